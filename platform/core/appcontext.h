@@ -1,0 +1,106 @@
+#pragma once
+// What the core (model, plug-in bridge, parsing, project) reads from the application object, and the
+// services through which it reaches the user: the output panes, the settings, the current progress
+// dialog and message boxes. The shell implements these with Qt; tests install recording fakes.
+//
+// One application context exists at a time and is reached through AfxGetAppContext(), the way every
+// part of the program reaches "the current application".
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/core/win32types.h"
+
+class CResourceKey; // the model's resource key; sinks keep their own copy of what they are given
+class CProject;     // the open project (project layer)
+
+// The panes of the output bar, in tab order.
+enum class OutputPane { Log = 0, ParseErrors = 1, QaErrors = 2, FindReplace = 3 };
+
+// The output bar as the core sees it. May be called from a worker thread: an implementation that owns
+// windows hands the row over to its user-interface thread.
+class COutputSink {
+public:
+    virtual ~COutputSink() = default;
+    // Adds one row with a copy of the key (which may be null); returns the new row's index.
+    virtual int AddLine(OutputPane pane, const std::string& text, const CResourceKey* key) = 0;
+    // Adds a message row (its text already carries any severity prefix) and, when a location text is
+    // given, one child row under it with that location.
+    virtual void AddMessage(OutputPane pane, const std::string& text, const std::string* location,
+                            const CResourceKey* key) = 0;
+    // Deletes every row of the pane.
+    virtual void Clear(OutputPane pane) = 0;
+    // The twelve QA finding counters (one per resource type code 0..10, index 11 for findings with no
+    // resource) held by the output bar.
+    std::array<int, 12> qaCounters{};
+};
+
+// The settings store: the current value of a settings group or value of the profile section "Options"
+// ("RC Parser", "Binary Output", "Source LCID", ...) as the page that owns it holds it right now, or
+// that page's default when it has never been loaded.
+class CSettingsReader {
+public:
+    virtual ~CSettingsReader() = default;
+    virtual std::string GetValue(std::string_view name) const = 0;
+    // The switch at `index` of a settings group of '0'/'1' digits: true only for the digit '1'.
+    bool GetSwitch(std::string_view group, std::size_t index) const {
+        std::string v = GetValue(group);
+        return index < v.size() && v[index] == '1';
+    }
+};
+
+// The current progress dialog of a running pass.
+class CProgressSink {
+public:
+    virtual ~CProgressSink() = default;
+    virtual void SetRange(int upper) = 0;         // bar from 0 to upper
+    virtual void PostProgress(int position) = 0;  // "Global Progress Message"
+    virtual void PostStatus(unsigned stringId) = 0; // "Global Status Message"
+    virtual bool IsCancelled() const = 0;         // the dialog's Cancel was pressed
+    virtual void PumpMessages(int maxMessages) = 0;
+};
+
+// Message boxes and questions. Only ever shown from the user-interface thread.
+class CPrompts {
+public:
+    virtual ~CPrompts() = default;
+    // Shows `text` with the MB_* style and returns the ID* answer.
+    virtual int MessageBox(const std::string& text, UINT style) = 0;
+};
+
+// The application object's fields that the core reads and writes, and its services.
+class CAppContext {
+public:
+    virtual ~CAppContext() = default;
+
+    virtual COutputSink* GetOutputSink() { return outputSink; }
+    virtual CSettingsReader* GetSettings() { return settings; }
+    virtual CProgressSink* GetProgress() { return progress; }
+    virtual CPrompts* GetPrompts() { return prompts; }
+    virtual CProject* GetProject() { return project; }
+    const std::string& GetUserName() const { return userName; }
+
+    // Services (not owned here).
+    COutputSink* outputSink = nullptr;
+    CSettingsReader* settings = nullptr;
+    CProgressSink* progress = nullptr;
+    CPrompts* prompts = nullptr;
+    CProject* project = nullptr;
+
+    // Fields of the application object.
+    bool keepSourceInTarget = false;
+    std::string userName;                           // the translator, set by the login
+    std::string newProjectFolder;
+    std::string importCoordinatesFolder;
+    int parseRunMarker = -1;                        // -1 no parse run; 0 primary store; 1 secondary store
+    std::map<std::string, std::string> parseRunFiles; // upper-cased path -> path, during a parse run
+    std::string programFolder;                      // ends with a separator
+    std::set<LCID> installedLocales;
+};
+
+// The current application context; never null (a quiet default context is used until one is set).
+CAppContext* AfxGetAppContext();
+// Installs `ctx` as the current context (null restores the quiet default); returns the previous one.
+CAppContext* AfxSetAppContext(CAppContext* ctx);

@@ -1,0 +1,37 @@
+#pragma once
+// The few Win32 scalar types and constants the program's logic is written in terms of.
+#include <cstdint>
+
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using UINT = std::uint32_t;
+using LONG = std::int32_t;
+using BOOL = std::int32_t;
+using LCID = std::uint32_t;
+using LANGID = std::uint16_t;
+
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
+
+// Message box styles and answers (the Win32 values).
+enum : UINT {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_ICONSTOP = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+constexpr WORD LOWORD(DWORD v) { return WORD(v & 0xFFFF); }
+constexpr WORD HIWORD(DWORD v) { return WORD((v >> 16) & 0xFFFF); }
+constexpr BYTE LOBYTE(DWORD v) { return BYTE(v & 0xFF); }
+constexpr WORD MAKELANGID(WORD primary, WORD sub) { return WORD((sub << 10) | primary); }
+constexpr WORD PRIMARYLANGID(WORD lang) { return WORD(lang & 0x3FF); }
+constexpr WORD SUBLANGID(WORD lang) { return WORD(lang >> 10); }

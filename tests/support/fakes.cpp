@@ -1,0 +1,83 @@
+#include "tests/support/fakes.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+int CRecordingOutputSink::AddLine(OutputPane pane, const std::string& text, const CResourceKey* key) {
+    rows.push_back({pane, text, std::nullopt, key != nullptr});
+    int n = 0;
+    for (const auto& r : rows)
+        if (r.pane == pane) ++n;
+    return n - 1;
+}
+
+void CRecordingOutputSink::AddMessage(OutputPane pane, const std::string& text, const std::string* location,
+                                      const CResourceKey* key) {
+    rows.push_back({pane, text, location ? std::optional<std::string>(*location) : std::nullopt, key != nullptr});
+}
+
+void CRecordingOutputSink::Clear(OutputPane pane) {
+    std::erase_if(rows, [pane](const RecordedRow& r) { return r.pane == pane; });
+}
+
+std::vector<std::string> CRecordingOutputSink::Texts(OutputPane pane) const {
+    std::vector<std::string> out;
+    for (const auto& r : rows)
+        if (r.pane == pane) out.push_back(r.text);
+    return out;
+}
+
+std::string CFakeSettings::GetValue(std::string_view name) const {
+    auto it = values.find(name);
+    return it == values.end() ? std::string() : it->second;
+}
+
+int CScriptedPrompts::MessageBox(const std::string& text, UINT) {
+    shown.push_back(text);
+    if (answers.empty()) return IDOK;
+    int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+CTestApp::CTestApp() {
+    outputSink = &output;
+    settings = &fakeSettings;
+    progress = &fakeProgress;
+    prompts = &fakePrompts;
+    userName = "Tester";
+    previous_ = AfxSetAppContext(this);
+}
+
+CTestApp::~CTestApp() { AfxSetAppContext(previous_); }
+
+CTempDir::CTempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tramvik-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary folder");
+    path_ = tmpl;
+}
+
+CTempDir::~CTempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string FixturePath(const std::string& relative) {
+    const char* root = std::getenv("TRAMVIK_FIXTURES");
+    return std::string(root ? root : "tests/fixtures") + "/" + relative;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Recording fakes of the application context's services, and a guard that installs them for one test.
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/appcontext.h"
+
+struct RecordedRow {
+    OutputPane pane;
+    std::string text;
+    std::optional<std::string> location; // child row of a message
+    bool hadKey = false;
+};
+
+class CRecordingOutputSink : public COutputSink {
+public:
+    int AddLine(OutputPane pane, const std::string& text, const CResourceKey* key) override;
+    void AddMessage(OutputPane pane, const std::string& text, const std::string* location,
+                    const CResourceKey* key) override;
+    void Clear(OutputPane pane) override;
+    // The texts of one pane's rows, in order.
+    std::vector<std::string> Texts(OutputPane pane) const;
+    std::vector<RecordedRow> rows;
+};
+
+class CFakeSettings : public CSettingsReader {
+public:
+    std::string GetValue(std::string_view name) const override;
+    std::map<std::string, std::string, std::less<>> values;
+};
+
+class CFakeProgress : public CProgressSink {
+public:
+    void SetRange(int upper) override { range = upper; }
+    void PostProgress(int position) override { positions.push_back(position); }
+    void PostStatus(unsigned id) override { statuses.push_back(id); }
+    bool IsCancelled() const override { return cancelled; }
+    void PumpMessages(int) override { ++pumps; }
+    int range = 0;
+    std::vector<int> positions;
+    std::vector<unsigned> statuses;
+    bool cancelled = false;
+    int pumps = 0;
+};
+
+// Answers message boxes from a queue (IDOK when the queue is empty) and records what was shown.
+class CScriptedPrompts : public CPrompts {
+public:
+    int MessageBox(const std::string& text, UINT style) override;
+    std::deque<int> answers;
+    std::vector<std::string> shown;
+};
+
+// Installs a fresh context with all fakes for the lifetime of the object.
+class CTestApp : public CAppContext {
+public:
+    CTestApp();
+    ~CTestApp() override;
+    CRecordingOutputSink output;
+    CFakeSettings fakeSettings;
+    CFakeProgress fakeProgress;
+    CScriptedPrompts fakePrompts;
+
+private:
+    CAppContext* previous_;
+};
+
+// A fresh empty temporary folder, removed with the object.
+class CTempDir {
+public:
+    CTempDir();
+    ~CTempDir();
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Path of a file under tests/fixtures.
+std::string FixturePath(const std::string& relative);
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -3,16 +3,16 @@
 #include <atomic>
 
 namespace {
-std::atomic<CProjectServices*> g_openProject{nullptr};
-std::atomic<CDefineEvaluator*> g_defineEvaluator{nullptr};
+std::atomic<IProjectStorage*> g_projectStorage{nullptr};
+std::atomic<IDefineEvaluator*> g_defineEvaluator{nullptr};
 } // namespace
 
-CProjectServices* GetOpenProject() { return g_openProject.load(); }
+IProjectStorage* GetProjectStorage() { return g_projectStorage.load(); }
 
-CProjectServices* SetOpenProject(CProjectServices* project) { return g_openProject.exchange(project); }
+IProjectStorage* SetProjectStorage(IProjectStorage* storage) { return g_projectStorage.exchange(storage); }
 
-CDefineEvaluator* GetDefineEvaluator() { return g_defineEvaluator.load(); }
+IDefineEvaluator* GetDefineEvaluator() { return g_defineEvaluator.load(); }
 
-CDefineEvaluator* SetDefineEvaluator(CDefineEvaluator* evaluator) {
+IDefineEvaluator* SetDefineEvaluator(IDefineEvaluator* evaluator) {
     return g_defineEvaluator.exchange(evaluator);
 }

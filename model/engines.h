@@ -1,89 +1,81 @@
 #pragma once
-// The engines that the per-resource hooks of the model call back, seen from the model.
-//
-// A whole-project operation (project layer) or a regeneration run (parsing layer) creates one engine
-// and hands it through the virtual hook of every resource down to each text piece and coordinate set,
-// which calls the engine for its own text. The engines live in the layers above the model; here they
-// are abstract classes holding only the operations the model calls. The real engines derive from them
-// and add everything else (files, settings dialogs, lists). Tests use recording fakes.
-//
-// Also here: the few services of the open project the model reads (its languages, its storage object)
-// and the evaluator of #define expressions, each reached through a process-wide registration so that
-// the model never includes from the layers above it.
+// The engines of the whole-project operations as the text types see them. Every operation hands its
+// engine down through the resources to each translated piece and coordinate set, which calls it back
+// for its own text. The engines themselves live in the layers above (the leverage memory and glossary,
+// the pseudo-translator and the quality checker with the project, the replacement set with the
+// writers of translated scripts); they implement these interfaces.
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "model/codepagestring.h"
 #include "platform/core/win32types.h"
 
-class CCodePageString;
-class CCoordinates;
-class CLeverageUnit;
-class CResourceKey;
-class CResourceObject;
 class CTextPiece;
+class CCoordinates;
+struct CResourceKey;
+class CResourceObject;
 struct CFontSpec;
 
-// ---------------------------------------------------------------------------------------------------
-// Word counts of a statistics run or an update: one record per source file.
-
-class CWordCountUnit {
-public:
-    explicit CWordCountUnit(std::string name) : fileName(std::move(name)) {}
-    std::string fileName;             // as the first piece of the file gave it (not upper-cased)
-    std::int32_t sourceWords = 0;     // words of every counted source text
-    std::int32_t targetWords = 0;     // words of the targets that differ from their source
-    std::int32_t translatedWords = 0; // source words of the pieces whose differing target has words
+// The kind of a translatable text, for leverage, glossaries and statistics.
+enum TextUnitType : int {
+    TextHashDefine = 0,
+    TextResource = 1, // any other resource
+    TextStringTable = 2,
+    TextMenuPopup = 3,
+    TextMenuItem = 4,
+    TextDialogCaption = 5,
+    TextDialogItem = 6,
+    TextVersionInfo = 7,
+    TextDialogString = 8,
+    TextUnknown = 9,
 };
 
-// Keyed by the upper-cased file name; the map owns its records.
-using CWordCountMap = std::map<std::string, std::unique_ptr<CWordCountUnit>>;
-
-// ---------------------------------------------------------------------------------------------------
-// Leverage memory (and glossary): translation units keyed by exact source text.
-
-class CLeverageMemory {
+// A translation memory: a leverage memory or a glossary.
+class ILeverageMemory {
 public:
-    virtual ~CLeverageMemory() = default;
-    // Looks the text up among the units of the text kind (TextUnitType 0..8); when found the text is
-    // replaced in place by the unit's translation and the answer is true. Empty texts, kinds above 8
-    // and kinds switched off are never found.
+    virtual ~ILeverageMemory() = default;
+    // Looks the text up among the units of that kind and, when one matches, replaces the text in place
+    // by its translation. True when a unit was found.
     virtual bool Leverage(CCodePageString& text, int kind) = 0;
-    // May raise the two size texts (decimal dialog units) to the size of the last matched unit;
-    // true when it changed them.
+    // May raise the two size texts to those of the last matched unit; true when it changed them.
     virtual bool LeverageSize(std::string& width, std::string& height) = 0;
-    // Adds a copy of the unit (the caller keeps and destroys its own).
-    virtual void AddUnit(const CLeverageUnit& unit) = 0;
     // The language that leveraged targets take.
     virtual LCID GetTargetLcid() const = 0;
+    // Adds a unit built from the text kind, copies of the two texts and the control size (-1: none).
+    virtual void AddUnit(int kind, const CTextPiece& source, const CTextPiece& target, int width = -1,
+                         int height = -1) = 0;
     // True for a glossary, which also takes untranslated texts.
     virtual bool IsGlossary() const { return false; }
 };
 
-// ---------------------------------------------------------------------------------------------------
-// Pseudo-translation engine.
-
-class CPseudoTrans {
+// The pseudo-translation engine.
+class IPseudoTranslator {
 public:
-    virtual ~CPseudoTrans() = default;
-    // The number of a file name, compared without regard to case; a new name gets the next number.
+    virtual ~IPseudoTranslator() = default;
+    // The number of a file name (compared without regard to case); a new name gets the next number.
     virtual int GetIdNumber(const std::string& name) = 0;
-    // Pseudo-translates the text in place, with the current line and file number below.
+    // Pseudo-translates the text in place, using the current line and file number.
     virtual void Translate(CCodePageString& text) = 0;
-    // The coordinate hook: receives a copy of a source coordinate set and may change it; a set that
-    // comes back different becomes the translated coordinates. The engine leaves them unchanged.
-    virtual void TranslateCoordinates(CCoordinates& /*coordinates*/) {}
+    // The coordinate hook: may change the copy it is given. Leaves it unchanged by default.
+    virtual void TranslateCoordinates(CCoordinates&) {}
 
-    std::int32_t currentLine = 0;  // start line of the text being translated
-    std::int32_t currentFile = 0;  // GetIdNumber of its file name
+    int currentLine = 0;       // source line of the text being translated
+    int currentFileNumber = 0; // GetIdNumber of its file
 };
 
-// ---------------------------------------------------------------------------------------------------
-// Quality checker: its switches and the text checks of one source/translation pair. Every finding
-// goes to the QA Errors pane with the key and the suffix appended.
+// The replacement set of one regeneration run: positioned replacements per source file.
+class IReplacementSet {
+public:
+    virtual ~IReplacementSet() = default;
+    // Registers `replacement` over the span of `source`; false when nothing was added (no usable
+    // position, or the texts are equal).
+    virtual bool AddReplacement(const CTextPiece& source, const CTextPiece& replacement) = 0;
+};
 
+// The quality checker: its switches and the text checks of one source/translation pair. Every finding
+// goes to the QA Errors pane with the key and the suffix appended.
 class CQA {
 public:
     virtual ~CQA() = default;
@@ -103,36 +95,22 @@ public:
     virtual const CFontSpec* GetTargetFont() const = 0;
 
     // Switches.
-    bool sourceOnly = false;         // check the source files only
-    bool dialogHotkeys = false;      // clashing hotkeys in dialogs
-    bool menuShortcuts = false;      // clashing shortcut keys in menus
-    bool truncatedText = false;      // truncated text in dialogs
-    bool overlappingItems = false;   // overlapping dialog items
-    bool hotkeyFormat = true;        // hotkey format for double-byte languages
-    bool stringMaxLength = false;    // maximum number of characters in string-table entries
-    bool countVariables = false;     // compare printf-style variables
-    bool noSourceErrors = false;     // set: errors of the source files are not reported
+    bool sourceOnly = false;       // check the source files only
+    bool dialogHotkeys = false;    // clashing hotkeys in dialogs
+    bool menuShortcuts = false;    // clashing shortcut keys in menus
+    bool truncatedText = false;    // truncated text in dialogs
+    bool overlappingItems = false; // overlapping dialog items
+    bool hotkeyFormat = true;      // hotkey format for double-byte languages
+    bool stringMaxLength = false;  // maximum number of characters in string-table entries
+    bool countVariables = false;   // compare printf-style variables
+    bool noSourceErrors = false;   // set: errors of the source files are not reported
     // Values.
     int maxStringLength = 4096;
-    std::int32_t tolerance = 0;      // pixels
+    std::int32_t tolerance = 0; // pixels
 };
 
-// ---------------------------------------------------------------------------------------------------
-// Replacement set of one regeneration run: positioned replacements per source file.
-
-class CReplaceListSet {
-public:
-    virtual ~CReplaceListSet() = default;
-    // Registers `replacement` in place of the span of `source` in the source's file. Adds nothing and
-    // answers false when the source has no usable position or its text matches the replacement.
-    virtual bool AddReplacement(const CTextPiece& source, const CTextPiece& replacement) = 0;
-};
-
-// ---------------------------------------------------------------------------------------------------
-// The project's storage object as the resources see it.
-
-// The project-wide running numbers of the items of each kind, kept by the storage object; the
-// numbering of a resource (NumberItems) takes its items' numbers from the counter(s) of its kind.
+// The project-wide running numbers of the items of each kind, kept by the project's storage object;
+// the numbering of a resource (NumberItems) takes its items' numbers from the counter(s) of its kind.
 struct CItemCounters {
     std::int32_t dialogControls = 0;
     std::int32_t menuParts = 0;
@@ -144,9 +122,10 @@ struct CItemCounters {
     std::int32_t versionTranslations = 0;
 };
 
-class CProjectDatabase {
+// The project's storage object as the resources see it.
+class IProjectStorage {
 public:
-    virtual ~CProjectDatabase() = default;
+    virtual ~IProjectStorage() = default;
     // The name of the source file registered under the file id.
     virtual std::string GetFileName(std::int32_t fileId) = 0;
     // Stored image bytes of (kind code, number within kind); which: 0 source image, 1 target image.
@@ -165,26 +144,12 @@ public:
     CItemCounters itemCounters;
 };
 
-// ---------------------------------------------------------------------------------------------------
-// The open project as the model sees it.
+// The storage object of the open project, or null when none is open; the project registers it.
+IProjectStorage* GetProjectStorage();
+// Registers `storage` (null: none); returns the previous registration.
+IProjectStorage* SetProjectStorage(IProjectStorage* storage);
 
-class CProjectServices {
-public:
-    virtual ~CProjectServices() = default;
-    virtual LCID GetSourceLcid() const = 0;
-    virtual LCID GetTargetLcid() const = 0;
-    virtual CProjectDatabase* GetDatabase() = 0;
-};
-
-// The open project, or null when none is open. The project registers itself while it is open.
-CProjectServices* GetOpenProject();
-// Registers `project` (null: no project open); returns the previous registration.
-CProjectServices* SetOpenProject(CProjectServices* project);
-
-// ---------------------------------------------------------------------------------------------------
-// Evaluation of #define expressions and identifiers.
-
-// A define map: #define name -> replacement text.
+// Evaluation of #define expressions and identifiers. A define map: #define name -> replacement text.
 using CDefineMap = std::map<std::string, std::string>;
 
 // The value of one evaluation.
@@ -195,9 +160,9 @@ struct CExprValue {
     std::string text;
 };
 
-class CDefineEvaluator {
+class IDefineEvaluator {
 public:
-    virtual ~CDefineEvaluator() = default;
+    virtual ~IDefineEvaluator() = default;
     // Evaluates an integer C expression (with `defined` and nested replacements from the map). On a
     // fault of the expression answers false with the message in `error`.
     virtual bool Evaluate(const std::string& expression, const CDefineMap& defines, CExprValue& value,
@@ -205,5 +170,5 @@ public:
 };
 
 // The evaluator the parsing layer registers; null until then.
-CDefineEvaluator* GetDefineEvaluator();
-CDefineEvaluator* SetDefineEvaluator(CDefineEvaluator* evaluator);
+IDefineEvaluator* GetDefineEvaluator();
+IDefineEvaluator* SetDefineEvaluator(IDefineEvaluator* evaluator);

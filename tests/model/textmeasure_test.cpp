@@ -41,18 +41,17 @@ TEST(TextMeasure, InstalledMeasurerIsUsedUntilRemoved) {
     EXPECT_EQ(GetTextMeasurer().TextHeight(font), 13);
 }
 
-struct FakeProject : CProjectServices {
-    LCID GetSourceLcid() const override { return 1033; }
-    LCID GetTargetLcid() const override { return 1036; }
-    CProjectDatabase* GetDatabase() override { return nullptr; }
-};
-
-TEST(Engines, OpenProjectRegistration) {
-    FakeProject p;
-    EXPECT_EQ(GetOpenProject(), nullptr);
-    EXPECT_EQ(SetOpenProject(&p), nullptr);
-    EXPECT_EQ(GetOpenProject()->GetTargetLcid(), 1036u);
-    EXPECT_EQ(SetOpenProject(nullptr), &p);
+TEST(Engines, DefineEvaluatorRegistration) {
+    struct Fake : IDefineEvaluator {
+        bool Evaluate(const std::string&, const CDefineMap&, CExprValue& v, std::string&) override {
+            v.kind = CExprValue::Integer;
+            return true;
+        }
+    } fake;
+    EXPECT_EQ(GetDefineEvaluator(), nullptr);
+    EXPECT_EQ(SetDefineEvaluator(&fake), nullptr);
+    EXPECT_EQ(GetDefineEvaluator(), &fake);
+    EXPECT_EQ(SetDefineEvaluator(nullptr), &fake);
 }
 
 } // namespace

@@ -64,5 +64,3 @@ private:
 
 // One more than the number of lines of the file; -1 when it cannot be read.
 int CountFileLines(const std::string& path);
-// Creates a folder and its missing parents; true when it exists afterwards.
-bool CreateFolderPath(const std::string& folder);

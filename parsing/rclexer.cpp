@@ -118,7 +118,12 @@ void CRCLexer::SetInput(CRCInput* input) {
     SyncStartCondition();
 }
 
-void CRCLexer::SyncStartCondition() { rcscan::SetMode(scanner_, modes_.back()); }
+void CRCLexer::SyncStartCondition() {
+    int mode = modes_.back();
+    if (mode >= 0 && mode < lmModeCount)
+        modesEntered_.set(static_cast<size_t>(mode));
+    rcscan::SetMode(scanner_, mode);
+}
 
 void CRCLexer::PushMode(int mode) {
     modes_.push_back(mode);

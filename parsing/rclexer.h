@@ -2,6 +2,7 @@
 // The resource-script lexer: a longest-match scanner with a stack of numbered modes (the start
 // conditions of grammar/rcscanner.l), its inputs, and the token source that the script parser drives,
 // which switches to an included file and back.
+#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,8 @@ public:
     virtual bool OnError(const CRCLexeme& rejected);
 
     int GetErrorCount() const { return errorCount_; }
+    // Every mode that has been made current since construction.
+    const std::bitset<lmModeCount>& GetModesEntered() const { return modesEntered_; }
     // Code page named by the last "#pragma code_page(n)" (0 when none was met).
     int GetPragmaCodePage() const { return pragmaCodePage_; }
 
@@ -178,6 +181,7 @@ private:
     CRCLexerIncludeState include_;
     int errorCount_ = 0;
     int pragmaCodePage_ = 0;
+    std::bitset<lmModeCount> modesEntered_;
     int tokenLine_ = 0, tokenColumn_ = 0;
 };
 

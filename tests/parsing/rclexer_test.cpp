@@ -275,3 +275,89 @@ TEST(RCLexer, CorpusScriptsHaveNoUnexpectedCharacters) {
     }
     EXPECT_GE(files, 3);
 }
+
+// A parser's use of the token source: after an include directive and its look-ahead, the included file
+// is entered; the look-ahead comes back, in its own mode, when the file ends.
+TEST(RCTokenSource, IncludedFilesAreLexedInPlace) {
+    CTestApp app;
+    CTempDir dir;
+    WriteFileBytes(dir.File("main.rc"), "STRINGTABLE\nBEGIN\n#include \"strings.inc\"\n  2 \"two\"\nEND\n"
+                                        "#include \"dlg.inc\"\nIDD_X DIALOG 0,0,1,1\nBEGIN\nEND\n#include <last.inc>");
+    WriteFileBytes(dir.File("strings.inc"), "  1 \"one\"\r\n");
+    WriteFileBytes(dir.File("dlg.inc"), "#define A 1\nIDD_Y DIALOG 0,0,2,2\nBEGIN\nEND\n");
+    WriteFileBytes(dir.File("last.inc"), "IDR_Z RCDATA \"z\"\n");
+    CRCLexer lexer;
+    CRCTokenSource source(lexer, CRCInput::FromFile(dir.File("main.rc")));
+    std::vector<std::string> seen;
+    std::string name;
+    bool directiveDone = false;
+    CRCLexemePtr l = source.Next();
+    while (l) {
+        if (directiveDone) {
+            directiveDone = false;
+            l = source.PushInclude(CRCInput::FromFile(dir.File(name)), l);
+            if (!l)
+                break;
+        }
+        seen.push_back(std::to_string(l->token) + ":" + l->text + "@" + std::to_string(l->line) + ":" +
+                       std::to_string(l->column));
+        if (lexer.IsIncludePending() && l->token == RCT_FILENAME)
+            name = l->text;
+        if (lexer.IsIncludePending() && (l->token == RCT_END_QUOTE || l->token == RCT_GREATER))
+            directiveDone = true;
+        l = source.Next();
+    }
+    std::vector<std::string> expected = {
+        "6:STRINGTABLE\n@1:1", "86:BEGIN\n@2:1", "11:#include@3:1", "40:\"@3:10", "64:strings.inc@3:11", "63:\"@3:22",
+        // strings.inc, in the string table's mode
+        "31:1@1:3", "40:\"@1:5", "185:one@1:6", "63:\"@1:9",
+        // the look-ahead of the directive
+        "31:2@4:3", "40:\"@4:5", "185:two@4:6", "63:\"@4:9", "87:END@5:1", "11:#include@6:1", "40:\"@6:10",
+        "64:dlg.inc@6:11", "63:\"@6:18",
+        // dlg.inc starts at a statement start although the look-ahead IDD_X is an ID
+        "9:#define@1:1", "30:A@1:9", "196:1@1:11", "193:\n@1:12", "1:IDD_Y@2:1", "24:DIALOG @2:7", "31:0@2:14",
+        "105:,@2:15", "31:0@2:16", "105:,@2:17", "31:2@2:18", "105:,@2:19", "31:2@2:20", "117:BEGIN\n@3:1",
+        "145:END@4:1",
+        // IDD_X resumes in the mode it asked for: DIALOG is a keyword
+        "1:IDD_X@7:1", "24:DIALOG @7:7", "31:0@7:14", "105:,@7:15", "31:0@7:16", "105:,@7:17", "31:1@7:18",
+        "105:,@7:19", "31:1@7:20", "117:BEGIN\n@8:1", "145:END@9:1", "11:#include@10:1", "61:<@10:10",
+        "64:last.inc@10:11", "62:>@10:19",
+        // a directive at the very end of the script: a blank token lets it be completed
+        "1:IDR_Z@1:1", "19:RCDATA@1:7", "40:\"@1:14", "185:z@1:15", "63:\"@1:16", "247: @10:20"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(source.GetIncludeDepth(), 0u);
+    EXPECT_EQ(source.GetCurrentInput().GetPath(), dir.File("main.rc"));
+    EXPECT_EQ(lexer.GetModes(), std::vector<int>{lmStatement});
+    EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
+}
+
+TEST(RCTokenSource, EmptyOrMissingFiles) {
+    CTestApp app;
+    CTempDir dir;
+    WriteFileBytes(dir.File("empty.rc"), "");
+    WriteFileBytes(dir.File("comment.inc"), "// nothing but a comment\n");
+    try {
+        CRCInput::FromFile(dir.File("empty.rc"));
+        FAIL();
+    } catch (const CParseKitException& e) {
+        EXPECT_EQ(std::string(e.what()), "SSLex0102e: Invalid file length or read error, " + dir.File("empty.rc") + ", 0");
+    }
+    try {
+        CRCInput::FromFile(dir.File("none.rc"));
+        FAIL();
+    } catch (const CParseKitException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("SSLex0101e: Error opening file, " + dir.File("none.rc") + ", ", 0), 0u);
+    }
+    // An included file without tokens gives the look-ahead back at once.
+    CRCLexer lexer;
+    CRCTokenSource source(lexer, CRCInput::FromText("#include \"comment.inc\"\nX Y \"z\"\n", "m.rc"));
+    CRCLexemePtr l;
+    for (int i = 0; i < 4; ++i)
+        l = source.Next();
+    EXPECT_EQ(l->token, RCT_END_QUOTE);
+    CRCLexemePtr ahead = source.Next();
+    EXPECT_EQ(ahead->token, RCT_ID);
+    l = source.PushInclude(CRCInput::FromFile(dir.File("comment.inc")), ahead);
+    EXPECT_EQ(l, ahead);
+    EXPECT_EQ(source.Next()->token, RCT_RESOURCE_TYPE);
+}

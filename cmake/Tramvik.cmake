@@ -49,6 +49,7 @@ function(tramvik_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} tramvik_test_support GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set(env "TRAMVIK_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures" "TRAMVIK_BUILD=${CMAKE_BINARY_DIR}"
-          "QT_QPA_PLATFORM=offscreen" "WINEDEBUG=-all" ${A_ENV})
+          "QT_QPA_PLATFORM=offscreen" "WINEDEBUG=-all"
+          "TRAMVIK_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}" ${A_ENV})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200)
 endfunction()

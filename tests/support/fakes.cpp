@@ -7,7 +7,8 @@
 #include <stdexcept>
 
 int CRecordingOutputSink::AddLine(OutputPane pane, const std::string& text, const CResourceKey* key) {
-    rows.push_back({pane, text, std::nullopt, key != nullptr});
+    rows.push_back({pane, text, std::nullopt, key != nullptr,
+                    key ? std::optional<CResourceKey>(*key) : std::nullopt});
     int n = 0;
     for (const auto& r : rows)
         if (r.pane == pane) ++n;
@@ -16,7 +17,8 @@ int CRecordingOutputSink::AddLine(OutputPane pane, const std::string& text, cons
 
 void CRecordingOutputSink::AddMessage(OutputPane pane, const std::string& text, const std::string* location,
                                       const CResourceKey* key) {
-    rows.push_back({pane, text, location ? std::optional<std::string>(*location) : std::nullopt, key != nullptr});
+    rows.push_back({pane, text, location ? std::optional<std::string>(*location) : std::nullopt, key != nullptr,
+                    key ? std::optional<CResourceKey>(*key) : std::nullopt});
 }
 
 void CRecordingOutputSink::Clear(OutputPane pane) {

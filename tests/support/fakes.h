@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/resourcekey.h"
 #include "platform/core/appcontext.h"
 
 struct RecordedRow {
@@ -14,6 +15,7 @@ struct RecordedRow {
     std::string text;
     std::optional<std::string> location; // child row of a message
     bool hadKey = false;
+    std::optional<CResourceKey> key;     // the sink's own copy of the key it was given
 };
 
 class CRecordingOutputSink : public COutputSink {

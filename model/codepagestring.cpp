@@ -1,0 +1,204 @@
+#include "model/codepagestring.h"
+
+#include <algorithm>
+
+#include "platform/nls/nls.h"
+
+bool IsDbcsLanguage(int language) {
+    const unsigned low = static_cast<unsigned>(language) & 0xFF;
+    return low == 0x04 || low == 0x11 || low == 0x12;
+}
+
+UINT SystemLeadByteCodePage(int language) {
+    const WORD id = LOWORD(static_cast<DWORD>(language));
+    switch (PRIMARYLANGID(id)) {
+    case 0x11:
+        return 932;
+    case 0x12:
+        return 949;
+    case 0x04:
+        // Traditional Chinese (Taiwan, Hong Kong, Macao and the neutral traditional form) is Big5,
+        // the others GBK.
+        switch (SUBLANGID(id)) {
+        case 0x01: case 0x03: case 0x05: case 0x1F:
+            return 950;
+        default:
+            return 936;
+        }
+    default:
+        return nls::GetSystemCodePage();
+    }
+}
+
+bool IsLeadByte(int language, BYTE b) {
+    switch (LOWORD(static_cast<DWORD>(language))) {
+    case 0x0004:
+        return b >= 0xA1 && b <= 0xFE;
+    case 0x0011:
+        return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 0x0012:
+        return b >= 0x81 && b <= 0xFE;
+    default:
+        return IsDBCSLeadByteEx(SystemLeadByteCodePage(language), b);
+    }
+}
+
+std::size_t CCodePageString::CharBytes(std::size_t p) const {
+    if (p + 1 < text_.size() && IsLeadByte(language_, static_cast<BYTE>(text_[p]))) return 2;
+    return 1;
+}
+
+CCodePageString CCodePageString::Sub(std::size_t pos, std::size_t len) const {
+    CCodePageString r(pos < text_.size() ? text_.substr(pos, len) : std::string(), language_);
+    r.characterMode_ = CountsCharacters();
+    return r;
+}
+
+CCodePageString operator+(const CCodePageString& a, const CCodePageString& b) {
+    return CCodePageString(a.text_ + b.text_, a.language_);
+}
+
+CCodePageString operator+(const CCodePageString& a, const std::string& b) {
+    return CCodePageString(a.text_ + b, a.language_);
+}
+
+CCodePageString CCodePageString::operator+=(const CCodePageString& other) {
+    text_ += other.text_;
+    return *this;
+}
+
+CCodePageString CCodePageString::operator+=(const std::string& other) {
+    text_ += other;
+    return *this;
+}
+
+BYTE CCodePageString::GetFirstByte() const { return text_.empty() ? 0 : static_cast<BYTE>(text_[0]); }
+
+int CCodePageString::GetLength() const {
+    return CountsCharacters() ? CountCharacters() : static_cast<int>(text_.size());
+}
+
+int CCodePageString::CountCharacters() const {
+    int n = 0;
+    for (std::size_t p = 0; p < text_.size(); p += CharBytes(p)) ++n;
+    return n;
+}
+
+int CCodePageString::Find(const std::string& sub) const {
+    if (text_.empty() || sub.empty()) return -1;
+    if (!IsDoubleByte()) {
+        std::size_t at = text_.find(sub);
+        return at == std::string::npos ? -1 : static_cast<int>(at);
+    }
+    if (sub.size() > text_.size()) return -1;
+    const std::size_t last = text_.size() - sub.size();
+    int c = 0;
+    for (std::size_t p = 0; p <= last; p += CharBytes(p), ++c) {
+        if (text_.compare(p, sub.size(), sub) == 0) return characterMode_ ? c : static_cast<int>(p);
+    }
+    return -1;
+}
+
+void CCodePageString::SplitCharacters(CCodePageString& doubleBytes, std::string& singleBytes) const {
+    for (std::size_t p = 0; p < text_.size();) {
+        std::size_t n = CharBytes(p);
+        if (n == 2)
+            doubleBytes.text_.append(text_, p, 2);
+        else
+            singleBytes.push_back(text_[p]);
+        p += n;
+    }
+}
+
+int CCodePageString::FindOneOf(const std::string& set) const {
+    if (text_.empty() || set.empty()) return -1;
+    if (!IsDoubleByte()) {
+        std::size_t at = text_.find_first_of(set);
+        return at == std::string::npos ? -1 : static_cast<int>(at);
+    }
+    CCodePageString setDouble(std::string(), language_);
+    std::string setSingle;
+    CCodePageString(set, language_).SplitCharacters(setDouble, setSingle);
+    const std::string& pairs = setDouble.text_;
+    int c = 0;
+    for (std::size_t p = 0; p < text_.size(); ++c) {
+        const std::size_t n = CharBytes(p);
+        bool match = false;
+        if (n == 2) {
+            for (std::size_t k = 0; k + 1 < pairs.size() && !match; k += 2)
+                match = pairs[k] == text_[p] && pairs[k + 1] == text_[p + 1];
+        } else {
+            match = setSingle.find(text_[p]) != std::string::npos;
+        }
+        if (match) return characterMode_ ? c : static_cast<int>(p);
+        p += n;
+    }
+    return -1;
+}
+
+CCodePageString CCodePageString::GetAt(int i) const {
+    if (i < 0) i = 0;
+    if (i >= GetLength()) return Sub(text_.size(), 0);
+    if (!IsDoubleByte()) return Sub(static_cast<std::size_t>(i), 1);
+    if (characterMode_) {
+        std::size_t p = 0;
+        for (int c = 0; c < i; ++c) p += CharBytes(p);
+        return Sub(p, CharBytes(p));
+    }
+    const std::size_t target = static_cast<std::size_t>(i);
+    std::size_t p = 0;
+    while (p < target) p += CharBytes(p);
+    if (p == target) return Sub(p, CharBytes(p));
+    return Sub(text_.size(), 0); // the second byte of a character
+}
+
+CCodePageString CCodePageString::Left(int n) const {
+    if (n <= 0) return Sub(text_.size(), 0);
+    if (IsDoubleByte()) {
+        std::size_t p = 0;
+        if (characterMode_) {
+            for (int c = 0; c < n && p < text_.size(); ++c) p += CharBytes(p);
+        } else {
+            // Whole characters only: one starting at byte n - 1 is taken whole.
+            while (p < text_.size() && p < static_cast<std::size_t>(n)) p += CharBytes(p);
+        }
+        return Sub(0, p);
+    }
+    return Sub(0, static_cast<std::size_t>(n));
+}
+
+CCodePageString CCodePageString::Right(int n) const {
+    if (n <= 0) return Sub(text_.size(), 0);
+    if (IsDoubleByte() && characterMode_) {
+        const int skip = CountCharacters() - n;
+        std::size_t p = 0;
+        for (int c = 0; c < skip; ++c) p += CharBytes(p);
+        return Sub(p, std::string::npos);
+    }
+    const std::size_t len = text_.size();
+    const std::size_t count = std::min(len, static_cast<std::size_t>(n));
+    return Sub(len - count, count);
+}
+
+CCodePageString CCodePageString::Mid(int first) const {
+    if (first < 0) first = 0;
+    if (IsDoubleByte() && characterMode_) {
+        std::size_t p = 0;
+        for (int c = 0; c < first && p < text_.size(); ++c) p += CharBytes(p);
+        return Sub(p, std::string::npos);
+    }
+    return Sub(static_cast<std::size_t>(first), std::string::npos);
+}
+
+CCodePageString CCodePageString::Mid(int first, int count) const {
+    if (first < 0) first = 0;
+    if (count <= 0) return Sub(text_.size(), 0);
+    if (IsDoubleByte() && characterMode_) {
+        std::size_t p = 0;
+        for (int c = 0; c < first && p < text_.size(); ++c) p += CharBytes(p);
+        std::size_t e = p;
+        for (int c = 0; c < count && e < text_.size(); ++c) e += CharBytes(e);
+        return Sub(p, e - p);
+    }
+    return Sub(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
+}

@@ -1,0 +1,94 @@
+#pragma once
+// A text together with the language it is written in. Lengths, positions and sub-strings count
+// characters instead of bytes when the language is Chinese, Japanese or Korean and character mode is
+// on; otherwise everything works on bytes.
+#include <string>
+
+#include "platform/core/win32types.h"
+
+// True for a double-byte language: the low byte of the identifier is 0x04 (Chinese), 0x11 (Japanese)
+// or 0x12 (Korean). 0x0404, 0x0804, 0x0411 and 0x0412 are double-byte languages too.
+bool IsDbcsLanguage(int language);
+
+// True when `byte` starts a two-byte character of a text in `language`. The bare primary identifiers
+// 0x0004, 0x0011 and 0x0012 have fixed lead-byte ranges; every other identifier uses the system's
+// lead-byte test (see SystemLeadByteCodePage).
+bool IsLeadByte(int language, BYTE byte);
+
+// The code page whose lead-byte test stands for "the system's" when a text of `language` is cut into
+// characters: for a Chinese, Japanese or Korean language it is that language's own ANSI code page (what
+// the program saw on a system of that language: 0x0411 uses 932), for every other language the system
+// code page of the platform layer.
+UINT SystemLeadByteCodePage(int language);
+
+class CCodePageString {
+public:
+    CCodePageString() = default;
+    CCodePageString(std::string text, int language) : text_(std::move(text)), language_(language) {}
+    CCodePageString(const CCodePageString&) = default;
+    CCodePageString(CCodePageString&&) noexcept = default;
+    CCodePageString& operator=(const CCodePageString&) = default;
+    CCodePageString& operator=(CCodePageString&&) noexcept = default;
+    virtual ~CCodePageString() = default;
+
+    const std::string& GetText() const { return text_; }
+    operator const std::string&() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+
+    int GetLanguage() const { return language_; }
+    void SetLanguage(int language) { language_ = language; }
+
+    bool GetCharacterMode() const { return characterMode_; }
+    void SetCharacterMode(bool on) { characterMode_ = on; }
+
+    // True when this string's own language is a double-byte language.
+    bool IsDoubleByte() const { return IsDbcsLanguage(language_); }
+    // True when lengths and positions count characters (double-byte and character mode on).
+    bool CountsCharacters() const { return characterMode_ && IsDoubleByte(); }
+
+    bool IsEmpty() const { return text_.empty(); }
+    int GetByteLength() const { return static_cast<int>(text_.size()); }
+
+    // Text a + b with the language of a and character mode off.
+    friend CCodePageString operator+(const CCodePageString& a, const CCodePageString& b);
+    friend CCodePageString operator+(const CCodePageString& a, const std::string& b);
+
+    // Appends the other text (its language is ignored); returns a copy of the result.
+    CCodePageString operator+=(const CCodePageString& other);
+    CCodePageString operator+=(const std::string& other);
+
+    // First byte of the text, 0 for an empty text.
+    BYTE GetFirstByte() const;
+    // Characters when the string counts characters, else bytes.
+    int GetLength() const;
+    // Characters, walking the bytes by the lead-byte rule of the language.
+    int CountCharacters() const;
+
+    // Position of the first occurrence of `sub`; -1 when absent or when either text is empty.
+    int Find(const std::string& sub) const;
+    // Position of the first character that occurs in `set`; -1 when none or when either is empty.
+    int FindOneOf(const std::string& set) const;
+
+    // Appends every two-byte character to `doubleBytes` and every one-byte character to `singleBytes`.
+    void SplitCharacters(CCodePageString& doubleBytes, std::string& singleBytes) const;
+
+    CCodePageString GetAt(int i) const;
+    CCodePageString Left(int n) const;
+    CCodePageString Right(int n) const;
+    CCodePageString Mid(int first) const;
+    CCodePageString Mid(int first, int count) const;
+
+    // Byte-wise comparison of the texts (language and mode do not take part).
+    friend bool operator==(const CCodePageString& a, const CCodePageString& b) { return a.text_ == b.text_; }
+
+private:
+    // Byte length of the character starting at byte position p (1 or 2, never past the end).
+    std::size_t CharBytes(std::size_t p) const;
+    // A sub-string of this string's bytes with this string's language; character mode on only when
+    // this string counts characters.
+    CCodePageString Sub(std::size_t pos, std::size_t len) const;
+
+    std::string text_;
+    int language_ = 0;
+    bool characterMode_ = false;
+};

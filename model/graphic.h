@@ -1,0 +1,217 @@
+#pragma once
+// Image objects over the bytes of bitmap, icon and cursor files (the .bmp, .ico and .cur layouts).
+//
+// An image object owns the bytes of one file image exactly as the file stores them and never reads or
+// writes outside them: every count, offset and size taken from the data is checked before it is used.
+// Data that does not hold together is kept as raw bytes (GetData gives it back unchanged), fails
+// Validate with a description in GetProblem, and cannot be shown.
+//
+// Showing an image gives a CDibBitmap, our device-independent bitmap: the image's own pixel format for
+// editing and write-back, plus a plain 32-bit pixel buffer (ToBgra) for a view to wrap. Showing never
+// changes the stored bytes; only the write-back operations (SetBitmap, SetImageColor, SetImageMask,
+// SetHotspot) do.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/win32types.h"
+
+using COLORREF = DWORD; // 0x00BBGGRR
+
+namespace graphic {
+constexpr COLORREF MakeColour(BYTE r, BYTE g, BYTE b) { return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16); }
+constexpr COLORREF kWhite = MakeColour(255, 255, 255);
+constexpr COLORREF kBlack = MakeColour(0, 0, 0);
+// The marker colour in which masked (transparent) pixels of icons and cursors are shown.
+constexpr COLORREF kTeal = MakeColour(0, 128, 128);
+// No colour: the transparent colour of an image whose masked pixels are shown as stored.
+constexpr COLORREF kNoColour = 0xFFFFFFFF;
+constexpr DWORD kMaxDataSize = 16u * 1024u * 1024u;
+constexpr LONG kMaxDimension = 1600;
+} // namespace graphic
+
+// A device-independent bitmap in memory: what the image objects hand out for display and editing, and
+// take back with edited pixels.
+struct CDibBitmap {
+    LONG width = 0;
+    LONG height = 0;          // positive: rows bottom-up; negative: rows top-down
+    WORD planes = 1;
+    WORD bitCount = 0;
+    DWORD compression = 0;    // 0 plain, 3 plain with the three colour masks below
+    DWORD colourMasks[3] = {0, 0, 0};
+    std::vector<BYTE> colours; // colour table, 4 bytes per entry: blue, green, red, 0
+    std::vector<BYTE> bits;    // the rows, each padded to a multiple of 32 bits
+
+    static std::size_t RowBytes(LONG width, WORD bitCount);
+    std::size_t RowBytes() const { return RowBytes(width, bitCount); }
+    std::size_t Rows() const { return std::size_t(height < 0 ? -std::int64_t(height) : height); }
+    std::size_t ImageSize() const { return RowBytes() * Rows(); }
+    std::size_t ColourCount() const { return colours.size() / 4; }
+    COLORREF GetColour(std::size_t index) const; // 0 outside the table
+    // The pixels as top-down rows of width x 4 bytes (blue, green, red, 255), or empty when the bitmap
+    // does not hold together.
+    std::vector<BYTE> ToBgra() const;
+};
+
+class CGraphic {
+public:
+    virtual ~CGraphic() = default;
+    CGraphic(const CGraphic&) = delete;
+    CGraphic& operator=(const CGraphic&) = delete;
+
+    virtual COLORREF GetTransparentColour(int index) const;
+    virtual COLORREF GetPixelColour() const { return m_colour; }
+    virtual BOOL IsSame(const CGraphic& other) const = 0;
+    virtual DWORD GetDataSize() const = 0;
+    virtual const BYTE* GetData() const = 0;
+    virtual BOOL Validate() = 0;
+    // A new image object of the same class over a copy of the bytes.
+    virtual std::unique_ptr<CGraphic> Clone() const = 0;
+
+    BYTE IsValid() const { return m_valid; }
+    // What is wrong with the data, when Validate refused it; empty otherwise.
+    const std::string& GetProblem() const { return m_problem; }
+
+    // The pixel context of the pixel operations. `bitsSize` and `tableSize` bound what the context may
+    // touch; the table holds 2^depth entries of 4 bytes.
+    BOOL SetPixelContext(BYTE* bits, std::size_t bitsSize, const BYTE* colourTable, std::size_t tableSize, WORD depth,
+                         COLORREF colour, WORD width, WORD height);
+    BOOL SetPixel(int x, int y);
+    COLORREF GetPixel(int x, int y);
+    // A new bitmap with the format and colours of `info` holding `lineCount` lines of `bits`; none (with
+    // the message box "Bitmap creation failed!") when the format cannot be made or the bits are short.
+    std::unique_ptr<CDibBitmap> CreateDibSection(int lineCount, const CDibBitmap& info, const BYTE* bits,
+                                                 std::size_t bitsSize);
+
+protected:
+    CGraphic() = default;
+    static void ShowMessage(const char* text);
+    static void LogLine(const char* text);
+
+    BYTE m_valid = 0;
+    std::string m_problem;
+
+    // Pixel context.
+    BYTE* m_bits = nullptr;
+    std::size_t m_bitsSize = 0;
+    const BYTE* m_table = nullptr;
+    std::size_t m_tableSize = 0;
+    WORD m_depth = 0;
+    WORD m_fillBits = 0;
+    WORD m_width = 0;
+    WORD m_height = 0;
+    COLORREF m_colour = 0;
+    BYTE m_index = 0;
+};
+
+// A bitmap file image: 14-byte file header, info header, colour table, pixel bits.
+class CBMP : public CGraphic {
+public:
+    explicit CBMP(std::vector<BYTE> data);
+
+    BOOL IsSame(const CGraphic& other) const override;
+    DWORD GetDataSize() const override { return DWORD(m_data.size()); }
+    const BYTE* GetData() const override { return m_data.data(); }
+    BOOL Validate() override;
+    std::unique_ptr<CGraphic> Clone() const override;
+
+    // Width and height from the info header (0 x 0 when there is none).
+    void GetSize(LONG& width, LONG& height) const;
+    WORD GetBitCount() const;
+    // The bitmap for display and editing, or none with "Unsupported Bitmap format!" in the Log pane.
+    std::unique_ptr<CDibBitmap> CreateBitmapInfo();
+    // Takes the pixels of an edited bitmap of the same format; rebuilds the file image when the size
+    // changed. FALSE, changing nothing, when the format differs.
+    BOOL SetBitmap(const CDibBitmap& bitmap);
+
+private:
+    void Locate();
+    DWORD Header(std::size_t offset) const; // a 32-bit field of the info header
+    WORD Header16(std::size_t offset) const;
+
+    std::vector<BYTE> m_data;
+    bool m_hasHeader = false;   // the 14-byte file header and 40 bytes of info header are there
+    std::size_t m_colourCount = 0;
+    std::size_t m_tableSize = 0;  // colour table bytes (at byte 54)
+    std::size_t m_bitsOffset = 0; // pixel bits, from the file header
+    std::size_t m_bitsSize = 0;
+};
+
+// Icon and cursor file images: a 6-byte header, 16-byte directory entries, then the images back to back.
+// CIcon and CCursor differ only in their messages and in one check of SetImageMask.
+class CIconCursor : public CGraphic {
+public:
+    BOOL IsSame(const CGraphic& other) const override;
+    DWORD GetDataSize() const override { return DWORD(m_data.size()); }
+    const BYTE* GetData() const override { return m_data.data(); }
+    BOOL Validate() override;
+    COLORREF GetTransparentColour(int index) const override;
+
+    WORD GetImageCount() const { return m_count; }
+    // Width and half the header height of image `index` (from 1); 0 x 0 for a bad index.
+    void GetImageSize(int index, LONG& width, LONG& height) const;
+    WORD GetImageBitCount(int index) const;
+    // The image for display, its masked pixels in the image's transparent colour; none on failure.
+    std::unique_ptr<CDibBitmap> CreateImageBitmap(int index);
+    BOOL SetImageColor(int index, const CDibBitmap& bitmap);
+    BOOL SetImageMask(int index, const CDibBitmap& bitmap);
+    BOOL GetHotspot(int index, int& x, int& y) const;
+    BOOL SetHotspot(int index, int x, int y);
+
+protected:
+    CIconCursor(std::vector<BYTE> data, bool isCursor);
+
+private:
+    struct ImageRecord {
+        std::size_t entry = 0;        // directory entry
+        std::size_t header = 0;       // image header
+        bool hasHeader = false;       // 40 bytes of header lie inside the image
+        bool located = false;         // table, colour bits and mask lie inside the image
+        std::size_t width = 0;        // from the directory entry (0 there means 256)
+        std::size_t height = 0;
+        WORD bitCount = 0;
+        std::size_t table = 0, tableSize = 0;
+        std::size_t colourBits = 0, colourSize = 0;
+        std::size_t mask = 0, maskSize = 0;
+        bool monochrome = false;
+        std::vector<BYTE> work;       // 4-bit working copy of a monochrome image
+        std::vector<BYTE> workTable;  // its 16-entry colour table
+        bool convertedBack = false;
+        COLORREF transparent = graphic::kNoColour;
+    };
+
+    void Locate();
+    const ImageRecord* Record(int index) const;
+    ImageRecord* Record(int index);
+    DWORD HeaderField(const ImageRecord& r, std::size_t offset) const;
+    WORD HeaderField16(const ImageRecord& r, std::size_t offset) const;
+    const char* UnsupportedText() const;
+    // Paints the masked pixels of image `r` into `target` (its colour bits, or a copy of them): teal, or the
+    // corner pixel's colour, for display; black for storage. Returns the colour painted with, or
+    // kNoColour when none could be chosen.
+    COLORREF ApplyMask(ImageRecord& r, bool forDisplay, BYTE* target, std::size_t targetSize);
+    BOOL MarkMaskPixels(const ImageRecord& r, const BYTE* source, std::size_t sourceSize);
+    BOOL ConvertMonochromeBack(ImageRecord& r, const std::vector<BYTE>& table);
+    void MakeWorkingCopy(ImageRecord& r);
+    bool MatchesImageFormat(const ImageRecord& r, const CDibBitmap& b) const;
+
+protected:
+    std::vector<BYTE> m_data;
+    WORD m_count = 0;
+    bool m_directoryOk = false;
+    bool m_isCursor = false;
+    std::vector<ImageRecord> m_images;
+};
+
+class CIcon : public CIconCursor {
+public:
+    explicit CIcon(std::vector<BYTE> data) : CIconCursor(std::move(data), false) {}
+    std::unique_ptr<CGraphic> Clone() const override;
+};
+
+class CCursor : public CIconCursor {
+public:
+    explicit CCursor(std::vector<BYTE> data) : CIconCursor(std::move(data), true) {}
+    std::unique_ptr<CGraphic> Clone() const override;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// How every part of the program reports: progress and count lines to the Log pane, parse problems
+// with a severity and a file position to the Parse Errors pane, quality findings to the QA Errors pane.
+// The functions reach the output bar through the application context; without one they do nothing.
+#include <string>
+
+#include "platform/core/win32types.h"
+
+class CTextPiece;
+struct CResourceKey;
+
+// Severity of a parse message: 0 note, 1 warning, 2 alert, 3 error, 4 bug, 5 (and any other) none.
+class CMessageSeverity {
+public:
+    explicit CMessageSeverity(int severity = 5) : severity_(severity) {}
+    virtual ~CMessageSeverity() = default;
+    int GetSeverity() const { return severity_; }
+    // The text that precedes a message of this severity ("Error: ", ...); empty for 5 and unknown ones.
+    std::string GetPrefix() const;
+
+private:
+    int severity_;
+};
+
+// Adds a row to the Log pane with a copy of the key (which may be null); returns the new row's index
+// (-1 when there is no output bar).
+int LogMessage(const std::string& text, const CResourceKey* key = nullptr);
+// The same with a fixed text from the string table ("%%" shows as "%").
+int LogMessageId(UINT id, const CResourceKey* key = nullptr);
+// Adds a prefixed message to the Parse Errors pane and, when a piece is given, a child row with the
+// piece's location.
+void ReportParseError(const std::string& text, int severity, const CTextPiece* piece = nullptr,
+                      const CResourceKey* key = nullptr);
+void ReportParseErrorId(UINT id, int severity, const CTextPiece* piece = nullptr,
+                        const CResourceKey* key = nullptr);
+// Adds a quality finding to the QA Errors pane; at most five findings per resource type code (index 11
+// for findings without a key) reach the pane in one run, the counters keep counting.
+void ReportQaError(const std::string& text, const CResourceKey* key = nullptr);

@@ -1,0 +1,98 @@
+#include "model/resourceobject.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+
+CResourceObject::CResourceObject(int conditional, const CTextPiece& identifier)
+    : identifier_(identifier), conditional_(conditional) {}
+
+CResourceObject::~CResourceObject() = default;
+
+CResourceKey CResourceObject::GetKey() const { return CResourceKey(number_, 0, typeCode_); }
+
+bool CResourceObject::IsSameResource(const CResourceObject& other) const {
+    return typeCode_ == other.typeCode_ && identifier_.MatchesPieceNoCase(other.identifier_);
+}
+
+int CResourceObject::GetMatchScore(const CResourceObject& other) const {
+    int score = MatchBase;
+    if (typeCode_ == other.typeCode_)
+        score += MatchSameKind;
+    if (identifier_.MatchesPieceNoCase(other.identifier_))
+        score += MatchSameId;
+    if (resmodel::EqualsNoCase(resmodel::FileNamePart(identifier_.GetFileName()),
+                               resmodel::FileNamePart(other.identifier_.GetFileName())))
+        score += MatchSameFile;
+    return score;
+}
+
+void CResourceObject::EndDefinition(const CTextPiece&) {}
+
+std::string CResourceObject::GetTypeName() const { return GetResourceTypeName(typeCode_); }
+
+std::string CResourceObject::GetIdText() const { return identifier_.GetSymbolOrText(); }
+
+std::string CResourceObject::GetDisplayName() const { return GetTypeName() + ": " + GetIdText(); }
+
+std::string GetResourceTypeName(int typeCode) {
+    // Built on first use and kept until exit; the text itself is loaded on every call.
+    static const std::map<int, unsigned> ids = {
+        {TypeMenu, 3539},       {TypeDialog, 3533},     {TypeStringTable, 3542}, {TypeUserResource, 3543},
+        {TypeVersionInfo, 3544}, {TypeHashDefine, 3537}, {TypeDlgInit, 3534},     {TypeBitmap, 3529},
+        {TypeCursor, 3531},     {TypeIcon, 3538},       {TypeAccelerator, 3528},
+    };
+    auto it = ids.find(typeCode);
+    return it == ids.end() ? std::string() : LoadResString(it->second);
+}
+
+namespace resmodel {
+
+namespace {
+char Fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+} // namespace
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Fold(a[i]) != Fold(b[i]))
+            return false;
+    return true;
+}
+
+std::string FileNamePart(const std::string& path) {
+    std::size_t p = path.find_last_of("\\/");
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::string MessageSuffix(const CResourceObject& resource) { return " (" + resource.GetDisplayName() + ")"; }
+
+bool SettingSwitch(const char* group, std::size_t index) {
+    CSettingsReader* settings = AfxGetAppContext()->GetSettings();
+    return settings && settings->GetSwitch(group, index);
+}
+
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string out;
+    if (n > 0) {
+        std::vector<char> buffer(std::size_t(n) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        out.assign(buffer.data(), std::size_t(n));
+    }
+    va_end(args);
+    return out;
+}
+
+} // namespace resmodel

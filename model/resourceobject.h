@@ -1,0 +1,159 @@
+#pragma once
+// The base of every parsed resource: what all kinds share (kind, identifier, translation summary,
+// origin and numbering, the binary-module identity used when a module is written back) and, as
+// virtual operations, the per-resource hook of every whole-project operation. The resource store owns
+// the resources and runs the passes; each kind implements the hooks over its own pieces.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/engines.h"
+#include "model/flags.h"
+#include "model/resourcekey.h"
+#include "model/textpiece.h"
+#include "model/wordcount.h"
+
+class CUpdate;
+class CUpdateList;
+
+// The binary module's type node of a resource, kept for writing the module back.
+struct CResourceBlob2 {
+    std::string displayName; // the type's display name
+    std::string name;        // the type's name
+    DWORD isNumeric = 0;     // the type is given by number
+    DWORD numericId = 0;     // the numeric type id
+    DWORD typeCode = 0;      // the plug-in's type code
+};
+
+// The binary module's item node of a resource.
+struct CResourceBlob3 {
+    std::string displayName; // the item's display name
+    std::string name;        // the item's name
+    std::string thirdName;   // a further name the plug-in's records carry
+    DWORD isNumeric = 0;     // the name is numeric
+    DWORD numericId = 0;     // the numeric id
+    DWORD typeCode = 0;      // the type code again
+};
+
+// The bits of a match score (GetMatchScore).
+enum : int {
+    MatchBase = 0x10,       // contents correspond (kinds that compare contents may clear it)
+    MatchSameFile = 0x20,   // the identifiers' source files have the same name
+    MatchSameId = 0x40,     // identifiers equal ignoring case
+    MatchSameKind = 0x80,   // same type code
+    MatchThreshold = 0xC0,  // below: no previous version / no counterpart
+};
+
+class CResourceObject {
+public:
+    // The identifier is copied; the kind's constructor sets its type code.
+    CResourceObject(int conditional, const CTextPiece& identifier);
+    CResourceObject(const CResourceObject&) = delete;
+    CResourceObject& operator=(const CResourceObject&) = delete;
+    virtual ~CResourceObject();
+
+    virtual const char* GetClassName() const { return "CResourceObject"; }
+
+    // --- hooks of the whole-project operations ---
+
+    // Recomputes the summary flags from the kind's pieces (Untranslated when one has no flag).
+    virtual void UpdateFlags() = 0;
+    // {number within kind, 0, type code, 0, "", 0, 0, 0}.
+    virtual CResourceKey GetKey() const;
+    virtual void SetLocked(bool on) = 0;
+    virtual void SetFinalized(bool on) = 0;
+    // Every piece's target becomes its source (Locked pieces keep theirs).
+    virtual void SetSourceEqualsTarget() = 0;
+    // Takes targets from the counterpart parsed from a translated file.
+    virtual void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) = 0;
+    // Takes translations for every piece from a leverage memory.
+    virtual bool Leverage(ILeverageMemory& memory) = 0;
+    // Takes translations over from the previous version of the same resource.
+    virtual void UpdateFrom(CResourceObject& previous, CUpdate& update) = 0;
+    virtual void PseudoTranslate(IPseudoTranslator& translator) = 0;
+    // Clears the translation of every piece.
+    virtual void Untranslate() = 0;
+    // Adds the words of the kind's pieces to the per-file records of the map.
+    virtual void CountWords(CWordCountMap& map) = 0;
+    // Words of the resource; with all false, pieces carrying a state flag count 0.
+    virtual int GetWordCount(bool all) = 0;
+    // Number of items (dialog controls; 0 where the kind has none).
+    virtual int GetItemCount() const = 0;
+    // Words of the pieces whose target differs from the source.
+    virtual int GetChangedWordCount() = 0;
+    // Adds every piece as a leverage unit (glossary collection and update).
+    virtual void AddToMemory(ILeverageMemory& memory) = 0;
+    // Runs the checks the checker's switches enable; findings go to the QA Errors pane.
+    virtual void QualityCheck(CQA& checker) = 0;
+    // Numbers the resource's items from the counter(s) of its kind; Modified stays as it was.
+    virtual void NumberItems(CItemCounters& counters) = 0;
+    // Same type code and identifiers equal ignoring case (text and symbol).
+    virtual bool IsSameResource(const CResourceObject& other) const;
+    // 0x10, + 0x80 same kind, + 0x40 same identifier, + 0x20 same source file name.
+    virtual int GetMatchScore(const CResourceObject& other) const;
+    // A new, empty resource of the same kind, conditional flag and identifier, carrying the Locked
+    // state of this one.
+    virtual std::unique_ptr<CResourceObject> CreateConditionalCopy() = 0;
+    // Registers every translated, placed piece as a positioned replacement.
+    virtual void AddReplacements(IReplacementSet& set) = 0;
+    // The end of the resource's definition in the script (the closing token). Does nothing here.
+    virtual void EndDefinition(const CTextPiece& closing);
+
+    // --- names ---
+    std::string GetTypeName() const;
+    // The identifier's symbol when it was written as one, else its text.
+    std::string GetIdText() const;
+    // "<type name>: <identifier>".
+    std::string GetDisplayName() const;
+
+    // --- fields ---
+    int GetTypeCode() const { return typeCode_; }
+    const CTextPiece& GetIdentifier() const { return identifier_; }
+    CTextPiece& GetIdentifier() { return identifier_; }
+    const CFlags& GetFlags() const { return flags_; }
+    CFlags& GetFlags() { return flags_; }
+    bool IsModified() const { return modified_; }
+    void SetModified(bool on) { modified_ = on; }
+    bool IsFromScript() const { return fromScript_; }
+    void SetFromScript(bool on) { fromScript_ = on; }
+    std::int32_t GetFileId() const { return fileId_; }
+    void SetFileId(std::int32_t id) { fileId_ = id; }
+    std::int32_t GetNumber() const { return number_; }
+    void SetNumber(std::int32_t number) { number_ = number; }
+    int GetConditional() const { return conditional_; }
+    std::int32_t GetCachedWordCount() const { return cachedWordCount_; }
+    void SetCachedWordCount(std::int32_t count) { cachedWordCount_ = count; }
+
+    CResourceBlob2 binaryType;  // filled by the import of binary modules; empty for scripts
+    CResourceBlob3 binaryItem;  // likewise
+    DWORD binaryWord = 0;       // likewise
+
+protected:
+    int typeCode_ = TypeNone;
+    CTextPiece identifier_;
+    CFlags flags_{Untranslated};
+    bool modified_ = false;
+    bool fromScript_ = true;
+    std::int32_t fileId_ = -1;
+    std::int32_t number_ = -1;
+    int conditional_ = 0;
+    std::int32_t cachedWordCount_ = 0;
+};
+
+// The display name of a resource kind from the string table ("Menus", "Dialogs", ...); empty for 11
+// and any unlisted code.
+std::string GetResourceTypeName(int typeCode);
+
+// Small helpers the resource kinds share.
+namespace resmodel {
+// Text comparison ignoring the case of single-byte letters.
+bool EqualsNoCase(const std::string& a, const std::string& b);
+// The part of a path after the last backslash or slash.
+std::string FileNamePart(const std::string& path);
+// " (" + the resource's display name + ")": the suffix of the kind's messages.
+std::string MessageSuffix(const CResourceObject& resource);
+// A switch of a settings group of the Options dialog as it stands now (false without settings).
+bool SettingSwitch(const char* group, std::size_t index);
+// printf-style formatting into a std::string.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+} // namespace resmodel

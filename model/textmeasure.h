@@ -1,0 +1,57 @@
+#pragma once
+// Measuring texts in a font, the way the dialog quality checks and the dialog editor's Size to Content
+// need it. The model measures through the process-wide measurer; the shell installs one over the real
+// fonts, and until then (and in tests) a measurer with fixed metrics answers.
+#include <string>
+
+// A font as the model asks for it: the face name and point size of a language's font.
+struct CFontSpec {
+    std::string face;
+    int pointSize = 8;
+    int weight = 400;
+    bool italic = false;
+    int charset = 0;
+};
+
+// The size of a measured text in pixels.
+struct CTextSize {
+    int cx = 0;
+    int cy = 0;
+};
+
+class CTextMeasurer {
+public:
+    virtual ~CTextMeasurer() = default;
+    // True for a font of variable pitch (the base width is then averaged over the letters).
+    virtual bool IsVariablePitch(const CFontSpec& font) = 0;
+    // The font's average character width and text (line) height in pixels.
+    virtual int AverageCharWidth(const CFontSpec& font) = 0;
+    virtual int TextHeight(const CFontSpec& font) = 0;
+    // Width in pixels of one line of text.
+    virtual int TextExtent(const CFontSpec& font, const std::u16string& text) = 0;
+    // The size the text takes when drawn. Single-line: one line, line breaks not honoured. Otherwise
+    // line breaks start new lines and, with `wrapWidth` > 0, lines break between words to stay within
+    // that width (a word longer than the width stands alone on its line and may exceed it).
+    virtual CTextSize MeasureText(const CFontSpec& font, const std::u16string& text, bool singleLine,
+                                  int wrapWidth);
+};
+
+// Every character `charWidth` pixels wide, every line `lineHeight` pixels high.
+class CFixedTextMeasurer : public CTextMeasurer {
+public:
+    explicit CFixedTextMeasurer(int charWidth = 6, int lineHeight = 13)
+        : charWidth_(charWidth), lineHeight_(lineHeight) {}
+    bool IsVariablePitch(const CFontSpec&) override { return true; }
+    int AverageCharWidth(const CFontSpec&) override { return charWidth_; }
+    int TextHeight(const CFontSpec&) override { return lineHeight_; }
+    int TextExtent(const CFontSpec&, const std::u16string& text) override;
+
+private:
+    int charWidth_;
+    int lineHeight_;
+};
+
+// The measurer in use: the installed one, else a fixed-metric measurer.
+CTextMeasurer& GetTextMeasurer();
+// Installs `measurer` (null: back to the fixed metrics); returns the previous installation.
+CTextMeasurer* SetTextMeasurer(CTextMeasurer* measurer);

@@ -1,0 +1,132 @@
+#pragma once
+// The unit of text of the whole model: a text as the resource script or the imported module gave it,
+// with the place it came from (start and end line and offset, and the key of its file in the file
+// table). When the script named the text by a #define symbol the piece keeps both the value and the
+// symbol.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/codepagestring.h"
+#include "platform/core/win32types.h"
+
+// What a lexer token gives a piece: its text, its line and its column (both counted from 1).
+struct CTextToken {
+    std::string text;
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+};
+
+class CTextPiece {
+public:
+    CTextPiece() = default;
+    explicit CTextPiece(int language);
+    explicit CTextPiece(const CTextToken& token);
+    CTextPiece(const CTextToken& token, int language);
+    CTextPiece(const CTextPiece&) = default;
+    CTextPiece& operator=(const CTextPiece&) = default;
+    virtual ~CTextPiece() = default;
+
+    // Creation by class name: an empty piece.
+    static std::unique_ptr<CTextPiece> CreateObject();
+    virtual const char* GetClassName() const { return "CTextPiece"; }
+
+    // Copies text (with language and mode), positions, file key, symbol and symbol flag.
+    void Copy(const CTextPiece& other) { *this = other; }
+    // Empties text and symbol, clears the symbol flag, positions and file key; the language stays.
+    void Clear();
+    // Empties the text; a symbol piece loses its symbol too. Positions stay.
+    void EmptyText();
+    // Note the argument order: both lines, then both offsets.
+    void SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
+                     std::uint32_t endOffset);
+    // Takes the token's text and computes the span it covers (line breaks LF, CR LF, lone CR).
+    // The language, the character mode and the file key are not touched.
+    void SetFromToken(const CTextToken& token);
+
+    // --- text ---
+    const std::string& GetText() const { return text_.GetText(); }
+    // The text with its language and mode.
+    const CCodePageString& GetCodePageString() const { return text_; }
+    // The text with language and mode; for a symbol piece the symbol replaces the text.
+    CCodePageString GetValue() const;
+    // The symbol when the piece was written as one, else the text.
+    const std::string& GetSymbolOrText() const { return isSymbol_ ? symbol_ : text_.GetText(); }
+    const std::string& GetDisplayText() const { return GetSymbolOrText(); }
+    // Replaces the text only (language and mode stay).
+    void SetText(std::string text) { text_.SetText(std::move(text)); }
+    // Replaces the text with its language and mode.
+    void SetText(const CCodePageString& text) { text_ = text; }
+    int GetLanguage() const { return text_.GetLanguage(); }
+    void SetLanguage(int language) { text_.SetLanguage(language); }
+    bool IsEmpty() const { return text_.IsEmpty(); }
+
+    const std::string& GetSymbol() const { return symbol_; }
+    bool IsSymbol() const { return isSymbol_; }
+    // Marks the piece as written by `symbol` (the text holds the symbol's value).
+    void SetSymbol(std::string symbol);
+    void ClearSymbol();
+
+    // Puts double quotes around the text unless it already begins and ends with one (and is longer
+    // than one byte); character mode off afterwards.
+    void AddQuotes();
+    // Removes one pair of surrounding double quotes.
+    void RemoveQuotes();
+
+    // --- comparison (exact: byte for byte; NoCase: ignoring case) ---
+    bool MatchesText(const std::string& text) const;
+    bool MatchesPiece(const CTextPiece& other) const;
+    bool MatchesTextNoCase(const std::string& text) const;
+    bool MatchesPieceNoCase(const CTextPiece& other) const;
+    // Equal once hotkey markers are removed, or (for a symbol piece) the same symbol.
+    bool MatchesTextIgnoringHotkeys(const CTextPiece& other) const;
+
+    // --- positions (lines and offsets count from 1; 0 means not set) ---
+    std::uint32_t GetStartLine() const { return startLine_; }
+    std::uint32_t GetStartOffset() const { return startOffset_; }
+    std::uint32_t GetEndLine() const { return endLine_; }
+    std::uint32_t GetEndOffset() const { return endOffset_; }
+    DWORD GetFileKey() const { return fileKey_; }
+    void SetFileKey(DWORD key) { fileKey_ = key; }
+
+    bool IsSamePosition(const CTextPiece& other) const;
+    // All four positions set and ordered, and the file key names a registered file.
+    bool HasPosition() const;
+    bool Overlaps(const CTextPiece& other) const;
+    bool IsBefore(const CTextPiece& other) const;
+    bool IsAfter(const CTextPiece& other) const;
+    // Widens this piece to cover the other and joins the texts in file order.
+    void Extend(const CTextPiece& other);
+    // Widens the positions only.
+    void Widen(const CTextPiece& other);
+
+    // The name registered under the file key; empty for key 0 or an unknown key.
+    std::string GetFileName() const;
+    // "line %d, column %d in %s", "(invalid, from file %s)" or "(not from file)".
+    std::string GetLocationText() const;
+    // As GetLocationText, the first form being "line %d in %s" with the file name without its folder.
+    std::string GetShortLocationText() const;
+
+private:
+    // Positions set and ordered, whatever the file key.
+    bool HasOrderedPositions() const;
+
+    CCodePageString text_;
+    std::uint32_t startLine_ = 0;
+    std::uint32_t startOffset_ = 0;
+    std::uint32_t endLine_ = 0;
+    std::uint32_t endOffset_ = 0;
+    std::string symbol_;
+    bool isSymbol_ = false;
+    DWORD fileKey_ = 0;
+};
+
+// --- the file table: one per program run; keys 1, 2, 3, ... in registration order, never reused ---
+
+// The key of the file (identity ignores case); registers the name with the next key when it is new.
+// During a parse run also enters the name into the application's ParseRunFiles.
+DWORD GetFileKey(const std::string& fileName);
+// The key of the file, 0 when it was never registered; registers nothing.
+DWORD FindFileKey(const std::string& fileName);
+// The name as first registered under the key (the spelling to open the file with); empty when none.
+std::string GetFileNameByKey(DWORD key);

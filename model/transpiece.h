@@ -1,0 +1,106 @@
+#pragma once
+// A translatable text: the source piece (the base), the target piece, the translation flags of the
+// pair, and who set the target when. Every whole-project operation reaches the texts through the
+// virtual hooks below; the piece decides from its own flags whether to act, so Locked pieces are left
+// alone piece by piece.
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "model/engines.h"
+#include "model/flags.h"
+#include "model/textpiece.h"
+#include "model/wordcount.h"
+
+class CUpdate;
+class CUpdateList;
+
+class CTransPiece : public CTextPiece {
+public:
+    CTransPiece() = default;
+    // Source = copy of the piece; flags 0; empty target; no owner.
+    explicit CTransPiece(const CTextPiece& source) : CTextPiece(source) {}
+    CTransPiece(const CTransPiece&) = default;
+    // Copies source, flags, target, owner, extra text, time and translator.
+    CTransPiece& operator=(const CTransPiece&) = default;
+    ~CTransPiece() override = default;
+
+    static std::unique_ptr<CTransPiece> CreateObject();
+    const char* GetClassName() const override { return "CTransPiece"; }
+
+    // --- hooks of the whole-project operations ---
+    // Quality check of the pair: nothing to do at this level.
+    virtual void CheckTarget(CQA& checker);
+    // A translated, placed piece registers its target over its source span.
+    virtual bool AddReplacement(IReplacementSet& set);
+    // Takes a translation from a translated file or a previous version (not when Locked).
+    virtual void AlignTarget(const CTextPiece& target, CUpdateList& list);
+    // True when handled or skipped, false when not leveraged.
+    virtual bool Leverage(ILeverageMemory& memory, int kind);
+    // Carries the translation over from the previous version of the resource.
+    virtual bool TakeOverFrom(const CTransPiece& previous, CUpdate& update, int kind, bool leverage);
+    virtual void PseudoTranslate(IPseudoTranslator& translator);
+    // Adds the piece's words to the record of its source file.
+    virtual void CountWords(CWordCountMap& map);
+    virtual void AddToMemory(ILeverageMemory& memory, int kind);
+    // Clears the target and every flag (not when Locked).
+    virtual void Untranslate();
+    // Words of the source; with all false, 0 for a piece that carries any state flag.
+    virtual int GetWordCount(bool all) const;
+    // Words of an untranslated piece whose target differs from its source.
+    virtual int GetChangedWordCount() const;
+    // Makes the target a copy of the source in the project's target language (not when Locked).
+    virtual void SetSourceEqualsTarget();
+
+    // --- target and flags ---
+    // Copies source, target, extra text and flags; owner, time and translator stay.
+    void CopyTranslation(const CTransPiece& other);
+    // Target = copy of the piece; adds Translated; sets or clears SourceEqualsTarget by comparing;
+    // stamps the time and the logged-in translator.
+    void SetTarget(const CTextPiece& piece);
+    void SetTranslated(bool on) { SetFlag(Translated, on); }
+    void SetLeveraged(bool on) { SetFlag(Leveraged, on); }
+    void SetFinalized(bool on) { SetFlag(Finalized, on); }
+    void SetLocked(bool on) { SetFlag(Locked, on); }
+
+    const CFlags& GetFlags() const { return flags_; }
+    CFlags& GetFlags() { return flags_; }
+    void SetFlags(DWORD bits) { flags_.SetBits(bits); }
+    // Every bit of the mask is set (mask 0: no bit at all).
+    bool TestFlags(DWORD mask) const { return flags_.Test(mask); }
+    bool IsTranslated() const { return flags_.Test(Translated); }
+    bool IsLocked() const { return flags_.Test(Locked); }
+    bool IsFinalized() const { return flags_.Test(Finalized); }
+    bool IsLeveraged() const { return flags_.Test(Leveraged); }
+
+    const CTextPiece& GetSource() const { return *this; }
+    CTextPiece& GetSource() { return *this; }
+    const CTextPiece& GetTarget() const { return target_; }
+    CTextPiece& GetTarget() { return target_; }
+
+    // The object that holds the piece (not owned).
+    void* GetOwner() const { return owner_; }
+    void SetOwner(void* owner) { owner_ = owner; }
+    const std::string& GetExtraText() const { return extraText_; }
+    void SetExtraText(std::string text) { extraText_ = std::move(text); }
+    // Time of the last SetTarget (0 until then) and the translator who was logged in.
+    std::time_t GetTime() const { return time_; }
+    void SetTime(std::time_t t) { time_ = t; }
+    const std::string& GetTranslator() const { return translator_; }
+    void SetTranslator(std::string name) { translator_ = std::move(name); }
+
+private:
+    void SetFlag(DWORD flag, bool on) {
+        if (on)
+            flags_.Set(flag);
+        else
+            flags_.Clear(flag);
+    }
+
+    CFlags flags_;
+    CTextPiece target_;
+    void* owner_ = nullptr;
+    std::string extraText_;
+    std::time_t time_ = 0;
+    std::string translator_;
+};

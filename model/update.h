@@ -1,0 +1,64 @@
+#pragma once
+// The records that collect what happens while translations are carried from one place to another:
+// CUpdateList counts taken-over pieces and compared/changed coordinate values (align, apply-update,
+// import of coordinates); CUpdate is the context of the project's update command.
+#include <memory>
+#include <vector>
+
+#include "model/wordcount.h"
+
+class CCoordinates;
+class CTransCoord;
+class CTransPiece;
+class ILeverageMemory;
+
+class CUpdateList {
+public:
+    CUpdateList() = default;
+    CUpdateList(const CUpdateList&) = delete;
+    CUpdateList& operator=(const CUpdateList&) = delete;
+    virtual ~CUpdateList() = default;
+
+    // Adds 4 compared values, and to the changed values the number of values of `a`'s source set that
+    // differ from `b` (blanks trimmed); returns that number.
+    int CountCoordinateChanges(const CTransCoord& a, const CCoordinates& b);
+
+    // Hands an object to the list, which deletes it with itself (or at DeleteAll).
+    template <class T>
+    T* Adopt(std::unique_ptr<T> object) {
+        T* raw = object.get();
+        owned_.push_back(std::shared_ptr<void>(std::move(object)));
+        return raw;
+    }
+    // Deletes every object of the list and empties it.
+    void DeleteAll() { owned_.clear(); }
+    std::size_t GetOwnedCount() const { return owned_.size(); }
+
+    int takenOverCount = 0; // pieces whose target was taken over
+    int comparedCount = 0;  // coordinate values compared (4 per set)
+    int changedCount = 0;   // coordinate values that differed from the source
+
+private:
+    std::vector<std::shared_ptr<void>> owned_;
+};
+
+class CUpdate {
+public:
+    explicit CUpdate(ILeverageMemory* memory) : leverageMemory(memory) {}
+    CUpdate(const CUpdate&) = delete;
+    CUpdate& operator=(const CUpdate&) = delete;
+    virtual ~CUpdate() = default;
+
+    // Counts the piece's words into the update's word-count map.
+    void CountUpdatedPiece(CTransPiece& piece);
+    // Coordinate values taken over; returns n.
+    int AddToTotal(int n) {
+        coordinateCount += n;
+        return n;
+    }
+
+    ILeverageMemory* leverageMemory; // the memory to fall back on; not owned
+    CUpdateList updateList;
+    CWordCountMap wordCounts;        // words of the pieces taken over, per source file
+    int coordinateCount = 0;         // coordinate values taken over
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The word counter behind every statistics figure, and the per-file word-count record that the
+// translated pieces fill.
+#include <map>
+#include <string>
+
+#include "platform/core/win32types.h"
+
+// Words of the text; texts in Chinese, Japanese and Korean count characters.
+int CountWords(const std::string& text, LCID language);
+
+// Word counts of one source file.
+class CWordCountUnit {
+public:
+    CWordCountUnit() = default;
+    explicit CWordCountUnit(std::string name) : fileName(std::move(name)) {}
+
+    std::string fileName;
+    int sourceWords = 0;           // words of the source texts
+    int targetWords = 0;           // words of the targets that differ from their source
+    int translatedSourceWords = 0; // source words of the pieces whose target differs and has words
+};
+
+// Word-count records keyed by upper-cased file name. The map owns its records.
+using CWordCountMap = std::map<std::string, CWordCountUnit>;

@@ -1,0 +1,564 @@
+#include "platform/registry/registry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// File layout (text, one record a line, bytes escaped so that every line is plain):
+//   Tramvik registry 1
+//   K <key path>                 a key, its parents listed before it
+//   S <name>\t<text>             a string value of the last key
+//   D <name>\t<decimal>          a 32-bit value
+//   B <name>\t<hex digits>       a binary value
+//   E                            end of file (a file without it is damaged)
+// In names, paths and texts a backslash, tab, carriage return, line feed and every byte below 0x20 or
+// 0x7F are written as \\, \t, \r, \n and \xHH. Key paths separate their parts with a tab.
+
+struct CRegistry::Key {
+    struct Value {
+        std::string name;
+        ValueType type = ValueType::String;
+        std::string data;   // string and binary values
+        uint32_t dword = 0; // 32-bit values
+    };
+    std::string name;
+    std::vector<std::unique_ptr<Key>> subKeys;
+    std::vector<Value> values;
+
+    Key* Find(std::string_view n) const;
+    Value* FindValue(std::string_view n);
+};
+
+namespace {
+
+const char kHeader[] = "Tramvik registry 1";
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The parts of a key path; empty parts (doubled or trailing backslashes) are skipped.
+std::vector<std::string_view> SplitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string Escape(std::string_view s) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (char ch : s) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool Unescape(std::string_view s, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i >= s.size()) return false;
+        switch (s[i]) {
+        case '\\': out += '\\'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case 'n': out += '\n'; break;
+        case 'x': {
+            if (i + 2 >= s.size()) return false;
+            int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+            if (hi < 0 || lo < 0) return false;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+} // namespace
+
+CRegistry::Key* CRegistry::Key::Find(std::string_view n) const {
+    for (const auto& k : subKeys)
+        if (EqualNoCase(k->name, n)) return k.get();
+    return nullptr;
+}
+
+CRegistry::Key::Value* CRegistry::Key::FindValue(std::string_view n) {
+    for (auto& v : values)
+        if (EqualNoCase(v.name, n)) return &v;
+    return nullptr;
+}
+
+CRegistry& CRegistry::Instance() {
+    static CRegistry store(DefaultFilePath());
+    return store;
+}
+
+std::string CRegistry::DefaultFilePath() {
+    const char* home = std::getenv("TRAMVIK_CONFIG_HOME");
+    if (home && *home) return std::string(home) + "/registry.dat";
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/Ostrel/registry.dat";
+    const char* user = std::getenv("HOME");
+    std::string base = user && *user ? std::string(user) : std::filesystem::temp_directory_path().string();
+    return base + "/.config/Ostrel/registry.dat";
+}
+
+CRegistry::CRegistry(std::string file) : file_(std::move(file)), root_(std::make_unique<Key>()) {
+    std::lock_guard lock(mutex_);
+    LoadLocked();
+}
+
+CRegistry::~CRegistry() = default;
+
+bool CRegistry::Open(std::string file) {
+    std::lock_guard lock(mutex_);
+    file_ = std::move(file);
+    batchDepth_ = 0;
+    return LoadLocked();
+}
+
+const std::string& CRegistry::FilePath() const { return file_; }
+
+const std::string& CRegistry::LastError() const { return lastError_; }
+
+bool CRegistry::Reload() {
+    std::lock_guard lock(mutex_);
+    return LoadLocked();
+}
+
+bool CRegistry::LoadLocked() {
+    root_ = std::make_unique<Key>();
+    refuseWrites_ = false;
+    lastError_.clear();
+
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file_, ec)) return true; // no settings yet: an empty store
+        lastError_ = "The settings file \"" + file_ + "\" cannot be read: " + ErrnoText(errno);
+        refuseWrites_ = true; // do not replace a file we could not read
+        return false;
+    }
+
+    auto damaged = [&](std::size_t lineNo, const std::string& why) {
+        root_ = std::make_unique<Key>();
+        std::string bad = file_ + ".bad";
+        std::error_code ec;
+        std::filesystem::rename(file_, bad, ec);
+        lastError_ = "The settings file \"" + file_ + "\" is damaged (line " + std::to_string(lineNo) + ": " +
+                     why + "); the settings start empty";
+        if (ec) {
+            refuseWrites_ = true;
+            lastError_ += ", and the damaged file could not be kept as \"" + bad + "\" (" + ec.message() +
+                          "), so it will not be overwritten";
+        } else {
+            lastError_ += "; the damaged file was kept as \"" + bad + "\"";
+        }
+        return false;
+    };
+
+    std::string line;
+    std::size_t lineNo = 0;
+    if (!std::getline(in, line) || line != kHeader) return damaged(1, "not a settings file");
+    ++lineNo;
+    Key* current = nullptr;
+    bool ended = false;
+    std::string name, text;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (ended) return damaged(lineNo, "data after the end mark");
+        if (line == "E") {
+            ended = true;
+            continue;
+        }
+        if (line.size() < 2 || line[1] != ' ') return damaged(lineNo, "unknown record");
+        const char tag = line[0];
+        std::string_view body = std::string_view(line).substr(2);
+        if (tag == 'K') {
+            Key* k = root_.get();
+            std::size_t start = 0;
+            while (start <= body.size()) {
+                std::size_t end = body.find('\t', start);
+                if (end == std::string_view::npos) end = body.size();
+                if (!Unescape(body.substr(start, end - start), name) || name.empty())
+                    return damaged(lineNo, "bad key path");
+                Key* sub = k->Find(name);
+                if (!sub) {
+                    k->subKeys.push_back(std::make_unique<Key>());
+                    sub = k->subKeys.back().get();
+                    sub->name = name;
+                }
+                k = sub;
+                start = end + 1;
+            }
+            current = k;
+            continue;
+        }
+        if (!current) return damaged(lineNo, "value outside a key");
+        std::size_t tab = body.find('\t');
+        if (tab == std::string_view::npos || !Unescape(body.substr(0, tab), name))
+            return damaged(lineNo, "bad value name");
+        std::string_view data = body.substr(tab + 1);
+        Key::Value v;
+        v.name = name;
+        if (tag == 'S') {
+            if (!Unescape(data, v.data)) return damaged(lineNo, "bad text");
+            v.type = ValueType::String;
+        } else if (tag == 'D') {
+            if (data.empty() || data.size() > 10) return damaged(lineNo, "bad number");
+            uint64_t n = 0;
+            for (char c : data) {
+                if (c < '0' || c > '9') return damaged(lineNo, "bad number");
+                n = n * 10 + static_cast<uint64_t>(c - '0');
+            }
+            if (n > 0xFFFFFFFFull) return damaged(lineNo, "bad number");
+            v.type = ValueType::Dword;
+            v.dword = static_cast<uint32_t>(n);
+        } else if (tag == 'B') {
+            if (data.size() % 2) return damaged(lineNo, "bad binary data");
+            for (std::size_t i = 0; i < data.size(); i += 2) {
+                int hi = HexDigit(data[i]), lo = HexDigit(data[i + 1]);
+                if (hi < 0 || lo < 0) return damaged(lineNo, "bad binary data");
+                v.data += static_cast<char>(hi * 16 + lo);
+            }
+            v.type = ValueType::Binary;
+        } else {
+            return damaged(lineNo, "unknown record");
+        }
+        if (Key::Value* old = current->FindValue(v.name))
+            *old = std::move(v);
+        else
+            current->values.push_back(std::move(v));
+    }
+    if (in.bad()) {
+        root_ = std::make_unique<Key>();
+        lastError_ = "The settings file \"" + file_ + "\" cannot be read: " + ErrnoText(errno);
+        refuseWrites_ = true;
+        return false;
+    }
+    if (!ended) return damaged(lineNo, "the file is cut short");
+    return true;
+}
+
+namespace {
+
+void WriteKey(std::ostringstream& out, const CRegistry::Key& key, const std::string& path) {
+    for (const auto& sub : key.subKeys) {
+        std::string subPath = path.empty() ? Escape(sub->name) : path + "\t" + Escape(sub->name);
+        out << "K " << subPath << "\n";
+        for (const auto& v : sub->values) {
+            switch (v.type) {
+            case CRegistry::ValueType::String:
+                out << "S " << Escape(v.name) << "\t" << Escape(v.data) << "\n";
+                break;
+            case CRegistry::ValueType::Dword:
+                out << "D " << Escape(v.name) << "\t" << v.dword << "\n";
+                break;
+            case CRegistry::ValueType::Binary: {
+                static const char hex[] = "0123456789ABCDEF";
+                out << "B " << Escape(v.name) << "\t";
+                for (char c : v.data) {
+                    unsigned char b = static_cast<unsigned char>(c);
+                    out << hex[b >> 4] << hex[b & 15];
+                }
+                out << "\n";
+                break;
+            }
+            }
+        }
+        WriteKey(out, *sub, subPath);
+    }
+}
+
+} // namespace
+
+bool CRegistry::WriteLocked() {
+    if (refuseWrites_) {
+        lastError_ = "The settings are not saved: the settings file \"" + file_ +
+                     "\" could not be read or kept aside and is left as it is";
+        return false;
+    }
+    std::ostringstream out;
+    out << kHeader << "\n";
+    WriteKey(out, *root_, std::string());
+    out << "E\n";
+    const std::string bytes = out.str();
+
+    namespace fs = std::filesystem;
+    const fs::path target(file_);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+
+    std::string tmpl = file_ + ".XXXXXX";
+    int fd = mkstemp(tmpl.data());
+    if (fd < 0) {
+        lastError_ = "The settings cannot be saved in \"" + file_ + "\": " + ErrnoText(errno);
+        return false;
+    }
+    fchmod(fd, 0600);
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    bool ok = true;
+    int err = 0;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            err = errno;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(tmpl.c_str(), file_.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        lastError_ = "The settings cannot be saved in \"" + file_ + "\": " + ErrnoText(err);
+        return false;
+    }
+    lastError_.clear();
+    return true;
+}
+
+bool CRegistry::Flush() {
+    std::lock_guard lock(mutex_);
+    return WriteLocked();
+}
+
+bool CRegistry::CommitLocked() { return batchDepth_ > 0 ? true : WriteLocked(); }
+
+void CRegistry::BeginBatch() {
+    std::lock_guard lock(mutex_);
+    ++batchDepth_;
+}
+
+bool CRegistry::EndBatch() {
+    std::lock_guard lock(mutex_);
+    if (batchDepth_ > 0) --batchDepth_;
+    return CommitLocked();
+}
+
+CRegistry::Key* CRegistry::FindLocked(std::string_view path) const {
+    auto parts = SplitPath(path);
+    if (parts.empty()) return nullptr;
+    Key* k = root_.get();
+    for (auto part : parts) {
+        k = k->Find(part);
+        if (!k) return nullptr;
+    }
+    return k;
+}
+
+CRegistry::Key* CRegistry::CreateLocked(std::string_view path) {
+    auto parts = SplitPath(path);
+    if (parts.empty()) return nullptr;
+    Key* k = root_.get();
+    for (auto part : parts) {
+        Key* sub = k->Find(part);
+        if (!sub) {
+            k->subKeys.push_back(std::make_unique<Key>());
+            sub = k->subKeys.back().get();
+            sub->name = std::string(part);
+        }
+        k = sub;
+    }
+    return k;
+}
+
+bool CRegistry::CreateKey(std::string_view path) {
+    std::lock_guard lock(mutex_);
+    if (FindLocked(path)) return true;
+    if (!CreateLocked(path)) {
+        lastError_ = "A registry key needs a name";
+        return false;
+    }
+    return CommitLocked();
+}
+
+bool CRegistry::KeyExists(std::string_view path) const {
+    std::lock_guard lock(mutex_);
+    return FindLocked(path) != nullptr;
+}
+
+bool CRegistry::DeleteKey(std::string_view path) {
+    std::lock_guard lock(mutex_);
+    auto parts = SplitPath(path);
+    if (parts.empty()) return false;
+    Key* parent = root_.get();
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        parent = parent->Find(parts[i]);
+        if (!parent) return false;
+    }
+    auto& subs = parent->subKeys;
+    for (auto it = subs.begin(); it != subs.end(); ++it) {
+        if (EqualNoCase((*it)->name, parts.back())) {
+            subs.erase(it);
+            return CommitLocked();
+        }
+    }
+    return false;
+}
+
+bool CRegistry::SetValueLocked(std::string_view key, std::string_view name, ValueType type, std::string data) {
+    Key* k = CreateLocked(key);
+    if (!k) {
+        lastError_ = "A registry key needs a name";
+        return false;
+    }
+    Key::Value* v = k->FindValue(name);
+    if (!v) {
+        k->values.push_back({});
+        v = &k->values.back();
+        v->name = std::string(name);
+    }
+    v->type = type;
+    if (type == ValueType::Dword) {
+        std::memcpy(&v->dword, data.data(), sizeof v->dword);
+        v->data.clear();
+    } else {
+        v->data = std::move(data);
+        v->dword = 0;
+    }
+    return CommitLocked();
+}
+
+bool CRegistry::SetString(std::string_view key, std::string_view name, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    return SetValueLocked(key, name, ValueType::String, std::string(value));
+}
+
+bool CRegistry::SetDword(std::string_view key, std::string_view name, uint32_t value) {
+    std::lock_guard lock(mutex_);
+    std::string data(sizeof value, '\0');
+    std::memcpy(data.data(), &value, sizeof value);
+    return SetValueLocked(key, name, ValueType::Dword, std::move(data));
+}
+
+bool CRegistry::SetBinary(std::string_view key, std::string_view name, const std::vector<uint8_t>& value) {
+    std::lock_guard lock(mutex_);
+    return SetValueLocked(key, name, ValueType::Binary, std::string(value.begin(), value.end()));
+}
+
+std::optional<std::string> CRegistry::GetString(std::string_view key, std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    Key* k = FindLocked(key);
+    Key::Value* v = k ? k->FindValue(name) : nullptr;
+    if (!v || v->type != ValueType::String) return std::nullopt;
+    return v->data;
+}
+
+std::optional<uint32_t> CRegistry::GetDword(std::string_view key, std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    Key* k = FindLocked(key);
+    Key::Value* v = k ? k->FindValue(name) : nullptr;
+    if (!v || v->type != ValueType::Dword) return std::nullopt;
+    return v->dword;
+}
+
+std::optional<std::vector<uint8_t>> CRegistry::GetBinary(std::string_view key, std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    Key* k = FindLocked(key);
+    Key::Value* v = k ? k->FindValue(name) : nullptr;
+    if (!v || v->type != ValueType::Binary) return std::nullopt;
+    return std::vector<uint8_t>(v->data.begin(), v->data.end());
+}
+
+std::optional<CRegistry::ValueType> CRegistry::GetValueType(std::string_view key, std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    Key* k = FindLocked(key);
+    Key::Value* v = k ? k->FindValue(name) : nullptr;
+    if (!v) return std::nullopt;
+    return v->type;
+}
+
+bool CRegistry::DeleteValue(std::string_view key, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    Key* k = FindLocked(key);
+    if (!k) return false;
+    for (auto it = k->values.begin(); it != k->values.end(); ++it) {
+        if (EqualNoCase(it->name, name)) {
+            k->values.erase(it);
+            return CommitLocked();
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> CRegistry::EnumValueNames(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    if (Key* k = FindLocked(key))
+        for (const auto& v : k->values) names.push_back(v.name);
+    return names;
+}
+
+std::vector<std::string> CRegistry::EnumSubKeys(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    if (Key* k = FindLocked(key))
+        for (const auto& s : k->subKeys) names.push_back(s->name);
+    return names;
+}

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/registry/profile.h"
+#include "platform/registry/registry.h"
+#include "tests/support/fakes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kOptions[] = "HKEY_CURRENT_USER\\Software\\Ostrel\\Tramvik\\Options";
+
+// Files in a folder other than the ones named.
+std::vector<std::string> StrayFiles(const std::string& dir, std::initializer_list<std::string> known) {
+    std::vector<std::string> stray;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (std::find(known.begin(), known.end(), name) == known.end()) stray.push_back(name);
+    }
+    return stray;
+}
+
+// Sets an environment variable for one scope and restores it.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvGuard() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+} // namespace
+
+TEST(Registry, ValuesAndKeysSurviveAReopen) {
+    CTempDir dir;
+    const std::string file = dir.File("registry.dat");
+    const std::string awkward("tab\there\nline\r\\back\x01\x7f\xe9\x82\xa0 end", 25);
+    {
+        CRegistry reg(file);
+        EXPECT_TRUE(reg.LastError().empty());
+        EXPECT_TRUE(reg.SetString(kOptions, "RC Parser", "1101"));
+        EXPECT_TRUE(reg.SetString(kOptions, "", "default value"));
+        EXPECT_TRUE(reg.SetString(kOptions, "Awkward\tName", awkward));
+        EXPECT_TRUE(reg.SetDword(kOptions, "Count", 0xFFFFFFFFu));
+        EXPECT_TRUE(reg.SetBinary(kOptions, "MainWindowPos", {0, 1, 0xFF, 0x80}));
+        EXPECT_TRUE(reg.SetBinary(kOptions, "Empty", {}));
+        EXPECT_TRUE(reg.CreateKey("HKEY_CLASSES_ROOT\\CLSID\\{1234}\\InprocServer32"));
+        EXPECT_TRUE(reg.CreateKey("HKEY_CURRENT_USER\\Software\\Ostrel\\Tramvik\\Recent File List"));
+    }
+    CRegistry reg(file);
+    EXPECT_TRUE(reg.LastError().empty()) << reg.LastError();
+    EXPECT_EQ(reg.GetString(kOptions, "rc parser"), "1101"); // names compare without regard to case
+    EXPECT_EQ(reg.GetString(kOptions, ""), "default value");
+    EXPECT_EQ(reg.GetString(kOptions, "Awkward\tName"), awkward);
+    EXPECT_EQ(reg.GetDword(kOptions, "Count"), 0xFFFFFFFFu);
+    EXPECT_EQ(reg.GetBinary(kOptions, "MainWindowPos"), (std::vector<uint8_t>{0, 1, 0xFF, 0x80}));
+    EXPECT_EQ(reg.GetBinary(kOptions, "Empty"), std::vector<uint8_t>{});
+    // A value of another type is not returned as this one.
+    EXPECT_FALSE(reg.GetDword(kOptions, "RC Parser"));
+    EXPECT_FALSE(reg.GetString(kOptions, "Count"));
+    EXPECT_EQ(reg.GetValueType(kOptions, "count"), CRegistry::ValueType::Dword);
+    EXPECT_FALSE(reg.GetString(kOptions, "Missing"));
+    EXPECT_FALSE(reg.GetString("HKEY_CURRENT_USER\\Nowhere", "x"));
+    EXPECT_EQ(reg.EnumValueNames("hkey_current_user\\SOFTWARE\\ostrel\\tramvik\\options"),
+              (std::vector<std::string>{"RC Parser", "", "Awkward\tName", "Count", "MainWindowPos", "Empty"}));
+    EXPECT_EQ(reg.EnumSubKeys("HKEY_CURRENT_USER\\Software\\Ostrel\\Tramvik"),
+              (std::vector<std::string>{"Options", "Recent File List"}));
+    EXPECT_TRUE(reg.KeyExists("HKEY_CLASSES_ROOT\\clsid\\{1234}\\InprocServer32\\"));
+    EXPECT_FALSE(reg.KeyExists(""));
+    EXPECT_FALSE(reg.CreateKey("\\\\"));
+}
+
+TEST(Registry, OverwriteDeleteAndSpellingKept) {
+    CTempDir dir;
+    CRegistry reg(dir.File("registry.dat"));
+    reg.SetString(kOptions, "Value", "one");
+    reg.SetDword(kOptions, "VALUE", 7); // the same value, now a number, first spelling kept
+    EXPECT_EQ(reg.EnumValueNames(kOptions), std::vector<std::string>{"Value"});
+    EXPECT_EQ(reg.GetDword(kOptions, "value"), 7u);
+    EXPECT_TRUE(reg.DeleteValue(kOptions, "value"));
+    EXPECT_FALSE(reg.DeleteValue(kOptions, "value"));
+    EXPECT_TRUE(reg.EnumValueNames(kOptions).empty());
+
+    reg.SetString("HKEY_CURRENT_USER\\Software\\Ostrel\\Font Locales", "0409", "00;EN-US;English;Arial");
+    reg.SetString("HKEY_CURRENT_USER\\Software\\Ostrel\\Font Locales\\Deeper", "x", "y");
+    EXPECT_TRUE(reg.DeleteKey("HKEY_CURRENT_USER\\Software\\Ostrel\\font locales"));
+    EXPECT_FALSE(reg.KeyExists("HKEY_CURRENT_USER\\Software\\Ostrel\\Font Locales\\Deeper"));
+    EXPECT_FALSE(reg.DeleteKey("HKEY_CURRENT_USER\\Software\\Ostrel\\Font Locales"));
+    EXPECT_TRUE(reg.KeyExists(kOptions));
+
+    CRegistry again(dir.File("registry.dat"));
+    EXPECT_FALSE(again.KeyExists("HKEY_CURRENT_USER\\Software\\Ostrel\\Font Locales"));
+    EXPECT_TRUE(again.KeyExists(kOptions));
+}
+
+TEST(Registry, BatchWritesOnceAndReloadSeesOtherWriters) {
+    CTempDir dir;
+    const std::string file = dir.File("registry.dat");
+    CRegistry a(file);
+    CRegistry b(file);
+    a.BeginBatch();
+    a.SetString(kOptions, "One", "1");
+    a.SetString(kOptions, "Two", "2");
+    EXPECT_FALSE(fs::exists(file)); // nothing written while the batch is open
+    EXPECT_TRUE(a.EndBatch());
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(b.GetString(kOptions, "One"));
+    EXPECT_TRUE(b.Reload());
+    EXPECT_EQ(b.GetString(kOptions, "Two"), "2");
+    EXPECT_TRUE(StrayFiles(dir.Path(), {"registry.dat"}).empty());
+}
+
+TEST(Registry, FailedWriteKeepsTheOldFile) {
+    CTempDir dir;
+    const std::string file = dir.File("registry.dat");
+    CRegistry reg(file);
+    ASSERT_TRUE(reg.SetString(kOptions, "Kept", "old"));
+    const std::string before = ReadFileBytes(file);
+
+    // A write cut off half way (the file size limit applies to every user, root included).
+    {
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 64;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool ok = reg.SetString(kOptions, "Big", std::string(4000, 'x'));
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(ok);
+    }
+    EXPECT_NE(reg.LastError().find(file), std::string::npos) << reg.LastError();
+    EXPECT_EQ(ReadFileBytes(file), before);
+    EXPECT_TRUE(StrayFiles(dir.Path(), {"registry.dat"}).empty());
+    EXPECT_EQ(reg.GetString(kOptions, "Big")->size(), 4000u); // kept in memory for the next write
+    EXPECT_TRUE(reg.Flush());
+    EXPECT_TRUE(reg.LastError().empty());
+
+    // A folder the user may not write to (permissions do not bind root).
+    if (geteuid() != 0) {
+        const std::string locked = dir.File("locked");
+        fs::create_directory(locked);
+        CRegistry inLocked(locked + "/registry.dat");
+        ASSERT_TRUE(inLocked.SetString(kOptions, "Kept", "old"));
+        const std::string lockedBefore = ReadFileBytes(locked + "/registry.dat");
+        chmod(locked.c_str(), 0500);
+        EXPECT_FALSE(inLocked.SetString(kOptions, "Kept", "new"));
+        EXPECT_FALSE(inLocked.LastError().empty());
+        chmod(locked.c_str(), 0700);
+        EXPECT_EQ(ReadFileBytes(locked + "/registry.dat"), lockedBefore);
+        EXPECT_TRUE(StrayFiles(locked, {"registry.dat"}).empty());
+    }
+
+    // A folder that cannot exist: a file stands where it should be.
+    WriteFileBytes(dir.File("plain"), "x");
+    CRegistry nowhere(dir.File("plain") + "/registry.dat");
+    EXPECT_FALSE(nowhere.SetString(kOptions, "A", "b"));
+    EXPECT_FALSE(nowhere.LastError().empty());
+}
+
+TEST(Registry, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    CTempDir dir;
+    const std::string file = dir.File("registry.dat");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"not a settings file", "garbage\x01\x02"},
+        {"cut short", "Tramvik registry 1\nK HKEY_CURRENT_USER\nS a\tb\n"},
+        {"bad escape", "Tramvik registry 1\nK HKEY_CURRENT_USER\nS a\tb\\q\nE\n"},
+        {"value before any key", "Tramvik registry 1\nS a\tb\nE\n"},
+        {"bad number", "Tramvik registry 1\nK X\nD a\t99999999999\nE\n"},
+        {"bad binary", "Tramvik registry 1\nK X\nB a\t0G\nE\n"},
+        {"empty file", ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file + ".bad");
+        WriteFileBytes(file, c.bytes);
+        CRegistry reg(file);
+        EXPECT_NE(reg.LastError().find("damaged"), std::string::npos) << c.what << ": " << reg.LastError();
+        EXPECT_TRUE(reg.EnumSubKeys("HKEY_CURRENT_USER").empty()) << c.what;
+        EXPECT_EQ(ReadFileBytes(file + ".bad"), c.bytes) << c.what;
+        EXPECT_TRUE(reg.SetString(kOptions, "Fresh", "1")) << c.what;
+        CRegistry again(file);
+        EXPECT_TRUE(again.LastError().empty()) << c.what;
+        EXPECT_EQ(again.GetString(kOptions, "Fresh"), "1") << c.what;
+    }
+}
+
+TEST(Registry, FileLocationFollowsTheEnvironment) {
+    {
+        EnvGuard home("TRAMVIK_CONFIG_HOME", "/some/where");
+        EXPECT_EQ(CRegistry::DefaultFilePath(), "/some/where/registry.dat");
+    }
+    {
+        EnvGuard home("TRAMVIK_CONFIG_HOME", nullptr);
+        EnvGuard xdg("XDG_CONFIG_HOME", "/xdg");
+        EXPECT_EQ(CRegistry::DefaultFilePath(), "/xdg/Ostrel/registry.dat");
+    }
+    {
+        EnvGuard home("TRAMVIK_CONFIG_HOME", nullptr);
+        EnvGuard xdg("XDG_CONFIG_HOME", nullptr);
+        EnvGuard user("HOME", "/home/u");
+        EXPECT_EQ(CRegistry::DefaultFilePath(), "/home/u/.config/Ostrel/registry.dat");
+    }
+    // The process-wide store of the test programs lives in the folder the test runner sets.
+    CTempDir dir;
+    EnvGuard home("TRAMVIK_CONFIG_HOME", dir.Path().c_str());
+    CRegistry reg(CRegistry::DefaultFilePath());
+    ASSERT_TRUE(reg.SetString(kOptions, "Where", "here"));
+    EXPECT_TRUE(fs::exists(dir.File("registry.dat")));
+}
+
+TEST(Profile, ValuesLiveUnderTheProfileKey) {
+    CTempDir dir;
+    CRegistry reg(dir.File("registry.dat"));
+    SetProfileStore(&reg);
+    EXPECT_EQ(GetProfileName(), "Tramvik");
+    EXPECT_EQ(GetSectionKey("Options"), kOptions);
+    EXPECT_EQ(GetProfileString("Options", "RC Parser", "dflt"), "dflt");
+    EXPECT_TRUE(WriteProfileString("Options", "RC Parser", "1101"));
+    EXPECT_EQ(reg.GetString(kOptions, "RC Parser"), "1101");
+    EXPECT_EQ(GetProfileString("Options", "RC Parser"), "1101");
+    EXPECT_EQ(GetProfileInt("Options", "Number", 5), 5u);
+    EXPECT_TRUE(WriteProfileInt("Options", "Number", 42));
+    EXPECT_EQ(GetProfileInt("Options", "Number", 5), 42u);
+    WriteProfileString("Options", "Digits", "17");
+    EXPECT_EQ(GetProfileInt("Options", "Digits", 5), 17u);
+    WriteProfileString("Options", "Words", "seventeen");
+    EXPECT_EQ(GetProfileInt("Options", "Words", 5), 5u);
+    EXPECT_FALSE(GetProfileBinary("Settings", "MainWindowPos"));
+    EXPECT_TRUE(WriteProfileBinary("Settings", "MainWindowPos", {1, 2, 3}));
+    EXPECT_EQ(GetProfileBinary("Settings", "MainWindowPos"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(DeleteProfileEntry("Settings", "MainWindowPos"));
+    EXPECT_TRUE(DeleteProfileSection("Settings"));
+    SetProfileStore(nullptr);
+}
+
+TEST(Profile, PushAndPopSwitchTheProfileKey) {
+    CTestApp app;
+    CTempDir dir;
+    CRegistry reg(dir.File("registry.dat"));
+    SetProfileStore(&reg);
+
+    std::string key = PushProfileName("Glossary");
+    EXPECT_EQ(key, "HKEY_CURRENT_USER\\Software\\Ostrel\\Tramvik\\Glossary");
+    EXPECT_TRUE(reg.KeyExists(key));
+    WriteProfileString("Fields", "Count", "3");
+    EXPECT_EQ(reg.GetString(key + "\\Fields", "Count"), "3");
+
+    std::string maker = PushProfileName();
+    EXPECT_EQ(maker, "HKEY_CURRENT_USER\\Software\\Ostrel");
+    EXPECT_EQ(GetProfileName(), "");
+    WriteProfileString("Font Locales", "0409", "00;EN-US;English (USA);Arial");
+    EXPECT_TRUE(reg.GetString("HKEY_CURRENT_USER\\Software\\Ostrel\\Font Locales", "0409"));
+
+    PopProfileName(maker);
+    EXPECT_EQ(GetProfileName(), "Tramvik\\Glossary");
+    PopProfileName(key);
+    EXPECT_EQ(GetProfileName(), "Tramvik");
+    EXPECT_TRUE(app.fakePrompts.shown.empty());
+
+    // A pop without a push: internal error, nothing else changes.
+    PopProfileName(key);
+    EXPECT_EQ(app.fakePrompts.shown, std::vector<std::string>{"Internal Error"});
+    EXPECT_EQ(GetProfileName(), "Tramvik");
+
+    // Ten names fit; the eleventh push fails and changes nothing.
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(PushProfileName("L" + std::to_string(i)).empty());
+    EXPECT_EQ(GetProfileName(), "Tramvik\\L9");
+    EXPECT_EQ(PushProfileName("Eleventh"), "");
+    EXPECT_EQ(app.fakePrompts.shown.size(), 2u);
+    EXPECT_EQ(GetProfileName(), "Tramvik\\L9");
+    EXPECT_EQ(ProfileNameDepth(), 10u);
+    for (int i = 0; i < 10; ++i) PopProfileName(std::string());
+    EXPECT_EQ(GetProfileName(), "Tramvik");
+    EXPECT_EQ(app.fakePrompts.shown.size(), 2u);
+    SetProfileStore(nullptr);
+}

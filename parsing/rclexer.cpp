@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "model/logging.h"
+#include "model/textpiece.h"
 #include "parsing/parseexceptions.h"
 #include "parsing/parsemessages.h"
 #include "parsing/rcscannerapi.h"
@@ -264,14 +266,18 @@ void CRCLexer::ResumeMode() {
 
 bool CRCLexer::OnError(const CRCLexeme& rejected) {
     ++errorCount_;
-    CParseLocation where;
-    where.file = input_ ? input_->GetPath() : std::string();
-    where.startLine = where.endLine = tokenLine_;
-    where.startChar = tokenColumn_;
-    where.endChar = tokenColumn_ + static_cast<int>(rejected.text.size());
-    ReportParseMessage(FormatParseText("Unexpected character: %s\n", rejected.text.c_str()), sevError, &where);
+    CTextToken token;
+    token.text = rejected.text;
+    token.line = static_cast<std::uint32_t>(tokenLine_);
+    token.column = static_cast<std::uint32_t>(tokenColumn_);
+    CTextPiece piece(token);
+    if (input_ && !input_->fileKey && !input_->GetPath().empty())
+        input_->fileKey = static_cast<int>(GetFileKey(input_->GetPath()));
+    if (input_)
+        piece.SetFileKey(static_cast<DWORD>(input_->fileKey));
+    ReportParseError(FormatParseText("Unexpected character: %s\n", rejected.text.c_str()), sevError, &piece);
     if (errorCount_ > kMaxUnexpectedCharacters) {
-        ReportParseMessage(FormatParseText("Aborting parsing of this file. More than %d unexpected character error(s).",
+        ReportParseError(FormatParseText("Aborting parsing of this file. More than %d unexpected character error(s).",
                                            kMaxUnexpectedCharacters),
                            sevNote);
         return true;

@@ -232,7 +232,7 @@ TEST(RCLexer, UnexpectedCharactersAreReportedAndTheTwentyFirstAborts) {
         ASSERT_EQ(errors.size(), 20u);
         EXPECT_EQ(errors[0], "Error: Unexpected character: @\n");
         ASSERT_EQ(app.output.rows.size(), 20u);
-        EXPECT_EQ(app.output.rows[0].location.value_or(""), "t.rc(3,1)");
+        EXPECT_EQ(app.output.rows[0].location.value_or(""), "line 3, column 1 in t.rc");
     }
     {
         CTestApp app;

@@ -47,6 +47,11 @@ std::unique_ptr<CRCInput> CRCInput::FromFile(const std::string& path) {
                                                  static_cast<long>(err)));
     }
     std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (raw.size() >= 2 && ((static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) ||
+                            (static_cast<unsigned char>(raw[0]) == 0xFE && static_cast<unsigned char>(raw[1]) == 0xFF)))
+        throw CParseKitException(FormatParseText("%s is stored as UTF-16 text, which the script reader does not read; "
+                                                 "save it as UTF-8 or ANSI text",
+                                                 path.c_str()));
     if (in.bad() || raw.empty())
         throw CParseKitException(FormatParseText("SSLex0102e: Invalid file length or read error, %s, %ld",
                                                  path.c_str(), static_cast<long>(raw.size())));

@@ -1,9 +1,7 @@
 #pragma once
-// What the model reads of the open project. The application context holds the project only as an
-// opaque pointer; the project layer installs a resolver that turns that pointer into this view.
+// What the model reads of the open project: its languages. The project registers itself while it is
+// open (the application context holds it only as an opaque pointer).
 #include "platform/core/win32types.h"
-
-class CProject;
 
 class CProjectInfo {
 public:
@@ -12,10 +10,7 @@ public:
     virtual LCID GetTargetLcid() const = 0;
 };
 
-using ProjectInfoResolver = const CProjectInfo* (*)(const CProject* project);
-
-// Installs the resolver (null removes it); returns the previous one.
-ProjectInfoResolver SetProjectInfoResolver(ProjectInfoResolver resolver);
-// The open project of the current application context, or null when none is open (or no resolver is
-// installed).
+// The open project, or null when none is open.
 const CProjectInfo* GetOpenProjectInfo();
+// Registers `project` (null: no project open); returns the previous registration.
+const CProjectInfo* SetOpenProjectInfo(const CProjectInfo* project);

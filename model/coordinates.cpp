@@ -1,0 +1,264 @@
+#include "model/coordinates.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "model/update.h"
+
+namespace {
+
+// The C run time's atoi of a text: blanks, a sign, decimal digits; anything else ends the number.
+int AtoI(const std::string& text) {
+    long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+int NumberOf(const CTextPiece& piece) { return AtoI(piece.GetSymbolOrText()); }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string Trimmed(const std::string& text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    return text.substr(b, e - b);
+}
+
+std::string WithoutBlanks(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (!IsBlank(c)) out += c;
+    return out;
+}
+
+} // namespace
+
+// --- CCoordinates ---
+
+std::unique_ptr<CCoordinates> CCoordinates::CreateObject() { return std::make_unique<CCoordinates>(); }
+
+void CCoordinates::SetValues(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width,
+                             const CTextPiece& height) {
+    x_ = x;
+    y_ = y;
+    width_ = width;
+    height_ = height;
+}
+
+void CCoordinates::Clear() {
+    x_.Clear();
+    y_.Clear();
+    width_.Clear();
+    height_.Clear();
+}
+
+int CCoordinates::GetXValue() const { return NumberOf(x_); }
+int CCoordinates::GetYValue() const { return NumberOf(y_); }
+int CCoordinates::GetWidthValue() const { return NumberOf(width_); }
+int CCoordinates::GetHeightValue() const { return NumberOf(height_); }
+
+bool CCoordinates::IsZero() const {
+    return GetXValue() == 0 && GetYValue() == 0 && GetWidthValue() == 0 && GetHeightValue() == 0;
+}
+
+bool CCoordinates::IsEqual(const CCoordinates& other) const {
+    return x_.MatchesPiece(other.x_) && y_.MatchesPiece(other.y_) && width_.MatchesPiece(other.width_) &&
+           height_.MatchesPiece(other.height_);
+}
+
+int CCoordinates::CountDifferent(const CCoordinates& other) const {
+    int n = 0;
+    const CTextPiece* mine[] = {&x_, &y_, &width_, &height_};
+    const CTextPiece* theirs[] = {&other.x_, &other.y_, &other.width_, &other.height_};
+    for (int i = 0; i < 4; ++i)
+        if (Trimmed(mine[i]->GetSymbolOrText()) != Trimmed(theirs[i]->GetSymbolOrText())) ++n;
+    return n;
+}
+
+float CCoordinates::Distance(const CCoordinates& other) const {
+    if (IsEqual(other)) return 0.0f;
+    const float weights[] = {1.0f, 1.0f, 0.1f, 10.0f};
+    const int mine[] = {GetXValue(), GetYValue(), GetWidthValue(), GetHeightValue()};
+    const int theirs[] = {other.GetXValue(), other.GetYValue(), other.GetWidthValue(), other.GetHeightValue()};
+    float sum = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        float d = static_cast<float>(static_cast<long long>(mine[i]) - theirs[i]) * weights[i];
+        sum += d * d;
+    }
+    float result = std::sqrt(sum);
+    return result < 0.01f ? 0.0f : result;
+}
+
+bool CCoordinates::Intersects(const CCoordinates& other) const {
+    const long long x1 = GetXValue(), y1 = GetYValue(), w1 = GetWidthValue(), h1 = GetHeightValue();
+    const long long x2 = other.GetXValue(), y2 = other.GetYValue(), w2 = other.GetWidthValue(),
+                    h2 = other.GetHeightValue();
+    return x2 < x1 + w1 && x1 < x2 + w2 && y2 < y1 + h1 && y1 < y2 + h2;
+}
+
+bool CCoordinates::Contains(const CCoordinates& other) const {
+    const long long x1 = GetXValue(), y1 = GetYValue(), w1 = GetWidthValue(), h1 = GetHeightValue();
+    const long long x2 = other.GetXValue(), y2 = other.GetYValue(), w2 = other.GetWidthValue(),
+                    h2 = other.GetHeightValue();
+    return x1 < x2 && x2 + w2 < x1 + w1 && y1 < y2 && y2 + h2 < y1 + h1;
+}
+
+// --- CTransCoord ---
+
+std::unique_ptr<CTransCoord> CTransCoord::CreateObject() { return std::make_unique<CTransCoord>(); }
+
+void CTransCoord::SetTranslated(const CCoordinates& set) {
+    CCoordinates result = GetSource();
+    translatedEqualsSource_ = true;
+    CTextPiece* out[] = {&result.GetX(), &result.GetY(), &result.GetWidth(), &result.GetHeight()};
+    const CTextPiece* src[] = {&GetX(), &GetY(), &GetWidth(), &GetHeight()};
+    const CTextPiece* in[] = {&set.GetX(), &set.GetY(), &set.GetWidth(), &set.GetHeight()};
+    for (int i = 0; i < 4; ++i) {
+        if (src[i]->GetText().empty()) continue;
+        *out[i] = *in[i];
+        if (!src[i]->MatchesPiece(*in[i])) translatedEqualsSource_ = false;
+    }
+    translated_ = result;
+    translatedPresent_ = true;
+}
+
+void CTransCoord::ApplyUpdate(const CCoordinates& set, CUpdateList& list) {
+    CCoordinates copy = set; // the set may be our own translated set
+    SetTranslated(copy);
+    list.CountCoordinateChanges(*this, copy);
+}
+
+void CTransCoord::AlignFrom(const CTransCoord& counterpart, CUpdateList& list) {
+    ApplyUpdate(counterpart.HasTranslated() ? counterpart.GetTranslated() : counterpart.GetSource(), list);
+}
+
+void CTransCoord::Untranslate() {
+    translated_.Clear();
+    translatedPresent_ = false;
+}
+
+// The set a previous version's control actually had: its translated set, or its source set when it
+// was never given translated coordinates.
+static const CCoordinates& EffectiveSet(const CTransCoord& previous) {
+    return previous.HasTranslated() ? previous.GetTranslated() : previous.GetSource();
+}
+
+void CTransCoord::UpdateFrom(const CTransCoord& previous, CUpdate& update) {
+    const CCoordinates& old = EffectiveSet(previous);
+    if (IsEqual(previous.GetSource())) {
+        SetTranslated(CCoordinates(old));
+        update.AddToTotal(4);
+        return;
+    }
+    CCoordinates t = GetSource();
+    bool changed = false;
+    const CCoordinates& prevSource = previous.GetSource();
+    if (GetWidth().MatchesPiece(prevSource.GetWidth())) {
+        t.GetWidth() = old.GetWidth();
+        update.AddToTotal(1);
+        changed = true;
+    } else if (GetHeight().MatchesPiece(prevSource.GetHeight()) && GetWidthValue() != 0 &&
+               GetWidthValue() < old.GetWidthValue()) {
+        // A translation that needed more room keeps it when the source grew less.
+        t.GetWidth() = old.GetWidth();
+        update.AddToTotal(1);
+        changed = true;
+    }
+    if (GetHeight().MatchesPiece(prevSource.GetHeight())) {
+        t.GetHeight() = old.GetHeight();
+        update.AddToTotal(1);
+        changed = true;
+    }
+    if (GetX().MatchesPiece(prevSource.GetX()) && GetY().MatchesPiece(prevSource.GetY())) {
+        t.GetX() = old.GetX();
+        t.GetY() = old.GetY();
+        update.AddToTotal(2);
+        SetTranslated(t);
+    } else if (changed) {
+        SetTranslated(t);
+    }
+}
+
+void CTransCoord::UpdateDialogFrom(const CTransCoord& previous, CUpdate& update) {
+    if (translatedPresent_) return;
+    const CCoordinates& old = EffectiveSet(previous);
+    if (IsEqual(previous.GetSource())) {
+        SetTranslated(CCoordinates(old));
+        update.AddToTotal(4);
+        return;
+    }
+    CCoordinates t = GetSource();
+    bool taken = false;
+    if (GetHeight().MatchesPiece(previous.GetSource().GetHeight())) {
+        t.GetHeight() = old.GetHeight();
+        update.AddToTotal(1);
+        taken = true;
+    }
+    if (GetWidth().MatchesPiece(previous.GetSource().GetWidth())) {
+        t.GetWidth() = old.GetWidth();
+        update.AddToTotal(1);
+        taken = true;
+    }
+    if (taken) SetTranslated(t);
+}
+
+void CTransCoord::LeverageSize(ILeverageMemory& memory) {
+    std::string width = GetWidth().GetSymbolOrText();
+    std::string height = GetHeight().GetSymbolOrText();
+    if (!memory.LeverageSize(width, height)) return;
+    CCoordinates t = GetSource();
+    CTextPiece w(GetWidth().GetLanguage());
+    w.SetText(width);
+    CTextPiece h(GetHeight().GetLanguage());
+    h.SetText(height);
+    t.GetWidth() = w;
+    t.GetHeight() = h;
+    SetTranslated(t);
+}
+
+void CTransCoord::PseudoTranslate(IPseudoTranslator& translator) {
+    CCoordinates copy = GetSource();
+    translator.TranslateCoordinates(copy);
+    if (!copy.IsEqual(GetSource())) SetTranslated(copy);
+}
+
+void CTransCoord::QualityCheck(CQA& checker) { checker.CheckCoordinates(translatedPresent_ ? &translated_ : nullptr); }
+
+bool CTransCoord::AddReplacement(IReplacementSet& set) {
+    const int count = xyOnly_ ? 2 : 4;
+    const CTextPiece* tr[] = {&translated_.GetX(), &translated_.GetY(), &translated_.GetWidth(),
+                              &translated_.GetHeight()};
+    const CTextPiece* src[] = {&GetX(), &GetY(), &GetWidth(), &GetHeight()};
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        std::string v = WithoutBlanks(tr[i]->GetSymbolOrText());
+        if (v.empty()) v = WithoutBlanks(src[i]->GetSymbolOrText());
+        if (i) text += ',';
+        text += v;
+    }
+    CTextPiece span = GetX();
+    span.SetPosition(GetX().GetStartLine(), GetHeight().GetEndLine(), GetX().GetStartOffset(),
+                     GetHeight().GetEndOffset());
+    CTextPiece replacement(GetX().GetLanguage());
+    replacement.SetText(text);
+    return set.AddReplacement(span, replacement);
+}
+
+void CTransCoord::NormalizeSpan() {
+    CTextPiece& h = GetHeight();
+    if (h.GetEndLine() && h.GetEndOffset()) {
+        xyOnly_ = false;
+        return;
+    }
+    h.SetPosition(h.GetStartLine(), GetY().GetEndLine(), h.GetStartOffset(), GetY().GetEndOffset());
+    xyOnly_ = true;
+}
+
+const CCoordinates& CTransCoord::InUse() const { return translated_.IsZero() ? GetSource() : translated_; }
+
+bool CTransCoord::Intersects(const CTransCoord& other) const { return InUse().Intersects(other.InUse()); }
+
+bool CTransCoord::Contains(const CTransCoord& other) const { return InUse().Contains(other.InUse()); }

@@ -1,0 +1,351 @@
+#include "model/dialogitem.h"
+
+#include <cstdlib>
+
+#include "model/codepagestring.h"
+#include "model/resourceobject.h"
+#include "model/update.h"
+
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
+bool Contains(const std::string& s, const char* sub) { return s.find(sub) != std::string::npos; }
+
+std::string TrimRight(const std::string& s) {
+    std::size_t e = s.find_last_not_of(" \t\r\n");
+    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+std::string Trim(const std::string& s) {
+    std::size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return std::string();
+    std::size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::string StripOneQuotePair(const std::string& s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
+        return s.substr(1, s.size() - 2);
+    return s;
+}
+
+// CTEXT and RTEXT count as LTEXT when kinds are compared.
+std::string NormalizedKeyword(const std::string& keyword) {
+    std::string k = Upper(TrimRight(keyword));
+    if (k == "CTEXT" || k == "RTEXT")
+        return "LTEXT";
+    return k;
+}
+
+bool IsControlKeyword(const std::string& keyword) { return Upper(TrimRight(keyword)) == "CONTROL"; }
+
+// The rectangle a control uses: its translated set unless every translated value is 0.
+CCoordinates InUse(const CTransCoord& c) {
+    return c.GetTranslated().IsZero() ? CCoordinates(c.GetSource()) : c.GetTranslated();
+}
+
+} // namespace
+
+CHotkey GetHotkey(const std::string& text) {
+    std::string scan = text;
+    for (;;) {
+        if (scan.empty())
+            return {std::string(), false};
+        std::size_t amp = scan.find('&');
+        if (amp == std::string::npos || amp + 1 == scan.size())
+            return {std::string(), true};
+        if (scan[amp + 1] == '&') {
+            if (amp + 2 == scan.size())
+                return {std::string(), true};
+            scan = scan.substr(amp + 2);
+            continue;
+        }
+        char c = scan[amp + 1];
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        CHotkey result{std::string(1, c), false};
+        // "Name (&N)": the marker at position 3 or later and before the last two characters, after a
+        // blank and an opening parenthesis, the hotkey followed by a closing parenthesis.
+        if (amp >= 3 && amp + 2 < scan.size() && scan[amp - 2] == ' ' && scan[amp - 1] == '(' &&
+            scan[amp + 2] == ')')
+            result.format = true;
+        return result;
+    }
+}
+
+CDialogItem::CDialogItem(CResourceObject* owner, const CTextPiece& keyword, const CTextPiece& identifier)
+    : CResourceItem(owner),
+      text_(CTextPiece(identifier.GetLanguage())),
+      keyword_(keyword),
+      identifier_(identifier),
+      class_(identifier.GetLanguage()),
+      style_(identifier.GetLanguage()),
+      exStyle_(identifier.GetLanguage()) {
+    text_.SetOwner(owner);
+}
+
+void CDialogItem::SetSourceEqualsTarget() {
+    text_.SetSourceEqualsTarget();
+    coords_.SetSourceEqualsTarget();
+}
+
+void CDialogItem::SetFinalized(bool on) {
+    if (!IsTranslated())
+        return;
+    text_.SetFinalized(on);
+    coords_.SetFinalized(on);
+}
+
+void CDialogItem::Untranslate() {
+    text_.Untranslate();
+    coords_.Untranslate();
+}
+
+void CDialogItem::ApplyUpdate(const CTextPiece& target) {
+    CUpdateList scratch;
+    text_.AlignTarget(target, scratch);
+}
+
+void CDialogItem::PseudoTranslate(IPseudoTranslator& translator) {
+    text_.PseudoTranslate(translator);
+    coords_.PseudoTranslate(translator);
+}
+
+void CDialogItem::AddReplacements(IReplacementSet& set) {
+    text_.AddReplacement(set);
+    coords_.AddReplacement(set);
+}
+
+void CDialogItem::Number(std::int32_t& counter) {
+    coords_.NormalizeSpan();
+    itemNumber_ = counter++;
+}
+
+void CDialogItem::AddToMemory(ILeverageMemory& memory) {
+    // As for any translated piece: nothing for an empty source, and untranslated texts only reach a
+    // glossary.
+    if (text_.IsEmpty())
+        return;
+    if (!memory.IsGlossary() && !text_.TestFlags(Translated))
+        return;
+    const CCoordinates& size = coords_.HasTranslated() ? coords_.GetTranslated() : coords_.GetSource();
+    int width = std::atoi(size.GetWidth().GetSymbolOrText().c_str());
+    int height = std::atoi(size.GetHeight().GetSymbolOrText().c_str());
+    memory.AddUnit(TextDialogItem, text_.GetSource(), text_.GetTarget(), width, height);
+}
+
+bool CDialogItem::Leverage(ILeverageMemory& memory) {
+    if (text_.IsEmpty() || text_.IsLocked())
+        return true;
+    std::string text = StripOneQuotePair(text_.GetSymbolOrText());
+    if (text.empty())
+        return true;
+    if (!text_.Leverage(memory, TextDialogItem))
+        return false;
+    coords_.LeverageSize(memory);
+    return true;
+}
+
+bool CDialogItem::UpdateFrom(const CDialogItem& previous, CUpdate& update) {
+    if (text_.IsTranslated() || text_.IsLocked())
+        return true;
+    if (previous.text_.IsTranslated()) {
+        text_.AlignTarget(previous.text_.GetTarget(), update.updateList);
+        update.CountUpdatedPiece(text_);
+        coords_.UpdateFrom(previous.coords_, update);
+        return true;
+    }
+    if (!update.leverageMemory)
+        return false;
+    return Leverage(*update.leverageMemory);
+}
+
+void CDialogItem::Align(const CDialogItem& counterpart, CUpdateList& counts, bool coordinatesOnly) {
+    coords_.AlignFrom(counterpart.coords_, counts);
+    if (coordinatesOnly || text_.IsLocked())
+        return;
+    text_.AlignTarget(counterpart.text_.GetSource(), counts);
+}
+
+std::string CDialogItem::GetKeywordText() const { return TrimRight(keyword_.GetText()); }
+
+bool CDialogItem::ClassMatchesKeyword(const std::string& className, const std::string& keyword) {
+    const std::string c = Upper(StripOneQuotePair(Trim(className)));
+    const std::string k = Upper(Trim(keyword));
+    if (c == "BUTTON")
+        return k == "AUTO3STATE" || k == "AUTOCHECKBOX" || k == "AUTORADIOBUTTON" || k == "CHECKBOX" ||
+               k == "DEFPUSHBUTTON" || k == "GROUPBOX" || k == "PUSHBOX" || k == "PUSHBUTTON" ||
+               k == "RADIOBUTTON" || k == "STATE3";
+    if (c == "STATIC")
+        return k == "CTEXT" || k == "LTEXT" || k == "RTEXT" || k == "ICON";
+    if (c == "SCROLLBAR")
+        return k == "SCROLLBAR";
+    if (c == "LISTBOX")
+        return k == "LISTBOX";
+    if (c == "EDIT")
+        return k == "EDITTEXT";
+    if (c == "COMBOBOX")
+        return k == "COMBOBOX";
+    return false;
+}
+
+bool CDialogItem::IsSameKind(const CDialogItem& other) const {
+    const bool thisControl = IsControlKeyword(keyword_.GetText());
+    const bool otherControl = IsControlKeyword(other.keyword_.GetText());
+    if (!thisControl && !otherControl)
+        return NormalizedKeyword(keyword_.GetText()) == NormalizedKeyword(other.keyword_.GetText());
+    if (thisControl && otherControl)
+        return resmodel::EqualsNoCase(class_.GetText(), other.class_.GetText());
+    if (thisControl)
+        return ClassMatchesKeyword(class_.GetText(), NormalizedKeyword(other.keyword_.GetText()));
+    return ClassMatchesKeyword(other.class_.GetText(), NormalizedKeyword(keyword_.GetText()));
+}
+
+bool CDialogItem::IsSameControl(const CDialogItem& other) const {
+    return identifier_.MatchesPieceNoCase(other.identifier_) && IsSameKind(other);
+}
+
+bool CDialogItem::IsSameControlAndText(const CDialogItem& other) const {
+    return IsSameControl(other) && text_.MatchesTextIgnoringHotkeys(other.text_);
+}
+
+float CDialogItem::GetDistance(const CDialogItem& other) const {
+    return coords_.GetSource().Distance(other.coords_.GetSource());
+}
+
+bool CDialogItem::IsGroupBox() const {
+    return Contains(style_.GetText(), "BS_GROUPBOX") || Contains(keyword_.GetText(), "GROUPBOX");
+}
+
+bool CDialogItem::IsComboBox() const {
+    return Contains(Upper(keyword_.GetText()), "COMBOBOX") || Contains(Upper(class_.GetText()), "COMBOBOX");
+}
+
+bool CDialogItem::Overlaps(const CDialogItem& other) const {
+    CCoordinates a = InUse(coords_);
+    CCoordinates b = InUse(other.coords_);
+    // A combo box counts as high as its edit field.
+    CTextPiece comboHeight;
+    comboHeight.SetText(std::string("12"));
+    if (IsComboBox())
+        a.GetHeight() = comboHeight;
+    if (other.IsComboBox())
+        b.GetHeight() = comboHeight;
+    const bool groupA = IsGroupBox();
+    const bool groupB = other.IsGroupBox();
+    if (!a.Intersects(b))
+        return false;
+    if (!groupA && !groupB)
+        return true;
+    if (groupA && groupB)
+        return !a.Contains(b) && !b.Contains(a);
+    return groupA ? !a.Contains(b) : !b.Contains(a);
+}
+
+ControlKind CDialogItem::GetControlKind() const {
+    const std::string k = Upper(keyword_.GetText());
+    const std::string c = Upper(StripOneQuotePair(Trim(class_.GetText())));
+    const std::string s = Upper(style_.GetText());
+
+    auto staticKind = [&]() {
+        return (Contains(s, "SS_BITMAP") || Contains(s, "SS_ICON")) ? ControlNone : ControlStatic;
+    };
+    auto buttonTest = [&]() {
+        bool notRadio = (!Contains(s, "BS_RADIOBUTTON") && !Contains(s, "BS_AUTORADIOBUTTON")) ||
+                        Contains(s, "BS_PUSHLIKE");
+        bool second;
+        if (Contains(s, "BS_CHECKBOX") || Contains(s, "BS_AUTOCHECKBOX") || Contains(s, "BS_3STATE"))
+            second = Contains(s, "BS_PUSHLIKE");
+        else
+            second = !Contains(s, "BS_AUTO3STATE") || Contains(s, "BS_PUSHLIKE");
+        return notRadio && second;
+    };
+    auto buttonKind = [&]() {
+        if (Contains(s, "BS_ICON") || Contains(s, "BS_BITMAP"))
+            return ControlNone;
+        return buttonTest() ? ControlPushButton : ControlCheckRadio;
+    };
+
+    if (!Contains(k, "CONTROL")) {
+        if (Contains(k, "LTEXT") || Contains(k, "CTEXT") || Contains(k, "RTEXT"))
+            return staticKind();
+        if (Contains(k, "PUSHBUTTON") || Contains(k, "DEFPUSHBUTTON") || Contains(k, "PUSHBOX"))
+            return buttonKind();
+        if (!Contains(k, "RADIOBUTTON") && !Contains(k, "CHECKBOX") && !Contains(k, "AUTOCHECKBOX") &&
+            !Contains(k, "AUTO3STATE") && !Contains(k, "STATE3"))
+            return Contains(k, "GROUPBOX") ? ControlGroupBox : ControlNone;
+        return ControlCheckRadio;
+    }
+    if (!Contains(c, "BUTTON"))
+        return Contains(c, "STATIC") ? staticKind() : ControlNone;
+    return buttonKind();
+}
+
+bool CDialogItem::IsMultiLine() const {
+    const std::string s = Upper(style_.GetText());
+    switch (GetControlKind()) {
+    case ControlStatic:
+        return !Contains(s, "SS_LEFTNOWORDWRAP");
+    case ControlPushButton:
+    case ControlCheckRadio:
+        return Contains(s, "BS_MULTILINE");
+    default:
+        return false;
+    }
+}
+
+void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode) {
+    // Walks characters of the language's code page, so that a second byte is never taken for a
+    // backslash.
+    const int language = static_cast<int>(lcid);
+    std::string out;
+    out.reserve(text.size());
+    const bool dropBreaks = mode == 1 || mode == 5;
+    const bool dropTabs = mode == 2;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        if (IsLeadByte(language, b) && i + 1 < text.size()) {
+            out += text[i];
+            out += text[++i];
+            continue;
+        }
+        if (b != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 >= text.size())
+            break; // a backslash at the very end ends the text
+        char c = text[++i];
+        switch (c) {
+        case 'a':
+            if (!dropBreaks)
+                out += '\a';
+            break;
+        case 'n':
+            if (!dropBreaks)
+                out += '\n';
+            break;
+        case 'r':
+            if (!dropBreaks)
+                out += '\r';
+            break;
+        case 't':
+            if (!dropTabs)
+                out += '\t';
+            break;
+        default:
+            out += c;
+            if (IsLeadByte(language, static_cast<unsigned char>(c)) && i + 1 < text.size())
+                out += text[++i];
+            break;
+        }
+    }
+    text = out;
+}

@@ -1,0 +1,141 @@
+#pragma once
+// One control statement of a dialog (CONTROL, LTEXT, PUSHBUTTON, EDITTEXT and the other short forms,
+// or a control read from a binary module): its translatable text, its source and translated
+// coordinates, the keyword, identifier, class and style texts of its statement, and for controls of
+// binary modules the fields needed to write the module back. Besides the per-item halves of the dialog
+// operations it classifies controls for pairing, hotkey checks and the text fit.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/coordinates.h"
+#include "model/engines.h"
+#include "model/resourceitem.h"
+#include "model/textmeasure.h"
+#include "model/textpiece.h"
+#include "model/transpiece.h"
+
+class CUpdate;
+class CUpdateList;
+
+// What the text fit measures a control as.
+enum ControlKind : int {
+    ControlNone = 0,        // no text to fit
+    ControlStatic = 1,      // static text
+    ControlPushButton = 2,  // push button
+    ControlCheckRadio = 3,  // check box or radio button
+    ControlGroupBox = 4,    // group box
+};
+
+// The binary module's control record, kept for writing the module back.
+struct CBinaryControlRecord {
+    std::string className;
+    std::string title;
+    WORD id = 0;
+    DWORD helpId = 0;
+    WORD idHigh = 0;
+    DWORD doubledClassMarker = 0;
+    WORD classId = 0;
+    WORD titleId = 0;
+    WORD creationDataLength = 0; // in 16-bit units
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    DWORD classIsNumeric = 0;
+    DWORD titleIsNumeric = 0;
+};
+
+// The hotkey of a text and whether it has the form used for double-byte languages ("Name (&N)").
+struct CHotkey {
+    std::string key;     // the character after the marker, upper-cased; empty when none
+    bool format = false; // see GetHotkey
+};
+CHotkey GetHotkey(const std::string& text);
+
+class CDialogItem : public CResourceItem {
+public:
+    // Text, class and styles start empty; the text is in the language of the identifier.
+    CDialogItem(CResourceObject* owner, const CTextPiece& keyword, const CTextPiece& identifier);
+    ~CDialogItem() override = default;
+
+    const char* GetClassName() const override { return "CDialogItem"; }
+
+    // --- state ---
+    bool IsTranslated() const override { return text_.TestFlags(Translated); }
+    bool IsSourceEqualsTarget() const override { return text_.TestFlags(SourceEqualsTarget); }
+    bool IsLeveraged() const { return text_.TestFlags(Leveraged); }
+    bool IsFinalized() const { return text_.TestFlags(Finalized); }
+
+    // --- changes (the dialog sets its own Modified flag) ---
+    void SetSourceEqualsTarget();
+    // Only a translated item is finalized or unfinalized.
+    void SetFinalized(bool on);
+    void Untranslate();
+    // Sets the target from an editor's piece (counted into a scratch list).
+    void ApplyUpdate(const CTextPiece& target);
+    void PseudoTranslate(IPseudoTranslator& translator);
+    void AddReplacements(IReplacementSet& set);
+    // Normalises the coordinate span and takes the counter's value as item number.
+    void Number(std::int32_t& counter);
+    void AddToMemory(ILeverageMemory& memory);
+    // False only when a lookup was made and failed.
+    bool Leverage(ILeverageMemory& memory);
+    bool UpdateFrom(const CDialogItem& previous, CUpdate& update);
+    void Align(const CDialogItem& counterpart, CUpdateList& counts, bool coordinatesOnly);
+
+    // --- comparisons ---
+    bool IsSameKind(const CDialogItem& other) const;
+    // Whether a CONTROL statement's class stands for the short-form keyword.
+    static bool ClassMatchesKeyword(const std::string& className, const std::string& keyword);
+    bool IsSameControl(const CDialogItem& other) const;
+    bool IsSameControlAndText(const CDialogItem& other) const;
+    // Weighted distance of the source coordinates (0 for equal ones).
+    float GetDistance(const CDialogItem& other) const;
+    bool Overlaps(const CDialogItem& other) const;
+    bool IsGroupBox() const;
+    bool IsComboBox() const;
+
+    // --- classification for the text fit ---
+    ControlKind GetControlKind() const;
+    bool IsMultiLine() const;
+    // Resolves backslash escapes in the LCID's code page; mode 1 and 5 drop \a, \n and \r, mode 2
+    // drops \t.
+    static void UnescapeText(std::string& text, LCID lcid, int mode);
+    // Measures the text in its control; true when it is truncated. Writes the fitted size.
+    bool FitText(int tolerance, const CFontSpec* sourceFont, const CFontSpec* targetFont);
+
+    // --- fields ---
+    CTransPiece& GetText() { return text_; }
+    const CTransPiece& GetText() const { return text_; }
+    CTransCoord& GetCoordinates() { return coords_; }
+    const CTransCoord& GetCoordinates() const { return coords_; }
+    const CTextPiece& GetKeyword() const { return keyword_; }
+    const CTextPiece& GetIdentifier() const { return identifier_; }
+    CTextPiece& GetClass() { return class_; }
+    const CTextPiece& GetClass() const { return class_; }
+    CTextPiece& GetStyle() { return style_; }
+    const CTextPiece& GetStyle() const { return style_; }
+    CTextPiece& GetExStyle() { return exStyle_; }
+    const CTextPiece& GetExStyle() const { return exStyle_; }
+    // The keyword with trailing blanks removed.
+    std::string GetKeywordText() const;
+    // The identifier's symbol or text.
+    std::string GetIdText() const { return identifier_.GetSymbolOrText(); }
+
+    // Measurement rectangle in dialog units, used while `measuring` is set.
+    int measureLeft = 0, measureTop = 0, measureRight = 0, measureBottom = 0;
+    bool measuring = false;
+    // The size that would hold the text, in dialog units; written by every text fit.
+    int fittedWidth = 0, fittedHeight = 0;
+
+    CBinaryControlRecord binaryRecord;
+    std::vector<std::uint8_t> creationData; // binaryRecord.creationDataLength * 2 bytes
+
+private:
+    CTransPiece text_;
+    CTransCoord coords_;
+    CTextPiece keyword_;
+    CTextPiece identifier_;
+    CTextPiece class_;
+    CTextPiece style_;
+    CTextPiece exStyle_;
+};

@@ -1,0 +1,109 @@
+#pragma once
+// One DIALOG or DIALOGEX resource: caption, coordinates, font, styles, the binary dialog header kept
+// for binary modules, and the ordered list of its controls. Besides the resource hooks it matches two
+// versions of a dialog (update, align, match score) and checks its quality with the text fit.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/coordinates.h"
+#include "model/dialogitem.h"
+#include "model/resourceobject.h"
+#include "model/transpiece.h"
+
+// The binary module's dialog header, kept for writing the module back.
+struct CBinaryDialogHeader {
+    std::string menuName;
+    std::string className;
+    std::string faceName;
+    WORD templateVersion = 0;
+    WORD signature = 0;
+    DWORD helpId = 0;
+    WORD menuId = 0;
+    WORD classId = 0;
+    WORD pointSize = 0;
+    WORD weight = 0;
+    WORD italic = 0;
+    WORD charset = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    DWORD menuIsNumeric = 0;
+    DWORD classIsNumeric = 0;
+    WORD controlCount = 0;
+};
+
+class CDialogResource : public CResourceObject {
+public:
+    CDialogResource(int conditional, const CTextPiece& identifier);
+    ~CDialogResource() override;
+
+    const char* GetClassName() const override { return "CDialogResource"; }
+
+    // --- resource hooks ---
+    void UpdateFlags() override;
+    void SetLocked(bool on) override;
+    void SetFinalized(bool on) override;
+    void SetSourceEqualsTarget() override;
+    void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
+    bool Leverage(ILeverageMemory& memory) override;
+    void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
+    void PseudoTranslate(IPseudoTranslator& translator) override;
+    void Untranslate() override;
+    void CountWords(CWordCountMap& map) override;
+    int GetWordCount(bool all) override;
+    int GetItemCount() const override { return static_cast<int>(items_.size()); }
+    int GetChangedWordCount() override;
+    void AddToMemory(ILeverageMemory& memory) override;
+    void QualityCheck(CQA& checker) override;
+    void NumberItems(CItemCounters& counters) override;
+    bool IsSameResource(const CResourceObject& other) const override;
+    int GetMatchScore(const CResourceObject& other) const override;
+    std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
+    void AddReplacements(IReplacementSet& set) override;
+    // An empty caption, or one written as an empty quoted string, is locked.
+    void EndDefinition(const CTextPiece& closing) override;
+
+    // Number of controls whose text has a hotkey.
+    int CountHotkeys() const;
+
+    // --- controls ---
+    // Appends a control (the dialog becomes its owner) and makes it the current item.
+    CDialogItem* AddItem(std::unique_ptr<CDialogItem> item);
+    // Builds a control of this dialog from its keyword and identifier and appends it.
+    CDialogItem* AddItem(const CTextPiece& keyword, const CTextPiece& identifier);
+    // The control most recently added (the parser gives it its coordinates, class and styles).
+    CDialogItem* GetCurrentItem() const { return currentItem_; }
+    const std::vector<std::unique_ptr<CDialogItem>>& GetItems() const { return items_; }
+    CDialogItem* GetItem(std::size_t index) const { return items_[index].get(); }
+
+    // --- fields ---
+    CTransCoord& GetCoordinates() { return coords_; }
+    const CTransCoord& GetCoordinates() const { return coords_; }
+    CTransPiece& GetCaption() { return caption_; }
+    const CTransPiece& GetCaption() const { return caption_; }
+    CTransPiece& GetFontName() { return fontName_; }
+    const CTransPiece& GetFontName() const { return fontName_; }
+    CTransPiece& GetFontSize() { return fontSize_; }
+    const CTransPiece& GetFontSize() const { return fontSize_; }
+    CTextPiece& GetStyle() { return style_; }
+    CTextPiece& GetExStyle() { return exStyle_; }
+
+    CBinaryDialogHeader header;
+
+    // Pairs the controls of two groups by the smallest total coordinate distance: for every item of
+    // `groupA` the index of its partner in `groupB`, or -1. Returns the total cost.
+    static float PairDialogItems(const std::vector<CDialogItem*>& groupA, const std::vector<CDialogItem*>& groupB,
+                                 std::vector<int>& partners);
+    // Whether a positive pairing cost is worth reporting as an inconsistency.
+    static bool HasReportableCost(const std::vector<CDialogItem*>& groupA, const std::vector<CDialogItem*>& groupB);
+
+private:
+    CDialogItem* currentItem_ = nullptr;
+    CTransCoord coords_;
+    CTransPiece caption_;
+    CTransPiece fontName_;
+    CTransPiece fontSize_;
+    CTextPiece style_;
+    CTextPiece exStyle_;
+    std::vector<std::unique_ptr<CDialogItem>> items_;
+};

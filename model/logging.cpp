@@ -1,0 +1,64 @@
+#include "model/logging.h"
+
+#include "model/resourcekey.h"
+#include "model/textpiece.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+
+namespace {
+
+// A string-table text formatted without arguments: "%%" shows as "%".
+std::string FormatWithoutArguments(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string CMessageSeverity::GetPrefix() const {
+    switch (static_cast<unsigned>(severity_)) {
+    case 0: return LoadResString(3203);
+    case 1: return LoadResString(3204);
+    case 2: return LoadResString(3200);
+    case 3: return LoadResString(3202);
+    case 4: return LoadResString(3201);
+    default: return std::string();
+    }
+}
+
+int LogMessage(const std::string& text, const CResourceKey* key) {
+    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
+    return sink ? sink->AddLine(OutputPane::Log, text, key) : -1;
+}
+
+int LogMessageId(UINT id, const CResourceKey* key) { return LogMessage(FormatWithoutArguments(LoadResString(id)), key); }
+
+void ReportParseError(const std::string& text, int severity, const CTextPiece* piece, const CResourceKey* key) {
+    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
+    if (!sink) return;
+    std::string message = CMessageSeverity(severity).GetPrefix() + text;
+    if (piece) {
+        std::string location = piece->GetLocationText();
+        sink->AddMessage(OutputPane::ParseErrors, message, &location, key);
+    } else {
+        sink->AddMessage(OutputPane::ParseErrors, message, nullptr, key);
+    }
+}
+
+void ReportParseErrorId(UINT id, int severity, const CTextPiece* piece, const CResourceKey* key) {
+    ReportParseError(FormatWithoutArguments(LoadResString(id)), severity, piece, key);
+}
+
+void ReportQaError(const std::string& text, const CResourceKey* key) {
+    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
+    if (!sink) return;
+    std::size_t index = 11;
+    if (key && key->KeyType >= 0 && key->KeyType < 11) index = static_cast<std::size_t>(key->KeyType);
+    int seen = sink->qaCounters[index]++;
+    if (seen >= 5) return;
+    sink->AddLine(OutputPane::QaErrors, text, key);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Every entry of a STRINGTABLE block (or of a string block of a binary module) is a resource of its
+// own whose one text is the entry's string; a #define whose value is a quoted string is the same kind
+// of resource with its own text unit, a state byte and a tie-break in matching.
+#include <memory>
+#include <string>
+
+#include "model/resourceobject.h"
+#include "model/transpiece.h"
+
+// Where a binary module keeps the entry, for writing the module back (0 for script entries).
+struct BinaryStringRecord {
+    DWORD blockId = 0;  // number of the module's string block that holds the entry
+    WORD blockWord = 0; // a word of the module's block record, written back with the block
+    DWORD index = 0;    // position in the block, 0 to 15
+};
+
+class CStringTableString : public CResourceObject {
+public:
+    CStringTableString(int conditional, const CTextPiece& identifier, const CTextPiece& text);
+    ~CStringTableString() override = default;
+
+    const char* GetClassName() const override { return "CStringTableString"; }
+
+    void UpdateFlags() override;
+    // {file id * 2 + conditional bit, number within kind, type code, ...}.
+    CResourceKey GetKey() const override;
+    void SetLocked(bool on) override;
+    void SetFinalized(bool on) override;
+    void SetSourceEqualsTarget() override;
+    void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
+    bool Leverage(ILeverageMemory& memory) override;
+    void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
+    void PseudoTranslate(IPseudoTranslator& translator) override;
+    void Untranslate() override;
+    void CountWords(CWordCountMap& map) override;
+    int GetWordCount(bool all) override;
+    int GetItemCount() const override { return 0; }
+    int GetChangedWordCount() override;
+    void AddToMemory(ILeverageMemory& memory) override;
+    void QualityCheck(CQA& checker) override;
+    void NumberItems(CItemCounters& counters) override;
+    bool IsSameResource(const CResourceObject& other) const override;
+    std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
+    void AddReplacements(IReplacementSet& set) override;
+    // Stores a typed translation (a Locked text keeps its target).
+    virtual void ApplyUpdate(const CTextPiece& target);
+
+    // The source text has a hotkey (the translation and the symbol are not looked at).
+    bool HasHotkey() const;
+    // The shown text (the translation when translated) holds a printf-style parameter.
+    bool HasFormatParams() const;
+
+    CTransPiece& GetText() { return text_; }
+    const CTransPiece& GetText() const { return text_; }
+
+    BinaryStringRecord binaryRecord;
+
+protected:
+    // The text unit of leverage, update and memory collection.
+    virtual int GetTextUnit() const { return TextStringTable; }
+
+    CTransPiece text_;
+};
+
+class CHashDefineResource : public CStringTableString {
+public:
+    CHashDefineResource(int conditional, const CTextPiece& identifier, const CTextPiece& text);
+
+    const char* GetClassName() const override { return "CHashDefineResource"; }
+
+    // Candidates with the same state win ties (+1 on a score of 0xC0 or more).
+    int GetMatchScore(const CResourceObject& other) const override;
+    std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
+
+    // 1 once the script refers to the symbol.
+    BYTE GetState() const { return state_; }
+    void SetState(BYTE value) { state_ = value; }
+
+protected:
+    int GetTextUnit() const override { return TextHashDefine; }
+
+private:
+    BYTE state_ = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The text fit of dialog controls: dialog units to pixels and back, the dialog base units of a font,
+// and the measurement of a control's text that the quality checks and the dialog editor's Size to
+// Content command share.
+#include <string>
+#include <utility>
+
+#include "model/textmeasure.h"
+#include "platform/core/win32types.h"
+
+class CDialogItem;
+
+// value * base * zoom / (divisor * 100), rounded half up (divisor 4 for x and widths, 8 for y and
+// heights).
+int ScaleDialogUnits(int value, int base, int zoomPercent, int divisor);
+// pixels * divisor * 100 / (base * zoom), rounded half up.
+int UnscaleDialogUnits(int pixels, int base, int zoomPercent, int divisor);
+// The average character width and the character height of the font, in pixels.
+std::pair<int, int> GetDialogBaseUnits(CTextMeasurer& measurer, const CFontSpec& font);
+
+// The Size to Content tolerance in pixels (0 at start); a QA run stores its slider value here.
+int GetSizeToContentTolerance();
+void SetSizeToContentTolerance(int pixels);
+
+// The size (dialog units) that would hold the item's text inside the given rectangle (dialog units),
+// measured with the Size to Content tolerance.
+std::pair<int, int> MeasureControlText(CDialogItem& item, int left, int top, int right, int bottom,
+                                       const CFontSpec* sourceFont, const CFontSpec* targetFont);
+
+// The text of a language's code page as UTF-16, for measuring.
+std::u16string ToMeasuredText(const std::string& text, LCID lcid);

@@ -1,0 +1,150 @@
+#include "model/transpiece.h"
+
+#include "model/projectinfo.h"
+#include "model/update.h"
+#include "platform/core/appcontext.h"
+
+namespace {
+
+// The "Overwrite existing translations" switch of a settings group, read at the moment of the call.
+bool OverwriteTranslations(const char* group, std::size_t index) {
+    CSettingsReader* settings = AfxGetAppContext()->GetSettings();
+    return settings && settings->GetSwitch(group, index);
+}
+
+bool OverwriteWhenLeveraging() { return OverwriteTranslations("Leverage", 9); }
+bool OverwriteWhenPseudoTranslating() { return OverwriteTranslations("PseudoTranslating", 7); }
+
+std::string UpperFileName(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
+constexpr DWORD kStateFlags = Finalized | Leveraged | Locked | SourceEqualsTarget | Translated;
+
+} // namespace
+
+std::unique_ptr<CTransPiece> CTransPiece::CreateObject() { return std::make_unique<CTransPiece>(); }
+
+void CTransPiece::CopyTranslation(const CTransPiece& other) {
+    CTextPiece::operator=(other.GetSource());
+    target_ = other.target_;
+    extraText_ = other.extraText_;
+    flags_ = other.flags_;
+}
+
+void CTransPiece::SetTarget(const CTextPiece& piece) {
+    target_ = piece;
+    flags_.Set(Translated);
+    if (MatchesPiece(target_))
+        flags_.Set(SourceEqualsTarget);
+    else
+        flags_.Clear(SourceEqualsTarget);
+    time_ = std::time(nullptr);
+    translator_ = AfxGetAppContext()->GetUserName();
+}
+
+void CTransPiece::CheckTarget(CQA&) {}
+
+bool CTransPiece::AddReplacement(IReplacementSet& set) {
+    if (!HasPosition() || !IsTranslated()) return false;
+    return set.AddReplacement(GetSource(), target_);
+}
+
+void CTransPiece::AlignTarget(const CTextPiece& target, CUpdateList& list) {
+    if (IsLocked()) return;
+    SetTarget(target);
+    ++list.takenOverCount;
+}
+
+bool CTransPiece::Leverage(ILeverageMemory& memory, int kind) {
+    if (IsLocked() || IsSymbol()) return true;
+    if (IsFinalized()) return false;
+    if (IsTranslated() && !OverwriteWhenLeveraging()) return false;
+    CCodePageString text = GetCodePageString();
+    if (!memory.Leverage(text, kind)) return false;
+    target_.Clear();
+    target_.SetText(text.GetText());
+    target_.SetLanguage(static_cast<int>(memory.GetTargetLcid()));
+    flags_.SetBits(Translated | Leveraged);
+    if (target_.MatchesPiece(GetSource())) flags_.Set(SourceEqualsTarget);
+    return true;
+}
+
+bool CTransPiece::TakeOverFrom(const CTransPiece& previous, CUpdate& update, int kind, bool leverage) {
+    if (IsLocked() || IsTranslated()) return false;
+    if (MatchesPiece(previous.GetSource()) && previous.IsTranslated()) {
+        AlignTarget(previous.GetTarget(), update.updateList);
+        update.CountUpdatedPiece(*this);
+        SetLocked(previous.IsLocked());
+        SetLeveraged(previous.IsLeveraged());
+        SetFinalized(previous.IsFinalized());
+        return true;
+    }
+    if (leverage && update.leverageMemory) return Leverage(*update.leverageMemory, kind);
+    return false;
+}
+
+void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
+    if (IsLocked()) return;
+    if (IsTranslated() && !OverwriteWhenPseudoTranslating()) return;
+    if (IsSymbol()) return;
+    translator.currentLine = static_cast<int>(GetStartLine());
+    translator.currentFileNumber = translator.GetIdNumber(GetFileName());
+    CCodePageString text = GetCodePageString();
+    translator.Translate(text);
+    const CProjectInfo* project = GetOpenProjectInfo();
+    CTextPiece piece(project ? static_cast<int>(project->GetTargetLcid()) : GetLanguage());
+    piece.SetText(text.GetText());
+    SetTarget(piece);
+}
+
+void CTransPiece::CountWords(CWordCountMap& map) {
+    if (IsLocked() || IsSymbol()) return;
+    std::string name = GetFileName();
+    auto it = map.find(UpperFileName(name));
+    if (it == map.end()) it = map.emplace(UpperFileName(name), CWordCountUnit(name)).first;
+    CWordCountUnit& unit = it->second;
+    int s = ::CountWords(GetText(), static_cast<LCID>(GetLanguage()));
+    unit.sourceWords += s;
+    if (target_.GetText() != GetText()) {
+        int t = ::CountWords(target_.GetText(), static_cast<LCID>(target_.GetLanguage()));
+        unit.targetWords += t;
+        if (t != 0) unit.translatedSourceWords += s;
+    }
+}
+
+void CTransPiece::AddToMemory(ILeverageMemory& memory, int kind) {
+    if (IsEmpty()) return;
+    if (memory.IsGlossary() || IsTranslated()) memory.AddUnit(kind, GetSource(), target_);
+}
+
+void CTransPiece::Untranslate() {
+    if (IsLocked()) return;
+    target_.Clear();
+    flags_.Set(0);
+}
+
+int CTransPiece::GetWordCount(bool all) const {
+    if (IsSymbol()) return 0;
+    if (!all && (flags_.GetBits() & kStateFlags)) return 0;
+    return ::CountWords(GetText(), static_cast<LCID>(GetLanguage()));
+}
+
+int CTransPiece::GetChangedWordCount() const {
+    if (target_.GetSymbolOrText() != GetSymbolOrText() &&
+        ::CountWords(target_.GetText(), static_cast<LCID>(target_.GetLanguage())) > 0)
+        return GetWordCount(false);
+    return 0;
+}
+
+void CTransPiece::SetSourceEqualsTarget() {
+    if (IsLocked()) return;
+    const CProjectInfo* project = GetOpenProjectInfo();
+    if (!project) return;
+    CTextPiece copy = GetSource();
+    copy.SetLanguage(static_cast<int>(project->GetTargetLcid()));
+    SetTarget(copy);
+}

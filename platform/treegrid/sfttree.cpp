@@ -1,0 +1,1031 @@
+#include "platform/treegrid/sfttree.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <climits>
+
+namespace {
+constexpr int kIndent = 16;    // pixels per tree level
+constexpr int kButtonBox = 9;  // the expand button's square
+
+struct Row {
+    std::vector<QString> cells;
+    void* data = nullptr;
+    std::unique_ptr<std::vector<SftCellAttributes>> attrs;
+    int level = 0;
+    int picture = -1;
+    bool expanded = true;
+    bool selected = false;
+    bool parentMark = false;
+    bool readOnly = false;
+    bool marker = false; // scratch mark (follows the caret through a sort)
+};
+} // namespace
+
+// The model the view sees: the shown rows as a flat list. Tree structure, expansion and the look of
+// cells are drawn by the delegate from the row store; the model only publishes the list of shown rows.
+class CSftTreeModel : public QAbstractItemModel {
+public:
+    explicit CSftTreeModel(CSftTree::Impl& d) : d_(d) {}
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override;
+    QModelIndex parent(const QModelIndex&) const override { return {}; }
+    int rowCount(const QModelIndex& parent) const override;
+    int columnCount(const QModelIndex& parent) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+    void BeginReset() { beginResetModel(); }
+    void EndReset() { endResetModel(); }
+    void BeginInsert(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
+    void EndInsert() { endInsertRows(); }
+    void BeginRemove(int first, int last) { beginRemoveRows(QModelIndex(), first, last); }
+    void EndRemove() { endRemoveRows(); }
+    void HeaderChanged(int last) { emit headerDataChanged(Qt::Horizontal, 0, last); }
+
+private:
+    CSftTree::Impl& d_;
+};
+
+struct CSftTree::Impl {
+    std::vector<Row> rows;
+    std::vector<SftColumn> columns{SftColumn{}};
+    std::vector<QPixmap> pictures;
+    QPixmap defCollapsed, defExpanded, defLeaf;
+    int caret = -1;
+    int selectedCount = 0;
+    // What the view has been told: the shown rows in order, and for each published row its position
+    // in that list (-1 when hidden). Rows at or after `published` were added since.
+    std::vector<int> visible;
+    std::vector<int> posOf;
+    int published = 0;
+    bool needsReset = false;
+    bool hasTree = false; // some row is nested or marked as a parent: reserve the button area
+    std::unique_ptr<CSftTreeModel> model;
+
+    bool Valid(int row) const { return row >= 0 && row < int(rows.size()); }
+    int SubtreeEnd(int row) const {
+        int n = int(rows.size()), lv = rows[row].level, r = row + 1;
+        while (r < n && rows[r].level > lv) ++r;
+        return r;
+    }
+    bool HasChildren(int row) const { return row + 1 < int(rows.size()) && rows[row + 1].level > rows[row].level; }
+    bool IsParent(int row) const { return HasChildren(row) || rows[row].parentMark; }
+    int PosOf(int row) const {
+        return (!needsReset && row >= 0 && row < published && row < int(posOf.size())) ? posOf[row] : -1;
+    }
+    int RowAt(int pos) const {
+        if (pos < 0 || pos >= int(visible.size())) return -1;
+        int r = visible[pos];
+        return Valid(r) ? r : -1;
+    }
+    // Shown rows of [begin, end) given the ancestors' state: `open` tells whether the rows at the start
+    // of the range have all their ancestors shown and expanded.
+    void ComputeVisible(int begin, int end, std::vector<std::pair<int, bool>> stack, std::vector<int>& out) const {
+        for (int r = begin; r < end; ++r) {
+            int lv = rows[r].level;
+            while (!stack.empty() && stack.back().first >= lv) stack.pop_back();
+            bool shown = stack.empty() || stack.back().second;
+            if (shown) out.push_back(r);
+            stack.emplace_back(lv, shown && rows[r].expanded);
+        }
+    }
+    void RecomputePosOf() {
+        posOf.assign(published, -1);
+        for (int i = 0; i < int(visible.size()); ++i)
+            if (visible[i] < published) posOf[visible[i]] = i;
+    }
+    SftCellAttributes* Attr(int row, int column) const {
+        const Row& r = rows[row];
+        if (!r.attrs || column < 0 || column >= int(r.attrs->size())) return nullptr;
+        return &(*r.attrs)[column];
+    }
+};
+
+QModelIndex CSftTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || row >= int(d_.visible.size()) || column < 0 ||
+        column >= int(d_.columns.size()))
+        return {};
+    return createIndex(row, column);
+}
+
+int CSftTreeModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(d_.visible.size());
+}
+
+int CSftTreeModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(d_.columns.size());
+}
+
+QVariant CSftTreeModel::data(const QModelIndex& index, int role) const {
+    int r = d_.RowAt(index.row());
+    if (r < 0 || role != Qt::DisplayRole) return {};
+    const auto& cells = d_.rows[r].cells;
+    return index.column() < int(cells.size()) ? cells[index.column()] : QString();
+}
+
+QVariant CSftTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(d_.columns.size())) return {};
+    if (role == Qt::DisplayRole) return d_.columns[section].title;
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+// Paints every cell from the row store: tree indentation, expand button and picture in column 0,
+// then the text in the cell's colours and font.
+class CSftTreeDelegate : public QStyledItemDelegate {
+public:
+    CSftTreeDelegate(CSftTree* tree, CSftTree::Impl& d) : QStyledItemDelegate(tree), tree_(tree), d_(d) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        int h = std::max(option.fontMetrics.height() + 4, 18);
+        return QSize(50, h);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        int r = d_.RowAt(index.row());
+        if (r < 0) return;
+        const Row& row = d_.rows[r];
+        int col = index.column();
+        const SftColumn& column = d_.columns[col];
+        const SftCellAttributes* a = d_.Attr(r, col);
+        bool selected = option.state & QStyle::State_Selected;
+        const QPalette& pal = option.palette;
+        QColor bg, fg;
+        if (selected) {
+            bg = (a && a->selectedBackground.isValid()) ? a->selectedBackground : pal.color(QPalette::Highlight);
+            fg = (a && a->selectedText.isValid()) ? a->selectedText : pal.color(QPalette::HighlightedText);
+        } else {
+            bg = (a && a->background.isValid()) ? a->background : column.background;
+            fg = (a && a->text.isValid()) ? a->text : (column.text.isValid() ? column.text : pal.color(QPalette::Text));
+        }
+        QRect rect = option.rect;
+        p->save();
+        p->fillRect(rect, bg.isValid() ? bg : pal.color(QPalette::Base));
+        int x = rect.left() + 2;
+        if (col == 0) {
+            x = rect.left() + row.level * kIndent;
+            if (d_.hasTree) {
+                if (d_.IsParent(r)) DrawButton(p, QRect(x, rect.top(), kIndent, rect.height()), row.expanded, pal);
+                x += kIndent;
+            }
+            const QPixmap* pm = nullptr;
+            if (row.picture >= 0 && row.picture < int(d_.pictures.size()))
+                pm = &d_.pictures[row.picture];
+            else if (d_.IsParent(r))
+                pm = row.expanded ? &d_.defExpanded : &d_.defCollapsed;
+            else
+                pm = &d_.defLeaf;
+            if (pm && !pm->isNull()) {
+                QSize s = pm->deviceIndependentSize().toSize();
+                p->drawPixmap(x + 1, rect.top() + (rect.height() - s.height()) / 2, *pm);
+                x += s.width() + 3;
+            }
+        }
+        if (col < int(row.cells.size()) && !row.cells[col].isEmpty()) {
+            QFont f = (a && a->font) ? *a->font : option.font;
+            p->setFont(f);
+            p->setPen(fg);
+            QRect tr(x, rect.top(), rect.right() - x - 1, rect.height());
+            if (tr.width() > 0) {
+                QString shown = QFontMetrics(f).elidedText(row.cells[col], Qt::ElideRight, tr.width());
+                p->drawText(tr, int(column.alignment) | Qt::TextSingleLine, shown);
+            }
+        }
+        if (tree_->gridLines_) {
+            p->setPen(pal.color(QPalette::Mid));
+            p->drawLine(rect.topRight(), rect.bottomRight());
+            p->drawLine(rect.bottomLeft(), rect.bottomRight());
+        }
+        if (tree_->hasFocus() && index.row() == tree_->currentIndex().row() && col == tree_->currentColumn_) {
+            QStyleOptionFocusRect fo;
+            fo.rect = rect.adjusted(0, 0, -1, -1);
+            fo.state = option.state;
+            fo.backgroundColor = bg;
+            tree_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fo, p, tree_);
+        }
+        p->restore();
+    }
+
+    static void DrawButton(QPainter* p, const QRect& area, bool expanded, const QPalette& pal) {
+        QRect box(area.left() + (area.width() - kButtonBox) / 2, area.top() + (area.height() - kButtonBox) / 2,
+                  kButtonBox - 1, kButtonBox - 1);
+        p->setPen(pal.color(QPalette::Dark));
+        p->setBrush(pal.color(QPalette::Base));
+        p->drawRect(box);
+        p->setPen(pal.color(QPalette::Text));
+        int cy = box.top() + box.height() / 2, cx = box.left() + box.width() / 2;
+        p->drawLine(box.left() + 2, cy, box.right() - 2, cy);
+        if (!expanded) p->drawLine(cx, box.top() + 2, cx, box.bottom() - 2);
+    }
+
+private:
+    CSftTree* tree_;
+    CSftTree::Impl& d_;
+};
+
+// ------------------------------------------------------------------------------------------------
+
+CSftTree::CSftTree(QWidget* parent) : QTreeView(parent), d_(std::make_unique<Impl>()) {
+    d_->model = std::make_unique<CSftTreeModel>(*d_);
+    setModel(d_->model.get());
+    setItemDelegate(new CSftTreeDelegate(this, *d_));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setIndentation(0);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->resizeSection(0, d_->columns[0].width);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (quiet_) return;
+        clickedColumn_ = column;
+        emit headerClicked(column);
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CSftTree::OnQtSelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { OnQtCurrentChanged(); });
+    auto userScroll = [this](int) {
+        if (!quiet_) emit scrolledByUser();
+    };
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, userScroll);
+    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, userScroll);
+}
+
+CSftTree::~CSftTree() {
+    // The view must let go of the model before the row store goes.
+    ++quiet_;
+    if (editor_) {
+        editor_->removeEventFilter(this);
+        delete editor_;
+        editor_ = nullptr;
+    }
+    setModel(nullptr);
+}
+
+void CSftTree::ScheduleSync() {
+    if (syncScheduled_) return;
+    syncScheduled_ = true;
+    QMetaObject::invokeMethod(this, [this] { Sync(); }, Qt::QueuedConnection);
+}
+
+void CSftTree::Sync() {
+    syncScheduled_ = false;
+    Impl& d = *d_;
+    if (d.needsReset) {
+        CloseEditor(false, false);
+        ++quiet_;
+        int scroll = verticalScrollBar()->value();
+        d.model->BeginReset();
+        d.visible.clear();
+        d.published = int(d.rows.size());
+        d.ComputeVisible(0, d.published, {}, d.visible);
+        d.RecomputePosOf();
+        d.needsReset = false;
+        d.hasTree = std::any_of(d.rows.begin(), d.rows.end(),
+                                [](const Row& r) { return r.level > 0 || r.parentMark; });
+        d.model->EndReset();
+        MirrorSelection(0, int(d.visible.size()) - 1);
+        MirrorCaret();
+        verticalScrollBar()->setValue(scroll);
+        --quiet_;
+        viewport()->update();
+        return;
+    }
+    int n = int(d.rows.size());
+    if (d.published >= n) return;
+    // Rows were appended: publish the shown ones at the end of the list. Their ancestors are the rows on
+    // the path down to the last published row.
+    std::vector<std::pair<int, bool>> stack;
+    if (d.published > 0) {
+        std::vector<int> spine;
+        int last = d.published - 1, minLevel = INT_MAX;
+        for (int r = last; r >= 0 && minLevel > 0; --r) {
+            if (d.rows[r].level < minLevel) {
+                spine.push_back(r);
+                minLevel = d.rows[r].level;
+            }
+        }
+        for (auto it = spine.rbegin(); it != spine.rend(); ++it)
+            stack.emplace_back(d.rows[*it].level, d.posOf[*it] >= 0 && d.rows[*it].expanded);
+    }
+    std::vector<int> added;
+    d.ComputeVisible(d.published, n, std::move(stack), added);
+    for (int r = d.published; r < n; ++r)
+        if (d.rows[r].level > 0 || d.rows[r].parentMark) d.hasTree = true;
+    int first = int(d.visible.size());
+    d.posOf.resize(n, -1);
+    ++quiet_;
+    if (!added.empty()) {
+        d.model->BeginInsert(first, first + int(added.size()) - 1);
+        for (int r : added) {
+            d.posOf[r] = int(d.visible.size());
+            d.visible.push_back(r);
+        }
+        d.published = n;
+        d.model->EndInsert();
+        MirrorSelection(first, int(d.visible.size()) - 1);
+    } else {
+        d.published = n;
+    }
+    MirrorCaret();
+    --quiet_;
+    viewport()->update();
+}
+
+void CSftTree::MirrorSelection(int firstPos, int lastPos) {
+    Impl& d = *d_;
+    if (firstPos > lastPos) return;
+    QItemSelection sel;
+    int runStart = -1;
+    int cols = int(d.columns.size()) - 1;
+    for (int pos = firstPos; pos <= lastPos + 1; ++pos) {
+        bool on = pos <= lastPos && d.rows[d.visible[pos]].selected;
+        if (on && runStart < 0) runStart = pos;
+        if (!on && runStart >= 0) {
+            sel.select(d.model->index(runStart, 0, {}), d.model->index(pos - 1, cols, {}));
+            runStart = -1;
+        }
+    }
+    ++quiet_;
+    QItemSelection all(d.model->index(firstPos, 0, {}), d.model->index(lastPos, cols, {}));
+    selectionModel()->select(all, QItemSelectionModel::Deselect);
+    if (!sel.isEmpty()) selectionModel()->select(sel, QItemSelectionModel::Select);
+    --quiet_;
+}
+
+void CSftTree::MirrorCaret() {
+    Impl& d = *d_;
+    ++quiet_;
+    int pos = d.PosOf(d.caret);
+    if (pos >= 0) {
+        int col = std::clamp(currentColumn_, 0, int(d.columns.size()) - 1);
+        selectionModel()->setCurrentIndex(d.model->index(pos, col, {}), QItemSelectionModel::NoUpdate);
+    } else {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    --quiet_;
+}
+
+void CSftTree::OnQtSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (quiet_) return;
+    Impl& d = *d_;
+    auto apply = [&](const QItemSelection& s, bool on) {
+        for (const QItemSelectionRange& range : s) {
+            for (int pos = range.top(); pos <= range.bottom(); ++pos) {
+                int r = d.RowAt(pos);
+                if (r < 0 || d.rows[r].selected == on) continue;
+                d.rows[r].selected = on;
+                d.selectedCount += on ? 1 : -1;
+            }
+        }
+    };
+    apply(deselected, false);
+    apply(selected, true);
+    emit selectionChangedByUser();
+}
+
+void CSftTree::OnQtCurrentChanged() {
+    if (quiet_) return;
+    QModelIndex cur = currentIndex();
+    int r = d_->RowAt(cur.row());
+    if (r < 0) return;
+    currentColumn_ = cur.column();
+    if (r != d_->caret) {
+        d_->caret = r;
+        emit caretRowChanged(r);
+    }
+}
+
+// ---- Columns -------------------------------------------------------------------------------------
+
+void CSftTree::SetColumns(const std::vector<SftColumn>& columns) {
+    d_->columns = columns.empty() ? std::vector<SftColumn>{SftColumn{}} : columns;
+    if (textColumn_ >= int(d_->columns.size())) textColumn_ = 0;
+    d_->needsReset = true;
+    Sync();
+    ++quiet_;
+    for (int i = 0; i < int(d_->columns.size()); ++i) header()->resizeSection(i, d_->columns[i].width);
+    --quiet_;
+    d_->model->HeaderChanged(int(d_->columns.size()) - 1);
+}
+
+std::vector<SftColumn> CSftTree::GetColumns() const {
+    std::vector<SftColumn> out = d_->columns;
+    for (int i = 0; i < int(out.size()); ++i) out[i].width = header()->sectionSize(i);
+    return out;
+}
+
+int CSftTree::GetColumnCount() const { return int(d_->columns.size()); }
+
+int CSftTree::SetTextColumn(int column) {
+    if (column < 0 || column >= int(d_->columns.size())) return -1;
+    textColumn_ = column;
+    return column;
+}
+
+// ---- Rows ----------------------------------------------------------------------------------------
+
+int CSftTree::AddRow(const QString& text) {
+    Row row;
+    row.cells.resize(std::max<size_t>(d_->columns.size(), size_t(textColumn_) + 1));
+    row.cells[textColumn_] = text;
+    d_->rows.push_back(std::move(row));
+    ScheduleSync();
+    return int(d_->rows.size()) - 1;
+}
+
+int CSftTree::GetRowCount() const { return int(d_->rows.size()); }
+
+void CSftTree::DeleteRow(int row) {
+    Impl& d = *d_;
+    if (!d.Valid(row)) return;
+    if (editor_ && editRow_ >= row) CloseEditor(false, false);
+    int end = d.SubtreeEnd(row);
+    for (int r = row; r < end; ++r)
+        if (d.rows[r].selected) --d.selectedCount;
+    if (d.caret >= row && d.caret < end) d.caret = -1;
+    else if (d.caret >= end) d.caret -= end - row;
+    d.rows.erase(d.rows.begin() + row, d.rows.begin() + end);
+    d.needsReset = true;
+    ScheduleSync();
+}
+
+void CSftTree::DeleteAllRows() {
+    CloseEditor(false, false);
+    d_->rows.clear();
+    d_->caret = -1;
+    d_->selectedCount = 0;
+    d_->needsReset = true;
+    Sync();
+}
+
+void CSftTree::SetCellText(int row, int column, const QString& text) {
+    Impl& d = *d_;
+    if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return;
+    auto& cells = d.rows[row].cells;
+    if (column >= int(cells.size())) cells.resize(column + 1);
+    cells[column] = text;
+    if (row < d.published) viewport()->update();
+}
+
+QString CSftTree::GetCellText(int row, int column) const {
+    const Impl& d = *d_;
+    if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return {};
+    const auto& cells = d.rows[row].cells;
+    return column < int(cells.size()) ? cells[column] : QString();
+}
+
+void CSftTree::SetRowText(int row, const QString& text) { SetCellText(row, textColumn_, text); }
+QString CSftTree::GetRowText(int row) const { return GetCellText(row, textColumn_); }
+
+void CSftTree::SetRowData(int row, void* data) {
+    if (d_->Valid(row)) d_->rows[row].data = data;
+}
+
+void* CSftTree::GetRowData(int row) const { return d_->Valid(row) ? d_->rows[row].data : nullptr; }
+
+void CSftTree::SetRowLevel(int row, int level) {
+    Impl& d = *d_;
+    if (!d.Valid(row) || level < 0 || d.rows[row].level == level) return;
+    d.rows[row].level = level;
+    if (row < d.published) d.needsReset = true;
+    ScheduleSync();
+}
+
+int CSftTree::GetRowLevel(int row) const { return d_->Valid(row) ? d_->rows[row].level : -1; }
+bool CSftTree::HasChildRows(int row) const { return d_->Valid(row) && d_->HasChildren(row); }
+
+void CSftTree::SetParentMark(int row, bool parent) {
+    Impl& d = *d_;
+    if (!d.Valid(row)) return;
+    d.rows[row].parentMark = parent;
+    if (parent) d.hasTree = true;
+    if (row < d.published) viewport()->update();
+}
+
+bool CSftTree::GetParentMark(int row) const { return d_->Valid(row) && d_->rows[row].parentMark; }
+
+int CSftTree::GetParentRow(int row) const {
+    const Impl& d = *d_;
+    if (!d.Valid(row)) return -1;
+    int lv = d.rows[row].level;
+    for (int r = row - 1; r >= 0; --r)
+        if (d.rows[r].level < lv) return r;
+    return -1;
+}
+
+int CSftTree::GetFirstRow() const { return d_->rows.empty() ? -1 : 0; }
+
+int CSftTree::GetNextSibling(int row) const {
+    const Impl& d = *d_;
+    if (!d.Valid(row)) return -1;
+    int end = d.SubtreeEnd(row);
+    return (end < int(d.rows.size()) && d.rows[end].level == d.rows[row].level) ? end : -1;
+}
+
+int CSftTree::GetSubtreeEnd(int row) const { return d_->Valid(row) ? d_->SubtreeEnd(row) : -1; }
+
+void CSftTree::SetRowReadOnly(int row, bool readOnly) {
+    if (d_->Valid(row)) d_->rows[row].readOnly = readOnly;
+}
+
+bool CSftTree::IsRowReadOnly(int row) const { return d_->Valid(row) && d_->rows[row].readOnly; }
+
+// ---- Expand and collapse ---------------------------------------------------------------------------
+
+bool CSftTree::IsRowExpanded(int row) const { return d_->Valid(row) && d_->rows[row].expanded; }
+
+void CSftTree::SetExpanded(int row, bool expand, bool allLevels, bool user) {
+    Impl& d = *d_;
+    if (!d.Valid(row)) return;
+    int end = allLevels ? d.SubtreeEnd(row) : row + 1;
+    bool changed = false;
+    for (int r = row; r < end; ++r) {
+        if (d.rows[r].expanded != expand) changed = true;
+        d.rows[r].expanded = expand;
+    }
+    if (!changed) return;
+    if (row >= d.published || d.needsReset) {
+        ScheduleSync();
+    } else {
+        if (d.published < int(d.rows.size())) Sync(); // publish appended rows first
+        int pos = d.posOf[row];
+        if (pos >= 0) {
+            int subEnd = d.SubtreeEnd(row);
+            int first = pos + 1, last = pos;
+            while (last + 1 < int(d.visible.size()) && d.visible[last + 1] < subEnd) ++last;
+            std::vector<int> now;
+            d.ComputeVisible(row + 1, subEnd, {{d.rows[row].level, d.rows[row].expanded}}, now);
+            ++quiet_;
+            if (last >= first) {
+                d.model->BeginRemove(first, last);
+                d.visible.erase(d.visible.begin() + first, d.visible.begin() + last + 1);
+                d.RecomputePosOf();
+                d.model->EndRemove();
+            }
+            if (!now.empty()) {
+                d.model->BeginInsert(first, first + int(now.size()) - 1);
+                d.visible.insert(d.visible.begin() + first, now.begin(), now.end());
+                d.RecomputePosOf();
+                d.model->EndInsert();
+                MirrorSelection(first, first + int(now.size()) - 1);
+            }
+            // A caret inside a collapsed subtree moves up to the collapsed row.
+            if (d.caret > row && d.caret < subEnd && d.posOf[d.caret] < 0) d.caret = row;
+            MirrorCaret();
+            --quiet_;
+            viewport()->update();
+        }
+    }
+    if (user) {
+        if (expand) emit rowExpanded(row);
+        else emit rowCollapsed(row);
+    }
+}
+
+void CSftTree::ExpandRow(int row, bool allLevels) { SetExpanded(row, true, allLevels, false); }
+
+void CSftTree::CollapseRow(int row, bool allLevels) {
+    Impl& d = *d_;
+    if (row == -1) {
+        bool changed = false;
+        for (Row& r : d.rows) {
+            changed |= r.expanded;
+            r.expanded = false;
+        }
+        if (!changed) return;
+        if (d.caret >= 0) { // the caret goes up to its top-level row
+            while (d.caret > 0 && d.rows[d.caret].level > 0) --d.caret;
+        }
+        d.needsReset = true;
+        ScheduleSync();
+        return;
+    }
+    SetExpanded(row, false, allLevels, false);
+}
+
+// ---- Pictures --------------------------------------------------------------------------------------
+
+void CSftTree::SetDefaultRowPictures(const QPixmap& collapsed, const QPixmap& expanded, const QPixmap& leaf) {
+    d_->defCollapsed = collapsed;
+    d_->defExpanded = expanded;
+    d_->defLeaf = leaf;
+    viewport()->update();
+}
+
+void CSftTree::SetRowPicture(int row, const QPixmap& picture) {
+    Impl& d = *d_;
+    if (!d.Valid(row)) return;
+    int index = -1;
+    if (!picture.isNull()) {
+        for (int i = 0; i < int(d.pictures.size()); ++i)
+            if (d.pictures[i].cacheKey() == picture.cacheKey()) index = i;
+        if (index < 0) {
+            d.pictures.push_back(picture);
+            index = int(d.pictures.size()) - 1;
+        }
+    }
+    d.rows[row].picture = index;
+    if (row < d.published) viewport()->update();
+}
+
+// ---- Caret and selection ---------------------------------------------------------------------------
+
+int CSftTree::GetCaretRow() const { return d_->caret; }
+
+void CSftTree::SetCaretRow(int row) {
+    if (!d_->Valid(row)) return;
+    d_->caret = row;
+    if (row < d_->published && !d_->needsReset) MirrorCaret();
+    else ScheduleSync();
+}
+
+void CSftTree::SelectRow(int row, bool on) {
+    Impl& d = *d_;
+    if (row == -1) {
+        for (Row& r : d.rows) r.selected = on;
+        d.selectedCount = on ? int(d.rows.size()) : 0;
+        if (!d.needsReset && !d.visible.empty()) MirrorSelection(0, int(d.visible.size()) - 1);
+        return;
+    }
+    if (!d.Valid(row) || d.rows[row].selected == on) return;
+    d.rows[row].selected = on;
+    d.selectedCount += on ? 1 : -1;
+    int pos = d.PosOf(row);
+    if (pos >= 0) MirrorSelection(pos, pos);
+}
+
+bool CSftTree::IsRowSelected(int row) const { return d_->Valid(row) && d_->rows[row].selected; }
+int CSftTree::GetSelectedCount() const { return d_->selectedCount; }
+
+std::vector<std::pair<int, int>> CSftTree::GetSelectionRanges() const {
+    std::vector<std::pair<int, int>> out;
+    const auto& rows = d_->rows;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        if (!rows[r].selected) continue;
+        if (!out.empty() && out.back().second == r - 1) out.back().second = r;
+        else out.emplace_back(r, r);
+    }
+    return out;
+}
+
+void CSftTree::SetMultiSelect(bool on) {
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void CSftTree::EnsureRowVisible(int row) {
+    Impl& d = *d_;
+    if (!d.Valid(row)) return;
+    for (int p = GetParentRow(row); p >= 0; p = GetParentRow(p))
+        if (!d.rows[p].expanded) SetExpanded(p, true, false, false);
+    Sync();
+    int pos = d.PosOf(row);
+    if (pos < 0) return;
+    ++quiet_;
+    scrollTo(d.model->index(pos, std::clamp(currentColumn_, 0, int(d.columns.size()) - 1), {}));
+    --quiet_;
+}
+
+void CSftTree::SetCurrentCell(int row, int column) {
+    Impl& d = *d_;
+    if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return;
+    currentColumn_ = column;
+    d.caret = row;
+    EnsureRowVisible(row);
+    MirrorCaret();
+    int pos = d.PosOf(row);
+    if (pos >= 0) {
+        ++quiet_;
+        scrollTo(d.model->index(pos, column, {}));
+        --quiet_;
+    }
+}
+
+bool CSftTree::GetCellRect(int row, int column, QRect& rect) {
+    Sync();
+    int pos = d_->PosOf(row);
+    if (pos < 0 || column < 0 || column >= int(d_->columns.size())) return false;
+    rect = visualRect(d_->model->index(pos, column, {}));
+    return rect.isValid();
+}
+
+int CSftTree::HitTest(const QPoint& viewportPos, int* column) {
+    Sync();
+    QModelIndex idx = indexAt(viewportPos);
+    if (column) *column = idx.isValid() ? idx.column() : -1;
+    return d_->RowAt(idx.row());
+}
+
+int CSftTree::GetTopRow() {
+    Sync();
+    return d_->RowAt(indexAt(QPoint(1, 1)).row());
+}
+
+void CSftTree::SetTopRow(int row) {
+    Sync();
+    int pos = d_->PosOf(row);
+    if (pos < 0) return;
+    ++quiet_;
+    scrollTo(d_->model->index(pos, 0, {}), QAbstractItemView::PositionAtTop);
+    --quiet_;
+}
+
+// ---- Look ------------------------------------------------------------------------------------------
+
+void CSftTree::SetControlFont(const QFont& font) {
+    setFont(font);
+    header()->setFont(font);
+    doItemsLayout();
+}
+
+void CSftTree::SetCellAttributes(int row, int column, const SftCellAttributes& attributes) {
+    Impl& d = *d_;
+    if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return;
+    Row& r = d.rows[row];
+    if (!r.attrs) r.attrs = std::make_unique<std::vector<SftCellAttributes>>();
+    if (int(r.attrs->size()) <= column) r.attrs->resize(column + 1);
+    (*r.attrs)[column] = attributes;
+    if (row < d.published) viewport()->update();
+}
+
+SftCellAttributes CSftTree::GetCellAttributes(int row, int column) const {
+    const SftCellAttributes* a = d_->Valid(row) ? d_->Attr(row, column) : nullptr;
+    return a ? *a : SftCellAttributes{};
+}
+
+void CSftTree::SetCellColors(int row, int column, const QColor& text, const QColor& background,
+                             const QColor& selectedText, const QColor& selectedBackground) {
+    SftCellAttributes a = GetCellAttributes(row, column);
+    a.text = text;
+    a.background = background;
+    a.selectedText = selectedText;
+    a.selectedBackground = selectedBackground;
+    SetCellAttributes(row, column, a);
+}
+
+void CSftTree::SetCellFont(int row, int column, const QFont& font) {
+    SftCellAttributes a = GetCellAttributes(row, column);
+    a.font = font;
+    SetCellAttributes(row, column, a);
+}
+
+void CSftTree::SetShowHeader(bool on) { setHeaderHidden(!on); }
+
+void CSftTree::SetGridLines(bool on) {
+    gridLines_ = on;
+    viewport()->update();
+}
+
+void CSftTree::SetRedraw(bool on) {
+    viewport()->setUpdatesEnabled(on);
+    if (on) viewport()->update();
+}
+
+// ---- Sorting ---------------------------------------------------------------------------------------
+
+void CSftTree::SortChildren(int parentRow, const CompareFn& compare, bool recursive) {
+    Impl& d = *d_;
+    int begin = 0, end = int(d.rows.size());
+    if (parentRow >= 0) {
+        if (!d.Valid(parentRow)) return;
+        begin = parentRow + 1;
+        end = d.SubtreeEnd(parentRow);
+    }
+    if (end - begin < 2 && !recursive) return;
+    CloseEditor(false, false);
+    if (d.Valid(d.caret)) d.rows[d.caret].marker = true;
+    std::vector<Row> scratch;
+    // Sorts the blocks that start in [b, e): each block is a row with its subtree.
+    std::function<void(int, int)> sortRange = [&](int b, int e) {
+        if (e - b < 1) return;
+        std::vector<std::pair<int, int>> blocks; // (head, end)
+        for (int r = b; r < e;) {
+            int be = r + 1;
+            while (be < e && d.rows[be].level > d.rows[r].level) ++be;
+            blocks.emplace_back(r, be);
+            r = be;
+        }
+        if (recursive)
+            for (auto& [h, be] : blocks) sortRange(h + 1, be);
+        if (blocks.size() < 2) return;
+        std::stable_sort(blocks.begin(), blocks.end(),
+                         [&](const std::pair<int, int>& x, const std::pair<int, int>& y) {
+                             return compare(x.first, y.first) < 0;
+                         });
+        scratch.clear();
+        scratch.reserve(e - b);
+        for (auto& [h, be] : blocks)
+            for (int r = h; r < be; ++r) scratch.push_back(std::move(d.rows[r]));
+        std::move(scratch.begin(), scratch.end(), d.rows.begin() + b);
+    };
+    sortRange(begin, end);
+    if (d.caret >= 0) {
+        for (int r = 0; r < int(d.rows.size()); ++r)
+            if (d.rows[r].marker) {
+                d.rows[r].marker = false;
+                d.caret = r;
+            }
+    }
+    d.needsReset = true;
+    ScheduleSync();
+}
+
+void CSftTree::SortRows(int parentRow, int column, bool ascending, bool recursive) {
+    if (column < 0 || column >= int(d_->columns.size())) return;
+    const Impl& d = *d_;
+    auto text = [&](int r) -> const QString& {
+        static const QString empty;
+        const auto& cells = d.rows[r].cells;
+        return column < int(cells.size()) ? cells[column] : empty;
+    };
+    SortChildren(parentRow, [&](int a, int b) {
+        int c = QString::compare(text(a), text(b), Qt::CaseSensitive);
+        return ascending ? c : -c;
+    }, recursive);
+}
+
+// ---- In-place editing --------------------------------------------------------------------------------
+
+QLineEdit* CSftTree::BeginEdit(int row, int column, const QString* text) {
+    if (editor_) CloseEditor(true, false);
+    Impl& d = *d_;
+    if (!d.Valid(row) || d.rows[row].readOnly) return nullptr;
+    SetCurrentCell(row, column);
+    QRect rect;
+    if (!GetCellRect(row, column, rect)) return nullptr;
+    editor_ = new QLineEdit(viewport());
+    editRow_ = row;
+    editColumn_ = column;
+    editor_->setFrame(true);
+    editor_->setGeometry(rect);
+    editor_->setFont(font());
+    editor_->setText(text ? *text : GetCellText(row, column));
+    editor_->selectAll();
+    editor_->installEventFilter(this);
+    connect(editor_, &QLineEdit::returnPressed, this, [this] { CloseEditor(true, true); });
+    editor_->show();
+    editor_->setFocus();
+    return editor_;
+}
+
+void CSftTree::EndEdit(bool commit) { CloseEditor(commit, false); }
+
+void CSftTree::CloseEditor(bool commit, bool user) {
+    if (!editor_ || closingEditor_) return;
+    closingEditor_ = true;
+    QLineEdit* ed = editor_;
+    editor_ = nullptr;
+    bool hadFocus = ed->hasFocus();
+    QString text = ed->text();
+    int row = editRow_, column = editColumn_;
+    ed->removeEventFilter(this);
+    ed->disconnect(this);
+    ed->hide();
+    ed->deleteLater();
+    if (hadFocus) setFocus();
+    closingEditor_ = false;
+    if (commit) {
+        SetCellText(row, column, text);
+        if (user) emit cellEdited(row, column, text);
+    } else if (user) {
+        emit editCancelled(row, column);
+    }
+}
+
+bool CSftTree::eventFilter(QObject* watched, QEvent* event) {
+    if (editor_ && watched == editor_) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            CloseEditor(false, true);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            auto* fe = static_cast<QFocusEvent*>(event);
+            if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason)
+                CloseEditor(true, true);
+        }
+    }
+    return QTreeView::eventFilter(watched, event);
+}
+
+// ---- User input ----------------------------------------------------------------------------------------
+
+bool CSftTree::InButton(int row, const QPoint& viewportPos) {
+    Impl& d = *d_;
+    if (!d.hasTree || row < 0 || !d.IsParent(row)) return false;
+    int pos = d.PosOf(row);
+    if (pos < 0) return false;
+    QRect cell = visualRect(d.model->index(pos, 0, {}));
+    int x = cell.left() + d.rows[row].level * kIndent;
+    return viewportPos.x() >= x && viewportPos.x() < x + kIndent;
+}
+
+bool CSftTree::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Paint && (d_->needsReset || d_->published < int(d_->rows.size()))) Sync();
+    bool r = QTreeView::viewportEvent(event);
+    if (event->type() == QEvent::Wheel && !quiet_) emit scrolledByUser();
+    return r;
+}
+
+void CSftTree::mousePressEvent(QMouseEvent* event) {
+    Sync();
+    QPoint pos = event->position().toPoint();
+    QModelIndex idx = indexAt(pos);
+    int row = d_->RowAt(idx.row());
+    if (idx.isValid()) clickedColumn_ = idx.column();
+    if (event->button() == Qt::LeftButton && InButton(row, pos)) {
+        emit expandButtonClicked(row, event->modifiers());
+        if (autoExpand_) {
+            bool expand = !d_->rows[row].expanded;
+            SetExpanded(row, expand, expand && (event->modifiers() & Qt::ControlModifier), true);
+        }
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+    if (event->button() == Qt::RightButton)
+        emit rightClicked(row, idx.isValid() ? idx.column() : -1, event->globalPosition().toPoint());
+}
+
+void CSftTree::mouseReleaseEvent(QMouseEvent* event) { QTreeView::mouseReleaseEvent(event); }
+
+void CSftTree::mouseDoubleClickEvent(QMouseEvent* event) {
+    Sync();
+    QPoint pos = event->position().toPoint();
+    QModelIndex idx = indexAt(pos);
+    int row = d_->RowAt(idx.row());
+    if (row < 0 || event->button() != Qt::LeftButton) return;
+    if (InButton(row, pos)) {
+        mousePressEvent(event);
+        return;
+    }
+    emit rowActivated(row, idx.column());
+}
+
+void CSftTree::keyPressEvent(QKeyEvent* event) {
+    Sync();
+    Impl& d = *d_;
+    int caret = d.caret;
+    switch (event->key()) {
+    case Qt::Key_F2:
+        if (caret >= 0) emit editRequested(caret, currentColumn_);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (caret >= 0) emit rowActivated(caret, currentColumn_);
+        return;
+    case Qt::Key_Left:
+        if (autoExpand_ && d.hasTree && caret >= 0) {
+            if (d.IsParent(caret) && d.rows[caret].expanded) {
+                SetExpanded(caret, false, false, true);
+            } else {
+                int p = GetParentRow(caret);
+                if (p >= 0 && d.PosOf(p) >= 0)
+                    setCurrentIndex(d.model->index(d.PosOf(p), currentColumn_, {}));
+            }
+            return;
+        }
+        break;
+    case Qt::Key_Right:
+        if (autoExpand_ && d.hasTree && caret >= 0 && d.IsParent(caret)) {
+            if (!d.rows[caret].expanded)
+                SetExpanded(caret, true, event->modifiers() & Qt::ControlModifier, true);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void CSftTree::scrollContentsBy(int dx, int dy) { QTreeView::scrollContentsBy(dx, dy); }
+
+void CSftTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    // The delegate draws the focus mark on the current cell; the style's whole-row frame is left out.
+    QStyleOptionViewItem opt = option;
+    opt.state &= ~QStyle::State_HasFocus;
+    QTreeView::drawRow(painter, opt, index);
+}
+
+void CSftTree::focusInEvent(QFocusEvent* event) {
+    // Qt makes the first row current when a view without one gets the focus; the caret stays ours.
+    ++quiet_;
+    QTreeView::focusInEvent(event);
+    --quiet_;
+    if (d_->caret < 0 && currentIndex().isValid()) MirrorCaret();
+}

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "model/coordinates.h"
+#include "model/transpiece.h"
+#include "model/update.h"
+#include "tests/model/textfakes.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+CTextPiece Value(const std::string& text) {
+    CTextPiece p;
+    p.SetText(text);
+    return p;
+}
+
+CCoordinates Set(const std::string& x, const std::string& y, const std::string& w, const std::string& h) {
+    return CCoordinates(Value(x), Value(y), Value(w), Value(h));
+}
+
+CCoordinates Set(int x, int y, int w, int h) {
+    return Set(std::to_string(x), std::to_string(y), std::to_string(w), std::to_string(h));
+}
+
+CTransCoord Control(int x, int y, int w, int h) {
+    CCoordinates s = Set(x, y, w, h);
+    return CTransCoord(s.GetX(), s.GetY(), s.GetWidth(), s.GetHeight());
+}
+
+// Four values as tokens of one script line, e.g. "  10, 20, 30, 40" at column 3: each value a piece
+// with its own position.
+CTransCoord FromScript(const std::string& file, std::vector<std::pair<std::string, unsigned>> values) {
+    DWORD key = GetFileKey(file);
+    CTextPiece pieces[4];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        pieces[i] = CTextPiece(CTextToken{values[i].first, 9, values[i].second});
+        pieces[i].SetFileKey(key);
+    }
+    return CTransCoord(pieces[0], pieces[1], pieces[2], pieces[3]);
+}
+
+} // namespace
+
+TEST(Coordinates, DistanceWeighsHeightMostAndWidthLeast) {
+    EXPECT_FLOAT_EQ(Set(10, 10, 50, 14).Distance(Set(10, 10, 50, 15)), 10.0f);
+    EXPECT_FLOAT_EQ(Set(10, 10, 50, 14).Distance(Set(10, 10, 51, 14)), 0.1f);
+    EXPECT_FLOAT_EQ(Set(0, 0, 0, 0).Distance(Set(3, 4, 0, 0)), 5.0f);
+    EXPECT_EQ(Set(1, 2, 3, 4).Distance(Set(1, 2, 3, 4)), 0.0f);
+}
+
+TEST(Coordinates, IntersectsAndContainsAreStrict) {
+    CCoordinates a = Set(10, 10, 20, 20);
+    EXPECT_TRUE(a.Intersects(Set(29, 29, 5, 5)));
+    EXPECT_FALSE(a.Intersects(Set(30, 10, 5, 5))); // only touches (x2 = x1 + w1)
+    EXPECT_FALSE(a.Intersects(Set(10, 30, 5, 5)));
+    EXPECT_TRUE(a.Contains(Set(11, 11, 5, 5)));
+    EXPECT_FALSE(a.Contains(Set(10, 11, 5, 5)));   // shares the left edge
+    EXPECT_FALSE(a.Contains(Set(11, 11, 19, 5)));  // shares the right edge
+}
+
+TEST(Coordinates, NumbersComparisonsAndCounting) {
+    CCoordinates symbolic = Set("IDC_X", "", " 7", "-3");
+    EXPECT_EQ(symbolic.GetXValue(), 0);
+    EXPECT_EQ(symbolic.GetYValue(), 0);
+    EXPECT_EQ(symbolic.GetWidthValue(), 7);
+    EXPECT_EQ(symbolic.GetHeightValue(), -3);
+    EXPECT_TRUE(Set("0", "", "x", "00").IsZero());
+    EXPECT_FALSE(Set(0, 0, 0, 1).IsZero());
+    EXPECT_TRUE(Set(1, 2, 3, 4).IsEqual(Set(1, 2, 3, 4)));
+    EXPECT_FALSE(Set(1, 2, 3, 4).IsEqual(Set("1", "2", "3", " 4")));
+    EXPECT_EQ(Set("1", "2", "3", "4").CountDifferent(Set(" 1 ", "2\t", "5", "6")), 2);
+}
+
+TEST(TransCoord, SetTranslatedComparesAndSkipsEmptySourceValues) {
+    CTransCoord c = Control(1, 2, 3, 4);
+    EXPECT_FALSE(c.HasTranslated());
+    c.SetTranslated(Set(1, 2, 3, 4));
+    EXPECT_TRUE(c.HasTranslated());
+    EXPECT_TRUE(c.IsTranslatedEqualSource());
+    c.SetTranslated(Set(1, 2, 30, 4));
+    EXPECT_FALSE(c.IsTranslatedEqualSource());
+    EXPECT_EQ(c.GetTranslated().GetWidth().GetText(), "30");
+
+    CTransCoord xy(Value("5"), Value("6"), Value(""), Value(""));
+    xy.SetTranslated(Set(7, 8, 9, 10));
+    EXPECT_EQ(xy.GetTranslated().GetX().GetText(), "7");
+    EXPECT_EQ(xy.GetTranslated().GetWidth().GetText(), ""); // empty source value stays empty
+    xy.SetSourceEqualsTarget();
+    EXPECT_TRUE(xy.IsTranslatedEqualSource());
+    xy.SetFinalized(true);
+    EXPECT_TRUE(xy.IsFinalized());
+}
+
+TEST(TransCoord, ReplacementTextIsXYWHWithoutBlanksOverTheWholeSpan) {
+    // "    10, 20, 30, 40" on line 9: values at columns 5, 9, 13, 17.
+    CTransCoord c = FromScript("/src/coords.rc", {{"10", 5}, {"20", 9}, {"30", 13}, {"40", 17}});
+    c.NormalizeSpan();
+    EXPECT_FALSE(c.IsXYOnly());
+    CFakeReplacements set;
+    EXPECT_TRUE(c.AddReplacement(set));
+    ASSERT_EQ(set.texts.size(), 1u);
+    EXPECT_EQ(set.texts[0], "10,20,30,40");
+    EXPECT_EQ(set.spans[0].GetStartOffset(), 5u);
+    EXPECT_EQ(set.spans[0].GetEndOffset(), 19u);
+    EXPECT_EQ(set.spans[0].GetFileName(), "/src/coords.rc");
+
+    // Translated values replace the source ones, with their blanks removed.
+    CTextPiece w;
+    w.SetText(" 4 5");
+    CCoordinates t = c.GetSource();
+    t.GetWidth() = w;
+    c.SetTranslated(t);
+    EXPECT_TRUE(c.AddReplacement(set));
+    EXPECT_EQ(set.texts[1], "10,20,45,40");
+
+    // A control whose script gave only x and y.
+    CTransCoord xy = FromScript("/src/coords.rc", {{"7", 5}, {"8", 8}});
+    xy.NormalizeSpan();
+    EXPECT_TRUE(xy.IsXYOnly());
+    EXPECT_TRUE(xy.AddReplacement(set));
+    EXPECT_EQ(set.texts[2], "7,8");
+    EXPECT_EQ(set.spans[2].GetStartOffset(), 5u);
+    EXPECT_EQ(set.spans[2].GetEndOffset(), 9u);
+}
+
+TEST(TransCoord, UpdateFromThePreviousVersion) {
+    CUpdate update(nullptr);
+    // Unchanged source: the whole translated set, 4 values.
+    CTransCoord prev = Control(10, 10, 40, 14);
+    prev.SetTranslated(Set(10, 10, 60, 14));
+    CTransCoord same = Control(10, 10, 40, 14);
+    same.UpdateFrom(prev, update);
+    EXPECT_EQ(update.coordinateCount, 4);
+    EXPECT_EQ(same.GetTranslated().GetWidth().GetText(), "60");
+
+    // Only y changed: width and height taken over (+2), x and y keep their source values.
+    CTransCoord moved = Control(10, 30, 40, 14);
+    moved.UpdateFrom(prev, update);
+    EXPECT_EQ(update.coordinateCount, 6);
+    EXPECT_TRUE(moved.HasTranslated());
+    EXPECT_EQ(moved.GetTranslated().GetY().GetText(), "30");
+    EXPECT_EQ(moved.GetTranslated().GetWidth().GetText(), "60");
+
+    // Width grew from 40 to 45, the old translation was 60, height unchanged: keeps 60.
+    CTransCoord grown = Control(10, 10, 45, 14);
+    grown.UpdateFrom(prev, update);
+    EXPECT_EQ(grown.GetTranslated().GetWidth().GetText(), "60");
+    EXPECT_EQ(update.coordinateCount, 6 + 1 + 1 + 2);
+
+    // A previous control never given translated coordinates passes on its source values.
+    CTransCoord plainPrev = Control(1, 2, 3, 4);
+    CTransCoord plain = Control(1, 2, 3, 4);
+    plain.UpdateFrom(plainPrev, update);
+    EXPECT_TRUE(plain.IsTranslatedEqualSource());
+    EXPECT_EQ(plain.GetTranslated().GetHeight().GetText(), "4");
+
+    // The dialog frame never takes x and y, and keeps translated coordinates it already has.
+    CUpdate dialogUpdate(nullptr);
+    CTransCoord frame = Control(0, 0, 200, 100);
+    frame.UpdateDialogFrom(prev, dialogUpdate);
+    EXPECT_FALSE(frame.HasTranslated());
+    CTransCoord prevFrame = Control(5, 5, 200, 100);
+    prevFrame.SetTranslated(Set(5, 5, 250, 120));
+    frame.UpdateDialogFrom(prevFrame, dialogUpdate);
+    EXPECT_EQ(dialogUpdate.coordinateCount, 2);
+    EXPECT_EQ(frame.GetTranslated().GetX().GetText(), "0");
+    EXPECT_EQ(frame.GetTranslated().GetWidth().GetText(), "250");
+    frame.UpdateDialogFrom(prevFrame, dialogUpdate);
+    EXPECT_EQ(dialogUpdate.coordinateCount, 2);
+}
+
+TEST(TransCoord, ApplyAlignUntranslateAndRectangleInUse) {
+    CUpdateList list;
+    CTransCoord a = Control(0, 0, 10, 10);
+    a.ApplyUpdate(Set(0, 0, 30, 10), list);
+    EXPECT_EQ(list.comparedCount, 4);
+    EXPECT_EQ(list.changedCount, 1);
+    CTransCoord b = Control(20, 0, 10, 10);
+    EXPECT_TRUE(a.Intersects(b)); // the translated rectangle reaches b
+    a.Untranslate();
+    EXPECT_FALSE(a.HasTranslated());
+    EXPECT_FALSE(a.Intersects(b)); // back to the source rectangle
+
+    CTransCoord counterpart = Control(0, 0, 10, 10);
+    counterpart.SetTranslated(Set(0, 0, 12, 10));
+    a.AlignFrom(counterpart, list);
+    EXPECT_EQ(a.GetTranslated().GetWidth().GetText(), "12");
+    CTransCoord untranslatedCounterpart = Control(1, 1, 11, 11);
+    a.AlignFrom(untranslatedCounterpart, list);
+    EXPECT_EQ(a.GetTranslated().GetWidth().GetText(), "11");
+    EXPECT_EQ(list.comparedCount, 12);
+}
+
+TEST(TransCoord, LeverageSizeAndPseudoTranslation) {
+    CFakeMemory memory;
+    CTransCoord c = Control(1, 2, 30, 10);
+    c.LeverageSize(memory);
+    EXPECT_FALSE(c.HasTranslated());
+    memory.newWidth = "45";
+    memory.newHeight = "12";
+    c.LeverageSize(memory);
+    EXPECT_TRUE(c.HasTranslated());
+    EXPECT_EQ(c.GetTranslated().GetWidth().GetText(), "45");
+    EXPECT_EQ(c.GetTranslated().GetHeight().GetText(), "12");
+    EXPECT_EQ(c.GetTranslated().GetWidth().GetStartLine(), 0u);
+
+    CFakePseudo pseudo;
+    CTransCoord p = Control(1, 2, 3, 4);
+    p.PseudoTranslate(pseudo);
+    EXPECT_FALSE(p.HasTranslated()); // the engine leaves coordinates unchanged
+}
+
+TEST(UpdateList, CountsPiecesAndCoordinateValues) {
+    CTestApp app;
+    CUpdateList list;
+    for (const char* text : {"One", "Two", "Three"}) {
+        CTextPiece s;
+        s.SetText(text);
+        CTransPiece p(s);
+        CTextPiece t;
+        t.SetText(std::string(text) + "!");
+        p.AlignTarget(t, list);
+    }
+    CTransPiece locked;
+    locked.SetLocked(true);
+    locked.AlignTarget(CTextPiece(), list);
+    CTransCoord c = Control(1, 2, 3, 4);
+    EXPECT_EQ(list.CountCoordinateChanges(c, Set(1, 2, 3, 5)), 1);
+    EXPECT_EQ(list.takenOverCount, 3);
+    EXPECT_EQ(list.comparedCount, 4);
+    EXPECT_EQ(list.changedCount, 1);
+
+    list.Adopt(std::make_unique<std::string>("owned"));
+    EXPECT_EQ(list.GetOwnedCount(), 1u);
+    list.DeleteAll();
+    EXPECT_EQ(list.GetOwnedCount(), 0u);
+    list.Adopt(std::make_unique<CTextPiece>()); // deleted with the list
+
+    CUpdate update(nullptr);
+    EXPECT_EQ(update.AddToTotal(3), 3);
+    EXPECT_EQ(update.coordinateCount, 3);
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "model/logging.h"
+#include "model/resourcekey.h"
+#include "model/textpiece.h"
+#include "tests/support/fakes.h"
+
+TEST(MessageSeverity, Prefixes) {
+    const char* expected[] = {"Note: ", "Warning: ", "Alert: ", "Error: ", "Bug: ", ""};
+    for (int s = 0; s <= 5; ++s) EXPECT_EQ(CMessageSeverity(s).GetPrefix(), expected[s]) << s;
+    EXPECT_EQ(CMessageSeverity(9).GetPrefix(), "");
+    EXPECT_EQ(CMessageSeverity(-1).GetPrefix(), "");
+}
+
+TEST(Logging, ParseMessagesCarryPrefixLocationAndKey) {
+    CTestApp app;
+    CTextPiece piece;
+    piece.SetText("BEGIN");
+    piece.SetPosition(4, 4, 2, 7);
+    piece.SetFileKey(GetFileKey("/src/log.rc"));
+    CResourceKey key(3, 1, TypeDialog);
+    ReportParseError("Unexpected token", 3, &piece, &key);
+    ReportParseError("Plain", 5, nullptr, nullptr);
+    ReportParseError("Odd", 9);
+    ASSERT_EQ(app.output.rows.size(), 3u);
+    const RecordedRow& r = app.output.rows[0];
+    EXPECT_EQ(r.pane, OutputPane::ParseErrors);
+    EXPECT_EQ(r.text, "Error: Unexpected token");
+    ASSERT_TRUE(r.location.has_value());
+    EXPECT_EQ(*r.location, "line 4, column 2 in /src/log.rc");
+    ASSERT_TRUE(r.key.has_value());
+    EXPECT_EQ(*r.key, key);
+    EXPECT_EQ(app.output.rows[1].text, "Plain");
+    EXPECT_FALSE(app.output.rows[1].location.has_value());
+    EXPECT_FALSE(app.output.rows[1].key.has_value());
+    EXPECT_EQ(app.output.rows[2].text, "Odd");
+}
+
+TEST(Logging, LogLinesAndFixedTexts) {
+    CTestApp app;
+    EXPECT_EQ(LogMessage("first"), 0);
+    CResourceKey key(2, 0, TypeMenu);
+    EXPECT_EQ(LogMessage("second", &key), 1);
+    EXPECT_EQ(LogMessageId(3510), 2);
+    ReportParseErrorId(3510, 1);
+    EXPECT_EQ(app.output.Texts(OutputPane::Log), (std::vector<std::string>{"first", "second", "(not from file)"}));
+    EXPECT_EQ(app.output.Texts(OutputPane::ParseErrors), (std::vector<std::string>{"Warning: (not from file)"}));
+    EXPECT_EQ(app.output.rows[1].key->KeyNumber, 2);
+}
+
+TEST(Logging, QaFindingsAreCappedAtFivePerResourceType) {
+    CTestApp app;
+    CResourceKey dialog(1, 0, TypeDialog);
+    CResourceKey menu(1, 0, TypeMenu);
+    for (int i = 0; i < 6; ++i) ReportQaError("dialog finding " + std::to_string(i), &dialog);
+    ReportQaError("menu finding", &menu);
+    for (int i = 0; i < 7; ++i) ReportQaError("loose finding");
+    std::vector<std::string> rows = app.output.Texts(OutputPane::QaErrors);
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[4], "dialog finding 4");
+    EXPECT_EQ(rows[5], "menu finding");
+    EXPECT_EQ(app.output.qaCounters[TypeDialog], 6);
+    EXPECT_EQ(app.output.qaCounters[TypeMenu], 1);
+    EXPECT_EQ(app.output.qaCounters[11], 7);
+}
+
+TEST(Logging, WithoutAnOutputBarNothingHappens) {
+    CAppContext bare;
+    CAppContext* previous = AfxSetAppContext(&bare);
+    EXPECT_EQ(LogMessage("nowhere"), -1);
+    ReportParseError("nowhere", 3);
+    ReportQaError("nowhere");
+    AfxSetAppContext(previous);
+}

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "model/textpiece.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+CTextPiece FromToken(const std::string& text, unsigned line, unsigned column, int language = 0) {
+    return CTextPiece(CTextToken{text, line, column}, language);
+}
+
+// A piece at (startLine, startOffset)-(endLine, endOffset) of `file`.
+CTextPiece Placed(const std::string& text, unsigned sl, unsigned so, unsigned el, unsigned eo,
+                  const std::string& file = "/src/placed.rc") {
+    CTextPiece p;
+    p.SetText(text);
+    p.SetPosition(sl, el, so, eo);
+    p.SetFileKey(GetFileKey(file));
+    return p;
+}
+
+} // namespace
+
+TEST(TextPiece, PositionsFromTokensAcrossLineBreaks) {
+    struct Case {
+        std::string text;
+        unsigned endLine, endOffset;
+    } cases[] = {
+        {"abc", 5, 13},                  // no line break: end = column + byte length
+        {"a\r\nbc", 6, 3},               // CR LF is one line break
+        {"a\nbc", 6, 3},                 // a lone LF
+        {"a\rbc", 6, 3},                 // a lone CR
+        {"a\n\rbc", 7, 3},               // LF followed by CR is two
+        {"ab\r\n", 6, 1},                // ends in CR LF: next line, offset 1
+        {"a\tb", 5, 13},                 // a tab is one byte like any other
+        {"\t\r\n\tx", 6, 3},             // tabs around a break
+        {"", 5, 10},                     // empty token
+    };
+    for (const auto& c : cases) {
+        CTextPiece p = FromToken(c.text, 5, 10);
+        EXPECT_EQ(p.GetText(), c.text);
+        EXPECT_EQ(p.GetStartLine(), 5u);
+        EXPECT_EQ(p.GetStartOffset(), 10u);
+        EXPECT_EQ(p.GetEndLine(), c.endLine) << testing::PrintToString(c.text);
+        EXPECT_EQ(p.GetEndOffset(), c.endOffset) << testing::PrintToString(c.text);
+        EXPECT_EQ(p.GetFileKey(), 0u);
+        EXPECT_FALSE(p.IsSymbol());
+    }
+}
+
+TEST(TextPiece, TokenInDoubleByteLanguageCountsBytesAfterTheLastBreak) {
+    // Japanese (0x0011 uses the fixed lead-byte ranges): "\x82\x0A" is one character, not a break.
+    CTextPiece p = FromToken(std::string("\x82\x0A" "a\nxy\x82\xA0", 8), 3, 4, 0x0011);
+    EXPECT_EQ(p.GetEndLine(), 4u);
+    EXPECT_EQ(p.GetEndOffset(), 5u); // "xy" plus a two-byte character: 4 bytes, + 1
+    EXPECT_EQ(p.GetLanguage(), 0x0011);
+}
+
+TEST(TextPiece, SetFromTokenKeepsFileKeyAndLanguageAndDropsSymbol) {
+    CTextPiece p(1041);
+    p.SetFileKey(GetFileKey("/src/keep.rc"));
+    p.SetSymbol("IDS_X");
+    p.SetFromToken(CTextToken{"\"x\"", 2, 3});
+    EXPECT_EQ(p.GetLanguage(), 1041);
+    EXPECT_EQ(p.GetFileKey(), FindFileKey("/src/keep.rc"));
+    EXPECT_FALSE(p.IsSymbol());
+    EXPECT_TRUE(p.GetSymbol().empty());
+}
+
+TEST(FileTable, IdentityIgnoresCaseButKeepsTheFirstSpelling) {
+    DWORD a = GetFileKey("/Work/Proj/Dialogs.RC");
+    DWORD b = GetFileKey("/work/proj/dialogs.rc");
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, 0u);
+    EXPECT_EQ(GetFileNameByKey(a), "/Work/Proj/Dialogs.RC");
+    EXPECT_EQ(FindFileKey("/WORK/PROJ/DIALOGS.RC"), a);
+}
+
+TEST(FileTable, FindRegistersNothingAndKeysAreHandedOutInOrder) {
+    EXPECT_EQ(FindFileKey("/never/seen-before.rc"), 0u);
+    DWORD first = GetFileKey("/order/one.rc");
+    EXPECT_EQ(FindFileKey("/never/seen-before.rc"), 0u);
+    DWORD second = GetFileKey("/never/seen-before.rc");
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(GetFileNameByKey(0), "");
+    EXPECT_EQ(GetFileNameByKey(second + 1000), "");
+}
+
+TEST(FileTable, ParseRunCollectsEveryRegisteredName) {
+    CTestApp app;
+    GetFileKey("/run/before.rc");
+    app.parseRunMarker = 0;
+    GetFileKey("/run/Before.rc"); // already known: entered again under its upper-cased name
+    GetFileKey("/run/new.rc");
+    app.parseRunMarker = -1;
+    GetFileKey("/run/after.rc");
+    ASSERT_EQ(app.parseRunFiles.size(), 2u);
+    EXPECT_EQ(app.parseRunFiles["/RUN/BEFORE.RC"], "/run/Before.rc");
+    EXPECT_EQ(app.parseRunFiles["/RUN/NEW.RC"], "/run/new.rc");
+}
+
+TEST(TextPiece, OverlapsTreatsEndsAsExclusive) {
+    CTextPiece a = Placed("abc", 2, 5, 2, 8);
+    EXPECT_TRUE(a.Overlaps(Placed("x", 2, 7, 2, 9)));
+    EXPECT_FALSE(a.Overlaps(Placed("x", 2, 8, 2, 9)));  // starts where a ends
+    EXPECT_TRUE(a.Overlaps(Placed("xyz", 2, 5, 2, 6))); // same start
+    EXPECT_TRUE(Placed("x", 1, 9, 3, 1).Overlaps(a));   // spans a's line from an earlier one
+    EXPECT_FALSE(Placed("x", 1, 1, 2, 5).Overlaps(a));  // ends exactly where a starts
+    EXPECT_TRUE(Placed("x", 1, 1, 2, 6).Overlaps(a));
+    EXPECT_TRUE(Placed("ab", 2, 1, 3, 1).Overlaps(a));  // earlier offset, ends on a later line
+    EXPECT_FALSE(a.Overlaps(Placed("x", 2, 6, 2, 7, "/src/other.rc"))); // another file
+}
+
+TEST(TextPiece, EmptyPiecesAtOnePlace) {
+    CTextPiece e1 = Placed("", 4, 2, 4, 2);
+    CTextPiece e2 = Placed("", 4, 2, 4, 2);
+    CTextPiece full = Placed("abc", 4, 2, 4, 5);
+    EXPECT_TRUE(e1.IsBefore(e2));
+    EXPECT_TRUE(e2.IsBefore(e1));
+    EXPECT_FALSE(full.Overlaps(e1));
+    EXPECT_FALSE(e1.Overlaps(full));
+    EXPECT_TRUE(e1.IsBefore(full)); // same start: the empty one comes first
+    EXPECT_FALSE(full.IsBefore(e1));
+    EXPECT_TRUE(full.IsAfter(e1));
+}
+
+TEST(TextPiece, IsBeforeAndIsAfter) {
+    CTextPiece a = Placed("ab", 3, 1, 3, 3);
+    CTextPiece b = Placed("cd", 3, 4, 3, 6);
+    CTextPiece c = Placed("ef", 5, 1, 5, 3);
+    EXPECT_TRUE(a.IsBefore(b));
+    EXPECT_FALSE(b.IsBefore(a));
+    EXPECT_TRUE(b.IsAfter(a));
+    EXPECT_TRUE(a.IsBefore(c));
+    EXPECT_TRUE(c.IsAfter(b));
+    CTextPiece over = Placed("xx", 3, 2, 3, 5);
+    EXPECT_FALSE(a.IsBefore(over)); // overlapping pieces are neither before nor after
+    EXPECT_FALSE(a.IsAfter(over));
+}
+
+TEST(TextPiece, UsablePositionAndLocationTexts) {
+    CTextPiece good = Placed("x", 12, 7, 12, 8, "/src/Folder/Main.rc");
+    EXPECT_TRUE(good.HasPosition());
+    EXPECT_EQ(good.GetLocationText(), "line 12, column 7 in /src/Folder/Main.rc");
+    EXPECT_EQ(good.GetShortLocationText(), "line 12 in Main.rc");
+
+    CTextPiece noEnd = Placed("x", 12, 7, 0, 8, "/src/Folder/Main.rc");
+    EXPECT_FALSE(noEnd.HasPosition());
+    EXPECT_EQ(noEnd.GetLocationText(), "(invalid, from file /src/Folder/Main.rc)");
+
+    CTextPiece backwards = Placed("x", 12, 7, 12, 6, "/src/Folder/Main.rc");
+    EXPECT_FALSE(backwards.HasPosition());
+    EXPECT_EQ(backwards.GetShortLocationText(), "(invalid, from file /src/Folder/Main.rc)");
+
+    CTextPiece twoLines = Placed("x", 12, 7, 13, 1, "/src/Folder/Main.rc");
+    EXPECT_TRUE(twoLines.HasPosition());
+
+    CTextPiece unknownFile = good;
+    unknownFile.SetFileKey(99999);
+    EXPECT_FALSE(unknownFile.HasPosition());
+
+    CTextPiece loose;
+    loose.SetPosition(1, 1, 1, 2);
+    EXPECT_FALSE(loose.HasPosition());
+    EXPECT_EQ(loose.GetLocationText(), "(not from file)");
+}
+
+TEST(TextPiece, QuotesAndSymbols) {
+    CTextPiece p;
+    p.SetText("\"");
+    p.AddQuotes();
+    EXPECT_EQ(p.GetText(), "\"\"\"");
+    p.SetText("\"done\"");
+    p.AddQuotes();
+    EXPECT_EQ(p.GetText(), "\"done\"");
+    p.RemoveQuotes();
+    EXPECT_EQ(p.GetText(), "done");
+    p.RemoveQuotes();
+    EXPECT_EQ(p.GetText(), "done");
+    p.SetText("\"");
+    p.RemoveQuotes();
+    EXPECT_EQ(p.GetText(), "\"");
+
+    CTextPiece sym;
+    sym.SetText("101");
+    sym.SetSymbol("IDC_OK");
+    EXPECT_EQ(sym.GetSymbolOrText(), "IDC_OK");
+    EXPECT_EQ(sym.GetValue().GetText(), "IDC_OK");
+    EXPECT_TRUE(sym.MatchesText("101"));
+    EXPECT_TRUE(sym.MatchesText("IDC_OK"));
+    EXPECT_TRUE(sym.MatchesTextNoCase("idc_ok"));
+    CTextPiece plain;
+    plain.SetText("IDC_OK");
+    EXPECT_TRUE(plain.MatchesPiece(sym)); // the other's symbol counts
+    EXPECT_FALSE(plain.MatchesText("idc_ok"));
+    sym.EmptyText();
+    EXPECT_FALSE(sym.IsSymbol());
+    EXPECT_EQ(sym.GetSymbolOrText(), "");
+}
+
+TEST(TextPiece, CaseAndHotkeyComparisons) {
+    CTextPiece a;
+    a.SetText("&File");
+    CTextPiece b;
+    b.SetText("Fi&le");
+    EXPECT_FALSE(a.MatchesPiece(b));
+    EXPECT_TRUE(a.MatchesTextIgnoringHotkeys(b));
+    b.SetText("&&File");
+    EXPECT_FALSE(a.MatchesTextIgnoringHotkeys(b));
+    CTextPiece c;
+    c.SetText("&FILE");
+    EXPECT_TRUE(a.MatchesPieceNoCase(c));
+    // The second byte of a double-byte character is not a letter to fold.
+    CTextPiece j1(0x0011);
+    j1.SetText("\x82\x61");
+    CTextPiece j2(0x0011);
+    j2.SetText("\x82\x41");
+    EXPECT_FALSE(j1.MatchesPieceNoCase(j2));
+}
+
+TEST(TextPiece, ClearCopyExtendAndWiden) {
+    CTextPiece a = Placed("bc", 2, 3, 2, 5);
+    a.SetLanguage(1033);
+    CTextPiece copy(a);
+    EXPECT_TRUE(copy.IsSamePosition(a));
+    a.Extend(Placed("a", 2, 1, 2, 2));
+    EXPECT_EQ(a.GetText(), "abc");
+    EXPECT_EQ(a.GetStartOffset(), 1u);
+    a.Extend(Placed("d", 3, 1, 3, 2));
+    EXPECT_EQ(a.GetText(), "abcd");
+    EXPECT_EQ(a.GetEndLine(), 3u);
+    EXPECT_EQ(a.GetEndOffset(), 2u);
+    EXPECT_EQ(a.GetLanguage(), 1033);
+
+    CTextPiece w = Placed("x", 5, 5, 5, 6);
+    w.Widen(Placed("y", 4, 9, 4, 10));
+    w.Widen(Placed("z", 6, 2, 6, 3));
+    EXPECT_EQ(w.GetText(), "x");
+    EXPECT_EQ(w.GetStartLine(), 4u);
+    EXPECT_EQ(w.GetStartOffset(), 9u);
+    EXPECT_EQ(w.GetEndLine(), 6u);
+    EXPECT_EQ(w.GetEndOffset(), 3u);
+    CTextPiece none;
+    none.Widen(copy);
+    EXPECT_TRUE(none.IsSamePosition(copy));
+
+    a.SetSymbol("SYM");
+    a.Clear();
+    EXPECT_EQ(a.GetText(), "");
+    EXPECT_FALSE(a.IsSymbol());
+    EXPECT_EQ(a.GetStartLine(), 0u);
+    EXPECT_EQ(a.GetFileKey(), 0u);
+    EXPECT_EQ(a.GetLanguage(), 1033);
+}

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include "model/transpiece.h"
+#include "model/update.h"
+#include "tests/model/textfakes.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+CTransPiece Piece(const std::string& source, int language = 1033, const std::string& file = "/src/pieces.rc") {
+    CTextPiece p(language);
+    p.SetText(source);
+    p.SetPosition(3, 3, 5, 5 + static_cast<unsigned>(source.size()));
+    p.SetFileKey(GetFileKey(file));
+    return CTransPiece(p);
+}
+
+CTextPiece Text(const std::string& text, int language = 1031) {
+    CTextPiece p(language);
+    p.SetText(text);
+    return p;
+}
+
+} // namespace
+
+TEST(TransPiece, SetTargetDecidesSourceEqualsTargetByComparing) {
+    CTestApp app;
+    app.userName = "Dana";
+    CTransPiece p = Piece("Open");
+    EXPECT_EQ(p.GetFlags().GetBits(), 0u);
+    EXPECT_EQ(p.GetTime(), 0);
+    p.SetTarget(Text("Open"));
+    EXPECT_EQ(p.GetFlags().GetBits(), 0x03u);
+    EXPECT_EQ(p.GetTranslator(), "Dana");
+    EXPECT_NE(p.GetTime(), 0);
+    p.SetTarget(Text("Öffnen"));
+    EXPECT_EQ(p.GetFlags().GetBits(), 0x01u);
+    EXPECT_EQ(p.GetTarget().GetText(), "Öffnen");
+    EXPECT_EQ(p.GetTarget().GetLanguage(), 1031);
+    // Other flags are kept.
+    p.SetFinalized(true);
+    p.SetTarget(Text("Open"));
+    EXPECT_EQ(p.GetFlags().GetBits(), 0x07u);
+    p.SetTranslated(false);
+    EXPECT_EQ(p.GetFlags().GetBits(), 0x06u);
+}
+
+TEST(TransPiece, LockedPiecesAreLeftAlone) {
+    CTestApp app;
+    app.fakeSettings.values["Leverage"] = "1111111111";
+    app.fakeSettings.values["PseudoTranslating"] = "11111111";
+    CFakeProject project(1033, 1031);
+    CFakeMemory memory;
+    memory.units["Open"] = "Öffnen";
+    memory.newWidth = "99";
+    CFakePseudo pseudo;
+
+    CTransPiece p = Piece("Open");
+    p.SetTarget(Text("Auf"));
+    p.SetLocked(true);
+    const DWORD flags = p.GetFlags().GetBits();
+    const std::time_t stamp = p.GetTime();
+
+    CUpdateList list;
+    p.AlignTarget(Text("Neu"), list);
+    EXPECT_EQ(list.takenOverCount, 0);
+    EXPECT_TRUE(p.Leverage(memory, TextDialogItem));
+    CTransPiece previous = Piece("Open");
+    previous.SetTarget(Text("Alt"));
+    CUpdate update(&memory);
+    EXPECT_FALSE(p.TakeOverFrom(previous, update, TextDialogItem, true));
+    p.PseudoTranslate(pseudo);
+    CWordCountMap counts;
+    p.CountWords(counts);
+    p.Untranslate();
+    p.SetSourceEqualsTarget();
+
+    EXPECT_EQ(p.GetFlags().GetBits(), flags);
+    EXPECT_EQ(p.GetTarget().GetText(), "Auf");
+    EXPECT_EQ(p.GetTime(), stamp);
+    EXPECT_TRUE(counts.empty());
+    EXPECT_TRUE(memory.lookups.empty());
+    EXPECT_TRUE(pseudo.seenLines.empty());
+    EXPECT_EQ(update.updateList.takenOverCount, 0);
+}
+
+TEST(TransPiece, LeverageRules) {
+    CTestApp app;
+    CFakeMemory memory;
+    memory.units["Open"] = "Öffnen";
+    memory.units["OK"] = "OK";
+
+    CTransPiece finalized = Piece("Open");
+    finalized.SetFinalized(true);
+    EXPECT_FALSE(finalized.Leverage(memory, TextMenuItem));
+    EXPECT_EQ(finalized.GetFlags().GetBits(), 0x04u);
+    EXPECT_TRUE(finalized.GetTarget().IsEmpty());
+
+    CTransPiece symbol = Piece("Open");
+    symbol.SetSymbol("IDS_OPEN");
+    EXPECT_TRUE(symbol.Leverage(memory, TextMenuItem));
+    EXPECT_EQ(symbol.GetFlags().GetBits(), 0u);
+
+    CTransPiece unknown = Piece("Close");
+    EXPECT_FALSE(unknown.Leverage(memory, TextMenuItem));
+    EXPECT_EQ(unknown.GetFlags().GetBits(), 0u);
+
+    CTransPiece translated = Piece("Open");
+    translated.SetTarget(Text("Auf"));
+    const std::time_t stamp = translated.GetTime();
+    const std::string who = translated.GetTranslator();
+    app.fakeSettings.values["Leverage"] = "1111110110"; // overwrite off
+    EXPECT_FALSE(translated.Leverage(memory, TextMenuItem));
+    EXPECT_EQ(translated.GetTarget().GetText(), "Auf");
+    app.fakeSettings.values["Leverage"] = "1111110111"; // overwrite on
+    EXPECT_TRUE(translated.Leverage(memory, TextMenuItem));
+    EXPECT_EQ(translated.GetFlags().GetBits(), 0x11u);
+    EXPECT_EQ(translated.GetTarget().GetText(), "Öffnen");
+    EXPECT_EQ(translated.GetTarget().GetLanguage(), 1031);
+    EXPECT_EQ(translated.GetTarget().GetStartLine(), 0u);
+    EXPECT_EQ(translated.GetTime(), stamp);
+    EXPECT_EQ(translated.GetTranslator(), who);
+    EXPECT_EQ(memory.lookups.back(), TextMenuItem);
+
+    CTransPiece same = Piece("OK");
+    EXPECT_TRUE(same.Leverage(memory, TextDialogItem));
+    EXPECT_EQ(same.GetFlags().GetBits(), 0x13u);
+    app.fakeSettings.values["Leverage"] = "1111110112"; // only the value 1 switches on
+    CTransPiece again = Piece("Open");
+    again.SetTarget(Text("Auf"));
+    EXPECT_FALSE(again.Leverage(memory, TextMenuItem));
+}
+
+TEST(TransPiece, TakeOverFromThePreviousVersion) {
+    CTestApp app;
+    CFakeMemory memory;
+    memory.units["Save"] = "Speichern";
+    CUpdate update(&memory);
+
+    CTransPiece previous = Piece("Open", 1033, "/old/Menu.rc");
+    previous.SetTarget(Text("Öffnen"));
+    previous.SetFinalized(true);
+    CTransPiece current = Piece("Open", 1033, "/new/Menu.rc");
+    EXPECT_TRUE(current.TakeOverFrom(previous, update, TextMenuItem, false));
+    EXPECT_EQ(current.GetTarget().GetText(), "Öffnen");
+    EXPECT_EQ(current.GetFlags().GetBits(), 0x05u);
+    EXPECT_EQ(update.updateList.takenOverCount, 1);
+    ASSERT_EQ(update.wordCounts.count("/NEW/MENU.RC"), 1u);
+    EXPECT_EQ(update.wordCounts.at("/NEW/MENU.RC").fileName, "/new/Menu.rc");
+    EXPECT_EQ(update.wordCounts.at("/NEW/MENU.RC").sourceWords, 1);
+    // A translated piece keeps its translation.
+    EXPECT_FALSE(current.TakeOverFrom(previous, update, TextMenuItem, true));
+
+    // Same source, previous not translated: leverage when asked.
+    CTransPiece oldSave = Piece("Save");
+    CTransPiece newSave = Piece("Save");
+    EXPECT_FALSE(newSave.TakeOverFrom(oldSave, update, TextMenuItem, false));
+    EXPECT_TRUE(newSave.GetTarget().IsEmpty());
+    EXPECT_TRUE(newSave.TakeOverFrom(oldSave, update, TextMenuItem, true));
+    EXPECT_EQ(newSave.GetTarget().GetText(), "Speichern");
+    EXPECT_EQ(newSave.GetFlags().GetBits(), 0x11u);
+}
+
+TEST(TransPiece, UntranslateAndWordCounts) {
+    CTestApp app;
+    CTransPiece p = Piece("Open the file");
+    p.SetTarget(Text("Datei öffnen"));
+    p.SetFinalized(true);
+    p.SetLeveraged(true);
+    EXPECT_EQ(p.GetFlags().GetBits(), 0x15u);
+    EXPECT_EQ(p.GetWordCount(false), 0);
+    EXPECT_EQ(p.GetWordCount(true), 3);
+    p.Untranslate();
+    EXPECT_EQ(p.GetFlags().GetBits(), 0u);
+    EXPECT_TRUE(p.GetTarget().IsEmpty());
+    EXPECT_EQ(p.GetWordCount(false), 3);
+
+    CTransPiece symbol = Piece("Open");
+    symbol.SetSymbol("IDS_OPEN");
+    EXPECT_EQ(symbol.GetWordCount(true), 0);
+
+    // Changed words: an untranslated piece whose target differs and has words.
+    CTransPiece changed = Piece("Open the file");
+    EXPECT_EQ(changed.GetChangedWordCount(), 0); // empty target
+    changed.GetTarget().SetText("Datei");
+    EXPECT_EQ(changed.GetChangedWordCount(), 3);
+    changed.SetTarget(Text("Datei"));
+    EXPECT_EQ(changed.GetChangedWordCount(), 0); // translated pieces count 0
+
+    CWordCountMap map;
+    CTransPiece a = Piece("one two", 1033, "/count/A.rc");
+    a.SetTarget(Text("eins zwei drei"));
+    a.CountWords(map);
+    CTransPiece b = Piece("three", 1033, "/count/a.RC");
+    b.CountWords(map); // empty target: differs, but has no words
+    ASSERT_EQ(map.size(), 1u);
+    const CWordCountUnit& unit = map.begin()->second;
+    EXPECT_EQ(unit.sourceWords, 3);
+    EXPECT_EQ(unit.targetWords, 3);
+    EXPECT_EQ(unit.translatedSourceWords, 2);
+}
+
+TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
+    CTestApp app;
+    CFakeProject project(1033, 1036);
+    CFakeMemory memory;
+    CFakeMemory glossary;
+    glossary.glossary = true;
+
+    CTransPiece untranslated = Piece("Help");
+    untranslated.AddToMemory(memory, TextMenuItem);
+    untranslated.AddToMemory(glossary, TextMenuItem);
+    EXPECT_TRUE(memory.added.empty());
+    ASSERT_EQ(glossary.added.size(), 1u);
+    EXPECT_EQ(glossary.added[0].kind, TextMenuItem);
+    CTransPiece empty = Piece("");
+    empty.AddToMemory(glossary, TextMenuItem);
+    EXPECT_EQ(glossary.added.size(), 1u);
+    untranslated.SetTarget(Text("Aide"));
+    untranslated.AddToMemory(memory, TextStringTable);
+    ASSERT_EQ(memory.added.size(), 1u);
+    EXPECT_EQ(memory.added[0].target, "Aide");
+
+    CFakePseudo pseudo;
+    CTransPiece p = Piece("Edit", 1033, "/src/Pseudo.rc");
+    p.PseudoTranslate(pseudo);
+    EXPECT_EQ(p.GetTarget().GetText(), "[Edit]");
+    EXPECT_EQ(p.GetTarget().GetLanguage(), 1036);
+    EXPECT_EQ(p.GetTarget().GetFileKey(), 0u);
+    EXPECT_EQ(pseudo.currentFileNumber, 7);
+    EXPECT_EQ(pseudo.names.back(), "/src/Pseudo.rc");
+    EXPECT_EQ(pseudo.seenLines.back(), 3);
+    // Translated and the overwrite switch off: nothing.
+    p.PseudoTranslate(pseudo);
+    EXPECT_EQ(p.GetTarget().GetText(), "[Edit]");
+    app.fakeSettings.values["PseudoTranslating"] = "11111111";
+    p.PseudoTranslate(pseudo);
+    EXPECT_EQ(p.GetTarget().GetText(), "[Edit]"); // from the source again
+
+    CFakeReplacements set;
+    CTransPiece notTranslated = Piece("Cut");
+    EXPECT_FALSE(notTranslated.AddReplacement(set));
+    EXPECT_TRUE(p.AddReplacement(set));
+    ASSERT_EQ(set.texts.size(), 1u);
+    EXPECT_EQ(set.texts[0], "[Edit]");
+    CTransPiece loose(Text("Cut", 1033));
+    loose.SetTarget(Text("Couper"));
+    EXPECT_FALSE(loose.AddReplacement(set));
+
+    CTransPiece same = Piece("Copy");
+    same.SetSourceEqualsTarget();
+    EXPECT_EQ(same.GetFlags().GetBits(), 0x03u);
+    EXPECT_EQ(same.GetTarget().GetLanguage(), 1036);
+    EXPECT_TRUE(same.GetTarget().IsSamePosition(same.GetSource()));
+}
+
+TEST(TransPiece, SourceEqualsTargetNeedsAnOpenProject) {
+    CTestApp app;
+    CTransPiece p = Piece("Copy");
+    p.SetSourceEqualsTarget();
+    EXPECT_EQ(p.GetFlags().GetBits(), 0u);
+}
+
+TEST(TransPiece, CopyingKeepsWhatEachFormPromises) {
+    CTestApp app;
+    int holder = 0;
+    CTransPiece a = Piece("Open");
+    a.SetOwner(&holder);
+    a.SetExtraText("extra");
+    a.SetTarget(Text("Auf"));
+    CTransPiece b = a;
+    EXPECT_EQ(b.GetOwner(), &holder);
+    EXPECT_EQ(b.GetTranslator(), "Tester");
+    CTransPiece c = Piece("Other");
+    c.CopyTranslation(a);
+    EXPECT_EQ(c.GetText(), "Open");
+    EXPECT_EQ(c.GetTarget().GetText(), "Auf");
+    EXPECT_EQ(c.GetExtraText(), "extra");
+    EXPECT_EQ(c.GetFlags().GetBits(), 0x01u);
+    EXPECT_EQ(c.GetOwner(), nullptr);
+    EXPECT_EQ(c.GetTranslator(), "");
+    EXPECT_EQ(c.GetTime(), 0);
+    EXPECT_STREQ(CTransPiece::CreateObject()->GetClassName(), "CTransPiece");
+}

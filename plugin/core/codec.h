@@ -1,0 +1,82 @@
+#pragma once
+// Bounded readers and writers of little-endian resource data, used by the record codecs.
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "platform/core/win32types.h"
+
+class CPrivateHeap;
+
+namespace kestrum {
+
+// Reads a resource's bytes; a read that would pass the end fails, reads nothing and marks the reader.
+class CByteReader {
+public:
+    CByteReader(const BYTE* data, std::size_t size) : m_data(data), m_size(size) {}
+    bool Ok() const { return m_ok; }
+    bool AtEnd() const { return m_pos >= m_size; }
+    std::size_t Pos() const { return m_pos; }
+    std::size_t Size() const { return m_size; }
+    const BYTE* Here() const { return m_data + (m_pos < m_size ? m_pos : m_size); }
+    bool Has(std::size_t bytes) const { return m_ok && m_pos <= m_size && bytes <= m_size - m_pos; }
+    void Seek(std::size_t pos) { m_pos = pos; }
+    // Rounds the position up to a multiple of 4.
+    void AlignDword() { m_pos = (m_pos + 3) & ~std::size_t(3); }
+    bool Word(WORD& value);
+    bool Dword(DWORD& value);
+    bool Short(short& value);
+    bool Byte(BYTE& value);
+    bool PeekWord(WORD& value) const;
+    bool Skip(std::size_t bytes);
+    // A zero-terminated UTF-16 text converted to the code page; fails when no terminator lies inside.
+    bool Text(std::string& text, UINT codePage);
+    // `units` UTF-16 units (no terminator) converted to the code page.
+    bool CountedText(std::size_t units, std::string& text, UINT codePage);
+    // Copies `bytes` bytes into a new block (new[]); nullptr for 0 bytes.
+    bool CopyBlock(std::size_t bytes, BYTE*& block);
+
+private:
+    const BYTE* m_data;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+    bool m_ok = true;
+};
+
+// Writes into an encoder's buffer; a piece that does not fit marks the writer as overflowed.
+class CByteWriter {
+public:
+    CByteWriter(BYTE* start, std::size_t capacity) : m_start(start), m_capacity(capacity) {}
+    bool Overflow() const { return m_overflow; }
+    std::size_t Pos() const { return m_pos; }
+    BYTE* At(std::size_t pos) { return m_start + pos; }
+    bool Fits(std::size_t bytes) const { return !m_overflow && bytes <= m_capacity && m_pos <= m_capacity - bytes; }
+    bool Bytes(const void* data, std::size_t bytes);
+    bool Word(WORD value);
+    bool Dword(DWORD value);
+    bool Byte(BYTE value) { return Bytes(&value, 1); }
+    // Zero bytes up to the next multiple of 4.
+    bool AlignDword();
+    // The text in UTF-16 with its terminator.
+    bool Text(const std::string& text, UINT codePage);
+    // A word at an earlier position (lengths set last).
+    void PatchWord(std::size_t pos, WORD value);
+
+private:
+    BYTE* m_start;
+    std::size_t m_capacity;
+    std::size_t m_pos = 0;
+    bool m_overflow = false;
+};
+
+// The code page of a record's texts.
+UINT RecordCodePage(DWORD language);
+
+// Allocates an encoder buffer of `bytes` from the heap and stores it in *buffer (nullptr on failure);
+// returns the buffer's first 4-byte boundary, zero-filled up to the end of the block.
+BYTE* AllocBuildBuffer(CPrivateHeap* heap, std::size_t bytes, BYTE** buffer);
+
+// A new owned copy of a block (new[]); nullptr for none or 0 bytes.
+BYTE* CopyOwnedBlock(const BYTE* data, std::size_t bytes);
+
+} // namespace kestrum

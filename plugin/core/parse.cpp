@@ -1,0 +1,380 @@
+// Enumeration of a module's resources into record trees, and writing record trees back.
+#include <cstdint>
+#include <cstdio>
+
+#include "plugin/core/heap.h"
+#include "plugin/core/moduleio.h"
+#include "plugin/core/parse.h"
+#include "plugin/core/problem.h"
+#include "plugin/records/records.h"
+
+namespace kestrum {
+namespace {
+
+struct TypeName {
+    WORD id;
+    const char* name;
+};
+constexpr TypeName kResourceTypeNames[] = {
+    {1, "Cursor"},       {2, "Bitmap"},          {3, "Icon"},           {4, "Menu"},
+    {5, "Dialog"},       {6, "Stringtable"},     {7, "Font Dir"},       {8, "Font"},
+    {9, "Accelerator"},  {10, "Raw data"},       {11, "Message Table"}, {12, "Cursor (group)"},
+    {14, "Icon (group)"}, {16, "VersionInfo"},    {17, "Dlg Include"},   {19, "Plug and play"},
+    {20, "VXD Resources"}, {21, "Cursor (animated)"}, {22, "Icon (animated)"}, {23, "HTML text"},
+    {240, "DlgInit"},    {241, "Toolbar"},
+};
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+std::string Decimal(unsigned number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", int(number));
+    return text;
+}
+
+CResWin32Type* AddType(CContainerWin32& container, const CResId& id, bool withDisplay)
+{
+    auto* type = new CResWin32Type;
+    type->m_pParseContainer = &container;
+    type->m_pContainer = &container;
+    container.m_lstTypes.AddTail(type);
+    type->m_bNumeric = id.m_bNumeric;
+    if (id.m_bNumeric) {
+        type->m_nId = id.m_nId;
+        type->m_nType = id.m_nId;
+        if (withDisplay) {
+            const char* name = FindResourceTypeName(id.m_nId);
+            type->m_strDisplay = name ? name : Decimal(id.m_nId);
+        }
+    } else {
+        type->m_strName = id.m_strName;
+        type->m_nType = 0;
+        if (withDisplay)
+            type->m_strDisplay = Quoted(id.m_strName);
+    }
+    return type;
+}
+
+CResWin32Item* AddItem(CResWin32Type& type, const CResId& id)
+{
+    auto* item = new CResWin32Item;
+    item->m_pParseContainer = type.m_pParseContainer;
+    type.m_lstItems.AddTail(item);
+    item->m_pType = &type;
+    item->m_bNumeric = id.m_bNumeric;
+    if (id.m_bNumeric) {
+        item->m_nId = id.m_nId;
+        item->m_strDisplay = Decimal(id.m_nId);
+    } else {
+        item->m_strName = id.m_strName;
+        item->m_strDisplay = Quoted(id.m_strName);
+    }
+    return item;
+}
+
+bool LanguageAccepted(DWORD flags, DWORD wanted, WORD language)
+{
+    if (flags & PARSE_ANY_LANGUAGE)
+        return true;
+    const WORD want = WORD(wanted & 0xFFFF);
+    if (PRIMARYLANGID(language) != PRIMARYLANGID(want))
+        return false;
+    return (flags & PARSE_IGNORE_SUBLANGUAGE) || SUBLANGID(language) == SUBLANGID(want);
+}
+
+// Creates the record, links and loads it. On a decoding failure the record is dropped again and the
+// reason is returned in `problem`.
+CResourceWin32* LoadRecord(CResourceWin32* record, CResWin32Item& item, const CResId& name, WORD language,
+                           const BYTE* data, DWORD size, std::string& problem)
+{
+    record->m_nLanguage = language;
+    record->m_pItem = &item;
+    item.m_lstRecords.AddTail(record);
+    TakeDecodeProblem();
+    if (record->Load(name, data, size))
+        return record;
+    problem = TakeDecodeProblem();
+    // Drop the incomplete record: it would be written back damaged.
+    std::vector<CResWin32Base*> keep;
+    for (CResWin32Base* r : item.m_lstRecords)
+        if (r != record)
+            keep.push_back(r);
+    item.m_lstRecords.RemoveAll();
+    for (CResWin32Base* r : keep)
+        item.m_lstRecords.AddTail(r);
+    delete record;
+    return nullptr;
+}
+
+void ParseModule(CContainerWin32& container, const std::string& path)
+{
+    CModuleReader module;
+    if (!module.Open(path))
+        return;
+    for (const CResId& typeId : module.Types()) {
+        CResWin32Type* type = AddType(container, typeId, true);
+        for (const CResId& nameId : module.Names(typeId)) {
+            CResWin32Item* item = AddItem(*type, nameId);
+            for (WORD language : module.Languages(typeId, nameId)) {
+                const bool image = typeId.m_bNumeric && (typeId.m_nId == 1 || typeId.m_nId == 3);
+                CParseReportEntry* entry = nullptr;
+                if (!image) {
+                    entry = new CParseReportEntry;
+                    entry->m_strFile = container.m_strPath;
+                    if (typeId.m_bNumeric && typeId.m_nId == 14)
+                        entry->m_strType = "Icon";
+                    else if (typeId.m_bNumeric && typeId.m_nId == 12)
+                        entry->m_strType = "Cursor";
+                    else
+                        entry->m_strType = type->m_strDisplay;
+                    entry->m_strName = item->m_strDisplay;
+                    entry->m_nLanguage = language;
+                    entry->m_bParsed = 0;
+                    entry->m_bValid = 1;
+                    if (container.m_pResults)
+                        container.m_pResults->m_lstReport.AddTail(entry);
+                    if (!LanguageAccepted(container.m_nFlags, container.m_nLanguage, language))
+                        continue;
+                    entry->m_bValid = 0;
+                }
+                const BYTE* data = nullptr;
+                DWORD size = 0;
+                if (!module.Read(typeId, nameId, language, data, size) || size == 0)
+                    continue;
+                CResourceWin32* record = CreateRecordForType(typeId.m_bNumeric ? typeId.m_nId : 0, true);
+                record->m_pReportEntry = entry;
+                std::string problem;
+                if (!LoadRecord(record, *item, nameId, language, data, size, problem)) {
+                    if (entry)
+                        entry->m_strProblem = problem;
+                    continue;
+                }
+                record->m_bLoaded = 1;
+                if (entry) {
+                    entry->m_bParsed = 1;
+                    entry->m_bValid = 1;
+                }
+            }
+        }
+    }
+}
+
+void ParseModuleImages(CContainerWin32& container, const std::string& path)
+{
+    CModuleReader module;
+    if (!module.Open(path))
+        return;
+    for (const CResId& typeId : module.Types()) {
+        const bool wanted = !typeId.m_bNumeric || typeId.m_nId == 1 || typeId.m_nId == 3 || typeId.m_nId == 12 ||
+                            typeId.m_nId == 14;
+        CResWin32Type* type = AddType(container, typeId, wanted);
+        if (!wanted)
+            continue;
+        for (const CResId& nameId : module.Names(typeId)) {
+            CResWin32Item* item = AddItem(*type, nameId);
+            if (!typeId.m_bNumeric)
+                continue;
+            for (WORD language : module.Languages(typeId, nameId)) {
+                const BYTE* data = nullptr;
+                DWORD size = 0;
+                if (!module.Read(typeId, nameId, language, data, size) || size == 0)
+                    continue;
+                CResourceWin32* record = CreateRecordForType(typeId.m_nId, false);
+                std::string problem;
+                LoadRecord(record, *item, nameId, language, data, size, problem);
+            }
+        }
+    }
+}
+
+CResId TypeArgument(const CResWin32Type& type)
+{
+    return type.m_bNumeric ? CResId(type.m_nId) : CResId(type.m_strName);
+}
+
+CResId NameArgument(const CResWin32Item& item)
+{
+    return item.m_bNumeric ? CResId(item.m_nId) : CResId(item.m_strName);
+}
+
+} // namespace
+
+const char* FindResourceTypeName(unsigned type)
+{
+    for (const TypeName& entry : kResourceTypeNames)
+        if (entry.id == type)
+            return entry.name;
+    return nullptr;
+}
+
+CResourceWin32* CreateRecordForType(unsigned type, bool fullParse)
+{
+    switch (type) {
+    case 1: return new CCursorWin32;
+    case 2: return fullParse ? static_cast<CResourceWin32*>(new CBitmapWin32) : new CResourceWin32;
+    case 3: return new CIconWin32;
+    case 4: return fullParse ? static_cast<CResourceWin32*>(new CMenuWin32) : new CResourceWin32;
+    case 5: return fullParse ? static_cast<CResourceWin32*>(new CDialogWin32) : new CResourceWin32;
+    case 6: return fullParse ? static_cast<CResourceWin32*>(new CStringRes) : new CResourceWin32;
+    case 9: return fullParse ? static_cast<CResourceWin32*>(new CAcceleratorWin32) : new CResourceWin32;
+    case 12: return new CGroupCursorWin32;
+    case 14: return new CGroupIconWin32;
+    case 16: return fullParse ? static_cast<CResourceWin32*>(new CVersionWin32) : new CResourceWin32;
+    case 240: return fullParse ? static_cast<CResourceWin32*>(new CDlgInitWin32) : new CResourceWin32;
+    default: return new CResourceWin32;
+    }
+}
+
+BOOL WriteRecordTrees(T_LST_RES_CONTAINER* list, std::string* error)
+{
+    if (!list)
+        return TRUE;
+    CPrivateHeap heap(0);
+    BOOL result = TRUE;
+    for (CContainerBase* base : *list) {
+        auto* container = dynamic_cast<CContainerWin32*>(base);
+        if (!container)
+            continue;
+        CModuleUpdater update;
+        if (!update.Begin(container->m_strPath, true)) {
+            if (error)
+                *error = update.Error();
+            result = FALSE;
+            continue;
+        }
+        bool failed = false;
+        for (CResWin32Type* type : container->m_lstTypes) {
+            for (CResWin32Item* item : type->m_lstItems) {
+                for (CResWin32Base* record : item->m_lstRecords) {
+                    BYTE* buffer = nullptr;
+                    DWORD size = 0;
+                    for (;;) {
+                        buffer = nullptr;
+                        size = 0;
+                        const UINT bits = record->Build(&buffer, &size, &heap);
+                        if (bits & BUILD_FREE_BUFFER) {
+                            heap.Free(buffer);
+                            buffer = nullptr;
+                        }
+                        if (bits & BUILD_ABORT) {
+                            heap.Free(buffer);
+                            update.End(true);
+                            return FALSE;
+                        }
+                        if (bits & BUILD_DONE)
+                            break;
+                        if (bits & BUILD_RETRY_LARGER)
+                            ++record->m_nRetry;
+                    }
+                    const auto address = reinterpret_cast<std::uintptr_t>(buffer);
+                    const BYTE* start = buffer + (((address + 3) & ~std::uintptr_t(3)) - address);
+                    if (!update.Update(TypeArgument(*type), NameArgument(*item), WORD(record->m_nLanguage & 0xFFFF),
+                                       start, size))
+                        failed = true;
+                    heap.Free(buffer);
+                }
+            }
+        }
+        if (failed) {
+            if (error)
+                *error = update.Error();
+            update.End(true);
+            result = FALSE;
+        } else if (!update.End(false)) {
+            if (error)
+                *error = update.Error();
+            result = FALSE;
+        }
+    }
+    return result;
+}
+
+BOOL DeleteRecordResources(T_LST_RES_CONTAINER* list, std::string* error)
+{
+    if (!list)
+        return TRUE;
+    BOOL result = TRUE;
+    for (CContainerBase* base : *list) {
+        auto* container = dynamic_cast<CContainerWin32*>(base);
+        if (!container)
+            continue;
+        CModuleUpdater update;
+        if (!update.Begin(container->m_strPath, false)) {
+            if (error)
+                *error = update.Error();
+            result = FALSE;
+            continue;
+        }
+        bool failed = false;
+        for (CResWin32Type* type : container->m_lstTypes)
+            for (CResWin32Item* item : type->m_lstItems)
+                for (CResWin32Base* record : item->m_lstRecords)
+                    if (!update.Update(TypeArgument(*type), NameArgument(*item), WORD(record->m_nLanguage & 0xFFFF),
+                                       nullptr, 0))
+                        failed = true;
+        if (failed || !update.End(failed)) {
+            if (error)
+                *error = update.Error();
+            result = FALSE;
+        }
+    }
+    return result;
+}
+
+} // namespace kestrum
+
+using namespace kestrum;
+
+BOOL CContainerWin32::Parse(const std::string& path)
+{
+    if (m_strPath.empty())
+        m_strPath = path;
+    ParseModule(*this, path);
+    return TRUE;
+}
+
+BOOL CContainerWin32::ParseIconsAndCursors(const std::string& path)
+{
+    if (m_strPath.empty())
+        m_strPath = path;
+    ParseModuleImages(*this, path);
+    return TRUE;
+}
+
+BOOL CParseResults::ParseFiles(const std::vector<std::string>& files, DWORD language, DWORD language2, DWORD flags)
+{
+    Clear();
+    for (const std::string& path : files) {
+        if (path.empty())
+            continue;
+        auto* container = new CContainerWin32;
+        container->m_pResults = this;
+        container->m_strPath = path;
+        container->m_nLanguage = language;
+        container->m_nLanguage2 = language2;
+        container->m_nFlags = flags;
+        m_lstContainers.AddTail(container);
+        container->Parse(path);
+    }
+    return TRUE;
+}
+
+BOOL CParseResults::ParseIconsAndCursors(const std::vector<std::string>& files)
+{
+    Clear();
+    for (const std::string& path : files) {
+        if (path.empty())
+            continue;
+        auto* container = new CContainerWin32;
+        container->m_pResults = this;
+        container->m_strPath = path;
+        m_lstContainers.AddTail(container);
+        container->ParseIconsAndCursors(path);
+    }
+    return TRUE;
+}
+
+BOOL CParseResults::WriteResources(T_LST_RES_CONTAINER* list, DWORD) { return WriteRecordTrees(list, nullptr); }
+
+BOOL CParseResults::DeleteResources(T_LST_RES_CONTAINER* list) { return DeleteRecordResources(list, nullptr); }

@@ -1,0 +1,58 @@
+// Decoding and encoding of string blocks (16 counted UTF-16 strings).
+#include "plugin/core/codec.h"
+#include "plugin/core/problem.h"
+#include "plugin/core/textconv.h"
+#include "plugin/records/records.h"
+
+using namespace kestrum;
+
+BOOL CStringRes::Load(const CResId& name, const BYTE* data, DWORD size)
+{
+    m_nBlock = name.m_bNumeric ? name.m_nId : 0;
+    m_wCount = 0;
+    const UINT codePage = RecordCodePage(m_nLanguage);
+    CByteReader r(data, data ? size : 0);
+    for (DWORD index = 0; index < 16; ++index) {
+        WORD length = 0;
+        std::string text;
+        if (!r.Word(length) || !r.CountedText(length, text, codePage)) {
+            SetDecodeProblem(FormatProblem(7105, int(size)));
+            return FALSE;
+        }
+        if (length == 0)
+            continue;
+        CStringItem& item = m_items[index];
+        item.m_strText = text;
+        item.m_strText2 = text;
+        item.m_nBlock = m_nBlock;
+        item.m_nIndex = index;
+        item.m_nMarker = 0xFFFF;
+        item.m_bPresent = 1;
+        item.m_nReserved1 = 0;
+        item.m_nReserved2 = 0;
+        ++m_wCount;
+    }
+    return TRUE;
+}
+
+UINT CStringRes::Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
+{
+    const std::size_t total = std::size_t(m_nRetry) * kBuildBufferStep;
+    BYTE* start = AllocBuildBuffer(heap, total, buffer);
+    if (!start)
+        return BUILD_ABORT;
+    const UINT codePage = RecordCodePage(m_nLanguage);
+    CByteWriter w(start, total - std::size_t(start - *buffer));
+    for (const CStringItem& item : m_items) {
+        const std::u16string wide = AnsiToWide(item.m_strText, codePage);
+        // A string longer than a length word can count is cut at that many units.
+        const std::size_t units = wide.size() > 0xFFFF ? 0xFFFF : wide.size();
+        if (!w.Fits(2 + units * 2 + 1))
+            return BUILD_RETRY_LARGER | BUILD_FREE_BUFFER;
+        w.Word(WORD(units));
+        for (std::size_t i = 0; i < units; ++i)
+            w.Word(WORD(wide[i]));
+    }
+    *size = DWORD(w.Pos());
+    return BUILD_DONE;
+}

@@ -1,0 +1,137 @@
+// Decoding and encoding of version information: a tree of length-prefixed nodes.
+#include <algorithm>
+
+#include "plugin/core/codec.h"
+#include "plugin/core/problem.h"
+#include "plugin/records/records.h"
+
+using namespace kestrum;
+
+namespace {
+
+constexpr std::size_t kFixedInfoSize = 52;
+
+// Reads the node at the reader's position, whose bytes must end by `limit`; decodes its children
+// while `level` is below 3. On success the position is past the node, at the next 4-byte boundary.
+bool ReadNode(CByteReader& r, std::size_t limit, KEYDATA& node, int level, UINT codePage)
+{
+    const std::size_t start = r.Pos();
+    WORD length = 0, valueLength = 0, type = 0;
+    if (!(r.Word(length) && r.Word(valueLength) && r.Word(type)))
+        return false;
+    if (length < 6 || start + length > limit)
+        return false;
+    const std::size_t end = start + length;
+    CByteReader n(r.Here() - 6, length); // the node alone: nothing beyond it is read
+    n.Seek(6);
+    if (!n.Text(node.m_strKey, codePage))
+        return false;
+    n.AlignDword();
+    if (level == 0) {
+        node.m_bText = 0;
+        const std::size_t room = n.Pos() < length ? length - n.Pos() : 0;
+        const std::size_t bytes = std::min<std::size_t>(valueLength, room);
+        if (!n.CopyBlock(bytes, node.m_pValue))
+            return false;
+        node.m_nValueSize = DWORD(bytes);
+    } else {
+        node.m_bText = type != 0 ? 1 : 0;
+        if (type != 0) {
+            const std::size_t room = n.Pos() < length ? (length - n.Pos()) / 2 : 0;
+            const std::size_t units = std::min<std::size_t>(valueLength, room);
+            if (units > 0 && !n.CountedText(units, node.m_strValue, codePage))
+                return false;
+        } else {
+            const std::size_t room = n.Pos() < length ? length - n.Pos() : 0;
+            const std::size_t bytes = std::min<std::size_t>(valueLength, room);
+            if (bytes > 0 && !n.CopyBlock(bytes, node.m_pValue))
+                return false;
+            node.m_nValueSize = node.m_pValue ? DWORD(bytes) : 0;
+        }
+    }
+    n.AlignDword();
+    if (level < 3) {
+        while (n.Pos() + 6 <= length) {
+            auto* child = new KEYDATA;
+            if (!node.m_pChildren)
+                node.m_pChildren = new T_LST_KEYDATA;
+            node.m_pChildren->AddTail(child);
+            if (!ReadNode(n, length, *child, level + 1, codePage))
+                return false;
+        }
+    }
+    r.Seek(end);
+    r.AlignDword();
+    return true;
+}
+
+// Writes a node and its subtree; wLength is patched once the node is complete.
+void WriteNode(CByteWriter& w, const KEYDATA& node, bool root, UINT codePage)
+{
+    w.AlignDword();
+    const std::size_t start = w.Pos();
+    const bool hasChildren = node.m_pChildren && !node.m_pChildren->IsEmpty();
+    w.Word(0); // wLength, set below
+    std::size_t valueLengthAt = w.Pos();
+    w.Word(0);
+    w.Word(WORD(node.m_bText ? 1 : 0));
+    w.Text(node.m_strKey, codePage);
+    w.AlignDword();
+    WORD valueLength = 0;
+    if (root) {
+        BYTE fixed[kFixedInfoSize] = {};
+        if (node.m_pValue)
+            std::memcpy(fixed, node.m_pValue, std::min<std::size_t>(node.m_nValueSize, kFixedInfoSize));
+        w.Bytes(fixed, kFixedInfoSize);
+        valueLength = WORD(kFixedInfoSize);
+    } else if (!hasChildren) {
+        if (node.m_bText) {
+            if (!node.m_strValue.empty()) {
+                const std::size_t before = w.Pos();
+                w.Text(node.m_strValue, codePage);
+                valueLength = WORD((w.Pos() - before) / 2);
+            }
+        } else if (node.m_pValue && node.m_nValueSize > 0) {
+            w.Bytes(node.m_pValue, node.m_nValueSize);
+            valueLength = WORD(node.m_nValueSize);
+        }
+    }
+    if (hasChildren) {
+        for (const KEYDATA* child : *node.m_pChildren) {
+            if (w.Overflow())
+                return;
+            WriteNode(w, *child, false, codePage);
+        }
+    }
+    if (w.Overflow())
+        return;
+    w.PatchWord(start, WORD(w.Pos() - start));
+    w.PatchWord(valueLengthAt, valueLength);
+}
+
+} // namespace
+
+BOOL CVersionWin32::Load(const CResId&, const BYTE* data, DWORD size)
+{
+    const UINT codePage = RecordCodePage(m_nLanguage);
+    CByteReader r(data, data ? size : 0);
+    if (!ReadNode(r, r.Size(), m_root, 0, codePage)) {
+        SetDecodeProblem(FormatProblem(7106));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+UINT CVersionWin32::Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
+{
+    const std::size_t total = std::size_t(m_nRetry) * kBuildBufferStep;
+    BYTE* start = AllocBuildBuffer(heap, total, buffer);
+    if (!start)
+        return BUILD_ABORT;
+    CByteWriter w(start, total - std::size_t(start - *buffer));
+    WriteNode(w, m_root, true, RecordCodePage(m_nLanguage));
+    if (w.Overflow())
+        return BUILD_RETRY_LARGER | BUILD_FREE_BUFFER;
+    *size = DWORD(w.Pos());
+    return BUILD_DONE;
+}

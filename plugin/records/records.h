@@ -1,0 +1,415 @@
+#pragma once
+// Win32ResourceRecords: the records through which the program and the binary parser plug-in
+// (kestrum.kpz) exchange the resources of binary modules.
+//
+// Both sides compile this header; only the plug-in constructs and destroys the records (their
+// constructors and destructors are plug-in code), the program reads and writes their fields in place
+// and obtains new records through IParse::CreateByName. Texts are bytes in the ANSI code page of the
+// record's language; raw blocks are allocated with operator new[] (IParse::AllocBuffer) and owned by
+// the record that holds them.
+//
+// A parsed module is a tree:
+//   T_LST_RES_CONTAINER -> CContainerWin32 (module) -> CResWin32Type (type) -> CResWin32Item (name)
+//   -> one record per language (a CResourceWin32 subclass chosen by the numeric type).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/win32types.h"
+
+class CPrivateHeap; // the encoders' buffer heap (plug-in side)
+class CContainerBase;
+class CParseResults;
+
+// Position of an element in a record list: its index; kNoPosition when there is none.
+using POSITION = std::size_t;
+inline constexpr POSITION kNoPosition = static_cast<POSITION>(-1);
+
+// A list of element pointers. Deleting a list frees the list only, never its elements.
+class CPtrList {
+public:
+    CPtrList() = default;
+    CPtrList(const CPtrList&) = delete;
+    CPtrList& operator=(const CPtrList&) = delete;
+    virtual ~CPtrList() = default;
+    virtual std::size_t GetCount() const = 0;
+    // Forgets every element (without deleting them).
+    virtual void RemoveAll() = 0;
+    // Deletes every element through its destructor and empties the list.
+    virtual void DeleteElements() = 0;
+};
+
+template <class T>
+class CTypedPtrList : public CPtrList {
+public:
+    using iterator = typename std::vector<T*>::const_iterator;
+    POSITION AddTail(T* element)
+    {
+        m_elements.push_back(element);
+        return m_elements.size() - 1;
+    }
+    std::size_t GetCount() const override { return m_elements.size(); }
+    bool IsEmpty() const { return m_elements.empty(); }
+    // The element at a position; nullptr for a position outside the list.
+    T* GetAt(POSITION pos) const { return pos < m_elements.size() ? m_elements[pos] : nullptr; }
+    T* GetHead() const { return m_elements.empty() ? nullptr : m_elements.front(); }
+    T* GetTail() const { return m_elements.empty() ? nullptr : m_elements.back(); }
+    // The position after `pos`, or kNoPosition at the end.
+    POSITION NextPosition(POSITION pos) const { return pos + 1 < m_elements.size() ? pos + 1 : kNoPosition; }
+    void RemoveAll() override { m_elements.clear(); }
+    void DeleteElements() override
+    {
+        std::vector<T*> doomed;
+        doomed.swap(m_elements);
+        for (T* element : doomed)
+            delete element;
+    }
+    iterator begin() const { return m_elements.begin(); }
+    iterator end() const { return m_elements.end(); }
+
+private:
+    std::vector<T*> m_elements;
+};
+
+// A resource type or name: a number (the numeric form), or a text.
+struct CResId {
+    CResId(WORD number) : m_bNumeric(1), m_nId(number) {}
+    CResId(std::string text) : m_bNumeric(0), m_strName(std::move(text)) {}
+    CResId(const char* text) : m_bNumeric(0), m_strName(text) {}
+    BOOL m_bNumeric = 0;
+    WORD m_nId = 0;
+    std::string m_strName;
+};
+
+// Result bits of CResWin32Base::Build.
+enum : UINT {
+    BUILD_DONE = 1,         // the buffer holds the encoded resource
+    BUILD_RETRY_LARGER = 2, // raise the retry counter and call Build again
+    BUILD_FREE_BUFFER = 4,  // free the buffer Build allocated
+    BUILD_ABORT = 8,        // stop the whole write
+};
+// The growing encoders allocate m_nRetry times this many bytes.
+inline constexpr DWORD kBuildBufferStep = 262144;
+
+// Language filter flags of a parse (CContainerBase::m_nFlags).
+enum : DWORD {
+    PARSE_ANY_LANGUAGE = 1,
+    PARSE_IGNORE_SUBLANGUAGE = 2,
+};
+
+// One resource met by a full parse (plain record).
+class CParseReportEntry {
+public:
+    std::string m_strFile;  // module path
+    std::string m_strType;  // "Icon", "Cursor" or the type's display text
+    std::string m_strName;  // display text of the name
+    DWORD m_nLanguage = 0;  // LANGID in the low 16 bits
+    BOOL m_bParsed = 0;     // a record was made and loaded
+    BOOL m_bValid = 1;      // 0: accepted but could not be read or decoded
+    std::string m_strProblem; // why a resource could not be decoded (empty otherwise)
+};
+
+class CResWin32Base;
+// Callback of CContainerBase::Enumerate: (text, level 0 file / 1 type / 2 record, record or null, user data).
+using EnumRecordsProc = void (*)(const std::string& text, int level, CResWin32Base* record, void* user);
+
+// Base of the module containers.
+class CContainerBase {
+public:
+    CContainerBase() = default;
+    CContainerBase(const CContainerBase&) = delete;
+    CContainerBase& operator=(const CContainerBase&) = delete;
+    virtual ~CContainerBase();
+    virtual BOOL Parse(const std::string& path) = 0;
+    // The record of (type, name) in `language`; with flags bit 0 also a neutral-language record.
+    virtual CResWin32Base* Find(const CResId& type, const CResId& name, DWORD language, DWORD flags) = 0;
+    virtual void Enumerate(EnumRecordsProc callback, void* user) = 0;
+
+    DWORD m_nFlags = 0;      // PARSE_ANY_LANGUAGE, PARSE_IGNORE_SUBLANGUAGE
+    BOOL m_bReplace = 0;     // set by the program's export; the plug-in does not read it
+    std::string m_strPath;   // the module's path
+    DWORD m_nLanguage = 0;   // language the filter compares with (low 16 bits)
+    DWORD m_nLanguage2 = 0;  // second language of the parse, kept for the caller
+};
+
+// Base of every per-language record.
+class CResWin32Base {
+public:
+    CResWin32Base() = default;
+    CResWin32Base(const CResWin32Base&) = delete;
+    CResWin32Base& operator=(const CResWin32Base&) = delete;
+    virtual ~CResWin32Base();
+    // The container that owns the record (through its item and type).
+    virtual CContainerBase* GetContainer() const = 0;
+    // Decodes `size` bytes of resource data. FALSE when the data is malformed (the record is then
+    // incomplete and must not be written back).
+    virtual BOOL Load(const CResId& name, const BYTE* data, DWORD size) = 0;
+    // Encodes the record into a block allocated from `heap` (*buffer is set first); the encoded bytes
+    // start at the block's first 4-byte boundary and *size counts them. Returns BUILD_* bits.
+    virtual UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) = 0;
+
+    DWORD m_nRetry = 1;       // growing encoders allocate m_nRetry * kBuildBufferStep bytes
+    DWORD m_nLanguage = 0;    // LANGID in the low 16 bits
+    BYTE* m_pData = nullptr;  // owned block (new[]): raw bytes, or a dialog's undecoded template
+    BYTE m_bLoaded = 0;       // Load ran during a full parse
+};
+
+class CResWin32Type;
+
+// One resource name of a type (plain record); owns its records.
+class CResWin32Item {
+public:
+    CResWin32Item() = default;
+    CResWin32Item(const CResWin32Item&) = delete;
+    CResWin32Item& operator=(const CResWin32Item&) = delete;
+    ~CResWin32Item();
+
+    CContainerBase* m_pParseContainer = nullptr;
+    CTypedPtrList<CResWin32Base> m_lstRecords; // one per language, in enumeration order
+    std::string m_strDisplay;                  // "%d" or "\"%s\""
+    BOOL m_bNumeric = 0;
+    std::string m_strName;
+    WORD m_nId = 0;
+    CResWin32Type* m_pType = nullptr;
+};
+
+// One resource type of a module (plain record); owns its items.
+class CResWin32Type {
+public:
+    CResWin32Type() = default;
+    CResWin32Type(const CResWin32Type&) = delete;
+    CResWin32Type& operator=(const CResWin32Type&) = delete;
+    ~CResWin32Type();
+    CContainerBase* GetContainer() const { return m_pContainer; }
+
+    CContainerBase* m_pParseContainer = nullptr;
+    CTypedPtrList<CResWin32Item> m_lstItems;
+    std::string m_strDisplay; // type name from the table, "%d", or "\"%s\""
+    BOOL m_bNumeric = 0;
+    std::string m_strName;
+    WORD m_nId = 0;
+    DWORD m_nType = 0;        // the numeric type id, 0 for a named type
+    CContainerBase* m_pContainer = nullptr;
+};
+
+class T_LST_RES_CONTAINER : public CTypedPtrList<CContainerBase> {};
+
+// One module: its types in enumeration order.
+class CContainerWin32 : public CContainerBase {
+public:
+    CContainerWin32() = default;
+    ~CContainerWin32() override;
+    BOOL Parse(const std::string& path) override;
+    // The reduced parse: icon and cursor images and groups only.
+    BOOL ParseIconsAndCursors(const std::string& path);
+    CResWin32Base* Find(const CResId& type, const CResId& name, DWORD language, DWORD flags) override;
+    void Enumerate(EnumRecordsProc callback, void* user) override;
+
+    CTypedPtrList<CResWin32Type> m_lstTypes;
+    CParseResults* m_pResults = nullptr; // the parse that made the container (none when made by name)
+};
+
+// The containers and report entries of the last parse of one plug-in object.
+class CParseResults {
+public:
+    CParseResults() = default;
+    CParseResults(const CParseResults&) = delete;
+    CParseResults& operator=(const CParseResults&) = delete;
+    virtual ~CParseResults();
+    void Clear();
+    BOOL ParseFiles(const std::vector<std::string>& files, DWORD language, DWORD language2, DWORD flags);
+    BOOL ParseIconsAndCursors(const std::vector<std::string>& files);
+    // 1 on success, 0 when an encoder aborted the write.
+    BOOL WriteResources(T_LST_RES_CONTAINER* list, DWORD unused);
+    BOOL DeleteResources(T_LST_RES_CONTAINER* list);
+
+    T_LST_RES_CONTAINER m_lstContainers;
+    CTypedPtrList<CParseReportEntry> m_lstReport;
+};
+
+// The generic record (every other numeric type and every named type): raw bytes.
+class CResourceWin32 : public CResWin32Base {
+public:
+    CResourceWin32() = default;
+    ~CResourceWin32() override;
+    CContainerBase* GetContainer() const override;
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override;
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override;
+
+    CParseReportEntry* m_pReportEntry = nullptr;
+    DWORD m_nSize = 0;                 // byte count of m_pData for the raw kinds
+    CResWin32Item* m_pItem = nullptr;  // the owning item
+};
+
+class CAcceleratorWin32 : public CResourceWin32 {}; // 9: raw bytes
+class CDlgInitWin32 : public CResourceWin32 {};     // 240: raw bytes
+
+// The image records keep their byte count in m_nImageSize (m_nSize stays 0).
+class CImageWin32 : public CResourceWin32 {
+public:
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override;
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override;
+    DWORD m_nImageSize = 0;
+};
+class CBitmapWin32 : public CImageWin32 {};       // 2
+class CCursorWin32 : public CImageWin32 {};       // 1
+class CGroupCursorWin32 : public CImageWin32 {};  // 12
+class CIconWin32 : public CImageWin32 {};         // 3
+class CGroupIconWin32 : public CImageWin32 {};    // 14
+
+// One dialog control (plain record).
+class CONTROL {
+public:
+    CONTROL() = default;
+    CONTROL(const CONTROL&) = delete;
+    CONTROL& operator=(const CONTROL&) = delete;
+    ~CONTROL();
+
+    DWORD m_dwHelpID = 0; // extended only
+    DWORD m_dwStyle = 0;
+    DWORD m_dwExStyle = 0;
+    short m_x = 0, m_y = 0, m_cx = 0, m_cy = 0;
+    WORD m_wId = 0;       // the identifier (its low word in an extended template)
+    std::string m_strClass;
+    WORD m_wClassId = 0;
+    BOOL m_bClassDoubleMarker = 0; // the class number followed two 0xFFFF markers
+    std::string m_strTitle;
+    WORD m_wTitleId = 0;
+    WORD m_wExtraCount = 0;        // bytes of creation data
+    BYTE* m_pExtra = nullptr;      // owned (new[]); none when the count is 0
+    WORD m_wIdHigh = 0;            // high word of an extended identifier
+    BOOL m_bClassOrdinal = 0;
+    BOOL m_bTitleOrdinal = 0;
+};
+
+// 5: a dialog template (DIALOG or DIALOGEX).
+class CDialogWin32 : public CResourceWin32 {
+public:
+    CDialogWin32() = default;
+    ~CDialogWin32() override;
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override;
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override;
+
+    BOOL m_bClassOrdinal = 0;
+    BOOL m_bMenuOrdinal = 0;
+    BOOL m_bExtended = 0;
+    WORD m_wDlgVer = 0;
+    WORD m_wSignature = 0;
+    DWORD m_dwHelpID = 0;
+    DWORD m_dwStyle = 0;
+    DWORD m_dwExStyle = 0;
+    WORD m_wItemCount = 0;
+    short m_x = 0, m_y = 0, m_cx = 0, m_cy = 0;
+    std::string m_strMenu;
+    WORD m_wMenuId = 0;
+    std::string m_strClass;
+    WORD m_wClassId = 0;
+    std::string m_strTitle;
+    std::string m_strFont;
+    WORD m_wPointSize = 0;
+    WORD m_wWeight = 0;   // extended only
+    BYTE m_bItalic = 0;   // extended only
+    BYTE m_bCharSet = 0;  // extended only
+    CTypedPtrList<CONTROL> m_lstControls;
+};
+
+class T_LST_MENUITEM;
+
+// One menu item or popup.
+class MENUITEM {
+public:
+    MENUITEM() = default;
+    MENUITEM(const MENUITEM&) = delete;
+    MENUITEM& operator=(const MENUITEM&) = delete;
+    virtual ~MENUITEM();
+
+    std::string m_strText;
+    WORD m_wFlags = 0;  // plain: MF_ option word; MENUEX: resource-info word (0x01 popup, 0x80 last)
+    DWORD m_nId = 0;    // command identifier (a MENUEX one keeps all 32 bits)
+    DWORD m_dwHelpID = 0;
+    DWORD m_dwType = 0;
+    DWORD m_dwState = 0;
+    T_LST_MENUITEM* m_pChildren = nullptr;   // a popup's items
+    T_LST_MENUITEM* m_pParentList = nullptr; // the list holding the parent popup
+    MENUITEM* m_pParent = nullptr;
+    POSITION m_posNext = kNoPosition;        // position in its list; walkers store the next sibling's
+};
+
+class T_LST_MENUITEM : public CTypedPtrList<MENUITEM> {};
+
+// Menu option bits of a plain menu item.
+inline constexpr WORD MF_POPUP = 0x10;
+inline constexpr WORD MF_END = 0x80;
+// Resource-info bits of a MENUEX item.
+inline constexpr WORD MFR_POPUP = 0x01;
+inline constexpr WORD MFR_END = 0x80;
+
+// 4: a menu template (MENU or MENUEX).
+class CMenuWin32 : public CResourceWin32 {
+public:
+    CMenuWin32() = default;
+    ~CMenuWin32() override;
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override;
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override;
+
+    WORD m_bExtended = 0;
+    DWORD m_dwHelpID = 0;
+    WORD m_wHeaderWord = 0;
+    T_LST_MENUITEM* m_pItems = nullptr; // top-level items
+    // MENUEX: the template ends with the padding after its last item (compilers differ in this).
+    BOOL m_bTrailingPad = 1;
+};
+
+// One string of a string block (plain record).
+class CStringItem {
+public:
+    DWORD m_nBlock = 0;
+    DWORD m_nIndex = 0;
+    DWORD m_nMarker = 0;   // 0xFFFF for every loaded string
+    BOOL m_bPresent = 0;   // loaded non-empty
+    std::string m_strText; // the text the writer encodes
+    std::string m_strText2; // the text as loaded
+    DWORD m_nReserved1 = 0;
+    DWORD m_nReserved2 = 0;
+};
+
+// 6: one string block of 16 strings.
+class CStringRes : public CResourceWin32 {
+public:
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override;
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override;
+
+    DWORD m_nBlock = 0; // block n holds the strings (n - 1) * 16 to (n - 1) * 16 + 15
+    WORD m_wCount = 0;  // non-empty strings loaded
+    CStringItem m_items[16];
+};
+
+class T_LST_KEYDATA;
+
+// One node of a version resource (plain record).
+class KEYDATA {
+public:
+    KEYDATA() = default;
+    KEYDATA(const KEYDATA&) = delete;
+    KEYDATA& operator=(const KEYDATA&) = delete;
+    ~KEYDATA();
+
+    std::string m_strKey;
+    BOOL m_bText = 0;            // node type 1 (text) or 0 (binary)
+    std::string m_strValue;      // text value
+    BYTE* m_pValue = nullptr;    // binary value (owned, new[])
+    DWORD m_nValueSize = 0;
+    T_LST_KEYDATA* m_pChildren = nullptr; // created on the first child
+};
+
+class T_LST_KEYDATA : public CTypedPtrList<KEYDATA> {};
+
+// 16: version information; m_root is "VS_VERSION_INFO" with the fixed file information as value.
+class CVersionWin32 : public CResourceWin32 {
+public:
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override;
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override;
+
+    KEYDATA m_root;
+};

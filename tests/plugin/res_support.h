@@ -1,0 +1,25 @@
+#pragma once
+// Helpers of the plug-in tests: compiling fixture scripts with the mingw resource compiler and
+// splitting a compiled .res file into its resources.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plugin/records/records.h"
+
+struct ResEntry {
+    CResId type{WORD(0)};
+    CResId name{WORD(0)};
+    WORD language = 0;
+    std::vector<BYTE> data;
+};
+
+// The path of a tool on PATH, or "" when it is not installed.
+std::string FindTool(const std::string& name);
+// Runs a program with an argument vector (no shell); true when it exits with 0. Output goes to `log`.
+bool RunProgram(const std::vector<std::string>& argv, std::string* log = nullptr);
+// Compiles a script of tests/fixtures/plugin into a .res file in `folder`; nullopt when it fails.
+std::optional<std::string> CompileFixtureRes(const std::string& script, const std::string& folder);
+// The resources of a .res file, in file order (the empty leading entry left out).
+std::vector<ResEntry> SplitRes(const std::string& bytes);
+std::string Hex(const std::vector<BYTE>& bytes);

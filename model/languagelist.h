@@ -9,6 +9,8 @@
 
 #include "platform/core/win32types.h"
 
+class CRegistry;
+
 struct CLanguageRecord {
     LCID Lcid = 0;
     DWORD CharSet = 0; // 0 to 255
@@ -27,15 +29,16 @@ public:
     // The registry key of the list.
     static const char* RegistryKey();
 
+    // The registry functions work on `store`, or on the program's registry when it is null.
     // LoadFromRegistry; when that leaves the list empty, LoadDefaults and Save.
-    void Load();
+    void Load(CRegistry* store = nullptr);
     // Replaces the contents from the registry (the defaults when the key cannot be opened).
-    void LoadFromRegistry();
+    void LoadFromRegistry(CRegistry* store = nullptr);
     // Replaces the contents by the built-in languages, in table order, face "Tahoma".
     void LoadDefaults();
     // Rewrites the registry key as a whole from the list (';' is removed from locale and display name).
     // False when the registry could not be written.
-    bool Save();
+    bool Save(CRegistry* store = nullptr);
 
     // Display name / HTML locale of the first record with the LCID; empty when none.
     std::string GetLanguageName(LCID lcid) const;

@@ -87,6 +87,7 @@ private:
     bool ansiCharset_ = false;
     const CReportColumn* columns_ = nullptr;
     int format_ = 0; // 0 HTML, 1 text
+    int columnCount_ = 0; // columns before the terminating entry
     std::vector<CReportColumn> ownedColumns_;
     bool ownsColumns_ = false;
     bool logFailure_ = false;

@@ -7,6 +7,7 @@
 #include "model/codepagestring.h"
 #include "model/dialogitem.h"
 #include "model/projectinfo.h"
+#include "platform/nls/nls.h"
 
 namespace {
 
@@ -67,7 +68,9 @@ std::pair<int, int> MeasureControlText(CDialogItem& item, int left, int top, int
 }
 
 std::u16string ToMeasuredText(const std::string& text, LCID lcid) {
-    // One UTF-16 unit per character: a double-byte character counts as one.
+    if (auto wide = nls::ToWide(nls::GetLocaleAnsiCodePage(lcid), text))
+        return *wide;
+    // An unknown code page: one unit per character, a double-byte character counting as one.
     std::u16string out;
     const int language = static_cast<int>(lcid);
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -82,6 +82,13 @@ public:
     virtual CProject* GetProject() { return project; }
     const std::string& GetUserName() const { return userName; }
 
+    // Hooks of the main window; they do nothing without a user interface.
+    // Shows a text in the main frame's status bar.
+    virtual void ShowStatusText(const std::string& text) { (void)text; }
+    // Dispatches waiting window messages of the user-interface thread: at most `maxMessages`, or every
+    // one until none is left when it is negative.
+    virtual void DispatchWaitingMessages(int maxMessages) { (void)maxMessages; }
+
     // Services (not owned here).
     COutputSink* outputSink = nullptr;
     CSettingsReader* settings = nullptr;

@@ -69,10 +69,11 @@ namespace nls {
 
 UINT GetSystemCodePage() { return g_systemCodePage.load(); }
 
-void SetSystemCodePage(UINT codePage) {
-    // CP_ACP would make the system page refer to itself; keep the current one.
-    if (codePage == CP_ACP || codePage == CP_OEMCP) return;
+bool SetSystemCodePage(UINT codePage) {
+    // CP_ACP would make the system page refer to itself.
+    if (codePage == CP_ACP || codePage == CP_OEMCP || !IsValidCodePage(codePage)) return false;
     g_systemCodePage.store(codePage);
+    return true;
 }
 
 UINT GetOemCodePage() {

@@ -57,9 +57,11 @@ enum : DWORD { LCID_INSTALLED = 0x01, LCID_SUPPORTED = 0x02 };
 namespace nls {
 
 // The ANSI code page of the system the program behaves as. Defaults to 1252; the shell sets it from
-// the profile value "System Code Page" at start-up.
+// the profile value "System Code Page" at start-up (ApplySystemCodePageSetting, registry/profile.h).
+// Setting CP_ACP, CP_OEMCP or a code page that cannot be converted is refused (false) and changes
+// nothing.
 UINT GetSystemCodePage();
-void SetSystemCodePage(UINT codePage);
+bool SetSystemCodePage(UINT codePage);
 // The OEM code page that goes with the system code page (437 for 1252).
 UINT GetOemCodePage();
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "platform/nls/nls.h"
 #include "platform/registry/registry.h"
 
 namespace {
@@ -141,4 +142,17 @@ std::size_t ProfileNameDepth() {
 
 void ShowInternalError(int) {
     if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(LoadResString(3192), MB_OK);
+}
+
+bool ApplySystemCodePageSetting(std::string* message) {
+    const UINT none = 0xFFFFFFFFu;
+    const UINT codePage = GetProfileInt("Options", "System Code Page", static_cast<int>(none));
+    if (codePage == none) return true;
+    if (nls::SetSystemCodePage(codePage)) return true;
+    if (message) {
+        *message = "The system code page " + std::to_string(codePage) +
+                   " in the settings cannot be used; code page " + std::to_string(nls::GetSystemCodePage()) +
+                   " is used instead.";
+    }
+    return false;
 }

@@ -46,5 +46,10 @@ void PopProfileName(const std::string& key);
 // How many profile names are saved (for checks).
 std::size_t ProfileNameDepth();
 
+// Makes the profile value "System Code Page" (section "Options", a number or a text of digits) the
+// system code page of the NLS layer. Without the value the current page (1252 unless set) stays. A code
+// page that cannot be used is refused: the current page stays, and the result is false with a message.
+bool ApplySystemCodePageSetting(std::string* message = nullptr);
+
 // A message box with OK showing "Internal Error"; the code is not shown to the user.
 void ShowInternalError(int code);

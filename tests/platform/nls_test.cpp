@@ -25,7 +25,8 @@ TEST(Nls, SystemCodePageIsASettingWithDefault1252) {
     EXPECT_TRUE(IsDBCSLeadByte(0x82));
     EXPECT_TRUE(IsDBCSLeadByteEx(CP_ACP, 0x82));
     EXPECT_EQ(nls::ResolveCodePage(CP_ACP), 932u);
-    nls::SetSystemCodePage(CP_ACP); // ignored: the system page cannot be "the system page"
+    EXPECT_FALSE(nls::SetSystemCodePage(CP_ACP)); // the system page cannot be "the system page"
+    EXPECT_FALSE(nls::SetSystemCodePage(12345));  // nor a page that cannot be converted
     EXPECT_EQ(nls::GetSystemCodePage(), 932u);
     nls::SetSystemCodePage(saved);
 }

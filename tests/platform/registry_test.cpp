@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/nls/nls.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
 #include "tests/support/fakes.h"
@@ -296,5 +297,27 @@ TEST(Profile, PushAndPopSwitchTheProfileKey) {
     for (int i = 0; i < 10; ++i) PopProfileName(std::string());
     EXPECT_EQ(GetProfileName(), "Tramvik");
     EXPECT_EQ(app.fakePrompts.shown.size(), 2u);
+    SetProfileStore(nullptr);
+}
+
+TEST(Profile, SystemCodePageSetting) {
+    CTempDir dir;
+    CRegistry reg(dir.File("registry.dat"));
+    SetProfileStore(&reg);
+    const UINT saved = nls::GetSystemCodePage();
+    std::string message;
+    EXPECT_TRUE(ApplySystemCodePageSetting(&message)); // no value: nothing changes
+    EXPECT_EQ(nls::GetSystemCodePage(), saved);
+    WriteProfileInt("Options", "System Code Page", 932);
+    EXPECT_TRUE(ApplySystemCodePageSetting(&message));
+    EXPECT_EQ(nls::GetSystemCodePage(), 932u);
+    WriteProfileString("Options", "System Code Page", "1251");
+    EXPECT_TRUE(ApplySystemCodePageSetting());
+    EXPECT_EQ(nls::GetSystemCodePage(), 1251u);
+    WriteProfileString("Options", "System Code Page", "4242");
+    EXPECT_FALSE(ApplySystemCodePageSetting(&message));
+    EXPECT_EQ(nls::GetSystemCodePage(), 1251u);
+    EXPECT_NE(message.find("4242"), std::string::npos) << message;
+    nls::SetSystemCodePage(saved);
     SetProfileStore(nullptr);
 }

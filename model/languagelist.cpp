@@ -1,0 +1,219 @@
+#include "model/languagelist.h"
+
+#include <cstdio>
+
+#include "platform/core/resstrings.h"
+#include "platform/registry/registry.h"
+
+CLanguageList theLanguageList;
+
+namespace {
+
+struct BuiltIn {
+    LCID lcid;
+    DWORD charset;
+    UINT nameId;
+    UINT flagId;
+    const char* htmlLocale;
+};
+
+// The built-in languages, in the order they are offered.
+const BuiltIn kBuiltIn[] = {
+    {1052, 204, 3651, 3600, "SQ"},    {1025, 178, 3652, 3584, "AR"},    {1026, 238, 3653, 3585, "BG"},
+    {1027, 0, 3654, 3586, "CA"},      {2052, 134, 3655, 3614, "ZH-CN"}, {1028, 136, 3656, 3604, "ZH-TW"},
+    {1029, 238, 3657, 3587, "CS"},    {1030, 0, 3658, 3588, "DA"},      {1043, 0, 3659, 3610, "NL"},
+    {2067, 0, 3660, 3620, "NL"},      {2057, 0, 3661, 3616, "EN-GB"},   {1033, 0, 3662, 3606, "EN-US"},
+    {1035, 186, 3663, 3590, "FI"},    {1036, 0, 3664, 3608, "FR"},      {2060, 0, 3665, 3618, "FR"},
+    {3084, 0, 3666, 3625, "FR-CA"},   {4108, 0, 3667, 3626, "FR"},      {1031, 0, 3668, 3605, "DE"},
+    {3079, 0, 3669, 3624, "DE"},      {2055, 0, 3670, 3615, "DE"},      {1032, 161, 3671, 3589, "EL"},
+    {1037, 177, 3672, 3591, "HE"},    {1038, 238, 3673, 3592, "HU"},    {1039, 186, 3674, 3593, "IS"},
+    {1040, 0, 3675, 3609, "IT"},      {2064, 0, 3676, 3619, "IT"},      {1041, 128, 3677, 3594, "JA"},
+    {1042, 129, 3678, 3595, "KO"},    {1044, 186, 3679, 3611, "NO"},    {2068, 186, 3680, 3621, "NO"},
+    {1045, 238, 3681, 3596, "PL"},    {2070, 0, 3682, 3622, "PT"},      {1046, 0, 3683, 3612, "PT-BR"},
+    {1048, 238, 3684, 3597, "RO"},    {1049, 204, 3685, 3598, "RU"},    {2074, 204, 3686, 3623, "SR"},
+    {1050, 238, 3687, 3613, "SR"},    {1051, 238, 3688, 3599, "SK"},    {1034, 0, 3689, 3607, "ES"},
+    {2058, 0, 3690, 3617, "ES"},      {1053, 186, 3691, 3601, "SV"},    {1054, 222, 3692, 3602, "TH"},
+    {1055, 162, 3693, 3603, "TR"},
+};
+
+const BuiltIn* FindBuiltIn(LCID lcid) {
+    for (const BuiltIn& b : kBuiltIn)
+        if (b.lcid == lcid) return &b;
+    return nullptr;
+}
+
+const char* const kKey = "HKEY_CURRENT_USER\\Software\\Ostrel\\Font Locales";
+
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+std::string Trim(const std::string& s) {
+    const char* ws = " \t\r\n\v\f";
+    std::size_t b = s.find_first_not_of(ws);
+    if (b == std::string::npos) return std::string();
+    std::size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+
+// The text up to the next ';' of `rest` (all of it when there is none); `rest` becomes what follows.
+std::string NextField(std::string& rest, bool& more) {
+    std::size_t p = rest.find(';');
+    std::string field;
+    if (p == std::string::npos) {
+        field = rest;
+        rest.clear();
+        more = false;
+    } else {
+        field = rest.substr(0, p);
+        rest = rest.substr(p + 1);
+    }
+    return field;
+}
+
+void RemoveSemicolons(std::string& s) { std::erase(s, ';'); }
+
+CRegistry& Store(CRegistry* store) { return store ? *store : CRegistry::Instance(); }
+
+} // namespace
+
+const char* CLanguageList::RegistryKey() { return kKey; }
+
+void CLanguageList::Load(CRegistry* store) {
+    LoadFromRegistry(store);
+    if (records_.empty()) {
+        LoadDefaults();
+        Save(store);
+    }
+}
+
+void CLanguageList::LoadFromRegistry(CRegistry* store) {
+    records_.clear();
+    CRegistry& reg = Store(store);
+    if (!reg.KeyExists(kKey) && !reg.CreateKey(kKey)) {
+        LoadDefaults();
+        return;
+    }
+    // The names and data of the values are read into buffers of 255 characters.
+    constexpr std::size_t kBuffer = 255;
+    for (const std::string& name : reg.EnumValueNames(kKey)) {
+        if (name.empty() || name.size() >= kBuffer) continue;
+        bool hex = true;
+        for (char c : name) hex = hex && IsHex(c);
+        if (!hex) continue;
+        LCID lcid = 0;
+        for (std::size_t i = 0; i < name.size() && i < 4; ++i) lcid = lcid * 16 + HexDigit(name[i]);
+
+        std::optional<std::string> data = reg.GetString(kKey, name);
+        if (!data || data->size() >= kBuffer) continue;
+        std::size_t semi = data->find(';');
+        if (semi == std::string::npos) continue;
+        std::string charset = data->substr(0, semi);
+        if (charset.size() != 2 || !IsHex(charset[0]) || !IsHex(charset[1])) continue;
+        std::string rest = data->substr(semi + 1);
+        bool more = true;
+        std::string locale = NextField(rest, more);
+        std::string display = more ? NextField(rest, more) : std::string();
+        std::string face = more ? rest : std::string();
+
+        CLanguageRecord r;
+        r.Lcid = lcid;
+        r.CharSet = static_cast<DWORD>(HexDigit(charset[0]) * 16 + HexDigit(charset[1]));
+        r.HtmlLocale = Trim(locale);
+        r.DisplayName = Trim(display);
+        r.FaceName = Trim(face);
+        if (r.FaceName.empty()) continue;
+        records_.push_back(std::make_unique<CLanguageRecord>(std::move(r)));
+    }
+}
+
+void CLanguageList::LoadDefaults() {
+    records_.clear();
+    for (const BuiltIn& b : kBuiltIn) {
+        CLanguageRecord r;
+        r.Lcid = b.lcid;
+        r.CharSet = b.charset;
+        r.FaceName = "Tahoma";
+        r.DisplayName = LoadResString(b.nameId);
+        r.HtmlLocale = b.htmlLocale;
+        records_.push_back(std::make_unique<CLanguageRecord>(std::move(r)));
+    }
+}
+
+bool CLanguageList::Save(CRegistry* store) {
+    CRegistry& reg = Store(store);
+    reg.BeginBatch();
+    reg.DeleteKey(kKey);
+    reg.CreateKey(kKey);
+    for (auto& r : records_) {
+        RemoveSemicolons(r->HtmlLocale);
+        RemoveSemicolons(r->DisplayName);
+        char name[16];
+        std::snprintf(name, sizeof name, "%04X", static_cast<unsigned>(r->Lcid));
+        char charset[8];
+        std::snprintf(charset, sizeof charset, "%02X", static_cast<unsigned>(r->CharSet & 0xFF));
+        reg.SetString(kKey, name, std::string(charset) + ";" + r->HtmlLocale + ";" + r->DisplayName + ";" + r->FaceName);
+    }
+    return reg.EndBatch();
+}
+
+const CLanguageRecord* CLanguageList::Find(LCID lcid) const {
+    for (const auto& r : records_)
+        if (r->Lcid == lcid) return r.get();
+    return nullptr;
+}
+
+std::string CLanguageList::GetLanguageName(LCID lcid) const {
+    const CLanguageRecord* r = Find(lcid);
+    return r ? r->DisplayName : std::string();
+}
+
+std::string CLanguageList::GetLanguageCode(LCID lcid) const {
+    const CLanguageRecord* r = Find(lcid);
+    return r ? r->HtmlLocale : std::string();
+}
+
+bool CLanguageList::IsBuiltIn(LCID lcid) { return FindBuiltIn(lcid) != nullptr; }
+
+bool CLanguageList::IsAnsiCharset(LCID lcid) const {
+    const CLanguageRecord* r = Find(lcid);
+    return r && r->CharSet == 0;
+}
+
+bool CLanguageList::IsDbcsLanguage(LCID lcid) { return lcid == 1028 || lcid == 1041 || lcid == 1042 || lcid == 2052; }
+
+UINT CLanguageList::GetFlagBitmapId(LCID lcid) {
+    const BuiltIn* b = FindBuiltIn(lcid);
+    return b ? b->flagId : 3583;
+}
+
+std::string CLanguageList::GetCharsetName(DWORD charset) {
+    switch (charset) {
+    case 0: return LoadResString(3634);
+    case 77: return LoadResString(3644);
+    case 128: return LoadResString(3646);
+    case 129: return LoadResString(3641);
+    case 134: return LoadResString(3639);
+    case 136: return LoadResString(3637);
+    case 161: return LoadResString(3640);
+    case 162: return LoadResString(3648);
+    case 163: return LoadResString(3649);
+    case 177: return LoadResString(3642);
+    case 178: return LoadResString(3635);
+    case 186: return LoadResString(3636);
+    case 204: return LoadResString(3645);
+    case 222: return LoadResString(3647);
+    case 238: return LoadResString(3638);
+    default: return std::string();
+    }
+}
+
+void CLanguageList::Add(const CLanguageRecord& record) { records_.push_back(std::make_unique<CLanguageRecord>(record)); }
+
+void CLanguageList::RemoveAt(std::size_t i) {
+    if (i < records_.size()) records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
+}

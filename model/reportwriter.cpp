@@ -1,0 +1,319 @@
+#include "model/reportwriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+
+#include "model/codepagestring.h"
+#include "model/languagelist.h"
+#include "model/logging.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+
+#ifndef TRAMVIK_VERSION_TEXT
+#define TRAMVIK_VERSION_TEXT "0.1"
+#endif
+
+namespace {
+
+const char* const kProduct = "Tramvik";
+// Stands in for an empty cell or column title in an HTML report, written as it is.
+const char* const kEmptyCell = "<table><td><tr></tr></td></table>";
+
+ReportFileChooser& Chooser() {
+    static ReportFileChooser chooser;
+    return chooser;
+}
+
+std::string FormatPath(UINT id, const std::string& path) {
+    std::string format = LoadResString(id);
+    std::size_t p = format.find("%s");
+    return p == std::string::npos ? format : format.substr(0, p) + path + format.substr(p + 2);
+}
+
+// Tells the user about a failure: in the Log pane, or in a message box.
+void TellFailure(const std::string& message, bool toLog) {
+    if (toLog) {
+        LogMessage(message);
+        return;
+    }
+    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(message, MB_OK);
+}
+
+bool EndsWithTxt(const std::string& path) {
+    std::size_t slash = path.find_last_of("\\/");
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    std::string ext = path.substr(dot + 1);
+    if (ext.size() != 3) return false;
+    for (char& c : ext) c = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+    return ext == "txt";
+}
+
+// " (hhmmh, Weekday, Month d, yyyy)" parts of the current local time; false when it is not available.
+bool TimeStamp(int& hour, int& minute, const char*& weekday, const char*& month, int& day, int& year) {
+    static const char* const weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &local)) return false;
+    hour = local.tm_hour;
+    minute = local.tm_min;
+    weekday = weekdays[local.tm_wday % 7];
+    month = months[local.tm_mon % 12];
+    day = local.tm_mday;
+    year = local.tm_year + 1900;
+    return true;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+CReportWriter::~CReportWriter() {
+    if (file_) Close(true);
+}
+
+void CReportWriter::SetFileChooser(ReportFileChooser chooser) { Chooser() = std::move(chooser); }
+
+const char* CReportWriter::GetProductVersion() { return TRAMVIK_VERSION_TEXT; }
+
+bool CReportWriter::Open(const char* path, LCID language, bool htmlOnly, bool logFailure) {
+    if (file_) Close(false);
+    std::string chosen;
+    if (path) {
+        chosen = path;
+    } else {
+        const std::string filter = htmlOnly ? "HTML files (*.html)|*.html||"
+                                            : "HTML files (*.html)|*.html|Text files (*.txt)|*.txt||";
+        if (!Chooser() || !Chooser()(chosen, LoadResString(9102), filter, "html")) return false;
+    }
+    std::size_t slash = chosen.find_last_of("\\/");
+    if (slash != std::string::npos && slash > 0) CreateFolderPath(chosen.substr(0, slash));
+
+    logFailure_ = logFailure;
+    writeFailed_ = false;
+    file_ = std::fopen(chosen.c_str(), "wb"); // text mode is done by Put: every line ends in CR LF
+    if (!file_) {
+        TellFailure(FormatPath(3151, chosen), logFailure);
+        return false;
+    }
+    path_ = chosen;
+    language_ = language;
+    doubleByte_ = CLanguageList::IsDbcsLanguage(language);
+    ansiCharset_ = theLanguageList.IsAnsiCharset(language);
+    format_ = EndsWithTxt(chosen) ? 1 : 0;
+    return true;
+}
+
+void CReportWriter::Put(const std::string& text) {
+    if (!file_) return;
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    if (std::fwrite(out.data(), 1, out.size(), file_) != out.size()) writeFailed_ = true;
+}
+
+void CReportWriter::PutEscaped(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        // The markup characters are written as references in every language: none of them can be the
+        // second byte of a double-byte character.
+        if (c == '"' || c == '&' || c == '<' || c == '>' || (c >= 128 && !doubleByte_ && ansiCharset_))
+            out += "&#" + std::to_string(c) + ";";
+        else
+            out += ch;
+    }
+    Put(out);
+}
+
+void CReportWriter::WriteTitleId(UINT id, bool stamp) {
+    const std::string title = LoadResString(id);
+    int hour = 0, minute = 0, day = 0, year = 0;
+    const char* weekday = "";
+    const char* month = "";
+    const bool haveStamp = stamp && TimeStamp(hour, minute, weekday, month, day, year);
+    char stampText[128] = "";
+    if (haveStamp)
+        std::snprintf(stampText, sizeof stampText, "%02d%02dh, %s, %s %d, %d", hour, minute, weekday, month, day, year);
+
+    if (format_ == 1) {
+        Put(title + "\n\n");
+        Put(std::string("Report from ") + kProduct + " " + GetProductVersion());
+        if (haveStamp) Put(std::string(" (") + stampText + ")");
+        Put("\n\n");
+        return;
+    }
+    Put("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\n"
+        "<HTML>\n"
+        "<HEAD>\n");
+    Put(std::string("   <META NAME=\"GENERATOR\" Content=\"") + kProduct + " " + GetProductVersion() + "\">\n");
+    Put("   <META NAME=\"Author\" Content=\"Ostrel\">\n"
+        "   <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;CHARSET=iso-8859-1\">\n"
+        "   <TITLE>");
+    PutEscaped(title);
+    Put("</TITLE>\n"
+        "</HEAD>\n"
+        "\n"
+        "<BODY BGCOLOR=#FFFFFF><DIV ALIGN=center><CENTER>\n"
+        "<TABLE BORDER=0 CELLPADDING=8 CELLSPACING=0 WIDTH=\"100%\">\n"
+        " <TR>\n"
+        "  <TD ALIGN=center BGCOLOR=#000000 NOWRAP>\n"
+        "  <FONT COLOR=#FFFFFF SIZE=4 FACE=\"Verdana,Arial\">\n"
+        "  <B>");
+    PutEscaped(title);
+    Put("</B></FONT>\n"
+        "  </TD>\n"
+        " </TR>\n"
+        "\n");
+    if (haveStamp) {
+        Put(" <TR>\n"
+            "  <TD ALIGN=center BGCOLOR=#ffffff NOWRAP>\n"
+            "  <FONT COLOR=#000000 SIZE=2 FACE=\"Verdana,Arial\">\n");
+        Put(std::string("    ") + stampText + "\n");
+        Put("  </FONT>\n"
+            "  </TD>\n"
+            " </TR>\n");
+    }
+    Put("</TABLE>\n"
+        "\n");
+}
+
+void CReportWriter::FreeColumns() {
+    ownedColumns_.clear();
+    ownsColumns_ = false;
+    columns_ = nullptr;
+    columnCount_ = 0;
+}
+
+void CReportWriter::SetColumnWidths(const CReportColumn* columns) {
+    FreeColumns();
+    columns_ = columns;
+    if (columns)
+        while (columns[columnCount_].width != 0) ++columnCount_;
+}
+
+void CReportWriter::SetColumns(int count, const CGridColumnInfo* columns) {
+    FreeColumns();
+    if (count < 0) count = 0;
+    long long total = 0;
+    for (int i = 0; i < count; ++i) total += columns[i].pixelWidth;
+    ownedColumns_.resize(static_cast<std::size_t>(count) + 1);
+    for (int i = 0; i < count; ++i) {
+        ownedColumns_[i].width = total > 0 ? static_cast<int>(columns[i].pixelWidth * 100LL / total) : 0;
+        ownedColumns_[i].title = columns[i].title;
+    }
+    ownsColumns_ = true;
+    columns_ = ownedColumns_.data();
+    columnCount_ = count; // a column narrower than 1% still has its place
+}
+
+void CReportWriter::WriteTextId(UINT id) {
+    const std::string caption = LoadResString(id);
+    if (format_ == 1) {
+        CCodePageString counted(caption, static_cast<int>(language_));
+        const std::string rule(static_cast<std::size_t>(doubleByte_ ? counted.CountCharacters() : counted.GetByteLength()), '-');
+        Put(rule + "\n" + caption + "\n" + rule + "\n");
+        for (int i = 0; i < columnCount_; ++i) Put(columns_[i].title + "\t");
+        Put("\n");
+        return;
+    }
+    Put("<TABLE BORDER=0 CELLPADDING=8 CELLSPACING=0 WIDTH=\"100%\">\n"
+        "<TR><TD ALIGN=center><FONT FACE=\"Arial\"></FONT>&nbsp;</TD></TR>\n"
+        "<TR><TD ALIGN=center BGCOLOR=#DDDDDD NOWRAP>\n"
+        "<FONT COLOR=#000000 SIZE=2 FACE=\"Verdana,Arial\">\n"
+        "<B>");
+    PutEscaped(caption);
+    Put("</B></FONT></TD></TR>\n"
+        "</TABLE>\n"
+        "<TABLE BORDER=5 CELLPADDING=3 CELLSPACING=0 BORDERCOLORDARK=#AAAAAA BORDERCOLORLIGHT=#AAAAAA WIDTH=\"100%\">\n"
+        "\t<TR>");
+    for (int i = 0; i < columnCount_; ++i) {
+        Put("<TD WIDTH=\"" + std::to_string(columns_[i].width) +
+            "%\" BGCOLOR=#FFFFC0><FONT SIZE=2 FACE=\"Verdana,Arial\"><b>");
+        if (columns_[i].title.empty())
+            Put(kEmptyCell);
+        else
+            PutEscaped(columns_[i].title);
+        Put("</B></FONT></TD>\n");
+    }
+    Put("\t</TR>\n");
+}
+
+void CReportWriter::WriteTree(const CReportRowSource& rows) {
+    const int count = rows.GetRowCount();
+    for (int row = 0; row < count; ++row) {
+        if (format_ == 1) {
+            for (int col = 0; col < columnCount_; ++col) {
+                std::string cell = rows.GetCellText(row, col);
+                Put(cell.empty() ? std::string(" \t") : cell + "\t");
+            }
+            Put("\n");
+            continue;
+        }
+        Put("<TR>\n");
+        for (int col = 0; col < columnCount_; ++col) {
+            Put("<TD WIDTH=\"" + std::to_string(columns_[col].width) +
+                "%\" BGCOLOR=#FFFFFF><FONT COLOR=#000000 SIZE=2 FACE=\"Verdana,Arial\">");
+            std::string cell = rows.GetCellText(row, col);
+            if (cell.empty())
+                Put(kEmptyCell);
+            else
+                PutEscaped(cell);
+            Put("</FONT></TD>\n");
+        }
+        Put("</TR>\n");
+    }
+}
+
+void CReportWriter::EndTable() { Put(format_ == 1 ? "\n\n" : "</TABLE>\n"); }
+
+bool CReportWriter::Close(bool tell) {
+    if (!file_) return false;
+    Put(format_ == 1 ? "\n\n" : "</BODY>\n</HTML>\n");
+    if (std::fflush(file_) != 0 || std::ferror(file_)) writeFailed_ = true;
+    if (std::fclose(file_) != 0) writeFailed_ = true;
+    file_ = nullptr;
+    if (writeFailed_) {
+        TellFailure(FormatPath(9101, path_), logFailure_);
+        return false;
+    }
+    if (tell) {
+        if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(FormatPath(3493, path_), MB_OK);
+    }
+    return true;
+}
+
+bool CreateFolderPath(const std::string& path) {
+    if (path.size() == 2 && path[1] == ':') return true; // a drive
+    std::string p = path;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    if (p.empty()) return false;
+    if (IsFolder(p)) return true;
+    // Create the folders from the outermost missing one inwards.
+    std::size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = p.find('/', pos + 1);
+        std::string prefix = p.substr(0, pos);
+        if (prefix.empty() || IsFolder(prefix)) continue;
+        if (::mkdir(prefix.c_str(), 0777) != 0 && !(errno == EEXIST && IsFolder(prefix))) {
+            int err = errno == EEXIST ? ENOTDIR : errno;
+            char message[1024];
+            std::snprintf(message, sizeof message, "Error: %s, %s\n", std::strerror(err), prefix.c_str());
+            LogMessage(message);
+            return false;
+        }
+    }
+    return IsFolder(p);
+}

@@ -1,0 +1,187 @@
+#include "model/textfuncs.h"
+
+#include <cstdlib>
+
+#include "platform/nls/nls.h"
+
+namespace {
+
+const CodePageName kCodePageNames[] = {
+    {0, 3161},    {932, 3166},  {949, 3167},  {950, 3170},  {1200, 3172}, {1250, 3168},
+    {1251, 3163}, {1252, 3169}, {1253, 3164}, {1254, 3171}, {1255, 3165}, {1256, 3162},
+};
+
+bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+int ParseOctal(const std::string& text) {
+    int v = 0;
+    for (std::size_t i = 1; i < text.size() && IsOctalDigit(text[i]); ++i) v = v * 8 + (text[i] - '0');
+    return v;
+}
+
+int ParseHex(const std::string& text) {
+    int v = 0;
+    for (std::size_t i = 2; i < text.size() && HexValue(text[i]) >= 0; ++i) v = v * 16 + HexValue(text[i]);
+    return v;
+}
+
+CCodePageString UnescapeRcString(const CCodePageString& text) {
+    const std::string& s = text.GetText();
+    const int language = text.GetLanguage();
+    const bool dbcs = IsDbcsLanguage(language);
+    // Byte length of the character at p: a second byte is never looked at on its own.
+    auto charLen = [&](std::size_t p) -> std::size_t {
+        return dbcs && p + 1 < s.size() && IsLeadByte(language, static_cast<BYTE>(s[p])) ? 2 : 1;
+    };
+
+    std::string out;
+    out.reserve(s.size());
+    std::size_t p = 0;
+    while (p < s.size()) {
+        const std::size_t n = charLen(p);
+        if (n == 2 || s[p] != '\\') {
+            out.append(s, p, n);
+            p += n;
+            continue;
+        }
+        // A backslash: p is on it.
+        if (p + 1 >= s.size()) {
+            out += '\\';
+            break;
+        }
+        const std::size_t next = p + 1;
+        const std::size_t nextLen = charLen(next);
+        if (nextLen == 1 && IsOctalDigit(s[next])) {
+            std::size_t end = next + 1;
+            while (end < s.size() && end < next + 3 && charLen(end) == 1 && IsOctalDigit(s[end])) ++end;
+            const std::string escape = s.substr(p, end - p);
+            const int v = ParseOctal(escape);
+            if (v < 32 || v == 34)
+                out += escape;
+            else
+                out += static_cast<char>(v & 0xFF);
+            p = end;
+        } else if (nextLen == 1 && (s[next] == 'x' || s[next] == 'X')) {
+            if (next + 1 >= s.size()) {
+                out.append(s, p, 2);
+                break;
+            }
+            std::size_t end = next + 1;
+            while (end < s.size() && end < next + 3 && charLen(end) == 1 && HexValue(s[end]) >= 0) ++end;
+            const std::string escape = s.substr(p, end - p);
+            const int v = ParseHex(escape);
+            if (v < 32 || v == 34)
+                out += escape;
+            else
+                out += static_cast<char>(v);
+            p = end;
+        } else {
+            out.append(s, p, 1 + nextLen);
+            p = next + nextLen;
+        }
+    }
+    CCodePageString result(std::move(out), language);
+    result.SetCharacterMode(text.GetCharacterMode());
+    return result;
+}
+
+void UnescapeText(std::string& text, LCID lcid) {
+    const UINT cp = static_cast<UINT>(GetAnsiCodePage(lcid));
+    std::u16string wide;
+    if (!nls::MultiByteToWideChar(cp, MB_PRECOMPOSED, text, wide)) return;
+    std::u16string out;
+    out.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        if (wide[i] != u'\\') {
+            out += wide[i];
+            continue;
+        }
+        if (++i >= wide.size()) break; // a backslash at the very end is dropped
+        switch (wide[i]) {
+        case u'a': out += u'\a'; break;
+        case u'n': out += u'\n'; break;
+        case u'r': out += u'\r'; break;
+        case u't': out += u'\t'; break;
+        default: out += wide[i]; break;
+        }
+    }
+    if (!nls::WideCharToMultiByte(cp, 0, out, text)) text.clear();
+}
+
+void EscapeText(std::string& text, LCID lcid) {
+    const UINT cp = static_cast<UINT>(GetAnsiCodePage(lcid));
+    std::u16string wide;
+    if (!nls::MultiByteToWideChar(cp, MB_PRECOMPOSED, text, wide)) return;
+    std::u16string out;
+    out.reserve(wide.size() + 8);
+    for (char16_t c : wide) {
+        switch (c) {
+        case u'\a': out += u"\\a"; break;
+        case u'\t': out += u"\\t"; break;
+        case u'\n': out += u"\\n"; break;
+        case u'\r': out += u"\\r"; break;
+        case u'\\': out += u"\\\\"; break;
+        default: out += c; break;
+        }
+    }
+    if (!nls::WideCharToMultiByte(cp, 0, out, text)) text.clear();
+}
+
+bool IsQuoted(const std::string& text) { return !text.empty() && text.front() == '"' && text.back() == '"'; }
+
+void StripQuotes(std::string& text) {
+    if (text.size() >= 2 && IsQuoted(text)) text = text.substr(1, text.size() - 2);
+}
+
+void AddQuotes(std::string& text) {
+    if (!IsQuoted(text)) text = '"' + text + '"';
+}
+
+void StripQuotesMbcs(CCodePageString& text) {
+    std::string s = text.GetText();
+    StripQuotes(s);
+    text.SetText(std::move(s));
+}
+
+void StripHotkeyMarkers(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '&') {
+            out += '&';
+            ++i;
+        }
+    }
+    text = std::move(out);
+}
+
+int GetAnsiCodePage(LCID lcid) {
+    auto v = nls::GetLocaleInfo(lcid, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_USE_CP_ACP);
+    return v ? std::atoi(v->c_str()) : 0;
+}
+
+bool IsValidLocaleId(LCID lcid) {
+    if (lcid == 0) return false;
+    if (lcid & 0xFC00) return nls::IsValidLocale(lcid, LCID_SUPPORTED);
+    if (lcid <= 0x3FF) return nls::IsValidLocale(lcid, LCID_SUPPORTED) || nls::IsValidLocale(lcid | 0x400, LCID_SUPPORTED);
+    return nls::IsValidLocale(lcid, LCID_SUPPORTED);
+}
+
+std::span<const CodePageName> CodePageNames() { return kCodePageNames; }
+
+UINT GetCodePageNameId(UINT codePage) {
+    for (const CodePageName& n : kCodePageNames)
+        if (n.codePage == codePage) return n.stringId;
+    return 3173;
+}

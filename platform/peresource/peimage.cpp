@@ -1,0 +1,497 @@
+// Parsing of PE headers, the section table and the resource directory tree, with every offset checked.
+#include "platform/peresource/peimage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <unordered_set>
+
+#include "platform/peresource/pemessages.h"
+
+namespace peres {
+
+namespace {
+
+char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+
+} // namespace
+
+bool ResName::Matches(const ResName& o) const
+{
+    if (isId != o.isId)
+        return false;
+    if (isId)
+        return id == o.id;
+    if (text.size() != o.text.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (UpperAscii(text[i]) != UpperAscii(o.text[i]))
+            return false;
+    return true;
+}
+
+bool ResName::DirectoryLess(const ResName& a, const ResName& b)
+{
+    if (a.isId != b.isId)
+        return !a.isId; // texts first
+    if (a.isId)
+        return a.id < b.id;
+    std::size_t n = std::min(a.text.size(), b.text.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        char16_t x = UpperAscii(a.text[i]), y = UpperAscii(b.text[i]);
+        if (x != y)
+            return x < y;
+    }
+    if (a.text.size() != b.text.size())
+        return a.text.size() < b.text.size();
+    return a.text < b.text; // a stable order for names that differ only in case
+}
+
+std::string ResName::ToString() const { return isId ? std::to_string(id) : Utf16ToUtf8(text); }
+
+std::string Utf16ToUtf8(const std::u16string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string Utf8ToUtf16(const std::string& s)
+{
+    std::u16string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        char32_t c;
+        int extra;
+        if (b < 0x80) {
+            c = b;
+            extra = 0;
+        } else if ((b & 0xE0) == 0xC0) {
+            c = b & 0x1F;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            c = b & 0x0F;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            c = b & 0x07;
+            extra = 3;
+        } else {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        if (extra > 0 && i + extra >= s.size()) {
+            out += u'\uFFFD';
+            break;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cb = static_cast<unsigned char>(s[i + k]);
+            if ((cb & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (cb & 0x3F);
+        }
+        if (!ok) {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        i += extra + 1;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += char16_t(0xD800 + (c >> 10));
+            out += char16_t(0xDC00 + (c & 0x3FF));
+        } else {
+            out += char16_t(c);
+        }
+    }
+    return out;
+}
+
+DWORD ComputePeChecksum(std::span<const std::uint8_t> bytes, std::size_t checkSumOffset)
+{
+    std::uint64_t sum = 0;
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n; i += 2) {
+        if (i == checkSumOffset || i == checkSumOffset + 2)
+            continue;
+        DWORD w = bytes[i];
+        if (i + 1 < n)
+            w |= DWORD(bytes[i + 1]) << 8;
+        sum += w;
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    }
+    sum = (sum & 0xFFFF) + (sum >> 16);
+    sum &= 0xFFFF;
+    return DWORD(sum + n);
+}
+
+std::unique_ptr<CPeImage> CPeImage::FromFile(const std::string& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = FormatPeMessage(kMsgCannotRead, {path});
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = FormatPeMessage(kMsgCannotRead, {path});
+        return nullptr;
+    }
+    auto image = FromBytes(std::move(bytes), error);
+    if (!image)
+        error = path + ": " + error;
+    return image;
+}
+
+std::unique_ptr<CPeImage> CPeImage::FromBytes(std::vector<std::uint8_t> bytes, std::string& error)
+{
+    std::unique_ptr<CPeImage> image(new CPeImage);
+    image->bytes_ = std::move(bytes);
+    if (!image->Parse(error))
+        return nullptr;
+    return image;
+}
+
+bool CPeImage::Parse(std::string& error)
+{
+    const std::size_t size = bytes_.size();
+    const std::uint8_t* b = bytes_.data();
+    if (size < 64) {
+        error = FormatPeMessage(kMsgTooShort);
+        return false;
+    }
+    if (b[0] != 'M' || b[1] != 'Z') {
+        error = FormatPeMessage(kMsgNoMz);
+        return false;
+    }
+    peOffset_ = GetDword(b + 60);
+    if (peOffset_ > size || size - peOffset_ < 24) {
+        error = FormatPeMessage(kMsgPeOutside);
+        return false;
+    }
+    if (b[peOffset_] != 'P' || b[peOffset_ + 1] != 'E' || b[peOffset_ + 2] || b[peOffset_ + 3]) {
+        error = FormatPeMessage(kMsgNoPe);
+        return false;
+    }
+    const std::uint8_t* coff = b + peOffset_ + 4;
+    machine_ = GetWord(coff);
+    const WORD sectionCount = GetWord(coff + 2);
+    const WORD optSize = GetWord(coff + 16);
+    const std::size_t opt = peOffset_ + 24;
+    if (optSize < 2 || opt + optSize > size) {
+        error = FormatPeMessage(kMsgBadOptional);
+        return false;
+    }
+    const WORD magic = GetWord(b + opt);
+    std::size_t dirCountField;
+    if (magic == 0x10B) {
+        is64_ = false;
+        dirCountField = 92;
+    } else if (magic == 0x20B) {
+        is64_ = true;
+        dirCountField = 108;
+    } else {
+        error = FormatPeMessage(kMsgBadOptional);
+        return false;
+    }
+    if (optSize < dirCountField + 4) {
+        error = FormatPeMessage(kMsgBadOptional);
+        return false;
+    }
+    sectionAlignment_ = GetDword(b + opt + 32);
+    fileAlignment_ = GetDword(b + opt + 36);
+    sizeOfHeaders_ = GetDword(b + opt + 60);
+    checkSum_ = GetDword(b + opt + 64);
+    dataDirOffset_ = opt + dirCountField + 4;
+    // Only the directories that fit into the optional header count.
+    const DWORD declared = GetDword(b + opt + dirCountField);
+    const DWORD room = DWORD((optSize - (dirCountField + 4)) / 8);
+    dataDirCount_ = std::min(declared, room);
+
+    sectionTableOffset_ = opt + optSize;
+    if (sectionTableOffset_ + std::size_t(sectionCount) * 40 > size) {
+        error = FormatPeMessage(kMsgSectionsOutside);
+        return false;
+    }
+    sections_.reserve(sectionCount);
+    for (WORD i = 0; i < sectionCount; ++i) {
+        const std::uint8_t* s = b + sectionTableOffset_ + std::size_t(i) * 40;
+        PeSection sec;
+        std::copy(s, s + 8, sec.name);
+        sec.virtualSize = GetDword(s + 8);
+        sec.virtualAddress = GetDword(s + 12);
+        sec.sizeOfRawData = GetDword(s + 16);
+        sec.pointerToRawData = GetDword(s + 20);
+        sec.characteristics = GetDword(s + 36);
+        sections_.push_back(sec);
+    }
+    if (dataDirCount_ > 2) {
+        resourceRva_ = GetDword(b + dataDirOffset_ + 16);
+        resourceSize_ = GetDword(b + dataDirOffset_ + 20);
+    }
+    if (resourceRva_ == 0)
+        return true; // no resources
+    return ParseResources(error);
+}
+
+int CPeImage::SectionOfRva(DWORD rva) const
+{
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        const PeSection& s = sections_[i];
+        const std::uint64_t extent = std::max(s.virtualSize, s.sizeOfRawData);
+        if (rva >= s.virtualAddress && std::uint64_t(rva) < std::uint64_t(s.virtualAddress) + extent)
+            return int(i);
+    }
+    return -1;
+}
+
+bool CPeImage::RvaToOffset(DWORD rva, DWORD size, std::size_t& offset) const
+{
+    const std::uint64_t fileSize = bytes_.size();
+    int idx = SectionOfRva(rva);
+    if (idx < 0) {
+        // The headers are mapped at RVA 0.
+        if (std::uint64_t(rva) + size <= std::min<std::uint64_t>(sizeOfHeaders_, fileSize)) {
+            offset = rva;
+            return true;
+        }
+        return false;
+    }
+    const PeSection& s = sections_[std::size_t(idx)];
+    const std::uint64_t within = rva - s.virtualAddress;
+    if (within + size > s.sizeOfRawData)
+        return false;
+    const std::uint64_t off = std::uint64_t(s.pointerToRawData) + within;
+    if (off + size > fileSize)
+        return false;
+    offset = std::size_t(off);
+    return true;
+}
+
+bool CPeImage::ParseResources(std::string& error)
+{
+    // The directory tree may use every byte from its start to the end of its section's file data.
+    int idx = SectionOfRva(resourceRva_);
+    if (idx < 0) {
+        error = FormatPeMessage(kMsgResourceOutside);
+        return false;
+    }
+    const PeSection& sec = sections_[std::size_t(idx)];
+    const std::uint64_t within = resourceRva_ - sec.virtualAddress;
+    const std::uint64_t secEnd = std::min<std::uint64_t>(std::uint64_t(sec.pointerToRawData) + sec.sizeOfRawData,
+                                                         bytes_.size());
+    const std::uint64_t base = std::uint64_t(sec.pointerToRawData) + within;
+    if (within >= sec.sizeOfRawData || base + 16 > secEnd) {
+        error = FormatPeMessage(kMsgResourceOutside);
+        return false;
+    }
+    const std::uint8_t* b = bytes_.data();
+    const std::uint64_t limit = secEnd - base; // bytes available from the tree's start
+    const std::uint8_t* root = b + base;
+    std::unordered_set<DWORD> visited;
+    std::uint64_t entryBudget = limit / 8; // entries take 8 bytes each: more can only come from overlaps
+
+    struct Dir {
+        DWORD offset;
+        DWORD count;
+    };
+    auto openDir = [&](DWORD off, Dir& dir) -> bool {
+        if (std::uint64_t(off) + 16 > limit) {
+            error = FormatPeMessage(kMsgDirOutside);
+            return false;
+        }
+        if (!visited.insert(off).second) {
+            error = FormatPeMessage(kMsgDirLoop);
+            return false;
+        }
+        const DWORD count = DWORD(GetWord(root + off + 12)) + GetWord(root + off + 14);
+        if (std::uint64_t(off) + 16 + std::uint64_t(count) * 8 > limit) {
+            error = FormatPeMessage(kMsgDirOutside);
+            return false;
+        }
+        if (count > entryBudget) {
+            error = FormatPeMessage(kMsgDirTooMany);
+            return false;
+        }
+        entryBudget -= count;
+        dir = {off, count};
+        return true;
+    };
+    auto readName = [&](DWORD field, ResName& out) -> bool {
+        if (field & 0x80000000u) {
+            const std::uint64_t off = field & 0x7FFFFFFFu;
+            if (off + 2 > limit) {
+                error = FormatPeMessage(kMsgNameOutside);
+                return false;
+            }
+            const WORD len = GetWord(root + off);
+            if (off + 2 + std::uint64_t(len) * 2 > limit) {
+                error = FormatPeMessage(kMsgNameOutside);
+                return false;
+            }
+            std::u16string text(len, u'\0');
+            for (WORD i = 0; i < len; ++i)
+                text[i] = char16_t(GetWord(root + off + 2 + 2 * std::uint64_t(i)));
+            out = ResName::Text(std::move(text));
+        } else {
+            out = ResName::Id(WORD(field & 0xFFFF));
+        }
+        return true;
+    };
+    // Entry i of a directory: name field and target field.
+    auto entry = [&](const Dir& d, DWORD i, DWORD& nameField, DWORD& target) {
+        const std::uint8_t* e = root + d.offset + 16 + std::uint64_t(i) * 8;
+        nameField = GetDword(e);
+        target = GetDword(e + 4);
+    };
+
+    Dir rootDir;
+    if (!openDir(0, rootDir))
+        return false;
+    types_.reserve(rootDir.count);
+    for (DWORD t = 0; t < rootDir.count; ++t) {
+        DWORD nameField, target;
+        entry(rootDir, t, nameField, target);
+        ResTypeEntry typeEntry;
+        if (!readName(nameField, typeEntry.type))
+            return false;
+        if (!(target & 0x80000000u)) {
+            error = FormatPeMessage(kMsgWrongKind);
+            return false;
+        }
+        Dir nameDir;
+        if (!openDir(target & 0x7FFFFFFFu, nameDir))
+            return false;
+        typeEntry.names.reserve(nameDir.count);
+        for (DWORD n = 0; n < nameDir.count; ++n) {
+            entry(nameDir, n, nameField, target);
+            ResNameEntry nameEntry;
+            if (!readName(nameField, nameEntry.name))
+                return false;
+            if (!(target & 0x80000000u)) {
+                error = FormatPeMessage(kMsgWrongKind);
+                return false;
+            }
+            Dir langDir;
+            if (!openDir(target & 0x7FFFFFFFu, langDir))
+                return false;
+            nameEntry.languages.reserve(langDir.count);
+            for (DWORD l = 0; l < langDir.count; ++l) {
+                entry(langDir, l, nameField, target);
+                if (target & 0x80000000u) {
+                    error = FormatPeMessage(kMsgWrongKind);
+                    return false;
+                }
+                if (std::uint64_t(target) + 16 > limit) {
+                    error = FormatPeMessage(kMsgDataEntryOutside);
+                    return false;
+                }
+                const std::uint8_t* d = root + target;
+                ResLanguage lang;
+                lang.language = WORD(nameField & 0xFFFF);
+                lang.dataRva = GetDword(d);
+                lang.size = GetDword(d + 4);
+                lang.codePage = GetDword(d + 8);
+                lang.dataValid = RvaToOffset(lang.dataRva, lang.size, lang.fileOffset);
+                if (!lang.dataValid)
+                    lang.fileOffset = 0;
+                nameEntry.languages.push_back(lang);
+            }
+            typeEntry.names.push_back(std::move(nameEntry));
+        }
+        types_.push_back(std::move(typeEntry));
+    }
+    return true;
+}
+
+std::size_t CPeImage::ResourceCount() const
+{
+    std::size_t n = 0;
+    for (const auto& t : types_)
+        for (const auto& nm : t.names)
+            n += nm.languages.size();
+    return n;
+}
+
+namespace {
+template <class Vec, class Key, class Get>
+auto FindEntry(Vec& v, const Key& key, Get get) -> decltype(&v[0])
+{
+    for (auto& e : v)
+        if (get(e) == key)
+            return &e;
+    for (auto& e : v)
+        if (get(e).Matches(key))
+            return &e;
+    return nullptr;
+}
+} // namespace
+
+const ResLanguage* CPeImage::Find(const ResName& type, const ResName& name, WORD language) const
+{
+    auto* t = FindEntry(types_, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
+    if (!t)
+        return nullptr;
+    auto* n = FindEntry(t->names, name, [](const ResNameEntry& e) -> const ResName& { return e.name; });
+    if (!n)
+        return nullptr;
+    for (const auto& l : n->languages)
+        if (l.language == language)
+            return &l;
+    return nullptr;
+}
+
+const ResLanguage* CPeImage::FindAnyLanguage(const ResName& type, const ResName& name, WORD preferred) const
+{
+    auto* t = FindEntry(types_, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
+    if (!t)
+        return nullptr;
+    auto* n = FindEntry(t->names, name, [](const ResNameEntry& e) -> const ResName& { return e.name; });
+    if (!n || n->languages.empty())
+        return nullptr;
+    for (const auto& l : n->languages)
+        if (l.language == preferred)
+            return &l;
+    for (const auto& l : n->languages)
+        if (l.language == 0)
+            return &l;
+    return &n->languages.front();
+}
+
+std::span<const std::uint8_t> CPeImage::Data(const ResLanguage& res) const
+{
+    if (!res.dataValid)
+        return {};
+    return std::span<const std::uint8_t>(bytes_.data() + res.fileOffset, res.size);
+}
+
+} // namespace peres

@@ -1,0 +1,148 @@
+#pragma once
+// Reader of the resources of PE32 and PE32+ modules (executables and DLLs), loaded as data: the
+// headers, the section table and the resource directory tree. Every offset, count and size read from
+// the file is checked against the file; a module whose headers or resource directory are damaged
+// (truncated, pointing outside the file, looping, absurd counts) is refused with a message.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/win32types.h"
+
+namespace peres {
+
+// A resource type or name: an ordinal (a number below 65536) or a text (UTF-16, as stored).
+struct ResName {
+    bool isId = true;
+    WORD id = 0;
+    std::u16string text;
+
+    static ResName Id(WORD value) { return ResName{true, value, {}}; }
+    static ResName Text(std::u16string value) { return ResName{false, 0, std::move(value)}; }
+    bool operator==(const ResName& o) const { return isId == o.isId && (isId ? id == o.id : text == o.text); }
+    // Same resource name as Windows finds it: ordinals equal, texts equal without regard to case.
+    bool Matches(const ResName& o) const;
+    // The order of a resource directory: texts first (ordinal order of their upper-case form), then
+    // ordinals ascending.
+    static bool DirectoryLess(const ResName& a, const ResName& b);
+    // "12" or the text in UTF-8 (for messages and listings).
+    std::string ToString() const;
+};
+
+// One resource (a language leaf of the directory tree).
+struct ResLanguage {
+    WORD language = 0;
+    DWORD dataRva = 0;
+    DWORD size = 0;
+    DWORD codePage = 0;
+    std::size_t fileOffset = 0; // where the bytes lie in the file
+    bool dataValid = false;     // the bytes lie wholly inside the file
+};
+struct ResNameEntry {
+    ResName name;
+    std::vector<ResLanguage> languages; // directory order
+};
+struct ResTypeEntry {
+    ResName type;
+    std::vector<ResNameEntry> names; // directory order
+};
+
+struct PeSection {
+    char name[9] = {};
+    DWORD virtualSize = 0;
+    DWORD virtualAddress = 0;
+    DWORD sizeOfRawData = 0;
+    DWORD pointerToRawData = 0;
+    DWORD characteristics = 0;
+};
+
+class CPeImage {
+public:
+    // Loads a module from a file or from bytes. Returns null and sets `error` (a sentence naming the
+    // fault) when the module cannot be read.
+    static std::unique_ptr<CPeImage> FromFile(const std::string& path, std::string& error);
+    static std::unique_ptr<CPeImage> FromBytes(std::vector<std::uint8_t> bytes, std::string& error);
+
+    bool Is64() const { return is64_; }
+    WORD Machine() const { return machine_; }
+    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+    const std::vector<PeSection>& Sections() const { return sections_; }
+
+    // The resource tree, in the order of the module's directories.
+    const std::vector<ResTypeEntry>& Types() const { return types_; }
+    std::size_t ResourceCount() const;
+
+    // Finds a resource (texts compared without regard to case); null when absent.
+    const ResLanguage* Find(const ResName& type, const ResName& name, WORD language) const;
+    // Finds by type and name only, preferring the given language, then neutral, then the first.
+    const ResLanguage* FindAnyLanguage(const ResName& type, const ResName& name, WORD preferred) const;
+    // The bytes of a resource; empty when its data does not lie inside the file.
+    std::span<const std::uint8_t> Data(const ResLanguage& res) const;
+
+    // ---- layout, for the writer ----
+    std::size_t PeHeaderOffset() const { return peOffset_; }       // "PE\0\0"
+    std::size_t OptionalHeaderOffset() const { return peOffset_ + 24; }
+    std::size_t SectionTableOffset() const { return sectionTableOffset_; }
+    std::size_t DataDirectoryOffset() const { return dataDirOffset_; }
+    DWORD DataDirectoryCount() const { return dataDirCount_; }
+    DWORD SectionAlignment() const { return sectionAlignment_; }
+    DWORD FileAlignment() const { return fileAlignment_; }
+    DWORD SizeOfHeaders() const { return sizeOfHeaders_; }
+    DWORD CheckSum() const { return checkSum_; }
+    DWORD ResourceRva() const { return resourceRva_; }
+    DWORD ResourceDirSize() const { return resourceSize_; }
+    // Maps an RVA range to a file offset; false when it does not lie inside the file's bytes.
+    bool RvaToOffset(DWORD rva, DWORD size, std::size_t& offset) const;
+    // The section that contains the RVA, or -1.
+    int SectionOfRva(DWORD rva) const;
+
+private:
+    CPeImage() = default;
+    bool Parse(std::string& error);
+    bool ParseResources(std::string& error);
+
+    std::vector<std::uint8_t> bytes_;
+    bool is64_ = false;
+    WORD machine_ = 0;
+    std::size_t peOffset_ = 0;
+    std::size_t sectionTableOffset_ = 0;
+    std::size_t dataDirOffset_ = 0;
+    DWORD dataDirCount_ = 0;
+    DWORD sectionAlignment_ = 0;
+    DWORD fileAlignment_ = 0;
+    DWORD sizeOfHeaders_ = 0;
+    DWORD checkSum_ = 0;
+    DWORD resourceRva_ = 0;
+    DWORD resourceSize_ = 0;
+    std::vector<PeSection> sections_;
+    std::vector<ResTypeEntry> types_;
+};
+
+// Little-endian field access on a byte buffer (callers check bounds first).
+inline WORD GetWord(const std::uint8_t* p) { return WORD(p[0] | (p[1] << 8)); }
+inline DWORD GetDword(const std::uint8_t* p)
+{
+    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
+}
+inline void PutWord(std::uint8_t* p, WORD v)
+{
+    p[0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+}
+inline void PutDword(std::uint8_t* p, DWORD v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = std::uint8_t(v >> (8 * i));
+}
+
+// The PE checksum of a file image whose checksum field lies at `checkSumOffset` (that field counts as 0).
+DWORD ComputePeChecksum(std::span<const std::uint8_t> bytes, std::size_t checkSumOffset);
+
+// UTF-16 <-> UTF-8 for names in messages and in the Win32-style functions.
+std::string Utf16ToUtf8(const std::u16string& s);
+std::u16string Utf8ToUtf16(const std::string& s);
+
+} // namespace peres

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "model/dialogitem.h"
+#include "model/dialogresource.h"
+#include "model/textfit.h"
+#include "resfakes.h"
+#include "tests/support/fakes.h"
+#include "textfakes.h"
+
+namespace {
+
+struct KindCase {
+    const char* keyword;
+    const char* cls;
+    const char* style;
+    ControlKind kind;
+};
+
+TEST(DialogItem, ControlKindTable) {
+    const KindCase cases[] = {
+        {"LTEXT", "", "", ControlStatic},
+        {"CTEXT", "", "SS_CENTER", ControlStatic},
+        {"RTEXT", "", "SS_ICON", ControlNone},
+        {"LTEXT", "", "SS_BITMAP | WS_CHILD", ControlNone},
+        {"PUSHBUTTON", "", "", ControlPushButton},
+        {"DEFPUSHBUTTON", "", "WS_TABSTOP", ControlPushButton},
+        {"PUSHBOX", "", "", ControlPushButton},
+        {"PUSHBUTTON", "", "BS_AUTORADIOBUTTON", ControlCheckRadio},
+        {"PUSHBUTTON", "", "BS_AUTORADIOBUTTON | BS_PUSHLIKE", ControlPushButton},
+        {"PUSHBUTTON", "", "BS_BITMAP", ControlNone},
+        {"PUSHBUTTON", "", "BS_ICON", ControlNone},
+        {"PUSHBUTTON", "", "BS_AUTOCHECKBOX", ControlCheckRadio},
+        {"PUSHBUTTON", "", "BS_AUTOCHECKBOX | BS_PUSHLIKE", ControlPushButton},
+        {"PUSHBUTTON", "", "BS_AUTO3STATE", ControlCheckRadio},
+        {"CHECKBOX", "", "", ControlCheckRadio},
+        {"AUTOCHECKBOX", "", "", ControlCheckRadio},
+        {"AUTORADIOBUTTON", "", "", ControlCheckRadio},
+        {"STATE3", "", "", ControlCheckRadio},
+        {"AUTO3STATE", "", "", ControlCheckRadio},
+        {"GROUPBOX", "", "", ControlGroupBox},
+        {"EDITTEXT", "", "ES_AUTOHSCROLL", ControlNone},
+        {"COMBOBOX", "", "", ControlNone},
+        {"LISTBOX", "", "", ControlNone},
+        {"ICON", "", "", ControlNone},
+        {"SCROLLBAR", "", "", ControlNone},
+        {"CONTROL", "\"Static\"", "SS_LEFT", ControlStatic},
+        {"CONTROL", "\"Static\"", "SS_ICON", ControlNone},
+        {"CONTROL", "\"Button\"", "BS_AUTOCHECKBOX | WS_TABSTOP", ControlCheckRadio},
+        {"CONTROL", "\"Button\"", "BS_PUSHBUTTON", ControlPushButton},
+        {"CONTROL", "\"button\"", "BS_AUTORADIOBUTTON", ControlCheckRadio},
+        {"CONTROL", "\"Button\"", "BS_3STATE", ControlCheckRadio},
+        {"CONTROL", "\"Button\"", "BS_GROUPBOX", ControlPushButton},
+        {"CONTROL", "\"Button\"", "BS_OWNERDRAW | BS_BITMAP", ControlNone},
+        {"CONTROL", "\"SysListView32\"", "LVS_REPORT", ControlNone},
+        {"CONTROL", "\"Edit\"", "", ControlNone},
+    };
+    CDialogResource d(0, Piece("IDD"));
+    for (const KindCase& c : cases) {
+        CDialogItem* item = AddControl(d, c.keyword, "IDC", "Text", 0, 0, 10, 10, c.cls, c.style);
+        EXPECT_EQ(item->GetControlKind(), c.kind) << c.keyword << " " << c.cls << " " << c.style;
+    }
+}
+
+TEST(DialogItem, MultiLineByKind) {
+    CDialogResource d(0, Piece("IDD"));
+    EXPECT_TRUE(AddControl(d, "LTEXT", "A", "t", 0, 0, 1, 1)->IsMultiLine());
+    EXPECT_FALSE(AddControl(d, "LTEXT", "A", "t", 0, 0, 1, 1, "", "SS_LEFTNOWORDWRAP")->IsMultiLine());
+    EXPECT_FALSE(AddControl(d, "PUSHBUTTON", "A", "t", 0, 0, 1, 1)->IsMultiLine());
+    EXPECT_TRUE(AddControl(d, "PUSHBUTTON", "A", "t", 0, 0, 1, 1, "", "BS_MULTILINE")->IsMultiLine());
+    EXPECT_TRUE(AddControl(d, "CHECKBOX", "A", "t", 0, 0, 1, 1, "", "BS_MULTILINE")->IsMultiLine());
+    EXPECT_FALSE(AddControl(d, "GROUPBOX", "A", "t", 0, 0, 1, 1, "", "BS_MULTILINE")->IsMultiLine());
+}
+
+TEST(DialogItem, SameKindAndSameControl) {
+    CDialogResource d(0, Piece("IDD"));
+    CDialogItem* ltext = AddControl(d, "LTEXT  ", "IDC_A", "x", 0, 0, 1, 1);
+    CDialogItem* ctext = AddControl(d, "CTEXT", "IDC_A", "y", 0, 0, 1, 1);
+    CDialogItem* rtext = AddControl(d, "rtext", "idc_a", "y", 0, 0, 1, 1);
+    CDialogItem* staticControl = AddControl(d, "CONTROL", "IDC_A", "x", 0, 0, 1, 1, " \"STATIC\" ");
+    CDialogItem* button = AddControl(d, "CONTROL", "IDC_A", "x", 0, 0, 1, 1, "\"Button\"");
+    CDialogItem* push = AddControl(d, "PUSHBUTTON", "IDC_A", "x", 0, 0, 1, 1);
+    CDialogItem* edit = AddControl(d, "EDITTEXT", "IDC_A", "", 0, 0, 1, 1);
+    CDialogItem* button2 = AddControl(d, "CONTROL", "IDC_A", "x", 0, 0, 1, 1, "\"button\"");
+    EXPECT_TRUE(ltext->IsSameKind(*ctext));
+    EXPECT_TRUE(ctext->IsSameKind(*rtext));
+    EXPECT_TRUE(ltext->IsSameKind(*staticControl));
+    EXPECT_TRUE(staticControl->IsSameKind(*rtext));
+    EXPECT_TRUE(button->IsSameKind(*push));
+    EXPECT_FALSE(button->IsSameKind(*edit));
+    EXPECT_TRUE(button->IsSameKind(*button2));
+    EXPECT_FALSE(button->IsSameKind(*staticControl));
+    EXPECT_TRUE(ltext->IsSameControl(*rtext)); // identifiers ignore case
+    EXPECT_FALSE(ltext->IsSameControl(*push));
+    EXPECT_FALSE(CDialogItem::ClassMatchesKeyword("\"listbox\"", "COMBOBOX"));
+    EXPECT_TRUE(CDialogItem::ClassMatchesKeyword("\"ComboBox\"", " COMBOBOX "));
+    EXPECT_FALSE(CDialogItem::ClassMatchesKeyword("\"msctls_trackbar32\"", "CONTROL"));
+}
+
+TEST(DialogItem, SameControlAndTextIgnoresHotkeyMarkers) {
+    CDialogResource d(0, Piece("IDD"));
+    CDialogItem* a = AddControl(d, "PUSHBUTTON", "IDC_A", "&Save && Close", 0, 0, 1, 1);
+    CDialogItem* b = AddControl(d, "PUSHBUTTON", "IDC_A", "Save && &Close", 0, 0, 1, 1);
+    CDialogItem* c = AddControl(d, "PUSHBUTTON", "IDC_A", "Save Close", 0, 0, 1, 1);
+    EXPECT_TRUE(a->IsSameControlAndText(*b));
+    EXPECT_FALSE(a->IsSameControlAndText(*c));
+}
+
+TEST(DialogItem, HotkeyOfTexts) {
+    struct Case {
+        const char* text;
+        const char* key;
+        bool format;
+    } cases[] = {
+        {"&File", "F", false},       {"e&xit", "X", false},     {"Datei (&D)", "D", true},
+        {"Datei(&D)", "D", false},   {"Fish && Chips", "", true}, {"Fish && &Chips", "C", false},
+        {"", "", false},             {"No marker", "", true},   {"Trailing&", "", true},
+        {"Ends &&", "", true},       {"Name (&N) more", "N", true},
+    };
+    for (const Case& c : cases) {
+        CHotkey h = GetHotkey(c.text);
+        EXPECT_EQ(h.key, c.key) << c.text;
+        EXPECT_EQ(h.format, c.format) << c.text;
+    }
+}
+
+TEST(DialogItem, OverlapsWithGroupBoxesAndComboBoxes) {
+    CDialogResource d(0, Piece("IDD"));
+    CDialogItem* outer = AddControl(d, "GROUPBOX", "G1", "Outer", 0, 0, 100, 100);
+    CDialogItem* inner = AddControl(d, "GROUPBOX", "G2", "Inner", 10, 10, 50, 50);
+    CDialogItem* crossing = AddControl(d, "CONTROL", "G3", "Cross", 80, 80, 50, 50, "\"Button\"", "BS_GROUPBOX");
+    CDialogItem* buttonInside = AddControl(d, "PUSHBUTTON", "B1", "OK", 20, 20, 20, 10);
+    CDialogItem* touching = AddControl(d, "PUSHBUTTON", "B2", "No", 40, 20, 20, 10);
+    CDialogItem* overlapping = AddControl(d, "PUSHBUTTON", "B3", "Yes", 30, 25, 20, 10);
+    CDialogItem* combo = AddControl(d, "COMBOBOX", "C1", "", 200, 0, 50, 100);
+    CDialogItem* belowCombo = AddControl(d, "PUSHBUTTON", "B4", "Go", 200, 20, 50, 14);
+    CDialogItem* onCombo = AddControl(d, "PUSHBUTTON", "B5", "Go", 200, 5, 50, 14);
+    EXPECT_FALSE(outer->Overlaps(*inner));
+    EXPECT_FALSE(inner->Overlaps(*outer));
+    EXPECT_TRUE(outer->Overlaps(*crossing));
+    EXPECT_FALSE(inner->Overlaps(*buttonInside));
+    EXPECT_FALSE(buttonInside->Overlaps(*touching));
+    EXPECT_TRUE(buttonInside->Overlaps(*overlapping));
+    EXPECT_FALSE(combo->Overlaps(*belowCombo));
+    EXPECT_TRUE(combo->Overlaps(*onCombo));
+    // The translated rectangle is used once there is one.
+    buttonInside->GetCoordinates().SetTranslated(Coords(60, 60, 10, 10));
+    EXPECT_FALSE(buttonInside->Overlaps(*overlapping));
+}
+
+TEST(DialogItem, FinalizeOnlyTranslatedItems) {
+    CTestApp app;
+    CDialogResource d(0, Piece("IDD"));
+    CDialogItem* item = AddControl(d, "LTEXT", "A", "Name", 0, 0, 1, 1);
+    item->SetFinalized(true);
+    EXPECT_TRUE(item->GetText().TestFlags(0));
+    EXPECT_FALSE(item->GetCoordinates().IsFinalized());
+    Translate(*item, "Nom");
+    item->SetFinalized(true);
+    EXPECT_TRUE(item->IsFinalized());
+    EXPECT_TRUE(item->GetCoordinates().IsFinalized());
+}
+
+TEST(DialogItem, UnescapeModes) {
+    std::string s = "a\\tb\\nc\\r\\ad\\\\e\\\"f\\";
+    std::string m0 = s, m1 = s, m2 = s;
+    CDialogItem::UnescapeText(m0, 0x409, 0);
+    CDialogItem::UnescapeText(m1, 0x409, 1);
+    CDialogItem::UnescapeText(m2, 0x409, 2);
+    EXPECT_EQ(m0, "a\tb\nc\r\ad\\e\"f");
+    EXPECT_EQ(m1, "a\tbcd\\e\"f");
+    EXPECT_EQ(m2, "ab\nc\r\ad\\e\"f");
+    // A Japanese second byte 0x5C is not an escape.
+    std::string sjis = "\x95\x5Cn";
+    CDialogItem::UnescapeText(sjis, 0x411, 0);
+    EXPECT_EQ(sjis, "\x95\x5Cn");
+}
+
+// --- text fit ---
+
+TEST(TextFit, ScaleAndUnscale) {
+    EXPECT_EQ(ScaleDialogUnits(8, 6, 100, 4), 12);
+    EXPECT_EQ(ScaleDialogUnits(17, 6, 100, 4), 26); // 25.5 rounds up
+    EXPECT_EQ(ScaleDialogUnits(14, 13, 100, 8), 23);
+    EXPECT_EQ(ScaleDialogUnits(8, 6, 200, 4), 24);
+    EXPECT_EQ(UnscaleDialogUnits(12, 6, 100, 4), 8);
+    EXPECT_EQ(UnscaleDialogUnits(23, 13, 100, 8), 14);
+    CFixedTextMeasurer m(6, 13);
+    EXPECT_EQ(GetDialogBaseUnits(m, CFontSpec{}), std::make_pair(6, 13));
+}
+
+TEST(TextFit, ControlsWithoutTextToFitAreNeverTruncated) {
+    CMeasurerGuard guard;
+    CDialogResource d(0, Piece("IDD"));
+    for (CDialogItem* item : {AddControl(d, "ICON", "I", "IDI_APP", 0, 0, 1, 1),
+                              AddControl(d, "PUSHBUTTON", "B", "A very long text indeed", 0, 0, 2, 2, "", "BS_ICON"),
+                              AddControl(d, "EDITTEXT", "E", "A very long text indeed", 0, 0, 2, 2)}) {
+        item->fittedWidth = -7;
+        EXPECT_FALSE(item->FitText(0, nullptr, nullptr));
+        EXPECT_EQ(item->fittedWidth, -7);
+    }
+}
+
+TEST(TextFit, PushButtonNeedsMargins) {
+    CMeasurerGuard guard;
+    CDialogResource d(0, Piece("IDD"));
+    // "OK" is 12 pixels; 8 dialog units are 12 pixels: no margin left.
+    CDialogItem* exact = AddControl(d, "PUSHBUTTON", "IDOK", "\"OK\"", 0, 0, 8, 14);
+    EXPECT_TRUE(exact->FitText(0, nullptr, nullptr));
+    EXPECT_EQ(exact->fittedWidth, 14);
+    EXPECT_EQ(exact->fittedHeight, 8);
+    CDialogItem* roomy = AddControl(d, "PUSHBUTTON", "IDOK", "OK", 0, 0, 20, 14);
+    EXPECT_FALSE(roomy->FitText(0, nullptr, nullptr));
+    EXPECT_EQ(roomy->fittedWidth, 8);
+    // A translation is measured instead of the source.
+    Translate(*roomy, "Annulieren und Beenden");
+    EXPECT_TRUE(roomy->FitText(0, nullptr, nullptr));
+}
+
+TEST(TextFit, ToleranceLetsAStaticTextPass) {
+    CMeasurerGuard guard;
+    guard.measurer = CFixedTextMeasurer(5, 13); // base units 5 x 13
+    CDialogResource d(0, Piece("IDD"));
+    // "Hello" is 25 pixels, the control 16 units = 20 pixels.
+    CDialogItem* item = AddControl(d, "LTEXT", "IDC", "Hello", 0, 0, 16, 8);
+    EXPECT_TRUE(item->FitText(4, nullptr, nullptr));
+    EXPECT_FALSE(item->FitText(5, nullptr, nullptr));
+    EXPECT_EQ(item->fittedWidth, 20);
+    // A wrapped static text fits when its lines fit.
+    CDialogItem* wrapped = AddControl(d, "LTEXT", "IDC", "one two six", 0, 0, 16, 24);
+    EXPECT_FALSE(wrapped->FitText(0, nullptr, nullptr));
+    EXPECT_FALSE(AddControl(d, "LTEXT", "IDC", "one two six", 0, 0, 16, 8)->FitText(30, nullptr, nullptr));
+    EXPECT_TRUE(AddControl(d, "LTEXT", "IDC", "one two six", 0, 0, 16, 8)->FitText(0, nullptr, nullptr));
+}
+
+TEST(TextFit, CheckBoxAndGroupBox) {
+    CMeasurerGuard guard;
+    CDialogResource d(0, Piece("IDD"));
+    // Check box: 40 units = 60 pixels; box 13 + 6 + 2 leaves 40 pixels for the text.
+    CDialogItem* fits = AddControl(d, "AUTOCHECKBOX", "C", "abcdef", 0, 0, 40, 10);
+    EXPECT_FALSE(fits->FitText(0, nullptr, nullptr));
+    EXPECT_EQ(fits->fittedWidth, 40);
+    CDialogItem* left = AddControl(d, "AUTOCHECKBOX", "C", "abcdefgh", 0, 0, 40, 10, "", "BS_LEFTTEXT");
+    EXPECT_TRUE(left->FitText(0, nullptr, nullptr));
+    EXPECT_EQ(left->fittedWidth, 40 + 5); // 48 pixels against 41: 7 pixels more
+    // Group box: the caption needs 9 units of margin.
+    CDialogItem* group = AddControl(d, "GROUPBOX", "G", "Options", 0, 0, 36, 40);
+    EXPECT_TRUE(group->FitText(0, nullptr, nullptr));
+    EXPECT_EQ(group->fittedWidth, 28 + 15);
+    EXPECT_FALSE(AddControl(d, "GROUPBOX", "G", "Options", 0, 0, 37, 40)->FitText(0, nullptr, nullptr));
+}
+
+TEST(TextFit, MeasureControlTextUsesTheGivenRectangleAndTolerance) {
+    CMeasurerGuard guard;
+    CDialogResource d(0, Piece("IDD"));
+    CDialogItem* item = AddControl(d, "PUSHBUTTON", "B", "Cancel", 0, 0, 10, 10);
+    EXPECT_EQ(GetSizeToContentTolerance(), 0);
+    auto [w, h] = MeasureControlText(*item, 0, 0, 100, 14, nullptr, nullptr);
+    EXPECT_EQ(w, 24); // 36 pixels = 24 units, plenty of room
+    EXPECT_EQ(h, 8);
+    EXPECT_FALSE(item->measuring);
+    auto [w2, h2] = MeasureControlText(*item, 0, 0, 24, 14, nullptr, nullptr);
+    EXPECT_EQ(w2, 30);
+    EXPECT_EQ(h2, 8);
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// The module reader against outside readers (wrestool) on the fixture modules and on wine's modules,
+// and its refusal of damaged modules.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "pe_support.h"
+#include "platform/core/resstrings.h"
+#include "platform/peresource/pemessages.h"
+#include "tests/support/fakes.h"
+
+using namespace peres;
+using petest::ListedResource;
+
+namespace {
+
+// Compares our listing and data bytes with wrestool's listing of the same file.
+void ExpectSameAsWrestool(const std::string& path)
+{
+    SCOPED_TRACE(path);
+    std::string error;
+    auto image = CPeImage::FromFile(path, error);
+    ASSERT_TRUE(image) << error;
+    bool ok = false;
+    auto theirs = petest::ListWithWrestool(path, ok);
+    ASSERT_TRUE(ok);
+    auto ours = petest::ListWithReader(*image);
+    // wrestool prints the type's text in place of a text name under a text type; take ours there.
+    for (std::size_t i = 0; i < theirs.size() && i < ours.size(); ++i)
+        if (theirs[i].type.starts_with('\'') && theirs[i].name == theirs[i].type && ours[i].name.starts_with('\''))
+            theirs[i].name = ours[i].name;
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        EXPECT_EQ(petest::Describe(ours[i]), petest::Describe(theirs[i]));
+    // The data bytes: wrestool writes every resource's bytes in listing order.
+    std::string all;
+    for (const auto& t : image->Types())
+        for (const auto& n : t.names)
+            for (const auto& l : n.languages) {
+                auto data = image->Data(l);
+                EXPECT_EQ(data.size(), l.size);
+                all.append(data.begin(), data.end());
+            }
+    auto raw = petest::Run({"wrestool", "-x", "--raw", path});
+    ASSERT_EQ(raw.exitCode, 0);
+    EXPECT_TRUE(raw.out == all) << "data bytes differ";
+}
+
+TEST(PeReader, FixtureModulesListAsWrestoolDoes)
+{
+    const auto& f = petest::GetFixtures();
+    if (!f.error.empty())
+        GTEST_SKIP() << f.error;
+    if (!petest::HaveTool("wrestool"))
+        GTEST_SKIP() << "wrestool (icoutils) is not installed";
+    for (const auto& path : {f.sample64, f.sample32, f.strings64})
+        ExpectSameAsWrestool(path);
+    // The raw bytes of one resource as wrestool extracts them.
+    std::string error;
+    auto image = CPeImage::FromFile(f.sample32, error);
+    ASSERT_TRUE(image);
+    auto raw = petest::Run({"wrestool", "-x", "--raw", "--type=16", "--name=1", "--language=1033", f.sample32});
+    const ResLanguage* v = image->Find(ResName::Id(16), ResName::Id(1), 1033);
+    ASSERT_TRUE(v);
+    auto data = image->Data(*v);
+    EXPECT_EQ(raw.out, std::string(data.begin(), data.end()));
+}
+
+TEST(PeReader, FixtureTreeOrderAndLookup)
+{
+    const auto& f = petest::GetFixtures();
+    if (!f.error.empty())
+        GTEST_SKIP() << f.error;
+    for (const auto& path : {f.sample64, f.sample32}) {
+        std::string error;
+        auto image = CPeImage::FromFile(path, error);
+        ASSERT_TRUE(image) << error;
+        EXPECT_EQ(image->Is64(), path == f.sample64);
+        std::vector<std::string> types;
+        for (const auto& t : image->Types())
+            types.push_back(t.type.ToString());
+        EXPECT_EQ(types, (std::vector<std::string>{"PNG", "ZETA", "3", "4", "5", "6", "9", "10", "14", "16", "300"}));
+        // Named entries come first in every directory; languages ascend.
+        const auto& zeta = image->Types()[1];
+        ASSERT_EQ(zeta.names.size(), 2u);
+        EXPECT_EQ(zeta.names[0].name.ToString(), "HELPDATA");
+        EXPECT_EQ(zeta.names[1].name, ResName::Id(12));
+        // Texts are found without regard to case.
+        const ResLanguage* r = image->Find(ResName::Text(u"zeta"), ResName::Text(u"HelpData"), 0x409);
+        ASSERT_TRUE(r);
+        auto data = image->Data(*r);
+        EXPECT_EQ(std::string(data.begin(), data.end()), std::string("named type, named name", 22));
+        EXPECT_TRUE(image->Find(ResName::Id(5), ResName::Id(100), 0x407));
+        EXPECT_FALSE(image->Find(ResName::Id(5), ResName::Id(100), 0x40C));
+        EXPECT_EQ(image->FindAnyLanguage(ResName::Id(10), ResName::Id(7), 0x40C)->language, 0);
+        EXPECT_EQ(image->ResourceCount(), 19u);
+    }
+}
+
+TEST(PeReader, WineModulesListAsWrestoolDoes)
+{
+    if (!petest::HaveTool("wrestool"))
+        GTEST_SKIP() << "wrestool (icoutils) is not installed";
+    auto modules = petest::WineModules();
+    if (modules.empty())
+        GTEST_SKIP() << "wine's Windows modules are not installed";
+    // A spread sample: every 17th module, and a few rich in resources.
+    std::vector<std::string> sample;
+    for (std::size_t i = 0; i < modules.size(); i += 17)
+        sample.push_back(modules[i]);
+    for (const char* name : {"comctl32.dll", "shell32.dll", "user32.dll", "notepad.exe", "regedit.exe"})
+        for (const auto& m : modules)
+            if (m.ends_with(std::string("/") + name))
+                sample.push_back(m);
+    for (const auto& m : sample)
+        ExpectSameAsWrestool(m);
+}
+
+// A hand-made 32-bit module: headers, one section ".rsrc" at RVA 0x1000 holding a resource tree that
+// each case then damages.
+struct MiniModule {
+    std::vector<std::uint8_t> bytes;
+    std::size_t rsrc = 0x200; // file offset of the section
+};
+
+MiniModule MakeMiniModule()
+{
+    MiniModule m;
+    m.bytes.assign(0x400, 0);
+    auto* b = m.bytes.data();
+    b[0] = 'M';
+    b[1] = 'Z';
+    PutDword(b + 60, 0x80);
+    std::memcpy(b + 0x80, "PE\0\0", 4);
+    PutWord(b + 0x84, 0x14C);
+    PutWord(b + 0x86, 1);    // sections
+    PutWord(b + 0x94, 0xE0); // optional header size
+    const std::size_t opt = 0x98;
+    PutWord(b + opt, 0x10B);
+    PutDword(b + opt + 32, 0x1000);
+    PutDword(b + opt + 36, 0x200);
+    PutDword(b + opt + 56, 0x2000);
+    PutDword(b + opt + 60, 0x200);
+    PutDword(b + opt + 92, 16);
+    PutDword(b + opt + 96 + 16, 0x1000); // resource directory
+    PutDword(b + opt + 96 + 20, 0x100);
+    const std::size_t sec = opt + 0xE0;
+    std::memcpy(b + sec, ".rsrc", 5);
+    PutDword(b + sec + 8, 0x200);
+    PutDword(b + sec + 12, 0x1000);
+    PutDword(b + sec + 16, 0x200);
+    PutDword(b + sec + 20, 0x200);
+    // Tree: root(1 id: 10) -> names(1 id: 1) -> languages(1 id: 0x409) -> data entry -> 4 bytes.
+    auto* r = b + m.rsrc;
+    PutWord(r + 14, 1);
+    PutDword(r + 16, 10);
+    PutDword(r + 20, 0x80000000u | 0x18);
+    PutWord(r + 0x18 + 14, 1);
+    PutDword(r + 0x18 + 16, 1);
+    PutDword(r + 0x18 + 20, 0x80000000u | 0x30);
+    PutWord(r + 0x30 + 14, 1);
+    PutDword(r + 0x30 + 16, 0x409);
+    PutDword(r + 0x30 + 20, 0x48);
+    PutDword(r + 0x48, 0x1060); // data RVA
+    PutDword(r + 0x4C, 4);
+    std::memcpy(r + 0x60, "DATA", 4);
+    return m;
+}
+
+TEST(PeReader, DamagedModulesAreRefusedWithAReason)
+{
+    CTestApp app;
+    {
+        std::string error;
+        auto image = CPeImage::FromBytes(MakeMiniModule().bytes, error);
+        ASSERT_TRUE(image) << error;
+        ASSERT_EQ(image->ResourceCount(), 1u);
+        auto data = image->Data(*image->Find(ResName::Id(10), ResName::Id(1), 0x409));
+        EXPECT_EQ(std::string(data.begin(), data.end()), "DATA");
+    }
+    struct Case {
+        const char* what;
+        void (*damage)(MiniModule&);
+        unsigned message;
+    };
+    const Case cases[] = {
+        {"truncated DOS header", [](MiniModule& m) { m.bytes.resize(40); }, kMsgTooShort},
+        {"no MZ", [](MiniModule& m) { m.bytes[0] = 'X'; }, kMsgNoMz},
+        {"PE offset past the end", [](MiniModule& m) { PutDword(&m.bytes[60], 0xFFFFFFF0u); }, kMsgPeOutside},
+        {"no PE signature", [](MiniModule& m) { m.bytes[0x81] = 'X'; }, kMsgNoPe},
+        {"truncated optional header", [](MiniModule& m) { m.bytes.resize(0xA0); }, kMsgBadOptional},
+        {"unknown optional header", [](MiniModule& m) { PutWord(&m.bytes[0x98], 0x107); }, kMsgBadOptional},
+        {"absurd section count", [](MiniModule& m) { PutWord(&m.bytes[0x86], 0xFFFF); }, kMsgSectionsOutside},
+        {"resource RVA in no section", [](MiniModule& m) { PutDword(&m.bytes[0x98 + 112], 0x9000); },
+         kMsgResourceOutside},
+        {"file cut inside the tree", [](MiniModule& m) { m.bytes.resize(0x210); }, kMsgDirOutside},
+        {"file cut before the tree", [](MiniModule& m) { m.bytes.resize(0x208); }, kMsgResourceOutside},
+        {"type directory loops to the root",
+         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x80000000u); }, kMsgDirLoop},
+        {"name directory points at the type directory",
+         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x18 + 20], 0x80000018u); }, kMsgDirLoop},
+        {"directory outside the section",
+         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x8FFFFF00u); }, kMsgDirOutside},
+        {"absurd entry count", [](MiniModule& m) { PutWord(&m.bytes[m.rsrc + 14], 0xFFFF); }, kMsgDirOutside},
+        {"overlapping entries beyond the budget",
+         [](MiniModule& m) {
+             // Every directory claims 40 entries over the same bytes.
+             for (std::size_t d : {std::size_t(0), std::size_t(0x18), std::size_t(0x30)})
+                 PutWord(&m.bytes[m.rsrc + d + 14], 40);
+         },
+         kMsgDirTooMany},
+        {"name outside the section",
+         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 16], 0x80000000u | 0x1FF); }, kMsgNameOutside},
+        {"data entry outside the section", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x1F8); },
+         kMsgDataEntryOutside},
+        {"type entry pointing at a data entry", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x48); },
+         kMsgWrongKind},
+        {"language entry pointing at a directory",
+         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x80000000u | 0x18); }, kMsgWrongKind},
+    };
+    for (const auto& c : cases) {
+        MiniModule m = MakeMiniModule();
+        c.damage(m);
+        std::string error;
+        auto image = CPeImage::FromBytes(m.bytes, error);
+        EXPECT_FALSE(image) << c.what;
+        EXPECT_EQ(error, LoadResString(c.message)) << c.what;
+    }
+    // Data that lies outside the file leaves the module readable; that one resource has no bytes.
+    for (DWORD rva : {0x11FEu, 0x5000u, 0xFFFFFFFEu}) {
+        MiniModule m = MakeMiniModule();
+        PutDword(&m.bytes[m.rsrc + 0x48], rva);
+        std::string error;
+        auto image = CPeImage::FromBytes(m.bytes, error);
+        ASSERT_TRUE(image) << error;
+        const ResLanguage* r = image->Find(ResName::Id(10), ResName::Id(1), 0x409);
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->dataValid);
+        EXPECT_TRUE(image->Data(*r).empty());
+    }
+    std::string error;
+    EXPECT_FALSE(CPeImage::FromFile("/nonexistent/module.dll", error));
+    EXPECT_NE(error.find("/nonexistent/module.dll"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "pe_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "tests/support/fakes.h"
+
+extern char** environ;
+
+namespace petest {
+
+RunResult Run(const std::vector<std::string>& argv, int timeoutSeconds, const std::vector<std::string>& env,
+              const std::string& cwd, bool withStderr)
+{
+    RunResult result;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return result;
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return result;
+    }
+    if (pid == 0) {
+        setpgid(0, 0);
+        dup2(fds[1], 1);
+        int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, 0);
+            if (!withStderr)
+                dup2(devnull, 2);
+        }
+        if (withStderr)
+            dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+            _exit(126);
+        for (const auto& e : env)
+            putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    char buf[65536];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            kill(-pid, SIGKILL);
+            result.timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        int r = poll(&p, 1, int(std::min<long long>(left.count(), 1000)));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r > 0) {
+            ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0)
+                break;
+            result.out.append(buf, std::size_t(n));
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    if (result.timedOut) {
+        waitpid(pid, &status, 0);
+        return result;
+    }
+    // The output is closed; give the program the rest of the time to end.
+    for (;;) {
+        pid_t w = waitpid(pid, &status, WNOHANG);
+        if (w == pid)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            result.timedOut = true;
+            return result;
+        }
+        usleep(10000);
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+bool HaveTool(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream ss(path ? path : "");
+    std::string dir;
+    while (std::getline(ss, dir, ':'))
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+namespace {
+
+// A 1x1 32-bit icon file.
+std::string TinyIcon()
+{
+    std::string bmp;
+    auto put16 = [](std::string& s, unsigned v) {
+        s += char(v & 0xFF);
+        s += char((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](std::string& s, unsigned v) {
+        put16(s, v & 0xFFFF);
+        put16(s, v >> 16);
+    };
+    put32(bmp, 40);
+    put32(bmp, 1);
+    put32(bmp, 2);
+    put16(bmp, 1);
+    put16(bmp, 32);
+    for (int i = 0; i < 6; ++i)
+        put32(bmp, 0);
+    bmp += std::string("\x00\x00\xff\xff", 4);
+    bmp += std::string(4, '\0');
+    std::string ico;
+    put16(ico, 0);
+    put16(ico, 1);
+    put16(ico, 1);
+    ico += char(1);
+    ico += char(1);
+    ico += char(0);
+    ico += char(0);
+    put16(ico, 1);
+    put16(ico, 32);
+    put32(ico, unsigned(bmp.size()));
+    put32(ico, 22);
+    return ico + bmp;
+}
+
+Fixtures BuildFixtures()
+{
+    static CTempDir temp; // lives until the program ends
+    Fixtures f;
+    f.dir = temp.Path();
+    for (const char* tool : {"x86_64-w64-mingw32-windres", "x86_64-w64-mingw32-gcc", "i686-w64-mingw32-windres",
+                             "i686-w64-mingw32-gcc"}) {
+        if (!HaveTool(tool)) {
+            f.error = std::string(tool) + " is not installed";
+            return f;
+        }
+    }
+    for (const char* name : {"sample.rc", "strings.c", "strings.rc", "dllmain.c"})
+        WriteFileBytes(temp.File(name), ReadFileBytes(FixturePath(std::string("pe/") + name)));
+    WriteFileBytes(temp.File("icon.ico"), TinyIcon());
+    auto step = [&](std::vector<std::string> argv) {
+        if (!f.error.empty())
+            return;
+        // Run in the fixture folder so that the script finds icon.ico.
+        RunResult r = Run(argv, 120, {}, temp.Path());
+        if (r.exitCode != 0)
+            f.error = "fixture build step failed: " + argv[0] + " " + argv.back();
+    };
+    step({"x86_64-w64-mingw32-windres", "sample.rc", "-O", "coff", "-o", "s64.o"});
+    step({"x86_64-w64-mingw32-gcc", "-shared", "-s", "-o", "sample64.dll", "dllmain.c", "s64.o"});
+    step({"i686-w64-mingw32-windres", "sample.rc", "-O", "coff", "-o", "s32.o"});
+    step({"i686-w64-mingw32-gcc", "-shared", "-s", "-o", "sample32.dll", "dllmain.c", "s32.o"});
+    step({"x86_64-w64-mingw32-windres", "strings.rc", "-O", "coff", "-o", "st.o"});
+    step({"x86_64-w64-mingw32-gcc", "-s", "-o", "strings64.exe", "strings.c", "st.o"});
+    if (f.error.empty()) {
+        f.sample64 = temp.File("sample64.dll");
+        f.sample32 = temp.File("sample32.dll");
+        f.strings64 = temp.File("strings64.exe");
+    }
+    return f;
+}
+
+std::string NameField(const peres::ResName& n)
+{
+    return n.isId ? std::to_string(n.id) : "'" + peres::Utf16ToUtf8(n.text) + "'";
+}
+
+} // namespace
+
+const Fixtures& GetFixtures()
+{
+    static Fixtures f = BuildFixtures();
+    return f;
+}
+
+std::vector<ListedResource> ListWithWrestool(const std::string& path, bool& ok)
+{
+    std::vector<ListedResource> list;
+    RunResult r = Run({"wrestool", "-l", path}, 60);
+    ok = r.exitCode == 0;
+    std::istringstream in(r.out);
+    std::string line;
+    while (std::getline(in, line)) {
+        // --type=X --name=Y --language=Z [type=... offset=0x... size=N]
+        ListedResource res;
+        auto field = [&](const std::string& key) -> std::string {
+            auto p = line.find(key);
+            if (p == std::string::npos)
+                return {};
+            p += key.size();
+            if (line[p] == '\'') {
+                auto e = line.find('\'', p + 1);
+                return line.substr(p, e - p + 1);
+            }
+            auto e = line.find_first_of(" ]", p);
+            return line.substr(p, e - p);
+        };
+        res.type = field("--type=");
+        res.name = field("--name=");
+        res.language = unsigned(std::stoul(field("--language=")));
+        res.size = std::stoul(field("size="));
+        res.offset = std::stoul(field("offset="), nullptr, 16);
+        list.push_back(res);
+    }
+    return list;
+}
+
+std::vector<ListedResource> ListWithReader(const peres::CPeImage& image)
+{
+    std::vector<ListedResource> list;
+    for (const auto& t : image.Types())
+        for (const auto& n : t.names)
+            for (const auto& l : n.languages)
+                list.push_back({NameField(t.type), NameField(n.name), l.language, l.size, l.fileOffset});
+    return list;
+}
+
+std::string Describe(const ListedResource& r)
+{
+    return r.type + " " + r.name + " " + std::to_string(r.language) + " size " + std::to_string(r.size);
+}
+
+std::vector<std::string> WineModules()
+{
+    std::vector<std::string> out;
+    const std::filesystem::path dir = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.is_regular_file())
+            out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace petest

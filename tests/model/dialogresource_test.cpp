@@ -155,6 +155,20 @@ TEST(DialogResource, LeveragePseudoTranslateReplacementsAndMemory) {
     EXPECT_EQ(a->GetText().GetTarget().GetText(), "[Name]");
 }
 
+TEST(DialogResource, UntranslatedControlsReachOnlyAGlossary) {
+    CTestApp app;
+    auto d = MakeDialog();
+    CDialogItem* open = AddControl(*d, "LTEXT", "IDC_A", "Name", 0, 0, 40, 10);
+    AddControl(*d, "LTEXT", "IDC_B", "", 0, 20, 40, 10);
+    CFakeMemory memory;
+    open->AddToMemory(memory);
+    EXPECT_TRUE(memory.added.empty());
+    memory.glossary = true;
+    d->AddToMemory(memory); // the caption and the control with text
+    ASSERT_EQ(memory.added.size(), 2u);
+    EXPECT_EQ(memory.added[1].source, "Name");
+}
+
 TEST(DialogResource, CountHotkeys) {
     auto d = MakeDialog();
     AddControl(*d, "PUSHBUTTON", "A", "&Open", 0, 0, 1, 1);

@@ -1,0 +1,33 @@
+#pragma once
+// The exceptions a script parse raises: the parser kit's own failures (a file it cannot read, too many
+// bad characters, a syntax error it cannot recover from) and file errors of the script reader.
+#include <stdexcept>
+#include <string>
+
+// A failure of the lexer or parser run time; the text is what the user is shown.
+class CParseKitException : public std::runtime_error {
+public:
+    explicit CParseKitException(const std::string& text, long errorNumber = 0)
+        : std::runtime_error(text), errorNumber_(errorNumber) {}
+    std::string GetText() const { return what(); }
+    long GetErrorNumber() const { return errorNumber_; }
+
+private:
+    long errorNumber_;
+};
+
+// A file that could not be opened, created or read.
+class CParseFileException : public std::runtime_error {
+public:
+    enum Cause { generic = 0, fileNotFound, badPath, accessDenied, endOfFile };
+    CParseFileException(Cause cause, std::string fileName, const std::string& errorText)
+        : std::runtime_error(errorText), cause_(cause), fileName_(std::move(fileName)) {}
+    Cause GetCause() const { return cause_; }
+    const std::string& GetFileName() const { return fileName_; }
+    // The system's text for the failure, at most 511 characters.
+    std::string GetErrorText() const { return std::string(what()).substr(0, 511); }
+
+private:
+    Cause cause_;
+    std::string fileName_;
+};

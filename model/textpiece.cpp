@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "model/textfuncs.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 
@@ -36,21 +37,9 @@ bool EqualNoCase(const std::string& a, const std::string& b, int language) {
     return true;
 }
 
-// Removes every hotkey marker: an ampersand goes unless another ampersand follows it.
-std::string WithoutHotkeyMarkers(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (i + 1 < text.size() && text[i + 1] == '&') {
-                out += '&';
-                ++i;
-            }
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
+std::string WithoutHotkeyMarkers(std::string text) {
+    StripHotkeyMarkers(text);
+    return text;
 }
 
 std::string FileNamePart(const std::string& path) {

@@ -114,7 +114,7 @@ TEST(DialogItem, HotkeyOfTexts) {
         {"&File", "F", false},       {"e&xit", "X", false},     {"Datei (&D)", "D", true},
         {"Datei(&D)", "D", false},   {"Fish && Chips", "", true}, {"Fish && &Chips", "C", false},
         {"", "", false},             {"No marker", "", true},   {"Trailing&", "", true},
-        {"Ends &&", "", true},       {"Name (&N) more", "N", true},
+        {"Ends &&", "", true},       {"Name (&N) more", "N", true}, {" (&D)", "D", false},
     };
     for (const Case& c : cases) {
         CHotkey h = GetHotkey(c.text);

@@ -1,0 +1,105 @@
+#pragma once
+// Accelerator tables: each entry keeps its key and its option keywords as two translatable texts; the
+// command id is not translated.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/resourceitem.h"
+#include "model/resourceobject.h"
+#include "model/transpiece.h"
+
+// Accelerator flag word bits.
+enum : WORD { AccelVirtKey = 0x01, AccelNoInvert = 0x02, AccelShift = 0x04, AccelControl = 0x08, AccelAlt = 0x10 };
+
+struct CVirtualKeyName {
+    DWORD code;
+    const char* name; // null for an empty slot
+};
+
+class CAccelItem : public CResourceItem {
+public:
+    CAccelItem(CResourceObject* owner, const CTextPiece& id);
+
+    bool IsTranslated() const override;
+    bool IsSourceEqualsTarget() const override;
+    virtual void SetLocked(bool on);
+    virtual void SetSourceEqualsTarget();
+    virtual void SetFinalized(bool on);
+
+    // The texts of a binary entry.
+    bool SetSourceKey(WORD key, WORD flags);
+    // The texts of a script entry: the key between its quotes and the options joined by ", ".
+    void SetSourcePieces(const CTextPiece& key, const CTextPiece& flags);
+    std::pair<WORD, WORD> GetSourceKey() const;
+    std::pair<WORD, WORD> GetTargetKey() const;
+    void SetTargetKey(WORD key, WORD flags);
+    bool SetTargetPieces(const CTextPiece& key, const CTextPiece& flags);
+    std::pair<CTextPiece, CTextPiece> GetSourcePieces() const;
+    std::pair<CTextPiece, CTextPiece> GetTargetPieces() const;
+    std::string GetRowSymbolOrText() const { return IdPiece.GetSymbolOrText(); }
+    bool HasVirtKey(bool target) const { return FlagsContain(target, "VIRTKEY"); }
+    bool HasShift(bool target) const { return FlagsContain(target, "SHIFT"); }
+    bool HasControl(bool target) const { return FlagsContain(target, "CONTROL"); }
+    bool HasAlt(bool target) const { return FlagsContain(target, "ALT"); }
+    bool HasNoInvert(bool target) const { return FlagsContain(target, "NOINVERT"); }
+    void AddReplacements(IReplacementSet& set);
+    // Align: the counterpart's source key and flags become the targets.
+    void AlignFrom(const CAccelItem& counterpart);
+    // Update: the previous version's translation, when it has one.
+    void TakeOverFrom(const CAccelItem& previous);
+
+    static std::string FlagsText(WORD flags);
+    static WORD FlagsFromText(const std::string& text);
+    static std::string KeyText(WORD key, bool virtKey);
+    static WORD KeyFromText(const std::string& text);
+    // The 182 slots of virtual-key names.
+    static const CVirtualKeyName* GetVirtualKeyTable();
+    static constexpr int kVirtualKeySlots = 182;
+
+    // Entry record as the system lays it out.
+    BYTE entryFlags = 0;
+    WORD entryKey = 0;
+    WORD entryCommand = 0;
+    CTextPiece IdPiece;
+    CTransPiece KeyPiece;
+    CTransPiece FlagsPiece;
+    const CVirtualKeyName* VirtualKeyTable;
+    bool modified = false;
+
+private:
+    bool FlagsContain(bool target, const char* word) const;
+    bool IsLockedEntry() const { return KeyPiece.IsLocked() || FlagsPiece.IsLocked(); }
+};
+
+class CAccelResource : public CResourceObject {
+public:
+    CAccelResource(int conditional, const CTextPiece& identifier);
+    const char* GetClassName() const override { return "CAccelResource"; }
+
+    CAccelItem* AddEntry(std::unique_ptr<CAccelItem> entry);
+
+    void UpdateFlags() override;
+    void SetLocked(bool on) override;
+    void SetFinalized(bool on) override;
+    void SetSourceEqualsTarget() override;
+    void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
+    bool Leverage(ILeverageMemory&) override { return true; }
+    void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
+    void PseudoTranslate(IPseudoTranslator&) override {}
+    void Untranslate() override;
+    void CountWords(CWordCountMap&) override {}
+    int GetWordCount(bool) override { return 0; }
+    int GetItemCount() const override { return int(Entries.size()); }
+    int GetChangedWordCount() override { return 0; }
+    void AddToMemory(ILeverageMemory&) override {}
+    void QualityCheck(CQA&) override {}
+    void NumberItems(CItemCounters& counters) override;
+    bool IsSameResource(const CResourceObject& other) const override;
+    int GetMatchScore(const CResourceObject& other) const override;
+    std::unique_ptr<CResourceObject> CreateConditionalCopy() override { return nullptr; }
+    void AddReplacements(IReplacementSet& set) override;
+
+    std::vector<std::unique_ptr<CAccelItem>> Entries;
+};

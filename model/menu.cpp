@@ -1,0 +1,466 @@
+#include "model/menu.h"
+
+#include <algorithm>
+
+#include "model/logging.h"
+#include "model/update.h"
+#include "platform/core/resstrings.h"
+
+namespace {
+
+bool ReportNotMatching() { return resmodel::SettingSwitch("Translating", 0); }
+bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
+bool PseudoTranslateMenus() { return resmodel::SettingSwitch("PseudoTranslating", 2); }
+
+// One line of the Log pane about the alignment of `part`'s menu, keyed by `keyPart`.
+template <class... Args>
+void ReportAlign(const CMenuPart& keyPart, unsigned id, Args... args) {
+    if (!ReportNotMatching()) return;
+    std::string text = resmodel::Format(LoadResString(id).c_str(), args...);
+    if (const CResourceObject* owner = keyPart.GetOwner()) text += resmodel::MessageSuffix(*owner);
+    const CResourceKey key = keyPart.GetKey();
+    LogMessage(text, &key);
+}
+
+const char* SourceText(const CMenuPart& part) { return part.text.GetText().c_str(); }
+
+void NumberParts(CMenuPopup& popup, std::int32_t& counter) {
+    for (auto& child : popup.Children) {
+        child->SetItemNumber(counter++);
+        if (child->isPopup) NumberParts(static_cast<CMenuPopup&>(*child), counter);
+    }
+}
+
+} // namespace
+
+// --- CMenuPart --------------------------------------------------------------------------------------
+
+CMenuPart::CMenuPart(CResourceObject* owner, const CTextPiece& piece, bool popup)
+    : CResourceItem(owner), isPopup(popup), text(piece) {
+    text.SetOwner(owner);
+}
+
+CMenuResource* CMenuPart::GetMenu() const { return dynamic_cast<CMenuResource*>(GetOwner()); }
+
+void CMenuPart::ApplyUpdate(const CTextPiece& target) {
+    CUpdateList scratch;
+    text.AlignTarget(target, scratch);
+    modified = true;
+}
+
+CFlags CMenuPart::CollectFlags(bool top) const {
+    CFlags flags;
+    if (!top) {
+        const bool separator = !isPopup && static_cast<const CMenuItem*>(this)->IsSeparator();
+        if (!separator) flags.Set(text.GetFlags().GetBits() ? text.GetFlags().GetBits() : DWORD(Untranslated));
+    }
+    if (isPopup)
+        for (const auto& child : static_cast<const CMenuPopup*>(this)->Children) flags |= child->CollectFlags(false);
+    return flags;
+}
+
+bool CMenuPart::AlignOwn(CMenuPart& counterpart, CUpdateList& list) {
+    if (counterpart.isPopup != isPopup) return false;
+    text.AlignTarget(counterpart.text.GetSource(), list);
+    modified = true;
+    return true;
+}
+
+bool CMenuPart::UpdateOwn(CMenuPart& previous, CUpdate& update) {
+    if (text.IsTranslated()) return true;
+    if (previous.isPopup != isPopup) return update.leverageMemory ? LeverageOwn(*update.leverageMemory) : true;
+    return text.TakeOverFrom(previous.text, update, TextUnit(), true);
+}
+
+bool CMenuPart::LeverageOwn(ILeverageMemory& memory) {
+    if (IsLocked() || text.IsTranslated()) return true;
+    return text.Leverage(memory, TextUnit());
+}
+
+// --- CMenuItem --------------------------------------------------------------------------------------
+
+CMenuItem::CMenuItem(CResourceObject* owner, const CTextPiece& id, const CTextPiece& piece)
+    : CMenuPart(owner, piece, false), IdPiece(id) {}
+
+bool CMenuItem::IsSeparator() const {
+    const CMenuResource* menu = GetMenu();
+    if (!menu || menu->IsFromScript()) return false;
+    if (menu->TemplateVersion != 0) return (MenuType & 0x800) != 0;
+    return (MenuOption & 0x7F) == 0 && MenuId == 0;
+}
+
+bool CMenuItem::Align(CMenuPart& counterpart, CUpdateList& list) {
+    if (counterpart.isPopup) {
+        ReportAlign(*this, 3373, SourceText(*this), GetIdText().c_str(), SourceText(counterpart));
+        throw CMenuTranslationException();
+    }
+    auto& other = static_cast<CMenuItem&>(counterpart);
+    if (!IdPiece.MatchesPieceNoCase(other.IdPiece)) {
+        ReportAlign(*this, 3372, SourceText(*this), GetIdText().c_str(), SourceText(other), other.GetIdText().c_str());
+        throw CMenuTranslationException();
+    }
+    if (IsTranslated() && !OverwriteTranslations()) return true;
+    return AlignOwn(counterpart, list);
+}
+
+bool CMenuItem::UpdateFrom(CMenuPart& previous, CUpdate& update) {
+    if (previous.isPopup || IdPiece.MatchesPieceNoCase(static_cast<CMenuItem&>(previous).IdPiece))
+        return UpdateOwn(previous, update);
+    return update.leverageMemory ? Leverage(*update.leverageMemory) : true;
+}
+
+bool CMenuItem::Leverage(ILeverageMemory& memory) { return LeverageOwn(memory); }
+
+void CMenuItem::Untranslate() {
+    text.Untranslate();
+    modified = true;
+}
+
+bool CMenuItem::IsSame(const CMenuPart& other) const {
+    return !other.isPopup && text.IsSamePosition(other.text) &&
+           IdPiece.MatchesPiece(static_cast<const CMenuItem&>(other).IdPiece);
+}
+
+bool CMenuItem::IsSameKind(const CMenuPart& other) const {
+    return !other.isPopup && IdPiece.MatchesPieceNoCase(static_cast<const CMenuItem&>(other).IdPiece);
+}
+
+void CMenuItem::SetSourceEqualsTarget() {
+    text.SetSourceEqualsTarget();
+    modified = true;
+}
+
+void CMenuItem::SetLocked(bool on) {
+    text.SetLocked(on);
+    modified = true;
+}
+
+void CMenuItem::SetFinalized(bool on) {
+    text.SetFinalized(on);
+    modified = true;
+}
+
+// --- CMenuPopup -------------------------------------------------------------------------------------
+
+CMenuPopup::CMenuPopup(CResourceObject* owner, const CTextPiece& piece)
+    : CMenuPart(owner, piece, true), Extent(piece) {}
+
+CMenuPopup::~CMenuPopup() {
+    while (!Children.empty()) Children.pop_back();
+}
+
+CMenuItem* CMenuPopup::AddItem(const CTextPiece& id, const CTextPiece& piece) {
+    Children.push_back(std::make_unique<CMenuItem>(GetOwner(), id, piece));
+    return static_cast<CMenuItem*>(Children.back().get());
+}
+
+CMenuPopup* CMenuPopup::AddPopup(const CTextPiece& piece) {
+    Children.push_back(std::make_unique<CMenuPopup>(GetOwner(), piece));
+    return static_cast<CMenuPopup*>(Children.back().get());
+}
+
+void CMenuPopup::RemoveOpenDescendants(std::vector<CMenuPopup*>& stack) {
+    for (auto& child : Children) {
+        if (!child->isPopup) continue;
+        auto* popup = static_cast<CMenuPopup*>(child.get());
+        auto it = std::find(stack.begin(), stack.end(), popup);
+        if (it == stack.end()) continue;
+        popup->RemoveOpenDescendants(stack);
+        stack.erase(std::find(stack.begin(), stack.end(), popup));
+    }
+}
+
+bool CMenuPopup::IsTranslated() const {
+    if (!text.IsTranslated()) return false;
+    for (const auto& c : Children)
+        if (!c->IsTranslated()) return false;
+    return true;
+}
+
+bool CMenuPopup::IsSourceEqualsTarget() const {
+    if (text.TestFlags(SourceEqualsTarget)) return true;
+    for (const auto& c : Children)
+        if (c->IsSourceEqualsTarget()) return true;
+    return false;
+}
+
+bool CMenuPopup::Align(CMenuPart& counterpart, CUpdateList& list) {
+    if (!counterpart.isPopup) {
+        auto& item = static_cast<CMenuItem&>(counterpart);
+        ReportAlign(*this, 3376, SourceText(*this), SourceText(item), item.GetIdText().c_str());
+        throw CMenuTranslationException();
+    }
+    auto& other = static_cast<CMenuPopup&>(counterpart);
+    bool result = true;
+    if (!IsRoot) {
+        if (IsTranslated() && !OverwriteTranslations())
+            result = false;
+        else
+            result = AlignOwn(counterpart, list);
+    }
+    const std::size_t pairs = std::min(Children.size(), other.Children.size());
+    for (std::size_t i = 0; i < pairs; ++i) {
+        try {
+            if (!Children[i]->Align(*other.Children[i], list)) result = false;
+        } catch (const CMenuTranslationException&) {
+            // A popup whose translation differs is skipped whole; an item ends this popup's alignment.
+            if (!Children[i]->isPopup) throw;
+            result = false;
+        }
+    }
+    for (std::size_t i = pairs; i < Children.size(); ++i) ReportAlign(*this, 3374, SourceText(*Children[i]));
+    for (std::size_t i = pairs; i < other.Children.size(); ++i) ReportAlign(*this, 3375, SourceText(*other.Children[i]));
+    return result;
+}
+
+bool CMenuPopup::UpdateFrom(CMenuPart& previous, CUpdate& update) {
+    bool result = true;
+    if (!IsRoot) result = UpdateOwn(previous, update);
+    if (!previous.isPopup) return result;
+    auto& other = static_cast<CMenuPopup&>(previous);
+    for (std::size_t i = 0; i < Children.size(); ++i) {
+        bool ok = true;
+        if (i < other.Children.size())
+            ok = Children[i]->UpdateFrom(*other.Children[i], update);
+        else if (update.leverageMemory)
+            ok = Children[i]->Leverage(*update.leverageMemory);
+        if (!ok) result = false;
+    }
+    return result;
+}
+
+bool CMenuPopup::Leverage(ILeverageMemory& memory) {
+    bool result = true;
+    if (!IsRoot) result = LeverageOwn(memory);
+    for (auto& c : Children)
+        if (!c->Leverage(memory)) result = false;
+    return result;
+}
+
+void CMenuPopup::CountWords(CWordCountMap& map) {
+    if (!IsRoot) text.CountWords(map);
+    for (auto& c : Children) c->CountWords(map);
+}
+
+int CMenuPopup::GetWordCount(bool all) const {
+    int n = IsRoot ? 0 : text.GetWordCount(all);
+    for (const auto& c : Children) n += c->GetWordCount(all);
+    return n;
+}
+
+int CMenuPopup::CountParts() const {
+    int n = 1;
+    for (const auto& c : Children) n += c->CountParts();
+    return n;
+}
+
+int CMenuPopup::GetChangedWordCount() const {
+    int n = IsRoot ? 0 : text.GetChangedWordCount();
+    for (const auto& c : Children) n += c->GetChangedWordCount();
+    return n;
+}
+
+void CMenuPopup::AddToMemory(ILeverageMemory& memory) {
+    if (!IsRoot) text.AddToMemory(memory, TextMenuPopup);
+    for (auto& c : Children) c->AddToMemory(memory);
+}
+
+void CMenuPopup::Untranslate() {
+    text.Untranslate();
+    modified = true;
+    for (auto& c : Children) c->Untranslate();
+}
+
+void CMenuPopup::AddReplacement(IReplacementSet& set) {
+    if (!IsRoot) text.AddReplacement(set);
+    for (auto& c : Children) c->AddReplacement(set);
+}
+
+void CMenuPopup::PseudoTranslate(IPseudoTranslator& translator) {
+    if (!IsRoot) text.PseudoTranslate(translator);
+    for (auto& c : Children) c->PseudoTranslate(translator);
+}
+
+bool CMenuPopup::IsSame(const CMenuPart& other) const {
+    if (!other.isPopup || !text.IsSamePosition(other.text)) return false;
+    const auto& o = static_cast<const CMenuPopup&>(other);
+    if (o.Children.size() != Children.size()) return false;
+    for (std::size_t i = 0; i < Children.size(); ++i)
+        if (!Children[i]->IsSame(*o.Children[i])) return false;
+    return true;
+}
+
+bool CMenuPopup::IsSameKind(const CMenuPart& other) const {
+    if (!other.isPopup) return false;
+    const auto& o = static_cast<const CMenuPopup&>(other);
+    if (o.Children.size() != Children.size()) return false;
+    for (std::size_t i = 0; i < Children.size(); ++i)
+        if (!Children[i]->IsSameKind(*o.Children[i])) return false;
+    return true;
+}
+
+bool CMenuPopup::IsLocked() const {
+    if (text.IsLocked()) return true;
+    for (const auto& c : Children)
+        if (c->IsLocked()) return true;
+    return false;
+}
+
+bool CMenuPopup::IsFinalized() const {
+    if (text.IsFinalized()) return true;
+    for (const auto& c : Children)
+        if (c->IsFinalized()) return true;
+    return false;
+}
+
+void CMenuPopup::SetSourceEqualsTarget() {
+    text.SetSourceEqualsTarget();
+    modified = true;
+    for (auto& c : Children) c->SetSourceEqualsTarget();
+}
+
+void CMenuPopup::SetLocked(bool on) {
+    text.SetLocked(on);
+    modified = true;
+    for (auto& c : Children) c->SetLocked(on);
+}
+
+void CMenuPopup::SetFinalized(bool on) {
+    text.SetFinalized(on);
+    modified = true;
+    for (auto& c : Children) c->SetFinalized(on);
+}
+
+// --- CMenuResource ----------------------------------------------------------------------------------
+
+CMenuResource::CMenuResource(int conditional, const CTextPiece& identifier) : CResourceObject(conditional, identifier) {
+    typeCode_ = TypeMenu;
+    root_ = std::make_unique<CMenuPopup>(this, identifier);
+    root_->IsRoot = true;
+    popupStack_.push_back(root_.get());
+}
+
+CMenuResource::~CMenuResource() = default;
+
+CMenuItem* CMenuResource::AddItem(const CTextPiece& id, const CTextPiece& piece) {
+    return popupStack_.back()->AddItem(id, piece);
+}
+
+CMenuPopup* CMenuResource::BeginPopup(const CTextPiece& piece) {
+    CMenuPopup* popup = popupStack_.back()->AddPopup(piece);
+    popupStack_.push_back(popup);
+    ++popupDepth_;
+    return popup;
+}
+
+bool CMenuResource::EndPopup(const CTextPiece& closing) {
+    if (--popupDepth_ < 0) return true;
+    if (popupStack_.size() > 1) {
+        popupStack_.back()->Extent.Widen(closing);
+        popupStack_.pop_back();
+    }
+    return false;
+}
+
+void CMenuResource::ResetPopupStack() {
+    for (std::size_t i = 0; i < popupStack_.size(); ++i) popupStack_[i]->RemoveOpenDescendants(popupStack_);
+}
+
+void CMenuResource::UpdateFlags() { flags_.SetBits(popupStack_.back()->CollectFlags(true).GetBits()); }
+
+void CMenuResource::SetLocked(bool on) {
+    root_->SetLocked(on);
+    modified_ = true;
+}
+
+void CMenuResource::SetFinalized(bool on) {
+    root_->SetFinalized(on);
+    modified_ = true;
+}
+
+void CMenuResource::SetSourceEqualsTarget() {
+    root_->SetSourceEqualsTarget();
+    modified_ = true;
+}
+
+void CMenuResource::Align(CResourceObject& translated, CUpdateList& counts, bool) {
+    auto* other = dynamic_cast<CMenuResource*>(&translated);
+    if (!other) return;
+    try {
+        root_->Align(*other->root_, counts);
+        modified_ = true;
+    } catch (const CMenuTranslationException&) {
+        // The parts aligned before the mismatch keep their targets and their own Modified flags.
+    }
+}
+
+bool CMenuResource::Leverage(ILeverageMemory& memory) {
+    bool result = root_->Leverage(memory);
+    modified_ = true;
+    return result;
+}
+
+void CMenuResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
+    if (auto* other = dynamic_cast<CMenuResource*>(&previous)) root_->UpdateFrom(*other->root_, update);
+    modified_ = true;
+}
+
+void CMenuResource::PseudoTranslate(IPseudoTranslator& translator) {
+    if (!PseudoTranslateMenus()) return;
+    root_->PseudoTranslate(translator);
+    modified_ = true;
+}
+
+void CMenuResource::Untranslate() {
+    root_->Untranslate();
+    modified_ = true;
+}
+
+void CMenuResource::CountWords(CWordCountMap& map) { root_->CountWords(map); }
+
+int CMenuResource::GetWordCount(bool all) {
+    if (!modified_ && cachedWordCount_ != 0) return all ? root_->GetWordCount(true) : cachedWordCount_;
+    if (all) return root_->GetWordCount(true);
+    cachedWordCount_ = root_->GetWordCount(false);
+    return cachedWordCount_;
+}
+
+int CMenuResource::GetItemCount() const { return root_->CountParts() - 1; }
+
+int CMenuResource::GetChangedWordCount() { return root_->GetChangedWordCount(); }
+
+void CMenuResource::AddToMemory(ILeverageMemory& memory) { root_->AddToMemory(memory); }
+
+void CMenuResource::QualityCheck(CQA& checker) { root_->QualityCheck(checker); }
+
+void CMenuResource::NumberItems(CItemCounters& counters) {
+    if (modified_) {
+        UpdateFlags();
+        GetWordCount(false);
+    }
+    NumberParts(*root_, counters.menuParts);
+}
+
+bool CMenuResource::IsSameResource(const CResourceObject& other) const {
+    if (!CResourceObject::IsSameResource(other)) return false;
+    const auto* o = dynamic_cast<const CMenuResource*>(&other);
+    return o && root_->IsSame(*o->root_);
+}
+
+int CMenuResource::GetMatchScore(const CResourceObject& other) const {
+    int score = CResourceObject::GetMatchScore(other);
+    if (score < MatchThreshold) return score;
+    score &= ~MatchBase;
+    const auto* o = dynamic_cast<const CMenuResource*>(&other);
+    if (o && root_->IsSameKind(*o->root_)) score |= MatchBase;
+    return score;
+}
+
+std::unique_ptr<CResourceObject> CMenuResource::CreateConditionalCopy() {
+    auto copy = std::make_unique<CMenuResource>(conditional_, identifier_);
+    if (modified_) UpdateFlags();
+    copy->SetLocked(flags_.Test(Locked));
+    return copy;
+}
+
+void CMenuResource::AddReplacements(IReplacementSet& set) { root_->AddReplacement(set); }

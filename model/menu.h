@@ -1,0 +1,193 @@
+#pragma once
+// Menus: the tree of parts (items and popups, each with one translatable text) and the menu resource
+// that owns it through a root popup and builds it while a script or a module is read.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/resourceitem.h"
+#include "model/resourceobject.h"
+#include "model/transpiece.h"
+
+class CMenuResource;
+class CMenuPopup;
+
+// Thrown inside menu alignment when the translated menu's structure differs; always caught inside the
+// menu resource.
+class CMenuTranslationException {};
+
+class CMenuPart : public CResourceItem {
+public:
+    ~CMenuPart() override = default;
+    const char* GetClassName() const override { return "CMenuPart"; }
+
+    bool IsTranslated() const override = 0;
+    bool IsSourceEqualsTarget() const override = 0;
+    virtual bool Align(CMenuPart& counterpart, CUpdateList& list) = 0;
+    virtual bool UpdateFrom(CMenuPart& previous, CUpdate& update) = 0;
+    virtual bool Leverage(ILeverageMemory& memory) = 0;
+    virtual void QualityCheck(CQA& checker);
+    virtual void CountWords(CWordCountMap& map) = 0;
+    virtual int GetWordCount(bool all) const = 0;
+    virtual int CountParts() const = 0;
+    virtual int GetChangedWordCount() const = 0;
+    virtual void AddToMemory(ILeverageMemory& memory) = 0;
+    virtual void Untranslate() = 0;
+    virtual void AddReplacement(IReplacementSet& set) = 0;
+    virtual void PseudoTranslate(IPseudoTranslator& translator) = 0;
+    virtual bool IsSame(const CMenuPart& other) const = 0;
+    virtual bool IsSameKind(const CMenuPart& other) const = 0;
+    virtual int CountHotkeys() const = 0;
+    virtual bool IsLocked() const = 0;
+    virtual bool IsLeveraged() const { return text.IsLeveraged(); }
+    virtual bool IsFinalized() const = 0;
+    virtual void SetSourceEqualsTarget() = 0;
+    virtual void SetLocked(bool on) = 0;
+    virtual void SetFinalized(bool on) = 0;
+
+    // The editor's way to set a typed translation (a Locked text keeps its target).
+    void ApplyUpdate(const CTextPiece& target);
+    // The union of the flags of the parts below (top set: this part's own text is left out); a part
+    // without any flag stands as Untranslated; separators add nothing.
+    CFlags CollectFlags(bool top) const;
+    CMenuResource* GetMenu() const;
+
+    bool modified = false;
+    const bool isPopup;
+    CTransPiece text;
+    // Template fields of a part imported from a binary module; 0 for parts read from scripts.
+    DWORD MenuType = 0;
+    DWORD MenuState = 0;
+    DWORD MenuId = 0;
+    DWORD MenuOption = 0;
+    DWORD MenuHelpId = 0;
+
+protected:
+    CMenuPart(CResourceObject* owner, const CTextPiece& piece, bool popup);
+    // The steps on the part's own text that items and popups share.
+    bool AlignOwn(CMenuPart& counterpart, CUpdateList& list);
+    bool UpdateOwn(CMenuPart& previous, CUpdate& update);
+    bool LeverageOwn(ILeverageMemory& memory);
+    void CheckOwnText(CQA& checker) const;
+    int TextUnit() const { return isPopup ? TextMenuPopup : TextMenuItem; }
+};
+
+class CMenuItem : public CMenuPart {
+public:
+    CMenuItem(CResourceObject* owner, const CTextPiece& id, const CTextPiece& piece);
+    const char* GetClassName() const override { return "CMenuItem"; }
+
+    bool IsTranslated() const override { return text.IsTranslated(); }
+    bool IsSourceEqualsTarget() const override { return text.TestFlags(SourceEqualsTarget); }
+    bool Align(CMenuPart& counterpart, CUpdateList& list) override;
+    bool UpdateFrom(CMenuPart& previous, CUpdate& update) override;
+    bool Leverage(ILeverageMemory& memory) override;
+    void CountWords(CWordCountMap& map) override { text.CountWords(map); }
+    int GetWordCount(bool all) const override { return text.GetWordCount(all); }
+    int CountParts() const override { return 1; }
+    int GetChangedWordCount() const override { return text.GetChangedWordCount(); }
+    void AddToMemory(ILeverageMemory& memory) override { text.AddToMemory(memory, TextMenuItem); }
+    void Untranslate() override;
+    void AddReplacement(IReplacementSet& set) override { text.AddReplacement(set); }
+    void PseudoTranslate(IPseudoTranslator& translator) override { text.PseudoTranslate(translator); }
+    bool IsSame(const CMenuPart& other) const override;
+    bool IsSameKind(const CMenuPart& other) const override;
+    int CountHotkeys() const override;
+    bool IsLocked() const override { return text.IsLocked(); }
+    bool IsFinalized() const override { return text.IsFinalized(); }
+    void SetSourceEqualsTarget() override;
+    void SetLocked(bool on) override;
+    void SetFinalized(bool on) override;
+    // Only parts of menus imported from binary modules can be separators.
+    virtual bool IsSeparator() const;
+
+    std::string GetIdText() const { return IdPiece.GetSymbolOrText(); }
+
+    CTextPiece IdPiece;
+};
+
+class CMenuPopup : public CMenuPart {
+public:
+    CMenuPopup(CResourceObject* owner, const CTextPiece& piece);
+    ~CMenuPopup() override;
+    const char* GetClassName() const override { return "CMenuPopup"; }
+
+    CMenuItem* AddItem(const CTextPiece& id, const CTextPiece& piece);
+    CMenuPopup* AddPopup(const CTextPiece& piece);
+    // Removes from the stack every open popup below this one (deepest first).
+    void RemoveOpenDescendants(std::vector<CMenuPopup*>& stack);
+
+    bool IsTranslated() const override;
+    bool IsSourceEqualsTarget() const override;
+    bool Align(CMenuPart& counterpart, CUpdateList& list) override;
+    bool UpdateFrom(CMenuPart& previous, CUpdate& update) override;
+    bool Leverage(ILeverageMemory& memory) override;
+    void QualityCheck(CQA& checker) override;
+    void CountWords(CWordCountMap& map) override;
+    int GetWordCount(bool all) const override;
+    int CountParts() const override;
+    int GetChangedWordCount() const override;
+    void AddToMemory(ILeverageMemory& memory) override;
+    void Untranslate() override;
+    void AddReplacement(IReplacementSet& set) override;
+    void PseudoTranslate(IPseudoTranslator& translator) override;
+    bool IsSame(const CMenuPart& other) const override;
+    bool IsSameKind(const CMenuPart& other) const override;
+    int CountHotkeys() const override;
+    bool IsLocked() const override;
+    bool IsFinalized() const override;
+    void SetSourceEqualsTarget() override;
+    void SetLocked(bool on) override;
+    void SetFinalized(bool on) override;
+
+    CTextPiece Extent;
+    std::vector<std::unique_ptr<CMenuPart>> Children;
+    bool IsRoot = false;
+};
+
+class CMenuResource : public CResourceObject {
+public:
+    CMenuResource(int conditional, const CTextPiece& identifier);
+    ~CMenuResource() override;
+    const char* GetClassName() const override { return "CMenuResource"; }
+
+    CMenuPopup* GetRootPopup() const { return root_.get(); }
+    CMenuItem* AddItem(const CTextPiece& id, const CTextPiece& piece);
+    CMenuPopup* BeginPopup(const CTextPiece& piece);
+    // True at the menu's own end.
+    bool EndPopup(const CTextPiece& closing);
+    void ResetPopupStack();
+    const std::vector<CMenuPopup*>& GetPopupStack() const { return popupStack_; }
+    int GetPopupDepth() const { return popupDepth_; }
+
+    void UpdateFlags() override;
+    void SetLocked(bool on) override;
+    void SetFinalized(bool on) override;
+    void SetSourceEqualsTarget() override;
+    void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
+    bool Leverage(ILeverageMemory& memory) override;
+    void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
+    void PseudoTranslate(IPseudoTranslator& translator) override;
+    void Untranslate() override;
+    void CountWords(CWordCountMap& map) override;
+    int GetWordCount(bool all) override;
+    int GetItemCount() const override;
+    int GetChangedWordCount() override;
+    void AddToMemory(ILeverageMemory& memory) override;
+    void QualityCheck(CQA& checker) override;
+    void NumberItems(CItemCounters& counters) override;
+    bool IsSameResource(const CResourceObject& other) const override;
+    int GetMatchScore(const CResourceObject& other) const override;
+    std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
+    void AddReplacements(IReplacementSet& set) override;
+
+    // Template header of a menu imported from a binary module: 0 MENU, 1 MENUEX.
+    WORD TemplateVersion = 0;
+    DWORD TemplateHelpId = 0;
+    DWORD TemplateOffset = 0;
+
+private:
+    std::unique_ptr<CMenuPopup> root_;
+    std::vector<CMenuPopup*> popupStack_; // the root, then the popups still open (not owned)
+    int popupDepth_ = 0;
+};

@@ -1,0 +1,295 @@
+#include "model/userresource.h"
+
+#include "model/logging.h"
+#include "model/update.h"
+#include "platform/core/resstrings.h"
+
+namespace {
+
+bool ReportNotMatching() { return resmodel::SettingSwitch("Translating", 0); }
+bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
+
+const std::vector<BYTE>& OrEmpty(const std::optional<std::vector<BYTE>>& data) {
+    static const std::vector<BYTE> empty;
+    return data ? *data : empty;
+}
+
+} // namespace
+
+// --- CUserResourceString ----------------------------------------------------------------------------
+
+CUserResourceString::CUserResourceString(CResourceObject* owner) : CResourceItem(owner) { piece.SetOwner(owner); }
+
+CUserResourceString::CUserResourceString(CResourceObject* owner, const CTextPiece& text)
+    : CResourceItem(owner), piece(text) {
+    piece.SetOwner(owner);
+}
+
+void CUserResourceString::SetSource(const CTextPiece& source) {
+    piece = CTransPiece(source);
+    piece.SetOwner(GetOwner());
+}
+
+void CUserResourceString::AlignFrom(const CTransPiece& counterpart, CUpdateList& list) {
+    if (piece.IsLocked()) return;
+    piece.AlignTarget(counterpart.GetSource(), list);
+    modified = 1;
+}
+
+bool CUserResourceString::Leverage(ILeverageMemory& memory, int kind) {
+    if (piece.IsLocked()) return true;
+    modified = 1;
+    return piece.Leverage(memory, kind);
+}
+
+bool CUserResourceString::TakeOverFrom(const CTransPiece& previous, CUpdate& update, int kind) {
+    if (piece.IsLocked() || piece.IsTranslated()) return true;
+    return piece.TakeOverFrom(previous, update, kind, true);
+}
+
+void CUserResourceString::CountWords(CWordCountMap& map) {
+    if (!piece.IsLocked()) piece.CountWords(map);
+}
+
+void CUserResourceString::ApplyUpdate(const CTextPiece& target) {
+    CUpdateList scratch;
+    piece.AlignTarget(target, scratch);
+    modified = 1;
+}
+
+// --- CUserResource ----------------------------------------------------------------------------------
+
+CUserResource::CUserResource(int conditional, const CTextPiece& identifier, const CTextPiece& typeName)
+    : CResourceObject(conditional, identifier), TypeName(typeName) {
+    typeCode_ = TypeUserResource;
+}
+
+CUserResourceString* CUserResource::AddString(const CTextPiece& text) {
+    Strings.push_back(std::make_unique<CUserResourceString>(this, text));
+    return Strings.back().get();
+}
+
+void CUserResource::UpdateFlags() {
+    if (IsBinary()) return;
+    DWORD bits = 0;
+    for (const auto& s : Strings) {
+        const DWORD f = s->piece.GetFlags().GetBits();
+        bits |= f ? f : DWORD(Untranslated);
+    }
+    flags_.SetBits(bits);
+}
+
+void CUserResource::SetLocked(bool on) {
+    if (IsBinary()) {
+        if (on)
+            flags_.Set(Locked);
+        else
+            flags_.Clear(Locked);
+        return;
+    }
+    for (auto& s : Strings) {
+        s->piece.SetLocked(on);
+        s->modified = 1;
+    }
+    modified_ = true;
+}
+
+void CUserResource::SetFinalized(bool on) {
+    if (IsBinary()) {
+        if (on)
+            flags_.Set(Finalized);
+        else
+            flags_.Clear(Finalized);
+        return;
+    }
+    for (auto& s : Strings) {
+        s->piece.SetFinalized(on);
+        s->modified = 1;
+    }
+    modified_ = true;
+}
+
+void CUserResource::SetSourceEqualsTarget() {
+    if (IsBinary()) return;
+    for (auto& s : Strings) {
+        s->piece.SetSourceEqualsTarget();
+        s->modified = 1;
+    }
+    modified_ = true;
+}
+
+void CUserResource::Align(CResourceObject& translated, CUpdateList& counts, bool) {
+    auto* other = dynamic_cast<CUserResource*>(&translated);
+    if (!other || other->IsBinary() != IsBinary()) return;
+    const bool overwrite = OverwriteTranslations();
+    if (IsBinary()) {
+        if (modified_) UpdateFlags();
+        // A Locked resource keeps its translation.
+        if (flags_.Test(Locked) || (flags_.Test(Translated) && !overwrite)) return;
+        TargetData = std::move(other->SourceData);
+        other->SourceData.reset();
+        SaveTarget(GetProjectStorage());
+        flags_.Set(Translated);
+        if (CompareData()) flags_.Set(SourceEqualsTarget);
+        modified_ = false;
+        return;
+    }
+    const bool report = ReportNotMatching();
+    const CResourceKey key = GetKey();
+    const std::size_t pairs = std::min(Strings.size(), other->Strings.size());
+    for (std::size_t i = 0; i < pairs; ++i)
+        if (!(Strings[i]->IsTranslated() && !overwrite)) Strings[i]->AlignFrom(other->Strings[i]->piece, counts);
+    if (Strings.size() > pairs) {
+        if (report)
+            LogMessage(resmodel::Format(LoadResString(3413).c_str(), GetTypeName().c_str(),
+                                        Strings[pairs]->piece.GetSymbolOrText().c_str()) +
+                           resmodel::MessageSuffix(*this),
+                       &key);
+        return;
+    }
+    for (std::size_t i = pairs; i < other->Strings.size(); ++i) {
+        if (!report) return;
+        LogMessage(resmodel::Format(LoadResString(3414).c_str(), GetTypeName().c_str(),
+                                    other->Strings[i]->piece.GetSymbolOrText().c_str()) +
+                       resmodel::MessageSuffix(*this),
+                   &key);
+    }
+    modified_ = true;
+}
+
+bool CUserResource::Leverage(ILeverageMemory& memory) {
+    bool result = true;
+    if (!IsBinary())
+        for (auto& s : Strings)
+            if (!s->IsTranslated() && !s->Leverage(memory, TextResource)) result = false;
+    modified_ = true;
+    return result;
+}
+
+void CUserResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
+    auto* other = dynamic_cast<CUserResource*>(&previous);
+    if (!other) return;
+    if (!IsBinary()) {
+        for (std::size_t i = 0; i < Strings.size(); ++i) {
+            if (i < other->Strings.size())
+                Strings[i]->TakeOverFrom(other->Strings[i]->piece, update, TextResource);
+            else if (!Strings[i]->IsTranslated() && update.leverageMemory)
+                Strings[i]->piece.Leverage(*update.leverageMemory, TextResource);
+        }
+        modified_ = true;
+        return;
+    }
+    IProjectStorage* store = GetProjectStorage();
+    other->PrepareData(store, 0);
+    number_ = other->number_;
+    if (OrEmpty(SourceData) == OrEmpty(other->SourceData)) {
+        // The same bytes: the previous version's translation carries over.
+        if (other->TargetData && !TargetData) TargetData = other->TargetData;
+    } else {
+        flags_.Set(Translated);
+        if (store) {
+            store->WriteBinaryData(fileId_, number_, OrEmpty(SourceData), 0);
+            store->WriteBinaryData(fileId_, number_, {}, 1);
+        }
+    }
+    flags_.Set(Translated);
+    modified_ = true;
+}
+
+void CUserResource::PseudoTranslate(IPseudoTranslator& translator) {
+    if (IsBinary()) return;
+    for (auto& s : Strings) s->PseudoTranslate(translator);
+    modified_ = true;
+}
+
+void CUserResource::Untranslate() {
+    if (!IsBinary()) {
+        for (auto& s : Strings) s->piece.Untranslate();
+        modified_ = true;
+        return;
+    }
+    if (flags_.Test(Locked)) return; // a Locked resource keeps its translation
+    TargetData.reset();
+    if (IProjectStorage* store = GetProjectStorage()) {
+        flags_.Set(Untranslated);
+        store->WriteBinaryData(fileId_, number_, {}, 1);
+    }
+    modified_ = true;
+}
+
+void CUserResource::CountWords(CWordCountMap& map) {
+    for (auto& s : Strings) s->CountWords(map);
+}
+
+int CUserResource::GetChangedWordCount() {
+    int n = 0;
+    for (auto& s : Strings) n += s->GetChangedWordCount();
+    return n;
+}
+
+void CUserResource::AddToMemory(ILeverageMemory& memory) {
+    for (auto& s : Strings) s->AddToMemory(memory, TextResource);
+}
+
+void CUserResource::NumberItems(CItemCounters& counters) {
+    if (IsBinary()) return;
+    if (modified_) UpdateFlags();
+    for (auto& s : Strings) s->SetItemNumber(counters.userStrings++);
+}
+
+bool CUserResource::IsSameResource(const CResourceObject& other) const {
+    if (IsBinary() || !CResourceObject::IsSameResource(other)) return false;
+    const auto* o = dynamic_cast<const CUserResource*>(&other);
+    if (!o || !TypeName.MatchesPieceNoCase(o->TypeName) || o->Strings.size() != Strings.size()) return false;
+    for (std::size_t i = 0; i < Strings.size(); ++i)
+        if (!Strings[i]->piece.IsSamePosition(o->Strings[i]->piece)) return false;
+    return true;
+}
+
+int CUserResource::GetMatchScore(const CResourceObject& other) const {
+    int score = CResourceObject::GetMatchScore(other);
+    if (score < MatchThreshold) return score;
+    const auto* o = dynamic_cast<const CUserResource*>(&other);
+    score &= ~MatchSameKind;
+    if (o && TypeName.MatchesPieceNoCase(o->TypeName)) score |= MatchSameKind;
+    if (!IsBinary()) {
+        score &= ~MatchBase;
+        if (o && o->Strings.size() == Strings.size()) score |= MatchBase;
+    }
+    return score;
+}
+
+std::unique_ptr<CResourceObject> CUserResource::CreateConditionalCopy() {
+    auto copy = std::make_unique<CUserResource>(conditional_, identifier_, TypeName);
+    if (modified_) UpdateFlags();
+    copy->SetLocked(flags_.Test(Locked));
+    return copy;
+}
+
+void CUserResource::AddReplacements(IReplacementSet& set) {
+    if (IsBinary()) return;
+    for (auto& s : Strings) s->AddReplacement(set);
+}
+
+void CUserResource::SaveTarget(IProjectStorage* store) {
+    flags_.Set(Translated);
+    if (CompareData()) flags_.Set(SourceEqualsTarget);
+    if (modified_) UpdateFlags();
+    if (store) store->WriteBinaryData(fileId_, number_, OrEmpty(TargetData), 1);
+}
+
+void CUserResource::PrepareData(IProjectStorage* store, int side) {
+    if (side == 1) {
+        if (!TargetData && SourceData) TargetData = *SourceData;
+    } else if (!SourceData && store) {
+        std::vector<BYTE> data;
+        if (store->ReadBinaryData(number_, data, 0) && !data.empty()) SourceData = std::move(data);
+    }
+}
+
+bool CUserResource::CompareData() {
+    IProjectStorage* store = GetProjectStorage();
+    PrepareData(store, 0);
+    PrepareData(store, 1);
+    return OrEmpty(SourceData) == OrEmpty(TargetData);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// CRCFile: reads a resource script sequentially up to exact (line, character) positions, counting as
+// the lexer does, and writes text files.
+//
+// Positions: lines and characters count from 1; a line end (line feed, or carriage return and line
+// feed) ends a line and is not counted; every other byte is one character, a tab and a lone carriage
+// return included. A UTF-8 byte-order mark at the start of the file is not counted either.
+//
+// What a read returns is the file's own bytes: line ends as they stand in the file, and the
+// byte-order mark with the first read, so that the pieces read one after the other join to the
+// original file.
+#include <cstdio>
+#include <string>
+
+class CRCFile {
+public:
+    // Opens `path` for reading, or creates it (with its folder) for writing. Failures are reported and
+    // raise CParseFileException.
+    CRCFile(const std::string& path, bool reading);
+    ~CRCFile();
+    CRCFile(const CRCFile&) = delete;
+    CRCFile& operator=(const CRCFile&) = delete;
+
+    // Every line from the current one up to, not including, `line`, each with its line end.
+    bool ReadToLine(std::string& text, int line);
+    // The characters of the current line from the current one up to, not including, `character`.
+    bool ReadToChar(std::string& text, int character);
+    // ReadToLine then ReadToChar; the text holds both parts.
+    bool ReadTo(std::string& text, int line, int character);
+    // Everything not read yet.
+    bool ReadRest(std::string& text);
+    // Reads and drops everything not read yet; afterwards the current line is one more than the
+    // number of lines of the file.
+    bool ReadToEnd();
+    // The rest of the current line without its line end, moving to the start of the next line; false
+    // at the end of the file.
+    bool ReadLine(std::string& line);
+
+    // Writes text; a line feed not preceded by a carriage return is written as carriage return and line
+    // feed.
+    bool WriteString(const std::string& text);
+
+    int GetLine() const { return line_; }
+    int GetChar() const { return char_; }
+    const std::string& GetPath() const { return path_; }
+    bool IsReading() const { return reading_; }
+
+private:
+    std::string TakeBom();
+    // Index just past the current line's content, and of the next line's start.
+    void LineBounds(size_t& contentEnd, size_t& nextLine) const;
+
+    std::string path_;
+    bool reading_;
+    std::string data_;       // whole file when reading
+    size_t pos_ = 0;         // next byte to read
+    size_t bomLength_ = 0;
+    bool bomGiven_ = false;
+    std::FILE* out_ = nullptr;
+    bool pendingCr_ = false; // last byte written was a carriage return
+    int line_ = 1;
+    int char_ = 1;
+};
+
+// One more than the number of lines of the file; -1 when it cannot be read.
+int CountFileLines(const std::string& path);

@@ -1,0 +1,363 @@
+#include "parsing/rclexer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "parsing/parseexceptions.h"
+#include "parsing/parsemessages.h"
+#include "parsing/rcscannerapi.h"
+
+// ---------------------------------------------------------------------------------------------
+// CRCInput
+
+namespace {
+
+// The bytes of a script as text mode reads them: a carriage return directly before a line feed is
+// dropped (a lone carriage return stays a character of its line). A UTF-8 byte-order mark is no
+// part of the text.
+std::string ToTextMode(const std::string& raw, bool& hadBom) {
+    size_t start = 0;
+    hadBom = raw.size() >= 3 && static_cast<unsigned char>(raw[0]) == 0xEF &&
+             static_cast<unsigned char>(raw[1]) == 0xBB && static_cast<unsigned char>(raw[2]) == 0xBF;
+    if (hadBom)
+        start = 3;
+    std::string out;
+    out.reserve(raw.size() - start + 2);
+    for (size_t i = start; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+            continue;
+        out.push_back(raw[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<CRCInput> CRCInput::FromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        int err = errno;
+        throw CParseKitException(FormatParseText("SSLex0101e: Error opening file, %s, %ld", path.c_str(),
+                                                 static_cast<long>(err)));
+    }
+    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || raw.empty())
+        throw CParseKitException(FormatParseText("SSLex0102e: Invalid file length or read error, %s, %ld",
+                                                 path.c_str(), static_cast<long>(raw.size())));
+    auto input = FromText(raw, path);
+    return input;
+}
+
+std::unique_ptr<CRCInput> CRCInput::FromText(const std::string& bytes, const std::string& name) {
+    std::unique_ptr<CRCInput> input(new CRCInput());
+    input->path_ = name;
+    input->text_ = ToTextMode(bytes, input->bom_);
+    input->text_.push_back('\0');
+    input->text_.push_back('\0');
+    return input;
+}
+
+CRCInput::~CRCInput() {
+    if (lexer_)
+        lexer_->Detach(this);
+}
+
+void CRCInput::Advance(const char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == '\n') {
+            ++line_;
+            column_ = 1;
+        } else {
+            ++column_;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// CRCLexer
+
+CRCLexer::CRCLexer() { scanner_ = rcscan::Create(this); }
+
+CRCLexer::~CRCLexer() {
+    for (auto& [input, buffer] : buffers_) {
+        input->lexer_ = nullptr;
+        rcscan::DeleteBuffer(scanner_, buffer);
+    }
+    buffers_.clear();
+    rcscan::Destroy(scanner_);
+}
+
+void CRCLexer::Detach(CRCInput* input) {
+    auto it = std::find_if(buffers_.begin(), buffers_.end(), [&](const auto& b) { return b.first == input; });
+    if (it != buffers_.end()) {
+        rcscan::DeleteBuffer(scanner_, it->second);
+        buffers_.erase(it);
+    }
+    input->lexer_ = nullptr;
+    if (input_ == input)
+        input_ = nullptr;
+}
+
+void CRCLexer::SetInput(CRCInput* input) {
+    input_ = input;
+    if (!input)
+        return;
+    auto it = std::find_if(buffers_.begin(), buffers_.end(), [&](const auto& b) { return b.first == input; });
+    if (it == buffers_.end()) {
+        // Makes the new buffer current as well.
+        void* buffer = rcscan::NewBuffer(scanner_, input->text_.data(), input->text_.size());
+        buffers_.emplace_back(input, buffer);
+        input->lexer_ = this;
+    } else {
+        rcscan::SwitchTo(scanner_, it->second);
+    }
+    SyncStartCondition();
+}
+
+void CRCLexer::SyncStartCondition() {
+    int mode = modes_.back();
+    if (mode >= 0 && mode < lmModeCount)
+        modesEntered_.set(static_cast<size_t>(mode));
+    rcscan::SetMode(scanner_, mode);
+}
+
+void CRCLexer::PushMode(int mode) {
+    modes_.push_back(mode);
+    SyncStartCondition();
+}
+
+void CRCLexer::PopMode() {
+    if (modes_.size() > 1)
+        modes_.pop_back();
+    else
+        modes_.back() = lmStatement;
+    SyncStartCondition();
+}
+
+void CRCLexer::ReplaceMode(int mode) {
+    modes_.back() = mode;
+    SyncStartCondition();
+}
+
+void CRCLexer::ScanAdvance(const char* text, size_t length) {
+    tokenLine_ = input_->line_;
+    tokenColumn_ = input_->column_;
+    input_->Advance(text, length);
+}
+
+void CRCLexer::ScanPragmaCodePage(const char* text) {
+    const char* open = std::strchr(text, '(');
+    if (open)
+        pragmaCodePage_ = std::atoi(open + 1);
+}
+
+CRCLexemePtr CRCLexer::NextLexeme() {
+    if (!input_ || input_->atEnd_)
+        return nullptr;
+    std::vector<int> before = modes_;
+    int token = rcscan::Scan(scanner_);
+    if (token == 0) {
+        input_->atEnd_ = true;
+        return nullptr;
+    }
+    if (token == rcscan::kAbortToken) {
+        throw CParseKitException(FormatParseText("SSLex0105e: Invalid token, Line %ld, Offset %ld, %s",
+                                                 static_cast<long>(tokenLine_), static_cast<long>(tokenColumn_),
+                                                 "Too many errors - aborting!"));
+    }
+    auto lexeme = std::make_shared<CRCLexeme>();
+    lexeme->token = token;
+    lexeme->text.assign(rcscan::Text(scanner_), rcscan::Length(scanner_));
+    lexeme->line = tokenLine_;
+    lexeme->column = tokenColumn_;
+    lexeme->endLine = input_->line_;
+    lexeme->endColumn = input_->column_;
+    OnToken(*lexeme, before);
+    return lexeme;
+}
+
+void CRCLexer::OnToken(CRCLexeme& lexeme, const std::vector<int>& before) {
+    switch (lexeme.token) {
+    case RCT_INCLUDE:
+    case RCT_RCINCLUDE:
+        if (include_.includePending) {
+            include_.includeFollows = true;
+            include_.modeSwitchPending = true;
+            include_.pendingModes = modes_;
+            modes_ = before;
+            SyncStartCondition();
+        } else {
+            include_.includePending = true;
+        }
+        break;
+    // Tokens whose mode change must wait until the including file resumes: a statement's first word,
+    // the directives that open a line of their own, the BEGIN of a version block and the END of every
+    // body.
+    case RCT_ID:
+    case RCT_STRINGTABLE:
+    case RCT_DEFINE:
+    case RCT_UNDEF:
+    case RCT_IF:
+    case RCT_ELIF:
+    case RCT_IF_USER:
+    case RCT_ELIF_USER:
+    case RCT_IF_STRINGTABLE:
+    case RCT_ELIF_STRINGTABLE:
+    case RCT_IFDEF:
+    case RCT_IFNDEF:
+    case RCT_IFDEF_USER:
+    case RCT_IFNDEF_USER:
+    case RCT_IFDEF_STRINGTABLE:
+    case RCT_IFNDEF_STRINGTABLE:
+    case RCT_BEGIN_VERSIONINFO:
+    case RCT_BEGIN_IN_VERSIONINFO:
+    case RCT_END_USER:
+    case RCT_END_STRINGTABLE:
+    case RCT_END_MENU:
+    case RCT_END_DIALOG:
+    case RCT_END_IN_VERSIONINFO:
+        if (include_.includePending) {
+            include_.modeSwitchPending = true;
+            include_.pendingModes = modes_;
+            modes_ = before;
+            SyncStartCondition();
+        }
+        break;
+    // The parts of an include directive itself.
+    case RCT_START_QUOTE:
+    case RCT_FILE_SPEC:
+    case RCT_LESS:
+    case RCT_GREATER:
+    case RCT_END_QUOTE:
+    case RCT_FILENAME:
+    case RCT_DEFINED_FILENAME:
+    case RCT_TEXT:
+        break;
+    default:
+        include_.includePending = false;
+        include_.modeSwitchPending = false;
+        include_.includeFollows = false;
+        break;
+    }
+}
+
+void CRCLexer::ResumeMode() {
+    if (!include_.includePending)
+        return;
+    include_.includePending = false;
+    if (include_.modeSwitchPending) {
+        include_.modeSwitchPending = false;
+        modes_ = include_.pendingModes;
+        if (modes_.empty())
+            modes_.push_back(lmStatement);
+        SyncStartCondition();
+        if (include_.includeFollows) {
+            include_.includeFollows = false;
+            include_.includePending = true;
+        }
+    }
+}
+
+bool CRCLexer::OnError(const CRCLexeme& rejected) {
+    ++errorCount_;
+    CParseLocation where;
+    where.file = input_ ? input_->GetPath() : std::string();
+    where.startLine = where.endLine = tokenLine_;
+    where.startChar = tokenColumn_;
+    where.endChar = tokenColumn_ + static_cast<int>(rejected.text.size());
+    ReportParseMessage(FormatParseText("Unexpected character: %s\n", rejected.text.c_str()), sevError, &where);
+    if (errorCount_ > kMaxUnexpectedCharacters) {
+        ReportParseMessage(FormatParseText("Aborting parsing of this file. More than %d unexpected character error(s).",
+                                           kMaxUnexpectedCharacters),
+                           sevNote);
+        return true;
+    }
+    return false;
+}
+
+const char* CRCLexer::GetTokenName(int token) {
+    for (const RCTokenInfo& info : kRCTokenTable)
+        if (info.number == token)
+            return info.name;
+    return "SSLexTokenNotFound";
+}
+
+// ---------------------------------------------------------------------------------------------
+// CRCTokenSource
+
+CRCTokenSource::CRCTokenSource(CRCLexer& lexer, std::unique_ptr<CRCInput> mainInput)
+    : lexer_(lexer), current_(std::move(mainInput)) {
+    lexer_.SetInput(current_.get());
+}
+
+CRCTokenSource::~CRCTokenSource() {
+    lexer_.SetInput(nullptr);
+}
+
+CRCLexemePtr CRCTokenSource::Next() {
+    for (;;) {
+        if (CRCLexemePtr lexeme = lexer_.NextLexeme())
+            return lexeme;
+        if (!stack_.empty()) {
+            CRCLexemePtr restored = PopInclude();
+            if (restored && restored->token != RCT_EOF)
+                return restored;
+            continue; // the including file had ended too
+        }
+        if (lexer_.IsIncludePending()) {
+            // Lets a directive at the very end of the script be completed.
+            auto blank = std::make_shared<CRCLexeme>();
+            blank->token = RCT_BLANK;
+            blank->text = " ";
+            blank->line = blank->endLine = current_->GetLine();
+            blank->column = current_->GetColumn();
+            blank->endColumn = blank->column + 1;
+            lexer_.ClearIncludePending();
+            return blank;
+        }
+        return nullptr;
+    }
+}
+
+CRCLexemePtr CRCTokenSource::PushInclude(std::unique_ptr<CRCInput> input, CRCLexemePtr lookahead) {
+    SavedState saved;
+    saved.input = std::move(current_);
+    saved.lookahead = std::move(lookahead);
+    saved.lexerState = lexer_.GetIncludeState();
+    stack_.push_back(std::move(saved));
+    current_ = std::move(input);
+    lexer_.ClearIncludeState();
+    lexer_.SetInput(current_.get());
+    // An included file without a single token is left at once for the saved look-ahead.
+    return Next();
+}
+
+CRCLexemePtr CRCTokenSource::PopInclude() {
+    bool pendingAtEnd = lexer_.IsIncludePending();
+    SavedState saved = std::move(stack_.back());
+    stack_.pop_back();
+    lexer_.SetInput(nullptr);
+    current_ = std::move(saved.input); // the finished input is deleted here
+    lexer_.SetInput(current_.get());
+    lexer_.SetIncludeState(saved.lexerState);
+    if (!pendingAtEnd)
+        lexer_.ResumeMode();
+    OnPopInclude(*current_);
+    if (!saved.lookahead) {
+        auto eof = std::make_shared<CRCLexeme>();
+        eof->token = RCT_EOF;
+        return eof;
+    }
+    return saved.lookahead;
+}
+
+void CRCTokenSource::SkipInclude(const CRCLexemePtr& lookahead) {
+    if (lookahead && lookahead->token != RCT_EOF && lookahead->token != RCT_BLANK)
+        lexer_.ResumeMode();
+    else
+        lexer_.ClearIncludePending();
+}

@@ -1,0 +1,225 @@
+#pragma once
+// The resource-script lexer: a longest-match scanner with a stack of numbered modes (the start
+// conditions of grammar/rcscanner.l), its inputs, and the token source that the script parser drives,
+// which switches to an included file and back.
+#include <bitset>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "parsing/rctokens.h"
+
+// Numbers of the lexer modes. The scanner's start conditions are declared in this order, so a mode's
+// number is its start condition.
+enum RCLexMode : int {
+    lmStatement = 0,        // statement start (initial)
+    lmResourceType = 1,     // resource type after an identifier
+    lmUserHeader = 2,       // user-resource header
+    lmSkippedBlock = 3,     // skipped block (tool-bar body, VarFileInfo block)
+    lmSkippedCondition = 4, // skipped conditional block (never entered)
+    lmIncludeArg = 5,       // #include argument
+    lmFileName = 6,         // file name in quotes or angle brackets
+    lmRcIncludeArg = 7,     // RCINCLUDE argument
+    lmUserBody = 8,         // user-resource body
+    lmStringTable = 9,
+    lmMenuHeader = 10,
+    lmMenuBody = 11,
+    lmDialogHeader = 12,
+    lmDialogHeaderCond = 13, // dialog header inside a conditional
+    lmDialogBody = 14,
+    lmVersionHeader = 15,
+    lmVersionBody = 16,
+    lmVarFileInfo = 17,
+    lmToolBarHeader = 18,
+    lmLanguage = 19,        // LANGUAGE statement
+    lmBlockComment = 20,
+    lmLineComment = 21,
+    lmQuoted = 22,
+    lmQuotedStringTable = 23,
+    lmDirectiveLine = 24,   // rest of an #error, #line or #pragma line
+    lmDefineName = 25,
+    lmDefineValue = 26,
+    lmIfdefName = 27,
+    lmIfdefNameDialog = 28,
+    lmIfdefCommentDialog = 29,
+    lmIfExpression = 30,
+    lmIfExpressionDialog = 31,
+    lmUndefName = 32,
+    lmDlgInitHeader = 33,
+    lmDlgInitData = 34,
+    lmBlankToken = 35,      // never entered
+    lmModeCount = 36
+};
+
+// One token as the parser sees it: its number, its text as it stands in the script (line ends as line
+// feeds) and the position of its first character; end is the position just past its last character.
+// Lines and characters count from 1; every byte is one character, a tab included.
+struct CRCLexeme {
+    int token = RCT_EOF;
+    std::string text;
+    int line = 0, column = 0;
+    int endLine = 0, endColumn = 0;
+};
+using CRCLexemePtr = std::shared_ptr<CRCLexeme>;
+
+class CRCLexer;
+
+// One script being lexed: its bytes as read in text mode (a carriage return and line feed pair is one
+// line feed; a UTF-8 byte-order mark at its start is not part of the text) and the position reached.
+// The parser keeps its per-file bookkeeping in the public fields.
+class CRCInput {
+public:
+    // Reads a whole file. A file that cannot be opened raises "SSLex0101e: Error opening file, %s, %ld",
+    // an empty or unreadable one "SSLex0102e: Invalid file length or read error, %s, %ld".
+    static std::unique_ptr<CRCInput> FromFile(const std::string& path);
+    // A script held in memory; `name` stands for its path in messages.
+    static std::unique_ptr<CRCInput> FromText(const std::string& bytes, const std::string& name = std::string());
+    ~CRCInput();
+    CRCInput(const CRCInput&) = delete;
+    CRCInput& operator=(const CRCInput&) = delete;
+
+    const std::string& GetPath() const { return path_; }
+    const std::string& GetText() const { return text_; }
+    bool HadByteOrderMark() const { return bom_; }
+    // Position of the next character the lexer reads.
+    int GetLine() const { return line_; }
+    int GetColumn() const { return column_; }
+    bool AtEnd() const { return atEnd_; }
+
+    // The parser's per-file state, saved with the input when an include is entered.
+    int fileKey = 0;
+    int lineCount = -1;
+    int lastPercent = 0;
+
+private:
+    friend class CRCLexer;
+    CRCInput() = default;
+    void Advance(const char* text, size_t length);
+
+    std::string path_;
+    std::string text_;   // ends with the two zero bytes the scanner needs after the text
+    bool bom_ = false;
+    int line_ = 1, column_ = 1;
+    bool atEnd_ = false;
+    CRCLexer* lexer_ = nullptr; // the lexer holding a scan buffer over this input
+};
+
+// The include bookkeeping of the lexer: the token after an #include or RCINCLUDE directive is lexed in
+// the including file's mode; whatever mode change it made is undone before the included file is read
+// and redone when the including file resumes.
+struct CRCLexerIncludeState {
+    bool includePending = false;    // a directive has been lexed and its file name is still coming
+    bool modeSwitchPending = false; // the token after the directive changed the mode: pendingModes
+    bool includeFollows = false;    // that token is itself an include directive
+    std::vector<int> pendingModes;  // the mode stack to return to
+};
+
+class CRCLexer {
+public:
+    // How many unexpected characters one parse tolerates.
+    static constexpr int kMaxUnexpectedCharacters = 20;
+
+    CRCLexer();
+    virtual ~CRCLexer();
+    CRCLexer(const CRCLexer&) = delete;
+    CRCLexer& operator=(const CRCLexer&) = delete;
+
+    // Lexes from `input` from where it stopped; the mode stack is kept. Null stops lexing.
+    void SetInput(CRCInput* input);
+    CRCInput* GetInput() const { return input_; }
+
+    // The next token of the current input, null at its end. Unexpected characters are reported and
+    // skipped; the 21st of one parse raises CParseKitException ("SSLex0105e: ...").
+    CRCLexemePtr NextLexeme();
+
+    // Mode stack. Popping the last mode leaves the statement mode.
+    void PushMode(int mode);
+    void PopMode();
+    void ReplaceMode(int mode);
+    int GetMode() const { return modes_.back(); }
+    const std::vector<int>& GetModes() const { return modes_; }
+
+    // Include bookkeeping.
+    const CRCLexerIncludeState& GetIncludeState() const { return include_; }
+    void SetIncludeState(const CRCLexerIncludeState& state) { include_ = state; }
+    void ClearIncludeState() { include_ = CRCLexerIncludeState(); }
+    bool IsIncludePending() const { return include_.includePending; }
+    void ClearIncludePending() { include_.includePending = false; }
+    // Returns to the mode the token after an include directive asked for.
+    void ResumeMode();
+
+    // Called for every token handed out, after the scanner's own mode change (`before` is the mode
+    // stack as it was when the token began).
+    virtual void OnToken(CRCLexeme& lexeme, const std::vector<int>& before);
+    // A character that starts no token: reported as "Unexpected character: %s". Returns true when the
+    // parse must end.
+    virtual bool OnError(const CRCLexeme& rejected);
+
+    int GetErrorCount() const { return errorCount_; }
+    // Every mode that has been made current since construction.
+    const std::bitset<lmModeCount>& GetModesEntered() const { return modesEntered_; }
+    // Code page named by the last "#pragma code_page(n)" (0 when none was met).
+    int GetPragmaCodePage() const { return pragmaCodePage_; }
+
+    // Display name of a token number; "SSLexTokenNotFound" for numbers the grammar does not have.
+    static const char* GetTokenName(int token);
+
+    // Used by the generated scanner.
+    void ScanAdvance(const char* text, size_t length);
+    void ScanPragmaCodePage(const char* text);
+    bool reportFlag = true;
+
+private:
+    friend class CRCInput;
+    void Detach(CRCInput* input);
+    void SyncStartCondition();
+
+    void* scanner_ = nullptr; // the scanner's state
+    CRCInput* input_ = nullptr;
+    std::vector<std::pair<CRCInput*, void*>> buffers_; // scan buffer of each input met
+    std::vector<int> modes_{lmStatement};
+    CRCLexerIncludeState include_;
+    int errorCount_ = 0;
+    int pragmaCodePage_ = 0;
+    std::bitset<lmModeCount> modesEntered_;
+    int tokenLine_ = 0, tokenColumn_ = 0;
+};
+
+// The token stream of a script and the files it includes: reads the current input, and at the end of
+// an included file returns to the including one with the look-ahead that was pending when the include
+// was entered.
+class CRCTokenSource {
+public:
+    CRCTokenSource(CRCLexer& lexer, std::unique_ptr<CRCInput> mainInput);
+    virtual ~CRCTokenSource();
+
+    // The next token for the parser. At the end of an included file its input is closed and the saved
+    // look-ahead is returned (null when that was the end of input); at the end of the main script, a
+    // blank token (247) while an include directive is still pending, else null.
+    CRCLexemePtr Next();
+
+    // Enters an included file: saves the current input, `lookahead` and the lexer's include state, makes
+    // `input` current and returns its first token, which replaces the look-ahead. For a file without
+    // any token that is what Next() gives after it: the saved look-ahead, or null at the very end.
+    CRCLexemePtr PushInclude(std::unique_ptr<CRCInput> input, CRCLexemePtr lookahead);
+    // A directive that is not followed: resumes the mode for a real look-ahead.
+    void SkipInclude(const CRCLexemePtr& lookahead);
+
+    CRCInput& GetCurrentInput() { return *current_; }
+    size_t GetIncludeDepth() const { return stack_.size(); }
+    // Called when an included file ends, after its state was restored (the parser re-enters the
+    // including file's folder there).
+    virtual void OnPopInclude(CRCInput& /*restored*/) {}
+
+private:
+    struct SavedState {
+        std::unique_ptr<CRCInput> input;
+        CRCLexemePtr lookahead;
+        CRCLexerIncludeState lexerState;
+    };
+    CRCLexemePtr PopInclude();
+
+    CRCLexer& lexer_;
+    std::unique_ptr<CRCInput> current_;
+    std::vector<SavedState> stack_; // newest last
+};

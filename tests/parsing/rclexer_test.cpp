@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "parsing/parseexceptions.h"
+#include "parsing/rclexer.h"
+#include "tests/parsing/lexdump.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+struct Tok {
+    int token;
+    std::string text;
+};
+
+// Tokens of a script as (number, text) pairs.
+// Tokens of a script as (number, text) pairs; include directives are skipped as a parser does.
+std::vector<Tok> Lex(const std::string& script) {
+    CRCLexer lexer;
+    CRCTokenSource source(lexer, CRCInput::FromText(script, "t.rc"));
+    std::vector<Tok> out;
+    SkippingIncludes(lexer, source, [&](const CRCLexeme& l) { out.push_back({l.token, l.text}); });
+    return out;
+}
+
+std::vector<int> Numbers(const std::vector<Tok>& toks) {
+    std::vector<int> out;
+    for (const Tok& t : toks)
+        out.push_back(t.token);
+    return out;
+}
+
+std::vector<std::string> ParseErrors(const CTestApp& app) { return app.output.Texts(OutputPane::ParseErrors); }
+
+const char* kGoldenFixtures[] = {"lex_statements", "lex_stringtable", "lex_menu", "lex_dialog",
+                                 "lex_version",    "lex_dlginit",     "lex_errors"};
+
+} // namespace
+
+TEST(RCTokens, TableFileMatchesTheGeneratedHeaderAndTheNames) {
+    std::ifstream in(TRAMVIK_RC_TOKEN_TABLE);
+    ASSERT_TRUE(in) << TRAMVIK_RC_TOKEN_TABLE;
+    std::map<int, std::string> fromFile;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
+        ASSERT_NE(t2, std::string::npos) << line;
+        fromFile[std::stoi(line.substr(0, t1))] = line.substr(t2 + 1);
+    }
+    EXPECT_EQ(fromFile.size(), std::size(kRCTokenTable));
+    for (const RCTokenInfo& info : kRCTokenTable) {
+        EXPECT_EQ(fromFile[info.number], info.name) << info.number;
+        EXPECT_STREQ(CRCLexer::GetTokenName(info.number), info.name);
+    }
+    // A few that syntax messages show as they are.
+    EXPECT_STREQ(CRCLexer::GetTokenName(-1), "eof");
+    EXPECT_STREQ(CRCLexer::GetTokenName(-2), "%error");
+    EXPECT_STREQ(CRCLexer::GetTokenName(40), "\" (start quote)");
+    EXPECT_STREQ(CRCLexer::GetTokenName(242), "\"\\000\"");
+    EXPECT_STREQ(CRCLexer::GetTokenName(247), " ");
+    EXPECT_STREQ(CRCLexer::GetTokenName(160), "BEGIN (in VersionInfo)");
+    EXPECT_STREQ(CRCLexer::GetTokenName(2), "SSLexTokenNotFound");
+    EXPECT_STREQ(CRCLexer::GetTokenName(500), "SSLexTokenNotFound");
+    EXPECT_EQ(RCT_ID, 1);
+    EXPECT_EQ(RCT_TOOLBAR_END, 175);
+    EXPECT_EQ(RCT_0X00XX, 245);
+}
+
+// Golden dumps: set TRAMVIK_UPDATE_GOLDEN=1 to rewrite them after a deliberate change.
+TEST(RCLexer, GoldenTokenDumpsTouchEveryMode) {
+    CTestApp app;
+    std::bitset<lmModeCount> modes;
+    bool update = std::getenv("TRAMVIK_UPDATE_GOLDEN") != nullptr;
+    for (const char* name : kGoldenFixtures) {
+        std::string script = ReadFileBytes(FixturePath(std::string("rc/") + name + ".rc"));
+        app.output.rows.clear();
+        std::string dump = DumpTokens(script, name, &modes);
+        for (const std::string& e : ParseErrors(app))
+            dump += "! " + EscapeDumpText(e) + "\n";
+        std::string goldenPath = FixturePath(std::string("rc/") + name + ".tokens");
+        if (update)
+            WriteFileBytes(goldenPath, dump);
+        EXPECT_EQ(dump, ReadFileBytes(goldenPath)) << name;
+    }
+    // Modes 4 and 35 are never entered by a token of their own.
+    for (int m = 0; m < lmModeCount; ++m) {
+        if (m != lmSkippedCondition && m != lmBlankToken) {
+            EXPECT_TRUE(modes.test(static_cast<size_t>(m))) << "mode " << m << " not touched";
+        }
+    }
+}
+
+TEST(RCLexer, ModesEnteredOnlyDirectly) {
+    CTestApp app;
+    CRCLexer lexer;
+    auto input = CRCInput::FromText("ab\n#if X\nEND }\n#endif\n#endif\nZ");
+    lexer.SetInput(input.get());
+    lexer.PushMode(lmBlankToken);
+    CRCLexemePtr l = lexer.NextLexeme();
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->token, RCT_BLANK);
+    EXPECT_EQ(l->text, "a");
+    lexer.ReplaceMode(lmSkippedCondition);
+    // The skipped conditional block swallows everything up to its #endif, a nested #if included.
+    l = lexer.NextLexeme();
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->token, RCT_ID);
+    EXPECT_EQ(l->text, "Z");
+    EXPECT_EQ(l->line, 6);
+    EXPECT_TRUE(ParseErrors(app).empty());
+}
+
+TEST(RCLexer, CarriageReturnsAndByteOrderMarkCountAsInTextMode) {
+    CTestApp app;
+    std::string lf = ReadFileBytes(FixturePath("rc/lex_dialog.rc"));
+    std::string crlf = "\xEF\xBB\xBF";
+    for (char c : lf) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    EXPECT_EQ(DumpTokens(crlf, "crlf"), DumpTokens(lf, "lf"));
+    EXPECT_TRUE(ParseErrors(app).empty());
+    // A lone carriage return is a character of its line: skipped, but counted.
+    auto toks = Lex("A\rB C");
+    ASSERT_GE(toks.size(), 1u);
+    EXPECT_EQ(toks[0].text, "A\rB");
+}
+
+TEST(RCLexer, PositionsCountBytesAndTabs) {
+    CRCLexer lexer;
+    CRCTokenSource source(lexer, CRCInput::FromText("\tIDD_X\tDIALOG 0\n  \"\xE4\xBD\xA0\" ", "p.rc"));
+    CRCLexemePtr id = source.Next();
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->line, 1);
+    EXPECT_EQ(id->column, 2);
+    EXPECT_EQ(id->endColumn, 7);
+    CRCLexemePtr dialog = source.Next();
+    EXPECT_EQ(dialog->token, RCT_DIALOG);
+    EXPECT_EQ(dialog->column, 8);
+    EXPECT_EQ(dialog->text, "DIALOG ");
+    EXPECT_EQ(source.Next()->token, RCT_NUMBER);
+    CRCLexemePtr quote = source.Next();
+    EXPECT_EQ(quote->token, RCT_START_QUOTE);
+    EXPECT_EQ(quote->line, 2);
+    EXPECT_EQ(quote->column, 3);
+    CRCLexemePtr text = source.Next();
+    EXPECT_EQ(text->token, RCT_TEXT);
+    EXPECT_EQ(text->column, 4);
+    EXPECT_EQ(text->endColumn, 7); // three bytes, three characters
+}
+
+TEST(RCLexer, StatementShapes) {
+    CTestApp app;
+    // A name, DIALOGEX and four numbers: ID, DIALOG and the dialog header's tokens.
+    EXPECT_EQ(Numbers(Lex("IDD_A DIALOGEX 0, 0, 10, 20\n")),
+              (std::vector<int>{RCT_ID, RCT_DIALOG, RCT_NUMBER, RCT_COMMA, RCT_NUMBER, RCT_COMMA, RCT_NUMBER,
+                                RCT_COMMA, RCT_NUMBER}));
+    // A name, BITMAP and a quoted file name.
+    EXPECT_EQ(Numbers(Lex("IDB_A BITMAP \"a.bmp\"\n")),
+              (std::vector<int>{RCT_ID, RCT_RESOURCE_TYPE, RCT_START_QUOTE, RCT_TEXT, RCT_END_QUOTE}));
+    // MENUITEM SEPARATOR gives nothing; a MENUITEM with text, comma and name gives all of them.
+    EXPECT_EQ(Numbers(Lex("M MENU\nBEGIN\nMENUITEM SEPARATOR\nMENUITEM \"a\", ID_A\nEND\n")),
+              (std::vector<int>{RCT_ID, RCT_MENU, RCT_BEGIN_MENU, RCT_MENUITEM, RCT_START_QUOTE, RCT_TEXT,
+                                RCT_END_QUOTE, RCT_COMMA, RCT_IDENTIFIER, RCT_END_MENU}));
+    // A doubled quote stays in one text; the line end cuts a quoted text except in a string table.
+    auto toks = Lex("D DIALOG 0,0,1,1\nCAPTION \"a \"\"b\"\" c\"\nBEGIN\nLTEXT \"cut\nEND\n");
+    EXPECT_EQ(toks[11].token, RCT_TEXT);
+    EXPECT_EQ(toks[11].text, "a \"\"b\"\" c");
+    EXPECT_EQ(toks[16].text, "cut");
+    EXPECT_EQ(toks[17].token, RCT_LINE_BREAK);
+    // An escaped backslash before the closing quote does not escape the quote.
+    toks = Lex("M MENU\nBEGIN\nMENUITEM \"Zoom\\tCtrl+\\\\\", ID_Z\nEND\n");
+    EXPECT_EQ(toks[5].text, "Zoom\\tCtrl+\\\\");
+    EXPECT_EQ(toks[6].token, RCT_END_QUOTE);
+    toks = Lex("STRINGTABLE\nBEGIN\n1 \"two\nlines\"\nEND\n");
+    EXPECT_EQ(toks[4].text, "two\nlines");
+    EXPECT_EQ(toks[6].token, RCT_END_STRINGTABLE);
+    // "#", two blanks and define is a directive; the same word in capitals is not.
+    EXPECT_EQ(Lex("#  define A 1\n")[0].token, RCT_DEFINE);
+    EXPECT_EQ(Lex("#DEFINE A 1\n").size(), 3u); // "#" is rejected, then DEFINE, A and 1 make words
+    // ";" and a blank start a comment, ";" and a letter a word.
+    EXPECT_TRUE(Lex("; comment\n").empty());
+    EXPECT_EQ(Lex(";word\n")[0].token, RCT_ID);
+    // A keyword needs its blank: at the very end of the file it is a word.
+    EXPECT_EQ(Numbers(Lex("S STRINGTABLE")), (std::vector<int>{RCT_ID, RCT_RESOURCE_TYPE}));
+}
+
+TEST(RCLexer, SkippedBlocksIgnoreEndInsideNames) {
+    CTestApp app;
+    // A tool bar's body and a VarFileInfo block give nothing but TOOLBAR_END and VARFILEINFO.
+    EXPECT_EQ(Numbers(Lex("T TOOLBAR 16, 15\nBEGIN\n BUTTON ID_FILE_SEND\n BUTTON IDEND\n \"END\"\nEND\nX Y \"z\"\n")),
+              (std::vector<int>{RCT_ID, RCT_TOOLBAR, RCT_TOOLBAR_END, RCT_ID, RCT_RESOURCE_TYPE, RCT_START_QUOTE,
+                                RCT_TEXT, RCT_END_QUOTE}));
+    EXPECT_EQ(Numbers(Lex("V VERSIONINFO\nBEGIN\nBLOCK \"VarFileInfo\"\nBEGIN\nVALUE \"Translation\", 0x409, "
+                          "1200\nEND\nEND\n")),
+              (std::vector<int>{RCT_ID, RCT_VERSIONINFO, RCT_BEGIN_VERSIONINFO, RCT_BLOCK, RCT_VARFILEINFO,
+                                RCT_END_IN_VERSIONINFO}));
+    // The body of an accelerator table is skipped up to its own END.
+    EXPECT_EQ(Numbers(Lex("A ACCELERATORS\nBEGIN\n VK_F1, ID_FILE_SEND, VIRTKEY\nEND\n")),
+              (std::vector<int>{RCT_ID, RCT_RESOURCE_TYPE, RCT_BEGIN_USER, RCT_END_USER}));
+    EXPECT_TRUE(ParseErrors(app).empty());
+}
+
+TEST(RCLexer, LanguageStatementTakesNamesAndNumbers) {
+    CTestApp app;
+    EXPECT_EQ(Numbers(Lex("LANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US\nLANGUAGE 9, 1\nX Y Z\n")),
+              (std::vector<int>{RCT_ID, RCT_RESOURCE_TYPE, RCT_IDENTIFIER}));
+    EXPECT_TRUE(ParseErrors(app).empty());
+}
+
+TEST(RCLexer, RcincludeWithANameEndsTheArgument) {
+    CTestApp app;
+    EXPECT_EQ(Numbers(Lex("RCINCLUDE OTHER_FILE\nX RCDATA \"d\"\n")),
+              (std::vector<int>{RCT_RCINCLUDE, RCT_DEFINED_FILENAME, RCT_ID, RCT_RESOURCE_TYPE, RCT_START_QUOTE,
+                                RCT_TEXT, RCT_END_QUOTE}));
+    EXPECT_TRUE(ParseErrors(app).empty());
+}
+
+TEST(RCLexer, UnexpectedCharactersAreReportedAndTheTwentyFirstAborts) {
+    {
+        CTestApp app;
+        auto toks = Lex("D DIALOG 0,0,1,1\nBEGIN\n" + std::string(20, '@') + "\nEND\n");
+        EXPECT_EQ(toks.back().token, RCT_END_DIALOG);
+        auto errors = ParseErrors(app);
+        ASSERT_EQ(errors.size(), 20u);
+        EXPECT_EQ(errors[0], "Error: Unexpected character: @\n");
+        ASSERT_EQ(app.output.rows.size(), 20u);
+        EXPECT_EQ(app.output.rows[0].location.value_or(""), "t.rc(3,1)");
+    }
+    {
+        CTestApp app;
+        try {
+            Lex("D DIALOG 0,0,1,1\nBEGIN\n" + std::string(21, '@') + "\nEND\n");
+            FAIL() << "no abort";
+        } catch (const CParseKitException& e) {
+            EXPECT_STREQ(e.what(), "SSLex0105e: Invalid token, Line 3, Offset 21, Too many errors - aborting!");
+        }
+        auto errors = ParseErrors(app);
+        ASSERT_EQ(errors.size(), 22u);
+        EXPECT_EQ(errors[20], "Error: Unexpected character: @\n");
+        EXPECT_EQ(errors[21], "Note: Aborting parsing of this file. More than 20 unexpected character error(s).");
+        EXPECT_FALSE(app.output.rows[21].location.has_value());
+    }
+}
+
+TEST(RCLexer, CorpusScriptsHaveNoUnexpectedCharacters) {
+    std::string corpus = CorpusFolder();
+    if (corpus.empty())
+        GTEST_SKIP() << "corpus folder not found";
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+        std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".rc" && ext != ".ver" && ext != ".h"))
+            continue;
+        CTestApp app;
+        CRCLexer lexer;
+        CRCTokenSource source(lexer, CRCInput::FromFile(entry.path().string()));
+        int tokens = 0, lineBreaks = 0;
+        while (CRCLexemePtr l = source.Next()) {
+            ++tokens;
+            lineBreaks += l->token == RCT_LINE_BREAK;
+        }
+        EXPECT_EQ(lineBreaks, 0) << entry.path(); // no quoted text of these scripts is cut
+        EXPECT_TRUE(ParseErrors(app).empty()) << entry.path() << ": " << ParseErrors(app).front();
+        EXPECT_EQ(lexer.GetModes(), std::vector<int>{lmStatement}) << entry.path();
+        EXPECT_GT(tokens, 0);
+        ++files;
+    }
+    EXPECT_GE(files, 3);
+}
+
+// A parser's use of the token source: after an include directive and its look-ahead, the included file
+// is entered; the look-ahead comes back, in its own mode, when the file ends.
+TEST(RCTokenSource, IncludedFilesAreLexedInPlace) {
+    CTestApp app;
+    CTempDir dir;
+    WriteFileBytes(dir.File("main.rc"), "STRINGTABLE\nBEGIN\n#include \"strings.inc\"\n  2 \"two\"\nEND\n"
+                                        "#include \"dlg.inc\"\nIDD_X DIALOG 0,0,1,1\nBEGIN\nEND\n#include <last.inc>");
+    WriteFileBytes(dir.File("strings.inc"), "  1 \"one\"\r\n");
+    WriteFileBytes(dir.File("dlg.inc"), "#define A 1\nIDD_Y DIALOG 0,0,2,2\nBEGIN\nEND\n");
+    WriteFileBytes(dir.File("last.inc"), "IDR_Z RCDATA \"z\"\n");
+    CRCLexer lexer;
+    CRCTokenSource source(lexer, CRCInput::FromFile(dir.File("main.rc")));
+    std::vector<std::string> seen;
+    std::string name;
+    bool directiveDone = false;
+    CRCLexemePtr l = source.Next();
+    while (l) {
+        if (directiveDone) {
+            directiveDone = false;
+            l = source.PushInclude(CRCInput::FromFile(dir.File(name)), l);
+            if (!l)
+                break;
+        }
+        seen.push_back(std::to_string(l->token) + ":" + l->text + "@" + std::to_string(l->line) + ":" +
+                       std::to_string(l->column));
+        if (lexer.IsIncludePending() && l->token == RCT_FILENAME)
+            name = l->text;
+        if (lexer.IsIncludePending() && (l->token == RCT_END_QUOTE || l->token == RCT_GREATER))
+            directiveDone = true;
+        l = source.Next();
+    }
+    std::vector<std::string> expected = {
+        "6:STRINGTABLE\n@1:1", "86:BEGIN\n@2:1", "11:#include@3:1", "40:\"@3:10", "64:strings.inc@3:11", "63:\"@3:22",
+        // strings.inc, in the string table's mode
+        "31:1@1:3", "40:\"@1:5", "185:one@1:6", "63:\"@1:9",
+        // the look-ahead of the directive
+        "31:2@4:3", "40:\"@4:5", "185:two@4:6", "63:\"@4:9", "87:END@5:1", "11:#include@6:1", "40:\"@6:10",
+        "64:dlg.inc@6:11", "63:\"@6:18",
+        // dlg.inc starts at a statement start although the look-ahead IDD_X is an ID
+        "9:#define@1:1", "30:A@1:9", "196:1@1:11", "193:\n@1:12", "1:IDD_Y@2:1", "24:DIALOG @2:7", "31:0@2:14",
+        "105:,@2:15", "31:0@2:16", "105:,@2:17", "31:2@2:18", "105:,@2:19", "31:2@2:20", "117:BEGIN\n@3:1",
+        "145:END@4:1",
+        // IDD_X resumes in the mode it asked for: DIALOG is a keyword
+        "1:IDD_X@7:1", "24:DIALOG @7:7", "31:0@7:14", "105:,@7:15", "31:0@7:16", "105:,@7:17", "31:1@7:18",
+        "105:,@7:19", "31:1@7:20", "117:BEGIN\n@8:1", "145:END@9:1", "11:#include@10:1", "61:<@10:10",
+        "64:last.inc@10:11", "62:>@10:19",
+        // a directive at the very end of the script: a blank token lets it be completed
+        "1:IDR_Z@1:1", "19:RCDATA@1:7", "40:\"@1:14", "185:z@1:15", "63:\"@1:16", "247: @10:20"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(source.GetIncludeDepth(), 0u);
+    EXPECT_EQ(source.GetCurrentInput().GetPath(), dir.File("main.rc"));
+    EXPECT_EQ(lexer.GetModes(), std::vector<int>{lmStatement});
+    EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
+}
+
+TEST(RCTokenSource, EmptyOrMissingFiles) {
+    CTestApp app;
+    CTempDir dir;
+    WriteFileBytes(dir.File("empty.rc"), "");
+    WriteFileBytes(dir.File("comment.inc"), "// nothing but a comment\n");
+    try {
+        CRCInput::FromFile(dir.File("empty.rc"));
+        FAIL();
+    } catch (const CParseKitException& e) {
+        EXPECT_EQ(std::string(e.what()), "SSLex0102e: Invalid file length or read error, " + dir.File("empty.rc") + ", 0");
+    }
+    try {
+        CRCInput::FromFile(dir.File("none.rc"));
+        FAIL();
+    } catch (const CParseKitException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("SSLex0101e: Error opening file, " + dir.File("none.rc") + ", ", 0), 0u);
+    }
+    // An included file without tokens gives the look-ahead back at once.
+    CRCLexer lexer;
+    CRCTokenSource source(lexer, CRCInput::FromText("#include \"comment.inc\"\nX Y \"z\"\n", "m.rc"));
+    CRCLexemePtr l;
+    for (int i = 0; i < 4; ++i)
+        l = source.Next();
+    EXPECT_EQ(l->token, RCT_END_QUOTE);
+    CRCLexemePtr ahead = source.Next();
+    EXPECT_EQ(ahead->token, RCT_ID);
+    l = source.PushInclude(CRCInput::FromFile(dir.File("comment.inc")), ahead);
+    EXPECT_EQ(l, ahead);
+    EXPECT_EQ(source.Next()->token, RCT_RESOURCE_TYPE);
+}

@@ -10,6 +10,10 @@ using LONG = std::int32_t;
 using BOOL = std::int32_t;
 using LCID = std::uint32_t;
 using LANGID = std::uint16_t;
+// Window-message parameters and results.
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
 
 #ifndef TRUE
 #define TRUE 1

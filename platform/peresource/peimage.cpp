@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <unordered_set>
 
 #include "platform/peresource/pemessages.h"
@@ -156,13 +155,17 @@ DWORD ComputePeChecksum(std::span<const std::uint8_t> bytes, std::size_t checkSu
 
 std::unique_ptr<CPeImage> CPeImage::FromFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = FormatPeMessage(kMsgCannotRead, {path});
-        return nullptr;
+    std::vector<std::uint8_t> bytes;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (in) {
+        const std::streamoff size = in.tellg();
+        if (size >= 0) {
+            bytes.resize(std::size_t(size));
+            in.seekg(0);
+            in.read(reinterpret_cast<char*>(bytes.data()), size);
+        }
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    if (!in) {
         error = FormatPeMessage(kMsgCannotRead, {path});
         return nullptr;
     }

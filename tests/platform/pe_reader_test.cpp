@@ -2,6 +2,7 @@
 // and its refusal of damaged modules.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "pe_support.h"
@@ -104,9 +105,11 @@ TEST(PeReader, WineModulesListAsWrestoolDoes)
     auto modules = petest::WineModules();
     if (modules.empty())
         GTEST_SKIP() << "wine's Windows modules are not installed";
-    // A spread sample: every 17th module, and a few rich in resources.
+    // A spread sample: every 17th module, and a few rich in resources (every module when
+    // TRAMVIK_PE_ALL_MODULES is set).
+    const std::size_t step = std::getenv("TRAMVIK_PE_ALL_MODULES") ? 1 : 17;
     std::vector<std::string> sample;
-    for (std::size_t i = 0; i < modules.size(); i += 17)
+    for (std::size_t i = 0; i < modules.size(); i += step)
         sample.push_back(modules[i]);
     for (const char* name : {"comctl32.dll", "shell32.dll", "user32.dll", "notepad.exe", "regedit.exe"})
         for (const auto& m : modules)

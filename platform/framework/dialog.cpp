@@ -1,0 +1,170 @@
+#include "platform/framework/dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+CDialogUnits::CDialogUnits(const QFont& font) {
+    QFontMetrics fm(font);
+    int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    baseX_ = std::max(1, (width / 26 + 1) / 2);
+    baseY_ = std::max(1, fm.height());
+}
+
+QSize CreateDialogControls(QWidget* parent, const CDlgTemplate& tmpl, CCmdTarget* target) {
+    QFont font(tmpl.fontFace, tmpl.pointSize);
+    parent->setFont(font);
+    CDialogUnits du(font);
+    for (const CDlgControl& c : tmpl.controls) {
+        QWidget* w = nullptr;
+        if (c.make) {
+            w = c.make(parent);
+        } else {
+            switch (c.kind) {
+            case CtlKind::Static: w = new QLabel(c.text, parent); break;
+            case CtlKind::Picture: w = new QLabel(parent); break;
+            case CtlKind::Button:
+            case CtlKind::DefButton: {
+                auto* b = new QPushButton(c.text, parent);
+                b->setAutoDefault(false);
+                if (c.kind == CtlKind::DefButton) b->setDefault(true);
+                if (target) {
+                    int id = c.id;
+                    QObject::connect(b, &QPushButton::clicked, b,
+                                     [target, id] { target->OnCmdMsg(UINT(id), CmdCode::Command, nullptr); });
+                }
+                w = b;
+                break;
+            }
+            case CtlKind::CheckBox: w = new QCheckBox(c.text, parent); break;
+            case CtlKind::Radio: w = new QRadioButton(c.text, parent); break;
+            case CtlKind::GroupBox: w = new QGroupBox(c.text, parent); break;
+            case CtlKind::Edit: w = new QLineEdit(c.text, parent); break;
+            case CtlKind::MultiEdit: w = new QPlainTextEdit(c.text, parent); break;
+            case CtlKind::ListBox: w = new QListWidget(parent); break;
+            case CtlKind::ComboBox: {
+                auto* cb = new QComboBox(parent);
+                cb->setEditable(true);
+                w = cb;
+                break;
+            }
+            case CtlKind::DropList: w = new QComboBox(parent); break;
+            case CtlKind::Progress: w = new QProgressBar(parent); break;
+            case CtlKind::Custom: break;
+            }
+        }
+        if (!w) continue;
+        if (w->parentWidget() != parent) w->setParent(parent);
+        SetDlgCtrlID(w, c.id);
+        CRect r = du.MapDialogRect(CRect(c.x, c.y, c.x + c.cx, c.y + c.cy));
+        // Combo boxes are given with the height of their dropped list; the closed box keeps its own.
+        int h = (c.kind == CtlKind::ComboBox || c.kind == CtlKind::DropList) ? w->sizeHint().height() : r.Height();
+        w->setGeometry(r.left, r.top, r.Width(), h);
+        w->show();
+    }
+    return QSize(du.X(tmpl.cx), du.Y(tmpl.cy));
+}
+
+// ---- CDialog ---------------------------------------------------------------------------------------------------
+
+CDialog::CDialog(UINT templateId, QWidget* parent) : CWndT<QDialog>(parent), templateId_(templateId) {
+    OnCommand(IDOK, [this] { OnOK(); });
+    OnCommand(IDCANCEL, [this] { OnCancel(); });
+}
+
+CDialog::~CDialog() = default;
+
+void CDialog::InitOnce() {
+    if (initialized_) return;
+    initialized_ = true;
+    if (!template_.controls.empty() || template_.cx > 0) {
+        QSize size = CreateDialogControls(this, template_, this);
+        if (!template_.caption.isEmpty()) setWindowTitle(template_.caption);
+        if (size.isValid() && !size.isEmpty()) resize(size);
+    }
+    OnInitDialog();
+}
+
+int CDialog::DoModal() {
+    InitOnce();
+    return exec();
+}
+
+bool CDialog::Create() {
+    InitOnce();
+    show();
+    return true;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(true)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int result) { done(result); }
+
+void CDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    OnSize(isMinimized() ? SIZE_MINIMIZED : isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, event->size().width(),
+           event->size().height());
+}
+
+// ---- CFormView -------------------------------------------------------------------------------------------------
+
+CFormView::CFormView(UINT templateId, QWidget* parent)
+    : CView(parent), templateId_(templateId), scroll_(new QScrollArea(this)), form_(new QWidget) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(false);
+    scroll_->setWidget(form_);
+}
+
+CFormView::~CFormView() = default;
+
+void CFormView::SetFormTemplate(const CDlgTemplate& tmpl) {
+    QSize size = CreateDialogControls(form_, tmpl, this);
+    SetFormSize(size);
+}
+
+void CFormView::SetFormSize(const QSize& size) {
+    formSize_ = size;
+    form_->resize(size.expandedTo(scroll_->viewport()->size()));
+    OnCreateForm(size.width(), size.height());
+}
+
+void CFormView::ResizeParentToFit() {
+    CMDIChildWnd* frame = GetParentFrame();
+    if (!frame || formSize_.isEmpty()) return;
+    QSize delta = formSize_ - size();
+    QWidget* outer = frame->GetSubWindow() ? static_cast<QWidget*>(frame->GetSubWindow()) : frame;
+    outer->resize(outer->size() + delta);
+}
+
+void CFormView::resizeEvent(QResizeEvent* event) {
+    CView::resizeEvent(event);
+    // The scroll area lays out first; the form takes the larger of the shown area and its own size.
+    QSize inner = event->size();
+    bool hbar = inner.width() < formSize_.width();
+    bool vbar = inner.height() < formSize_.height();
+    if (hbar) inner.rheight() -= scroll_->horizontalScrollBar()->sizeHint().height();
+    if (vbar) inner.rwidth() -= scroll_->verticalScrollBar()->sizeHint().width();
+    form_->resize(inner.expandedTo(formSize_));
+    UINT type = window()->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+    OnSize(type, inner.width(), inner.height());
+}

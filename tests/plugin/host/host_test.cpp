@@ -322,6 +322,14 @@ TEST_F(ParserTest, LanguageFilter)
     EXPECT_EQ(records(0x0809, PARSE_IGNORE_SUBLANGUAGE), std::vector<DWORD>{0x0409});
     EXPECT_TRUE(records(0x0809, 0).empty());
     EXPECT_EQ(records(0x0407, 0), std::vector<DWORD>{0x0407});
+    // Single icon images are read whatever their language; their group is filtered and reported.
+    auto* container = static_cast<CContainerWin32*>(Parse({*module}, 0x0407, 0)->GetHead());
+    EXPECT_FALSE(FindItem(FindType(container, 3), 1)->m_lstRecords.IsEmpty());
+    EXPECT_TRUE(FindItem(FindType(container, 14), 300)->m_lstRecords.IsEmpty());
+    int groupEntries = 0;
+    for (CParseReportEntry* e : container->m_pResults->m_lstReport)
+        groupEntries += e->m_strType == "Icon" && e->m_strName == "300" && e->m_bParsed == 0 && e->m_bValid == 1;
+    EXPECT_EQ(groupEntries, 1);
     EXPECT_EQ(records(0x0409, PARSE_ANY_LANGUAGE), (std::vector<DWORD>{0x0407, 0x0409, 0x0419}));
 }
 

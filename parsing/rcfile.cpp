@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "parsing/parseexceptions.h"
+#include "model/logging.h"
 #include "parsing/parsemessages.h"
 
 namespace {
@@ -25,15 +26,21 @@ bool MakeFolders(const std::string& folder) {
     return std::filesystem::is_directory(folder, ec);
 }
 
-void ReportFileProblem(const std::string& text) { ReportParseMessage(text, sevNote); }
+void ReportFileProblem(const std::string& text) { ReportParseError(text, sevNote); }
 
 } // namespace
 
 CRCFile::CRCFile(const std::string& path, bool reading) : path_(path), reading_(reading) {
     if (reading) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            std::string err = std::strerror(errno);
+        std::error_code ec;
+        std::ifstream in;
+        int code = EISDIR; // a folder opens as a stream on this system but cannot be read
+        if (!std::filesystem::is_directory(path, ec)) {
+            in.open(path, std::ios::binary);
+            code = errno;
+        }
+        if (!in.is_open()) {
+            std::string err = std::strerror(code);
             ReportFileProblem(FormatParseText("File error: could not open the input file %s. %s", path.c_str(),
                                               err.substr(0, 511).c_str()));
             throw CParseFileException(CParseFileException::fileNotFound, path, err);
@@ -49,7 +56,7 @@ CRCFile::CRCFile(const std::string& path, bool reading) : path_(path), reading_(
         out_ = std::fopen(path.c_str(), "wb");
         if (!out_) {
             std::string err = std::strerror(errno);
-            LogParseMessage(FormatParseText("File error: could not open the output file %s. %s", path.c_str(),
+            LogMessage(FormatParseText("File error: could not open the output file %s. %s", path.c_str(),
                                             err.substr(0, 511).c_str()));
             throw CParseFileException(CParseFileException::accessDenied, path, err);
         }
@@ -83,12 +90,12 @@ bool CRCFile::ReadToLine(std::string& text, int line) {
         return false;
     text = TakeBom();
     if (line < line_) {
-        ReportParseMessage(FormatParseText("Line %d has already been read - current line is %d.\n", line, line_), sevBug);
+        ReportParseError(FormatParseText("Line %d has already been read - current line is %d.\n", line, line_), sevBug);
         return false;
     }
     while (line_ < line) {
         if (pos_ >= data_.size()) {
-            ReportParseMessage(FormatParseText("Unexpected End of File in %s. This file does not contain %d lines!",
+            ReportParseError(FormatParseText("Unexpected End of File in %s. This file does not contain %d lines!",
                                                path_.c_str(), line),
                                sevBug);
             return false;
@@ -108,7 +115,7 @@ bool CRCFile::ReadToChar(std::string& text, int character) {
         return false;
     text = TakeBom();
     if (character < char_) {
-        ReportParseMessage(FormatParseText("Character %d on line %d has already been read - current offset is %d.\n",
+        ReportParseError(FormatParseText("Character %d on line %d has already been read - current offset is %d.\n",
                                            character, line_, char_),
                            sevBug);
         return false;
@@ -118,7 +125,7 @@ bool CRCFile::ReadToChar(std::string& text, int character) {
     size_t contentEnd, nextLine;
     LineBounds(contentEnd, nextLine);
     if (pos_ >= data_.size()) {
-        ReportParseMessage(FormatParseText("Unexpected End of File in %s. Line %d does not contain %d characters!\n",
+        ReportParseError(FormatParseText("Unexpected End of File in %s. Line %d does not contain %d characters!\n",
                                            path_.c_str(), line_, character),
                            sevBug);
         return false;
@@ -136,12 +143,12 @@ bool CRCFile::ReadToChar(std::string& text, int character) {
     pos_ = nextLine;
     if (nextLine == contentEnd) { // the file ended without a line end
         char_ += static_cast<int>(available);
-        ReportParseMessage(FormatParseText("Unexpected End of File in %s. Line %d does not contain %d characters!\n",
+        ReportParseError(FormatParseText("Unexpected End of File in %s. Line %d does not contain %d characters!\n",
                                            path_.c_str(), line_, character),
                            sevBug);
         return false;
     }
-    ReportParseMessage(FormatParseText("Line %d does not contain %d characters!\n", line_, character), sevBug);
+    ReportParseError(FormatParseText("Line %d does not contain %d characters!\n", line_, character), sevBug);
     ++line_;
     char_ = 1;
     return false;
@@ -199,15 +206,4 @@ bool CRCFile::WriteString(const std::string& text) {
         pendingCr_ = (c == '\r');
     }
     return std::fwrite(converted.data(), 1, converted.size(), out_) == converted.size();
-}
-
-int CountFileLines(const std::string& path) {
-    try {
-        CRCFile file(path, true);
-        if (!file.ReadToEnd())
-            return -1;
-        return file.GetLine();
-    } catch (const CParseFileException&) {
-        return -1;
-    }
 }

@@ -61,6 +61,3 @@ private:
     int line_ = 1;
     int char_ = 1;
 };
-
-// One more than the number of lines of the file; -1 when it cannot be read.
-int CountFileLines(const std::string& path);

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "model/logging.h"
+#include "model/textpiece.h"
 #include "parsing/parseexceptions.h"
 #include "parsing/parsemessages.h"
 #include "parsing/rcscannerapi.h"
@@ -45,6 +47,11 @@ std::unique_ptr<CRCInput> CRCInput::FromFile(const std::string& path) {
                                                  static_cast<long>(err)));
     }
     std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (raw.size() >= 2 && ((static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) ||
+                            (static_cast<unsigned char>(raw[0]) == 0xFE && static_cast<unsigned char>(raw[1]) == 0xFF)))
+        throw CParseKitException(FormatParseText("%s is stored as UTF-16 text, which the script reader does not read; "
+                                                 "save it as UTF-8 or ANSI text",
+                                                 path.c_str()));
     if (in.bad() || raw.empty())
         throw CParseKitException(FormatParseText("SSLex0102e: Invalid file length or read error, %s, %ld",
                                                  path.c_str(), static_cast<long>(raw.size())));
@@ -264,14 +271,18 @@ void CRCLexer::ResumeMode() {
 
 bool CRCLexer::OnError(const CRCLexeme& rejected) {
     ++errorCount_;
-    CParseLocation where;
-    where.file = input_ ? input_->GetPath() : std::string();
-    where.startLine = where.endLine = tokenLine_;
-    where.startChar = tokenColumn_;
-    where.endChar = tokenColumn_ + static_cast<int>(rejected.text.size());
-    ReportParseMessage(FormatParseText("Unexpected character: %s\n", rejected.text.c_str()), sevError, &where);
+    CTextToken token;
+    token.text = rejected.text;
+    token.line = static_cast<std::uint32_t>(tokenLine_);
+    token.column = static_cast<std::uint32_t>(tokenColumn_);
+    CTextPiece piece(token);
+    if (input_ && !input_->fileKey && !input_->GetPath().empty())
+        input_->fileKey = static_cast<int>(GetFileKey(input_->GetPath()));
+    if (input_)
+        piece.SetFileKey(static_cast<DWORD>(input_->fileKey));
+    ReportParseError(FormatParseText("Unexpected character: %s\n", rejected.text.c_str()), sevError, &piece);
     if (errorCount_ > kMaxUnexpectedCharacters) {
-        ReportParseMessage(FormatParseText("Aborting parsing of this file. More than %d unexpected character error(s).",
+        ReportParseError(FormatParseText("Aborting parsing of this file. More than %d unexpected character error(s).",
                                            kMaxUnexpectedCharacters),
                            sevNote);
         return true;

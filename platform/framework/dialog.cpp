@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -68,6 +69,10 @@ QSize CreateDialogControls(QWidget* parent, const CDlgTemplate& tmpl, CCmdTarget
         if (!w) continue;
         if (w->parentWidget() != parent) w->setParent(parent);
         SetDlgCtrlID(w, c.id);
+        if (c.make && c.cx == 0 && c.cy == 0) { // a made control without a size keeps its own geometry
+            w->show();
+            continue;
+        }
         CRect r = du.MapDialogRect(CRect(c.x, c.y, c.x + c.cx, c.y + c.cy));
         // Combo boxes are given with the height of their dropped list; the closed box keeps its own.
         int h = (c.kind == CtlKind::ComboBox || c.kind == CtlKind::DropList) ? w->sizeHint().height() : r.Height();
@@ -151,6 +156,7 @@ void CFormView::SetFormSize(const QSize& size) {
 void CFormView::ResizeParentToFit() {
     CMDIChildWnd* frame = GetParentFrame();
     if (!frame || formSize_.isEmpty()) return;
+    if (frame->layout()) frame->layout()->activate();
     QSize delta = formSize_ - size();
     QWidget* outer = frame->GetSubWindow() ? static_cast<QWidget*>(frame->GetSubWindow()) : frame;
     outer->resize(outer->size() + delta);

@@ -37,6 +37,7 @@ struct CDlgControl {
     QString text;
     int x = 0, y = 0, cx = 0, cy = 0; // dialog units
     // For CtlKind::Custom (or to replace the standard widget): makes the widget as a child of `parent`.
+    // A made control whose template size is 0 by 0 keeps the geometry the factory gave it.
     std::function<QWidget*(QWidget* parent)> make;
 };
 

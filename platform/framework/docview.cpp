@@ -155,6 +155,13 @@ void CMDIChildWnd::SetTitle(const QString& title) {
 }
 
 void CMDIChildWnd::InitialUpdateFrame(CDocument* document, bool makeVisible) {
+    if (document) SetTitle(document->GetTitle());
+    // Shown first, so that the views have their sizes when their initial update runs.
+    if (makeVisible) {
+        if (QMdiSubWindow* sub = GetSubWindow()) sub->show();
+        show();
+        if (layout()) layout()->activate();
+    }
     if (!initialUpdated_) {
         initialUpdated_ = true;
         std::vector<CView*> views;
@@ -162,12 +169,7 @@ void CMDIChildWnd::InitialUpdateFrame(CDocument* document, bool makeVisible) {
             if (v->GetParentFrame() == this) views.push_back(v);
         for (CView* v : views) v->OnInitialUpdate();
     }
-    if (document) SetTitle(document->GetTitle());
-    if (makeVisible) {
-        if (QMdiSubWindow* sub = GetSubWindow()) sub->show();
-        show();
-        MDIActivate();
-    }
+    if (makeVisible) MDIActivate();
 }
 
 bool CMDIChildWnd::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {

@@ -27,12 +27,21 @@ QString CommandPromptFromString(const std::string& entry) {
     return nl == std::string::npos ? QString() : QString::fromUtf8(entry.substr(nl + 1));
 }
 
+void SetCommandText(QAction* action, const QString& text) {
+    action->setText(text);
+    QString plain = text.section(QLatin1Char('\t'), 0, 0);
+    plain.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    plain.remove(QLatin1Char('&'));
+    plain.replace(QLatin1String("\x01"), QLatin1String("&"));
+    action->setIconText(plain);
+}
+
 QAction* CCommandActions::Get(UINT id) {
     if (QAction* a = Find(id)) return a;
     auto* a = new QAction(this);
     if (HasResString(id)) {
         std::string s = LoadResString(id);
-        a->setText(CommandTextFromString(s));
+        SetCommandText(a, CommandTextFromString(s));
         a->setStatusTip(CommandPromptFromString(s));
     }
     a->setEnabled(false);
@@ -64,7 +73,7 @@ void CCommandActions::UpdateAll() {
             a->setCheckable(true);
             a->setChecked(*ui.checked);
         }
-        if (ui.text) a->setText(*ui.text);
+        if (ui.text) SetCommandText(a, *ui.text);
     }
 }
 
@@ -265,7 +274,7 @@ void Fill(QMenu* menu, const std::vector<MenuNode>& nodes, CCommandActions& acti
             Fill(sub, n.children, actions);
         } else {
             QAction* a = actions.Get(n.id);
-            if (!n.text.isEmpty()) a->setText(n.text);
+            if (!n.text.isEmpty()) SetCommandText(a, n.text);
             menu->addAction(a);
         }
     }
@@ -287,7 +296,7 @@ bool BuildMenuBar(QMenuBar* bar, std::string_view description, CCommandActions& 
             Fill(m, n.children, actions);
         } else if (!n.separator) {
             QAction* a = actions.Get(n.id);
-            if (!n.text.isEmpty()) a->setText(n.text);
+            if (!n.text.isEmpty()) SetCommandText(a, n.text);
             bar->addAction(a);
         }
     }

@@ -59,6 +59,9 @@ private:
 QString CommandTextFromString(const std::string& entry);
 QString CommandPromptFromString(const std::string& entry);
 
+// Sets an action's menu text and the plain text its tool bar button shows (no '&', no shortcut part).
+void SetCommandText(QAction* action, const QString& text);
+
 // Fills a menu bar with the top-level popups of a description. False (with a message) on a syntax error.
 bool BuildMenuBar(QMenuBar* bar, std::string_view description, CCommandActions& actions,
                   std::string* error = nullptr);

@@ -73,7 +73,7 @@ bool ReadControl(CByteReader& r, CONTROL& c, bool extended, UINT codePage)
 
 } // namespace
 
-BOOL CDialogWin32::Load(const CResId&, const BYTE* data, DWORD size)
+BOOL CDialogWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
 {
     delete[] m_pData;
     m_pData = CopyOwnedBlock(data, size);
@@ -121,7 +121,7 @@ BOOL CDialogWin32::Load(const CResId&, const BYTE* data, DWORD size)
     return TRUE;
 }
 
-UINT CDialogWin32::Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
+UINT CDialogWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
 {
     const std::size_t total = std::size_t(m_nRetry) * kBuildBufferStep;
     BYTE* start = AllocBuildBuffer(heap, total, buffer);

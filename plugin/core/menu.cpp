@@ -14,7 +14,7 @@ constexpr int kMaxMenuDepth = 256;
 
 } // namespace
 
-BOOL CMenuWin32::Load(const CResId&, const BYTE* data, DWORD size)
+BOOL CMenuWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
 {
     if (m_pItems) {
         m_pItems->DeleteElements();
@@ -137,7 +137,7 @@ void WriteItems(CByteWriter& w, const T_LST_MENUITEM& items, bool extended, UINT
 
 } // namespace
 
-UINT CMenuWin32::Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
+UINT CMenuWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
 {
     const std::size_t total = std::size_t(m_nRetry) * kBuildBufferStep;
     BYTE* start = AllocBuildBuffer(heap, total, buffer);

@@ -326,11 +326,11 @@ BOOL DeleteRecordResources(T_LST_RES_CONTAINER* list, std::string* error)
 
 using namespace kestrum;
 
-BOOL CContainerWin32::Parse(const std::string& path)
+BOOL CContainerWin32::ParseModule(const std::string& path)
 {
     if (m_strPath.empty())
         m_strPath = path;
-    ParseModule(*this, path);
+    kestrum::ParseModule(*this, path);
     return TRUE;
 }
 

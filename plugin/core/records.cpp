@@ -8,17 +8,9 @@
 
 using namespace kestrum;
 
-CContainerBase::~CContainerBase() = default;
-
-CResWin32Base::~CResWin32Base() { delete[] m_pData; }
-
 CResWin32Item::~CResWin32Item() { m_lstRecords.DeleteElements(); }
 
 CResWin32Type::~CResWin32Type() { m_lstItems.DeleteElements(); }
-
-CContainerWin32::~CContainerWin32() { m_lstTypes.DeleteElements(); }
-
-CParseResults::~CParseResults() { Clear(); }
 
 void CParseResults::Clear()
 {
@@ -26,18 +18,9 @@ void CParseResults::Clear()
     m_lstReport.DeleteElements();
 }
 
-CResourceWin32::~CResourceWin32() = default;
-
-CContainerBase* CResourceWin32::GetContainer() const
-{
-    if (!m_pItem || !m_pItem->m_pType)
-        return nullptr;
-    return m_pItem->m_pType->m_pContainer;
-}
-
 namespace {
 
-BOOL LoadRaw(CResWin32Base& record, const BYTE* data, DWORD size, DWORD& sizeField)
+BOOL LoadBytes(CResWin32Base& record, const BYTE* data, DWORD size, DWORD& sizeField)
 {
     delete[] record.m_pData;
     record.m_pData = CopyOwnedBlock(data, size);
@@ -45,7 +28,7 @@ BOOL LoadRaw(CResWin32Base& record, const BYTE* data, DWORD size, DWORD& sizeFie
     return TRUE;
 }
 
-UINT BuildRaw(const BYTE* data, DWORD stored, BYTE** buffer, DWORD* size, CPrivateHeap* heap)
+UINT BuildBytes(const BYTE* data, DWORD stored, BYTE** buffer, DWORD* size, CPrivateHeap* heap)
 {
     BYTE* start = AllocBuildBuffer(heap, std::size_t(stored) + 4, buffer);
     if (!start)
@@ -58,39 +41,22 @@ UINT BuildRaw(const BYTE* data, DWORD stored, BYTE** buffer, DWORD* size, CPriva
 
 } // namespace
 
-BOOL CResourceWin32::Load(const CResId&, const BYTE* data, DWORD size) { return LoadRaw(*this, data, size, m_nSize); }
+BOOL CResourceWin32::LoadRaw(const CResId&, const BYTE* data, DWORD size) { return LoadBytes(*this, data, size, m_nSize); }
 
-UINT CResourceWin32::Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
+UINT CResourceWin32::BuildRaw(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
 {
-    return BuildRaw(m_pData, m_nSize, buffer, size, heap);
+    return BuildBytes(m_pData, m_nSize, buffer, size, heap);
 }
 
-BOOL CImageWin32::Load(const CResId&, const BYTE* data, DWORD size) { return LoadRaw(*this, data, size, m_nImageSize); }
+BOOL CImageWin32::LoadImage(const CResId&, const BYTE* data, DWORD size) { return LoadBytes(*this, data, size, m_nImageSize); }
 
-UINT CImageWin32::Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
+UINT CImageWin32::BuildImage(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
 {
-    return BuildRaw(m_pData, m_nImageSize, buffer, size, heap);
+    return BuildBytes(m_pData, m_nImageSize, buffer, size, heap);
 }
 
 CONTROL::~CONTROL() { delete[] m_pExtra; }
 
-CDialogWin32::~CDialogWin32() { m_lstControls.DeleteElements(); }
-
-MENUITEM::~MENUITEM()
-{
-    if (m_pChildren) {
-        m_pChildren->DeleteElements();
-        delete m_pChildren;
-    }
-}
-
-CMenuWin32::~CMenuWin32()
-{
-    if (m_pItems) {
-        m_pItems->DeleteElements();
-        delete m_pItems;
-    }
-}
 
 KEYDATA::~KEYDATA()
 {
@@ -119,7 +85,7 @@ bool IsNeutral(DWORD language)
 
 } // namespace
 
-CResWin32Base* CContainerWin32::Find(const CResId& type, const CResId& name, DWORD language, DWORD flags)
+CResWin32Base* CContainerWin32::FindRecord(const CResId& type, const CResId& name, DWORD language, DWORD flags)
 {
     for (CResWin32Type* t : m_lstTypes) {
         if (!SameId(t->m_bNumeric, t->m_nId, t->m_strName, type))
@@ -137,7 +103,7 @@ CResWin32Base* CContainerWin32::Find(const CResId& type, const CResId& name, DWO
     return nullptr;
 }
 
-void CContainerWin32::Enumerate(EnumRecordsProc callback, void* user)
+void CContainerWin32::EnumerateRecords(EnumRecordsProc callback, void* user)
 {
     if (!callback)
         return;

@@ -6,7 +6,7 @@
 
 using namespace kestrum;
 
-BOOL CStringRes::Load(const CResId& name, const BYTE* data, DWORD size)
+BOOL CStringRes::LoadBlock(const CResId& name, const BYTE* data, DWORD size)
 {
     m_nBlock = name.m_bNumeric ? name.m_nId : 0;
     m_wCount = 0;
@@ -35,7 +35,7 @@ BOOL CStringRes::Load(const CResId& name, const BYTE* data, DWORD size)
     return TRUE;
 }
 
-UINT CStringRes::Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
+UINT CStringRes::BuildBlock(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
 {
     const std::size_t total = std::size_t(m_nRetry) * kBuildBufferStep;
     BYTE* start = AllocBuildBuffer(heap, total, buffer);

@@ -41,6 +41,7 @@ bool ReadNode(CByteReader& r, std::size_t limit, KEYDATA& node, int level, UINT 
             const std::size_t units = std::min<std::size_t>(valueLength, room);
             if (units > 0 && !n.CountedText(units, node.m_strValue, codePage))
                 return false;
+            node.m_bEmptyWithTerminator = units > 0 && node.m_strValue.empty() ? 1 : 0;
         } else {
             const std::size_t room = n.Pos() < length ? length - n.Pos() : 0;
             const std::size_t bytes = std::min<std::size_t>(valueLength, room);
@@ -51,14 +52,20 @@ bool ReadNode(CByteReader& r, std::size_t limit, KEYDATA& node, int level, UINT 
     }
     n.AlignDword();
     if (level < 3) {
+        std::size_t lastChildEnd = 0;
         while (n.Pos() + 6 <= length) {
             auto* child = new KEYDATA;
             if (!node.m_pChildren)
                 node.m_pChildren = new T_LST_KEYDATA;
             node.m_pChildren->AddTail(child);
+            const std::size_t childStart = n.Pos();
+            WORD childLength = 0;
+            n.PeekWord(childLength);
             if (!ReadNode(n, length, *child, level + 1, codePage))
                 return false;
+            lastChildEnd = childStart + childLength;
         }
+        node.m_bLengthWithPadding = lastChildEnd != 0 && length > lastChildEnd ? 1 : 0;
     }
     r.Seek(end);
     r.AlignDword();
@@ -90,6 +97,9 @@ void WriteNode(CByteWriter& w, const KEYDATA& node, bool root, UINT codePage)
                 const std::size_t before = w.Pos();
                 w.Text(node.m_strValue, codePage);
                 valueLength = WORD((w.Pos() - before) / 2);
+            } else if (node.m_bEmptyWithTerminator) {
+                w.Word(0);
+                valueLength = 1;
             }
         } else if (node.m_pValue && node.m_nValueSize > 0) {
             w.Bytes(node.m_pValue, node.m_nValueSize);
@@ -103,6 +113,8 @@ void WriteNode(CByteWriter& w, const KEYDATA& node, bool root, UINT codePage)
             WriteNode(w, *child, false, codePage);
         }
     }
+    if (hasChildren && node.m_bLengthWithPadding)
+        w.AlignDword();
     if (w.Overflow())
         return;
     w.PatchWord(start, WORD(w.Pos() - start));
@@ -111,7 +123,7 @@ void WriteNode(CByteWriter& w, const KEYDATA& node, bool root, UINT codePage)
 
 } // namespace
 
-BOOL CVersionWin32::Load(const CResId&, const BYTE* data, DWORD size)
+BOOL CVersionWin32::LoadTree(const CResId&, const BYTE* data, DWORD size)
 {
     const UINT codePage = RecordCodePage(m_nLanguage);
     CByteReader r(data, data ? size : 0);
@@ -122,7 +134,7 @@ BOOL CVersionWin32::Load(const CResId&, const BYTE* data, DWORD size)
     return TRUE;
 }
 
-UINT CVersionWin32::Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
+UINT CVersionWin32::BuildTree(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
 {
     const std::size_t total = std::size_t(m_nRetry) * kBuildBufferStep;
     BYTE* start = AllocBuildBuffer(heap, total, buffer);

@@ -8,6 +8,10 @@
 // record's language; raw blocks are allocated with operator new[] (IParse::AllocBuffer) and owned by
 // the record that holds them.
 //
+// Every virtual operation of a record is defined in this header (the codecs behind them are plug-in code
+// reached through the records' own vtables), so that the program, which never constructs a record, needs
+// none of the plug-in's code to be linked.
+//
 // A parsed module is a tree:
 //   T_LST_RES_CONTAINER -> CContainerWin32 (module) -> CResWin32Type (type) -> CResWin32Item (name)
 //   -> one record per language (a CResourceWin32 subclass chosen by the numeric type).
@@ -120,7 +124,7 @@ public:
     CContainerBase() = default;
     CContainerBase(const CContainerBase&) = delete;
     CContainerBase& operator=(const CContainerBase&) = delete;
-    virtual ~CContainerBase();
+    virtual ~CContainerBase() = default;
     virtual BOOL Parse(const std::string& path) = 0;
     // The record of (type, name) in `language`; with flags bit 0 also a neutral-language record.
     virtual CResWin32Base* Find(const CResId& type, const CResId& name, DWORD language, DWORD flags) = 0;
@@ -139,7 +143,7 @@ public:
     CResWin32Base() = default;
     CResWin32Base(const CResWin32Base&) = delete;
     CResWin32Base& operator=(const CResWin32Base&) = delete;
-    virtual ~CResWin32Base();
+    virtual ~CResWin32Base() { delete[] m_pData; }
     // The container that owns the record (through its item and type).
     virtual CContainerBase* GetContainer() const = 0;
     // Decodes `size` bytes of resource data. FALSE when the data is malformed (the record is then
@@ -199,12 +203,19 @@ class T_LST_RES_CONTAINER : public CTypedPtrList<CContainerBase> {};
 class CContainerWin32 : public CContainerBase {
 public:
     CContainerWin32() = default;
-    ~CContainerWin32() override;
-    BOOL Parse(const std::string& path) override;
+    ~CContainerWin32() override { m_lstTypes.DeleteElements(); }
+    BOOL Parse(const std::string& path) override { return ParseModule(path); }
+    CResWin32Base* Find(const CResId& type, const CResId& name, DWORD language, DWORD flags) override
+    {
+        return FindRecord(type, name, language, flags);
+    }
+    void Enumerate(EnumRecordsProc callback, void* user) override { EnumerateRecords(callback, user); }
     // The reduced parse: icon and cursor images and groups only.
     BOOL ParseIconsAndCursors(const std::string& path);
-    CResWin32Base* Find(const CResId& type, const CResId& name, DWORD language, DWORD flags) override;
-    void Enumerate(EnumRecordsProc callback, void* user) override;
+    // Plug-in code behind the virtual operations.
+    BOOL ParseModule(const std::string& path);
+    CResWin32Base* FindRecord(const CResId& type, const CResId& name, DWORD language, DWORD flags);
+    void EnumerateRecords(EnumRecordsProc callback, void* user);
 
     CTypedPtrList<CResWin32Type> m_lstTypes;
     CParseResults* m_pResults = nullptr; // the parse that made the container (none when made by name)
@@ -216,7 +227,7 @@ public:
     CParseResults() = default;
     CParseResults(const CParseResults&) = delete;
     CParseResults& operator=(const CParseResults&) = delete;
-    virtual ~CParseResults();
+    virtual ~CParseResults() { Clear(); }
     void Clear();
     BOOL ParseFiles(const std::vector<std::string>& files, DWORD language, DWORD language2, DWORD flags);
     BOOL ParseIconsAndCursors(const std::vector<std::string>& files);
@@ -232,10 +243,14 @@ public:
 class CResourceWin32 : public CResWin32Base {
 public:
     CResourceWin32() = default;
-    ~CResourceWin32() override;
-    CContainerBase* GetContainer() const override;
-    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override;
-    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override;
+    CContainerBase* GetContainer() const override
+    {
+        return m_pItem && m_pItem->m_pType ? m_pItem->m_pType->m_pContainer : nullptr;
+    }
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override { return LoadRaw(name, data, size); }
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override { return BuildRaw(buffer, size, heap); }
+    BOOL LoadRaw(const CResId& name, const BYTE* data, DWORD size);
+    UINT BuildRaw(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 
     CParseReportEntry* m_pReportEntry = nullptr;
     DWORD m_nSize = 0;                 // byte count of m_pData for the raw kinds
@@ -248,8 +263,10 @@ class CDlgInitWin32 : public CResourceWin32 {};     // 240: raw bytes
 // The image records keep their byte count in m_nImageSize (m_nSize stays 0).
 class CImageWin32 : public CResourceWin32 {
 public:
-    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override;
-    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override;
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override { return LoadImage(name, data, size); }
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override { return BuildImage(buffer, size, heap); }
+    BOOL LoadImage(const CResId& name, const BYTE* data, DWORD size);
+    UINT BuildImage(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
     DWORD m_nImageSize = 0;
 };
 class CBitmapWin32 : public CImageWin32 {};       // 2
@@ -287,9 +304,11 @@ public:
 class CDialogWin32 : public CResourceWin32 {
 public:
     CDialogWin32() = default;
-    ~CDialogWin32() override;
-    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override;
-    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override;
+    ~CDialogWin32() override { m_lstControls.DeleteElements(); }
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override { return LoadTemplate(name, data, size); }
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override { return BuildTemplate(buffer, size, heap); }
+    BOOL LoadTemplate(const CResId& name, const BYTE* data, DWORD size);
+    UINT BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 
     BOOL m_bClassOrdinal = 0;
     BOOL m_bMenuOrdinal = 0;
@@ -322,7 +341,7 @@ public:
     MENUITEM() = default;
     MENUITEM(const MENUITEM&) = delete;
     MENUITEM& operator=(const MENUITEM&) = delete;
-    virtual ~MENUITEM();
+    inline virtual ~MENUITEM();
 
     std::string m_strText;
     WORD m_wFlags = 0;  // plain: MF_ option word; MENUEX: resource-info word (0x01 popup, 0x80 last)
@@ -338,6 +357,14 @@ public:
 
 class T_LST_MENUITEM : public CTypedPtrList<MENUITEM> {};
 
+inline MENUITEM::~MENUITEM()
+{
+    if (m_pChildren) {
+        m_pChildren->DeleteElements();
+        delete m_pChildren;
+    }
+}
+
 // Menu option bits of a plain menu item.
 inline constexpr WORD MF_POPUP = 0x10;
 inline constexpr WORD MF_END = 0x80;
@@ -349,9 +376,17 @@ inline constexpr WORD MFR_END = 0x80;
 class CMenuWin32 : public CResourceWin32 {
 public:
     CMenuWin32() = default;
-    ~CMenuWin32() override;
-    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override;
-    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override;
+    ~CMenuWin32() override
+    {
+        if (m_pItems) {
+            m_pItems->DeleteElements();
+            delete m_pItems;
+        }
+    }
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override { return LoadTemplate(name, data, size); }
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override { return BuildTemplate(buffer, size, heap); }
+    BOOL LoadTemplate(const CResId& name, const BYTE* data, DWORD size);
+    UINT BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 
     WORD m_bExtended = 0;
     DWORD m_dwHelpID = 0;
@@ -377,8 +412,10 @@ public:
 // 6: one string block of 16 strings.
 class CStringRes : public CResourceWin32 {
 public:
-    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override;
-    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override;
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override { return LoadBlock(name, data, size); }
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override { return BuildBlock(buffer, size, heap); }
+    BOOL LoadBlock(const CResId& name, const BYTE* data, DWORD size);
+    UINT BuildBlock(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 
     DWORD m_nBlock = 0; // block n holds the strings (n - 1) * 16 to (n - 1) * 16 + 15
     WORD m_wCount = 0;  // non-empty strings loaded
@@ -401,6 +438,10 @@ public:
     BYTE* m_pValue = nullptr;    // binary value (owned, new[])
     DWORD m_nValueSize = 0;
     T_LST_KEYDATA* m_pChildren = nullptr; // created on the first child
+    // An empty text value that the resource stored as a lone terminator (written back the same way).
+    BOOL m_bEmptyWithTerminator = 0;
+    // The node's length counted the padding after its last child (compilers differ in this).
+    BOOL m_bLengthWithPadding = 0;
 };
 
 class T_LST_KEYDATA : public CTypedPtrList<KEYDATA> {};
@@ -408,8 +449,10 @@ class T_LST_KEYDATA : public CTypedPtrList<KEYDATA> {};
 // 16: version information; m_root is "VS_VERSION_INFO" with the fixed file information as value.
 class CVersionWin32 : public CResourceWin32 {
 public:
-    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override;
-    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override;
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override { return LoadTree(name, data, size); }
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override { return BuildTree(buffer, size, heap); }
+    BOOL LoadTree(const CResId& name, const BYTE* data, DWORD size);
+    UINT BuildTree(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 
     KEYDATA m_root;
 };

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "parsing/parseexceptions.h"
+#include "model/pathfuncs.h"
 #include "parsing/rcfile.h"
 #include "parsing/rclexer.h"
 #include "tests/parsing/lexdump.h"

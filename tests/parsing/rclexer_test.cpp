@@ -212,6 +212,11 @@ TEST(RCLexer, LanguageStatementTakesNamesAndNumbers) {
     CTestApp app;
     EXPECT_EQ(Numbers(Lex("LANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US\nLANGUAGE 9, 1\nX Y Z\n")),
               (std::vector<int>{RCT_ID, RCT_RESOURCE_TYPE, RCT_IDENTIFIER}));
+    // In the header of a string table or menu it is skipped too.
+    EXPECT_EQ(Numbers(Lex("STRINGTABLE\nLANGUAGE LANG_GERMAN, SUBLANG_GERMAN\nBEGIN\nEND\n"
+                          "M MENU\nLANGUAGE 7,1\nBEGIN\nEND\n")),
+              (std::vector<int>{RCT_STRINGTABLE, RCT_BEGIN_STRINGTABLE, RCT_END_STRINGTABLE, RCT_ID, RCT_MENU,
+                                RCT_BEGIN_MENU, RCT_END_MENU}));
     EXPECT_TRUE(ParseErrors(app).empty());
 }
 
@@ -232,7 +237,7 @@ TEST(RCLexer, UnexpectedCharactersAreReportedAndTheTwentyFirstAborts) {
         ASSERT_EQ(errors.size(), 20u);
         EXPECT_EQ(errors[0], "Error: Unexpected character: @\n");
         ASSERT_EQ(app.output.rows.size(), 20u);
-        EXPECT_EQ(app.output.rows[0].location.value_or(""), "t.rc(3,1)");
+        EXPECT_EQ(app.output.rows[0].location.value_or(""), "line 3, column 1 in t.rc");
     }
     {
         CTestApp app;
@@ -347,6 +352,14 @@ TEST(RCTokenSource, EmptyOrMissingFiles) {
         FAIL();
     } catch (const CParseKitException& e) {
         EXPECT_EQ(std::string(e.what()).rfind("SSLex0101e: Error opening file, " + dir.File("none.rc") + ", ", 0), 0u);
+    }
+    // UTF-16 scripts are refused with a clear message rather than read as noise.
+    WriteFileBytes(dir.File("wide.rc"), std::string("\xFF\xFE/\0/\0", 6));
+    try {
+        CRCInput::FromFile(dir.File("wide.rc"));
+        FAIL();
+    } catch (const CParseKitException& e) {
+        EXPECT_NE(std::string(e.what()).find("UTF-16"), std::string::npos);
     }
     // An included file without tokens gives the look-ahead back at once.
     CRCLexer lexer;

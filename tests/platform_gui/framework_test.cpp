@@ -274,6 +274,7 @@ TEST(Framework, MenusFromDescriptionsAndAccelerators) {
     QList<QAction*> file = tops[0]->menu()->actions();
     ASSERT_EQ(file.size(), 4);
     EXPECT_EQ(file[0]->text(), "&New\tCtrl+N");
+    EXPECT_EQ(file[0]->iconText(), "New"); // what a tool bar button shows
     EXPECT_TRUE(file[1]->isSeparator());
     EXPECT_EQ(file[2]->text(), "7-bit ASCII"); // text from the string table
     EXPECT_EQ(file[2], frame.GetActions().Find(57602));

@@ -1,0 +1,454 @@
+#include "model/dlginit.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/logging.h"
+#include "model/projectinfo.h"
+#include "model/textfuncs.h"
+#include "model/update.h"
+#include "platform/core/resstrings.h"
+
+namespace {
+
+bool ReportNotMatching() { return resmodel::SettingSwitch("Translating", 0); }
+bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
+bool OverwriteWhenPseudoTranslating() { return resmodel::SettingSwitch("PseudoTranslating", 7); }
+
+LCID SourceLcid() {
+    const CProjectInfo* p = GetOpenProjectInfo();
+    return p ? p->GetSourceLcid() : 0;
+}
+
+LCID TargetLcid() {
+    const CProjectInfo* p = GetOpenProjectInfo();
+    return p ? p->GetTargetLcid() : 0;
+}
+
+CTextPiece TextPiece(const std::string& text, int language) {
+    CTextPiece p(language);
+    p.SetText(text);
+    return p;
+}
+
+} // namespace
+
+// --- CDlgInitString ---------------------------------------------------------------------------------
+
+CDlgInitString::CDlgInitString(CResourceObject* owner, const CTextPiece& controlId, const CTextPiece& length)
+    : CResourceItem(owner), EntrySpan(controlId), ControlId(controlId), LengthPiece(length),
+      DataPiece(CTextPiece(controlId.GetLanguage())) {
+    EntrySpan.EmptyText();
+    EntrySpan.Widen(length);
+    LengthPiece.SetOwner(owner);
+    DataPiece.SetOwner(owner);
+}
+
+CDlgInitString::CDlgInitString(CResourceObject* owner, const CTextPiece& controlId, std::vector<BYTE> data, DWORD message)
+    : CResourceItem(owner), EntrySpan(controlId), ControlId(controlId), DataPiece(CTextPiece(controlId.GetLanguage())),
+      Message(message) {
+    EntrySpan.EmptyText();
+    LengthPiece.SetOwner(owner);
+    DataPiece.SetOwner(owner);
+    SourceDataLength = std::int32_t(data.size());
+    SourceData = std::move(data);
+}
+
+void CDlgInitString::AddDataWord(const CTextPiece& word) {
+    DataPiece.GetSource().Widen(word);
+    EntrySpan.Widen(word);
+    DataPiece.GetSource().SetText(DataPiece.GetText() + word.GetText());
+    if (terminated_) return; // bytes after the text's zero byte are not part of it
+    const int value = ParseHex(word.GetSymbolOrText());
+    for (char c : {char(value & 0xFF), char((value >> 8) & 0xFF)}) {
+        if (c == '\0') {
+            terminated_ = true;
+            break;
+        }
+        SourceText.push_back(c);
+    }
+}
+
+void CDlgInitString::ExtendData(const CTextPiece& token) { DataPiece.GetSource().Widen(token); }
+
+void CDlgInitString::EndEntry(const CTextPiece& last) {
+    EscapeText(SourceText, SourceLcid());
+    LengthPiece.GetSource().SetText(resmodel::Format("%i", int(SourceText.size() + 1)));
+    EntrySpan.Widen(last);
+}
+
+std::string CDlgInitString::DataWords(const std::string& text) {
+    // Four hexadecimal digits in every word, so that the script grammar reads each word back as the
+    // data word it is: the last word ("0x00" and two digits) ends the entry, and no word reads as the
+    // message 0x403.
+    std::string out;
+    const std::size_t length = text.size();
+    for (std::size_t i = 0; 2 * i < length; ++i) {
+        const unsigned low = BYTE(text[2 * i]);
+        const unsigned high = 2 * i + 1 < length ? BYTE(text[2 * i + 1]) : 0;
+        const unsigned word = low | (high << 8);
+        out += word >= 0x100 ? resmodel::Format(" 0x%04x,", word) : resmodel::Format(" 0x00%02x", word);
+    }
+    if (length % 2 == 0) out += " \"\\000\"";
+    return out;
+}
+
+void CDlgInitString::SetTargetText(const std::string& text, int language, const CTextPiece* position) {
+    TargetText = text;
+    const int count = int(text.size() + 1);
+    if (count != std::atoi(LengthPiece.GetTarget().GetSymbolOrText().c_str()))
+        LengthPiece.SetTarget(TextPiece(resmodel::Format("%d", count), language));
+    CTextPiece data = TextPiece(DataWords(text), language);
+    if (position) data.Widen(*position);
+    DataPiece.SetTarget(data);
+}
+
+void CDlgInitString::ApplyUpdate(const CTextPiece& target) {
+    CDlgInitString temporary(GetOwner(), ControlId, LengthPiece.GetSource());
+    temporary.SourceText = target.GetText();
+    temporary.DataPiece.GetSource().SetLanguage(target.GetLanguage());
+    CUpdateList scratch;
+    AlignFrom(temporary, scratch);
+}
+
+void CDlgInitString::AlignFrom(CDlgInitString& counterpart, CUpdateList& list) {
+    if (IsLocked()) return;
+    if (IsBinary()) {
+        if (counterpart.IsBinary() && !TargetData) {
+            TargetData = std::move(counterpart.SourceData);
+            TargetDataLength = counterpart.SourceDataLength;
+            counterpart.SourceData.reset();
+            counterpart.SourceDataLength = 0;
+        }
+        return;
+    }
+    if (counterpart.IsBinary()) return;
+    SetTargetText(counterpart.SourceText, counterpart.DataPiece.GetLanguage(), &counterpart.DataPiece.GetSource());
+    ++list.takenOverCount;
+}
+
+void CDlgInitString::SetSourceEqualsTarget() {
+    if (!IsLocked()) SetTargetText(SourceText, DataPiece.GetLanguage(), nullptr);
+}
+
+bool CDlgInitString::Leverage(ILeverageMemory& memory) {
+    if (IsLocked()) return true;
+    CCodePageString text(SourceText, DataPiece.GetLanguage());
+    if (!memory.Leverage(text, TextDialogString)) return false;
+    SetTargetText(text.GetText(), int(memory.GetTargetLcid() & 0xFFFF), nullptr);
+    DataPiece.GetFlags().Set(Leveraged);
+    return true;
+}
+
+bool CDlgInitString::UpdateFrom(CDlgInitString& previous, CUpdate& update) {
+    if (IsTranslated() || IsLocked()) return true;
+    if (IsBinary()) {
+        if (previous.IsBinary() && previous.TargetData) {
+            TargetData = std::move(previous.TargetData);
+            TargetDataLength = previous.TargetDataLength;
+            previous.TargetData.reset();
+            previous.TargetDataLength = 0;
+        }
+        return true;
+    }
+    // Only a translation is taken over: an untranslated previous entry would give an empty target.
+    if (previous.IsBinary() || !previous.IsTranslated()) return true;
+    LengthPiece.SetTarget(previous.LengthPiece.GetTarget());
+    DataPiece.SetTarget(previous.DataPiece.GetTarget());
+    TargetText = previous.TargetText;
+    CTransPiece piece = GetTextPiece();
+    update.CountUpdatedPiece(piece);
+    return true;
+}
+
+void CDlgInitString::PseudoTranslate(IPseudoTranslator& translator) {
+    if (IsLocked() || (IsTranslated() && !OverwriteWhenPseudoTranslating())) return;
+    translator.currentLine = int(EntrySpan.GetStartLine());
+    translator.currentFileNumber = translator.GetIdNumber(EntrySpan.GetFileName());
+    CCodePageString text(SourceText, DataPiece.GetLanguage());
+    translator.Translate(text);
+    SetTargetText(text.GetText(), 9, nullptr);
+}
+
+void CDlgInitString::Untranslate() {
+    if (IsLocked()) return; // a Locked entry keeps its translation
+    DataPiece.Untranslate();
+    LengthPiece.Untranslate();
+    TargetText.clear();
+}
+
+void CDlgInitString::ClearTranslation() {
+    if (IsLocked()) return;
+    Untranslate();
+    TargetData.reset();
+    TargetDataLength = 0;
+}
+
+CTransPiece CDlgInitString::GetTextPiece() const {
+    CTransPiece piece(DataPiece.GetSource());
+    piece.CopyTranslation(DataPiece);
+    piece.GetSource().SetText(SourceText);
+    piece.GetTarget() = CTextPiece(DataPiece.GetTarget().GetLanguage());
+    if (IsTranslated()) {
+        piece.GetTarget() = DataPiece.GetTarget();
+        piece.GetTarget().SetText(TargetText);
+    }
+    return piece;
+}
+
+void CDlgInitString::CountWords(CWordCountMap& map) {
+    if (IsLocked()) return;
+    CTransPiece piece = GetTextPiece();
+    piece.CountWords(map);
+}
+
+void CDlgInitString::AddToMemory(ILeverageMemory& memory) {
+    CTextPiece source = TextPiece(SourceText, DataPiece.GetLanguage());
+    source.SetFileKey(EntrySpan.GetFileKey());
+    CTextPiece target = TextPiece(TargetText, DataPiece.GetTarget().GetLanguage());
+    target.SetFileKey(EntrySpan.GetFileKey());
+    CTransPiece piece(source);
+    piece.SetTarget(target);
+    piece.GetFlags().SetBits(Translated);
+    piece.SetTranslator(std::string());
+    piece.AddToMemory(memory, TextDialogString);
+}
+
+void CDlgInitString::QualityCheck(CQA& checker) {
+    const std::string suffix = GetOwner() ? resmodel::MessageSuffix(*GetOwner()) : std::string();
+    CResourceKey key = GetKey();
+    key.KeyType = TypeDlgInit;
+    CTextPiece source = DataPiece.GetSource();
+    source.SetText(SourceText);
+    if (IsTranslated()) {
+        CTextPiece target = DataPiece.GetTarget();
+        target.SetText(TargetText);
+        checker.CheckText(key, suffix, source, &target);
+    } else {
+        checker.CheckText(key, suffix, source, nullptr);
+    }
+}
+
+void CDlgInitString::AddReplacements(IReplacementSet& set) {
+    if (!IsTranslated()) return;
+    CTransPiece length, data;
+    length.CopyTranslation(LengthPiece);
+    data.CopyTranslation(DataPiece);
+    std::string text = TargetText;
+    UnescapeText(text, TargetLcid());
+    if (length.IsTranslated()) length.GetTarget().SetText(resmodel::Format("%i", int(text.size() + 1)));
+    data.GetTarget().SetText(DataWords(text));
+    length.AddReplacement(set);
+    data.AddReplacement(set);
+}
+
+bool CDlgInitString::IsSameEntry(const CDlgInitString& other) const {
+    if (DataPiece.GetLanguage() != other.DataPiece.GetLanguage()) return false;
+    if (!LengthPiece.IsSamePosition(other.LengthPiece) || !DataPiece.IsSamePosition(other.DataPiece)) return false;
+    if (SourceText != other.SourceText) return false;
+    if (IsBinary()) return other.IsBinary() && *SourceData == *other.SourceData;
+    return true;
+}
+
+bool CDlgInitString::MatchesForUpdate(const CDlgInitString& other) const {
+    return DataPiece.GetLanguage() == other.DataPiece.GetLanguage() && MatchesId(other) && SourceText == other.SourceText;
+}
+
+// --- CDlgInitResource -------------------------------------------------------------------------------
+
+CDlgInitResource::CDlgInitResource(int conditional, const CTextPiece& identifier) : CResourceObject(conditional, identifier) {
+    typeCode_ = TypeDlgInit;
+}
+
+CDlgInitString* CDlgInitResource::AddEntry(const CTextPiece& controlId, const CTextPiece& length) {
+    Entries.push_back(std::make_unique<CDlgInitString>(this, controlId, length));
+    open_ = Entries.back().get();
+    return open_;
+}
+
+void CDlgInitResource::SetEntryData(const CTextPiece& word) {
+    if (open_) open_->AddDataWord(word);
+}
+
+void CDlgInitResource::SetEntryPosition(const CTextPiece& token) {
+    if (open_) open_->ExtendData(token);
+}
+
+void CDlgInitResource::EndEntry(const CTextPiece& last) {
+    if (open_) open_->EndEntry(last);
+    open_ = nullptr;
+}
+
+CDlgInitString* CDlgInitResource::AppendEntry(std::unique_ptr<CDlgInitString> entry) {
+    entry->SetOwner(this);
+    entry->LengthPiece.SetOwner(this);
+    entry->DataPiece.SetOwner(this);
+    Entries.push_back(std::move(entry));
+    return Entries.back().get();
+}
+
+void CDlgInitResource::UpdateFlags() {
+    DWORD bits = 0;
+    for (const auto& e : Entries) {
+        for (const CTransPiece* p : {&e->DataPiece, &e->LengthPiece}) {
+            const DWORD f = p->GetFlags().GetBits();
+            bits |= f ? f : DWORD(Untranslated);
+        }
+    }
+    flags_.SetBits(bits);
+}
+
+void CDlgInitResource::SetLocked(bool on) {
+    for (auto& e : Entries) e->DataPiece.SetLocked(on);
+    modified_ = true;
+}
+
+void CDlgInitResource::SetFinalized(bool on) {
+    for (auto& e : Entries) e->DataPiece.SetFinalized(on);
+    modified_ = true;
+}
+
+void CDlgInitResource::SetSourceEqualsTarget() {
+    for (auto& e : Entries) e->SetSourceEqualsTarget();
+    modified_ = true;
+}
+
+void CDlgInitResource::Align(CResourceObject& translated, CUpdateList& counts, bool) {
+    auto* other = dynamic_cast<CDlgInitResource*>(&translated);
+    if (!other) return;
+    const bool report = ReportNotMatching();
+    const bool overwrite = OverwriteTranslations();
+    std::vector<CDlgInitString*> working;
+    for (auto& e : other->Entries) working.push_back(e.get());
+    for (auto& e : Entries) {
+        auto it = std::find_if(working.begin(), working.end(), [&](CDlgInitString* w) { return e->MatchesId(*w); });
+        if (it != working.end()) {
+            if (!(e->IsTranslated() && !overwrite)) e->AlignFrom(**it, counts);
+            working.erase(it);
+        } else if (report) {
+            const CResourceKey key(number_, e->GetItemNumber(), TypeDlgInit);
+            LogMessage(resmodel::Format(LoadResString(3328).c_str(), e->SourceText.c_str()) + resmodel::MessageSuffix(*this),
+                       &key);
+        }
+    }
+    if (report) {
+        const CResourceKey key(number_, 0, TypeDlgInit);
+        for (CDlgInitString* w : working)
+            LogMessage(resmodel::Format(LoadResString(3329).c_str(), w->SourceText.c_str()) + resmodel::MessageSuffix(*this),
+                       &key);
+    }
+    modified_ = true;
+}
+
+bool CDlgInitResource::Leverage(ILeverageMemory& memory) {
+    bool result = true;
+    for (auto& e : Entries)
+        if (!e->Leverage(memory)) result = false;
+    modified_ = true;
+    return result;
+}
+
+void CDlgInitResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
+    auto* other = dynamic_cast<CDlgInitResource*>(&previous);
+    std::vector<CDlgInitString*> working;
+    if (other)
+        for (auto& e : other->Entries) working.push_back(e.get());
+    for (auto& e : Entries) {
+        auto it = std::find_if(working.begin(), working.end(), [&](CDlgInitString* w) { return e->MatchesForUpdate(*w); });
+        if (it != working.end()) {
+            e->UpdateFrom(**it, update);
+            working.erase(it);
+        } else if (update.leverageMemory) {
+            e->Leverage(*update.leverageMemory);
+        }
+    }
+    modified_ = true;
+}
+
+void CDlgInitResource::PseudoTranslate(IPseudoTranslator& translator) {
+    for (auto& e : Entries) e->PseudoTranslate(translator);
+    modified_ = true;
+}
+
+void CDlgInitResource::Untranslate() {
+    for (auto& e : Entries) e->ClearTranslation();
+    modified_ = true;
+}
+
+void CDlgInitResource::CountWords(CWordCountMap& map) {
+    for (auto& e : Entries) e->CountWords(map);
+}
+
+int CDlgInitResource::GetWordCount(bool all) {
+    if (!modified_ && cachedWordCount_ != 0 && !all) return cachedWordCount_;
+    int n = 0;
+    for (auto& e : Entries) n += e->GetWordCount(all);
+    if (!all) cachedWordCount_ = n;
+    return n;
+}
+
+int CDlgInitResource::GetChangedWordCount() {
+    int n = 0;
+    for (auto& e : Entries) n += e->GetChangedWordCount();
+    return n;
+}
+
+void CDlgInitResource::AddToMemory(ILeverageMemory& memory) {
+    for (auto& e : Entries) e->AddToMemory(memory);
+}
+
+void CDlgInitResource::QualityCheck(CQA& checker) {
+    for (auto& e : Entries) e->QualityCheck(checker);
+}
+
+void CDlgInitResource::NumberItems(CItemCounters& counters) {
+    if (modified_) {
+        UpdateFlags();
+        GetWordCount(false);
+    }
+    for (auto& e : Entries)
+        if (e->IsBinary()) e->SetItemNumber(counters.dlgInitEntries++);
+    for (auto& e : Entries)
+        if (!e->IsBinary()) e->SetItemNumber(counters.dlgInitEntries++);
+}
+
+bool CDlgInitResource::IsSameResource(const CResourceObject& other) const {
+    if (!CResourceObject::IsSameResource(other)) return false;
+    const auto* o = dynamic_cast<const CDlgInitResource*>(&other);
+    if (!o || o->Entries.size() != Entries.size()) return false;
+    std::vector<const CDlgInitString*> working;
+    for (const auto& e : o->Entries) working.push_back(e.get());
+    for (const auto& e : Entries) {
+        auto it = std::find_if(working.begin(), working.end(), [&](const CDlgInitString* w) { return e->IsSameEntry(*w); });
+        if (it == working.end()) return false;
+        working.erase(it);
+    }
+    return true;
+}
+
+int CDlgInitResource::GetMatchScore(const CResourceObject& other) const {
+    int score = CResourceObject::GetMatchScore(other);
+    if (score < MatchThreshold) return score;
+    score &= ~MatchBase;
+    const auto* o = dynamic_cast<const CDlgInitResource*>(&other);
+    if (!o || o->Entries.size() != Entries.size()) return score;
+    std::vector<const CDlgInitString*> working;
+    for (const auto& e : o->Entries) working.push_back(e.get());
+    for (const auto& e : Entries) {
+        auto it = std::find_if(working.begin(), working.end(), [&](const CDlgInitString* w) { return e->MatchesId(*w); });
+        if (it == working.end()) return score;
+        working.erase(it);
+    }
+    return score | MatchBase;
+}
+
+std::unique_ptr<CResourceObject> CDlgInitResource::CreateConditionalCopy() {
+    auto copy = std::make_unique<CDlgInitResource>(conditional_, identifier_);
+    if (modified_) UpdateFlags();
+    copy->SetLocked(flags_.Test(Locked));
+    return copy;
+}
+
+void CDlgInitResource::AddReplacements(IReplacementSet& set) {
+    for (auto& e : Entries) e->AddReplacements(set);
+}

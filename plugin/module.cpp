@@ -1,0 +1,233 @@
+// The plug-in module kestrum.kpz: an in-process COM server with the one class VRQT, which offers IParse.
+#include <atomic>
+#include <new>
+
+#include "platform/com/com.h"
+#include "platform/registry/registry.h"
+#include "plugin/core/parse.h"
+#include "plugin/records/iparse.h"
+
+namespace {
+
+// Objects alive and locks held on the module.
+std::atomic<long> g_objects{0};
+std::atomic<long> g_locks{0};
+
+void LockModule() { ++g_locks; }
+void UnlockModule() { --g_locks; }
+
+// The module's application object: it holds a lock from module start to module end, so a loaded
+// plug-in stays loaded for the life of the process.
+class CParserPluginApp {
+public:
+    CParserPluginApp() { InitInstance(); }
+    ~CParserPluginApp() { ExitInstance(); }
+    CParserPluginApp(const CParserPluginApp&) = delete;
+    CParserPluginApp& operator=(const CParserPluginApp&) = delete;
+    bool InitInstance()
+    {
+        LockModule();
+        return true;
+    }
+    int ExitInstance()
+    {
+        UnlockModule();
+        return 0;
+    }
+};
+CParserPluginApp theApp;
+
+class VRQT final : public IParse {
+public:
+    VRQT()
+    {
+        ++g_objects;
+        LockModule();
+    }
+    ~VRQT()
+    {
+        UnlockModule();
+        --g_objects;
+    }
+    VRQT(const VRQT&) = delete;
+    VRQT& operator=(const VRQT&) = delete;
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IParse) {
+            *ppv = static_cast<IParse*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ULONG(++m_refs); }
+    ULONG Release() override
+    {
+        const long left = --m_refs;
+        if (left == 0)
+            delete this;
+        return ULONG(left);
+    }
+
+    HRESULT CopyString(std::string* target, const std::string* source) override
+    {
+        if (target) {
+            std::string fresh;
+            if (source)
+                fresh.assign(source->data(), source->size());
+            *target = std::move(fresh);
+        }
+        return S_OK;
+    }
+    HRESULT TestString() override { return S_OK; }
+    HRESULT TestPointer(CTest** out) override
+    {
+        m_test.m_strText = "This CTest Class was passed by pointer to the Application";
+        if (out)
+            *out = &m_test;
+        return S_OK;
+    }
+    HRESULT GetContainers(T_LST_RES_CONTAINER** out) override
+    {
+        if (out)
+            *out = &m_results.m_lstContainers;
+        return S_OK;
+    }
+    HRESULT ParseFiles(const std::vector<std::string>* files, DWORD language, DWORD language2, DWORD flags) override
+    {
+        m_results.ParseFiles(files ? *files : std::vector<std::string>{}, language, language2, flags);
+        return S_OK;
+    }
+    HRESULT ParseIconsAndCursors(const std::vector<std::string>* files) override
+    {
+        m_results.ParseIconsAndCursors(files ? *files : std::vector<std::string>{});
+        return S_OK;
+    }
+    HRESULT WriteResources(T_LST_RES_CONTAINER* list, DWORD value) override
+    {
+        return m_results.WriteResources(list, value) ? S_OK : E_FAIL;
+    }
+    HRESULT DeleteResources(T_LST_RES_CONTAINER* list) override
+    {
+        return m_results.DeleteResources(list) ? S_OK : E_FAIL;
+    }
+    HRESULT CreateByName(const std::string* name, void** out) override
+    {
+        if (!out)
+            return E_FAIL;
+        *out = kestrum::CreateObjectByName(name ? *name : std::string());
+        return *out ? S_OK : E_FAIL;
+    }
+    HRESULT FreeListItems(CPtrList* list) override
+    {
+        if (list)
+            list->DeleteElements();
+        return S_OK;
+    }
+    HRESULT AllocBuffer(BYTE** out, UINT size) override
+    {
+        if (out)
+            *out = new (std::nothrow) BYTE[size == 0 ? 1 : size];
+        return S_OK;
+    }
+
+private:
+    std::atomic<long> m_refs{0};
+    CTest m_test;
+    CParseResults m_results;
+};
+
+class CParserFactory final : public IClassFactory {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+            *ppv = static_cast<IClassFactory*>(this);
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    // The factory is a static object of the module.
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        *ppv = nullptr;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        auto* object = new (std::nothrow) VRQT;
+        if (!object)
+            return E_OUTOFMEMORY;
+        object->AddRef();
+        const HRESULT hr = object->QueryInterface(riid, ppv);
+        object->Release();
+        return hr;
+    }
+    HRESULT LockServer(BOOL lock) override
+    {
+        if (lock)
+            LockModule();
+        else
+            UnlockModule();
+        return S_OK;
+    }
+};
+CParserFactory theFactory;
+
+std::string ClassKey(const std::string& clsid) { return "HKEY_CLASSES_ROOT\\CLSID\\" + clsid; }
+
+} // namespace
+
+COM_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    if (!(rclsid == CLSID_ParserPlugin))
+        return CLASS_E_CLASSNOTAVAILABLE;
+    return theFactory.QueryInterface(riid, ppv);
+}
+
+COM_SERVER_EXPORT HRESULT DllCanUnloadNow() { return g_objects == 0 && g_locks == 0 ? S_OK : S_FALSE; }
+
+COM_SERVER_EXPORT HRESULT DllRegisterServer()
+{
+    std::string clsid;
+    if (FAILED(StringFromCLSID(CLSID_ParserPlugin, clsid)))
+        return E_OUTOFMEMORY;
+    // The class keys naming this file, then the threading model. Failures show when the program looks
+    // the class up again.
+    com::RegisterInprocServer(CLSID_ParserPlugin, kParserPluginProgId,
+                              com::ModulePathOf(reinterpret_cast<const void*>(&DllRegisterServer)), "",
+                              kParserPluginProgId);
+    CRegistry& registry = CRegistry::Instance();
+    registry.Reload();
+    const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\CLSID\\" + clsid + "\\InProcServer32";
+    if (registry.CreateKey(key))
+        registry.SetString(key, "ThreadingModel", "Both");
+    return S_OK;
+}
+
+COM_SERVER_EXPORT HRESULT DllUnregisterServer()
+{
+    std::string clsid;
+    if (FAILED(StringFromCLSID(CLSID_ParserPlugin, clsid)))
+        return E_OUTOFMEMORY;
+    CRegistry& registry = CRegistry::Instance();
+    registry.Reload();
+    const std::string classKey = ClassKey(clsid);
+    for (const std::string& key : {classKey + "\\InprocServer32", classKey + "\\ProgID",
+                                   std::string("HKEY_CLASSES_ROOT\\VRQT\\CLSID"), std::string("HKEY_CLASSES_ROOT\\VRQT"),
+                                   classKey})
+        registry.DeleteKey(key);
+    return SUCCEEDED(com::UnregisterInprocServer(CLSID_ParserPlugin, kParserPluginProgId)) ? S_OK : SELFREG_E_CLASS;
+}

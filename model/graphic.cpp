@@ -5,6 +5,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "model/logging.h"
 #include "platform/core/appcontext.h"
 
 namespace {
@@ -132,9 +133,7 @@ void CGraphic::ShowMessage(const char* text) {
     if (CPrompts* p = AfxGetAppContext()->GetPrompts()) p->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CGraphic::LogLine(const char* text) {
-    if (COutputSink* s = AfxGetAppContext()->GetOutputSink()) s->AddLine(OutputPane::Log, text, nullptr);
-}
+void CGraphic::LogLine(const char* text) { LogMessage(text); }
 
 BOOL CGraphic::SetPixelContext(BYTE* bits, std::size_t bitsSize, const BYTE* colourTable, std::size_t tableSize,
                                WORD depth, COLORREF colour, WORD width, WORD height) {

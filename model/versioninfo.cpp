@@ -283,6 +283,11 @@ void CVersionInfoResource::AddTranslation(DWORD value) {
     Translations.back()->modified = 1;
 }
 
+CUserResourceString* CVersionInfoResource::AddTranslationString(const CTextPiece& piece) {
+    Translations.push_back(std::make_unique<CUserResourceString>(this, piece));
+    return Translations.back().get();
+}
+
 std::vector<DWORD> CVersionInfoResource::GetTranslationValues(bool useTarget) const {
     std::vector<DWORD> values;
     for (const auto& t : Translations) {

@@ -69,6 +69,8 @@ public:
     CVersionStringBlock* GetCurrentBlock() const { return currentBlock_; }
     // Appends the translation pair (low word language, high word code page) as "0x%x, %i".
     void AddTranslation(DWORD value);
+    // Appends a translation pair as the script wrote it ("0x409, 1200"), for the store's second pass.
+    CUserResourceString* AddTranslationString(const CTextPiece& piece);
     // One value per translation string: (code page << 16) | language.
     std::vector<DWORD> GetTranslationValues(bool useTarget) const;
     void SetTranslationTarget(const std::string& text, const CTextPiece& piece);

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string>
 
+class CParseFileException;
+
 class CRCFile {
 public:
     // Opens `path` for reading, or creates it (with its folder) for writing. Failures are reported and
@@ -61,3 +63,6 @@ private:
     int line_ = 1;
     int char_ = 1;
 };
+
+// Writes "File error: %s" with the exception's text to the Parse Errors pane (a note, no location).
+void ReportFileException(const CParseFileException& e);

@@ -280,7 +280,8 @@ bool CRCLexer::OnError(const CRCLexeme& rejected) {
         input_->fileKey = static_cast<int>(GetFileKey(input_->GetPath()));
     if (input_)
         piece.SetFileKey(static_cast<DWORD>(input_->fileKey));
-    ReportParseError(FormatParseText("Unexpected character: %s\n", rejected.text.c_str()), sevError, &piece);
+    if (reportFlag)
+        ReportParseError(FormatParseText("Unexpected character: %s\n", rejected.text.c_str()), sevError, &piece);
     if (errorCount_ > kMaxUnexpectedCharacters) {
         ReportParseError(FormatParseText("Aborting parsing of this file. More than %d unexpected character error(s).",
                                            kMaxUnexpectedCharacters),

@@ -164,10 +164,12 @@ public:
     // Display name of a token number; "SSLexTokenNotFound" for numbers the grammar does not have.
     static const char* GetTokenName(int token);
 
+    // Whether unexpected characters are written to the Parse Errors pane (they are counted either way).
+    bool reportFlag = true;
+
     // Used by the generated scanner.
     void ScanAdvance(const char* text, size_t length);
     void ScanPragmaCodePage(const char* text);
-    bool reportFlag = true;
 
 private:
     friend class CRCInput;
@@ -188,6 +190,13 @@ private:
 // The token stream of a script and the files it includes: reads the current input, and at the end of
 // an included file returns to the including one with the look-ahead that was pending when the include
 // was entered.
+//
+// How a parser drives it: take tokens from Next(). When an include directive has been reduced (the
+// look-ahead after its file name has been read), either call PushInclude with the found file and that
+// look-ahead, and use what it returns as the new look-ahead, or call SkipInclude with the look-ahead.
+// The lexer keeps the look-ahead's mode change aside meanwhile, so that the included file starts in
+// the including file's mode before that token, and the including file goes on in the mode the
+// look-ahead asked for.
 class CRCTokenSource {
 public:
     CRCTokenSource(CRCLexer& lexer, std::unique_ptr<CRCInput> mainInput);

@@ -414,3 +414,42 @@ TEST(ImageRobustness, MutatedBuffers) {
     }
     EXPECT_GT(runs, 3000);
 }
+
+// Icons and cursors of every depth: shown, then their colours and masks written back as stored, leave
+// the bytes as they were.
+TEST(IconImage, EveryDepthWrittenBackUnchanged) {
+    CTestApp app;
+    for (bool cursor : {false, true}) {
+        for (WORD bits : {WORD(1), WORD(4), WORD(8), WORD(24), WORD(32)}) {
+            SCOPED_TRACE(std::to_string(bits) + (cursor ? " cursor" : " icon"));
+            const int w = 32, h = 16;
+            const std::size_t stride = Stride(w, bits), maskStride = Stride(w, 1);
+            Palette palette = bits == 1 ? Palette{{0, 0, 0}, {255, 255, 255}} : bits <= 8 ? GreyPalette(std::size_t(1) << bits) : Palette{};
+            // The first eight pixels of every row are masked and black underneath.
+            IconImage im{w, h, bits, palette,
+                         [=](std::size_t i) { return BYTE(i % stride < bits ? 0 : i * 7 + 3); },
+                         [=](std::size_t i) { return BYTE(i % maskStride == 0 ? 0xFF : 0); }, 3, 4};
+            auto bytes = MakeIconFile(cursor, {im, im});
+            std::unique_ptr<CIconCursor> g;
+            if (cursor) g = std::make_unique<CCursor>(bytes);
+            else g = std::make_unique<CIcon>(bytes);
+            ASSERT_TRUE(g->Validate()) << g->GetProblem();
+            for (int index : {1, 2}) {
+                auto d = g->CreateImageBitmap(index);
+                ASSERT_TRUE(d);
+                EXPECT_EQ(std::size_t(w) * h * 4, d->ToBgra().size());
+                const std::size_t at = 6 + 32 + (index - 1) * (bytes.size() - 38) / 2 + 40 + (bits <= 8 ? 4u << bits : 0);
+                CDibBitmap colours = *d;
+                if (bits != 1) colours.bits.assign(bytes.begin() + at, bytes.begin() + at + stride * h);
+                EXPECT_TRUE(g->SetImageColor(index, colours));
+                CDibBitmap mask;
+                mask.width = w;
+                mask.height = h;
+                mask.bitCount = 1;
+                mask.bits.assign(bytes.begin() + at + stride * h, bytes.begin() + at + stride * h + maskStride * h);
+                EXPECT_TRUE(g->SetImageMask(index, mask));
+            }
+            EXPECT_EQ(bytes, Bytes(*g));
+        }
+    }
+}

@@ -227,6 +227,9 @@ TEST(VersionInfo, ValuesNumberingSamenessAndLocks) {
     res.AddTranslation(0x04B00409);
     res.AddTranslation(0x04E4040C);
     EXPECT_EQ((std::vector<DWORD>{0x04B00409, 0x04E4040C}), res.GetTranslationValues(false));
+    res.AddTranslationString(Piece("0x0407, 1252"));
+    EXPECT_EQ(0x04E40407u, res.GetTranslationValues(false).back());
+    res.Translations.pop_back();
     for (const char* key : {"040904B0", "040704B0"}) {
         CVersionStringBlock* b = res.AddBlock(Piece(key), key);
         for (const char* name : {"\"CompanyName\"", "\"ProductName\"", "\"FileVersion\""})

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "parsing/parseexceptions.h"
@@ -373,4 +374,60 @@ TEST(RCTokenSource, EmptyOrMissingFiles) {
     l = source.PushInclude(CRCInput::FromFile(dir.File("comment.inc")), ahead);
     EXPECT_EQ(l, ahead);
     EXPECT_EQ(source.Next()->token, RCT_RESOURCE_TYPE);
+}
+
+// The limit counts the unexpected characters of the script and its included files together.
+TEST(RCTokenSource, UnexpectedCharactersOfIncludedFilesCount) {
+    CTestApp app;
+    CTempDir dir;
+    WriteFileBytes(dir.File("bad.inc"), "######\n");
+    CRCLexer lexer;
+    CRCTokenSource source(lexer, CRCInput::FromText("###############\n#include \"bad.inc\"\nX Y \"z\"\n", "m.rc"));
+    std::vector<int> tokens;
+    try {
+        for (CRCLexemePtr l = source.Next(); l; l = source.Next()) {
+            tokens.push_back(l->token);
+            if (l->token == RCT_ID)
+                l = source.PushInclude(CRCInput::FromFile(dir.File("bad.inc")), l);
+        }
+        FAIL() << "no abort";
+    } catch (const CParseKitException& e) {
+        EXPECT_STREQ(e.what(), "SSLex0105e: Invalid token, Line 1, Offset 6, Too many errors - aborting!");
+    }
+    EXPECT_EQ(lexer.GetErrorCount(), 21);
+    auto errors = ParseErrors(app);
+    ASSERT_EQ(errors.size(), 22u);
+    EXPECT_EQ(errors[20], "Error: Unexpected character: #\n");
+    EXPECT_EQ(app.output.rows[20].location.value_or(""), "line 1, column 6 in " + dir.File("bad.inc"));
+}
+
+// Damaged scripts (bytes changed, cut, NUL bytes) are lexed to their end or to the abort, never past it.
+TEST(RCLexer, DamagedScriptsEndCleanly) {
+    CTestApp app;
+    std::mt19937 random(4711);
+    std::vector<std::string> sources;
+    for (const char* name : kGoldenFixtures)
+        sources.push_back(ReadFileBytes(FixturePath(std::string("rc/") + name + ".rc")));
+    for (int round = 0; round < 300; ++round) {
+        std::string script = sources[random() % sources.size()];
+        int changes = 1 + static_cast<int>(random() % 8);
+        for (int i = 0; i < changes && !script.empty(); ++i)
+            script[random() % script.size()] = static_cast<char>(random() % 256);
+        script.resize(random() % (script.size() + 1));
+        app.output.rows.clear();
+        try {
+            CRCLexer lexer;
+            CRCTokenSource source(lexer, CRCInput::FromText(script, "d.rc"));
+            int guard = 0;
+            CRCLexemePtr previous;
+            for (CRCLexemePtr l = source.Next(); l && guard < 100000; l = source.Next(), ++guard) {
+                if (previous) {
+                    ASSERT_TRUE(l->line > previous->line || (l->line == previous->line && l->column >= previous->column));
+                }
+                previous = l;
+            }
+            ASSERT_LT(guard, 100000);
+        } catch (const CParseKitException&) {
+        }
+    }
 }

@@ -1,0 +1,189 @@
+#include "model/graphicresource.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "model/logging.h"
+#include "model/pathfuncs.h"
+#include "model/reportwriter.h"
+#include "platform/core/resstrings.h"
+
+namespace {
+
+bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
+
+std::string Slashes(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+bool ReadWhole(const std::string& path, std::vector<BYTE>& bytes) {
+    std::ifstream in(Slashes(path), std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::vector<std::uint8_t> BytesOf(const CGraphic& image) {
+    return std::vector<std::uint8_t>(image.GetData(), image.GetData() + image.GetDataSize());
+}
+
+// The path lies inside the folder once both are made canonical.
+bool LiesInside(const std::string& path, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(fs::absolute(Slashes(path), ec), ec);
+    const fs::path f = fs::weakly_canonical(fs::absolute(Slashes(folder), ec), ec);
+    if (ec) return false;
+    auto fi = f.begin(), pi = p.begin();
+    for (; fi != f.end(); ++fi, ++pi) {
+        if (fi->empty()) continue; // a trailing separator
+        if (pi == p.end() || *fi != *pi) return false;
+    }
+    return pi != p.end();
+}
+
+} // namespace
+
+CGraphicResource::CGraphicResource(int conditional, const CTextPiece& identifier, int typeCode)
+    : CResourceObject(conditional, identifier) {
+    typeCode_ = typeCode;
+}
+
+CGraphicResource::~CGraphicResource() = default;
+
+std::unique_ptr<CGraphic> CBitmapResource::CreateImage(std::vector<BYTE> bytes) const {
+    return std::make_unique<CBMP>(std::move(bytes));
+}
+
+std::unique_ptr<CGraphic> CCursorResource::CreateImage(std::vector<BYTE> bytes) const {
+    return std::make_unique<CCursor>(std::move(bytes));
+}
+
+std::unique_ptr<CGraphic> CIconResource::CreateImage(std::vector<BYTE> bytes) const {
+    return std::make_unique<CIcon>(std::move(bytes));
+}
+
+void CGraphicResource::SetSourceData(std::vector<BYTE> bytes) { source_ = CreateImage(std::move(bytes)); }
+
+std::unique_ptr<CGraphic> CGraphicResource::ReadImageFile() const {
+    std::vector<BYTE> bytes;
+    if (FileName.empty() || !ReadWhole(FileName, bytes)) return nullptr;
+    return CreateImage(std::move(bytes));
+}
+
+CGraphic* CGraphicResource::GetImage(IProjectStorage* storage, int which) {
+    if (!source_ && storage) {
+        std::vector<std::uint8_t> bytes;
+        if (storage->ReadImageData(typeCode_, number_, bytes, Source) && !bytes.empty())
+            source_ = CreateImage(std::move(bytes));
+    }
+    if (which == Source) return source_.get();
+    // A target is a copy of the source until it is edited; without a source there is nothing to copy.
+    if (!target_ && source_) target_ = source_->Clone();
+    return target_.get();
+}
+
+bool CGraphicResource::IsUnchanged() {
+    IProjectStorage* storage = GetProjectStorage();
+    CGraphic* source = GetImage(storage, Source);
+    CGraphic* target = GetImage(storage, Target);
+    return source && target && target->IsSame(*source);
+}
+
+bool CGraphicResource::SaveImage(IProjectStorage* storage) {
+    flags_.Set(Translated);
+    if (IsUnchanged())
+        flags_.Set(SourceEqualsTarget);
+    else
+        flags_.Clear(SourceEqualsTarget);
+    if (!storage || !target_) return true;
+    const std::vector<std::uint8_t> bytes = BytesOf(*target_);
+    return storage->WriteImageData(typeCode_, flags_.GetBits(), number_, &bytes, Target);
+}
+
+void CGraphicResource::SetTranslated(bool on) {
+    if (on)
+        flags_.Set(Translated);
+    else
+        flags_.Clear(Translated);
+    modified_ = true;
+}
+
+void CGraphicResource::SetLocked(bool on) {
+    if (on)
+        flags_.Set(Locked);
+    else
+        flags_.Clear(Locked);
+    modified_ = true;
+}
+
+void CGraphicResource::SetFinalized(bool on) {
+    if (on)
+        flags_.Set(Finalized);
+    else
+        flags_.Clear(Finalized);
+    modified_ = true;
+}
+
+void CGraphicResource::Align(CResourceObject& translated, CUpdateList&, bool) {
+    auto* other = dynamic_cast<CGraphicResource*>(&translated);
+    if (!other || other->typeCode_ != typeCode_) return;
+    if (flags_.Test(Locked)) return;
+    if (flags_.Test(Translated) && !OverwriteTranslations()) return;
+    std::unique_ptr<CGraphic> image = other->IsFromScript() ? other->ReadImageFile() : std::move(other->source_);
+    if (!image) return; // nothing readable: the translation stays as it is
+    target_ = std::move(image);
+    SaveImage(GetProjectStorage());
+    modified_ = false;
+}
+
+void CGraphicResource::UpdateFrom(CResourceObject& previous, CUpdate&) {
+    auto* other = dynamic_cast<CGraphicResource*>(&previous);
+    if (!other || flags_.Test(Translated) || flags_.Test(Locked)) return;
+    IProjectStorage* storage = GetProjectStorage();
+    CGraphic* previousSource = other->GetImage(storage, Source);
+    std::unique_ptr<CGraphic> fromFile = IsFromScript() ? ReadImageFile() : nullptr;
+    CGraphic* newSource = IsFromScript() ? fromFile.get() : source_.get();
+    number_ = other->number_;
+    if (newSource && previousSource && newSource->IsSame(*previousSource)) {
+        target_ = std::move(other->target_);
+    } else if (storage) {
+        if (newSource) {
+            const std::vector<std::uint8_t> bytes = BytesOf(*newSource);
+            storage->WriteImageData(typeCode_, flags_.GetBits() | Translated, number_, &bytes, Source);
+        }
+        storage->WriteImageData(typeCode_, flags_.GetBits() | Translated, number_, nullptr, Target);
+    }
+    if (storage) storage->WriteResource(*this);
+    flags_.Set(Translated);
+}
+
+void CGraphicResource::Untranslate() {
+    if (flags_.Test(Locked)) return;
+    target_.reset();
+    if (IProjectStorage* storage = GetProjectStorage()) {
+        flags_.Set(Untranslated);
+        storage->WriteImageData(typeCode_, flags_.GetBits(), number_, nullptr, Target);
+    }
+}
+
+bool CGraphicResource::WriteImageFile(IProjectStorage* storage, const std::string& sourceBase,
+                                      const std::string& outputBase) {
+    const std::string path = ReplacePathPrefix(FileName, sourceBase, outputBase);
+    CGraphic* image = GetImage(storage, Target);
+    if (!image || FileName.empty() || !LiesInside(path, outputBase)) {
+        LogMessage(resmodel::Format(LoadResString(3151).c_str(), path.c_str()));
+        return false;
+    }
+    CreateFolderPath(GetFolderPart(path));
+    std::ofstream out(Slashes(path), std::ios::binary | std::ios::trunc);
+    if (out) out.write(reinterpret_cast<const char*>(image->GetData()), std::streamsize(image->GetDataSize()));
+    if (!out || !out.flush()) {
+        LogMessage(resmodel::Format(LoadResString(3151).c_str(), path.c_str()));
+        return false;
+    }
+    return true;
+}

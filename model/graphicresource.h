@@ -1,0 +1,104 @@
+#pragma once
+// Bitmap, cursor and icon resources: no text; the translation is a second, edited image. The source
+// image comes from the image file a script names or from the bytes a binary module holds.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/graphic.h"
+#include "model/resourceobject.h"
+
+class CGraphicResource : public CResourceObject {
+public:
+    ~CGraphicResource() override;
+    const char* GetClassName() const override { return "CGraphicResource"; }
+
+    enum Which { Source = 0, Target = 1 };
+
+    // The image (owned by the resource), loaded on demand: the source from the storage object when the
+    // resource holds none; the target as a copy of the source. None when there is nothing to load.
+    virtual CGraphic* GetImage(IProjectStorage* storage, int which);
+    // Marks the edited target Translated (and SourceEqualsTarget when it equals the source) and hands
+    // it to the storage object.
+    virtual bool SaveImage(IProjectStorage* storage);
+    virtual void SetTranslated(bool on);
+    // The whole image file (or the decoded module image) becomes the source image.
+    virtual void SetSourceData(std::vector<BYTE> bytes);
+    // The target image has the bytes of the source image.
+    bool IsUnchanged();
+    // Writes the target image (the source image when never edited) under the output folder. False, with a
+    // line in the Log pane, when the file cannot be written or would lie outside the output folder.
+    bool WriteImageFile(IProjectStorage* storage, const std::string& sourceBase, const std::string& outputBase);
+    // A new image object of the kind's class over the bytes.
+    virtual std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const = 0;
+
+    void UpdateFlags() override {}
+    void SetLocked(bool on) override;
+    void SetFinalized(bool on) override;
+    void SetSourceEqualsTarget() override {}
+    void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
+    bool Leverage(ILeverageMemory&) override { return true; }
+    void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
+    void PseudoTranslate(IPseudoTranslator&) override {}
+    void Untranslate() override;
+    void CountWords(CWordCountMap&) override {}
+    int GetWordCount(bool) override { return 0; }
+    int GetItemCount() const override { return 0; }
+    int GetChangedWordCount() override { return 0; }
+    void AddToMemory(ILeverageMemory&) override {}
+    void QualityCheck(CQA&) override {}
+    void NumberItems(CItemCounters&) override {}
+    bool IsSameResource(const CResourceObject&) const override { return false; }
+    std::unique_ptr<CResourceObject> CreateConditionalCopy() override { return nullptr; }
+    void AddReplacements(IReplacementSet&) override {}
+
+    CGraphic* GetSourceImage() const { return source_.get(); }
+    CGraphic* GetTargetImage() const { return target_.get(); }
+
+    std::string FileName; // the image file of the script statement; empty for module resources
+
+protected:
+    CGraphicResource(int conditional, const CTextPiece& identifier, int typeCode);
+    // The whole image file named by FileName as an image object; none when it cannot be read.
+    std::unique_ptr<CGraphic> ReadImageFile() const;
+
+    std::unique_ptr<CGraphic> source_;
+    std::unique_ptr<CGraphic> target_;
+};
+
+class CBitmapResource : public CGraphicResource {
+public:
+    CBitmapResource(int conditional, const CTextPiece& identifier) : CGraphicResource(conditional, identifier, TypeBitmap) {}
+    const char* GetClassName() const override { return "CBitmapResource"; }
+    std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const override;
+};
+
+// What the import of a module keeps of an icon or cursor group for writing it back: the group's and
+// the images' names, ids and language, and one 40-byte record per image.
+struct CGroupImageRecord {
+    std::string groupName;
+    std::string imageName;
+    DWORD groupId = 0;
+    DWORD imageId = 0;
+    DWORD language = 0;
+    BYTE flag = 0;
+    WORD imageCount = 0;
+    std::vector<std::array<BYTE, 40>> images;
+};
+
+class CCursorResource : public CGraphicResource {
+public:
+    CCursorResource(int conditional, const CTextPiece& identifier) : CGraphicResource(conditional, identifier, TypeCursor) {}
+    const char* GetClassName() const override { return "CCursorResource"; }
+    std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const override;
+    CGroupImageRecord groupRecord;
+};
+
+class CIconResource : public CGraphicResource {
+public:
+    CIconResource(int conditional, const CTextPiece& identifier) : CGraphicResource(conditional, identifier, TypeIcon) {}
+    const char* GetClassName() const override { return "CIconResource"; }
+    std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const override;
+    CGroupImageRecord groupRecord;
+};

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "model/graphicresource.h"
+#include "model/update.h"
+#include "tests/model/image_builders.h"
+#include "tests/model/resfakes.h"
+#include "tests/support/fakes.h"
+
+using namespace imagetest;
+
+namespace {
+
+class CImageStorage : public IProjectStorage {
+public:
+    CImageStorage() { previous_ = SetProjectStorage(this); }
+    ~CImageStorage() override { SetProjectStorage(previous_); }
+    std::string GetFileName(std::int32_t) override { return {}; }
+    bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return true; }
+    bool WriteImageData(int kind, std::uint32_t flags, std::int32_t number, const std::vector<std::uint8_t>* bytes,
+                        int which) override {
+        writes.push_back({kind, flags, number, bytes != nullptr, which});
+        return true;
+    }
+    bool ReadBinaryData(std::int32_t, std::vector<std::uint8_t>&, int) override { return true; }
+    bool WriteBinaryData(std::int32_t, std::int32_t, const std::vector<std::uint8_t>&, int) override { return true; }
+    bool WriteResource(CResourceObject&) override {
+        ++resourceWrites;
+        return true;
+    }
+    struct Write {
+        int kind;
+        std::uint32_t flags;
+        std::int32_t number;
+        bool hasBytes;
+        int which;
+    };
+    std::vector<Write> writes;
+    int resourceWrites = 0;
+
+private:
+    IProjectStorage* previous_;
+};
+
+std::vector<BYTE> Bmp(BYTE fill) {
+    return MakeBmp(4, 4, 8, GreyPalette(256), 0, 0, [fill](std::size_t) { return fill; });
+}
+
+std::string AsString(const std::vector<BYTE>& v) { return std::string(v.begin(), v.end()); }
+std::vector<BYTE> Bytes(const CGraphic* g) { return std::vector<BYTE>(g->GetData(), g->GetData() + g->GetDataSize()); }
+
+} // namespace
+
+TEST(GraphicResource, KindsAndNeutralHooks) {
+    CTestApp app;
+    CBitmapResource b(0, Piece("IDB_LOGO"));
+    CCursorResource c(0, Piece("IDC_HAND"));
+    CIconResource i(0, Piece("IDI_APP"));
+    EXPECT_EQ(TypeBitmap, b.GetTypeCode());
+    EXPECT_EQ(TypeCursor, c.GetTypeCode());
+    EXPECT_EQ(TypeIcon, i.GetTypeCode());
+    EXPECT_EQ(0, b.GetWordCount(true));
+    EXPECT_FALSE(b.IsSameResource(b));
+    EXPECT_EQ(nullptr, b.CreateConditionalCopy());
+    EXPECT_EQ(nullptr, b.GetImage(nullptr, CGraphicResource::Target)) << "no source: nothing to copy";
+    b.SetSourceData(Bmp(1));
+    ASSERT_TRUE(b.GetImage(nullptr, CGraphicResource::Target));
+    EXPECT_NE(b.GetSourceImage(), b.GetTargetImage());
+    EXPECT_TRUE(b.IsUnchanged());
+    EXPECT_NE(nullptr, dynamic_cast<CIcon*>(i.CreateImage({}).get()));
+    EXPECT_NE(nullptr, dynamic_cast<CCursor*>(c.CreateImage({}).get()));
+}
+
+TEST(GraphicResource, SaveImageAndUntranslate) {
+    CTestApp app;
+    CImageStorage storage;
+    CIconResource icon(0, Piece("IDI_APP"));
+    icon.SetSourceData(MakeIconFile(false, {IconImage{16, 16, 4, ClassicPalette16(), nullptr, nullptr}}));
+    icon.GetImage(&storage, CGraphicResource::Target);
+    EXPECT_TRUE(icon.SaveImage(&storage));
+    EXPECT_EQ(DWORD(Translated | SourceEqualsTarget), icon.GetFlags().GetBits() & 0x0F);
+    ASSERT_EQ(1u, storage.writes.size());
+    EXPECT_EQ(CGraphicResource::Target, storage.writes[0].which);
+
+    icon.GetFlags().SetBits(Translated);
+    icon.Untranslate();
+    EXPECT_EQ(0x21u, icon.GetFlags().GetBits());
+    EXPECT_EQ(nullptr, icon.GetTargetImage());
+
+    // Locked: untranslate keeps the image.
+    icon.GetImage(&storage, CGraphicResource::Target);
+    icon.SetLocked(true);
+    icon.Untranslate();
+    EXPECT_NE(nullptr, icon.GetTargetImage());
+}
+
+TEST(GraphicResource, AlignFromScriptFileAndModule) {
+    CTestApp app;
+    CImageStorage storage;
+    CTempDir dir;
+    WriteFileBytes(dir.File("fr.bmp"), AsString(Bmp(9)));
+    CBitmapResource b(0, Piece("IDB_LOGO"));
+    b.SetSourceData(Bmp(1));
+    b.GetImage(&storage, CGraphicResource::Target);
+    b.SaveImage(&storage);
+    CBitmapResource translated(0, Piece("IDB_LOGO"));
+    translated.FileName = dir.File("fr.bmp");
+    CUpdateList list;
+    app.fakeSettings.values["Translating"] = "000";
+    b.Align(translated, list, false);
+    EXPECT_EQ(Bmp(1), Bytes(b.GetTargetImage())) << "overwrite off: the translated image stays";
+    app.fakeSettings.values["Translating"] = "001";
+    b.SetModified(true);
+    b.Align(translated, list, false);
+    EXPECT_EQ(Bmp(9), Bytes(b.GetTargetImage()));
+    EXPECT_FALSE(b.IsModified());
+    EXPECT_FALSE(b.GetFlags().Test(SourceEqualsTarget));
+
+    // From a module, the counterpart's image is taken over.
+    CBitmapResource fresh(0, Piece("IDB_LOGO"));
+    fresh.SetSourceData(Bmp(1));
+    CBitmapResource module(0, Piece("IDB_LOGO"));
+    module.SetFromScript(false);
+    module.SetSourceData(Bmp(5));
+    fresh.Align(module, list, false);
+    EXPECT_EQ(Bmp(5), Bytes(fresh.GetTargetImage()));
+    EXPECT_EQ(nullptr, module.GetSourceImage());
+}
+
+TEST(GraphicResource, UpdateKeepsTranslationOnlyForAnUnchangedImage) {
+    CTestApp app;
+    CImageStorage storage;
+    CTempDir dir;
+    WriteFileBytes(dir.File("logo.bmp"), AsString(Bmp(1)));
+    CBitmapResource previous(0, Piece("IDB_LOGO"));
+    previous.SetSourceData(Bmp(1));
+    previous.SetNumber(12);
+    CBitmapResource current(0, Piece("IDB_LOGO"));
+    current.FileName = dir.File("logo.bmp");
+    CUpdate update(nullptr);
+    {
+        // The previous version, translated by another image.
+        CBitmapResource prev(0, Piece("IDB_LOGO"));
+        prev.SetSourceData(Bmp(1));
+        prev.SetNumber(12);
+        CUpdateList list;
+        CBitmapResource tr(0, Piece("IDB_LOGO"));
+        tr.SetFromScript(false);
+        tr.SetSourceData(Bmp(3));
+        app.fakeSettings.values["Translating"] = "001";
+        prev.Align(tr, list, false);
+        current.UpdateFrom(prev, update);
+    }
+    EXPECT_EQ(12, current.GetNumber());
+    ASSERT_NE(nullptr, current.GetTargetImage());
+    EXPECT_EQ(Bmp(3), Bytes(current.GetTargetImage()));
+    EXPECT_TRUE(current.GetFlags().Test(Translated));
+    EXPECT_EQ(1, storage.resourceWrites);
+
+    // The image file changed: the translation is dropped and the new source stored.
+    WriteFileBytes(dir.File("logo.bmp"), AsString(Bmp(2)));
+    CBitmapResource changed(0, Piece("IDB_LOGO"));
+    changed.FileName = dir.File("logo.bmp");
+    storage.writes.clear();
+    changed.UpdateFrom(previous, update);
+    EXPECT_EQ(nullptr, changed.GetTargetImage());
+    EXPECT_EQ(12, changed.GetNumber());
+    EXPECT_TRUE(changed.GetFlags().Test(Translated));
+    ASSERT_EQ(2u, storage.writes.size());
+    EXPECT_TRUE(storage.writes[0].hasBytes);
+    EXPECT_FALSE(storage.writes[1].hasBytes);
+}
+
+TEST(GraphicResource, WriteImageFileCopiesUneditedImagesAndStaysInsideTheOutput) {
+    CTestApp app;
+    CTempDir dir;
+    const std::string src = dir.Path() + "/src/";
+    const std::string out = dir.Path() + "/out/";
+    std::filesystem::create_directories(src + "res");
+    WriteFileBytes(src + "res/logo.bmp", AsString(Bmp(4)));
+    CBitmapResource b(0, Piece("IDB_LOGO"));
+    b.FileName = src + "res/logo.bmp";
+    b.SetSourceData(Bmp(4));
+    ASSERT_TRUE(b.WriteImageFile(nullptr, src, out));
+    EXPECT_EQ(AsString(Bmp(4)), ReadFileBytes(out + "res/logo.bmp"));
+
+    // A name that climbs out of the source folder is not written outside the output folder.
+    CBitmapResource escape(0, Piece("IDB_X"));
+    escape.FileName = src + "../../escaped.bmp";
+    escape.SetSourceData(Bmp(4));
+    EXPECT_FALSE(escape.WriteImageFile(nullptr, src, out));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/../escaped.bmp"));
+
+    // An output that cannot be created: string 3151 in the Log pane.
+    WriteFileBytes(dir.Path() + "/blocked", "x");
+    EXPECT_FALSE(b.WriteImageFile(nullptr, src, dir.Path() + "/blocked/"));
+    const auto log = app.output.Texts(OutputPane::Log);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(0u, log.back().find("Unable to open output file "));
+}

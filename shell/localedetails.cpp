@@ -113,16 +113,18 @@ CLocaleDetailsDialog::CLocaleDetailsDialog(bool addMode, QWidget* parent) : QDia
     lcidText_ = new QLabel(this);
     name_ = new QLineEdit(this);
     html_ = new QLineEdit(this);
-    grid->addWidget(new QLabel("&Primary language ID (HEX) :", this), 0, 0);
-    grid->addWidget(primary_, 0, 1);
-    grid->addWidget(new QLabel("&Secondary language ID (HEX) :", this), 1, 0);
-    grid->addWidget(secondary_, 1, 1);
-    grid->addWidget(new QLabel("LCID:", this), 2, 0);
-    grid->addWidget(lcidText_, 2, 1);
-    grid->addWidget(new QLabel("&Locale name:", this), 3, 0);
-    grid->addWidget(name_, 3, 1);
-    grid->addWidget(new QLabel("Html locale:", this), 4, 0);
-    grid->addWidget(html_, 4, 1);
+    const std::pair<const char*, QWidget*> rows[] = {{"&Primary language ID (HEX) :", primary_},
+                                                     {"&Secondary language ID (HEX) :", secondary_},
+                                                     {"LCID:", lcidText_},
+                                                     {"&Locale name:", name_},
+                                                     {"Html locale:", html_}};
+    int r = 0;
+    for (auto [text, field] : rows) {
+        auto* caption = new QLabel(QString::fromUtf8(text), this);
+        caption->setBuddy(field);
+        grid->addWidget(caption, r, 0);
+        grid->addWidget(field, r++, 1);
+    }
     auto* fontBox = new QGroupBox("Font for locale", this);
     auto* fontRow = new QHBoxLayout(fontBox);
     fonts_ = new QListWidget(this);

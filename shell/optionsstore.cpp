@@ -1,7 +1,9 @@
 #include "shell/optionsstore.h"
 
-COptionsStore::COptionsStore()
+COptionsStore::COptionsStore(std::string programFolder)
 {
+    if (!programFolder.empty())
+        SetOptProgramFolder(std::move(programFolder));
     auto make = [this](auto page) {
         auto* raw = page.get();
         pages_.push_back(std::move(page));

@@ -19,8 +19,9 @@ struct COptionsTreeEntry {
 
 class COptionsStore : public CSettingsReader {
 public:
-    // Builds every page and loads it from the profile.
-    COptionsStore();
+    // Builds every page and loads it from the profile. A program folder given here is the one the
+    // pages' defaults use.
+    explicit COptionsStore(std::string programFolder = {});
     ~COptionsStore() override;
     COptionsStore(const COptionsStore&) = delete;
     COptionsStore& operator=(const COptionsStore&) = delete;

@@ -16,6 +16,9 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstring>
+
+#include "shell/optheader.h"
 
 #include "model/languagelist.h"
 #include "platform/core/resstrings.h"
@@ -55,10 +58,19 @@ void COptTabPage::paintEvent(QPaintEvent* event)
     // The header band: a grey ramp, lighter to the right, with the page title.
     QPainter p(this);
     const QRect band(0, 0, width(), kHeaderHeight);
-    QLinearGradient ramp(band.topLeft(), band.topRight());
-    ramp.setColorAt(0, QColor(128, 128, 128));
-    ramp.setColorAt(1, QColor(192, 192, 192));
-    p.fillRect(band, ramp);
+    if (header_.isNull()) {
+        // Made once, at the first display, across the page's width.
+        const COptHeaderBitmap bmp = CreateHeaderGradient(band.width(), band.height());
+        if (!bmp.Pixels.empty()) {
+            header_ = QImage(bmp.Width, bmp.Height, QImage::Format_RGB555);
+            for (int y = 0; y < bmp.Height; ++y)
+                std::memcpy(header_.scanLine(y), &bmp.Pixels[static_cast<std::size_t>(y) * bmp.Width],
+                            static_cast<std::size_t>(bmp.Width) * 2);
+        }
+    }
+    if (header_.isNull())
+        return; // no band, no title
+    p.drawImage(band.topLeft(), header_, QRect(0, 0, header_.width(), band.height()));
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(band.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                Res(tab_->HeaderTitleId));
@@ -98,9 +110,12 @@ std::vector<QRadioButton*> COptTabPage::AddRadios(QBoxLayout* into, std::initial
 QLineEdit* COptTabPage::AddEdit(QBoxLayout* into, const char* label, std::string* member)
 {
     auto* row = new QHBoxLayout;
-    if (label && *label)
-        row->addWidget(new QLabel(QString::fromUtf8(label), this));
     auto* edit = new QLineEdit(this);
+    if (label && *label) {
+        auto* caption = new QLabel(QString::fromUtf8(label), this);
+        caption->setBuddy(edit);
+        row->addWidget(caption);
+    }
     row->addWidget(edit, 1);
     into->addLayout(row);
     auto b = std::make_unique<Binding>();
@@ -449,8 +464,10 @@ private:
     QComboBox* AddCombo(QBoxLayout* into, const char* label, std::initializer_list<UINT> ids)
     {
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QString::fromUtf8(label), this));
         auto* combo = new QComboBox(this);
+        auto* caption = new QLabel(QString::fromUtf8(label), this);
+        caption->setBuddy(combo);
+        row->addWidget(caption);
         for (UINT id : ids)
             combo->addItem(Res(id).trimmed());
         row->addWidget(combo, 1);
@@ -513,8 +530,10 @@ private:
     QComboBox* AddCombo(const char* label)
     {
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QString::fromUtf8(label), this));
         auto* combo = new QComboBox(this);
+        auto* caption = new QLabel(QString::fromUtf8(label), this);
+        caption->setBuddy(combo);
+        row->addWidget(caption);
         row->addWidget(combo, 1);
         Body()->addLayout(row);
         return combo;
@@ -584,7 +603,7 @@ COptionsWindow::COptionsWindow(COptionsStore& store, QWidget* parent) : QDialog(
     outer->addLayout(row, 1);
     tree_ = new QTreeWidget(this);
     tree_->setHeaderHidden(true);
-    tree_->setFixedWidth(170);
+    tree_->setFixedWidth(190);
     row->addWidget(tree_);
     stack_ = new QStackedWidget(this);
     row->addWidget(stack_, 1);
@@ -630,7 +649,7 @@ COptionsWindow::COptionsWindow(COptionsStore& store, QWidget* parent) : QDialog(
         current_ = page;
         stack_->setCurrentWidget(page);
     });
-    resize(640, 470);
+    resize(720, 480);
 }
 
 COptionsWindow::~COptionsWindow() = default;

@@ -4,6 +4,7 @@
 // (UpdateData) and enables controls from the members (UpdateControls); the page object keeps the
 // values whether or not a window exists. The windows are made each time the dialog is shown.
 #include <QDialog>
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -58,6 +59,7 @@ private:
     COptTab* tab_;
     QBoxLayout* body_;
     std::vector<std::unique_ptr<Binding>> bindings_;
+    QImage header_; // the header band, made at the first display
 };
 
 // Builds the window of a page object.

@@ -45,9 +45,24 @@ void ShowMessage(UINT id)
 
 } // namespace
 
+namespace {
+std::string& GivenProgramFolder()
+{
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
+void SetOptProgramFolder(std::string folder)
+{
+    GivenProgramFolder() = std::move(folder);
+}
+
 std::string OptProgramFolder()
 {
     std::string folder = AfxGetAppContext()->programFolder;
+    if (folder.empty())
+        folder = GivenProgramFolder();
     if (folder.empty()) {
         std::error_code ec;
         folder = std::filesystem::current_path(ec).string();

@@ -260,5 +260,7 @@ public:
     bool GetValue(std::string_view, std::string&) const override { return false; }
 };
 
-// The program folder without a trailing separator (the application's, or the current folder).
+// The program folder without a trailing separator: the application's, else the one given to the
+// settings store, else the current folder.
 std::string OptProgramFolder();
+void SetOptProgramFolder(std::string folder);

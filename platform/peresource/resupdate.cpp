@@ -206,9 +206,11 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
     }
     rawEnd = std::min<std::uint64_t>(rawEnd, in.size());
 
-    // In place when the resource tree starts the last section, which ends both the image and the file.
+    // In place when the resource tree starts the last section, fills it (nothing else lives there), and
+    // that section ends both the image and the file.
     const PeSection& last = sections[n - 1];
-    bool inPlace = image.ResourceRva() != 0 && image.ResourceRva() == last.virtualAddress;
+    bool inPlace = image.ResourceRva() != 0 && image.ResourceRva() == last.virtualAddress &&
+                   image.ResourceDirSize() >= last.virtualSize;
     if (inPlace) {
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const auto& s = sections[i];
@@ -404,6 +406,14 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8
         unlink(temp.c_str());
         error = FormatPeMessage(kMsgWriteFailed, {path, std::strerror(err)});
         return false;
+    }
+    // Make the new directory entry durable too (best effort).
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
     }
     return true;
 }

@@ -158,6 +158,8 @@ UINT CDialogWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
         w.Text(m_strFont, codePage);
     }
     for (CONTROL* c : m_lstControls) {
+        if (!c)
+            continue;
         w.AlignDword();
         if (m_bExtended) {
             w.Dword(c->m_dwHelpID);

@@ -113,6 +113,8 @@ void WriteItems(CByteWriter& w, const T_LST_MENUITEM& items, bool extended, UINT
     for (MENUITEM* item : items) {
         if (w.Overflow())
             return;
+        if (!item)
+            continue;
         const bool popup = (item->m_wFlags & popupBit) != 0;
         if (extended) {
             w.Dword(item->m_dwType);

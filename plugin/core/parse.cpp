@@ -245,8 +245,14 @@ BOOL WriteRecordTrees(T_LST_RES_CONTAINER* list, std::string* error)
         }
         bool failed = false;
         for (CResWin32Type* type : container->m_lstTypes) {
+            if (!type)
+                continue;
             for (CResWin32Item* item : type->m_lstItems) {
+                if (!item)
+                    continue;
                 for (CResWin32Base* record : item->m_lstRecords) {
+                    if (!record)
+                        continue;
                     BYTE* buffer = nullptr;
                     DWORD size = 0;
                     for (;;) {
@@ -264,8 +270,12 @@ BOOL WriteRecordTrees(T_LST_RES_CONTAINER* list, std::string* error)
                         }
                         if (bits & BUILD_DONE)
                             break;
-                        if (bits & BUILD_RETRY_LARGER)
-                            ++record->m_nRetry;
+                        if (!(bits & BUILD_RETRY_LARGER)) {
+                            // An answer that asks for nothing more would loop for ever: stop the write.
+                            update.End(true);
+                            return FALSE;
+                        }
+                        ++record->m_nRetry;
                     }
                     const auto address = reinterpret_cast<std::uintptr_t>(buffer);
                     const BYTE* start = buffer + (((address + 3) & ~std::uintptr_t(3)) - address);
@@ -307,12 +317,18 @@ BOOL DeleteRecordResources(T_LST_RES_CONTAINER* list, std::string* error)
             continue;
         }
         bool failed = false;
-        for (CResWin32Type* type : container->m_lstTypes)
-            for (CResWin32Item* item : type->m_lstItems)
+        for (CResWin32Type* type : container->m_lstTypes) {
+            if (!type)
+                continue;
+            for (CResWin32Item* item : type->m_lstItems) {
+                if (!item)
+                    continue;
                 for (CResWin32Base* record : item->m_lstRecords)
-                    if (!update.Update(TypeArgument(*type), NameArgument(*item), WORD(record->m_nLanguage & 0xFFFF),
+                    if (record && !update.Update(TypeArgument(*type), NameArgument(*item), WORD(record->m_nLanguage & 0xFFFF),
                                        nullptr, 0))
                         failed = true;
+            }
+        }
         if (failed || !update.End(failed)) {
             if (error)
                 *error = update.Error();

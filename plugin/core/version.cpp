@@ -73,7 +73,7 @@ bool ReadNode(CByteReader& r, std::size_t limit, KEYDATA& node, int level, UINT 
 }
 
 // Writes a node and its subtree; wLength is patched once the node is complete.
-void WriteNode(CByteWriter& w, const KEYDATA& node, bool root, UINT codePage)
+void WriteNode(CByteWriter& w, const KEYDATA& node, bool root, UINT codePage, bool& tooLong)
 {
     w.AlignDword();
     const std::size_t start = w.Pos();
@@ -110,13 +110,21 @@ void WriteNode(CByteWriter& w, const KEYDATA& node, bool root, UINT codePage)
         for (const KEYDATA* child : *node.m_pChildren) {
             if (w.Overflow())
                 return;
-            WriteNode(w, *child, false, codePage);
+            if (!child)
+                continue;
+            WriteNode(w, *child, false, codePage, tooLong);
+            if (tooLong)
+                return;
         }
     }
     if (hasChildren && node.m_bLengthWithPadding)
         w.AlignDword();
     if (w.Overflow())
         return;
+    if (w.Pos() - start > 0xFFFF) {
+        tooLong = true; // a length word cannot count the node
+        return;
+    }
     w.PatchWord(start, WORD(w.Pos() - start));
     w.PatchWord(valueLengthAt, valueLength);
 }
@@ -141,7 +149,10 @@ UINT CVersionWin32::BuildTree(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
     if (!start)
         return BUILD_ABORT;
     CByteWriter w(start, total - std::size_t(start - *buffer));
-    WriteNode(w, m_root, true, RecordCodePage(m_nLanguage));
+    bool tooLong = false;
+    WriteNode(w, m_root, true, RecordCodePage(m_nLanguage), tooLong);
+    if (tooLong)
+        return BUILD_ABORT; // written, the resource would be damaged
     if (w.Overflow())
         return BUILD_RETRY_LARGER | BUILD_FREE_BUFFER;
     *size = DWORD(w.Pos());

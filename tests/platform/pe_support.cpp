@@ -180,17 +180,24 @@ Fixtures BuildFixtures()
     step({"i686-w64-mingw32-gcc", "-shared", "-s", "-o", "sample32.dll", "dllmain.c", "s32.o"});
     step({"x86_64-w64-mingw32-windres", "strings.rc", "-O", "coff", "-o", "st.o"});
     step({"x86_64-w64-mingw32-gcc", "-s", "-o", "strings64.exe", "strings.c", "st.o"});
+    step({"x86_64-w64-mingw32-gcc", "-g", "-o", "strings64g.exe", "strings.c", "st.o"});
     if (f.error.empty()) {
         f.sample64 = temp.File("sample64.dll");
         f.sample32 = temp.File("sample32.dll");
         f.strings64 = temp.File("strings64.exe");
+        f.strings64g = temp.File("strings64g.exe");
     }
     return f;
 }
 
 std::string NameField(const peres::ResName& n)
 {
-    return n.isId ? std::to_string(n.id) : "'" + peres::Utf16ToUtf8(n.text) + "'";
+    if (n.isId)
+        return std::to_string(n.id);
+    std::string quoted(1, '\'');
+    quoted += peres::Utf16ToUtf8(n.text);
+    quoted += '\'';
+    return quoted;
 }
 
 } // namespace

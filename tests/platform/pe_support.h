@@ -27,6 +27,7 @@ struct Fixtures {
     std::string sample64; // sample.rc in a 64-bit DLL
     std::string sample32; // sample.rc in a 32-bit DLL
     std::string strings64; // strings.c + strings.rc, a 64-bit console program
+    std::string strings64g; // the same with debugging information and a COFF symbol table after the sections
     std::string error;
 };
 const Fixtures& GetFixtures();

@@ -126,20 +126,30 @@ TEST(PeWriter, ProgramWithReplacedStringsRunsUnderWine)
     if (wine.empty())
         GTEST_SKIP() << "wine64 is not installed";
     CTempDir dir;
-    const std::string exe = CopyTo(dir, f.strings64, "strings.exe");
-    HPEUPDATE h = BeginUpdateResourceW(exe, FALSE);
-    ASSERT_TRUE(h) << PeLastErrorText();
-    auto block = StringBlock(u"Neue erste Zeile \u00E4\u00F6\u00FC", u"Second, replaced and longer than before");
-    ASSERT_TRUE(UpdateResourceW(h, MAKEINTRESOURCEW(6), MAKEINTRESOURCEW(1), 0x409, block.data(), DWORD(block.size())));
-    ASSERT_TRUE(EndUpdateResourceW(h, FALSE)) << PeLastErrorText();
     std::filesystem::create_directory(dir.File("prefix"));
-    auto r = petest::Run({wine, exe}, 180,
-                         {"WINEPREFIX=" + dir.File("prefix"), "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="});
-    ASSERT_FALSE(r.timedOut) << "wine did not finish in time";
-    std::string out = r.out;
-    std::erase(out, '\r');
-    EXPECT_EQ(out, "1:Neue erste Zeile \xC3\xA4\xC3\xB6\xC3\xBC\n2:Second, replaced and longer than before\n");
-    // wine's own server may linger a moment; it ends by itself.
+    // A stripped program, and one whose COFF symbol table follows the sections (it moves with them).
+    for (const auto& [source, name] : {std::pair{f.strings64, "strings.exe"}, std::pair{f.strings64g, "strings-g.exe"}}) {
+        SCOPED_TRACE(name);
+        const std::string exe = CopyTo(dir, source, name);
+        HPEUPDATE h = BeginUpdateResourceW(exe, FALSE);
+        ASSERT_TRUE(h) << PeLastErrorText();
+        auto block = StringBlock(u"Neue erste Zeile \u00E4\u00F6\u00FC", u"Second, replaced and longer than before");
+        ASSERT_TRUE(
+            UpdateResourceW(h, MAKEINTRESOURCEW(6), MAKEINTRESOURCEW(1), 0x409, block.data(), DWORD(block.size())));
+        ASSERT_TRUE(EndUpdateResourceW(h, FALSE)) << PeLastErrorText();
+        auto r = petest::Run({wine, exe}, 180,
+                             {"WINEPREFIX=" + dir.File("prefix"), "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="});
+        ASSERT_FALSE(r.timedOut) << "wine did not finish in time";
+        std::string out = r.out;
+        std::erase(out, '\r');
+        EXPECT_EQ(out, "1:Neue erste Zeile \xC3\xA4\xC3\xB6\xC3\xBC\n2:Second, replaced and longer than before\n");
+        if (source == f.strings64g && petest::HaveTool("x86_64-w64-mingw32-objdump")) {
+            auto symbols = petest::Run({"x86_64-w64-mingw32-objdump", "-t", exe}, 60, {}, {}, true);
+            EXPECT_EQ(symbols.exitCode, 0);
+            EXPECT_NE(symbols.out.find(" main\n"), std::string::npos) << "the symbol table is lost";
+            ExpectObjdumpAccepts(exe);
+        }
+    }
 }
 
 TEST(PeWriter, ReplaceAddDeleteAndStartEmpty)

@@ -516,3 +516,18 @@ TEST(TextConversion, CodePagesOfLanguages)
     // Bytes the code page leaves undefined come back unchanged.
     EXPECT_EQ(AnsiToWide("\x81", 1252), std::u16string(1, char16_t(0x81)));
 }
+
+TEST(VersionCodec, TreeTooLongForItsLengthWordsIsRefused)
+{
+    CVersionWin32 version;
+    version.m_root.m_strKey = "VS_VERSION_INFO";
+    version.m_root.m_pChildren = new T_LST_KEYDATA;
+    auto* big = new KEYDATA;
+    big->m_strKey = "Comments";
+    big->m_bText = 1;
+    big->m_strValue = std::string(40000, 'c'); // 80 KB in UTF-16
+    version.m_root.m_pChildren->AddTail(big);
+    UINT bits = 0;
+    BuildBytes(version, &bits);
+    EXPECT_EQ(bits, UINT(BUILD_ABORT));
+}

@@ -219,6 +219,26 @@ TEST(PluginRegistration, RegisteringTwiceLeavesOneSetOfKeys)
               "Both");
 }
 
+TEST(PluginRegistration, UnregisteringRemovesTheClassKeys)
+{
+    ASSERT_TRUE(RegisterPlugin());
+    const std::string tool = BuildDir() + "/tramvik-regsvr";
+    ASSERT_EQ(access(tool.c_str(), X_OK), 0);
+    EXPECT_TRUE(RunProgram({tool, "/u", "/s", PluginPath()}));
+    CRegistry& registry = CRegistry::Instance();
+    registry.Reload();
+    const std::string classKey = "HKEY_CLASSES_ROOT\\CLSID\\" + ClassIdText();
+    for (const std::string& key : {classKey + "\\InprocServer32", classKey + "\\ProgID", classKey,
+                                   std::string("HKEY_CLASSES_ROOT\\VRQT\\CLSID"), std::string("HKEY_CLASSES_ROOT\\VRQT")})
+        EXPECT_FALSE(registry.KeyExists(key)) << key;
+    ComInit com;
+    IUnknown* unknown = nullptr;
+    EXPECT_EQ(CoCreateInstance(CLSID_ParserPlugin, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               reinterpret_cast<void**>(&unknown)),
+              REGDB_E_CLASSNOTREG);
+    ASSERT_TRUE(RegisterPlugin());
+}
+
 TEST_F(ParserTest, FindsTheTextsIdentifiersAndCoordinatesOfTheScript)
 {
     CTempDir dir;
@@ -259,6 +279,10 @@ TEST_F(ParserTest, FindsTheTextsIdentifiersAndCoordinatesOfTheScript)
     CResWin32Type* version = FindType(container, 16);
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->m_strDisplay, "VersionInfo");
+    CResWin32Type* unlisted = FindType(container, 15);
+    ASSERT_NE(unlisted, nullptr);
+    EXPECT_EQ(unlisted->m_strDisplay, "15");
+    EXPECT_NE(dynamic_cast<CResourceWin32*>(FindItem(unlisted, 7)->m_lstRecords.GetHead()), nullptr);
     CResWin32Type* named = nullptr;
     for (CResWin32Type* t : container->m_lstTypes)
         if (!t->m_bNumeric)
@@ -298,6 +322,14 @@ TEST_F(ParserTest, LanguageFilter)
     EXPECT_EQ(records(0x0809, PARSE_IGNORE_SUBLANGUAGE), std::vector<DWORD>{0x0409});
     EXPECT_TRUE(records(0x0809, 0).empty());
     EXPECT_EQ(records(0x0407, 0), std::vector<DWORD>{0x0407});
+    // Single icon images are read whatever their language; their group is filtered and reported.
+    auto* container = static_cast<CContainerWin32*>(Parse({*module}, 0x0407, 0)->GetHead());
+    EXPECT_FALSE(FindItem(FindType(container, 3), 1)->m_lstRecords.IsEmpty());
+    EXPECT_TRUE(FindItem(FindType(container, 14), 300)->m_lstRecords.IsEmpty());
+    int groupEntries = 0;
+    for (CParseReportEntry* e : container->m_pResults->m_lstReport)
+        groupEntries += e->m_strType == "Icon" && e->m_strName == "300" && e->m_bParsed == 0 && e->m_bValid == 1;
+    EXPECT_EQ(groupEntries, 1);
     EXPECT_EQ(records(0x0409, PARSE_ANY_LANGUAGE), (std::vector<DWORD>{0x0407, 0x0409, 0x0419}));
 }
 

@@ -1,0 +1,213 @@
+#pragma once
+// CResourceStore: every resource parsed from a set of source files (resource scripts and binary
+// modules), one list per kind, user-defined resources per type name, the resources of branches not
+// taken in a conditional list of their own, and resources read a second time in a list of duplicates.
+// Besides the lists: the store's source files, the languages, the index of identifier positions and,
+// while a script is parsed, the state of the resource being built (the building callbacks).
+//
+// Ownership: the store owns every resource in its lists. CopyResourcesTo lends pointers to another
+// store, which must be emptied with DetachAll before it is destroyed; AddResourcesFrom moves them.
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "model/engines.h"
+#include "model/resourceobject.h"
+#include "model/wordcount.h"
+
+class CHashDefineResource;
+
+// Selection of resource kinds for iteration and counting.
+enum CResourceKindMask : std::uint32_t {
+    RK_DIALOGS = 0x0001,
+    RK_DLGINITS = 0x0002,
+    RK_DEFINES = 0x0004,
+    RK_MENUS = 0x0008,
+    RK_STRINGS = 0x0010,
+    RK_VERSIONS = 0x0020,
+    RK_USER = 0x0040,
+    RK_BITMAPS = 0x0080,
+    RK_CURSORS = 0x0100,
+    RK_ICONS = 0x0200,
+    RK_ACCELERATORS = 0x0400,
+    RK_CONDITIONAL = 0x1000,
+    RK_ALL = 0xFFFF,
+    RK_ALL_UNCONDITIONAL = 0xEFFF,
+};
+
+// The mask bit of a resource type code; 0 for codes no bit selects.
+std::uint32_t KindMaskOfType(int typeCode);
+
+class CResourceStore {
+public:
+    using ResourceList = std::list<CResourceObject*>;
+
+    CResourceStore(LCID sourceLcid, bool scratch);
+    ~CResourceStore();
+    CResourceStore(const CResourceStore&) = delete;
+    CResourceStore& operator=(const CResourceStore&) = delete;
+
+    // --- languages ---
+    // Refused when a valid source language is set, `lcid` differs and the store has files.
+    bool SetSourceLanguage(LCID lcid);
+    // A valid target, once set, can only be confirmed.
+    bool SetTargetLanguage(LCID lcid);
+
+    // --- iteration and counting ---
+    void BeginIteration(std::uint32_t mask);
+    CResourceObject* GetNextResource();
+    int CountResources(std::uint32_t mask);
+    void CountWords(CWordCountMap& wordCounts);
+    // Sums of the entries of one single-text kind (2 string table, 5 #define); bit 0 of `selector`
+    // picks the conditional list, the rest (shifted right by one) a file id (0: every file).
+    void GetStringStats(int type, int selector, int& words, int& count);
+    void ResetTranslations();
+
+    // --- files ---
+    void RegisterSourceFile(const std::string& path);
+    void RegisterIncludedFile(const std::string& includer, const std::string& included);
+    void GetSourceFiles(std::vector<std::string>& list) const;
+    std::string GetCommonSourceFolder();
+
+    // --- merging, sharing, removing ---
+    void AddResourcesFrom(CResourceStore& other);
+    void CopyResourcesTo(CResourceStore& target, const std::map<std::string, std::string>& exclusions,
+                         bool scripts);
+    void DetachAll();
+    void RemoveAll();
+    void RemoveResourcesOfFile(const std::string& path);
+    void RemoveConditionalDuplicates();
+    void RebuildIndex();
+
+    // Adds a finished resource to the list of its kind (or the conditional list when it is
+    // conditional); user resources go under `userType` (their type text). The store takes ownership.
+    void AddResource(CResourceObject* resource, const std::string& userType = std::string());
+
+    // --- parsing a script into the store ---
+    // Parses one resource script, with everything it includes. False when the parse did not complete.
+    bool ParseRCFile(const std::string& path);
+
+    // --- building callbacks of the script parser ---
+    void BeginMenu(CTextPiece* id);
+    void BeginPopup(CTextPiece* text);
+    void AddMenuItem(CTextPiece* id, CTextPiece* text);
+    void BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CTextPiece* width, CTextPiece* height);
+    void SetDialogCaption(CTextPiece* text);
+    void SetDialogFontSize(CTextPiece* size);
+    void SetDialogFontName(CTextPiece* name);
+    void SetDialogStyle(CTextPiece* style);
+    void SetDialogExStyle(CTextPiece* style);
+    void BeginDialogItem(CTextPiece* keyword, CTextPiece* id);
+    void AddText(CTextPiece* text);
+    void SetItemCoordinates(CTextPiece* x, CTextPiece* y, CTextPiece* width, CTextPiece* height);
+    void SetItemClass(CTextPiece* className);
+    void SetItemStyle(CTextPiece* style);
+    void SetItemExStyle(CTextPiece* style);
+    void BeginStringTable();
+    void AddStringTableEntry(CTextPiece* id, CTextPiece* text);
+    void AddHashDefine(CTextPiece* name, CTextPiece* value);
+    void BeginUserResource(CTextPiece* type, CTextPiece* id);
+    void BeginVersionInfo(CTextPiece* id);
+    void BeginVersionBlock(CTextPiece* key);
+    void AddVersionString(CTextPiece* key, CTextPiece* value);
+    void BeginDlgInit(CTextPiece* id);
+    void BeginDlgInitEntry(CTextPiece* controlId, CTextPiece* length);
+    void AddDlgInitWord(CTextPiece* word);
+    void AddDlgInitTerminator(CTextPiece* piece);
+    void EndDlgInitEntry(CTextPiece* piece);
+    void EndResource(CTextPiece* end);
+    CHashDefineResource* FindHashDefine(const std::string& name);
+    void PushConditionalContext(bool inactive);
+    void PopConditionalContext();
+    void RestoreCurrentResource();
+
+    // --- post-parse passes ---
+    int DropFilesWithoutResources(const std::map<std::string, std::string>& files);
+    void ScanRCStatements();
+    void ScanVersionInfo();
+    void FinishMenus();
+
+    // --- direct access for the other layers and the tests ---
+    const ResourceList& GetMenus() const { return m_menus; }
+    const ResourceList& GetDialogs() const { return m_dialogs; }
+    const ResourceList& GetStrings() const { return m_strings; }
+    const ResourceList& GetVersionInfos() const { return m_versionInfos; }
+    const ResourceList& GetDefines() const { return m_defines; }
+    const ResourceList& GetDlgInits() const { return m_dlgInits; }
+    const ResourceList& GetBitmaps() const { return m_bitmaps; }
+    const ResourceList& GetCursors() const { return m_cursors; }
+    const ResourceList& GetIcons() const { return m_icons; }
+    const ResourceList& GetAccelerators() const { return m_accelerators; }
+    const ResourceList& GetConditional() const { return m_conditional; }
+    const ResourceList& GetDuplicates() const { return m_duplicates; }
+    const std::map<std::string, ResourceList>& GetUserResources() const { return m_userResources; }
+    const std::map<std::string, std::string>& GetFileNames() const { return m_fileNames; }
+    const std::map<std::string, std::list<std::string>>& GetIncludeRelations() const { return m_includeRelations; }
+    std::unordered_map<DWORD, DWORD>& GetFilePairs() { return m_filePairs; }
+
+    LCID m_sourceLcid = 0;
+    LCID m_targetLcid = 0;
+    // The running parser's #define map; set only while ParseRCFile runs.
+    const CDefineMap* m_pActiveDefines = nullptr;
+    // Set by the parser before every callback when the text lies in a branch not taken.
+    bool m_bInactiveBranch = false;
+    // Which kinds CountWords counts: dialogs with DLGINIT, menus, string tables, #define entries,
+    // version information, user resources, conditional resources. All on from the start.
+    bool m_countSwitches[7] = {true, true, true, true, true, true, true};
+    // Resources of this store are not numbered and saved.
+    bool m_bScratch = false;
+
+    // Building state (see the callbacks).
+    CResourceObject* m_pCurrent = nullptr;
+    CResourceObject* m_pConditionalCopy = nullptr;
+    CResourceObject* m_pSavedCurrent = nullptr;
+    CResourceObject* m_pSavedConditionalCopy = nullptr;
+    int m_buildingKind = TypeNone;
+
+private:
+    ResourceList* ListOfType(int typeCode);
+    // The list an iteration stage walks (stage 3 is handled apart); null for none.
+    ResourceList* StageList(int stage);
+    bool AdvanceToStage(int stage);
+    void DeleteList(ResourceList& list);
+    // (file key, start line) of the identifier is in the position index; enters it otherwise.
+    bool TestAndIndexPosition(const CTextPiece& id);
+    // Files a newly begun resource in the list the building rules choose.
+    void FileNewResource(CResourceObject* resource, bool duplicate, const std::string& userType = std::string());
+    void EvaluateIdentifier(CTextPiece& piece, UINT messageId);
+    std::string EvaluateText(const std::string& text);
+    // The resource a part of an active or inactive branch goes to; null (reported) when there is none.
+    CResourceObject* TargetForNewPart();
+    CResourceObject* TargetForContinuedPart();
+    void ReportSplitResource();
+
+    std::map<std::string, ResourceList> m_userResources;
+    ResourceList m_menus;
+    ResourceList m_dialogs;
+    ResourceList m_strings;
+    ResourceList m_versionInfos;
+    ResourceList m_defines;
+    ResourceList m_dlgInits;
+    ResourceList m_bitmaps;
+    ResourceList m_cursors;
+    ResourceList m_icons;
+    ResourceList m_accelerators;
+    ResourceList m_conditional;
+    std::map<std::string, std::string> m_fileNames;
+    std::unordered_map<DWORD, DWORD> m_filePairs;
+    std::map<std::string, std::list<std::string>> m_includeRelations;
+    std::vector<CResourceObject*> m_savedCopies;
+    std::vector<CResourceObject*> m_savedCurrents;
+    std::unordered_map<DWORD, std::unordered_set<std::uint32_t>> m_positionIndex;
+    ResourceList m_duplicates;
+
+    int m_iterStage = 12;
+    ResourceList::iterator m_iterPos;
+    ResourceList* m_iterList = nullptr;
+    std::map<std::string, ResourceList>::iterator m_iterTypePos;
+    std::uint32_t m_iterMask = 0;
+};

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "model/dialogitem.h"
+#include "model/dialogresource.h"
+#include "model/stringtable.h"
+#include "parsing/resourcestore.h"
+#include "parsing/storepasses.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+// A piece of `file` at (line, start..end).
+CTextPiece Piece(const std::string& text, const std::string& file, std::uint32_t line, std::uint32_t start = 1) {
+    CTextPiece p(0x409);
+    p.SetText(text);
+    p.SetPosition(line, line, start, start + std::uint32_t(text.size()));
+    p.SetFileKey(GetFileKey(file));
+    return p;
+}
+
+CStringTableString* Str(const std::string& file, std::uint32_t line, int conditional = 0,
+                        const std::string& id = "IDS_X") {
+    return new CStringTableString(conditional, Piece(id, file, line), Piece("\"t\"", file, line, 10));
+}
+
+CDialogResource* Dlg(const std::string& file, std::uint32_t line, int conditional = 0) {
+    return new CDialogResource(conditional, Piece("IDD_X", file, line));
+}
+
+std::vector<int> VisitTypes(CResourceStore& store, std::uint32_t mask) {
+    std::vector<int> types;
+    store.BeginIteration(mask);
+    while (CResourceObject* r = store.GetNextResource()) types.push_back(r->GetTypeCode());
+    return types;
+}
+
+} // namespace
+
+TEST(ResourceStore, IterationOrderAndMasks) {
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    store.AddResource(Str("/s/a.rc", 5));
+    store.AddResource(Dlg("/s/a.rc", 1));
+    store.AddResource(new CHashDefineResource(0, Piece("NAME", "/s/a.rc", 7), Piece("\"v\"", "/s/a.rc", 7, 14)));
+    store.AddResource(Dlg("/s/a.rc", 20, 1));
+    store.AddResource(Str("/s/a.rc", 21, 1));
+    EXPECT_EQ(VisitTypes(store, RK_ALL), (std::vector<int>{1, 2, 5, 1, 2}));
+    EXPECT_EQ(VisitTypes(store, RK_ALL_UNCONDITIONAL), (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(VisitTypes(store, 0), std::vector<int>{});
+    EXPECT_EQ(VisitTypes(store, RK_CONDITIONAL), std::vector<int>{}); // each must match its kind too
+    EXPECT_EQ(VisitTypes(store, RK_CONDITIONAL | RK_STRINGS), (std::vector<int>{2, 2}));
+    EXPECT_EQ(store.CountResources(RK_DIALOGS | RK_CONDITIONAL), 2);
+    // After the end, GetNextResource keeps answering null.
+    store.BeginIteration(RK_DIALOGS);
+    EXPECT_NE(store.GetNextResource(), nullptr);
+    EXPECT_EQ(store.GetNextResource(), nullptr);
+    EXPECT_EQ(store.GetNextResource(), nullptr);
+}
+
+TEST(ResourceStore, Languages) {
+    CTestApp app;
+    CResourceStore store(0, false);
+    EXPECT_TRUE(store.SetSourceLanguage(0x12345)); // no files: anything goes
+    EXPECT_TRUE(store.SetSourceLanguage(0x409));
+    store.RegisterSourceFile("/s/a.rc");
+    EXPECT_FALSE(store.SetSourceLanguage(0x407));
+    EXPECT_TRUE(store.SetSourceLanguage(0x409));
+    EXPECT_FALSE(store.SetTargetLanguage(0));
+    EXPECT_TRUE(store.SetTargetLanguage(0x407));
+    EXPECT_FALSE(store.SetTargetLanguage(0x40C));
+    EXPECT_TRUE(store.SetTargetLanguage(0x407));
+    EXPECT_EQ(store.m_targetLcid, 0x407u);
+    store.RemoveAll();
+    EXPECT_EQ(store.m_targetLcid, 0u);
+}
+
+TEST(ResourceStore, MergeSendsScriptResourcesAtKnownPositionsToDuplicates) {
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    store.AddResource(Str("/s/shared.h", 3));
+    auto other = std::make_unique<CResourceStore>(0x409, true);
+    other->AddResource(Str("/s/shared.h", 3));         // same file and line: a duplicate
+    other->AddResource(Str("/s/shared.h", 4));         // new
+    CStringTableString* binary = Str("/s/shared.h", 3); // from a module: never a duplicate
+    binary->SetFromScript(false);
+    other->AddResource(binary);
+    other->AddResource(Dlg("/s/shared.h", 3, 1)); // conditional, same position
+    other->RegisterSourceFile("/s/shared.h");
+    other->RegisterIncludedFile("/s/a.rc", "/s/shared.h");
+    store.AddResourcesFrom(*other);
+    EXPECT_EQ(store.GetStrings().size(), 3u);
+    EXPECT_EQ(store.GetDuplicates().size(), 2u);
+    EXPECT_TRUE(store.GetConditional().empty());
+    EXPECT_EQ(other->CountResources(RK_ALL), 0);
+    EXPECT_EQ(store.GetFileNames().count("/S/SHARED.H"), 1u);
+    ASSERT_EQ(store.GetIncludeRelations().count("/S/A.RC"), 1u);
+    other.reset(); // the moved resources live on in the store
+    EXPECT_EQ(store.CountResources(RK_ALL), 3);
+}
+
+TEST(ResourceStore, LendAndDetach) {
+    CTestApp app;
+    CResourceStore owner(0x409, false);
+    owner.AddResource(Str("/s/a.rc", 1));
+    owner.AddResource(Str("/s/b.rc", 1));
+    owner.AddResource(Str("/s/a.rc", 9, 1));
+    {
+        CResourceStore borrower(0x409, true);
+        owner.CopyResourcesTo(borrower, {{"/S/B.RC", "/s/b.rc"}}, true);
+        EXPECT_EQ(borrower.CountResources(RK_ALL), 2);
+        EXPECT_EQ(borrower.GetFileNames().size(), 1u);
+        borrower.DetachAll();
+    }
+    EXPECT_EQ(owner.CountResources(RK_ALL), 3);
+    EXPECT_EQ(owner.GetStrings().front()->GetIdentifier().GetText(), "IDS_X");
+}
+
+TEST(ResourceStore, RemoveResourcesOfFileAndStats) {
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    for (std::uint32_t line = 1; line <= 3; ++line) store.AddResource(Str("/s/a.rc", line));
+    store.AddResource(Str("/s/b.rc", 1));
+    store.AddResource(Str("/s/b.rc", 8, 1));
+    store.RegisterSourceFile("/s/a.rc");
+    int i = 0;
+    for (CResourceObject* r : store.GetStrings()) r->SetFileId(++i <= 3 ? 1 : 2);
+    int words = 0, count = 0;
+    store.GetStringStats(2, 0, words, count);
+    EXPECT_EQ(count, 4);
+    store.GetStringStats(2, 2 * 2, words, count);
+    EXPECT_EQ(count, 1);
+    store.GetStringStats(2, 1, words, count);
+    EXPECT_EQ(count, 1);
+    store.GetStringStats(7, 0, words, count);
+    EXPECT_EQ(count, 0);
+    store.RemoveResourcesOfFile("/s/a.rc");
+    EXPECT_EQ(store.GetStrings().size(), 1u);
+    EXPECT_EQ(store.GetFileNames().count("/S/A.RC"), 0u);
+}
+
+TEST(ResourceStore, BuildingDialogsWithDuplicatesAndConditionals) {
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    CDefineMap defines{{"IDD_ABOUT", "100"}};
+    store.m_pActiveDefines = &defines;
+    const std::string f = "/s/dlg.rc";
+    auto begin = [&](std::uint32_t line) {
+        CTextPiece id = Piece("IDD_ABOUT", f, line), x = Piece("0", f, line, 20), y = Piece("0", f, line, 23),
+                   w = Piece("100", f, line, 26), h = Piece("50", f, line, 31);
+        store.BeginDialog(&id, &x, &y, &w, &h);
+    };
+    begin(1);
+    CTextPiece caption = Piece("\"About\"", f, 2, 9);
+    store.SetDialogCaption(&caption);
+    CTextPiece kw = Piece("EDITTEXT", f, 4, 5), eid = Piece("IDC_E", f, 4, 14);
+    store.BeginDialogItem(&kw, &eid);
+    CTextPiece kw2 = Piece("LTEXT", f, 5, 5), lid = Piece("IDC_L", f, 5, 20), text = Piece("\"Name\"", f, 5, 11);
+    store.BeginDialogItem(&kw2, &lid);
+    store.AddText(&text);
+    CTextPiece kw3 = Piece("LTEXT", f, 6, 5), lid3 = Piece("IDC_M", f, 6, 16), empty = Piece("\"\"", f, 6, 11);
+    store.BeginDialogItem(&kw3, &lid3);
+    store.AddText(&empty);
+    // A caption inside a branch not taken makes a conditional copy.
+    store.PushConditionalContext(true);
+    store.m_bInactiveBranch = true;
+    CTextPiece other = Piece("\"Other\"", f, 8, 9);
+    store.SetDialogCaption(&other);
+    store.m_bInactiveBranch = false;
+    store.PopConditionalContext();
+    CTextPiece end = Piece("END", f, 9);
+    store.EndResource(&end);
+    // The same dialog read again (an include reached twice).
+    begin(1);
+    store.EndResource(&end);
+
+    ASSERT_EQ(store.GetDialogs().size(), 1u);
+    ASSERT_EQ(store.GetDuplicates().size(), 1u);
+    ASSERT_EQ(store.GetConditional().size(), 1u);
+    auto* d = static_cast<CDialogResource*>(store.GetDialogs().front());
+    EXPECT_EQ(d->GetIdentifier().GetText(), "IDD_ABOUT");
+    EXPECT_TRUE(d->GetIdentifier().IsSymbol());
+    EXPECT_EQ(d->GetIdentifier().GetSymbol(), "100");
+    EXPECT_EQ(d->GetCaption().GetText(), "\"About\"");
+    EXPECT_EQ(d->GetCaption().GetStartLine(), 2u);
+    EXPECT_EQ(d->GetCaption().GetStartOffset(), 9u);
+    ASSERT_EQ(d->GetItems().size(), 3u);
+    EXPECT_TRUE(d->GetItem(0)->GetText().IsLocked());
+    EXPECT_FALSE(d->GetItem(1)->GetText().IsLocked());
+    EXPECT_EQ(d->GetItem(1)->GetText().GetText(), "\"Name\"");
+    EXPECT_TRUE(d->GetItem(2)->GetText().IsLocked());
+    auto* copy = static_cast<CDialogResource*>(store.GetConditional().front());
+    EXPECT_EQ(copy->GetCaption().GetText(), "\"Other\"");
+    store.m_pActiveDefines = nullptr;
+}
+
+TEST(ResourceStore, PartsWithoutAResourceAreReported) {
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    const std::string f = "/s/split.rc";
+    CTextPiece id = Piece("1", f, 1), x = Piece("0", f, 1, 5);
+    store.BeginDialog(&id, &x, &x, &x, &x);
+    CTextPiece kw = Piece("CONTROL", f, 2), cid = Piece("IDC_C", f, 2, 20);
+    store.BeginDialogItem(&kw, &cid);
+    // The style of a control begun outside the branch not taken.
+    store.m_bInactiveBranch = true;
+    CTextPiece style = Piece("WS_BORDER", f, 4);
+    store.SetItemStyle(&style);
+    store.m_bInactiveBranch = false;
+    auto texts = app.output.Texts(OutputPane::ParseErrors);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("conditional subitems"), std::string::npos);
+    auto* d = static_cast<CDialogResource*>(store.GetDialogs().front());
+    EXPECT_TRUE(d->GetItem(0)->GetStyle().GetText().empty());
+}
+
+TEST(ResourceStore, StringEntriesDefinesAndConditionalDuplicates) {
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    const std::string f = "/s/str.rc";
+    CTextPiece name = Piece("APP_NAME", f, 1, 9), value = Piece("\"Tramvik\"", f, 1, 18);
+    store.AddHashDefine(&name, &value);
+    store.BeginStringTable();
+    CTextPiece id = Piece("IDS_A", f, 4), text = Piece("\"A\"", f, 4, 12);
+    store.AddStringTableEntry(&id, &text);
+    store.m_bInactiveBranch = true;
+    CTextPiece id2 = Piece("IDS_B", f, 6), text2 = Piece("\"B\"", f, 6, 12);
+    store.AddStringTableEntry(&id2, &text2);
+    CTextPiece id3 = Piece("IDS_B", f, 8), text3 = Piece("\"B2\"", f, 8, 12);
+    store.AddStringTableEntry(&id3, &text3);
+    // The same dialog in two branches not taken: the later copy goes.
+    for (std::uint32_t line : {10u, 20u}) {
+        CTextPiece did = Piece("IDD_A", f, line), x = Piece("0", f, line, 10);
+        store.BeginDialog(&did, &x, &x, &x, &x);
+        CTextPiece end = Piece("END", f, line + 2);
+        store.EndResource(&end);
+    }
+    store.m_bInactiveBranch = false;
+    EXPECT_EQ(store.GetStrings().size(), 1u);
+    EXPECT_EQ(store.GetConditional().size(), 4u);
+    store.RemoveConditionalDuplicates();
+    // Entries of one identifier at other places are different entries.
+    EXPECT_EQ(store.GetConditional().size(), 3u);
+    EXPECT_EQ(store.CountResources(RK_CONDITIONAL | RK_DIALOGS), 1);
+    ASSERT_NE(store.FindHashDefine("APP_NAME"), nullptr);
+    EXPECT_EQ(store.FindHashDefine("app_name"), nullptr);
+    EXPECT_EQ(store.GetConditional().front()->GetConditional(), 1);
+}
+
+TEST(ResourceStore, DropFilesWithoutResources) {
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    store.AddResource(Str("/s/keep.rc", 1));
+    store.RegisterSourceFile("/s/keep.rc");
+    store.RegisterSourceFile("/s/only-includes.rc");
+    int dropped = store.DropFilesWithoutResources({{"/S/EMPTY.RC", "/s/empty.rc"}});
+    EXPECT_EQ(dropped, 2);
+    EXPECT_EQ(store.GetFileNames().size(), 1u);
+    auto log = app.output.Texts(OutputPane::Log);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "The RC file /s/empty.rc has no resources and so will not be included in the project");
+}
+
+TEST(ResourceStore, ImageFileNames) {
+    CTestApp app;
+    CTempDir dir;
+    std::filesystem::create_directories(dir.File("res"));
+    WriteFileBytes(dir.File("res/Logo.bmp"), {'B', 'M'});
+    WriteFileBytes(dir.File("icon.ico"), {0, 0, 1, 0});
+    const std::string script = dir.File("app.rc");
+    struct Case {
+        std::string line;
+        CImageNameResult::Status status;
+        std::string path;
+    } cases[] = {
+        {"IDB_LOGO BITMAP \"res\\\\logo.bmp\"", CImageNameResult::Found, dir.File("res/Logo.bmp")},
+        {"IDB_LOGO BITMAP res\\logo.bmp  \r\n", CImageNameResult::Found, dir.File("res/Logo.bmp")},
+        {"IDI_APP ICON DISCARDABLE icon.ico", CImageNameResult::Found, dir.File("icon.ico")},
+        {"IDI_APP ICON \"ICON.ICO\"", CImageNameResult::Found, dir.File("icon.ico")},
+        {"IDB_GONE BITMAP \"res\\\\gone.bmp\"", CImageNameResult::Missing, ""},
+        {"IDB_GONE BITMAP gone.bmp", CImageNameResult::Missing, ""},
+        {"BITMAP", CImageNameResult::NoFileInfo, ""},
+        {"IDB_X BITMAP \"res\\\\x.bmp", CImageNameResult::NoQuotePair, ""},
+        {"IDB_X BITMAP \"\\\\\\\\server\\\\x.bmp\"", CImageNameResult::Unc, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CImageNameResult r = ResolveImageFileName(c.line, script, false, false);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.path, c.path);
+    }
+}

@@ -255,3 +255,64 @@ TEST(ReplaceListTest, OutputPathsAreCanonicalAndContained) {
             << c.source;
     }
 }
+
+namespace {
+
+// Runs a command line (no user input in it), returning its standard output; -1 in `status` when it
+// could not be started.
+std::string RunCommand(const std::string& command, int& status) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return out;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    status = pclose(pipe);
+    return out;
+}
+
+} // namespace
+
+TEST(ReplaceListTest, TranslatedScriptCompilesAndShowsExactlyTheTargets) {
+    int status = 0;
+    RunCommand("x86_64-w64-mingw32-windres --version >/dev/null 2>&1", status);
+    if (status != 0) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
+    CTestApp app;
+    CTempDir dir;
+    const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
+    const std::string inc = CopyFixture("regen/regen.h", dir.Path() + "/src/regen.h");
+    CReplaceListSet set(nullptr, dir.Path() + "/src");
+    set.AddFile(src);
+    set.AddFile(inc);
+    const std::pair<std::string, std::string> targets[] = {
+        {"\"About Sample\"", "\"Info zu Beispiel\""},
+        {"129,7,50,14", "120,9,59,15"},
+        {"\"Sample Version 1.0\"", "\"Beispiel Version 1.0\""},
+        {"\"&File\"", "\"&Datei\""},
+        {"\"E&xit\"", "\"&Beenden\""},
+        {"\"Hello\"", "\"Hallo\""},
+        {"\"Goodbye\"", "\"Auf Wiedersehen\""},
+    };
+    for (const auto& [from, to] : targets) EXPECT_TRUE(set.AddReplacement(Span(src, from), Text(to)));
+    ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 2);
+
+    const std::string res = dir.Path() + "/out/main.res";
+    RunCommand("cd '" + dir.Path() + "/out' && x86_64-w64-mingw32-windres -i main.rc -O res -o main.res 2>&1",
+               status);
+    ASSERT_EQ(status, 0);
+    const std::string decompiled =
+        RunCommand("x86_64-w64-mingw32-windres -i '" + res + "' -O rc 2>&1", status);
+    ASSERT_EQ(status, 0) << decompiled;
+    for (const auto& [from, to] : targets) {
+        if (from[0] != '"') continue;
+        EXPECT_NE(decompiled.find(to.substr(1, to.size() - 2)), std::string::npos) << to;
+        EXPECT_EQ(decompiled.find(from), std::string::npos) << from;
+    }
+    EXPECT_NE(decompiled.find("120, 9, 59, 15"), std::string::npos) << decompiled;
+    // Texts not translated are there as in the source.
+    EXPECT_NE(decompiled.find("\"OK\""), std::string::npos);
+    EXPECT_NE(decompiled.find("\"&Open...\""), std::string::npos);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "model/stringtable.h"
 #include "model/update.h"
@@ -232,3 +233,31 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
     EXPECT_TRUE(EntryAt(fresh.GetStrings(), 0).GetText().IsTranslated());
     EXPECT_FALSE(EntryAt(fresh.GetConditional(), 0).GetText().IsTranslated());
 }
+
+#ifdef TRAMVIK_CORPUS_DIR
+TEST(TranslationPassesTest, AlignOfTheGermanCorpusScriptTakesItsTextsOver) {
+    const std::string english = std::string(TRAMVIK_CORPUS_DIR) + "/notepad4/src/Notepad4.rc";
+    const std::string german = std::string(TRAMVIK_CORPUS_DIR) + "/notepad4/locale/de/Notepad4.rc";
+    if (!fs::exists(english) || !fs::exists(german)) GTEST_SKIP() << "corpus not found";
+    CTestApp app;
+    CResourceStore en(1033, true), de(1031, true);
+    if (!en.ParseRCFile(english) || !de.ParseRCFile(german) || en.GetStrings().empty())
+        GTEST_SKIP() << "scripts cannot be read into resources in this build";
+    CUpdateList list;
+    ASSERT_TRUE(en.MatchTranslation(de, list, false));
+    std::map<std::string, std::string> germanTexts;
+    for (CResourceObject* r : de.GetStrings())
+        germanTexts[r->GetIdentifier().GetSymbolOrText()] =
+            static_cast<CStringTableString*>(r)->GetText().GetSource().GetText();
+    int matched = 0;
+    for (CResourceObject* r : en.GetStrings()) {
+        auto* entry = static_cast<CStringTableString*>(r);
+        auto found = germanTexts.find(r->GetIdentifier().GetSymbolOrText());
+        if (found == germanTexts.end()) continue;
+        ++matched;
+        EXPECT_EQ(entry->GetText().GetTarget().GetText(), found->second) << r->GetIdText();
+    }
+    EXPECT_GT(matched, 50);
+    EXPECT_GE(list.takenOverCount, matched);
+}
+#endif

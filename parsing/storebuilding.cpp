@@ -5,6 +5,7 @@
 
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
+#include "model/dlginit.h"
 #include "model/logging.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
@@ -15,15 +16,9 @@
 #include "model/defineeval.h"
 #define TRAMVIK_HAVE_DEFINEEVAL 1
 #endif
-#if __has_include("model/menu.h")
 #include "model/menu.h"
-#define TRAMVIK_HAVE_MENUS 1
-#endif
-#if __has_include("model/userresource.h")
 #include "model/userresource.h"
 #include "model/versioninfo.h"
-#define TRAMVIK_HAVE_USERRES 1
-#endif
 
 namespace {
 
@@ -133,34 +128,21 @@ CResourceObject* CResourceStore::TargetForContinuedPart() {
 void CResourceStore::BeginMenu(CTextPiece* id) {
     EvaluateIdentifier(*id, 3321);
     const bool duplicate = TestAndIndexPosition(*id);
-#ifdef TRAMVIK_HAVE_MENUS
     auto* menu = new CMenuResource(m_bInactiveBranch ? 1 : 0, *id);
     FileNewResource(menu, duplicate);
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = menu;
     m_buildingKind = TypeMenu;
-#else
-    (void)duplicate;
-    m_buildingKind = TypeNone;
-#endif
 }
 
 void CResourceStore::BeginPopup(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
-#ifdef TRAMVIK_HAVE_MENUS
     if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->BeginPopup(*text);
-#else
-    (void)text;
-#endif
 }
 
 void CResourceStore::AddMenuItem(CTextPiece* id, CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     EvaluateIdentifier(*id, 3321);
-#ifdef TRAMVIK_HAVE_MENUS
     if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->AddItem(*id, *text);
-#else
-    (void)text;
-#endif
 }
 
 // --- dialogs ---
@@ -224,9 +206,7 @@ void CResourceStore::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
 void CResourceStore::AddText(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     if (m_buildingKind == 3) {
-#ifdef TRAMVIK_HAVE_USERRES
         if (auto* user = dynamic_cast<CUserResource*>(TargetForNewPart())) user->AddString(*text);
-#endif
         return;
     }
     CDialogResource* d = AsDialog(TargetForContinuedPart());
@@ -306,15 +286,10 @@ void CResourceStore::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     m_buildingKind = 3;
     const bool duplicate = TestAndIndexPosition(*id);
     if (!duplicate) EvaluateIdentifier(*id, 3321);
-#ifdef TRAMVIK_HAVE_USERRES
     auto* user = new CUserResource(m_bInactiveBranch ? 1 : 0, *id, *type);
     user->SetModified(false);
     FileNewResource(user, duplicate, typeName);
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = user;
-#else
-    (void)typeName;
-    m_buildingKind = TypeNone;
-#endif
 }
 
 // --- version information ---
@@ -322,21 +297,15 @@ void CResourceStore::BeginUserResource(CTextPiece* type, CTextPiece* id) {
 void CResourceStore::BeginVersionInfo(CTextPiece* id) {
     EvaluateIdentifier(*id, 3321);
     const bool duplicate = TestAndIndexPosition(*id);
-#ifdef TRAMVIK_HAVE_USERRES
     auto* version = new CVersionInfoResource(m_bInactiveBranch ? 1 : 0, *id);
     version->SetModified(false);
     FileNewResource(version, duplicate);
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = version;
     m_buildingKind = 4;
-#else
-    (void)duplicate;
-    m_buildingKind = TypeNone;
-#endif
 }
 
 void CResourceStore::BeginVersionBlock(CTextPiece* key) {
     if (m_buildingKind == TypeNone) return;
-#ifdef TRAMVIK_HAVE_USERRES
     auto* version = dynamic_cast<CVersionInfoResource*>(TargetForNewPart());
     if (!version) return;
     std::string k = key->GetSymbolOrText();
@@ -360,9 +329,6 @@ void CResourceStore::BeginVersionBlock(CTextPiece* key) {
         return;
     }
     version->AddBlock(*key, blockKey);
-#else
-    (void)key;
-#endif
 }
 
 void CResourceStore::AddVersionString(CTextPiece* key, CTextPiece* value) {
@@ -371,40 +337,58 @@ void CResourceStore::AddVersionString(CTextPiece* key, CTextPiece* value) {
     for (const char* name : kVersionStringNames)
         if (key->GetText() == name) known = true;
     if (!known) return;
-#ifdef TRAMVIK_HAVE_USERRES
     auto* version = dynamic_cast<CVersionInfoResource*>(TargetForNewPart());
     if (version && version->GetCurrentBlock()) version->GetCurrentBlock()->ParseString(*key, *value);
-#else
-    (void)value;
-#endif
 }
 
 // --- DLGINIT data ---
 
 void CResourceStore::BeginDlgInit(CTextPiece* id) {
     EvaluateIdentifier(*id, 3321);
-    TestAndIndexPosition(*id);
-    // DLGINIT data is not built from scripts yet; its statements are read and dropped.
-    m_buildingKind = TypeNone;
+    const bool duplicate = TestAndIndexPosition(*id);
+    auto* data = new CDlgInitResource(m_bInactiveBranch ? 1 : 0, *id);
+    data->SetModified(false);
+    FileNewResource(data, duplicate);
+    (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = data;
+    m_buildingKind = TypeDlgInit;
 }
 
-void CResourceStore::BeginDlgInitEntry(CTextPiece*, CTextPiece*) {}
-void CResourceStore::AddDlgInitWord(CTextPiece*) {}
-void CResourceStore::AddDlgInitTerminator(CTextPiece*) {}
-void CResourceStore::EndDlgInitEntry(CTextPiece*) {}
+namespace {
+CDlgInitResource* AsDlgInit(CResourceObject* r) {
+    return r && r->GetTypeCode() == TypeDlgInit ? static_cast<CDlgInitResource*>(r) : nullptr;
+}
+} // namespace
+
+void CResourceStore::BeginDlgInitEntry(CTextPiece* controlId, CTextPiece* length) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDlgInitResource* d = AsDlgInit(TargetForNewPart())) d->AddEntry(*controlId, *length);
+}
+
+void CResourceStore::AddDlgInitWord(CTextPiece* word) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->SetEntryData(*word);
+}
+
+void CResourceStore::AddDlgInitTerminator(CTextPiece* piece) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->SetEntryPosition(*piece);
+}
+
+void CResourceStore::EndDlgInitEntry(CTextPiece* piece) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->EndEntry(*piece);
+}
 
 // --- the end of a resource and conditional directives ---
 
 void CResourceStore::EndResource(CTextPiece* end) {
     if (m_buildingKind == TypeNone) return;
     CResourceObject*& building = m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent;
-#ifdef TRAMVIK_HAVE_MENUS
     if (m_buildingKind == TypeMenu) {
         auto* menu = dynamic_cast<CMenuResource*>(building);
         if (!menu) return;
         if (!menu->EndPopup(*end)) return; // the END of a popup
     }
-#endif
     if (building) building->EndDefinition(*end);
     building = nullptr;
     m_buildingKind = TypeNone;

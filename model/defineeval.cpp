@@ -1,0 +1,68 @@
+#include "model/defineeval.h"
+
+#include <cstdio>
+
+#include "model/logging.h"
+
+void AddPredefinedRcMacros(CDefineMap& defines) {
+    static const char* const macros[][2] = {
+        {"RC_INVOKED", ""}, {"WIN32", ""},       {"_WIN32", ""},   {"WINVER", "0x0400"},
+        {"_MFC_VER", "0x0421"}, {"_MSC_VER", "1100"}, {"_M_IX86", "500"},
+    };
+    for (const auto& macro : macros)
+        defines.emplace(macro[0], macro[1]);
+}
+
+namespace {
+bool EqualNoCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (x != y) return false;
+    }
+    return i == a.size() && b[i] == 0;
+}
+} // namespace
+
+bool EvaluateDefineExpression(const std::string& text, const CDefineMap& defines, const CTextPiece* piece,
+                              CExprValue& value) {
+    value = CExprValue();
+    auto it = defines.find(text);
+    const std::string& expression = it == defines.end() ? text : it->second;
+    IDefineEvaluator* evaluator = GetDefineEvaluator();
+    std::string error;
+    if (!evaluator || !evaluator->Evaluate(expression, defines, value, error)) {
+        if (piece) {
+            if (!evaluator)
+                error = "no expression evaluator";
+            std::string message = "The expression " + text + " could not be evaluated! - " + error + ".\n";
+            ReportParseError(message, 0, piece);
+        }
+        value = CExprValue();
+        return false;
+    }
+    if (value.kind == CExprValue::Integer || value.kind == CExprValue::Text)
+        return true;
+    static const char* const typeNames[] = {"BITMAP", "CURSOR",      "ACCELERATORS", "ICON",   "RCDATA",
+                                            "TEXTINCLUDE", "FONT", "DESIGNINFO", "DLGINIT"};
+    for (const char* name : typeNames) {
+        if (EqualNoCase(expression, name)) {
+            value = CExprValue();
+            value.kind = CExprValue::Text;
+            value.text = name;
+            return true;
+        }
+    }
+    value = CExprValue();
+    return false;
+}
+
+std::string EvaluateDefineText(const std::string& text, const CDefineMap& defines, const CTextPiece* piece) {
+    CExprValue value;
+    if (!EvaluateDefineExpression(text, defines, piece, value))
+        return std::string();
+    if (value.kind == CExprValue::Text)
+        return value.text;
+    return std::to_string(value.number);
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The two expression evaluators of resource scripts: the condition evaluator of #if and #elif
+// (CIfExprParser) and the #define-value evaluator (CHashDefEvaluator), which computes the value of a
+// #define entry, an identifier, a type name or a #defined include file name. Both look names up in a
+// #define map and evaluate a name found there by evaluating its value text, so that names defined in
+// terms of other names resolve.
+//
+// Each evaluator is a small LALR grammar (grammar/condexpr.y, grammar/hdefexpr.y) whose reduce action
+// is a switch on the production number below; the lexers are hand-written.
+#include <cstdint>
+#include <string>
+
+#include "model/engines.h" // CDefineMap, CExprValue, IDefineEvaluator
+
+// A value of the #define-value grammar: an integer, a string or nothing valid.
+class CValue {
+public:
+    enum Kind { kInteger = 0, kString = 1, kInvalid = 2 };
+    CValue() = default;
+    int GetKind() const { return kind_; }
+    bool IsValid() const { return kind_ == kInteger || kind_ == kString; }
+    std::int32_t GetInt() const { return int_; }
+    const std::string& GetString() const { return text_; }
+    void SetInt(std::int32_t value) { kind_ = kInteger; int_ = value; text_.clear(); }
+    void SetString(std::string text) { kind_ = kString; int_ = 0; text_ = std::move(text); }
+    void SetInvalid() { kind_ = kInvalid; int_ = 0; text_.clear(); }
+    // Copies kind and value; an invalid source gives an invalid value with an empty text.
+    void Assign(const CValue& other);
+
+private:
+    int kind_ = kInvalid;
+    std::int32_t int_ = 0;
+    std::string text_;
+};
+
+// Token numbers of the condition grammar.
+enum IfExprToken : int {
+    ifEol = 2, ifIdentifier = 3, ifOctal = 4, ifInteger = 5, ifHex = 6, ifLParen = 9, ifRParen = 10,
+    ifStar = 11, ifAmp = 12, ifPlus = 13, ifMinus = 14, ifTilde = 15, ifBang = 16, ifSlash = 17,
+    ifPercent = 18, ifPipe = 19, ifLess = 20, ifGreater = 21, ifLE = 22, ifGE = 23, ifEQ = 24, ifNE = 25,
+    ifCaret = 26, ifAndAnd = 27, ifOrOr = 28, ifDefined = 30
+};
+
+// Token numbers of the #define-value grammar.
+enum HashDefToken : int {
+    hdEol = 2, hdIdentifier = 3, hdOctal = 4, hdInteger = 5, hdHex = 6, hdStringStart = 9,
+    hdLBracket = 10, hdRBracket = 11, hdLParen = 12, hdRParen = 13, hdLBrace = 14, hdRBrace = 15,
+    hdStar = 16, hdComma = 17, hdColon = 18, hdAssign = 19, hdSemicolon = 20, hdQuestion = 21, hdDot = 22,
+    hdAmp = 23, hdPlus = 24, hdMinus = 25, hdTilde = 26, hdBang = 27, hdSlash = 28, hdPercent = 29,
+    hdPipe = 30, hdLess = 31, hdGreater = 32, hdLE = 33, hdGE = 34, hdEQ = 35, hdNE = 36, hdCaret = 37,
+    hdAndAnd = 38, hdOrOr = 39, hdDefined = 41, hdStringLiteral = 46, hdStringEnd = 47
+};
+
+// Token number the lexers give a character that starts no token; no production uses it.
+constexpr int kExprBadToken = 1000;
+
+// One token of an expression: its number, its text and the line (from 1) of its first character.
+struct CExprToken {
+    int token = -1;
+    std::string text;
+    int line = 1;
+};
+
+// The scanner both lexers share; `hashDef` selects the #define-value rules (suffixes, strings, the
+// extra punctuation, ';' as a token rather than a comment).
+class CExprScanner {
+public:
+    CExprScanner(std::string text, bool hashDef);
+    // The next token; token -1 at the end of the text.
+    CExprToken Next();
+
+private:
+    std::string text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    bool hashDef_;
+    int stringState_ = 0; // 0 outside a string, 1 after its opening quote, 2 after its text
+};
+
+// Parse-stack elements: the value, the line of the element's first token and, for a terminal, its text.
+struct CIfExprElement {
+    std::int32_t value = 0;
+    int line = 0;
+    std::string text;
+};
+struct CHashDefElement {
+    CValue value;
+    int line = 0;
+    std::string text;
+};
+
+// The lexer of the condition grammar: the map it evaluates names in, its result and success flag.
+class CIfExprLexer {
+public:
+    CIfExprLexer(const std::string& text, const CDefineMap* defines, bool report);
+    int Next(CIfExprElement& element);
+    static const char* GetTokenName(int token);
+
+    const CDefineMap* defines;
+    std::int32_t result = 0;
+    bool success = true;
+    bool report;
+
+private:
+    CExprScanner scanner_;
+};
+
+// The lexer of the #define-value grammar.
+class CExprLexer {
+public:
+    CExprLexer(const std::string& text, const CDefineMap* defines, bool report);
+    int Next(CHashDefElement& element);
+    static const char* GetTokenName(int token);
+
+    const CDefineMap* defines;
+    CValue result;
+    bool report;
+
+private:
+    CExprScanner scanner_;
+};
+
+// The condition evaluator. Parse() raises CParseKitException when the text is no valid expression or
+// divides by zero; otherwise the value is valid when the lexer's success flag is still set.
+class CIfExprParser {
+public:
+    CIfExprParser(const std::string& text, const CDefineMap* defines, bool report, int depth = 0);
+    void Parse();
+    bool Succeeded() const { return lexer_.success; }
+    std::int32_t GetResult() const { return lexer_.result; }
+
+    // The reduce action: the value of the new element from the right-hand side `rhs` (count elements).
+    CIfExprElement Reduce(int production, const CIfExprElement* const* rhs, int count);
+    int Lex(CIfExprElement& element) { return lexer_.Next(element); }
+
+private:
+    CIfExprLexer lexer_;
+    int depth_;
+};
+
+// The #define-value evaluator. Parse() raises CParseKitException when the text is no valid expression
+// or divides by zero; otherwise GetResult() holds the value (possibly invalid).
+class CHashDefEvaluator {
+public:
+    CHashDefEvaluator(const std::string& text, const CDefineMap* defines, bool report, int depth = 0);
+    void Parse();
+    const CValue& GetResult() const { return lexer_.result; }
+
+    CHashDefElement Reduce(int production, const CHashDefElement* const* rhs, int count);
+    int Lex(CHashDefElement& element) { return lexer_.Next(element); }
+
+private:
+    CExprLexer lexer_;
+    int depth_;
+};
+
+// How deeply names may refer to further names before an evaluation is given up (a name that refers
+// back to itself would otherwise recurse without end).
+constexpr int kMaxExprNesting = 64;
+
+// Evaluates a #if/#elif condition with the map; messages of the evaluator itself off. True with the
+// value when it evaluates; false when it is no valid expression, divides by zero or uses a name that
+// is undefined or not an integer.
+bool EvaluateCondition(const std::string& text, const CDefineMap& defines, std::int32_t& value);
+// Evaluates a #define value. False with the exception text in `error` when the evaluation ended with
+// an exception; otherwise true with the value (which may be invalid).
+bool EvaluateHashDefine(const std::string& text, const CDefineMap* defines, bool report, CValue& value,
+                        std::string* error = nullptr);
+
+// Registers the #define-value evaluator as the model's IDefineEvaluator (once; later calls do nothing).
+void InstallDefineEvaluator();

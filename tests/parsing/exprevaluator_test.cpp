@@ -1,0 +1,298 @@
+#include "parsing/exprevaluator.h"
+
+#include <climits>
+
+#include <gtest/gtest.h>
+
+#include "model/defineeval.h"
+#include "model/textpiece.h"
+#include "parsing/parseexceptions.h"
+#include "tests/parsing/grammarreport.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+CDefineMap TestDefines() {
+    return {
+        {"A", "1"},          {"B", "2"},           {"HEX", "0x10"},       {"OCT", "017"},
+        {"STR", "\"text\""}, {"CHAIN", "A + B"},   {"UNDEFREF", "NOPE"},  {"SELF", "SELF + 1"},
+        {"LOOP1", "LOOP2"},  {"LOOP2", "LOOP1"},   {"EMPTY", ""},         {"PAREN", "(0x20)"},
+    };
+}
+
+struct CondCase {
+    const char* text;
+    bool evaluates;
+    std::int32_t value;
+};
+
+} // namespace
+
+TEST(ConditionEvaluator, ValuesOperatorsAndFailures) {
+    const CondCase cases[] = {
+        {"1", true, 1},
+        {"0", true, 0},
+        {"1 + 2 * 3", true, 7},
+        {"2 * 3 < 4", true, 2},         // * binds looser than <: 2 * (3 < 4)
+        {"~0 < 1", true, -2},           // ~(0 < 1)
+        {"!0 < 1", true, 0},            // (!0) < 1
+        {"1 >= 1 && 0", true, 1},       // 1 >= (1 && 0)
+        {"10 - 4 - 3", true, 3},        // left to right
+        {"7 / 2", true, 3},
+        {"7 % 3", true, 1},
+        {"(1 | 2) ^ 7", true, 4},
+        {"6 & 3", true, 2},
+        {"1 == 1", true, 1},
+        {"1 != 1", true, 0},
+        {"3 > 2", true, 1},
+        {"3 <= 2", true, 0},
+        {"0 || 0", true, 0},
+        {"0 || 5", true, 1},
+        {"5 && 0", true, 0},
+        {"0x1F", true, 31},
+        {"017", true, 15},
+        {"0x", true, 0},
+        {"0x7FFFFFFF + 1", true, INT_MIN},
+        {"defined A", true, 1},
+        {"defined(NOPE)", true, 0},
+        {"defined ( EMPTY )", true, 1}, // defined whatever the value
+        {"A + B", true, 3},
+        {"HEX", true, 16},
+        {"OCT", true, 15},
+        {"CHAIN * 2", true, 6},
+        {"PAREN / 2", true, 16},
+        {"1 /* note */ + 1 // rest", true, 2},
+        {"1 ; comment", true, 1},
+        {"1 + \\\n 2", true, 3},
+        {"1 ?\?! 2", true, 3},           // trigraph for |
+        {"1\n", true, 1},
+        {"\n", true, 0},
+        {"", false, 0},
+        {"1 2", false, 0},
+        {"-1", false, 0},               // no unary minus in conditions
+        {"10L", false, 0},              // no suffixes in conditions
+        {"1 [ 2", false, 0},
+        {"STR", false, 0},              // a string is no condition
+        {"NOPE", false, 0},
+        {"UNDEFREF", false, 0},
+        {"SELF", false, 0},             // refers to itself
+        {"LOOP1", false, 0},
+        {"1 / 0", false, 0},
+        {"1 % 0", false, 0},
+    };
+    CTestApp app;
+    const CDefineMap defines = TestDefines();
+    for (const CondCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::int32_t value = 12345;
+        EXPECT_EQ(EvaluateCondition(c.text, defines, value), c.evaluates);
+        if (c.evaluates) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
+TEST(ConditionEvaluator, ReportsNamesThatAreNoIntegersOnlyWhenAsked) {
+    CTestApp app;
+    const CDefineMap defines = TestDefines();
+    {
+        CIfExprParser quiet("STR + NOPE", &defines, false);
+        quiet.Parse();
+        EXPECT_FALSE(quiet.Succeeded());
+        EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
+    }
+    CIfExprParser loud("STR + NOPE", &defines, true);
+    loud.Parse();
+    EXPECT_FALSE(loud.Succeeded());
+    const auto texts = app.output.Texts(OutputPane::ParseErrors);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Note: ERROR: Expression \"text\" evaluated as a string: text (and not as an integer, "
+                        "which was expected)!\n");
+    EXPECT_EQ(texts[1], "Note: ERROR: #define (NOPE) not found - can not evaluate an expression! Using 0 as value.\n");
+}
+
+namespace {
+struct HashDefCase {
+    const char* text;
+    int kind; // CValue kind, or -1 when the evaluation ends with an exception
+    std::int32_t number;
+    const char* string;
+};
+} // namespace
+
+TEST(HashDefineEvaluator, ValuesOperatorsAndFailures) {
+    const HashDefCase cases[] = {
+        {"1 + 2", CValue::kInteger, 3, ""},
+        {"-5", CValue::kInteger, -5, ""},
+        {"- -5", CValue::kInteger, 5, ""},
+        {"-(2 * 3)", CValue::kInteger, -6, ""},
+        {"~0", CValue::kInteger, -1, ""},
+        {"!3", CValue::kInteger, 0, ""},
+        {"2 * 3 < 4", CValue::kInteger, 2, ""},
+        {"-1 < 2", CValue::kInteger, -1, ""},       // -(1 < 2): unary minus binds looser than <
+        {"10L", CValue::kInteger, 10, ""},
+        {"0x10UL", CValue::kInteger, 16, ""},
+        {"017u", CValue::kInteger, 15, ""},
+        {"0XffLU", CValue::kInteger, 255, ""},
+        {"0xFFFFFFFF", CValue::kInteger, -1, ""},
+        {"0x80000000 / -1", CValue::kInteger, INT_MIN, ""},
+        {"0x80000000 % -1", CValue::kInteger, 0, ""},
+        {"\"abc\"", CValue::kString, 0, "abc"},
+        {"L\"wide\"", CValue::kString, 0, "wide"},
+        {"\"a\\\"b\"", CValue::kString, 0, "a\\\"b"},
+        {"\"\"", CValue::kString, 0, ""},
+        {"\n", CValue::kString, 0, ""},
+        {"A + B", CValue::kInteger, 3, ""},
+        {"CHAIN", CValue::kInteger, 3, ""},
+        {"PAREN", CValue::kInteger, 32, ""},
+        {"STR", CValue::kString, 0, "text"},
+        {"defined A", CValue::kInteger, 1, ""},
+        {"defined(NOPE)", CValue::kInteger, 0, ""},
+        {"NOPE", CValue::kInvalid, 0, ""},
+        {"NOPE + 1", CValue::kInvalid, 0, ""},
+        {"NOPE / 0", CValue::kInvalid, 0, ""},       // no division when an operand is invalid
+        {"SELF", -1, 0, ""},
+        {"LOOP1", -1, 0, ""},
+        {"1 / 0", -1, 0, ""},
+        {"1 % (A - 1)", -1, 0, ""},
+        {"1 ; 2", -1, 0, ""},                         // tokens that no rule uses
+        {"[1]", -1, 0, ""},
+        {"1, 2", -1, 0, ""},
+        {"", -1, 0, ""},
+        {"\"open", -1, 0, ""},
+    };
+    CTestApp app;
+    const CDefineMap defines = TestDefines();
+    for (const HashDefCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        CValue value;
+        std::string error;
+        bool ok = EvaluateHashDefine(c.text, &defines, false, value, &error);
+        if (c.kind < 0) {
+            EXPECT_FALSE(ok);
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        ASSERT_TRUE(ok) << error;
+        EXPECT_EQ(value.GetKind(), c.kind);
+        if (c.kind == CValue::kInteger) {
+            EXPECT_EQ(value.GetInt(), c.number);
+        } else if (c.kind == CValue::kString) {
+            EXPECT_EQ(value.GetString(), c.string);
+        }
+    }
+}
+
+TEST(HashDefineEvaluator, DivisionByZeroNamesTheDivisorsLine) {
+    CValue value;
+    std::string error;
+    EXPECT_FALSE(EvaluateHashDefine("1 + \\\n(2 % 0)", nullptr, false, value, &error));
+    EXPECT_EQ(error, "Divide by 0 error on line 2");
+    try {
+        CHashDefEvaluator evaluator("4 / 0", nullptr, false);
+        evaluator.Parse();
+        FAIL() << "no exception";
+    } catch (const CParseKitException& e) {
+        EXPECT_EQ(e.GetErrorNumber(), 65537);
+        EXPECT_EQ(e.GetText(), "Divide by 0 error on line 1");
+    }
+}
+
+TEST(HashDefineEvaluator, SelfReferenceEndsWithOneFailureAndNoFlood) {
+    CTestApp app;
+    const CDefineMap defines = TestDefines();
+    CValue value;
+    std::string error;
+    EXPECT_FALSE(EvaluateHashDefine("LOOP1", &defines, true, value, &error));
+    EXPECT_FALSE(value.IsValid());
+    EXPECT_NE(error.find("refers to itself"), std::string::npos);
+    EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
+}
+
+TEST(HashDefineEvaluator, TokenNames) {
+    EXPECT_STREQ(CExprLexer::GetTokenName(hdStringLiteral), "STRINGliteral");
+    EXPECT_STREQ(CExprLexer::GetTokenName(hdOrOr), "OROR");
+    EXPECT_STREQ(CExprLexer::GetTokenName(-2), "%error");
+    EXPECT_STREQ(CExprLexer::GetTokenName(40), "SSLexTokenNotFound");
+    EXPECT_STREQ(CIfExprLexer::GetTokenName(ifDefined), "defined");
+    EXPECT_STREQ(CIfExprLexer::GetTokenName(-1), "eof");
+    EXPECT_STREQ(CIfExprLexer::GetTokenName(29), "SSLexTokenNotFound");
+}
+
+TEST(DefineText, EvaluatesThroughTheRegisteredEvaluator) {
+    CTestApp app;
+    InstallDefineEvaluator();
+    ASSERT_NE(GetDefineEvaluator(), nullptr);
+    const CDefineMap defines = TestDefines();
+    EXPECT_EQ(EvaluateDefineText("1 + 2", defines), "3");
+    EXPECT_EQ(EvaluateDefineText("PAREN", defines), "32");
+    EXPECT_EQ(EvaluateDefineText("HEX", defines), "16");
+    EXPECT_EQ(EvaluateDefineText("STR", defines), "text");
+    EXPECT_EQ(EvaluateDefineText("ICON", defines), "ICON");
+    EXPECT_EQ(EvaluateDefineText("rcdata", defines), "RCDATA");
+    EXPECT_EQ(EvaluateDefineText("NOPE", defines), "");
+    EXPECT_EQ(EvaluateDefineText("-7", defines), "-7");
+    EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
+
+    // A failure is reported only when a piece is given, at the piece.
+    EXPECT_EQ(EvaluateDefineText("1 / 0", defines), "");
+    EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
+    CTextPiece piece;
+    piece.SetText("1 / 0");
+    EXPECT_EQ(EvaluateDefineText("1 / 0", defines, &piece), "");
+    const auto texts = app.output.Texts(OutputPane::ParseErrors);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Note: The expression 1 / 0 could not be evaluated! - Divide by 0 error on line 1.\n");
+}
+
+TEST(DefineText, PredefinedMacrosKeepExistingEntries) {
+    CDefineMap defines{{"WINVER", "0x0500"}};
+    AddPredefinedRcMacros(defines);
+    EXPECT_EQ(defines.size(), 7u);
+    EXPECT_EQ(defines["WINVER"], "0x0500");
+    EXPECT_EQ(defines["_MSC_VER"], "1100");
+    EXPECT_EQ(defines["_MFC_VER"], "0x0421");
+    EXPECT_EQ(defines["_M_IX86"], "500");
+    EXPECT_EQ(defines.count("RC_INVOKED"), 1u);
+    EXPECT_EQ(defines["WIN32"], "");
+    EXPECT_EQ(defines["_WIN32"], "");
+    std::int32_t value = 0;
+    EXPECT_TRUE(EvaluateCondition("_MSC_VER >= 1100", defines, value));
+    EXPECT_EQ(value, 1);
+}
+
+TEST(ExpressionGrammars, RuleNumbersAreTheProductionNumbers) {
+    const std::string folder = GrammarReportFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "the build did not give the grammar reports";
+    // Right-hand-side lengths by production number.
+    const std::vector<size_t> condition = {2, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3,
+                                           3, 3, 3, 3, 3, 3, 3, 2, 4, 3, 1, 1, 1, 1};
+    std::vector<size_t> hashDef = condition;
+    hashDef.insert(hashDef.begin() + 7, 2); // unary minus
+    hashDef.push_back(3);                   // string
+    for (auto [name, lengths] : {std::pair{"condexpr", condition}, std::pair{"hdefexpr", hashDef}}) {
+        SCOPED_TRACE(name);
+        auto rules = ReadGrammarReport(folder + "/" + name + ".output");
+        ASSERT_EQ(rules.size(), lengths.size());
+        for (size_t i = 0; i < rules.size(); ++i) {
+            EXPECT_EQ(rules[i].number, static_cast<int>(i));
+            EXPECT_EQ(rules[i].rhs.size(), lengths[i]) << "production " << i;
+        }
+        EXPECT_EQ(rules[0].lhs, "$accept");
+        EXPECT_EQ(rules[1].lhs, "line");
+        EXPECT_EQ(rules[2].rhs[0], "EOL");
+        EXPECT_EQ(rules[5].rhs[0], "TILDE");
+        EXPECT_EQ(rules.back().lhs, "e");
+    }
+    // The operator order of the binary productions.
+    auto rules = ReadGrammarReport(folder + "/condexpr.output");
+    const char* ops[] = {"PLUS", "MINUS", "STAR", "SLASH", "PERCENT", "AMP", "PIPE", "CARET",
+                         "EQ", "NE", "LESS", "GREATER", "LE", "GE", "ANDAND", "OROR"};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(rules[7 + i].rhs[1], ops[i]);
+    auto hdef = ReadGrammarReport(folder + "/hdefexpr.output");
+    EXPECT_EQ(hdef[7].rhs[0], "MINUS");
+    EXPECT_EQ(hdef[8].rhs[1], "PLUS");
+    EXPECT_EQ(hdef[31].rhs[0], "STRINGstart");
+}

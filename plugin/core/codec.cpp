@@ -155,7 +155,13 @@ void CByteWriter::PatchWord(std::size_t pos, WORD value)
     }
 }
 
-UINT RecordCodePage(DWORD language) { return AnsiCodePageOf(language); }
+namespace {
+thread_local UINT t_codePage = 0;
+}
+
+UINT RecordCodePage(DWORD language) { return t_codePage ? t_codePage : AnsiCodePageOf(language); }
+
+void SetRecordCodePageForThread(UINT codePage) { t_codePage = codePage; }
 
 BYTE* AllocBuildBuffer(CPrivateHeap* heap, std::size_t bytes, BYTE** buffer)
 {

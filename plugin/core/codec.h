@@ -69,8 +69,10 @@ private:
     bool m_overflow = false;
 };
 
-// The code page of a record's texts.
+// The code page of a record's texts: the ANSI code page of its language, unless one code page was set
+// for every record of the calling thread (0 again restores the languages' own).
 UINT RecordCodePage(DWORD language);
+void SetRecordCodePageForThread(UINT codePage);
 
 // Allocates an encoder buffer of `bytes` from the heap and stores it in *buffer (nullptr on failure);
 // returns the buffer's first 4-byte boundary, zero-filled up to the end of the block.

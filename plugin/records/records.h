@@ -2,9 +2,9 @@
 // Win32ResourceRecords: the records through which the program and the binary parser plug-in
 // (kestrum.kpz) exchange the resources of binary modules.
 //
-// Both sides compile this header; only the plug-in constructs and destroys the records (their
-// constructors and destructors are plug-in code), the program reads and writes their fields in place
-// and obtains new records through IParse::CreateByName. Texts are bytes in the ANSI code page of the
+// Both sides compile this header; only the plug-in constructs and destroys the records (the program
+// obtains new records through IParse::CreateByName and hands them back through IParse::FreeListItems),
+// the program reads and writes their fields in place. Texts are bytes in the ANSI code page of the
 // record's language; raw blocks are allocated with operator new[] (IParse::AllocBuffer) and owned by
 // the record that holds them.
 //

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
+#include "platform/peresource/winres.h"
+#include "plugin/core/codec.h"
 #include "plugin/core/heap.h"
 #include "plugin/core/parse.h"
 #include "plugin/core/problem.h"
@@ -530,4 +533,73 @@ TEST(VersionCodec, TreeTooLongForItsLengthWordsIsRefused)
     UINT bits = 0;
     BuildBytes(version, &bits);
     EXPECT_EQ(bits, UINT(BUILD_ABORT));
+}
+
+namespace {
+
+// Every dialog and menu of a module, read with the platform's resource functions.
+std::vector<ResEntry> DialogsAndMenus(const std::string& path)
+{
+    std::vector<ResEntry> out;
+    HPEMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module)
+        return out;
+    for (WORD type : {WORD(4), WORD(5)}) {
+        struct Walk {
+            WORD type;
+            std::vector<ResEntry>* out;
+        } walk{type, &out};
+        EnumResourceNamesW(
+            module, MAKEINTRESOURCEW(type),
+            [](HPEMODULE m, LPCWSTR t, LPWSTR name, LONG_PTR p) -> BOOL {
+                EnumResourceLanguagesW(
+                    m, t, name,
+                    [](HPEMODULE m, LPCWSTR t, LPCWSTR name, WORD language, LONG_PTR p) -> BOOL {
+                        auto* walk = reinterpret_cast<Walk*>(p);
+                        HPERSRC res = FindResourceExW(m, t, name, language);
+                        const BYTE* data = static_cast<const BYTE*>(LoadResource(m, res));
+                        ResEntry e;
+                        e.type = CResId(walk->type);
+                        e.name = IS_INTRESOURCE(name) ? CResId(WORD(reinterpret_cast<std::uintptr_t>(name)))
+                                                      : CResId("named");
+                        e.language = language;
+                        if (data)
+                            e.data.assign(data, data + SizeofResource(m, res));
+                        walk->out->push_back(std::move(e));
+                        return TRUE;
+                    },
+                    p);
+                return TRUE;
+            },
+            reinterpret_cast<LONG_PTR>(&walk));
+    }
+    FreeLibrary(module);
+    return out;
+}
+
+} // namespace
+
+TEST(WineModules, EveryDialogAndMenuRebuildsByteForByteWhenTheCodePageHoldsItsTexts)
+{
+    const std::string folder = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows";
+    if (!std::filesystem::exists(folder + "/comdlg32.dll"))
+        GTEST_SKIP() << "no wine modules installed";
+    // UTF-8 holds every character, so the codecs alone decide whether a template comes back the same.
+    SetRecordCodePageForThread(65001);
+    int count = 0;
+    for (const char* name : {"comdlg32.dll", "comctl32.dll", "shell32.dll", "user32.dll", "notepad.exe",
+                             "regedit.exe", "wordpad.exe"}) {
+        const std::string path = folder + "/" + name;
+        for (const ResEntry& e : DialogsAndMenus(path)) {
+            std::unique_ptr<CResourceWin32> record(CreateRecordForType(e.type.m_nId, true));
+            record->m_nLanguage = e.language;
+            ASSERT_TRUE(record->Load(e.name, e.data.data(), DWORD(e.data.size())))
+                << name << " " << e.type.m_nId << " " << e.name.m_nId << " " << TakeDecodeProblem();
+            EXPECT_EQ(Hex(BuildBytes(*record)), Hex(e.data)) << name << " " << e.type.m_nId << " " << e.name.m_nId
+                                                             << " language " << e.language;
+            ++count;
+        }
+    }
+    SetRecordCodePageForThread(0);
+    EXPECT_GT(count, 500);
 }

@@ -129,7 +129,35 @@ void CRCLexer::SyncStartCondition() {
     int mode = modes_.back();
     if (mode >= 0 && mode < lmModeCount)
         modesEntered_.set(static_cast<size_t>(mode));
-    rcscan::SetMode(scanner_, mode);
+    // The double-byte variants of the quoted-text and line-comment modes follow the modes in the
+    // scanner: three for quoted texts, three for string-table texts, three for line comments.
+    int leadBytes = GetLeadBytes();
+    int condition = mode;
+    if (leadBytes != lbNone) {
+        if (mode == lmQuoted)
+            condition = lmModeCount + leadBytes - 1;
+        else if (mode == lmQuotedStringTable)
+            condition = lmModeCount + 3 + leadBytes - 1;
+        else if (mode == lmLineComment)
+            condition = lmModeCount + 6 + leadBytes - 1;
+    }
+    rcscan::SetMode(scanner_, condition);
+}
+
+void CRCLexer::SetLanguage(int language) {
+    switch (language & 0xFF) {
+    case 0x11: languageLeadBytes_ = lbJapanese; break;
+    case 0x04: languageLeadBytes_ = lbChinese; break;
+    case 0x12: languageLeadBytes_ = lbKorean; break;
+    default: languageLeadBytes_ = lbNone; break;
+    }
+    SyncStartCondition();
+}
+
+int CRCLexer::GetLeadBytes() const {
+    if (input_ && input_->HadByteOrderMark())
+        return lbNone;
+    return pragmaLeadBytes_ >= 0 ? pragmaLeadBytes_ : languageLeadBytes_;
 }
 
 void CRCLexer::PushMode(int mode) {
@@ -158,8 +186,16 @@ void CRCLexer::ScanAdvance(const char* text, size_t length) {
 
 void CRCLexer::ScanPragmaCodePage(const char* text) {
     const char* open = std::strchr(text, '(');
-    if (open)
-        pragmaCodePage_ = std::atoi(open + 1);
+    if (!open)
+        return;
+    pragmaCodePage_ = std::atoi(open + 1);
+    switch (pragmaCodePage_) {
+    case 932: pragmaLeadBytes_ = lbJapanese; break;
+    case 936:
+    case 950: pragmaLeadBytes_ = lbChinese; break;
+    case 949: pragmaLeadBytes_ = lbKorean; break;
+    default: pragmaLeadBytes_ = lbNone; break;
+    }
 }
 
 CRCLexemePtr CRCLexer::NextLexeme() {

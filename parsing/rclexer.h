@@ -51,6 +51,10 @@ enum RCLexMode : int {
     lmModeCount = 36
 };
 
+// Which bytes begin a double-byte character in quoted texts and line comments: none, or those of
+// Japanese (0x81-0x9F, 0xE0-0xFC), Chinese (0xA1-0xFE) or Korean (0x81-0xFE) text.
+enum RCLeadBytes : int { lbNone = 0, lbJapanese = 1, lbChinese = 2, lbKorean = 3 };
+
 // One token as the parser sees it: its number, its text as it stands in the script (line ends as line
 // feeds) and the position of its first character; end is the position just past its last character.
 // Lines and characters count from 1; every byte is one character, a tab included.
@@ -156,6 +160,12 @@ public:
     virtual bool OnError(const CRCLexeme& rejected);
 
     int GetErrorCount() const { return errorCount_; }
+    // The language of the script's texts (a LANGID); a Chinese, Japanese or Korean one makes a lead
+    // byte and the byte after it one character, so that a second byte 0x5C is no backslash. A
+    // "#pragma code_page" overrides it, and a script with a UTF-8 byte-order mark has no lead bytes.
+    void SetLanguage(int language);
+    int GetLeadBytes() const;
+
     // Every mode that has been made current since construction.
     const std::bitset<lmModeCount>& GetModesEntered() const { return modesEntered_; }
     // Code page named by the last "#pragma code_page(n)" (0 when none was met).
@@ -184,6 +194,8 @@ private:
     int errorCount_ = 0;
     int pragmaCodePage_ = 0;
     std::bitset<lmModeCount> modesEntered_;
+    int languageLeadBytes_ = lbNone;
+    int pragmaLeadBytes_ = -1; // -1 until a #pragma code_page
     int tokenLine_ = 0, tokenColumn_ = 0;
 };
 

@@ -431,3 +431,47 @@ TEST(RCLexer, DamagedScriptsEndCleanly) {
         }
     }
 }
+
+// Double-byte texts: the second byte of a character may be 0x5C, which is then no backslash.
+TEST(RCLexer, DoubleByteTextsKeepTheirSecondBytes) {
+    CTestApp app;
+    // "Table" in Shift-JIS ends in 0x5C, in a string table, a line comment and a dialog caption.
+    const std::string table = "\x95\x5C";
+    auto makeScript = [&](const std::string& ch) {
+        return "STRINGTABLE\nBEGIN\n1 \"" + ch + "\"\nEND\n// " + ch + "\nD DIALOG 0,0,1,1\nCAPTION \"" + ch +
+               "\"\nBEGIN\nEND\n";
+    };
+    const std::string script = makeScript(table);
+    auto lexWith = [&](int language, const std::string& text) {
+        CRCLexer lexer;
+        lexer.SetLanguage(language);
+        CRCTokenSource source(lexer, CRCInput::FromText(text, "j.rc"));
+        std::vector<Tok> out;
+        SkippingIncludes(lexer, source, [&](const CRCLexeme& l) { out.push_back({l.token, l.text}); });
+        return out;
+    };
+    std::vector<int> expected = {RCT_STRINGTABLE, RCT_BEGIN_STRINGTABLE, RCT_NUMBER, RCT_START_QUOTE, RCT_TEXT,
+                                 RCT_END_QUOTE, RCT_END_STRINGTABLE, RCT_ID, RCT_DIALOG, RCT_NUMBER, RCT_COMMA,
+                                 RCT_NUMBER, RCT_COMMA, RCT_NUMBER, RCT_COMMA, RCT_NUMBER, RCT_CAPTION,
+                                 RCT_START_QUOTE, RCT_TEXT, RCT_END_QUOTE, RCT_BEGIN_DIALOG, RCT_END_DIALOG};
+    auto japanese = lexWith(0x411, script);
+    EXPECT_EQ(Numbers(japanese), expected);
+    EXPECT_EQ(japanese[4].text, table);
+    EXPECT_EQ(japanese[18].text, table);
+    // Chinese and Korean lead bytes take the same character as a pair.
+    EXPECT_EQ(Numbers(lexWith(0x804, makeScript("\xB1\x5C"))), expected); // Chinese leads are above 0xA0
+    EXPECT_EQ(Numbers(lexWith(0x412, script)), expected);
+    // The code page named in the script decides over the language.
+    EXPECT_EQ(Numbers(lexWith(0x409, "#pragma code_page(932)\n" + script)), expected);
+    EXPECT_TRUE(ParseErrors(app).empty());
+    // Without double-byte rules the 0x5C escapes the closing quote.
+    EXPECT_NE(Numbers(lexWith(0x409, script)), expected);
+    app.output.rows.clear();
+    // UTF-8 text under a Japanese language: the pragma or the byte-order mark says so.
+    const std::string utf8 = "STRINGTABLE\nBEGIN\n1 \"\xE8\xA1\xA8\\\\\"\nEND\n";
+    std::vector<int> utf8Expected = {RCT_STRINGTABLE, RCT_BEGIN_STRINGTABLE, RCT_NUMBER, RCT_START_QUOTE,
+                                     RCT_TEXT,        RCT_END_QUOTE,         RCT_END_STRINGTABLE};
+    EXPECT_EQ(Numbers(lexWith(0x411, "#pragma code_page(65001)\n" + utf8)), utf8Expected);
+    EXPECT_EQ(Numbers(lexWith(0x411, "\xEF\xBB\xBF" + utf8)), utf8Expected);
+    EXPECT_TRUE(ParseErrors(app).empty());
+}

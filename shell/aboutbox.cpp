@@ -42,16 +42,16 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(IDD, parent) {
     using namespace tramvik_build;
     CDlgTemplate t;
     t.caption = QStringLiteral("About %1 ...").arg(kProductName);
-    t.cx = 240;
+    t.cx = 300;
     t.cy = 130;
     t.controls = {
         {IDC_LOGO, CtlKind::Picture, "", 10, 10, 40, 40, {}},
-        {IDC_TAGLINE, CtlKind::Static, kTagline, 60, 10, 175, 14, {}},
-        {IDC_VERSION, CtlKind::Static, QStringLiteral("%1 %2").arg(kProductName, kVersion), 60, 28, 175, 12, {}},
-        {IDC_EMAIL, CtlKind::Button, kSupportEmail, 60, 50, 175, 14, {}},
-        {IDC_WEB, CtlKind::Button, kWebSite, 60, 68, 175, 14, {}},
-        {IDC_NOTICE, CtlKind::Static, kNotice, 10, 90, 225, 10, {}},
-        {IDOK, CtlKind::DefButton, "OK", 185, 108, 50, 14, {}},
+        {IDC_TAGLINE, CtlKind::Static, kTagline, 60, 10, 235, 16, {}},
+        {IDC_VERSION, CtlKind::Static, QStringLiteral("%1 %2").arg(kProductName, kVersion), 60, 30, 235, 12, {}},
+        {IDC_EMAIL, CtlKind::Button, kSupportEmail, 60, 50, 180, 14, {}},
+        {IDC_WEB, CtlKind::Button, kWebSite, 60, 68, 180, 14, {}},
+        {IDC_NOTICE, CtlKind::Static, kNotice, 10, 92, 285, 10, {}},
+        {IDOK, CtlKind::DefButton, "OK", 245, 110, 50, 14, {}},
     };
     SetTemplate(t);
     setMouseTracking(true);

@@ -192,13 +192,24 @@ public:
             }
         }
         if (col < int(row.cells.size()) && !row.cells[col].isEmpty()) {
-            QFont f = (a && a->font) ? *a->font : option.font;
-            p->setFont(f);
+            bool ownFont = a && a->font;
+            if (ownFont) p->setFont(*a->font);
             p->setPen(fg);
             QRect tr(x, rect.top(), rect.right() - x - 1, rect.height());
             if (tr.width() > 0) {
-                QString shown = QFontMetrics(f).elidedText(row.cells[col], Qt::ElideRight, tr.width());
-                p->drawText(tr, int(column.alignment) | Qt::TextSingleLine, shown);
+                QFontMetrics fm = ownFont ? QFontMetrics(*a->font) : option.fontMetrics;
+                // A plain text run at a computed baseline: much cheaper than a laid-out text.
+                QString text = row.cells[col];
+                int w = fm.horizontalAdvance(text);
+                if (w > tr.width()) {
+                    text = fm.elidedText(text, Qt::ElideRight, tr.width());
+                    w = fm.horizontalAdvance(text);
+                }
+                int tx = tr.left();
+                if (column.alignment & Qt::AlignRight) tx = tr.right() + 1 - w;
+                else if (column.alignment & Qt::AlignHCenter) tx = tr.left() + (tr.width() - w) / 2;
+                int ty = tr.top() + (tr.height() - fm.height()) / 2 + fm.ascent();
+                p->drawText(QPoint(tx, ty), text);
             }
         }
         if (tree_->gridLines_) {

@@ -99,3 +99,42 @@ TEST(MenuEditorBanner, SwallowsTheMeasureQuestion) {
     EXPECT_EQ(SendMessage(&banner, WM_MEASUREITEM, 0, 0), TRUE);
     EXPECT_EQ(banner.size(), QSize(300, 20));
 }
+
+#include <QDir>
+
+#include "shell/gradientprogress.h"
+
+TEST(ShellLook, ScreenshotsOfAboutBoxAndProgressBar) {
+    QByteArray build = qgetenv("TRAMVIK_BUILD");
+    QString dir = (build.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(build)) + "/screenshots";
+    QDir().mkpath(dir);
+    CAboutDlg dlg;
+    dlg.Create();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.grab().save(dir + "/shell_about.png"));
+
+    QWidget panel;
+    panel.resize(320, 90);
+    panel.setStyleSheet("background: rgb(212,208,200)");
+    auto* plain = new CGradientProgressCtrl(&panel);
+    plain->setGeometry(10, 10, 300, 18);
+    plain->SetRange32(0, 100);
+    plain->SetPos(60);
+    auto* text = new CGradientProgressCtrl(&panel, PBS_TEXT_PERCENT);
+    text->setGeometry(10, 36, 300, 18);
+    text->SetBarColors(RGB(0, 0, 128), RGB(166, 202, 240));
+    text->SetRange32(0, 100);
+    text->SetPos(60);
+    auto* wave = new CGradientProgressCtrl(&panel);
+    wave->setGeometry(10, 62, 300, 18);
+    wave->SetColors({RGB(0, 0, 128), RGB(166, 202, 240), RGB(0, 0, 128)});
+    wave->SetRange32(0, 100);
+    wave->SetPos(100);
+    wave->SetAnimationStep(1);
+    for (int i = 0; i < 20; ++i) wave->OnTimer(12);
+    panel.show();
+    QApplication::processEvents();
+    QImage shot = panel.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(12, 19), QColor(10, 36, 106)); // the default solid bar in the caption colour
+    EXPECT_TRUE(shot.save(dir + "/shell_progress.png"));
+}

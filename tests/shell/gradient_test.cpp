@@ -244,3 +244,26 @@ TEST(GradientProgress, TextTemplates) {
             if (img.pixelColor(x, y) == QColor(255, 255, 255)) ++white;
     EXPECT_GT(white, 5); // "100%" in the caption-text colour over the filled bar
 }
+
+TEST(GradientProgress, SnakeRunsToTheEndAndTurnsBack) {
+    CGradientProgressCtrl bar(nullptr, PBS_SNAKE);
+    bar.SetRange32(0, 100);
+    bar.SetPos(30);
+    EXPECT_EQ(bar.GetPos(), 30);
+    EXPECT_EQ(bar.GetSnakeStart(), 0);
+    bar.DeltaPos(-10); // relative steps count by their size
+    EXPECT_EQ(bar.GetPos(), 40);
+    struct Step {
+        int pos, start;
+        bool reversed;
+    };
+    bar.SetPos(90);
+    const Step steps[] = {{100, 60, false}, {100, 70, false}, {100, 80, false}, {100, 90, false},
+                          {100, 100, false}, {10, 0, true}, {20, 0, true}};
+    for (const Step& s : steps) {
+        bar.StepIt();
+        EXPECT_EQ(bar.GetPos(), s.pos);
+        EXPECT_EQ(bar.GetSnakeStart(), s.start);
+        EXPECT_EQ((bar.GetStyle() & PBS_REVERSE) != 0, s.reversed);
+    }
+}

@@ -67,8 +67,24 @@ const CDefineMap& NoDefines() {
 
 } // namespace
 
+namespace {
+// A plain decimal number without a leading zero (which would make it octal) and short enough for 32
+// bits: its value is its own text.
+bool IsPlainDecimal(const std::string& text) {
+    if (text.empty() || text.size() > 9 || (text[0] == '0' && text.size() > 1)) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+} // namespace
+
 std::string CResourceStore::EvaluateText(const std::string& text) {
-    return EvaluateDefineText(text, m_pActiveDefines ? *m_pActiveDefines : NoDefines());
+    const CDefineMap& defines = m_pActiveDefines ? *m_pActiveDefines : NoDefines();
+    // Most identifiers are numbers or names of numbers: answered without running the evaluator.
+    if (IsPlainDecimal(text)) return text;
+    auto it = defines.find(text);
+    if (it != defines.end() && IsPlainDecimal(it->second)) return it->second;
+    return EvaluateDefineText(text, defines);
 }
 
 void CResourceStore::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {

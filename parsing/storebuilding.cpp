@@ -12,10 +12,7 @@
 #include "parsing/resourcestore.h"
 #include "platform/core/resstrings.h"
 
-#if __has_include("model/defineeval.h")
 #include "model/defineeval.h"
-#define TRAMVIK_HAVE_DEFINEEVAL 1
-#endif
 #include "model/menu.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
@@ -30,29 +27,6 @@ std::string Upper(std::string text) {
 
 bool ReportUnlocatableIds() { return resmodel::SettingSwitch("RC Parser", 3); }
 
-#ifndef TRAMVIK_HAVE_DEFINEEVAL
-// Stand-in while the expression evaluator is not linked: numbers, quoted strings and names of the map
-// (followed to their values).
-std::string EvaluateDefineText(const std::string& text, const CDefineMap& defines, const CTextPiece* = nullptr) {
-    std::string t = text;
-    for (int depth = 0; depth < 32; ++depth) {
-        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
-        std::size_t b = 0;
-        while (b < t.size() && std::isspace(static_cast<unsigned char>(t[b]))) ++b;
-        t = t.substr(b);
-        if (t.empty()) return {};
-        if (t.size() >= 2 && t.front() == '"' && t.back() == '"') return t.substr(1, t.size() - 2);
-        char* end = nullptr;
-        long v = std::strtol(t.c_str(), &end, 0);
-        if (end && *end == '\0' && std::isdigit(static_cast<unsigned char>(t[0])))
-            return std::to_string(static_cast<std::int32_t>(v));
-        auto it = defines.find(t);
-        if (it == defines.end()) return {};
-        t = it->second;
-    }
-    return {};
-}
-#endif
 
 const char* const kVersionStringNames[] = {
     "\"Comments\"",         "\"CompanyName\"",  "\"FileDescription\"", "\"FileVersion\"",  "\"InternalName\"",

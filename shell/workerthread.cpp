@@ -4,13 +4,13 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QMetaObject>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimerEvent>
 
 #include "platform/com/com.h"
 #include "platform/core/resstrings.h"
 #include "shell/app.h"
+#include "shell/gradientprogress.h"
 
 namespace {
 
@@ -19,7 +19,6 @@ enum : unsigned {
     IDC_PROGRESS_BAR = 3928,
     IDS_DCOM_NOT_SUPPORTED = 145,
     IDS_READY = 57345,
-    kAnimationTimerPeriod = 55,
 };
 
 int g_discarded = 0;
@@ -129,13 +128,14 @@ CDlgProgress::CDlgProgress(QWidget* parent, UINT statusId, DWORD flags, UINT tem
     tmpl.cx = 249;
     tmpl.cy = 65;
     tmpl.controls.push_back({IDC_PROGRESS_STATUS, CtlKind::Static, {}, 5, 12, 238, 8, {}});
-    tmpl.controls.push_back({IDC_PROGRESS_BAR, CtlKind::Progress, {}, 5, 25, 240, 7, {}});
+    tmpl.controls.push_back({IDC_PROGRESS_BAR, CtlKind::Custom, {}, 5, 25, 240, 7,
+                             [](QWidget* p) -> QWidget* { return new CGradientProgressCtrl(p); }});
     tmpl.controls.push_back({IDCANCEL, CtlKind::Button, QStringLiteral("&Cancel"), 99, 41, 50, 14, {}});
     SetTemplate(tmpl);
     setModal(false);
     OnMessage(GlobalProgressMessage(), [this](WPARAM w, LPARAM) -> LRESULT {
         if (bar_) {
-            bar_->setValue(static_cast<int>(w));
+            bar_->SetPos(static_cast<int>(w));
             bar_->repaint();
         }
         return 0;
@@ -165,9 +165,7 @@ CDlgProgress::~CDlgProgress()
 bool CDlgProgress::OnInitDialog()
 {
     status_ = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_STATUS));
-    bar_ = qobject_cast<QProgressBar*>(GetDlgItem(IDC_PROGRESS_BAR));
-    if (bar_)
-        bar_->setTextVisible(false);
+    bar_ = qobject_cast<CGradientProgressCtrl*>(GetDlgItem(IDC_PROGRESS_BAR));
     if (status_)
         status_->setText(Utf8(LoadResString(statusId_)));
     auto* cancel = qobject_cast<QPushButton*>(GetDlgItem(IDCANCEL));
@@ -180,13 +178,17 @@ bool CDlgProgress::OnInitDialog()
         setFixedHeight(cancel->y() + bottomGap);
     }
     if (bar_) {
-        bar_->setRange(0, 100);
         if (determinate_) {
-            bar_->setValue(0);
+            bar_->SetRange32(0, 100);
+            bar_->SetPos(0);
         } else {
-            bar_->setValue(100);
-            animationTimer_ = startTimer(kAnimationTimerPeriod);
+            // The animated bar: a moving band of three colours, driven by the message pump.
+            bar_->SetColors({RGB(0, 0, 128), RGB(166, 202, 240), RGB(0, 0, 128)});
+            bar_->SetRange32(0, 100);
+            bar_->SetPos(100);
+            bar_->SetAnimationStep(1);
         }
+        bar_->update();
     }
     return true;
 }
@@ -203,22 +205,9 @@ bool CDlgProgress::DestroyWindow()
     }
     if (!created_)
         return false;
-    if (animationTimer_) {
-        killTimer(animationTimer_);
-        animationTimer_ = 0;
-    }
     hide();
     created_ = false;
     return true;
-}
-
-void CDlgProgress::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == animationTimer_) {
-        // The animation moves with the pump; the timer only keeps it alive between pumps.
-        return;
-    }
-    CDialog::timerEvent(event);
 }
 
 void CDlgProgress::PumpMessages(int maxMessages)
@@ -226,9 +215,7 @@ void CDlgProgress::PumpMessages(int maxMessages)
     if (waitCursor_ && !QApplication::overrideCursor())
         QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!determinate_ && bar_ && created_) {
-        const int span = bar_->maximum() - bar_->minimum();
-        animationPhase_ = span > 0 ? (animationPhase_ + 1) % span : 0;
-        bar_->setValue(bar_->minimum() + animationPhase_);
+        bar_->OnTimer(12); // one animation step
         bar_->repaint();
     }
     if (maxMessages <= 0)
@@ -237,15 +224,16 @@ void CDlgProgress::PumpMessages(int maxMessages)
     QCoreApplication::processEvents(QEventLoop::AllEvents, maxMessages);
 }
 
-int CDlgProgress::GetBarPosition() const { return bar_ ? bar_->value() : 0; }
-int CDlgProgress::GetBarMaximum() const { return bar_ ? bar_->maximum() : 0; }
+int CDlgProgress::GetBarPosition() const { return bar_ ? bar_->GetPos() : 0; }
+int CDlgProgress::GetBarMaximum() const { return bar_ ? bar_->GetUpper() : 0; }
+int CDlgProgress::GetAnimationPhase() const { return bar_ ? bar_->GetPhase() : 0; }
 QString CDlgProgress::GetStatusText() const { return status_ ? status_->text() : QString(); }
 
 void CDlgProgress::SetRange(int upper)
 {
     QMetaObject::invokeMethod(this, [this, upper] {
         if (bar_)
-            bar_->setRange(0, upper);
+            bar_->SetRange32(0, upper);
     }, Qt::QueuedConnection);
 }
 

@@ -15,7 +15,7 @@
 #include "platform/framework/dialog.h"
 
 class QLabel;
-class QProgressBar;
+class CGradientProgressCtrl;
 class QPushButton;
 
 // The registered messages of progress reporting (registered on first use, the same number each time).
@@ -53,6 +53,7 @@ public:
     // The bar and the status text as shown now.
     int GetBarPosition() const;
     int GetBarMaximum() const;
+    int GetAnimationPhase() const;
     QString GetStatusText() const;
 
     // ---- CProgressSink: safe from the worker thread ----
@@ -65,9 +66,6 @@ public:
     // input that is not for this dialog or a message box.
     void PumpMessages(int maxMessages) override;
 
-protected:
-    void timerEvent(QTimerEvent* event) override;
-
 private:
     UINT statusId_;
     QWidget* parent_;
@@ -78,10 +76,8 @@ private:
     bool cancelShown_;
     QPushButton* cancelButton_ = nullptr;
     std::atomic<bool> cancelRequested_{false};
-    QProgressBar* bar_ = nullptr;
+    CGradientProgressCtrl* bar_ = nullptr;
     QLabel* status_ = nullptr;
-    int animationTimer_ = 0;
-    int animationPhase_ = 0;
     bool waitCursor_ = false;
 };
 

@@ -176,7 +176,7 @@ TEST_F(AppTest, PlacementIsWrittenAtCloseAndRestoredAtTheNextStart)
     EXPECT_EQ(p.showCmd, 1u);
     EXPECT_EQ(p.right - p.left, 700);
     EXPECT_EQ(p.bottom - p.top, 500);
-    EXPECT_TRUE(CRegistry::Instance().GetBinary(GetSectionKey(CMainFrame::kWorkspaceSection), "State").has_value());
+    EXPECT_FALSE(GetProfileString(CMainFrame::kWorkspaceSection, "State").empty());
     Settle();
     {
         auto app = MakeApp();
@@ -250,7 +250,7 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
     CInputCounter other;
     other.show();
 
-    std::vector<int> positions;
+    std::vector<int> positions, phases;
     std::vector<QString> statuses;
     bool closedDuringPass = false;
     QTimer watcher;
@@ -260,6 +260,7 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
         if (!d)
             return;
         positions.push_back(d->GetBarPosition());
+        phases.push_back(d->GetAnimationPhase());
         statuses.push_back(d->GetStatusText());
         // Input to another window while the pass runs.
         QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
@@ -299,6 +300,8 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
     ASSERT_FALSE(positions.empty());
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), QString("Opening project...")), statuses.end());
     EXPECT_TRUE(std::any_of(positions.begin(), positions.end(), [](int p) { return p >= 5; }));
+    // The waiting pump moves the bar's animation.
+    EXPECT_TRUE(std::any_of(phases.begin(), phases.end(), [&](int p) { return p != phases.front(); }));
     // Closing the main window during the pass only asked the pass to stop.
     EXPECT_TRUE(closedDuringPass);
     EXPECT_TRUE(sawCancel.load());

@@ -8,7 +8,10 @@
 // dialog, which is what CDlgProgress's CProgressSink side does from any thread.
 #include <QThread>
 #include <atomic>
+#include <QPixmap>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/appcontext.h"
@@ -16,6 +19,8 @@
 
 class QLabel;
 class CGradientProgressCtrl;
+class CSftTree;
+class QProgressBar;
 class QPushButton;
 
 // The registered messages of progress reporting (registered on first use, the same number each time).
@@ -56,6 +61,10 @@ public:
     int GetAnimationPhase() const;
     QString GetStatusText() const;
 
+    // User-interface thread only.
+    void SetStatusText(const QString& text);
+    void SetBarPosition(int position);
+
     // ---- CProgressSink: safe from the worker thread ----
     void SetRange(int upper) override;
     void PostProgress(int position) override;
@@ -65,6 +74,9 @@ public:
     // user-interface thread for a short slice (about one millisecond per message allowed), discarding
     // input that is not for this dialog or a message box.
     void PumpMessages(int maxMessages) override;
+
+protected:
+    void MarkCreated() { created_ = true; }
 
 private:
     UINT statusId_;
@@ -79,6 +91,34 @@ private:
     CGradientProgressCtrl* bar_ = nullptr;
     QLabel* status_ = nullptr;
     bool waitCursor_ = false;
+};
+
+// The per-file dialog of source-file parsing ("Parsing"): the count of files done, the list of files
+// with a picture for each file's state, and the bar of the current file. Driven by the registered
+// message "FileProgress Parsing Status Message": wParam 1 when file lParam (its row) starts, wParam 0
+// when the current file ends (lParam 1 success, 0 failure).
+class CFileProgress : public CDlgProgress {
+    Q_OBJECT
+public:
+    CFileProgress(const std::vector<std::string>* scripts, QWidget* parent, UINT statusId);
+    bool OnInitDialog() override;
+
+    CSftTree* GetFileList() const { return fileList_; }
+    int GetFileCountPosition() const;
+    int GetCurrentRow() const { return currentRow_; }
+    // -1 not started, 2 being parsed, 1 parsed, 0 failed.
+    int GetRowState(int row) const;
+
+private:
+    void OnParsingStatus(WPARAM starting, LPARAM value);
+
+    const std::vector<std::string>* scripts_;
+    int scriptCount_;
+    CSftTree* fileList_ = nullptr;
+    QProgressBar* fileCountBar_ = nullptr;
+    int currentRow_ = 0;
+    QPixmap parsedPicture_, failedPicture_, parsingPicture_;
+    std::map<int, bool> rowResults_;
 };
 
 // Runs one pass on a thread of its own. The callback receives the address of the argument array;

@@ -351,3 +351,43 @@ TEST_F(AppTest, AMessageBoxAskedByThePassIsShownByTheUserInterfaceThread)
     EXPECT_EQ(inner.shownOn, QCoreApplication::instance()->thread());
     app->ExitInstance();
 }
+
+TEST_F(AppTest, ParsingDialogFollowsFilesAndDropsTheBarBetweenThem)
+{
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance({}));
+    std::vector<std::string> scripts{"/src/a.rc", "/src/b.rc", "/src/c.rc"};
+    auto* dialog = new CFileProgress(&scripts, app->GetMainFrame(), 3452);
+    app->SetProgressDialog(dialog);
+    ASSERT_TRUE(dialog->IsCreated());
+    ASSERT_EQ(dialog->GetFileList()->GetRowCount(), 3);
+    EXPECT_EQ(dialog->GetFileCountPosition(), 0);
+
+    const UINT msg = FileProgressParsingStatusMessage();
+    EXPECT_EQ(msg, RegisterWindowMessage("FileProgress Parsing Status Message"));
+    PostMessage(dialog, msg, 1, 0);
+    dialog->PostProgress(60);
+    dialog->PumpMessages(5);
+    EXPECT_EQ(dialog->GetStatusText(), "/src/a.rc is being parsed");
+    EXPECT_EQ(dialog->GetRowState(0), 2);
+    EXPECT_EQ(dialog->GetBarPosition(), 60);
+    PostMessage(dialog, msg, 0, 0); // a failed file
+    dialog->PumpMessages(5);
+    EXPECT_EQ(dialog->GetRowState(0), 0);
+    EXPECT_EQ(dialog->GetBarPosition(), 0);
+    PostMessage(dialog, msg, 1, 1);
+    PostMessage(dialog, msg, 0, 1);
+    dialog->PumpMessages(5);
+    EXPECT_EQ(dialog->GetRowState(1), 1);
+    EXPECT_EQ(dialog->GetRowState(2), -1);
+    EXPECT_EQ(dialog->GetFileCountPosition(), 2);
+    EXPECT_EQ(dialog->GetCurrentRow(), 1);
+    // Cancel only asks.
+    dialog->OnCancel();
+    EXPECT_TRUE(dialog->IsCancelled());
+    EXPECT_TRUE(dialog->isVisible());
+    app->EndProgress();
+    EXPECT_EQ(app->GetProgressDialog(), nullptr);
+    EXPECT_EQ(app->GetMainFrame()->GetStatusMessage(), "Ready");
+    app->ExitInstance();
+}

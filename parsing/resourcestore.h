@@ -184,6 +184,8 @@ private:
     CResourceObject* TargetForNewPart();
     CResourceObject* TargetForContinuedPart();
     void ReportSplitResource();
+    void ConvertImageStatement(const CResourceObject& statement, bool conditional, const std::string& type,
+                               const std::string& line, const std::string& scriptPath);
 
     std::map<std::string, ResourceList> m_userResources;
     ResourceList m_menus;

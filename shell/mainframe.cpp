@@ -1,0 +1,286 @@
+#include "shell/mainframe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <cstdio>
+
+#include "platform/core/resstrings.h"
+#include "platform/framework/menus.h"
+#include "platform/registry/profile.h"
+#include "shell/app.h"
+#include "shell/outputbar.h"
+#include "shell/workerthread.h"
+
+namespace {
+
+constexpr std::string_view kOptions = "Options";
+constexpr std::string_view kPlacementEntry = "MainWindowPos";
+constexpr std::string_view kLayoutEntry = "State";
+
+QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Button texts of commands whose menu texts other parts of the program supply.
+const char* FallbackText(UINT id)
+{
+    switch (id) {
+    case 57600: return "New";
+    case 57607: return "Print";
+    case 57635: return "Cut";
+    case 57634: return "Copy";
+    case 57637: return "Paste";
+    case 33002: return "Delete Item";
+    case 57664: return "About";
+    case 33022: return "Lock/Unlock";
+    case 33023: return "Source = Target";
+    case 33021: return "Finalized";
+    case 33024: return "Untranslate";
+    case 33015: return "Quality Assurance";
+    case 33018: return "Statistics";
+    default: return nullptr;
+    }
+}
+
+QStyle::StandardPixmap StandardIcon(UINT id, bool& has)
+{
+    has = true;
+    switch (id) {
+    case 57600: return QStyle::SP_FileIcon;
+    case 57607: return QStyle::SP_DialogSaveButton;
+    case 33002: return QStyle::SP_TrashIcon;
+    case 57664: return QStyle::SP_MessageBoxInformation;
+    case 33015: return QStyle::SP_DialogApplyButton;
+    case 33018: return QStyle::SP_FileDialogDetailedView;
+    default: has = false; return QStyle::SP_CustomBase;
+    }
+}
+
+// The menu of the main window and the text editors.
+constexpr std::string_view kMainMenu = R"(
+POPUP "&File"
+BEGIN
+    MENUITEM "&New...\tCtrl+N", 57600
+    MENUITEM SEPARATOR
+    MENUITEM "E&xit", 57665
+END
+POPUP "&View"
+BEGIN
+    MENUITEM "&Toolbars...", 59392
+    MENUITEM "&Status Bar", 59393
+    MENUITEM 33030
+    MENUITEM 33029
+END
+POPUP "&Window"
+BEGIN
+    MENUITEM 33031
+END
+POPUP "&Help"
+BEGIN
+    MENUITEM "&About Tramvik...", 57664
+END
+)";
+
+} // namespace
+
+// ---- CWindowPlacement -------------------------------------------------------------------------------
+
+std::string CWindowPlacement::Format() const
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", flags, showCmd, minX, minY, maxX, maxY, left,
+                  top, right, bottom);
+    return buf;
+}
+
+bool CWindowPlacement::Parse(const std::string& text, CWindowPlacement& out)
+{
+    CWindowPlacement p;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d%n", &p.flags, &p.showCmd, &p.minX, &p.minY, &p.maxX,
+                    &p.maxY, &p.left, &p.top, &p.right, &p.bottom, &consumed) != 10)
+        return false;
+    out = p;
+    return true;
+}
+
+// ---- CMainFrame -------------------------------------------------------------------------------------
+
+CMainFrame::CMainFrame()
+{
+    setObjectName("MainFrame");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    OnCommand(ID_VIEW_WORKSPACE, [this] { ShowControlBar(workspaceDock_, !workspaceDock_->IsVisible()); });
+    OnUpdateCommand(ID_VIEW_WORKSPACE, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(workspaceDock_ && workspaceDock_->IsVisible());
+    });
+    OnCommand(ID_VIEW_OUTPUT, [this] { ShowControlBar(outputBar_, !outputBar_->IsVisible()); });
+    OnUpdateCommand(ID_VIEW_OUTPUT, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(outputBar_ && outputBar_->IsVisible());
+    });
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(statusBar()->isVisible());
+    });
+    OnCommand(ID_WINDOW_WORKBOOK, [this] { SetWorkbookMode(!IsWorkbookMode()); });
+    OnUpdateCommand(ID_WINDOW_WORKBOOK, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(IsWorkbookMode());
+    });
+    OnCommand(ID_APP_EXIT, [this] { close(); });
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QToolBar* CMainFrame::MakeToolBar(const QString& name, UINT id, std::initializer_list<UINT> buttons)
+{
+    for (UINT b : buttons) {
+        if (b == 0)
+            continue;
+        QAction* a = GetActions().Get(b);
+        if (a->text().isEmpty()) {
+            const char* t = FallbackText(b);
+            a->setText(t ? QString::fromLatin1(t) : QString::number(b));
+        }
+        bool has = false;
+        const QStyle::StandardPixmap sp = StandardIcon(b, has);
+        if (has && a->icon().isNull())
+            SetCommandIcon(b, style()->standardIcon(sp));
+    }
+    QToolBar* bar = DefineToolBar(name, id, std::vector<UINT>(buttons));
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    // Buttons without a picture show their text.
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator() && a->icon().isNull())
+            if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+                tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return bar;
+}
+
+CControlBar* CMainFrame::GetOutputDock() const { return outputBar_; }
+
+bool CMainFrame::OnCreate()
+{
+    setWindowTitle(Utf8(LoadResString(128)));
+    std::string error;
+    if (!BuildMenuBar(menuBar(), kMainMenu, GetActions(), &error))
+        return false;
+
+    MakeToolBar(QStringLiteral("File"), IDW_TOOLBAR_FILE, {57600, 57607, 0, 57635, 57634, 57637, 33002, 0, 57664});
+    MakeToolBar(QStringLiteral("Flags"), IDW_TOOLBAR_FLAGS, {33022, 33023, 33021, 33024});
+    MakeToolBar(QStringLiteral("Project Info"), IDW_TOOLBAR_PROJECT_INFO, {33015, 33018});
+    MakeToolBar(QStringLiteral("Layout Bar"), IDW_TOOLBAR_LAYOUT,
+                {60434, 60576, 60565, 60566, 60567, 60417, 60418, 60419, 60420, 60424, 60423, 60421, 60422, 60427,
+                 60428, 60429, 60439, 60440});
+
+    // Status bar: the message pane, then CAP, NUM and SCRL.
+    CStatusBar* status = CreateStatusBar(
+        {Utf8(LoadResString(59137)), Utf8(LoadResString(59138)), Utf8(LoadResString(59139))});
+    status->SetIdleText(Utf8(LoadResString(57345)));
+    status->SetPaneText(0, Utf8(LoadResString(57345)));
+
+    outputBar_ = new COutputControlBar(this);
+    DockControlBar(outputBar_, Qt::BottomDockWidgetArea, 130);
+    workspaceDock_ = new CControlBar(QStringLiteral("Project Workspace"), IDW_WORKSPACE_BAR, this);
+    workspaceDock_->GetTabWnd();
+    DockControlBar(workspaceDock_, Qt::LeftDockWidgetArea, 220);
+
+    SetWorkbookMode(false);
+    RestoreLayout();
+    return true;
+}
+
+CWindowPlacement CMainFrame::GetPlacement() const
+{
+    CWindowPlacement p;
+    const bool maximized = isMaximized();
+    const bool minimized = isMinimized();
+    QRect normal = (maximized || minimized) ? normalGeometry() : geometry();
+    if (!normal.isValid())
+        normal = geometry();
+    p.flags = maximized ? UINT(WPF_RESTORETOMAXIMIZED) : 0u;
+    p.showCmd = minimized ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    p.left = normal.x();
+    p.top = normal.y();
+    p.right = normal.x() + normal.width();
+    p.bottom = normal.y() + normal.height();
+    return p;
+}
+
+void CMainFrame::RestorePlacement(UINT showCmd)
+{
+    CWindowPlacement p;
+    UINT cmd = showCmd;
+    if (CWindowPlacement::Parse(GetProfileString(kOptions, kPlacementEntry), p)) {
+        if (showCmd == SW_SHOWNORMAL)
+            cmd = p.showCmd;
+        // A window closed while minimised comes back in its normal or maximised state.
+        if (cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE)
+            cmd = (p.flags & WPF_RESTORETOMAXIMIZED) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+        if (p.right > p.left && p.bottom > p.top)
+            setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+    }
+    switch (cmd) {
+    case SW_HIDE: hide(); break;
+    case SW_SHOWMAXIMIZED: showMaximized(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE: showMinimized(); break;
+    default: showNormal(); break;
+    }
+}
+
+void CMainFrame::SetStatusText(UINT stringId) { SetStatusMessage(Utf8(LoadResString(stringId))); }
+
+void CMainFrame::SetStatusMessage(const QString& text)
+{
+    if (CStatusBar* status = GetStatusBar())
+        status->SetPaneText(0, text);
+}
+
+QString CMainFrame::GetStatusMessage() const
+{
+    CStatusBar* status = GetStatusBar();
+    return status ? status->GetPaneText(0) : QString();
+}
+
+void CMainFrame::SaveLayout()
+{
+    WriteProfileString(kWorkspaceSection, kLayoutEntry, SaveWorkspace().toStdString());
+}
+
+void CMainFrame::RestoreLayout()
+{
+    const std::string saved = GetProfileString(kWorkspaceSection, kLayoutEntry);
+    if (!saved.empty())
+        RestoreWorkspace(QString::fromStdString(saved));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    CTramvikApp* app = TramvikApp();
+    if (app && app->GetProgressDialog()) {
+        // A pass is running: only ask it to stop.
+        app->GetProgressDialog()->RequestCancel();
+        event->ignore();
+        return;
+    }
+    if (app && !app->CloseProject()) {
+        event->ignore();
+        return;
+    }
+    WriteProfileString(kOptions, kPlacementEntry, GetPlacement().Format());
+    SaveLayout();
+    event->accept();
+}

@@ -76,13 +76,13 @@ std::string CRCFile::TakeBom() {
 }
 
 void CRCFile::LineBounds(size_t& contentEnd, size_t& nextLine) const {
-    size_t lf = data_.find('\n', pos_);
-    if (lf == std::string::npos) {
+    size_t end = data_.find_first_of("\r\n", pos_);
+    if (end == std::string::npos) {
         contentEnd = nextLine = data_.size();
         return;
     }
-    nextLine = lf + 1;
-    contentEnd = (lf > pos_ && data_[lf - 1] == '\r') ? lf - 1 : lf;
+    contentEnd = end;
+    nextLine = (data_[end] == '\r' && end + 1 < data_.size() && data_[end + 1] == '\n') ? end + 2 : end + 1;
 }
 
 bool CRCFile::ReadToLine(std::string& text, int line) {

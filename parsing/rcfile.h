@@ -2,9 +2,10 @@
 // CRCFile: reads a resource script sequentially up to exact (line, character) positions, counting as
 // the lexer does, and writes text files.
 //
-// Positions: lines and characters count from 1; a line end (line feed, or carriage return and line
-// feed) ends a line and is not counted; every other byte is one character, a tab and a lone carriage
-// return included. A UTF-8 byte-order mark at the start of the file is not counted either.
+// Positions: lines and characters count from 1; a line end (line feed, carriage return and line feed,
+// or a lone carriage return, as text pieces count them) ends a line and is not counted; every other
+// byte is one character, a tab included. A UTF-8 byte-order mark at the start of the file is not
+// counted either.
 //
 // What a read returns is the file's own bytes: line ends as they stand in the file, and the
 // byte-order mark with the first read, so that the pieces read one after the other join to the

@@ -18,8 +18,8 @@
 
 namespace {
 
-// The bytes of a script as text mode reads them: a carriage return directly before a line feed is
-// dropped (a lone carriage return stays a character of its line). A UTF-8 byte-order mark is no
+// The bytes of a script with every line end as one line feed: a carriage return and line feed pair,
+// and a lone carriage return (as text pieces count it), end a line. A UTF-8 byte-order mark is no
 // part of the text.
 std::string ToTextMode(const std::string& raw, bool& hadBom) {
     size_t start = 0;
@@ -30,8 +30,12 @@ std::string ToTextMode(const std::string& raw, bool& hadBom) {
     std::string out;
     out.reserve(raw.size() - start + 2);
     for (size_t i = start; i < raw.size(); ++i) {
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+        if (raw[i] == '\r') {
+            if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                continue;
+            out.push_back('\n');
             continue;
+        }
         out.push_back(raw[i]);
     }
     return out;

@@ -68,8 +68,8 @@ using CRCLexemePtr = std::shared_ptr<CRCLexeme>;
 
 class CRCLexer;
 
-// One script being lexed: its bytes as read in text mode (a carriage return and line feed pair is one
-// line feed; a UTF-8 byte-order mark at its start is not part of the text) and the position reached.
+// One script being lexed: its bytes with each line end made one line feed (a carriage return and line
+// feed pair, or a lone carriage return; a UTF-8 byte-order mark at its start is not part of the text) and the position reached.
 // The parser keeps its per-file bookkeeping in the public fields.
 class CRCInput {
 public:

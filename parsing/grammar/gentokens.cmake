@@ -1,8 +1,12 @@
-# Writes the C++ token header from the token table.
-# cmake -DIN=tokens.txt -DOUT=rctokens.h -P gentokens.cmake
+# Writes the C++ token header from the token table, and with BISON_OUT also the grammar's token
+# declarations ("%token SYMBOL number "display name"", end of input and the error token left out).
+# cmake -DIN=tokens.txt -DOUT=rctokens.h [-DBISON_OUT=tokens.y.inc] -P gentokens.cmake
+# Both name the same enumerators (RCT_...): a source file includes the C++ header or Bison's, not both,
+# unless the grammar renames its tokens (api.token.prefix).
 file(STRINGS "${IN}" lines ENCODING UTF-8)
 set(enum_lines "")
 set(table_lines "")
+set(bison_lines "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^#" OR line STREQUAL "")
     continue()
@@ -17,16 +21,25 @@ foreach(line IN LISTS lines)
   string(REPLACE "\"" "\\\"" name "${name}")
   string(APPEND enum_lines "    ${symbol} = ${number},\n")
   string(APPEND table_lines "    {${number}, \"${symbol}\", \"${name}\"},\n")
+  if(number GREATER 0)
+    string(APPEND bison_lines "%token ${symbol} ${number} \"${name}\"\n")
+  endif()
 endforeach()
 set(text "#pragma once\n// Generated from parsing/grammar/tokens.txt: edit the table, not this file.\n\n")
 string(APPEND text "// Token numbers of the resource-script grammar.\nenum RCToken : int {\n${enum_lines}};\n\n")
 string(APPEND text "struct RCTokenInfo {\n    int number;\n    const char* symbol;\n    const char* name; // display name\n};\n\n")
 string(APPEND text "inline constexpr RCTokenInfo kRCTokenTable[] = {\n${table_lines}};\n")
-# Only touch the header when it changes, so that a re-run does not rebuild its users.
-if(EXISTS "${OUT}")
-  file(READ "${OUT}" old)
-  if(old STREQUAL text)
-    return()
+# Only touch an output when it changes, so that a re-run does not rebuild its users.
+function(write_if_changed path content)
+  if(EXISTS "${path}")
+    file(READ "${path}" old)
+    if(old STREQUAL content)
+      return()
+    endif()
   endif()
+  file(WRITE "${path}" "${content}")
+endfunction()
+write_if_changed("${OUT}" "${text}")
+if(BISON_OUT)
+  write_if_changed("${BISON_OUT}" "/* Generated from parsing/grammar/tokens.txt. */\n${bison_lines}")
 endif()
-file(WRITE "${OUT}" "${text}")

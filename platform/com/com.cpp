@@ -2,12 +2,19 @@
 #include "platform/com/com.h"
 
 #include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <vector>
+
+extern char** environ;
 
 bool operator<(const GUID& a, const GUID& b)
 {
@@ -259,6 +266,41 @@ int LoadedServerCount()
 {
     std::lock_guard lock(LibraryMutex());
     return int(Libraries().size());
+}
+
+std::string RegistrationToolPath()
+{
+    char self[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return "tramvik-regsvr";
+    std::string path(self, std::size_t(n));
+    return path.substr(0, path.find_last_of('/') + 1) + "tramvik-regsvr";
+}
+
+int RunRegistrationTool(const std::string& toolPath, const std::string& serverPath, bool unregister, bool silent)
+{
+    if (toolPath.empty() || toolPath[0] != '/' || serverPath.empty())
+        return -1;
+    std::vector<std::string> args = {toolPath};
+    if (unregister)
+        args.push_back("/u");
+    if (silent)
+        args.push_back("/s");
+    args.push_back(serverPath);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, toolPath.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace com

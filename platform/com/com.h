@@ -165,6 +165,14 @@ std::optional<ClassRegistration> FindInprocServer(REFCLSID clsid);
 
 // Number of server libraries loaded now (tests).
 int LoadedServerCount();
+
+// The registration tool "tramvik-regsvr", installed beside the program: its path beside the running
+// executable.
+std::string RegistrationToolPath();
+// Runs the registration tool on a server library (by absolute path, with an argument vector, no shell)
+// and waits for it: its exit status (0 success), or -1 when it could not be started or did not end
+// normally. `unregister` passes /u, `silent` passes /s.
+int RunRegistrationTool(const std::string& toolPath, const std::string& serverPath, bool unregister, bool silent);
 } // namespace com
 
 // ---- entry points a server library exports (C linkage, default visibility) ----

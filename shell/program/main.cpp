@@ -1,14 +1,21 @@
 // The Tramvik program.
 #include <QApplication>
-#include <QMainWindow>
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+#include "shell/app.h"
+
+int main(int argc, char** argv)
+{
+    QApplication qtApp(argc, argv);
     QApplication::setOrganizationName("Ostrel");
     QApplication::setApplicationName("Tramvik");
-    QMainWindow frame;
-    frame.setWindowTitle("Tramvik");
-    frame.resize(1024, 700);
-    frame.show();
-    return app.exec();
+    int exitCode = 0;
+    {
+        CTramvikApp app;
+        QStringList args = QApplication::arguments();
+        args.removeFirst();
+        if (app.InitInstance(args))
+            exitCode = QApplication::exec();
+        app.ExitInstance();
+    }
+    return exitCode;
 }

@@ -176,6 +176,19 @@ TEST(RCFile, EdgeCases) {
         EXPECT_EQ(f.GetLine(), 4);
     }
     EXPECT_EQ(CountFileLines(path), 4);
+    // A lone carriage return ends a line too.
+    WriteFileBytes(path, "one\rtwo\r\rx");
+    {
+        CRCFile f(path, true);
+        std::string t;
+        EXPECT_TRUE(f.ReadTo(t, 4, 2));
+        EXPECT_EQ(t, "one\rtwo\r\rx");
+    }
+    {
+        CRCFile f(path, true);
+        EXPECT_TRUE(f.ReadToEnd());
+        EXPECT_EQ(f.GetLine(), 5);
+    }
     WriteFileBytes(path, "one\ntwo\n");
     EXPECT_EQ(CountFileLines(path), 3);
     WriteFileBytes(path, "");

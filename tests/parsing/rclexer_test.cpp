@@ -128,10 +128,8 @@ TEST(RCLexer, CarriageReturnsAndByteOrderMarkCountAsInTextMode) {
     }
     EXPECT_EQ(DumpTokens(crlf, "crlf"), DumpTokens(lf, "lf"));
     EXPECT_TRUE(ParseErrors(app).empty());
-    // A lone carriage return is a character of its line: skipped, but counted.
-    auto toks = Lex("A\rB C");
-    ASSERT_GE(toks.size(), 1u);
-    EXPECT_EQ(toks[0].text, "A\rB");
+    // A lone carriage return ends a line, as it does for text pieces (files of old Macintosh systems).
+    EXPECT_EQ(DumpTokens("A B \"x\ry\"\rC D\r", "cr"), DumpTokens("A B \"x\ny\"\nC D\n", "lf"));
 }
 
 TEST(RCLexer, PositionsCountBytesAndTabs) {

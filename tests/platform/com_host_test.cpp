@@ -141,6 +141,27 @@ TEST_F(ComHost, RegisterCreateFreeUnregister)
     EXPECT_EQ(CoCreateInstance(CLSID_TestGreeter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), REGDB_E_CLASSNOTREG);
 }
 
+TEST_F(ComHost, RegistrationFromTheProgramAndUnloadAtUninitialize)
+{
+    // The program runs the tool the way its start-up does: by absolute path, silently.
+    EXPECT_EQ(com::RunRegistrationTool(tool_, server_, false, true), 0);
+    EXPECT_TRUE(com::FindInprocServer(CLSID_TestGreeter));
+    EXPECT_EQ(com::RunRegistrationTool("tramvik-regsvr", server_, false, true), -1); // not an absolute path
+    EXPECT_TRUE(com::RegistrationToolPath().ends_with("/tramvik-regsvr"));
+
+    IUnknown* unknown = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_TestGreeter, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&unknown)),
+              S_OK);
+    unknown->Release();
+    EXPECT_EQ(com::LoadedServerCount(), 1);
+    // The last uninitialisation of the process unloads what may be unloaded.
+    CoUninitialize();
+    EXPECT_EQ(com::LoadedServerCount(), 0);
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+    EXPECT_EQ(com::RunRegistrationTool(tool_, server_, true, true), 0);
+    EXPECT_FALSE(com::FindInprocServer(CLSID_TestGreeter));
+}
+
 TEST_F(ComHost, ToolAndLoaderReportBadServers)
 {
     CTempDir dir;

@@ -1,0 +1,367 @@
+#include "shell/app.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMetaObject>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+
+#include "model/reportwriter.h"
+#include "platform/core/resstrings.h"
+#include "platform/framework/prompts.h"
+#include "platform/registry/profile.h"
+#include "platform/registry/registry.h"
+#include "shell/logindialog.h"
+#include "shell/mainframe.h"
+#include "shell/optionsdialog.h"
+#include "shell/outputbar.h"
+#include "shell/pluginclass.h"
+#include "shell/workerthread.h"
+
+namespace {
+
+enum : unsigned {
+    IDS_PRODUCT_NAME = 128,
+    IDS_REGISTER_PLUGIN_FAILED = 3025,
+    IDS_CLOSING_PROJECT = 3152,
+    IDS_UNREGISTERED = 61707,
+    IDS_UNREGISTER_FAILED = 61708,
+    kSplashMilliseconds = 1500,
+};
+
+CTramvikApp* g_theApp = nullptr;
+
+bool OnUiThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Message boxes are shown only by the user-interface thread: a box asked for by a worker thread is
+// handed over to it, and the worker waits for the answer (the user-interface thread keeps handling
+// events while it waits for a pass, so the hand-over cannot block it).
+class CUiThreadPrompts : public CPrompts {
+public:
+    explicit CUiThreadPrompts(std::unique_ptr<CQtPrompts> inner) : own_(std::move(inner)) {}
+    int MessageBox(const std::string& text, UINT style) override {
+        CPrompts* shown = Shown();
+        if (OnUiThread() || !QCoreApplication::instance())
+            return shown->MessageBox(text, style);
+        int answer = CQtPrompts::CautiousAnswer(style);
+        QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                  [&] { answer = shown->MessageBox(text, style); },
+                                  Qt::BlockingQueuedConnection);
+        return answer;
+    }
+    CPrompts* Shown() const { return other_ ? other_ : own_.get(); }
+    CQtPrompts* Own() const { return own_.get(); }
+    void SetOther(CPrompts* other) { other_ = other; }
+
+private:
+    std::unique_ptr<CQtPrompts> own_;
+    CPrompts* other_ = nullptr;
+};
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+CTramvikApp* TramvikApp() { return g_theApp; }
+
+// ---- command line -----------------------------------------------------------------------------------
+
+CCommandLineInfo CCommandLineInfo::Parse(const QStringList& args)
+{
+    CCommandLineInfo info;
+    bool print = false, printTo = false;
+    for (const QString& raw : args) {
+        const bool isSwitch = raw.size() > 1 && (raw[0] == '/' || raw[0] == '-');
+        if (isSwitch) {
+            const QString sw = raw.mid(1).toLower();
+            if (sw == "p")
+                print = true;
+            else if (sw == "pt")
+                printTo = true;
+            else if (sw == "dde")
+                info.shellCommand = FileDDE;
+            else if (sw == "unregister" || sw == "unregserver")
+                info.shellCommand = AppUnregister;
+            continue;
+        }
+        if (info.fileName.empty())
+            info.fileName = raw.toStdString();
+    }
+    if (info.shellCommand == FileNothing && !info.fileName.empty())
+        info.shellCommand = printTo ? FilePrintTo : print ? FilePrint : FileOpen;
+    return info;
+}
+
+// ---- CTramvikApp ------------------------------------------------------------------------------------
+
+CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass)
+{
+    g_theApp = this;
+    previousContext_ = AfxSetAppContext(this);
+    ownPrompts_ = std::make_unique<CUiThreadPrompts>(std::make_unique<CQtPrompts>());
+    prompts = ownPrompts_.get();
+}
+
+CTramvikApp::~CTramvikApp()
+{
+    if (progressDialog_)
+        EndProgress();
+    if (mainFrame_) {
+        delete mainFrame_;
+        mainFrame_ = nullptr;
+    }
+    CReportWriter::SetFileChooser(nullptr);
+    AfxSetAppContext(previousContext_);
+    if (g_theApp == this)
+        g_theApp = nullptr;
+}
+
+void CTramvikApp::SetUiPrompts(CPrompts* shown)
+{
+    static_cast<CUiThreadPrompts*>(ownPrompts_.get())->SetOther(shown);
+}
+
+QWidget* CTramvikApp::GetMainFrameWidget() const { return mainFrame_; }
+
+CProgressSink* CTramvikApp::GetProgress() { return progressDialog_; }
+
+void CTramvikApp::ShowStatusText(const std::string& text)
+{
+    if (mainFrame_)
+        mainFrame_->SetStatusMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CTramvikApp::DispatchWaitingMessages(int maxMessages)
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (maxMessages < 0)
+        QCoreApplication::processEvents();
+    else if (maxMessages > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, maxMessages);
+}
+
+bool CTramvikApp::IsPluginRegistered() const
+{
+    CRegistry& registry = GetProfileStore();
+    const std::string key = "HKEY_CLASSES_ROOT\\CLSID\\" + GuidToString(pluginClass);
+    return registry.KeyExists(key) && registry.KeyExists(key + "\\InprocServer32");
+}
+
+bool CTramvikApp::RegisterPlugin()
+{
+    // The tool runs by its absolute path with an argument vector: no shell reads the paths.
+    ++registrationRuns;
+    QProcess tool;
+    tool.setProgram(QString::fromStdString(registrationTool));
+    tool.setArguments({QStringLiteral("/s"), QString::fromStdString(pluginLibrary)});
+    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    tool.start();
+    if (tool.waitForStarted(10000) && !tool.waitForFinished(registrationTimeoutSeconds * 1000)) {
+        tool.kill();
+        tool.waitForFinished(2000);
+    }
+    // Only the registry tells whether it worked; the tool wrote it from its own process.
+    GetProfileStore().Reload();
+    return IsPluginRegistered();
+}
+
+bool CTramvikApp::InitInstance(const QStringList& args)
+{
+    // COM for the user-interface thread.
+    comInitialised_ = SUCCEEDED(CoInitialize(nullptr));
+
+    // The profile lives under the maker's key: Software\Ostrel\Tramvik.
+    SetProfileName("Tramvik");
+    ApplySystemCodePageSetting();
+
+    // The program folder and the deliverables installed beside the program.
+    programFolder = QCoreApplication::applicationDirPath().toStdString();
+    if (programFolder.empty() || programFolder.back() != '/')
+        programFolder += '/';
+    if (registrationTool.empty())
+        registrationTool = programFolder + kRegistrationToolFile;
+    if (pluginLibrary.empty())
+        pluginLibrary = programFolder + kParserPluginFile;
+
+    // Report files are chosen by the user.
+    CReportWriter::SetFileChooser([](std::string& path, const std::string& title, const std::string& filter,
+                                     const std::string& ext) {
+        (void)ext;
+        QString f = QString::fromStdString(filter).replace("||", "").replace('|', ";;");
+        const QString chosen = QFileDialog::getSaveFileName(g_theApp ? g_theApp->GetMainFrameWidget() : nullptr,
+                                                           QString::fromStdString(title), QString(), f);
+        if (chosen.isEmpty())
+            return false;
+        path = chosen.toStdString();
+        return true;
+    });
+
+    // The main frame with its bars.
+    mainFrame_ = new CMainFrame;
+    if (!mainFrame_->OnCreate()) {
+        delete mainFrame_;
+        mainFrame_ = nullptr;
+        return false;
+    }
+    SetMainWnd(mainFrame_);
+    static_cast<CUiThreadPrompts*>(ownPrompts_.get())->Own()->SetParent(mainFrame_);
+
+    // The plug-in's class must be registered; the registration tool gets one try.
+    if (!IsPluginRegistered() && !RegisterPlugin()) {
+        prompts->MessageBox(LoadResString(IDS_REGISTER_PLUGIN_FAILED), MB_OK);
+        return false;
+    }
+
+    // The splash closes itself; start-up does not wait for it.
+    if (showSplash && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QPixmap picture(360, 160);
+        picture.fill(QColor(0, 0, 128));
+        {
+            QPainter painter(&picture);
+            painter.setPen(Qt::white);
+            QFont font = painter.font();
+            font.setPointSize(28);
+            font.setBold(true);
+            painter.setFont(font);
+            painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Tramvik"));
+        }
+        auto* splash = new QSplashScreen(picture, Qt::WindowStaysOnTopHint);
+        splash->setAttribute(Qt::WA_DeleteOnClose);
+        splash->show();
+        QTimer::singleShot(kSplashMilliseconds, splash, &QWidget::close);
+    }
+
+    mainFrame_->RestorePlacement(SW_SHOWNORMAL);
+    mainFrame_->update();
+
+    outputBar_ = mainFrame_->GetOutputBar();
+    outputSink = outputBar_;
+    progressDialog_ = nullptr;
+    SetWindowTitle({});
+
+    // The translator logs in; anything but OK ends the program.
+    {
+        CLoginDialog login(mainFrame_);
+        const bool ok = runLogin ? runLogin(login) : login.DoModal() == IDOK;
+        if (!ok)
+            return false;
+    }
+
+    options_ = std::make_unique<COptionsDialog>(programFolder);
+    settings = options_.get();
+
+    commandLine_ = std::make_unique<CCommandLineInfo>(CCommandLineInfo::Parse(args));
+    if (commandLine_->shellCommand == CCommandLineInfo::FileNew)
+        commandLine_->shellCommand = CCommandLineInfo::FileNothing;
+    if (!ProcessCommandLine(*commandLine_))
+        return false;
+    InstallIdleHandler();
+    return true;
+}
+
+int CTramvikApp::ExitInstance()
+{
+    if (progressDialog_)
+        EndProgress();
+    project = nullptr; // the project layer owns no object here yet
+    settings = nullptr;
+    options_.reset();
+    outputSink = nullptr;
+    outputBar_ = nullptr;
+    if (mainFrame_) {
+        SetMainWnd(nullptr);
+        delete mainFrame_;
+        mainFrame_ = nullptr;
+    }
+    if (comInitialised_) {
+        CoUninitialize();
+        comInitialised_ = false;
+    }
+    return 0;
+}
+
+void CTramvikApp::SetWindowTitle(const std::string& text)
+{
+    std::string title = LoadResString(IDS_PRODUCT_NAME);
+    if (!text.empty())
+        title += " - " + text;
+    if (mainFrame_)
+        mainFrame_->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+}
+
+bool CTramvikApp::ProcessCommandLine(CCommandLineInfo& info)
+{
+    switch (info.shellCommand) {
+    case CCommandLineInfo::FileNothing:
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+    case CCommandLineInfo::FileDDE:
+        return true;
+    case CCommandLineInfo::FileNew:
+        ExecuteCommand(57600);
+        return mainFrame_ != nullptr;
+    case CCommandLineInfo::FileOpen: {
+        // Projects are opened by the project layer; until it is present nothing can be opened.
+        newProjectFolder = FolderOf(info.fileName);
+        std::fprintf(stderr, "tramvik: the project %s cannot be opened\n", info.fileName.c_str());
+        return false;
+    }
+    case CCommandLineInfo::AppUnregister: {
+        CRegistry& registry = GetProfileStore();
+        const bool removed = registry.DeleteKey(GetAppRegistryKey());
+        prompts->MessageBox(LoadResString(removed ? IDS_UNREGISTERED : IDS_UNREGISTER_FAILED), MB_OK);
+        return false;
+    }
+    }
+    return false;
+}
+
+void CTramvikApp::CloseAllEditors()
+{
+    for (const auto& t : GetDocTemplates())
+        t->CloseAllDocuments();
+}
+
+bool CTramvikApp::CloseProject()
+{
+    if (!project)
+        return true;
+    // The project layer closes its project; the views and panes are emptied here.
+    CloseAllEditors();
+    auto* wait = new CDlgProgress(mainFrame_, IDS_CLOSING_PROJECT, PROGRESS_NO_CREATE, 3120);
+    SetProgressDialog(wait);
+    if (outputBar_)
+        outputBar_->ClearAll();
+    SetWindowTitle({});
+    project = nullptr;
+    EndProgress();
+    return true;
+}
+
+void CTramvikApp::SetProgressDialog(CDlgProgress* dialog) { progressDialog_ = dialog; }
+
+void CTramvikApp::EndProgress()
+{
+    CDlgProgress* dialog = progressDialog_;
+    if (!dialog)
+        return;
+    dialog->DestroyWindow();
+    dialog->PumpMessages(5);
+    progressDialog_ = nullptr;
+    delete dialog;
+}

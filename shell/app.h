@@ -1,0 +1,100 @@
+#pragma once
+// The program's one application object: starts the program in a fixed order, holds the open project
+// and the objects that live as long as the program runs, logs the translator in, and shuts down.
+// It is the application context through which the core reaches the output bar, the settings, the
+// current progress dialog and message boxes.
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/com/com.h"
+#include "platform/core/appcontext.h"
+#include "platform/framework/docview.h"
+
+class CDlgProgress;
+class CLoginDialog;
+class CMainFrame;
+class COptionsDialog;
+class COutputControlBar;
+class QWidget;
+
+// What the command line asks for.
+struct CCommandLineInfo {
+    enum Kind { FileNothing, FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister };
+    Kind shellCommand = FileNothing;
+    std::string fileName;
+    // Reads the arguments (without the program name): a file name, "/p", "/pt", "/dde", "/unregister".
+    static CCommandLineInfo Parse(const QStringList& args);
+};
+
+class CTramvikApp : public CWinApp, public CAppContext {
+public:
+    CTramvikApp();
+    ~CTramvikApp() override;
+
+    // Start-up, in the program's fixed order; false ends the program.
+    bool InitInstance(const QStringList& args);
+    // Shutdown after the main loop: options, project and COM are released. Returns the exit code.
+    int ExitInstance();
+
+    // The main window's caption: the product name, then " - " and text when text is not empty.
+    void SetWindowTitle(const std::string& text);
+    bool ProcessCommandLine(CCommandLineInfo& info);
+    // Closes the open project (asking to save a modified one); false when the user cancels.
+    bool CloseProject();
+    void CloseAllEditors();
+
+    // The current progress dialog: present while a pass runs.
+    void SetProgressDialog(CDlgProgress* dialog);
+    void EndProgress();
+    CDlgProgress* GetProgressDialog() const { return progressDialog_; }
+
+    CMainFrame* GetMainFrame() const { return mainFrame_; }
+    QWidget* GetMainFrameWidget() const;
+    COutputControlBar* GetOutputBar() const { return outputBar_; }
+    COptionsDialog* GetOptions() const { return options_.get(); }
+    const std::string& GetTranslatorName() const { return userName; }
+
+    // ---- CAppContext ----
+    CProgressSink* GetProgress() override;
+    void ShowStatusText(const std::string& text) override;
+    void DispatchWaitingMessages(int maxMessages) override;
+
+    // ---- start-up settings (tests and the program set them before InitInstance) ----
+    // The login: by default CLoginDialog runs modally; a test answers for the user. True for OK.
+    std::function<bool(CLoginDialog& dialog)> runLogin;
+    // The registration tool and the plug-in library, by absolute path (default: beside the program).
+    std::string registrationTool;
+    std::string pluginLibrary;
+    // The plug-in's class.
+    CLSID pluginClass;
+    // Seconds the registration tool may take.
+    int registrationTimeoutSeconds = 60;
+    // Whether the splash window shows.
+    bool showSplash = true;
+    // How many times start-up ran the registration tool (checks).
+    int registrationRuns = 0;
+
+    // The prompts that show message boxes on the user-interface thread (null: Qt's message boxes).
+    // Boxes asked for by a worker thread are handed to the user-interface thread first.
+    void SetUiPrompts(CPrompts* shown);
+
+    // Whether the plug-in's class is registered (its class key and the key's InprocServer32).
+    bool IsPluginRegistered() const;
+
+private:
+    bool RegisterPlugin();
+
+    CMainFrame* mainFrame_ = nullptr;
+    COutputControlBar* outputBar_ = nullptr;
+    CDlgProgress* progressDialog_ = nullptr;
+    std::unique_ptr<COptionsDialog> options_;
+    std::unique_ptr<CPrompts> ownPrompts_;
+    std::unique_ptr<CCommandLineInfo> commandLine_;
+    CAppContext* previousContext_ = nullptr;
+    bool comInitialised_ = false;
+};
+
+// The running application object, or null.
+CTramvikApp* TramvikApp();

@@ -1,0 +1,39 @@
+#pragma once
+// The normal and bold 8-point fonts of one language, made from the program's language list with
+// "MS Sans Serif" as the fallback. Editors hold one pair for the source and one for the target language.
+#include <QFont>
+#include <memory>
+#include <string>
+
+#include "platform/core/win32types.h"
+
+class CLanguageList;
+
+class CLanguageFonts {
+public:
+    CLanguageFonts() = default;
+    CLanguageFonts(const CLanguageFonts&) = delete;
+    CLanguageFonts& operator=(const CLanguageFonts&) = delete;
+    ~CLanguageFonts() = default;
+
+    // (Re)makes both fonts for the language; false when no font could be made. The list searched is
+    // theLanguageList unless another is given.
+    bool Create(LCID lcid, const CLanguageList* list = nullptr);
+
+    std::unique_ptr<QFont> NormalFont;
+    std::unique_ptr<QFont> BoldFont;
+
+    // The Windows character set the fonts were made for (0 ANSI, 128 Shift-JIS, ...).
+    int CharSet() const { return charSet_; }
+
+private:
+    bool CreateBoth(const std::string& face, int charSet);
+    int charSet_ = 0;
+};
+
+// Makes one font: 8 points at the screen's logical resolution, the weight (400 normal, 700 bold), the
+// first 31 characters of the face. False (and the slot left empty) when the font cannot be made.
+bool CreateLanguageFont(std::unique_ptr<QFont>& slot, const std::string& face, int charSet, int weight);
+
+// The pixel height of an 8-point font at the screen's logical resolution (96 without a screen).
+int LanguageFontPixelHeight();

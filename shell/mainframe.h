@@ -1,0 +1,93 @@
+#pragma once
+// The program's MDI main window: menu bar, four dockable tool bars, the status bar, the output bar
+// docked at the bottom and the project workspace bar docked at the left. It keeps its placement
+// ("MainWindowPos") and its bar layout in the profile, and refuses to close while a pass runs.
+#include <QString>
+#include <string>
+
+#include "platform/framework/docview.h"
+
+class COutputControlBar;
+class QDockWidget;
+class QLabel;
+class QToolBar;
+
+// Show commands of a window placement.
+enum : UINT {
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1,
+    SW_SHOWMINIMIZED = 2,
+    SW_SHOWMAXIMIZED = 3,
+    SW_SHOW = 5,
+    SW_MINIMIZE = 6,
+    SW_SHOWMINNOACTIVE = 7,
+    SW_RESTORE = 9,
+    WPF_RESTORETOMAXIMIZED = 2,
+};
+
+// Command ids of the frame.
+enum : UINT {
+    ID_VIEW_WORKSPACE = 33030,
+    ID_VIEW_OUTPUT = 33029,
+    ID_VIEW_TOOLBARS = 59392,
+    ID_VIEW_CUSTOMIZE = 33027,
+    ID_VIEW_STATUS_BAR = 59393,
+    ID_WINDOW_WORKBOOK = 33031,
+    ID_APP_EXIT = 57665,
+    IDW_TOOLBAR_FILE = 59392,
+    IDW_TOOLBAR_FLAGS = 59403,
+    IDW_TOOLBAR_PROJECT_INFO = 59407,
+    IDW_TOOLBAR_LAYOUT = 59410,
+    IDW_OUTPUT_BAR = 3915,
+    IDW_WORKSPACE_BAR = 3474,
+};
+
+// A window placement in its profile form "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d".
+struct CWindowPlacement {
+    UINT flags = 0;
+    UINT showCmd = SW_SHOWNORMAL;
+    int minX = -1, minY = -1, maxX = -1, maxY = -1;
+    int left = 0, top = 0, right = 0, bottom = 0; // normal rectangle, right and bottom exclusive
+    std::string Format() const;
+    // False unless the text holds ten numbers.
+    static bool Parse(const std::string& text, CWindowPlacement& out);
+};
+
+class CMainFrame : public CMDIFrameWnd {
+    Q_OBJECT
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Creates the bars; false when one cannot be made.
+    bool OnCreate();
+    // Shows the window with the stored placement when "MainWindowPos" holds one, else with showCmd.
+    void RestorePlacement(UINT showCmd);
+    // The placement as it stands now.
+    CWindowPlacement GetPlacement() const;
+    void SetStatusText(UINT stringId);
+    void SetStatusMessage(const QString& text);
+    QString GetStatusMessage() const;
+
+    COutputControlBar* GetOutputBar() const { return outputBar_; }
+    QDockWidget* GetOutputDock() const { return outputDock_; }
+    QDockWidget* GetWorkspaceDock() const { return workspaceDock_; }
+    QToolBar* GetToolBar(UINT barId) const;
+
+    // The profile names of the bar layout.
+    static constexpr const char* kWorkspaceSection = "Workspace";
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QToolBar* MakeToolBar(const QString& name, UINT id, std::initializer_list<UINT> buttons);
+    void SaveWorkspace();
+    void RestoreWorkspace();
+
+    QLabel* messagePane_ = nullptr;
+    COutputControlBar* outputBar_ = nullptr;
+    QDockWidget* outputDock_ = nullptr;
+    QDockWidget* workspaceDock_ = nullptr;
+    std::vector<std::pair<UINT, QToolBar*>> toolBars_;
+};

@@ -1,0 +1,147 @@
+#pragma once
+// The output bar: four panes on tabs (Log, Parse Errors, QA Errors, Find & Replace) that receive every
+// message of the program. Each pane is a tree-grid whose rows are texts; a row may own a copy of a
+// resource key, and activating such a row leads back to that resource.
+//
+// The bar is the program's output sink. Rows may be added from any thread: a row handed over by a
+// worker thread is queued and shown by the user-interface thread, and rows always appear in the order
+// in which they were added, whichever thread added them.
+#include <QWidget>
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "model/resourcekey.h"
+#include "platform/core/appcontext.h"
+#include "platform/treegrid/sfttree.h"
+
+class QTabWidget;
+class QMenu;
+
+// Commands of the panes' context menus.
+enum : unsigned {
+    ID_OUTPUT_CLEAR_WINDOW = 33001,
+    ID_OUTPUT_SAVE_WINDOW = 33026,
+};
+
+class COutputPane : public CSftTree {
+    Q_OBJECT
+public:
+    COutputPane(unsigned reportTitleId, QWidget* parent = nullptr);
+    ~COutputPane() override;
+
+    // Appends a top-level row; with a key, the row owns a copy of it. The row becomes current and
+    // visible. Returns its index. (User-interface thread only; other threads go through the bar.)
+    int AddLine(const std::string& text, const CResourceKey* key);
+    int AddLineId(unsigned id, const CResourceKey* key);
+    // A message row and, with a location, a child row under it; the message row is left collapsed.
+    void AddMessage(const std::string& text, const std::string* location, const CResourceKey* key);
+    // Deletes every row with its key copy.
+    void Clear();
+    // Writes the pane as a report (the user chooses the file). False when nothing was written.
+    virtual bool Save();
+
+    // The key a row carries, or null.
+    const CResourceKey* GetRowKey(int row) const;
+    unsigned GetReportTitleId() const { return reportTitleId_; }
+    // Navigation from the current row: asks the opener for the row's resource. False without a key.
+    bool NavigateFromRow(int row);
+
+    // What navigation calls (the workspace's file view opens the resource).
+    void SetResourceOpener(std::function<void(const CResourceKey&)> opener) { opener_ = std::move(opener); }
+
+signals:
+    // A command of the pane's context menu (Clear Window, Save Window).
+    void paneCommand(unsigned id);
+
+protected:
+    void OnRightClicked(int row, int column, const QPoint& globalPos);
+    unsigned reportTitleId_;
+    std::function<void(const CResourceKey&)> opener_;
+};
+
+class CLogPane : public COutputPane {
+    Q_OBJECT
+public:
+    explicit CLogPane(QWidget* parent = nullptr);
+};
+
+class CParseErrorPane : public COutputPane {
+    Q_OBJECT
+public:
+    explicit CParseErrorPane(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class CQaErrorPane : public COutputPane {
+    Q_OBJECT
+public:
+    explicit CQaErrorPane(QWidget* parent = nullptr);
+};
+
+class CFindReplacePane : public COutputPane {
+    Q_OBJECT
+public:
+    explicit CFindReplacePane(QWidget* parent = nullptr);
+    bool Save() override;
+};
+
+class COutputControlBar : public QWidget, public COutputSink {
+    Q_OBJECT
+public:
+    explicit COutputControlBar(QWidget* parent = nullptr);
+    ~COutputControlBar() override;
+
+    // ---- the output sink (any thread) ----
+    int AddLine(OutputPane pane, const std::string& text, const CResourceKey* key) override;
+    void AddMessage(OutputPane pane, const std::string& text, const std::string* location,
+                    const CResourceKey* key) override;
+    void Clear(OutputPane pane) override;
+
+    // Clears Log, Parse Errors and QA Errors and removes every row of Find & Replace.
+    void ClearAll();
+    // Shows every row handed over by other threads (the user-interface thread calls it; it also runs
+    // by itself from the event loop).
+    void FlushPending();
+
+    COutputPane* GetPane(OutputPane pane) const { return panes_[static_cast<int>(pane)]; }
+    QTabWidget* GetTabWindow() const { return tabs_; }
+    int GetActiveTab() const;
+    void ActivateTab(OutputPane pane);
+    // A context-menu command sent to the bar acts on the pane of the active tab.
+    void OnBarCommand(unsigned id);
+    // Fills a menu with Clear Window and Save Window aimed at the active tab's pane.
+    void AddCommandsToMenu(QMenu* menu);
+    // Navigation of every pane leads here.
+    void SetResourceOpener(std::function<void(const CResourceKey&)> opener);
+
+protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct PendingRow {
+        enum Kind { Line, Message, ClearPane } kind;
+        OutputPane pane;
+        std::string text;
+        std::optional<std::string> location;
+        std::optional<CResourceKey> key;
+    };
+    void Enqueue(PendingRow row);
+    void Apply(PendingRow& row);
+    void SyncRowCountsLocked();
+    static void RunPaneCommand(COutputPane* pane, unsigned id);
+
+    std::array<COutputPane*, 4> panes_{};
+    QTabWidget* tabs_ = nullptr;
+    std::mutex mutex_;
+    std::deque<PendingRow> pending_;
+    std::array<int, 4> rowCounts_{}; // rows of each pane once the queue is applied
+    bool flushPosted_ = false;
+};

@@ -1,0 +1,328 @@
+#include "shell/workerthread.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimerEvent>
+
+#include "platform/com/com.h"
+#include "platform/core/resstrings.h"
+#include "shell/app.h"
+
+namespace {
+
+enum : unsigned {
+    IDC_PROGRESS_STATUS = 3986,
+    IDC_PROGRESS_BAR = 3928,
+    IDS_DCOM_NOT_SUPPORTED = 145,
+    IDS_READY = 57345,
+    kAnimationTimerPeriod = 55,
+};
+
+int g_discarded = 0;
+int g_filterDepth = 0;
+
+QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+bool IsInputEvent(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsInside(QObject* object, QWidget* ancestor)
+{
+    for (QObject* o = object; o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+UINT GlobalProgressMessage()
+{
+    static const UINT msg = RegisterWindowMessage("Global Progress Message");
+    return msg;
+}
+
+UINT GlobalStatusMessage()
+{
+    static const UINT msg = RegisterWindowMessage("Global Status Message");
+    return msg;
+}
+
+UINT FileProgressParsingStatusMessage()
+{
+    static const UINT msg = RegisterWindowMessage("FileProgress Parsing Status Message");
+    return msg;
+}
+
+// ---- CInputDiscarder --------------------------------------------------------------------------------
+
+CInputDiscarder::CInputDiscarder(QWidget* allowed) : allowed_(allowed)
+{
+    ++g_filterDepth;
+    qApp->installEventFilter(this);
+}
+
+CInputDiscarder::~CInputDiscarder()
+{
+    qApp->removeEventFilter(this);
+    --g_filterDepth;
+}
+
+int CInputDiscarder::DiscardedCount() { return g_discarded; }
+
+bool CInputDiscarder::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!IsInputEvent(event->type()))
+        return false; // paint, moves, posted messages, close requests: as usual
+    if (allowed_ && IsInside(watched, allowed_))
+        return false;
+    // A message box asked for while waiting (by the pass, through the user-interface thread) works.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != allowed_ && IsInside(watched, modal))
+        return false;
+    if (!watched->isWidgetType() && !watched->inherits("QWindow"))
+        return false;
+    ++g_discarded;
+    return true;
+}
+
+// ---- CDlgProgress -----------------------------------------------------------------------------------
+
+CDlgProgress::CDlgProgress(QWidget* parent, UINT statusId, DWORD flags, UINT templateId)
+    : CDialog(templateId, parent), statusId_(statusId), parent_(parent), templateId_(templateId), flags_(flags),
+      determinate_((flags & PROGRESS_DETERMINATE) != 0), cancelShown_((flags & PROGRESS_NO_CANCEL) == 0)
+{
+    setObjectName("PleaseWait");
+    setWindowTitle(QStringLiteral("Please wait..."));
+    CDlgTemplate tmpl;
+    tmpl.caption = windowTitle();
+    tmpl.cx = 249;
+    tmpl.cy = 65;
+    tmpl.controls.push_back({IDC_PROGRESS_STATUS, CtlKind::Static, {}, 5, 12, 238, 8, {}});
+    tmpl.controls.push_back({IDC_PROGRESS_BAR, CtlKind::Progress, {}, 5, 25, 240, 7, {}});
+    tmpl.controls.push_back({IDCANCEL, CtlKind::Button, QStringLiteral("&Cancel"), 99, 41, 50, 14, {}});
+    SetTemplate(tmpl);
+    setModal(false);
+    OnMessage(GlobalProgressMessage(), [this](WPARAM w, LPARAM) -> LRESULT {
+        if (bar_) {
+            bar_->setValue(static_cast<int>(w));
+            bar_->repaint();
+        }
+        return 0;
+    });
+    OnMessage(GlobalStatusMessage(), [this](WPARAM w, LPARAM) -> LRESULT {
+        if (status_)
+            status_->setText(Utf8(LoadResString(static_cast<unsigned>(w))));
+        return 0;
+    });
+    if (!(flags & PROGRESS_NO_CREATE)) {
+        Create();
+        show();
+        created_ = true;
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waitCursor_ = true;
+    }
+}
+
+CDlgProgress::~CDlgProgress()
+{
+    if (waitCursor_)
+        QApplication::restoreOverrideCursor();
+}
+
+bool CDlgProgress::OnInitDialog()
+{
+    status_ = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_STATUS));
+    bar_ = qobject_cast<QProgressBar*>(GetDlgItem(IDC_PROGRESS_BAR));
+    if (bar_)
+        bar_->setTextVisible(false);
+    if (status_)
+        status_->setText(Utf8(LoadResString(statusId_)));
+    auto* cancel = qobject_cast<QPushButton*>(GetDlgItem(IDCANCEL));
+    if (cancelShown_) {
+        cancelButton_ = cancel;
+    } else if (cancel) {
+        // Without Cancel the dialog ends below the bar: the button row goes.
+        cancel->hide();
+        const int bottomGap = height() - (cancel->y() + cancel->height());
+        setFixedHeight(cancel->y() + bottomGap);
+    }
+    if (bar_) {
+        bar_->setRange(0, 100);
+        if (determinate_) {
+            bar_->setValue(0);
+        } else {
+            bar_->setValue(100);
+            animationTimer_ = startTimer(kAnimationTimerPeriod);
+        }
+    }
+    return true;
+}
+
+void CDlgProgress::OnCancel() { cancelRequested_ = true; }
+
+bool CDlgProgress::DestroyWindow()
+{
+    if (CTramvikApp* app = TramvikApp())
+        app->ShowStatusText(LoadResString(IDS_READY));
+    if (waitCursor_) {
+        QApplication::restoreOverrideCursor();
+        waitCursor_ = false;
+    }
+    if (!created_)
+        return false;
+    if (animationTimer_) {
+        killTimer(animationTimer_);
+        animationTimer_ = 0;
+    }
+    hide();
+    created_ = false;
+    return true;
+}
+
+void CDlgProgress::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == animationTimer_) {
+        // The animation moves with the pump; the timer only keeps it alive between pumps.
+        return;
+    }
+    CDialog::timerEvent(event);
+}
+
+void CDlgProgress::PumpMessages(int maxMessages)
+{
+    if (waitCursor_ && !QApplication::overrideCursor())
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!determinate_ && bar_ && created_) {
+        const int span = bar_->maximum() - bar_->minimum();
+        animationPhase_ = span > 0 ? (animationPhase_ + 1) % span : 0;
+        bar_->setValue(bar_->minimum() + animationPhase_);
+        bar_->repaint();
+    }
+    if (maxMessages <= 0)
+        return;
+    CInputDiscarder filter(created_ ? this : nullptr);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, maxMessages);
+}
+
+int CDlgProgress::GetBarPosition() const { return bar_ ? bar_->value() : 0; }
+int CDlgProgress::GetBarMaximum() const { return bar_ ? bar_->maximum() : 0; }
+QString CDlgProgress::GetStatusText() const { return status_ ? status_->text() : QString(); }
+
+void CDlgProgress::SetRange(int upper)
+{
+    QMetaObject::invokeMethod(this, [this, upper] {
+        if (bar_)
+            bar_->setRange(0, upper);
+    }, Qt::QueuedConnection);
+}
+
+void CDlgProgress::PostProgress(int position)
+{
+    PostMessage(this, GlobalProgressMessage(), static_cast<WPARAM>(position), 0);
+}
+
+void CDlgProgress::PostStatus(unsigned stringId)
+{
+    PostMessage(this, GlobalStatusMessage(), stringId, 0);
+}
+
+// ---- CWorkerThread ----------------------------------------------------------------------------------
+
+CWorkerThread::~CWorkerThread()
+{
+    // The pass works on its caller's data: never leave while it can still touch it.
+    QThread::wait();
+}
+
+void CWorkerThread::Start(Callback callback, const std::vector<void*>& args, UINT captionId)
+{
+    callback_ = callback;
+    args_ = args;
+    ranCallback_ = false;
+    if (CTramvikApp* app = TramvikApp())
+        app->DispatchWaitingMessages(-1);
+    else
+        QCoreApplication::processEvents();
+    // The dialog exists before the pass starts, so that the pass always finds it.
+    CDlgProgress* dialog = MakeDialog(captionId);
+    QThread::start(QThread::HighestPriority);
+    WaitBehind(dialog);
+}
+
+CDlgProgress* CWorkerThread::MakeDialog(UINT captionId)
+{
+    CTramvikApp* app = TramvikApp();
+    QWidget* parent = app ? app->GetMainFrameWidget() : nullptr;
+    auto* dialog = new CDlgProgress(parent, captionId, PROGRESS_NO_CANCEL, 3120);
+    if (app)
+        app->SetProgressDialog(dialog);
+    return dialog;
+}
+
+void CWorkerThread::Wait(UINT captionId) { WaitBehind(MakeDialog(captionId)); }
+
+void CWorkerThread::WaitBehind(CDlgProgress* dialog)
+{
+    for (;;) {
+        // Only the thread's end ends the wait: the pass uses the caller's data until then.
+        const bool ended = QThread::wait(QDeadlineTimer(15));
+        dialog->PumpMessages(5);
+        if (ended)
+            break;
+    }
+    CTramvikApp* app = TramvikApp();
+    if (app && app->GetProgressDialog() == dialog) {
+        app->EndProgress();
+    } else {
+        dialog->DestroyWindow();
+        delete dialog;
+    }
+}
+
+void CWorkerThread::run()
+{
+    const HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (FAILED(hr)) {
+        // The message is shown by the user-interface thread.
+        if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
+            prompts->MessageBox(LoadResString(IDS_DCOM_NOT_SUPPORTED), MB_OK);
+        return;
+    }
+    ranCallback_ = true;
+    if (callback_)
+        callback_(&args_);
+    CoUninitialize();
+}

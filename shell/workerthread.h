@@ -1,0 +1,131 @@
+#pragma once
+// Long passes over a project run one at a time on a worker thread, while the user-interface thread
+// shows "Please wait..." and keeps the rest of the interface from reacting: it repaints windows and
+// lets the progress dialog's Cancel work, and throws every other input away.
+//
+// A pass reports through the progress dialog: it posts the registered messages "Global Progress
+// Message" (new bar position) and "Global Status Message" (string-table id of the status text) to the
+// dialog, which is what CDlgProgress's CProgressSink side does from any thread.
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "platform/core/appcontext.h"
+#include "platform/framework/dialog.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The registered messages of progress reporting (registered on first use, the same number each time).
+UINT GlobalProgressMessage();
+UINT GlobalStatusMessage();
+UINT FileProgressParsingStatusMessage();
+
+// Flags of CDlgProgress.
+enum : DWORD {
+    PROGRESS_NO_CREATE = 0x1,   // do not create the window at construction (only the wait cursor shows)
+    PROGRESS_DETERMINATE = 0x2, // bar from 0 to 100 instead of the animated bar
+    PROGRESS_NO_CANCEL = 0x4,   // no Cancel button
+};
+
+class CDlgProgress : public CDialog, public CProgressSink {
+    Q_OBJECT
+public:
+    CDlgProgress(QWidget* parent, UINT statusId, DWORD flags, UINT templateId = 3120);
+    ~CDlgProgress() override;
+
+    bool OnInitDialog() override;
+    // Only requests cancellation; the dialog stays open and the pass decides.
+    void OnCancel() override;
+    // Ends the dialog's window ("Ready" in the status bar again, wait cursor off). False without one.
+    bool DestroyWindow();
+
+
+    bool IsCreated() const { return created_; }
+    bool IsDeterminate() const { return determinate_; }
+    bool IsCancelShown() const { return cancelShown_; }
+    bool IsCancelRequested() const { return cancelRequested_.load(); }
+    void RequestCancel() { cancelRequested_ = true; }
+    UINT GetStatusId() const { return statusId_; }
+
+    // The bar and the status text as shown now.
+    int GetBarPosition() const;
+    int GetBarMaximum() const;
+    QString GetStatusText() const;
+
+    // ---- CProgressSink: safe from the worker thread ----
+    void SetRange(int upper) override;
+    void PostProgress(int position) override;
+    void PostStatus(unsigned stringId) override;
+    bool IsCancelled() const override { return IsCancelRequested(); }
+    // Restores the wait cursor, advances the animation and handles the waiting events of the
+    // user-interface thread for a short slice (about one millisecond per message allowed), discarding
+    // input that is not for this dialog or a message box.
+    void PumpMessages(int maxMessages) override;
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    UINT statusId_;
+    QWidget* parent_;
+    UINT templateId_;
+    DWORD flags_;
+    bool created_ = false;
+    bool determinate_;
+    bool cancelShown_;
+    QPushButton* cancelButton_ = nullptr;
+    std::atomic<bool> cancelRequested_{false};
+    QProgressBar* bar_ = nullptr;
+    QLabel* status_ = nullptr;
+    int animationTimer_ = 0;
+    int animationPhase_ = 0;
+    bool waitCursor_ = false;
+};
+
+// Runs one pass on a thread of its own. The callback receives the address of the argument array;
+// entries point into the caller's frame, so Start returns only after the thread has ended.
+class CWorkerThread : public QThread {
+    Q_OBJECT
+public:
+    using Callback = void (*)(std::vector<void*>* args);
+    CWorkerThread() = default;
+    ~CWorkerThread() override;
+
+    // Stores the callback and a copy of the array, dispatches waiting events, starts the thread at
+    // the highest priority and waits behind a "Please wait..." dialog showing the caption string.
+    void Start(Callback callback, const std::vector<void*>& args, UINT captionId);
+    // Waits for the thread behind the progress dialog; returns only when the thread has ended.
+    void Wait(UINT captionId);
+
+    // Whether the last run reached its callback (false when COM could not be initialised).
+    bool RanCallback() const { return ranCallback_; }
+
+protected:
+    void run() override;
+
+private:
+    CDlgProgress* MakeDialog(UINT captionId);
+    void WaitBehind(CDlgProgress* dialog);
+    Callback callback_ = nullptr;
+    std::vector<void*> args_;
+    std::atomic<bool> ranCallback_{false};
+};
+
+// The filter of the waiting user-interface thread: while one exists, input events for windows other
+// than the allowed dialog (or a modal message box) are discarded, not queued.
+class CInputDiscarder : public QObject {
+public:
+    explicit CInputDiscarder(QWidget* allowed);
+    ~CInputDiscarder() override;
+    // Events thrown away while the filter was installed (for checks).
+    static int DiscardedCount();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* allowed_;
+};

@@ -1,0 +1,350 @@
+// Start-up, login, plug-in registration, placement, the worker thread behind its progress dialog, and
+// the picture of the main window.
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+#include "model/languagelist.h"
+#include "model/logging.h"
+#include "shell/mainframe.h"
+#include "shell/optionsdialog.h"
+#include "shell/outputbar.h"
+#include "shell/pluginclass.h"
+#include "shell/workerthread.h"
+#include "tests/platform/comserver/testserver.h"
+#include "tests/shell/shelltest.h"
+
+using namespace shelltest;
+
+namespace {
+
+class AppTest : public ::testing::Test {
+protected:
+    void TearDown() override { Settle(); }
+    // An application whose plug-in counts as registered, logging in as `name`.
+    std::unique_ptr<CTramvikApp> MakeApp(const std::string& name = "Marta")
+    {
+        RegisterClassKeys(kParserPluginClass);
+        auto app = std::make_unique<CTramvikApp>();
+        app->showSplash = false;
+        app->runLogin = ScriptedLogin(name);
+        return app;
+    }
+    ScopedRegistry registry_;
+};
+
+int CountKeys(const std::vector<std::string>& names) { return static_cast<int>(names.size()); }
+
+} // namespace
+
+TEST_F(AppTest, StartUpReachesTheMainWindowWithItsBarsAndTitle)
+{
+    auto app = MakeApp("Marta Ilves");
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), "Tramvik");
+    EXPECT_EQ(app->GetTranslatorName(), "Marta Ilves");
+    EXPECT_EQ(app->registrationRuns, 0);
+    for (UINT id : {IDW_TOOLBAR_FILE, IDW_TOOLBAR_FLAGS, IDW_TOOLBAR_PROJECT_INFO, IDW_TOOLBAR_LAYOUT})
+        ASSERT_NE(frame->GetToolBar(id), nullptr) << id;
+    EXPECT_EQ(frame->GetToolBar(IDW_TOOLBAR_FILE)->windowTitle(), "File");
+    EXPECT_EQ(frame->GetToolBar(IDW_TOOLBAR_LAYOUT)->actions().size(), 18);
+    EXPECT_EQ(frame->GetOutputDock()->windowTitle(), "Output Window");
+    EXPECT_EQ(frame->GetWorkspaceDock()->windowTitle(), "Project Workspace");
+    EXPECT_EQ(frame->dockWidgetArea(frame->GetOutputDock()), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(frame->dockWidgetArea(frame->GetWorkspaceDock()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(frame->GetStatusMessage(), "Ready");
+    // The core reaches the output bar, the settings and the translator through the context.
+    EXPECT_EQ(AfxGetAppContext(), app.get());
+    EXPECT_EQ(AfxGetAppContext()->GetOutputSink(), app->GetOutputBar());
+    ASSERT_NE(app->GetOptions(), nullptr);
+    EXPECT_EQ(AfxGetAppContext()->GetSettings()->GetValue("RC Output"), "111111111");
+    LogMessage("hello");
+    EXPECT_EQ(app->GetOutputBar()->GetPane(OutputPane::Log)->GetRowCount(), 1);
+    // The language list was written on this first start.
+    EXPECT_EQ(CountKeys(CRegistry::Instance().EnumValueNames(std::string(kMakerKey) + "\\Font Locales")), 43);
+    // View commands toggle the bars.
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->SendCommand(ID_VIEW_OUTPUT));
+    EXPECT_FALSE(frame->GetOutputDock()->isVisible());
+    EXPECT_TRUE(frame->SendCommand(ID_VIEW_OUTPUT));
+    EXPECT_TRUE(frame->GetOutputDock()->isVisible());
+
+    // A picture of the main window for the record.
+    const std::string shots = BuildDir() + "/screenshots";
+    std::filesystem::create_directories(shots);
+    frame->resize(1000, 680);
+    LogMessage("Tramvik started; translator Marta Ilves.");
+    std::string loc = "dialogs.rc(42): IDD_ABOUT";
+    ReportParseError("Unknown control style", 1, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(shots + "/main-window.png")));
+    frame->close();
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, CancelAtLoginEndsTheProgram)
+{
+    auto app = MakeApp();
+    app->runLogin = [](CLoginDialog& dialog) {
+        dialog.Create();
+        dialog.OnCancel();
+        return dialog.result() == IDOK;
+    };
+    EXPECT_FALSE(app->InitInstance({}));
+    EXPECT_EQ(app->GetOptions(), nullptr);
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, AnEmptyNameIsAcceptedAtLogin)
+{
+    auto app = MakeApp("");
+    EXPECT_TRUE(app->InitInstance({}));
+    EXPECT_EQ(app->GetTranslatorName(), "");
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, UnregisteredPluginIsRegisteredByTheToolOnce)
+{
+    const std::string tool = BuildDir() + "/tramvik-regsvr";
+    const std::string server = BuildDir() + "/tests/test_com_server.so";
+    if (access(tool.c_str(), X_OK) != 0 || access(server.c_str(), R_OK) != 0)
+        GTEST_SKIP() << "tramvik-regsvr or the test server is not built";
+    auto app = std::make_unique<CTramvikApp>();
+    app->showSplash = false;
+    app->runLogin = ScriptedLogin("x");
+    app->pluginClass = CLSID_TestGreeter;
+    app->registrationTool = tool;
+    app->pluginLibrary = server;
+    EXPECT_FALSE(app->IsPluginRegistered());
+    ASSERT_TRUE(app->InitInstance({}));
+    EXPECT_EQ(app->registrationRuns, 1);
+    EXPECT_TRUE(app->IsPluginRegistered());
+    EXPECT_EQ(com::FindInprocServer(CLSID_TestGreeter).value_or(com::ClassRegistration{}).serverPath, server);
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, WhenTheToolCannotRegisterThePluginTheMessageShowsAndTheProgramEnds)
+{
+    const std::string tool = BuildDir() + "/tramvik-regsvr";
+    if (access(tool.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "tramvik-regsvr is not built";
+    auto app = std::make_unique<CTramvikApp>();
+    app->showSplash = false;
+    bool loginShown = false;
+    app->runLogin = [&](CLoginDialog&) { return loginShown = true; };
+    CScriptedPrompts prompts;
+    app->prompts = &prompts;
+    app->registrationTool = tool;
+    // A library name with shell characters: passed as one argument, never read by a shell.
+    app->pluginLibrary = registry_.Dir().File("missing; touch pwned.kpz");
+    EXPECT_FALSE(app->InitInstance({}));
+    EXPECT_EQ(app->registrationRuns, 1);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].find("Unable to register binary parse dll."), std::string::npos);
+    EXPECT_FALSE(loginShown);
+    EXPECT_FALSE(std::filesystem::exists("pwned.kpz"));
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, PlacementIsWrittenAtCloseAndRestoredAtTheNextStart)
+{
+    {
+        auto app = MakeApp();
+        ASSERT_TRUE(app->InitInstance({}));
+        app->GetMainFrame()->setGeometry(40, 50, 700, 500);
+        QApplication::processEvents();
+        EXPECT_TRUE(app->GetMainFrame()->close());
+        app->ExitInstance();
+    }
+    const std::string stored = GetProfileString("Options", "MainWindowPos");
+    CWindowPlacement p;
+    ASSERT_TRUE(CWindowPlacement::Parse(stored, p)) << stored;
+    EXPECT_EQ(p.flags, 0u);
+    EXPECT_EQ(p.showCmd, 1u);
+    EXPECT_EQ(p.right - p.left, 700);
+    EXPECT_EQ(p.bottom - p.top, 500);
+    EXPECT_TRUE(CRegistry::Instance().GetBinary(GetSectionKey(CMainFrame::kWorkspaceSection), "State").has_value());
+    Settle();
+    {
+        auto app = MakeApp();
+        ASSERT_TRUE(app->InitInstance({}));
+        const QRect g = app->GetMainFrame()->geometry();
+        EXPECT_EQ(g.width(), 700);
+        EXPECT_EQ(g.height(), 500);
+        EXPECT_EQ(g.x(), p.left);
+        app->GetMainFrame()->close();
+        app->ExitInstance();
+    }
+}
+
+TEST_F(AppTest, MalformedOrMaximisedPlacement)
+{
+    struct Case {
+        const char* stored;
+        bool maximised;
+    } cases[] = {{"0,1,-1,-1,-1,-1,10,10", false}, {"2,3,-1,-1,-1,-1,10,20,610,420", true}, {"garbage", false}};
+    for (const Case& c : cases) {
+        WriteProfileString("Options", "MainWindowPos", c.stored);
+        auto app = MakeApp();
+        ASSERT_TRUE(app->InitInstance({}));
+        EXPECT_TRUE(app->GetMainFrame()->isVisible()) << c.stored;
+        EXPECT_EQ(app->GetMainFrame()->isMaximized(), c.maximised) << c.stored;
+        if (c.maximised) {
+            app->GetMainFrame()->close();
+            CWindowPlacement p;
+            ASSERT_TRUE(CWindowPlacement::Parse(GetProfileString("Options", "MainWindowPos"), p));
+            EXPECT_EQ(p.flags, 2u);
+            EXPECT_EQ(p.showCmd, 3u);
+        }
+        app->ExitInstance();
+        Settle();
+    }
+}
+
+TEST_F(AppTest, CommandLineUnregisterRemovesTheSettingsAndEnds)
+{
+    auto app = MakeApp();
+    CScriptedPrompts prompts;
+    app->prompts = &prompts;
+    WriteProfileString("Options", "RC Parser", "10101");
+    EXPECT_FALSE(app->InitInstance({"/unregister"}));
+    EXPECT_EQ(GetProfileString("Options", "RC Parser"), "");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    app->ExitInstance();
+}
+
+// ---- worker thread --------------------------------------------------------------------------------
+
+namespace {
+
+// Counts the input that reaches it.
+class CInputCounter : public QWidget {
+public:
+    int keys = 0, clicks = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+};
+
+} // namespace
+
+TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCancels)
+{
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame* frame = app->GetMainFrame();
+    CInputCounter other;
+    other.show();
+
+    std::vector<int> positions;
+    std::vector<QString> statuses;
+    bool closedDuringPass = false;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        CDlgProgress* d = app->GetProgressDialog();
+        if (!d)
+            return;
+        positions.push_back(d->GetBarPosition());
+        statuses.push_back(d->GetStatusText());
+        // Input to another window while the pass runs.
+        QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+        if (!closedDuringPass) {
+            closedDuringPass = true;
+            frame->close();
+        }
+    });
+    watcher.start();
+
+    std::atomic<bool> sawCancel{false};
+    int result = 0;
+    std::vector<void*> args{&result, &sawCancel};
+    CWorkerThread worker;
+    worker.Start(
+        [](std::vector<void*>* a) {
+            CProgressSink* progress = AfxGetAppContext()->GetProgress();
+            progress->SetRange(10);
+            progress->PostStatus(3452);
+            for (int step = 1; step <= 10; ++step) {
+                progress->PostProgress(step);
+                LogMessage("step " + std::to_string(step));
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            }
+            for (int i = 0; i < 200 && !progress->IsCancelled(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            *static_cast<std::atomic<bool>*>((*a)[1]) = progress->IsCancelled();
+            *static_cast<int*>((*a)[0]) = 42;
+        },
+        args, 3452);
+    watcher.stop();
+    EXPECT_TRUE(worker.RanCallback());
+    EXPECT_EQ(result, 42);
+    EXPECT_EQ(app->GetProgressDialog(), nullptr);
+
+    // The dialog showed the status and the steps.
+    ASSERT_FALSE(positions.empty());
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), QString("Opening project...")), statuses.end());
+    EXPECT_TRUE(std::any_of(positions.begin(), positions.end(), [](int p) { return p >= 5; }));
+    // Closing the main window during the pass only asked the pass to stop.
+    EXPECT_TRUE(closedDuringPass);
+    EXPECT_TRUE(sawCancel.load());
+    EXPECT_TRUE(frame->isVisible());
+    // Input to other windows was thrown away, not kept for later.
+    QApplication::processEvents();
+    EXPECT_EQ(other.keys, 0);
+    EXPECT_GT(CInputDiscarder::DiscardedCount(), 0);
+    QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier));
+    QApplication::processEvents();
+    EXPECT_EQ(other.keys, 1);
+    // The log lines of the pass arrived in order.
+    COutputPane* log = app->GetOutputBar()->GetPane(OutputPane::Log);
+    ASSERT_EQ(log->GetRowCount(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(log->GetRowText(i).toStdString(), "step " + std::to_string(i + 1));
+    // After the pass the window closes normally.
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(frame->isVisible());
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, AMessageBoxAskedByThePassIsShownByTheUserInterfaceThread)
+{
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance({}));
+    // The program's prompts hand the question to the user-interface thread; the answer is scripted there.
+    class CThreadCheckingPrompts : public CPrompts {
+    public:
+        int MessageBox(const std::string& text, UINT) override {
+            shownOn = QThread::currentThread();
+            this->text = text;
+            return IDYES;
+        }
+        QThread* shownOn = nullptr;
+        std::string text;
+    } inner;
+    int answer = 0;
+    std::vector<void*> args{&answer};
+    app->SetUiPrompts(&inner);
+    CWorkerThread worker;
+    worker.Start([](std::vector<void*>* a) {
+        *static_cast<int*>((*a)[0]) = AfxGetAppContext()->GetPrompts()->MessageBox("from the pass", MB_YESNO);
+    }, args, 3452);
+    EXPECT_EQ(answer, IDYES);
+    EXPECT_EQ(inner.text, "from the pass");
+    EXPECT_EQ(inner.shownOn, QCoreApplication::instance()->thread());
+    app->ExitInstance();
+}

@@ -1,0 +1,218 @@
+// The output bar: rows, keys, navigation, the QA cap, Clear, Save, and rows from a worker thread.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <thread>
+
+#include "model/logging.h"
+#include "model/reportwriter.h"
+#include "shell/outputbar.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+CResourceKey Key(int type, int number, const char* name = "IDD_ABOUT")
+{
+    CResourceKey k;
+    k.KeyType = type;
+    k.KeyNumber = number;
+    k.KeyName = name;
+    return k;
+}
+
+// An application context whose output sink is the bar.
+class BarTest : public ::testing::Test {
+protected:
+    void SetUp() override { app_.outputSink = &bar_; }
+    void TearDown() override { CReportWriter::SetFileChooser(nullptr); }
+    // The next report is written to `path` as if the user chose it.
+    void ChooseReportFile(const std::string& path)
+    {
+        CReportWriter::SetFileChooser([path](std::string& p, const std::string&, const std::string&,
+                                             const std::string&) {
+            p = path;
+            return !path.empty();
+        });
+    }
+    CTestApp app_;
+    COutputControlBar bar_;
+    CTempDir dir_;
+};
+
+std::vector<std::string> Rows(COutputPane* pane)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < pane->GetRowCount(); ++r)
+        out.push_back(pane->GetRowText(r).toStdString());
+    return out;
+}
+
+} // namespace
+
+TEST_F(BarTest, FourPanesOnTabsInOrder)
+{
+    QTabWidget* tabs = bar_.GetTabWindow();
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_EQ(tabs->tabText(0), "Log");
+    EXPECT_EQ(tabs->tabText(1), "Parse Errors");
+    EXPECT_EQ(tabs->tabText(2), "QA Errors");
+    EXPECT_EQ(tabs->tabText(3), "Find && Replace"); // shown as "Find & Replace"
+    EXPECT_EQ(bar_.GetActiveTab(), 0);
+    EXPECT_EQ(bar_.GetPane(OutputPane::FindReplace)->GetColumnCount(), 6);
+}
+
+TEST_F(BarTest, RowsCarryKeyCopiesAndActivationLeadsBackToTheResource)
+{
+    std::vector<CResourceKey> opened;
+    bar_.SetResourceOpener([&](const CResourceKey& k) { opened.push_back(k); });
+    CResourceKey key = Key(5, 12);
+    EXPECT_EQ(LogMessage("first"), 0);
+    EXPECT_EQ(LogMessage("with key", &key), 1);
+    key.KeyNumber = 99; // the row keeps its own copy
+    COutputPane* log = bar_.GetPane(OutputPane::Log);
+    EXPECT_EQ(Rows(log), (std::vector<std::string>{"first", "with key"}));
+    EXPECT_EQ(log->GetCaretRow(), 1);
+    ASSERT_NE(log->GetRowKey(1), nullptr);
+    EXPECT_EQ(log->GetRowKey(1)->KeyNumber, 12);
+
+    emit log->rowActivated(0, 0); // no key: nothing
+    EXPECT_TRUE(opened.empty());
+    emit log->rowActivated(1, 0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], Key(5, 12));
+}
+
+TEST_F(BarTest, ParseMessageWithLocationIsOneCollapsedRowWithItsLocationChild)
+{
+    CResourceKey key = Key(1, 3);
+    std::string location = "dlg.rc(12): IDD_ABOUT";
+    bar_.AddMessage(OutputPane::ParseErrors, "Error: bad thing", &location, &key);
+    bar_.AddMessage(OutputPane::ParseErrors, "Warning: no location", nullptr, nullptr);
+    auto* pane = static_cast<CParseErrorPane*>(bar_.GetPane(OutputPane::ParseErrors));
+    ASSERT_EQ(pane->GetRowCount(), 3);
+    EXPECT_EQ(pane->GetRowLevel(1), 1);
+    EXPECT_EQ(pane->GetRowText(1).toStdString(), location);
+    EXPECT_EQ(pane->GetRowKey(1), nullptr);
+    EXPECT_FALSE(pane->IsRowExpanded(0));
+
+    // Right expands, Left collapses, F4 navigates from the current row.
+    std::vector<CResourceKey> opened;
+    bar_.SetResourceOpener([&](const CResourceKey& k) { opened.push_back(k); });
+    pane->SetCaretRow(0);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(pane, &right);
+    EXPECT_TRUE(pane->IsRowExpanded(0));
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(pane, &left);
+    EXPECT_FALSE(pane->IsRowExpanded(0));
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(pane, &f4);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].KeyNumber, 3);
+    // The expand button toggles.
+    emit pane->expandButtonClicked(0, Qt::NoModifier);
+    EXPECT_TRUE(pane->IsRowExpanded(0));
+    emit pane->expandButtonClicked(0, Qt::NoModifier);
+    EXPECT_FALSE(pane->IsRowExpanded(0));
+}
+
+TEST_F(BarTest, QaErrorsShowFivePerResourceTypeWhileTheCountersKeepCounting)
+{
+    CResourceKey dialog = Key(1, 1), menu = Key(2, 1);
+    for (int i = 0; i < 7; ++i) {
+        ReportQaError("dialog finding " + std::to_string(i), &dialog);
+        ReportQaError("menu finding " + std::to_string(i), &menu);
+        ReportQaError("loose finding " + std::to_string(i), nullptr);
+    }
+    COutputPane* qa = bar_.GetPane(OutputPane::QaErrors);
+    EXPECT_EQ(qa->GetRowCount(), 15);
+    EXPECT_EQ(bar_.qaCounters[1], 7);
+    EXPECT_EQ(bar_.qaCounters[2], 7);
+    EXPECT_EQ(bar_.qaCounters[11], 7);
+    EXPECT_EQ(Rows(qa).back(), "loose finding 4");
+}
+
+TEST_F(BarTest, ClearFromTheBarActsOnTheActiveTabAndClearAllEmptiesEveryPane)
+{
+    LogMessage("log");
+    ReportQaError("qa");
+    ReportParseError("parse", 3);
+    bar_.AddLine(OutputPane::FindReplace, "found", nullptr);
+    bar_.ActivateTab(OutputPane::QaErrors);
+    bar_.OnBarCommand(ID_OUTPUT_CLEAR_WINDOW);
+    EXPECT_EQ(bar_.GetPane(OutputPane::QaErrors)->GetRowCount(), 0);
+    EXPECT_EQ(bar_.GetPane(OutputPane::Log)->GetRowCount(), 1);
+    EXPECT_EQ(bar_.GetPane(OutputPane::ParseErrors)->GetRowCount(), 1);
+    // Indexes continue from what the pane shows.
+    EXPECT_EQ(bar_.AddLine(OutputPane::QaErrors, "again", nullptr), 0);
+    bar_.ClearAll();
+    for (OutputPane p : {OutputPane::Log, OutputPane::ParseErrors, OutputPane::QaErrors, OutputPane::FindReplace})
+        EXPECT_EQ(bar_.GetPane(p)->GetRowCount(), 0);
+    EXPECT_EQ(LogMessage("after"), 0);
+}
+
+TEST_F(BarTest, SaveWritesEveryRowLocationRowsIncludedAndFindReplaceHasSixColumns)
+{
+    std::string location = "a.rc(3)";
+    bar_.AddMessage(OutputPane::ParseErrors, "Error: first <b>", &location, nullptr);
+    bar_.AddMessage(OutputPane::ParseErrors, "Note: second", nullptr, nullptr);
+    const std::string html = dir_.File("errors.htm");
+    ChooseReportFile(html);
+    ASSERT_TRUE(bar_.GetPane(OutputPane::ParseErrors)->Save());
+    const std::string text = ReadFileBytes(html);
+    const auto first = text.find("Error: first &#60;b&#62;");
+    const auto loc = text.find("a.rc(3)");
+    const auto second = text.find("Note: second");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(loc, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, loc);
+    EXPECT_LT(loc, second);
+    EXPECT_NE(text.find("Error Window"), std::string::npos);
+
+    // Tab-separated when the name ends in .txt.
+    LogMessage("line one");
+    LogMessage("line two");
+    const std::string txt = dir_.File("log.txt");
+    ChooseReportFile(txt);
+    bar_.ActivateTab(OutputPane::Log);
+    bar_.OnBarCommand(ID_OUTPUT_SAVE_WINDOW);
+    const std::string logText = ReadFileBytes(txt);
+    EXPECT_NE(logText.find("line one\t\r\n"), std::string::npos) << logText;
+    EXPECT_NE(logText.find("line two\t\r\n"), std::string::npos) << logText;
+
+    // Find & Replace: six columns whose percentages add up to 98.
+    bar_.AddLine(OutputPane::FindReplace, "x.rc", nullptr);
+    const std::string fr = dir_.File("find.htm");
+    ChooseReportFile(fr);
+    ASSERT_TRUE(bar_.GetPane(OutputPane::FindReplace)->Save());
+    const std::string frText = ReadFileBytes(fr);
+    for (const char* title : {"File", "ID", "Type", "Status", "Text", "Replaced"})
+        EXPECT_NE(frText.find(title), std::string::npos) << title;
+
+    // Cancel in the chooser writes nothing.
+    ChooseReportFile("");
+    EXPECT_FALSE(bar_.GetPane(OutputPane::Log)->Save());
+}
+
+TEST_F(BarTest, RowsFromWorkerThreadsArriveInOrderWithTheirIndexes)
+{
+    LogMessage("before");
+    std::vector<int> indexes;
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i)
+            indexes.push_back(LogMessage("worker " + std::to_string(i)));
+    });
+    worker.join();
+    // Nothing is shown by the worker itself; the user-interface thread shows the rows in order.
+    LogMessage("after");
+    COutputPane* log = bar_.GetPane(OutputPane::Log);
+    ASSERT_EQ(log->GetRowCount(), 202);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(indexes[i], i + 1);
+        EXPECT_EQ(log->GetRowText(i + 1).toStdString(), "worker " + std::to_string(i));
+    }
+    EXPECT_EQ(log->GetRowText(201), "after");
+}

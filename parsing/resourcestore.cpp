@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/logging.h"
+#include "parsing/exprevaluator.h"
 #include "parsing/storepaths.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
@@ -45,7 +46,10 @@ std::uint32_t KindMaskOfType(int typeCode) {
     }
 }
 
-CResourceStore::CResourceStore(LCID sourceLcid, bool scratch) : m_sourceLcid(sourceLcid), m_bScratch(scratch) {}
+CResourceStore::CResourceStore(LCID sourceLcid, bool scratch) : m_sourceLcid(sourceLcid), m_bScratch(scratch) {
+    // The building callbacks evaluate identifiers through the shared #define evaluator.
+    InstallDefineEvaluator();
+}
 
 CResourceStore::~CResourceStore() { RemoveAll(); }
 

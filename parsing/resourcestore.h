@@ -20,6 +20,9 @@
 #include "model/wordcount.h"
 
 class CHashDefineResource;
+class CReplaceListSet;
+class CUpdate;
+class CUpdateList;
 
 // Selection of resource kinds for iteration and counting.
 enum CResourceKindMask : std::uint32_t {
@@ -131,6 +134,26 @@ public:
     void ScanVersionInfo();
     void FinishMenus();
 
+    // --- regeneration and the store-wide translation passes ---
+    // Registers every source file with the set and lets each resource of a kind the "RC Output"
+    // settings enable register its translated spans.
+    void AddReplacements(CReplaceListSet& set);
+    // Pairs this store's files with those of `other` (by name, then by the longest common path tail).
+    void PairFiles(CResourceStore& other);
+    // Takes the translations of `translated` (parsed from translated copies) over as targets. An empty
+    // `sourceFile` pairs files by name; otherwise that file is paired with the single translated one.
+    bool MatchTranslation(CResourceStore& translated, CUpdateList& list, bool quiet,
+                          const std::string& sourceFile = std::string());
+    // The dialogs of this store take the coordinates of their counterparts in `other`.
+    void ImportCoordinates(CResourceStore& other, CUpdateList& list);
+    // This (new) store takes over the translations of `old`.
+    void UpdateFrom(CResourceStore& old, CUpdate& update);
+    // Leverages from a memory whose source language is `memorySourceLcid`.
+    void Leverage(ILeverageMemory& memory, LCID memorySourceLcid);
+    void PseudoTranslate(IPseudoTranslator& translator);
+    void CheckQuality(CQA& checker);
+    void BuildLeverageMemory(ILeverageMemory& memory);
+
     // --- direct access for the other layers and the tests ---
     const ResourceList& GetMenus() const { return m_menus; }
     const ResourceList& GetDialogs() const { return m_dialogs; }
@@ -184,6 +207,8 @@ private:
     CResourceObject* TargetForNewPart();
     CResourceObject* TargetForContinuedPart();
     void ReportSplitResource();
+    void ConvertImageStatement(const CResourceObject& statement, bool conditional, const std::string& type,
+                               const std::string& line, const std::string& scriptPath);
 
     std::map<std::string, ResourceList> m_userResources;
     ResourceList m_menus;

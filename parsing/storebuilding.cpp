@@ -5,25 +5,17 @@
 
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
+#include "model/dlginit.h"
 #include "model/logging.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "parsing/resourcestore.h"
 #include "platform/core/resstrings.h"
 
-#if __has_include("model/defineeval.h")
 #include "model/defineeval.h"
-#define TRAMVIK_HAVE_DEFINEEVAL 1
-#endif
-#if __has_include("model/menu.h")
 #include "model/menu.h"
-#define TRAMVIK_HAVE_MENUS 1
-#endif
-#if __has_include("model/userresource.h")
 #include "model/userresource.h"
 #include "model/versioninfo.h"
-#define TRAMVIK_HAVE_USERRES 1
-#endif
 
 namespace {
 
@@ -35,29 +27,6 @@ std::string Upper(std::string text) {
 
 bool ReportUnlocatableIds() { return resmodel::SettingSwitch("RC Parser", 3); }
 
-#ifndef TRAMVIK_HAVE_DEFINEEVAL
-// Stand-in while the expression evaluator is not linked: numbers, quoted strings and names of the map
-// (followed to their values).
-std::string EvaluateDefineText(const std::string& text, const CDefineMap& defines, const CTextPiece* = nullptr) {
-    std::string t = text;
-    for (int depth = 0; depth < 32; ++depth) {
-        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
-        std::size_t b = 0;
-        while (b < t.size() && std::isspace(static_cast<unsigned char>(t[b]))) ++b;
-        t = t.substr(b);
-        if (t.empty()) return {};
-        if (t.size() >= 2 && t.front() == '"' && t.back() == '"') return t.substr(1, t.size() - 2);
-        char* end = nullptr;
-        long v = std::strtol(t.c_str(), &end, 0);
-        if (end && *end == '\0' && std::isdigit(static_cast<unsigned char>(t[0])))
-            return std::to_string(static_cast<std::int32_t>(v));
-        auto it = defines.find(t);
-        if (it == defines.end()) return {};
-        t = it->second;
-    }
-    return {};
-}
-#endif
 
 const char* const kVersionStringNames[] = {
     "\"Comments\"",         "\"CompanyName\"",  "\"FileDescription\"", "\"FileVersion\"",  "\"InternalName\"",
@@ -72,8 +41,24 @@ const CDefineMap& NoDefines() {
 
 } // namespace
 
+namespace {
+// A plain decimal number without a leading zero (which would make it octal) and short enough for 32
+// bits: its value is its own text.
+bool IsPlainDecimal(const std::string& text) {
+    if (text.empty() || text.size() > 9 || (text[0] == '0' && text.size() > 1)) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+} // namespace
+
 std::string CResourceStore::EvaluateText(const std::string& text) {
-    return EvaluateDefineText(text, m_pActiveDefines ? *m_pActiveDefines : NoDefines());
+    const CDefineMap& defines = m_pActiveDefines ? *m_pActiveDefines : NoDefines();
+    // Most identifiers are numbers or names of numbers: answered without running the evaluator.
+    if (IsPlainDecimal(text)) return text;
+    auto it = defines.find(text);
+    if (it != defines.end() && IsPlainDecimal(it->second)) return it->second;
+    return EvaluateDefineText(text, defines);
 }
 
 void CResourceStore::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
@@ -133,34 +118,21 @@ CResourceObject* CResourceStore::TargetForContinuedPart() {
 void CResourceStore::BeginMenu(CTextPiece* id) {
     EvaluateIdentifier(*id, 3321);
     const bool duplicate = TestAndIndexPosition(*id);
-#ifdef TRAMVIK_HAVE_MENUS
     auto* menu = new CMenuResource(m_bInactiveBranch ? 1 : 0, *id);
     FileNewResource(menu, duplicate);
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = menu;
     m_buildingKind = TypeMenu;
-#else
-    (void)duplicate;
-    m_buildingKind = TypeNone;
-#endif
 }
 
 void CResourceStore::BeginPopup(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
-#ifdef TRAMVIK_HAVE_MENUS
     if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->BeginPopup(*text);
-#else
-    (void)text;
-#endif
 }
 
 void CResourceStore::AddMenuItem(CTextPiece* id, CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     EvaluateIdentifier(*id, 3321);
-#ifdef TRAMVIK_HAVE_MENUS
     if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->AddItem(*id, *text);
-#else
-    (void)text;
-#endif
 }
 
 // --- dialogs ---
@@ -224,9 +196,7 @@ void CResourceStore::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
 void CResourceStore::AddText(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     if (m_buildingKind == 3) {
-#ifdef TRAMVIK_HAVE_USERRES
         if (auto* user = dynamic_cast<CUserResource*>(TargetForNewPart())) user->AddString(*text);
-#endif
         return;
     }
     CDialogResource* d = AsDialog(TargetForContinuedPart());
@@ -306,15 +276,10 @@ void CResourceStore::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     m_buildingKind = 3;
     const bool duplicate = TestAndIndexPosition(*id);
     if (!duplicate) EvaluateIdentifier(*id, 3321);
-#ifdef TRAMVIK_HAVE_USERRES
     auto* user = new CUserResource(m_bInactiveBranch ? 1 : 0, *id, *type);
     user->SetModified(false);
     FileNewResource(user, duplicate, typeName);
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = user;
-#else
-    (void)typeName;
-    m_buildingKind = TypeNone;
-#endif
 }
 
 // --- version information ---
@@ -322,21 +287,15 @@ void CResourceStore::BeginUserResource(CTextPiece* type, CTextPiece* id) {
 void CResourceStore::BeginVersionInfo(CTextPiece* id) {
     EvaluateIdentifier(*id, 3321);
     const bool duplicate = TestAndIndexPosition(*id);
-#ifdef TRAMVIK_HAVE_USERRES
     auto* version = new CVersionInfoResource(m_bInactiveBranch ? 1 : 0, *id);
     version->SetModified(false);
     FileNewResource(version, duplicate);
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = version;
     m_buildingKind = 4;
-#else
-    (void)duplicate;
-    m_buildingKind = TypeNone;
-#endif
 }
 
 void CResourceStore::BeginVersionBlock(CTextPiece* key) {
     if (m_buildingKind == TypeNone) return;
-#ifdef TRAMVIK_HAVE_USERRES
     auto* version = dynamic_cast<CVersionInfoResource*>(TargetForNewPart());
     if (!version) return;
     std::string k = key->GetSymbolOrText();
@@ -360,9 +319,6 @@ void CResourceStore::BeginVersionBlock(CTextPiece* key) {
         return;
     }
     version->AddBlock(*key, blockKey);
-#else
-    (void)key;
-#endif
 }
 
 void CResourceStore::AddVersionString(CTextPiece* key, CTextPiece* value) {
@@ -371,40 +327,58 @@ void CResourceStore::AddVersionString(CTextPiece* key, CTextPiece* value) {
     for (const char* name : kVersionStringNames)
         if (key->GetText() == name) known = true;
     if (!known) return;
-#ifdef TRAMVIK_HAVE_USERRES
     auto* version = dynamic_cast<CVersionInfoResource*>(TargetForNewPart());
     if (version && version->GetCurrentBlock()) version->GetCurrentBlock()->ParseString(*key, *value);
-#else
-    (void)value;
-#endif
 }
 
 // --- DLGINIT data ---
 
 void CResourceStore::BeginDlgInit(CTextPiece* id) {
     EvaluateIdentifier(*id, 3321);
-    TestAndIndexPosition(*id);
-    // DLGINIT data is not built from scripts yet; its statements are read and dropped.
-    m_buildingKind = TypeNone;
+    const bool duplicate = TestAndIndexPosition(*id);
+    auto* data = new CDlgInitResource(m_bInactiveBranch ? 1 : 0, *id);
+    data->SetModified(false);
+    FileNewResource(data, duplicate);
+    (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = data;
+    m_buildingKind = TypeDlgInit;
 }
 
-void CResourceStore::BeginDlgInitEntry(CTextPiece*, CTextPiece*) {}
-void CResourceStore::AddDlgInitWord(CTextPiece*) {}
-void CResourceStore::AddDlgInitTerminator(CTextPiece*) {}
-void CResourceStore::EndDlgInitEntry(CTextPiece*) {}
+namespace {
+CDlgInitResource* AsDlgInit(CResourceObject* r) {
+    return r && r->GetTypeCode() == TypeDlgInit ? static_cast<CDlgInitResource*>(r) : nullptr;
+}
+} // namespace
+
+void CResourceStore::BeginDlgInitEntry(CTextPiece* controlId, CTextPiece* length) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDlgInitResource* d = AsDlgInit(TargetForNewPart())) d->AddEntry(*controlId, *length);
+}
+
+void CResourceStore::AddDlgInitWord(CTextPiece* word) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->SetEntryData(*word);
+}
+
+void CResourceStore::AddDlgInitTerminator(CTextPiece* piece) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->SetEntryPosition(*piece);
+}
+
+void CResourceStore::EndDlgInitEntry(CTextPiece* piece) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->EndEntry(*piece);
+}
 
 // --- the end of a resource and conditional directives ---
 
 void CResourceStore::EndResource(CTextPiece* end) {
     if (m_buildingKind == TypeNone) return;
     CResourceObject*& building = m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent;
-#ifdef TRAMVIK_HAVE_MENUS
     if (m_buildingKind == TypeMenu) {
         auto* menu = dynamic_cast<CMenuResource*>(building);
         if (!menu) return;
         if (!menu->EndPopup(*end)) return; // the END of a popup
     }
-#endif
     if (building) building->EndDefinition(*end);
     building = nullptr;
     m_buildingKind = TypeNone;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "model/graphic.h"
+#include "model/graphicresource.h"
 #include "model/logging.h"
 #include "parsing/parseexceptions.h"
 #include "parsing/rcfile.h"
@@ -18,19 +19,10 @@
 #include "parsing/storepaths.h"
 #include "platform/core/resstrings.h"
 
-#if __has_include("model/menu.h")
 #include "model/menu.h"
-#define TRAMVIK_HAVE_MENUS 1
-#endif
-#if __has_include("model/accel.h")
 #include "model/accel.h"
-#define TRAMVIK_HAVE_ACCELS 1
-#endif
-#if __has_include("model/versioninfo.h")
 #include "model/userresource.h"
 #include "model/versioninfo.h"
-#define TRAMVIK_HAVE_USERRES 1
-#endif
 
 namespace {
 
@@ -62,17 +54,18 @@ std::string FindEntryNoCase(const std::string& folder, const std::string& name) 
 }
 
 std::string TypeTextOf(CResourceObject* r) {
-#ifdef TRAMVIK_HAVE_USERRES
     if (auto* user = dynamic_cast<CUserResource*>(r)) return user->TypeName.GetSymbolOrText();
-#endif
-    (void)r;
     return {};
+}
+
+bool IsOutlineType(const std::string& type) {
+    return type == "BITMAP" || type == "CURSOR" || type == "ICON" || type == "ACCELERATORS";
 }
 
 } // namespace
 
-std::string GetImageFilePath(const CResourceObject&) {
-    // Image resources built from scripts are not kept apart yet; they carry no image file here.
+std::string GetImageFilePath(const CResourceObject& resource) {
+    if (auto* image = dynamic_cast<const CGraphicResource*>(&resource)) return image->FileName;
     return {};
 }
 
@@ -204,10 +197,8 @@ int CResourceStore::DropFilesWithoutResources(const std::map<std::string, std::s
 }
 
 void CResourceStore::FinishMenus() {
-#ifdef TRAMVIK_HAVE_MENUS
     for (CResourceObject* r : m_menus)
         if (auto* menu = dynamic_cast<CMenuResource*>(r)) menu->ResetPopupStack();
-#endif
 }
 
 namespace {
@@ -220,7 +211,6 @@ struct WorkItem {
     std::string type;
 };
 
-#ifdef TRAMVIK_HAVE_ACCELS
 // Reads the entries of an ACCELERATORS statement from its line on. False when the tokens end before
 // the END of the table.
 bool ReadAccelerators(CRCFile& file, std::string line, int lineNumber, CAccelResource& table, int language) {
@@ -297,19 +287,73 @@ bool ReadAccelerators(CRCFile& file, std::string line, int lineNumber, CAccelRes
         table.AddEntry(std::move(item));
     }
 }
-#endif
 
 } // namespace
+
+void CResourceStore::ConvertImageStatement(const CResourceObject& statement, bool conditional,
+                                           const std::string& type, const std::string& line,
+                                           const std::string& scriptPath) {
+    const CTextPiece& id = statement.GetIdentifier();
+    const CImageNameResult found = ResolveImageFileName(line, scriptPath, resmodel::SettingSwitch("RC Parser", 1),
+                                                        resmodel::SettingSwitch("RC Parser", 2));
+    switch (found.status) {
+    case CImageNameResult::NoFileInfo:
+        ReportParseError(resmodel::Format("Could not find file info at line %u in file %s\n", id.GetStartLine(),
+                                          scriptPath.c_str()),
+                         3);
+        return;
+    case CImageNameResult::NoQuotePair:
+        ReportParseError(resmodel::Format("Could not find quote pair at line %u in file %s\n", id.GetStartLine(),
+                                          scriptPath.c_str()),
+                         3);
+        return;
+    case CImageNameResult::Unc:
+        ReportParseError(resmodel::Format(LoadResString(3197).c_str(), found.name.c_str()), 0);
+        return;
+    case CImageNameResult::Missing:
+        // Reported, so that the resource is not lost without a word.
+        ReportParseError("Could not open file " + found.name + "\n", 3, &id);
+        return;
+    case CImageNameResult::Found: break;
+    }
+    std::ifstream in(found.path, std::ios::binary);
+    if (!in) {
+        ReportParseError("Could not open file " + found.path + "\n", 3, &id);
+        return;
+    }
+    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::unique_ptr<CGraphicResource> image;
+    const char* invalid = "";
+    if (type == "BITMAP") {
+        image = std::make_unique<CBitmapResource>(conditional ? 1 : 0, id);
+        invalid = "Invalid bitmap: ";
+    } else if (type == "CURSOR") {
+        image = std::make_unique<CCursorResource>(conditional ? 1 : 0, id);
+        invalid = "Invalid cursor: ";
+    } else {
+        image = std::make_unique<CIconResource>(conditional ? 1 : 0, id);
+        invalid = "Invalid icon: ";
+    }
+    std::unique_ptr<CGraphic> check = image->CreateImage(bytes);
+    if (!check || !check->Validate()) {
+        ReportParseError(invalid + id.GetDisplayText(), 3, &id);
+        return;
+    }
+    image->SetSourceData(std::move(bytes));
+    image->FileName = found.path;
+    image->SetModified(false);
+    ResourceList& list = conditional ? m_conditional
+                         : type == "BITMAP" ? m_bitmaps
+                         : type == "CURSOR" ? m_cursors
+                                            : m_icons;
+    list.push_back(image.release());
+}
 
 void CResourceStore::ScanRCStatements() {
     std::vector<WorkItem> work;
     for (const char* type : {"ACCELERATORS", "BITMAP", "CURSOR", "ICON"}) {
         auto it = m_userResources.find(type);
         if (it == m_userResources.end()) continue;
-#ifndef TRAMVIK_HAVE_ACCELS
-        if (std::string(type) == "ACCELERATORS") continue;
-#endif
-        if (std::string(type) != "ACCELERATORS") continue; // image statements: see below
         for (CResourceObject* r : it->second)
             work.push_back({r, r->GetIdentifier().GetFileKey(), r->GetIdentifier().GetStartLine(), false, type});
         m_userResources.erase(it);
@@ -317,11 +361,7 @@ void CResourceStore::ScanRCStatements() {
     for (auto it = m_conditional.begin(); it != m_conditional.end();) {
         CResourceObject* r = *it;
         const std::string type = r->GetTypeCode() == 3 ? TypeTextOf(r) : std::string();
-#ifdef TRAMVIK_HAVE_ACCELS
-        const bool take = type == "ACCELERATORS";
-#else
-        const bool take = false;
-#endif
+        const bool take = IsOutlineType(type);
         if (take) {
             work.push_back({r, r->GetIdentifier().GetFileKey(), r->GetIdentifier().GetStartLine(), true, type});
             it = m_conditional.erase(it);
@@ -353,7 +393,6 @@ void CResourceStore::ScanRCStatements() {
             have = file->GetLine() > int(item.line);
         }
         if (!have) continue;
-#ifdef TRAMVIK_HAVE_ACCELS
         if (item.type == "ACCELERATORS") {
             auto* table = new CAccelResource(item.conditional ? 1 : 0, item.resource->GetIdentifier());
             table->SetModified(false);
@@ -365,13 +404,13 @@ void CResourceStore::ScanRCStatements() {
                 // The reader may have read past further statements of this file: start it afresh.
                 file.reset();
             }
+            continue;
         }
-#endif
+        ConvertImageStatement(*item.resource, item.conditional, item.type, line, file->GetPath());
     }
 }
 
 void CResourceStore::ScanVersionInfo() {
-#ifdef TRAMVIK_HAVE_USERRES
     BeginIteration(RK_CONDITIONAL | RK_VERSIONS);
     std::vector<CVersionInfoResource*> versions;
     while (CResourceObject* r = GetNextResource())
@@ -451,8 +490,7 @@ void CResourceStore::ScanVersionInfo() {
                     piece.SetPosition(std::uint32_t(first->startLine), std::uint32_t(second->endLine),
                                       std::uint32_t(first->startChar), std::uint32_t(second->endChar));
                     piece.SetFileKey(id.GetFileKey());
-                    auto entry = std::make_unique<CUserResourceString>(version, piece);
-                    version->Translations.push_back(std::move(entry));
+                    version->AddTranslationString(piece)->modified = 1;
                 }
                 if (bad) break;
             }
@@ -462,5 +500,4 @@ void CResourceStore::ScanVersionInfo() {
             }
         }
     }
-#endif
 }

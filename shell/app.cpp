@@ -14,6 +14,7 @@
 
 #include "model/reportwriter.h"
 #include "platform/core/resstrings.h"
+#include "platform/docking/docking.h"
 #include "platform/framework/prompts.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
@@ -240,10 +241,9 @@ bool CTramvikApp::InitInstance(const QStringList& args)
             painter.setFont(font);
             painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Tramvik"));
         }
-        auto* splash = new QSplashScreen(picture, Qt::WindowStaysOnTopHint);
-        splash->setAttribute(Qt::WA_DeleteOnClose);
+        auto* splash = new CSplashWnd(picture, kSplashMilliseconds);
+        splash->setWindowFlag(Qt::WindowStaysOnTopHint);
         splash->show();
-        QTimer::singleShot(kSplashMilliseconds, splash, &QWidget::close);
     }
 
     mainFrame_->RestorePlacement(SW_SHOWNORMAL);

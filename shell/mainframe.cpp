@@ -118,28 +118,25 @@ CMainFrame::CMainFrame()
 {
     setObjectName("MainFrame");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    OnCommand(ID_VIEW_WORKSPACE, [this] { workspaceDock_->setVisible(!workspaceDock_->isVisible()); });
+    OnCommand(ID_VIEW_WORKSPACE, [this] { ShowControlBar(workspaceDock_, !workspaceDock_->IsVisible()); });
     OnUpdateCommand(ID_VIEW_WORKSPACE, [this](CCmdUI& ui) {
         ui.Enable();
-        ui.SetCheck(workspaceDock_ && workspaceDock_->isVisible());
+        ui.SetCheck(workspaceDock_ && workspaceDock_->IsVisible());
     });
-    OnCommand(ID_VIEW_OUTPUT, [this] { outputDock_->setVisible(!outputDock_->isVisible()); });
+    OnCommand(ID_VIEW_OUTPUT, [this] { ShowControlBar(outputBar_, !outputBar_->IsVisible()); });
     OnUpdateCommand(ID_VIEW_OUTPUT, [this](CCmdUI& ui) {
         ui.Enable();
-        ui.SetCheck(outputDock_ && outputDock_->isVisible());
+        ui.SetCheck(outputBar_ && outputBar_->IsVisible());
     });
     OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
     OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
         ui.Enable();
         ui.SetCheck(statusBar()->isVisible());
     });
-    OnCommand(ID_WINDOW_WORKBOOK, [this] {
-        QMdiArea* area = GetMdiArea();
-        area->setViewMode(area->viewMode() == QMdiArea::TabbedView ? QMdiArea::SubWindowView : QMdiArea::TabbedView);
-    });
+    OnCommand(ID_WINDOW_WORKBOOK, [this] { SetWorkbookMode(!IsWorkbookMode()); });
     OnUpdateCommand(ID_WINDOW_WORKBOOK, [this](CCmdUI& ui) {
         ui.Enable();
-        ui.SetCheck(GetMdiArea()->viewMode() == QMdiArea::TabbedView);
+        ui.SetCheck(IsWorkbookMode());
     });
     OnCommand(ID_APP_EXIT, [this] { close(); });
 }
@@ -148,15 +145,9 @@ CMainFrame::~CMainFrame() = default;
 
 QToolBar* CMainFrame::MakeToolBar(const QString& name, UINT id, std::initializer_list<UINT> buttons)
 {
-    auto* bar = new QToolBar(name, this);
-    bar->setObjectName(name);
-    bar->setAllowedAreas(Qt::AllToolBarAreas);
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (UINT b : buttons) {
-        if (b == 0) {
-            bar->addSeparator();
+        if (b == 0)
             continue;
-        }
         QAction* a = GetActions().Get(b);
         if (a->text().isEmpty()) {
             const char* t = FallbackText(b);
@@ -165,27 +156,19 @@ QToolBar* CMainFrame::MakeToolBar(const QString& name, UINT id, std::initializer
         bool has = false;
         const QStyle::StandardPixmap sp = StandardIcon(b, has);
         if (has && a->icon().isNull())
-            a->setIcon(style()->standardIcon(sp));
-        bar->addAction(a);
+            SetCommandIcon(b, style()->standardIcon(sp));
     }
+    QToolBar* bar = DefineToolBar(name, id, std::vector<UINT>(buttons));
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
     // Buttons without a picture show their text.
     for (QAction* a : bar->actions())
         if (!a->isSeparator() && a->icon().isNull())
-            if (QWidget* w = bar->widgetForAction(a))
-                if (auto* tb = qobject_cast<QToolButton*>(w))
-                    tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    addToolBar(Qt::TopToolBarArea, bar);
-    toolBars_.emplace_back(id, bar);
+            if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+                tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return bar;
 }
 
-QToolBar* CMainFrame::GetToolBar(UINT barId) const
-{
-    for (const auto& [id, bar] : toolBars_)
-        if (id == barId)
-            return bar;
-    return nullptr;
-}
+CControlBar* CMainFrame::GetOutputDock() const { return outputBar_; }
 
 bool CMainFrame::OnCreate()
 {
@@ -202,31 +185,19 @@ bool CMainFrame::OnCreate()
                  60428, 60429, 60439, 60440});
 
     // Status bar: the message pane, then CAP, NUM and SCRL.
-    messagePane_ = new QLabel(Utf8(LoadResString(57345)));
-    statusBar()->addWidget(messagePane_, 1);
-    for (UINT id : {59137u, 59138u, 59139u})
-        statusBar()->addPermanentWidget(new QLabel(Utf8(LoadResString(id))));
-    statusBar()->setSizeGripEnabled(true);
+    CStatusBar* status = CreateStatusBar(
+        {Utf8(LoadResString(59137)), Utf8(LoadResString(59138)), Utf8(LoadResString(59139))});
+    status->SetIdleText(Utf8(LoadResString(57345)));
+    status->SetPaneText(0, Utf8(LoadResString(57345)));
 
-    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    outputBar_ = new COutputControlBar;
-    outputDock_ = new QDockWidget(QStringLiteral("Output Window"), this);
-    outputDock_->setObjectName("OutputWindow");
-    outputDock_->setWidget(outputBar_);
-    addDockWidget(Qt::BottomDockWidgetArea, outputDock_);
+    outputBar_ = new COutputControlBar(this);
+    DockControlBar(outputBar_, Qt::BottomDockWidgetArea, 130);
+    workspaceDock_ = new CControlBar(QStringLiteral("Project Workspace"), IDW_WORKSPACE_BAR, this);
+    workspaceDock_->GetTabWnd();
+    DockControlBar(workspaceDock_, Qt::LeftDockWidgetArea, 220);
 
-    workspaceDock_ = new QDockWidget(QStringLiteral("Project Workspace"), this);
-    workspaceDock_->setObjectName("ProjectWorkspace");
-    auto* workspace = new QTabWidget;
-    workspace->setObjectName("ProjectWorkspaceTabs");
-    workspace->setTabPosition(QTabWidget::South);
-    workspaceDock_->setWidget(workspace);
-    addDockWidget(Qt::LeftDockWidgetArea, workspaceDock_);
-    resizeDocks({outputDock_}, {130}, Qt::Vertical);
-    resizeDocks({workspaceDock_}, {220}, Qt::Horizontal);
-
-    GetMdiArea()->setViewMode(QMdiArea::SubWindowView);
-    RestoreWorkspace();
+    SetWorkbookMode(false);
+    RestoreLayout();
     return true;
 }
 
@@ -274,22 +245,26 @@ void CMainFrame::SetStatusText(UINT stringId) { SetStatusMessage(Utf8(LoadResStr
 
 void CMainFrame::SetStatusMessage(const QString& text)
 {
-    if (messagePane_)
-        messagePane_->setText(text);
+    if (CStatusBar* status = GetStatusBar())
+        status->SetPaneText(0, text);
 }
 
-QString CMainFrame::GetStatusMessage() const { return messagePane_ ? messagePane_->text() : QString(); }
-
-void CMainFrame::SaveWorkspace()
+QString CMainFrame::GetStatusMessage() const
 {
-    const QByteArray state = saveState();
-    WriteProfileBinary(kWorkspaceSection, kLayoutEntry, std::vector<uint8_t>(state.begin(), state.end()));
+    CStatusBar* status = GetStatusBar();
+    return status ? status->GetPaneText(0) : QString();
 }
 
-void CMainFrame::RestoreWorkspace()
+void CMainFrame::SaveLayout()
 {
-    if (auto state = GetProfileBinary(kWorkspaceSection, kLayoutEntry))
-        restoreState(QByteArray(reinterpret_cast<const char*>(state->data()), static_cast<qsizetype>(state->size())));
+    WriteProfileString(kWorkspaceSection, kLayoutEntry, SaveWorkspace().toStdString());
+}
+
+void CMainFrame::RestoreLayout()
+{
+    const std::string saved = GetProfileString(kWorkspaceSection, kLayoutEntry);
+    if (!saved.empty())
+        RestoreWorkspace(QString::fromStdString(saved));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -306,6 +281,6 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     WriteProfileString(kOptions, kPlacementEntry, GetPlacement().Format());
-    SaveWorkspace();
+    SaveLayout();
     event->accept();
 }

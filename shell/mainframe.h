@@ -5,12 +5,9 @@
 #include <QString>
 #include <string>
 
-#include "platform/framework/docview.h"
+#include "platform/docking/docking.h"
 
 class COutputControlBar;
-class QDockWidget;
-class QLabel;
-class QToolBar;
 
 // Show commands of a window placement.
 enum : UINT {
@@ -53,7 +50,7 @@ struct CWindowPlacement {
     static bool Parse(const std::string& text, CWindowPlacement& out);
 };
 
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CWorkbook {
     Q_OBJECT
 public:
     CMainFrame();
@@ -70,9 +67,8 @@ public:
     QString GetStatusMessage() const;
 
     COutputControlBar* GetOutputBar() const { return outputBar_; }
-    QDockWidget* GetOutputDock() const { return outputDock_; }
-    QDockWidget* GetWorkspaceDock() const { return workspaceDock_; }
-    QToolBar* GetToolBar(UINT barId) const;
+    CControlBar* GetOutputDock() const;
+    CControlBar* GetWorkspaceDock() const { return workspaceDock_; }
 
     // The profile names of the bar layout.
     static constexpr const char* kWorkspaceSection = "Workspace";
@@ -82,12 +78,9 @@ protected:
 
 private:
     QToolBar* MakeToolBar(const QString& name, UINT id, std::initializer_list<UINT> buttons);
-    void SaveWorkspace();
-    void RestoreWorkspace();
+    void SaveLayout();
+    void RestoreLayout();
 
-    QLabel* messagePane_ = nullptr;
     COutputControlBar* outputBar_ = nullptr;
-    QDockWidget* outputDock_ = nullptr;
-    QDockWidget* workspaceDock_ = nullptr;
-    std::vector<std::pair<UINT, QToolBar*>> toolBars_;
+    CControlBar* workspaceDock_ = nullptr;
 };

@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QThread>
-#include <QVBoxLayout>
 
 #include "model/reportwriter.h"
 #include "platform/core/resstrings.h"
@@ -229,21 +228,16 @@ bool CFindReplacePane::Save()
 
 // ---- COutputControlBar ------------------------------------------------------------------------------
 
-COutputControlBar::COutputControlBar(QWidget* parent) : QWidget(parent)
+COutputControlBar::COutputControlBar(QWidget* parent) : CControlBar(QStringLiteral("Output Window"), kBarId, parent)
 {
-    setObjectName("OutputControlBar");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    tabs_ = new QTabWidget(this);
-    tabs_->setTabPosition(QTabWidget::South);
-    layout->addWidget(tabs_);
+    tabs_ = GetTabWnd();
     panes_[0] = new CLogPane;
     panes_[1] = new CParseErrorPane;
     panes_[2] = new CQaErrorPane;
     panes_[3] = new CFindReplacePane;
     static const unsigned titles[4] = {IDS_TAB_LOG, IDS_TAB_PARSE_ERRORS, IDS_TAB_QA_ERRORS, IDS_TAB_FIND_REPLACE};
     for (int i = 0; i < 4; ++i)
-        tabs_->addTab(panes_[i], ResText(titles[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        tabs_->AddTab(panes_[i], ResText(titles[i]));
     tabs_->setCurrentIndex(0);
 }
 
@@ -363,7 +357,7 @@ bool COutputControlBar::event(QEvent* event)
         FlushPending();
         return true;
     }
-    return QWidget::event(event);
+    return CControlBar::event(event);
 }
 
 void COutputControlBar::SyncRowCountsLocked()
@@ -397,9 +391,9 @@ void COutputControlBar::AddCommandsToMenu(QMenu* menu)
     menu->addAction(ResText(IDS_SAVE_WINDOW), this, [this] { OnBarCommand(ID_OUTPUT_SAVE_WINDOW); });
 }
 
-void COutputControlBar::contextMenuEvent(QContextMenuEvent* event)
+void COutputControlBar::OnBarContextMenu(const QPoint& globalPos)
 {
     QMenu menu(this);
     AddCommandsToMenu(&menu);
-    menu.exec(event->globalPos());
+    menu.exec(globalPos);
 }

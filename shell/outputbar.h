@@ -17,9 +17,9 @@
 
 #include "model/resourcekey.h"
 #include "platform/core/appcontext.h"
+#include "platform/docking/docking.h"
 #include "platform/treegrid/sfttree.h"
 
-class QTabWidget;
 class QMenu;
 
 // Commands of the panes' context menus.
@@ -92,9 +92,10 @@ public:
     bool Save() override;
 };
 
-class COutputControlBar : public QWidget, public COutputSink {
+class COutputControlBar : public CControlBar, public COutputSink {
     Q_OBJECT
 public:
+    enum : UINT { kBarId = 3915 };
     explicit COutputControlBar(QWidget* parent = nullptr);
     ~COutputControlBar() override;
 
@@ -111,7 +112,7 @@ public:
     void FlushPending();
 
     COutputPane* GetPane(OutputPane pane) const { return panes_[static_cast<int>(pane)]; }
-    QTabWidget* GetTabWindow() const { return tabs_; }
+    CTabWnd* GetTabWindow() const { return tabs_; }
     int GetActiveTab() const;
     void ActivateTab(OutputPane pane);
     // A context-menu command sent to the bar acts on the pane of the active tab.
@@ -121,9 +122,11 @@ public:
     // Navigation of every pane leads here.
     void SetResourceOpener(std::function<void(const CResourceKey&)> opener);
 
+    // The bar's own context menu: Clear Window and Save Window for the active tab.
+    void OnBarContextMenu(const QPoint& globalPos) override;
+
 protected:
     bool event(QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     struct PendingRow {
@@ -139,7 +142,7 @@ private:
     static void RunPaneCommand(COutputPane* pane, unsigned id);
 
     std::array<COutputPane*, 4> panes_{};
-    QTabWidget* tabs_ = nullptr;
+    CTabWnd* tabs_ = nullptr;
     std::mutex mutex_;
     std::deque<PendingRow> pending_;
     std::array<int, 4> rowCounts_{}; // rows of each pane once the queue is applied

@@ -6,20 +6,26 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimerEvent>
 
 #include "platform/com/com.h"
 #include "platform/core/resstrings.h"
 #include "shell/app.h"
+#include "platform/treegrid/sfttree.h"
+#include "shell/gradientprogress.h"
 
 namespace {
 
 enum : unsigned {
+    kFileProgressTemplate = 3119,
+    IDC_FILE_COUNT_BAR = 3865,
+    IDC_FILE_LIST = 3863,
+    IDS_BEING_PARSED = 3512,
     IDC_PROGRESS_STATUS = 3986,
     IDC_PROGRESS_BAR = 3928,
     IDS_DCOM_NOT_SUPPORTED = 145,
     IDS_READY = 57345,
-    kAnimationTimerPeriod = 55,
 };
 
 int g_discarded = 0;
@@ -125,17 +131,32 @@ CDlgProgress::CDlgProgress(QWidget* parent, UINT statusId, DWORD flags, UINT tem
     setObjectName("PleaseWait");
     setWindowTitle(QStringLiteral("Please wait..."));
     CDlgTemplate tmpl;
-    tmpl.caption = windowTitle();
-    tmpl.cx = 249;
-    tmpl.cy = 65;
-    tmpl.controls.push_back({IDC_PROGRESS_STATUS, CtlKind::Static, {}, 5, 12, 238, 8, {}});
-    tmpl.controls.push_back({IDC_PROGRESS_BAR, CtlKind::Progress, {}, 5, 25, 240, 7, {}});
-    tmpl.controls.push_back({IDCANCEL, CtlKind::Button, QStringLiteral("&Cancel"), 99, 41, 50, 14, {}});
+    if (templateId == kFileProgressTemplate) {
+        // "Parsing": the file count, the list of files and the bar of the current file.
+        tmpl.caption = QStringLiteral("Parsing");
+        tmpl.cx = 347;
+        tmpl.cy = 183;
+        tmpl.controls.push_back({IDC_PROGRESS_STATUS, CtlKind::Static, {}, 5, 5, 335, 19, {}});
+        tmpl.controls.push_back({IDC_FILE_COUNT_BAR, CtlKind::Progress, {}, 6, 26, 340, 9, {}});
+        tmpl.controls.push_back({IDC_FILE_LIST, CtlKind::Custom, {}, 6, 41, 340, 95,
+                                 [](QWidget* p) -> QWidget* { return new CSftTree(p); }});
+        tmpl.controls.push_back({IDC_PROGRESS_BAR, CtlKind::Custom, {}, 6, 146, 340, 9,
+                                 [](QWidget* p) -> QWidget* { return new CGradientProgressCtrl(p); }});
+        tmpl.controls.push_back({IDCANCEL, CtlKind::Button, QStringLiteral("&Cancel"), 156, 161, 50, 14, {}});
+    } else {
+        tmpl.caption = windowTitle();
+        tmpl.cx = 249;
+        tmpl.cy = 65;
+        tmpl.controls.push_back({IDC_PROGRESS_STATUS, CtlKind::Static, {}, 5, 12, 238, 8, {}});
+        tmpl.controls.push_back({IDC_PROGRESS_BAR, CtlKind::Custom, {}, 5, 25, 240, 7,
+                                 [](QWidget* p) -> QWidget* { return new CGradientProgressCtrl(p); }});
+        tmpl.controls.push_back({IDCANCEL, CtlKind::Button, QStringLiteral("&Cancel"), 99, 41, 50, 14, {}});
+    }
     SetTemplate(tmpl);
     setModal(false);
     OnMessage(GlobalProgressMessage(), [this](WPARAM w, LPARAM) -> LRESULT {
         if (bar_) {
-            bar_->setValue(static_cast<int>(w));
+            bar_->SetPos(static_cast<int>(w));
             bar_->repaint();
         }
         return 0;
@@ -165,9 +186,7 @@ CDlgProgress::~CDlgProgress()
 bool CDlgProgress::OnInitDialog()
 {
     status_ = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_STATUS));
-    bar_ = qobject_cast<QProgressBar*>(GetDlgItem(IDC_PROGRESS_BAR));
-    if (bar_)
-        bar_->setTextVisible(false);
+    bar_ = qobject_cast<CGradientProgressCtrl*>(GetDlgItem(IDC_PROGRESS_BAR));
     if (status_)
         status_->setText(Utf8(LoadResString(statusId_)));
     auto* cancel = qobject_cast<QPushButton*>(GetDlgItem(IDCANCEL));
@@ -180,13 +199,17 @@ bool CDlgProgress::OnInitDialog()
         setFixedHeight(cancel->y() + bottomGap);
     }
     if (bar_) {
-        bar_->setRange(0, 100);
         if (determinate_) {
-            bar_->setValue(0);
+            bar_->SetRange32(0, 100);
+            bar_->SetPos(0);
         } else {
-            bar_->setValue(100);
-            animationTimer_ = startTimer(kAnimationTimerPeriod);
+            // The animated bar: a moving band of three colours, driven by the message pump.
+            bar_->SetColors({RGB(0, 0, 128), RGB(166, 202, 240), RGB(0, 0, 128)});
+            bar_->SetRange32(0, 100);
+            bar_->SetPos(100);
+            bar_->SetAnimationStep(1);
         }
+        bar_->update();
     }
     return true;
 }
@@ -203,22 +226,9 @@ bool CDlgProgress::DestroyWindow()
     }
     if (!created_)
         return false;
-    if (animationTimer_) {
-        killTimer(animationTimer_);
-        animationTimer_ = 0;
-    }
     hide();
     created_ = false;
     return true;
-}
-
-void CDlgProgress::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == animationTimer_) {
-        // The animation moves with the pump; the timer only keeps it alive between pumps.
-        return;
-    }
-    CDialog::timerEvent(event);
 }
 
 void CDlgProgress::PumpMessages(int maxMessages)
@@ -226,9 +236,7 @@ void CDlgProgress::PumpMessages(int maxMessages)
     if (waitCursor_ && !QApplication::overrideCursor())
         QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!determinate_ && bar_ && created_) {
-        const int span = bar_->maximum() - bar_->minimum();
-        animationPhase_ = span > 0 ? (animationPhase_ + 1) % span : 0;
-        bar_->setValue(bar_->minimum() + animationPhase_);
+        bar_->OnTimer(12); // one animation step
         bar_->repaint();
     }
     if (maxMessages <= 0)
@@ -237,15 +245,30 @@ void CDlgProgress::PumpMessages(int maxMessages)
     QCoreApplication::processEvents(QEventLoop::AllEvents, maxMessages);
 }
 
-int CDlgProgress::GetBarPosition() const { return bar_ ? bar_->value() : 0; }
-int CDlgProgress::GetBarMaximum() const { return bar_ ? bar_->maximum() : 0; }
+void CDlgProgress::SetStatusText(const QString& text)
+{
+    if (status_)
+        status_->setText(text);
+}
+
+void CDlgProgress::SetBarPosition(int position)
+{
+    if (bar_) {
+        bar_->SetPos(position);
+        bar_->repaint();
+    }
+}
+
+int CDlgProgress::GetBarPosition() const { return bar_ ? bar_->GetPos() : 0; }
+int CDlgProgress::GetBarMaximum() const { return bar_ ? bar_->GetUpper() : 0; }
+int CDlgProgress::GetAnimationPhase() const { return bar_ ? bar_->GetPhase() : 0; }
 QString CDlgProgress::GetStatusText() const { return status_ ? status_->text() : QString(); }
 
 void CDlgProgress::SetRange(int upper)
 {
     QMetaObject::invokeMethod(this, [this, upper] {
         if (bar_)
-            bar_->setRange(0, upper);
+            bar_->SetRange32(0, upper);
     }, Qt::QueuedConnection);
 }
 
@@ -325,4 +348,80 @@ void CWorkerThread::run()
     if (callback_)
         callback_(&args_);
     CoUninitialize();
+}
+
+// ---- CFileProgress ----------------------------------------------------------------------------------
+
+CFileProgress::CFileProgress(const std::vector<std::string>* scripts, QWidget* parent, UINT statusId)
+    : CDlgProgress(parent, statusId, PROGRESS_NO_CREATE | PROGRESS_DETERMINATE, kFileProgressTemplate),
+      scripts_(scripts), scriptCount_(scripts ? static_cast<int>(scripts->size()) : 0)
+{
+    setObjectName("Parsing");
+    OnMessage(FileProgressParsingStatusMessage(), [this](WPARAM w, LPARAM l) -> LRESULT {
+        OnParsingStatus(w, l);
+        return 0;
+    });
+    Create();
+    show();
+    MarkCreated();
+}
+
+bool CFileProgress::OnInitDialog()
+{
+    CDlgProgress::OnInitDialog();
+    fileList_ = qobject_cast<CSftTree*>(GetDlgItem(IDC_FILE_LIST));
+    fileCountBar_ = qobject_cast<QProgressBar*>(GetDlgItem(IDC_FILE_COUNT_BAR));
+    QStyle* st = style();
+    parsedPicture_ = st->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16);
+    failedPicture_ = st->standardIcon(QStyle::SP_DialogCancelButton).pixmap(16, 16);
+    parsingPicture_ = st->standardIcon(QStyle::SP_ArrowRight).pixmap(16, 16);
+    const QPixmap plain = st->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16);
+    if (fileCountBar_) {
+        fileCountBar_->setTextVisible(false);
+        fileCountBar_->setRange(0, std::max(scriptCount_, 1));
+        fileCountBar_->setValue(0);
+    }
+    if (fileList_) {
+        fileList_->SetShowHeader(false);
+        fileList_->SetDefaultRowPictures(plain, plain, plain);
+        if (scripts_)
+            for (const std::string& path : *scripts_)
+                fileList_->AddRow(QString::fromStdString(path));
+    }
+    return true;
+}
+
+void CFileProgress::OnParsingStatus(WPARAM starting, LPARAM value)
+{
+    if (starting == 1) {
+        if (fileCountBar_)
+            fileCountBar_->setValue(fileCountBar_->value() + 1);
+        currentRow_ = static_cast<int>(value);
+        if (fileList_ && currentRow_ >= 0 && currentRow_ < fileList_->GetRowCount()) {
+            fileList_->SetRowPicture(currentRow_, parsingPicture_);
+            fileList_->SetCaretRow(currentRow_);
+            fileList_->EnsureRowVisible(currentRow_);
+            std::string text = LoadResString(IDS_BEING_PARSED);
+            const std::size_t at = text.find("%s");
+            if (at != std::string::npos)
+                text.replace(at, 2, fileList_->GetRowText(currentRow_).toStdString());
+            SetStatusText(QString::fromStdString(text));
+        }
+        return;
+    }
+    SetBarPosition(0);
+    if (fileList_ && currentRow_ >= 0 && currentRow_ < fileList_->GetRowCount()) {
+        fileList_->SetRowPicture(currentRow_, value ? parsedPicture_ : failedPicture_);
+        rowResults_[currentRow_] = value != 0;
+    }
+}
+
+int CFileProgress::GetFileCountPosition() const { return fileCountBar_ ? fileCountBar_->value() : 0; }
+
+int CFileProgress::GetRowState(int row) const
+{
+    auto it = rowResults_.find(row);
+    if (it != rowResults_.end())
+        return it->second ? 1 : 0;
+    return row == currentRow_ ? 2 : -1;
 }

@@ -8,13 +8,18 @@
 // dialog, which is what CDlgProgress's CProgressSink side does from any thread.
 #include <QThread>
 #include <atomic>
+#include <QPixmap>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/appcontext.h"
 #include "platform/framework/dialog.h"
 
 class QLabel;
+class CGradientProgressCtrl;
+class CSftTree;
 class QProgressBar;
 class QPushButton;
 
@@ -53,7 +58,12 @@ public:
     // The bar and the status text as shown now.
     int GetBarPosition() const;
     int GetBarMaximum() const;
+    int GetAnimationPhase() const;
     QString GetStatusText() const;
+
+    // User-interface thread only.
+    void SetStatusText(const QString& text);
+    void SetBarPosition(int position);
 
     // ---- CProgressSink: safe from the worker thread ----
     void SetRange(int upper) override;
@@ -66,7 +76,7 @@ public:
     void PumpMessages(int maxMessages) override;
 
 protected:
-    void timerEvent(QTimerEvent* event) override;
+    void MarkCreated() { created_ = true; }
 
 private:
     UINT statusId_;
@@ -78,11 +88,37 @@ private:
     bool cancelShown_;
     QPushButton* cancelButton_ = nullptr;
     std::atomic<bool> cancelRequested_{false};
-    QProgressBar* bar_ = nullptr;
+    CGradientProgressCtrl* bar_ = nullptr;
     QLabel* status_ = nullptr;
-    int animationTimer_ = 0;
-    int animationPhase_ = 0;
     bool waitCursor_ = false;
+};
+
+// The per-file dialog of source-file parsing ("Parsing"): the count of files done, the list of files
+// with a picture for each file's state, and the bar of the current file. Driven by the registered
+// message "FileProgress Parsing Status Message": wParam 1 when file lParam (its row) starts, wParam 0
+// when the current file ends (lParam 1 success, 0 failure).
+class CFileProgress : public CDlgProgress {
+    Q_OBJECT
+public:
+    CFileProgress(const std::vector<std::string>* scripts, QWidget* parent, UINT statusId);
+    bool OnInitDialog() override;
+
+    CSftTree* GetFileList() const { return fileList_; }
+    int GetFileCountPosition() const;
+    int GetCurrentRow() const { return currentRow_; }
+    // -1 not started, 2 being parsed, 1 parsed, 0 failed.
+    int GetRowState(int row) const;
+
+private:
+    void OnParsingStatus(WPARAM starting, LPARAM value);
+
+    const std::vector<std::string>* scripts_;
+    int scriptCount_;
+    CSftTree* fileList_ = nullptr;
+    QProgressBar* fileCountBar_ = nullptr;
+    int currentRow_ = 0;
+    QPixmap parsedPicture_, failedPicture_, parsingPicture_;
+    std::map<int, bool> rowResults_;
 };
 
 // Runs one pass on a thread of its own. The callback receives the address of the argument array;

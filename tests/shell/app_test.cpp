@@ -176,7 +176,7 @@ TEST_F(AppTest, PlacementIsWrittenAtCloseAndRestoredAtTheNextStart)
     EXPECT_EQ(p.showCmd, 1u);
     EXPECT_EQ(p.right - p.left, 700);
     EXPECT_EQ(p.bottom - p.top, 500);
-    EXPECT_TRUE(CRegistry::Instance().GetBinary(GetSectionKey(CMainFrame::kWorkspaceSection), "State").has_value());
+    EXPECT_FALSE(GetProfileString(CMainFrame::kWorkspaceSection, "State").empty());
     Settle();
     {
         auto app = MakeApp();
@@ -250,7 +250,7 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
     CInputCounter other;
     other.show();
 
-    std::vector<int> positions;
+    std::vector<int> positions, phases;
     std::vector<QString> statuses;
     bool closedDuringPass = false;
     QTimer watcher;
@@ -260,6 +260,7 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
         if (!d)
             return;
         positions.push_back(d->GetBarPosition());
+        phases.push_back(d->GetAnimationPhase());
         statuses.push_back(d->GetStatusText());
         // Input to another window while the pass runs.
         QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
@@ -299,6 +300,8 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
     ASSERT_FALSE(positions.empty());
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), QString("Opening project...")), statuses.end());
     EXPECT_TRUE(std::any_of(positions.begin(), positions.end(), [](int p) { return p >= 5; }));
+    // The waiting pump moves the bar's animation.
+    EXPECT_TRUE(std::any_of(phases.begin(), phases.end(), [&](int p) { return p != phases.front(); }));
     // Closing the main window during the pass only asked the pass to stop.
     EXPECT_TRUE(closedDuringPass);
     EXPECT_TRUE(sawCancel.load());
@@ -346,5 +349,45 @@ TEST_F(AppTest, AMessageBoxAskedByThePassIsShownByTheUserInterfaceThread)
     EXPECT_EQ(answer, IDYES);
     EXPECT_EQ(inner.text, "from the pass");
     EXPECT_EQ(inner.shownOn, QCoreApplication::instance()->thread());
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, ParsingDialogFollowsFilesAndDropsTheBarBetweenThem)
+{
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance({}));
+    std::vector<std::string> scripts{"/src/a.rc", "/src/b.rc", "/src/c.rc"};
+    auto* dialog = new CFileProgress(&scripts, app->GetMainFrame(), 3452);
+    app->SetProgressDialog(dialog);
+    ASSERT_TRUE(dialog->IsCreated());
+    ASSERT_EQ(dialog->GetFileList()->GetRowCount(), 3);
+    EXPECT_EQ(dialog->GetFileCountPosition(), 0);
+
+    const UINT msg = FileProgressParsingStatusMessage();
+    EXPECT_EQ(msg, RegisterWindowMessage("FileProgress Parsing Status Message"));
+    PostMessage(dialog, msg, 1, 0);
+    dialog->PostProgress(60);
+    dialog->PumpMessages(5);
+    EXPECT_EQ(dialog->GetStatusText(), "/src/a.rc is being parsed");
+    EXPECT_EQ(dialog->GetRowState(0), 2);
+    EXPECT_EQ(dialog->GetBarPosition(), 60);
+    PostMessage(dialog, msg, 0, 0); // a failed file
+    dialog->PumpMessages(5);
+    EXPECT_EQ(dialog->GetRowState(0), 0);
+    EXPECT_EQ(dialog->GetBarPosition(), 0);
+    PostMessage(dialog, msg, 1, 1);
+    PostMessage(dialog, msg, 0, 1);
+    dialog->PumpMessages(5);
+    EXPECT_EQ(dialog->GetRowState(1), 1);
+    EXPECT_EQ(dialog->GetRowState(2), -1);
+    EXPECT_EQ(dialog->GetFileCountPosition(), 2);
+    EXPECT_EQ(dialog->GetCurrentRow(), 1);
+    // Cancel only asks.
+    dialog->OnCancel();
+    EXPECT_TRUE(dialog->IsCancelled());
+    EXPECT_TRUE(dialog->isVisible());
+    app->EndProgress();
+    EXPECT_EQ(app->GetProgressDialog(), nullptr);
+    EXPECT_EQ(app->GetMainFrame()->GetStatusMessage(), "Ready");
     app->ExitInstance();
 }

@@ -53,7 +53,7 @@ std::vector<std::string> Rows(COutputPane* pane)
 
 TEST_F(BarTest, FourPanesOnTabsInOrder)
 {
-    QTabWidget* tabs = bar_.GetTabWindow();
+    CTabWnd* tabs = bar_.GetTabWindow();
     ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->tabText(0), "Log");
     EXPECT_EQ(tabs->tabText(1), "Parse Errors");

@@ -1,0 +1,123 @@
+#pragma once
+// The replacement set of one regeneration run and the writer of translated scripts.
+//
+// Every translated text of a script registers its span in the source file together with its
+// translation; the writer then copies the script, replacing exactly those spans and copying every
+// other byte unchanged. Pieces are collected per source file as they come and put in file order once,
+// when the file is written, so registering n pieces and writing the copy costs O(n log n) plus one
+// forward pass over the file.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "model/engines.h"
+#include "model/textpiece.h"
+
+class CRCFile;
+
+// A span of a source script (the base piece: source text, position, file key) and its translation.
+class CReplacePiece : public CTextPiece {
+public:
+    CReplacePiece() = default;
+    CReplacePiece(const CTextPiece& source, const CTextPiece& translation)
+        : CTextPiece(source), translation_(translation) {}
+    static std::unique_ptr<CReplacePiece> CreateObject() { return std::make_unique<CReplacePiece>(); }
+    const char* GetClassName() const override { return "CReplacePiece"; }
+
+    // The text written in place of the span (the old text of the span is not used).
+    virtual std::string GetReplacementText(const std::string& oldText) const;
+    const CTextPiece& GetTranslation() const { return translation_; }
+
+private:
+    CTextPiece translation_;
+};
+
+// The replacement pieces of one source script, and the script's path as it was registered.
+class CReplaceList {
+public:
+    CReplaceList() = default;
+    explicit CReplaceList(std::string fileName) : fileName_(std::move(fileName)) {}
+    virtual ~CReplaceList() = default;
+    CReplaceList(const CReplaceList&) = delete;
+    CReplaceList& operator=(const CReplaceList&) = delete;
+    static std::unique_ptr<CReplaceList> CreateObject() { return std::make_unique<CReplaceList>(); }
+
+    // Copies `input` (empty: the list's own file) to `output` with every piece's span replaced. True
+    // when the whole copy was written.
+    virtual bool WriteTranslatedFile(const std::string& input, const std::string& output);
+    // Hooks around the copy; they change nothing here.
+    virtual void FilterCopiedText(std::string& text);
+    // Takes the piece; false (and the piece is dropped) when it has no usable position, its translation
+    // equals its source, or its span already has a translation (a different second translation is
+    // logged as a duplicate; the first one stays).
+    virtual bool AddPiece(std::unique_ptr<CReplacePiece> piece);
+    virtual void EndOutput(std::FILE* output);
+    virtual void BeginOutput(std::FILE* output);
+
+    const std::string& GetFileName() const { return fileName_; }
+    void SetFileName(const std::string& name) { fileName_ = name; }
+    std::size_t GetCount() const { return pieces_.size(); }
+    bool IsEmpty() const { return pieces_.empty(); }
+    // The pieces in file order (first span in the file first).
+    const std::vector<std::unique_ptr<CReplacePiece>>& GetPieces() const;
+
+private:
+    using Position = std::tuple<DWORD, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+    void SortPieces() const;
+
+    std::string fileName_;
+    // Pieces in registration order until sorted; the sort is stable, so among pieces starting at one
+    // point the earlier registration comes first.
+    mutable std::vector<std::unique_ptr<CReplacePiece>> pieces_;
+    mutable bool sorted_ = true;
+    std::map<Position, const CReplacePiece*> byPosition_;
+};
+
+// Copies a source script to a temporary file before it is read (the project's storage object).
+class IScriptCopier {
+public:
+    virtual ~IScriptCopier() = default;
+    // Copies `from` over `to`; false when the copy failed.
+    virtual bool CopyFile(const std::string& from, const std::string& to) = 0;
+};
+
+// The replacement lists of one regeneration run, one per source script.
+class CReplaceListSet : public IReplacementSet {
+public:
+    // `copier` may be null (scripts are read in place); `baseFolder` is the common folder of the
+    // run's sources (empty: the folder of the first script).
+    CReplaceListSet(IScriptCopier* copier, std::string baseFolder);
+    ~CReplaceListSet() override;
+    CReplaceListSet(const CReplaceListSet&) = delete;
+    CReplaceListSet& operator=(const CReplaceListSet&) = delete;
+
+    // Registers a source script, so that it is copied even when none of its texts is translated.
+    void AddFile(const std::string& path);
+    // Registers a translation over the span of `source`; the pieces are copied.
+    bool AddReplacement(const CTextPiece& source, const CTextPiece& translation) override;
+    // Writes the translated copy of every registered script below `outputFolder`. Returns the number
+    // of copies written completely.
+    int WriteFiles(const std::string& outputFolder);
+
+    CReplaceList* FindList(const std::string& path) const;
+    std::size_t GetFileCount() const { return lists_.size(); }
+    const std::string& GetBaseFolder() const { return baseFolder_; }
+
+private:
+    IScriptCopier* copier_;
+    std::string baseFolder_;
+    std::map<std::string, std::unique_ptr<CReplaceList>> lists_; // upper-cased path -> list
+};
+
+// Where the copy of `source` goes: `outputFolder` followed by the part of `source` below
+// `baseFolder`, as a canonical path. Empty when the source does not lie below the base folder or the
+// result would leave the output folder. Folders may be given with or without a trailing separator
+// and in any spelling of the same place (`.`, `..`, doubled separators, symbolic links).
+std::string MakeContainedOutputPath(const std::string& source, const std::string& baseFolder,
+                                    const std::string& outputFolder);
+// True when both name the same existing file, or the same canonical path.
+bool IsSameFile(const std::string& a, const std::string& b);

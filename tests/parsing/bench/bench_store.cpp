@@ -1,0 +1,95 @@
+// Benchmark of a script parse into a resource store, next to the parse-only run of llvm-rc on the same
+// script (preprocessed with cpp -P first), measured in the same run.
+// Usage: bench_store <script.rc>   (make one with bench_genscript)
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "parsing/resourcestore.h"
+#include "tests/support/fakes.h"
+
+extern char** environ;
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Runs a program by its argument vector (no shell), stdout to `outPath` when given; its exit status,
+// or -1 when it could not be started.
+int Run(const std::vector<std::string>& args, const std::string& outPath) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outPath.empty()) posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <script.rc>\n", argv[0]);
+        return 2;
+    }
+    const std::string script = argv[1];
+    struct stat st {};
+    if (stat(script.c_str(), &st) != 0) {
+        std::perror(script.c_str());
+        return 1;
+    }
+    const double megabytes = double(st.st_size) / (1024.0 * 1024.0);
+    CTestApp app; // messages go to a recording sink
+
+    auto start = std::chrono::steady_clock::now();
+    CResourceStore store(0x409, true);
+    const bool complete = store.ParseRCFile(script);
+    const double ours = Seconds(start);
+    int strings = int(store.GetStrings().size()), dialogs = int(store.GetDialogs().size()),
+        menus = int(store.GetMenus().size());
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakMb = double(usage.ru_maxrss) / 1024.0;
+    std::printf("script: %s, %.2f MB\n", script.c_str(), megabytes);
+    std::printf("store parse: %.3f s, %.2f MB/s, %s; %d dialogs, %d menus, %d string entries\n", ours,
+                megabytes / ours, complete ? "complete" : "NOT complete", dialogs, menus, strings);
+    std::printf("peak memory of this process: %.1f MB (%.1f times the script)\n", peakMb, peakMb / megabytes);
+
+    char tmpl[] = "/tmp/bench-store-XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    const std::string folder = tmpl;
+    const std::string pre = folder + "/script.i", res = folder + "/script.res";
+    if (Run({"cpp", "-P", script}, pre) != 0) {
+        std::printf("llvm-rc: skipped (cpp -P failed)\n");
+    } else {
+        start = std::chrono::steady_clock::now();
+        const int rc = Run({"llvm-rc", "-no-preprocess", "-fo", res, pre}, "");
+        const double theirs = Seconds(start);
+        if (rc != 0)
+            std::printf("llvm-rc -no-preprocess: failed to run (status %d)\n", rc);
+        else
+            std::printf("llvm-rc -no-preprocess: %.3f s, %.2f MB/s; store parse / llvm-rc = %.2f\n", theirs,
+                        megabytes / theirs, ours / theirs);
+    }
+    unlink(pre.c_str());
+    unlink(res.c_str());
+    rmdir(folder.c_str());
+    return complete ? 0 : 1;
+}

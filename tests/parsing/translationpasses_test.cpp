@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "model/stringtable.h"
+#include "model/update.h"
+#include "parsing/replacelist.h"
+#include "parsing/resourcestore.h"
+#include "tests/parsing/regen_support.h"
+#include "tests/support/fakes.h"
+
+namespace fs = std::filesystem;
+using namespace regentest;
+
+namespace {
+
+// A string-table entry whose identifier and text lie in `path` (identifier key: the file's key).
+CStringTableString* Entry(const std::string& path, const std::string& id, const std::string& text,
+                          int conditional = 0) {
+    CTextPiece idPiece = Text(id);
+    idPiece.SetFileKey(GetFileKey(path));
+    CTextPiece textPiece = Text(text);
+    textPiece.SetFileKey(GetFileKey(path));
+    return new CStringTableString(conditional, idPiece, textPiece);
+}
+
+CStringTableString* PlacedEntry(const std::string& path, const std::string& id, const std::string& text,
+                                int conditional = 0) {
+    CTextPiece idPiece = Span(path, id);
+    CTextPiece textPiece = Span(path, text);
+    return new CStringTableString(conditional, idPiece, textPiece);
+}
+
+const CStringTableString& EntryAt(const CResourceStore::ResourceList& list, std::size_t i) {
+    auto it = list.begin();
+    std::advance(it, i);
+    return static_cast<const CStringTableString&>(**it);
+}
+
+} // namespace
+
+TEST(TranslationPassesTest, ReplacementsFollowTheOutputSettings) {
+    CTestApp app;
+    CTempDir dir;
+    const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
+    const std::string inc = CopyFixture("regen/regen.h", dir.Path() + "/src/regen.h");
+    CResourceStore store(1033, true);
+    store.RegisterSourceFile(src);
+    store.RegisterSourceFile(inc);
+    auto* hello = PlacedEntry(src, "IDS_HELLO  ", "\"Hello\"");
+    hello->GetText().SetTarget(Text("\"Hallo\""));
+    store.AddResource(hello);
+    auto* bye = PlacedEntry(src, "IDS_BYE  ", "\"Goodbye\"", 1); // a conditional copy
+    bye->GetText().SetTarget(Text("\"Tschüss\""));
+    store.AddResource(bye);
+
+    struct Case {
+        const char* settings;
+        std::size_t hello, bye;
+    } cases[] = {
+        {"000000010", 0, 0}, // every kind off but conditional resources: files only
+        {"001000000", 1, 0}, // string tables without conditional resources
+        {"001000010", 1, 1},
+        {"110111101", 0, 0}, // everything but string tables
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        app.fakeSettings.values["RC Output"] = c.settings;
+        CReplaceListSet set(nullptr, dir.Path() + "/src");
+        store.AddReplacements(set);
+        EXPECT_EQ(set.GetFileCount(), 2u);
+        ASSERT_NE(set.FindList(src), nullptr);
+        EXPECT_EQ(set.FindList(src)->GetCount(), c.hello + c.bye);
+        EXPECT_EQ(set.FindList(inc)->GetCount(), 0u);
+        EXPECT_EQ(set.WriteFiles(dir.Path() + "/out"), 2);
+        std::string out = ReadFileBytes(dir.Path() + "/out/main.rc");
+        EXPECT_EQ(out.find("\"Hallo\"") != std::string::npos, c.hello == 1);
+        EXPECT_EQ(out.find("\"Tschüss\"") != std::string::npos, c.bye == 1);
+        EXPECT_EQ(ReadFileBytes(dir.Path() + "/out/regen.h"), ReadFileBytes(inc));
+    }
+}
+
+TEST(TranslationPassesTest, PairsFilesByNameAndPathTail) {
+    struct Case {
+        std::vector<std::string> mine, theirs;
+        std::vector<std::pair<std::string, std::string>> pairs; // "" as value: the lone pair's 0
+        std::string log;
+    } cases[] = {
+        {{"/s/one.rc"}, {"/t/other.rc"}, {{"/s/one.rc", ""}}, ""},
+        {{"/s/A/res.rc", "/s/B/res.rc"},
+         {"/x/X/A/res.rc", "/x/X/B/res.rc"},
+         {{"/s/A/res.rc", "/x/X/A/res.rc"}, {"/s/B/res.rc", "/x/X/B/res.rc"}},
+         ""},
+        {{"/s/A/res.rc", "/s/B/res.rc"},
+         {"/x/X/res.rc", "/x/Y/res.rc"},
+         {},
+         "Unable to align the file \"/s/A/res.rc, /s/B/res.rc\" with the file \"/x/X/res.rc, /x/Y/res.rc\" "
+         "because of ambiguous paths."},
+        {{"/s/a.rc", "/s/b.rc"}, {"/t/a.rc", "/t/b.rc"}, {{"/s/a.rc", "/t/a.rc"}, {"/s/b.rc", "/t/b.rc"}}, ""},
+        {{"/s/a.rc", "/s/b.rc"}, {"/t/A.RC"}, {{"/s/a.rc", ""}}, ""},
+        {{"/s/a.rc", "/s/b.rc"},
+         {"/t/a.rc", "/t/c.rc"},
+         {{"/s/a.rc", ""}},
+         "The file \"/t/c.rc\" has no corresponding source file. It may need to be renamed in order to match."},
+        // More copies than sources: the source pairs with the copy sharing the longest tail.
+        {{"/s/en/A/x.rc", "/s/en/B/x.rc"},
+         {"/t/de/B/x.rc", "/t/de/A/x.rc", "/t/de/C/x.rc"},
+         {{"/s/en/A/x.rc", "/t/de/A/x.rc"}, {"/s/en/B/x.rc", "/t/de/B/x.rc"}},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mine[0] + " / " + c.theirs[0]);
+        CTestApp app;
+        app.fakeSettings.values["Translating"] = "1";
+        CResourceStore mine(1033, true), theirs(1031, true);
+        for (const auto& p : c.mine) mine.RegisterSourceFile(p);
+        for (const auto& p : c.theirs) theirs.RegisterSourceFile(p);
+        mine.PairFiles(theirs);
+        std::unordered_map<DWORD, DWORD> expected;
+        for (const auto& [a, b] : c.pairs) expected[GetFileKey(a)] = b.empty() ? 0 : GetFileKey(b);
+        EXPECT_EQ(mine.GetFilePairs(), expected);
+        auto log = app.output.Texts(OutputPane::Log);
+        if (c.log.empty())
+            EXPECT_TRUE(log.empty()) << log[0];
+        else
+            EXPECT_EQ(log, std::vector<std::string>{c.log});
+    }
+    // A copy without a source is reported only when reporting is on.
+    CTestApp app;
+    app.fakeSettings.values["Translating"] = "0";
+    CResourceStore mine(1033, true), theirs(1031, true);
+    mine.RegisterSourceFile("/s/a.rc");
+    mine.RegisterSourceFile("/s/b.rc");
+    theirs.RegisterSourceFile("/t/c.rc");
+    theirs.RegisterSourceFile("/t/a.rc");
+    mine.PairFiles(theirs);
+    EXPECT_TRUE(app.output.Texts(OutputPane::Log).empty());
+}
+
+TEST(TranslationPassesTest, AlignTakesTheTranslatedTextsOfMatchingResources) {
+    CTestApp app;
+    app.fakeSettings.values["Translating"] = "1";
+    CResourceStore english(1033, true), german(1031, true);
+    for (const char* f : {"/en/app.rc", "/en/dlg.rc"}) english.RegisterSourceFile(f);
+    for (const char* f : {"/de/app.rc", "/de/dlg.rc"}) german.RegisterSourceFile(f);
+    english.AddResource(Entry("/en/app.rc", "IDS_OPEN", "\"Open\""));
+    english.AddResource(Entry("/en/app.rc", "IDS_ONLY_EN", "\"English only\""));
+    english.AddResource(Entry("/en/dlg.rc", "IDS_OPEN", "\"Open file\""));
+    german.AddResource(Entry("/de/dlg.rc", "IDS_OPEN", "\"Datei öffnen\""));
+    german.AddResource(Entry("/de/app.rc", "IDS_OPEN", "\"Öffnen\""));
+    german.AddResource(Entry("/de/app.rc", "IDS_ONLY_DE", "\"Nur deutsch\""));
+    CUpdateList list;
+    ASSERT_TRUE(english.MatchTranslation(german, list, false));
+    EXPECT_EQ(english.m_targetLcid, 1031u);
+    const auto& strings = english.GetStrings();
+    EXPECT_EQ(EntryAt(strings, 0).GetText().GetTarget().GetText(), "\"Öffnen\"");
+    EXPECT_FALSE(EntryAt(strings, 1).GetText().IsTranslated());
+    EXPECT_EQ(EntryAt(strings, 2).GetText().GetTarget().GetText(), "\"Datei öffnen\"");
+    EXPECT_EQ(list.takenOverCount, 2);
+    // A second translated language is refused and changes nothing.
+    CResourceStore french(1036, true);
+    french.RegisterSourceFile("/fr/app.rc");
+    EXPECT_FALSE(english.MatchTranslation(french, list, false));
+    EXPECT_EQ(list.takenOverCount, 2);
+}
+
+TEST(TranslationPassesTest, UpdateTakesOverTranslationsOfTheSameIdentifier) {
+    CTestApp app;
+    app.fakeSettings.values["Updating"] = "00000100000"; // string tables only
+    CResourceStore old(1033, true), fresh(1033, true);
+    old.RegisterSourceFile("/v1/app.rc");
+    fresh.RegisterSourceFile("/v2/app.rc");
+    auto* a = Entry("/v1/app.rc", "IDS_A", "\"Open\"");
+    a->GetText().SetTarget(Text("\"Öffnen\""));
+    old.AddResource(a);
+    old.m_targetLcid = 1031;
+    fresh.AddResource(Entry("/v2/app.rc", "IDS_A", "\"Open\""));
+    fresh.AddResource(Entry("/v2/app.rc", "IDS_B", "\"Close\""));
+    CUpdate update(nullptr);
+    fresh.UpdateFrom(old, update);
+    EXPECT_EQ(fresh.m_targetLcid, 1031u);
+    EXPECT_EQ(EntryAt(fresh.GetStrings(), 0).GetText().GetTarget().GetText(), "\"Öffnen\"");
+    EXPECT_FALSE(EntryAt(fresh.GetStrings(), 1).GetText().IsTranslated());
+    // With the box off nothing is taken over.
+    app.fakeSettings.values["Updating"] = "00000000000";
+    CResourceStore other(1033, true);
+    other.RegisterSourceFile("/v3/app.rc");
+    other.AddResource(Entry("/v3/app.rc", "IDS_A", "\"Open\""));
+    other.UpdateFrom(old, update);
+    EXPECT_FALSE(EntryAt(other.GetStrings(), 0).GetText().IsTranslated());
+}
+
+TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
+    struct Memory : ILeverageMemory {
+        bool Leverage(CCodePageString& text, int) override {
+            if (text.GetText() != "\"Open\"") return false;
+            text.SetText("\"Ouvrir\"");
+            return true;
+        }
+        bool LeverageSize(std::string&, std::string&) override { return false; }
+        LCID GetTargetLcid() const override { return 1036; }
+        void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override { ++units; }
+        int units = 0;
+    } memory;
+    struct Pseudo : IPseudoTranslator {
+        int GetIdNumber(const std::string&) override { return 1; }
+        void Translate(CCodePageString& text) override { text.SetText("[" + text.GetText() + "]"); }
+    } pseudo;
+    CTestApp app;
+    CResourceStore store(1033, true);
+    store.RegisterSourceFile("/s/app.rc");
+    store.AddResource(Entry("/s/app.rc", "IDS_A", "\"Open\""));
+    store.AddResource(Entry("/s/app.rc", "IDS_B", "\"Close\"", 1));
+
+    store.Leverage(memory, 1031); // wrong source language: refused with a message box
+    ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
+    EXPECT_EQ(app.fakePrompts.shown[0], "The leverage memory does not use the same codepage as the source language.");
+    store.Leverage(memory, 1033);
+    EXPECT_EQ(store.m_targetLcid, 1036u);
+    EXPECT_EQ(EntryAt(store.GetStrings(), 0).GetText().GetTarget().GetText(), "\"Ouvrir\"");
+
+    store.BuildLeverageMemory(memory);
+    EXPECT_EQ(memory.units, 1); // translated texts only (the memory is no glossary)
+
+    app.fakeSettings.values["PseudoTranslating"] = "0001000"; // string tables, no conditional ones
+    CResourceStore fresh(1033, true);
+    fresh.RegisterSourceFile("/s/app.rc");
+    fresh.AddResource(Entry("/s/app.rc", "IDS_A", "\"Open\""));
+    fresh.AddResource(Entry("/s/app.rc", "IDS_B", "\"Close\"", 1));
+    fresh.PseudoTranslate(pseudo);
+    EXPECT_EQ(fresh.m_targetLcid, 1033u); // no target language: the source language
+    EXPECT_TRUE(EntryAt(fresh.GetStrings(), 0).GetText().IsTranslated());
+    EXPECT_FALSE(EntryAt(fresh.GetConditional(), 0).GetText().IsTranslated());
+}
+
+#ifdef TRAMVIK_CORPUS_DIR
+TEST(TranslationPassesTest, AlignOfTheGermanCorpusScriptTakesItsTextsOver) {
+    const std::string english = std::string(TRAMVIK_CORPUS_DIR) + "/notepad4/src/Notepad4.rc";
+    const std::string german = std::string(TRAMVIK_CORPUS_DIR) + "/notepad4/locale/de/Notepad4.rc";
+    if (!fs::exists(english) || !fs::exists(german)) GTEST_SKIP() << "corpus not found";
+    CTestApp app;
+    CResourceStore en(1033, true), de(1031, true);
+    if (!en.ParseRCFile(english) || !de.ParseRCFile(german) || en.GetStrings().empty())
+        GTEST_SKIP() << "scripts cannot be read into resources in this build";
+    CUpdateList list;
+    ASSERT_TRUE(en.MatchTranslation(de, list, false));
+    std::map<std::string, std::string> germanTexts;
+    for (CResourceObject* r : de.GetStrings())
+        germanTexts[r->GetIdentifier().GetSymbolOrText()] =
+            static_cast<CStringTableString*>(r)->GetText().GetSource().GetText();
+    int matched = 0;
+    for (CResourceObject* r : en.GetStrings()) {
+        auto* entry = static_cast<CStringTableString*>(r);
+        auto found = germanTexts.find(r->GetIdentifier().GetSymbolOrText());
+        if (found == germanTexts.end()) continue;
+        ++matched;
+        EXPECT_EQ(entry->GetText().GetTarget().GetText(), found->second) << r->GetIdText();
+    }
+    EXPECT_GT(matched, 50);
+    EXPECT_GE(list.takenOverCount, matched);
+}
+#endif

@@ -99,7 +99,17 @@ void ShowMessage(const std::string& text) {
 
 // --- CReplacePiece ---
 
-std::string CReplacePiece::GetReplacementText(const std::string&) const { return translation_.GetText(); }
+std::string CReplacePiece::GetReplacementText(const std::string& oldText) const {
+    // A span wider than its piece's own text holds several values (a control's "x, y, w, h"); its
+    // replacement is the values joined without blanks. When that is all that differs, the old text
+    // stays as it was written, so untranslated coordinates keep their bytes.
+    const std::string& replacement = translation_.GetText();
+    if (oldText.empty() || oldText == GetText()) return replacement;
+    std::string compact;
+    for (char c : oldText)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact.push_back(c);
+    return compact == replacement ? oldText : replacement;
+}
 
 // --- CReplaceList ---
 

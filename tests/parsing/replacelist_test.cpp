@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "model/coordinates.h"
 #include "model/textpiece.h"
 #include "parsing/replacelist.h"
 #include "tests/parsing/regen_support.h"
@@ -315,4 +316,39 @@ TEST(ReplaceListTest, TranslatedScriptCompilesAndShowsExactlyTheTargets) {
     // Texts not translated are there as in the source.
     EXPECT_NE(decompiled.find("\"OK\""), std::string::npos);
     EXPECT_NE(decompiled.find("\"&Open...\""), std::string::npos);
+}
+
+TEST(ReplaceListTest, TranslatedCoordinatesReplaceTheWholeSet) {
+    CTestApp app;
+    CTempDir dir;
+    const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
+    const std::string original = ReadFileBytes(src);
+    // "0, 0, 186, 95" of the dialog: values at offsets +0, +3, +6, +11.
+    const CTextPiece all = Span(src, "0, 0, 186, 95");
+    const int line = static_cast<int>(all.GetStartLine()), s = static_cast<int>(all.GetStartOffset());
+    auto coords = [&] {
+        return CTransCoord(At(src, line, s, line, s + 1, "0"), At(src, line, s + 3, line, s + 4, "0"),
+                           At(src, line, s + 6, line, s + 9, "186"), At(src, line, s + 11, line, s + 13, "95"));
+    };
+    // Untranslated coordinates register their span, but the copy keeps the blanks of the source.
+    {
+        CTransCoord c = coords();
+        CReplaceListSet set(nullptr, dir.Path() + "/src");
+        set.AddFile(src);
+        c.AddReplacement(set);
+        EXPECT_EQ(set.WriteFiles(dir.Path() + "/out1"), 1);
+        EXPECT_EQ(ReadFileBytes(dir.Path() + "/out1/main.rc"), original);
+    }
+    // Translated ones replace the whole "x, y, w, h" text.
+    {
+        CTransCoord c = coords();
+        c.SetTranslated(CCoordinates(Text("4"), Text(" 2"), Text("2 10"), Text("")));
+        CReplaceListSet set(nullptr, dir.Path() + "/src");
+        set.AddFile(src);
+        EXPECT_TRUE(c.AddReplacement(set));
+        EXPECT_EQ(set.WriteFiles(dir.Path() + "/out2"), 1);
+        std::string expected = original;
+        expected.replace(expected.find("0, 0, 186, 95"), 13, "4,2,210,95");
+        EXPECT_EQ(ReadFileBytes(dir.Path() + "/out2/main.rc"), expected);
+    }
 }

@@ -1,0 +1,450 @@
+// The import of binary modules through the parser plug-in (created through the COM layer from a
+// temporary registry), and the Binary Parser Report.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "model/accel.h"
+#include "model/dialogresource.h"
+#include "model/dlginit.h"
+#include "model/graphicresource.h"
+#include "model/menu.h"
+#include "model/stringtable.h"
+#include "model/userresource.h"
+#include "model/versioninfo.h"
+#include "parsing/binarybridge.h"
+#include "platform/com/com.h"
+#include "platform/registry/registry.h"
+#include "plugin/records/iparse.h"
+#include "tests/support/fakes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string BuildDir()
+{
+    const char* build = std::getenv("TRAMVIK_BUILD");
+    return build ? build : ".";
+}
+
+std::string FindTool(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0)
+            return folder + "/" + name;
+    return {};
+}
+
+// Runs a program with an argument vector (no shell); its output goes to `output` when given.
+bool RunTool(const std::vector<std::string>& argv, std::string* output = nullptr, const std::string& outFile = {})
+{
+    const std::string log = outFile.empty() ? (fs::temp_directory_path() / ("binary-run-" + std::to_string(getpid()))).string()
+                                            : outFile;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        FILE* out = std::freopen(log.c_str(), "w", stdout);
+        if (!outFile.empty())
+            std::freopen("/dev/null", "w", stderr);
+        else
+            dup2(fileno(out), 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (output)
+        *output = ReadFileBytes(log);
+    if (outFile.empty())
+        fs::remove(log);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Replaces same-length placeholders in the UTF-16 names of a .res file.
+void PatchUtf16(std::string& bytes, const std::string& from, const std::string& to)
+{
+    auto wide = [](const std::string& s) {
+        std::string w;
+        for (char c : s) {
+            w.push_back(c);
+            w.push_back('\0');
+        }
+        return w;
+    };
+    const std::string a = wide(from), b = wide(to);
+    for (std::size_t pos = bytes.find(a); pos != std::string::npos; pos = bytes.find(a, pos + b.size()))
+        bytes.replace(pos, a.size(), b);
+}
+
+// Compiles a fixture script into a DLL; empty when the tools are missing.
+std::string BuildModule(const std::string& script, const std::string& folder, const std::string& moduleName,
+                        const std::vector<std::pair<std::string, std::string>>& patches = {})
+{
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    const std::string gcc = FindTool("x86_64-w64-mingw32-gcc");
+    if (windres.empty() || gcc.empty())
+        return {};
+    const std::string source = FixturePath(script);
+    const std::string res = folder + "/" + moduleName + ".res";
+    const std::string object = folder + "/" + moduleName + ".o";
+    const std::string module = folder + "/" + moduleName;
+    std::string log;
+    EXPECT_TRUE(RunTool({windres, "-I", fs::path(source).parent_path().string(), source, "-O", "res", "-o", res}, &log))
+        << log;
+    std::string bytes = ReadFileBytes(res);
+    for (const auto& [from, to] : patches)
+        PatchUtf16(bytes, from, to);
+    WriteFileBytes(res, bytes);
+    EXPECT_TRUE(RunTool({windres, "-i", res, "-o", object}, &log)) << log;
+    EXPECT_TRUE(RunTool({gcc, "-shared", "-nostdlib", "-Wl,--entry=0", "-o", module, object}, &log)) << log;
+    return fs::exists(module) ? module : std::string();
+}
+
+// Every test runs with a registry of its own in which the plug-in is registered.
+class BinaryBridgeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_registry = new CTempDir;
+        const char* old = std::getenv("TRAMVIK_CONFIG_HOME");
+        s_oldConfig = old ? old : "";
+        s_hadConfig = old != nullptr;
+        setenv("TRAMVIK_CONFIG_HOME", s_registry->Path().c_str(), 1);
+        CRegistry::Instance().Reload();
+        s_registered = RunTool({BuildDir() + "/tramvik-regsvr", "/s", BuildDir() + "/" + kParserPluginFileName});
+        CRegistry::Instance().Reload();
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_hadConfig)
+            setenv("TRAMVIK_CONFIG_HOME", s_oldConfig.c_str(), 1);
+        else
+            unsetenv("TRAMVIK_CONFIG_HOME");
+        CRegistry::Instance().Reload();
+        delete s_registry;
+        s_registry = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_registered) << "the plug-in could not be registered";
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        app.fakeSettings.values["Binary Parser"] = "00Report.htm|";
+    }
+    void TearDown() override { CoUninitialize(); }
+
+    std::string Module(const std::string& script, const std::string& name,
+                       const std::vector<std::pair<std::string, std::string>>& patches = {})
+    {
+        std::string module = BuildModule(script, dir.Path(), name, patches);
+        if (module.empty())
+            ADD_FAILURE() << "mingw tools are missing";
+        return module;
+    }
+
+    CTestApp app;
+    CTempDir dir;
+    static CTempDir* s_registry;
+    static std::string s_oldConfig;
+    static bool s_hadConfig;
+    static bool s_registered;
+};
+CTempDir* BinaryBridgeTest::s_registry = nullptr;
+std::string BinaryBridgeTest::s_oldConfig;
+bool BinaryBridgeTest::s_hadConfig = false;
+bool BinaryBridgeTest::s_registered = false;
+
+std::string Hex(const std::vector<BYTE>& bytes)
+{
+    std::string text;
+    char buffer[4];
+    for (BYTE b : bytes) {
+        std::snprintf(buffer, sizeof buffer, "%02x", b);
+        text += buffer;
+    }
+    return text;
+}
+
+std::string Coords(const CCoordinates& c)
+{
+    return c.GetX().GetText() + "," + c.GetY().GetText() + "," + c.GetWidth().GetText() + "," +
+           c.GetHeight().GetText();
+}
+
+void DumpMenuPart(std::ostream& out, const CMenuPart& part, int depth)
+{
+    out << std::string(std::size_t(depth) * 2, ' ') << (part.isPopup ? "POPUP " : "ITEM ") << part.text.GetText();
+    if (!part.isPopup)
+        out << " id=" << static_cast<const CMenuItem&>(part).IdPiece.GetText();
+    out << " [" << part.MenuType << " " << part.MenuState << " " << part.MenuId << " " << part.MenuOption << " "
+        << part.MenuHelpId << "]\n";
+    if (part.isPopup)
+        for (const auto& child : static_cast<const CMenuPopup&>(part).Children)
+            DumpMenuPart(out, *child, depth + 1);
+}
+
+// A readable dump of every resource of a store, in iteration order.
+std::string DumpStore(CResourceStore& store)
+{
+    std::ostringstream out;
+    store.BeginIteration(RK_ALL);
+    while (CResourceObject* r = store.GetNextResource()) {
+        out << r->GetClassName() << " " << r->GetIdentifier().GetText() << " type=" << r->binaryType.displayName
+            << "/" << r->binaryType.name << "/" << r->binaryType.isNumeric << "/" << r->binaryType.numericId << "/"
+            << r->binaryType.typeCode << " name=" << r->binaryItem.displayName << "/" << r->binaryItem.name << "/"
+            << r->binaryItem.isNumeric << "/" << r->binaryItem.numericId << " module="
+            << fs::path(r->binaryItem.thirdName).filename().string() << " lang=" << std::hex << r->binaryWord
+            << std::dec << " script=" << r->IsFromScript() << " piecelang=" << r->GetIdentifier().GetLanguage()
+            << "\n";
+        if (auto* d = dynamic_cast<CDialogResource*>(r)) {
+            const CBinaryDialogHeader& h = d->header;
+            out << "  caption=" << d->GetCaption().GetText() << " locked=" << d->GetCaption().IsLocked()
+                << " font=" << d->GetFontName().GetText() << "," << d->GetFontSize().GetText()
+                << " at=" << Coords(d->GetCoordinates()) << "\n  style=" << d->GetStyle().GetText()
+                << "\n  exstyle=" << d->GetExStyle().GetText() << "\n  header=" << h.menuName << "|" << h.className
+                << "|" << h.faceName << "|" << h.templateVersion << "|" << h.signature << "|" << h.helpId << "|"
+                << h.menuId << "|" << h.classId << "|" << h.pointSize << "|" << h.weight << "|" << h.italic << "|"
+                << h.charset << "|" << std::hex << h.style << "|" << h.exStyle << std::dec << "|" << h.menuIsNumeric
+                << "|" << h.classIsNumeric << "|" << h.controlCount << "\n";
+            for (const auto& item : d->GetItems()) {
+                const CBinaryControlRecord& c = item->binaryRecord;
+                out << "  " << item->GetKeyword().GetText() << " " << item->GetIdentifier().GetText()
+                    << " class=" << item->GetClass().GetText() << " text=" << item->GetText().GetText()
+                    << " locked=" << item->GetText().IsLocked() << " at=" << Coords(item->GetCoordinates())
+                    << "\n    style=" << item->GetStyle().GetText() << "\n    exstyle=" << item->GetExStyle().GetText()
+                    << "\n    record=" << c.className << "|" << c.title << "|" << c.id << "|" << c.helpId << "|"
+                    << c.idHigh << "|" << c.doubledClassMarker << "|" << c.classId << "|" << c.titleId << "|"
+                    << c.creationDataLength << "|" << std::hex << c.style << "|" << c.exStyle << std::dec << "|"
+                    << c.classIsNumeric << "|" << c.titleIsNumeric << "|" << Hex(item->creationData) << "\n";
+            }
+        } else if (auto* m = dynamic_cast<CMenuResource*>(r)) {
+            out << "  template=" << m->TemplateVersion << "," << m->TemplateHelpId << "," << m->TemplateOffset << "\n";
+            for (const auto& child : m->GetRootPopup()->Children)
+                DumpMenuPart(out, *child, 1);
+        } else if (auto* s = dynamic_cast<CStringTableString*>(r)) {
+            out << "  " << s->GetText().GetText() << " block=" << s->binaryRecord.blockId << ","
+                << s->binaryRecord.blockWord << "," << s->binaryRecord.index << "\n";
+        } else if (auto* a = dynamic_cast<CAccelResource*>(r)) {
+            for (const auto& e : a->Entries) {
+                const auto [key, flags] = e->GetSourceKey();
+                out << "  " << e->IdPiece.GetText() << " " << e->KeyPiece.GetText() << " " << e->FlagsPiece.GetText()
+                    << " (" << key << "," << flags << ")\n";
+            }
+        } else if (auto* di = dynamic_cast<CDlgInitResource*>(r)) {
+            for (const auto& e : di->Entries)
+                out << "  " << e->ControlId.GetText() << " msg=" << e->Message << " len=" << e->LengthPiece.GetText()
+                    << " text=" << e->SourceText << " bytes=" << e->SourceDataLength
+                    << " data=" << (e->SourceData ? Hex(*e->SourceData) : "-") << "\n";
+        } else if (auto* u = dynamic_cast<CUserResource*>(r)) {
+            out << "  type=" << u->TypeName.GetText() << " data=" << (u->SourceData ? Hex(*u->SourceData) : "-")
+                << "\n";
+        } else if (auto* v = dynamic_cast<CVersionInfoResource*>(r)) {
+            out << "  fixed=";
+            for (DWORD value : v->FixedInfo)
+                out << std::hex << value << std::dec << " ";
+            out << "\n";
+            for (const auto& t : v->Translations)
+                out << "  translation " << t->piece.GetText() << "\n";
+            for (const auto& [key, block] : v->Blocks) {
+                out << "  block " << key << " " << block->KeyPiece.GetText() << "\n";
+                for (int i = 0; i < int(block->Values.size()); ++i)
+                    if (block->IsFilled(i))
+                        out << "    " << block->Names[std::size_t(i)].GetText() << " = "
+                            << block->Values[std::size_t(i)]->piece.GetText() << "\n";
+            }
+        } else if (auto* g = dynamic_cast<CGraphicResource*>(r)) {
+            out << "  image=" << (g->GetSourceImage() ? g->GetSourceImage()->GetDataSize() : 0) << " bytes\n";
+            const CGroupImageRecord* group = nullptr;
+            if (auto* icon = dynamic_cast<CIconResource*>(g))
+                group = &icon->groupRecord;
+            if (auto* cursor = dynamic_cast<CCursorResource*>(g))
+                group = &cursor->groupRecord;
+            if (group)
+                out << "  group=" << group->groupName << " images=" << group->imageCount << " first=" << group->imageName
+                    << "\n";
+        }
+    }
+    return out.str();
+}
+
+// The golden file of a test; written when TRAMVIK_UPDATE_GOLDEN is set.
+void ExpectGolden(const std::string& actual, const std::string& name)
+{
+    const std::string path = FixturePath("binary/" + name);
+    if (std::getenv("TRAMVIK_UPDATE_GOLDEN"))
+        WriteFileBytes(path, actual);
+    EXPECT_EQ(actual, ReadFileBytes(path)) << "golden file " << path;
+}
+
+} // namespace
+
+TEST(BinaryStyleNames, DialogAndControlStyles)
+{
+    EXPECT_EQ(CBinaryBridge::GetStyleNames(0x80C80080, 0),
+              "WS_POPUP|WS_CAPTION|WS_BORDER|WS_DLGFRAME|WS_SYSMENU|WS_TILED|WS_POPUPWINDOW|DS_MODALFRAME");
+    EXPECT_EQ(CBinaryBridge::GetStyleNames(0, 0), "WS_OVERLAPPED|WS_TILED");
+    EXPECT_EQ(CBinaryBridge::GetStyleNames(0, 0x81), "ES_LEFT");
+    EXPECT_EQ(CBinaryBridge::GetStyleNames(0x50010003, 0x80), "BS_TEXT|BS_AUTOCHECKBOX");
+    EXPECT_EQ(CBinaryBridge::GetStyleNames(0x50000007, 0x80), "BS_TEXT|BS_GROUPBOX");
+    EXPECT_EQ(CBinaryBridge::GetStyleNames(0x50000003, 0x82), "SS_ICON");
+    EXPECT_EQ(CBinaryBridge::GetStyleNames(0x12, 0x99), "");
+    EXPECT_EQ(CBinaryBridge::GetExStyleNames(0), "WS_EX_LEFT|WS_EX_LTRREADING|WS_EX_RIGHTSCROLLBAR");
+    EXPECT_EQ(CBinaryBridge::GetClassKeyword(0x80, 0x3), "PUSHBUTTON");
+    EXPECT_EQ(CBinaryBridge::GetClassKeyword(0x80, 0x7), "GROUPBOX");
+    EXPECT_EQ(CBinaryBridge::GetClassKeyword(0x85, 0), "COMBOBOX");
+    EXPECT_EQ(CBinaryBridge::GetClassKeyword(0x99, 0), "CONTROL");
+}
+
+TEST_F(BinaryBridgeTest, ImportGivesTheGoldenStoreAndKeepsEveryLanguage)
+{
+    const std::string module = Module("plugin/sample.rc", "sample.dll");
+    ASSERT_FALSE(module.empty());
+    CBinaryBridge bridge;
+    std::unique_ptr<CResourceStore> store = bridge.ImportFiles({module}, 1033, 1033, 0);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(bridge.GetRemovedFiles().empty());
+    ExpectGolden(DumpStore(*store), "sample_store.txt");
+    // The dialog exists in three languages, and all three stay.
+    int about = 0;
+    for (CResourceObject* d : store->GetDialogs())
+        about += d->binaryItem.numericId == 100;
+    EXPECT_EQ(about, 3);
+    EXPECT_TRUE(app.fakePrompts.shown.empty());
+    // Modules with several languages are reported, not dropped.
+    const auto log = app.output.Texts(OutputPane::Log);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Binary Parser: Files found containing multiple languages."),
+              log.end());
+    EXPECT_EQ(std::find(log.begin(), log.end(),
+                        "Binary Parser: Some files were removed from project due to issues relating to them."),
+              log.end());
+}
+
+TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave)
+{
+    const std::string module = Module("plugin/sample.rc", "sample.dll");
+    ASSERT_FALSE(module.empty());
+    {
+        CBinaryBridge bridge;
+        auto store = bridge.ImportFiles({module}, 0x0407, 0x0407, 2);
+        ASSERT_TRUE(store);
+        EXPECT_NE(bridge.GetParseSettingsText().find("Match language exactly when parsing<BR>"), std::string::npos);
+        for (CResourceObject* d : store->GetDialogs())
+            EXPECT_EQ(d->binaryWord, 0x0407u);
+        EXPECT_EQ(store->GetDialogs().size(), 1u);
+    }
+    {
+        // Nothing in French: the module leaves the import.
+        CBinaryBridge bridge;
+        auto store = bridge.ImportFiles({module}, 0x040C, 0x040C, 2);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->CountResources(RK_ALL), 0);
+        ASSERT_EQ(bridge.GetRemovedFiles().size(), 1u);
+    }
+    {
+        // A file that is not a module at all.
+        const std::string text = dir.File("notes.dll");
+        WriteFileBytes(text, "not a module");
+        CBinaryBridge bridge;
+        auto store = bridge.ImportFiles({text, module}, 0x0409, 0x0409, 1);
+        ASSERT_TRUE(store);
+        std::string upper = text;
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(bridge.GetRemovedFiles().count(upper), 1u);
+        EXPECT_GT(store->GetDialogs().size(), 0u);
+        EXPECT_NE(bridge.GetParseSettingsText().find("Ignore sub-language when parsing<BR>"), std::string::npos);
+    }
+}
+
+TEST_F(BinaryBridgeTest, IconGroupRebuildsTheFileThatWrestoolExtracts)
+{
+    const std::string wrestool = FindTool("wrestool");
+    if (wrestool.empty())
+        GTEST_SKIP() << "wrestool is not installed";
+    const std::string module = Module("plugin/sample.rc", "sample.dll");
+    ASSERT_FALSE(module.empty());
+    CBinaryBridge bridge;
+    auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GetIcons().size(), 1u);
+    ASSERT_EQ(store->GetCursors().size(), 1u);
+    const std::string extracted = dir.File("extracted.ico");
+    ASSERT_TRUE(RunTool({wrestool, "-x", "--type=14", module}, nullptr, extracted));
+    auto* icon = static_cast<CGraphicResource*>(store->GetIcons().front());
+    ASSERT_TRUE(icon->GetSourceImage());
+    const std::string mine(reinterpret_cast<const char*>(icon->GetSourceImage()->GetData()),
+                           icon->GetSourceImage()->GetDataSize());
+    // wrestool pads its output with zero bytes behind the last image; everything the icon directory
+    // describes must be equal.
+    std::string theirs = ReadFileBytes(extracted);
+    ASSERT_GE(theirs.size(), mine.size());
+    EXPECT_EQ(theirs.find_first_not_of('\0', mine.size()), std::string::npos);
+    theirs.resize(mine.size());
+    EXPECT_EQ(mine, theirs);
+    EXPECT_EQ(mine, ReadFileBytes(FixturePath("plugin/sample.ico")));
+}
+
+TEST_F(BinaryBridgeTest, ReportPagesOfATwoLanguageModuleEscapeEveryName)
+{
+    const std::string module = Module("binary/twolang.rc", "two&lang.dll", {{"AQBWRC", "A<B>&C"}, {"TQYW", "T<Y>"}});
+    ASSERT_FALSE(module.empty());
+    const std::string reportDir = dir.File("report");
+    app.fakeSettings.values["Binary Parser"] = "11Report|" + reportDir;
+    CBinaryBridge bridge;
+    auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(bridge.GetRemovedFiles().empty());
+    EXPECT_EQ(store->GetDialogs().size(), 2u);
+    ASSERT_EQ(store->GetUserResources().count("\"T<Y>\""), 1u);
+
+    auto normalise = [&](std::string text) {
+        const std::string open = "<SPAN class=Date>";
+        for (std::size_t pos = text.find(open); pos != std::string::npos; pos = text.find(open, pos + 1)) {
+            const std::size_t end = text.find("</SPAN>", pos);
+            if (end != std::string::npos)
+                text.replace(pos + open.size(), end - pos - open.size(), "DATE");
+        }
+        std::string folder = dir.Path();
+        for (std::size_t pos = text.find(folder); pos != std::string::npos; pos = text.find(folder))
+            text.replace(pos, folder.size(), "TMP");
+        return text;
+    };
+    ASSERT_TRUE(fs::exists(reportDir + "/Report.htm"));
+    ASSERT_TRUE(fs::exists(reportDir + "/SubReports/Tramvik.css"));
+    const std::string page = reportDir + "/SubReports/two&lang_dll000000.htm";
+    ASSERT_TRUE(fs::exists(page));
+    const std::string index = normalise(ReadFileBytes(reportDir + "/Report.htm"));
+    const std::string modulePage = normalise(ReadFileBytes(page));
+    ExpectGolden(index, "twolang_index.htm");
+    ExpectGolden(modulePage, "twolang_page.htm");
+    // No raw markup character of a name reaches the pages.
+    for (const std::string& text : {index, modulePage}) {
+        EXPECT_EQ(text.find("A<B>"), std::string::npos);
+        EXPECT_EQ(text.find("T<Y>"), std::string::npos);
+        EXPECT_EQ(text.find("two&lang"), std::string::npos);
+    }
+    EXPECT_NE(modulePage.find("&quot;A&lt;B&gt;&amp;C&quot;"), std::string::npos);
+    const auto log = app.output.Texts(OutputPane::Log);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Binary Parser: Please see report at:  " + reportDir + "/Report.htm");
+}
+
+TEST_F(BinaryBridgeTest, EmptyModuleListGivesAnEmptyStore)
+{
+    CBinaryBridge bridge;
+    auto store = bridge.ImportFiles({}, 1033, 1033, 0);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->CountResources(RK_ALL), 0);
+    EXPECT_TRUE(app.fakePrompts.shown.empty());
+}

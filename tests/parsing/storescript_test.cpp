@@ -2,8 +2,13 @@
 // and the merge of two scripts that include one file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <regex>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
 
 #include "model/accel.h"
 #include "model/dialogitem.h"
@@ -14,7 +19,10 @@
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/resourcestore.h"
+#include "tests/parsing/lexdump.h"
 #include "tests/support/fakes.h"
+
+extern char** environ;
 
 namespace {
 
@@ -122,4 +130,85 @@ TEST(StoreScripts, SharedIncludeReadTwiceGoesToDuplicates) {
     EXPECT_EQ(store.GetDuplicates().size(), 1u);
     EXPECT_EQ(store.DropFilesWithoutResources({}), 2); // the two scripts hold only the include
     EXPECT_EQ(store.GetFileNames().size(), 1u);
+}
+
+namespace {
+
+// Runs a program by its argument vector (no shell) with a time bound; true on exit status 0.
+bool RunTool(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::vector<std::string> full = {"timeout", "60"};
+    full.insert(full.end(), args.begin(), args.end());
+    for (const std::string& a : full) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return rc == 0 && waitpid(pid, &status, 0) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct CKindCounts {
+    int dialogs = 0, menus = 0, strings = 0, versions = 0;
+    bool operator==(const CKindCounts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const CKindCounts& c) {
+    return os << c.dialogs << " dialogs, " << c.menus << " menus, " << c.strings << " strings, " << c.versions
+              << " version resources";
+}
+
+// Counts what windres writes back of a compiled script.
+CKindCounts CountDecompiled(const std::string& text) {
+    CKindCounts c;
+    std::istringstream in(text);
+    std::string line;
+    const std::regex dialog(R"(^\S+ DIALOG(EX)?\b.*)"), menu(R"(^\S+ MENU(EX)?\b.*)"),
+        version(R"(^\S+ VERSIONINFO\b.*)"), entry(R"(^\s+-?\d+, .*)");
+    bool inStrings = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("STRINGTABLE", 0) == 0) inStrings = true;
+        else if (line.rfind("END", 0) == 0) inStrings = false;
+        if (std::regex_match(line, dialog)) ++c.dialogs;
+        else if (std::regex_match(line, menu)) ++c.menus;
+        else if (std::regex_match(line, version)) ++c.versions;
+        else if (inStrings && std::regex_match(line, entry)) ++c.strings;
+    }
+    return c;
+}
+
+} // namespace
+
+// The kinds a script holds, as this parse sees them and as windres compiles them, for every script that
+// windres compiles (the fixture, and the public scripts of the corpus where their files are present).
+TEST(StoreScripts, CountsAgreeWithTheResourceCompiler) {
+    if (!kHaveParser) GTEST_SKIP() << "the script parser is not part of this build";
+    std::vector<std::string> scripts = {FixturePath("store/counts.rc")};
+    const std::string corpus = CorpusFolder();
+    if (!corpus.empty())
+        for (const auto& e : std::filesystem::recursive_directory_iterator(corpus))
+            if (e.path().extension() == ".rc") scripts.push_back(e.path().string());
+    CTempDir dir;
+    int compared = 0;
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        const std::string res = dir.File("out.res"), rc = dir.File("out.rc");
+        const std::string folder = std::filesystem::path(script).parent_path().string();
+        if (!RunTool({"x86_64-w64-mingw32-windres", "-I" + folder, "-i", script, "-O", "res", "-o", res}) ||
+            !RunTool({"x86_64-w64-mingw32-windres", "-i", res, "-O", "rc", "-o", rc}))
+            continue; // does not compile here (missing files or tools)
+        CTestApp app;
+        CResourceStore store(0x409, false);
+        store.ParseRCFile(script);
+        CKindCounts ours{int(store.GetDialogs().size()), int(store.GetMenus().size()),
+                         int(store.GetStrings().size()), int(store.GetVersionInfos().size())};
+        EXPECT_EQ(ours, CountDecompiled(ReadText(rc)));
+        ++compared;
+    }
+    if (compared == 0) GTEST_SKIP() << "windres compiled none of the scripts";
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "model/logging.h"
+#include "model/pathfuncs.h"
 #include "parsing/exprevaluator.h"
-#include "parsing/storepaths.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "platform/core/resstrings.h"
@@ -288,7 +288,7 @@ std::string CResourceStore::GetCommonSourceFolder() {
         const std::string image = GetImageFilePath(*r);
         if (!image.empty()) add(image);
     }
-    return storepaths::CommonFolder(names);
+    return GetCommonFolder(names);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -11,12 +11,12 @@
 #include "model/graphic.h"
 #include "model/graphicresource.h"
 #include "model/logging.h"
+#include "model/pathfuncs.h"
 #include "parsing/parseexceptions.h"
 #include "parsing/rcfile.h"
 #include "parsing/rctokenlist.h"
 #include "parsing/resourcestore.h"
 #include "parsing/storepasses.h"
-#include "parsing/storepaths.h"
 #include "platform/core/resstrings.h"
 
 #include "model/menu.h"
@@ -131,13 +131,13 @@ CImageNameResult ResolveImageFileName(const std::string& statementLine, const st
     }
     std::replace(name.begin(), name.end(), '\\', '/');
     result.name = name;
-    std::string folder = storepaths::FolderWithSlash(scriptPath);
+    std::string folder = GetFolderWithSlash(scriptPath);
     std::replace(folder.begin(), folder.end(), '\\', '/');
     std::string found;
     const bool hasDrive = name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
     if (hasDrive || (!name.empty() && name[0] == '/')) {
         found = FindFileIgnoringCase(name);
-    } else if (storepaths::FileNamePart(name) != name) {
+    } else if (GetFileNamePart(name) != name) {
         found = FindFileIgnoringCase(folder + name);
     } else {
         // A bare name lies beside the script, as the resource compiler finds it; then along the

@@ -448,3 +448,22 @@ TEST_F(BinaryBridgeTest, EmptyModuleListGivesAnEmptyStore)
     EXPECT_EQ(store->CountResources(RK_ALL), 0);
     EXPECT_TRUE(app.fakePrompts.shown.empty());
 }
+
+TEST_F(BinaryBridgeTest, OneBadResourceLeavesTheRestOfItsModule)
+{
+    const std::string module = Module("binary/badbitmap.rc", "bad.dll");
+    ASSERT_FALSE(module.empty());
+    CBinaryBridge bridge;
+    auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(bridge.GetRemovedFiles().empty());
+    ASSERT_EQ(store->GetDialogs().size(), 1u);
+    EXPECT_EQ(static_cast<CDialogResource*>(store->GetDialogs().front())->GetCaption().GetText(), "\"Kept\"");
+    EXPECT_TRUE(store->GetBitmaps().empty());
+    const auto errors = app.output.Texts(OutputPane::ParseErrors);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("could not be read and is left out"), std::string::npos) << errors.front();
+    const auto log = app.output.Texts(OutputPane::Log);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Binary Parser: Files found containing invalid resources."),
+              log.end());
+}

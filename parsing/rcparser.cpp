@@ -224,6 +224,14 @@ void CRCParser::PostProgress(int length) {
 }
 
 CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int length, CRCElement* lookahead) {
+    // The error token of a recovered syntax error comes without an element.
+    for (int i = 0; i < length; ++i) {
+        if (!rhs[i]) {
+            rhs[i] = NewElement();
+            rhs[i]->token = RCT_ERROR;
+            rhs[i]->input = inputs_.back();
+        }
+    }
     rhs_ = rhs;
     length_ = length;
     lookahead_ = lookahead;

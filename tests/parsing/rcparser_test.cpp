@@ -328,3 +328,41 @@ TEST(RCParser, FixturesAndCorpusParseToTheEnd) {
     if (corpus.empty())
         GTEST_SKIP() << "corpus not found; only the fixtures were parsed";
 }
+
+TEST(RCParser, RecoversFromAMalformedInclude) {
+    CTestApp app;
+    CTempDir dir;
+    WriteFileBytes(dir.File("bad.rc"), "#include <a.h\"\n#define AFTER 1\n");
+    CRCParser parser(dir.File("bad.rc"), 0x409);
+    EXPECT_TRUE(parser.Parse());
+    EXPECT_EQ(parser.GetDefines().count("AFTER"), 1u);
+    auto errors = SyntaxErrors(app);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Alert: Unexpected text: \" Expected >");
+}
+
+TEST(RCParser, ErrorsInAnIncludedFileAreLocatedThere) {
+    CTestApp app;
+    CTempDir dir;
+    WriteFileBytes(dir.File("inner.h"), "#define OK 1\n#endif\n");
+    WriteFileBytes(dir.File("outer.rc"), "#include \"inner.h\"\n#define LATER 1\n");
+    CRCParser parser(dir.File("outer.rc"), 0x409);
+    EXPECT_FALSE(parser.Parse());
+    const RecordedRow* row = nullptr;
+    for (const auto& r : app.output.rows)
+        if (r.text.find("Unexpected text: #endif") != std::string::npos)
+            row = &r;
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->location.has_value());
+    EXPECT_NE(row->location->find("line 2, column 1"), std::string::npos) << *row->location;
+    EXPECT_NE(row->location->find("inner.h"), std::string::npos) << *row->location;
+}
+
+TEST(RCParser, TooManyUnexpectedCharactersEndTheParse) {
+    CTestApp app;
+    CTempDir dir;
+    WriteFileBytes(dir.File("junk.rc"), "1 DIALOG 0, 0, 10, 10\nBEGIN\n" + std::string(25, '@') + "\nEND\n");
+    CRCParser parser(dir.File("junk.rc"), 0x409);
+    EXPECT_THROW(parser.Parse(), CParseKitException);
+    EXPECT_FALSE(parser.IsParseComplete());
+}

@@ -80,6 +80,8 @@ TEST(OptionsHolder, DefaultsForMissingOrMalformedGroupsAndStoredValuesOtherwise)
     EXPECT_EQ(options.GetValue("StatsDlgComp"), "11");
     EXPECT_EQ(options.GetBinaryReportName(), "Report.htm");
     WriteProfileString("Options", "Binary Parser", "11Summary|/tmp");
+    EXPECT_EQ(options.GetBinaryReportName(), "Report.htm"); // the page holds what it loaded
+    options.LoadAll();
     EXPECT_EQ(options.GetBinaryReportName(), "Summary.htm");
     EXPECT_TRUE(options.GetSwitch("RC Output", 8));
 }

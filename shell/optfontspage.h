@@ -1,0 +1,38 @@
+#pragma once
+// The window of the Fonts page: a grid of every language of the language list with the buttons that
+// add, delete and change languages through the Locale Details dialog. Edits change the language list
+// at once; they reach the registry only when the Options dialog closes with OK.
+#include <functional>
+
+#include "shell/optionswindow.h"
+
+class CLocaleDetailsDialog;
+class QPushButton;
+class QTreeWidget;
+
+class COptFontsPage : public COptTabPage {
+    Q_OBJECT
+public:
+    COptFontsPage(COptFontsTab* tab, QWidget* parent);
+    void UpdateData(bool save) override;
+
+    void Refill();
+    void OnAdd();
+    void OnDelete();
+    void OnChange();
+    void UpdateButtons();
+
+    QTreeWidget* Grid() const { return grid_; }
+    QPushButton* DeleteButton() const { return delete_; }
+    QPushButton* ChangeButton() const { return change_; }
+
+    // Runs the Locale Details dialog modally; tests replace it to answer without a window.
+    static std::function<int(CLocaleDetailsDialog&)> RunDetails;
+
+private:
+    QTreeWidget* grid_;
+    QPushButton* add_;
+    QPushButton* delete_;
+    QPushButton* change_;
+    int sortColumn_ = -1; // the column whose header was last clicked
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Helpers of the options tests: a private registry file for one test, and a QApplication when the
+// test program has none yet.
+#include <QApplication>
+#include <string>
+
+#include "platform/registry/registry.h"
+#include "tests/support/fakes.h"
+
+namespace optionstest {
+
+class PrivateRegistry {
+public:
+    PrivateRegistry() : oldFile_(CRegistry::Instance().FilePath()) { CRegistry::Instance().Open(dir_.File("registry.dat")); }
+    ~PrivateRegistry() { CRegistry::Instance().Open(oldFile_); }
+    const CTempDir& Dir() const { return dir_; }
+
+private:
+    CTempDir dir_;
+    std::string oldFile_;
+};
+
+inline void EnsureApplication()
+{
+    if (QApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "test_shell";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+}
+
+} // namespace optionstest

@@ -1,0 +1,236 @@
+// The settings pages as plain objects: every settings group read from its stored form, written back,
+// and replaced by the page's defaults when the stored form is malformed.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "model/languagelist.h"
+#include "platform/registry/profile.h"
+#include "shell/optionsstore.h"
+#include "tests/shell/optionstest.h"
+
+namespace {
+
+struct GroupCase {
+    const char* group;
+    const char* stored;   // what the profile holds
+    const char* expected; // what the page writes back after loading it
+    std::function<bool(const COptionsStore&)> check; // the page values the stored form gives
+};
+
+class OptPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { app.programFolder = "/opt/tramvik/"; }
+    optionstest::PrivateRegistry registry;
+    CTestApp app;
+};
+
+TEST_F(OptPagesTest, EveryGroupReadsWritesAndFallsBackToDefaults)
+{
+    const GroupCase cases[] = {
+        // valid values round-trip and set the members they name
+        {"Binary Output", "101010101", "101010101",
+         [](const COptionsStore& o) { return o.m_pBinaryOutput->Dialogs == 1 && o.m_pBinaryOutput->Graphics == 0 &&
+                                             o.m_pBinaryOutput->TargetMode == 0 && o.m_pBinaryOutput->Accelerators == 1; }},
+        {"RC Parser", "01100", "01100",
+         [](const COptionsStore& o) { return o.m_pRcParser->IgnoreIncludeFiles == 0 && o.m_pRcParser->SearchIncludePaths == 1 &&
+                                             o.m_pRcParser->SearchPathPaths == 1 && o.m_pRcParser->ReportUnlocatableIncludes == 0 &&
+                                             o.m_pRcParser->ReportUnlocatableIds == 0; }},
+        {"RC Output", "000000001", "000000001",
+         [](const COptionsStore& o) { return o.m_pRcOutput->Accelerators == 1 && o.m_pRcOutput->Dialogs == 0; }},
+        {"Translating", "101", "101",
+         [](const COptionsStore& o) { return o.m_pTranslating->ReportNotMatching == 1 && o.m_pTranslating->OverwriteTranslations == 1 &&
+                                             o.m_pTranslating->ReportMatchingInconsistencies == 0; }},
+        {"Updating", "10000000100", "10000000100",
+         [](const COptionsStore& o) { return o.m_pUpdating->ReportNotMatching == 1 && o.m_pUpdating->ReportMatchingInconsistencies == 1 &&
+                                             o.m_pUpdating->Graphics == 0; }},
+        {"Leverage", "2111110110", "2111110110",
+         [](const COptionsStore& o) { return o.m_pLeverage->ContextSensitive == 2 && o.GetSwitch("Leverage", 0) == false; }},
+        {"PseudoTranslating", "10000001", "10000001",
+         [](const COptionsStore& o) { return o.m_pPseudoTranslate->Dialogs == 1 && o.m_pPseudoTranslate->Defines == 0 &&
+                                             o.m_pPseudoTranslate->OverwriteTranslations == 1; }},
+        {"Glossary Export", "0101", "0101",
+         [](const COptionsStore& o) { return o.m_pGlossaryExport->IncludeUntranslated == 0 && o.m_pGlossaryExport->GlossaryFormat == 1 &&
+                                             o.m_pGlossaryExport->CustomFields.empty() && o.m_pGlossaryExport->QuoralexFields.empty(); }},
+        {"Binary Parser", "11Out.htm|C:\\Reports\\|x", "11Out.htm|C:\\Reports\\|x",
+         [](const COptionsStore& o) { return o.m_pBinaryParser->ReportFolderChoice == 1 && o.m_pBinaryParser->ReportFileName == "Out.htm" &&
+                                             o.m_pBinaryParser->ReportFolder == "C:\\Reports\\|x"; }},
+        {"Binary Parser", "101", "101|",
+         [](const COptionsStore& o) { return o.m_pBinaryParser->CreateReport == 1 && o.m_pBinaryParser->ReportFolderChoice == 0 &&
+                                             o.m_pBinaryParser->ReportFileName == "1" && o.m_pBinaryParser->ReportFolder.empty() &&
+                                             o.GetBinaryReportName() == "1.htm"; }},
+        // characters other than '1' read as 0 on the plain switch pages
+        {"RC Output", "12a1x1-11", "100101011", nullptr},
+        // wrong length, empty or absent: the page's defaults
+        {"Binary Output", "11011110", "110111101", nullptr},
+        {"Binary Output", "", "110111101", nullptr},
+        {"RC Parser", "111100", "11110", nullptr},
+        {"RC Output", "1", "111111111", nullptr},
+        {"Translating", "1111", "000", nullptr},
+        {"Updating", "0", "01111111011", nullptr},
+        {"Leverage", "11111101100", "1111110110", nullptr},
+        {"PseudoTranslating", "1111111", "11111110", nullptr},
+        {"Glossary Export", "11111", "1110", nullptr},
+        {"Binary Parser", "10", "10Report.htm|/opt/tramvik", nullptr},
+        // the pages that keep a digit's raw value refuse characters that are no digits
+        {"Leverage", "1a11110110", "1111110110", nullptr},
+        {"PseudoTranslating", "1111111/", "11111110", nullptr},
+    };
+    for (const GroupCase& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + " = " + c.stored);
+        DeleteProfileSection(kOptionsSection);
+        WriteProfileString(kOptionsSection, c.group, c.stored);
+        COptionsStore options;
+        EXPECT_EQ(options.GetValue(c.group), c.expected);
+        if (c.check) {
+            EXPECT_TRUE(c.check(options));
+        }
+        options.StoreAll();
+        EXPECT_EQ(GetProfileString(kOptionsSection, c.group), c.expected);
+    }
+}
+
+TEST_F(OptPagesTest, EmptyProfileGivesEveryDefault)
+{
+    DeleteProfileSection(kOptionsSection);
+    COptionsStore options;
+    const std::pair<const char*, const char*> expected[] = {
+        {"Translating", "000"},       {"Project", ""},           {"Vendor", ""},
+        {"Version", ""},              {"Folder", "/opt/tramvik/"}, {"Source LCID", "1033"},
+        {"Target LCID", "1036"},      {"Glossary Export", "1110"}, {"Leverage", "1111110110"},
+        {"Binary Parser", "10Report.htm|/opt/tramvik"},           {"Binary Output", "110111101"},
+        {"RC Parser", "11110"},       {"RC Output", "111111111"}, {"PseudoTranslating", "11111110"},
+        {"StatsDlgComp", "11"},       {"StatsDlgMed", "6"},       {"StatsMenuComp", "11"},
+        {"StatsMenuMed", "6"},        {"Updating", "01111111011"},
+        {"Custom Field List", "0\n0\n\n0\n0\n\n1\n0\n\n5\n0\n\n4\n0\n\n3\n0\nTramvik Generated Glossary\n6\n1\n"},
+        {"Quoralex Field List", "Software\nCATEGORY\n6\n1\nWin32\nPLATFORM\n6\n1\n\nCONTEXT\n5\n0\n\nSOURCE\n0\n0\n"
+                                "\nREFERENCE\n4\n0\n\nTARGET\n1\n0\n\nREFERENCE\n3\n0\n"},
+    };
+    EXPECT_EQ(options.ValueNames().size(), std::size(expected));
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(options.GetValue(name), value) << name;
+    EXPECT_EQ(options.GetValue("No Such Value"), "");
+}
+
+TEST_F(OptPagesTest, GlossaryFieldListsReadTheirRecords)
+{
+    WriteProfileString(kOptionsSection, "Glossary Export", "1111");
+    WriteProfileString(kOptionsSection, "Custom Field List", "2\n3\nName\n4\n0\nFixed\n2\n1\nTail\n1");
+    WriteProfileString(kOptionsSection, "Quoralex Field List", "T\n<MARK>\n3\n0\n\n\n0\n0\n");
+    COptionsStore options;
+    const COptGlossaryExportTab& g = *options.m_pGlossaryExport;
+    EXPECT_EQ(g.DelimiterIndex, 2);
+    EXPECT_EQ(g.QualifierIndex, 3);
+    EXPECT_EQ(g.GetFieldDelimiter(), ".");
+    EXPECT_EQ(g.GetTextQualifier(false), "(");
+    EXPECT_EQ(g.GetTextQualifier(true), ")");
+    ASSERT_EQ(g.CustomFields.size(), 3u);
+    EXPECT_EQ(g.CustomFields[0], (COptGlossaryField{"Name", 4, false, false, ""}));
+    EXPECT_EQ(g.CustomFields[1], (COptGlossaryField{"Fixed", 6, true, false, ""})); // flag 1: always kind 6
+    EXPECT_EQ(g.CustomFields[2], (COptGlossaryField{"Tail", 1, false, false, ""})); // last line without end
+    ASSERT_EQ(g.QuoralexFields.size(), 2u);
+    EXPECT_EQ(g.QuoralexFields[0].Marker, "<MARK>");
+    // Stored markers lose their angle brackets; the original's marker without a project is SOURCE.
+    EXPECT_EQ(options.GetValue("Quoralex Field List"), "T\nMARK\n3\n0\n\nSOURCE\n0\n0\n");
+}
+
+TEST_F(OptPagesTest, GlossaryFieldWithLineFeedKeepsTheFieldsAfterIt)
+{
+    WriteProfileString(kOptionsSection, "Glossary Export", "1111");
+    COptionsStore options;
+    auto& g = *options.m_pGlossaryExport;
+    g.CustomFields = {{"two\nlines", 6, true, false, ""}, {"next", 2, false, false, ""}};
+    g.QuoralexFields = {{"a\r\nb", 6, true, false, "M\nN"}, {"after", 4, false, false, "REF"}};
+    options.StoreAll();
+    COptionsStore again;
+    const auto& h = *again.m_pGlossaryExport;
+    ASSERT_EQ(h.CustomFields.size(), 2u);
+    EXPECT_EQ(h.CustomFields[0].Text, "two lines");
+    EXPECT_EQ(h.CustomFields[1], (COptGlossaryField{"next", 2, false, false, ""}));
+    ASSERT_EQ(h.QuoralexFields.size(), 2u);
+    EXPECT_EQ(h.QuoralexFields[0].Text, "a  b");
+    EXPECT_EQ(h.QuoralexFields[1], (COptGlossaryField{"after", 4, false, false, "REF"}));
+}
+
+TEST_F(OptPagesTest, GlossaryMarkersFollowTheOpenProject)
+{
+    COptGlossaryExportTab::ProjectLanguages = [](LCID& s, LCID& t) { s = 1031; t = 1036; return true; };
+    EXPECT_EQ(COptGlossaryExportTab::GetMarker({"", 0, false, false, "SOURCE"}), "GERMAN");
+    EXPECT_EQ(COptGlossaryExportTab::GetMarker({"", 1, false, false, "TARGET"}), "FRENCH");
+    EXPECT_EQ(COptGlossaryExportTab::GetMarker({"", 4, false, false, "<<REF>>"}), "REF");
+    COptGlossaryExportTab::ProjectLanguages = nullptr;
+    EXPECT_EQ(COptGlossaryExportTab::GetMarker({"", 1, false, false, "X"}), "TARGET");
+}
+
+TEST_F(OptPagesTest, ProjectDefaultsAndStatistics)
+{
+    WriteProfileInt(kOptionsSection, "Source LCID", 0x7777);
+    WriteProfileString(kOptionsSection, "Folder", "/work/projects/");
+    WriteProfileString(kOptionsSection, "StatsDlgComp", "20");
+    WriteProfileString(kOptionsSection, "StatsDlgMed", "10");
+    WriteProfileString(kOptionsSection, "StatsMenuComp", "9");
+    COptionsStore options; // "StatsMenuMed" absent: all four thresholds take their defaults
+    EXPECT_EQ(options.m_pProject->SourceLcid, 0x7777u);
+    EXPECT_EQ(options.m_pProject->TargetLcid, 1036u);
+    EXPECT_EQ(options.m_pStatistics->DialogComplex, "11");
+    EXPECT_EQ(options.m_pStatistics->MenuMedium, "6");
+    options.m_pProject->ProjectName = "Demo";
+    options.m_pProject->SetDefaults();
+    EXPECT_EQ(options.m_pProject->ProjectName, "");
+    EXPECT_EQ(options.m_pProject->SourceLcid, 1033u);
+    EXPECT_EQ(options.m_pProject->Folder, "/work/projects/"); // defaults keep the folder
+}
+
+TEST_F(OptPagesTest, StatisticsThresholdsAreValidatedConsistently)
+{
+    COptionsStore options;
+    COptStatisticsTab& s = *options.m_pStatistics;
+    struct { const char *dm, *dc, *mm, *mc; UINT reason; } cases[] = {
+        {"5", "6", "6", "11", 0},      {"6", "6", "6", "11", 3154},  {"6", "11", "11", "6", 3154},
+        {"abc", "1", "6", "11", 0},    {"abc", "0", "6", "11", 3154}, {"-1", "6", "6", "11", 62101},
+        {"6", "11", "-5", "-2", 62101}, {"-7", "-6", "6", "11", 62101},
+    };
+    for (const auto& c : cases) {
+        s.DialogMedium = c.dm, s.DialogComplex = c.dc, s.MenuMedium = c.mm, s.MenuComplex = c.mc;
+        EXPECT_EQ(s.CheckValues(), c.reason) << c.dm << " " << c.dc << " " << c.mm << " " << c.mc;
+    }
+    s.DialogMedium = "6", s.DialogComplex = "6";
+    EXPECT_FALSE(s.Validate());
+    ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
+    EXPECT_EQ(app.fakePrompts.shown[0], "The values for complex must be greater than the values for medium.");
+    EXPECT_EQ(COptStatisticsTab::Normalise("007"), "7");
+    EXPECT_EQ(COptStatisticsTab::Normalise("12ab"), "12");
+    EXPECT_EQ(COptStatisticsTab::Normalise("0"), "0");
+    EXPECT_EQ(COptStatisticsTab::Normalise("ab"), "ab");
+    EXPECT_EQ(COptStatisticsTab::Normalise(""), "");
+}
+
+TEST_F(OptPagesTest, PseudoTranslationPrefixAndSuffixAreNeverStored)
+{
+    COptionsStore options;
+    auto& p = *options.m_pPseudoTranslate;
+    p.PrefixChoice = 1, p.PrefixText = "[", p.SuffixChoice = 2, p.SuffixText = "]";
+    p.SetDefaults();
+    p.Load();
+    EXPECT_EQ(p.GetPrefixText(), "[");
+    EXPECT_EQ(p.GetSuffixText(), "");
+    p.SuffixChoice = 0;
+    EXPECT_EQ(p.GetSuffixText(), "");
+}
+
+TEST_F(OptPagesTest, FontsPageLoadsStoresAndResetsTheLanguageList)
+{
+    COptionsStore options;
+    const std::size_t builtIn = theLanguageList.GetCount();
+    theLanguageList.Add({0x0C1A, 204, "Tahoma", "Serbian (Cyrillic)", "SR"});
+    options.m_pFonts->Store();
+    options.m_pFonts->SetDefaults();
+    EXPECT_EQ(theLanguageList.GetCount(), builtIn);
+    options.m_pFonts->Load();
+    EXPECT_EQ(theLanguageList.GetCount(), builtIn + 1);
+    options.m_pFonts->SetDefaults();
+    options.m_pFonts->Store();
+}
+
+} // namespace

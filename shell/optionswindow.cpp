@@ -557,10 +557,13 @@ public:
         for (auto [label, medium, complex] : {std::tuple{"Number of &dialog hotkeys:", &t->DialogMedium, &t->DialogComplex},
                                               std::tuple{"Number of &menu hotkeys:", &t->MenuMedium, &t->MenuComplex}}) {
             auto* row = new QHBoxLayout;
-            row->addWidget(new QLabel(QString::fromUtf8(label), this), 1);
+            auto* caption = new QLabel(QString::fromUtf8(label), this);
+            row->addWidget(caption, 1);
             l->addLayout(row);
             for (std::string* member : {medium, complex}) {
                 QLineEdit* e = AddEdit(row, "", member);
+                if (member == medium)
+                    caption->setBuddy(e);
                 connect(e, &QLineEdit::textEdited, this, [this, member] {
                     UpdateData(true);
                     *member = COptStatisticsTab::Normalise(*member);

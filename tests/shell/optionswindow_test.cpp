@@ -128,6 +128,23 @@ TEST_F(OptionsWindowTest, ValidationFailureKeepsTheDialogOpenOnTheShownPage)
     EXPECT_EQ(GetProfileString(kOptionsSection, "RC Output"), "101111111");
 }
 
+TEST_F(OptionsWindowTest, EnterInAPageActsAsOk)
+{
+    COptionsStore store;
+    COptionsWindow window(store);
+    window.show();
+    QLineEdit* e = window.PageOf(store.m_pStatistics)->Edit(&store.m_pStatistics->MenuMedium);
+    e->setText("11"); // not below Complex: refused, the dialog stays
+    KeyClick(e, Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(app.fakePrompts.shown.size(), 1u);
+    e->setText("5");
+    KeyClick(e, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(GetProfileString(kOptionsSection, "StatsMenuMed"), "5");
+}
+
 TEST_F(OptionsWindowTest, DefaultsAskFirstAndAreStoredOnlyOnOk)
 {
     WriteProfileString(kOptionsSection, "Translating", "111");

@@ -129,10 +129,23 @@ DWORD CRCParser::GetCurrentFileKey() {
 }
 
 CRCElement* CRCParser::NewElement() {
-    elements_.emplace_back();
-    CRCElement* element = &elements_.back();
+    CRCElement* element;
+    if (!free_.empty()) {
+        element = free_.back();
+        free_.pop_back();
+    } else {
+        elements_.emplace_back();
+        element = &elements_.back();
+    }
     element->piece.SetLanguage(language_);
     return element;
+}
+
+void CRCParser::ReleaseElement(CRCElement* element) {
+    if (!element || element == eof_ || element == lookahead_ || element == replacedLookahead_)
+        return;
+    *element = CRCElement();
+    free_.push_back(element);
 }
 
 CRCElement* CRCParser::MakeTerminal(const CRCLexemePtr& lexeme) {
@@ -144,7 +157,7 @@ CRCElement* CRCParser::MakeTerminal(const CRCLexemePtr& lexeme) {
     token.text = lexeme->text;
     token.line = static_cast<std::uint32_t>(lexeme->line);
     token.column = static_cast<std::uint32_t>(lexeme->column);
-    element->piece = CTextPiece(token, language_);
+    element->piece.SetFromToken(token); // the new element's piece is empty, in the parse's language
     element->piece.SetFileKey(GetCurrentFileKey());
     return element;
 }
@@ -200,8 +213,48 @@ std::string CRCParser::GetElementText(int index) { return GetElement(index)->pie
 
 CRCElement* CRCParser::JoinElements(int first, int last) {
     CRCElement* result = GetElement(first);
-    for (int i = first + 1; i <= last && i < length_; ++i)
-        result->piece.Extend(rhs_[i]->piece);
+    const int end = std::min(last, length_ - 1);
+    if (end <= first)
+        return result;
+    // The same as extending the first piece by each following one in turn, with the text put
+    // together once: a piece starting before the span so far goes in front, one ending after it
+    // goes behind.
+    CTextPiece& piece = result->piece;
+    std::uint32_t startLine = piece.GetStartLine(), startOffset = piece.GetStartOffset();
+    std::uint32_t endLine = piece.GetEndLine(), endOffset = piece.GetEndOffset();
+    joinFront_.clear();
+    joinBack_.clear();
+    size_t size = piece.GetText().size();
+    for (int i = first + 1; i <= end; ++i) {
+        if (rhs_[i] == result)
+            continue; // extending a piece by itself changes nothing
+        const CTextPiece& other = rhs_[i]->piece;
+        const std::uint32_t oStartLine = other.GetStartLine(), oStartOffset = other.GetStartOffset();
+        const std::uint32_t oEndLine = other.GetEndLine(), oEndOffset = other.GetEndOffset();
+        if (oStartLine < startLine || (oStartLine == startLine && oStartOffset < startOffset)) {
+            startLine = oStartLine;
+            startOffset = oStartOffset;
+            joinFront_.push_back(&other.GetText());
+            size += other.GetText().size();
+        }
+        if (oEndLine > endLine || (oEndLine == endLine && oEndOffset > endOffset)) {
+            endLine = oEndLine;
+            endOffset = oEndOffset;
+            joinBack_.push_back(&other.GetText());
+            size += other.GetText().size();
+        }
+    }
+    if (joinFront_.empty() && joinBack_.empty())
+        return result;
+    std::string text;
+    text.reserve(size);
+    for (auto it = joinFront_.rbegin(); it != joinFront_.rend(); ++it)
+        text += **it;
+    text += piece.GetText();
+    for (const std::string* part : joinBack_)
+        text += *part;
+    piece.SetText(std::move(text));
+    piece.SetPosition(startLine, endLine, startOffset, endOffset);
     return result;
 }
 
@@ -240,9 +293,23 @@ CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int le
     CRCElement* result = Reduce(production, length);
     if (CProgressSink* progress = AfxGetAppContext()->GetProgress())
         progress->PumpMessages(5);
+    if (!result)
+        result = NewElement();
+    // The right-hand side leaves the parse stack: only the element that stands for the left-hand
+    // side stays readable. An element appearing twice is released once.
+    for (int i = 0; i < length; ++i) {
+        CRCElement* element = rhs[i];
+        if (element == result)
+            continue;
+        bool repeated = false;
+        for (int j = 0; j < i && !repeated; ++j)
+            repeated = rhs[j] == element;
+        if (!repeated)
+            ReleaseElement(element);
+    }
     rhs_ = nullptr;
     length_ = 0;
-    return result ? result : NewElement();
+    return result;
 }
 
 void CRCParser::CheckDefineFound(int element, const std::string& message) {

@@ -109,6 +109,8 @@ private:
     int RunGrammar(); // in the generated grammar
     CRCElement* MakeTerminal(const CRCLexemePtr& lexeme);
     CRCElement* EndOfInput();
+    // Hands an element no parse state can read any more back to the pool.
+    void ReleaseElement(CRCElement* element);
     void PushInclude(const std::string& path, const CTextPiece& directive, std::vector<std::string> chain);
     void OnIncludePopped();
     void CheckDefineFound(int element, const std::string& message);
@@ -119,7 +121,11 @@ private:
     std::string mainPath_;
     CRCLexer lexer_;
     std::unique_ptr<CTokenSource> source_;
-    std::deque<CRCElement> elements_; // every element of the parse, owned here
+    // Every element of the parse is owned here. An element whose production has been reduced, and that
+    // did not become the left-hand side, is emptied and kept in `free_` for the next one, so the parse
+    // holds only the elements of its open states.
+    std::deque<CRCElement> elements_;
+    std::vector<CRCElement*> free_;
     CRCElement* eof_ = nullptr;
     std::unordered_map<const CRCLexeme*, CRCElement*> savedLookaheads_; // look-aheads of open includes
     // For every file reading (the main script is 0): the canonical paths of the files that led to it,
@@ -134,6 +140,7 @@ private:
     int length_ = 0;
     CRCElement* lookahead_ = nullptr;
     CRCElement* replacedLookahead_ = nullptr;
+    std::vector<const std::string*> joinFront_, joinBack_; // scratch of JoinElements
     bool aborted_ = false;
 
     int depth_ = 0;

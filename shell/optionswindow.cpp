@@ -189,6 +189,12 @@ QLineEdit* COptTabPage::Edit(const std::string* member) const
     return nullptr;
 }
 
+std::function<void(COptGlossaryExportTab&, QWidget*)>& GlossaryFieldsDialog()
+{
+    static std::function<void(COptGlossaryExportTab&, QWidget*)> hook;
+    return hook;
+}
+
 // ---- the pages ----
 
 namespace {
@@ -430,7 +436,7 @@ public:
         AddCheck(Body(), "Remove acc&elerators", &t->RemoveAccelerators);
         fields_ = new QPushButton("&Specify fields...", this);
         Body()->addWidget(fields_, 0, Qt::AlignLeft);
-        fields_->setEnabled(static_cast<bool>(SpecifyFields));
+        fields_->setEnabled(static_cast<bool>(GlossaryFieldsDialog()));
         for (QRadioButton* r : radios)
             connect(r, &QAbstractButton::clicked, this, [this] {
                 UpdateData(true);
@@ -438,8 +444,8 @@ public:
             });
         connect(fields_, &QPushButton::clicked, this, [this] {
             UpdateData(true);
-            if (SpecifyFields)
-                SpecifyFields(*t_, this);
+            if (GlossaryFieldsDialog())
+                GlossaryFieldsDialog()(*t_, this);
         });
     }
     void UpdateData(bool save) override
@@ -457,8 +463,6 @@ public:
         delimiter_->setCurrentIndex(t_->DelimiterIndex);
         qualifier_->setCurrentIndex(t_->QualifierIndex);
     }
-    // The "Glossary Fields" dialog of the glossary layer, when it is linked in.
-    static inline std::function<void(COptGlossaryExportTab&, QWidget*)> SpecifyFields;
 
 private:
     QComboBox* AddCombo(QBoxLayout* into, const char* label, std::initializer_list<UINT> ids)
@@ -557,10 +561,13 @@ public:
         for (auto [label, medium, complex] : {std::tuple{"Number of &dialog hotkeys:", &t->DialogMedium, &t->DialogComplex},
                                               std::tuple{"Number of &menu hotkeys:", &t->MenuMedium, &t->MenuComplex}}) {
             auto* row = new QHBoxLayout;
-            row->addWidget(new QLabel(QString::fromUtf8(label), this), 1);
+            auto* caption = new QLabel(QString::fromUtf8(label), this);
+            row->addWidget(caption, 1);
             l->addLayout(row);
             for (std::string* member : {medium, complex}) {
                 QLineEdit* e = AddEdit(row, "", member);
+                if (member == medium)
+                    caption->setBuddy(e);
                 connect(e, &QLineEdit::textEdited, this, [this, member] {
                     UpdateData(true);
                     *member = COptStatisticsTab::Normalise(*member);

@@ -62,6 +62,11 @@ private:
     QImage header_; // the header band, made at the first display
 };
 
+// The "Glossary Fields" dialog run by the glossary export page's "Specify fields..." button: set by
+// the glossary layer; it edits copies of the page's two field lists and replaces them on OK. The
+// button is disabled while none is set.
+std::function<void(COptGlossaryExportTab&, QWidget*)>& GlossaryFieldsDialog();
+
 // Builds the window of a page object.
 COptTabPage* CreateOptTabPage(COptTab* tab, QWidget* parent);
 

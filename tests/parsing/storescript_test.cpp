@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -167,17 +166,28 @@ CKindCounts CountDecompiled(const std::string& text) {
     CKindCounts c;
     std::istringstream in(text);
     std::string line;
-    const std::regex dialog(R"(^\S+ DIALOG(EX)?\b.*)"), menu(R"(^\S+ MENU(EX)?\b.*)"),
-        version(R"(^\S+ VERSIONINFO\b.*)"), entry(R"(^\s+-?\d+, .*)");
     bool inStrings = false;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.rfind("STRINGTABLE", 0) == 0) inStrings = true;
         else if (line.rfind("END", 0) == 0) inStrings = false;
-        if (std::regex_match(line, dialog)) ++c.dialogs;
-        else if (std::regex_match(line, menu)) ++c.menus;
-        else if (std::regex_match(line, version)) ++c.versions;
-        else if (inStrings && std::regex_match(line, entry)) ++c.strings;
+        if (line.empty()) continue;
+        if (line[0] != ' ' && line[0] != '\t') {
+            // "<name> <KIND> ..." at the start of a line.
+            std::istringstream words(line);
+            std::string name, kind;
+            words >> name >> kind;
+            if (kind == "DIALOG" || kind == "DIALOGEX") ++c.dialogs;
+            else if (kind == "MENU" || kind == "MENUEX") ++c.menus;
+            else if (kind == "VERSIONINFO") ++c.versions;
+        } else if (inStrings) {
+            // "  <number>, <text>"
+            std::size_t i = line.find_first_not_of(" \t");
+            if (i != std::string::npos && line[i] == '-') ++i;
+            const std::size_t digits = i;
+            while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+            if (i > digits && i < line.size() && line[i] == ',') ++c.strings;
+        }
     }
     return c;
 }

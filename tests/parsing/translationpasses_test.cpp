@@ -261,3 +261,77 @@ TEST(TranslationPassesTest, AlignOfTheGermanCorpusScriptTakesItsTextsOver) {
     EXPECT_GE(list.takenOverCount, matched);
 }
 #endif
+
+namespace {
+
+std::string RunTool(const std::string& command, int& status) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return out;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    status = pclose(pipe);
+    return out;
+}
+
+// Regenerates every file of the parsed store below `out` and checks the copies equal their sources.
+void ExpectUnchangedRegeneration(CResourceStore& store, const std::string& base, const std::string& out) {
+    CReplaceListSet set(nullptr, base);
+    store.AddReplacements(set);
+    set.WriteFiles(out);
+    const std::string root = fs::weakly_canonical(base).generic_string();
+    for (const auto& [key, path] : store.GetFileNames()) {
+        const std::string full = fs::weakly_canonical(path).generic_string();
+        if (full.compare(0, root.size() + 1, root + "/") != 0) continue; // outside the run's folder
+        const std::string relative = full.substr(root.size());
+        EXPECT_EQ(ReadFileBytes(out + relative), ReadFileBytes(path)) << path;
+    }
+}
+
+} // namespace
+
+TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets) {
+    CTestApp app;
+    app.fakeSettings.values["RC Output"] = "111111110";
+    CTempDir dir;
+    const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
+    CopyFixture("regen/regen.h", dir.Path() + "/src/regen.h");
+    CResourceStore store(1033, true);
+    if (!store.ParseRCFile(src) || store.GetStrings().empty())
+        GTEST_SKIP() << "scripts cannot be read into resources in this build";
+    ExpectUnchangedRegeneration(store, dir.Path() + "/src", dir.Path() + "/same");
+#ifdef TRAMVIK_CORPUS_DIR
+    const std::string corpus = std::string(TRAMVIK_CORPUS_DIR) + "/notepad4";
+    if (fs::exists(corpus + "/src/Notepad4.rc")) {
+        CResourceStore notepad(1033, true);
+        notepad.ParseRCFile(corpus + "/src/Notepad4.rc");
+        ExpectUnchangedRegeneration(notepad, corpus, dir.Path() + "/corpus");
+    }
+#endif
+
+    std::vector<std::string> targets;
+    for (CResourceObject* r : store.GetStrings()) {
+        const std::string target = "\"T" + r->GetIdText() + "\"";
+        static_cast<CStringTableString*>(r)->GetText().SetTarget(Text(target));
+        targets.push_back(target);
+    }
+    CReplaceListSet set(nullptr, dir.Path() + "/src");
+    store.AddReplacements(set);
+    ASSERT_GE(set.WriteFiles(dir.Path() + "/out"), 1);
+    int status = 0;
+    RunTool("x86_64-w64-mingw32-windres --version >/dev/null 2>&1", status);
+    if (status != 0) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
+    RunTool("cd '" + dir.Path() + "/out' && x86_64-w64-mingw32-windres -I '" + dir.Path() +
+            "/src' -i main.rc -O res -o main.res 2>&1",
+        status);
+    ASSERT_EQ(status, 0);
+    const std::string decompiled = RunTool("x86_64-w64-mingw32-windres -i '" + dir.Path() + "/out/main.res' -O rc", status);
+    ASSERT_EQ(status, 0);
+    for (const auto& t : targets) EXPECT_NE(decompiled.find(t), std::string::npos) << t;
+    EXPECT_EQ(decompiled.find("\"Hello\""), std::string::npos);
+    EXPECT_EQ(decompiled.find("\"Goodbye\""), std::string::npos);
+}

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "platform/docking/docking.h"
 #include "platform/framework/menus.h"
 #include "platform/treegrid/sfttree.h"
@@ -173,9 +175,14 @@ TEST(Docking, SplashClosesItself) {
     QPointer<CSplashWnd> splash = new CSplashWnd(pm, 20);
     splash->show();
     EXPECT_TRUE(splash->isVisible());
-    QEventLoop loop;
-    QTimer::singleShot(80, &loop, &QEventLoop::quit);
-    loop.exec();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Wait for it to go (with a generous bound, so a loaded machine does not fail the test).
+    QElapsedTimer waited;
+    waited.start();
+    while (!splash.isNull() && waited.elapsed() < 5000) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(splash.isNull());
 }

@@ -178,9 +178,12 @@ TEST(Framework, IdleHandlerRunsWhenTheEventLoopWaits) {
     QAction* a = f.frame->GetActions().Get(ID_DECIDED);
     f.app.allow = true;
     f.app.InstallIdleHandler();
-    QEventLoop loop;
-    QTimer::singleShot(30, &loop, &QEventLoop::quit);
-    loop.exec();
+    // Let the event loop go idle; poll with a generous bound so a loaded machine does not fail the test.
+    for (int i = 0; i < 250 && !a->isEnabled(); ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     EXPECT_TRUE(a->isEnabled());
 }
 

@@ -128,6 +128,23 @@ TEST_F(OptionsWindowTest, ValidationFailureKeepsTheDialogOpenOnTheShownPage)
     EXPECT_EQ(GetProfileString(kOptionsSection, "RC Output"), "101111111");
 }
 
+TEST_F(OptionsWindowTest, EnterInAPageActsAsOk)
+{
+    COptionsStore store;
+    COptionsWindow window(store);
+    window.show();
+    QLineEdit* e = window.PageOf(store.m_pStatistics)->Edit(&store.m_pStatistics->MenuMedium);
+    e->setText("11"); // not below Complex: refused, the dialog stays
+    KeyClick(e, Qt::Key_Return);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(app.fakePrompts.shown.size(), 1u);
+    e->setText("5");
+    KeyClick(e, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(GetProfileString(kOptionsSection, "StatsMenuMed"), "5");
+}
+
 TEST_F(OptionsWindowTest, DefaultsAskFirstAndAreStoredOnlyOnOk)
 {
     WriteProfileString(kOptionsSection, "Translating", "111");
@@ -194,7 +211,19 @@ TEST_F(OptionsWindowTest, PageRulesLinkTheirControls)
     EXPECT_TRUE(combos[0]->isEnabled());
     EXPECT_EQ(combos[0]->count(), 4);
     combos[0]->setCurrentIndex(3);
+    auto* specify = gl->findChild<QPushButton*>();
+    ASSERT_NE(specify, nullptr);
+    EXPECT_FALSE(specify->isEnabled()); // no field dialog linked in
     again.accept();
+    GlossaryFieldsDialog() = [](COptGlossaryExportTab& t, QWidget*) { t.CustomFields.resize(1); };
+    COptionsWindow third(store);
+    auto* button = third.PageOf(store.m_pGlossaryExport)->findChild<QPushButton*>();
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(store.m_pGlossaryExport->CustomFields.size(), 1u);
+    third.reject();
+    GlossaryFieldsDialog() = nullptr;
+    EXPECT_EQ(store.m_pGlossaryExport->CustomFields.size(), 6u);
     EXPECT_EQ(GetProfileString(kOptionsSection, "Custom Field List").substr(0, 4), "3\n0\n");
     EXPECT_EQ(store.m_pGlossaryExport->GetFieldDelimiter(), "\n");
 }

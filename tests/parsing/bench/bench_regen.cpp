@@ -1,8 +1,12 @@
 // Benchmark of regeneration and of the store-wide align and update passes (built with the tests, run
-// by hand; prints its times): bench_regen [number of string-table entries, default 60000].
+// by hand; prints its times):
+//   bench_regen [number of string-table entries, default 60000]
+//   bench_regen script.rc        (a script, e.g. written by bench_genscript)
 //
-// A generated script with every text translated is written as a translated copy; then two stores of
-// that size spread over 50 files are aligned and updated.
+// With a number: a generated string table with every text translated is written as a translated copy;
+// then two stores of that size spread over 50 files are aligned and updated. With a script: the script
+// is parsed, every text translated (pseudo-translation of every kind), and the translated copy written;
+// then two stores parsed from it are aligned and updated.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,14 +40,71 @@ public:
     std::string GetValue(std::string_view) const override { return "11111111111"; }
 };
 
+// Marks every text translated, changing it a little.
+class CMarker : public IPseudoTranslator {
+public:
+    int GetIdNumber(const std::string&) override { return 1; }
+    void Translate(CCodePageString& text) override {
+        std::string t = text.GetText();
+        if (t.size() >= 2 && t.front() == '"' && t.back() == '"')
+            t.insert(1, "~");
+        else
+            t += "0";
+        text.SetText(t);
+    }
+};
+
+int BenchScript(const std::string& script) {
+    const std::string base = std::filesystem::path(script).parent_path().string();
+    const std::string out = (std::filesystem::temp_directory_path() / "tramvik-bench-regen-out").string();
+    std::filesystem::remove_all(out);
+    CMarker marker;
+    {
+        CResourceStore store(1033, true);
+        auto t0 = std::chrono::steady_clock::now();
+        store.ParseRCFile(script);
+        std::printf("parse: %.3f s\n", Seconds(t0));
+        store.PseudoTranslate(marker);
+        auto t1 = std::chrono::steady_clock::now();
+        CReplaceListSet set(nullptr, base);
+        store.AddReplacements(set);
+        int pieces = 0;
+        if (CReplaceList* list = set.FindList(script)) pieces = static_cast<int>(list->GetCount());
+        const int written = set.WriteFiles(out);
+        std::printf("regeneration with %d replacements: %.3f s (%d file(s) written)\n", pieces, Seconds(t1),
+                    written);
+    }
+    {
+        CResourceStore english(1033, true), german(1031, true), fresh(1033, true);
+        english.ParseRCFile(script);
+        german.ParseRCFile(script);
+        fresh.ParseRCFile(script);
+        CUpdateList list;
+        auto t2 = std::chrono::steady_clock::now();
+        english.MatchTranslation(german, list, true);
+        std::printf("align of two parsed stores: %.3f s (%d texts taken over)\n", Seconds(t2), list.takenOverCount);
+        CUpdate update(nullptr);
+        auto t3 = std::chrono::steady_clock::now();
+        fresh.UpdateFrom(english, update);
+        std::printf("update of two parsed stores: %.3f s\n", Seconds(t3));
+    }
+    std::filesystem::remove_all(out);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int count = argc > 1 ? std::atoi(argv[1]) : 60000;
     CAppContext app;
     CAllOn settings;
     app.settings = &settings;
     AfxSetAppContext(&app);
+    if (argc > 1 && std::filesystem::is_regular_file(argv[1])) {
+        const int rc = BenchScript(std::filesystem::absolute(argv[1]).string());
+        AfxSetAppContext(nullptr);
+        return rc;
+    }
+    const int count = argc > 1 ? std::atoi(argv[1]) : 60000;
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tramvik-bench-regen";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "src");

@@ -99,16 +99,20 @@ void Translate(CTransPiece& piece, const std::string& text)
 
 class BinaryExportTest : public ::testing::Test {
 protected:
+    // The process keeps one registry store whose file is fixed when it is first used; the plug-in is
+    // registered into that file (a folder made for it here is removed again afterwards).
     static void SetUpTestSuite()
     {
-        s_registry = new CTempDir;
+        const fs::path folder = fs::path(CRegistry::Instance().FilePath()).parent_path();
+        s_madeFolder = !fs::exists(folder);
+        s_folder = folder.string();
+        fs::create_directories(folder);
         const char* old = std::getenv("TRAMVIK_CONFIG_HOME");
         s_hadConfig = old != nullptr;
         s_oldConfig = old ? old : "";
-        setenv("TRAMVIK_CONFIG_HOME", s_registry->Path().c_str(), 1);
-        CRegistry::Instance().Reload();
+        setenv("TRAMVIK_CONFIG_HOME", folder.c_str(), 1);
         s_registered = RunTool({BuildDir() + "/tramvik-regsvr", "/s", BuildDir() + "/" + kParserPluginFileName},
-                               s_registry->Path() + "/regsvr.txt");
+                               "/dev/null");
         CRegistry::Instance().Reload();
     }
     static void TearDownTestSuite()
@@ -117,9 +121,10 @@ protected:
             setenv("TRAMVIK_CONFIG_HOME", s_oldConfig.c_str(), 1);
         else
             unsetenv("TRAMVIK_CONFIG_HOME");
-        CRegistry::Instance().Reload();
-        delete s_registry;
-        s_registry = nullptr;
+        if (s_madeFolder) {
+            std::error_code error;
+            fs::remove_all(s_folder, error);
+        }
     }
     void SetUp() override
     {
@@ -159,8 +164,11 @@ protected:
     {
         CBinaryBridge bridge;
         auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
-        if (!store)
+        if (!store) {
+            for (const auto& shown : app.fakePrompts.shown)
+                ADD_FAILURE() << "import refused: " << shown;
             return store;
+        }
         for (CResourceObject* r : store->GetDialogs()) {
             auto* d = dynamic_cast<CDialogResource*>(r);
             if (!d || r->binaryWord != 0x0409)
@@ -186,12 +194,14 @@ protected:
     CTestApp app;
     CTempDir dir;
     std::string module;
-    static CTempDir* s_registry;
+    static bool s_madeFolder;
+    static std::string s_folder;
     static std::string s_oldConfig;
     static bool s_hadConfig;
     static bool s_registered;
 };
-CTempDir* BinaryExportTest::s_registry = nullptr;
+bool BinaryExportTest::s_madeFolder = false;
+std::string BinaryExportTest::s_folder;
 std::string BinaryExportTest::s_oldConfig;
 bool BinaryExportTest::s_hadConfig = false;
 bool BinaryExportTest::s_registered = false;

@@ -1,5 +1,7 @@
 #include "model/resourceobject.h"
 
+#include "platform/core/textformat.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <map>
@@ -81,16 +83,7 @@ bool SettingSwitch(const char* group, std::size_t index) {
 std::string Format(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string out;
-    if (n > 0) {
-        std::vector<char> buffer(std::size_t(n) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        out.assign(buffer.data(), std::size_t(n));
-    }
+    std::string out = FormatTextV(format, args);
     va_end(args);
     return out;
 }

@@ -40,6 +40,15 @@ public:
     std::unique_ptr<CResourceStore> ImportFiles(const std::vector<std::string>& files, LCID language,
                                                 LCID storeLanguage, int parseMode);
 
+    // Writes translated copies of the store's binary modules below the output folder (each module at
+    // its place relative to the source base folder) with the texts in the run language. "Binary
+    // Output" chooses Replace existing (the translated resource takes the place of its source) or Add
+    // to existing (the module keeps its source resources beside the translated ones); every resource
+    // that has no translation is carried over unchanged. 1 when the plug-in wrote the modules it could
+    // read, 0 when it could not be bound or could not read the modules.
+    int ExportFiles(CResourceStore& store, const std::string& sourceBase, const std::string& outputFolder,
+                    LCID runLanguage);
+
     // Upper-cased path -> path of every module whose resources left the import.
     const std::map<std::string, std::string>& GetRemovedFiles() const { return m_removedFiles; }
     const std::string& GetParseSettingsText() const { return m_parseSettings; }

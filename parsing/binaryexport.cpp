@@ -1,0 +1,473 @@
+// The export of binary modules: every module of the store is copied to its output path, the plug-in
+// reads the copy (its complete resource set, every language) and the module's source, the records of
+// the translated resources are filled from the store and put into the copy's tree, and the plug-in
+// writes that tree back. A resource the project does not translate (or does not model at all) is
+// written back exactly as it was read, so the written module loses nothing.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "model/dialogresource.h"
+#include "model/logging.h"
+#include "model/menu.h"
+#include "model/stringtable.h"
+#include "model/textfuncs.h"
+#include "parsing/binarybridge.h"
+#include "platform/com/com.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+#include "plugin/records/iparse.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void LogLine(const std::string& text)
+{
+    if (COutputSink* sink = AfxGetAppContext()->GetOutputSink())
+        sink->AddLine(OutputPane::Log, text, nullptr);
+}
+
+void ShowMessage(unsigned id)
+{
+    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
+        prompts->MessageBox(LoadResString(id), MB_OK);
+}
+
+// The "Binary Output" switches.
+struct ExportSwitches {
+    bool dialogs = false, menus = false, strings = false;
+    bool add = false, inPlace = false;
+};
+
+ExportSwitches ReadSwitches()
+{
+    ExportSwitches s;
+    std::string value;
+    if (CSettingsReader* settings = AfxGetAppContext()->GetSettings())
+        value = settings->GetValue("Binary Output");
+    auto on = [&](std::size_t i) { return i < value.size() && value[i] == '1'; };
+    s.dialogs = on(0);
+    s.inPlace = on(2);
+    s.menus = on(3);
+    s.strings = on(4);
+    s.add = on(7);
+    if (!s.add)
+        s.inPlace = false; // Replace existing always starts from a fresh copy
+    return s;
+}
+
+// The text a record receives: the translation when it is wanted and present, else the source; one
+// pair of surrounding quotes removed and the escapes resolved in the run language's code page.
+std::string RecordText(const CTransPiece& piece, bool translate, LCID language)
+{
+    std::string text = (translate && piece.IsTranslated() ? piece.GetTarget() : piece.GetSource()).GetText();
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    UnescapeText(text, language);
+    return text;
+}
+
+struct Rect {
+    short x, y, cx, cy;
+};
+
+Rect Coordinates(const CTransCoord& coords, bool translate)
+{
+    auto read = [](const CCoordinates& c) {
+        return Rect{short(std::atoi(c.GetX().GetText().c_str())), short(std::atoi(c.GetY().GetText().c_str())),
+                    short(std::atoi(c.GetWidth().GetText().c_str())),
+                    short(std::atoi(c.GetHeight().GetText().c_str()))};
+    };
+    if (translate && coords.HasTranslated()) {
+        const Rect r = read(coords.GetTranslated());
+        if (r.x || r.y || r.cx || r.cy)
+            return r;
+    }
+    return read(coords.GetSource());
+}
+
+std::string Canonical(const fs::path& path)
+{
+    std::error_code error;
+    fs::path result = fs::weakly_canonical(fs::absolute(path, error), error);
+    if (error)
+        return {};
+    return result.lexically_normal().string();
+}
+
+// True when `path` lies below `folder` (both canonical).
+bool IsInside(const std::string& path, const std::string& folder)
+{
+    const fs::path relative = fs::path(path).lexically_relative(folder);
+    if (relative.empty() || relative == ".")
+        return false;
+    return *relative.begin() != "..";
+}
+
+CResWin32Type* FindType(CContainerWin32& container, DWORD typeCode, const std::string& display)
+{
+    for (CResWin32Type* type : container.m_lstTypes)
+        if (type && type->m_nType == typeCode && (typeCode || type->m_strDisplay == display))
+            return type;
+    return nullptr;
+}
+
+CResWin32Item* FindItem(CResWin32Type& type, const std::string& display)
+{
+    for (CResWin32Item* item : type.m_lstItems)
+        if (item && item->m_strDisplay == display)
+            return item;
+    return nullptr;
+}
+
+// Takes the records for which `take` holds out of the list (keeping the order of the others).
+template <class Pred>
+std::vector<CResWin32Base*> TakeRecords(CTypedPtrList<CResWin32Base>& list, Pred take)
+{
+    std::vector<CResWin32Base*> kept, taken;
+    for (CResWin32Base* record : list)
+        (record && take(record) ? taken : kept).push_back(record);
+    list.RemoveAll();
+    for (CResWin32Base* record : kept)
+        list.AddTail(record);
+    return taken;
+}
+
+// Ascending language, arrival order among equals.
+void InsertByLanguage(CTypedPtrList<CResWin32Base>& list, CResWin32Base* record)
+{
+    std::vector<CResWin32Base*> all(list.begin(), list.end());
+    auto at = all.end();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (*it && ((*it)->m_nLanguage & 0xFFFF) > (record->m_nLanguage & 0xFFFF)) {
+            at = it;
+            break;
+        }
+    all.insert(at, record);
+    list.RemoveAll();
+    for (CResWin32Base* r : all)
+        list.AddTail(r);
+}
+
+void FillDialog(CDialogWin32& record, const CDialogResource& dialog, const ExportSwitches& s, LCID language)
+{
+    const Rect r = Coordinates(dialog.GetCoordinates(), s.dialogs);
+    record.m_x = r.x;
+    record.m_y = r.y;
+    record.m_cx = r.cx;
+    record.m_cy = r.cy;
+    record.m_strTitle = RecordText(dialog.GetCaption(), s.dialogs, language);
+    const auto& items = dialog.GetItems();
+    std::size_t index = 0;
+    for (CONTROL* control : record.m_lstControls) {
+        if (index >= items.size())
+            break;
+        const CDialogItem& item = *items[index++];
+        if (!control)
+            continue;
+        if (!control->m_bTitleOrdinal && !control->m_strTitle.empty()) {
+            control->m_strTitle = RecordText(item.GetText(), s.dialogs, language);
+            control->m_wTitleId = 0;
+        }
+        const Rect c = Coordinates(item.GetCoordinates(), s.dialogs);
+        control->m_x = c.x;
+        control->m_y = c.y;
+        control->m_cx = c.cx;
+        control->m_cy = c.cy;
+    }
+}
+
+void FillMenuLevel(T_LST_MENUITEM* list, const std::vector<std::unique_ptr<CMenuPart>>& parts,
+                   const ExportSwitches& s, LCID language)
+{
+    if (!list)
+        return;
+    std::size_t index = 0;
+    for (MENUITEM* item : *list) {
+        if (index >= parts.size())
+            break;
+        const CMenuPart& part = *parts[index++];
+        if (!item)
+            continue;
+        item->m_strText = RecordText(part.text, s.menus, language);
+        if (item->m_pChildren && part.isPopup)
+            FillMenuLevel(item->m_pChildren, static_cast<const CMenuPopup&>(part).Children, s, language);
+    }
+}
+
+bool MenuHasTranslation(const std::vector<std::unique_ptr<CMenuPart>>& parts)
+{
+    for (const auto& part : parts)
+        if (part->text.IsTranslated() ||
+            (part->isPopup && MenuHasTranslation(static_cast<const CMenuPopup&>(*part).Children)))
+            return true;
+    return false;
+}
+
+// True when a text of the resource has a translation.
+bool HasTranslation(const CResourceObject& resource)
+{
+    if (auto* entry = dynamic_cast<const CStringTableString*>(&resource))
+        return entry->GetText().IsTranslated();
+    if (auto* dialog = dynamic_cast<const CDialogResource*>(&resource)) {
+        if (dialog->GetCaption().IsTranslated())
+            return true;
+        for (const auto& item : dialog->GetItems())
+            if (item->GetText().IsTranslated())
+                return true;
+        return false;
+    }
+    if (auto* menu = dynamic_cast<const CMenuResource*>(&resource))
+        return menu->GetRootPopup() && MenuHasTranslation(menu->GetRootPopup()->Children);
+    return false;
+}
+
+// One output module and the resources it receives.
+struct ExportModule {
+    std::string source;
+    std::string output;
+    std::vector<CResourceObject*> resources;
+};
+
+// The plug-in object of one parse, released on scope exit.
+struct PluginObject {
+    IUnknown* unknown = nullptr;
+    IParse* parse = nullptr;
+    bool Create()
+    {
+        if (FAILED(CoCreateInstance(CLSID_ParserPlugin, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                    reinterpret_cast<void**>(&unknown))) ||
+            !unknown)
+            return false;
+        return SUCCEEDED(unknown->QueryInterface(IID_IParse, reinterpret_cast<void**>(&parse))) && parse;
+    }
+    ~PluginObject()
+    {
+        if (parse)
+            parse->Release();
+        if (unknown)
+            unknown->Release();
+    }
+    // Containers of a parse of `files`, by path; false when the parse failed.
+    bool Parse(const std::vector<std::string>& files, std::map<std::string, CContainerWin32*>& out)
+    {
+        if (FAILED(parse->ParseFiles(&files, 1033, 1033, PARSE_ANY_LANGUAGE | PARSE_IGNORE_SUBLANGUAGE)))
+            return false;
+        T_LST_RES_CONTAINER* list = nullptr;
+        parse->GetContainers(&list);
+        if (!list)
+            return false;
+        for (CContainerBase* base : *list)
+            if (auto* container = dynamic_cast<CContainerWin32*>(base))
+                out[container->m_strPath] = container;
+        return true;
+    }
+};
+
+// True when every record of the module was read completely (a record that was not must not be
+// written back, so such a module is left alone).
+bool ReadCompletely(CContainerWin32& container)
+{
+    for (CResWin32Type* type : container.m_lstTypes)
+        for (CResWin32Item* item : type->m_lstItems)
+            for (CResWin32Base* record : item->m_lstRecords)
+                if (record && !record->m_bLoaded)
+                    return false;
+    return true;
+}
+
+} // namespace
+
+int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceBase, const std::string& outputFolder,
+                               LCID runLanguage)
+{
+    const ExportSwitches s = ReadSwitches();
+    const DWORD target = runLanguage & 0xFFFF;
+
+    PluginObject written, sources;
+    if (!written.Create() || !sources.Create()) {
+        CoFreeUnusedLibraries();
+        return 0;
+    }
+
+    // The modules and their output paths.
+    const std::string outFolder = Canonical(outputFolder);
+    const std::string baseFolder = Canonical(sourceBase);
+    std::map<std::string, ExportModule> modules;
+    std::set<std::string> failed;
+    auto unable = [&](const std::string& key, const std::string& path) {
+        LogLine(resmodel::Format(LoadResString(3151).c_str(), path.c_str()));
+        failed.insert(key);
+    };
+    store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS);
+    while (CResourceObject* resource = store.GetNextResource()) {
+        if (resource->IsFromScript())
+            continue;
+        const std::string& key = resource->binaryItem.thirdName;
+        if (key.empty() || failed.count(key))
+            continue;
+        auto found = modules.find(key);
+        if (found == modules.end()) {
+            const std::string source = Canonical(key);
+            fs::path relative = fs::path(source).lexically_relative(baseFolder);
+            if (baseFolder.empty() || relative.empty() || *relative.begin() == "..")
+                relative = fs::path(source).filename();
+            const std::string output = outFolder.empty() ? std::string() : Canonical(fs::path(outFolder) / relative);
+            // The output stays inside the output folder and never is the module itself.
+            if (source.empty() || output.empty() || !IsInside(output, outFolder) || output == source) {
+                unable(key, output.empty() ? key : output);
+                continue;
+            }
+            std::error_code error;
+            if (s.inPlace) {
+                if (!fs::is_regular_file(output, error)) {
+                    unable(key, output);
+                    continue;
+                }
+            } else {
+                fs::create_directories(fs::path(output).parent_path(), error);
+                error.clear();
+                fs::copy_file(source, output, fs::copy_options::overwrite_existing, error);
+                if (error) {
+                    unable(key, output);
+                    continue;
+                }
+            }
+            found = modules.emplace(key, ExportModule{source, output, {}}).first;
+        }
+        found->second.resources.push_back(resource);
+    }
+    if (modules.empty()) {
+        CoFreeUnusedLibraries();
+        return 1;
+    }
+
+    // Both sides read in every language.
+    std::vector<std::string> outputs, inputs;
+    for (const auto& [key, module] : modules) {
+        outputs.push_back(module.output);
+        inputs.push_back(key);
+    }
+    std::map<std::string, CContainerWin32*> writtenTrees, sourceTrees;
+    if (!written.Parse(outputs, writtenTrees) || !sources.Parse(inputs, sourceTrees)) {
+        ShowMessage(149);
+        CoFreeUnusedLibraries();
+        return 0;
+    }
+
+    T_LST_RES_CONTAINER list;
+    for (auto& [key, module] : modules) {
+        CContainerWin32* into = writtenTrees.count(module.output) ? writtenTrees[module.output] : nullptr;
+        CContainerWin32* from = sourceTrees.count(key) ? sourceTrees[key] : nullptr;
+        if (!into || !from || into->m_lstTypes.IsEmpty() || !ReadCompletely(*into)) {
+            LogLine("Unable to read the resources of " + module.output + "; the module was not translated");
+            continue;
+        }
+        into->m_bReplace = s.add ? 0 : 1;
+        CTypedPtrList<CResWin32Base> doomed;
+        // Puts a filled record of the source into the written tree in the run language.
+        auto place = [&](CResWin32Type& fromType, CResWin32Item& fromItem, CResWin32Base* record) {
+            CResWin32Type* type = FindType(*into, fromType.m_nType, fromType.m_strDisplay);
+            CResWin32Item* item = type ? FindItem(*type, fromItem.m_strDisplay) : nullptr;
+            if (!item) {
+                LogLine("Resource " + fromType.m_strDisplay + " " + fromItem.m_strDisplay + " is missing from " +
+                        module.output + "; it was not translated");
+                return;
+            }
+            const DWORD sourceLanguage = record->m_nLanguage & 0xFFFF;
+            for (CResWin32Base* old : TakeRecords(fromItem.m_lstRecords, [&](CResWin32Base* r) { return r == record; }))
+                (void)old;
+            for (CResWin32Base* old : TakeRecords(item->m_lstRecords, [&](CResWin32Base* r) {
+                     const DWORD language = r->m_nLanguage & 0xFFFF;
+                     return language == target || (!s.add && language == sourceLanguage);
+                 }))
+                doomed.AddTail(old);
+            record->m_nLanguage = target;
+            if (auto* generic = dynamic_cast<CResourceWin32*>(record))
+                generic->m_pItem = item;
+            InsertByLanguage(item->m_lstRecords, record);
+        };
+        auto locate = [&](CResourceObject& resource, CResWin32Type*& type, CResWin32Item*& item) -> CResWin32Base* {
+            type = FindType(*from, resource.binaryType.typeCode, resource.binaryType.displayName);
+            item = type ? FindItem(*type, resource.binaryItem.displayName) : nullptr;
+            if (!item)
+                return nullptr;
+            for (CResWin32Base* record : item->m_lstRecords)
+                if (record && (record->m_nLanguage & 0xFFFF) == (resource.binaryWord & 0xFFFF))
+                    return record;
+            return nullptr;
+        };
+
+        // One unit per record to translate: a dialog, a menu, or the entries of one string block.
+        struct Unit {
+            CResWin32Base* record;
+            CResWin32Type* type;
+            CResWin32Item* item;
+            std::vector<CResourceObject*> resources;
+            bool translated = false;
+        };
+        std::vector<Unit> units;
+        std::map<CResWin32Base*, std::size_t> unitOf;
+        for (CResourceObject* resource : module.resources) {
+            CResWin32Type* type = nullptr;
+            CResWin32Item* item = nullptr;
+            CResWin32Base* record = locate(*resource, type, item);
+            if (!record)
+                continue;
+            auto [at, added] = unitOf.emplace(record, units.size());
+            if (added)
+                units.push_back(Unit{record, type, item, {}, false});
+            Unit& unit = units[at->second];
+            unit.resources.push_back(resource);
+            unit.translated = unit.translated || HasTranslation(*resource);
+        }
+        // Where a resource exists in several languages only one version can become the translation:
+        // the one that holds translations, else the first. The others stay as they are.
+        std::stable_sort(units.begin(), units.end(),
+                         [](const Unit& a, const Unit& b) { return a.translated && !b.translated; });
+        std::set<std::pair<DWORD, std::string>> given;
+        for (Unit& unit : units) {
+            if (!given.insert({unit.type->m_nType, unit.type->m_strDisplay + "\n" + unit.item->m_strDisplay}).second)
+                continue;
+            bool filled = false;
+            for (CResourceObject* resource : unit.resources) {
+                if (auto* entry = dynamic_cast<CStringTableString*>(resource)) {
+                    auto* block = dynamic_cast<CStringRes*>(unit.record);
+                    const DWORD index = entry->binaryRecord.index;
+                    if (!block || index > 15)
+                        continue;
+                    std::string text = (s.strings && entry->GetText().IsTranslated() ? entry->GetText().GetTarget()
+                                                                                       : entry->GetText().GetSource())
+                                           .GetText();
+                    StripQuotes(text);
+                    UnescapeText(text, runLanguage);
+                    block->m_items[index].m_strText = text;
+                    filled = true;
+                } else if (auto* dialog = dynamic_cast<CDialogResource*>(resource)) {
+                    if (auto* rec = dynamic_cast<CDialogWin32*>(unit.record)) {
+                        FillDialog(*rec, *dialog, s, runLanguage);
+                        filled = true;
+                    }
+                } else if (auto* menu = dynamic_cast<CMenuResource*>(resource)) {
+                    if (auto* rec = dynamic_cast<CMenuWin32*>(unit.record); rec && menu->GetRootPopup()) {
+                        FillMenuLevel(rec->m_pItems, menu->GetRootPopup()->Children, s, runLanguage);
+                        filled = true;
+                    }
+                }
+            }
+            if (filled)
+                place(*unit.type, *unit.item, unit.record);
+        }
+        written.parse->FreeListItems(&doomed);
+        list.AddTail(into);
+    }
+    if (!list.IsEmpty() && FAILED(written.parse->WriteResources(&list, target)))
+        LogLine("The translated resources could not be written into every module");
+    list.RemoveAll(); // the containers stay the parse's
+    CoFreeUnusedLibraries();
+    return 1;
+}

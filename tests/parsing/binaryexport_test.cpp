@@ -359,3 +359,29 @@ TEST_F(BinaryExportTest, OutputsThatCannotBePreparedAreReportedOnceAndLeftAlone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BinaryExportTest, AModuleThatCannotBeReadAgainIsReportedAndNotRewritten)
+{
+    for (const char* settings : {"110111111", "110111101"}) {
+        app.output.Clear(OutputPane::Log);
+        app.fakeSettings.values["Binary Output"] = settings;
+        auto store = ImportAndTranslate();
+        ASSERT_TRUE(store);
+        // The module was cut short after the import: nothing can be merged into it.
+        const std::string bytes = ReadFileBytes(module);
+        WriteFileBytes(module, bytes.substr(0, 200));
+        CBinaryBridge bridge;
+        bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C);
+        const auto log = app.output.Texts(OutputPane::Log);
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& line) { return line.rfind("Unable to read the resources of ", 0) == 0; }),
+                  1)
+            << settings;
+        EXPECT_EQ(ReadFileBytes(Output()), bytes.substr(0, 200)) << settings;
+        WriteFileBytes(module, bytes);
+    }
+}
+
+} // namespace

@@ -10,11 +10,13 @@
 #include <set>
 #include <system_error>
 
+#include "model/accel.h"
 #include "model/dialogresource.h"
 #include "model/logging.h"
 #include "model/menu.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
+#include "model/userresource.h"
 #include "parsing/binarybridge.h"
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
@@ -39,7 +41,7 @@ void ShowMessage(unsigned id)
 
 // The "Binary Output" switches.
 struct ExportSwitches {
-    bool dialogs = false, menus = false, strings = false;
+    bool dialogs = false, menus = false, strings = false, user = false, accelerators = false;
     bool add = false, inPlace = false;
 };
 
@@ -54,7 +56,9 @@ ExportSwitches ReadSwitches()
     s.inPlace = on(2);
     s.menus = on(3);
     s.strings = on(4);
+    s.user = on(5);
     s.add = on(7);
+    s.accelerators = on(8);
     if (!s.add)
         s.inPlace = false; // Replace existing always starts from a fresh copy
     return s;
@@ -223,7 +227,34 @@ bool HasTranslation(const CResourceObject& resource)
     }
     if (auto* menu = dynamic_cast<const CMenuResource*>(&resource))
         return menu->GetRootPopup() && MenuHasTranslation(menu->GetRootPopup()->Children);
+    if (auto* table = dynamic_cast<const CAccelResource*>(&resource))
+        return std::any_of(table->Entries.begin(), table->Entries.end(),
+                           [](const auto& entry) { return entry->IsTranslated(); });
+    if (auto* user = dynamic_cast<const CUserResource*>(&resource))
+        return user->TargetData && user->TargetData != user->SourceData;
     return false;
+}
+
+// The table's entries, 8 bytes each, into the record's block (whose layout the table was read from:
+// the command identifiers and padding stay as they are). False when the two do not match.
+bool FillAccelerators(CResourceWin32& record, const CAccelResource& table, bool translate)
+{
+    const std::size_t count = table.Entries.size();
+    if (!record.m_pData || count == 0 || record.m_nSize < 8 * count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CAccelItem& entry = *table.Entries[i];
+        auto [key, flags] = translate && entry.IsTranslated() ? entry.GetTargetKey() : entry.GetSourceKey();
+        flags = WORD(flags & ~0x80);
+        if (i + 1 == count)
+            flags = WORD(flags | 0x80);
+        BYTE* at = record.m_pData + 8 * i;
+        at[0] = BYTE(flags);
+        at[1] = BYTE(flags >> 8);
+        at[2] = BYTE(key);
+        at[3] = BYTE(key >> 8);
+    }
+    return true;
 }
 
 // One output module and the resources it receives.
@@ -303,7 +334,7 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
         LogLine(resmodel::Format(LoadResString(3151).c_str(), path.c_str()));
         failed.insert(key);
     };
-    store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS);
+    store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS | RK_USER | RK_ACCELERATORS);
     while (CResourceObject* resource = store.GetNextResource()) {
         if (resource->IsFromScript())
             continue;
@@ -450,6 +481,22 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
                 } else if (auto* dialog = dynamic_cast<CDialogResource*>(resource)) {
                     if (auto* rec = dynamic_cast<CDialogWin32*>(unit.record)) {
                         FillDialog(*rec, *dialog, s, runLanguage);
+                        filled = true;
+                    }
+                } else if (auto* table = dynamic_cast<CAccelResource*>(resource)) {
+                    auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
+                    filled = rec && FillAccelerators(*rec, *table, s.accelerators);
+                } else if (auto* user = dynamic_cast<CUserResource*>(resource)) {
+                    auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
+                    const std::optional<std::vector<BYTE>>& data =
+                        s.user && user->TargetData ? user->TargetData : user->SourceData;
+                    BYTE* block = nullptr;
+                    if (rec && data && !data->empty() &&
+                        SUCCEEDED(written.parse->AllocBuffer(&block, UINT(data->size()))) && block) {
+                        std::copy(data->begin(), data->end(), block);
+                        delete[] rec->m_pData;
+                        rec->m_pData = block;
+                        rec->m_nSize = DWORD(data->size());
                         filled = true;
                     }
                 } else if (auto* menu = dynamic_cast<CMenuResource*>(resource)) {

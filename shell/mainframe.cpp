@@ -12,12 +12,22 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QUrl>
+#include <QWhatsThis>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "platform/core/resstrings.h"
 #include "platform/framework/menus.h"
+#include "platform/framework/prompts.h"
 #include "platform/registry/profile.h"
 #include "shell/app.h"
+#include "shell/customizesheet.h"
 #include "shell/outputbar.h"
 #include "shell/workerthread.h"
 
@@ -75,6 +85,7 @@ END
 POPUP "&View"
 BEGIN
     MENUITEM "&Toolbars...", 59392
+    MENUITEM "&Customize...", 33027
     MENUITEM "&Status Bar", 59393
     MENUITEM 33030
     MENUITEM 33029
@@ -85,6 +96,8 @@ BEGIN
 END
 POPUP "&Help"
 BEGIN
+    MENUITEM "&Help Topics", 57667
+    MENUITEM SEPARATOR
     MENUITEM "&About Tramvik...", 57664
 END
 )";
@@ -139,6 +152,48 @@ CMainFrame::CMainFrame()
         ui.SetCheck(IsWorkbookMode());
     });
     OnCommand(ID_APP_EXIT, [this] { close(); });
+    OnCommand(ID_VIEW_TOOLBARS, [this] { OnCustomize(0); });
+    OnUpdateCommand(ID_VIEW_TOOLBARS, [](CCmdUI& ui) { ui.Enable(); });
+    OnCommand(ID_VIEW_CUSTOMIZE, [this] { OnCustomize(1); });
+    for (UINT id : {ID_HELP_FINDER, ID_HELP_INDEX, ID_HELP})
+        OnCommand(id, [this] { WinHelp(0, HELP_FINDER); });
+    OnCommand(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
+    helpFile_ = (QCoreApplication::applicationDirPath() + QStringLiteral("/Tramvik.hlp")).toStdString();
+}
+
+CHelpRequest CMainFrame::MakeHelpRequest(const std::string& helpFile, DWORD data, UINT command)
+{
+    (void)command;
+    // Dialog templates with a topic of their own; a dialog's help context is 0x20000 plus its id.
+    static constexpr std::pair<UINT, UINT> kTopics[] = {
+        {3085, 3087}, {3090, 3095}, {3097, 3097}, {3099, 3099}, {3101, 3115}, {3121, 3123},
+        {3125, 3127}, {3130, 3133}, {3716, 3717},
+    };
+    CHelpRequest r;
+    r.file = helpFile;
+    if (data >= 0x20000u) {
+        const DWORD id = data - 0x20000u;
+        for (const auto& [first, last] : kTopics)
+            if (id >= first && id <= last) {
+                r.file += ">second";
+                r.command = HELP_CONTEXT;
+                r.data = data;
+                return r;
+            }
+    }
+    return r;
+}
+
+void CMainFrame::WinHelp(DWORD data, UINT command)
+{
+    const CHelpRequest r = MakeHelpRequest(helpFile_, data, command);
+    if (helpViewer) {
+        helpViewer(r);
+        return;
+    }
+    if (!QFileInfo::exists(Utf8(helpFile_)) ||
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(Utf8(helpFile_))))
+        AfxMessageBox(LoadResString(20551) + helpFile_, MB_OK | MB_ICONEXCLAMATION);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -160,12 +215,92 @@ QToolBar* CMainFrame::MakeToolBar(const QString& name, UINT id, std::initializer
     }
     QToolBar* bar = DefineToolBar(name, id, std::vector<UINT>(buttons));
     bar->setAllowedAreas(Qt::AllToolBarAreas);
+    barButtons_[id] = std::vector<UINT>(buttons);
     // Buttons without a picture show their text.
     for (QAction* a : bar->actions())
         if (!a->isSeparator() && a->icon().isNull())
             if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
                 tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return bar;
+}
+
+const std::vector<UINT>& CMainFrame::GetDefaultToolBarButtons(UINT barId)
+{
+    static const std::map<UINT, std::vector<UINT>> defaults = {
+        {IDW_TOOLBAR_FILE, {57600, 57607, 0, 57635, 57634, 57637, 33002, 0, 57664}},
+        {IDW_TOOLBAR_FLAGS, {33022, 33023, 33021, 33024}},
+        {IDW_TOOLBAR_PROJECT_INFO, {33015, 33018}},
+        {IDW_TOOLBAR_LAYOUT,
+         {60434, 60576, 60565, 60566, 60567, 60417, 60418, 60419, 60420, 60424, 60423, 60421, 60422, 60427, 60428,
+          60429, 60439, 60440}},
+    };
+    static const std::vector<UINT> none;
+    auto it = defaults.find(barId);
+    return it == defaults.end() ? none : it->second;
+}
+
+std::vector<UINT> CMainFrame::GetToolBarButtons(UINT barId) const
+{
+    auto it = barButtons_.find(barId);
+    return it == barButtons_.end() ? std::vector<UINT>() : it->second;
+}
+
+void CMainFrame::SetToolBarButtons(UINT barId, const std::vector<UINT>& buttons)
+{
+    QToolBar* bar = GetToolBar(barId);
+    if (!bar)
+        return;
+    std::vector<QAction*> separators;
+    for (QAction* a : bar->actions())
+        if (a->isSeparator() && a->parent() == bar)
+            separators.push_back(a);
+    bar->clear();
+    for (QAction* a : separators)
+        delete a;
+    for (UINT b : buttons) {
+        if (b == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* a = GetActions().Get(b);
+        if (a->text().isEmpty()) {
+            const char* t = FallbackText(b);
+            a->setText(t ? QString::fromLatin1(t) : QString::number(b));
+        }
+        bar->addAction(a);
+        if (a->icon().isNull())
+            if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+                tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    barButtons_[barId] = buttons;
+}
+
+std::vector<UINT> CMainFrame::GetMenuCommands() const
+{
+    std::map<const QAction*, UINT> idOf;
+    for (UINT id : GetActions().Ids())
+        idOf[GetActions().Find(id)] = id;
+    std::vector<UINT> out;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (const QAction* a : actions) {
+            if (a->menu()) {
+                walk(a->menu()->actions());
+                continue;
+            }
+            auto it = idOf.find(a);
+            if (it != idOf.end() && std::find(out.begin(), out.end(), it->second) == out.end())
+                out.push_back(it->second);
+        }
+    };
+    walk(menuBar()->actions());
+    return out;
+}
+
+void CMainFrame::OnCustomize(int page)
+{
+    CCustomizeSheet sheet(this);
+    sheet.GetTabs()->setCurrentIndex(page);
+    sheet.exec();
 }
 
 CControlBar* CMainFrame::GetOutputDock() const { return outputBar_; }
@@ -258,10 +393,46 @@ QString CMainFrame::GetStatusMessage() const
 void CMainFrame::SaveLayout()
 {
     WriteProfileString(kWorkspaceSection, kLayoutEntry, SaveWorkspace().toStdString());
+    // The buttons of every bar: "<bar>:<command>,<command>...;<bar>:...".
+    std::string bars;
+    for (const auto& [id, buttons] : barButtons_) {
+        if (!bars.empty())
+            bars += ';';
+        bars += std::to_string(id) + ':';
+        for (size_t i = 0; i < buttons.size(); ++i)
+            bars += (i ? "," : "") + std::to_string(buttons[i]);
+    }
+    WriteProfileString(kWorkspaceSection, kToolBarsEntry, bars);
 }
 
 void CMainFrame::RestoreLayout()
 {
+    // Saved buttons are taken bar by bar; a bar whose entry is damaged or names a command that cannot be
+    // put on a bar keeps its first set.
+    std::vector<UINT> allowed = GetMenuCommands();
+    for (const auto& [id, buttons] : barButtons_) {
+        const std::vector<UINT>& d = GetDefaultToolBarButtons(id);
+        allowed.insert(allowed.end(), d.begin(), d.end());
+    }
+    const QString savedBars = Utf8(GetProfileString(kWorkspaceSection, kToolBarsEntry));
+    for (const QString& entry : savedBars.split(';', Qt::SkipEmptyParts)) {
+        const qsizetype colon = entry.indexOf(':');
+        bool ok = colon > 0;
+        const UINT barId = ok ? entry.left(colon).toUInt(&ok) : 0;
+        if (!ok || !barButtons_.count(barId))
+            continue;
+        std::vector<UINT> buttons;
+        for (const QString& b : entry.mid(colon + 1).split(',', Qt::SkipEmptyParts)) {
+            const UINT cmd = b.trimmed().toUInt(&ok);
+            if (!ok || (cmd != 0 && std::find(allowed.begin(), allowed.end(), cmd) == allowed.end())) {
+                ok = false;
+                break;
+            }
+            buttons.push_back(cmd);
+        }
+        if (ok)
+            SetToolBarButtons(barId, buttons);
+    }
     const std::string saved = GetProfileString(kWorkspaceSection, kLayoutEntry);
     if (!saved.empty())
         RestoreWorkspace(QString::fromStdString(saved));

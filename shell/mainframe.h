@@ -3,7 +3,10 @@
 // docked at the bottom and the project workspace bar docked at the left. It keeps its placement
 // ("MainWindowPos") and its bar layout in the profile, and refuses to close while a pass runs.
 #include <QString>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/docking/docking.h"
 
@@ -35,6 +38,12 @@ enum : UINT {
     IDW_TOOLBAR_FLAGS = 59403,
     IDW_TOOLBAR_PROJECT_INFO = 59407,
     IDW_TOOLBAR_LAYOUT = 59410,
+    ID_HELP_FINDER = 57667,
+    ID_HELP_INDEX = 57671,
+    ID_HELP = 57670,
+    ID_CONTEXT_HELP = 57669,
+    HELP_CONTEXT = 1,
+    HELP_FINDER = 11,
     IDW_OUTPUT_BAR = 3915,
     IDW_WORKSPACE_BAR = 3474,
 };
@@ -48,6 +57,14 @@ struct CWindowPlacement {
     std::string Format() const;
     // False unless the text holds ten numbers.
     static bool Parse(const std::string& text, CWindowPlacement& out);
+};
+
+// What the help viewer is asked to show: a topic (HELP_CONTEXT with its context number) or the
+// contents and index (HELP_FINDER).
+struct CHelpRequest {
+    std::string file;
+    UINT command = HELP_FINDER;
+    DWORD data = 0;
 };
 
 class CMainFrame : public CWorkbook {
@@ -70,8 +87,27 @@ public:
     CControlBar* GetOutputDock() const;
     CControlBar* GetWorkspaceDock() const { return workspaceDock_; }
 
+    // The buttons of a tool bar (0 = separator); the first set of a bar; setting them rebuilds the bar.
+    std::vector<UINT> GetToolBarButtons(UINT barId) const;
+    static const std::vector<UINT>& GetDefaultToolBarButtons(UINT barId);
+    void SetToolBarButtons(UINT barId, const std::vector<UINT>& buttons);
+    // The commands of the menu bar, in menu order, each once.
+    std::vector<UINT> GetMenuCommands() const;
+    // Runs the customisation sheet modally, opened on the given page (0 tool bars, 1 commands).
+    void OnCustomize(int page);
+
+    // Help: dialogs with their own topic open it in the secondary help window; everything else opens
+    // the contents and index of the help file.
+    static CHelpRequest MakeHelpRequest(const std::string& helpFile, DWORD data, UINT command);
+    void WinHelp(DWORD data, UINT command);
+    void SetHelpFilePath(const std::string& path) { helpFile_ = path; }
+    const std::string& GetHelpFilePath() const { return helpFile_; }
+    // Shows a help request; by default the help file is handed to the desktop's viewer.
+    std::function<void(const CHelpRequest&)> helpViewer;
+
     // The profile names of the bar layout.
     static constexpr const char* kWorkspaceSection = "Workspace";
+    static constexpr const char* kToolBarsEntry = "ToolBars";
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,6 +117,8 @@ private:
     void SaveLayout();
     void RestoreLayout();
 
+    std::map<UINT, std::vector<UINT>> barButtons_;
+    std::string helpFile_;
     COutputControlBar* outputBar_ = nullptr;
     CControlBar* workspaceDock_ = nullptr;
 };

@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "model/accel.h"
 #include "model/dialogresource.h"
 #include "model/menu.h"
 #include "model/stringtable.h"
+#include "model/userresource.h"
 #include "parsing/binarybridge.h"
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
@@ -76,8 +78,9 @@ std::map<std::string, std::string> Resources(const std::string& module, const st
         std::string key, word;
         while (words >> word)
             if (word.rfind("--type=", 0) == 0 || word.rfind("--name=", 0) == 0 || word.rfind("--language=", 0) == 0) {
-                args.push_back(word);
                 key += (key.empty() ? "" : " ") + word;
+                word.erase(std::remove(word.begin(), word.end(), '\''), word.end());
+                args.push_back(word);
             }
         if (key.empty())
             continue;
@@ -179,8 +182,12 @@ protected:
             moved.GetWidth().SetText("150");
             d->GetCoordinates().SetTranslated(moved);
         }
-        store->BeginIteration(RK_MENUS | RK_STRINGS);
+        store->BeginIteration(RK_MENUS | RK_STRINGS | RK_ACCELERATORS | RK_USER);
         while (CResourceObject* r = store->GetNextResource()) {
+            if (auto* a = dynamic_cast<CAccelResource*>(r))
+                a->Entries[0]->SetTargetKey('B', 0x09); // VIRTKEY, CONTROL
+            if (auto* u = dynamic_cast<CUserResource*>(r))
+                u->TargetData = std::vector<BYTE>{'n', 'e', 'w', 0};
             if (auto* m = dynamic_cast<CMenuResource*>(r))
                 Translate(m->GetRootPopup()->Children[0]->text, "\"&Fichier\"");
             else if (auto* s = dynamic_cast<CStringTableString*>(r); s && s->GetIdentifier().GetText() == "3")
@@ -207,7 +214,8 @@ bool BinaryExportTest::s_hadConfig = false;
 bool BinaryExportTest::s_registered = false;
 
 const char* const kTranslated[] = {"--type=5 --name=100 --language=", "--type=4 --name=200 --language=",
-                                   "--type=6 --name=1 --language="};
+                                   "--type=6 --name=1 --language=", "--type=9 --name=300 --language=",
+                                   "--type=10 --name='DATA' --language="};
 
 bool IsTranslatedKey(const std::string& key)
 {
@@ -263,6 +271,7 @@ TEST_F(BinaryExportTest, ReplaceWritesTargetsAndCarriesEverythingElseOver)
 
     const auto source = Resources(module, dir.Path() + "/scratch");
     const auto written = Resources(Output(), dir.Path() + "/scratch");
+    EXPECT_EQ(source.at("--type=10 --name='DATA' --language=1033"), std::string("raw\0\x07\0\0\0", 8));
     std::map<std::string, std::string> expected;
     for (const auto& [key, bytes] : source) {
         if (IsTranslatedKey(key))
@@ -280,7 +289,9 @@ TEST_F(BinaryExportTest, ReplaceWritesTargetsAndCarriesEverythingElseOver)
         EXPECT_EQ(bytes, expected[key]) << key << " must be carried over unchanged";
         expected.erase(key);
     }
-    EXPECT_EQ(french, 3);
+    EXPECT_EQ(french, 5);
+    EXPECT_EQ(written.at("--type=9 --name=300 --language=1036"), std::string("\x89\0B\0\x65\0\0\0", 8));
+    EXPECT_EQ(written.at("--type=10 --name='DATA' --language=1036"), std::string("new\0", 4));
     for (const auto& [key, bytes] : expected)
         ADD_FAILURE() << key << " was lost";
     ExpectFrenchTexts(Output());
@@ -303,9 +314,11 @@ TEST_F(BinaryExportTest, AddToExistingKeepsTheSourceLanguageBesideTheTarget)
     std::vector<std::string> added;
     for (const auto& [key, bytes] : written)
         added.push_back(key);
-    EXPECT_EQ(added, (std::vector<std::string>{"--type=4 --name=200 --language=1036",
+    EXPECT_EQ(added, (std::vector<std::string>{"--type=10 --name='DATA' --language=1036",
+                                               "--type=4 --name=200 --language=1036",
                                                "--type=5 --name=100 --language=1036",
-                                               "--type=6 --name=1 --language=1036"}));
+                                               "--type=6 --name=1 --language=1036",
+                                               "--type=9 --name=300 --language=1036"}));
     ExpectFrenchTexts(Output());
 
     // Again, in place: the module there is updated in its present state, the French copy replaced.
@@ -342,6 +355,32 @@ TEST_F(BinaryExportTest, OutputsThatCannotBePreparedAreReportedOnceAndLeftAlone)
         EXPECT_EQ(unable, 1) << c.settings << " " << c.outFolder;
         EXPECT_FALSE(fs::exists(Output()));
         EXPECT_EQ(ReadFileBytes(module), before);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BinaryExportTest, AModuleThatCannotBeReadAgainIsReportedAndNotRewritten)
+{
+    for (const char* settings : {"110111111", "110111101"}) {
+        app.output.Clear(OutputPane::Log);
+        app.fakeSettings.values["Binary Output"] = settings;
+        auto store = ImportAndTranslate();
+        ASSERT_TRUE(store);
+        // The module was cut short after the import: nothing can be merged into it.
+        const std::string bytes = ReadFileBytes(module);
+        WriteFileBytes(module, bytes.substr(0, 200));
+        CBinaryBridge bridge;
+        bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C);
+        const auto log = app.output.Texts(OutputPane::Log);
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& line) { return line.rfind("Unable to read the resources of ", 0) == 0; }),
+                  1)
+            << settings;
+        EXPECT_EQ(ReadFileBytes(Output()), bytes.substr(0, 200)) << settings;
+        WriteFileBytes(module, bytes);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "model/userresource.h"
+#include "model/versioninfo.h"
 #include "parsing/binarybridge.h"
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
@@ -41,7 +42,7 @@ void ShowMessage(unsigned id)
 
 // The "Binary Output" switches.
 struct ExportSwitches {
-    bool dialogs = false, menus = false, strings = false, user = false, accelerators = false;
+    bool dialogs = false, menus = false, strings = false, user = false, version = false, accelerators = false;
     bool add = false, inPlace = false;
 };
 
@@ -57,6 +58,7 @@ ExportSwitches ReadSwitches()
     s.menus = on(3);
     s.strings = on(4);
     s.user = on(5);
+    s.version = on(6);
     s.add = on(7);
     s.accelerators = on(8);
     if (!s.add)
@@ -232,6 +234,9 @@ bool HasTranslation(const CResourceObject& resource)
                            [](const auto& entry) { return entry->IsTranslated(); });
     if (auto* user = dynamic_cast<const CUserResource*>(&resource))
         return user->TargetData && user->TargetData != user->SourceData;
+    if (auto* version = dynamic_cast<const CVersionInfoResource*>(&resource))
+        return std::any_of(version->Blocks.begin(), version->Blocks.end(),
+                           [](const auto& block) { return block.second->IsTranslated(); });
     return false;
 }
 
@@ -255,6 +260,49 @@ bool FillAccelerators(CResourceWin32& record, const CAccelResource& table, bool 
         at[3] = BYTE(key >> 8);
     }
     return true;
+}
+
+// The values of the record's string blocks from the resource's blocks (matched by their normalised
+// key, the values by their names); the fixed information and the translation values stay as read.
+bool FillVersion(CVersionWin32& record, const CVersionInfoResource& version, bool translate, LCID language)
+{
+    if (!record.m_root.m_pChildren)
+        return false;
+    bool filled = false;
+    for (KEYDATA* child : *record.m_root.m_pChildren) {
+        if (!child || !child->m_pChildren || child->m_strKey != "StringFileInfo")
+            continue;
+        for (KEYDATA* table : *child->m_pChildren) {
+            if (!table || !table->m_pChildren)
+                continue;
+            const std::string key = resmodel::Format("%.8x", unsigned(ParseHex("0x" + table->m_strKey)));
+            auto found = version.Blocks.find(key);
+            if (found == version.Blocks.end())
+                continue;
+            const CVersionStringBlock& block = *found->second;
+            if (translate && block.KeyPiece.IsTranslated()) {
+                std::string target = block.KeyPiece.GetTarget().GetText();
+                StripQuotes(target);
+                table->m_strKey = resmodel::Format("%.8X", unsigned(ParseHex("0x" + target)));
+            }
+            for (KEYDATA* value : *table->m_pChildren) {
+                if (!value)
+                    continue;
+                for (int slot = 0; slot < kVersionStringSlots; ++slot) {
+                    const std::size_t i = std::size_t(slot);
+                    std::string name = block.Names[i].GetText();
+                    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+                        name = name.substr(1, name.size() - 2);
+                    if (name.empty() || name != value->m_strKey || !block.Values[i])
+                        continue;
+                    value->m_strValue = RecordText(block.Values[i]->piece, translate, language);
+                    filled = true;
+                    break;
+                }
+            }
+        }
+    }
+    return filled;
 }
 
 // One output module and the resources it receives.
@@ -334,7 +382,7 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
         LogLine(resmodel::Format(LoadResString(3151).c_str(), path.c_str()));
         failed.insert(key);
     };
-    store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS | RK_USER | RK_ACCELERATORS);
+    store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS | RK_VERSIONS | RK_USER | RK_ACCELERATORS);
     while (CResourceObject* resource = store.GetNextResource()) {
         if (resource->IsFromScript())
             continue;
@@ -483,6 +531,9 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
                         FillDialog(*rec, *dialog, s, runLanguage);
                         filled = true;
                     }
+                } else if (auto* version = dynamic_cast<CVersionInfoResource*>(resource)) {
+                    auto* rec = dynamic_cast<CVersionWin32*>(unit.record);
+                    filled = rec && FillVersion(*rec, *version, s.version, runLanguage);
                 } else if (auto* table = dynamic_cast<CAccelResource*>(resource)) {
                     auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
                     filled = rec && FillAccelerators(*rec, *table, s.accelerators);

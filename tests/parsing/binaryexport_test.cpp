@@ -15,6 +15,7 @@
 #include "model/menu.h"
 #include "model/stringtable.h"
 #include "model/userresource.h"
+#include "model/versioninfo.h"
 #include "parsing/binarybridge.h"
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
@@ -182,16 +183,21 @@ protected:
             moved.GetWidth().SetText("150");
             d->GetCoordinates().SetTranslated(moved);
         }
-        store->BeginIteration(RK_MENUS | RK_STRINGS | RK_ACCELERATORS | RK_USER);
+        store->BeginIteration(RK_MENUS | RK_STRINGS | RK_ACCELERATORS | RK_USER | RK_VERSIONS);
         while (CResourceObject* r = store->GetNextResource()) {
             if (auto* a = dynamic_cast<CAccelResource*>(r))
                 a->Entries[0]->SetTargetKey('B', 0x09); // VIRTKEY, CONTROL
-            if (auto* u = dynamic_cast<CUserResource*>(r))
+            else if (auto* u = dynamic_cast<CUserResource*>(r))
                 u->TargetData = std::vector<BYTE>{'n', 'e', 'w', 0};
-            if (auto* m = dynamic_cast<CMenuResource*>(r))
+            else if (auto* m = dynamic_cast<CMenuResource*>(r))
                 Translate(m->GetRootPopup()->Children[0]->text, "\"&Fichier\"");
             else if (auto* s = dynamic_cast<CStringTableString*>(r); s && s->GetIdentifier().GetText() == "3")
                 Translate(s->GetText(), "\"Trois\\nlignes\"");
+            else if (auto* v = dynamic_cast<CVersionInfoResource*>(r))
+                for (auto& [key, block] : v->Blocks)
+                    for (std::size_t i = 0; i < block->Values.size(); ++i)
+                        if (block->Values[i] && block->Names[i].GetText() == "\"FileDescription\"")
+                            Translate(block->Values[i]->piece, "\"Exemple\"");
         }
         return store;
     }
@@ -215,7 +221,7 @@ bool BinaryExportTest::s_registered = false;
 
 const char* const kTranslated[] = {"--type=5 --name=100 --language=", "--type=4 --name=200 --language=",
                                    "--type=6 --name=1 --language=", "--type=9 --name=300 --language=",
-                                   "--type=10 --name='DATA' --language="};
+                                   "--type=10 --name='DATA' --language=", "--type=16 --name=1 --language="};
 
 bool IsTranslatedKey(const std::string& key)
 {
@@ -289,7 +295,9 @@ TEST_F(BinaryExportTest, ReplaceWritesTargetsAndCarriesEverythingElseOver)
         EXPECT_EQ(bytes, expected[key]) << key << " must be carried over unchanged";
         expected.erase(key);
     }
-    EXPECT_EQ(french, 5);
+    EXPECT_EQ(french, 6);
+    const std::string& version = written.at("--type=16 --name=1 --language=1036");
+    EXPECT_NE(version.find(std::string("E\0x\0e\0m\0p\0l\0e\0", 14)), std::string::npos);
     EXPECT_EQ(written.at("--type=9 --name=300 --language=1036"), std::string("\x89\0B\0\x65\0\0\0", 8));
     EXPECT_EQ(written.at("--type=10 --name='DATA' --language=1036"), std::string("new\0", 4));
     for (const auto& [key, bytes] : expected)
@@ -315,6 +323,7 @@ TEST_F(BinaryExportTest, AddToExistingKeepsTheSourceLanguageBesideTheTarget)
     for (const auto& [key, bytes] : written)
         added.push_back(key);
     EXPECT_EQ(added, (std::vector<std::string>{"--type=10 --name='DATA' --language=1036",
+                                               "--type=16 --name=1 --language=1036",
                                                "--type=4 --name=200 --language=1036",
                                                "--type=5 --name=100 --language=1036",
                                                "--type=6 --name=1 --language=1036",

@@ -1,6 +1,5 @@
 // The reduce actions that build resources: production numbers of grammar/productions.txt, the elements
 // of each right-hand side addressed by index.
-#if __has_include("parsing/rcparser.h")
 #include "parsing/rcresourceparser.h"
 
 #include "model/logging.h"
@@ -272,4 +271,3 @@ bool CRCResourceParser::AcceptInclude(const std::string& path) {
     store_.RegisterIncludedFile(GetCurrentPath(), path);
     return CRCParser::AcceptInclude(path);
 }
-#endif

@@ -4,10 +4,7 @@
 #include "parsing/resourcestore.h"
 #include "platform/core/resstrings.h"
 
-#if __has_include("parsing/rcparser.h")
 #include "parsing/rcresourceparser.h"
-#define TRAMVIK_HAVE_RCPARSER 1
-#endif
 
 bool CResourceStore::ParseRCFile(const std::string& path) {
     m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
@@ -24,7 +21,6 @@ bool CResourceStore::ParseRCFile(const std::string& path) {
         m_buildingKind = TypeNone;
         m_bInactiveBranch = false;
     };
-#ifdef TRAMVIK_HAVE_RCPARSER
     try {
         CRCResourceParser parser(path, int(m_sourceLcid), *this, true);
         m_pActiveDefines = &parser.GetDefines();
@@ -47,9 +43,6 @@ bool CResourceStore::ParseRCFile(const std::string& path) {
             ReportParseError(resmodel::Format(LoadResString(3336).c_str(), text.c_str(), path.c_str()), 0);
         return false;
     }
-#else
-    finish();
-#endif
     if (!complete) ReportParseError(resmodel::Format(LoadResString(3384).c_str(), path.c_str()), 0);
     return complete;
 }

@@ -25,12 +25,6 @@ extern char** environ;
 
 namespace {
 
-#if __has_include("parsing/rcparser.h")
-constexpr bool kHaveParser = true;
-#else
-constexpr bool kHaveParser = false;
-#endif
-
 std::string P(const CTextPiece& p) {
     std::ostringstream out;
     out << p.GetText();
@@ -103,7 +97,6 @@ std::string ReadText(const std::string& path) {
 } // namespace
 
 TEST(StoreScripts, GoldenDumpOfTheSampleScript) {
-    if (!kHaveParser) GTEST_SKIP() << "the script parser is not part of this build";
     CTestApp app;
     CResourceStore store(0x409, false);
     const std::string script = FixturePath("store/sample.rc");
@@ -120,7 +113,6 @@ TEST(StoreScripts, GoldenDumpOfTheSampleScript) {
 }
 
 TEST(StoreScripts, SharedIncludeReadTwiceGoesToDuplicates) {
-    if (!kHaveParser) GTEST_SKIP() << "the script parser is not part of this build";
     CTestApp app;
     CResourceStore store(0x409, false);
     EXPECT_TRUE(store.ParseRCFile(FixturePath("store/one.rc")));
@@ -197,7 +189,6 @@ CKindCounts CountDecompiled(const std::string& text) {
 // The kinds a script holds, as this parse sees them and as windres compiles them, for every script that
 // windres compiles (the fixture, and the public scripts of the corpus where their files are present).
 TEST(StoreScripts, CountsAgreeWithTheResourceCompiler) {
-    if (!kHaveParser) GTEST_SKIP() << "the script parser is not part of this build";
     std::vector<std::string> scripts = {FixturePath("store/counts.rc")};
     const std::string corpus = CorpusFolder();
     if (!corpus.empty())

@@ -21,6 +21,7 @@
 #include "platform/registry/registry.h"
 #include "plugin/records/iparse.h"
 #include "tests/support/fakes.h"
+#include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
 
@@ -30,17 +31,6 @@ std::string BuildDir()
 {
     const char* build = std::getenv("TRAMVIK_BUILD");
     return build ? build : ".";
-}
-
-std::string FindTool(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':'))
-        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0)
-            return folder + "/" + name;
-    return {};
 }
 
 // Runs a program (no shell) with its standard output written to `outFile`.

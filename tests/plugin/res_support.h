@@ -7,6 +7,8 @@
 
 #include "plugin/records/records.h"
 
+#include "tests/support/tools.h"
+
 struct ResEntry {
     CResId type{WORD(0)};
     CResId name{WORD(0)};
@@ -14,8 +16,6 @@ struct ResEntry {
     std::vector<BYTE> data;
 };
 
-// The path of a tool on PATH, or "" when it is not installed.
-std::string FindTool(const std::string& name);
 // Runs a program with an argument vector (no shell); true when it exits with 0. Output goes to `log`.
 bool RunProgram(const std::vector<std::string>& argv, std::string* log = nullptr);
 // Compiles a script of tests/fixtures/plugin into a .res file in `folder`; nullopt when it fails.

@@ -7,7 +7,7 @@ class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "test_shell";
+        static char name[] = "tramvik-test";
         static char* argv[] = {name, nullptr};
         if (!qgetenv("QT_QPA_PLATFORM").size()) qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = new QApplication(argc, argv);

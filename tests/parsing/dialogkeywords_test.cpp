@@ -25,12 +25,16 @@ const KeywordCase kCases[] = {
     {"    CONTROL \"Check\",12,\"Button\",BS_AUTOCHECKBOX | WS_TABSTOP,5,5,40,10", "CONTROL ", 5},
     {"  CONTROL \"\", 13, \"SysLink\", 0, 1, 2, 3, 4", "CONTROL ", 3},
     {"    ICON 1, 14, 3, 4", "ICON ", 5},
+    {"    PUSHBUTTON IDS_UNDEFINED, 15, 1, 1, 9, 9", "PUSHBUTTON ", 5},
+    {"    LTEXT TEXT_DEFINED 16, 1, 1, 9, 9", "LTEXT ", 5},
+    {"    CONTROL IDS_UNDEFINED, 17, \"Button\", 0, 1, 1, 9, 9", "CONTROL ", 5},
+    {"    CONTROL TEXT_DEFINED, 18, CLASS_UNDEFINED, 0, 1, 1, 9, 9", "CONTROL ", 5},
 };
 
 } // namespace
 
 TEST(DialogKeywords, KeywordPieceHoldsTheKeywordAsWritten) {
-    std::string script = "1 DIALOGEX 0, 0, 100, 50\nCAPTION \"C\"\nBEGIN\n";
+    std::string script = "#define TEXT_DEFINED \"Defined\"\n1 DIALOGEX 0, 0, 100, 50\nCAPTION \"C\"\nBEGIN\n";
     for (const KeywordCase& c : kCases) script += std::string(c.statement) + "\n";
     // The same kind of statement in a branch not taken goes to the dialog's conditional copy.
     script += "#ifdef NEVER\n    AUTOCHECKBOX \"Never\", 20, 1, 1, 9, 9\n#endif\nEND\n";
@@ -47,7 +51,7 @@ TEST(DialogKeywords, KeywordPieceHoldsTheKeywordAsWritten) {
         SCOPED_TRACE(c.statement);
         const CTextPiece& keyword = items[i]->GetKeyword();
         EXPECT_EQ(keyword.GetText(), c.keyword);
-        const std::uint32_t line = 4 + std::uint32_t(i);
+        const std::uint32_t line = 5 + std::uint32_t(i);
         EXPECT_EQ(keyword.GetStartLine(), line);
         EXPECT_EQ(keyword.GetEndLine(), line);
         EXPECT_EQ(keyword.GetStartOffset(), c.column);

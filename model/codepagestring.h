@@ -29,7 +29,7 @@ public:
     CCodePageString(CCodePageString&&) noexcept = default;
     CCodePageString& operator=(const CCodePageString&) = default;
     CCodePageString& operator=(CCodePageString&&) noexcept = default;
-    virtual ~CCodePageString() = default;
+    ~CCodePageString() = default;
 
     const std::string& GetText() const { return text_; }
     operator const std::string&() const { return text_; }

@@ -102,6 +102,34 @@ FileTable& Files() {
 
 CTextPiece::CTextPiece(int language) { text_.SetLanguage(language); }
 
+CTextPiece::CTextPiece(const CTextPiece& other)
+    : text_(other.text_), startLine_(other.startLine_), startOffset_(other.startOffset_), endLine_(other.endLine_),
+      endOffset_(other.endOffset_), symbol_(other.symbol_ ? std::make_unique<std::string>(*other.symbol_) : nullptr),
+      isSymbol_(other.isSymbol_), fileKey_(other.fileKey_) {}
+
+CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
+    if (this == &other) return *this;
+    text_ = other.text_;
+    startLine_ = other.startLine_;
+    startOffset_ = other.startOffset_;
+    endLine_ = other.endLine_;
+    endOffset_ = other.endOffset_;
+    if (!other.symbol_)
+        symbol_.reset();
+    else if (symbol_)
+        *symbol_ = *other.symbol_;
+    else
+        symbol_ = std::make_unique<std::string>(*other.symbol_);
+    isSymbol_ = other.isSymbol_;
+    fileKey_ = other.fileKey_;
+    return *this;
+}
+
+const std::string& CTextPiece::NoSymbol() {
+    static const std::string none;
+    return none;
+}
+
 CTextPiece::CTextPiece(const CTextToken& token) { SetFromToken(token); }
 
 CTextPiece::CTextPiece(const CTextToken& token, int language) {
@@ -113,7 +141,7 @@ std::unique_ptr<CTextPiece> CTextPiece::CreateObject() { return std::make_unique
 
 void CTextPiece::Clear() {
     text_.SetText(std::string());
-    symbol_.clear();
+    symbol_.reset();
     isSymbol_ = false;
     startLine_ = startOffset_ = endLine_ = endOffset_ = 0;
     fileKey_ = 0;
@@ -123,7 +151,7 @@ void CTextPiece::EmptyText() {
     text_.SetText(std::string());
     if (isSymbol_) {
         isSymbol_ = false;
-        symbol_.clear();
+        symbol_.reset();
     }
 }
 
@@ -168,7 +196,7 @@ void CTextPiece::SetSpanFromText(bool singleLine) {
         }
         endOffset_ = static_cast<std::uint32_t>(rest.GetByteLength()) + 1;
     }
-    symbol_.clear();
+    symbol_.reset();
     isSymbol_ = false;
 }
 
@@ -176,17 +204,20 @@ void CTextPiece::SetSpanFromText(bool singleLine) {
 
 CCodePageString CTextPiece::GetValue() const {
     CCodePageString value = text_;
-    if (isSymbol_) value.SetText(symbol_);
+    if (isSymbol_) value.SetText(*symbol_);
     return value;
 }
 
 void CTextPiece::SetSymbol(std::string symbol) {
-    symbol_ = std::move(symbol);
+    if (symbol_)
+        *symbol_ = std::move(symbol);
+    else
+        symbol_ = std::make_unique<std::string>(std::move(symbol));
     isSymbol_ = true;
 }
 
 void CTextPiece::ClearSymbol() {
-    symbol_.clear();
+    symbol_.reset();
     isSymbol_ = false;
 }
 
@@ -208,24 +239,24 @@ void CTextPiece::RemoveQuotes() {
 // --- comparison ---
 
 bool CTextPiece::MatchesText(const std::string& text) const {
-    return text_.GetText() == text || (isSymbol_ && symbol_ == text);
+    return text_.GetText() == text || (isSymbol_ && *symbol_ == text);
 }
 
 bool CTextPiece::MatchesPiece(const CTextPiece& other) const {
-    return MatchesText(other.GetText()) || (other.isSymbol_ && MatchesText(other.symbol_));
+    return MatchesText(other.GetText()) || (other.isSymbol_ && MatchesText(*other.symbol_));
 }
 
 bool CTextPiece::MatchesTextNoCase(const std::string& text) const {
-    return EqualNoCase(text_.GetText(), text, GetLanguage()) || (isSymbol_ && EqualNoCase(symbol_, text, GetLanguage()));
+    return EqualNoCase(text_.GetText(), text, GetLanguage()) || (isSymbol_ && EqualNoCase(*symbol_, text, GetLanguage()));
 }
 
 bool CTextPiece::MatchesPieceNoCase(const CTextPiece& other) const {
-    return MatchesTextNoCase(other.GetText()) || (other.isSymbol_ && MatchesTextNoCase(other.symbol_));
+    return MatchesTextNoCase(other.GetText()) || (other.isSymbol_ && MatchesTextNoCase(*other.symbol_));
 }
 
 bool CTextPiece::MatchesTextIgnoringHotkeys(const CTextPiece& other) const {
     if (WithoutHotkeyMarkers(GetText()) == WithoutHotkeyMarkers(other.GetText())) return true;
-    return other.isSymbol_ && symbol_ == other.symbol_;
+    return other.isSymbol_ && GetSymbol() == *other.symbol_;
 }
 
 // --- positions ---

@@ -23,8 +23,8 @@ public:
     explicit CTextPiece(int language);
     explicit CTextPiece(const CTextToken& token);
     CTextPiece(const CTextToken& token, int language);
-    CTextPiece(const CTextPiece&) = default;
-    CTextPiece& operator=(const CTextPiece&) = default;
+    CTextPiece(const CTextPiece& other);
+    CTextPiece& operator=(const CTextPiece& other);
     virtual ~CTextPiece() = default;
 
     // Creation by class name: an empty piece.
@@ -55,7 +55,7 @@ public:
     // The text with language and mode; for a symbol piece the symbol replaces the text.
     CCodePageString GetValue() const;
     // The symbol when the piece was written as one, else the text.
-    const std::string& GetSymbolOrText() const { return isSymbol_ ? symbol_ : text_.GetText(); }
+    const std::string& GetSymbolOrText() const { return isSymbol_ ? *symbol_ : text_.GetText(); }
     const std::string& GetDisplayText() const { return GetSymbolOrText(); }
     // Replaces the text only (language and mode stay).
     void SetText(std::string text) { text_.SetText(std::move(text)); }
@@ -68,7 +68,7 @@ public:
     void SetLanguage(int language) { text_.SetLanguage(language); }
     bool IsEmpty() const { return text_.IsEmpty(); }
 
-    const std::string& GetSymbol() const { return symbol_; }
+    const std::string& GetSymbol() const { return symbol_ ? *symbol_ : NoSymbol(); }
     bool IsSymbol() const { return isSymbol_; }
     // Marks the piece as written by `symbol` (the text holds the symbol's value).
     void SetSymbol(std::string symbol);
@@ -125,7 +125,11 @@ private:
     std::uint32_t startOffset_ = 0;
     std::uint32_t endLine_ = 0;
     std::uint32_t endOffset_ = 0;
-    std::string symbol_;
+    static const std::string& NoSymbol();
+
+    // Most pieces are written without a symbol: it is held apart, present exactly while the piece
+    // is a symbol piece.
+    std::unique_ptr<std::string> symbol_;
     bool isSymbol_ = false;
     DWORD fileKey_ = 0;
 };

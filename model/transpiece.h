@@ -9,6 +9,7 @@
 
 #include "model/engines.h"
 #include "model/flags.h"
+#include "model/raretext.h"
 #include "model/textpiece.h"
 #include "model/wordcount.h"
 
@@ -81,12 +82,12 @@ public:
     // The object that holds the piece (not owned).
     void* GetOwner() const { return owner_; }
     void SetOwner(void* owner) { owner_ = owner; }
-    const std::string& GetExtraText() const { return extraText_; }
+    const std::string& GetExtraText() const { return extraText_.Get(); }
     void SetExtraText(std::string text) { extraText_ = std::move(text); }
     // Time of the last SetTarget (0 until then) and the translator who was logged in.
     std::time_t GetTime() const { return time_; }
     void SetTime(std::time_t t) { time_ = t; }
-    const std::string& GetTranslator() const { return translator_; }
+    const std::string& GetTranslator() const { return translator_.Get(); }
     void SetTranslator(std::string name) { translator_ = std::move(name); }
 
 private:
@@ -100,7 +101,7 @@ private:
     CFlags flags_;
     CTextPiece target_;
     void* owner_ = nullptr;
-    std::string extraText_;
+    CRareText extraText_;
     std::time_t time_ = 0;
-    std::string translator_;
+    CRareText translator_;
 };

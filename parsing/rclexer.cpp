@@ -19,36 +19,31 @@ namespace {
 
 // The bytes of a script with every line end as one line feed: a carriage return and line feed pair,
 // and a lone carriage return (as text pieces count it), end a line. A UTF-8 byte-order mark is no
-// part of the text. Most scripts on this system hold no carriage return at all: their bytes are taken
-// over as they are.
+// part of the text.
 std::string ToTextMode(std::string&& raw, bool& hadBom) {
     hadBom = raw.size() >= 3 && static_cast<unsigned char>(raw[0]) == 0xEF &&
              static_cast<unsigned char>(raw[1]) == 0xBB && static_cast<unsigned char>(raw[2]) == 0xBF;
     const size_t start = hadBom ? 3 : 0;
-    const char* data = raw.data();
     const size_t size = raw.size();
-    const char* cr = size > start ? static_cast<const char*>(std::memchr(data + start, '\r', size - start)) : nullptr;
-    if (!cr) {
-        std::string out = std::move(raw);
-        if (start) {
-            std::memmove(out.data(), out.data() + start, size - start);
-            out.resize(size - start);
+    // The text is never longer than the bytes: it is made where the bytes stand.
+    std::string out = std::move(raw);
+    char* data = out.data();
+    size_t read = start, write = 0;
+    while (read < size) {
+        const char* cr = static_cast<const char*>(std::memchr(data + read, '\r', size - read));
+        const size_t at = cr ? static_cast<size_t>(cr - data) : size;
+        if (write != read)
+            std::memmove(data + write, data + read, at - read);
+        write += at - read;
+        read = at;
+        if (cr) {
+            data[write++] = '\n';
+            ++read;
+            if (read < size && data[read] == '\n')
+                ++read;
         }
-        return out;
     }
-    std::string out;
-    out.reserve(size - start + 2);
-    size_t i = start;
-    while (cr) {
-        const size_t at = static_cast<size_t>(cr - data);
-        out.append(data + i, at - i);
-        out.push_back('\n');
-        i = at + 1;
-        if (i < size && data[i] == '\n')
-            ++i;
-        cr = i < size ? static_cast<const char*>(std::memchr(data + i, '\r', size - i)) : nullptr;
-    }
-    out.append(data + i, size - i);
+    out.resize(write);
     return out;
 }
 
@@ -81,7 +76,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, bool& readError)
     bytes.clear();
     struct stat st {};
     if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
+        bytes.reserve(static_cast<size_t>(st.st_size) + 2); // room for the scanner's two closing zeros
     char buffer[65536];
     for (;;) {
         const size_t got = std::fread(buffer, 1, sizeof buffer, file);
@@ -116,7 +111,10 @@ std::unique_ptr<CRCInput> CRCInput::FromFile(const std::string& path) {
 }
 
 std::unique_ptr<CRCInput> CRCInput::FromText(const std::string& bytes, const std::string& name) {
-    return FromBytes(std::string(bytes), name);
+    std::string copy;
+    copy.reserve(bytes.size() + 2);
+    copy.assign(bytes);
+    return FromBytes(std::move(copy), name);
 }
 
 std::unique_ptr<CRCInput> CRCInput::FromBytes(std::string&& bytes, const std::string& name) {

@@ -3,6 +3,7 @@
 // conditions of grammar/rcscanner.l), its inputs, and the token source that the script parser drives,
 // which switches to an included file and back.
 #include <bitset>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -98,6 +99,7 @@ public:
     int fileKey = 0;
     int lineCount = -1;
     int lastPercent = 0;
+    std::uint32_t progressLine = 0; // no line before this one raises lastPercent
 
 private:
     friend class CRCLexer;
@@ -105,20 +107,17 @@ private:
     static std::unique_ptr<CRCInput> FromBytes(std::string&& bytes, const std::string& name);
     // Moves the position over `length` bytes of the text.
     void Advance(const char* text, size_t length) {
-        const char* nl = static_cast<const char*>(std::memchr(text, '\n', length));
-        if (!nl) {
-            column_ += static_cast<int>(length);
-            return;
-        }
         const char* end = text + length;
-        const char* lineStart = nl + 1;
-        ++line_;
-        for (const char* p = lineStart; p < end; ++p)
+        const char* lineStart = nullptr;
+        for (const char* p = text; p < end; ++p)
             if (*p == '\n') {
                 ++line_;
                 lineStart = p + 1;
             }
-        column_ = 1 + static_cast<int>(end - lineStart);
+        if (lineStart)
+            column_ = 1 + static_cast<int>(end - lineStart);
+        else
+            column_ += static_cast<int>(length);
     }
 
     std::string path_;

@@ -154,9 +154,10 @@ void CRCParser::ReleaseElement(CRCElement* element) {
     free_.push_back(element);
 }
 
-CRCElement* CRCParser::MakeTerminal(const CRCLexemePtr& lexeme) {
+CRCElement* CRCParser::MakeTerminal(CRCLexemePtr token) {
     CRCElement* element = NewElement();
-    element->lexeme = lexeme;
+    element->lexeme = std::move(token);
+    const CRCLexemePtr& lexeme = element->lexeme;
     element->token = lexeme->token;
     element->input = inputs_.back();
     // The new element's piece is empty, in the parse's language. The lexeme's text moves into it: the
@@ -189,12 +190,12 @@ int CRCParser::NextToken(CRCElement*& value) {
         value = EndOfInput();
         return 0;
     }
-    auto saved = savedLookaheads_.find(lexeme.get());
+    auto saved = savedLookaheads_.empty() ? savedLookaheads_.end() : savedLookaheads_.find(lexeme.get());
     if (saved != savedLookaheads_.end()) {
         value = saved->second;
         savedLookaheads_.erase(saved);
     } else {
-        value = MakeTerminal(lexeme);
+        value = MakeTerminal(std::move(lexeme));
     }
     return GrammarToken(value);
 }
@@ -280,10 +281,18 @@ void CRCParser::PostProgress(int length) {
     const CTextPiece& last = rhs_[length - 1]->piece;
     if (input.lineCount <= 0 || last.GetFileKey() != GetCurrentFileKey())
         return;
+    if (last.GetEndLine() < input.progressLine)
+        return; // the percentage cannot have grown: no division needed
     unsigned percent = last.GetEndLine() * 100u / static_cast<unsigned>(input.lineCount);
+    // The first line whose percentage is above the last one posted.
+    const std::uint64_t next = (static_cast<std::uint64_t>(std::max(input.lastPercent, 0)) + 1) *
+                               static_cast<std::uint64_t>(input.lineCount);
+    input.progressLine = static_cast<std::uint32_t>(std::min<std::uint64_t>((next + 99) / 100, 0xFFFFFFFFu));
     if (static_cast<int>(percent) <= input.lastPercent || percent > 100)
         return;
     input.lastPercent = static_cast<int>(percent);
+    const std::uint64_t after = (static_cast<std::uint64_t>(percent) + 1) * static_cast<std::uint64_t>(input.lineCount);
+    input.progressLine = static_cast<std::uint32_t>(std::min<std::uint64_t>((after + 99) / 100, 0xFFFFFFFFu));
     if (CProgressSink* progress = AfxGetAppContext()->GetProgress()) {
         progress->PostProgress(static_cast<int>(percent));
         if (progress->IsCancelled())

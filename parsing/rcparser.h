@@ -107,7 +107,7 @@ private:
     class CTokenSource;
     friend class CTokenSource;
     int RunGrammar(); // in the generated grammar
-    CRCElement* MakeTerminal(const CRCLexemePtr& lexeme);
+    CRCElement* MakeTerminal(CRCLexemePtr lexeme);
     CRCElement* EndOfInput();
     // Hands an element no parse state can read any more back to the pool.
     void ReleaseElement(CRCElement* element);

@@ -429,10 +429,9 @@ void CResourceStore::RebuildIndex() {
     m_positionIndex.clear();
     BeginIteration(RK_ALL);
     while (CResourceObject* r = GetNextResource())
-        m_positionIndex[r->GetIdentifier().GetFileKey()].insert(r->GetIdentifier().GetStartLine());
+        m_positionIndex[r->GetIdentifier().GetFileKey()].Insert(r->GetIdentifier().GetStartLine());
 }
 
 bool CResourceStore::TestAndIndexPosition(const CTextPiece& id) {
-    auto& lines = m_positionIndex[id.GetFileKey()];
-    return !lines.insert(id.GetStartLine()).second;
+    return !m_positionIndex[id.GetFileKey()].Insert(id.GetStartLine());
 }

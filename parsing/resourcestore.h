@@ -7,6 +7,7 @@
 //
 // Ownership: the store owns every resource in its lists. CopyResourcesTo lends pointers to another
 // store, which must be emptied with DetachAll before it is destroyed; AddResourcesFrom moves them.
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -227,7 +228,22 @@ private:
     std::map<std::string, std::list<std::string>> m_includeRelations;
     std::vector<CResourceObject*> m_savedCopies;
     std::vector<CResourceObject*> m_savedCurrents;
-    std::unordered_map<DWORD, std::unordered_set<std::uint32_t>> m_positionIndex;
+    // The start lines of one file's resource identifiers: a bit a line, and a set for lines too far
+    // out to be kept as bits.
+    struct LineSet {
+        static constexpr std::uint32_t kBitLines = 1u << 24;
+        std::vector<bool> bits;
+        std::unordered_set<std::uint32_t> far;
+        // False when the line was there already.
+        bool Insert(std::uint32_t line) {
+            if (line >= kBitLines) return far.insert(line).second;
+            if (line >= bits.size()) bits.resize(std::max<std::size_t>(std::size_t(line) + 1, bits.size() * 2));
+            if (bits[line]) return false;
+            bits[line] = true;
+            return true;
+        }
+    };
+    std::unordered_map<DWORD, LineSet> m_positionIndex;
     ResourceList m_duplicates;
 
     int m_iterStage = 12;

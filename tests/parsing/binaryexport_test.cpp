@@ -509,6 +509,7 @@ protected:
             } else if (auto* d = dynamic_cast<CDlgInitResource*>(r)) {
                 d->Entries[0]->SetTargetText("Un\\nDeux", 0x040C, nullptr);
                 d->Entries[0]->DataPiece.SetTranslated(true);
+                d->Entries[1]->TargetData = std::vector<BYTE>{3, 4, 5};
             }
         }
         return store;
@@ -525,11 +526,12 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
     const std::string sampleBmp = ReadFileBytes(FixturePath("plugin/sample.bmp"));
     const std::string cursorImage = ReadFileBytes(FixturePath("plugin/sample.cur")).substr(22);
     const std::string sourceDlgInit("\xE9\x03\x03\x04\x04\0\0\0One\0\xEA\x03\x01\x04\x02\0\0\0\x01\x02\0\0", 24);
-    const std::string translatedDlgInit("\xE9\x03\x03\x04\x08\0\0\0Un\nDeux\0\xEA\x03\x01\x04\x02\0\0\0\x01\x02\0\0", 28);
+    const std::string translatedDlgInit("\xE9\x03\x03\x04\x08\0\0\0Un\nDeux\0\xEA\x03\x01\x04\x03\0\0\0\x03\x04\x05\0\0",
+                                        29);
     struct Case {
         const char* settings;
         bool edited;     // Graphics on: the edited images are written
-        bool translated; // Dialogs on: the translated DLGINIT string is written
+        bool translated; // Dialogs on: the translated DLGINIT string and data are written
         std::map<std::string, std::vector<int>> icons, cursors;
     };
     const Case cases[] = {
@@ -575,6 +577,7 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
             // (wrestool may append bytes behind the last image)
             EXPECT_EQ(ReadFileBytes(out).substr(0, files.at(key).size()), files.at(key)) << key;
         }
+        EXPECT_TRUE(source.count("--type=3 --name=99 --language=1033"));
         // The new icon image keeps its English language; the group takes French.
         EXPECT_TRUE(written.count("--type=3 --name=2 --language=1033"));
 
@@ -626,6 +629,11 @@ TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBr
             if (!entry->IsBinary())
                 texts.push_back(entry->SourceText.substr(0, entry->SourceText.find('\0')));
     EXPECT_EQ(texts, std::vector<std::string>{"Un\\nDeux"});
+    EXPECT_EQ(back->GetIcons().size(), 3u);
+    EXPECT_EQ(back->GetCursors().size(), 1u);
+    EXPECT_EQ(back->GetBitmaps().size(), 1u);
+    for (const auto& line : app.output.Texts(OutputPane::ParseErrors))
+        ADD_FAILURE() << line;
 }
 
 } // namespace

@@ -45,7 +45,8 @@ void ShowMessage(unsigned id)
 
 // The "Binary Output" switches.
 struct ExportSwitches {
-    bool dialogs = false, graphics = false, menus = false, strings = false, user = false, version = false, accelerators = false;
+    bool dialogs = false, graphics = false, menus = false, strings = false, user = false, version = false;
+    bool accelerators = false;
     bool add = false, inPlace = false;
 };
 
@@ -360,18 +361,28 @@ BYTE* NewBlock(IParse& parse, const std::vector<BYTE>& bytes)
 }
 
 // The image written for a graphic resource: the translated one (a copy of the source until it was
-// edited) when translating, else the source; none when the resource has no image.
-const CGraphic* ExportImage(CGraphicResource& resource, bool translate)
+// edited) when translating, else the source; none when the resource has no image. An edited image that
+// the project stored but that was not loaded since is read from the storage into `loaded`.
+const CGraphic* ExportImage(CGraphicResource& resource, bool translate, std::unique_ptr<CGraphic>& loaded)
 {
-    const CGraphic* image =
-        resource.GetImage(GetProjectStorage(), translate ? CGraphicResource::Target : CGraphicResource::Source);
+    IProjectStorage* storage = GetProjectStorage();
+    if (translate && !resource.GetTargetImage() && storage && resource.GetNumber() >= 0) {
+        std::vector<std::uint8_t> bytes;
+        if (storage->ReadImageData(resource.GetTypeCode(), resource.GetNumber(), bytes, CGraphicResource::Target) &&
+            !bytes.empty())
+            loaded = resource.CreateImage(std::move(bytes));
+        if (loaded && loaded->GetDataSize())
+            return loaded.get();
+    }
+    const CGraphic* image = resource.GetImage(storage, translate ? CGraphicResource::Target : CGraphicResource::Source);
     return image && image->GetData() && image->GetDataSize() ? image : nullptr;
 }
 
 // The bitmap record's block: the BMP file without its 14-byte file header.
 bool ExportBitmap(CImageWin32& record, CGraphicResource& bitmap, bool translate, IParse& parse)
 {
-    const CGraphic* image = ExportImage(bitmap, translate);
+    std::unique_ptr<CGraphic> loaded;
+    const CGraphic* image = ExportImage(bitmap, translate, loaded);
     if (!image || image->GetDataSize() <= 14 + 12 || image->GetData()[0] != 'B' || image->GetData()[1] != 'M')
         return false;
     const std::vector<BYTE> dib(image->GetData() + 14, image->GetData() + image->GetDataSize());
@@ -404,7 +415,8 @@ bool ExportImageGroup(CImageWin32& record, CGraphicResource& group, bool cursor,
         recorded = &icon->groupRecord;
     else if (auto* pointer = dynamic_cast<CCursorResource*>(&group); pointer && cursor)
         recorded = &pointer->groupRecord;
-    const CGraphic* image = ExportImage(group, translate);
+    std::unique_ptr<CGraphic> loaded;
+    const CGraphic* image = ExportImage(group, translate, loaded);
     if (!recorded || !image || image->GetDataSize() < 6)
         return false;
     const BYTE* file = image->GetData();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <cstdio>
+#include <tuple>
 #include <map>
 #include <set>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "model/accel.h"
 #include "model/dialogresource.h"
 #include "model/dlginit.h"
+#include "model/engines.h"
 #include "model/graphicresource.h"
 #include "model/menu.h"
 #include "model/stringtable.h"
@@ -634,6 +636,50 @@ TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBr
     EXPECT_EQ(back->GetBitmaps().size(), 1u);
     for (const auto& line : app.output.Texts(OutputPane::ParseErrors))
         ADD_FAILURE() << line;
+}
+
+// The project's storage object holding an edited bitmap that was never loaded.
+class CStoredImages : public IProjectStorage {
+public:
+    CStoredImages() { previous_ = SetProjectStorage(this); }
+    ~CStoredImages() override { SetProjectStorage(previous_); }
+    std::string GetFileName(std::int32_t) override { return {}; }
+    bool ReadImageData(int kind, std::int32_t number, std::vector<std::uint8_t>& bytes, int which) override
+    {
+        auto found = images.find({kind, number, which});
+        if (found == images.end())
+            return false;
+        bytes = found->second;
+        return true;
+    }
+    bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override { return true; }
+    bool ReadBinaryData(std::int32_t, std::vector<std::uint8_t>&, int) override { return false; }
+    bool WriteBinaryData(std::int32_t, std::int32_t, const std::vector<std::uint8_t>&, int) override { return true; }
+    bool WriteResource(CResourceObject&) override { return true; }
+
+    std::map<std::tuple<int, std::int32_t, int>, std::vector<std::uint8_t>> images;
+
+private:
+    IProjectStorage* previous_ = nullptr;
+};
+
+TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten)
+{
+    app.fakeSettings.values["Binary Output"] = "110111101";
+    CBinaryBridge importer;
+    auto store = importer.ImportFiles({module}, 1033, 1033, 2);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GetBitmaps().size(), 1u);
+    CResourceObject* bitmap = store->GetBitmaps().front();
+    bitmap->SetNumber(7);
+    std::string edited = ReadFileBytes(FixturePath("plugin/sample.bmp"));
+    edited[54] = char(0x5A);
+    CStoredImages storage;
+    storage.images[{bitmap->GetTypeCode(), 7, CGraphicResource::Target}] =
+        std::vector<std::uint8_t>(edited.begin(), edited.end());
+    CBinaryBridge bridge;
+    EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
+    EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch").at("--type=2 --name=10 --language=1036"), edited.substr(14));
 }
 
 } // namespace

@@ -2,12 +2,9 @@
 // and the merge of two scripts that include one file.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "model/accel.h"
 #include "model/dialogitem.h"
@@ -19,9 +16,9 @@
 #include "model/versioninfo.h"
 #include "parsing/resourcestore.h"
 #include "tests/parsing/lexdump.h"
+#include "tests/parsing/windres_support.h"
+#include "tests/support/tools.h"
 #include "tests/support/fakes.h"
-
-extern char** environ;
 
 namespace {
 
@@ -123,72 +120,11 @@ TEST(StoreScripts, SharedIncludeReadTwiceGoesToDuplicates) {
     EXPECT_EQ(store.GetFileNames().size(), 1u);
 }
 
-namespace {
-
-// Runs a program by its argument vector (no shell) with a time bound; true on exit status 0.
-bool RunTool(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::vector<std::string> full = {"timeout", "60"};
-    full.insert(full.end(), args.begin(), args.end());
-    for (const std::string& a : full) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return rc == 0 && waitpid(pid, &status, 0) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-struct CKindCounts {
-    int dialogs = 0, menus = 0, strings = 0, versions = 0;
-    bool operator==(const CKindCounts&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const CKindCounts& c) {
-    return os << c.dialogs << " dialogs, " << c.menus << " menus, " << c.strings << " strings, " << c.versions
-              << " version resources";
-}
-
-// Counts what windres writes back of a compiled script.
-CKindCounts CountDecompiled(const std::string& text) {
-    CKindCounts c;
-    std::istringstream in(text);
-    std::string line;
-    bool inStrings = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind("STRINGTABLE", 0) == 0) inStrings = true;
-        else if (line.rfind("END", 0) == 0) inStrings = false;
-        if (line.empty()) continue;
-        if (line[0] != ' ' && line[0] != '\t') {
-            // "<name> <KIND> ..." at the start of a line.
-            std::istringstream words(line);
-            std::string name, kind;
-            words >> name >> kind;
-            if (kind == "DIALOG" || kind == "DIALOGEX") ++c.dialogs;
-            else if (kind == "MENU" || kind == "MENUEX") ++c.menus;
-            else if (kind == "VERSIONINFO") ++c.versions;
-        } else if (inStrings) {
-            // "  <number>, <text>"
-            std::size_t i = line.find_first_not_of(" \t");
-            if (i != std::string::npos && line[i] == '-') ++i;
-            const std::size_t digits = i;
-            while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
-            if (i > digits && i < line.size() && line[i] == ',') ++c.strings;
-        }
-    }
-    return c;
-}
-
-} // namespace
-
 // The kinds a script holds, as this parse sees them and as windres compiles them, for every script that
 // windres compiles (the fixture, and the public scripts of the corpus where their files are present).
 TEST(StoreScripts, CountsAgreeWithTheResourceCompiler) {
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    if (windres.empty()) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
     std::vector<std::string> scripts = {FixturePath("store/counts.rc")};
     const std::string corpus = CorpusFolder();
     if (!corpus.empty())
@@ -198,17 +134,14 @@ TEST(StoreScripts, CountsAgreeWithTheResourceCompiler) {
     int compared = 0;
     for (const std::string& script : scripts) {
         SCOPED_TRACE(script);
-        const std::string res = dir.File("out.res"), rc = dir.File("out.rc");
         const std::string folder = std::filesystem::path(script).parent_path().string();
-        if (!RunTool({"x86_64-w64-mingw32-windres", "-I" + folder, "-i", script, "-O", "res", "-o", res}) ||
-            !RunTool({"x86_64-w64-mingw32-windres", "-i", res, "-O", "rc", "-o", rc}))
-            continue; // does not compile here (missing files or tools)
+        std::string decompiled;
+        if (!WindresRoundTrip(windres, script, folder, dir.Path(), decompiled))
+            continue; // does not compile as it is (missing files); the corpus test supplies them
         CTestApp app;
         CResourceStore store(0x409, false);
         store.ParseRCFile(script);
-        CKindCounts ours{int(store.GetDialogs().size()), int(store.GetMenus().size()),
-                         int(store.GetStrings().size()), int(store.GetVersionInfos().size())};
-        EXPECT_EQ(ours, CountDecompiled(ReadText(rc)));
+        EXPECT_EQ(CountStore(store), CountDecompiled(decompiled));
         ++compared;
     }
     if (compared == 0) GTEST_SKIP() << "windres compiled none of the scripts";

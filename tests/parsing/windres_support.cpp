@@ -1,0 +1,117 @@
+#include "tests/parsing/windres_support.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fcntl.h>
+#include <ostream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "model/dialogresource.h"
+#include "parsing/resourcestore.h"
+#include "tests/support/fakes.h"
+
+extern char** environ;
+
+bool RunTool(const std::vector<std::string>& args, std::string* output) {
+    std::vector<std::string> full = {"timeout", "60"};
+    full.insert(full.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (const std::string& a : full) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    char logName[] = "/tmp/tramvik-tool-XXXXXX";
+    const int fd = output ? mkstemp(logName) : -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (fd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, fd, 1);
+        posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    const bool ok = rc == 0 && waitpid(pid, &status, 0) >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (fd >= 0) {
+        close(fd);
+        *output = ReadFileBytes(logName);
+        unlink(logName);
+    }
+    return ok;
+}
+
+std::ostream& operator<<(std::ostream& os, const CKindCounts& c) {
+    return os << c.dialogs << " dialogs (" << c.controls << " controls), " << c.menus << " menus, " << c.strings
+              << " strings, " << c.versions << " version resources";
+}
+
+CKindCounts CountDecompiled(const std::string& text) {
+    CKindCounts c;
+    std::istringstream in(text);
+    std::string line;
+    enum { Outside, StringBody, DialogHeader, DialogBody } where = Outside;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (line[0] != ' ' && line[0] != '\t') {
+            // "<name> <KIND> ..." begins a resource; BEGIN and END at the start of a line open and
+            // close its body.
+            std::istringstream words(line);
+            std::string first, kind;
+            words >> first >> kind;
+            if (first == "BEGIN") {
+                where = where == DialogHeader ? DialogBody : where;
+            } else if (first == "END") {
+                where = Outside;
+            } else if (first == "STRINGTABLE") {
+                where = StringBody;
+            } else if (kind == "DIALOG" || kind == "DIALOGEX") {
+                ++c.dialogs;
+                where = DialogHeader;
+            } else if (kind == "MENU" || kind == "MENUEX") {
+                ++c.menus;
+            } else if (kind == "VERSIONINFO") {
+                ++c.versions;
+            }
+        } else if (where == DialogBody) {
+            ++c.controls; // one line per control
+        } else if (where == StringBody) {
+            // "  <number>, <text>"
+            std::size_t i = line.find_first_not_of(" \t");
+            if (i != std::string::npos && line[i] == '-') ++i;
+            const std::size_t digits = i;
+            while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+            if (i > digits && i < line.size() && line[i] == ',') ++c.strings;
+        }
+    }
+    return c;
+}
+
+CKindCounts CountStore(const CResourceStore& store) {
+    CKindCounts c;
+    c.dialogs = int(store.GetDialogs().size());
+    for (const CResourceObject* r : store.GetDialogs())
+        c.controls += int(static_cast<const CDialogResource*>(r)->GetItems().size());
+    c.menus = int(store.GetMenus().size());
+    c.strings = int(store.GetStrings().size());
+    c.versions = int(store.GetVersionInfos().size());
+    return c;
+}
+
+bool WindresRoundTrip(const std::string& windres, const std::string& script, const std::string& folder,
+                      const std::string& workFolder, std::string& decompiled) {
+    const std::string res = workFolder + "/windres.res", rc = workFolder + "/windres.rc";
+    std::string messages;
+    if (!RunTool({windres, "-I" + folder, "-i", script, "-O", "res", "-o", res}, &messages) ||
+        !RunTool({windres, "-i", res, "-O", "rc", "-o", rc}, &messages)) {
+        decompiled = messages;
+        return false;
+    }
+    decompiled = ReadFileBytes(rc);
+    return true;
+}

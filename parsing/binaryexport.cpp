@@ -12,6 +12,9 @@
 
 #include "model/accel.h"
 #include "model/dialogresource.h"
+#include "model/dlginit.h"
+#include "model/engines.h"
+#include "model/graphicresource.h"
 #include "model/logging.h"
 #include "model/menu.h"
 #include "model/stringtable.h"
@@ -42,7 +45,7 @@ void ShowMessage(unsigned id)
 
 // The "Binary Output" switches.
 struct ExportSwitches {
-    bool dialogs = false, menus = false, strings = false, user = false, version = false, accelerators = false;
+    bool dialogs = false, graphics = false, menus = false, strings = false, user = false, version = false, accelerators = false;
     bool add = false, inPlace = false;
 };
 
@@ -54,6 +57,7 @@ ExportSwitches ReadSwitches()
         value = settings->GetValue("Binary Output");
     auto on = [&](std::size_t i) { return i < value.size() && value[i] == '1'; };
     s.dialogs = on(0);
+    s.graphics = on(1);
     s.inPlace = on(2);
     s.menus = on(3);
     s.strings = on(4);
@@ -243,6 +247,12 @@ bool HasTranslation(const CResourceObject& resource)
                            }) ||
                std::any_of(version->Translations.begin(), version->Translations.end(),
                            [](const auto& value) { return value->IsTranslated(); });
+    if (auto* data = dynamic_cast<const CDlgInitResource*>(&resource))
+        return std::any_of(data->Entries.begin(), data->Entries.end(), [](const auto& entry) {
+            return entry->IsTranslated() || (entry->IsBinary() && entry->TargetData);
+        });
+    if (dynamic_cast<const CGraphicResource*>(&resource))
+        return resource.GetFlags().Test(Translated);
     return false;
 }
 
@@ -406,6 +416,456 @@ bool FillVersion(CVersionWin32& record, const CVersionInfoResource& version, boo
     return SetTranslationValues(record, version.GetTranslationValues(translate), parse);
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Bitmaps, icon and cursor groups, DLGINIT data
+
+WORD ReadWordAt(const BYTE* at) { return WORD(at[0] | (at[1] << 8)); }
+
+DWORD ReadDwordAt(const BYTE* at)
+{
+    return DWORD(at[0]) | (DWORD(at[1]) << 8) | (DWORD(at[2]) << 16) | (DWORD(at[3]) << 24);
+}
+
+void PutWordAt(BYTE* at, WORD value)
+{
+    at[0] = BYTE(value);
+    at[1] = BYTE(value >> 8);
+}
+
+void PutDwordAt(BYTE* at, DWORD value)
+{
+    PutWordAt(at, WORD(value));
+    PutWordAt(at + 2, WORD(value >> 16));
+}
+
+void AppendWord(std::vector<BYTE>& out, WORD value)
+{
+    out.push_back(BYTE(value));
+    out.push_back(BYTE(value >> 8));
+}
+
+void AppendDword(std::vector<BYTE>& out, DWORD value)
+{
+    AppendWord(out, WORD(value));
+    AppendWord(out, WORD(value >> 16));
+}
+
+// A copy of the bytes in a block that a record may own; none when the plug-in has no memory for it.
+BYTE* NewBlock(IParse& parse, const std::vector<BYTE>& bytes)
+{
+    BYTE* block = nullptr;
+    if (FAILED(parse.AllocBuffer(&block, UINT(bytes.size()))) || !block)
+        return nullptr;
+    std::copy(bytes.begin(), bytes.end(), block);
+    return block;
+}
+
+// The image written for a graphic resource: the translated one (a copy of the source until it was
+// edited) when translating, else the source; none when the resource has no image.
+const CGraphic* ExportImage(CGraphicResource& resource, bool translate)
+{
+    const CGraphic* image =
+        resource.GetImage(GetProjectStorage(), translate ? CGraphicResource::Target : CGraphicResource::Source);
+    return image && image->GetData() && image->GetDataSize() ? image : nullptr;
+}
+
+// The bitmap record's block: the BMP file without its 14-byte file header.
+bool ExportBitmap(CImageWin32& record, CGraphicResource& bitmap, bool translate, IParse& parse)
+{
+    const CGraphic* image = ExportImage(bitmap, translate);
+    if (!image || image->GetDataSize() <= 14 + 12 || image->GetData()[0] != 'B' || image->GetData()[1] != 'M')
+        return false;
+    const std::vector<BYTE> dib(image->GetData() + 14, image->GetData() + image->GetDataSize());
+    BYTE* block = NewBlock(parse, dib);
+    if (!block)
+        return false;
+    delete[] record.m_pData;
+    record.m_pData = block;
+    record.m_nImageSize = DWORD(dib.size());
+    return true;
+}
+
+// One icon or cursor group of a module with the single images its directory names.
+struct ImageGroup {
+    CImageWin32* record = nullptr;    // the group record; its block is the group directory
+    std::vector<CImageWin32*> images; // per directory entry; none where the module lacks the image
+    std::vector<WORD> oldIds;         // per directory entry, the identifier it named before numbering
+    DWORD language = 0;
+    bool dropped = false;             // a new group took its place
+};
+
+// The group record's directory and one new single-image record per image of the group's image file.
+// The directory names the images by their identifiers at import until the groups are numbered; each
+// image takes the language recorded for it at import.
+bool ExportImageGroup(CImageWin32& record, CGraphicResource& group, bool cursor, bool translate, IParse& parse,
+                      ImageGroup& result, CTypedPtrList<CResWin32Base>& doomed)
+{
+    const CGroupImageRecord* recorded = nullptr;
+    if (auto* icon = dynamic_cast<CIconResource*>(&group); icon && !cursor)
+        recorded = &icon->groupRecord;
+    else if (auto* pointer = dynamic_cast<CCursorResource*>(&group); pointer && cursor)
+        recorded = &pointer->groupRecord;
+    const CGraphic* image = ExportImage(group, translate);
+    if (!recorded || !image || image->GetDataSize() < 6)
+        return false;
+    const BYTE* file = image->GetData();
+    const std::size_t size = image->GetDataSize();
+    const std::size_t count = ReadWordAt(file + 4);
+    if (count == 0 || 6 + 16 * count > size)
+        return false;
+
+    std::vector<BYTE> directory(file, file + 6);
+    std::vector<std::vector<BYTE>> blocks;
+    for (std::size_t i = 0; i < count; ++i) {
+        const BYTE* entry = file + 6 + 16 * i;
+        const DWORD bytes = ReadDwordAt(entry + 8);
+        const DWORD offset = ReadDwordAt(entry + 12);
+        if (bytes == 0 || offset > size || bytes > size - offset)
+            return false;
+        const BYTE* data = file + offset;
+        BYTE out[14] = {};
+        std::vector<BYTE> block;
+        if (!cursor) {
+            std::copy(entry, entry + 12, out);
+        } else {
+            // Width, height (colour and mask bands), planes and bit count as the image's own header
+            // gives them; the byte count is that of the cursor resource, hot spot included.
+            const DWORD headerSize = bytes >= 16 ? ReadDwordAt(data) : 0;
+            const bool header = headerSize >= 40 && headerSize <= 124;
+            PutWordAt(out, header ? WORD(ReadDwordAt(data + 4)) : WORD(entry[0] ? entry[0] : 256));
+            PutWordAt(out + 2, header ? WORD(ReadDwordAt(data + 8)) : WORD(2 * (entry[1] ? entry[1] : 256)));
+            PutWordAt(out + 4, header ? ReadWordAt(data + 12) : WORD(1));
+            PutWordAt(out + 6, header ? ReadWordAt(data + 14) : WORD(1));
+            PutDwordAt(out + 8, bytes + 4);
+            block.assign(entry + 4, entry + 8); // hot spot x, y
+        }
+        directory.insert(directory.end(), out, out + 14);
+        block.insert(block.end(), data, data + bytes);
+        blocks.push_back(std::move(block));
+    }
+
+    const std::string name = cursor ? "RT_CURSOR" : "RT_ICON";
+    ImageGroup made;
+    made.record = &record;
+    auto fail = [&] {
+        for (CImageWin32* single : made.images)
+            doomed.AddTail(single);
+        return false;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        void* object = nullptr;
+        if (FAILED(parse.CreateByName(&name, &object)) || !object)
+            return fail();
+        CImageWin32* single = cursor ? static_cast<CImageWin32*>(static_cast<CCursorWin32*>(object))
+                                     : static_cast<CImageWin32*>(static_cast<CIconWin32*>(object));
+        made.images.push_back(single);
+        single->m_pData = NewBlock(parse, blocks[i]);
+        if (!single->m_pData)
+            return fail();
+        single->m_nImageSize = DWORD(blocks[i].size());
+        single->m_bLoaded = 1;
+        const bool known = i < recorded->images.size();
+        single->m_nLanguage = known ? ReadDwordAt(&recorded->images[i][2]) & 0xFFFF : group.binaryWord & 0xFFFF;
+        made.oldIds.push_back(known ? ReadWordAt(&recorded->images[i][0]) : WORD(i + 1));
+    }
+    BYTE* block = NewBlock(parse, directory);
+    if (!block)
+        return fail();
+    delete[] record.m_pData;
+    record.m_pData = block;
+    record.m_nImageSize = DWORD(directory.size());
+    result = std::move(made);
+    return true;
+}
+
+// The single image `id` of the image type node: the record in `language`, else the first one.
+CImageWin32* FindImage(CResWin32Type* type, WORD id, DWORD language)
+{
+    if (!type)
+        return nullptr;
+    for (CResWin32Item* item : type->m_lstItems) {
+        if (!item || !item->m_bNumeric || item->m_nId != id)
+            continue;
+        CImageWin32* first = nullptr;
+        for (CResWin32Base* record : item->m_lstRecords) {
+            auto* image = dynamic_cast<CImageWin32*>(record);
+            if (!image)
+                continue;
+            if ((image->m_nLanguage & 0xFFFF) == language)
+                return image;
+            if (!first)
+                first = image;
+        }
+        return first;
+    }
+    return nullptr;
+}
+
+// The groups of one kind that the module holds, in the module's order, with their images.
+std::vector<ImageGroup> ExistingGroups(CContainerWin32& container, DWORD groupType, DWORD imageType)
+{
+    std::vector<ImageGroup> groups;
+    CResWin32Type* images = FindType(container, imageType, std::string());
+    for (CResWin32Type* type : container.m_lstTypes) {
+        if (!type || type->m_nType != groupType)
+            continue;
+        for (CResWin32Item* item : type->m_lstItems) {
+            if (!item)
+                continue;
+            for (CResWin32Base* record : item->m_lstRecords) {
+                auto* group = dynamic_cast<CImageWin32*>(record);
+                if (!group)
+                    continue;
+                ImageGroup g;
+                g.record = group;
+                g.language = group->m_nLanguage & 0xFFFF;
+                const std::size_t size = group->m_pData ? group->m_nImageSize : 0;
+                std::size_t count = size >= 6 ? ReadWordAt(group->m_pData + 4) : 0;
+                count = std::min(count, size >= 6 ? (size - 6) / 14 : 0);
+                for (std::size_t i = 0; i < count; ++i) {
+                    const WORD id = ReadWordAt(group->m_pData + 6 + 14 * i + 12);
+                    g.oldIds.push_back(id);
+                    g.images.push_back(FindImage(images, id, g.language));
+                }
+                groups.push_back(std::move(g));
+            }
+        }
+    }
+    return groups;
+}
+
+// Numbers the single images of one kind anew, counting from 1, so that no identifier repeats in the
+// module. The groups are taken in the order in which their first images come by old identifier: the
+// existing groups in other languages met before the first existing group in the run language, then
+// that group (unless a new group took its place), then every new group, then the remaining existing
+// groups. Every directory entry is set to the new identifier of its image; an image that two groups
+// name keeps one identifier. Returns the images with their identifiers, in ascending order.
+std::vector<std::pair<WORD, CImageWin32*>> MergeImageGroups(std::vector<ImageGroup>& existing,
+                                                            std::vector<ImageGroup>& fresh, DWORD runLanguage)
+{
+    // Each image's key is its old identifier x 256 + the count of earlier images of its side with the
+    // same identifier; a group is met at the lowest key of its images.
+    auto inOrder = [](std::vector<ImageGroup>& groups) {
+        std::map<WORD, DWORD> earlier;
+        std::vector<std::pair<DWORD, ImageGroup*>> keyed;
+        for (ImageGroup& group : groups) {
+            DWORD key = 0xFFFFFFFF;
+            for (WORD id : group.oldIds)
+                key = std::min(key, DWORD(id) * 256 + std::min<DWORD>(earlier[id]++, 255));
+            keyed.emplace_back(key, &group);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<ImageGroup*> ordered;
+        for (const auto& [key, group] : keyed)
+            ordered.push_back(group);
+        return ordered;
+    };
+    std::vector<ImageGroup*> numbered;
+    bool freshTaken = false;
+    auto takeFresh = [&] {
+        if (!freshTaken)
+            for (ImageGroup* group : inOrder(fresh))
+                numbered.push_back(group);
+        freshTaken = true;
+    };
+    for (ImageGroup* group : inOrder(existing)) {
+        if (!group->dropped)
+            numbered.push_back(group);
+        if (group->language == runLanguage)
+            takeFresh();
+    }
+    takeFresh();
+
+    std::map<CImageWin32*, WORD> given;
+    std::vector<std::pair<WORD, CImageWin32*>> images;
+    WORD counter = 1;
+    for (ImageGroup* group : numbered) {
+        for (std::size_t i = 0; i < group->oldIds.size(); ++i) {
+            CImageWin32* image = group->images[i];
+            WORD id = 0;
+            if (auto found = given.find(image); image && found != given.end()) {
+                id = found->second;
+            } else {
+                // An entry whose image the module lacks still gets a number of its own, so that it
+                // never names another group's image.
+                id = counter++;
+                if (image) {
+                    given[image] = id;
+                    images.emplace_back(id, image);
+                }
+            }
+            PutWordAt(group->record->m_pData + 6 + 14 * i + 12, id);
+        }
+    }
+    return images;
+}
+
+// Named nodes first, by name in byte order, then numbered ones by number; equal keys keep their
+// arrival order.
+template <class Node>
+void InsertByIdentifier(CTypedPtrList<Node>& list, Node* node)
+{
+    auto after = [](const Node* a, const Node* b) { // a sorts after b
+        if (a->m_bNumeric != b->m_bNumeric)
+            return bool(a->m_bNumeric);
+        return a->m_bNumeric ? a->m_nId > b->m_nId : a->m_strName > b->m_strName;
+    };
+    std::vector<Node*> all(list.begin(), list.end());
+    auto at = all.begin();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (*it && !after(*it, node))
+            at = it + 1;
+    all.insert(at, node);
+    list.RemoveAll();
+    for (Node* n : all)
+        list.AddTail(n);
+}
+
+// Puts the numbered images under the module's image type node (made when the module has none), one
+// item per identifier. Every other image of that type, one that no group names, leaves the write.
+void AddImageItems(IParse& parse, CContainerWin32& container, DWORD imageType,
+                   const std::vector<std::pair<WORD, CImageWin32*>>& images, CTypedPtrList<CResWin32Base>& doomed)
+{
+    CResWin32Type* type = FindType(container, imageType, std::string());
+    const std::set<CResWin32Base*> kept = [&] {
+        std::set<CResWin32Base*> set;
+        for (const auto& [id, image] : images)
+            set.insert(image);
+        return set;
+    }();
+    // The module's items are emptied and used again for the new identifiers; items left over stay
+    // empty (an item without records writes nothing) and are freed with the module's tree.
+    std::vector<CResWin32Item*> spare;
+    if (type) {
+        for (CResWin32Item* item : type->m_lstItems) {
+            if (!item)
+                continue;
+            for (CResWin32Base* record : item->m_lstRecords)
+                if (record && !kept.count(record))
+                    doomed.AddTail(record);
+            item->m_lstRecords.RemoveAll();
+            spare.push_back(item);
+        }
+        type->m_lstItems.RemoveAll();
+    } else {
+        if (images.empty())
+            return;
+        const std::string name = "CResWin32Type";
+        void* object = nullptr;
+        if (FAILED(parse.CreateByName(&name, &object)) || !object) {
+            for (const auto& [id, image] : images)
+                doomed.AddTail(image);
+            return;
+        }
+        type = static_cast<CResWin32Type*>(object);
+        type->m_bNumeric = 1;
+        type->m_nId = WORD(imageType);
+        type->m_nType = imageType;
+        type->m_strDisplay = imageType == 1 ? "Cursor" : "Icon";
+        type->m_pContainer = &container;
+        type->m_pParseContainer = &container;
+        InsertByIdentifier(container.m_lstTypes, type);
+    }
+    const std::string name = "CResWin32Item";
+    std::size_t reused = 0;
+    for (const auto& [id, image] : images) {
+        CResWin32Item* item = nullptr;
+        if (reused < spare.size()) {
+            item = spare[reused++];
+        } else {
+            void* object = nullptr;
+            if (FAILED(parse.CreateByName(&name, &object)) || !object) {
+                doomed.AddTail(image);
+                continue;
+            }
+            item = static_cast<CResWin32Item*>(object);
+        }
+        item->m_bNumeric = 1;
+        item->m_strName.clear();
+        item->m_nId = id;
+        item->m_strDisplay = std::to_string(id);
+        item->m_pType = type;
+        item->m_pParseContainer = type->m_pParseContainer;
+        image->m_pItem = item;
+        item->m_lstRecords.AddTail(image);
+        type->m_lstItems.AddTail(item); // ascending identifiers
+    }
+    for (; reused < spare.size(); ++reused)
+        type->m_lstItems.AddTail(spare[reused]);
+}
+
+bool HoldsRecord(CContainerWin32& container, DWORD typeCode, const CResWin32Base* record)
+{
+    for (CResWin32Type* type : container.m_lstTypes)
+        if (type && type->m_nType == typeCode)
+            for (CResWin32Item* item : type->m_lstItems)
+                if (item && std::find(item->m_lstRecords.begin(), item->m_lstRecords.end(), record) !=
+                                item->m_lstRecords.end())
+                    return true;
+    return false;
+}
+
+// After the new groups of one kind went into the module: the groups are numbered together with the
+// ones the module keeps, and the image type node gets exactly the images the groups name. A module
+// that receives no group of the kind keeps its groups and images as they are.
+void WriteImageGroups(IParse& parse, CContainerWin32& container, std::vector<ImageGroup>& existing,
+                      std::vector<ImageGroup>& fresh, DWORD groupType, DWORD imageType, DWORD runLanguage,
+                      CTypedPtrList<CResWin32Base>& doomed)
+{
+    std::vector<ImageGroup> placed;
+    for (ImageGroup& group : fresh) {
+        if (HoldsRecord(container, groupType, group.record)) {
+            placed.push_back(std::move(group));
+        } else {
+            for (CImageWin32* image : group.images)
+                doomed.AddTail(image);
+        }
+    }
+    fresh.clear();
+    if (placed.empty())
+        return;
+    for (ImageGroup& group : existing)
+        group.dropped = !HoldsRecord(container, groupType, group.record);
+    AddImageItems(parse, container, imageType, MergeImageGroups(existing, placed, runLanguage), doomed);
+}
+
+// The DLGINIT block: per entry the control identifier, the message, the byte count and the data, then
+// a zero word. A text is written up to its first zero byte with its escapes resolved, and one zero
+// byte after it.
+bool ExportDlgInit(CResourceWin32& record, const CDlgInitResource& resource, bool translate, LCID language,
+                   IParse& parse)
+{
+    std::vector<BYTE> block;
+    for (const auto& entry : resource.Entries) {
+        std::vector<BYTE> bytes;
+        if (entry->IsBinary()) {
+            const std::optional<std::vector<BYTE>>& data =
+                translate && entry->TargetData ? entry->TargetData : entry->SourceData;
+            if (data)
+                bytes = *data;
+        } else {
+            std::string text = translate && entry->IsTranslated() ? entry->TargetText : entry->SourceText;
+            text = text.substr(0, text.find('\0'));
+            UnescapeText(text, language);
+            bytes.assign(text.begin(), text.end());
+            bytes.push_back(0);
+        }
+        AppendWord(block, WORD(std::atoi(entry->ControlId.GetText().c_str())));
+        AppendWord(block, WORD(entry->Message));
+        AppendDword(block, DWORD(bytes.size()));
+        block.insert(block.end(), bytes.begin(), bytes.end());
+    }
+    AppendWord(block, 0);
+    BYTE* data = NewBlock(parse, block);
+    if (!data)
+        return false;
+    delete[] record.m_pData;
+    record.m_pData = data;
+    record.m_nSize = DWORD(block.size());
+    return true;
+}
+
 // One output module and the resources it receives.
 struct ExportModule {
     std::string source;
@@ -483,7 +943,8 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
         LogLine(resmodel::Format(LoadResString(3151).c_str(), path.c_str()));
         failed.insert(key);
     };
-    store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS | RK_VERSIONS | RK_USER | RK_ACCELERATORS);
+    store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS | RK_VERSIONS | RK_USER | RK_ACCELERATORS | RK_DLGINITS |
+                         RK_BITMAPS | RK_ICONS | RK_CURSORS);
     while (CResourceObject* resource = store.GetNextResource()) {
         if (resource->IsFromScript())
             continue;
@@ -549,6 +1010,9 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
         }
         into->m_bReplace = s.add ? 0 : 1;
         CTypedPtrList<CResWin32Base> doomed;
+        // The icon and cursor groups the module holds before the translated ones go in.
+        std::vector<ImageGroup> icons = ExistingGroups(*into, 14, 3), cursors = ExistingGroups(*into, 12, 1);
+        std::vector<ImageGroup> newIcons, newCursors;
         // Puts a filled record of the source into the written tree in the run language.
         auto place = [&](CResWin32Type& fromType, CResWin32Item& fromItem, CResWin32Base* record) {
             CResWin32Type* type = FindType(*into, fromType.m_nType, fromType.m_strDisplay);
@@ -651,6 +1115,22 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
                         rec->m_nSize = DWORD(data->size());
                         filled = true;
                     }
+                } else if (auto* data = dynamic_cast<CDlgInitResource*>(resource)) {
+                    auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
+                    filled = rec && ExportDlgInit(*rec, *data, s.dialogs, runLanguage, *written.parse);
+                } else if (auto* graphic = dynamic_cast<CGraphicResource*>(resource)) {
+                    auto* rec = dynamic_cast<CImageWin32*>(unit.record);
+                    const DWORD kind = unit.type->m_nType;
+                    if (rec && kind == 2) {
+                        filled = ExportBitmap(*rec, *graphic, s.graphics, *written.parse);
+                    } else if (rec && (kind == 12 || kind == 14)) {
+                        ImageGroup group;
+                        if (ExportImageGroup(*rec, *graphic, kind == 12, s.graphics, *written.parse, group, doomed)) {
+                            group.language = target;
+                            (kind == 14 ? newIcons : newCursors).push_back(std::move(group));
+                            filled = true;
+                        }
+                    }
                 } else if (auto* menu = dynamic_cast<CMenuResource*>(resource)) {
                     if (auto* rec = dynamic_cast<CMenuWin32*>(unit.record); rec && menu->GetRootPopup()) {
                         FillMenuLevel(rec->m_pItems, menu->GetRootPopup()->Children, s, runLanguage);
@@ -661,6 +1141,8 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
             if (filled)
                 place(*unit.type, *unit.item, unit.record);
         }
+        WriteImageGroups(*written.parse, *into, icons, newIcons, 14, 3, target, doomed);
+        WriteImageGroups(*written.parse, *into, cursors, newCursors, 12, 1, target, doomed);
         written.parse->FreeListItems(&doomed);
         list.AddTail(into);
     }

@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "model/accel.h"
 #include "model/dialogresource.h"
+#include "model/dlginit.h"
+#include "model/graphicresource.h"
 #include "model/menu.h"
 #include "model/stringtable.h"
 #include "model/userresource.h"
@@ -138,14 +142,19 @@ protected:
             CoUninitialize();
     }
 
-    std::string BuildModule()
+    // Compiles a fixture script into src/sub/<name>.dll (image files are searched in the scratch folder
+    // and beside the plug-in fixtures).
+    std::string BuildModule(const std::string& script = "binary/export.rc", const std::string& name = "export")
     {
-        const std::string source = FixturePath("binary/export.rc");
-        const std::string res = dir.Path() + "/scratch/export.res";
-        const std::string object = dir.Path() + "/scratch/export.o";
-        const std::string out = dir.Path() + "/src/sub/export.dll";
+        const std::string source = FixturePath(script);
+        const std::string res = dir.Path() + "/scratch/" + name + ".res";
+        const std::string object = dir.Path() + "/scratch/" + name + ".o";
+        const std::string out = dir.Path() + "/src/sub/" + name + ".dll";
         const std::string log = dir.Path() + "/scratch/log.txt";
-        EXPECT_TRUE(RunTool({FindTool("x86_64-w64-mingw32-windres"), source, "-O", "res", "-o", res}, log));
+        EXPECT_TRUE(RunTool({FindTool("x86_64-w64-mingw32-windres"), "-I", dir.Path() + "/scratch", "-I",
+                             fs::path(FixturePath("plugin/sample.ico")).parent_path().string(), source, "-O", "res",
+                             "-o", res},
+                            log));
         EXPECT_TRUE(RunTool({FindTool("x86_64-w64-mingw32-windres"), "-i", res, "-o", object}, log));
         EXPECT_TRUE(RunTool({FindTool("x86_64-w64-mingw32-gcc"), "-shared", "-nostdlib", "-Wl,--entry=0", "-o", out,
                              object},
@@ -381,6 +390,242 @@ TEST_F(BinaryExportTest, AModuleThatCannotBeReadAgainIsReportedAndNotRewritten)
         EXPECT_EQ(ReadFileBytes(Output()), bytes.substr(0, 200)) << settings;
         WriteFileBytes(module, bytes);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The first colour byte of the image in sample.ico: 6-byte header, one 16-byte entry, 40-byte image
+// header, 16 palette entries.
+constexpr std::size_t kIconPixel = 6 + 16 + 40 + 64;
+
+int Word(const std::string& bytes, std::size_t at)
+{
+    return at + 2 <= bytes.size() ? BYTE(bytes[at]) | (BYTE(bytes[at + 1]) << 8) : -1;
+}
+
+// The icon file that a group of a module's resources and the images it names make: the group's header,
+// one 16-byte entry per image (the group entry's first 12 bytes and the image's offset), the images.
+// An image is found by its identifier whatever its language, as a loader finds it (wrestool would ask
+// for the group's language, while the images of a translated group keep their own).
+std::string IconFile(const std::map<std::string, std::string>& resources, const std::string& group)
+{
+    const int count = Word(group, 4);
+    std::string head = group.substr(0, 6), images;
+    std::size_t offset = 6 + 16 * std::size_t(count);
+    for (int i = 0; i < count; ++i) {
+        const std::string entry = group.substr(6 + 14 * std::size_t(i), 14);
+        const std::string prefix = "--type=3 --name=" + std::to_string(Word(entry, 12)) + " ";
+        auto image = resources.lower_bound(prefix);
+        if (image == resources.end() || image->first.rfind(prefix, 0) != 0)
+            return "missing image " + prefix;
+        head += entry.substr(0, 12);
+        for (int shift = 0; shift < 32; shift += 8)
+            head += char((offset >> shift) & 0xFF);
+        offset += image->second.size();
+        images += image->second;
+    }
+    return head + images;
+}
+
+// The groups of one kind in a module's resources: "name language" -> the image identifiers its
+// directory names, in entry order. Checks that every named image exists once and that no image is left
+// that no group names.
+std::map<std::string, std::vector<int>> Groups(const std::map<std::string, std::string>& resources, int groupType,
+                                               int imageType)
+{
+    std::map<std::string, std::vector<int>> groups;
+    std::set<int> named;
+    std::map<int, int> images; // identifier -> records of that identifier (one per language)
+    for (const auto& [key, bytes] : resources) {
+        int type = 0, name = 0, language = 0;
+        if (std::sscanf(key.c_str(), "--type=%d --name=%d --language=%d", &type, &name, &language) != 3)
+            continue;
+        if (type == imageType)
+            ++images[name];
+        if (type != groupType)
+            continue;
+        std::vector<int>& ids = groups[std::to_string(name) + " " + std::to_string(language)];
+        for (int i = 0; i < Word(bytes, 4); ++i) {
+            ids.push_back(Word(bytes, 6 + 14 * std::size_t(i) + 12));
+            named.insert(ids.back());
+        }
+    }
+    for (int id : named)
+        EXPECT_EQ(images[id], 1) << "type " << imageType << ": image " << id << " must exist once";
+    for (const auto& [id, count] : images)
+        EXPECT_TRUE(named.count(id)) << "type " << imageType << ": image " << id << " is named by no group";
+    return groups;
+}
+
+class BinaryGraphicsExportTest : public BinaryExportTest {
+protected:
+    void SetUp() override
+    {
+        BinaryExportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const std::string sample = ReadFileBytes(FixturePath("plugin/sample.ico"));
+        for (int k = 1; k <= 4; ++k) {
+            std::string variant = sample;
+            variant[kIconPixel] = char(0x11 * k);
+            icons[k] = variant;
+            WriteFileBytes(dir.Path() + "/scratch/icon" + std::to_string(k) + ".ico", variant);
+        }
+        module = BuildModule("binary/graphics.rc", "graphics");
+    }
+
+    // Imports the English resources, edits the bitmap, the cursor and icon 20, and translates the
+    // first DLGINIT string.
+    std::unique_ptr<CResourceStore> ImportAndEdit()
+    {
+        CBinaryBridge bridge;
+        auto store = bridge.ImportFiles({module}, 1033, 1033, 2);
+        if (!store)
+            return store;
+        store->BeginIteration(RK_BITMAPS | RK_ICONS | RK_CURSORS | RK_DLGINITS);
+        while (CResourceObject* r = store->GetNextResource()) {
+            if (auto* b = dynamic_cast<CBitmapResource*>(r)) {
+                auto* image = static_cast<CBMP*>(b->GetImage(nullptr, CGraphicResource::Target));
+                auto bits = image->CreateBitmapInfo();
+                bits->bits[0] ^= 0xFF;
+                EXPECT_TRUE(image->SetBitmap(*bits));
+                editedBitmap.assign(reinterpret_cast<const char*>(image->GetData()), image->GetDataSize());
+                b->SetTranslated(true);
+            } else if (auto* c = dynamic_cast<CCursorResource*>(r)) {
+                auto* image = static_cast<CCursor*>(c->GetImage(nullptr, CGraphicResource::Target));
+                EXPECT_TRUE(image->SetHotspot(1, 7, 9));
+                c->SetTranslated(true);
+            } else if (auto* i = dynamic_cast<CIconResource*>(r); i && i->GetIdentifier().GetText() == "20") {
+                auto* image = static_cast<CIcon*>(i->GetImage(nullptr, CGraphicResource::Target));
+                auto bits = image->CreateImageBitmap(1);
+                if (!bits)
+                    return nullptr;
+                bits->bits[0] ^= 0xFF;
+                EXPECT_TRUE(image->SetImageColor(1, *bits));
+                editedIcon.assign(reinterpret_cast<const char*>(image->GetData()), image->GetDataSize());
+                i->SetTranslated(true);
+            } else if (auto* d = dynamic_cast<CDlgInitResource*>(r)) {
+                d->Entries[0]->SetTargetText("Un\\nDeux", 0x040C, nullptr);
+                d->Entries[0]->DataPiece.SetTranslated(true);
+            }
+        }
+        return store;
+    }
+
+    std::string Output() const { return dir.Path() + "/out/sub/graphics.dll"; }
+
+    std::map<int, std::string> icons;
+    std::string editedBitmap, editedIcon;
+};
+
+TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew)
+{
+    const std::string sampleBmp = ReadFileBytes(FixturePath("plugin/sample.bmp"));
+    const std::string cursorImage = ReadFileBytes(FixturePath("plugin/sample.cur")).substr(22);
+    const std::string sourceDlgInit("\xE9\x03\x03\x04\x04\0\0\0One\0\xEA\x03\x01\x04\x02\0\0\0\x01\x02\0\0", 24);
+    const std::string translatedDlgInit("\xE9\x03\x03\x04\x08\0\0\0Un\nDeux\0\xEA\x03\x01\x04\x02\0\0\0\x01\x02\0\0", 28);
+    struct Case {
+        const char* settings;
+        bool edited;     // Graphics on: the edited images are written
+        bool translated; // Dialogs on: the translated DLGINIT string is written
+        std::map<std::string, std::vector<int>> icons, cursors;
+    };
+    const Case cases[] = {
+        // Replace existing: the English groups give way, the French group met first keeps the first
+        // number, the new groups follow, then the German group.
+        {"110111101", true, true, {{"22 1036", {1}}, {"20 1036", {2}}, {"21 1036", {3}}, {"20 1031", {4}}},
+         {{"30 1036", {1}}}},
+        // Add to existing: the English groups stay and are numbered after the new ones.
+        {"000111111", false, false,
+         {{"22 1036", {1}}, {"20 1036", {2}}, {"21 1036", {3}}, {"20 1033", {4}}, {"21 1033", {5}}, {"20 1031", {6}}},
+         {{"30 1033", {1}}, {"30 1036", {2}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        app.fakeSettings.values["Binary Output"] = c.settings;
+        auto store = ImportAndEdit();
+        ASSERT_TRUE(store);
+        ASSERT_NE(editedIcon, icons[1]);
+        CBinaryBridge bridge;
+        EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
+        const auto source = Resources(module, dir.Path() + "/scratch");
+        const auto written = Resources(Output(), dir.Path() + "/scratch");
+        EXPECT_EQ(Groups(written, 14, 3), c.icons);
+        EXPECT_EQ(Groups(written, 12, 1), c.cursors);
+
+        // Every group gives back its own icon file; the new French group 20 its edited or source image.
+        const std::map<std::string, std::string> files = {
+            {"22 1036", icons[3]}, {"20 1036", c.edited ? editedIcon : icons[1]}, {"21 1036", icons[2]},
+            {"20 1033", icons[1]}, {"21 1033", icons[2]},                         {"20 1031", icons[4]}};
+        for (const auto& [key, ids] : c.icons) {
+            const std::string name = key.substr(0, key.find(' ')), language = key.substr(key.find(' ') + 1);
+            EXPECT_EQ(IconFile(written, written.at("--type=14 --name=" + name + " --language=" + language)),
+                      files.at(key))
+                << key;
+        }
+        // Groups whose images share their language, as wrestool reads them.
+        for (const char* key : {"22 1036", "20 1031"}) {
+            const std::string out = dir.Path() + "/scratch/group.ico";
+            const std::string name = std::string(key).substr(0, 2), language = std::string(key).substr(3);
+            EXPECT_TRUE(RunTool({FindTool("wrestool"), "-x", "--type=14", "--name=" + name, "--language=" + language,
+                                 Output()},
+                                out));
+            // (wrestool may append bytes behind the last image)
+            EXPECT_EQ(ReadFileBytes(out).substr(0, files.at(key).size()), files.at(key)) << key;
+        }
+        // The new icon image keeps its English language; the group takes French.
+        EXPECT_TRUE(written.count("--type=3 --name=2 --language=1033"));
+
+        // The cursor: width, height of both bands, planes and bit count from the image, the byte count
+        // of the cursor resource; the image with its (edited) hot spot in front.
+        const int french = c.cursors.at("30 1036")[0];
+        EXPECT_EQ(written.at("--type=12 --name=30 --language=1036"),
+                  std::string("\0\0\2\0\1\0\x10\0\x20\0\1\0\4\0\x2C\x01\0\0", 18) + char(french) + '\0');
+        EXPECT_EQ(written.at("--type=1 --name=" + std::to_string(french) + " --language=1033"),
+                  (c.edited ? std::string("\7\0\x09\0", 4) : std::string("\3\0\5\0", 4)) + cursorImage);
+
+        EXPECT_EQ(written.at("--type=2 --name=10 --language=1036"), (c.edited ? editedBitmap : sampleBmp).substr(14));
+        EXPECT_EQ(written.at("--type=240 --name=40 --language=1036"), c.translated ? translatedDlgInit : sourceDlgInit);
+        EXPECT_EQ(source.at("--type=240 --name=40 --language=1033"), sourceDlgInit);
+        const bool add = c.settings[7] == '1';
+        EXPECT_EQ(written.count("--type=2 --name=10 --language=1033"), add ? 1u : 0u);
+        EXPECT_EQ(written.count("--type=240 --name=40 --language=1033"), add ? 1u : 0u);
+        if (add) {
+            for (const auto& [key, bytes] : source) {
+                int type = 0;
+                std::sscanf(key.c_str(), "--type=%d", &type);
+                if (type != 1 && type != 3 && type != 12 && type != 14) {
+                    EXPECT_EQ(written.at(key), bytes) << key;
+                }
+            }
+            // Again, in place: nothing changes, no image is added or left behind.
+            app.fakeSettings.values["Binary Output"] = "001111111";
+            CBinaryBridge again;
+            EXPECT_EQ(again.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
+            EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), written);
+        }
+    }
+}
+
+TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBreak)
+{
+    app.fakeSettings.values["Binary Output"] = "110111101";
+    auto store = ImportAndEdit();
+    ASSERT_TRUE(store);
+    CBinaryBridge bridge;
+    EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
+    CBinaryBridge reader;
+    auto back = reader.ImportFiles({Output()}, 0x040C, 0x040C, 2);
+    ASSERT_TRUE(back);
+    std::vector<std::string> texts;
+    back->BeginIteration(RK_DLGINITS);
+    while (CResourceObject* r = back->GetNextResource())
+        for (const auto& entry : dynamic_cast<CDlgInitResource&>(*r).Entries)
+            if (!entry->IsBinary())
+                texts.push_back(entry->SourceText.substr(0, entry->SourceText.find('\0')));
+    EXPECT_EQ(texts, std::vector<std::string>{"Un\\nDeux"});
 }
 
 } // namespace

@@ -34,6 +34,10 @@ public:
     const std::string& GetText() const { return text_; }
     operator const std::string&() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
+    // Exchanges the text with `other` (language and mode stay); neither buffer is copied.
+    void SwapText(std::string& other) { text_.swap(other); }
+    void AppendText(const std::string& more) { text_ += more; }
+    void ReserveText(std::size_t size) { text_.reserve(size); }
 
     int GetLanguage() const { return language_; }
     void SetLanguage(int language) { language_ = language; }

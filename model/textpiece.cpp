@@ -139,14 +139,27 @@ void CTextPiece::SetFromToken(const CTextToken& token) {
     text_.SetText(token.text);
     startLine_ = endLine_ = token.line;
     startOffset_ = token.column;
-    static const std::string breaks = "\n\r";
-    if (text_.FindOneOf(breaks) < 0) {
-        endOffset_ = startOffset_ + static_cast<std::uint32_t>(token.text.size());
+    SetSpanFromText(false);
+}
+
+void CTextPiece::TakeTokenText(std::string& text, std::uint32_t line, std::uint32_t column, bool singleLine) {
+    text_.SwapText(text);
+    startLine_ = endLine_ = line;
+    startOffset_ = column;
+    SetSpanFromText(singleLine);
+}
+
+void CTextPiece::SetSpanFromText(bool singleLine) {
+    const std::string& bytes = text_.GetText();
+    const bool breaks = !singleLine && (bytes.find('\n') != std::string::npos || bytes.find('\r') != std::string::npos);
+    static const std::string breakSet = "\n\r";
+    if (!breaks || text_.FindOneOf(breakSet) < 0) {
+        endOffset_ = startOffset_ + static_cast<std::uint32_t>(bytes.size());
     } else {
         CCodePageString rest = text_;
         rest.SetCharacterMode(IsDbcsLanguage(rest.GetLanguage()));
         int e;
-        while ((e = rest.FindOneOf(breaks)) >= 0) {
+        while ((e = rest.FindOneOf(breakSet)) >= 0) {
             ++endLine_;
             if (rest.GetAt(e).GetText() == "\r" && e < rest.GetLength() - 1 && rest.GetAt(e + 1).GetText() == "\n")
                 rest = rest.Mid(e + 2); // a CR LF pair is one line break

@@ -43,6 +43,10 @@ public:
     // Takes the token's text and computes the span it covers (line breaks LF, CR LF, lone CR).
     // The language, the character mode and the file key are not touched.
     void SetFromToken(const CTextToken& token);
+    // SetFromToken for a token whose text is in `text`: the text is exchanged with the piece's, so
+    // `text` holds the piece's former text afterwards. `singleLine` tells that the caller knows the
+    // text to hold no line feed or carriage return.
+    void TakeTokenText(std::string& text, std::uint32_t line, std::uint32_t column, bool singleLine = false);
 
     // --- text ---
     const std::string& GetText() const { return text_.GetText(); }
@@ -57,6 +61,9 @@ public:
     void SetText(std::string text) { text_.SetText(std::move(text)); }
     // Replaces the text with its language and mode.
     void SetText(const CCodePageString& text) { text_ = text; }
+    // Appends to the text (language and mode stay).
+    void AppendText(const std::string& more) { text_.AppendText(more); }
+    void ReserveText(std::size_t size) { text_.ReserveText(size); }
     int GetLanguage() const { return text_.GetLanguage(); }
     void SetLanguage(int language) { text_.SetLanguage(language); }
     bool IsEmpty() const { return text_.IsEmpty(); }
@@ -108,6 +115,8 @@ public:
     std::string GetShortLocationText() const;
 
 private:
+    // The end position of the text starting at the start position, and no symbol.
+    void SetSpanFromText(bool singleLine);
     // Positions set and ordered, whatever the file key.
     bool HasOrderedPositions() const;
 

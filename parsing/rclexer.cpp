@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <cstdio>
+#include <sys/stat.h>
 
 #include "model/logging.h"
 #include "model/textpiece.h"
@@ -20,53 +19,111 @@ namespace {
 
 // The bytes of a script with every line end as one line feed: a carriage return and line feed pair,
 // and a lone carriage return (as text pieces count it), end a line. A UTF-8 byte-order mark is no
-// part of the text.
-std::string ToTextMode(const std::string& raw, bool& hadBom) {
-    size_t start = 0;
+// part of the text. Most scripts on this system hold no carriage return at all: their bytes are taken
+// over as they are.
+std::string ToTextMode(std::string&& raw, bool& hadBom) {
     hadBom = raw.size() >= 3 && static_cast<unsigned char>(raw[0]) == 0xEF &&
              static_cast<unsigned char>(raw[1]) == 0xBB && static_cast<unsigned char>(raw[2]) == 0xBF;
-    if (hadBom)
-        start = 3;
-    std::string out;
-    out.reserve(raw.size() - start + 2);
-    for (size_t i = start; i < raw.size(); ++i) {
-        if (raw[i] == '\r') {
-            if (i + 1 < raw.size() && raw[i + 1] == '\n')
-                continue;
-            out.push_back('\n');
-            continue;
+    const size_t start = hadBom ? 3 : 0;
+    const char* data = raw.data();
+    const size_t size = raw.size();
+    const char* cr = size > start ? static_cast<const char*>(std::memchr(data + start, '\r', size - start)) : nullptr;
+    if (!cr) {
+        std::string out = std::move(raw);
+        if (start) {
+            std::memmove(out.data(), out.data() + start, size - start);
+            out.resize(size - start);
         }
-        out.push_back(raw[i]);
+        return out;
     }
+    std::string out;
+    out.reserve(size - start + 2);
+    size_t i = start;
+    while (cr) {
+        const size_t at = static_cast<size_t>(cr - data);
+        out.append(data + i, at - i);
+        out.push_back('\n');
+        i = at + 1;
+        if (i < size && data[i] == '\n')
+            ++i;
+        cr = i < size ? static_cast<const char*>(std::memchr(data + i, '\r', size - i)) : nullptr;
+    }
+    out.append(data + i, size - i);
     return out;
+}
+
+// The number of lines of a file's bytes as the progress of a parse counts them: its line feeds, one
+// more for a last line without a line end, and one more after that.
+int CountLines(const std::string& raw) {
+    int lines = 0;
+    const char* p = raw.data();
+    const char* end = p + raw.size();
+    const char* lastEnd = p;
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (!nl)
+            break;
+        ++lines;
+        p = nl + 1;
+        lastEnd = p;
+    }
+    if (lastEnd < end)
+        ++lines;
+    return lines + 1;
+}
+
+// The whole file; false when it cannot be opened (errno tells why) or read.
+bool ReadWholeFile(const std::string& path, std::string& bytes, bool& readError) {
+    readError = false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    bytes.clear();
+    struct stat st {};
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        bytes.append(buffer, got);
+        if (got < sizeof buffer)
+            break;
+    }
+    readError = std::ferror(file) != 0;
+    std::fclose(file);
+    return true;
 }
 
 } // namespace
 
 std::unique_ptr<CRCInput> CRCInput::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string raw;
+    bool readError = false;
+    if (!ReadWholeFile(path, raw, readError)) {
         int err = errno;
         throw CParseKitException(FormatParseText("SSLex0101e: Error opening file, %s, %ld", path.c_str(),
                                                  static_cast<long>(err)));
     }
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (raw.size() >= 2 && ((static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) ||
                             (static_cast<unsigned char>(raw[0]) == 0xFE && static_cast<unsigned char>(raw[1]) == 0xFF)))
         throw CParseKitException(FormatParseText("%s is stored as UTF-16 text, which the script reader does not read; "
                                                  "save it as UTF-8 or ANSI text",
                                                  path.c_str()));
-    if (in.bad() || raw.empty())
+    if (readError || raw.empty())
         throw CParseKitException(FormatParseText("SSLex0102e: Invalid file length or read error, %s, %ld",
                                                  path.c_str(), static_cast<long>(raw.size())));
-    auto input = FromText(raw, path);
-    return input;
+    return FromBytes(std::move(raw), path);
 }
 
 std::unique_ptr<CRCInput> CRCInput::FromText(const std::string& bytes, const std::string& name) {
+    return FromBytes(std::string(bytes), name);
+}
+
+std::unique_ptr<CRCInput> CRCInput::FromBytes(std::string&& bytes, const std::string& name) {
     std::unique_ptr<CRCInput> input(new CRCInput());
     input->path_ = name;
-    input->text_ = ToTextMode(bytes, input->bom_);
+    input->fileLines_ = CountLines(bytes);
+    input->text_ = ToTextMode(std::move(bytes), input->bom_);
     input->text_.push_back('\0');
     input->text_.push_back('\0');
     return input;
@@ -75,17 +132,6 @@ std::unique_ptr<CRCInput> CRCInput::FromText(const std::string& bytes, const std
 CRCInput::~CRCInput() {
     if (lexer_)
         lexer_->Detach(this);
-}
-
-void CRCInput::Advance(const char* text, size_t length) {
-    for (size_t i = 0; i < length; ++i) {
-        if (text[i] == '\n') {
-            ++line_;
-            column_ = 1;
-        } else {
-            ++column_;
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -182,12 +228,6 @@ void CRCLexer::ReplaceMode(int mode) {
     SyncStartCondition();
 }
 
-void CRCLexer::ScanAdvance(const char* text, size_t length) {
-    tokenLine_ = input_->line_;
-    tokenColumn_ = input_->column_;
-    input_->Advance(text, length);
-}
-
 void CRCLexer::ScanPragmaCodePage(const char* text) {
     const char* open = std::strchr(text, '(');
     if (!open)
@@ -205,7 +245,7 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
 CRCLexemePtr CRCLexer::NextLexeme() {
     if (!input_ || input_->atEnd_)
         return nullptr;
-    std::vector<int> before = modes_;
+    before_.assign(modes_.begin(), modes_.end());
     int token = rcscan::Scan(scanner_);
     if (token == 0) {
         input_->atEnd_ = true;
@@ -216,15 +256,28 @@ CRCLexemePtr CRCLexer::NextLexeme() {
                                                  static_cast<long>(tokenLine_), static_cast<long>(tokenColumn_),
                                                  "Too many errors - aborting!"));
     }
-    auto lexeme = std::make_shared<CRCLexeme>();
+    CRCLexemePtr lexeme;
+    if (!spare_.empty()) {
+        lexeme = std::move(spare_.back());
+        spare_.pop_back();
+    } else {
+        lexeme = std::make_shared<CRCLexeme>();
+    }
     lexeme->token = token;
     lexeme->text.assign(rcscan::Text(scanner_), rcscan::Length(scanner_));
     lexeme->line = tokenLine_;
     lexeme->column = tokenColumn_;
     lexeme->endLine = input_->line_;
     lexeme->endColumn = input_->column_;
-    OnToken(*lexeme, before);
+    OnToken(*lexeme, before_);
     return lexeme;
+}
+
+void CRCLexer::Recycle(CRCLexemePtr&& lexeme) {
+    // Only a lexeme nobody else holds can be filled anew.
+    if (lexeme && lexeme.use_count() == 1 && spare_.size() < kSpareLexemes)
+        spare_.push_back(std::move(lexeme));
+    lexeme.reset();
 }
 
 void CRCLexer::OnToken(CRCLexeme& lexeme, const std::vector<int>& before) {
@@ -364,7 +417,7 @@ CRCLexemePtr CRCTokenSource::Next() {
             // Lets a directive at the very end of the script be completed.
             auto blank = std::make_shared<CRCLexeme>();
             blank->token = RCT_BLANK;
-            blank->text = " ";
+            blank->text.assign(1, ' ');
             blank->line = blank->endLine = current_->GetLine();
             blank->column = current_->GetColumn();
             blank->endColumn = blank->column + 1;

@@ -3,6 +3,7 @@
 // conditions of grammar/rcscanner.l), its inputs, and the token source that the script parser drives,
 // which switches to an included file and back.
 #include <bitset>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ public:
     int GetLine() const { return line_; }
     int GetColumn() const { return column_; }
     bool AtEnd() const { return atEnd_; }
+    // Lines of the file as read: its line feeds, one more for a last line without a line end, and
+    // one more after that.
+    int GetFileLineCount() const { return fileLines_; }
 
     // The parser's per-file state, saved with the input when an include is entered.
     int fileKey = 0;
@@ -98,13 +102,31 @@ public:
 private:
     friend class CRCLexer;
     CRCInput() = default;
-    void Advance(const char* text, size_t length);
+    static std::unique_ptr<CRCInput> FromBytes(std::string&& bytes, const std::string& name);
+    // Moves the position over `length` bytes of the text.
+    void Advance(const char* text, size_t length) {
+        const char* nl = static_cast<const char*>(std::memchr(text, '\n', length));
+        if (!nl) {
+            column_ += static_cast<int>(length);
+            return;
+        }
+        const char* end = text + length;
+        const char* lineStart = nl + 1;
+        ++line_;
+        for (const char* p = lineStart; p < end; ++p)
+            if (*p == '\n') {
+                ++line_;
+                lineStart = p + 1;
+            }
+        column_ = 1 + static_cast<int>(end - lineStart);
+    }
 
     std::string path_;
     std::string text_;   // ends with the two zero bytes the scanner needs after the text
     bool bom_ = false;
     int line_ = 1, column_ = 1;
     bool atEnd_ = false;
+    int fileLines_ = 1;
     CRCLexer* lexer_ = nullptr; // the lexer holding a scan buffer over this input
 };
 
@@ -135,6 +157,9 @@ public:
     // The next token of the current input, null at its end. Unexpected characters are reported and
     // skipped; the 21st of one parse raises CParseKitException ("SSLex0105e: ...").
     CRCLexemePtr NextLexeme();
+    // Hands back a lexeme its holder is done with; when nobody else holds it, a later token is made
+    // in it.
+    void Recycle(CRCLexemePtr&& lexeme);
 
     // Mode stack. Popping the last mode leaves the statement mode.
     void PushMode(int mode);
@@ -178,7 +203,11 @@ public:
     bool reportFlag = true;
 
     // Used by the generated scanner.
-    void ScanAdvance(const char* text, size_t length);
+    void ScanAdvance(const char* text, size_t length) {
+        tokenLine_ = input_->line_;
+        tokenColumn_ = input_->column_;
+        input_->Advance(text, length);
+    }
     void ScanPragmaCodePage(const char* text);
 
 private:
@@ -197,6 +226,9 @@ private:
     int languageLeadBytes_ = lbNone;
     int pragmaLeadBytes_ = -1; // -1 until a #pragma code_page
     int tokenLine_ = 0, tokenColumn_ = 0;
+    std::vector<int> before_; // the mode stack as the token being scanned began
+    static constexpr size_t kSpareLexemes = 64;
+    std::vector<CRCLexemePtr> spare_; // lexemes handed back, filled again before new ones are made
 };
 
 // The token stream of a script and the files it includes: reads the current input, and at the end of

@@ -99,7 +99,7 @@ CRCParser::CRCParser(const std::string& path, int language) : language_(language
     InstallDefineEvaluator();
     std::unique_ptr<CRCInput> input = CRCInput::FromFile(path);
     input->fileKey = static_cast<int>(GetFileKey(path));
-    input->lineCount = CountFileLines(path);
+    input->lineCount = input->GetFileLineCount();
     input->lastPercent = 0;
     source_ = std::make_unique<CTokenSource>(*this, lexer_, std::move(input));
     chains_.push_back({Canonical(path)});
@@ -144,7 +144,13 @@ CRCElement* CRCParser::NewElement() {
 void CRCParser::ReleaseElement(CRCElement* element) {
     if (!element || element == eof_ || element == lookahead_ || element == replacedLookahead_)
         return;
-    *element = CRCElement();
+    if (element->lexeme)
+        lexer_.Recycle(std::move(element->lexeme));
+    // As a new element, but the text keeps its buffer for the next one.
+    element->token = 0;
+    element->input = 0;
+    element->piece.Clear();
+    element->piece.SetText(CCodePageString());
     free_.push_back(element);
 }
 
@@ -153,11 +159,13 @@ CRCElement* CRCParser::MakeTerminal(const CRCLexemePtr& lexeme) {
     element->lexeme = lexeme;
     element->token = lexeme->token;
     element->input = inputs_.back();
-    CTextToken token;
-    token.text = lexeme->text;
-    token.line = static_cast<std::uint32_t>(lexeme->line);
-    token.column = static_cast<std::uint32_t>(lexeme->column);
-    element->piece.SetFromToken(token); // the new element's piece is empty, in the parse's language
+    // The new element's piece is empty, in the parse's language. The lexeme's text moves into it: the
+    // element stands for the token from here on (the lexeme is only kept to know the token again
+    // when it comes back as a saved look-ahead).
+    // A token ending on the line it began on holds no line end (the lexer's text has every line end
+    // as one line feed).
+    element->piece.TakeTokenText(lexeme->text, static_cast<std::uint32_t>(lexeme->line),
+                                 static_cast<std::uint32_t>(lexeme->column), lexeme->endLine == lexeme->line);
     element->piece.SetFileKey(GetCurrentFileKey());
     return element;
 }
@@ -246,14 +254,21 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
     }
     if (joinFront_.empty() && joinBack_.empty())
         return result;
-    std::string text;
-    text.reserve(size);
-    for (auto it = joinFront_.rbegin(); it != joinFront_.rend(); ++it)
-        text += **it;
-    text += piece.GetText();
-    for (const std::string* part : joinBack_)
-        text += *part;
-    piece.SetText(std::move(text));
+    if (joinFront_.empty()) {
+        // Only pieces behind: they are appended where the text stands.
+        piece.ReserveText(size);
+        for (const std::string* part : joinBack_)
+            piece.AppendText(*part);
+    } else {
+        std::string text;
+        text.reserve(size);
+        for (auto it = joinFront_.rbegin(); it != joinFront_.rend(); ++it)
+            text += **it;
+        text += piece.GetText();
+        for (const std::string* part : joinBack_)
+            text += *part;
+        piece.SetText(std::move(text));
+    }
     piece.SetPosition(startLine, endLine, startOffset, endOffset);
     return result;
 }
@@ -611,7 +626,7 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
     // An empty include file is simply a file without tokens.
     std::unique_ptr<CRCInput> input = CRCInput::FromText(bytes, path);
     input->fileKey = static_cast<int>(GetFileKey(path));
-    input->lineCount = CountFileLines(path);
+    input->lineCount = input->GetFileLineCount();
     input->lastPercent = 0;
     inputs_.push_back(static_cast<int>(chains_.size()));
     chains_.push_back(std::move(chain));

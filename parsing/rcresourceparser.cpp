@@ -41,8 +41,8 @@ CRCElement* CRCResourceParser::ReduceKeepingFirstPiece(int production, int lengt
 
 void CRCResourceParser::CheckLineBreak() {
     if (!reportLineBreaks_) return;
-    const std::string& text = GetElementText(1);
-    if (text.find_first_of("\r\n") != std::string::npos)
+    const std::string& text = GetElementPiece(1).GetText();
+    if (text.find('\r') != std::string::npos || text.find('\n') != std::string::npos)
         ReportParseError("Line break in stringtable entry.", 0, &GetElementPiece(1));
 }
 

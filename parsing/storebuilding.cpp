@@ -70,7 +70,8 @@ void CResourceStore::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
         }
         return;
     }
-    if (!piece.MatchesTextNoCase(value)) piece.SetSymbol(value);
+    // A value that is the text itself (a plain number) needs no comparison.
+    if (value != piece.GetText() && !piece.MatchesTextNoCase(value)) piece.SetSymbol(value);
 }
 
 void CResourceStore::FileNewResource(CResourceObject* resource, bool duplicate, const std::string& userType) {

@@ -12,6 +12,7 @@
 #include "platform/peresource/resupdate.h"
 #include "platform/peresource/winres.h"
 #include "tests/support/fakes.h"
+#include "tests/support/tools.h"
 
 using namespace peres;
 
@@ -108,21 +109,12 @@ std::vector<std::uint8_t> StringBlock(const std::u16string& one, const std::u16s
     return out;
 }
 
-std::string WineCommand()
-{
-    if (petest::HaveTool("wine64"))
-        return "wine64";
-    if (std::filesystem::exists("/usr/lib/wine/wine64"))
-        return "/usr/lib/wine/wine64";
-    return petest::HaveTool("wine") ? "wine" : "";
-}
-
 TEST(PeWriter, ProgramWithReplacedStringsRunsUnderWine)
 {
     const auto& f = petest::GetFixtures();
     if (!f.error.empty())
         GTEST_SKIP() << f.error;
-    const std::string wine = WineCommand();
+    const std::string wine = FindWine64();
     if (wine.empty())
         GTEST_SKIP() << "wine64 is not installed";
     CTempDir dir;
@@ -137,8 +129,7 @@ TEST(PeWriter, ProgramWithReplacedStringsRunsUnderWine)
         ASSERT_TRUE(
             UpdateResourceW(h, MAKEINTRESOURCEW(6), MAKEINTRESOURCEW(1), 0x409, block.data(), DWORD(block.size())));
         ASSERT_TRUE(EndUpdateResourceW(h, FALSE)) << PeLastErrorText();
-        auto r = petest::Run({wine, exe}, 180,
-                             {"WINEPREFIX=" + dir.File("prefix"), "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="});
+        auto r = RunUnderWine(wine, {exe}, dir.File("prefix"), 180);
         ASSERT_FALSE(r.timedOut) << "wine did not finish in time";
         std::string out = r.out;
         std::erase(out, '\r');

@@ -79,8 +79,16 @@ TEST(PeWriter, ModulesRewrittenWithTheirOwnResourcesListTheSame)
             EXPECT_EQ(petest::Describe(before[i]), petest::Describe(after[i]));
         EXPECT_TRUE(petest::Run({"wrestool", "-x", "--raw", copy}).out == rawBefore) << "data bytes differ";
         ExpectObjdumpAccepts(copy);
+        // One section carries the name of the resource section: the one the data directory points at.
         auto image = Load(copy);
         ASSERT_TRUE(image);
+        int named = 0;
+        for (const auto& s : image->Sections())
+            if (std::string(s.name) == ".rsrc") {
+                ++named;
+                EXPECT_EQ(s.virtualAddress, image->ResourceRva());
+            }
+        EXPECT_EQ(named, 1);
         // A module that had a checksum gets the one of its new bytes.
         if (Load(original)->CheckSum() != 0) {
             EXPECT_EQ(image->CheckSum(), ComputePeChecksum(image->Bytes(), image->OptionalHeaderOffset() + 64));

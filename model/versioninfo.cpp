@@ -38,6 +38,15 @@ DWORD HexAfterPrefix(const std::string& text) {
     return v;
 }
 
+// One number of a translation pair as a script writes it: hexadecimal after "0x", else decimal
+// ("0x409", "1033" and "0x4B0", "1200"); a suffix such as "L" ends it.
+DWORD TranslationNumber(const std::string& text) {
+    const std::string number = Trim(text);
+    if (number.size() > 1 && number[0] == '0' && (number[1] == 'x' || number[1] == 'X'))
+        return HexAfterPrefix(number);
+    return DWORD(std::strtoul(number.c_str(), nullptr, 10));
+}
+
 void AddFlagsOf(DWORD& bits, const CTransPiece& piece) {
     const DWORD f = piece.GetFlags().GetBits();
     bits |= f ? f : DWORD(Untranslated);
@@ -294,8 +303,8 @@ std::vector<DWORD> CVersionInfoResource::GetTranslationValues(bool useTarget) co
         const std::string& text =
             (useTarget && t->IsTranslated()) ? t->piece.GetTarget().GetText() : t->piece.GetSource().GetText();
         const std::size_t comma = text.find(',');
-        const DWORD language = HexAfterPrefix(Trim(text.substr(0, comma)));
-        const DWORD codePage = comma == std::string::npos ? 0 : DWORD(std::atoi(text.c_str() + comma + 1));
+        const DWORD language = TranslationNumber(text.substr(0, comma));
+        const DWORD codePage = comma == std::string::npos ? 0 : TranslationNumber(text.substr(comma + 1));
         values.push_back((codePage << 16) | (language & 0xFFFF));
     }
     return values;

@@ -45,7 +45,8 @@ void ShowMessage(unsigned id)
 
 // The "Binary Output" switches.
 struct ExportSwitches {
-    bool dialogs = false, graphics = false, menus = false, strings = false, user = false, version = false, accelerators = false;
+    bool dialogs = false, graphics = false, menus = false, strings = false, user = false, version = false;
+    bool accelerators = false;
     bool add = false, inPlace = false;
 };
 
@@ -240,7 +241,13 @@ bool HasTranslation(const CResourceObject& resource)
         return user->TargetData && user->TargetData != user->SourceData;
     if (auto* version = dynamic_cast<const CVersionInfoResource*>(&resource))
         return std::any_of(version->Blocks.begin(), version->Blocks.end(),
-                           [](const auto& block) { return block.second->IsTranslated(); });
+                           [](const auto& block) {
+                               return block.second->KeyPiece.IsTranslated() ||
+                                      std::any_of(block.second->Values.begin(), block.second->Values.end(),
+                                                  [](const auto& value) { return value && value->IsTranslated(); });
+                           }) ||
+               std::any_of(version->Translations.begin(), version->Translations.end(),
+                           [](const auto& value) { return value->IsTranslated(); });
     if (auto* data = dynamic_cast<const CDlgInitResource*>(&resource))
         return std::any_of(data->Entries.begin(), data->Entries.end(), [](const auto& entry) {
             return entry->IsTranslated() || (entry->IsBinary() && entry->TargetData);
@@ -272,47 +279,142 @@ bool FillAccelerators(CResourceWin32& record, const CAccelResource& table, bool 
     return true;
 }
 
-// The values of the record's string blocks from the resource's blocks (matched by their normalised
-// key, the values by their names); the fixed information and the translation values stay as read.
-bool FillVersion(CVersionWin32& record, const CVersionInfoResource& version, bool translate, LCID language)
+// Moves the nodes of `list` for which `take` holds into `doomed`, keeping the order of the others.
+template <class Pred>
+void TakeNodes(T_LST_KEYDATA& list, T_LST_KEYDATA& doomed, Pred take)
 {
-    if (!record.m_root.m_pChildren)
+    std::vector<KEYDATA*> kept;
+    for (KEYDATA* node : list)
+        if (node && take(*node))
+            doomed.AddTail(node);
+        else
+            kept.push_back(node);
+    list.RemoveAll();
+    for (KEYDATA* node : kept)
+        list.AddTail(node);
+}
+
+// A new empty node or node list from the plug-in (nullptr when it cannot make one).
+template <class T>
+T* CreateNode(IParse& parse, const char* className)
+{
+    const std::string name = className;
+    void* made = nullptr;
+    if (FAILED(parse.CreateByName(&name, &made)))
+        return nullptr;
+    return static_cast<T*>(made);
+}
+
+// The record's translation values become `values` (language in the low word, code page in the high
+// word of each, as the module stores them): one "VarFileInfo" node holding one "Translation" node.
+// Without values the record keeps no "VarFileInfo" node. False when the plug-in could not supply a
+// node or a block.
+bool SetTranslationValues(CVersionWin32& record, const std::vector<DWORD>& values, IParse& parse)
+{
+    KEYDATA& root = record.m_root;
+    if (values.empty() && !root.m_pChildren)
+        return true;
+    // Nodes are made and destroyed by the plug-in: the ones that go are handed back in a list of its own.
+    T_LST_KEYDATA* doomed = CreateNode<T_LST_KEYDATA>(parse, "T_LST_KEYDATA");
+    if (!doomed)
         return false;
-    bool filled = false;
-    for (KEYDATA* child : *record.m_root.m_pChildren) {
-        if (!child || !child->m_pChildren || child->m_strKey != "StringFileInfo")
-            continue;
-        for (KEYDATA* table : *child->m_pChildren) {
-            if (!table || !table->m_pChildren)
-                continue;
-            const std::string key = resmodel::Format("%.8x", unsigned(ParseHex("0x" + table->m_strKey)));
-            auto found = version.Blocks.find(key);
-            if (found == version.Blocks.end())
-                continue;
-            const CVersionStringBlock& block = *found->second;
-            if (translate && block.KeyPiece.IsTranslated()) {
-                std::string target = block.KeyPiece.GetTarget().GetText();
-                StripQuotes(target);
-                table->m_strKey = resmodel::Format("%.8X", unsigned(ParseHex("0x" + target)));
+    bool done = false;
+    KEYDATA* info = nullptr;
+    KEYDATA* translation = nullptr;
+    if (!root.m_pChildren)
+        root.m_pChildren = CreateNode<T_LST_KEYDATA>(parse, "T_LST_KEYDATA");
+    if (root.m_pChildren) {
+        // The first "VarFileInfo" node stays (with its layout) when there are values; any other goes.
+        TakeNodes(*root.m_pChildren, *doomed, [&](KEYDATA& node) {
+            if (node.m_strKey != "VarFileInfo")
+                return false;
+            if (!info && !values.empty()) {
+                info = &node;
+                return false;
             }
-            for (KEYDATA* value : *table->m_pChildren) {
-                if (!value)
+            return true;
+        });
+        done = values.empty();
+    }
+    if (!values.empty() && root.m_pChildren && !info && (info = CreateNode<KEYDATA>(parse, "KEYDATA"))) {
+        info->m_strKey = "VarFileInfo";
+        info->m_bText = 1;
+        root.m_pChildren->AddTail(info);
+    }
+    if (info && !info->m_pChildren)
+        info->m_pChildren = CreateNode<T_LST_KEYDATA>(parse, "T_LST_KEYDATA");
+    if (info && info->m_pChildren) {
+        TakeNodes(*info->m_pChildren, *doomed, [&](KEYDATA& node) {
+            if (node.m_strKey != "Translation")
+                return false;
+            if (!translation) {
+                translation = &node;
+                return false;
+            }
+            return true;
+        });
+        if (!translation && (translation = CreateNode<KEYDATA>(parse, "KEYDATA"))) {
+            translation->m_strKey = "Translation";
+            info->m_pChildren->AddTail(translation);
+        }
+    }
+    BYTE* block = nullptr;
+    if (translation && SUCCEEDED(parse.AllocBuffer(&block, UINT(4 * values.size()))) && block) {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            for (std::size_t b = 0; b < 4; ++b)
+                block[4 * i + b] = BYTE(values[i] >> (8 * b));
+        translation->m_bText = 0;
+        translation->m_strValue.clear();
+        delete[] translation->m_pValue;
+        translation->m_pValue = block;
+        translation->m_nValueSize = DWORD(4 * values.size());
+        done = true;
+    }
+    parse.FreeListItems(doomed);
+    delete doomed;
+    return done;
+}
+
+// The values of the record's string blocks from the resource's blocks (matched by their normalised
+// key, the values by their names), the block keys and the translation values (the targets when
+// translated); the fixed information stays as read.
+bool FillVersion(CVersionWin32& record, const CVersionInfoResource& version, bool translate, LCID language,
+                 IParse& parse)
+{
+    if (record.m_root.m_pChildren)
+        for (KEYDATA* child : *record.m_root.m_pChildren) {
+            if (!child || !child->m_pChildren || child->m_strKey != "StringFileInfo")
+                continue;
+            for (KEYDATA* table : *child->m_pChildren) {
+                if (!table || !table->m_pChildren)
                     continue;
-                for (int slot = 0; slot < kVersionStringSlots; ++slot) {
-                    const std::size_t i = std::size_t(slot);
-                    std::string name = block.Names[i].GetText();
-                    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
-                        name = name.substr(1, name.size() - 2);
-                    if (name.empty() || name != value->m_strKey || !block.Values[i])
+                const std::string key = resmodel::Format("%.8x", unsigned(ParseHex("0x" + table->m_strKey)));
+                auto found = version.Blocks.find(key);
+                if (found == version.Blocks.end())
+                    continue;
+                const CVersionStringBlock& block = *found->second;
+                if (translate && block.KeyPiece.IsTranslated()) {
+                    std::string target = block.KeyPiece.GetTarget().GetText();
+                    StripQuotes(target);
+                    table->m_strKey = resmodel::Format("%.8X", unsigned(ParseHex("0x" + target)));
+                }
+                for (KEYDATA* value : *table->m_pChildren) {
+                    if (!value)
                         continue;
-                    value->m_strValue = RecordText(block.Values[i]->piece, translate, language);
-                    filled = true;
-                    break;
+                    for (int slot = 0; slot < kVersionStringSlots; ++slot) {
+                        const std::size_t i = std::size_t(slot);
+                        std::string name = block.Names[i].GetText();
+                        if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+                            name = name.substr(1, name.size() - 2);
+                        if (name.empty() || name != value->m_strKey || !block.Values[i])
+                            continue;
+                        value->m_strValue = RecordText(block.Values[i]->piece, translate, language);
+                        break;
+                    }
                 }
             }
         }
-    }
-    return filled;
+    return SetTranslationValues(record, version.GetTranslationValues(translate), parse);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -360,18 +462,28 @@ BYTE* NewBlock(IParse& parse, const std::vector<BYTE>& bytes)
 }
 
 // The image written for a graphic resource: the translated one (a copy of the source until it was
-// edited) when translating, else the source; none when the resource has no image.
-const CGraphic* ExportImage(CGraphicResource& resource, bool translate)
+// edited) when translating, else the source; none when the resource has no image. An edited image that
+// the project stored but that was not loaded since is read from the storage into `loaded`.
+const CGraphic* ExportImage(CGraphicResource& resource, bool translate, std::unique_ptr<CGraphic>& loaded)
 {
-    const CGraphic* image =
-        resource.GetImage(GetProjectStorage(), translate ? CGraphicResource::Target : CGraphicResource::Source);
+    IProjectStorage* storage = GetProjectStorage();
+    if (translate && !resource.GetTargetImage() && storage && resource.GetNumber() >= 0) {
+        std::vector<std::uint8_t> bytes;
+        if (storage->ReadImageData(resource.GetTypeCode(), resource.GetNumber(), bytes, CGraphicResource::Target) &&
+            !bytes.empty())
+            loaded = resource.CreateImage(std::move(bytes));
+        if (loaded && loaded->GetDataSize())
+            return loaded.get();
+    }
+    const CGraphic* image = resource.GetImage(storage, translate ? CGraphicResource::Target : CGraphicResource::Source);
     return image && image->GetData() && image->GetDataSize() ? image : nullptr;
 }
 
 // The bitmap record's block: the BMP file without its 14-byte file header.
 bool ExportBitmap(CImageWin32& record, CGraphicResource& bitmap, bool translate, IParse& parse)
 {
-    const CGraphic* image = ExportImage(bitmap, translate);
+    std::unique_ptr<CGraphic> loaded;
+    const CGraphic* image = ExportImage(bitmap, translate, loaded);
     if (!image || image->GetDataSize() <= 14 + 12 || image->GetData()[0] != 'B' || image->GetData()[1] != 'M')
         return false;
     const std::vector<BYTE> dib(image->GetData() + 14, image->GetData() + image->GetDataSize());
@@ -404,7 +516,8 @@ bool ExportImageGroup(CImageWin32& record, CGraphicResource& group, bool cursor,
         recorded = &icon->groupRecord;
     else if (auto* pointer = dynamic_cast<CCursorResource*>(&group); pointer && cursor)
         recorded = &pointer->groupRecord;
-    const CGraphic* image = ExportImage(group, translate);
+    std::unique_ptr<CGraphic> loaded;
+    const CGraphic* image = ExportImage(group, translate, loaded);
     if (!recorded || !image || image->GetDataSize() < 6)
         return false;
     const BYTE* file = image->GetData();
@@ -904,7 +1017,7 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
         CContainerWin32* into = writtenTrees.count(module.output) ? writtenTrees[module.output] : nullptr;
         CContainerWin32* from = sourceTrees.count(key) ? sourceTrees[key] : nullptr;
         if (!into || !from || into->m_lstTypes.IsEmpty() || !ReadCompletely(*into)) {
-            LogLine("Unable to read the resources of " + module.output + "; the module was not translated");
+            LogLine(resmodel::Format(LoadResString(3940).c_str(), module.output.c_str()));
             continue;
         }
         into->m_bReplace = s.add ? 0 : 1;
@@ -917,8 +1030,8 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
             CResWin32Type* type = FindType(*into, fromType.m_nType, fromType.m_strDisplay);
             CResWin32Item* item = type ? FindItem(*type, fromItem.m_strDisplay) : nullptr;
             if (!item) {
-                LogLine("Resource " + fromType.m_strDisplay + " " + fromItem.m_strDisplay + " is missing from " +
-                        module.output + "; it was not translated");
+                LogLine(resmodel::Format(LoadResString(3941).c_str(), fromType.m_strDisplay.c_str(),
+                                         fromItem.m_strDisplay.c_str(), module.output.c_str()));
                 return;
             }
             const DWORD sourceLanguage = record->m_nLanguage & 0xFFFF;
@@ -997,7 +1110,7 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
                     }
                 } else if (auto* version = dynamic_cast<CVersionInfoResource*>(resource)) {
                     auto* rec = dynamic_cast<CVersionWin32*>(unit.record);
-                    filled = rec && FillVersion(*rec, *version, s.version, runLanguage);
+                    filled = rec && FillVersion(*rec, *version, s.version, runLanguage, *written.parse);
                 } else if (auto* table = dynamic_cast<CAccelResource*>(resource)) {
                     auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
                     filled = rec && FillAccelerators(*rec, *table, s.accelerators);
@@ -1046,7 +1159,7 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
         list.AddTail(into);
     }
     if (!list.IsEmpty() && FAILED(written.parse->WriteResources(&list, target)))
-        LogLine("The translated resources could not be written into every module");
+        LogLine(LoadResString(3942));
     list.RemoveAll(); // the containers stay the parse's
     CoFreeUnusedLibraries();
     return 1;

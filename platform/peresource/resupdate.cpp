@@ -290,6 +290,14 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
         std::memset(b + header, 0, 40);
         std::memcpy(b + header, ".rsrc", 5);
         PutDword(b + header + 36, kRsrcCharacteristics);
+        // The section that held the old tree stays in the image (its bytes may still be addressed), but
+        // under another name: tools that look the resources up by section name must find the new ones.
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t old = image.SectionTableOffset() + 40 * i;
+            if (image.ResourceRva() != 0 && sections[i].virtualAddress == image.ResourceRva() &&
+                std::memcmp(b + old, ".rsrc\0\0\0", 8) == 0)
+                std::memcpy(b + old, ".oldrsrc", 8);
+        }
     }
     PutDword(b + header + 8, DWORD(section.size()));
     PutDword(b + header + 12, newVa);

@@ -230,6 +230,12 @@ TEST(VersionInfo, ValuesNumberingSamenessAndLocks) {
     res.AddTranslationString(Piece("0x0407, 1252"));
     EXPECT_EQ(0x04E40407u, res.GetTranslationValues(false).back());
     res.Translations.pop_back();
+    // Either number may be written in decimal or in hexadecimal.
+    for (const char* pair : {"1036, 1252", "0x40C, 0x4E4", "0X040c,1252L"}) {
+        res.AddTranslationString(Piece(pair));
+        EXPECT_EQ(0x04E4040Cu, res.GetTranslationValues(false).back()) << pair;
+        res.Translations.pop_back();
+    }
     for (const char* key : {"040904B0", "040704B0"}) {
         CVersionStringBlock* b = res.AddBlock(Piece(key), key);
         for (const char* name : {"\"CompanyName\"", "\"ProductName\"", "\"FileVersion\""})

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <cstdio>
+#include <tuple>
 #include <map>
 #include <set>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "model/accel.h"
 #include "model/dialogresource.h"
 #include "model/dlginit.h"
+#include "model/engines.h"
 #include "model/graphicresource.h"
 #include "model/menu.h"
 #include "model/stringtable.h"
@@ -509,6 +511,7 @@ protected:
             } else if (auto* d = dynamic_cast<CDlgInitResource*>(r)) {
                 d->Entries[0]->SetTargetText("Un\\nDeux", 0x040C, nullptr);
                 d->Entries[0]->DataPiece.SetTranslated(true);
+                d->Entries[1]->TargetData = std::vector<BYTE>{3, 4, 5};
             }
         }
         return store;
@@ -525,11 +528,12 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
     const std::string sampleBmp = ReadFileBytes(FixturePath("plugin/sample.bmp"));
     const std::string cursorImage = ReadFileBytes(FixturePath("plugin/sample.cur")).substr(22);
     const std::string sourceDlgInit("\xE9\x03\x03\x04\x04\0\0\0One\0\xEA\x03\x01\x04\x02\0\0\0\x01\x02\0\0", 24);
-    const std::string translatedDlgInit("\xE9\x03\x03\x04\x08\0\0\0Un\nDeux\0\xEA\x03\x01\x04\x02\0\0\0\x01\x02\0\0", 28);
+    const std::string translatedDlgInit("\xE9\x03\x03\x04\x08\0\0\0Un\nDeux\0\xEA\x03\x01\x04\x03\0\0\0\x03\x04\x05\0\0",
+                                        29);
     struct Case {
         const char* settings;
         bool edited;     // Graphics on: the edited images are written
-        bool translated; // Dialogs on: the translated DLGINIT string is written
+        bool translated; // Dialogs on: the translated DLGINIT string and data are written
         std::map<std::string, std::vector<int>> icons, cursors;
     };
     const Case cases[] = {
@@ -575,6 +579,7 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
             // (wrestool may append bytes behind the last image)
             EXPECT_EQ(ReadFileBytes(out).substr(0, files.at(key).size()), files.at(key)) << key;
         }
+        EXPECT_TRUE(source.count("--type=3 --name=99 --language=1033"));
         // The new icon image keeps its English language; the group takes French.
         EXPECT_TRUE(written.count("--type=3 --name=2 --language=1033"));
 
@@ -626,6 +631,55 @@ TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBr
             if (!entry->IsBinary())
                 texts.push_back(entry->SourceText.substr(0, entry->SourceText.find('\0')));
     EXPECT_EQ(texts, std::vector<std::string>{"Un\\nDeux"});
+    EXPECT_EQ(back->GetIcons().size(), 3u);
+    EXPECT_EQ(back->GetCursors().size(), 1u);
+    EXPECT_EQ(back->GetBitmaps().size(), 1u);
+    for (const auto& line : app.output.Texts(OutputPane::ParseErrors))
+        ADD_FAILURE() << line;
+}
+
+// The project's storage object holding an edited bitmap that was never loaded.
+class CStoredImages : public IProjectStorage {
+public:
+    CStoredImages() { previous_ = SetProjectStorage(this); }
+    ~CStoredImages() override { SetProjectStorage(previous_); }
+    std::string GetFileName(std::int32_t) override { return {}; }
+    bool ReadImageData(int kind, std::int32_t number, std::vector<std::uint8_t>& bytes, int which) override
+    {
+        auto found = images.find({kind, number, which});
+        if (found == images.end())
+            return false;
+        bytes = found->second;
+        return true;
+    }
+    bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override { return true; }
+    bool ReadBinaryData(std::int32_t, std::vector<std::uint8_t>&, int) override { return false; }
+    bool WriteBinaryData(std::int32_t, std::int32_t, const std::vector<std::uint8_t>&, int) override { return true; }
+    bool WriteResource(CResourceObject&) override { return true; }
+
+    std::map<std::tuple<int, std::int32_t, int>, std::vector<std::uint8_t>> images;
+
+private:
+    IProjectStorage* previous_ = nullptr;
+};
+
+TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten)
+{
+    app.fakeSettings.values["Binary Output"] = "110111101";
+    CBinaryBridge importer;
+    auto store = importer.ImportFiles({module}, 1033, 1033, 2);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GetBitmaps().size(), 1u);
+    CResourceObject* bitmap = store->GetBitmaps().front();
+    bitmap->SetNumber(7);
+    std::string edited = ReadFileBytes(FixturePath("plugin/sample.bmp"));
+    edited[54] = char(0x5A);
+    CStoredImages storage;
+    storage.images[{bitmap->GetTypeCode(), 7, CGraphicResource::Target}] =
+        std::vector<std::uint8_t>(edited.begin(), edited.end());
+    CBinaryBridge bridge;
+    EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
+    EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch").at("--type=2 --name=10 --language=1036"), edited.substr(14));
 }
 
 } // namespace

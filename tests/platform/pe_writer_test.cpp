@@ -12,6 +12,7 @@
 #include "platform/peresource/resupdate.h"
 #include "platform/peresource/winres.h"
 #include "tests/support/fakes.h"
+#include "tests/support/tools.h"
 
 using namespace peres;
 
@@ -78,8 +79,16 @@ TEST(PeWriter, ModulesRewrittenWithTheirOwnResourcesListTheSame)
             EXPECT_EQ(petest::Describe(before[i]), petest::Describe(after[i]));
         EXPECT_TRUE(petest::Run({"wrestool", "-x", "--raw", copy}).out == rawBefore) << "data bytes differ";
         ExpectObjdumpAccepts(copy);
+        // One section carries the name of the resource section: the one the data directory points at.
         auto image = Load(copy);
         ASSERT_TRUE(image);
+        int named = 0;
+        for (const auto& s : image->Sections())
+            if (std::string(s.name) == ".rsrc") {
+                ++named;
+                EXPECT_EQ(s.virtualAddress, image->ResourceRva());
+            }
+        EXPECT_EQ(named, 1);
         // A module that had a checksum gets the one of its new bytes.
         if (Load(original)->CheckSum() != 0) {
             EXPECT_EQ(image->CheckSum(), ComputePeChecksum(image->Bytes(), image->OptionalHeaderOffset() + 64));
@@ -108,21 +117,12 @@ std::vector<std::uint8_t> StringBlock(const std::u16string& one, const std::u16s
     return out;
 }
 
-std::string WineCommand()
-{
-    if (petest::HaveTool("wine64"))
-        return "wine64";
-    if (std::filesystem::exists("/usr/lib/wine/wine64"))
-        return "/usr/lib/wine/wine64";
-    return petest::HaveTool("wine") ? "wine" : "";
-}
-
 TEST(PeWriter, ProgramWithReplacedStringsRunsUnderWine)
 {
     const auto& f = petest::GetFixtures();
     if (!f.error.empty())
         GTEST_SKIP() << f.error;
-    const std::string wine = WineCommand();
+    const std::string wine = FindWine64();
     if (wine.empty())
         GTEST_SKIP() << "wine64 is not installed";
     CTempDir dir;
@@ -137,8 +137,7 @@ TEST(PeWriter, ProgramWithReplacedStringsRunsUnderWine)
         ASSERT_TRUE(
             UpdateResourceW(h, MAKEINTRESOURCEW(6), MAKEINTRESOURCEW(1), 0x409, block.data(), DWORD(block.size())));
         ASSERT_TRUE(EndUpdateResourceW(h, FALSE)) << PeLastErrorText();
-        auto r = petest::Run({wine, exe}, 180,
-                             {"WINEPREFIX=" + dir.File("prefix"), "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="});
+        auto r = RunUnderWine(wine, {exe}, dir.File("prefix"), 180);
         ASSERT_FALSE(r.timedOut) << "wine did not finish in time";
         std::string out = r.out;
         std::erase(out, '\r');

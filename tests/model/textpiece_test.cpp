@@ -252,3 +252,33 @@ TEST(TextPiece, ClearCopyExtendAndWiden) {
     EXPECT_EQ(a.GetFileKey(), 0u);
     EXPECT_EQ(a.GetLanguage(), 1033);
 }
+
+TEST(TextPiece, CopiesHoldTheirOwnSymbol) {
+    CTextPiece symbol(1033);
+    symbol.SetText("100");
+    symbol.SetSymbol("IDC_A");
+    CTextPiece plain(1033);
+    plain.SetText("7");
+
+    CTextPiece copy(symbol);
+    copy.SetSymbol("IDC_B");
+    EXPECT_EQ(symbol.GetSymbol(), "IDC_A");
+    EXPECT_EQ(copy.GetSymbolOrText(), "IDC_B");
+
+    copy = plain; // a plain piece assigned over a symbol piece leaves no symbol behind
+    EXPECT_FALSE(copy.IsSymbol());
+    EXPECT_EQ(copy.GetSymbol(), "");
+    EXPECT_EQ(copy.GetSymbolOrText(), "7");
+
+    plain = symbol;
+    symbol.ClearSymbol();
+    EXPECT_TRUE(plain.IsSymbol());
+    EXPECT_EQ(plain.GetSymbolOrText(), "IDC_A");
+    EXPECT_TRUE(plain.MatchesTextIgnoringHotkeys(plain));
+
+    CTextPiece empty(1033);
+    empty.SetSymbol(""); // a symbol piece whose symbol is empty stays one
+    CTextPiece emptyCopy(empty);
+    EXPECT_TRUE(emptyCopy.IsSymbol());
+    EXPECT_EQ(emptyCopy.GetSymbolOrText(), "");
+}

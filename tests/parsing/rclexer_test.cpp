@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "model/pathfuncs.h"
 #include "parsing/parseexceptions.h"
 #include "parsing/rclexer.h"
 #include "tests/parsing/lexdump.h"
@@ -130,6 +131,17 @@ TEST(RCLexer, CarriageReturnsAndByteOrderMarkCountAsInTextMode) {
     EXPECT_TRUE(ParseErrors(app).empty());
     // A lone carriage return ends a line, as it does for text pieces (files of old Macintosh systems).
     EXPECT_EQ(DumpTokens("A B \"x\ry\"\rC D\r", "cr"), DumpTokens("A B \"x\ny\"\nC D\n", "lf"));
+}
+
+TEST(RCLexer, InputCountsTheLinesOfItsFileAsTheFileReaderDoes) {
+    CTestApp app;
+    CTempDir dir;
+    const char* cases[] = {"x", "x\n", "x\r\ny\r\n", "x\ry\r", "\n\n\n", "a\nb", "\xEF\xBB\xBF" "a\r\nb"};
+    for (const char* bytes : cases) {
+        const std::string path = dir.File("lines.rc");
+        WriteFileBytes(path, bytes);
+        EXPECT_EQ(CRCInput::FromFile(path)->GetFileLineCount(), CountFileLines(path)) << bytes;
+    }
 }
 
 TEST(RCLexer, PositionsCountBytesAndTabs) {

@@ -289,6 +289,9 @@ TEST(RCParser, ProgressAndCancel) {
         for (size_t i = 1; i < positions.size(); ++i)
             EXPECT_GT(positions[i], positions[i - 1]);
         EXPECT_LE(positions.back(), 100);
+        // 201 lines read line by line: every percentage from 1 to 100 is posted once.
+        EXPECT_EQ(positions.size(), 100u);
+        EXPECT_EQ(positions.front(), 1);
         EXPECT_GT(app.fakeProgress.pumps, 0);
     }
     app.fakeProgress.cancelled = true;

@@ -38,6 +38,12 @@ public:
     void SwapText(std::string& other) { text_.swap(other); }
     void AppendText(const std::string& more) { text_ += more; }
     void ReserveText(std::size_t size) { text_.reserve(size); }
+    // As a new string, but the text keeps its buffer.
+    void Reset() {
+        text_.clear();
+        language_ = 0;
+        characterMode_ = false;
+    }
 
     int GetLanguage() const { return language_; }
     void SetLanguage(int language) { language_ = language; }

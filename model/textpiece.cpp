@@ -147,6 +147,14 @@ void CTextPiece::Clear() {
     fileKey_ = 0;
 }
 
+void CTextPiece::Reset() {
+    text_.Reset();
+    startLine_ = startOffset_ = endLine_ = endOffset_ = 0;
+    symbol_.reset();
+    isSymbol_ = false;
+    fileKey_ = 0;
+}
+
 void CTextPiece::EmptyText() {
     text_.SetText(std::string());
     if (isSymbol_) {

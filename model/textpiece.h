@@ -35,6 +35,8 @@ public:
     void Copy(const CTextPiece& other) { *this = other; }
     // Empties text and symbol, clears the symbol flag, positions and file key; the language stays.
     void Clear();
+    // As a new piece (language 0 too), but the text keeps its buffer for the next use.
+    void Reset();
     // Empties the text; a symbol piece loses its symbol too. Positions stay.
     void EmptyText();
     // Note the argument order: both lines, then both offsets.

@@ -149,8 +149,7 @@ void CRCParser::ReleaseElement(CRCElement* element) {
     // As a new element, but the text keeps its buffer for the next one.
     element->token = 0;
     element->input = 0;
-    element->piece.Clear();
-    element->piece.SetText(CCodePageString());
+    element->piece.Reset();
     free_.push_back(element);
 }
 

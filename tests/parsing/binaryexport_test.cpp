@@ -24,8 +24,8 @@
 #include "model/versioninfo.h"
 #include "parsing/binarybridge.h"
 #include "platform/com/com.h"
-#include "platform/registry/registry.h"
 #include "plugin/records/iparse.h"
+#include "tests/parsing/pluginsetup.h"
 #include "tests/support/fakes.h"
 #include "tests/support/tools.h"
 
@@ -33,11 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string BuildDir()
-{
-    const char* build = std::getenv("TRAMVIK_BUILD");
-    return build ? build : ".";
-}
+using plugintest::BuildDir;
 
 // Runs a program (no shell) with its standard output written to `outFile`.
 bool RunTool(const std::vector<std::string>& argv, const std::string& outFile)
@@ -99,33 +95,8 @@ void Translate(CTransPiece& piece, const std::string& text)
 
 class BinaryExportTest : public ::testing::Test {
 protected:
-    // The process keeps one registry store whose file is fixed when it is first used; the plug-in is
-    // registered into that file (a folder made for it here is removed again afterwards).
-    static void SetUpTestSuite()
-    {
-        const fs::path folder = fs::path(CRegistry::Instance().FilePath()).parent_path();
-        s_madeFolder = !fs::exists(folder);
-        s_folder = folder.string();
-        fs::create_directories(folder);
-        const char* old = std::getenv("TRAMVIK_CONFIG_HOME");
-        s_hadConfig = old != nullptr;
-        s_oldConfig = old ? old : "";
-        setenv("TRAMVIK_CONFIG_HOME", folder.c_str(), 1);
-        s_registered = RunTool({BuildDir() + "/tramvik-regsvr", "/s", BuildDir() + "/" + kParserPluginFileName},
-                               "/dev/null");
-        CRegistry::Instance().Reload();
-    }
-    static void TearDownTestSuite()
-    {
-        if (s_hadConfig)
-            setenv("TRAMVIK_CONFIG_HOME", s_oldConfig.c_str(), 1);
-        else
-            unsetenv("TRAMVIK_CONFIG_HOME");
-        if (s_madeFolder) {
-            std::error_code error;
-            fs::remove_all(s_folder, error);
-        }
-    }
+    static void SetUpTestSuite() { s_registered = plugintest::RegisterPlugin(); }
+    static void TearDownTestSuite() { plugintest::UnregisterPlugin(); }
     void SetUp() override
     {
         ASSERT_TRUE(s_registered) << "the plug-in could not be registered";
@@ -208,16 +179,8 @@ protected:
     CTestApp app;
     CTempDir dir;
     std::string module;
-    static bool s_madeFolder;
-    static std::string s_folder;
-    static std::string s_oldConfig;
-    static bool s_hadConfig;
     static bool s_registered;
 };
-bool BinaryExportTest::s_madeFolder = false;
-std::string BinaryExportTest::s_folder;
-std::string BinaryExportTest::s_oldConfig;
-bool BinaryExportTest::s_hadConfig = false;
 bool BinaryExportTest::s_registered = false;
 
 const char* const kTranslated[] = {"--type=5 --name=100 --language=", "--type=4 --name=200 --language=",

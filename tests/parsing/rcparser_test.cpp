@@ -274,6 +274,22 @@ TEST(RCParser, IncludesNestTooDeeply) {
     EXPECT_NE(errors[0].find("nested more than 32 levels deep"), std::string::npos) << errors[0];
 }
 
+TEST(RCParser, ExpressionsNestedTooDeeplyEndTheParseWithAMessage) {
+    CTestApp app;
+    CTempDir dir;
+    auto script = [](int depth) {
+        return "1 DIALOG 0, 0, 10, 10\nBEGIN\n    LTEXT \"a\", " + std::string(static_cast<size_t>(depth), '(') + "1" +
+               std::string(static_cast<size_t>(depth), ')') + ", 0, 0, 1, 1\nEND\n";
+    };
+    WriteFileBytes(dir.File("deep.rc"), script(200));
+    EXPECT_TRUE(CRCParser(dir.File("deep.rc"), 0x409).Parse());
+    WriteFileBytes(dir.File("deeper.rc"), script(20000));
+    EXPECT_FALSE(CRCParser(dir.File("deeper.rc"), 0x409).Parse());
+    const auto errors = app.output.Texts(OutputPane::ParseErrors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nests more than 10000 levels deep"), std::string::npos) << errors[0];
+}
+
 TEST(RCParser, ProgressAndCancel) {
     CTestApp app;
     CTempDir dir;

@@ -108,6 +108,17 @@ bool CCoordinates::Contains(const CCoordinates& other) const {
 
 // --- CTransCoord ---
 
+const CCoordinates& CTransCoord::CRareCoordinates::Get() const {
+    static const CCoordinates none;
+    return set_ ? *set_ : none;
+}
+
+CCoordinates& CTransCoord::CRareCoordinates::Edit() {
+    if (!set_)
+        set_ = std::make_unique<CCoordinates>();
+    return *set_;
+}
+
 std::unique_ptr<CTransCoord> CTransCoord::CreateObject() { return std::make_unique<CTransCoord>(); }
 
 void CTransCoord::SetTranslated(const CCoordinates& set) {
@@ -121,7 +132,7 @@ void CTransCoord::SetTranslated(const CCoordinates& set) {
         *out[i] = *in[i];
         if (!src[i]->MatchesPiece(*in[i])) translatedEqualsSource_ = false;
     }
-    translated_ = result;
+    translated_.Edit() = result;
     translatedPresent_ = true;
 }
 
@@ -136,7 +147,8 @@ void CTransCoord::AlignFrom(const CTransCoord& counterpart, CUpdateList& list) {
 }
 
 void CTransCoord::Untranslate() {
-    translated_.Clear();
+    if (translated_.IsPresent())
+        translated_.Edit().Clear();
     translatedPresent_ = false;
 }
 
@@ -225,12 +237,13 @@ void CTransCoord::PseudoTranslate(IPseudoTranslator& translator) {
     if (!copy.IsEqual(GetSource())) SetTranslated(copy);
 }
 
-void CTransCoord::QualityCheck(CQA& checker) { checker.CheckCoordinates(translatedPresent_ ? &translated_ : nullptr); }
+void CTransCoord::QualityCheck(CQA& checker) { checker.CheckCoordinates(translatedPresent_ ? &translated_.Get() : nullptr); }
 
 bool CTransCoord::AddReplacement(IReplacementSet& set) {
     const int count = xyOnly_ ? 2 : 4;
-    const CTextPiece* tr[] = {&translated_.GetX(), &translated_.GetY(), &translated_.GetWidth(),
-                              &translated_.GetHeight()};
+    const CCoordinates& translated = translated_.Get();
+    const CTextPiece* tr[] = {&translated.GetX(), &translated.GetY(), &translated.GetWidth(),
+                              &translated.GetHeight()};
     const CTextPiece* src[] = {&GetX(), &GetY(), &GetWidth(), &GetHeight()};
     std::string text;
     for (int i = 0; i < count; ++i) {
@@ -257,7 +270,10 @@ void CTransCoord::NormalizeSpan() {
     xyOnly_ = true;
 }
 
-const CCoordinates& CTransCoord::InUse() const { return translated_.IsZero() ? GetSource() : translated_; }
+const CCoordinates& CTransCoord::InUse() const {
+    const CCoordinates& translated = translated_.Get();
+    return translated.IsZero() ? GetSource() : translated;
+}
 
 bool CTransCoord::Intersects(const CTransCoord& other) const { return InUse().Intersects(other.InUse()); }
 

@@ -78,7 +78,7 @@ public:
 
     const CCoordinates& GetSource() const { return *this; }
     CCoordinates& GetSource() { return *this; }
-    const CCoordinates& GetTranslated() const { return translated_; }
+    const CCoordinates& GetTranslated() const { return translated_.Get(); }
     bool IsXYOnly() const { return xyOnly_; }
     void SetXYOnly(bool on) { xyOnly_ = on; }
 
@@ -116,6 +116,29 @@ private:
     bool finalized_ = false;
     bool translatedEqualsSource_ = false;
     bool translatedPresent_ = false;
-    CCoordinates translated_;
+    // The translated set, held apart: most sets are never translated. Absent, it reads as an empty set.
+    class CRareCoordinates {
+    public:
+        CRareCoordinates() = default;
+        CRareCoordinates(const CRareCoordinates& other)
+            : set_(other.set_ ? std::make_unique<CCoordinates>(*other.set_) : nullptr) {}
+        CRareCoordinates& operator=(const CRareCoordinates& other) {
+            if (this == &other) return *this;
+            if (!other.set_)
+                set_.reset();
+            else if (set_)
+                *set_ = *other.set_;
+            else
+                set_ = std::make_unique<CCoordinates>(*other.set_);
+            return *this;
+        }
+        const CCoordinates& Get() const;
+        CCoordinates& Edit();
+        bool IsPresent() const { return set_ != nullptr; }
+
+    private:
+        std::unique_ptr<CCoordinates> set_;
+    };
+    CRareCoordinates translated_;
     bool xyOnly_ = false;
 };

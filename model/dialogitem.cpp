@@ -80,6 +80,17 @@ CHotkey GetHotkey(const std::string& text) {
     }
 }
 
+const CDialogItem::CBinaryControl& CDialogItem::GetBinaryControl() const {
+    static const CBinaryControl none;
+    return binaryControl_ ? *binaryControl_ : none;
+}
+
+CDialogItem::CBinaryControl& CDialogItem::EditBinaryControl() {
+    if (!binaryControl_)
+        binaryControl_ = std::make_unique<CBinaryControl>();
+    return *binaryControl_;
+}
+
 CDialogItem::CDialogItem(CResourceObject* owner, const CTextPiece& keyword, const CTextPiece& identifier)
     : CResourceItem(owner),
       text_(CTextPiece(identifier.GetLanguage())),

@@ -5,6 +5,7 @@
 // binary modules the fields needed to write the module back. Besides the per-item halves of the dialog
 // operations it classifies controls for pairing, hotkey checks and the text fit.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,10 +128,22 @@ public:
     // The size that would hold the text, in dialog units; written by every text fit.
     int fittedWidth = 0, fittedHeight = 0;
 
-    CBinaryControlRecord binaryRecord;
-    std::vector<std::uint8_t> creationData; // binaryRecord.creationDataLength * 2 bytes
+    // The binary module's control record and creation data (creationDataLength * 2 bytes): only
+    // controls read from a module have them. The Edit forms create them on first use.
+    const CBinaryControlRecord& GetBinaryRecord() const { return GetBinaryControl().record; }
+    CBinaryControlRecord& EditBinaryRecord() { return EditBinaryControl().record; }
+    const std::vector<std::uint8_t>& GetCreationData() const { return GetBinaryControl().creationData; }
+    std::vector<std::uint8_t>& EditCreationData() { return EditBinaryControl().creationData; }
 
 private:
+    struct CBinaryControl {
+        CBinaryControlRecord record;
+        std::vector<std::uint8_t> creationData;
+    };
+    const CBinaryControl& GetBinaryControl() const;
+    CBinaryControl& EditBinaryControl();
+
+    std::unique_ptr<CBinaryControl> binaryControl_; // held apart: script controls have none
     CTransPiece text_;
     CTransCoord coords_;
     CTextPiece keyword_;

@@ -16,6 +16,17 @@ CResourceObject::CResourceObject(int conditional, const CTextPiece& identifier)
 
 CResourceObject::~CResourceObject() = default;
 
+const CResourceBinaryOrigin& CResourceObject::GetBinaryOrigin() const {
+    static const CResourceBinaryOrigin none;
+    return binaryOrigin_ ? *binaryOrigin_ : none;
+}
+
+CResourceBinaryOrigin& CResourceObject::EditBinaryOrigin() {
+    if (!binaryOrigin_)
+        binaryOrigin_ = std::make_unique<CResourceBinaryOrigin>();
+    return *binaryOrigin_;
+}
+
 CResourceKey CResourceObject::GetKey() const { return CResourceKey(number_, 0, typeCode_); }
 
 bool CResourceObject::IsSameResource(const CResourceObject& other) const {

@@ -35,6 +35,14 @@ struct CResourceBlob3 {
     DWORD typeCode = 0;      // the type code again
 };
 
+// The binary module's identity of a resource: type node, item node and language word. Only resources
+// imported from a module have one.
+struct CResourceBinaryOrigin {
+    CResourceBlob2 type;
+    CResourceBlob3 item;
+    DWORD word = 0;
+};
+
 // The bits of a match score (GetMatchScore).
 enum : int {
     MatchBase = 0x10,       // contents correspond (kinds that compare contents may clear it)
@@ -124,9 +132,14 @@ public:
     std::int32_t GetCachedWordCount() const { return cachedWordCount_; }
     void SetCachedWordCount(std::int32_t count) { cachedWordCount_ = count; }
 
-    CResourceBlob2 binaryType;  // filled by the import of binary modules; empty for scripts
-    CResourceBlob3 binaryItem;  // likewise
-    DWORD binaryWord = 0;       // likewise
+    // The binary module's identity, filled by the import of binary modules; empty for scripts. The
+    // Edit forms create the record on first use, the Get forms read an empty one until then.
+    const CResourceBlob2& GetBinaryType() const { return GetBinaryOrigin().type; }
+    const CResourceBlob3& GetBinaryItem() const { return GetBinaryOrigin().item; }
+    DWORD GetBinaryWord() const { return GetBinaryOrigin().word; }
+    CResourceBlob2& EditBinaryType() { return EditBinaryOrigin().type; }
+    CResourceBlob3& EditBinaryItem() { return EditBinaryOrigin().item; }
+    void SetBinaryWord(DWORD word) { EditBinaryOrigin().word = word; }
 
 protected:
     int typeCode_ = TypeNone;
@@ -138,6 +151,12 @@ protected:
     std::int32_t number_ = -1;
     int conditional_ = 0;
     std::int32_t cachedWordCount_ = 0;
+
+private:
+    const CResourceBinaryOrigin& GetBinaryOrigin() const;
+    CResourceBinaryOrigin& EditBinaryOrigin();
+
+    std::unique_ptr<CResourceBinaryOrigin> binaryOrigin_; // held apart: script resources have none
 };
 
 // The display name of a resource kind from the string table ("Menus", "Dialogs", ...); empty for 11

@@ -324,7 +324,7 @@ CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record)
         if (!control)
             continue;
         auto item = std::make_unique<CDialogItem>(dialog, MakePiece("CONTROL"), number(control->m_wId));
-        CBinaryControlRecord& r = item->binaryRecord;
+        CBinaryControlRecord& r = item->EditBinaryRecord();
         r.className = CopyPluginString(control->m_strClass);
         r.title = CopyPluginString(control->m_strTitle);
         r.id = control->m_wId;
@@ -339,7 +339,7 @@ CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record)
         r.classIsNumeric = control->m_bClassOrdinal ? 1 : 0;
         r.titleIsNumeric = control->m_bTitleOrdinal ? 1 : 0;
         if (control->m_pExtra && control->m_wExtraCount)
-            item->creationData.assign(control->m_pExtra, control->m_pExtra + control->m_wExtraCount);
+            item->EditCreationData().assign(control->m_pExtra, control->m_pExtra + control->m_wExtraCount);
         item->GetCoordinates() =
             CTransCoord(number(control->m_x), number(control->m_y), number(control->m_cx), number(control->m_cy));
         // A class given by text has no ordinal: its style is named with the window-style table.
@@ -349,8 +349,8 @@ CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record)
         if (r.className.empty() || control->m_bClassOrdinal) {
             const CTextPiece keyword = MakePiece(GetClassKeyword(control->m_wClassId, control->m_dwStyle));
             auto replaced = std::make_unique<CDialogItem>(dialog, keyword, number(control->m_wId));
-            replaced->binaryRecord = r;
-            replaced->creationData = item->creationData;
+            replaced->EditBinaryRecord() = r;
+            replaced->EditCreationData() = item->GetCreationData();
             replaced->GetCoordinates() = item->GetCoordinates();
             replaced->GetStyle() = item->GetStyle();
             replaced->GetExStyle() = item->GetExStyle();

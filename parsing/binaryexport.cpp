@@ -577,7 +577,7 @@ bool ExportImageGroup(CImageWin32& record, CGraphicResource& group, bool cursor,
         single->m_nImageSize = DWORD(blocks[i].size());
         single->m_bLoaded = 1;
         const bool known = i < recorded->images.size();
-        single->m_nLanguage = known ? ReadDwordAt(&recorded->images[i][2]) & 0xFFFF : group.binaryWord & 0xFFFF;
+        single->m_nLanguage = known ? ReadDwordAt(&recorded->images[i][2]) & 0xFFFF : group.GetBinaryWord() & 0xFFFF;
         made.oldIds.push_back(known ? ReadWordAt(&recorded->images[i][0]) : WORD(i + 1));
     }
     BYTE* block = NewBlock(parse, directory);
@@ -960,7 +960,7 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
     while (CResourceObject* resource = store.GetNextResource()) {
         if (resource->IsFromScript())
             continue;
-        const std::string& key = resource->binaryItem.thirdName;
+        const std::string& key = resource->GetBinaryItem().thirdName;
         if (key.empty() || failed.count(key))
             continue;
         auto found = modules.find(key);
@@ -1048,12 +1048,12 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
             InsertByLanguage(item->m_lstRecords, record);
         };
         auto locate = [&](CResourceObject& resource, CResWin32Type*& type, CResWin32Item*& item) -> CResWin32Base* {
-            type = FindType(*from, resource.binaryType.typeCode, resource.binaryType.displayName);
-            item = type ? FindItem(*type, resource.binaryItem.displayName) : nullptr;
+            type = FindType(*from, resource.GetBinaryType().typeCode, resource.GetBinaryType().displayName);
+            item = type ? FindItem(*type, resource.GetBinaryItem().displayName) : nullptr;
             if (!item)
                 return nullptr;
             for (CResWin32Base* record : item->m_lstRecords)
-                if (record && (record->m_nLanguage & 0xFFFF) == (resource.binaryWord & 0xFFFF))
+                if (record && (record->m_nLanguage & 0xFFFF) == (resource.GetBinaryWord() & 0xFFFF))
                     return record;
             return nullptr;
         };

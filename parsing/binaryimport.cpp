@@ -86,18 +86,20 @@ CTextPiece CBinaryBridge::MakePiece(const std::string& text) const
 void CBinaryBridge::FillIdentity(CResourceObject& resource, const CResWin32Type& type, const CResWin32Item& item,
                                  DWORD language) const
 {
-    resource.binaryType.displayName = CopyPluginString(type.m_strDisplay);
-    resource.binaryType.name = CopyPluginString(type.m_strName);
-    resource.binaryType.isNumeric = type.m_bNumeric ? 1 : 0;
-    resource.binaryType.numericId = type.m_nId;
-    resource.binaryType.typeCode = type.m_nType;
-    resource.binaryItem.displayName = CopyPluginString(item.m_strDisplay);
-    resource.binaryItem.name = CopyPluginString(item.m_strName);
-    resource.binaryItem.thirdName = m_modulePath;
-    resource.binaryItem.isNumeric = item.m_bNumeric ? 1 : 0;
-    resource.binaryItem.numericId = item.m_nId;
-    resource.binaryItem.typeCode = type.m_nType;
-    resource.binaryWord = language & 0xFFFF;
+    CResourceBlob2& binaryType = resource.EditBinaryType();
+    binaryType.displayName = CopyPluginString(type.m_strDisplay);
+    binaryType.name = CopyPluginString(type.m_strName);
+    binaryType.isNumeric = type.m_bNumeric ? 1 : 0;
+    binaryType.numericId = type.m_nId;
+    binaryType.typeCode = type.m_nType;
+    CResourceBlob3& binaryItem = resource.EditBinaryItem();
+    binaryItem.displayName = CopyPluginString(item.m_strDisplay);
+    binaryItem.name = CopyPluginString(item.m_strName);
+    binaryItem.thirdName = m_modulePath;
+    binaryItem.isNumeric = item.m_bNumeric ? 1 : 0;
+    binaryItem.numericId = item.m_nId;
+    binaryItem.typeCode = type.m_nType;
+    resource.SetBinaryWord(language & 0xFFFF);
     resource.SetFromScript(false);
 }
 
@@ -481,8 +483,8 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
         std::memcpy(file.data(), dir.data(), 6);
         DWORD offset = DWORD(6 + 16 * count);
         CGroupImageRecord record;
-        record.groupName = resource->binaryItem.displayName;
-        record.groupId = resource->binaryItem.numericId;
+        record.groupName = resource->GetBinaryItem().displayName;
+        record.groupId = resource->GetBinaryItem().numericId;
         record.language = group.language;
         record.imageCount = WORD(count);
         for (std::size_t i = 0; i < count; ++i) {

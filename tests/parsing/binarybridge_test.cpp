@@ -190,11 +190,11 @@ std::string DumpStore(CResourceStore& store)
     std::ostringstream out;
     store.BeginIteration(RK_ALL);
     while (CResourceObject* r = store.GetNextResource()) {
-        out << r->GetClassName() << " " << r->GetIdentifier().GetText() << " type=" << r->binaryType.displayName
-            << "/" << r->binaryType.name << "/" << r->binaryType.isNumeric << "/" << r->binaryType.numericId << "/"
-            << r->binaryType.typeCode << " name=" << r->binaryItem.displayName << "/" << r->binaryItem.name << "/"
-            << r->binaryItem.isNumeric << "/" << r->binaryItem.numericId << " module="
-            << fs::path(r->binaryItem.thirdName).filename().string() << " lang=" << std::hex << r->binaryWord
+        out << r->GetClassName() << " " << r->GetIdentifier().GetText() << " type=" << r->GetBinaryType().displayName
+            << "/" << r->GetBinaryType().name << "/" << r->GetBinaryType().isNumeric << "/" << r->GetBinaryType().numericId << "/"
+            << r->GetBinaryType().typeCode << " name=" << r->GetBinaryItem().displayName << "/" << r->GetBinaryItem().name << "/"
+            << r->GetBinaryItem().isNumeric << "/" << r->GetBinaryItem().numericId << " module="
+            << fs::path(r->GetBinaryItem().thirdName).filename().string() << " lang=" << std::hex << r->GetBinaryWord()
             << std::dec << " script=" << r->IsFromScript() << " piecelang=" << r->GetIdentifier().GetLanguage()
             << "\n";
         if (auto* d = dynamic_cast<CDialogResource*>(r)) {
@@ -208,7 +208,7 @@ std::string DumpStore(CResourceStore& store)
                 << h.charset << "|" << std::hex << h.style << "|" << h.exStyle << std::dec << "|" << h.menuIsNumeric
                 << "|" << h.classIsNumeric << "|" << h.controlCount << "\n";
             for (const auto& item : d->GetItems()) {
-                const CBinaryControlRecord& c = item->binaryRecord;
+                const CBinaryControlRecord& c = item->GetBinaryRecord();
                 out << "  " << item->GetKeyword().GetText() << " " << item->GetIdentifier().GetText()
                     << " class=" << item->GetClass().GetText() << " text=" << item->GetText().GetText()
                     << " locked=" << item->GetText().IsLocked() << " at=" << Coords(item->GetCoordinates())
@@ -216,7 +216,7 @@ std::string DumpStore(CResourceStore& store)
                     << "\n    record=" << c.className << "|" << c.title << "|" << c.id << "|" << c.helpId << "|"
                     << c.idHigh << "|" << c.doubledClassMarker << "|" << c.classId << "|" << c.titleId << "|"
                     << c.creationDataLength << "|" << std::hex << c.style << "|" << c.exStyle << std::dec << "|"
-                    << c.classIsNumeric << "|" << c.titleIsNumeric << "|" << Hex(item->creationData) << "\n";
+                    << c.classIsNumeric << "|" << c.titleIsNumeric << "|" << Hex(item->GetCreationData()) << "\n";
             }
         } else if (auto* m = dynamic_cast<CMenuResource*>(r)) {
             out << "  template=" << m->TemplateVersion << "," << m->TemplateHelpId << "," << m->TemplateOffset << "\n";
@@ -308,7 +308,7 @@ TEST_F(BinaryBridgeTest, ImportGivesTheGoldenStoreAndKeepsEveryLanguage)
     // The dialog exists in three languages, and all three stay.
     int about = 0;
     for (CResourceObject* d : store->GetDialogs())
-        about += d->binaryItem.numericId == 100;
+        about += d->GetBinaryItem().numericId == 100;
     EXPECT_EQ(about, 3);
     EXPECT_TRUE(app.fakePrompts.shown.empty());
     // Modules with several languages are reported, not dropped.
@@ -330,7 +330,7 @@ TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave)
         ASSERT_TRUE(store);
         EXPECT_NE(bridge.GetParseSettingsText().find("Match language exactly when parsing<BR>"), std::string::npos);
         for (CResourceObject* d : store->GetDialogs())
-            EXPECT_EQ(d->binaryWord, 0x0407u);
+            EXPECT_EQ(d->GetBinaryWord(), 0x0407u);
         EXPECT_EQ(store->GetDialogs().size(), 1u);
     }
     {

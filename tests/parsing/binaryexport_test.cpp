@@ -147,7 +147,7 @@ protected:
         }
         for (CResourceObject* r : store->GetDialogs()) {
             auto* d = dynamic_cast<CDialogResource*>(r);
-            if (!d || r->binaryWord != 0x0409)
+            if (!d || r->GetBinaryWord() != 0x0409)
                 continue;
             Translate(d->GetCaption(), "\"Bonjour\"");
             Translate(d->GetItems()[0]->GetText(), "\"Oui\"");

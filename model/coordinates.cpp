@@ -108,17 +108,6 @@ bool CCoordinates::Contains(const CCoordinates& other) const {
 
 // --- CTransCoord ---
 
-const CCoordinates& CTransCoord::CRareCoordinates::Get() const {
-    static const CCoordinates none;
-    return set_ ? *set_ : none;
-}
-
-CCoordinates& CTransCoord::CRareCoordinates::Edit() {
-    if (!set_)
-        set_ = std::make_unique<CCoordinates>();
-    return *set_;
-}
-
 std::unique_ptr<CTransCoord> CTransCoord::CreateObject() { return std::make_unique<CTransCoord>(); }
 
 void CTransCoord::SetTranslated(const CCoordinates& set) {

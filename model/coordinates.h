@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/engines.h"
+#include "model/raretext.h"
 #include "model/textpiece.h"
 
 class CUpdate;
@@ -117,28 +118,6 @@ private:
     bool translatedEqualsSource_ = false;
     bool translatedPresent_ = false;
     // The translated set, held apart: most sets are never translated. Absent, it reads as an empty set.
-    class CRareCoordinates {
-    public:
-        CRareCoordinates() = default;
-        CRareCoordinates(const CRareCoordinates& other)
-            : set_(other.set_ ? std::make_unique<CCoordinates>(*other.set_) : nullptr) {}
-        CRareCoordinates& operator=(const CRareCoordinates& other) {
-            if (this == &other) return *this;
-            if (!other.set_)
-                set_.reset();
-            else if (set_)
-                *set_ = *other.set_;
-            else
-                set_ = std::make_unique<CCoordinates>(*other.set_);
-            return *this;
-        }
-        const CCoordinates& Get() const;
-        CCoordinates& Edit();
-        bool IsPresent() const { return set_ != nullptr; }
-
-    private:
-        std::unique_ptr<CCoordinates> set_;
-    };
-    CRareCoordinates translated_;
+    CRarePart<CCoordinates> translated_;
     bool xyOnly_ = false;
 };

@@ -31,26 +31,27 @@ std::unique_ptr<CTransPiece> CTransPiece::CreateObject() { return std::make_uniq
 void CTransPiece::CopyTranslation(const CTransPiece& other) {
     CTextPiece::operator=(other.GetSource());
     target_ = other.target_;
-    extraText_ = other.extraText_;
+    SetExtraText(other.GetExtraText());
     flags_ = other.flags_;
 }
 
 void CTransPiece::SetTarget(const CTextPiece& piece) {
-    target_ = piece;
+    target_.Edit() = piece;
     flags_.Set(Translated);
-    if (MatchesPiece(target_))
+    if (MatchesPiece(target_.Get()))
         flags_.Set(SourceEqualsTarget);
     else
         flags_.Clear(SourceEqualsTarget);
-    time_ = std::time(nullptr);
-    translator_ = AfxGetAppContext()->GetUserName();
+    CNotes& notes = notes_.Edit();
+    notes.time = std::time(nullptr);
+    notes.translator = AfxGetAppContext()->GetUserName();
 }
 
 void CTransPiece::CheckTarget(CQA&) {}
 
 bool CTransPiece::AddReplacement(IReplacementSet& set) {
     if (!HasPosition() || !IsTranslated()) return false;
-    return set.AddReplacement(GetSource(), target_);
+    return set.AddReplacement(GetSource(), target_.Get());
 }
 
 void CTransPiece::AlignTarget(const CTextPiece& target, CUpdateList& list) {
@@ -65,11 +66,12 @@ bool CTransPiece::Leverage(ILeverageMemory& memory, int kind) {
     if (IsTranslated() && !OverwriteWhenLeveraging()) return false;
     CCodePageString text = GetCodePageString();
     if (!memory.Leverage(text, kind)) return false;
-    target_.Clear();
-    target_.SetText(text.GetText());
-    target_.SetLanguage(static_cast<int>(memory.GetTargetLcid()));
+    CTextPiece& target = target_.Edit();
+    target.Clear();
+    target.SetText(text.GetText());
+    target.SetLanguage(static_cast<int>(memory.GetTargetLcid()));
     flags_.SetBits(Translated | Leveraged);
-    if (target_.MatchesPiece(GetSource())) flags_.Set(SourceEqualsTarget);
+    if (target.MatchesPiece(GetSource())) flags_.Set(SourceEqualsTarget);
     return true;
 }
 
@@ -109,8 +111,9 @@ void CTransPiece::CountWords(CWordCountMap& map) {
     CWordCountUnit& unit = it->second;
     int s = ::CountWords(GetText(), static_cast<LCID>(GetLanguage()));
     unit.sourceWords += s;
-    if (target_.GetText() != GetText()) {
-        int t = ::CountWords(target_.GetText(), static_cast<LCID>(target_.GetLanguage()));
+    const CTextPiece& target = target_.Get();
+    if (target.GetText() != GetText()) {
+        int t = ::CountWords(target.GetText(), static_cast<LCID>(target.GetLanguage()));
         unit.targetWords += t;
         if (t != 0) unit.translatedSourceWords += s;
     }
@@ -118,12 +121,12 @@ void CTransPiece::CountWords(CWordCountMap& map) {
 
 void CTransPiece::AddToMemory(ILeverageMemory& memory, int kind) {
     if (IsEmpty()) return;
-    if (memory.IsGlossary() || IsTranslated()) memory.AddUnit(kind, GetSource(), target_);
+    if (memory.IsGlossary() || IsTranslated()) memory.AddUnit(kind, GetSource(), target_.Get());
 }
 
 void CTransPiece::Untranslate() {
     if (IsLocked()) return;
-    target_.Clear();
+    if (target_.IsPresent()) target_.Edit().Clear();
     flags_.Set(0);
 }
 
@@ -134,8 +137,9 @@ int CTransPiece::GetWordCount(bool all) const {
 }
 
 int CTransPiece::GetChangedWordCount() const {
-    if (target_.GetSymbolOrText() != GetSymbolOrText() &&
-        ::CountWords(target_.GetText(), static_cast<LCID>(target_.GetLanguage())) > 0)
+    const CTextPiece& target = target_.Get();
+    if (target.GetSymbolOrText() != GetSymbolOrText() &&
+        ::CountWords(target.GetText(), static_cast<LCID>(target.GetLanguage())) > 0)
         return GetWordCount(false);
     return 0;
 }

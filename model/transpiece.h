@@ -76,19 +76,28 @@ public:
 
     const CTextPiece& GetSource() const { return *this; }
     CTextPiece& GetSource() { return *this; }
-    const CTextPiece& GetTarget() const { return target_; }
-    CTextPiece& GetTarget() { return target_; }
+    const CTextPiece& GetTarget() const { return target_.Get(); }
+    CTextPiece& GetTarget() { return target_.Edit(); }
 
     // The object that holds the piece (not owned).
     void* GetOwner() const { return owner_; }
     void SetOwner(void* owner) { owner_ = owner; }
-    const std::string& GetExtraText() const { return extraText_.Get(); }
-    void SetExtraText(std::string text) { extraText_ = std::move(text); }
+    const std::string& GetExtraText() const { return notes_.Get().extraText; }
+    void SetExtraText(std::string text) {
+        if (!text.empty() || notes_.IsPresent())
+            notes_.Edit().extraText = std::move(text);
+    }
     // Time of the last SetTarget (0 until then) and the translator who was logged in.
-    std::time_t GetTime() const { return time_; }
-    void SetTime(std::time_t t) { time_ = t; }
-    const std::string& GetTranslator() const { return translator_.Get(); }
-    void SetTranslator(std::string name) { translator_ = std::move(name); }
+    std::time_t GetTime() const { return notes_.Get().time; }
+    void SetTime(std::time_t t) {
+        if (t != 0 || notes_.IsPresent())
+            notes_.Edit().time = t;
+    }
+    const std::string& GetTranslator() const { return notes_.Get().translator; }
+    void SetTranslator(std::string name) {
+        if (!name.empty() || notes_.IsPresent())
+            notes_.Edit().translator = std::move(name);
+    }
 
 private:
     void SetFlag(DWORD flag, bool on) {
@@ -98,10 +107,18 @@ private:
             flags_.Clear(flag);
     }
 
+    // The extra text, the time of the last SetTarget and the translator: only translated pieces have
+    // them.
+    struct CNotes {
+        std::string extraText;
+        std::time_t time = 0;
+        std::string translator;
+    };
+
     CFlags flags_;
-    CTextPiece target_;
+    // Untranslated pieces never fill their target: it is held apart and reads as an empty piece until
+    // it is first written.
+    CRarePart<CTextPiece> target_;
     void* owner_ = nullptr;
-    CRareText extraText_;
-    std::time_t time_ = 0;
-    CRareText translator_;
+    CRarePart<CNotes> notes_;
 };

@@ -2,6 +2,7 @@
 // The resource-script lexer: a longest-match scanner with a stack of numbered modes (the start
 // conditions of grammar/rcscanner.l), its inputs, and the token source that the script parser drives,
 // which switches to an included file and back.
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
@@ -107,17 +108,13 @@ private:
     static std::unique_ptr<CRCInput> FromBytes(std::string&& bytes, const std::string& name);
     // Moves the position over `length` bytes of the text.
     void Advance(const char* text, size_t length) {
-        const char* end = text + length;
-        const char* lineStart = nullptr;
-        for (const char* p = text; p < end; ++p)
-            if (*p == '\n') {
-                ++line_;
-                lineStart = p + 1;
-            }
-        if (lineStart)
-            column_ = 1 + static_cast<int>(end - lineStart);
-        else
+        const char* last = static_cast<const char*>(memrchr(text, '\n', length));
+        if (!last) {
             column_ += static_cast<int>(length);
+            return;
+        }
+        line_ += 1 + static_cast<int>(std::count(text, last, '\n'));
+        column_ = 1 + static_cast<int>(text + length - (last + 1));
     }
 
     std::string path_;

@@ -240,3 +240,22 @@ TEST(UpdateList, CountsPiecesAndCoordinateValues) {
     EXPECT_EQ(update.AddToTotal(3), 3);
     EXPECT_EQ(update.coordinateCount, 3);
 }
+
+TEST(TransCoord, CopiesCarryTheTranslatedSetOrItsAbsence) {
+    CTransCoord translated = Control(0, 0, 10, 10);
+    translated.SetTranslated(Set(0, 0, 12, 10));
+    const CTransCoord untranslated = Control(1, 1, 11, 11);
+    EXPECT_TRUE(untranslated.GetTranslated().IsZero());
+
+    CTransCoord a = translated;
+    EXPECT_EQ(a.GetTranslated().GetWidth().GetText(), "12");
+    a.Untranslate();
+    EXPECT_EQ(a.GetTranslated().GetWidth().GetText(), "");
+    EXPECT_EQ(translated.GetTranslated().GetWidth().GetText(), "12"); // copies share nothing
+    a = untranslated;
+    EXPECT_FALSE(a.HasTranslated());
+    EXPECT_TRUE(a.GetTranslated().IsZero());
+    a = translated;
+    EXPECT_TRUE(a.HasTranslated());
+    EXPECT_EQ(a.GetTranslated().GetWidth().GetText(), "12");
+}

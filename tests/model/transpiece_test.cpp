@@ -282,3 +282,43 @@ TEST(TransPiece, CopyingKeepsWhatEachFormPromises) {
     EXPECT_EQ(c.GetTime(), 0);
     EXPECT_STREQ(CTransPiece::CreateObject()->GetClassName(), "CTransPiece");
 }
+
+// An untranslated piece keeps no target of its own: copies and assignments between translated and
+// untranslated pieces must still read exactly as whole-value copies would.
+TEST(TransPiece, TranslatedAndUntranslatedPiecesCopyIntoEachOther) {
+    CTestApp app;
+    CTransPiece translated = Piece("Open");
+    translated.SetExtraText("extra");
+    translated.SetTarget(Text("Auf"));
+    const CTransPiece untranslated = Piece("Close");
+    EXPECT_EQ(untranslated.GetTarget().GetText(), "");
+    EXPECT_EQ(untranslated.GetTarget().GetLanguage(), 0);
+
+    CTransPiece a = translated;
+    const CTextPiece& targetOfA = a.GetTarget();
+    a = untranslated; // the target a handed out stays valid and now reads empty
+    EXPECT_EQ(targetOfA.GetText(), "");
+    EXPECT_EQ(targetOfA.GetLanguage(), 0);
+    EXPECT_EQ(a.GetExtraText(), "");
+    EXPECT_EQ(a.GetTranslator(), "");
+    EXPECT_EQ(a.GetTime(), 0);
+    a = translated;
+    EXPECT_EQ(targetOfA.GetText(), "Auf");
+    EXPECT_EQ(a.GetExtraText(), "extra");
+    EXPECT_NE(a.GetTime(), 0);
+
+    CTransPiece b = translated;
+    b.CopyTranslation(untranslated);
+    EXPECT_EQ(b.GetText(), "Close");
+    EXPECT_EQ(b.GetTarget().GetText(), "");
+    EXPECT_EQ(b.GetExtraText(), "");
+    EXPECT_EQ(b.GetFlags().GetBits(), 0u);
+    EXPECT_EQ(b.GetTranslator(), "Tester"); // translator and time are not part of the translation copied
+
+    // Untranslate empties the target's text but keeps its language, as before.
+    CTransPiece c = translated;
+    c.Untranslate();
+    EXPECT_EQ(c.GetTarget().GetText(), "");
+    EXPECT_EQ(c.GetTarget().GetLanguage(), 1031);
+    EXPECT_EQ(translated.GetTarget().GetText(), "Auf"); // copies share nothing
+}

@@ -182,7 +182,13 @@ void CTextPiece::TakeTokenText(std::string& text, std::uint32_t line, std::uint3
     text_.SwapText(text);
     startLine_ = endLine_ = line;
     startOffset_ = column;
-    SetSpanFromText(singleLine);
+    if (singleLine) {
+        endOffset_ = column + static_cast<std::uint32_t>(text_.GetText().size());
+        symbol_.reset();
+        isSymbol_ = false;
+        return;
+    }
+    SetSpanFromText(false);
 }
 
 void CTextPiece::SetSpanFromText(bool singleLine) {

@@ -209,11 +209,13 @@ int CRCLexer::GetLeadBytes() const {
 }
 
 void CRCLexer::PushMode(int mode) {
+    SaveModes();
     modes_.push_back(mode);
     SyncStartCondition();
 }
 
 void CRCLexer::PopMode() {
+    SaveModes();
     if (modes_.size() > 1)
         modes_.pop_back();
     else
@@ -222,6 +224,7 @@ void CRCLexer::PopMode() {
 }
 
 void CRCLexer::ReplaceMode(int mode) {
+    SaveModes();
     modes_.back() = mode;
     SyncStartCondition();
 }
@@ -243,8 +246,11 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
 CRCLexemePtr CRCLexer::NextLexeme() {
     if (!input_ || input_->atEnd_)
         return nullptr;
-    before_.assign(modes_.begin(), modes_.end());
-    int token = rcscan::Scan(scanner_);
+    saveModes_ = true;
+    const int token = rcscan::Scan(scanner_);
+    // No mode change while scanning: the stack is still the one the token began in.
+    const std::vector<int>& before = saveModes_ ? modes_ : before_;
+    saveModes_ = false;
     if (token == 0) {
         input_->atEnd_ = true;
         return nullptr;
@@ -262,23 +268,20 @@ CRCLexemePtr CRCLexer::NextLexeme() {
         lexeme = std::make_shared<CRCLexeme>();
     }
     lexeme->token = token;
-    lexeme->text.assign(rcscan::Text(scanner_), rcscan::Length(scanner_));
+    lexeme->text.assign(tokenText_, tokenLength_);
     lexeme->line = tokenLine_;
     lexeme->column = tokenColumn_;
     lexeme->endLine = input_->line_;
     lexeme->endColumn = input_->column_;
-    OnToken(*lexeme, before_);
+    OnToken(*lexeme, before);
     return lexeme;
 }
 
-void CRCLexer::Recycle(CRCLexemePtr&& lexeme) {
-    // Only a lexeme nobody else holds can be filled anew.
-    if (lexeme && lexeme.use_count() == 1 && spare_.size() < kSpareLexemes)
-        spare_.push_back(std::move(lexeme));
-    lexeme.reset();
-}
-
 void CRCLexer::OnToken(CRCLexeme& lexeme, const std::vector<int>& before) {
+    // Outside an include directive only the directive's own keywords change anything.
+    if (!include_.includePending && !include_.modeSwitchPending && !include_.includeFollows &&
+        lexeme.token != RCT_INCLUDE && lexeme.token != RCT_RCINCLUDE) [[likely]]
+        return;
     switch (lexeme.token) {
     case RCT_INCLUDE:
     case RCT_RCINCLUDE:

@@ -155,7 +155,13 @@ public:
     CRCLexemePtr NextLexeme();
     // Hands back a lexeme its holder is done with; when nobody else holds it, a later token is made
     // in it.
-    void Recycle(CRCLexemePtr&& lexeme);
+    void Recycle(CRCLexemePtr&& lexeme) {
+        // Only a lexeme nobody else holds can be filled anew.
+        if (lexeme.use_count() == 1 && spare_.size() < kSpareLexemes)
+            spare_.push_back(std::move(lexeme));
+        else
+            lexeme.reset();
+    }
 
     // Mode stack. Popping the last mode leaves the statement mode.
     void PushMode(int mode);
@@ -202,6 +208,8 @@ public:
     void ScanAdvance(const char* text, size_t length) {
         tokenLine_ = input_->line_;
         tokenColumn_ = input_->column_;
+        tokenText_ = text;
+        tokenLength_ = length;
         input_->Advance(text, length);
     }
     void ScanPragmaCodePage(const char* text);
@@ -222,7 +230,18 @@ private:
     int languageLeadBytes_ = lbNone;
     int pragmaLeadBytes_ = -1; // -1 until a #pragma code_page
     int tokenLine_ = 0, tokenColumn_ = 0;
-    std::vector<int> before_; // the mode stack as the token being scanned began
+    const char* tokenText_ = nullptr; // the last match: the token's text when the scanner returns
+    size_t tokenLength_ = 0;
+    // The mode stack as the token being scanned began, saved by the first mode change while it is
+    // scanned (most tokens change no mode, and then the stack as it stands is that one).
+    std::vector<int> before_;
+    bool saveModes_ = false;
+    void SaveModes() {
+        if (saveModes_) [[unlikely]] {
+            before_.assign(modes_.begin(), modes_.end());
+            saveModes_ = false;
+        }
+    }
     static constexpr size_t kSpareLexemes = 64;
     std::vector<CRCLexemePtr> spare_; // lexemes handed back, filled again before new ones are made
 };

@@ -133,6 +133,7 @@ CRCElement* CRCParser::NewElement() {
     if (!free_.empty()) {
         element = free_.back();
         free_.pop_back();
+        element->released = false;
     } else {
         elements_.emplace_back();
         element = &elements_.back();
@@ -142,7 +143,7 @@ CRCElement* CRCParser::NewElement() {
 }
 
 void CRCParser::ReleaseElement(CRCElement* element) {
-    if (!element || element == eof_ || element == lookahead_ || element == replacedLookahead_)
+    if (!element || element->released || element == eof_ || element == lookahead_ || element == replacedLookahead_)
         return;
     if (element->lexeme)
         lexer_.Recycle(std::move(element->lexeme));
@@ -150,6 +151,7 @@ void CRCParser::ReleaseElement(CRCElement* element) {
     element->token = 0;
     element->input = 0;
     element->piece.Reset();
+    element->released = true;
     free_.push_back(element);
 }
 
@@ -208,11 +210,9 @@ CRCElement* CRCParser::TakeReplacedLookahead() {
 // ---------------------------------------------------------------------------------------------
 // Reductions
 
-CRCElement* CRCParser::GetElement(int index) {
-    if (index < 0 || index >= length_)
-        throw CParseKitException(FormatParseText("SSYacc0108e: Invalid index on elementFromProduction, %ld",
-                                                 static_cast<long>(index)));
-    return rhs_[index];
+void CRCParser::BadElementIndex(int index) {
+    throw CParseKitException(FormatParseText("SSYacc0108e: Invalid index on elementFromProduction, %ld",
+                                             static_cast<long>(index)));
 }
 
 CTextPiece& CRCParser::GetElementPiece(int index) { return GetElement(index)->piece; }
@@ -278,10 +278,10 @@ void CRCParser::PostProgress(int length) {
         return;
     CRCInput& input = source_->GetCurrentInput();
     const CTextPiece& last = rhs_[length - 1]->piece;
-    if (input.lineCount <= 0 || last.GetFileKey() != GetCurrentFileKey())
-        return;
     if (last.GetEndLine() < input.progressLine)
         return; // the percentage cannot have grown: no division needed
+    if (input.lineCount <= 0 || last.GetFileKey() != GetCurrentFileKey())
+        return;
     unsigned percent = last.GetEndLine() * 100u / static_cast<unsigned>(input.lineCount);
     // The first line whose percentage is above the last one posted.
     const std::uint64_t next = (static_cast<std::uint64_t>(std::max(input.lastPercent, 0)) + 1) *
@@ -319,15 +319,11 @@ CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int le
     if (!result)
         result = NewElement();
     // The right-hand side leaves the parse stack: only the element that stands for the left-hand
-    // side stays readable. An element appearing twice is released once.
+    // side stays readable. An element appearing twice is released once (the second time it is
+    // already marked as released).
     for (int i = 0; i < length; ++i) {
         CRCElement* element = rhs[i];
-        if (element == result)
-            continue;
-        bool repeated = false;
-        for (int j = 0; j < i && !repeated; ++j)
-            repeated = rhs[j] == element;
-        if (!repeated)
+        if (element != result)
             ReleaseElement(element);
     }
     rhs_ = nullptr;

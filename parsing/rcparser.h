@@ -23,6 +23,7 @@ struct CRCElement {
     CRCLexemePtr lexeme; // null for a nonterminal
     int token = 0;       // token number of a terminal (-1: end of input); 0 for a nonterminal
     int input = 0;       // the file reading a terminal came from (an index of the parser's include chains)
+    bool released = false; // back in the parser's pool
     CTextPiece piece;
 };
 
@@ -64,7 +65,11 @@ public:
     virtual bool AcceptInclude(const std::string& path);
 
     // --- the production being reduced ---
-    CRCElement* GetElement(int index);
+    CRCElement* GetElement(int index) {
+        if (index < 0 || index >= length_) [[unlikely]]
+            BadElementIndex(index);
+        return rhs_[index];
+    }
     CTextPiece& GetElementPiece(int index);
     std::string GetElementText(int index);
     // Element `first` with its piece widened over the pieces up to `last`.
@@ -115,6 +120,7 @@ private:
     void OnIncludePopped();
     void CheckDefineFound(int element, const std::string& message);
     void PostProgress(int length);
+    [[noreturn]] static void BadElementIndex(int index);
     void EnsureLevel();
 
     int language_;

@@ -108,6 +108,24 @@ private:
     static std::unique_ptr<CRCInput> FromBytes(std::string&& bytes, const std::string& name);
     // Moves the position over `length` bytes of the text.
     void Advance(const char* text, size_t length) {
+        if (length <= 8) {
+            // Most matches are short words, numbers and separators: counted here without a call.
+            const char* last = nullptr;
+            int lines = 0;
+            for (size_t i = 0; i < length; ++i) {
+                if (text[i] == '\n') {
+                    ++lines;
+                    last = text + i;
+                }
+            }
+            if (!last) {
+                column_ += static_cast<int>(length);
+            } else {
+                line_ += lines;
+                column_ = 1 + static_cast<int>(text + length - (last + 1));
+            }
+            return;
+        }
         const char* last = static_cast<const char*>(memrchr(text, '\n', length));
         if (!last) {
             column_ += static_cast<int>(length);

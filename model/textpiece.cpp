@@ -197,6 +197,19 @@ void CTextPiece::SetSpanFromText(bool singleLine) {
     static const std::string breakSet = "\n\r";
     if (!breaks || text_.FindOneOf(breakSet) < 0) {
         endOffset_ = startOffset_ + static_cast<std::uint32_t>(bytes.size());
+    } else if (!IsDbcsLanguage(text_.GetLanguage())) {
+        // Every byte is a character: the breaks are counted where the text stands.
+        const char* end = bytes.data() + bytes.size();
+        const char* rest = bytes.data();
+        for (const char* p = rest; p < end; ++p) {
+            if (*p != '\n' && *p != '\r')
+                continue;
+            ++endLine_;
+            if (*p == '\r' && p + 1 < end && p[1] == '\n')
+                ++p; // a CR LF pair is one line break
+            rest = p + 1;
+        }
+        endOffset_ = static_cast<std::uint32_t>(end - rest) + 1;
     } else {
         CCodePageString rest = text_;
         rest.SetCharacterMode(IsDbcsLanguage(rest.GetLanguage()));

@@ -35,6 +35,7 @@ TEST(TextPiece, PositionsFromTokensAcrossLineBreaks) {
         {"a\tb", 5, 13},                 // a tab is one byte like any other
         {"\t\r\n\tx", 6, 3},             // tabs around a break
         {"", 5, 10},                     // empty token
+        {"\r\r\nab\n", 8, 1},             // a lone CR, then a CR LF pair, then a last LF
     };
     for (const auto& c : cases) {
         CTextPiece p = FromToken(c.text, 5, 10);

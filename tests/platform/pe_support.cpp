@@ -1,14 +1,9 @@
 #include "pe_support.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,27 +13,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/tools.h"
 
-extern char** environ;
-
 namespace petest {
-
-RunResult Run(const std::vector<std::string>& argv, int timeoutSeconds, const std::vector<std::string>& env,
-              const std::string& cwd, bool withStderr)
-{
-    const ToolRun run = RunWithTimeout(argv, timeoutSeconds, env, cwd, withStderr);
-    return RunResult{run.exitCode, run.out, run.timedOut};
-}
-
-bool HaveTool(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream ss(path ? path : "");
-    std::string dir;
-    while (std::getline(ss, dir, ':'))
-        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
 
 namespace {
 

@@ -5,20 +5,19 @@
 #include <vector>
 
 #include "platform/peresource/peimage.h"
+#include "tests/support/tools.h"
 
 namespace petest {
 
-struct RunResult {
-    int exitCode = -1; // -1: could not start, or killed at the time limit
-    std::string out;   // standard output
-    bool timedOut = false;
-};
-// Runs a program (searched along PATH) with an argument vector, no shell. `env` adds NAME=VALUE pairs;
-// `withStderr` captures the error output too.
-RunResult Run(const std::vector<std::string>& argv, int timeoutSeconds = 60,
-              const std::vector<std::string>& env = {}, const std::string& cwd = {},
-              bool withStderr = false);
-bool HaveTool(const std::string& name);
+// The shared runner and tool look-up (tests/support/tools.h) under the names these tests use.
+using RunResult = ToolRun;
+inline RunResult Run(const std::vector<std::string>& argv, int timeoutSeconds = 60,
+                     const std::vector<std::string>& env = {}, const std::string& cwd = {},
+                     bool withStderr = false)
+{
+    return RunWithTimeout(argv, timeoutSeconds, env, cwd, withStderr);
+}
+inline bool HaveTool(const std::string& name) { return !FindTool(name).empty(); }
 
 // The fixture modules, built once per test program into a temporary folder. Empty paths (and a
 // reason) when the mingw-w64 tools are missing or fail.

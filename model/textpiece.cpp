@@ -147,14 +147,6 @@ void CTextPiece::Clear() {
     fileKey_ = 0;
 }
 
-void CTextPiece::Reset() {
-    text_.Reset();
-    startLine_ = startOffset_ = endLine_ = endOffset_ = 0;
-    symbol_.reset();
-    isSymbol_ = false;
-    fileKey_ = 0;
-}
-
 void CTextPiece::EmptyText() {
     text_.SetText(std::string());
     if (isSymbol_) {
@@ -175,19 +167,6 @@ void CTextPiece::SetFromToken(const CTextToken& token) {
     text_.SetText(token.text);
     startLine_ = endLine_ = token.line;
     startOffset_ = token.column;
-    SetSpanFromText(false);
-}
-
-void CTextPiece::TakeTokenText(std::string& text, std::uint32_t line, std::uint32_t column, bool singleLine) {
-    text_.SwapText(text);
-    startLine_ = endLine_ = line;
-    startOffset_ = column;
-    if (singleLine) {
-        endOffset_ = column + static_cast<std::uint32_t>(text_.GetText().size());
-        symbol_.reset();
-        isSymbol_ = false;
-        return;
-    }
     SetSpanFromText(false);
 }
 

@@ -36,7 +36,14 @@ public:
     // Empties text and symbol, clears the symbol flag, positions and file key; the language stays.
     void Clear();
     // As a new piece (language 0 too), but the text keeps its buffer for the next use.
-    void Reset();
+    void Reset() {
+        text_.Reset();
+        startLine_ = startOffset_ = endLine_ = endOffset_ = 0;
+        if (symbol_) [[unlikely]]
+            symbol_.reset();
+        isSymbol_ = false;
+        fileKey_ = 0;
+    }
     // Empties the text; a symbol piece loses its symbol too. Positions stay.
     void EmptyText();
     // Note the argument order: both lines, then both offsets.
@@ -45,10 +52,22 @@ public:
     // Takes the token's text and computes the span it covers (line breaks LF, CR LF, lone CR).
     // The language, the character mode and the file key are not touched.
     void SetFromToken(const CTextToken& token);
-    // SetFromToken for a token whose text is in `text`: the text is exchanged with the piece's, so
-    // `text` holds the piece's former text afterwards. `singleLine` tells that the caller knows the
-    // text to hold no line feed or carriage return.
-    void TakeTokenText(std::string& text, std::uint32_t line, std::uint32_t column, bool singleLine = false);
+    // SetFromToken for a token whose text is in `text`: the text is taken over (copied into the
+    // piece's buffer or exchanged with it), so `text` holds no particular text afterwards.
+    // `singleLine` tells that the caller knows the text to hold no line feed or carriage return.
+    void TakeTokenText(std::string& text, std::uint32_t line, std::uint32_t column, bool singleLine = false) {
+        text_.TakeText(text);
+        startLine_ = endLine_ = line;
+        startOffset_ = column;
+        if (singleLine) [[likely]] {
+            endOffset_ = column + static_cast<std::uint32_t>(text_.GetText().size());
+            if (symbol_) [[unlikely]]
+                symbol_.reset();
+            isSymbol_ = false;
+            return;
+        }
+        SetSpanFromText(false);
+    }
 
     // --- text ---
     const std::string& GetText() const { return text_.GetText(); }

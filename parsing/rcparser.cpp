@@ -312,7 +312,9 @@ CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int le
     length_ = length;
     lookahead_ = lookahead;
     replacedLookahead_ = nullptr;
-    PostProgress(length);
+    // The percentage can only have grown once the production reaches the line noted for the next one.
+    if (length > 0 && rhs[length - 1]->piece.GetEndLine() >= source_->GetCurrentInput().progressLine)
+        PostProgress(length);
     CRCElement* result = Reduce(production, length);
     if (CProgressSink* progress = AfxGetAppContext()->GetProgress())
         progress->PumpMessages(5);
@@ -447,7 +449,7 @@ CRCElement* CRCParser::Reduce(int production, int length) {
             result->piece.Widen(rhs_[i]->piece);
         return result;
     }
-    return JoinElements(0, length - 1);
+    return length == 1 ? rhs_[0] : JoinElements(0, length - 1);
 }
 
 // ---------------------------------------------------------------------------------------------

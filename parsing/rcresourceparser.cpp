@@ -11,7 +11,9 @@ CRCResourceParser::CRCResourceParser(const std::string& path, int language, CRes
                                      bool reportLineBreaks)
     : CRCParser(path, language), store_(store), reportLineBreaks_(reportLineBreaks) {}
 
-CRCElement* CRCResourceParser::Joined(int length) { return length > 0 ? JoinElements(0, length - 1) : EmptyElement(); }
+CRCElement* CRCResourceParser::Joined(int length) {
+    return length > 1 ? JoinElements(0, length - 1) : length == 1 ? GetElement(0) : EmptyElement();
+}
 
 CRCElement* CRCResourceParser::EmptyElement() {
     CRCElement* element = NewElement();

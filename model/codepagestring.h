@@ -36,14 +36,6 @@ public:
     void SetText(std::string text) { text_ = std::move(text); }
     // Exchanges the text with `other` (language and mode stay); neither buffer is copied.
     void SwapText(std::string& other) { text_.swap(other); }
-    // Takes `other`'s text: copied when it fits the buffer already held (cheaper than an exchange for
-    // short texts), exchanged otherwise. `other` is left with some text the caller must not rely on.
-    void TakeText(std::string& other) {
-        if (other.size() <= text_.capacity())
-            text_.assign(other.data(), other.size());
-        else
-            text_.swap(other);
-    }
     void AppendText(const std::string& more) { text_ += more; }
     void ReserveText(std::size_t size) { text_.reserve(size); }
     // As a new string, but the text keeps its buffer.

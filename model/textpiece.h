@@ -52,11 +52,11 @@ public:
     // Takes the token's text and computes the span it covers (line breaks LF, CR LF, lone CR).
     // The language, the character mode and the file key are not touched.
     void SetFromToken(const CTextToken& token);
-    // SetFromToken for a token whose text is in `text`: the text is taken over (copied into the
-    // piece's buffer or exchanged with it), so `text` holds no particular text afterwards.
-    // `singleLine` tells that the caller knows the text to hold no line feed or carriage return.
+    // SetFromToken for a token whose text is in `text`: the text is exchanged with the piece's, so
+    // `text` holds the piece's former text afterwards. `singleLine` tells that the caller knows the
+    // text to hold no line feed or carriage return.
     void TakeTokenText(std::string& text, std::uint32_t line, std::uint32_t column, bool singleLine = false) {
-        text_.TakeText(text);
+        text_.SwapText(text);
         startLine_ = endLine_ = line;
         startOffset_ = column;
         if (singleLine) [[likely]] {

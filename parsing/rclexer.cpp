@@ -202,12 +202,6 @@ void CRCLexer::SetLanguage(int language) {
     SyncStartCondition();
 }
 
-int CRCLexer::GetLeadBytes() const {
-    if (input_ && input_->HadByteOrderMark())
-        return lbNone;
-    return pragmaLeadBytes_ >= 0 ? pragmaLeadBytes_ : languageLeadBytes_;
-}
-
 void CRCLexer::PushMode(int mode) {
     SaveModes();
     modes_.push_back(mode);

@@ -209,7 +209,11 @@ public:
     // byte and the byte after it one character, so that a second byte 0x5C is no backslash. A
     // "#pragma code_page" overrides it, and a script with a UTF-8 byte-order mark has no lead bytes.
     void SetLanguage(int language);
-    int GetLeadBytes() const;
+    int GetLeadBytes() const {
+        if (input_ && input_->HadByteOrderMark())
+            return lbNone;
+        return pragmaLeadBytes_ >= 0 ? pragmaLeadBytes_ : languageLeadBytes_;
+    }
 
     // Every mode that has been made current since construction.
     const std::bitset<lmModeCount>& GetModesEntered() const { return modesEntered_; }

@@ -168,7 +168,8 @@ CRCElement* CRCParser::MakeTerminal(CRCLexemePtr token) {
     // as one line feed).
     element->piece.TakeTokenText(lexeme->text, static_cast<std::uint32_t>(lexeme->line),
                                  static_cast<std::uint32_t>(lexeme->column), lexeme->endLine == lexeme->line);
-    element->piece.SetFileKey(GetCurrentFileKey());
+    const int fileKey = source_->GetCurrentInput().fileKey;
+    element->piece.SetFileKey(fileKey != 0 ? static_cast<DWORD>(fileKey) : GetCurrentFileKey());
     return element;
 }
 

@@ -303,12 +303,13 @@ private:
     std::vector<QAbstractButton*> dependents_;
 };
 
-class CRcOutputPage : public COptTabPage {
-public:
-    CRcOutputPage(COptRcOutputTab* t, QWidget* parent) : COptTabPage(t, parent)
+// A page with one check per resource kind (the translated-script and update pages).
+class CResourceKindsPage : public COptTabPage {
+protected:
+    using COptTabPage::COptTabPage;
+    template <class Tab>
+    void AddKindChecks(QBoxLayout* l, Tab* t)
     {
-        QGroupBox* g = AddGroup(Body(), "Regenerate translated");
-        auto* l = static_cast<QBoxLayout*>(g->layout());
         AddCheck(l, "&# defines", &t->Defines);
         AddCheck(l, "&Accelerators", &t->Accelerators);
         AddCheck(l, "&Conditional resources", &t->ConditionalResources);
@@ -318,6 +319,16 @@ public:
         AddCheck(l, "&String tables", &t->StringTables);
         AddCheck(l, "&User resources", &t->UserResources);
         AddCheck(l, "&Version Info", &t->VersionInfo);
+    }
+};
+
+class CRcOutputPage : public CResourceKindsPage {
+public:
+    CRcOutputPage(COptRcOutputTab* t, QWidget* parent) : CResourceKindsPage(t, parent)
+    {
+        QGroupBox* g = AddGroup(Body(), "Regenerate translated");
+        auto* l = static_cast<QBoxLayout*>(g->layout());
+        AddKindChecks(l, t);
     }
 };
 
@@ -331,21 +342,13 @@ public:
     }
 };
 
-class CUpdatingPage : public COptTabPage {
+class CUpdatingPage : public CResourceKindsPage {
 public:
-    CUpdatingPage(COptUpdatingTab* t, QWidget* parent) : COptTabPage(t, parent)
+    CUpdatingPage(COptUpdatingTab* t, QWidget* parent) : CResourceKindsPage(t, parent)
     {
         QGroupBox* g = AddGroup(Body(), "Retain translations from");
         auto* l = static_cast<QBoxLayout*>(g->layout());
-        AddCheck(l, "&# defines", &t->Defines);
-        AddCheck(l, "&Accelerators", &t->Accelerators);
-        AddCheck(l, "&Conditional resources", &t->ConditionalResources);
-        AddCheck(l, "D&ialogs", &t->Dialogs);
-        AddCheck(l, "&Graphics", &t->Graphics);
-        AddCheck(l, "&Menus", &t->Menus);
-        AddCheck(l, "&String tables", &t->StringTables);
-        AddCheck(l, "&User resources", &t->UserResources);
-        AddCheck(l, "&Version Info", &t->VersionInfo);
+        AddKindChecks(l, t);
         QGroupBox* r = AddGroup(Body(), "Reporting options");
         auto* rl = static_cast<QBoxLayout*>(r->layout());
         AddCheck(rl, "Report n&ot matching items", &t->ReportNotMatching);

@@ -8,19 +8,6 @@
 
 #include "platform/framework/qtgeometry.h"
 
-const CNSFlexAnchorX CNSFlexAnchorX::Fixed(0.0f, 0.0f);
-const CNSFlexAnchorX CNSFlexAnchorX::Move(1.0f, 1.0f);
-const CNSFlexAnchorX CNSFlexAnchorX::Stretch(0.0f, 1.0f);
-const CNSFlexAnchorY CNSFlexAnchorY::Fixed(0.0f, 0.0f);
-const CNSFlexAnchorY CNSFlexAnchorY::Move(1.0f, 1.0f);
-const CNSFlexAnchorY CNSFlexAnchorY::Stretch(0.0f, 1.0f);
-const CFlexAnchorX CFlexAnchorX::Fixed(0.0f, 0.0f);
-const CFlexAnchorX CFlexAnchorX::Move(1.0f, 1.0f);
-const CFlexAnchorX CFlexAnchorX::Stretch(0.0f, 1.0f);
-const CFlexAnchorY CFlexAnchorY::Fixed(0.0f, 0.0f);
-const CFlexAnchorY CFlexAnchorY::Move(1.0f, 1.0f);
-const CFlexAnchorY CFlexAnchorY::Stretch(0.0f, 1.0f);
-
 int FlexShare(int change, float fraction) { return static_cast<int>(double(change) * double(fraction)); }
 
 namespace {

@@ -18,64 +18,34 @@
 
 class QWidget;
 
-// Anchors of the resizable dialogs.
-class CNSFlexAnchorX {
+// Anchors of the resizable dialogs (X and Y) and of the form views (X and Y): the same content, each
+// its own type.
+template <int Kind>
+class CFlexAnchorOf {
 public:
-    constexpr CNSFlexAnchorX(float first, float second) : first_(first), second_(second) {}
-    virtual CNSFlexAnchorX* Clone() const { return new CNSFlexAnchorX(*this); }
-    virtual ~CNSFlexAnchorX() = default;
+    constexpr CFlexAnchorOf(float first, float second) : first_(first), second_(second) {}
+    virtual CFlexAnchorOf* Clone() const { return new CFlexAnchorOf(*this); }
+    virtual ~CFlexAnchorOf() = default;
     // Called when the layout measures the control; does nothing here.
     virtual void Attach(QWidget* window, int initialExtent) { (void)window, (void)initialExtent; }
     float First() const { return first_; }
     float Second() const { return second_; }
-    static const CNSFlexAnchorX Fixed, Move, Stretch;
+    static const CFlexAnchorOf Fixed, Move, Stretch;
 
 private:
     float first_, second_;
 };
+template <int Kind>
+const CFlexAnchorOf<Kind> CFlexAnchorOf<Kind>::Fixed(0.0f, 0.0f);
+template <int Kind>
+const CFlexAnchorOf<Kind> CFlexAnchorOf<Kind>::Move(1.0f, 1.0f);
+template <int Kind>
+const CFlexAnchorOf<Kind> CFlexAnchorOf<Kind>::Stretch(0.0f, 1.0f);
 
-class CNSFlexAnchorY {
-public:
-    constexpr CNSFlexAnchorY(float first, float second) : first_(first), second_(second) {}
-    virtual CNSFlexAnchorY* Clone() const { return new CNSFlexAnchorY(*this); }
-    virtual ~CNSFlexAnchorY() = default;
-    virtual void Attach(QWidget* window, int initialExtent) { (void)window, (void)initialExtent; }
-    float First() const { return first_; }
-    float Second() const { return second_; }
-    static const CNSFlexAnchorY Fixed, Move, Stretch;
-
-private:
-    float first_, second_;
-};
-
-// The anchors of the form views (same content, own classes).
-class CFlexAnchorX {
-public:
-    constexpr CFlexAnchorX(float first, float second) : first_(first), second_(second) {}
-    virtual CFlexAnchorX* Clone() const { return new CFlexAnchorX(*this); }
-    virtual ~CFlexAnchorX() = default;
-    virtual void Attach(QWidget* window, int initialExtent) { (void)window, (void)initialExtent; }
-    float First() const { return first_; }
-    float Second() const { return second_; }
-    static const CFlexAnchorX Fixed, Move, Stretch;
-
-private:
-    float first_, second_;
-};
-
-class CFlexAnchorY {
-public:
-    constexpr CFlexAnchorY(float first, float second) : first_(first), second_(second) {}
-    virtual CFlexAnchorY* Clone() const { return new CFlexAnchorY(*this); }
-    virtual ~CFlexAnchorY() = default;
-    virtual void Attach(QWidget* window, int initialExtent) { (void)window, (void)initialExtent; }
-    float First() const { return first_; }
-    float Second() const { return second_; }
-    static const CFlexAnchorY Fixed, Move, Stretch;
-
-private:
-    float first_, second_;
-};
+using CNSFlexAnchorX = CFlexAnchorOf<0>;
+using CNSFlexAnchorY = CFlexAnchorOf<1>;
+using CFlexAnchorX = CFlexAnchorOf<2>;
+using CFlexAnchorY = CFlexAnchorOf<3>;
 
 // trunc(change × fraction): the fraction of the floating-point product dropped toward zero.
 int FlexShare(int change, float fraction);

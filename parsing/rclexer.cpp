@@ -5,6 +5,9 @@
 #include <cstring>
 #include <cstdio>
 #include <sys/stat.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/logging.h"
 #include "model/textpiece.h"
@@ -237,46 +240,116 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
     }
 }
 
-CRCLexemePtr CRCLexer::NextLexeme() {
-    if (!input_ || input_->atEnd_)
-        return nullptr;
+int CRCLexer::ScanToken() {
+    if (!input_ || input_->atEnd_) [[unlikely]]
+        return 0;
     saveModes_ = true;
-    const int token = rcscan::Scan(scanner_);
+    const int token = rcscan_lex(scanner_);
     // No mode change while scanning: the stack is still the one the token began in.
     const std::vector<int>& before = saveModes_ ? modes_ : before_;
     saveModes_ = false;
-    if (token == 0) {
-        input_->atEnd_ = true;
-        return nullptr;
-    }
-    if (token == rcscan::kAbortToken) {
+    if (token <= 0) [[unlikely]] {
+        if (token == 0) {
+            input_->atEnd_ = true;
+            return 0;
+        }
         throw CParseKitException(FormatParseText("SSLex0105e: Invalid token, Line %ld, Offset %ld, %s",
                                                  static_cast<long>(tokenLine_), static_cast<long>(tokenColumn_),
                                                  "Too many errors - aborting!"));
     }
-    CRCLexemePtr lexeme;
-    if (!spare_.empty()) {
-        lexeme = std::move(spare_.back());
-        spare_.pop_back();
-    } else {
-        lexeme = std::make_shared<CRCLexeme>();
+    if (NeedsOnToken(token)) [[unlikely]]
+        OnToken(token, before);
+    return token;
+}
+
+namespace {
+
+// Bytes that end a run of plain characters in a quoted text: bit 1 in a string table, bit 2 in the
+// other quoted texts. A zero byte is the end of the input, or else a character of the text.
+struct CQuotedStops {
+    unsigned char stop[256] = {};
+    constexpr CQuotedStops() {
+        stop[static_cast<unsigned char>('"')] = 3;
+        stop[static_cast<unsigned char>('\\')] = 3;
+        stop[0] = 3;
+        stop[static_cast<unsigned char>('\n')] = 2;
     }
+};
+constexpr CQuotedStops kQuotedStops;
+
+} // namespace
+
+char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
+    const char* end = input_->text_.data() + input_->text_.size() - 2; // the scanner's closing zeros
+    const unsigned char mask = stringTable ? 1 : 2;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), zero = _mm_setzero_si128();
+    const __m128i lineEnd = _mm_set1_epi8(stringTable ? '"' : '\n'); // a string table's texts go on over line ends
+#endif
+    char* p = from;
+    for (;;) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time while they are all plain; the closing zeros stop it before the end.
+        while (p + 16 <= end) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                             _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lineEnd)));
+            if (const int at = _mm_movemask_epi8(hit)) {
+                p += __builtin_ctz(static_cast<unsigned>(at));
+                break;
+            }
+            p += 16;
+        }
+#endif
+        while (!(kQuotedStops.stop[static_cast<unsigned char>(*p)] & mask))
+            ++p;
+        if (p >= end)
+            break;
+        const char c = *p;
+        if (c == 0) {
+            ++p;
+        } else if (c == '"') {
+            if (p + 1 < end && p[1] == '"')
+                p += 2;
+            else
+                break;
+        } else if (c == '\\') {
+            if (p + 1 >= end)
+                break;
+            if (!stringTable && p[1] == '\n') {
+                ++p; // a backslash at the line end closes the text
+                break;
+            }
+            p += 2;
+        } else {
+            break; // a line end outside string tables
+        }
+    }
+    const size_t length = static_cast<size_t>(p - from);
+    tokenLength_ += length;
+    if (stringTable)
+        input_->Advance(from, length);
+    else
+        input_->column_ += static_cast<int>(length); // no line end in such a text
+    return p;
+}
+
+CRCLexemePtr CRCLexer::NextLexeme() {
+    const int token = ScanToken();
+    if (token == 0)
+        return nullptr;
+    auto lexeme = std::make_shared<CRCLexeme>();
     lexeme->token = token;
     lexeme->text.assign(tokenText_, tokenLength_);
     lexeme->line = tokenLine_;
     lexeme->column = tokenColumn_;
     lexeme->endLine = input_->line_;
     lexeme->endColumn = input_->column_;
-    OnToken(*lexeme, before);
     return lexeme;
 }
 
-void CRCLexer::OnToken(CRCLexeme& lexeme, const std::vector<int>& before) {
-    // Outside an include directive only the directive's own keywords change anything.
-    if (!include_.includePending && !include_.modeSwitchPending && !include_.includeFollows &&
-        lexeme.token != RCT_INCLUDE && lexeme.token != RCT_RCINCLUDE) [[likely]]
-        return;
-    switch (lexeme.token) {
+void CRCLexer::OnToken(int token, const std::vector<int>& before) {
+    switch (token) {
     case RCT_INCLUDE:
     case RCT_RCINCLUDE:
         if (include_.includePending) {
@@ -455,8 +528,10 @@ CRCLexemePtr CRCTokenSource::PopInclude() {
     return saved.lookahead;
 }
 
-void CRCTokenSource::SkipInclude(const CRCLexemePtr& lookahead) {
-    if (lookahead && lookahead->token != RCT_EOF && lookahead->token != RCT_BLANK)
+void CRCTokenSource::SkipInclude(const CRCLexemePtr& lookahead) { SkipInclude(lookahead ? lookahead->token : RCT_EOF); }
+
+void CRCTokenSource::SkipInclude(int lookaheadToken) {
+    if (lookaheadToken != RCT_EOF && lookaheadToken != RCT_BLANK)
         lexer_.ResumeMode();
     else
         lexer_.ClearIncludePending();

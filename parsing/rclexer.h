@@ -171,15 +171,17 @@ public:
     // The next token of the current input, null at its end. Unexpected characters are reported and
     // skipped; the 21st of one parse raises CParseKitException ("SSLex0105e: ...").
     CRCLexemePtr NextLexeme();
-    // Hands back a lexeme its holder is done with; when nobody else holds it, a later token is made
-    // in it.
-    void Recycle(CRCLexemePtr&& lexeme) {
-        // Only a lexeme nobody else holds can be filled anew.
-        if (lexeme.use_count() == 1 && spare_.size() < kSpareLexemes)
-            spare_.push_back(std::move(lexeme));
-        else
-            lexeme.reset();
-    }
+    // NextLexeme without a lexeme: the next token's number, 0 at the end of the current input. The
+    // token's text and span are read with the GetToken... functions until the next scan.
+    int ScanToken();
+    // The text of the token scanned last, as it stands in the input (no zero byte after it).
+    const char* GetTokenText() const { return tokenText_; }
+    size_t GetTokenLength() const { return tokenLength_; }
+    int GetTokenLine() const { return tokenLine_; }
+    int GetTokenColumn() const { return tokenColumn_; }
+    // Just past the token's last character.
+    int GetTokenEndLine() const { return input_->line_; }
+    int GetTokenEndColumn() const { return input_->column_; }
 
     // Mode stack. Popping the last mode leaves the statement mode.
     void PushMode(int mode);
@@ -197,9 +199,10 @@ public:
     // Returns to the mode the token after an include directive asked for.
     void ResumeMode();
 
-    // Called for every token handed out, after the scanner's own mode change (`before` is the mode
-    // stack as it was when the token began).
-    virtual void OnToken(CRCLexeme& lexeme, const std::vector<int>& before);
+    // Completes a token that touches the include bookkeeping, after the scanner's own mode change
+    // (`before` is the mode stack as it was when the token began). Every other token leaves that
+    // bookkeeping as it is and is not passed here: see NeedsOnToken.
+    virtual void OnToken(int token, const std::vector<int>& before);
     // A character that starts no token: reported as "Unexpected character: %s". Returns true when the
     // parse must end.
     virtual bool OnError(const CRCLexeme& rejected);
@@ -235,6 +238,11 @@ public:
         input_->Advance(text, length);
     }
     void ScanPragmaCodePage(const char* text);
+    // The rest of a quoted text whose first character (or escape or doubled quote) the scanner has
+    // matched at `from`: up to a quote that is not doubled, the end of the input, or, outside string
+    // tables, a line end (a backslash before it belongs to the text). Moves the position over it and
+    // returns its end.
+    char* ScanQuotedRest(char* from, bool stringTable);
 
 private:
     friend class CRCInput;
@@ -264,8 +272,11 @@ private:
             saveModes_ = false;
         }
     }
-    static constexpr size_t kSpareLexemes = 64;
-    std::vector<CRCLexemePtr> spare_; // lexemes handed back, filled again before new ones are made
+    // Outside an include directive only the directive's own keywords change the include bookkeeping.
+    bool NeedsOnToken(int token) const {
+        return include_.includePending || include_.modeSwitchPending || include_.includeFollows ||
+               token == RCT_INCLUDE || token == RCT_RCINCLUDE;
+    }
 };
 
 // The token stream of a script and the files it includes: reads the current input, and at the end of
@@ -294,6 +305,8 @@ public:
     CRCLexemePtr PushInclude(std::unique_ptr<CRCInput> input, CRCLexemePtr lookahead);
     // A directive that is not followed: resumes the mode for a real look-ahead.
     void SkipInclude(const CRCLexemePtr& lookahead);
+    // The same by the look-ahead's token number (RCT_EOF when there is none).
+    void SkipInclude(int lookaheadToken);
 
     CRCInput& GetCurrentInput() { return *current_; }
     size_t GetIncludeDepth() const { return stack_.size(); }

@@ -4,6 +4,10 @@
 
 class CRCLexer;
 
+// The generated scanner itself (Scan without the extra call): the next token number, 0 at the end
+// of the current buffer.
+int rcscan_lex(void* scanner);
+
 namespace rcscan {
 // Returned by the scanner when too many unexpected characters ended the parse.
 constexpr int kAbortToken = -100;

@@ -130,6 +130,16 @@ std::unique_ptr<CRCInput> CRCInput::FromBytes(std::string&& bytes, const std::st
     return input;
 }
 
+void CRCInput::AdvanceLong(const char* text, size_t length) {
+    const char* last = static_cast<const char*>(memrchr(text, '\n', length));
+    if (!last) {
+        column_ += static_cast<int>(length);
+        return;
+    }
+    line_ += 1 + static_cast<int>(std::count(text, last, '\n'));
+    column_ = 1 + static_cast<int>(text + length - (last + 1));
+}
+
 CRCInput::~CRCInput() {
     if (lexer_)
         lexer_->Detach(this);
@@ -138,7 +148,10 @@ CRCInput::~CRCInput() {
 // ---------------------------------------------------------------------------------------------
 // CRCLexer
 
-CRCLexer::CRCLexer() { scanner_ = rcscan::Create(this); }
+CRCLexer::CRCLexer() {
+    scanner_ = rcscan::Create(this);
+    startState_ = rcscan::StartState(scanner_);
+}
 
 CRCLexer::~CRCLexer() {
     for (auto& [input, buffer] : buffers_) {
@@ -176,23 +189,17 @@ void CRCLexer::SetInput(CRCInput* input) {
     SyncStartCondition();
 }
 
-void CRCLexer::SyncStartCondition() {
-    int mode = modes_.back();
-    if (mode >= 0 && mode < lmModeCount)
-        modesEntered_.set(static_cast<size_t>(mode));
+int CRCLexer::DoubleByteCondition(int mode) const {
     // The double-byte variants of the quoted-text and line-comment modes follow the modes in the
     // scanner: three for quoted texts, three for string-table texts, three for line comments.
-    int leadBytes = GetLeadBytes();
-    int condition = mode;
-    if (leadBytes != lbNone) {
-        if (mode == lmQuoted)
-            condition = lmModeCount + leadBytes - 1;
-        else if (mode == lmQuotedStringTable)
-            condition = lmModeCount + 3 + leadBytes - 1;
-        else if (mode == lmLineComment)
-            condition = lmModeCount + 6 + leadBytes - 1;
-    }
-    rcscan::SetMode(scanner_, condition);
+    const int leadBytes = GetLeadBytes();
+    if (leadBytes == lbNone)
+        return mode;
+    if (mode == lmQuoted)
+        return lmModeCount + leadBytes - 1;
+    if (mode == lmQuotedStringTable)
+        return lmModeCount + 3 + leadBytes - 1;
+    return lmModeCount + 6 + leadBytes - 1;
 }
 
 void CRCLexer::SetLanguage(int language) {
@@ -202,27 +209,6 @@ void CRCLexer::SetLanguage(int language) {
     case 0x12: languageLeadBytes_ = lbKorean; break;
     default: languageLeadBytes_ = lbNone; break;
     }
-    SyncStartCondition();
-}
-
-void CRCLexer::PushMode(int mode) {
-    SaveModes();
-    modes_.push_back(mode);
-    SyncStartCondition();
-}
-
-void CRCLexer::PopMode() {
-    SaveModes();
-    if (modes_.size() > 1)
-        modes_.pop_back();
-    else
-        modes_.back() = lmStatement;
-    SyncStartCondition();
-}
-
-void CRCLexer::ReplaceMode(int mode) {
-    SaveModes();
-    modes_.back() = mode;
     SyncStartCondition();
 }
 
@@ -243,10 +229,11 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
 int CRCLexer::ScanToken() {
     if (!input_ || input_->atEnd_) [[unlikely]]
         return 0;
-    saveModes_ = true;
-    const int token = rcscan_lex(scanner_);
-    // No mode change while scanning: the stack is still the one the token began in.
-    const std::vector<int>& before = saveModes_ ? modes_ : before_;
+    // The stack the token began in matters only to a token after an include directive: it is saved
+    // by the first mode change while such a token is scanned.
+    saveModes_ = include_.includePending;
+    const int token = rcscan::ScanAfterBlanks(scanner_);
+    const std::vector<int>& before = include_.includePending && !saveModes_ ? before_ : modes_;
     saveModes_ = false;
     if (token <= 0) [[unlikely]] {
         if (token == 0) {

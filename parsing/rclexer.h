@@ -107,33 +107,28 @@ private:
     CRCInput() = default;
     static std::unique_ptr<CRCInput> FromBytes(std::string&& bytes, const std::string& name);
     // Moves the position over `length` bytes of the text.
-    void Advance(const char* text, size_t length) {
-        if (length <= 8) {
-            // Most matches are short words, numbers and separators: counted here without a call.
-            const char* last = nullptr;
-            int lines = 0;
-            for (size_t i = 0; i < length; ++i) {
-                if (text[i] == '\n') {
-                    ++lines;
-                    last = text + i;
-                }
-            }
-            if (!last) {
-                column_ += static_cast<int>(length);
-            } else {
-                line_ += lines;
-                column_ = 1 + static_cast<int>(text + length - (last + 1));
-            }
+    [[gnu::always_inline]] void Advance(const char* text, size_t length) {
+        if (length > 8) [[unlikely]] {
+            AdvanceLong(text, length);
             return;
         }
-        const char* last = static_cast<const char*>(memrchr(text, '\n', length));
+        // Most matches are short words, numbers, separators and blanks: counted here without a call.
+        const char* last = nullptr;
+        int lines = 0;
+        for (size_t i = 0; i < length; ++i) {
+            if (text[i] == '\n') {
+                ++lines;
+                last = text + i;
+            }
+        }
         if (!last) {
             column_ += static_cast<int>(length);
-            return;
+        } else {
+            line_ += lines;
+            column_ = 1 + static_cast<int>(text + length - (last + 1));
         }
-        line_ += 1 + static_cast<int>(std::count(text, last, '\n'));
-        column_ = 1 + static_cast<int>(text + length - (last + 1));
     }
+    void AdvanceLong(const char* text, size_t length);
 
     std::string path_;
     std::string text_;   // ends with the two zero bytes the scanner needs after the text
@@ -184,9 +179,24 @@ public:
     int GetTokenEndColumn() const { return input_->column_; }
 
     // Mode stack. Popping the last mode leaves the statement mode.
-    void PushMode(int mode);
-    void PopMode();
-    void ReplaceMode(int mode);
+    void PushMode(int mode) {
+        SaveModes();
+        modes_.push_back(mode);
+        SyncStartCondition();
+    }
+    void PopMode() {
+        SaveModes();
+        if (modes_.size() > 1)
+            modes_.pop_back();
+        else
+            modes_.back() = lmStatement;
+        SyncStartCondition();
+    }
+    void ReplaceMode(int mode) {
+        SaveModes();
+        modes_.back() = mode;
+        SyncStartCondition();
+    }
     int GetMode() const { return modes_.back(); }
     const std::vector<int>& GetModes() const { return modes_; }
 
@@ -238,6 +248,16 @@ public:
         input_->Advance(text, length);
     }
     void ScanPragmaCodePage(const char* text);
+    // Blanks passed over before a token, from `from` to `to`: `lines` line ends, the last of them
+    // just before `lineStart`.
+    void ScanSkipped(const char* from, const char* to, int lines, const char* lineStart) {
+        if (lines == 0) {
+            input_->column_ += static_cast<int>(to - from);
+        } else {
+            input_->line_ += lines;
+            input_->column_ = 1 + static_cast<int>(to - lineStart);
+        }
+    }
     // The rest of a quoted text whose first character (or escape or doubled quote) the scanner has
     // matched at `from`: up to a quote that is not doubled, the end of the input, or, outside string
     // tables, a line end (a backslash before it belongs to the text). Moves the position over it and
@@ -247,9 +267,20 @@ public:
 private:
     friend class CRCInput;
     void Detach(CRCInput* input);
-    void SyncStartCondition();
+    // Makes the mode on top of the stack the scanner's start condition.
+    void SyncStartCondition() {
+        const int mode = modes_.back();
+        if (mode >= 0 && mode < lmModeCount)
+            modesEntered_.set(static_cast<size_t>(mode));
+        const int condition =
+            mode == lmQuoted || mode == lmQuotedStringTable || mode == lmLineComment ? DoubleByteCondition(mode) : mode;
+        *startState_ = 1 + 2 * condition; // as the scanner's BEGIN does
+    }
+    // The start condition of a quoted-text or line-comment mode, by the lead bytes of the text.
+    int DoubleByteCondition(int mode) const;
 
     void* scanner_ = nullptr; // the scanner's state
+    int* startState_ = nullptr; // the scanner's start state, 1 + 2 * its start condition
     CRCInput* input_ = nullptr;
     std::vector<std::pair<CRCInput*, void*>> buffers_; // scan buffer of each input met
     std::vector<int> modes_{lmStatement};

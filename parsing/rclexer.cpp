@@ -5,6 +5,9 @@
 #include <cstring>
 #include <cstdio>
 #include <sys/stat.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/logging.h"
 #include "model/textpiece.h"
@@ -127,6 +130,16 @@ std::unique_ptr<CRCInput> CRCInput::FromBytes(std::string&& bytes, const std::st
     return input;
 }
 
+void CRCInput::AdvanceLong(const char* text, size_t length) {
+    const char* last = static_cast<const char*>(memrchr(text, '\n', length));
+    if (!last) {
+        column_ += static_cast<int>(length);
+        return;
+    }
+    line_ += 1 + static_cast<int>(std::count(text, last, '\n'));
+    column_ = 1 + static_cast<int>(text + length - (last + 1));
+}
+
 CRCInput::~CRCInput() {
     if (lexer_)
         lexer_->Detach(this);
@@ -135,7 +148,10 @@ CRCInput::~CRCInput() {
 // ---------------------------------------------------------------------------------------------
 // CRCLexer
 
-CRCLexer::CRCLexer() { scanner_ = rcscan::Create(this); }
+CRCLexer::CRCLexer() {
+    scanner_ = rcscan::Create(this);
+    startState_ = rcscan::StartState(scanner_);
+}
 
 CRCLexer::~CRCLexer() {
     for (auto& [input, buffer] : buffers_) {
@@ -173,23 +189,17 @@ void CRCLexer::SetInput(CRCInput* input) {
     SyncStartCondition();
 }
 
-void CRCLexer::SyncStartCondition() {
-    int mode = modes_.back();
-    if (mode >= 0 && mode < lmModeCount)
-        modesEntered_.set(static_cast<size_t>(mode));
+int CRCLexer::DoubleByteCondition(int mode) const {
     // The double-byte variants of the quoted-text and line-comment modes follow the modes in the
     // scanner: three for quoted texts, three for string-table texts, three for line comments.
-    int leadBytes = GetLeadBytes();
-    int condition = mode;
-    if (leadBytes != lbNone) {
-        if (mode == lmQuoted)
-            condition = lmModeCount + leadBytes - 1;
-        else if (mode == lmQuotedStringTable)
-            condition = lmModeCount + 3 + leadBytes - 1;
-        else if (mode == lmLineComment)
-            condition = lmModeCount + 6 + leadBytes - 1;
-    }
-    rcscan::SetMode(scanner_, condition);
+    const int leadBytes = GetLeadBytes();
+    if (leadBytes == lbNone)
+        return mode;
+    if (mode == lmQuoted)
+        return lmModeCount + leadBytes - 1;
+    if (mode == lmQuotedStringTable)
+        return lmModeCount + 3 + leadBytes - 1;
+    return lmModeCount + 6 + leadBytes - 1;
 }
 
 void CRCLexer::SetLanguage(int language) {
@@ -199,27 +209,6 @@ void CRCLexer::SetLanguage(int language) {
     case 0x12: languageLeadBytes_ = lbKorean; break;
     default: languageLeadBytes_ = lbNone; break;
     }
-    SyncStartCondition();
-}
-
-void CRCLexer::PushMode(int mode) {
-    SaveModes();
-    modes_.push_back(mode);
-    SyncStartCondition();
-}
-
-void CRCLexer::PopMode() {
-    SaveModes();
-    if (modes_.size() > 1)
-        modes_.pop_back();
-    else
-        modes_.back() = lmStatement;
-    SyncStartCondition();
-}
-
-void CRCLexer::ReplaceMode(int mode) {
-    SaveModes();
-    modes_.back() = mode;
     SyncStartCondition();
 }
 
@@ -237,46 +226,117 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
     }
 }
 
-CRCLexemePtr CRCLexer::NextLexeme() {
-    if (!input_ || input_->atEnd_)
-        return nullptr;
-    saveModes_ = true;
-    const int token = rcscan::Scan(scanner_);
-    // No mode change while scanning: the stack is still the one the token began in.
-    const std::vector<int>& before = saveModes_ ? modes_ : before_;
+int CRCLexer::ScanToken() {
+    if (!input_ || input_->atEnd_) [[unlikely]]
+        return 0;
+    // The stack the token began in matters only to a token after an include directive: it is saved
+    // by the first mode change while such a token is scanned.
+    saveModes_ = include_.includePending;
+    const int token = rcscan::ScanAfterBlanks(scanner_);
+    const std::vector<int>& before = include_.includePending && !saveModes_ ? before_ : modes_;
     saveModes_ = false;
-    if (token == 0) {
-        input_->atEnd_ = true;
-        return nullptr;
-    }
-    if (token == rcscan::kAbortToken) {
+    if (token <= 0) [[unlikely]] {
+        if (token == 0) {
+            input_->atEnd_ = true;
+            return 0;
+        }
         throw CParseKitException(FormatParseText("SSLex0105e: Invalid token, Line %ld, Offset %ld, %s",
                                                  static_cast<long>(tokenLine_), static_cast<long>(tokenColumn_),
                                                  "Too many errors - aborting!"));
     }
-    CRCLexemePtr lexeme;
-    if (!spare_.empty()) {
-        lexeme = std::move(spare_.back());
-        spare_.pop_back();
-    } else {
-        lexeme = std::make_shared<CRCLexeme>();
+    if (NeedsOnToken(token)) [[unlikely]]
+        OnToken(token, before);
+    return token;
+}
+
+namespace {
+
+// Bytes that end a run of plain characters in a quoted text: bit 1 in a string table, bit 2 in the
+// other quoted texts. A zero byte is the end of the input, or else a character of the text.
+struct CQuotedStops {
+    unsigned char stop[256] = {};
+    constexpr CQuotedStops() {
+        stop[static_cast<unsigned char>('"')] = 3;
+        stop[static_cast<unsigned char>('\\')] = 3;
+        stop[0] = 3;
+        stop[static_cast<unsigned char>('\n')] = 2;
     }
+};
+constexpr CQuotedStops kQuotedStops;
+
+} // namespace
+
+char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
+    const char* end = input_->text_.data() + input_->text_.size() - 2; // the scanner's closing zeros
+    const unsigned char mask = stringTable ? 1 : 2;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), zero = _mm_setzero_si128();
+    const __m128i lineEnd = _mm_set1_epi8(stringTable ? '"' : '\n'); // a string table's texts go on over line ends
+#endif
+    char* p = from;
+    for (;;) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time while they are all plain; the closing zeros stop it before the end.
+        while (p + 16 <= end) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                             _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lineEnd)));
+            if (const int at = _mm_movemask_epi8(hit)) {
+                p += __builtin_ctz(static_cast<unsigned>(at));
+                break;
+            }
+            p += 16;
+        }
+#endif
+        while (!(kQuotedStops.stop[static_cast<unsigned char>(*p)] & mask))
+            ++p;
+        if (p >= end)
+            break;
+        const char c = *p;
+        if (c == 0) {
+            ++p;
+        } else if (c == '"') {
+            if (p + 1 < end && p[1] == '"')
+                p += 2;
+            else
+                break;
+        } else if (c == '\\') {
+            if (p + 1 >= end)
+                break;
+            if (!stringTable && p[1] == '\n') {
+                ++p; // a backslash at the line end closes the text
+                break;
+            }
+            p += 2;
+        } else {
+            break; // a line end outside string tables
+        }
+    }
+    const size_t length = static_cast<size_t>(p - from);
+    tokenLength_ += length;
+    if (stringTable)
+        input_->Advance(from, length);
+    else
+        input_->column_ += static_cast<int>(length); // no line end in such a text
+    return p;
+}
+
+CRCLexemePtr CRCLexer::NextLexeme() {
+    const int token = ScanToken();
+    if (token == 0)
+        return nullptr;
+    auto lexeme = std::make_shared<CRCLexeme>();
     lexeme->token = token;
     lexeme->text.assign(tokenText_, tokenLength_);
     lexeme->line = tokenLine_;
     lexeme->column = tokenColumn_;
     lexeme->endLine = input_->line_;
     lexeme->endColumn = input_->column_;
-    OnToken(*lexeme, before);
     return lexeme;
 }
 
-void CRCLexer::OnToken(CRCLexeme& lexeme, const std::vector<int>& before) {
-    // Outside an include directive only the directive's own keywords change anything.
-    if (!include_.includePending && !include_.modeSwitchPending && !include_.includeFollows &&
-        lexeme.token != RCT_INCLUDE && lexeme.token != RCT_RCINCLUDE) [[likely]]
-        return;
-    switch (lexeme.token) {
+void CRCLexer::OnToken(int token, const std::vector<int>& before) {
+    switch (token) {
     case RCT_INCLUDE:
     case RCT_RCINCLUDE:
         if (include_.includePending) {
@@ -455,8 +515,10 @@ CRCLexemePtr CRCTokenSource::PopInclude() {
     return saved.lookahead;
 }
 
-void CRCTokenSource::SkipInclude(const CRCLexemePtr& lookahead) {
-    if (lookahead && lookahead->token != RCT_EOF && lookahead->token != RCT_BLANK)
+void CRCTokenSource::SkipInclude(const CRCLexemePtr& lookahead) { SkipInclude(lookahead ? lookahead->token : RCT_EOF); }
+
+void CRCTokenSource::SkipInclude(int lookaheadToken) {
+    if (lookaheadToken != RCT_EOF && lookaheadToken != RCT_BLANK)
         lexer_.ResumeMode();
     else
         lexer_.ClearIncludePending();

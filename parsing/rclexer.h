@@ -107,33 +107,28 @@ private:
     CRCInput() = default;
     static std::unique_ptr<CRCInput> FromBytes(std::string&& bytes, const std::string& name);
     // Moves the position over `length` bytes of the text.
-    void Advance(const char* text, size_t length) {
-        if (length <= 8) {
-            // Most matches are short words, numbers and separators: counted here without a call.
-            const char* last = nullptr;
-            int lines = 0;
-            for (size_t i = 0; i < length; ++i) {
-                if (text[i] == '\n') {
-                    ++lines;
-                    last = text + i;
-                }
-            }
-            if (!last) {
-                column_ += static_cast<int>(length);
-            } else {
-                line_ += lines;
-                column_ = 1 + static_cast<int>(text + length - (last + 1));
-            }
+    [[gnu::always_inline]] void Advance(const char* text, size_t length) {
+        if (length > 8) [[unlikely]] {
+            AdvanceLong(text, length);
             return;
         }
-        const char* last = static_cast<const char*>(memrchr(text, '\n', length));
+        // Most matches are short words, numbers, separators and blanks: counted here without a call.
+        const char* last = nullptr;
+        int lines = 0;
+        for (size_t i = 0; i < length; ++i) {
+            if (text[i] == '\n') {
+                ++lines;
+                last = text + i;
+            }
+        }
         if (!last) {
             column_ += static_cast<int>(length);
-            return;
+        } else {
+            line_ += lines;
+            column_ = 1 + static_cast<int>(text + length - (last + 1));
         }
-        line_ += 1 + static_cast<int>(std::count(text, last, '\n'));
-        column_ = 1 + static_cast<int>(text + length - (last + 1));
     }
+    void AdvanceLong(const char* text, size_t length);
 
     std::string path_;
     std::string text_;   // ends with the two zero bytes the scanner needs after the text
@@ -171,20 +166,37 @@ public:
     // The next token of the current input, null at its end. Unexpected characters are reported and
     // skipped; the 21st of one parse raises CParseKitException ("SSLex0105e: ...").
     CRCLexemePtr NextLexeme();
-    // Hands back a lexeme its holder is done with; when nobody else holds it, a later token is made
-    // in it.
-    void Recycle(CRCLexemePtr&& lexeme) {
-        // Only a lexeme nobody else holds can be filled anew.
-        if (lexeme.use_count() == 1 && spare_.size() < kSpareLexemes)
-            spare_.push_back(std::move(lexeme));
-        else
-            lexeme.reset();
-    }
+    // NextLexeme without a lexeme: the next token's number, 0 at the end of the current input. The
+    // token's text and span are read with the GetToken... functions until the next scan.
+    int ScanToken();
+    // The text of the token scanned last, as it stands in the input (no zero byte after it).
+    const char* GetTokenText() const { return tokenText_; }
+    size_t GetTokenLength() const { return tokenLength_; }
+    int GetTokenLine() const { return tokenLine_; }
+    int GetTokenColumn() const { return tokenColumn_; }
+    // Just past the token's last character.
+    int GetTokenEndLine() const { return input_->line_; }
+    int GetTokenEndColumn() const { return input_->column_; }
 
     // Mode stack. Popping the last mode leaves the statement mode.
-    void PushMode(int mode);
-    void PopMode();
-    void ReplaceMode(int mode);
+    void PushMode(int mode) {
+        SaveModes();
+        modes_.push_back(mode);
+        SyncStartCondition();
+    }
+    void PopMode() {
+        SaveModes();
+        if (modes_.size() > 1)
+            modes_.pop_back();
+        else
+            modes_.back() = lmStatement;
+        SyncStartCondition();
+    }
+    void ReplaceMode(int mode) {
+        SaveModes();
+        modes_.back() = mode;
+        SyncStartCondition();
+    }
     int GetMode() const { return modes_.back(); }
     const std::vector<int>& GetModes() const { return modes_; }
 
@@ -197,9 +209,10 @@ public:
     // Returns to the mode the token after an include directive asked for.
     void ResumeMode();
 
-    // Called for every token handed out, after the scanner's own mode change (`before` is the mode
-    // stack as it was when the token began).
-    virtual void OnToken(CRCLexeme& lexeme, const std::vector<int>& before);
+    // Completes a token that touches the include bookkeeping, after the scanner's own mode change
+    // (`before` is the mode stack as it was when the token began). Every other token leaves that
+    // bookkeeping as it is and is not passed here: see NeedsOnToken.
+    virtual void OnToken(int token, const std::vector<int>& before);
     // A character that starts no token: reported as "Unexpected character: %s". Returns true when the
     // parse must end.
     virtual bool OnError(const CRCLexeme& rejected);
@@ -235,13 +248,39 @@ public:
         input_->Advance(text, length);
     }
     void ScanPragmaCodePage(const char* text);
+    // Blanks passed over before a token, from `from` to `to`: `lines` line ends, the last of them
+    // just before `lineStart`.
+    void ScanSkipped(const char* from, const char* to, int lines, const char* lineStart) {
+        if (lines == 0) {
+            input_->column_ += static_cast<int>(to - from);
+        } else {
+            input_->line_ += lines;
+            input_->column_ = 1 + static_cast<int>(to - lineStart);
+        }
+    }
+    // The rest of a quoted text whose first character (or escape or doubled quote) the scanner has
+    // matched at `from`: up to a quote that is not doubled, the end of the input, or, outside string
+    // tables, a line end (a backslash before it belongs to the text). Moves the position over it and
+    // returns its end.
+    char* ScanQuotedRest(char* from, bool stringTable);
 
 private:
     friend class CRCInput;
     void Detach(CRCInput* input);
-    void SyncStartCondition();
+    // Makes the mode on top of the stack the scanner's start condition.
+    void SyncStartCondition() {
+        const int mode = modes_.back();
+        if (mode >= 0 && mode < lmModeCount)
+            modesEntered_.set(static_cast<size_t>(mode));
+        const int condition =
+            mode == lmQuoted || mode == lmQuotedStringTable || mode == lmLineComment ? DoubleByteCondition(mode) : mode;
+        *startState_ = 1 + 2 * condition; // as the scanner's BEGIN does
+    }
+    // The start condition of a quoted-text or line-comment mode, by the lead bytes of the text.
+    int DoubleByteCondition(int mode) const;
 
     void* scanner_ = nullptr; // the scanner's state
+    int* startState_ = nullptr; // the scanner's start state, 1 + 2 * its start condition
     CRCInput* input_ = nullptr;
     std::vector<std::pair<CRCInput*, void*>> buffers_; // scan buffer of each input met
     std::vector<int> modes_{lmStatement};
@@ -264,8 +303,11 @@ private:
             saveModes_ = false;
         }
     }
-    static constexpr size_t kSpareLexemes = 64;
-    std::vector<CRCLexemePtr> spare_; // lexemes handed back, filled again before new ones are made
+    // Outside an include directive only the directive's own keywords change the include bookkeeping.
+    bool NeedsOnToken(int token) const {
+        return include_.includePending || include_.modeSwitchPending || include_.includeFollows ||
+               token == RCT_INCLUDE || token == RCT_RCINCLUDE;
+    }
 };
 
 // The token stream of a script and the files it includes: reads the current input, and at the end of
@@ -294,6 +336,8 @@ public:
     CRCLexemePtr PushInclude(std::unique_ptr<CRCInput> input, CRCLexemePtr lookahead);
     // A directive that is not followed: resumes the mode for a real look-ahead.
     void SkipInclude(const CRCLexemePtr& lookahead);
+    // The same by the look-ahead's token number (RCT_EOF when there is none).
+    void SkipInclude(int lookaheadToken);
 
     CRCInput& GetCurrentInput() { return *current_; }
     size_t GetIncludeDepth() const { return stack_.size(); }

@@ -145,8 +145,6 @@ CRCElement* CRCParser::NewElement() {
 void CRCParser::ReleaseElement(CRCElement* element) {
     if (!element || element->released || element == eof_ || element == lookahead_ || element == replacedLookahead_)
         return;
-    if (element->lexeme)
-        lexer_.Recycle(std::move(element->lexeme));
     // As a new element, but the text keeps its buffer for the next one.
     element->token = 0;
     element->input = 0;
@@ -155,17 +153,26 @@ void CRCParser::ReleaseElement(CRCElement* element) {
     free_.push_back(element);
 }
 
-CRCElement* CRCParser::MakeTerminal(CRCLexemePtr token) {
+CRCElement* CRCParser::MakeTerminal(int token) {
     CRCElement* element = NewElement();
-    element->lexeme = std::move(token);
-    const CRCLexemePtr& lexeme = element->lexeme;
-    element->token = lexeme->token;
+    element->token = token;
     element->input = inputs_.back();
-    // The new element's piece is empty, in the parse's language. The lexeme's text moves into it: the
-    // element stands for the token from here on (the lexeme is only kept to know the token again
-    // when it comes back as a saved look-ahead).
+    // The new element's piece is empty, in the parse's language; it takes the token's text and span.
     // A token ending on the line it began on holds no line end (the lexer's text has every line end
     // as one line feed).
+    tokenText_.assign(lexer_.GetTokenText(), lexer_.GetTokenLength());
+    const int line = lexer_.GetTokenLine();
+    element->piece.TakeTokenText(tokenText_, static_cast<std::uint32_t>(line),
+                                 static_cast<std::uint32_t>(lexer_.GetTokenColumn()), lexer_.GetTokenEndLine() == line);
+    const int fileKey = lexer_.GetInput()->fileKey;
+    element->piece.SetFileKey(fileKey != 0 ? static_cast<DWORD>(fileKey) : GetCurrentFileKey());
+    return element;
+}
+
+CRCElement* CRCParser::MakeTerminal(CRCLexemePtr lexeme) {
+    CRCElement* element = NewElement();
+    element->token = lexeme->token;
+    element->input = inputs_.back();
     element->piece.TakeTokenText(lexeme->text, static_cast<std::uint32_t>(lexeme->line),
                                  static_cast<std::uint32_t>(lexeme->column), lexeme->endLine == lexeme->line);
     const int fileKey = source_->GetCurrentInput().fileKey;
@@ -187,6 +194,12 @@ int CRCParser::GrammarToken(const CRCElement* element) {
 }
 
 int CRCParser::NextToken(CRCElement*& value) {
+    // Most tokens come straight from the file being read; the token source is asked only at its end
+    // (an include to leave, the blank after a trailing directive, the end of input).
+    if (const int token = lexer_.ScanToken()) [[likely]] {
+        value = MakeTerminal(token);
+        return token;
+    }
     CRCLexemePtr lexeme = source_->Next();
     if (!lexeme) {
         value = EndOfInput();
@@ -573,7 +586,7 @@ bool CRCParser::IsInactive() const {
 bool CRCParser::AcceptInclude(const std::string&) { return true; }
 
 void CRCParser::SkipInclude() {
-    source_->SkipInclude(lookahead_ && lookahead_->lexeme ? lookahead_->lexeme : nullptr);
+    source_->SkipInclude(lookahead_ ? lookahead_->token : RCT_EOF);
 }
 
 void CRCParser::IncludeFile(const CTextPiece& piece) { IncludeFile(piece, piece.GetSymbolOrText()); }
@@ -665,9 +678,14 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
     inputs_.push_back(static_cast<int>(chains_.size()));
     chains_.push_back(std::move(chain));
 
+    // The look-ahead (a token, not the end of input) is saved as a lexeme that stands for its element
+    // until the including file resumes.
     CRCLexemePtr saved;
-    if (lookahead_ && lookahead_->lexeme) {
-        saved = lookahead_->lexeme;
+    if (lookahead_ && lookahead_->token > 0) {
+        saved = std::make_shared<CRCLexeme>();
+        saved->token = lookahead_->token;
+        saved->line = saved->endLine = static_cast<int>(lookahead_->piece.GetStartLine());
+        saved->column = saved->endColumn = static_cast<int>(lookahead_->piece.GetStartOffset());
         savedLookaheads_[saved.get()] = lookahead_;
     }
     CRCLexemePtr first = source_->PushInclude(std::move(input), saved);

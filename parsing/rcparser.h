@@ -20,7 +20,6 @@
 // The piece of a terminal holds the token's text and span in its file; that of a nonterminal is what
 // the reduction that made it put there.
 struct CRCElement {
-    CRCLexemePtr lexeme; // null for a nonterminal
     int token = 0;       // token number of a terminal (-1: end of input); 0 for a nonterminal
     int input = 0;       // the file reading a terminal came from (an index of the parser's include chains)
     bool released = false; // back in the parser's pool
@@ -114,6 +113,8 @@ private:
     class CTokenSource;
     friend class CTokenSource;
     int RunGrammar(); // in the generated grammar
+    // A terminal of the token the lexer scanned last, or of a lexeme.
+    CRCElement* MakeTerminal(int token);
     CRCElement* MakeTerminal(CRCLexemePtr lexeme);
     CRCElement* EndOfInput();
     // Hands an element no parse state can read any more back to the pool.
@@ -136,6 +137,7 @@ private:
     std::vector<CRCElement*> free_;
     CRCElement* eof_ = nullptr;
     std::unordered_map<const CRCLexeme*, CRCElement*> savedLookaheads_; // look-aheads of open includes
+    std::string tokenText_; // a token's text on its way into a piece (holds the buffer the piece gave up)
     // For every file reading (the main script is 0): the canonical paths of the files that led to it,
     // itself last. A directive is checked against the chain of the file it stands in, which is not
     // always the file being read: the token after a directive at the end of a file comes from the

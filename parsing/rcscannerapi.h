@@ -14,9 +14,13 @@ void Destroy(void* scanner);
 void* NewBuffer(void* scanner, char* bytes, std::size_t size);
 void DeleteBuffer(void* scanner, void* buffer);
 void SwitchTo(void* scanner, void* buffer);
-void SetMode(void* scanner, int mode);
+// Where the scanner keeps its start state (1 + 2 * its start condition, as BEGIN sets it), for the
+// mode changes of the lexer, which are made without a call.
+int* StartState(void* scanner);
 // The next token number, 0 at the end of the current buffer.
 int Scan(void* scanner);
+// Scan, passing over the blanks before the token without the automaton where the mode allows.
+int ScanAfterBlanks(void* scanner);
 const char* Text(void* scanner);
 std::size_t Length(void* scanner);
 } // namespace rcscan

@@ -189,9 +189,6 @@ CRCElement* CRCParser::EndOfInput() {
     return eof_;
 }
 
-int CRCParser::GrammarToken(const CRCElement* element) {
-    return element->token < 0 ? 0 : element->token;
-}
 
 int CRCParser::NextToken(CRCElement*& value) {
     // Most tokens come straight from the file being read; the token source is asked only at its end
@@ -215,11 +212,6 @@ int CRCParser::NextToken(CRCElement*& value) {
     return GrammarToken(value);
 }
 
-CRCElement* CRCParser::TakeReplacedLookahead() {
-    CRCElement* element = replacedLookahead_;
-    replacedLookahead_ = nullptr;
-    return element;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Reductions

@@ -102,8 +102,12 @@ public:
     // --- used by the generated grammar ---
     int NextToken(CRCElement*& value);
     CRCElement* ReduceProduction(int production, CRCElement** rhs, int length, CRCElement* lookahead);
-    CRCElement* TakeReplacedLookahead();
-    static int GrammarToken(const CRCElement* element);
+    CRCElement* TakeReplacedLookahead() {
+        CRCElement* element = replacedLookahead_;
+        replacedLookahead_ = nullptr;
+        return element;
+    }
+    static int GrammarToken(const CRCElement* element) { return element->token < 0 ? 0 : element->token; }
     bool IsAborted() const { return aborted_; }
 
 protected:

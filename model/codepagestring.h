@@ -36,6 +36,8 @@ public:
     void SetText(std::string text) { text_ = std::move(text); }
     // Exchanges the text with `other` (language and mode stay); neither buffer is copied.
     void SwapText(std::string& other) { text_.swap(other); }
+    // Empties the text; its buffer stays for the next one.
+    void ClearText() { text_.clear(); }
     void AppendText(const std::string& more) { text_ += more; }
     void ReserveText(std::size_t size) { text_.reserve(size); }
     // As a new string, but the text keeps its buffer.

@@ -147,13 +147,6 @@ void CTextPiece::Clear() {
     fileKey_ = 0;
 }
 
-void CTextPiece::EmptyText() {
-    text_.SetText(std::string());
-    if (isSymbol_) {
-        isSymbol_ = false;
-        symbol_.reset();
-    }
-}
 
 void CTextPiece::SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
                              std::uint32_t endOffset) {

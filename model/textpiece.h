@@ -45,7 +45,13 @@ public:
         fileKey_ = 0;
     }
     // Empties the text; a symbol piece loses its symbol too. Positions stay.
-    void EmptyText();
+    void EmptyText() {
+        text_.ClearText();
+        if (isSymbol_) [[unlikely]] {
+            isSymbol_ = false;
+            symbol_.reset();
+        }
+    }
     // Note the argument order: both lines, then both offsets.
     void SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
                      std::uint32_t endOffset);

@@ -414,7 +414,7 @@ CBitmapResource* CBinaryBridge::ImportBitmap(CBitmapWin32& record)
     if (!record.m_bLoaded || !record.m_pData || record.m_nImageSize < 16 || !record.m_pItem)
         return nullptr;
     const DWORD size = record.m_nImageSize;
-    std::vector<BYTE> file(size + 14, 0);
+    std::vector<BYTE> file(std::size_t(size) + 14, 0);
     std::memcpy(file.data() + 14, record.m_pData, size);
     file[0] = 'B';
     file[1] = 'M';

@@ -233,6 +233,19 @@ CTextPiece& CRCParser::GetElementPiece(int index) { return GetElement(index)->pi
 
 std::string CRCParser::GetElementText(int index) { return GetElement(index)->piece.GetText(); }
 
+namespace {
+
+// The productions whose left-hand side is read as text: quoted texts, expressions and values, style
+// expressions and the optional style parts of controls, which the resource actions take as pieces. Every
+// other nonterminal (statements, blocks, lists, whole resources) is only read for its span, so its text
+// is not put together.
+bool JoinsText(int production) {
+    return (production >= 23 && production <= 33) || (production >= 121 && production <= 126) ||
+           (production >= 128 && production <= 133) || (production >= 160 && production <= 163);
+}
+
+} // namespace
+
 CRCElement* CRCParser::JoinElements(int first, int last) {
     CRCElement* result = GetElement(first);
     const int end = std::min(last, length_ - 1);
@@ -246,6 +259,7 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
     std::uint32_t endLine = piece.GetEndLine(), endOffset = piece.GetEndOffset();
     joinFront_.clear();
     joinBack_.clear();
+    bool widened = false;
     size_t size = piece.GetText().size();
     for (int i = first + 1; i <= end; ++i) {
         if (rhs_[i] == result)
@@ -256,17 +270,29 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
         if (oStartLine < startLine || (oStartLine == startLine && oStartOffset < startOffset)) {
             startLine = oStartLine;
             startOffset = oStartOffset;
-            joinFront_.push_back(&other.GetText());
-            size += other.GetText().size();
+            widened = true;
+            if (joinText_) {
+                joinFront_.push_back(&other.GetText());
+                size += other.GetText().size();
+            }
         }
         if (oEndLine > endLine || (oEndLine == endLine && oEndOffset > endOffset)) {
             endLine = oEndLine;
             endOffset = oEndOffset;
-            joinBack_.push_back(&other.GetText());
-            size += other.GetText().size();
+            widened = true;
+            if (joinText_) {
+                joinBack_.push_back(&other.GetText());
+                size += other.GetText().size();
+            }
         }
     }
-    if (joinFront_.empty() && joinBack_.empty())
+    if (!joinText_) {
+        piece.EmptyText();
+        if (widened)
+            piece.SetPosition(startLine, endLine, startOffset, endOffset);
+        return result;
+    }
+    if (!widened)
         return result;
     if (joinFront_.empty()) {
         // Only pieces behind: they are appended where the text stands.
@@ -324,6 +350,7 @@ CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int le
     }
     rhs_ = rhs;
     length_ = length;
+    joinText_ = JoinsText(production);
     lookahead_ = lookahead;
     replacedLookahead_ = nullptr;
     // The percentage can only have grown once the production reaches the line noted for the next one.

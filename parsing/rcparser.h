@@ -71,7 +71,9 @@ public:
     }
     CTextPiece& GetElementPiece(int index);
     std::string GetElementText(int index);
-    // Element `first` with its piece widened over the pieces up to `last`.
+    // Element `first` with its piece widened over the pieces up to `last`. Its text becomes the texts of
+    // those pieces in file order where the production's result is read as text; otherwise only the span
+    // grows and the text is left empty.
     CRCElement* JoinElements(int first, int last);
 
     // Searches and enters the file a directive names (the piece's text); `name` overrides the text.
@@ -149,6 +151,7 @@ private:
     int length_ = 0;
     CRCElement* lookahead_ = nullptr;
     CRCElement* replacedLookahead_ = nullptr;
+    bool joinText_ = true; // whether the production being reduced puts the texts of its elements together
     std::vector<const std::string*> joinFront_, joinBack_; // scratch of JoinElements
     bool aborted_ = false;
 

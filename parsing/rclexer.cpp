@@ -226,16 +226,10 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
     }
 }
 
-int CRCLexer::ScanToken() {
-    if (!input_ || input_->atEnd_) [[unlikely]]
-        return 0;
-    // The stack the token began in matters only to a token after an include directive: it is saved
-    // by the first mode change while such a token is scanned.
-    saveModes_ = include_.includePending;
-    const int token = rcscan::ScanAfterBlanks(scanner_);
+int CRCLexer::FinishToken(int token) {
     const std::vector<int>& before = include_.includePending && !saveModes_ ? before_ : modes_;
     saveModes_ = false;
-    if (token <= 0) [[unlikely]] {
+    if (token <= 0) {
         if (token == 0) {
             input_->atEnd_ = true;
             return 0;
@@ -244,7 +238,7 @@ int CRCLexer::ScanToken() {
                                                  static_cast<long>(tokenLine_), static_cast<long>(tokenColumn_),
                                                  "Too many errors - aborting!"));
     }
-    if (NeedsOnToken(token)) [[unlikely]]
+    if (NeedsOnToken(token))
         OnToken(token, before);
     return token;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "parsing/rcscannerapi.h"
 #include "parsing/rctokens.h"
 
 // Numbers of the lexer modes. The scanner's start conditions are declared in this order, so a mode's
@@ -168,7 +169,18 @@ public:
     CRCLexemePtr NextLexeme();
     // NextLexeme without a lexeme: the next token's number, 0 at the end of the current input. The
     // token's text and span are read with the GetToken... functions until the next scan.
-    int ScanToken();
+    int ScanToken() {
+        if (!input_ || input_->atEnd_) [[unlikely]]
+            return 0;
+        // The stack the token began in matters only to a token after an include directive: it is
+        // saved by the first mode change while such a token is scanned.
+        saveModes_ = include_.includePending;
+        const int token = rcscan::ScanAfterBlanks(scanner_);
+        if (token <= 0 || NeedsOnToken(token)) [[unlikely]]
+            return FinishToken(token);
+        saveModes_ = false;
+        return token;
+    }
     // The text of the token scanned last, as it stands in the input (no zero byte after it).
     const char* GetTokenText() const { return tokenText_; }
     size_t GetTokenLength() const { return tokenLength_; }
@@ -267,6 +279,8 @@ public:
 private:
     friend class CRCInput;
     void Detach(CRCInput* input);
+    // ScanToken for the end of the input, an abort, and a token that touches the include bookkeeping.
+    int FinishToken(int token);
     // Makes the mode on top of the stack the scanner's start condition.
     void SyncStartCondition() {
         const int mode = modes_.back();

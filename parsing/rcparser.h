@@ -117,8 +117,9 @@ private:
     class CTokenSource;
     friend class CTokenSource;
     int RunGrammar(); // in the generated grammar
-    // A terminal of the token the lexer scanned last, or of a lexeme.
-    CRCElement* MakeTerminal(int token);
+    // A terminal of the token the lexer scanned last (made inside NextToken, once per token), or of
+    // a lexeme.
+    [[gnu::always_inline]] inline CRCElement* MakeTerminal(int token);
     CRCElement* MakeTerminal(CRCLexemePtr lexeme);
     CRCElement* EndOfInput();
     // Hands an element no parse state can read any more back to the pool.

@@ -134,7 +134,7 @@ WORD CAccelItem::FlagsFromText(const std::string& text) {
 
 std::string CAccelItem::KeyText(WORD key, bool virtKey) {
     if (IsDigitOrUpper(key)) return Char(key);
-    if (key <= 26 && !virtKey) return "^" + Char(key + 64);
+    if (key <= 26 && !virtKey) return std::string(1, '^') += Char(key + 64);
     if (virtKey) {
         const CVirtualKeyName* table = GetVirtualKeyTable();
         for (int i = 0; i < kVirtualKeySlots; ++i)

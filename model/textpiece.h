@@ -63,16 +63,13 @@ public:
     // text to hold no line feed or carriage return.
     void TakeTokenText(std::string& text, std::uint32_t line, std::uint32_t column, bool singleLine = false) {
         text_.SwapText(text);
-        startLine_ = endLine_ = line;
-        startOffset_ = column;
-        if (singleLine) [[likely]] {
-            endOffset_ = column + static_cast<std::uint32_t>(text_.GetText().size());
-            if (symbol_) [[unlikely]]
-                symbol_.reset();
-            isSymbol_ = false;
-            return;
-        }
-        SetSpanFromText(false);
+        SetTokenSpan(line, column, singleLine);
+    }
+    // The same for a token whose text is the `length` bytes at `text`, copied into the piece's buffer.
+    void AssignTokenText(const char* text, std::size_t length, std::uint32_t line, std::uint32_t column,
+                         bool singleLine = false) {
+        text_.AssignText(text, length);
+        SetTokenSpan(line, column, singleLine);
     }
 
     // --- text ---
@@ -144,6 +141,18 @@ public:
 private:
     // The end position of the text starting at the start position, and no symbol.
     void SetSpanFromText(bool singleLine);
+    void SetTokenSpan(std::uint32_t line, std::uint32_t column, bool singleLine) {
+        startLine_ = endLine_ = line;
+        startOffset_ = column;
+        if (singleLine) [[likely]] {
+            endOffset_ = column + static_cast<std::uint32_t>(text_.GetText().size());
+            if (symbol_) [[unlikely]]
+                symbol_.reset();
+            isSymbol_ = false;
+            return;
+        }
+        SetSpanFromText(false);
+    }
     // Positions set and ordered, whatever the file key.
     bool HasOrderedPositions() const;
 

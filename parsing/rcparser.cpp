@@ -160,10 +160,9 @@ CRCElement* CRCParser::MakeTerminal(int token) {
     // The new element's piece is empty, in the parse's language; it takes the token's text and span.
     // A token ending on the line it began on holds no line end (the lexer's text has every line end
     // as one line feed).
-    tokenText_.assign(lexer_.GetTokenText(), lexer_.GetTokenLength());
     const int line = lexer_.GetTokenLine();
-    element->piece.TakeTokenText(tokenText_, static_cast<std::uint32_t>(line),
-                                 static_cast<std::uint32_t>(lexer_.GetTokenColumn()), lexer_.GetTokenEndLine() == line);
+    element->piece.AssignTokenText(lexer_.GetTokenText(), lexer_.GetTokenLength(), static_cast<std::uint32_t>(line),
+                                   static_cast<std::uint32_t>(lexer_.GetTokenColumn()), lexer_.GetTokenEndLine() == line);
     const int fileKey = lexer_.GetInput()->fileKey;
     element->piece.SetFileKey(fileKey != 0 ? static_cast<DWORD>(fileKey) : GetCurrentFileKey());
     return element;

@@ -142,7 +142,6 @@ private:
     std::vector<CRCElement*> free_;
     CRCElement* eof_ = nullptr;
     std::unordered_map<const CRCLexeme*, CRCElement*> savedLookaheads_; // look-aheads of open includes
-    std::string tokenText_; // a token's text on its way into a piece (holds the buffer the piece gave up)
     // For every file reading (the main script is 0): the canonical paths of the files that led to it,
     // itself last. A directive is checked against the chain of the file it stands in, which is not
     // always the file being read: the token after a directive at the end of a file comes from the

@@ -1,6 +1,7 @@
 #include "parsing/rcparser.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -230,9 +231,17 @@ namespace {
 // expressions and the optional style parts of controls, which the resource actions take as pieces. Every
 // other nonterminal (statements, blocks, lists, whole resources) is only read for its span, so its text
 // is not put together.
+constexpr int kJoinTableSize = 512;
+constexpr std::array<bool, kJoinTableSize> kJoinsText = [] {
+    std::array<bool, kJoinTableSize> table{};
+    for (const auto& [from, to] : {std::pair{23, 33}, std::pair{121, 126}, std::pair{128, 133}, std::pair{160, 163}})
+        for (int production = from; production <= to; ++production)
+            table[static_cast<size_t>(production)] = true;
+    return table;
+}();
+
 bool JoinsText(int production) {
-    return (production >= 23 && production <= 33) || (production >= 121 && production <= 126) ||
-           (production >= 128 && production <= 133) || (production >= 160 && production <= 163);
+    return production >= 0 && production < kJoinTableSize && kJoinsText[static_cast<size_t>(production)];
 }
 
 } // namespace

@@ -34,8 +34,6 @@ public:
     const std::string& GetText() const { return text_; }
     operator const std::string&() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
-    // Exchanges the text with `other` (language and mode stay); neither buffer is copied.
-    void SwapText(std::string& other) { text_.swap(other); }
     void AssignText(const char* text, std::size_t length) { text_.assign(text, length); }
     // Empties the text; its buffer stays for the next one.
     void ClearText() { text_.clear(); }

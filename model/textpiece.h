@@ -58,14 +58,8 @@ public:
     // Takes the token's text and computes the span it covers (line breaks LF, CR LF, lone CR).
     // The language, the character mode and the file key are not touched.
     void SetFromToken(const CTextToken& token);
-    // SetFromToken for a token whose text is in `text`: the text is exchanged with the piece's, so
-    // `text` holds the piece's former text afterwards. `singleLine` tells that the caller knows the
-    // text to hold no line feed or carriage return.
-    void TakeTokenText(std::string& text, std::uint32_t line, std::uint32_t column, bool singleLine = false) {
-        text_.SwapText(text);
-        SetTokenSpan(line, column, singleLine);
-    }
-    // The same for a token whose text is the `length` bytes at `text`, copied into the piece's buffer.
+    // SetFromToken for a token whose text is the `length` bytes at `text`, copied into the piece's
+    // buffer. `singleLine` tells that the caller knows the text to hold no line feed or carriage return.
     void AssignTokenText(const char* text, std::size_t length, std::uint32_t line, std::uint32_t column,
                          bool singleLine = false) {
         text_.AssignText(text, length);

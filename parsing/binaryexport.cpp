@@ -461,6 +461,19 @@ BYTE* NewBlock(IParse& parse, const std::vector<BYTE>& bytes)
     return block;
 }
 
+// Puts a plug-in copy of `bytes` in place of a record's data block and byte count; false, with the record
+// unchanged, when the plug-in gives no buffer.
+bool ReplaceBlock(IParse& parse, BYTE*& data, DWORD& size, const std::vector<BYTE>& bytes)
+{
+    BYTE* block = NewBlock(parse, bytes);
+    if (!block)
+        return false;
+    delete[] data;
+    data = block;
+    size = DWORD(bytes.size());
+    return true;
+}
+
 // The image written for a graphic resource: the translated one (a copy of the source until it was
 // edited) when translating, else the source; none when the resource has no image. An edited image that
 // the project stored but that was not loaded since is read from the storage into `loaded`.
@@ -487,13 +500,7 @@ bool ExportBitmap(CImageWin32& record, CGraphicResource& bitmap, bool translate,
     if (!image || image->GetDataSize() <= 14 + 12 || image->GetData()[0] != 'B' || image->GetData()[1] != 'M')
         return false;
     const std::vector<BYTE> dib(image->GetData() + 14, image->GetData() + image->GetDataSize());
-    BYTE* block = NewBlock(parse, dib);
-    if (!block)
-        return false;
-    delete[] record.m_pData;
-    record.m_pData = block;
-    record.m_nImageSize = DWORD(dib.size());
-    return true;
+    return ReplaceBlock(parse, record.m_pData, record.m_nImageSize, dib);
 }
 
 // One icon or cursor group of a module with the single images its directory names.
@@ -580,12 +587,8 @@ bool ExportImageGroup(CImageWin32& record, CGraphicResource& group, bool cursor,
         single->m_nLanguage = known ? ReadDwordAt(&recorded->images[i][2]) & 0xFFFF : group.GetBinaryWord() & 0xFFFF;
         made.oldIds.push_back(known ? ReadWordAt(&recorded->images[i][0]) : WORD(i + 1));
     }
-    BYTE* block = NewBlock(parse, directory);
-    if (!block)
+    if (!ReplaceBlock(parse, record.m_pData, record.m_nImageSize, directory))
         return fail();
-    delete[] record.m_pData;
-    record.m_pData = block;
-    record.m_nImageSize = DWORD(directory.size());
     result = std::move(made);
     return true;
 }
@@ -869,13 +872,7 @@ bool ExportDlgInit(CResourceWin32& record, const CDlgInitResource& resource, boo
         block.insert(block.end(), bytes.begin(), bytes.end());
     }
     AppendWord(block, 0);
-    BYTE* data = NewBlock(parse, block);
-    if (!data)
-        return false;
-    delete[] record.m_pData;
-    record.m_pData = data;
-    record.m_nSize = DWORD(block.size());
-    return true;
+    return ReplaceBlock(parse, record.m_pData, record.m_nSize, block);
 }
 
 // One output module and the resources it receives.
@@ -1118,15 +1115,8 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
                     auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
                     const std::optional<std::vector<BYTE>>& data =
                         s.user && user->TargetData ? user->TargetData : user->SourceData;
-                    BYTE* block = nullptr;
-                    if (rec && data && !data->empty() &&
-                        SUCCEEDED(written.parse->AllocBuffer(&block, UINT(data->size()))) && block) {
-                        std::copy(data->begin(), data->end(), block);
-                        delete[] rec->m_pData;
-                        rec->m_pData = block;
-                        rec->m_nSize = DWORD(data->size());
-                        filled = true;
-                    }
+                    filled = rec && data && !data->empty() &&
+                             ReplaceBlock(*written.parse, rec->m_pData, rec->m_nSize, *data);
                 } else if (auto* data = dynamic_cast<CDlgInitResource*>(resource)) {
                     auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
                     filled = rec && ExportDlgInit(*rec, *data, s.dialogs, runLanguage, *written.parse);

@@ -154,30 +154,28 @@ void CRCParser::ReleaseElement(CRCElement* element) {
     free_.push_back(element);
 }
 
-CRCElement* CRCParser::MakeTerminal(int token) {
+CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, int line, int column, int endLine,
+                                    int fileKey) {
     CRCElement* element = NewElement();
     element->token = token;
     element->input = inputs_.back();
     // The new element's piece is empty, in the parse's language; it takes the token's text and span.
     // A token ending on the line it began on holds no line end (the lexer's text has every line end
     // as one line feed).
-    const int line = lexer_.GetTokenLine();
-    element->piece.AssignTokenText(lexer_.GetTokenText(), lexer_.GetTokenLength(), static_cast<std::uint32_t>(line),
-                                   static_cast<std::uint32_t>(lexer_.GetTokenColumn()), lexer_.GetTokenEndLine() == line);
-    const int fileKey = lexer_.GetInput()->fileKey;
+    element->piece.AssignTokenText(text, length, static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(column),
+                                   endLine == line);
     element->piece.SetFileKey(fileKey != 0 ? static_cast<DWORD>(fileKey) : GetCurrentFileKey());
     return element;
 }
 
+CRCElement* CRCParser::MakeTerminal(int token) {
+    return NewTerminal(token, lexer_.GetTokenText(), lexer_.GetTokenLength(), lexer_.GetTokenLine(),
+                       lexer_.GetTokenColumn(), lexer_.GetTokenEndLine(), lexer_.GetInput()->fileKey);
+}
+
 CRCElement* CRCParser::MakeTerminal(CRCLexemePtr lexeme) {
-    CRCElement* element = NewElement();
-    element->token = lexeme->token;
-    element->input = inputs_.back();
-    element->piece.TakeTokenText(lexeme->text, static_cast<std::uint32_t>(lexeme->line),
-                                 static_cast<std::uint32_t>(lexeme->column), lexeme->endLine == lexeme->line);
-    const int fileKey = source_->GetCurrentInput().fileKey;
-    element->piece.SetFileKey(fileKey != 0 ? static_cast<DWORD>(fileKey) : GetCurrentFileKey());
-    return element;
+    return NewTerminal(lexeme->token, lexeme->text.data(), lexeme->text.size(), lexeme->line, lexeme->column,
+                       lexeme->endLine, source_->GetCurrentInput().fileKey);
 }
 
 CRCElement* CRCParser::EndOfInput() {
@@ -261,6 +259,14 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
     joinBack_.clear();
     bool widened = false;
     size_t size = piece.GetText().size();
+    // Notes that the span grew by `other`'s text on one side.
+    auto grow = [&](std::vector<const std::string*>& side, const CTextPiece& other) {
+        widened = true;
+        if (joinText_) {
+            side.push_back(&other.GetText());
+            size += other.GetText().size();
+        }
+    };
     for (int i = first + 1; i <= end; ++i) {
         if (rhs_[i] == result)
             continue; // extending a piece by itself changes nothing
@@ -270,20 +276,12 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
         if (oStartLine < startLine || (oStartLine == startLine && oStartOffset < startOffset)) {
             startLine = oStartLine;
             startOffset = oStartOffset;
-            widened = true;
-            if (joinText_) {
-                joinFront_.push_back(&other.GetText());
-                size += other.GetText().size();
-            }
+            grow(joinFront_, other);
         }
         if (oEndLine > endLine || (oEndLine == endLine && oEndOffset > endOffset)) {
             endLine = oEndLine;
             endOffset = oEndOffset;
-            widened = true;
-            if (joinText_) {
-                joinBack_.push_back(&other.GetText());
-                size += other.GetText().size();
-            }
+            grow(joinBack_, other);
         }
     }
     if (!joinText_) {

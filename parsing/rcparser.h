@@ -119,6 +119,10 @@ private:
     int RunGrammar(); // in the generated grammar
     // A terminal of the token the lexer scanned last (made inside NextToken, once per token), or of
     // a lexeme.
+    // A terminal element for a token of `length` bytes at `text` from (line, column) to a place on
+    // `endLine`, read from the input with the file key given (0: the current file's).
+    [[gnu::always_inline]] inline CRCElement* NewTerminal(int token, const char* text, size_t length, int line,
+                                                          int column, int endLine, int fileKey);
     [[gnu::always_inline]] inline CRCElement* MakeTerminal(int token);
     CRCElement* MakeTerminal(CRCLexemePtr lexeme);
     CRCElement* EndOfInput();

@@ -128,7 +128,7 @@ void CTransCoord::SetTranslated(const CCoordinates& set) {
 void CTransCoord::ApplyUpdate(const CCoordinates& set, CUpdateList& list) {
     CCoordinates copy = set; // the set may be our own translated set
     SetTranslated(copy);
-    list.CountCoordinateChanges(*this, copy);
+    list.AddComparedSet(CountDifferent(copy));
 }
 
 void CTransCoord::AlignFrom(const CTransCoord& counterpart, CUpdateList& list) {

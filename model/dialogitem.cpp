@@ -169,7 +169,7 @@ bool CDialogItem::UpdateFrom(const CDialogItem& previous, CUpdate& update) {
         return true;
     if (previous.text_.IsTranslated()) {
         text_.AlignTarget(previous.text_.GetTarget(), update.updateList);
-        update.CountUpdatedPiece(text_);
+        text_.CountWords(update.wordCounts);
         coords_.UpdateFrom(previous.coords_, update);
         return true;
     }

@@ -157,7 +157,7 @@ bool CDlgInitString::UpdateFrom(CDlgInitString& previous, CUpdate& update) {
     DataPiece.SetTarget(previous.DataPiece.GetTarget());
     TargetText = previous.TargetText;
     CTransPiece piece = GetTextPiece();
-    update.CountUpdatedPiece(piece);
+    piece.CountWords(update.wordCounts);
     return true;
 }
 

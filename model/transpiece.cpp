@@ -79,7 +79,7 @@ bool CTransPiece::TakeOverFrom(const CTransPiece& previous, CUpdate& update, int
     if (IsLocked() || IsTranslated()) return false;
     if (MatchesPiece(previous.GetSource()) && previous.IsTranslated()) {
         AlignTarget(previous.GetTarget(), update.updateList);
-        update.CountUpdatedPiece(*this);
+        CountWords(update.wordCounts);
         SetLocked(previous.IsLocked());
         SetLeveraged(previous.IsLeveraged());
         SetFinalized(previous.IsFinalized());

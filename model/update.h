@@ -7,9 +7,6 @@
 
 #include "model/wordcount.h"
 
-class CCoordinates;
-class CTransCoord;
-class CTransPiece;
 class ILeverageMemory;
 
 class CUpdateList {
@@ -20,8 +17,18 @@ public:
     virtual ~CUpdateList() = default;
 
     // Adds 4 compared values, and to the changed values the number of values of `a`'s source set that
-    // differ from `b` (blanks trimmed); returns that number.
-    int CountCoordinateChanges(const CTransCoord& a, const CCoordinates& b);
+    // differ from `b` (blanks trimmed); returns that number. Any coordinate types with GetSource and
+    // CountDifferent do: the list only counts, it does not depend on the coordinate classes.
+    template <class TransCoord, class Coordinates>
+    int CountCoordinateChanges(const TransCoord& a, const Coordinates& b) {
+        return AddComparedSet(a.GetSource().CountDifferent(b));
+    }
+    // Adds 4 compared values of which `changed` differed; returns `changed`.
+    int AddComparedSet(int changed) {
+        comparedCount += 4;
+        changedCount += changed;
+        return changed;
+    }
 
     // Hands an object to the list, which deletes it with itself (or at DeleteAll).
     template <class T>
@@ -49,8 +56,6 @@ public:
     CUpdate& operator=(const CUpdate&) = delete;
     virtual ~CUpdate() = default;
 
-    // Counts the piece's words into the update's word-count map.
-    void CountUpdatedPiece(CTransPiece& piece);
     // Coordinate values taken over; returns n.
     int AddToTotal(int n) {
         coordinateCount += n;

@@ -82,6 +82,22 @@ bool CCmdTarget::DispatchWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
     return true;
 }
 
+// ---- The application's route ------------------------------------------------------------------------------
+
+namespace {
+CommandRoute& ApplicationRoute() {
+    static CommandRoute route;
+    return route;
+}
+} // namespace
+
+void SetApplicationRoute(CommandRoute route) { ApplicationRoute() = std::move(route); }
+
+bool RouteToApplication(UINT id, CmdCode code, CCmdUI* ui) {
+    const CommandRoute& route = ApplicationRoute();
+    return route && route(id, code, ui);
+}
+
 // ---- Window messages --------------------------------------------------------------------------------------
 
 UINT RegisterWindowMessage(std::string_view name) {

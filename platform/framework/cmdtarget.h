@@ -95,6 +95,15 @@ private:
     std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> messages_;
 };
 
+// ---- The application's route ------------------------------------------------------------------------
+
+// Where a command ends that starts outside every frame (a context menu's): the main frame's route, which
+// ends at the application, or the application alone while there is no main frame. The application
+// object installs it for its lifetime; without one such a command finds no handler.
+using CommandRoute = std::function<bool(UINT id, CmdCode code, CCmdUI* ui)>;
+void SetApplicationRoute(CommandRoute route);
+bool RouteToApplication(UINT id, CmdCode code, CCmdUI* ui);
+
 // ---- Window messages ----------------------------------------------------------------------------------
 
 // A process-wide message number for `name` in 0xC000..0xFFFF; the same name always gives the same number.

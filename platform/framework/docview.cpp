@@ -314,13 +314,22 @@ CWinApp* g_app = nullptr;
 
 CWinApp* AfxGetApp() { return g_app; }
 
-CWinApp::CWinApp() { g_app = this; }
+CWinApp::CWinApp() {
+    g_app = this;
+    SetApplicationRoute([this](UINT id, CmdCode code, CCmdUI* ui) {
+        if (mainWnd_) return mainWnd_->OnCmdMsg(id, code, ui);
+        return OnCmdMsg(id, code, ui);
+    });
+}
 
 CWinApp::~CWinApp() {
     if (idleHook_) QObject::disconnect(idleHook_);
     for (auto& t : templates_) t->CloseAllDocuments();
     templates_.clear();
-    if (g_app == this) g_app = nullptr;
+    if (g_app == this) {
+        g_app = nullptr;
+        SetApplicationRoute(nullptr);
+    }
 }
 
 void CWinApp::AddDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate) {

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "platform/core/resstrings.h"
-#include "platform/framework/docview.h"
 
 // ---- CCommandActions -----------------------------------------------------------------------------------------
 
@@ -346,9 +345,7 @@ UINT CContextMenu::Track(const QPoint& globalPos) {
 
 bool CContextMenu::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
     if (target_ && target_->OnCmdMsg(id, code, ui)) return true;
-    CWinApp* app = AfxGetApp();
-    if (app && app->GetMainWnd()) return app->GetMainWnd()->OnCmdMsg(id, code, ui);
-    return app && app->OnCmdMsg(id, code, ui);
+    return RouteToApplication(id, code, ui);
 }
 
 // ---- Accelerators ---------------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "model/logging.h"
 
+#include "model/qacounters.h"
 #include "model/resourcekey.h"
 #include "model/textpiece.h"
 #include "platform/core/appcontext.h"
@@ -56,9 +57,6 @@ void ReportParseErrorId(UINT id, int severity, const CTextPiece* piece, const CR
 void ReportQaError(const std::string& text, const CResourceKey* key) {
     COutputSink* sink = AfxGetAppContext()->GetOutputSink();
     if (!sink) return;
-    std::size_t index = 11;
-    if (key && key->KeyType >= 0 && key->KeyType < 11) index = static_cast<std::size_t>(key->KeyType);
-    int seen = sink->qaCounters[index]++;
-    if (seen >= 5) return;
+    if (!GetQaCounters()->Count(key)) return;
     sink->AddLine(OutputPane::QaErrors, text, key);
 }

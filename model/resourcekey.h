@@ -3,7 +3,8 @@
 // copy of it so that activating the row leads back to the resource; editors and workspace trees look
 // resources up by it.
 #include <cstdint>
-#include <string>
+
+#include "platform/core/outputkey.h"
 
 // The kind of a resource.
 enum ResourceTypeCode : int {
@@ -21,24 +22,21 @@ enum ResourceTypeCode : int {
     TypeNone = 11,
 };
 
-struct CResourceKey {
-    // The resource's number within its kind; for string-table and #define entries the file id times
-    // two plus the conditional bit.
-    std::int32_t KeyNumber = 0;
-    // The item's number inside the resource (0 for the resource itself); for string-table and #define
-    // entries the entry's number within its kind.
-    std::int32_t KeyItem = 0;
-    // A ResourceTypeCode; TypeNone when the key names nothing.
-    std::int32_t KeyType = TypeNone;
-    std::uint32_t KeyFlags = 0;
-    std::string KeyName;
-    std::uint32_t KeyWord1 = 0;
-    std::uint32_t KeyWord2 = 0;
-    std::uint32_t KeyWord3 = 0;
-
-    CResourceKey() = default;
-    CResourceKey(std::int32_t number, std::int32_t item, std::int32_t type)
-        : KeyNumber(number), KeyItem(item), KeyType(type) {}
+// The fields (in COutputKey, which the output bar copies without knowing the model):
+// KeyNumber: the resource's number within its kind; for string-table and #define entries the file id
+//     times two plus the conditional bit.
+// KeyItem: the item's number inside the resource (0 for the resource itself); for string-table and
+//     #define entries the entry's number within its kind.
+// KeyType: a ResourceTypeCode; TypeNone when the key names nothing.
+struct CResourceKey : COutputKey {
+    CResourceKey() { KeyType = TypeNone; }
+    CResourceKey(std::int32_t number, std::int32_t item, std::int32_t type) {
+        KeyNumber = number;
+        KeyItem = item;
+        KeyType = type;
+    }
+    // The key an output row kept.
+    explicit CResourceKey(const COutputKey& key) : COutputKey(key) {}
 
     // True for the empty key {0, 0, 11, 0, "", 0, 0, 0}.
     bool IsEmpty() const { return *this == CResourceKey(); }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "model/projectinfo.h"
 #include "model/reportwriter.h"
 #include "platform/core/resstrings.h"
 #include "platform/docking/docking.h"
@@ -113,6 +114,7 @@ CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass)
 {
     g_theApp = this;
     previousContext_ = AfxSetAppContext(this);
+    previousQaCounters_ = SetQaCounters(&qaCounters_);
     ownPrompts_ = std::make_unique<CUiThreadPrompts>(std::make_unique<CQtPrompts>());
     prompts = ownPrompts_.get();
 }
@@ -126,6 +128,7 @@ CTramvikApp::~CTramvikApp()
         mainFrame_ = nullptr;
     }
     CReportWriter::SetFileChooser(nullptr);
+    SetQaCounters(previousQaCounters_);
     AfxSetAppContext(previousContext_);
     if (g_theApp == this)
         g_theApp = nullptr;
@@ -278,7 +281,6 @@ int CTramvikApp::ExitInstance()
 {
     if (progressDialog_)
         EndProgress();
-    project = nullptr; // the project layer owns no object here yet
     settings = nullptr;
     options_.reset();
     outputSink = nullptr;
@@ -339,16 +341,15 @@ void CTramvikApp::CloseAllEditors()
 
 bool CTramvikApp::CloseProject()
 {
-    if (!project)
+    if (!GetOpenProjectInfo())
         return true;
-    // The project layer closes its project; the views and panes are emptied here.
+    // The project layer closes its project (and unregisters it); the views and panes are emptied here.
     CloseAllEditors();
     auto* wait = new CDlgProgress(mainFrame_, IDS_CLOSING_PROJECT, PROGRESS_NO_CREATE, 3120);
     SetProgressDialog(wait);
     if (outputBar_)
         outputBar_->ClearAll();
     SetWindowTitle({});
-    project = nullptr;
     EndProgress();
     return true;
 }

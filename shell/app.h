@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "model/qacounters.h"
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
 #include "platform/framework/docview.h"
@@ -93,6 +94,8 @@ private:
     std::unique_ptr<CPrompts> ownPrompts_;
     std::unique_ptr<CCommandLineInfo> commandLine_;
     CAppContext* previousContext_ = nullptr;
+    CQaCounters qaCounters_; // the QA findings of this run, installed while the application lives
+    CQaCounters* previousQaCounters_ = nullptr;
     bool comInitialised_ = false;
 };
 

@@ -88,11 +88,6 @@ int COutputPane::AddLine(const std::string& text, const CResourceKey* key)
     return row;
 }
 
-int COutputPane::AddLineId(unsigned id, const CResourceKey* key)
-{
-    return AddLine(LoadResString(id), key);
-}
-
 void COutputPane::AddMessage(const std::string& text, const std::string* location, const CResourceKey* key)
 {
     const int row = AddLine(text, key);
@@ -270,12 +265,12 @@ void COutputControlBar::Enqueue(PendingRow row)
         QCoreApplication::postEvent(this, new QEvent(kFlushEvent));
 }
 
-int COutputControlBar::AddLine(OutputPane pane, const std::string& text, const CResourceKey* key)
+int COutputControlBar::AddLine(OutputPane pane, const std::string& text, const COutputKey* key)
 {
     int index;
     PendingRow row{PendingRow::Line, pane, text, std::nullopt, std::nullopt};
     if (key)
-        row.key = *key;
+        row.key = CResourceKey(*key);
     {
         std::lock_guard lock(mutex_);
         if (pending_.empty() && OnUiThread())
@@ -287,13 +282,13 @@ int COutputControlBar::AddLine(OutputPane pane, const std::string& text, const C
 }
 
 void COutputControlBar::AddMessage(OutputPane pane, const std::string& text, const std::string* location,
-                                   const CResourceKey* key)
+                                   const COutputKey* key)
 {
     PendingRow row{PendingRow::Message, pane, text, std::nullopt, std::nullopt};
     if (location)
         row.location = *location;
     if (key)
-        row.key = *key;
+        row.key = CResourceKey(*key);
     {
         std::lock_guard lock(mutex_);
         rowCounts_[static_cast<int>(pane)] += location ? 2 : 1;

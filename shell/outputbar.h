@@ -37,7 +37,6 @@ public:
     // Appends a top-level row; with a key, the row owns a copy of it. The row becomes current and
     // visible. Returns its index. (User-interface thread only; other threads go through the bar.)
     int AddLine(const std::string& text, const CResourceKey* key);
-    int AddLineId(unsigned id, const CResourceKey* key);
     // A message row and, with a location, a child row under it; the message row is left collapsed.
     void AddMessage(const std::string& text, const std::string* location, const CResourceKey* key);
     // Deletes every row with its key copy.
@@ -100,9 +99,9 @@ public:
     ~COutputControlBar() override;
 
     // ---- the output sink (any thread) ----
-    int AddLine(OutputPane pane, const std::string& text, const CResourceKey* key) override;
+    int AddLine(OutputPane pane, const std::string& text, const COutputKey* key) override;
     void AddMessage(OutputPane pane, const std::string& text, const std::string* location,
-                    const CResourceKey* key) override;
+                    const COutputKey* key) override;
     void Clear(OutputPane pane) override;
 
     // Clears Log, Parse Errors and QA Errors and removes every row of Find & Replace.

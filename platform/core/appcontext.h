@@ -5,16 +5,13 @@
 //
 // One application context exists at a time and is reached through AfxGetAppContext(), the way every
 // part of the program reaches "the current application".
-#include <array>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "platform/core/outputkey.h"
 #include "platform/core/win32types.h"
-
-class CResourceKey; // the model's resource key; sinks keep their own copy of what they are given
-class CProject;     // the open project (project layer)
 
 // The panes of the output bar, in tab order.
 enum class OutputPane { Log = 0, ParseErrors = 1, QaErrors = 2, FindReplace = 3 };
@@ -25,16 +22,13 @@ class COutputSink {
 public:
     virtual ~COutputSink() = default;
     // Adds one row with a copy of the key (which may be null); returns the new row's index.
-    virtual int AddLine(OutputPane pane, const std::string& text, const CResourceKey* key) = 0;
+    virtual int AddLine(OutputPane pane, const std::string& text, const COutputKey* key) = 0;
     // Adds a message row (its text already carries any severity prefix) and, when a location text is
     // given, one child row under it with that location.
     virtual void AddMessage(OutputPane pane, const std::string& text, const std::string* location,
-                            const CResourceKey* key) = 0;
+                            const COutputKey* key) = 0;
     // Deletes every row of the pane.
     virtual void Clear(OutputPane pane) = 0;
-    // The twelve QA finding counters (one per resource type code 0..10, index 11 for findings with no
-    // resource) held by the output bar.
-    std::array<int, 12> qaCounters{};
 };
 
 // The settings store: the current value of a settings group or value of the profile section "Options"
@@ -79,7 +73,6 @@ public:
     virtual CSettingsReader* GetSettings() { return settings; }
     virtual CProgressSink* GetProgress() { return progress; }
     virtual CPrompts* GetPrompts() { return prompts; }
-    virtual CProject* GetProject() { return project; }
     const std::string& GetUserName() const { return userName; }
 
     // Hooks of the main window; they do nothing without a user interface.
@@ -94,7 +87,6 @@ public:
     CSettingsReader* settings = nullptr;
     CProgressSink* progress = nullptr;
     CPrompts* prompts = nullptr;
-    CProject* project = nullptr;
 
     // Fields of the application object.
     bool keepSourceInTarget = false;

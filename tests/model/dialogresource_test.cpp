@@ -364,7 +364,7 @@ TEST(DialogAlign, UnmatchedControlsAreReported) {
                                         "PUSHBUTTON with ID: IDC_ONE only found in translation. (Dialogs: IDD_T)"}));
     EXPECT_EQ(app.output.Texts(OutputPane::QaErrors),
               std::vector<std::string>({"LTEXT with ID: IDC_NEW only found in translation. (Dialogs: IDD_T)"}));
-    EXPECT_EQ(app.output.qaCounters[11], 1);
+    EXPECT_EQ(app.qaCounters[11], 1);
     EXPECT_EQ(again->GetItem(1)->GetText().GetTarget().GetText(), "Eins");
 }
 
@@ -468,7 +468,7 @@ TEST_F(DialogQuality, OverlappingControls) {
     EXPECT_EQ(Findings(), std::vector<std::string>({"Overlapping controls IDC_ONE, IDC_TWO in dialog IDD_T"}));
     ASSERT_EQ(app.output.rows.size(), 1u);
     EXPECT_TRUE(app.output.rows[0].hadKey);
-    EXPECT_EQ(app.output.qaCounters[TypeDialog], 1);
+    EXPECT_EQ(app.qaCounters[TypeDialog], 1);
 }
 
 TEST_F(DialogQuality, AtMostFiveFindingsPerKind) {
@@ -477,7 +477,7 @@ TEST_F(DialogQuality, AtMostFiveFindingsPerKind) {
         AddControl(*d, "PUSHBUTTON", "B" + std::to_string(i), "x", 0, 0, 40, 14);
     d->QualityCheck(checker); // six overlapping pairs
     EXPECT_EQ(Findings().size(), 5u);
-    EXPECT_EQ(app.output.qaCounters[TypeDialog], 6);
+    EXPECT_EQ(app.qaCounters[TypeDialog], 6);
 }
 
 } // namespace

@@ -59,9 +59,9 @@ TEST(Logging, QaFindingsAreCappedAtFivePerResourceType) {
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[4], "dialog finding 4");
     EXPECT_EQ(rows[5], "menu finding");
-    EXPECT_EQ(app.output.qaCounters[TypeDialog], 6);
-    EXPECT_EQ(app.output.qaCounters[TypeMenu], 1);
-    EXPECT_EQ(app.output.qaCounters[11], 7);
+    EXPECT_EQ(app.qaCounters[TypeDialog], 6);
+    EXPECT_EQ(app.qaCounters[TypeMenu], 1);
+    EXPECT_EQ(app.qaCounters[11], 7);
 }
 
 TEST(Logging, WithoutAnOutputBarNothingHappens) {

@@ -128,9 +128,9 @@ TEST_F(BarTest, QaErrorsShowFivePerResourceTypeWhileTheCountersKeepCounting)
     }
     COutputPane* qa = bar_.GetPane(OutputPane::QaErrors);
     EXPECT_EQ(qa->GetRowCount(), 15);
-    EXPECT_EQ(bar_.qaCounters[1], 7);
-    EXPECT_EQ(bar_.qaCounters[2], 7);
-    EXPECT_EQ(bar_.qaCounters[11], 7);
+    EXPECT_EQ(app_.qaCounters[1], 7);
+    EXPECT_EQ(app_.qaCounters[2], 7);
+    EXPECT_EQ(app_.qaCounters[11], 7);
     EXPECT_EQ(Rows(qa).back(), "loose finding 4");
 }
 

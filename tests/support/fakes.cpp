@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-int CRecordingOutputSink::AddLine(OutputPane pane, const std::string& text, const CResourceKey* key) {
+int CRecordingOutputSink::AddLine(OutputPane pane, const std::string& text, const COutputKey* key) {
     rows.push_back({pane, text, std::nullopt, key != nullptr,
                     key ? std::optional<CResourceKey>(*key) : std::nullopt});
     int n = 0;
@@ -16,7 +16,7 @@ int CRecordingOutputSink::AddLine(OutputPane pane, const std::string& text, cons
 }
 
 void CRecordingOutputSink::AddMessage(OutputPane pane, const std::string& text, const std::string* location,
-                                      const CResourceKey* key) {
+                                      const COutputKey* key) {
     rows.push_back({pane, text, location ? std::optional<std::string>(*location) : std::nullopt, key != nullptr,
                     key ? std::optional<CResourceKey>(*key) : std::nullopt});
 }
@@ -52,9 +52,13 @@ CTestApp::CTestApp() {
     prompts = &fakePrompts;
     userName = "Tester";
     previous_ = AfxSetAppContext(this);
+    previousCounters_ = SetQaCounters(&qaCounters);
 }
 
-CTestApp::~CTestApp() { AfxSetAppContext(previous_); }
+CTestApp::~CTestApp() {
+    SetQaCounters(previousCounters_);
+    AfxSetAppContext(previous_);
+}
 
 CTempDir::CTempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tramvik-test-XXXXXX").string();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/qacounters.h"
 #include "model/resourcekey.h"
 #include "platform/core/appcontext.h"
 
@@ -20,9 +21,9 @@ struct RecordedRow {
 
 class CRecordingOutputSink : public COutputSink {
 public:
-    int AddLine(OutputPane pane, const std::string& text, const CResourceKey* key) override;
+    int AddLine(OutputPane pane, const std::string& text, const COutputKey* key) override;
     void AddMessage(OutputPane pane, const std::string& text, const std::string* location,
-                    const CResourceKey* key) override;
+                    const COutputKey* key) override;
     void Clear(OutputPane pane) override;
     // The texts of one pane's rows, in order.
     std::vector<std::string> Texts(OutputPane pane) const;
@@ -57,7 +58,7 @@ public:
     std::vector<std::string> shown;
 };
 
-// Installs a fresh context with all fakes for the lifetime of the object.
+// Installs a fresh context with all fakes, and fresh QA counters, for the lifetime of the object.
 class CTestApp : public CAppContext {
 public:
     CTestApp();
@@ -66,9 +67,11 @@ public:
     CFakeSettings fakeSettings;
     CFakeProgress fakeProgress;
     CScriptedPrompts fakePrompts;
+    CQaCounters qaCounters; // installed for the test's lifetime
 
 private:
     CAppContext* previous_;
+    CQaCounters* previousCounters_;
 };
 
 // A fresh empty temporary folder, removed with the object.

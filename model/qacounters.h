@@ -1,0 +1,28 @@
+#pragma once
+// How many quality findings each resource type code produced in the current QA run. The QA Errors pane
+// shows at most kShownPerType findings of a type code, the counters keep counting. The running
+// application (or a test) installs fresh counters for a run; until one does, a quiet default set counts.
+#include <array>
+#include <cstddef>
+
+#include "model/resourcekey.h"
+
+class CQaCounters {
+public:
+    static constexpr int kShownPerType = 5;
+
+    // Counts a finding about `key` (null: about no resource); true while its type code has not yet
+    // reached kShownPerType findings, that is while the finding is still to be shown.
+    bool Count(const CResourceKey* key);
+    // The count of a type code (TypeNone: findings about no resource or an unknown kind).
+    int operator[](std::size_t typeCode) const { return counts_.at(typeCode); }
+
+private:
+    std::array<int, TypeNone + 1> counts_{};
+};
+
+// The installed counters, or the quiet default set; never null.
+CQaCounters* GetQaCounters();
+// Installs `counters` (null: the quiet default set); returns the previously installed ones (null for
+// the default set).
+CQaCounters* SetQaCounters(CQaCounters* counters);

@@ -260,7 +260,6 @@ void CDlgProgress::SetBarPosition(int position)
 }
 
 int CDlgProgress::GetBarPosition() const { return bar_ ? bar_->GetPos() : 0; }
-int CDlgProgress::GetBarMaximum() const { return bar_ ? bar_->GetUpper() : 0; }
 int CDlgProgress::GetAnimationPhase() const { return bar_ ? bar_->GetPhase() : 0; }
 QString CDlgProgress::GetStatusText() const { return status_ ? status_->text() : QString(); }
 

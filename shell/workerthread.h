@@ -57,7 +57,6 @@ public:
 
     // The bar and the status text as shown now.
     int GetBarPosition() const;
-    int GetBarMaximum() const;
     int GetAnimationPhase() const;
     QString GetStatusText() const;
 

@@ -94,8 +94,6 @@ BOOL FreeLibrary(HPEMODULE module)
     return TRUE;
 }
 
-const peres::CPeImage* PeImageOf(HPEMODULE module) { return module ? module->image.get() : nullptr; }
-
 BOOL EnumResourceTypesW(HPEMODULE module, ENUMRESTYPEPROCW proc, LONG_PTR param)
 {
     if (!module || !proc)

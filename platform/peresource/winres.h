@@ -35,8 +35,6 @@ using ENUMRESLANGPROCW = BOOL (*)(HPEMODULE module, LPCWSTR type, LPCWSTR name, 
 // Only loading as a data file exists; null on failure.
 HPEMODULE LoadLibraryExW(const std::string& path, void* reserved, DWORD flags);
 BOOL FreeLibrary(HPEMODULE module);
-// The loaded module's reader (for callers that want the tree directly).
-const peres::CPeImage* PeImageOf(HPEMODULE module);
 
 // Each stops when the callback returns FALSE; FALSE when nothing was found or the callback stopped.
 BOOL EnumResourceTypesW(HPEMODULE module, ENUMRESTYPEPROCW proc, LONG_PTR param);

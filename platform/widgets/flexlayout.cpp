@@ -27,53 +27,65 @@ void PlaceIn(QWidget* control, QWidget* top, const CRect& r) {
 
 } // namespace
 
-// ---- Resizable dialog ------------------------------------------------------------------------------------------
+// ---- The layout both use ---------------------------------------------------------------------------------------
 
-bool CNSFlexLayoutItem::Measure(QWidget* dialog, int initialWidth, int initialHeight) {
-    QWidget* control = GetDlgItem(dialog, id_);
+bool CFlexLayoutItem::Measure(QWidget* owner, int attachWidth, int attachHeight) {
+    QWidget* control = GetDlgItem(owner, id_);
     if (!control) return false;
-    rect_ = RectIn(control, dialog);
-    h_->Attach(dialog, initialWidth);
-    v_->Attach(dialog, initialHeight);
+    rect_ = RectIn(control, owner);
+    h_->Attach(owner, attachWidth);
+    v_->Attach(owner, attachHeight);
     return true;
 }
 
-CRect CNSFlexLayoutItem::Place(int dx, int dy) const {
+CRect CFlexLayoutItem::Place(int dx, int dy) const {
     return CRect(rect_.left + FlexShare(dx, h_->First()), rect_.top + FlexShare(dy, v_->First()),
                  rect_.right + FlexShare(dx, h_->Second()), rect_.bottom + FlexShare(dy, v_->Second()));
 }
 
-bool CNSFlexLayout::Measure() {
+bool CFlexLayout::Measure() {
+    const int attachWidth = rules_.attachInitialSize ? initialWidth_ : 0;
+    const int attachHeight = rules_.attachInitialSize ? initialHeight_ : 0;
     for (auto& item : items_)
-        if (!item->Measure(owner_, initialWidth_, initialHeight_)) return false;
+        if (!item->Measure(owner_, attachWidth, attachHeight)) return false;
     measured_ = true;
     return true;
 }
 
-void CNSFlexLayout::Resize(int cx, int cy) {
+std::vector<QWidget*> CFlexLayout::FindControls() const {
+    std::vector<QWidget*> controls;
+    for (auto& item : items_) {
+        QWidget* c = GetDlgItem(owner_, item->GetId());
+        if (!c) return rules_.allOrNone ? std::vector<QWidget*>() : controls;
+        controls.push_back(c);
+    }
+    return controls;
+}
+
+void CFlexLayout::Resize(int cx, int cy) {
     if (items_.empty()) return;
     if (!measured_ && !Measure()) return;
     int dx = std::max(0, cx - initialWidth_);
     int dy = std::max(0, cy - initialHeight_);
-    // One batch: find every control first; a missing one drops the whole batch.
-    std::vector<QWidget*> controls;
-    for (auto& item : items_) {
-        QWidget* c = GetDlgItem(owner_, item->GetId());
-        if (!c) return;
-        controls.push_back(c);
+    std::vector<QWidget*> controls = FindControls();
+    for (size_t i = 0; i < controls.size(); ++i) {
+        CRect r = items_[i]->Place(dx, dy);
+        PlaceIn(controls[i], owner_, r);
+        if (rules_.afterPlace) rules_.afterPlace(controls[i], r);
     }
-    for (size_t i = 0; i < items_.size(); ++i) PlaceIn(controls[i], owner_, items_[i]->Place(dx, dy));
 }
 
+// ---- Resizable dialog ------------------------------------------------------------------------------------------
+
 CNSFlexDialog::CNSFlexDialog(UINT templateId, QWidget* parent, DWORD userValue)
-    : CDialog(templateId, parent), layout_(std::make_unique<CNSFlexLayout>(this)), userValue_(userValue) {
+    : CDialog(templateId, parent), layout_(std::make_unique<CFlexLayout>(this, CFlexRules{})), userValue_(userValue) {
     OnCommand(ID_APPLY_NOW, [this] { OnApply(); });
 }
 
 CNSFlexDialog::~CNSFlexDialog() = default;
 
 void CNSFlexDialog::AddControl(int id, const CNSFlexAnchorX& horizontal, const CNSFlexAnchorY& vertical) {
-    layout_->AddItem(std::make_unique<CNSFlexLayoutItem>(id, horizontal, vertical));
+    layout_->AddItem(std::make_unique<CFlexLayoutItem>(id, horizontal, vertical));
 }
 
 bool CNSFlexDialog::OnInitDialog() {
@@ -112,52 +124,36 @@ void CNSFlexDialog::OnSize(UINT type, int cx, int cy) {
 
 // ---- Resizable form view -----------------------------------------------------------------------------------------
 
-bool CFlexLayoutItem::Measure(QWidget* form) {
-    QWidget* control = GetDlgItem(form, id_);
-    if (!control) return false;
-    rect_ = RectIn(control, form);
-    h_->Attach(form, 0);
-    v_->Attach(form, 0);
-    return true;
-}
+namespace {
 
-CRect CFlexLayoutItem::Place(int dx, int dy) const {
-    return CRect(rect_.left + FlexShare(dx, h_->First()), rect_.top + FlexShare(dy, v_->First()),
-                 rect_.right + FlexShare(dx, h_->Second()), rect_.bottom + FlexShare(dy, v_->Second()));
-}
-
-bool CFlexLayout::Measure() {
-    for (auto& item : items_)
-        if (!item->Measure(form_)) return false;
-    measured_ = true;
-    return true;
-}
-
-void CFlexLayout::Resize(int cx, int cy) {
-    if (items_.empty()) return;
-    if (!measured_ && !Measure()) return;
-    int dx = std::max(0, cx - initialWidth_);
-    int dy = std::max(0, cy - initialHeight_);
-    for (auto& item : items_) {
-        QWidget* control = GetDlgItem(form_, item->GetId());
-        if (!control) return; // the pass stops here
-        CRect r = item->Place(dx, dy);
-        PlaceIn(control, form_, r);
-        bool ownLayout = control->layout() || qobject_cast<QAbstractScrollArea*>(control);
-        if (!ownLayout) {
-            for (QObject* o : control->children()) {
-                auto* inner = qobject_cast<QWidget*>(o);
-                if (!inner || inner->isWindow() || qobject_cast<QHeaderView*>(inner)) continue;
-                inner->setGeometry(0, 0, std::max(0, r.Width() - 2), std::max(0, r.Height() - 2));
-                inner->update();
-            }
+// Plain inner windows of a moved control fill it inside a one-pixel border (header controls keep their
+// size; Qt widgets that lay out their own children are left to do so); then the control repaints.
+void FillInnerWindows(QWidget* control, const CRect& r) {
+    bool ownLayout = control->layout() || qobject_cast<QAbstractScrollArea*>(control);
+    if (!ownLayout) {
+        for (QObject* o : control->children()) {
+            auto* inner = qobject_cast<QWidget*>(o);
+            if (!inner || inner->isWindow() || qobject_cast<QHeaderView*>(inner)) continue;
+            inner->setGeometry(0, 0, std::max(0, r.Width() - 2), std::max(0, r.Height() - 2));
+            inner->update();
         }
-        control->update();
     }
+    control->update();
 }
+
+// The form views move their controls one by one: a control that is gone stops the pass there.
+CFlexRules FormViewRules() {
+    CFlexRules rules;
+    rules.allOrNone = false;
+    rules.attachInitialSize = false;
+    rules.afterPlace = FillInnerWindows;
+    return rules;
+}
+
+} // namespace
 
 CFlexFormView::CFlexFormView(UINT templateId, QWidget* parent)
-    : CFormView(templateId, parent), layout_(std::make_unique<CFlexLayout>(GetForm())) {}
+    : CFormView(templateId, parent), layout_(std::make_unique<CFlexLayout>(GetForm(), FormViewRules())) {}
 
 CFlexFormView::~CFlexFormView() = default;
 

@@ -10,6 +10,7 @@
 //
 // CNSFlexDialog is the base of the resizable dialogs (it cannot be made smaller than it opened);
 // CFlexFormView the base of the editors' form views (it fits its frame to the form once).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,22 +19,29 @@
 
 class QWidget;
 
-// Anchors of the resizable dialogs (X and Y) and of the form views (X and Y): the same content, each
-// its own type.
-template <int Kind>
-class CFlexAnchorOf {
+// One axis of a control's anchor (see above).
+class CFlexAnchor {
 public:
-    constexpr CFlexAnchorOf(float first, float second) : first_(first), second_(second) {}
-    virtual CFlexAnchorOf* Clone() const { return new CFlexAnchorOf(*this); }
-    virtual ~CFlexAnchorOf() = default;
+    constexpr CFlexAnchor(float first, float second) : first_(first), second_(second) {}
+    virtual ~CFlexAnchor() = default;
+    virtual CFlexAnchor* Clone() const = 0;
     // Called when the layout measures the control; does nothing here.
     virtual void Attach(QWidget* window, int initialExtent) { (void)window, (void)initialExtent; }
     float First() const { return first_; }
     float Second() const { return second_; }
-    static const CFlexAnchorOf Fixed, Move, Stretch;
 
 private:
     float first_, second_;
+};
+
+// Anchors of the resizable dialogs (X and Y) and of the form views (X and Y): the same content, each
+// its own type.
+template <int Kind>
+class CFlexAnchorOf : public CFlexAnchor {
+public:
+    using CFlexAnchor::CFlexAnchor;
+    CFlexAnchorOf* Clone() const override { return new CFlexAnchorOf(*this); }
+    static const CFlexAnchorOf Fixed, Move, Stretch;
 };
 template <int Kind>
 const CFlexAnchorOf<Kind> CFlexAnchorOf<Kind>::Fixed(0.0f, 0.0f);
@@ -50,14 +58,23 @@ using CFlexAnchorY = CFlexAnchorOf<3>;
 // trunc(change × fraction): the fraction of the floating-point product dropped toward zero.
 int FlexShare(int change, float fraction);
 
-// ---- Resizable dialog --------------------------------------------------------------------------------------
+// ---- The layout both use ---------------------------------------------------------------------------------
 
-class CNSFlexLayoutItem {
+// What sets the dialogs' layout apart from the form views'.
+struct CFlexRules {
+    // When a registered control is gone: true, no control moves; false, the pass stops at that control.
+    bool allOrNone = true;
+    // The anchors are attached with the layout's initial width and height (else with 0).
+    bool attachInitialSize = true;
+    // Runs after each control is placed at its new rectangle (in the owner's coordinates).
+    std::function<void(QWidget* control, const CRect& placed)> afterPlace;
+};
+
+class CFlexLayoutItem {
 public:
-    CNSFlexLayoutItem(int id, const CNSFlexAnchorX& h, const CNSFlexAnchorY& v)
-        : id_(id), h_(h.Clone()), v_(v.Clone()) {}
-    // Reads the control's rectangle in the dialog's client coordinates; false when there is no control.
-    bool Measure(QWidget* dialog, int initialWidth, int initialHeight);
+    CFlexLayoutItem(int id, const CFlexAnchor& h, const CFlexAnchor& v) : id_(id), h_(h.Clone()), v_(v.Clone()) {}
+    // Reads the control's rectangle in the owner's client coordinates; false when there is no control.
+    bool Measure(QWidget* owner, int attachWidth, int attachHeight);
     int GetId() const { return id_; }
     const CRect& GetRect() const { return rect_; }
     CRect Place(int dx, int dy) const;
@@ -65,27 +82,33 @@ public:
 private:
     int id_;
     CRect rect_;
-    std::unique_ptr<CNSFlexAnchorX> h_;
-    std::unique_ptr<CNSFlexAnchorY> v_;
+    std::unique_ptr<CFlexAnchor> h_;
+    std::unique_ptr<CFlexAnchor> v_;
 };
 
-class CNSFlexLayout {
+class CFlexLayout {
 public:
-    explicit CNSFlexLayout(QWidget* owner) : owner_(owner) {}
-    void AddItem(std::unique_ptr<CNSFlexLayoutItem> item) { items_.push_back(std::move(item)); }
+    CFlexLayout(QWidget* owner, CFlexRules rules) : owner_(owner), rules_(std::move(rules)) {}
+    void AddItem(std::unique_ptr<CFlexLayoutItem> item) { items_.push_back(std::move(item)); }
     void SetInitialSize(int cx, int cy) { initialWidth_ = cx, initialHeight_ = cy; }
     bool IsMeasured() const { return measured_; }
     bool Measure();
-    // Lays the controls out for a client area of cx by cy. All controls move together: when one of them
-    // is gone, none moves.
+    // Lays the controls out for a client area of cx by cy, by the rules.
     void Resize(int cx, int cy);
 
 private:
+    // The controls to place, in order: all of them, or (all-or-none) none when one is gone, or (else)
+    // those before the first one that is gone.
+    std::vector<QWidget*> FindControls() const;
+
     QWidget* owner_;
+    CFlexRules rules_;
     int initialWidth_ = 0, initialHeight_ = 0;
-    std::vector<std::unique_ptr<CNSFlexLayoutItem>> items_;
+    std::vector<std::unique_ptr<CFlexLayoutItem>> items_;
     bool measured_ = false;
 };
+
+// ---- Resizable dialog --------------------------------------------------------------------------------------
 
 class CNSFlexDialog : public CDialog {
     Q_OBJECT
@@ -118,47 +141,13 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
 
 private:
-    std::unique_ptr<CNSFlexLayout> layout_;
+    std::unique_ptr<CFlexLayout> layout_;
     int minWidth_ = 0, minHeight_ = 0;
     bool modified_ = false;
     DWORD userValue_;
 };
 
 // ---- Resizable form view ---------------------------------------------------------------------------------------
-
-class CFlexLayoutItem {
-public:
-    CFlexLayoutItem(int id, const CFlexAnchorX& h, const CFlexAnchorY& v) : id_(id), h_(h.Clone()), v_(v.Clone()) {}
-    bool Measure(QWidget* form);
-    int GetId() const { return id_; }
-    const CRect& GetRect() const { return rect_; }
-    CRect Place(int dx, int dy) const;
-
-private:
-    int id_;
-    CRect rect_;
-    std::unique_ptr<CFlexAnchorX> h_;
-    std::unique_ptr<CFlexAnchorY> v_;
-};
-
-class CFlexLayout {
-public:
-    explicit CFlexLayout(QWidget* form) : form_(form) {}
-    void AddItem(std::unique_ptr<CFlexLayoutItem> item) { items_.push_back(std::move(item)); }
-    void SetInitialSize(int cx, int cy) { initialWidth_ = cx, initialHeight_ = cy; }
-    bool IsMeasured() const { return measured_; }
-    bool Measure();
-    // Moves the controls one by one; a control that is gone stops the pass there. Plain inner windows of
-    // a moved control fill it inside a one-pixel border (header controls keep their size; Qt widgets
-    // that lay out their own children are left to do so).
-    void Resize(int cx, int cy);
-
-private:
-    QWidget* form_;
-    int initialWidth_ = 0, initialHeight_ = 0;
-    std::vector<std::unique_ptr<CFlexLayoutItem>> items_;
-    bool measured_ = false;
-};
 
 class CFlexFormView : public CFormView {
     Q_OBJECT

@@ -232,6 +232,23 @@ TEST(TextFit, ToleranceLetsAStaticTextPass) {
     EXPECT_TRUE(AddControl(d, "LTEXT", "IDC", "one two six", 0, 0, 16, 8)->FitText(0, nullptr, nullptr));
 }
 
+// The QA run's Size to Content slider sets the tolerance; measuring a control uses it.
+TEST(TextFit, MeasuringUsesTheSizeToContentTolerance) {
+    CMeasurerGuard guard;
+    guard.measurer = CFixedTextMeasurer(5, 13); // base units 5 x 13: 4 units are 5 pixels
+    CDialogResource d(0, Piece("IDD"));
+    CDialogItem* box = AddControl(d, "AUTOCHECKBOX", "IDC", "Hello world", 0, 0, 20, 10);
+    const struct {
+        int tolerance;
+        int width;
+    } cases[] = {{0, 60}, {10, 52}, {0, 60}};
+    for (const auto& c : cases) {
+        SetSizeToContentTolerance(c.tolerance);
+        EXPECT_EQ(GetSizeToContentTolerance(), c.tolerance);
+        EXPECT_EQ(MeasureControlText(*box, 0, 0, 20, 10, nullptr, nullptr).first, c.width) << c.tolerance;
+    }
+}
+
 TEST(TextFit, CheckBoxAndGroupBox) {
     CMeasurerGuard guard;
     CDialogResource d(0, Piece("IDD"));

@@ -18,4 +18,6 @@ CQaCounters* GetQaCounters() {
     return installed ? installed : &quiet;
 }
 
-CQaCounters* SetQaCounters(CQaCounters* counters) { return g_installed.exchange(counters); }
+CQaCounters* SetQaCounters(CQaCounters* counters) {
+    return g_installed.exchange(counters);
+}

@@ -257,11 +257,6 @@ void CResourceStore::GetStringStats(int type, int selector, int& words, int& cou
     }
 }
 
-void CResourceStore::ResetTranslations() {
-    BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource()) r->Untranslate();
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Files
 
@@ -269,11 +264,6 @@ void CResourceStore::RegisterSourceFile(const std::string& path) { m_fileNames[U
 
 void CResourceStore::RegisterIncludedFile(const std::string& includer, const std::string& included) {
     m_includeRelations[Upper(includer)].push_front(included);
-}
-
-void CResourceStore::GetSourceFiles(std::vector<std::string>& list) const {
-    list.clear();
-    for (const auto& [key, path] : m_fileNames) list.push_back(path);
 }
 
 std::string CResourceStore::GetCommonSourceFolder() {
@@ -423,13 +413,6 @@ void CResourceStore::RemoveConditionalDuplicates() {
             }
         }
     }
-}
-
-void CResourceStore::RebuildIndex() {
-    m_positionIndex.clear();
-    BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource())
-        m_positionIndex[r->GetIdentifier().GetFileKey()].Insert(r->GetIdentifier().GetStartLine());
 }
 
 bool CResourceStore::TestAndIndexPosition(const CTextPiece& id) {

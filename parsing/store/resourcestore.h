@@ -69,12 +69,10 @@ public:
     // Sums of the entries of one single-text kind (2 string table, 5 #define); bit 0 of `selector`
     // picks the conditional list, the rest (shifted right by one) a file id (0: every file).
     void GetStringStats(int type, int selector, int& words, int& count);
-    void ResetTranslations();
 
     // --- files ---
     void RegisterSourceFile(const std::string& path);
     void RegisterIncludedFile(const std::string& includer, const std::string& included);
-    void GetSourceFiles(std::vector<std::string>& list) const;
     std::string GetCommonSourceFolder();
 
     // --- merging, sharing, removing ---
@@ -85,7 +83,6 @@ public:
     void RemoveAll();
     void RemoveResourcesOfFile(const std::string& path);
     void RemoveConditionalDuplicates();
-    void RebuildIndex();
 
     // Adds a finished resource to the list of its kind (or the conditional list when it is
     // conditional); user resources go under `userType` (their type text). The store takes ownership.

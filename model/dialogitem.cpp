@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "model/codepagestring.h"
+#include "model/projectinfo.h"
 #include "model/resourceobject.h"
+#include "model/textfit.h"
 #include "model/update.h"
 
 namespace {
@@ -16,6 +18,8 @@ std::string Upper(std::string s) {
 }
 
 bool Contains(const std::string& s, const char* sub) { return s.find(sub) != std::string::npos; }
+
+bool StyleHas(const std::string& style, const char* flag) { return Contains(Upper(style), flag); }
 
 std::string TrimRight(const std::string& s) {
     std::size_t e = s.find_last_not_of(" \t\r\n");
@@ -359,4 +363,52 @@ void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode) {
         }
     }
     text = out;
+}
+
+bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFontSpec* targetFont) {
+    CControlText control;
+    control.kind = GetControlKind();
+    if (control.kind == ControlNone)
+        return false;
+    control.multiLine = IsMultiLine();
+
+    // The text shown: the translation when there is one.
+    std::string text = IsTranslated() ? text_.GetTarget().GetSymbolOrText() : text_.GetSymbolOrText();
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    if (text.empty())
+        return false;
+
+    const bool useTarget = IsTranslated() && !IsSourceEqualsTarget();
+    const CProjectInfo* project = GetOpenProjectInfo();
+    if (project)
+        control.language = useTarget ? project->GetTargetLcid() : project->GetSourceLcid();
+    const bool singleLineButton = !control.multiLine && control.kind != ControlStatic;
+    UnescapeText(text, control.language, singleLineButton ? 1 : 0);
+    control.text = text;
+
+    static const CFontSpec defaultFont{"MS Sans Serif", 8};
+    const CFontSpec* chosen = useTarget ? targetFont : sourceFont;
+    control.font = chosen ? chosen : &defaultFont;
+    control.leftText = StyleHas(style_.GetText(), "BS_LEFTTEXT");
+    control.tolerance = tolerance;
+
+    // The control's rectangle in dialog units.
+    if (measuring) {
+        control.x = measureLeft;
+        control.y = measureTop;
+        control.width = measureRight - measureLeft;
+        control.height = measureBottom - measureTop;
+    } else {
+        const CCoordinates& c = coords_.GetTranslated().IsZero() ? coords_.GetSource() : coords_.GetTranslated();
+        control.x = c.GetXValue();
+        control.y = c.GetYValue();
+        control.width = c.GetWidthValue();
+        control.height = c.GetHeightValue();
+    }
+
+    const CControlTextFit fit = FitControlText(control);
+    fittedWidth = fit.width;
+    fittedHeight = fit.height;
+    return fit.truncated;
 }

@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "model/logging.h"
+#include "model/cursor.h"
+#include "model/icon.h"
 #include "model/pathfuncs.h"
 #include "model/reportwriter.h"
 #include "platform/core/resstrings.h"

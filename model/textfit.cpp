@@ -5,21 +5,11 @@
 #include <cstdlib>
 
 #include "model/codepagestring.h"
-#include "model/dialogitem.h"
-#include "model/projectinfo.h"
 #include "platform/nls/nls.h"
 
 namespace {
 
 std::atomic<int> g_tolerance{0};
-
-bool StyleHas(const std::string& style, const char* flag) {
-    std::string s = style;
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return s.find(flag) != std::string::npos;
-}
 
 struct PixelRect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -85,46 +75,61 @@ std::u16string ToMeasuredText(const std::string& text, LCID lcid) {
     return out;
 }
 
-bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFontSpec* targetFont) {
-    const ControlKind kind = GetControlKind();
-    if (kind == ControlNone)
-        return false;
-    const bool multiLine = IsMultiLine();
+namespace {
 
-    // The text shown: the translation when there is one.
-    std::string text = IsTranslated() ? text_.GetTarget().GetSymbolOrText() : text_.GetSymbolOrText();
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
-    if (text.empty())
-        return false;
-
-    const bool useTarget = IsTranslated() && !IsSourceEqualsTarget();
-    const CProjectInfo* project = GetOpenProjectInfo();
-    LCID language = 0;
-    if (project)
-        language = useTarget ? project->GetTargetLcid() : project->GetSourceLcid();
-    const bool singleLineButton = !multiLine && kind != ControlStatic;
-    UnescapeText(text, language, singleLineButton ? 1 : 0);
-
-    static const CFontSpec defaultFont{"MS Sans Serif", 8};
-    const CFontSpec* chosen = useTarget ? targetFont : sourceFont;
-    const CFontSpec& font = chosen ? *chosen : defaultFont;
-    CTextMeasurer& measurer = GetTextMeasurer();
-
-    // The control's rectangle in dialog units.
-    int x, y, w, h;
-    if (measuring) {
-        x = measureLeft;
-        y = measureTop;
-        w = measureRight - measureLeft;
-        h = measureBottom - measureTop;
+// The area inside a check box or radio button that its text may use.
+PixelRect CheckRadioTextArea(const PixelRect& rect, bool leftText, bool emptyText, bool multiLine, int lineHeight) {
+    PixelRect area = rect;
+    const int box = 13;
+    int boxLeft = leftText ? rect.right - box : rect.left;
+    if (emptyText)
+        boxLeft += (rect.Width() - box) / 2;
+    if (leftText) {
+        area.left = rect.left + 2;
+        area.right = boxLeft - 6 + 1;
     } else {
-        const CCoordinates& c = coords_.GetTranslated().IsZero() ? coords_.GetSource() : coords_.GetTranslated();
-        x = c.GetXValue();
-        y = c.GetYValue();
-        w = c.GetWidthValue();
-        h = c.GetHeightValue();
+        area.left = boxLeft + box + 6;
+        area.right = rect.right - 2 + 1;
     }
+    if (!multiLine) {
+        area.bottom = rect.bottom - (rect.bottom - rect.top - lineHeight) / 2 - 1;
+        area.top = area.bottom - lineHeight;
+    }
+    return area;
+}
+
+// The text's size in pixels, wrapped or not as the control shows it.
+CTextSize MeasureShownText(CTextMeasurer& measurer, const CFontSpec& font, const std::u16string& shown,
+                           const CControlText& control, const PixelRect& area) {
+    if (!control.multiLine)
+        return measurer.MeasureText(font, shown, true, 0);
+    if (control.kind == ControlPushButton)
+        return measurer.MeasureText(font, shown, false, 0);
+    if (control.kind != ControlStatic && control.kind != ControlCheckRadio)
+        return measurer.MeasureText(font, shown, false, area.Width());
+    const CTextSize wrapped = measurer.MeasureText(font, shown, false, area.Width());
+    const CTextSize unwrapped = measurer.MeasureText(font, shown, false, 0);
+    auto fits = [&](const CTextSize& s) { return s.cx <= area.Width() && s.cy <= area.Height(); };
+    if (fits(unwrapped))
+        return unwrapped;
+    if (fits(wrapped))
+        return wrapped;
+    const double aw = double(area.Width()) + control.tolerance;
+    const double ah = double(area.Height()) + control.tolerance;
+    auto deviation = [](double v, double a) { return a == 0 ? 0.0 : std::fabs(v / a - 1.0); };
+    const double rw = deviation(wrapped.cx, aw), rh = deviation(wrapped.cy, ah);
+    const double uw = deviation(unwrapped.cx, aw), uh = deviation(unwrapped.cy, ah);
+    return (rw * rh >= uw * uh) ? unwrapped : wrapped;
+}
+
+} // namespace
+
+CControlTextFit FitControlText(const CControlText& control) {
+    const ControlKind kind = control.kind;
+    const CFontSpec& font = *control.font;
+    CTextMeasurer& measurer = GetTextMeasurer();
+    const int x = control.x, y = control.y, w = control.width, h = control.height;
+    const int tolerance = control.tolerance;
 
     const auto [baseWidth, baseHeight] = GetDialogBaseUnits(measurer, font);
     PixelRect rect;
@@ -135,51 +140,14 @@ bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFon
     const int lineHeight = measurer.TextHeight(font);
 
     // The area the text may use.
-    PixelRect area = rect;
-    if (kind == ControlCheckRadio) {
-        const int box = 13;
-        int boxLeft = StyleHas(style_.GetText(), "BS_LEFTTEXT") ? rect.right - box : rect.left;
-        if (text.empty())
-            boxLeft += (rect.Width() - box) / 2;
-        if (StyleHas(style_.GetText(), "BS_LEFTTEXT")) {
-            area.left = rect.left + 2;
-            area.right = boxLeft - 6 + 1;
-        } else {
-            area.left = boxLeft + box + 6;
-            area.right = rect.right - 2 + 1;
-        }
-        if (!multiLine) {
-            area.bottom = rect.bottom - (rect.bottom - rect.top - lineHeight) / 2 - 1;
-            area.top = area.bottom - lineHeight;
-        }
-    }
+    const PixelRect area = kind == ControlCheckRadio
+                               ? CheckRadioTextArea(rect, control.leftText, control.text.empty(), control.multiLine,
+                                                    lineHeight)
+                               : rect;
 
     // Measure.
-    const std::u16string shown = ToMeasuredText(text, language);
-    CTextSize size;
-    if (!multiLine) {
-        size = measurer.MeasureText(font, shown, true, 0);
-    } else if (kind == ControlStatic || kind == ControlCheckRadio) {
-        const CTextSize wrapped = measurer.MeasureText(font, shown, false, area.Width());
-        const CTextSize unwrapped = measurer.MeasureText(font, shown, false, 0);
-        auto fits = [&](const CTextSize& s) { return s.cx <= area.Width() && s.cy <= area.Height(); };
-        if (fits(unwrapped)) {
-            size = unwrapped;
-        } else if (fits(wrapped)) {
-            size = wrapped;
-        } else {
-            const double aw = double(area.Width()) + tolerance;
-            const double ah = double(area.Height()) + tolerance;
-            auto deviation = [](double v, double a) { return a == 0 ? 0.0 : std::fabs(v / a - 1.0); };
-            const double rw = deviation(wrapped.cx, aw), rh = deviation(wrapped.cy, ah);
-            const double uw = deviation(unwrapped.cx, aw), uh = deviation(unwrapped.cy, ah);
-            size = (rw * rh >= uw * uh) ? unwrapped : wrapped;
-        }
-    } else if (kind == ControlPushButton) {
-        size = measurer.MeasureText(font, shown, false, 0);
-    } else {
-        size = measurer.MeasureText(font, shown, false, area.Width());
-    }
+    const CTextSize size =
+        MeasureShownText(measurer, font, ToMeasuredText(control.text, control.language), control, area);
 
     // The size that would hold the text.
     const int availableWidth = area.Width() + tolerance;
@@ -217,8 +185,5 @@ bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFon
         if (margins)
             fitHeight += 6;
     }
-
-    fittedWidth = fitWidth;
-    fittedHeight = fitHeight;
-    return truncated;
+    return {fitWidth, fitHeight, truncated};
 }

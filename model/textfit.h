@@ -5,10 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "model/dialogitem.h"
 #include "model/textmeasure.h"
 #include "platform/core/win32types.h"
-
-class CDialogItem;
 
 // value * base * zoom / (divisor * 100), rounded half up (divisor 4 for x and widths, 8 for y and
 // heights).
@@ -29,3 +28,23 @@ std::pair<int, int> MeasureControlText(CDialogItem& item, int left, int top, int
 
 // The text of a language's code page as UTF-16, for measuring.
 std::u16string ToMeasuredText(const std::string& text, LCID lcid);
+
+// A control's text as it is shown and its rectangle (dialog units), as the text fit measures them.
+struct CControlText {
+    ControlKind kind = ControlNone;
+    bool multiLine = false;
+    bool leftText = false;               // a check box or radio button with its box on the right
+    std::string text;                    // escapes resolved
+    LCID language = 0;                   // of the text's code page
+    const CFontSpec* font = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;
+    int tolerance = 0;                   // pixels
+};
+
+// The size (dialog units) that would hold a control's text, and whether the text is truncated.
+struct CControlTextFit {
+    int width = 0;
+    int height = 0;
+    bool truncated = false;
+};
+CControlTextFit FitControlText(const CControlText& control);

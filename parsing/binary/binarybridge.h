@@ -5,8 +5,8 @@
 // resource model in a new store. Every text and block is copied, so nothing of the new store refers to
 // the plug-in's memory once it is released.
 //
-// The bridge also writes the Binary Parser Report (an HTML index with one page per module) and decides
-// which modules leave the import (no resources, or none that passed the language filter).
+// The import ends with the Binary Parser Report (CBinaryReport), which also decides which modules
+// leave the import. The export of translated modules is a CBinaryExport.
 #include <map>
 #include <memory>
 #include <set>
@@ -56,11 +56,6 @@ public:
     // The open project's folder, for a report placed in the project folder (set by the caller).
     std::string projectFolder;
 
-    // --- dialog style texts ---
-    static std::string GetStyleNames(DWORD style, int classOrdinal);
-    static std::string GetExStyleNames(DWORD exStyle);
-    static std::string GetClassKeyword(int classOrdinal, DWORD style);
-
     // --- the per-kind conversions (record -> resource); none when the record is unusable ---
     CDialogResource* ImportDialog(CDialogWin32& record);
     CMenuResource* ImportMenu(CMenuWin32& record);
@@ -77,14 +72,11 @@ public:
     // Escapes BEL, TAB, LF, CR and backslashes in the import language's code page.
     std::string EscapePluginText(const std::string& source) const;
 
-    // The report's analysis and pages (the whole report step of an import).
+private:
+    // The report's analysis and pages (the whole report step of an import, see CBinaryReport).
     void WriteParserReport(const CTypedPtrList<CParseReportEntry>* entries, const std::string& folder,
                            const std::string& fileName, const std::vector<std::string>& modules);
 
-    // Language text of the report: "ENGLISH, United States (0x409)".
-    static std::string GetLanguageText(DWORD langId);
-
-private:
     // An icon or cursor group waiting for its images.
     struct PendingGroup {
         CGraphicResource* resource = nullptr;

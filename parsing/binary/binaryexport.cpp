@@ -1,8 +1,5 @@
-// The export of binary modules: every module of the store is copied to its output path, the plug-in
-// reads the copy (its complete resource set, every language) and the module's source, the records of
-// the translated resources are filled from the store and put into the copy's tree, and the plug-in
-// writes that tree back. A resource the project does not translate (or does not model at all) is
-// written back exactly as it was read, so the written module loses nothing.
+#include "parsing/binary/binaryexport.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +18,8 @@
 #include "model/textfuncs.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
-#include "parsing/binary/binarybridge.h"
+#include "parsing/binary/binaryexport.h"
+#include "parsing/store/resourcestore.h"
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
@@ -43,12 +41,7 @@ void ShowMessage(unsigned id)
         prompts->MessageBox(LoadResString(id), MB_OK);
 }
 
-// The "Binary Output" switches.
-struct ExportSwitches {
-    bool dialogs = false, graphics = false, menus = false, strings = false, user = false, version = false;
-    bool accelerators = false;
-    bool add = false, inPlace = false;
-};
+using ExportSwitches = CBinaryExport::Switches;
 
 ExportSwitches ReadSwitches()
 {
@@ -875,48 +868,6 @@ bool ExportDlgInit(CResourceWin32& record, const CDlgInitResource& resource, boo
     return ReplaceBlock(parse, record.m_pData, record.m_nSize, block);
 }
 
-// One output module and the resources it receives.
-struct ExportModule {
-    std::string source;
-    std::string output;
-    std::vector<CResourceObject*> resources;
-};
-
-// The plug-in object of one parse, released on scope exit.
-struct PluginObject {
-    IUnknown* unknown = nullptr;
-    IParse* parse = nullptr;
-    bool Create()
-    {
-        if (FAILED(CoCreateInstance(CLSID_ParserPlugin, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                    reinterpret_cast<void**>(&unknown))) ||
-            !unknown)
-            return false;
-        return SUCCEEDED(unknown->QueryInterface(IID_IParse, reinterpret_cast<void**>(&parse))) && parse;
-    }
-    ~PluginObject()
-    {
-        if (parse)
-            parse->Release();
-        if (unknown)
-            unknown->Release();
-    }
-    // Containers of a parse of `files`, by path; false when the parse failed.
-    bool Parse(const std::vector<std::string>& files, std::map<std::string, CContainerWin32*>& out)
-    {
-        if (FAILED(parse->ParseFiles(&files, 1033, 1033, PARSE_ANY_LANGUAGE | PARSE_IGNORE_SUBLANGUAGE)))
-            return false;
-        T_LST_RES_CONTAINER* list = nullptr;
-        parse->GetContainers(&list);
-        if (!list)
-            return false;
-        for (CContainerBase* base : *list)
-            if (auto* container = dynamic_cast<CContainerWin32*>(base))
-                out[container->m_strPath] = container;
-        return true;
-    }
-};
-
 // True when every record of the module was read completely (a record that was not must not be
 // written back, so such a module is left alone).
 bool ReadCompletely(CContainerWin32& container)
@@ -929,228 +880,361 @@ bool ReadCompletely(CContainerWin32& container)
     return true;
 }
 
+// One record to translate (a dialog, a menu, the entries of one string block, ...) and the resources
+// that fill it.
+struct Unit {
+    CResWin32Base* record;
+    CResWin32Type* type;
+    CResWin32Item* item;
+    std::vector<CResourceObject*> resources;
+    bool translated = false;
+};
+
+// What filling the records of one module needs besides the record and the resource.
+struct FillContext {
+    const ExportSwitches& s;
+    LCID runLanguage;
+    DWORD target;
+    IParse& parse;
+    std::vector<ImageGroup>& newIcons;
+    std::vector<ImageGroup>& newCursors;
+    CTypedPtrList<CResWin32Base>& doomed;
+};
+
+// What one resource's fill means for its record: filled; not filled (a kind whose data replaces the
+// whole record answers for it); or no change, when the resource could not take part.
+enum class Fill { Filled, Failed, Skipped };
+Fill FilledIf(bool done) { return done ? Fill::Filled : Fill::Failed; }
+
+// The fill of a record from one resource, per resource kind.
+using Filler = Fill (*)(CResourceObject& resource, Unit& unit, FillContext& c);
+
+Fill FillStringEntry(CResourceObject& resource, Unit& unit, FillContext& c)
+{
+    auto& entry = static_cast<CStringTableString&>(resource);
+    auto* block = dynamic_cast<CStringRes*>(unit.record);
+    const DWORD index = entry.binaryRecord.index;
+    if (!block || index > 15)
+        return Fill::Skipped;
+    std::string text =
+        (c.s.strings && entry.GetText().IsTranslated() ? entry.GetText().GetTarget() : entry.GetText().GetSource())
+            .GetText();
+    StripQuotes(text);
+    UnescapeText(text, c.runLanguage);
+    block->m_items[index].m_strText = text;
+    return Fill::Filled;
+}
+
+Fill FillDialogRecord(CResourceObject& resource, Unit& unit, FillContext& c)
+{
+    auto* rec = dynamic_cast<CDialogWin32*>(unit.record);
+    if (!rec)
+        return Fill::Skipped;
+    FillDialog(*rec, static_cast<CDialogResource&>(resource), c.s, c.runLanguage);
+    return Fill::Filled;
+}
+
+Fill FillVersionRecord(CResourceObject& resource, Unit& unit, FillContext& c)
+{
+    auto* rec = dynamic_cast<CVersionWin32*>(unit.record);
+    return FilledIf(rec &&
+                    FillVersion(*rec, static_cast<CVersionInfoResource&>(resource), c.s.version, c.runLanguage, c.parse));
+}
+
+Fill FillAcceleratorRecord(CResourceObject& resource, Unit& unit, FillContext& c)
+{
+    auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
+    return FilledIf(rec && FillAccelerators(*rec, static_cast<CAccelResource&>(resource), c.s.accelerators));
+}
+
+Fill FillUserRecord(CResourceObject& resource, Unit& unit, FillContext& c)
+{
+    auto& user = static_cast<CUserResource&>(resource);
+    auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
+    const std::optional<std::vector<BYTE>>& data = c.s.user && user.TargetData ? user.TargetData : user.SourceData;
+    return FilledIf(rec && data && !data->empty() && ReplaceBlock(c.parse, rec->m_pData, rec->m_nSize, *data));
+}
+
+Fill FillDlgInitRecord(CResourceObject& resource, Unit& unit, FillContext& c)
+{
+    auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
+    return FilledIf(rec &&
+                    ExportDlgInit(*rec, static_cast<CDlgInitResource&>(resource), c.s.dialogs, c.runLanguage, c.parse));
+}
+
+Fill FillImageRecord(CResourceObject& resource, Unit& unit, FillContext& c)
+{
+    auto& graphic = static_cast<CGraphicResource&>(resource);
+    auto* rec = dynamic_cast<CImageWin32*>(unit.record);
+    const DWORD kind = unit.type->m_nType;
+    if (rec && kind == 2)
+        return FilledIf(ExportBitmap(*rec, graphic, c.s.graphics, c.parse));
+    if (rec && (kind == 12 || kind == 14)) {
+        ImageGroup group;
+        if (ExportImageGroup(*rec, graphic, kind == 12, c.s.graphics, c.parse, group, c.doomed)) {
+            group.language = c.target;
+            (kind == 14 ? c.newIcons : c.newCursors).push_back(std::move(group));
+            return Fill::Filled;
+        }
+    }
+    return Fill::Skipped;
+}
+
+Fill FillMenuRecord(CResourceObject& resource, Unit& unit, FillContext& c)
+{
+    auto& menu = static_cast<CMenuResource&>(resource);
+    auto* rec = dynamic_cast<CMenuWin32*>(unit.record);
+    if (!rec || !menu.GetRootPopup())
+        return Fill::Skipped;
+    FillMenuLevel(rec->m_pItems, menu.GetRootPopup()->Children, c.s, c.runLanguage);
+    return Fill::Filled;
+}
+
+// The filler of each resource kind (by ResourceTypeCode); none for the kinds a module does not hold.
+Filler FillerOf(int typeCode)
+{
+    static const std::map<int, Filler> fillers = {
+        {TypeStringTable, FillStringEntry},   {TypeHashDefine, FillStringEntry},
+        {TypeDialog, FillDialogRecord},       {TypeVersionInfo, FillVersionRecord},
+        {TypeAccelerator, FillAcceleratorRecord}, {TypeUserResource, FillUserRecord},
+        {TypeDlgInit, FillDlgInitRecord},     {TypeBitmap, FillImageRecord},
+        {TypeCursor, FillImageRecord},        {TypeIcon, FillImageRecord},
+        {TypeMenu, FillMenuRecord},
+    };
+    const auto found = fillers.find(typeCode);
+    return found == fillers.end() ? nullptr : found->second;
+}
+
+// The record of `from` a resource was imported from, with its type and item; none when it is gone.
+CResWin32Base* Locate(CContainerWin32& from, CResourceObject& resource, CResWin32Type*& type, CResWin32Item*& item)
+{
+    type = FindType(from, resource.GetBinaryType().typeCode, resource.GetBinaryType().displayName);
+    item = type ? FindItem(*type, resource.GetBinaryItem().displayName) : nullptr;
+    if (!item)
+        return nullptr;
+    for (CResWin32Base* record : item->m_lstRecords)
+        if (record && (record->m_nLanguage & 0xFFFF) == (resource.GetBinaryWord() & 0xFFFF))
+            return record;
+    return nullptr;
+}
+
+// The units of a module's resources, those that hold translations first. Where a resource exists in
+// several languages only one version can become the translation: the one that holds translations,
+// else the first.
+std::vector<Unit> CollectUnits(const std::vector<CResourceObject*>& resources, CContainerWin32& from)
+{
+    std::vector<Unit> units;
+    std::map<CResWin32Base*, std::size_t> unitOf;
+    for (CResourceObject* resource : resources) {
+        CResWin32Type* type = nullptr;
+        CResWin32Item* item = nullptr;
+        CResWin32Base* record = Locate(from, *resource, type, item);
+        if (!record)
+            continue;
+        auto [at, added] = unitOf.emplace(record, units.size());
+        if (added)
+            units.push_back(Unit{record, type, item, {}, false});
+        Unit& unit = units[at->second];
+        unit.resources.push_back(resource);
+        unit.translated = unit.translated || HasTranslation(*resource);
+    }
+    std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.translated && !b.translated; });
+    return units;
+}
+
+// Puts a filled record of the source into the written tree in the run language; the records it
+// replaces go to `doomed`.
+void PlaceRecord(CContainerWin32& into, const std::string& output, Unit& unit, const ExportSwitches& s, DWORD target,
+                 CTypedPtrList<CResWin32Base>& doomed)
+{
+    CResWin32Type& fromType = *unit.type;
+    CResWin32Item& fromItem = *unit.item;
+    CResWin32Base* record = unit.record;
+    CResWin32Type* type = FindType(into, fromType.m_nType, fromType.m_strDisplay);
+    CResWin32Item* item = type ? FindItem(*type, fromItem.m_strDisplay) : nullptr;
+    if (!item) {
+        LogLine(resmodel::Format(LoadResString(3941).c_str(), fromType.m_strDisplay.c_str(),
+                                 fromItem.m_strDisplay.c_str(), output.c_str()));
+        return;
+    }
+    const DWORD sourceLanguage = record->m_nLanguage & 0xFFFF;
+    for (CResWin32Base* old : TakeRecords(fromItem.m_lstRecords, [&](CResWin32Base* r) { return r == record; }))
+        (void)old;
+    for (CResWin32Base* old : TakeRecords(item->m_lstRecords, [&](CResWin32Base* r) {
+             const DWORD language = r->m_nLanguage & 0xFFFF;
+             return language == target || (!s.add && language == sourceLanguage);
+         }))
+        doomed.AddTail(old);
+    record->m_nLanguage = target;
+    if (auto* generic = dynamic_cast<CResourceWin32*>(record))
+        generic->m_pItem = item;
+    InsertByLanguage(item->m_lstRecords, record);
+}
+
 } // namespace
 
-int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceBase, const std::string& outputFolder,
-                               LCID runLanguage)
+bool CBinaryExport::Plugin::Create()
 {
-    const ExportSwitches s = ReadSwitches();
-    const DWORD target = runLanguage & 0xFFFF;
+    if (FAILED(CoCreateInstance(CLSID_ParserPlugin, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                reinterpret_cast<void**>(&unknown))) ||
+        !unknown)
+        return false;
+    return SUCCEEDED(unknown->QueryInterface(IID_IParse, reinterpret_cast<void**>(&parse))) && parse;
+}
 
-    PluginObject written, sources;
-    if (!written.Create() || !sources.Create()) {
+CBinaryExport::Plugin::~Plugin()
+{
+    if (parse)
+        parse->Release();
+    if (unknown)
+        unknown->Release();
+}
+
+bool CBinaryExport::Plugin::Parse(const std::vector<std::string>& files, std::map<std::string, CContainerWin32*>& out)
+{
+    if (FAILED(parse->ParseFiles(&files, 1033, 1033, PARSE_ANY_LANGUAGE | PARSE_IGNORE_SUBLANGUAGE)))
+        return false;
+    T_LST_RES_CONTAINER* list = nullptr;
+    parse->GetContainers(&list);
+    if (!list)
+        return false;
+    for (CContainerBase* base : *list)
+        if (auto* container = dynamic_cast<CContainerWin32*>(base))
+            out[container->m_strPath] = container;
+    return true;
+}
+
+CBinaryExport::CBinaryExport(CResourceStore& store, LCID runLanguage)
+    : m_store(store), m_runLanguage(runLanguage), m_target(runLanguage & 0xFFFF), m_switches(ReadSwitches())
+{
+}
+
+CBinaryExport::~CBinaryExport() = default;
+
+int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputFolder)
+{
+    if (!m_written.Create() || !m_sources.Create()) {
         CoFreeUnusedLibraries();
         return 0;
     }
+    PlanOutputs(sourceBase, outputFolder);
+    if (m_modules.empty()) {
+        CoFreeUnusedLibraries();
+        return 1;
+    }
+    if (!ReadTrees()) {
+        ShowMessage(149);
+        CoFreeUnusedLibraries();
+        return 0;
+    }
+    T_LST_RES_CONTAINER list;
+    for (auto& [key, module] : m_modules) {
+        CContainerWin32* into = m_writtenTrees.count(module.output) ? m_writtenTrees[module.output] : nullptr;
+        CContainerWin32* from = m_sourceTrees.count(key) ? m_sourceTrees[key] : nullptr;
+        if (!into || !from || into->m_lstTypes.IsEmpty() || !ReadCompletely(*into)) {
+            LogLine(resmodel::Format(LoadResString(3940).c_str(), module.output.c_str()));
+            continue;
+        }
+        FillRecords(module, *into, *from);
+        list.AddTail(into);
+    }
+    Write(list);
+    CoFreeUnusedLibraries();
+    return 1;
+}
 
-    // The modules and their output paths.
+void CBinaryExport::PlanOutputs(const std::string& sourceBase, const std::string& outputFolder)
+{
     const std::string outFolder = Canonical(outputFolder);
     const std::string baseFolder = Canonical(sourceBase);
-    std::map<std::string, ExportModule> modules;
     std::set<std::string> failed;
-    auto unable = [&](const std::string& key, const std::string& path) {
-        LogLine(resmodel::Format(LoadResString(3151).c_str(), path.c_str()));
-        failed.insert(key);
-    };
-    store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS | RK_VERSIONS | RK_USER | RK_ACCELERATORS | RK_DLGINITS |
-                         RK_BITMAPS | RK_ICONS | RK_CURSORS);
-    while (CResourceObject* resource = store.GetNextResource()) {
+    m_store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS | RK_VERSIONS | RK_USER | RK_ACCELERATORS |
+                           RK_DLGINITS | RK_BITMAPS | RK_ICONS | RK_CURSORS);
+    while (CResourceObject* resource = m_store.GetNextResource()) {
         if (resource->IsFromScript())
             continue;
         const std::string& key = resource->GetBinaryItem().thirdName;
         if (key.empty() || failed.count(key))
             continue;
-        auto found = modules.find(key);
-        if (found == modules.end()) {
-            const std::string source = Canonical(key);
-            fs::path relative = fs::path(source).lexically_relative(baseFolder);
-            if (baseFolder.empty() || relative.empty() || *relative.begin() == "..")
-                relative = fs::path(source).filename();
-            const std::string output = outFolder.empty() ? std::string() : Canonical(fs::path(outFolder) / relative);
-            // The output stays inside the output folder and never is the module itself.
-            if (source.empty() || output.empty() || !IsInside(output, outFolder) || output == source) {
-                unable(key, output.empty() ? key : output);
+        auto found = m_modules.find(key);
+        if (found == m_modules.end()) {
+            const std::string output = PlanModule(key, baseFolder, outFolder);
+            if (output.empty()) {
+                failed.insert(key);
                 continue;
             }
-            std::error_code error;
-            if (s.inPlace) {
-                if (!fs::is_regular_file(output, error)) {
-                    unable(key, output);
-                    continue;
-                }
-            } else {
-                fs::create_directories(fs::path(output).parent_path(), error);
-                error.clear();
-                fs::copy_file(source, output, fs::copy_options::overwrite_existing, error);
-                if (error) {
-                    unable(key, output);
-                    continue;
-                }
-            }
-            found = modules.emplace(key, ExportModule{source, output, {}}).first;
+            found = m_modules.emplace(key, Module{Canonical(key), output, {}}).first;
         }
         found->second.resources.push_back(resource);
     }
-    if (modules.empty()) {
-        CoFreeUnusedLibraries();
-        return 1;
-    }
+}
 
-    // Both sides read in every language.
+std::string CBinaryExport::PlanModule(const std::string& key, const std::string& baseFolder,
+                                      const std::string& outFolder)
+{
+    auto unable = [](const std::string& path) {
+        LogLine(resmodel::Format(LoadResString(3151).c_str(), path.c_str()));
+        return std::string();
+    };
+    const std::string source = Canonical(key);
+    fs::path relative = fs::path(source).lexically_relative(baseFolder);
+    if (baseFolder.empty() || relative.empty() || *relative.begin() == "..")
+        relative = fs::path(source).filename();
+    const std::string output = outFolder.empty() ? std::string() : Canonical(fs::path(outFolder) / relative);
+    // The output stays inside the output folder and never is the module itself.
+    if (source.empty() || output.empty() || !IsInside(output, outFolder) || output == source)
+        return unable(output.empty() ? key : output);
+    std::error_code error;
+    if (m_switches.inPlace)
+        return fs::is_regular_file(output, error) ? output : unable(output);
+    fs::create_directories(fs::path(output).parent_path(), error);
+    error.clear();
+    fs::copy_file(source, output, fs::copy_options::overwrite_existing, error);
+    return error ? unable(output) : output;
+}
+
+bool CBinaryExport::ReadTrees()
+{
     std::vector<std::string> outputs, inputs;
-    for (const auto& [key, module] : modules) {
+    for (const auto& [key, module] : m_modules) {
         outputs.push_back(module.output);
         inputs.push_back(key);
     }
-    std::map<std::string, CContainerWin32*> writtenTrees, sourceTrees;
-    if (!written.Parse(outputs, writtenTrees) || !sources.Parse(inputs, sourceTrees)) {
-        ShowMessage(149);
-        CoFreeUnusedLibraries();
-        return 0;
-    }
+    return m_written.Parse(outputs, m_writtenTrees) && m_sources.Parse(inputs, m_sourceTrees);
+}
 
-    T_LST_RES_CONTAINER list;
-    for (auto& [key, module] : modules) {
-        CContainerWin32* into = writtenTrees.count(module.output) ? writtenTrees[module.output] : nullptr;
-        CContainerWin32* from = sourceTrees.count(key) ? sourceTrees[key] : nullptr;
-        if (!into || !from || into->m_lstTypes.IsEmpty() || !ReadCompletely(*into)) {
-            LogLine(resmodel::Format(LoadResString(3940).c_str(), module.output.c_str()));
+void CBinaryExport::FillRecords(Module& module, CContainerWin32& into, CContainerWin32& from)
+{
+    const ExportSwitches& s = m_switches;
+    IParse& parse = *m_written.parse;
+    into.m_bReplace = s.add ? 0 : 1;
+    CTypedPtrList<CResWin32Base> doomed;
+    // The icon and cursor groups the module holds before the translated ones go in.
+    std::vector<ImageGroup> icons = ExistingGroups(into, 14, 3), cursors = ExistingGroups(into, 12, 1);
+    std::vector<ImageGroup> newIcons, newCursors;
+    FillContext context{s, m_runLanguage, m_target, parse, newIcons, newCursors, doomed};
+    std::set<std::pair<DWORD, std::string>> given;
+    for (Unit& unit : CollectUnits(module.resources, from)) {
+        if (!given.insert({unit.type->m_nType, unit.type->m_strDisplay + "\n" + unit.item->m_strDisplay}).second)
             continue;
+        bool filled = false;
+        for (CResourceObject* resource : unit.resources) {
+            const Filler fill = FillerOf(resource->GetTypeCode());
+            const Fill result = fill ? fill(*resource, unit, context) : Fill::Skipped;
+            if (result != Fill::Skipped)
+                filled = result == Fill::Filled;
         }
-        into->m_bReplace = s.add ? 0 : 1;
-        CTypedPtrList<CResWin32Base> doomed;
-        // The icon and cursor groups the module holds before the translated ones go in.
-        std::vector<ImageGroup> icons = ExistingGroups(*into, 14, 3), cursors = ExistingGroups(*into, 12, 1);
-        std::vector<ImageGroup> newIcons, newCursors;
-        // Puts a filled record of the source into the written tree in the run language.
-        auto place = [&](CResWin32Type& fromType, CResWin32Item& fromItem, CResWin32Base* record) {
-            CResWin32Type* type = FindType(*into, fromType.m_nType, fromType.m_strDisplay);
-            CResWin32Item* item = type ? FindItem(*type, fromItem.m_strDisplay) : nullptr;
-            if (!item) {
-                LogLine(resmodel::Format(LoadResString(3941).c_str(), fromType.m_strDisplay.c_str(),
-                                         fromItem.m_strDisplay.c_str(), module.output.c_str()));
-                return;
-            }
-            const DWORD sourceLanguage = record->m_nLanguage & 0xFFFF;
-            for (CResWin32Base* old : TakeRecords(fromItem.m_lstRecords, [&](CResWin32Base* r) { return r == record; }))
-                (void)old;
-            for (CResWin32Base* old : TakeRecords(item->m_lstRecords, [&](CResWin32Base* r) {
-                     const DWORD language = r->m_nLanguage & 0xFFFF;
-                     return language == target || (!s.add && language == sourceLanguage);
-                 }))
-                doomed.AddTail(old);
-            record->m_nLanguage = target;
-            if (auto* generic = dynamic_cast<CResourceWin32*>(record))
-                generic->m_pItem = item;
-            InsertByLanguage(item->m_lstRecords, record);
-        };
-        auto locate = [&](CResourceObject& resource, CResWin32Type*& type, CResWin32Item*& item) -> CResWin32Base* {
-            type = FindType(*from, resource.GetBinaryType().typeCode, resource.GetBinaryType().displayName);
-            item = type ? FindItem(*type, resource.GetBinaryItem().displayName) : nullptr;
-            if (!item)
-                return nullptr;
-            for (CResWin32Base* record : item->m_lstRecords)
-                if (record && (record->m_nLanguage & 0xFFFF) == (resource.GetBinaryWord() & 0xFFFF))
-                    return record;
-            return nullptr;
-        };
-
-        // One unit per record to translate: a dialog, a menu, or the entries of one string block.
-        struct Unit {
-            CResWin32Base* record;
-            CResWin32Type* type;
-            CResWin32Item* item;
-            std::vector<CResourceObject*> resources;
-            bool translated = false;
-        };
-        std::vector<Unit> units;
-        std::map<CResWin32Base*, std::size_t> unitOf;
-        for (CResourceObject* resource : module.resources) {
-            CResWin32Type* type = nullptr;
-            CResWin32Item* item = nullptr;
-            CResWin32Base* record = locate(*resource, type, item);
-            if (!record)
-                continue;
-            auto [at, added] = unitOf.emplace(record, units.size());
-            if (added)
-                units.push_back(Unit{record, type, item, {}, false});
-            Unit& unit = units[at->second];
-            unit.resources.push_back(resource);
-            unit.translated = unit.translated || HasTranslation(*resource);
-        }
-        // Where a resource exists in several languages only one version can become the translation:
-        // the one that holds translations, else the first. The others stay as they are.
-        std::stable_sort(units.begin(), units.end(),
-                         [](const Unit& a, const Unit& b) { return a.translated && !b.translated; });
-        std::set<std::pair<DWORD, std::string>> given;
-        for (Unit& unit : units) {
-            if (!given.insert({unit.type->m_nType, unit.type->m_strDisplay + "\n" + unit.item->m_strDisplay}).second)
-                continue;
-            bool filled = false;
-            for (CResourceObject* resource : unit.resources) {
-                if (auto* entry = dynamic_cast<CStringTableString*>(resource)) {
-                    auto* block = dynamic_cast<CStringRes*>(unit.record);
-                    const DWORD index = entry->binaryRecord.index;
-                    if (!block || index > 15)
-                        continue;
-                    std::string text = (s.strings && entry->GetText().IsTranslated() ? entry->GetText().GetTarget()
-                                                                                       : entry->GetText().GetSource())
-                                           .GetText();
-                    StripQuotes(text);
-                    UnescapeText(text, runLanguage);
-                    block->m_items[index].m_strText = text;
-                    filled = true;
-                } else if (auto* dialog = dynamic_cast<CDialogResource*>(resource)) {
-                    if (auto* rec = dynamic_cast<CDialogWin32*>(unit.record)) {
-                        FillDialog(*rec, *dialog, s, runLanguage);
-                        filled = true;
-                    }
-                } else if (auto* version = dynamic_cast<CVersionInfoResource*>(resource)) {
-                    auto* rec = dynamic_cast<CVersionWin32*>(unit.record);
-                    filled = rec && FillVersion(*rec, *version, s.version, runLanguage, *written.parse);
-                } else if (auto* table = dynamic_cast<CAccelResource*>(resource)) {
-                    auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
-                    filled = rec && FillAccelerators(*rec, *table, s.accelerators);
-                } else if (auto* user = dynamic_cast<CUserResource*>(resource)) {
-                    auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
-                    const std::optional<std::vector<BYTE>>& data =
-                        s.user && user->TargetData ? user->TargetData : user->SourceData;
-                    filled = rec && data && !data->empty() &&
-                             ReplaceBlock(*written.parse, rec->m_pData, rec->m_nSize, *data);
-                } else if (auto* data = dynamic_cast<CDlgInitResource*>(resource)) {
-                    auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
-                    filled = rec && ExportDlgInit(*rec, *data, s.dialogs, runLanguage, *written.parse);
-                } else if (auto* graphic = dynamic_cast<CGraphicResource*>(resource)) {
-                    auto* rec = dynamic_cast<CImageWin32*>(unit.record);
-                    const DWORD kind = unit.type->m_nType;
-                    if (rec && kind == 2) {
-                        filled = ExportBitmap(*rec, *graphic, s.graphics, *written.parse);
-                    } else if (rec && (kind == 12 || kind == 14)) {
-                        ImageGroup group;
-                        if (ExportImageGroup(*rec, *graphic, kind == 12, s.graphics, *written.parse, group, doomed)) {
-                            group.language = target;
-                            (kind == 14 ? newIcons : newCursors).push_back(std::move(group));
-                            filled = true;
-                        }
-                    }
-                } else if (auto* menu = dynamic_cast<CMenuResource*>(resource)) {
-                    if (auto* rec = dynamic_cast<CMenuWin32*>(unit.record); rec && menu->GetRootPopup()) {
-                        FillMenuLevel(rec->m_pItems, menu->GetRootPopup()->Children, s, runLanguage);
-                        filled = true;
-                    }
-                }
-            }
-            if (filled)
-                place(*unit.type, *unit.item, unit.record);
-        }
-        WriteImageGroups(*written.parse, *into, icons, newIcons, 14, 3, target, doomed);
-        WriteImageGroups(*written.parse, *into, cursors, newCursors, 12, 1, target, doomed);
-        written.parse->FreeListItems(&doomed);
-        list.AddTail(into);
+        if (filled)
+            PlaceRecord(into, module.output, unit, s, m_target, doomed);
     }
-    if (!list.IsEmpty() && FAILED(written.parse->WriteResources(&list, target)))
+    WriteImageGroups(parse, into, icons, newIcons, 14, 3, m_target, doomed);
+    WriteImageGroups(parse, into, cursors, newCursors, 12, 1, m_target, doomed);
+    parse.FreeListItems(&doomed);
+}
+
+void CBinaryExport::Write(T_LST_RES_CONTAINER& list)
+{
+    if (!list.IsEmpty() && FAILED(m_written.parse->WriteResources(&list, m_target)))
         LogLine(LoadResString(3942));
     list.RemoveAll(); // the containers stay the parse's
-    CoFreeUnusedLibraries();
-    return 1;
 }

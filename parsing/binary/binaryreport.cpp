@@ -1,6 +1,7 @@
-// The Binary Parser Report: the analysis of a binary import's report entries (which modules leave the
-// import, which warnings the Log pane gets) and, when the report is switched on, its HTML pages: an
-// index, a style sheet and one page per module, built from the page templates of the program's data.
+// The report's pages: an index, a style sheet and one page per module, built from the page templates
+// of the program's data.
+#include "parsing/binary/binaryreport.h"
+
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -236,9 +237,17 @@ public:
     }
 };
 
+std::string CopyPluginString(const std::string& source) { return CBinaryBridge::CopyPluginString(source); }
+
 } // namespace
 
-std::string CBinaryBridge::GetLanguageText(DWORD langId)
+CBinaryReport::CBinaryReport(LCID importLanguage, std::string& parseSettings,
+                             std::map<std::string, std::string>& removedFiles)
+    : m_importLanguage(importLanguage), m_parseSettings(parseSettings), m_removedFiles(removedFiles)
+{
+}
+
+std::string CBinaryReport::GetLanguageText(DWORD langId)
 {
     const LCID lcid = langId & 0xFFFF;
     std::string language = Upper(nls::GetLocaleInfo(lcid, LOCALE_SENGLANGUAGE).value_or(std::string()));
@@ -248,8 +257,8 @@ std::string CBinaryBridge::GetLanguageText(DWORD langId)
     return language + ", " + country + resmodel::Format(" (0x%x)", unsigned(lcid));
 }
 
-void CBinaryBridge::WriteParserReport(const CTypedPtrList<CParseReportEntry>* entries, const std::string& folder,
-                                      const std::string& fileName, const std::vector<std::string>& modules)
+void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const std::string& folder,
+                          const std::string& fileName, const std::vector<std::string>& modules)
 {
     bool createReport = false;
     if (CSettingsReader* settings = AfxGetAppContext()->GetSettings()) {

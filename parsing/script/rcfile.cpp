@@ -207,7 +207,3 @@ bool CRCFile::WriteString(const std::string& text) {
     }
     return std::fwrite(converted.data(), 1, converted.size(), out_) == converted.size();
 }
-
-void ReportFileException(const CParseFileException& e) {
-    ReportParseError(FormatParseText("File error: %s", e.GetErrorText().c_str()), sevNote);
-}

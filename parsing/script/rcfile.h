@@ -64,6 +64,3 @@ private:
     int line_ = 1;
     int char_ = 1;
 };
-
-// Writes "File error: %s" with the exception's text to the Parse Errors pane (a note, no location).
-void ReportFileException(const CParseFileException& e);

@@ -6,10 +6,11 @@
 #include "platform/core/appcontext.h"
 #include "model/stringtable.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
 
-CRCResourceParser::CRCResourceParser(const std::string& path, int language, CResourceStore& store,
+CRCResourceParser::CRCResourceParser(const std::string& path, int language, CStoreBuilder& builder,
                                      bool reportLineBreaks)
-    : CRCParser(path, language), store_(store), reportLineBreaks_(reportLineBreaks) {}
+    : CRCParser(path, language), builder_(builder), reportLineBreaks_(reportLineBreaks) {}
 
 CRCElement* CRCResourceParser::Joined(int length) {
     return length > 1 ? JoinElements(0, length - 1) : length == 1 ? GetElement(0) : EmptyElement();
@@ -26,7 +27,7 @@ bool CRCResourceParser::ResolveSymbol(int index, bool lock) {
     auto it = GetDefines().find(name);
     if (it == GetDefines().end()) return false;
     GetElementPiece(index).SetSymbol(it->second);
-    if (CHashDefineResource* entry = store_.FindHashDefine(name)) {
+    if (CHashDefineResource* entry = builder_.FindHashDefine(name)) {
         entry->SetState(1);
         if (lock) entry->SetLocked(true);
     }
@@ -49,8 +50,8 @@ void CRCResourceParser::CheckLineBreak() {
 }
 
 CRCElement* CRCResourceParser::Reduce(int production, int length) {
-    store_.m_bInactiveBranch = IsInactive();
-    CResourceStore& s = store_;
+    builder_.SetInactiveBranch(IsInactive());
+    CStoreBuilder& s = builder_;
     // The result of a production whose symbol did not resolve: the base action's, with element 0 as it
     // was (its warning for an undefined name is part of it).
     CRCElement* unresolved = nullptr;
@@ -71,7 +72,7 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
     case 50: s.BeginStringTable(); break;
     case 53: s.BeginMenu(P(0)); break;
     case 71:
-        s.m_buildingKind = TypeNone;
+        s.AbandonResource();
         s.BeginMenu(P(0));
         break;
     case 75: s.AddMenuItem(P(3), P(1)); break;
@@ -86,7 +87,7 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
         break;
     case 93: s.BeginDialog(P(0), P(3), P(5), P(7), P(9)); break;
     case 105:
-        s.m_buildingKind = TypeNone;
+        s.AbandonResource();
         s.BeginDialog(P(0), P(3), P(5), P(7), P(9));
         break;
     case 109: s.SetDialogCaption(P(1)); break;
@@ -195,7 +196,7 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
     case 305: s.AddText(P(0)); break;
     case 314: s.BeginDlgInit(P(0)); break;
     case 324:
-        s.m_buildingKind = TypeNone;
+        s.AbandonResource();
         s.BeginDlgInit(P(0));
         break;
     case 341:
@@ -212,18 +213,12 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
     case 66:
     case 100:
     case 319:
-        if (IsInactive())
-            s.m_pSavedConditionalCopy = s.m_pConditionalCopy;
-        else
-            s.m_pSavedCurrent = s.m_pCurrent;
+        s.SaveCurrentResource(IsInactive());
         break;
     case 70:
     case 104:
     case 323:
-        if (IsInactive())
-            s.m_pSavedConditionalCopy = s.m_pConditionalCopy;
-        else
-            s.m_pSavedCurrent = s.m_pCurrent;
+        s.SaveCurrentResource(IsInactive());
         OnEndif(1);
         s.RestoreCurrentResource();
         break;
@@ -238,38 +233,38 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
 
 void CRCResourceParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected, bool recoverable) {
     CRCParser::OnSyntaxError(lookahead, expected, recoverable);
-    if (!recoverable) store_.m_buildingKind = TypeNone;
+    if (!recoverable) builder_.AbandonResource();
 }
 
 void CRCResourceParser::OnIf(int element) {
     CRCParser::OnIf(element);
-    store_.PushConditionalContext(IsInactive());
+    builder_.PushConditionalContext(IsInactive());
 }
 
 void CRCResourceParser::OnIfdef(bool isIfdef, int element) {
     CRCParser::OnIfdef(isIfdef, element);
-    store_.PushConditionalContext(IsInactive());
+    builder_.PushConditionalContext(IsInactive());
 }
 
 void CRCResourceParser::OnElif(int element) {
     CRCParser::OnElif(element);
-    store_.PopConditionalContext();
-    store_.PushConditionalContext(IsInactive());
+    builder_.PopConditionalContext();
+    builder_.PushConditionalContext(IsInactive());
 }
 
 void CRCResourceParser::OnElse(int directive) {
     CRCParser::OnElse(directive);
-    store_.PopConditionalContext();
-    store_.PushConditionalContext(IsInactive());
+    builder_.PopConditionalContext();
+    builder_.PushConditionalContext(IsInactive());
 }
 
 void CRCResourceParser::OnEndif(int directive) {
     CRCParser::OnEndif(directive);
-    store_.PopConditionalContext();
+    builder_.PopConditionalContext();
 }
 
 bool CRCResourceParser::AcceptInclude(const std::string& path) {
-    store_.RegisterSourceFile(path);
-    store_.RegisterIncludedFile(GetCurrentPath(), path);
+    builder_.GetStore().RegisterSourceFile(path);
+    builder_.GetStore().RegisterIncludedFile(GetCurrentPath(), path);
     return CRCParser::AcceptInclude(path);
 }

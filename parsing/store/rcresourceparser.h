@@ -1,16 +1,16 @@
 #pragma once
 // CRCResourceParser: the script parser whose reduce actions build resources in a resource store. Each
 // production that carries resource content hands the text pieces of its right-hand-side elements to
-// the store's building callbacks; every other production runs the base parser's own action.
+// the store builder's callbacks; every other production runs the base parser's own action.
 #include <string>
 
 #include "parsing/script/rcparser.h"
 
-class CResourceStore;
+class CStoreBuilder;
 
 class CRCResourceParser : public CRCParser {
 public:
-    CRCResourceParser(const std::string& path, int language, CResourceStore& store, bool reportLineBreaks);
+    CRCResourceParser(const std::string& path, int language, CStoreBuilder& builder, bool reportLineBreaks);
     ~CRCResourceParser() override = default;
 
     CRCElement* Reduce(int production, int length) override;
@@ -34,6 +34,6 @@ private:
     CRCElement* EmptyElement();
     void CheckLineBreak();
 
-    CResourceStore& store_;
+    CStoreBuilder& builder_;
     bool reportLineBreaks_;
 };

@@ -257,11 +257,6 @@ void CResourceStore::GetStringStats(int type, int selector, int& words, int& cou
     }
 }
 
-void CResourceStore::ResetTranslations() {
-    BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource()) r->Untranslate();
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Files
 
@@ -269,11 +264,6 @@ void CResourceStore::RegisterSourceFile(const std::string& path) { m_fileNames[U
 
 void CResourceStore::RegisterIncludedFile(const std::string& includer, const std::string& included) {
     m_includeRelations[Upper(includer)].push_front(included);
-}
-
-void CResourceStore::GetSourceFiles(std::vector<std::string>& list) const {
-    list.clear();
-    for (const auto& [key, path] : m_fileNames) list.push_back(path);
 }
 
 std::string CResourceStore::GetCommonSourceFolder() {
@@ -380,10 +370,6 @@ void CResourceStore::RemoveAll() {
     m_targetLcid = 0;
     m_positionIndex.clear();
     DeleteList(m_duplicates);
-    m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
-    m_savedCopies.clear();
-    m_savedCurrents.clear();
-    m_buildingKind = TypeNone;
     m_iterStage = kStageCount;
 }
 
@@ -414,8 +400,6 @@ void CResourceStore::RemoveConditionalDuplicates() {
     for (auto it = m_conditional.begin(); it != m_conditional.end(); ++it) {
         for (auto later = std::next(it); later != m_conditional.end();) {
             if ((*it)->IsSameResource(**later)) {
-                if (*later == m_pCurrent) m_pCurrent = nullptr;
-                if (*later == m_pConditionalCopy) m_pConditionalCopy = nullptr;
                 delete *later;
                 later = m_conditional.erase(later);
             } else {
@@ -425,13 +409,24 @@ void CResourceStore::RemoveConditionalDuplicates() {
     }
 }
 
-void CResourceStore::RebuildIndex() {
-    m_positionIndex.clear();
-    BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource())
-        m_positionIndex[r->GetIdentifier().GetFileKey()].Insert(r->GetIdentifier().GetStartLine());
-}
-
 bool CResourceStore::TestAndIndexPosition(const CTextPiece& id) {
     return !m_positionIndex[id.GetFileKey()].Insert(id.GetStartLine());
+}
+
+void CResourceStore::FileNewResource(CResourceObject* resource, bool duplicate, bool inactive,
+                                     const std::string& userType) {
+    if (duplicate)
+        m_duplicates.push_back(resource);
+    else if (inactive)
+        m_conditional.push_back(resource);
+    else if (resource->GetTypeCode() == 3)
+        m_userResources[userType].push_back(resource);
+    else if (ResourceList* list = ListOfType(resource->GetTypeCode()))
+        list->push_back(resource);
+}
+
+CHashDefineResource* CResourceStore::FindHashDefine(const std::string& name) {
+    for (CResourceObject* r : m_defines)
+        if (r->GetIdentifier().GetText() == name) return static_cast<CHashDefineResource*>(r);
+    return nullptr;
 }

@@ -2,8 +2,8 @@
 // CResourceStore: every resource parsed from a set of source files (resource scripts and binary
 // modules), one list per kind, user-defined resources per type name, the resources of branches not
 // taken in a conditional list of their own, and resources read a second time in a list of duplicates.
-// Besides the lists: the store's source files, the languages, the index of identifier positions and,
-// while a script is parsed, the state of the resource being built (the building callbacks).
+// Besides the lists: the store's source files, the languages and the index of identifier positions.
+// A script is parsed into the store by a CStoreBuilder.
 //
 // Ownership: the store owns every resource in its lists. CopyResourcesTo lends pointers to another
 // store, which must be emptied with DetachAll before it is destroyed; AddResourcesFrom moves them.
@@ -69,12 +69,10 @@ public:
     // Sums of the entries of one single-text kind (2 string table, 5 #define); bit 0 of `selector`
     // picks the conditional list, the rest (shifted right by one) a file id (0: every file).
     void GetStringStats(int type, int selector, int& words, int& count);
-    void ResetTranslations();
 
     // --- files ---
     void RegisterSourceFile(const std::string& path);
     void RegisterIncludedFile(const std::string& includer, const std::string& included);
-    void GetSourceFiles(std::vector<std::string>& list) const;
     std::string GetCommonSourceFolder();
 
     // --- merging, sharing, removing ---
@@ -85,49 +83,20 @@ public:
     void RemoveAll();
     void RemoveResourcesOfFile(const std::string& path);
     void RemoveConditionalDuplicates();
-    void RebuildIndex();
 
     // Adds a finished resource to the list of its kind (or the conditional list when it is
     // conditional); user resources go under `userType` (their type text). The store takes ownership.
     void AddResource(CResourceObject* resource, const std::string& userType = std::string());
 
-    // --- parsing a script into the store ---
-    // Parses one resource script, with everything it includes. False when the parse did not complete.
-    bool ParseRCFile(const std::string& path);
-
-    // --- building callbacks of the script parser ---
-    void BeginMenu(CTextPiece* id);
-    void BeginPopup(CTextPiece* text);
-    void AddMenuItem(CTextPiece* id, CTextPiece* text);
-    void BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CTextPiece* width, CTextPiece* height);
-    void SetDialogCaption(CTextPiece* text);
-    void SetDialogFontSize(CTextPiece* size);
-    void SetDialogFontName(CTextPiece* name);
-    void SetDialogStyle(CTextPiece* style);
-    void SetDialogExStyle(CTextPiece* style);
-    void BeginDialogItem(CTextPiece* keyword, CTextPiece* id);
-    void AddText(CTextPiece* text);
-    void SetItemCoordinates(CTextPiece* x, CTextPiece* y, CTextPiece* width, CTextPiece* height);
-    void SetItemClass(CTextPiece* className);
-    void SetItemStyle(CTextPiece* style);
-    void SetItemExStyle(CTextPiece* style);
-    void BeginStringTable();
-    void AddStringTableEntry(CTextPiece* id, CTextPiece* text);
-    void AddHashDefine(CTextPiece* name, CTextPiece* value);
-    void BeginUserResource(CTextPiece* type, CTextPiece* id);
-    void BeginVersionInfo(CTextPiece* id);
-    void BeginVersionBlock(CTextPiece* key);
-    void AddVersionString(CTextPiece* key, CTextPiece* value);
-    void BeginDlgInit(CTextPiece* id);
-    void BeginDlgInitEntry(CTextPiece* controlId, CTextPiece* length);
-    void AddDlgInitWord(CTextPiece* word);
-    void AddDlgInitTerminator(CTextPiece* piece);
-    void EndDlgInitEntry(CTextPiece* piece);
-    void EndResource(CTextPiece* end);
+    // --- what the builder of a parse uses ---
+    // Files a newly begun resource: in the duplicates when `duplicate`, else in the conditional list
+    // when `inactive`, else in the list of its kind (user resources under `userType`). The store takes
+    // ownership.
+    void FileNewResource(CResourceObject* resource, bool duplicate, bool inactive,
+                         const std::string& userType = std::string());
+    // (file key, start line) of the identifier is in the position index; enters it otherwise.
+    bool TestAndIndexPosition(const CTextPiece& id);
     CHashDefineResource* FindHashDefine(const std::string& name);
-    void PushConditionalContext(bool inactive);
-    void PopConditionalContext();
-    void RestoreCurrentResource();
 
     // --- post-parse passes ---
     int DropFilesWithoutResources(const std::map<std::string, std::string>& files);
@@ -173,41 +142,24 @@ public:
     const std::map<std::string, std::list<std::string>>& GetIncludeRelations() const { return m_includeRelations; }
     std::unordered_map<DWORD, DWORD>& GetFilePairs() { return m_filePairs; }
 
+    LCID GetSourceLcid() const { return m_sourceLcid; }
+    LCID GetTargetLcid() const { return m_targetLcid; }
+    // Resources of this store are not numbered and saved.
+    bool IsScratch() const { return m_bScratch; }
+
+private:
     LCID m_sourceLcid = 0;
     LCID m_targetLcid = 0;
-    // The running parser's #define map; set only while ParseRCFile runs.
-    const CDefineMap* m_pActiveDefines = nullptr;
-    // Set by the parser before every callback when the text lies in a branch not taken.
-    bool m_bInactiveBranch = false;
     // Which kinds CountWords counts: dialogs with DLGINIT, menus, string tables, #define entries,
     // version information, user resources, conditional resources. All on from the start.
     bool m_countSwitches[7] = {true, true, true, true, true, true, true};
-    // Resources of this store are not numbered and saved.
     bool m_bScratch = false;
 
-    // Building state (see the callbacks).
-    CResourceObject* m_pCurrent = nullptr;
-    CResourceObject* m_pConditionalCopy = nullptr;
-    CResourceObject* m_pSavedCurrent = nullptr;
-    CResourceObject* m_pSavedConditionalCopy = nullptr;
-    int m_buildingKind = TypeNone;
-
-private:
     ResourceList* ListOfType(int typeCode);
     // The list an iteration stage walks (stage 3 is handled apart); null for none.
     ResourceList* StageList(int stage);
     bool AdvanceToStage(int stage);
     void DeleteList(ResourceList& list);
-    // (file key, start line) of the identifier is in the position index; enters it otherwise.
-    bool TestAndIndexPosition(const CTextPiece& id);
-    // Files a newly begun resource in the list the building rules choose.
-    void FileNewResource(CResourceObject* resource, bool duplicate, const std::string& userType = std::string());
-    void EvaluateIdentifier(CTextPiece& piece, UINT messageId);
-    std::string EvaluateText(const std::string& text);
-    // The resource a part of an active or inactive branch goes to; null (reported) when there is none.
-    CResourceObject* TargetForNewPart();
-    CResourceObject* TargetForContinuedPart();
-    void ReportSplitResource();
     void ConvertImageStatement(const CResourceObject& statement, bool conditional, const std::string& type,
                                const std::string& line, const std::string& scriptPath);
 
@@ -226,8 +178,6 @@ private:
     std::map<std::string, std::string> m_fileNames;
     std::unordered_map<DWORD, DWORD> m_filePairs;
     std::map<std::string, std::list<std::string>> m_includeRelations;
-    std::vector<CResourceObject*> m_savedCopies;
-    std::vector<CResourceObject*> m_savedCurrents;
     // The start lines of one file's resource identifiers: a bit a line, and a set for lines too far
     // out to be kept as bits.
     struct LineSet {

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <random>
 
+#include "model/cursor.h"
 #include "model/graphic.h"
+#include "model/icon.h"
 #include "tests/model/image_builders.h"
 #include "tests/support/fakes.h"
 

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <map>
 
+#include "model/cursor.h"
 #include "model/graphicresource.h"
+#include "model/icon.h"
 #include "model/update.h"
 #include "tests/model/image_builders.h"
 #include "tests/model/resfakes.h"

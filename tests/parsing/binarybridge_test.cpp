@@ -18,6 +18,7 @@
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/binary/binarybridge.h"
+#include "parsing/binary/dialogstyles.h"
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
 #include "plugin/records/iparse.h"
@@ -281,19 +282,19 @@ void ExpectGolden(const std::string& actual, const std::string& name)
 
 TEST(BinaryStyleNames, DialogAndControlStyles)
 {
-    EXPECT_EQ(CBinaryBridge::GetStyleNames(0x80C80080, 0),
+    EXPECT_EQ(CDialogStyleNames::GetStyleNames(0x80C80080, 0),
               "WS_POPUP|WS_CAPTION|WS_BORDER|WS_DLGFRAME|WS_SYSMENU|WS_TILED|WS_POPUPWINDOW|DS_MODALFRAME");
-    EXPECT_EQ(CBinaryBridge::GetStyleNames(0, 0), "WS_OVERLAPPED|WS_TILED");
-    EXPECT_EQ(CBinaryBridge::GetStyleNames(0, 0x81), "ES_LEFT");
-    EXPECT_EQ(CBinaryBridge::GetStyleNames(0x50010003, 0x80), "BS_TEXT|BS_AUTOCHECKBOX");
-    EXPECT_EQ(CBinaryBridge::GetStyleNames(0x50000007, 0x80), "BS_TEXT|BS_GROUPBOX");
-    EXPECT_EQ(CBinaryBridge::GetStyleNames(0x50000003, 0x82), "SS_ICON");
-    EXPECT_EQ(CBinaryBridge::GetStyleNames(0x12, 0x99), "");
-    EXPECT_EQ(CBinaryBridge::GetExStyleNames(0), "WS_EX_LEFT|WS_EX_LTRREADING|WS_EX_RIGHTSCROLLBAR");
-    EXPECT_EQ(CBinaryBridge::GetClassKeyword(0x80, 0x3), "PUSHBUTTON");
-    EXPECT_EQ(CBinaryBridge::GetClassKeyword(0x80, 0x7), "GROUPBOX");
-    EXPECT_EQ(CBinaryBridge::GetClassKeyword(0x85, 0), "COMBOBOX");
-    EXPECT_EQ(CBinaryBridge::GetClassKeyword(0x99, 0), "CONTROL");
+    EXPECT_EQ(CDialogStyleNames::GetStyleNames(0, 0), "WS_OVERLAPPED|WS_TILED");
+    EXPECT_EQ(CDialogStyleNames::GetStyleNames(0, 0x81), "ES_LEFT");
+    EXPECT_EQ(CDialogStyleNames::GetStyleNames(0x50010003, 0x80), "BS_TEXT|BS_AUTOCHECKBOX");
+    EXPECT_EQ(CDialogStyleNames::GetStyleNames(0x50000007, 0x80), "BS_TEXT|BS_GROUPBOX");
+    EXPECT_EQ(CDialogStyleNames::GetStyleNames(0x50000003, 0x82), "SS_ICON");
+    EXPECT_EQ(CDialogStyleNames::GetStyleNames(0x12, 0x99), "");
+    EXPECT_EQ(CDialogStyleNames::GetExStyleNames(0), "WS_EX_LEFT|WS_EX_LTRREADING|WS_EX_RIGHTSCROLLBAR");
+    EXPECT_EQ(CDialogStyleNames::GetClassKeyword(0x80, 0x3), "PUSHBUTTON");
+    EXPECT_EQ(CDialogStyleNames::GetClassKeyword(0x80, 0x7), "GROUPBOX");
+    EXPECT_EQ(CDialogStyleNames::GetClassKeyword(0x85, 0), "COMBOBOX");
+    EXPECT_EQ(CDialogStyleNames::GetClassKeyword(0x99, 0), "CONTROL");
 }
 
 TEST_F(BinaryBridgeTest, ImportGivesTheGoldenStoreAndKeepsEveryLanguage)

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
 #include "tests/parsing/lexdump.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
@@ -274,7 +275,7 @@ TEST(CorpusCounts, ScriptsCountAsTheResourceCompilerMakesThem) {
 
         CTestApp app;
         CResourceStore store(0x409, false);
-        EXPECT_TRUE(store.ParseRCFile(corpus + "/notepad4/" + relative));
+        EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(corpus + "/notepad4/" + relative));
         const CKindCounts ours = CountStore(store);
         EXPECT_EQ(ours, theirs);
         // Nothing of the count may come out empty on both sides alike.

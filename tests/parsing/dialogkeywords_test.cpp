@@ -5,6 +5,7 @@
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(DialogKeywords, KeywordPieceHoldsTheKeywordAsWritten) {
     CTempDir dir;
     WriteFileBytes(dir.File("keywords.rc"), script);
     CResourceStore store(0x409, false);
-    ASSERT_TRUE(store.ParseRCFile(dir.File("keywords.rc")));
+    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("keywords.rc")));
     ASSERT_EQ(store.GetDialogs().size(), 1u);
     const auto& items = static_cast<CDialogResource*>(store.GetDialogs().front())->GetItems();
     ASSERT_EQ(items.size(), std::size(kCases));

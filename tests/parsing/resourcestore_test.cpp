@@ -7,6 +7,7 @@
 #include "model/dialogresource.h"
 #include "model/stringtable.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
 #include "parsing/store/storepasses.h"
 #include "tests/support/fakes.h"
 
@@ -72,9 +73,9 @@ TEST(ResourceStore, Languages) {
     EXPECT_TRUE(store.SetTargetLanguage(0x407));
     EXPECT_FALSE(store.SetTargetLanguage(0x40C));
     EXPECT_TRUE(store.SetTargetLanguage(0x407));
-    EXPECT_EQ(store.m_targetLcid, 0x407u);
+    EXPECT_EQ(store.GetTargetLcid(), 0x407u);
     store.RemoveAll();
-    EXPECT_EQ(store.m_targetLcid, 0u);
+    EXPECT_EQ(store.GetTargetLcid(), 0u);
 }
 
 TEST(ResourceStore, MergeSendsScriptResourcesAtKnownPositionsToDuplicates) {
@@ -144,37 +145,38 @@ TEST(ResourceStore, RemoveResourcesOfFileAndStats) {
 TEST(ResourceStore, BuildingDialogsWithDuplicatesAndConditionals) {
     CTestApp app;
     CResourceStore store(0x409, false);
+    CStoreBuilder builder(store);
     CDefineMap defines{{"IDD_ABOUT", "100"}};
-    store.m_pActiveDefines = &defines;
+    builder.SetActiveDefines(&defines);
     const std::string f = "/s/dlg.rc";
     auto begin = [&](std::uint32_t line) {
         CTextPiece id = Piece("IDD_ABOUT", f, line), x = Piece("0", f, line, 20), y = Piece("0", f, line, 23),
                    w = Piece("100", f, line, 26), h = Piece("50", f, line, 31);
-        store.BeginDialog(&id, &x, &y, &w, &h);
+        builder.BeginDialog(&id, &x, &y, &w, &h);
     };
     begin(1);
     CTextPiece caption = Piece("\"About\"", f, 2, 9);
-    store.SetDialogCaption(&caption);
+    builder.SetDialogCaption(&caption);
     CTextPiece kw = Piece("EDITTEXT", f, 4, 5), eid = Piece("IDC_E", f, 4, 14);
-    store.BeginDialogItem(&kw, &eid);
+    builder.BeginDialogItem(&kw, &eid);
     CTextPiece kw2 = Piece("LTEXT", f, 5, 5), lid = Piece("IDC_L", f, 5, 20), text = Piece("\"Name\"", f, 5, 11);
-    store.BeginDialogItem(&kw2, &lid);
-    store.AddText(&text);
+    builder.BeginDialogItem(&kw2, &lid);
+    builder.AddText(&text);
     CTextPiece kw3 = Piece("LTEXT", f, 6, 5), lid3 = Piece("IDC_M", f, 6, 16), empty = Piece("\"\"", f, 6, 11);
-    store.BeginDialogItem(&kw3, &lid3);
-    store.AddText(&empty);
+    builder.BeginDialogItem(&kw3, &lid3);
+    builder.AddText(&empty);
     // A caption inside a branch not taken makes a conditional copy.
-    store.PushConditionalContext(true);
-    store.m_bInactiveBranch = true;
+    builder.PushConditionalContext(true);
+    builder.SetInactiveBranch(true);
     CTextPiece other = Piece("\"Other\"", f, 8, 9);
-    store.SetDialogCaption(&other);
-    store.m_bInactiveBranch = false;
-    store.PopConditionalContext();
+    builder.SetDialogCaption(&other);
+    builder.SetInactiveBranch(false);
+    builder.PopConditionalContext();
     CTextPiece end = Piece("END", f, 9);
-    store.EndResource(&end);
+    builder.EndResource(&end);
     // The same dialog read again (an include reached twice).
     begin(1);
-    store.EndResource(&end);
+    builder.EndResource(&end);
 
     ASSERT_EQ(store.GetDialogs().size(), 1u);
     ASSERT_EQ(store.GetDuplicates().size(), 1u);
@@ -193,22 +195,23 @@ TEST(ResourceStore, BuildingDialogsWithDuplicatesAndConditionals) {
     EXPECT_TRUE(d->GetItem(2)->GetText().IsLocked());
     auto* copy = static_cast<CDialogResource*>(store.GetConditional().front());
     EXPECT_EQ(copy->GetCaption().GetText(), "\"Other\"");
-    store.m_pActiveDefines = nullptr;
+    builder.SetActiveDefines(nullptr);
 }
 
 TEST(ResourceStore, PartsWithoutAResourceAreReported) {
     CTestApp app;
     CResourceStore store(0x409, false);
+    CStoreBuilder builder(store);
     const std::string f = "/s/split.rc";
     CTextPiece id = Piece("1", f, 1), x = Piece("0", f, 1, 5);
-    store.BeginDialog(&id, &x, &x, &x, &x);
+    builder.BeginDialog(&id, &x, &x, &x, &x);
     CTextPiece kw = Piece("CONTROL", f, 2), cid = Piece("IDC_C", f, 2, 20);
-    store.BeginDialogItem(&kw, &cid);
+    builder.BeginDialogItem(&kw, &cid);
     // The style of a control begun outside the branch not taken.
-    store.m_bInactiveBranch = true;
+    builder.SetInactiveBranch(true);
     CTextPiece style = Piece("WS_BORDER", f, 4);
-    store.SetItemStyle(&style);
-    store.m_bInactiveBranch = false;
+    builder.SetItemStyle(&style);
+    builder.SetInactiveBranch(false);
     auto texts = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("conditional subitems"), std::string::npos);
@@ -219,25 +222,26 @@ TEST(ResourceStore, PartsWithoutAResourceAreReported) {
 TEST(ResourceStore, StringEntriesDefinesAndConditionalDuplicates) {
     CTestApp app;
     CResourceStore store(0x409, false);
+    CStoreBuilder builder(store);
     const std::string f = "/s/str.rc";
     CTextPiece name = Piece("APP_NAME", f, 1, 9), value = Piece("\"Tramvik\"", f, 1, 18);
-    store.AddHashDefine(&name, &value);
-    store.BeginStringTable();
+    builder.AddHashDefine(&name, &value);
+    builder.BeginStringTable();
     CTextPiece id = Piece("IDS_A", f, 4), text = Piece("\"A\"", f, 4, 12);
-    store.AddStringTableEntry(&id, &text);
-    store.m_bInactiveBranch = true;
+    builder.AddStringTableEntry(&id, &text);
+    builder.SetInactiveBranch(true);
     CTextPiece id2 = Piece("IDS_B", f, 6), text2 = Piece("\"B\"", f, 6, 12);
-    store.AddStringTableEntry(&id2, &text2);
+    builder.AddStringTableEntry(&id2, &text2);
     CTextPiece id3 = Piece("IDS_B", f, 8), text3 = Piece("\"B2\"", f, 8, 12);
-    store.AddStringTableEntry(&id3, &text3);
+    builder.AddStringTableEntry(&id3, &text3);
     // The same dialog in two branches not taken: the later copy goes.
     for (std::uint32_t line : {10u, 20u}) {
         CTextPiece did = Piece("IDD_A", f, line), x = Piece("0", f, line, 10);
-        store.BeginDialog(&did, &x, &x, &x, &x);
+        builder.BeginDialog(&did, &x, &x, &x, &x);
         CTextPiece end = Piece("END", f, line + 2);
-        store.EndResource(&end);
+        builder.EndResource(&end);
     }
-    store.m_bInactiveBranch = false;
+    builder.SetInactiveBranch(false);
     EXPECT_EQ(store.GetStrings().size(), 1u);
     EXPECT_EQ(store.GetConditional().size(), 4u);
     store.RemoveConditionalDuplicates();

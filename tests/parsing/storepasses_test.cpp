@@ -10,6 +10,7 @@
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -29,12 +30,13 @@ void WriteText(const std::string& path, const std::string& text) {
 // A user resource as the grammar leaves an outline statement (type word, identifier on `line`).
 void AddOutline(CResourceStore& store, const std::string& type, const std::string& id, const std::string& file,
                 std::uint32_t line, bool inactive = false) {
+    CStoreBuilder builder(store);
     CTextPiece t = At(type, file, line, 10), i = At(id, file, line);
-    store.m_bInactiveBranch = inactive;
-    store.BeginUserResource(&t, &i);
+    builder.SetInactiveBranch(inactive);
+    builder.BeginUserResource(&t, &i);
     CTextPiece end = At("END", file, line);
-    store.EndResource(&end);
-    store.m_bInactiveBranch = false;
+    builder.EndResource(&end);
+    builder.SetInactiveBranch(false);
 }
 
 // A 1x1 24-bit BMP file.
@@ -153,10 +155,11 @@ TEST(StorePasses, VersionTranslations) {
               "    END\n"
               "END\n");
     CResourceStore store(0x409, false);
+    CStoreBuilder builder(store);
     CTextPiece id = At("VS_VERSION_INFO", rc, 1);
-    store.BeginVersionInfo(&id);
+    builder.BeginVersionInfo(&id);
     CTextPiece end = At("END", rc, 7);
-    store.EndResource(&end);
+    builder.EndResource(&end);
     store.ScanVersionInfo();
     auto* version = dynamic_cast<CVersionInfoResource*>(store.GetVersionInfos().front());
     ASSERT_NE(version, nullptr);
@@ -170,43 +173,44 @@ TEST(StoreBuilding, MenusUserResourcesVersionBlocksAndDlgInit) {
     CTestApp app;
     const std::string f = "/s/all.rc";
     CResourceStore store(0x409, false);
+    CStoreBuilder builder(store);
     CTextPiece mid = At("IDR_MENU", f, 1);
-    store.BeginMenu(&mid);
+    builder.BeginMenu(&mid);
     CTextPiece popup = At("\"&File\"", f, 3, 11);
-    store.BeginPopup(&popup);
+    builder.BeginPopup(&popup);
     CTextPiece iid = At("ID_OPEN", f, 5, 30), itext = At("\"&Open\"", f, 5, 18);
-    store.AddMenuItem(&iid, &itext);
+    builder.AddMenuItem(&iid, &itext);
     CTextPiece end1 = At("END", f, 6, 5), end2 = At("END", f, 7);
-    store.EndResource(&end1); // the popup's END
-    EXPECT_EQ(store.m_buildingKind, TypeMenu);
-    store.EndResource(&end2);
-    EXPECT_EQ(store.m_buildingKind, TypeNone);
+    builder.EndResource(&end1); // the popup's END
+    EXPECT_EQ(builder.GetBuildingKind(), TypeMenu);
+    builder.EndResource(&end2);
+    EXPECT_EQ(builder.GetBuildingKind(), TypeNone);
     ASSERT_EQ(store.GetMenus().size(), 1u);
     auto* menu = static_cast<CMenuResource*>(store.GetMenus().front());
     ASSERT_EQ(menu->GetRootPopup()->Children.size(), 1u);
 
     CTextPiece type = At("HELPTEXT", f, 10, 8), uid = At("IDU_HELP", f, 10);
-    store.BeginUserResource(&type, &uid);
+    builder.BeginUserResource(&type, &uid);
     CTextPiece s1 = At("\"one\"", f, 12, 5);
-    store.AddText(&s1);
+    builder.AddText(&s1);
     CTextPiece uend = At("END", f, 13);
-    store.EndResource(&uend);
+    builder.EndResource(&uend);
     ASSERT_EQ(store.GetUserResources().count("HELPTEXT"), 1u);
     auto* user = static_cast<CUserResource*>(store.GetUserResources().at("HELPTEXT").front());
     EXPECT_EQ(user->Strings.size(), 1u);
 
     CTextPiece vid = At("1", f, 20);
-    store.BeginVersionInfo(&vid);
+    builder.BeginVersionInfo(&vid);
     CTextPiece key = At("\"040904b0\"", f, 23, 15);
-    store.BeginVersionBlock(&key);
+    builder.BeginVersionBlock(&key);
     CTextPiece k1 = At("\"Comments\"", f, 25, 19), v1 = At("\"first\"", f, 25, 31);
     CTextPiece k2 = At("\"Comments\"", f, 26, 19), v2 = At("\"second\"", f, 26, 31);
     CTextPiece k3 = At("\"Unknown\"", f, 27, 19), v3 = At("\"x\"", f, 27, 31);
-    store.AddVersionString(&k1, &v1);
-    store.AddVersionString(&k2, &v2);
-    store.AddVersionString(&k3, &v3);
+    builder.AddVersionString(&k1, &v1);
+    builder.AddVersionString(&k2, &v2);
+    builder.AddVersionString(&k3, &v3);
     CTextPiece vend = At("END", f, 30);
-    store.EndResource(&vend);
+    builder.EndResource(&vend);
     auto* version = static_cast<CVersionInfoResource*>(store.GetVersionInfos().front());
     ASSERT_EQ(version->Blocks.count("040904b0"), 1u);
     auto errors = app.output.Texts(OutputPane::ParseErrors);
@@ -214,16 +218,16 @@ TEST(StoreBuilding, MenusUserResourcesVersionBlocksAndDlgInit) {
     EXPECT_NE(errors[0].find("Duplicate VersionInfo \"Comments\" string"), std::string::npos);
 
     CTextPiece did = At("IDD_DLG", f, 40);
-    store.BeginDlgInit(&did);
+    builder.BeginDlgInit(&did);
     CTextPiece cid = At("IDC_COMBO", f, 42, 5), len = At("12", f, 42, 25);
-    store.BeginDlgInitEntry(&cid, &len);
+    builder.BeginDlgInitEntry(&cid, &len);
     CTextPiece w1 = At("0x6e4f", f, 42, 29), w2 = At("0x0065", f, 42, 37), z = At("\"\\000\"", f, 42, 45);
-    store.AddDlgInitWord(&w1);
-    store.AddDlgInitWord(&w2);
-    store.AddDlgInitTerminator(&z);
-    store.EndDlgInitEntry(&z);
+    builder.AddDlgInitWord(&w1);
+    builder.AddDlgInitWord(&w2);
+    builder.AddDlgInitTerminator(&z);
+    builder.EndDlgInitEntry(&z);
     CTextPiece dend = At("END", f, 44);
-    store.EndResource(&dend);
+    builder.EndResource(&dend);
     ASSERT_EQ(store.GetDlgInits().size(), 1u);
     auto* dlginit = static_cast<CDlgInitResource*>(store.GetDlgInits().front());
     ASSERT_EQ(dlginit->Entries.size(), 1u);

@@ -15,6 +15,7 @@
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
 #include "tests/parsing/lexdump.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/tools.h"
@@ -97,7 +98,7 @@ TEST(StoreScripts, GoldenDumpOfTheSampleScript) {
     CTestApp app;
     CResourceStore store(0x409, false);
     const std::string script = FixturePath("store/sample.rc");
-    ASSERT_TRUE(store.ParseRCFile(script));
+    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(script));
     store.DropFilesWithoutResources({});
     store.ScanRCStatements();
     store.ScanVersionInfo();
@@ -112,8 +113,8 @@ TEST(StoreScripts, GoldenDumpOfTheSampleScript) {
 TEST(StoreScripts, SharedIncludeReadTwiceGoesToDuplicates) {
     CTestApp app;
     CResourceStore store(0x409, false);
-    EXPECT_TRUE(store.ParseRCFile(FixturePath("store/one.rc")));
-    EXPECT_TRUE(store.ParseRCFile(FixturePath("store/two.rc")));
+    EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(FixturePath("store/one.rc")));
+    EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(FixturePath("store/two.rc")));
     EXPECT_EQ(store.GetStrings().size(), 1u);
     EXPECT_EQ(store.GetDuplicates().size(), 1u);
     EXPECT_EQ(store.DropFilesWithoutResources({}), 2); // the two scripts hold only the include
@@ -140,7 +141,7 @@ TEST(StoreScripts, CountsAgreeWithTheResourceCompiler) {
             continue; // does not compile as it is (missing files); the corpus test supplies them
         CTestApp app;
         CResourceStore store(0x409, false);
-        store.ParseRCFile(script);
+        CStoreBuilder(store).ParseRCFile(script);
         EXPECT_EQ(CountStore(store), CountDecompiled(decompiled));
         ++compared;
     }

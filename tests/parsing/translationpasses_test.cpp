@@ -7,6 +7,7 @@
 #include "model/update.h"
 #include "parsing/translate/replacelist.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
 #include "tests/parsing/regen_support.h"
 #include "tests/support/fakes.h"
 
@@ -152,7 +153,7 @@ TEST(TranslationPassesTest, AlignTakesTheTranslatedTextsOfMatchingResources) {
     german.AddResource(Entry("/de/app.rc", "IDS_ONLY_DE", "\"Nur deutsch\""));
     CUpdateList list;
     ASSERT_TRUE(english.MatchTranslation(german, list, false));
-    EXPECT_EQ(english.m_targetLcid, 1031u);
+    EXPECT_EQ(english.GetTargetLcid(), 1031u);
     const auto& strings = english.GetStrings();
     EXPECT_EQ(EntryAt(strings, 0).GetText().GetTarget().GetText(), "\"Öffnen\"");
     EXPECT_FALSE(EntryAt(strings, 1).GetText().IsTranslated());
@@ -174,12 +175,12 @@ TEST(TranslationPassesTest, UpdateTakesOverTranslationsOfTheSameIdentifier) {
     auto* a = Entry("/v1/app.rc", "IDS_A", "\"Open\"");
     a->GetText().SetTarget(Text("\"Öffnen\""));
     old.AddResource(a);
-    old.m_targetLcid = 1031;
+    old.SetTargetLanguage(1031);
     fresh.AddResource(Entry("/v2/app.rc", "IDS_A", "\"Open\""));
     fresh.AddResource(Entry("/v2/app.rc", "IDS_B", "\"Close\""));
     CUpdate update(nullptr);
     fresh.UpdateFrom(old, update);
-    EXPECT_EQ(fresh.m_targetLcid, 1031u);
+    EXPECT_EQ(fresh.GetTargetLcid(), 1031u);
     EXPECT_EQ(EntryAt(fresh.GetStrings(), 0).GetText().GetTarget().GetText(), "\"Öffnen\"");
     EXPECT_FALSE(EntryAt(fresh.GetStrings(), 1).GetText().IsTranslated());
     // With the box off nothing is taken over.
@@ -217,7 +218,7 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_EQ(app.fakePrompts.shown[0], "The leverage memory does not use the same codepage as the source language.");
     store.Leverage(memory, 1033);
-    EXPECT_EQ(store.m_targetLcid, 1036u);
+    EXPECT_EQ(store.GetTargetLcid(), 1036u);
     EXPECT_EQ(EntryAt(store.GetStrings(), 0).GetText().GetTarget().GetText(), "\"Ouvrir\"");
 
     store.BuildLeverageMemory(memory);
@@ -229,7 +230,7 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
     fresh.AddResource(Entry("/s/app.rc", "IDS_A", "\"Open\""));
     fresh.AddResource(Entry("/s/app.rc", "IDS_B", "\"Close\"", 1));
     fresh.PseudoTranslate(pseudo);
-    EXPECT_EQ(fresh.m_targetLcid, 1033u); // no target language: the source language
+    EXPECT_EQ(fresh.GetTargetLcid(), 1033u); // no target language: the source language
     EXPECT_TRUE(EntryAt(fresh.GetStrings(), 0).GetText().IsTranslated());
     EXPECT_FALSE(EntryAt(fresh.GetConditional(), 0).GetText().IsTranslated());
 }
@@ -241,7 +242,7 @@ TEST(TranslationPassesTest, AlignOfTheGermanCorpusScriptTakesItsTextsOver) {
     if (!fs::exists(english) || !fs::exists(german)) GTEST_SKIP() << "corpus not found";
     CTestApp app;
     CResourceStore en(1033, true), de(1031, true);
-    if (!en.ParseRCFile(english) || !de.ParseRCFile(german) || en.GetStrings().empty())
+    if (!CStoreBuilder(en).ParseRCFile(english) || !CStoreBuilder(de).ParseRCFile(german) || en.GetStrings().empty())
         GTEST_SKIP() << "scripts cannot be read into resources in this build";
     CUpdateList list;
     ASSERT_TRUE(en.MatchTranslation(de, list, false));
@@ -301,14 +302,14 @@ TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets)
     const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
     CopyFixture("regen/regen.h", dir.Path() + "/src/regen.h");
     CResourceStore store(1033, true);
-    if (!store.ParseRCFile(src) || store.GetStrings().empty())
+    if (!CStoreBuilder(store).ParseRCFile(src) || store.GetStrings().empty())
         GTEST_SKIP() << "scripts cannot be read into resources in this build";
     ExpectUnchangedRegeneration(store, dir.Path() + "/src", dir.Path() + "/same");
 #ifdef TRAMVIK_CORPUS_DIR
     const std::string corpus = std::string(TRAMVIK_CORPUS_DIR) + "/notepad4";
     if (fs::exists(corpus + "/src/Notepad4.rc")) {
         CResourceStore notepad(1033, true);
-        notepad.ParseRCFile(corpus + "/src/Notepad4.rc");
+        CStoreBuilder(notepad).ParseRCFile(corpus + "/src/Notepad4.rc");
         ExpectUnchangedRegeneration(notepad, corpus, dir.Path() + "/corpus");
     }
 #endif

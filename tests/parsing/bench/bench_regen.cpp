@@ -18,6 +18,7 @@
 #include "model/update.h"
 #include "parsing/translate/replacelist.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
 #include "platform/core/appcontext.h"
 
 namespace {
@@ -62,7 +63,7 @@ int BenchScript(const std::string& script) {
     {
         CResourceStore store(1033, true);
         auto t0 = std::chrono::steady_clock::now();
-        store.ParseRCFile(script);
+        CStoreBuilder(store).ParseRCFile(script);
         std::printf("parse: %.3f s\n", Seconds(t0));
         store.PseudoTranslate(marker);
         auto t1 = std::chrono::steady_clock::now();
@@ -76,9 +77,9 @@ int BenchScript(const std::string& script) {
     }
     {
         CResourceStore english(1033, true), german(1031, true), fresh(1033, true);
-        english.ParseRCFile(script);
-        german.ParseRCFile(script);
-        fresh.ParseRCFile(script);
+        CStoreBuilder(english).ParseRCFile(script);
+        CStoreBuilder(german).ParseRCFile(script);
+        CStoreBuilder(fresh).ParseRCFile(script);
         CUpdateList list;
         auto t2 = std::chrono::steady_clock::now();
         english.MatchTranslation(german, list, true);
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
     {
         CResourceStore old(1033, true), fresh(1033, true);
         fill(old, "/bench/v1", true);
-        old.m_targetLcid = 1031;
+        old.SetTargetLanguage(1031);
         fill(fresh, "/bench/v2", false);
         CUpdate update(nullptr);
         auto t2 = std::chrono::steady_clock::now();

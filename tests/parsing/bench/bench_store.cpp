@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
 #include "tests/support/fakes.h"
 
 extern char** environ;
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
 
     auto start = std::chrono::steady_clock::now();
     CResourceStore store(0x409, true);
-    const bool complete = store.ParseRCFile(script);
+    const bool complete = CStoreBuilder(store).ParseRCFile(script);
     const double ours = Seconds(start);
     int strings = int(store.GetStrings().size()), dialogs = int(store.GetDialogs().size()),
         menus = int(store.GetMenus().size());

@@ -1,5 +1,8 @@
 // The import of binary modules: the run driver (plug-in binding, walk of the record tree, removal of
-// the modules that leave the import) and the conversion of every record kind into a resource.
+// the modules that leave the import) and the conversion of every record kind into a resource. The
+// export and the report are classes of their own.
+#include "parsing/binary/binarybridge.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,7 +17,9 @@
 #include "model/textfuncs.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
-#include "parsing/binary/binarybridge.h"
+#include "parsing/binary/binaryexport.h"
+#include "parsing/binary/binaryreport.h"
+#include "parsing/binary/dialogstyles.h"
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
@@ -680,4 +685,124 @@ CVersionInfoResource* CBinaryBridge::ImportVersionInfo(CVersionWin32& record)
         }
     }
     return version;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// dialogs: a dialog record becomes a dialog resource shaped as a resource script would have given it
+// (texts for the numbers, style names for the style bits, a keyword per control), with the template's
+// raw fields kept beside the texts for writing the module back.
+
+CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record)
+{
+    if (!record.m_bLoaded || !record.m_pItem)
+        return nullptr;
+    auto number = [this](long value) { return MakePiece(std::to_string(value)); };
+    auto* dialog = new CDialogResource(0, MakePiece(CopyPluginString(record.m_pItem->m_strDisplay)));
+    dialog->SetFromScript(false);
+    dialog->GetCoordinates() = CTransCoord(number(record.m_x), number(record.m_y), number(record.m_cx), number(record.m_cy));
+
+    CBinaryDialogHeader& h = dialog->header;
+    h.menuName = CopyPluginString(record.m_strMenu);
+    h.className = CopyPluginString(record.m_strClass);
+    h.faceName = CopyPluginString(record.m_strFont);
+    h.templateVersion = record.m_wDlgVer;
+    h.signature = record.m_wSignature;
+    h.helpId = record.m_dwHelpID;
+    h.menuId = record.m_wMenuId;
+    h.classId = record.m_wClassId;
+    h.pointSize = record.m_wPointSize;
+    h.weight = record.m_wWeight;
+    h.italic = record.m_bItalic;
+    h.charset = record.m_bCharSet;
+    h.style = record.m_dwStyle;
+    h.exStyle = record.m_dwExStyle;
+    h.menuIsNumeric = record.m_bMenuOrdinal ? 1 : 0;
+    h.classIsNumeric = record.m_bClassOrdinal ? 1 : 0;
+    h.controlCount = record.m_wItemCount;
+
+    dialog->GetStyle() = MakePiece(CDialogStyleNames::GetStyleNames(record.m_dwStyle, 0));
+    dialog->GetExStyle() = MakePiece(CDialogStyleNames::GetExStyleNames(record.m_dwExStyle));
+    const std::string title = CopyPluginString(record.m_strTitle);
+    CTextPiece caption = MakePiece(EscapePluginText(title));
+    caption.AddQuotes();
+    if (caption.GetText().empty())
+        caption.SetText("\"\"");
+    static_cast<CTextPiece&>(dialog->GetCaption()) = caption;
+    dialog->GetCaption().SetOwner(dialog);
+    if (title.empty())
+        dialog->GetCaption().SetLocked(true);
+    const std::string face = CopyPluginString(record.m_strFont);
+    if (!face.empty()) {
+        CTextPiece font = MakePiece(face);
+        font.AddQuotes();
+        static_cast<CTextPiece&>(dialog->GetFontName()) = font;
+    }
+    static_cast<CTextPiece&>(dialog->GetFontSize()) = number(record.m_wPointSize);
+
+    for (CONTROL* control : record.m_lstControls) {
+        if (!control)
+            continue;
+        auto item = std::make_unique<CDialogItem>(dialog, MakePiece("CONTROL"), number(control->m_wId));
+        CBinaryControlRecord& r = item->EditBinaryRecord();
+        r.className = CopyPluginString(control->m_strClass);
+        r.title = CopyPluginString(control->m_strTitle);
+        r.id = control->m_wId;
+        r.helpId = control->m_dwHelpID;
+        r.idHigh = control->m_wIdHigh;
+        r.doubledClassMarker = control->m_bClassDoubleMarker ? 1 : 0;
+        r.classId = control->m_wClassId;
+        r.titleId = control->m_wTitleId;
+        r.creationDataLength = control->m_wExtraCount;
+        r.style = control->m_dwStyle;
+        r.exStyle = control->m_dwExStyle;
+        r.classIsNumeric = control->m_bClassOrdinal ? 1 : 0;
+        r.titleIsNumeric = control->m_bTitleOrdinal ? 1 : 0;
+        if (control->m_pExtra && control->m_wExtraCount)
+            item->EditCreationData().assign(control->m_pExtra, control->m_pExtra + control->m_wExtraCount);
+        item->GetCoordinates() =
+            CTransCoord(number(control->m_x), number(control->m_y), number(control->m_cx), number(control->m_cy));
+        // A class given by text has no ordinal: its style is named with the window-style table.
+        const int ordinal = control->m_bClassOrdinal ? control->m_wClassId : 0;
+        item->GetStyle() = MakePiece(CDialogStyleNames::GetStyleNames(control->m_dwStyle, ordinal));
+        item->GetExStyle() = MakePiece(CDialogStyleNames::GetExStyleNames(control->m_dwExStyle));
+        if (r.className.empty() || control->m_bClassOrdinal) {
+            const CTextPiece keyword = MakePiece(CDialogStyleNames::GetClassKeyword(control->m_wClassId, control->m_dwStyle));
+            auto replaced = std::make_unique<CDialogItem>(dialog, keyword, number(control->m_wId));
+            replaced->EditBinaryRecord() = r;
+            replaced->EditCreationData() = item->GetCreationData();
+            replaced->GetCoordinates() = item->GetCoordinates();
+            replaced->GetStyle() = item->GetStyle();
+            replaced->GetExStyle() = item->GetExStyle();
+            item = std::move(replaced);
+            item->GetClass() = number(control->m_wClassId);
+        } else {
+            item->GetClass() = MakePiece(r.className);
+        }
+        const std::string text = CopyPluginString(control->m_strTitle);
+        if (text.empty() || control->m_bTitleOrdinal) {
+            item->GetText().SetLocked(true);
+        } else {
+            CTextPiece piece = MakePiece(EscapePluginText(text));
+            piece.AddQuotes();
+            static_cast<CTextPiece&>(item->GetText()) = piece;
+        }
+        item->GetText().SetOwner(dialog);
+        dialog->AddItem(std::move(item));
+    }
+    return dialog;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// the export and the report
+
+int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceBase, const std::string& outputFolder,
+                               LCID runLanguage)
+{
+    return CBinaryExport(store, runLanguage).Run(sourceBase, outputFolder);
+}
+
+void CBinaryBridge::WriteParserReport(const CTypedPtrList<CParseReportEntry>* entries, const std::string& folder,
+                                      const std::string& fileName, const std::vector<std::string>& modules)
+{
+    CBinaryReport(m_importLanguage, m_parseSettings, m_removedFiles).Write(entries, folder, fileName, modules);
 }

@@ -1,5 +1,5 @@
-// The building callbacks of the resource store: the script parser's reduce actions call them with the
-// text pieces of the statements, and they build the resources with every piece's exact position.
+#include "parsing/store/storebuilder.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -9,6 +9,8 @@
 #include "model/logging.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
+#include "parsing/script/parseexceptions.h"
+#include "parsing/store/rcresourceparser.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/resstrings.h"
 
@@ -52,7 +54,7 @@ bool IsPlainDecimal(const std::string& text) {
 }
 } // namespace
 
-std::string CResourceStore::EvaluateText(const std::string& text) {
+std::string CStoreBuilder::EvaluateText(const std::string& text) {
     const CDefineMap& defines = m_pActiveDefines ? *m_pActiveDefines : NoDefines();
     // Most identifiers are numbers or names of numbers: answered without running the evaluator.
     if (IsPlainDecimal(text)) return text;
@@ -61,7 +63,7 @@ std::string CResourceStore::EvaluateText(const std::string& text) {
     return EvaluateDefineText(text, defines);
 }
 
-void CResourceStore::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
+void CStoreBuilder::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
     const std::string value = EvaluateText(piece.GetText());
     if (value.empty()) {
         if (ReportUnlocatableIds()) {
@@ -74,20 +76,13 @@ void CResourceStore::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
     if (value != piece.GetText() && !piece.MatchesTextNoCase(value)) piece.SetSymbol(value);
 }
 
-void CResourceStore::FileNewResource(CResourceObject* resource, bool duplicate, const std::string& userType) {
-    if (duplicate)
-        m_duplicates.push_back(resource);
-    else if (m_bInactiveBranch)
-        m_conditional.push_back(resource);
-    else if (resource->GetTypeCode() == 3)
-        m_userResources[userType].push_back(resource);
-    else if (ResourceList* list = ListOfType(resource->GetTypeCode()))
-        list->push_back(resource);
+void CStoreBuilder::FileNewResource(CResourceObject* resource, bool duplicate, const std::string& userType) {
+    m_store.FileNewResource(resource, duplicate, m_bInactiveBranch, userType);
 }
 
-void CResourceStore::ReportSplitResource() { ReportParseErrorId(3929, 0); }
+void CStoreBuilder::ReportSplitResource() { ReportParseErrorId(3929, 0); }
 
-CResourceObject* CResourceStore::TargetForNewPart() {
+CResourceObject* CStoreBuilder::TargetForNewPart() {
     if (!m_bInactiveBranch) {
         if (!m_pCurrent) ReportSplitResource();
         return m_pCurrent;
@@ -103,34 +98,79 @@ CResourceObject* CResourceStore::TargetForNewPart() {
             return nullptr;
         }
         m_pConditionalCopy = copy.release();
-        m_conditional.push_back(m_pConditionalCopy);
+        m_store.FileNewResource(m_pConditionalCopy, false, true);
     }
     return m_pConditionalCopy;
 }
 
-CResourceObject* CResourceStore::TargetForContinuedPart() {
+CResourceObject* CStoreBuilder::TargetForContinuedPart() {
     CResourceObject* target = m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent;
     if (!target) ReportSplitResource();
     return target;
 }
 
+// --- the parse ---
+
+CStoreBuilder::CStoreBuilder(CResourceStore& store) : m_store(store) {}
+
+bool CStoreBuilder::ParseRCFile(const std::string& path) {
+    m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
+    m_savedCopies.clear();
+    m_savedCurrents.clear();
+    m_buildingKind = TypeNone;
+    m_bInactiveBranch = false;
+    m_store.RegisterSourceFile(path);
+    bool complete = false;
+    auto finish = [&] {
+        m_store.RemoveConditionalDuplicates();
+        m_pActiveDefines = nullptr;
+        m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
+        m_buildingKind = TypeNone;
+        m_bInactiveBranch = false;
+    };
+    try {
+        CRCResourceParser parser(path, int(m_store.GetSourceLcid()), *this, true);
+        m_pActiveDefines = &parser.GetDefines();
+        complete = parser.Parse() && parser.IsParseComplete();
+        finish();
+    } catch (const CParseKitException& e) {
+        finish();
+        ReportParseError(resmodel::Format(LoadResString(3383).c_str(), e.GetText().c_str(), path.c_str()), 0);
+        return false;
+    } catch (const CParseFileException& e) {
+        finish();
+        const std::string text = e.GetErrorText();
+        if (!text.empty())
+            ReportParseError(resmodel::Format(LoadResString(3336).c_str(), text.c_str(), path.c_str()), 0);
+        return false;
+    } catch (const std::exception& e) {
+        finish();
+        const std::string text = std::string(e.what()).substr(0, 511);
+        if (!text.empty())
+            ReportParseError(resmodel::Format(LoadResString(3336).c_str(), text.c_str(), path.c_str()), 0);
+        return false;
+    }
+    if (!complete) ReportParseError(resmodel::Format(LoadResString(3384).c_str(), path.c_str()), 0);
+    return complete;
+}
+
 // --- menus ---
 
-void CResourceStore::BeginMenu(CTextPiece* id) {
+void CStoreBuilder::BeginMenu(CTextPiece* id) {
     EvaluateIdentifier(*id, 3321);
-    const bool duplicate = TestAndIndexPosition(*id);
+    const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* menu = new CMenuResource(m_bInactiveBranch ? 1 : 0, *id);
     FileNewResource(menu, duplicate);
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = menu;
     m_buildingKind = TypeMenu;
 }
 
-void CResourceStore::BeginPopup(CTextPiece* text) {
+void CStoreBuilder::BeginPopup(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->BeginPopup(*text);
 }
 
-void CResourceStore::AddMenuItem(CTextPiece* id, CTextPiece* text) {
+void CStoreBuilder::AddMenuItem(CTextPiece* id, CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     EvaluateIdentifier(*id, 3321);
     if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->AddItem(*id, *text);
@@ -138,10 +178,10 @@ void CResourceStore::AddMenuItem(CTextPiece* id, CTextPiece* text) {
 
 // --- dialogs ---
 
-void CResourceStore::BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CTextPiece* width,
+void CStoreBuilder::BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CTextPiece* width,
                                  CTextPiece* height) {
     EvaluateIdentifier(*id, 3321);
-    const bool duplicate = TestAndIndexPosition(*id);
+    const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* dialog = new CDialogResource(m_bInactiveBranch ? 1 : 0, *id);
     dialog->GetCoordinates().SetValues(*x, *y, *width, *height);
     dialog->SetModified(false);
@@ -159,32 +199,32 @@ void SetTransPiece(CTransPiece& field, const CTextPiece& piece) {
 }
 } // namespace
 
-void CResourceStore::SetDialogCaption(CTextPiece* text) {
+void CStoreBuilder::SetDialogCaption(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     if (CDialogResource* d = AsDialog(TargetForNewPart())) SetTransPiece(d->GetCaption(), *text);
 }
 
-void CResourceStore::SetDialogFontSize(CTextPiece* size) {
+void CStoreBuilder::SetDialogFontSize(CTextPiece* size) {
     if (m_buildingKind == TypeNone) return;
     if (CDialogResource* d = AsDialog(TargetForNewPart())) SetTransPiece(d->GetFontSize(), *size);
 }
 
-void CResourceStore::SetDialogFontName(CTextPiece* name) {
+void CStoreBuilder::SetDialogFontName(CTextPiece* name) {
     if (m_buildingKind == TypeNone) return;
     if (CDialogResource* d = AsDialog(TargetForNewPart())) SetTransPiece(d->GetFontName(), *name);
 }
 
-void CResourceStore::SetDialogStyle(CTextPiece* style) {
+void CStoreBuilder::SetDialogStyle(CTextPiece* style) {
     if (m_buildingKind == TypeNone) return;
     if (CDialogResource* d = AsDialog(TargetForNewPart())) d->GetStyle().Copy(*style);
 }
 
-void CResourceStore::SetDialogExStyle(CTextPiece* style) {
+void CStoreBuilder::SetDialogExStyle(CTextPiece* style) {
     if (m_buildingKind == TypeNone) return;
     if (CDialogResource* d = AsDialog(TargetForNewPart())) d->GetExStyle().Copy(*style);
 }
 
-void CResourceStore::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
+void CStoreBuilder::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
     if (m_buildingKind == TypeNone) return;
     EvaluateIdentifier(*id, 3321);
     CDialogResource* d = AsDialog(TargetForNewPart());
@@ -194,7 +234,7 @@ void CResourceStore::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
     item->GetText().SetLocked(true);
 }
 
-void CResourceStore::AddText(CTextPiece* text) {
+void CStoreBuilder::AddText(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     if (m_buildingKind == 3) {
         if (auto* user = dynamic_cast<CUserResource*>(TargetForNewPart())) user->AddString(*text);
@@ -209,25 +249,25 @@ void CResourceStore::AddText(CTextPiece* text) {
     if (text->GetText() == "\"\"" || (text->IsSymbol() && shown == "\"\"")) field.SetLocked(true);
 }
 
-void CResourceStore::SetItemCoordinates(CTextPiece* x, CTextPiece* y, CTextPiece* width, CTextPiece* height) {
+void CStoreBuilder::SetItemCoordinates(CTextPiece* x, CTextPiece* y, CTextPiece* width, CTextPiece* height) {
     if (m_buildingKind == TypeNone) return;
     CDialogResource* d = AsDialog(TargetForContinuedPart());
     if (d && d->GetCurrentItem()) d->GetCurrentItem()->GetCoordinates().SetValues(*x, *y, *width, *height);
 }
 
-void CResourceStore::SetItemClass(CTextPiece* className) {
+void CStoreBuilder::SetItemClass(CTextPiece* className) {
     if (m_buildingKind == TypeNone) return;
     CDialogResource* d = AsDialog(TargetForContinuedPart());
     if (d && d->GetCurrentItem()) d->GetCurrentItem()->GetClass().Copy(*className);
 }
 
-void CResourceStore::SetItemStyle(CTextPiece* style) {
+void CStoreBuilder::SetItemStyle(CTextPiece* style) {
     if (m_buildingKind == TypeNone) return;
     CDialogResource* d = AsDialog(TargetForContinuedPart());
     if (d && d->GetCurrentItem()) d->GetCurrentItem()->GetStyle().Copy(*style);
 }
 
-void CResourceStore::SetItemExStyle(CTextPiece* style) {
+void CStoreBuilder::SetItemExStyle(CTextPiece* style) {
     if (m_buildingKind == TypeNone) return;
     CDialogResource* d = AsDialog(TargetForContinuedPart());
     if (d && d->GetCurrentItem()) d->GetCurrentItem()->GetExStyle().Copy(*style);
@@ -235,14 +275,14 @@ void CResourceStore::SetItemExStyle(CTextPiece* style) {
 
 // --- string tables and #define entries ---
 
-void CResourceStore::BeginStringTable() {
+void CStoreBuilder::BeginStringTable() {
     m_buildingKind = 2;
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = nullptr;
 }
 
-void CResourceStore::AddStringTableEntry(CTextPiece* id, CTextPiece* text) {
+void CStoreBuilder::AddStringTableEntry(CTextPiece* id, CTextPiece* text) {
     EvaluateIdentifier(*id, 3321);
-    const bool duplicate = TestAndIndexPosition(*id);
+    const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* entry = new CStringTableString(m_bInactiveBranch ? 1 : 0, *id, *text);
     entry->SetModified(false);
     FileNewResource(entry, duplicate);
@@ -250,22 +290,18 @@ void CResourceStore::AddStringTableEntry(CTextPiece* id, CTextPiece* text) {
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = nullptr;
 }
 
-void CResourceStore::AddHashDefine(CTextPiece* name, CTextPiece* value) {
-    const bool duplicate = TestAndIndexPosition(*name);
+void CStoreBuilder::AddHashDefine(CTextPiece* name, CTextPiece* value) {
+    const bool duplicate = m_store.TestAndIndexPosition(*name);
     auto* entry = new CHashDefineResource(m_bInactiveBranch ? 1 : 0, *name, *value);
     entry->SetModified(false);
     FileNewResource(entry, duplicate);
 }
 
-CHashDefineResource* CResourceStore::FindHashDefine(const std::string& name) {
-    for (CResourceObject* r : m_defines)
-        if (r->GetIdentifier().GetText() == name) return static_cast<CHashDefineResource*>(r);
-    return nullptr;
-}
+CHashDefineResource* CStoreBuilder::FindHashDefine(const std::string& name) { return m_store.FindHashDefine(name); }
 
 // --- user resources ---
 
-void CResourceStore::BeginUserResource(CTextPiece* type, CTextPiece* id) {
+void CStoreBuilder::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     const std::string value = EvaluateText(type->GetText());
     if (value.empty()) {
         if (ReportUnlocatableIds())
@@ -275,7 +311,7 @@ void CResourceStore::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     }
     const std::string typeName = value.empty() ? Upper(type->GetText()) : value;
     m_buildingKind = 3;
-    const bool duplicate = TestAndIndexPosition(*id);
+    const bool duplicate = m_store.TestAndIndexPosition(*id);
     if (!duplicate) EvaluateIdentifier(*id, 3321);
     auto* user = new CUserResource(m_bInactiveBranch ? 1 : 0, *id, *type);
     user->SetModified(false);
@@ -285,9 +321,9 @@ void CResourceStore::BeginUserResource(CTextPiece* type, CTextPiece* id) {
 
 // --- version information ---
 
-void CResourceStore::BeginVersionInfo(CTextPiece* id) {
+void CStoreBuilder::BeginVersionInfo(CTextPiece* id) {
     EvaluateIdentifier(*id, 3321);
-    const bool duplicate = TestAndIndexPosition(*id);
+    const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* version = new CVersionInfoResource(m_bInactiveBranch ? 1 : 0, *id);
     version->SetModified(false);
     FileNewResource(version, duplicate);
@@ -295,7 +331,7 @@ void CResourceStore::BeginVersionInfo(CTextPiece* id) {
     m_buildingKind = 4;
 }
 
-void CResourceStore::BeginVersionBlock(CTextPiece* key) {
+void CStoreBuilder::BeginVersionBlock(CTextPiece* key) {
     if (m_buildingKind == TypeNone) return;
     auto* version = dynamic_cast<CVersionInfoResource*>(TargetForNewPart());
     if (!version) return;
@@ -322,7 +358,7 @@ void CResourceStore::BeginVersionBlock(CTextPiece* key) {
     version->AddBlock(*key, blockKey);
 }
 
-void CResourceStore::AddVersionString(CTextPiece* key, CTextPiece* value) {
+void CStoreBuilder::AddVersionString(CTextPiece* key, CTextPiece* value) {
     if (m_buildingKind == TypeNone) return;
     bool known = false;
     for (const char* name : kVersionStringNames)
@@ -334,9 +370,9 @@ void CResourceStore::AddVersionString(CTextPiece* key, CTextPiece* value) {
 
 // --- DLGINIT data ---
 
-void CResourceStore::BeginDlgInit(CTextPiece* id) {
+void CStoreBuilder::BeginDlgInit(CTextPiece* id) {
     EvaluateIdentifier(*id, 3321);
-    const bool duplicate = TestAndIndexPosition(*id);
+    const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* data = new CDlgInitResource(m_bInactiveBranch ? 1 : 0, *id);
     data->SetModified(false);
     FileNewResource(data, duplicate);
@@ -350,29 +386,29 @@ CDlgInitResource* AsDlgInit(CResourceObject* r) {
 }
 } // namespace
 
-void CResourceStore::BeginDlgInitEntry(CTextPiece* controlId, CTextPiece* length) {
+void CStoreBuilder::BeginDlgInitEntry(CTextPiece* controlId, CTextPiece* length) {
     if (m_buildingKind == TypeNone) return;
     if (CDlgInitResource* d = AsDlgInit(TargetForNewPart())) d->AddEntry(*controlId, *length);
 }
 
-void CResourceStore::AddDlgInitWord(CTextPiece* word) {
+void CStoreBuilder::AddDlgInitWord(CTextPiece* word) {
     if (m_buildingKind == TypeNone) return;
     if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->SetEntryData(*word);
 }
 
-void CResourceStore::AddDlgInitTerminator(CTextPiece* piece) {
+void CStoreBuilder::AddDlgInitTerminator(CTextPiece* piece) {
     if (m_buildingKind == TypeNone) return;
     if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->SetEntryPosition(*piece);
 }
 
-void CResourceStore::EndDlgInitEntry(CTextPiece* piece) {
+void CStoreBuilder::EndDlgInitEntry(CTextPiece* piece) {
     if (m_buildingKind == TypeNone) return;
     if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->EndEntry(*piece);
 }
 
 // --- the end of a resource and conditional directives ---
 
-void CResourceStore::EndResource(CTextPiece* end) {
+void CStoreBuilder::EndResource(CTextPiece* end) {
     if (m_buildingKind == TypeNone) return;
     CResourceObject*& building = m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent;
     if (m_buildingKind == TypeMenu) {
@@ -385,7 +421,7 @@ void CResourceStore::EndResource(CTextPiece* end) {
     m_buildingKind = TypeNone;
 }
 
-void CResourceStore::PushConditionalContext(bool inactive) {
+void CStoreBuilder::PushConditionalContext(bool inactive) {
     m_savedCopies.push_back(m_pConditionalCopy);
     m_savedCurrents.push_back(m_pCurrent);
     if (inactive && m_pConditionalCopy) {
@@ -394,7 +430,7 @@ void CResourceStore::PushConditionalContext(bool inactive) {
     }
 }
 
-void CResourceStore::PopConditionalContext() {
+void CStoreBuilder::PopConditionalContext() {
     if (m_savedCopies.empty() || m_savedCurrents.empty()) return;
     m_pConditionalCopy = m_savedCopies.back();
     m_savedCopies.pop_back();
@@ -402,9 +438,16 @@ void CResourceStore::PopConditionalContext() {
     m_savedCurrents.pop_back();
 }
 
-void CResourceStore::RestoreCurrentResource() {
+void CStoreBuilder::RestoreCurrentResource() {
     m_pCurrent = m_pSavedCurrent;
     m_pConditionalCopy = m_pSavedConditionalCopy;
     m_pSavedCurrent = nullptr;
     m_pSavedConditionalCopy = nullptr;
+}
+
+void CStoreBuilder::SaveCurrentResource(bool inactive) {
+    if (inactive)
+        m_pSavedConditionalCopy = m_pConditionalCopy;
+    else
+        m_pSavedCurrent = m_pCurrent;
 }

@@ -1,0 +1,74 @@
+#pragma once
+// The common part of icon and cursor file images.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "model/graphic.h"
+
+// CIconCursor: an icon or cursor file image: a 6-byte header, 16-byte directory entries, then the
+// images back to back.
+// CIcon and CCursor differ only in their messages and in one check of SetImageMask.
+class CIconCursor : public CGraphic {
+public:
+    BOOL IsSame(const CGraphic& other) const override;
+    DWORD GetDataSize() const override { return DWORD(m_data.size()); }
+    const BYTE* GetData() const override { return m_data.data(); }
+    BOOL Validate() override;
+    COLORREF GetTransparentColour(int index) const override;
+
+    WORD GetImageCount() const { return m_count; }
+    // Width and half the header height of image `index` (from 1); 0 x 0 for a bad index.
+    void GetImageSize(int index, LONG& width, LONG& height) const;
+    WORD GetImageBitCount(int index) const;
+    // The image for display, its masked pixels in the image's transparent colour; none on failure.
+    std::unique_ptr<CDibBitmap> CreateImageBitmap(int index);
+    BOOL SetImageColor(int index, const CDibBitmap& bitmap);
+    BOOL SetImageMask(int index, const CDibBitmap& bitmap);
+    BOOL GetHotspot(int index, int& x, int& y) const;
+    BOOL SetHotspot(int index, int x, int y);
+
+protected:
+    CIconCursor(std::vector<BYTE> data, bool isCursor);
+
+private:
+    struct ImageRecord {
+        std::size_t entry = 0;        // directory entry
+        std::size_t header = 0;       // image header
+        bool hasHeader = false;       // 40 bytes of header lie inside the image
+        bool located = false;         // table, colour bits and mask lie inside the image
+        std::size_t width = 0;        // from the directory entry (0 there means 256)
+        std::size_t height = 0;
+        WORD bitCount = 0;
+        std::size_t table = 0, tableSize = 0;
+        std::size_t colourBits = 0, colourSize = 0;
+        std::size_t mask = 0, maskSize = 0;
+        bool monochrome = false;
+        std::vector<BYTE> work;       // 4-bit working copy of a monochrome image
+        std::vector<BYTE> workTable;  // its 16-entry colour table
+        bool convertedBack = false;
+        COLORREF transparent = graphic::kNoColour;
+    };
+
+    void Locate();
+    const ImageRecord* Record(int index) const;
+    ImageRecord* Record(int index);
+    DWORD HeaderField(const ImageRecord& r, std::size_t offset) const;
+    WORD HeaderField16(const ImageRecord& r, std::size_t offset) const;
+    const char* UnsupportedText() const;
+    // Paints the masked pixels of image `r` into `target` (its colour bits, or a copy of them): teal, or the
+    // corner pixel's colour, for display; black for storage. Returns the colour painted with, or
+    // kNoColour when none could be chosen.
+    COLORREF ApplyMask(ImageRecord& r, bool forDisplay, BYTE* target, std::size_t targetSize);
+    BOOL MarkMaskPixels(const ImageRecord& r, const BYTE* source, std::size_t sourceSize);
+    BOOL ConvertMonochromeBack(ImageRecord& r, const std::vector<BYTE>& table);
+    void MakeWorkingCopy(ImageRecord& r);
+    bool MatchesImageFormat(const ImageRecord& r, const CDibBitmap& b) const;
+
+protected:
+    std::vector<BYTE> m_data;
+    WORD m_count = 0;
+    bool m_directoryOk = false;
+    bool m_isCursor = false;
+    std::vector<ImageRecord> m_images;
+};

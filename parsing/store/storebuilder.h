@@ -1,0 +1,96 @@
+#pragma once
+// CStoreBuilder: builds resources in a resource store from a script parse. The script parser's reduce
+// actions call its building callbacks with the text pieces of the statements, and the builder makes
+// the resources with every piece's exact position and files them in the store. It holds the state of a
+// parse: the resource being built (and its copy for a branch not taken), the parser's #define map and
+// whether the text lies in a branch not taken.
+#include <string>
+#include <vector>
+
+#include "model/engines.h"
+#include "model/resourceobject.h"
+
+class CHashDefineResource;
+class CResourceStore;
+
+class CStoreBuilder {
+public:
+    explicit CStoreBuilder(CResourceStore& store);
+    CStoreBuilder(const CStoreBuilder&) = delete;
+    CStoreBuilder& operator=(const CStoreBuilder&) = delete;
+
+    // Parses one resource script, with everything it includes, into the store. False when the parse
+    // did not complete.
+    bool ParseRCFile(const std::string& path);
+
+    CResourceStore& GetStore() { return m_store; }
+    // The running parser's #define map, by which identifiers are evaluated (none: no #define names).
+    void SetActiveDefines(const CDefineMap* defines) { m_pActiveDefines = defines; }
+    // Set by the parser before every callback: the text lies in a branch not taken.
+    void SetInactiveBranch(bool inactive) { m_bInactiveBranch = inactive; }
+    // The kind of resource being built; TypeNone between resources.
+    int GetBuildingKind() const { return m_buildingKind; }
+
+    // --- building callbacks of the script parser ---
+    void BeginMenu(CTextPiece* id);
+    void BeginPopup(CTextPiece* text);
+    void AddMenuItem(CTextPiece* id, CTextPiece* text);
+    void BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CTextPiece* width, CTextPiece* height);
+    void SetDialogCaption(CTextPiece* text);
+    void SetDialogFontSize(CTextPiece* size);
+    void SetDialogFontName(CTextPiece* name);
+    void SetDialogStyle(CTextPiece* style);
+    void SetDialogExStyle(CTextPiece* style);
+    void BeginDialogItem(CTextPiece* keyword, CTextPiece* id);
+    void AddText(CTextPiece* text);
+    void SetItemCoordinates(CTextPiece* x, CTextPiece* y, CTextPiece* width, CTextPiece* height);
+    void SetItemClass(CTextPiece* className);
+    void SetItemStyle(CTextPiece* style);
+    void SetItemExStyle(CTextPiece* style);
+    void BeginStringTable();
+    void AddStringTableEntry(CTextPiece* id, CTextPiece* text);
+    void AddHashDefine(CTextPiece* name, CTextPiece* value);
+    void BeginUserResource(CTextPiece* type, CTextPiece* id);
+    void BeginVersionInfo(CTextPiece* id);
+    void BeginVersionBlock(CTextPiece* key);
+    void AddVersionString(CTextPiece* key, CTextPiece* value);
+    void BeginDlgInit(CTextPiece* id);
+    void BeginDlgInitEntry(CTextPiece* controlId, CTextPiece* length);
+    void AddDlgInitWord(CTextPiece* word);
+    void AddDlgInitTerminator(CTextPiece* piece);
+    void EndDlgInitEntry(CTextPiece* piece);
+    void EndResource(CTextPiece* end);
+    // The store's #define entry of that name (exact case); none when there is none.
+    CHashDefineResource* FindHashDefine(const std::string& name);
+    // The resource being built is given up: its parts that follow are ignored until a new one begins.
+    void AbandonResource() { m_buildingKind = TypeNone; }
+
+    // --- conditional directives ---
+    void PushConditionalContext(bool inactive);
+    void PopConditionalContext();
+    // Keeps the resource being built in the active (or, with `inactive`, the inactive) branch, to be
+    // taken up again by RestoreCurrentResource after a conditional block inside a resource.
+    void SaveCurrentResource(bool inactive);
+    void RestoreCurrentResource();
+
+private:
+    // Files a newly begun resource in the list the building rules choose.
+    void FileNewResource(CResourceObject* resource, bool duplicate, const std::string& userType = std::string());
+    void EvaluateIdentifier(CTextPiece& piece, UINT messageId);
+    std::string EvaluateText(const std::string& text);
+    // The resource a part of an active or inactive branch goes to; null (reported) when there is none.
+    CResourceObject* TargetForNewPart();
+    CResourceObject* TargetForContinuedPart();
+    void ReportSplitResource();
+
+    CResourceStore& m_store;
+    const CDefineMap* m_pActiveDefines = nullptr;
+    bool m_bInactiveBranch = false;
+    CResourceObject* m_pCurrent = nullptr;
+    CResourceObject* m_pConditionalCopy = nullptr;
+    CResourceObject* m_pSavedCurrent = nullptr;
+    CResourceObject* m_pSavedConditionalCopy = nullptr;
+    std::vector<CResourceObject*> m_savedCopies;
+    std::vector<CResourceObject*> m_savedCurrents;
+    int m_buildingKind = TypeNone;
+};

@@ -99,21 +99,21 @@ public:
     }
     HRESULT ParseFiles(const std::vector<std::string>* files, DWORD language, DWORD language2, DWORD flags) override
     {
-        m_results.ParseFiles(files ? *files : std::vector<std::string>{}, language, language2, flags);
+        kestrum::ParseFiles(m_results, files ? *files : std::vector<std::string>{}, language, language2, flags);
         return S_OK;
     }
     HRESULT ParseIconsAndCursors(const std::vector<std::string>* files) override
     {
-        m_results.ParseIconsAndCursors(files ? *files : std::vector<std::string>{});
+        kestrum::ParseIconsAndCursors(m_results, files ? *files : std::vector<std::string>{});
         return S_OK;
     }
-    HRESULT WriteResources(T_LST_RES_CONTAINER* list, DWORD value) override
+    HRESULT WriteResources(T_LST_RES_CONTAINER* list, DWORD) override
     {
-        return m_results.WriteResources(list, value) ? S_OK : E_FAIL;
+        return kestrum::WriteRecordTrees(list, nullptr) ? S_OK : E_FAIL;
     }
     HRESULT DeleteResources(T_LST_RES_CONTAINER* list) override
     {
-        return m_results.DeleteResources(list) ? S_OK : E_FAIL;
+        return kestrum::DeleteRecordResources(list, nullptr) ? S_OK : E_FAIL;
     }
     HRESULT CreateByName(const std::string* name, void** out) override
     {

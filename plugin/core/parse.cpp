@@ -352,8 +352,11 @@ BOOL DeleteRecordResources(T_LST_RES_CONTAINER* list, std::string* error)
                          });
 }
 
-void ParseFiles(CParseResults& results, const std::vector<std::string>& files, DWORD language, DWORD language2,
-                DWORD flags)
+namespace {
+
+// Empties the results, then gives each named module a new container of the results to `parse`.
+template <class Parse>
+void ParseEachModule(CParseResults& results, const std::vector<std::string>& files, Parse parse)
 {
     results.Clear();
     for (const std::string& path : files) {
@@ -362,26 +365,27 @@ void ParseFiles(CParseResults& results, const std::vector<std::string>& files, D
         auto* container = new CContainerWin32;
         container->m_pResults = &results;
         container->m_strPath = path;
-        container->m_nLanguage = language;
-        container->m_nLanguage2 = language2;
-        container->m_nFlags = flags;
         results.m_lstContainers.AddTail(container);
-        ParseModule(*container, path);
+        parse(*container, path);
     }
+}
+
+} // namespace
+
+void ParseFiles(CParseResults& results, const std::vector<std::string>& files, DWORD language, DWORD language2,
+                DWORD flags)
+{
+    ParseEachModule(results, files, [&](CContainerWin32& container, const std::string& path) {
+        container.m_nLanguage = language;
+        container.m_nLanguage2 = language2;
+        container.m_nFlags = flags;
+        ParseModule(container, path);
+    });
 }
 
 void ParseIconsAndCursors(CParseResults& results, const std::vector<std::string>& files)
 {
-    results.Clear();
-    for (const std::string& path : files) {
-        if (path.empty())
-            continue;
-        auto* container = new CContainerWin32;
-        container->m_pResults = &results;
-        container->m_strPath = path;
-        results.m_lstContainers.AddTail(container);
-        ParseModuleImages(*container, path);
-    }
+    ParseEachModule(results, files, ParseModuleImages);
 }
 
 } // namespace kestrum

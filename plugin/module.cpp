@@ -1,7 +1,7 @@
 // The plug-in module kestrum.kpz: an in-process COM server with the one class VRQT, which offers IParse.
-#include <atomic>
 #include <new>
 
+#include "platform/com/classfactory.h"
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
 #include "plugin/core/parse.h"
@@ -10,11 +10,10 @@
 namespace {
 
 // Objects alive and locks held on the module.
-std::atomic<long> g_objects{0};
-std::atomic<long> g_locks{0};
+com::CServerModule g_module;
 
-void LockModule() { ++g_locks; }
-void UnlockModule() { --g_locks; }
+void LockModule() { g_module.Lock(); }
+void UnlockModule() { g_module.Unlock(); }
 
 // The module's application object: it holds a lock from module start to module end, so a loaded
 // plug-in stays loaded for the life of the process.
@@ -37,41 +36,20 @@ public:
 };
 CParserPluginApp theApp;
 
-class VRQT final : public IParse {
+class VRQT final : public com::TUnknown<VRQT, IParse, IID_IParse> {
 public:
     VRQT()
     {
-        ++g_objects;
+        g_module.ObjectCreated();
         LockModule();
     }
     ~VRQT()
     {
         UnlockModule();
-        --g_objects;
+        g_module.ObjectDestroyed();
     }
     VRQT(const VRQT&) = delete;
     VRQT& operator=(const VRQT&) = delete;
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IParse) {
-            *ppv = static_cast<IParse*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ULONG(++m_refs); }
-    ULONG Release() override
-    {
-        const long left = --m_refs;
-        if (left == 0)
-            delete this;
-        return ULONG(left);
-    }
 
     HRESULT CopyString(std::string* target, const std::string* source) override
     {
@@ -99,21 +77,21 @@ public:
     }
     HRESULT ParseFiles(const std::vector<std::string>* files, DWORD language, DWORD language2, DWORD flags) override
     {
-        m_results.ParseFiles(files ? *files : std::vector<std::string>{}, language, language2, flags);
+        kestrum::ParseFiles(m_results, files ? *files : std::vector<std::string>{}, language, language2, flags);
         return S_OK;
     }
     HRESULT ParseIconsAndCursors(const std::vector<std::string>* files) override
     {
-        m_results.ParseIconsAndCursors(files ? *files : std::vector<std::string>{});
+        kestrum::ParseIconsAndCursors(m_results, files ? *files : std::vector<std::string>{});
         return S_OK;
     }
-    HRESULT WriteResources(T_LST_RES_CONTAINER* list, DWORD value) override
+    HRESULT WriteResources(T_LST_RES_CONTAINER* list, DWORD) override
     {
-        return m_results.WriteResources(list, value) ? S_OK : E_FAIL;
+        return kestrum::WriteRecordTrees(list, nullptr) ? S_OK : E_FAIL;
     }
     HRESULT DeleteResources(T_LST_RES_CONTAINER* list) override
     {
-        return m_results.DeleteResources(list) ? S_OK : E_FAIL;
+        return kestrum::DeleteRecordResources(list, nullptr) ? S_OK : E_FAIL;
     }
     HRESULT CreateByName(const std::string* name, void** out) override
     {
@@ -136,52 +114,11 @@ public:
     }
 
 private:
-    std::atomic<long> m_refs{0};
     CTest m_test;
     CParseResults m_results;
 };
 
-class CParserFactory final : public IClassFactory {
-public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    // The factory is a static object of the module.
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        *ppv = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        auto* object = new (std::nothrow) VRQT;
-        if (!object)
-            return E_OUTOFMEMORY;
-        object->AddRef();
-        const HRESULT hr = object->QueryInterface(riid, ppv);
-        object->Release();
-        return hr;
-    }
-    HRESULT LockServer(BOOL lock) override
-    {
-        if (lock)
-            LockModule();
-        else
-            UnlockModule();
-        return S_OK;
-    }
-};
-CParserFactory theFactory;
+com::TClassFactory<VRQT> theFactory(CLSID_ParserPlugin, g_module);
 
 std::string ClassKey(const std::string& clsid) { return "HKEY_CLASSES_ROOT\\CLSID\\" + clsid; }
 
@@ -189,15 +126,10 @@ std::string ClassKey(const std::string& clsid) { return "HKEY_CLASSES_ROOT\\CLSI
 
 COM_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    if (!(rclsid == CLSID_ParserPlugin))
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return theFactory.QueryInterface(riid, ppv);
+    return theFactory.GetClassObject(rclsid, riid, ppv);
 }
 
-COM_SERVER_EXPORT HRESULT DllCanUnloadNow() { return g_objects == 0 && g_locks == 0 ? S_OK : S_FALSE; }
+COM_SERVER_EXPORT HRESULT DllCanUnloadNow() { return g_module.CanUnloadNow(); }
 
 COM_SERVER_EXPORT HRESULT DllRegisterServer()
 {

@@ -2,9 +2,11 @@
 // Bounded readers and writers of little-endian resource data, used by the record codecs.
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/core/win32types.h"
+#include "plugin/records/records.h"
 
 class CPrivateHeap;
 
@@ -51,6 +53,13 @@ public:
     std::size_t Pos() const { return m_pos; }
     BYTE* At(std::size_t pos) { return m_start + pos; }
     bool Fits(std::size_t bytes) const { return !m_overflow && bytes <= m_capacity && m_pos <= m_capacity - bytes; }
+    // Fits, and when the bytes do not fit the writer counts as overflowed.
+    bool Reserve(std::size_t bytes)
+    {
+        if (!Fits(bytes))
+            m_overflow = true;
+        return !m_overflow;
+    }
     bool Bytes(const void* data, std::size_t bytes);
     bool Word(WORD value);
     bool Dword(DWORD value);
@@ -80,5 +89,26 @@ BYTE* AllocBuildBuffer(CPrivateHeap* heap, std::size_t bytes, BYTE** buffer);
 
 // A new owned copy of a block (new[]); nullptr for none or 0 bytes.
 BYTE* CopyOwnedBlock(const BYTE* data, std::size_t bytes);
+
+// The frame of a growing encoder: a buffer of `retry` times kBuildBufferStep bytes from the heap, and
+// `encode(writer)` writing the record from its first 4-byte boundary. `encode` gives the byte count to
+// report, or std::nullopt when the record cannot be written (the whole write is then aborted); a writer
+// that overflowed asks for a larger buffer. Returns the BUILD_* bits.
+template <class Encode>
+UINT BuildGrowing(DWORD retry, BYTE** buffer, DWORD* size, CPrivateHeap* heap, Encode encode)
+{
+    const std::size_t total = std::size_t(retry) * kBuildBufferStep;
+    BYTE* start = AllocBuildBuffer(heap, total, buffer);
+    if (!start)
+        return BUILD_ABORT;
+    CByteWriter w(start, total - std::size_t(start - *buffer));
+    const std::optional<std::size_t> bytes = encode(w);
+    if (!bytes)
+        return BUILD_ABORT;
+    if (w.Overflow())
+        return BUILD_RETRY_LARGER | BUILD_FREE_BUFFER;
+    *size = DWORD(*bytes);
+    return BUILD_DONE;
+}
 
 } // namespace kestrum

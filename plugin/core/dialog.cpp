@@ -123,83 +123,77 @@ BOOL CDialogWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
 
 UINT CDialogWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
 {
-    const std::size_t total = std::size_t(m_nRetry) * kBuildBufferStep;
-    BYTE* start = AllocBuildBuffer(heap, total, buffer);
-    if (!start)
-        return BUILD_ABORT;
     const UINT codePage = RecordCodePage(m_nLanguage);
-    CByteWriter w(start, total - std::size_t(start - *buffer));
-    if (m_bExtended) {
-        w.Word(m_wDlgVer);
-        w.Word(m_wSignature);
-        w.Dword(m_dwHelpID);
-        w.Dword(m_dwExStyle);
-        w.Dword(m_dwStyle);
-    } else {
-        w.Dword(m_dwStyle);
-        w.Dword(m_dwExStyle);
-    }
-    w.Word(m_wItemCount);
-    w.Word(WORD(m_x));
-    w.Word(WORD(m_y));
-    w.Word(WORD(m_cx));
-    w.Word(WORD(m_cy));
-    WriteNameOrOrdinal(w, m_bMenuOrdinal, m_wMenuId, m_strMenu, codePage);
-    WriteNameOrOrdinal(w, m_bClassOrdinal, m_wClassId, m_strClass, codePage);
-    w.Text(m_strTitle, codePage);
-    // The font block goes with the style bit that tells readers of the template to expect it.
-    if (m_dwStyle & DS_SETFONT) {
-        w.Word(m_wPointSize);
+    return BuildGrowing(m_nRetry, buffer, size, heap, [&](CByteWriter& w) -> std::optional<std::size_t> {
         if (m_bExtended) {
-            w.Word(m_wWeight);
-            w.Byte(m_bItalic);
-            w.Byte(m_bCharSet);
-        }
-        w.Text(m_strFont, codePage);
-    }
-    for (CONTROL* c : m_lstControls) {
-        if (!c)
-            continue;
-        w.AlignDword();
-        if (m_bExtended) {
-            w.Dword(c->m_dwHelpID);
-            w.Dword(c->m_dwExStyle);
-            w.Dword(c->m_dwStyle);
+            w.Word(m_wDlgVer);
+            w.Word(m_wSignature);
+            w.Dword(m_dwHelpID);
+            w.Dword(m_dwExStyle);
+            w.Dword(m_dwStyle);
         } else {
-            w.Dword(c->m_dwStyle);
-            w.Dword(c->m_dwExStyle);
+            w.Dword(m_dwStyle);
+            w.Dword(m_dwExStyle);
         }
-        w.Word(WORD(c->m_x));
-        w.Word(WORD(c->m_y));
-        w.Word(WORD(c->m_cx));
-        w.Word(WORD(c->m_cy));
-        if (m_bExtended)
-            w.Dword(DWORD(c->m_wId) | (DWORD(c->m_wIdHigh) << 16));
-        else
-            w.Word(c->m_wId);
-        if (c->m_bClassOrdinal) {
-            w.Word(0xFFFF);
-            if (c->m_bClassDoubleMarker)
-                w.Word(0xFFFF);
-            w.Word(c->m_wClassId);
-        } else {
-            w.Text(c->m_strClass, codePage);
+        w.Word(m_wItemCount);
+        w.Word(WORD(m_x));
+        w.Word(WORD(m_y));
+        w.Word(WORD(m_cx));
+        w.Word(WORD(m_cy));
+        WriteNameOrOrdinal(w, m_bMenuOrdinal, m_wMenuId, m_strMenu, codePage);
+        WriteNameOrOrdinal(w, m_bClassOrdinal, m_wClassId, m_strClass, codePage);
+        w.Text(m_strTitle, codePage);
+        // The font block goes with the style bit that tells readers of the template to expect it.
+        if (m_dwStyle & DS_SETFONT) {
+            w.Word(m_wPointSize);
+            if (m_bExtended) {
+                w.Word(m_wWeight);
+                w.Byte(m_bItalic);
+                w.Byte(m_bCharSet);
+            }
+            w.Text(m_strFont, codePage);
         }
-        WriteNameOrOrdinal(w, c->m_bTitleOrdinal, c->m_wTitleId, c->m_strTitle, codePage);
-        w.Word(c->m_wExtraCount);
-        if (c->m_wExtraCount > 0) {
-            if (c->m_pExtra)
-                w.Bytes(c->m_pExtra, c->m_wExtraCount);
-            else if (w.Fits(c->m_wExtraCount)) // no block: zero bytes keep the template consistent
-                w.Bytes(std::string(c->m_wExtraCount, '\0').data(), c->m_wExtraCount);
+        for (CONTROL* c : m_lstControls) {
+            if (!c)
+                continue;
+            w.AlignDword();
+            if (m_bExtended) {
+                w.Dword(c->m_dwHelpID);
+                w.Dword(c->m_dwExStyle);
+                w.Dword(c->m_dwStyle);
+            } else {
+                w.Dword(c->m_dwStyle);
+                w.Dword(c->m_dwExStyle);
+            }
+            w.Word(WORD(c->m_x));
+            w.Word(WORD(c->m_y));
+            w.Word(WORD(c->m_cx));
+            w.Word(WORD(c->m_cy));
+            if (m_bExtended)
+                w.Dword(DWORD(c->m_wId) | (DWORD(c->m_wIdHigh) << 16));
             else
-                w.Bytes(nullptr, c->m_wExtraCount);
+                w.Word(c->m_wId);
+            if (c->m_bClassOrdinal) {
+                w.Word(0xFFFF);
+                if (c->m_bClassDoubleMarker)
+                    w.Word(0xFFFF);
+                w.Word(c->m_wClassId);
+            } else {
+                w.Text(c->m_strClass, codePage);
+            }
+            WriteNameOrOrdinal(w, c->m_bTitleOrdinal, c->m_wTitleId, c->m_strTitle, codePage);
+            w.Word(c->m_wExtraCount);
+            if (c->m_wExtraCount > 0) {
+                if (c->m_pExtra)
+                    w.Bytes(c->m_pExtra, c->m_wExtraCount);
+                else if (w.Fits(c->m_wExtraCount)) // no block: zero bytes keep the template consistent
+                    w.Bytes(std::string(c->m_wExtraCount, '\0').data(), c->m_wExtraCount);
+                else
+                    w.Bytes(nullptr, c->m_wExtraCount);
+            }
+            if (w.Overflow())
+                break;
         }
-        if (w.Overflow())
-            break;
-    }
-    if (w.Overflow())
-        return BUILD_RETRY_LARGER | BUILD_FREE_BUFFER;
-    *size = DWORD(w.Pos());
-    return BUILD_DONE;
+        return w.Pos();
+    });
 }

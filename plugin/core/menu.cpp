@@ -141,26 +141,20 @@ void WriteItems(CByteWriter& w, const T_LST_MENUITEM& items, bool extended, UINT
 
 UINT CMenuWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
 {
-    const std::size_t total = std::size_t(m_nRetry) * kBuildBufferStep;
-    BYTE* start = AllocBuildBuffer(heap, total, buffer);
-    if (!start)
-        return BUILD_ABORT;
     const UINT codePage = RecordCodePage(m_nLanguage);
-    CByteWriter w(start, total - std::size_t(start - *buffer));
-    if (m_bExtended) {
-        w.Word(1);
-        w.Word(4);
-        w.Dword(m_dwHelpID);
-    } else {
-        w.Word(0);
-        w.Word(m_wHeaderWord);
-    }
-    std::size_t textEnd = 0;
-    if (m_pItems)
-        WriteItems(w, *m_pItems, m_bExtended != 0, codePage, textEnd);
-    if (w.Overflow())
-        return BUILD_RETRY_LARGER | BUILD_FREE_BUFFER;
-    // The last item's text may end the template without padding.
-    *size = DWORD(m_bExtended && !m_bTrailingPad && textEnd + 4 > w.Pos() ? textEnd : w.Pos());
-    return BUILD_DONE;
+    return BuildGrowing(m_nRetry, buffer, size, heap, [&](CByteWriter& w) -> std::optional<std::size_t> {
+        if (m_bExtended) {
+            w.Word(1);
+            w.Word(4);
+            w.Dword(m_dwHelpID);
+        } else {
+            w.Word(0);
+            w.Word(m_wHeaderWord);
+        }
+        std::size_t textEnd = 0;
+        if (m_pItems)
+            WriteItems(w, *m_pItems, m_bExtended != 0, codePage, textEnd);
+        // The last item's text may end the template without padding.
+        return m_bExtended && !m_bTrailingPad && textEnd + 4 > w.Pos() ? textEnd : w.Pos();
+    });
 }

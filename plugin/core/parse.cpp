@@ -226,20 +226,37 @@ CResourceWin32* CreateRecordForType(unsigned type, bool fullParse)
     }
 }
 
-BOOL WriteRecordTrees(T_LST_RES_CONTAINER* list, std::string* error)
+namespace {
+
+// What became of one record in its module's update.
+enum class RecordUpdate {
+    Taken,   // the update holds the record
+    Refused, // the update refused it: the module is left as it was
+    Abort,   // stop the whole write
+};
+
+void TakeUpdateError(const CModuleUpdater& update, std::string* error)
+{
+    if (error)
+        *error = update.Error();
+}
+
+// One update per listed container's module (begun with `deleteExisting`) that `apply(update, type,
+// item, record)` fills record by record, committed when every record was taken. FALSE when a module
+// could not be updated or a record asked to abort (which discards that module's update and stops).
+template <class Apply>
+BOOL UpdateModules(T_LST_RES_CONTAINER* list, bool deleteExisting, std::string* error, Apply apply)
 {
     if (!list)
         return TRUE;
-    CPrivateHeap heap(0);
     BOOL result = TRUE;
     for (CContainerBase* base : *list) {
         auto* container = dynamic_cast<CContainerWin32*>(base);
         if (!container)
             continue;
         CModuleUpdater update;
-        if (!update.Begin(container->m_strPath, true)) {
-            if (error)
-                *error = update.Error();
+        if (!update.Begin(container->m_strPath, deleteExisting)) {
+            TakeUpdateError(update, error);
             result = FALSE;
             continue;
         }
@@ -253,144 +270,123 @@ BOOL WriteRecordTrees(T_LST_RES_CONTAINER* list, std::string* error)
                 for (CResWin32Base* record : item->m_lstRecords) {
                     if (!record)
                         continue;
-                    BYTE* buffer = nullptr;
-                    DWORD size = 0;
-                    for (;;) {
-                        buffer = nullptr;
-                        size = 0;
-                        const UINT bits = record->Build(&buffer, &size, &heap);
-                        if (bits & BUILD_FREE_BUFFER) {
-                            heap.Free(buffer);
-                            buffer = nullptr;
-                        }
-                        if (bits & BUILD_ABORT) {
-                            heap.Free(buffer);
-                            update.End(true);
-                            return FALSE;
-                        }
-                        if (bits & BUILD_DONE)
-                            break;
-                        if (!(bits & BUILD_RETRY_LARGER)) {
-                            // An answer that asks for nothing more would loop for ever: stop the write.
-                            update.End(true);
-                            return FALSE;
-                        }
-                        ++record->m_nRetry;
+                    const RecordUpdate outcome = apply(update, *type, *item, *record);
+                    if (outcome == RecordUpdate::Abort) {
+                        update.End(true);
+                        return FALSE;
                     }
-                    const auto address = reinterpret_cast<std::uintptr_t>(buffer);
-                    const BYTE* start = buffer + (((address + 3) & ~std::uintptr_t(3)) - address);
-                    if (!update.Update(TypeArgument(*type), NameArgument(*item), WORD(record->m_nLanguage & 0xFFFF),
-                                       start, size))
-                        failed = true;
-                    heap.Free(buffer);
+                    failed = failed || outcome == RecordUpdate::Refused;
                 }
             }
         }
         if (failed) {
-            if (error)
-                *error = update.Error();
+            TakeUpdateError(update, error);
             update.End(true);
             result = FALSE;
         } else if (!update.End(false)) {
-            if (error)
-                *error = update.Error();
+            TakeUpdateError(update, error);
             result = FALSE;
         }
     }
     return result;
+}
+
+// Encodes the record, growing the buffer as long as its encoder asks; nullptr (and the buffer freed)
+// when the write must stop.
+BYTE* EncodeRecord(CResWin32Base& record, CPrivateHeap& heap, BYTE*& buffer, DWORD& size)
+{
+    for (;;) {
+        buffer = nullptr;
+        size = 0;
+        const UINT bits = record.Build(&buffer, &size, &heap);
+        if (bits & BUILD_FREE_BUFFER) {
+            heap.Free(buffer);
+            buffer = nullptr;
+        }
+        if (bits & BUILD_ABORT) {
+            heap.Free(buffer);
+            return nullptr;
+        }
+        if (bits & BUILD_DONE)
+            break;
+        // An answer that asks for nothing more would loop for ever: stop the write.
+        if (!(bits & BUILD_RETRY_LARGER))
+            return nullptr;
+        ++record.m_nRetry;
+    }
+    const auto address = reinterpret_cast<std::uintptr_t>(buffer);
+    return buffer + (((address + 3) & ~std::uintptr_t(3)) - address);
+}
+
+WORD RecordLanguage(const CResWin32Base& record) { return WORD(record.m_nLanguage & 0xFFFF); }
+
+} // namespace
+
+BOOL WriteRecordTrees(T_LST_RES_CONTAINER* list, std::string* error)
+{
+    CPrivateHeap heap(0);
+    return UpdateModules(list, true, error,
+                         [&heap](CModuleUpdater& update, const CResWin32Type& type, const CResWin32Item& item,
+                                 CResWin32Base& record) {
+                             BYTE* buffer = nullptr;
+                             DWORD size = 0;
+                             const BYTE* start = EncodeRecord(record, heap, buffer, size);
+                             if (!start)
+                                 return RecordUpdate::Abort;
+                             const bool taken = update.Update(TypeArgument(type), NameArgument(item),
+                                                              RecordLanguage(record), start, size);
+                             heap.Free(buffer);
+                             return taken ? RecordUpdate::Taken : RecordUpdate::Refused;
+                         });
 }
 
 BOOL DeleteRecordResources(T_LST_RES_CONTAINER* list, std::string* error)
 {
-    if (!list)
-        return TRUE;
-    BOOL result = TRUE;
-    for (CContainerBase* base : *list) {
-        auto* container = dynamic_cast<CContainerWin32*>(base);
-        if (!container)
+    return UpdateModules(list, false, error,
+                         [](CModuleUpdater& update, const CResWin32Type& type, const CResWin32Item& item,
+                            CResWin32Base& record) {
+                             return update.Update(TypeArgument(type), NameArgument(item), RecordLanguage(record),
+                                                  nullptr, 0)
+                                        ? RecordUpdate::Taken
+                                        : RecordUpdate::Refused;
+                         });
+}
+
+namespace {
+
+// Empties the results, then gives each named module a new container of the results to `parse`.
+template <class Parse>
+void ParseEachModule(CParseResults& results, const std::vector<std::string>& files, Parse parse)
+{
+    results.Clear();
+    for (const std::string& path : files) {
+        if (path.empty())
             continue;
-        CModuleUpdater update;
-        if (!update.Begin(container->m_strPath, false)) {
-            if (error)
-                *error = update.Error();
-            result = FALSE;
-            continue;
-        }
-        bool failed = false;
-        for (CResWin32Type* type : container->m_lstTypes) {
-            if (!type)
-                continue;
-            for (CResWin32Item* item : type->m_lstItems) {
-                if (!item)
-                    continue;
-                for (CResWin32Base* record : item->m_lstRecords)
-                    if (record && !update.Update(TypeArgument(*type), NameArgument(*item), WORD(record->m_nLanguage & 0xFFFF),
-                                       nullptr, 0))
-                        failed = true;
-            }
-        }
-        if (failed || !update.End(failed)) {
-            if (error)
-                *error = update.Error();
-            result = FALSE;
-        }
+        auto* container = new CContainerWin32;
+        container->m_pResults = &results;
+        container->m_strPath = path;
+        results.m_lstContainers.AddTail(container);
+        parse(*container, path);
     }
-    return result;
+}
+
+} // namespace
+
+void ParseFiles(CParseResults& results, const std::vector<std::string>& files, DWORD language, DWORD language2,
+                DWORD flags)
+{
+    ParseEachModule(results, files, [&](CContainerWin32& container, const std::string& path) {
+        container.m_nLanguage = language;
+        container.m_nLanguage2 = language2;
+        container.m_nFlags = flags;
+        ParseModule(container, path);
+    });
+}
+
+void ParseIconsAndCursors(CParseResults& results, const std::vector<std::string>& files)
+{
+    ParseEachModule(results, files, ParseModuleImages);
 }
 
 } // namespace kestrum
 
-using namespace kestrum;
-
-BOOL CContainerWin32::ParseModule(const std::string& path)
-{
-    if (m_strPath.empty())
-        m_strPath = path;
-    kestrum::ParseModule(*this, path);
-    return TRUE;
-}
-
-BOOL CContainerWin32::ParseIconsAndCursors(const std::string& path)
-{
-    if (m_strPath.empty())
-        m_strPath = path;
-    ParseModuleImages(*this, path);
-    return TRUE;
-}
-
-BOOL CParseResults::ParseFiles(const std::vector<std::string>& files, DWORD language, DWORD language2, DWORD flags)
-{
-    Clear();
-    for (const std::string& path : files) {
-        if (path.empty())
-            continue;
-        auto* container = new CContainerWin32;
-        container->m_pResults = this;
-        container->m_strPath = path;
-        container->m_nLanguage = language;
-        container->m_nLanguage2 = language2;
-        container->m_nFlags = flags;
-        m_lstContainers.AddTail(container);
-        container->Parse(path);
-    }
-    return TRUE;
-}
-
-BOOL CParseResults::ParseIconsAndCursors(const std::vector<std::string>& files)
-{
-    Clear();
-    for (const std::string& path : files) {
-        if (path.empty())
-            continue;
-        auto* container = new CContainerWin32;
-        container->m_pResults = this;
-        container->m_strPath = path;
-        m_lstContainers.AddTail(container);
-        container->ParseIconsAndCursors(path);
-    }
-    return TRUE;
-}
-
-BOOL CParseResults::WriteResources(T_LST_RES_CONTAINER* list, DWORD) { return WriteRecordTrees(list, nullptr); }
-
-BOOL CParseResults::DeleteResources(T_LST_RES_CONTAINER* list) { return DeleteRecordResources(list, nullptr); }

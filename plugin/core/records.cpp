@@ -1,22 +1,10 @@
-// Construction, destruction, navigation and the raw codecs of the shared records.
+// The codec dispatch of the shared records, and the raw codecs.
 #include "plugin/records/records.h"
-
-#include <cstdio>
 
 #include "plugin/core/codec.h"
 #include "plugin/core/heap.h"
 
 using namespace kestrum;
-
-CResWin32Item::~CResWin32Item() { m_lstRecords.DeleteElements(); }
-
-CResWin32Type::~CResWin32Type() { m_lstItems.DeleteElements(); }
-
-void CParseResults::Clear()
-{
-    m_lstContainers.DeleteElements();
-    m_lstReport.DeleteElements();
-}
 
 namespace {
 
@@ -55,69 +43,53 @@ UINT CImageWin32::BuildImage(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
     return BuildBytes(m_pData, m_nImageSize, buffer, size, heap);
 }
 
-CONTROL::~CONTROL() { delete[] m_pExtra; }
-
-
-KEYDATA::~KEYDATA()
-{
-    if (m_pChildren) {
-        m_pChildren->DeleteElements();
-        delete m_pChildren;
-    }
-    // The block is owned by the node whichever kind of value it holds.
-    delete[] m_pValue;
-}
-
 namespace {
 
-bool SameId(BOOL nodeNumeric, WORD nodeId, const std::string& nodeName, const CResId& arg)
+// The codec of one record kind, over the members of the record class that carries it.
+struct KindCodec {
+    RecordKind kind;
+    BOOL (*load)(CResWin32Base& record, const CResId& name, const BYTE* data, DWORD size);
+    UINT (*build)(CResWin32Base& record, BYTE** buffer, DWORD* size, CPrivateHeap* heap);
+};
+
+template <class Record, BOOL (Record::*Load)(const CResId&, const BYTE*, DWORD),
+          UINT (Record::*Build)(BYTE**, DWORD*, CPrivateHeap*)>
+constexpr KindCodec CodecOf(RecordKind kind)
 {
-    if (nodeNumeric)
-        return arg.m_bNumeric && arg.m_nId == nodeId;
-    return !arg.m_bNumeric && arg.m_strName == nodeName;
+    return {kind,
+            [](CResWin32Base& record, const CResId& name, const BYTE* data, DWORD size) {
+                return (static_cast<Record&>(record).*Load)(name, data, size);
+            },
+            [](CResWin32Base& record, BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
+                return (static_cast<Record&>(record).*Build)(buffer, size, heap);
+            }};
 }
 
-bool IsNeutral(DWORD language)
+constexpr KindCodec kKindCodecs[] = {
+    CodecOf<CResourceWin32, &CResourceWin32::LoadRaw, &CResourceWin32::BuildRaw>(RecordKind::Raw),
+    CodecOf<CImageWin32, &CImageWin32::LoadImage, &CImageWin32::BuildImage>(RecordKind::Image),
+    CodecOf<CDialogWin32, &CDialogWin32::LoadTemplate, &CDialogWin32::BuildTemplate>(RecordKind::Dialog),
+    CodecOf<CMenuWin32, &CMenuWin32::LoadTemplate, &CMenuWin32::BuildTemplate>(RecordKind::Menu),
+    CodecOf<CStringRes, &CStringRes::LoadBlock, &CStringRes::BuildBlock>(RecordKind::StringBlock),
+    CodecOf<CVersionWin32, &CVersionWin32::LoadTree, &CVersionWin32::BuildTree>(RecordKind::Version),
+};
+
+const KindCodec& CodecFor(RecordKind kind)
 {
-    const DWORD lang = language & 0xFFFF;
-    return lang == 0 || lang == 0x400 || lang == 0x800;
+    for (const KindCodec& codec : kKindCodecs)
+        if (codec.kind == kind)
+            return codec;
+    return kKindCodecs[0];
 }
 
 } // namespace
 
-CResWin32Base* CContainerWin32::FindRecord(const CResId& type, const CResId& name, DWORD language, DWORD flags)
+BOOL CResWin32Base::Load(const CResId& name, const BYTE* data, DWORD size)
 {
-    for (CResWin32Type* t : m_lstTypes) {
-        if (!SameId(t->m_bNumeric, t->m_nId, t->m_strName, type))
-            continue;
-        for (CResWin32Item* item : t->m_lstItems) {
-            if (!SameId(item->m_bNumeric, item->m_nId, item->m_strName, name))
-                continue;
-            for (CResWin32Base* record : item->m_lstRecords) {
-                const DWORD lang = record->m_nLanguage & 0xFFFF;
-                if (lang == (language & 0xFFFF) || ((flags & 1) && IsNeutral(lang)))
-                    return record;
-            }
-        }
-    }
-    return nullptr;
+    return CodecFor(Kind()).load(*this, name, data, size);
 }
 
-void CContainerWin32::EnumerateRecords(EnumRecordsProc callback, void* user)
+UINT CResWin32Base::Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
 {
-    if (!callback)
-        return;
-    callback(m_strPath, 0, nullptr, user);
-    for (CResWin32Type* t : m_lstTypes) {
-        if (t->m_strDisplay.empty())
-            continue;
-        callback(t->m_strDisplay, 1, nullptr, user);
-        for (CResWin32Item* item : t->m_lstItems) {
-            for (CResWin32Base* record : item->m_lstRecords) {
-                char suffix[16];
-                std::snprintf(suffix, sizeof suffix, " (0x%04X)", unsigned(record->m_nLanguage & 0xFFFF));
-                callback(item->m_strDisplay + suffix, 2, record, user);
-            }
-        }
-    }
+    return CodecFor(Kind()).build(*this, buffer, size, heap);
 }

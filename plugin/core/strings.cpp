@@ -37,22 +37,18 @@ BOOL CStringRes::LoadBlock(const CResId& name, const BYTE* data, DWORD size)
 
 UINT CStringRes::BuildBlock(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
 {
-    const std::size_t total = std::size_t(m_nRetry) * kBuildBufferStep;
-    BYTE* start = AllocBuildBuffer(heap, total, buffer);
-    if (!start)
-        return BUILD_ABORT;
     const UINT codePage = RecordCodePage(m_nLanguage);
-    CByteWriter w(start, total - std::size_t(start - *buffer));
-    for (const CStringItem& item : m_items) {
-        const std::u16string wide = AnsiToWide(item.m_strText, codePage);
-        // A string longer than a length word can count is cut at that many units.
-        const std::size_t units = wide.size() > 0xFFFF ? 0xFFFF : wide.size();
-        if (!w.Fits(2 + units * 2 + 1))
-            return BUILD_RETRY_LARGER | BUILD_FREE_BUFFER;
-        w.Word(WORD(units));
-        for (std::size_t i = 0; i < units; ++i)
-            w.Word(WORD(wide[i]));
-    }
-    *size = DWORD(w.Pos());
-    return BUILD_DONE;
+    return BuildGrowing(m_nRetry, buffer, size, heap, [&](CByteWriter& w) -> std::optional<std::size_t> {
+        for (const CStringItem& item : m_items) {
+            const std::u16string wide = AnsiToWide(item.m_strText, codePage);
+            // A string longer than a length word can count is cut at that many units.
+            const std::size_t units = wide.size() > 0xFFFF ? 0xFFFF : wide.size();
+            if (!w.Reserve(2 + units * 2 + 1))
+                break;
+            w.Word(WORD(units));
+            for (std::size_t i = 0; i < units; ++i)
+                w.Word(WORD(wide[i]));
+        }
+        return w.Pos();
+    });
 }

@@ -144,17 +144,11 @@ BOOL CVersionWin32::LoadTree(const CResId&, const BYTE* data, DWORD size)
 
 UINT CVersionWin32::BuildTree(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
 {
-    const std::size_t total = std::size_t(m_nRetry) * kBuildBufferStep;
-    BYTE* start = AllocBuildBuffer(heap, total, buffer);
-    if (!start)
-        return BUILD_ABORT;
-    CByteWriter w(start, total - std::size_t(start - *buffer));
-    bool tooLong = false;
-    WriteNode(w, m_root, true, RecordCodePage(m_nLanguage), tooLong);
-    if (tooLong)
-        return BUILD_ABORT; // written, the resource would be damaged
-    if (w.Overflow())
-        return BUILD_RETRY_LARGER | BUILD_FREE_BUFFER;
-    *size = DWORD(w.Pos());
-    return BUILD_DONE;
+    return BuildGrowing(m_nRetry, buffer, size, heap, [this](CByteWriter& w) -> std::optional<std::size_t> {
+        bool tooLong = false;
+        WriteNode(w, m_root, true, RecordCodePage(m_nLanguage), tooLong);
+        if (tooLong)
+            return std::nullopt; // written, the resource would be damaged
+        return w.Pos();
+    });
 }

@@ -8,15 +8,18 @@
 // record's language; raw blocks are allocated with operator new[] (IParse::AllocBuffer) and owned by
 // the record that holds them.
 //
-// Every virtual operation of a record is defined in this header (the codecs behind them are plug-in code
-// reached through the records' own vtables), so that the program, which never constructs a record, needs
-// none of the plug-in's code to be linked.
+// Every virtual function here is pure, or has its body in this header and calls nothing but this
+// header and the standard library: an optimising compiler may emit or inline any of them on either
+// side, and no symbol is then resolved across the boundary. The member functions declared here without
+// a body are the plug-in's codecs (plugin/core); none of them is virtual, so the program, which never
+// calls them, never needs their code. A record tells its codec by its kind (CResWin32Base::Kind).
 //
 // A parsed module is a tree:
 //   T_LST_RES_CONTAINER -> CContainerWin32 (module) -> CResWin32Type (type) -> CResWin32Item (name)
 //   -> one record per language (a CResourceWin32 subclass chosen by the numeric type).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -125,7 +128,6 @@ public:
     CContainerBase(const CContainerBase&) = delete;
     CContainerBase& operator=(const CContainerBase&) = delete;
     virtual ~CContainerBase() = default;
-    virtual BOOL Parse(const std::string& path) = 0;
     // The record of (type, name) in `language`; with flags bit 0 also a neutral-language record.
     virtual CResWin32Base* Find(const CResId& type, const CResId& name, DWORD language, DWORD flags) = 0;
     virtual void Enumerate(EnumRecordsProc callback, void* user) = 0;
@@ -137,6 +139,16 @@ public:
     DWORD m_nLanguage2 = 0;  // second language of the parse, kept for the caller
 };
 
+// Which codec reads and writes a record.
+enum class RecordKind {
+    Raw,         // the bytes as they are
+    Image,       // the bytes of an image or a group, counted in m_nImageSize
+    Dialog,      // a DIALOG or DIALOGEX template
+    Menu,        // a MENU or MENUEX template
+    StringBlock, // 16 counted strings
+    Version,     // a version information tree
+};
+
 // Base of every per-language record.
 class CResWin32Base {
 public:
@@ -146,12 +158,14 @@ public:
     virtual ~CResWin32Base() { delete[] m_pData; }
     // The container that owns the record (through its item and type).
     virtual CContainerBase* GetContainer() const = 0;
-    // Decodes `size` bytes of resource data. FALSE when the data is malformed (the record is then
-    // incomplete and must not be written back).
-    virtual BOOL Load(const CResId& name, const BYTE* data, DWORD size) = 0;
-    // Encodes the record into a block allocated from `heap` (*buffer is set first); the encoded bytes
-    // start at the block's first 4-byte boundary and *size counts them. Returns BUILD_* bits.
-    virtual UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) = 0;
+    // The codec of the record's data.
+    virtual RecordKind Kind() const = 0;
+    // Plug-in: decodes `size` bytes of resource data with the record's codec. FALSE when the data is
+    // malformed (the record is then incomplete and must not be written back).
+    BOOL Load(const CResId& name, const BYTE* data, DWORD size);
+    // Plug-in: encodes the record into a block allocated from `heap` (*buffer is set first); the encoded
+    // bytes start at the block's first 4-byte boundary and *size counts them. Returns BUILD_* bits.
+    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 
     DWORD m_nRetry = 1;       // growing encoders allocate m_nRetry * kBuildBufferStep bytes
     DWORD m_nLanguage = 0;    // LANGID in the low 16 bits
@@ -167,7 +181,7 @@ public:
     CResWin32Item() = default;
     CResWin32Item(const CResWin32Item&) = delete;
     CResWin32Item& operator=(const CResWin32Item&) = delete;
-    ~CResWin32Item();
+    ~CResWin32Item() { m_lstRecords.DeleteElements(); }
 
     CContainerBase* m_pParseContainer = nullptr;
     CTypedPtrList<CResWin32Base> m_lstRecords; // one per language, in enumeration order
@@ -184,7 +198,7 @@ public:
     CResWin32Type() = default;
     CResWin32Type(const CResWin32Type&) = delete;
     CResWin32Type& operator=(const CResWin32Type&) = delete;
-    ~CResWin32Type();
+    ~CResWin32Type() { m_lstItems.DeleteElements(); }
     CContainerBase* GetContainer() const { return m_pContainer; }
 
     CContainerBase* m_pParseContainer = nullptr;
@@ -204,18 +218,8 @@ class CContainerWin32 : public CContainerBase {
 public:
     CContainerWin32() = default;
     ~CContainerWin32() override { m_lstTypes.DeleteElements(); }
-    BOOL Parse(const std::string& path) override { return ParseModule(path); }
-    CResWin32Base* Find(const CResId& type, const CResId& name, DWORD language, DWORD flags) override
-    {
-        return FindRecord(type, name, language, flags);
-    }
-    void Enumerate(EnumRecordsProc callback, void* user) override { EnumerateRecords(callback, user); }
-    // The reduced parse: icon and cursor images and groups only.
-    BOOL ParseIconsAndCursors(const std::string& path);
-    // Plug-in code behind the virtual operations.
-    BOOL ParseModule(const std::string& path);
-    CResWin32Base* FindRecord(const CResId& type, const CResId& name, DWORD language, DWORD flags);
-    void EnumerateRecords(EnumRecordsProc callback, void* user);
+    CResWin32Base* Find(const CResId& type, const CResId& name, DWORD language, DWORD flags) override;
+    void Enumerate(EnumRecordsProc callback, void* user) override;
 
     CTypedPtrList<CResWin32Type> m_lstTypes;
     CParseResults* m_pResults = nullptr; // the parse that made the container (none when made by name)
@@ -228,16 +232,70 @@ public:
     CParseResults(const CParseResults&) = delete;
     CParseResults& operator=(const CParseResults&) = delete;
     virtual ~CParseResults() { Clear(); }
-    void Clear();
-    BOOL ParseFiles(const std::vector<std::string>& files, DWORD language, DWORD language2, DWORD flags);
-    BOOL ParseIconsAndCursors(const std::vector<std::string>& files);
-    // 1 on success, 0 when an encoder aborted the write.
-    BOOL WriteResources(T_LST_RES_CONTAINER* list, DWORD unused);
-    BOOL DeleteResources(T_LST_RES_CONTAINER* list);
+    void Clear()
+    {
+        m_lstContainers.DeleteElements();
+        m_lstReport.DeleteElements();
+    }
 
     T_LST_RES_CONTAINER m_lstContainers;
     CTypedPtrList<CParseReportEntry> m_lstReport;
 };
+
+namespace records_detail {
+
+inline bool SameId(BOOL nodeNumeric, WORD nodeId, const std::string& nodeName, const CResId& arg)
+{
+    if (nodeNumeric)
+        return arg.m_bNumeric && arg.m_nId == nodeId;
+    return !arg.m_bNumeric && arg.m_strName == nodeName;
+}
+
+inline bool IsNeutral(DWORD language)
+{
+    const DWORD lang = language & 0xFFFF;
+    return lang == 0 || lang == 0x400 || lang == 0x800;
+}
+
+} // namespace records_detail
+
+inline CResWin32Base* CContainerWin32::Find(const CResId& type, const CResId& name, DWORD language, DWORD flags)
+{
+    using records_detail::SameId;
+    for (CResWin32Type* t : m_lstTypes) {
+        if (!SameId(t->m_bNumeric, t->m_nId, t->m_strName, type))
+            continue;
+        for (CResWin32Item* item : t->m_lstItems) {
+            if (!SameId(item->m_bNumeric, item->m_nId, item->m_strName, name))
+                continue;
+            for (CResWin32Base* record : item->m_lstRecords) {
+                const DWORD lang = record->m_nLanguage & 0xFFFF;
+                if (lang == (language & 0xFFFF) || ((flags & 1) && records_detail::IsNeutral(lang)))
+                    return record;
+            }
+        }
+    }
+    return nullptr;
+}
+
+inline void CContainerWin32::Enumerate(EnumRecordsProc callback, void* user)
+{
+    if (!callback)
+        return;
+    callback(m_strPath, 0, nullptr, user);
+    for (CResWin32Type* t : m_lstTypes) {
+        if (t->m_strDisplay.empty())
+            continue;
+        callback(t->m_strDisplay, 1, nullptr, user);
+        for (CResWin32Item* item : t->m_lstItems) {
+            for (CResWin32Base* record : item->m_lstRecords) {
+                char suffix[16];
+                std::snprintf(suffix, sizeof suffix, " (0x%04X)", unsigned(record->m_nLanguage & 0xFFFF));
+                callback(item->m_strDisplay + suffix, 2, record, user);
+            }
+        }
+    }
+}
 
 // The generic record (every other numeric type and every named type): raw bytes.
 class CResourceWin32 : public CResWin32Base {
@@ -247,8 +305,7 @@ public:
     {
         return m_pItem && m_pItem->m_pType ? m_pItem->m_pType->m_pContainer : nullptr;
     }
-    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override { return LoadRaw(name, data, size); }
-    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override { return BuildRaw(buffer, size, heap); }
+    RecordKind Kind() const override { return RecordKind::Raw; }
     BOOL LoadRaw(const CResId& name, const BYTE* data, DWORD size);
     UINT BuildRaw(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 
@@ -263,8 +320,7 @@ class CDlgInitWin32 : public CResourceWin32 {};     // 240: raw bytes
 // The image records keep their byte count in m_nImageSize (m_nSize stays 0).
 class CImageWin32 : public CResourceWin32 {
 public:
-    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override { return LoadImage(name, data, size); }
-    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override { return BuildImage(buffer, size, heap); }
+    RecordKind Kind() const override { return RecordKind::Image; }
     BOOL LoadImage(const CResId& name, const BYTE* data, DWORD size);
     UINT BuildImage(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
     DWORD m_nImageSize = 0;
@@ -281,7 +337,7 @@ public:
     CONTROL() = default;
     CONTROL(const CONTROL&) = delete;
     CONTROL& operator=(const CONTROL&) = delete;
-    ~CONTROL();
+    ~CONTROL() { delete[] m_pExtra; }
 
     DWORD m_dwHelpID = 0; // extended only
     DWORD m_dwStyle = 0;
@@ -305,8 +361,7 @@ class CDialogWin32 : public CResourceWin32 {
 public:
     CDialogWin32() = default;
     ~CDialogWin32() override { m_lstControls.DeleteElements(); }
-    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override { return LoadTemplate(name, data, size); }
-    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override { return BuildTemplate(buffer, size, heap); }
+    RecordKind Kind() const override { return RecordKind::Dialog; }
     BOOL LoadTemplate(const CResId& name, const BYTE* data, DWORD size);
     UINT BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 
@@ -383,8 +438,7 @@ public:
             delete m_pItems;
         }
     }
-    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override { return LoadTemplate(name, data, size); }
-    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override { return BuildTemplate(buffer, size, heap); }
+    RecordKind Kind() const override { return RecordKind::Menu; }
     BOOL LoadTemplate(const CResId& name, const BYTE* data, DWORD size);
     UINT BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 
@@ -412,8 +466,7 @@ public:
 // 6: one string block of 16 strings.
 class CStringRes : public CResourceWin32 {
 public:
-    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override { return LoadBlock(name, data, size); }
-    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override { return BuildBlock(buffer, size, heap); }
+    RecordKind Kind() const override { return RecordKind::StringBlock; }
     BOOL LoadBlock(const CResId& name, const BYTE* data, DWORD size);
     UINT BuildBlock(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 
@@ -430,7 +483,7 @@ public:
     KEYDATA() = default;
     KEYDATA(const KEYDATA&) = delete;
     KEYDATA& operator=(const KEYDATA&) = delete;
-    ~KEYDATA();
+    inline ~KEYDATA();
 
     std::string m_strKey;
     BOOL m_bText = 0;            // node type 1 (text) or 0 (binary)
@@ -446,11 +499,20 @@ public:
 
 class T_LST_KEYDATA : public CTypedPtrList<KEYDATA> {};
 
+inline KEYDATA::~KEYDATA()
+{
+    if (m_pChildren) {
+        m_pChildren->DeleteElements();
+        delete m_pChildren;
+    }
+    // The block is owned by the node whichever kind of value it holds.
+    delete[] m_pValue;
+}
+
 // 16: version information; m_root is "VS_VERSION_INFO" with the fixed file information as value.
 class CVersionWin32 : public CResourceWin32 {
 public:
-    BOOL Load(const CResId& name, const BYTE* data, DWORD size) override { return LoadTree(name, data, size); }
-    UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) override { return BuildTree(buffer, size, heap); }
+    RecordKind Kind() const override { return RecordKind::Version; }
     BOOL LoadTree(const CResId& name, const BYTE* data, DWORD size);
     UINT BuildTree(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 

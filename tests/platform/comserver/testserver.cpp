@@ -2,40 +2,20 @@
 // self-registration through the platform's registration helpers.
 #include "tests/platform/comserver/testserver.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
+
+#include "platform/com/classfactory.h"
 
 namespace {
 
-std::atomic<long> g_objects{0};
-std::atomic<long> g_locks{0};
+com::CServerModule g_module;
 
-class CGreeter final : public ITestGreeter {
+class CGreeter final : public com::TUnknown<CGreeter, ITestGreeter, IID_ITestGreeter> {
 public:
-    CGreeter() { ++g_objects; }
-    ~CGreeter() { --g_objects; }
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_ITestGreeter) {
-            *ppv = static_cast<ITestGreeter*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override
-    {
-        ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    CGreeter() { g_module.ObjectCreated(); }
+    ~CGreeter() { g_module.ObjectDestroyed(); }
     HRESULT Greet(const char* name, char* out, std::size_t size) override
     {
         if (!name || !out || size == 0)
@@ -46,69 +26,19 @@ public:
         out[n] = 0;
         return S_OK;
     }
-    ULONG LiveObjects() override { return ULONG(g_objects.load()); }
-
-private:
-    std::atomic<ULONG> refs_{0};
+    ULONG LiveObjects() override { return ULONG(g_module.Objects()); }
 };
 
-class CFactory final : public IClassFactory {
-public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    // The factory is a static object; its references do not keep the library loaded.
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        *ppv = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        auto* obj = new (std::nothrow) CGreeter;
-        if (!obj)
-            return E_OUTOFMEMORY;
-        obj->AddRef();
-        HRESULT hr = obj->QueryInterface(riid, ppv);
-        obj->Release();
-        return hr;
-    }
-    HRESULT LockServer(BOOL lock) override
-    {
-        if (lock)
-            ++g_locks;
-        else
-            --g_locks;
-        return S_OK;
-    }
-};
-
-CFactory g_factory;
+com::TClassFactory<CGreeter> g_factory(CLSID_TestGreeter, g_module);
 
 } // namespace
 
 COM_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    if (rclsid != CLSID_TestGreeter)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return g_factory.QueryInterface(riid, ppv);
+    return g_factory.GetClassObject(rclsid, riid, ppv);
 }
 
-COM_SERVER_EXPORT HRESULT DllCanUnloadNow() { return g_objects == 0 && g_locks == 0 ? S_OK : S_FALSE; }
+COM_SERVER_EXPORT HRESULT DllCanUnloadNow() { return g_module.CanUnloadNow(); }
 
 COM_SERVER_EXPORT HRESULT DllRegisterServer()
 {

@@ -8,6 +8,7 @@
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
 #include "platform/registry/profile.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ bool COptSwitchTab::GetValue(std::string_view name, std::string& value) const
     return true;
 }
 
-COptBinaryOutputTab::COptBinaryOutputTab() : COptSwitchTab(3104, 3453, "Binary Output", false) {}
+COptBinaryOutputTab::COptBinaryOutputTab() : COptSwitchTab(3104, IDS_PAGE_BINARY_REGENERATION, "Binary Output", false) {}
 std::vector<const int*> COptBinaryOutputTab::StoredOrder() const
 {
     return {&Dialogs, &Graphics, &RegenerateInPlace, &Menus, &StringTables, &UserResources, &VersionInfo,
@@ -139,7 +140,7 @@ void COptBinaryOutputTab::SetDefaults()
     TargetMode = 0;
 }
 
-COptRcParserTab::COptRcParserTab() : COptSwitchTab(3111, 3467, "RC Parser", false) {}
+COptRcParserTab::COptRcParserTab() : COptSwitchTab(3111, IDS_PAGE_RC_PARSING, "RC Parser", false) {}
 std::vector<const int*> COptRcParserTab::StoredOrder() const
 {
     return {&IgnoreIncludeFiles, &SearchIncludePaths, &SearchPathPaths, &ReportUnlocatableIncludes,
@@ -151,7 +152,7 @@ void COptRcParserTab::SetDefaults()
     ReportUnlocatableIds = 0;
 }
 
-COptRcOutputTab::COptRcOutputTab() : COptSwitchTab(3110, 3465, "RC Output", false) {}
+COptRcOutputTab::COptRcOutputTab() : COptSwitchTab(3110, IDS_PAGE_RC_REGENERATION, "RC Output", false) {}
 std::vector<const int*> COptRcOutputTab::StoredOrder() const
 {
     return {&Dialogs, &Menus, &UserResources, &VersionInfo, &StringTables, &ConditionalResources, &Defines,
@@ -163,7 +164,7 @@ void COptRcOutputTab::SetDefaults()
         *p = 1;
 }
 
-COptTranslatingTab::COptTranslatingTab() : COptSwitchTab(3113, 3469, "Translating", false) {}
+COptTranslatingTab::COptTranslatingTab() : COptSwitchTab(3113, IDS_PAGE_ALIGNING_TRANSLATIONS, "Translating", false) {}
 std::vector<const int*> COptTranslatingTab::StoredOrder() const
 {
     return {&ReportNotMatching, &ReportMatchingInconsistencies, &OverwriteTranslations};
@@ -173,7 +174,7 @@ void COptTranslatingTab::SetDefaults()
     ReportNotMatching = ReportMatchingInconsistencies = OverwriteTranslations = 0;
 }
 
-COptUpdatingTab::COptUpdatingTab() : COptSwitchTab(3114, 3470, "Updating", false) {}
+COptUpdatingTab::COptUpdatingTab() : COptSwitchTab(3114, IDS_PAGE_UPDATING, "Updating", false) {}
 std::vector<const int*> COptUpdatingTab::StoredOrder() const
 {
     return {&ReportNotMatching, &Dialogs, &Menus, &UserResources, &VersionInfo, &StringTables,
@@ -187,7 +188,7 @@ void COptUpdatingTab::SetDefaults()
     ReportMatchingInconsistencies = 0;
 }
 
-COptLeverageTab::COptLeverageTab() : COptSwitchTab(3107, 3460, "Leverage", true) {}
+COptLeverageTab::COptLeverageTab() : COptSwitchTab(3107, IDS_PAGE_LEVERAGE, "Leverage", true) {}
 std::vector<const int*> COptLeverageTab::StoredOrder() const
 {
     return {&ContextSensitive, &LeverageCoordinates, &Dialogs, &Defines, &Menus, &StringTables, &UserResources,
@@ -201,7 +202,7 @@ void COptLeverageTab::SetDefaults()
     OverwriteTranslations = 0;
 }
 
-COptPseudoTranslateTab::COptPseudoTranslateTab() : COptSwitchTab(3109, 3464, "PseudoTranslating", true) {}
+COptPseudoTranslateTab::COptPseudoTranslateTab() : COptSwitchTab(3109, IDS_PAGE_PSEUDO_TRANSLATION, "PseudoTranslating", true) {}
 std::vector<const int*> COptPseudoTranslateTab::StoredOrder() const
 {
     return {&Dialogs, &Defines, &Menus, &StringTables, &UserResources, &VersionInfo, &ConditionalResources,
@@ -216,7 +217,7 @@ void COptPseudoTranslateTab::SetDefaults()
 
 // ---- binary parsing ----
 
-COptBinaryParserTab::COptBinaryParserTab() : COptTab(3725, 3455) {}
+COptBinaryParserTab::COptBinaryParserTab() : COptTab(3725, IDS_PAGE_BINARY_PARSING) {}
 
 std::string COptBinaryParserTab::ToGroup() const
 {
@@ -272,7 +273,7 @@ std::string COptBinaryParserTab::GetReportName() const
 
 // ---- glossary export ----
 
-COptGlossaryExportTab::COptGlossaryExportTab() : COptTab(3106, 3458) {}
+COptGlossaryExportTab::COptGlossaryExportTab() : COptTab(3106, IDS_PAGE_GLOSSARY_EXPORT) {}
 
 std::vector<std::string> COptGlossaryExportTab::ValueNames() const
 {
@@ -458,7 +459,7 @@ std::function<bool(LCID&, LCID&)> COptGlossaryExportTab::ProjectLanguages;
 
 // ---- default project ----
 
-COptProjectTab::COptProjectTab() : COptTab(3108, 3456) {}
+COptProjectTab::COptProjectTab() : COptTab(3108, IDS_PAGE_DEFAULT_PROJECT) {}
 
 std::vector<std::string> COptProjectTab::ValueNames() const
 {
@@ -514,7 +515,7 @@ void COptProjectTab::SetDefaults()
 
 // ---- statistics ----
 
-COptStatisticsTab::COptStatisticsTab() : COptTab(3112, 3468) {}
+COptStatisticsTab::COptStatisticsTab() : COptTab(3112, IDS_PAGE_STATISTICS) {}
 
 std::vector<std::string> COptStatisticsTab::ValueNames() const
 {
@@ -564,9 +565,9 @@ UINT COptStatisticsTab::CheckValues() const
     // The statistics compare hotkey counts with these values as unsigned numbers: a negative threshold
     // would count as a huge one there, so it is refused here.
     if (dc < 0 || dm < 0 || mc < 0 || mm < 0)
-        return 62101;
+        return IDS_COMPLEXITY_NEGATIVE;
     if (!(dm < dc) || !(mm < mc))
-        return 3154;
+        return IDS_COMPLEX_NOT_ABOVE_MEDIUM;
     return 0;
 }
 
@@ -586,7 +587,7 @@ std::string COptStatisticsTab::Normalise(const std::string& text)
 
 // ---- fonts ----
 
-COptFontsTab::COptFontsTab() : COptTab(3105, 3457) {}
+COptFontsTab::COptFontsTab() : COptTab(3105, IDS_PAGE_FONTS) {}
 void COptFontsTab::Load() { theLanguageList.Load(); }
 void COptFontsTab::Store() { theLanguageList.Save(); }
 void COptFontsTab::SetDefaults() { theLanguageList.LoadDefaults(); }

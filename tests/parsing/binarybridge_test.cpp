@@ -17,7 +17,7 @@
 #include "model/stringtable.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
-#include "parsing/binarybridge.h"
+#include "parsing/binary/binarybridge.h"
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
 #include "plugin/records/iparse.h"

@@ -22,7 +22,7 @@
 #include "model/stringtable.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
-#include "parsing/binarybridge.h"
+#include "parsing/binary/binarybridge.h"
 #include "platform/com/com.h"
 #include "plugin/records/iparse.h"
 #include "tests/parsing/pluginsetup.h"

@@ -11,7 +11,7 @@
 
 #include "model/stringtable.h"
 #include "model/versioninfo.h"
-#include "parsing/binarybridge.h"
+#include "parsing/binary/binarybridge.h"
 #include "platform/com/com.h"
 #include "tests/parsing/pluginsetup.h"
 #include "tests/support/fakes.h"

@@ -15,7 +15,7 @@
 #include <set>
 #include <sstream>
 
-#include "parsing/resourcestore.h"
+#include "parsing/store/resourcestore.h"
 #include "tests/parsing/lexdump.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"

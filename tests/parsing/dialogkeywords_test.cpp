@@ -4,7 +4,7 @@
 
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
-#include "parsing/resourcestore.h"
+#include "parsing/store/resourcestore.h"
 #include "tests/support/fakes.h"
 
 namespace {

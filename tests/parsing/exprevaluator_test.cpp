@@ -1,4 +1,4 @@
-#include "parsing/exprevaluator.h"
+#include "parsing/script/exprevaluator.h"
 
 #include <climits>
 
@@ -6,7 +6,7 @@
 
 #include "model/defineeval.h"
 #include "model/textpiece.h"
-#include "parsing/parseexceptions.h"
+#include "parsing/script/parseexceptions.h"
 #include "tests/parsing/grammarreport.h"
 #include "tests/support/fakes.h"
 

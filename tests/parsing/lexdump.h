@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "parsing/rclexer.h"
+#include "parsing/script/rclexer.h"
 
 // Reads every token of `source` as a parser that skips every include directive does: once the token
 // after a directive's file name has been read, the directive is skipped with it as look-ahead.

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <random>
 
-#include "parsing/parseexceptions.h"
+#include "parsing/script/parseexceptions.h"
 #include "model/pathfuncs.h"
-#include "parsing/rcfile.h"
-#include "parsing/rclexer.h"
+#include "parsing/script/rcfile.h"
+#include "parsing/script/rclexer.h"
 #include "tests/parsing/lexdump.h"
 #include "tests/support/fakes.h"
 

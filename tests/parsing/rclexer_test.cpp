@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "model/pathfuncs.h"
-#include "parsing/parseexceptions.h"
-#include "parsing/rclexer.h"
+#include "parsing/script/parseexceptions.h"
+#include "parsing/script/rclexer.h"
 #include "tests/parsing/lexdump.h"
 #include "tests/support/fakes.h"
 

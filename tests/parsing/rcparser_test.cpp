@@ -1,4 +1,4 @@
-#include "parsing/rcparser.h"
+#include "parsing/script/rcparser.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "parsing/parseexceptions.h"
-#include "parsing/rcproductions.h"
+#include "parsing/script/parseexceptions.h"
+#include "parsing/script/rcproductions.h"
 #include "tests/parsing/grammarreport.h"
 #include "tests/parsing/lexdump.h"
 #include "tests/support/fakes.h"

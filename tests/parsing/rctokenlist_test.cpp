@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "parsing/rcfile.h"
-#include "parsing/rctokenlist.h"
+#include "parsing/script/rcfile.h"
+#include "parsing/script/rctokenlist.h"
 #include "tests/parsing/lexdump.h"
 #include "tests/support/fakes.h"
 

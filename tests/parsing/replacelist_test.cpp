@@ -5,7 +5,7 @@
 
 #include "model/coordinates.h"
 #include "model/textpiece.h"
-#include "parsing/replacelist.h"
+#include "parsing/translate/replacelist.h"
 #include "tests/parsing/regen_support.h"
 #include "tests/support/fakes.h"
 

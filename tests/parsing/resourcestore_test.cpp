@@ -6,8 +6,8 @@
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
 #include "model/stringtable.h"
-#include "parsing/resourcestore.h"
-#include "parsing/storepasses.h"
+#include "parsing/store/resourcestore.h"
+#include "parsing/store/storepasses.h"
 #include "tests/support/fakes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "model/menu.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
-#include "parsing/resourcestore.h"
+#include "parsing/store/resourcestore.h"
 #include "tests/support/fakes.h"
 
 namespace {

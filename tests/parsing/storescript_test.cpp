@@ -14,7 +14,7 @@
 #include "model/stringtable.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
-#include "parsing/resourcestore.h"
+#include "parsing/store/resourcestore.h"
 #include "tests/parsing/lexdump.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/tools.h"

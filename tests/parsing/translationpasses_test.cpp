@@ -5,8 +5,8 @@
 
 #include "model/stringtable.h"
 #include "model/update.h"
-#include "parsing/replacelist.h"
-#include "parsing/resourcestore.h"
+#include "parsing/translate/replacelist.h"
+#include "parsing/store/resourcestore.h"
 #include "tests/parsing/regen_support.h"
 #include "tests/support/fakes.h"
 

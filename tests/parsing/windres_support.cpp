@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "model/dialogresource.h"
-#include "parsing/resourcestore.h"
+#include "parsing/store/resourcestore.h"
 #include "tests/support/fakes.h"
 
 extern char** environ;

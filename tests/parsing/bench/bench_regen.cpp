@@ -16,8 +16,8 @@
 
 #include "model/stringtable.h"
 #include "model/update.h"
-#include "parsing/replacelist.h"
-#include "parsing/resourcestore.h"
+#include "parsing/translate/replacelist.h"
+#include "parsing/store/resourcestore.h"
 #include "platform/core/appcontext.h"
 
 namespace {

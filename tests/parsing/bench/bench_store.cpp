@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "parsing/resourcestore.h"
+#include "parsing/store/resourcestore.h"
 #include "tests/support/fakes.h"
 
 extern char** environ;

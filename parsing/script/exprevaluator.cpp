@@ -1,0 +1,560 @@
+#include "parsing/script/exprevaluator.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "model/logging.h"
+#include "parsing/script/condexpr.hpp"
+#include "parsing/script/hdefexpr.hpp"
+#include "parsing/script/parseexceptions.h"
+
+namespace {
+
+// Raised when names refer to further names too deeply; it passes through every nested evaluation and
+// is turned into an ordinary failure by the outermost one.
+struct CExprNestingLimit {
+    std::string name;
+};
+
+std::string Format(const char* format, const std::string& a, const std::string& b = std::string()) {
+    int n = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str());
+    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0)
+        std::snprintf(out.data(), out.size() + 1, format, a.c_str(), b.c_str());
+    return out;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c); }
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Values of the three kinds of constant, wrapping around in 32 bits.
+std::int32_t OctalValue(const std::string& text) {
+    std::uint32_t v = 0;
+    for (size_t i = 1; i < text.size() && text[i] >= '0' && text[i] <= '7'; ++i) v = v * 8u + (text[i] - '0');
+    return static_cast<std::int32_t>(v);
+}
+std::int32_t DecimalValue(const std::string& text) {
+    std::uint32_t v = 0;
+    for (size_t i = 0; i < text.size() && IsDigit(text[i]); ++i) v = v * 10u + static_cast<unsigned>(text[i] - '0');
+    return static_cast<std::int32_t>(v);
+}
+std::int32_t HexValue(const std::string& text) {
+    std::uint32_t v = 0;
+    for (size_t i = 2; i < text.size() && HexDigit(text[i]) >= 0; ++i) v = v * 16u + static_cast<unsigned>(HexDigit(text[i]));
+    return static_cast<std::int32_t>(v);
+}
+
+[[noreturn]] void DivideByZero(int line) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Divide by 0 error on line %ld", static_cast<long>(line));
+    throw CParseKitException(text, 65537);
+}
+
+// The binary operations of both grammars, by operator index 0..15 in production order:
+// + - * / % & | ^ == != < > <= >= && ||. `line` is the line of the right operand.
+std::int32_t Binary(int op, std::int32_t l, std::int32_t r, int line) {
+    const std::uint32_t ul = static_cast<std::uint32_t>(l), ur = static_cast<std::uint32_t>(r);
+    switch (op) {
+    case 0: return static_cast<std::int32_t>(ul + ur);
+    case 1: return static_cast<std::int32_t>(ul - ur);
+    case 2: return static_cast<std::int32_t>(ul * ur);
+    case 3:
+        if (r == 0) DivideByZero(line);
+        if (r == -1) return static_cast<std::int32_t>(0u - ul); // the most negative value stays itself
+        return l / r;
+    case 4:
+        if (r == 0) DivideByZero(line);
+        if (r == -1) return 0;
+        return l % r;
+    case 5: return l & r;
+    case 6: return l | r;
+    case 7: return l ^ r;
+    case 8: return l == r;
+    case 9: return l != r;
+    case 10: return l < r;
+    case 11: return l > r;
+    case 12: return l <= r;
+    case 13: return l >= r;
+    case 14: return l == 0 ? 0 : (r != 0 ? 1 : 0);
+    case 15: return (l != 0 || r != 0) ? 1 : 0;
+    }
+    return 0;
+}
+
+const std::string* FindDefine(const CDefineMap* defines, const std::string& name) {
+    if (!defines)
+        return nullptr;
+    auto it = defines->find(name);
+    return it == defines->end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void CValue::Assign(const CValue& other) {
+    kind_ = other.kind_;
+    int_ = other.kind_ == kInteger ? other.int_ : 0;
+    text_ = other.kind_ == kString ? other.text_ : std::string();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scanner
+
+CExprScanner::CExprScanner(std::string text, bool hashDef) : hashDef_(hashDef) {
+    // Trigraphs stand for the characters they replace everywhere in the text.
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '?' && i + 2 < text.size() && text[i + 1] == '?') {
+            char c = 0;
+            switch (text[i + 2]) {
+            case '/': c = '\\'; break;
+            case '!': c = '|'; break;
+            case '\'': c = '^'; break;
+            case '-': c = '~'; break;
+            case '(': c = hashDef ? '[' : 0; break;
+            case ')': c = hashDef ? ']' : 0; break;
+            case '<': c = hashDef ? '{' : 0; break;
+            case '>': c = hashDef ? '}' : 0; break;
+            }
+            if (c) {
+                out.push_back(c);
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    text_ = std::move(out);
+}
+
+CExprToken CExprScanner::Next() {
+    CExprToken t;
+    const std::string& s = text_;
+    const size_t n = s.size();
+    // Inside a string: its text, then its closing quote.
+    if (stringState_ == 1) {
+        size_t end = pos_;
+        while (end < n && s[end] != '"') {
+            if (s[end] == '\\' && end + 1 < n)
+                ++end;
+            if (s[end] == '\n')
+                ++line_;
+            ++end;
+        }
+        t.token = hdStringLiteral;
+        t.text = s.substr(pos_, end - pos_);
+        t.line = line_;
+        pos_ = end;
+        stringState_ = 2;
+        return t;
+    }
+    if (stringState_ == 2) {
+        stringState_ = 0;
+        if (pos_ >= n) {
+            t.line = line_;
+            return t; // the string was not closed: end of input
+        }
+        ++pos_;
+        t.token = hdStringEnd;
+        t.text = "\"";
+        t.line = line_;
+        return t;
+    }
+    for (;;) {
+        if (pos_ >= n) {
+            t.line = line_;
+            return t;
+        }
+        char c = s[pos_];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+            ++pos_;
+            continue;
+        }
+        if (c == '\\' && pos_ + 1 < n && s[pos_ + 1] == '\n') {
+            pos_ += 2;
+            ++line_;
+            continue;
+        }
+        if (c == '\\' && pos_ + 2 < n && s[pos_ + 1] == '\r' && s[pos_ + 2] == '\n') {
+            pos_ += 3;
+            ++line_;
+            continue;
+        }
+        if (c == '/' && pos_ + 1 < n && s[pos_ + 1] == '*') {
+            size_t end = s.find("*/", pos_ + 2);
+            size_t stop = end == std::string::npos ? n : end + 2;
+            for (size_t i = pos_; i < stop; ++i)
+                if (s[i] == '\n')
+                    ++line_;
+            pos_ = stop;
+            continue;
+        }
+        if ((c == '/' && pos_ + 1 < n && s[pos_ + 1] == '/') || (c == ';' && !hashDef_)) {
+            while (pos_ < n && s[pos_] != '\n') ++pos_; // the line feed is still an end of line
+            continue;
+        }
+        break;
+    }
+    t.line = line_;
+    const size_t start = pos_;
+    char c = s[pos_];
+    auto take = [&](size_t len, int token) {
+        t.text = s.substr(start, len);
+        t.token = token;
+        pos_ = start + len;
+        return t;
+    };
+    if (c == '\n') {
+        ++line_;
+        return take(1, hdEol);
+    }
+    if (hashDef_ && (c == '"' || (c == 'L' && pos_ + 1 < n && s[pos_ + 1] == '"'))) {
+        stringState_ = 1;
+        return take(c == '"' ? 1 : 2, hdStringStart);
+    }
+    if (IsIdentStart(c)) {
+        size_t end = pos_;
+        while (end < n && IsIdentChar(s[end])) ++end;
+        std::string word = s.substr(start, end - start);
+        return take(end - start, word == "defined" ? (hashDef_ ? int(hdDefined) : int(ifDefined)) : hdIdentifier);
+    }
+    if (IsDigit(c)) {
+        size_t end = pos_ + 1;
+        int token;
+        if (c == '0' && end < n && (s[end] == 'x' || s[end] == 'X')) {
+            ++end;
+            while (end < n && HexDigit(s[end]) >= 0) ++end;
+            token = hdHex;
+        } else if (c == '0') {
+            while (end < n && s[end] >= '0' && s[end] <= '7') ++end;
+            token = hdOctal;
+        } else {
+            while (end < n && IsDigit(s[end])) ++end;
+            token = hdInteger;
+        }
+        if (hashDef_ && end < n) {
+            // L, U, LU or UL in either case.
+            auto up = [&](size_t i) { return i < n ? static_cast<char>(s[i] & ~0x20) : 0; };
+            char a = up(end), b = up(end + 1);
+            if ((a == 'L' && b == 'U') || (a == 'U' && b == 'L'))
+                end += 2;
+            else if (a == 'L' || a == 'U')
+                ++end;
+        }
+        return take(end - start, token);
+    }
+    auto next = [&](size_t i) { return pos_ + i < n ? s[pos_ + i] : '\0'; };
+    // Two-character operators.
+    if (c == '<' && next(1) == '=') return take(2, hashDef_ ? int(hdLE) : int(ifLE));
+    if (c == '>' && next(1) == '=') return take(2, hashDef_ ? int(hdGE) : int(ifGE));
+    if (c == '=' && next(1) == '=') return take(2, hashDef_ ? int(hdEQ) : int(ifEQ));
+    if (c == '!' && next(1) == '=') return take(2, hashDef_ ? int(hdNE) : int(ifNE));
+    if (c == '&' && next(1) == '&') return take(2, hashDef_ ? int(hdAndAnd) : int(ifAndAnd));
+    if (c == '|' && next(1) == '|') return take(2, hashDef_ ? int(hdOrOr) : int(ifOrOr));
+    struct Single { char c; int cond; int hdef; };
+    static const Single singles[] = {
+        {'(', ifLParen, hdLParen}, {')', ifRParen, hdRParen}, {'*', ifStar, hdStar}, {'&', ifAmp, hdAmp},
+        {'+', ifPlus, hdPlus}, {'-', ifMinus, hdMinus}, {'~', ifTilde, hdTilde}, {'!', ifBang, hdBang},
+        {'/', ifSlash, hdSlash}, {'%', ifPercent, hdPercent}, {'|', ifPipe, hdPipe}, {'<', ifLess, hdLess},
+        {'>', ifGreater, hdGreater}, {'^', ifCaret, hdCaret}, {'[', 0, hdLBracket}, {']', 0, hdRBracket},
+        {'{', 0, hdLBrace}, {'}', 0, hdRBrace}, {',', 0, hdComma}, {':', 0, hdColon}, {'=', 0, hdAssign},
+        {';', 0, hdSemicolon}, {'?', 0, hdQuestion}, {'.', 0, hdDot},
+    };
+    for (const Single& one : singles) {
+        if (one.c == c) {
+            int token = hashDef_ ? one.hdef : one.cond;
+            if (token)
+                return take(1, token);
+            break;
+        }
+    }
+    return take(1, kExprBadToken);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lexers
+
+CIfExprLexer::CIfExprLexer(const std::string& text, const CDefineMap* map, bool reportFlag)
+    : defines(map), report(reportFlag), scanner_(text, false) {}
+
+int CIfExprLexer::Next(CIfExprElement& element) {
+    CExprToken t = scanner_.Next();
+    element.text = std::move(t.text);
+    element.line = t.line;
+    return t.token < 0 ? 0 : t.token;
+}
+
+const char* CIfExprLexer::GetTokenName(int token) {
+    switch (token) {
+    case -1: return "eof";
+    case -2: return "%error";
+    case ifEol: return "eol";
+    case ifIdentifier: return "IDENTIFIER";
+    case ifOctal: return "OCTALconstant";
+    case ifInteger: return "INTEGERconstant";
+    case ifHex: return "HEXconstant";
+    case ifLParen: return "(";
+    case ifRParen: return ")";
+    case ifStar: return "*";
+    case ifAmp: return "&";
+    case ifPlus: return "+";
+    case ifMinus: return "-";
+    case ifTilde: return "~";
+    case ifBang: return "!";
+    case ifSlash: return "/";
+    case ifPercent: return "%";
+    case ifPipe: return "|";
+    case ifLess: return "<";
+    case ifGreater: return ">";
+    case ifLE: return "LE";
+    case ifGE: return "GE";
+    case ifEQ: return "EQ";
+    case ifNE: return "NE";
+    case ifCaret: return "^";
+    case ifAndAnd: return "ANDAND";
+    case ifOrOr: return "OROR";
+    case ifDefined: return "defined";
+    }
+    return "SSLexTokenNotFound";
+}
+
+CExprLexer::CExprLexer(const std::string& text, const CDefineMap* map, bool reportFlag)
+    : defines(map), report(reportFlag), scanner_(text, true) {}
+
+int CExprLexer::Next(CHashDefElement& element) {
+    CExprToken t = scanner_.Next();
+    element.text = std::move(t.text);
+    element.line = t.line;
+    return t.token < 0 ? 0 : t.token;
+}
+
+const char* CExprLexer::GetTokenName(int token) {
+    static const char* const names[] = {
+        nullptr, nullptr, "eol", "IDENTIFIER", "OCTALconstant", "INTEGERconstant", "HEXconstant", nullptr,
+        nullptr, "STRINGstart", "[", "]", "(", ")", "{", "}", "*", ",", ":", "=", ";", "?", ".", "&", "+",
+        "-", "~", "!", "/", "%", "|", "<", ">", "LE", "GE", "EQ", "NE", "^", "ANDAND", "OROR", nullptr,
+        "defined", nullptr, nullptr, nullptr, nullptr, "STRINGliteral", "STRINGend"};
+    if (token == -1) return "eof";
+    if (token == -2) return "%error";
+    if (token >= 0 && token < static_cast<int>(sizeof names / sizeof names[0]) && names[token])
+        return names[token];
+    return "SSLexTokenNotFound";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Condition evaluator
+
+CIfExprParser::CIfExprParser(const std::string& text, const CDefineMap* defines, bool report, int depth)
+    : lexer_(text, defines, report), depth_(depth) {}
+
+void CIfExprParser::Parse() {
+    tramvik_cond::CCondGrammar grammar(*this);
+    if (grammar.parse() != 0)
+        throw CParseKitException("Syntax error in expression");
+}
+
+CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const* rhs, int count) {
+    CIfExprElement out;
+    if (count > 0)
+        out.line = rhs[0]->line;
+    auto L = [&] { return rhs[0]->value; };
+    auto U = [&] { return rhs[1]->value; };
+    auto R = [&] { return rhs[2]->value; };
+    switch (production) {
+    case 1: lexer_.result = L(); out.value = L(); break;
+    case 2: out.value = 0; break;
+    case 3:
+    case 4: out.value = L(); break;
+    case 5: out.value = ~U(); break;
+    case 6: out.value = U() == 0 ? 1 : 0; break;
+    case 23: out.value = FindDefine(lexer_.defines, rhs[1]->text) ? 1 : 0; break;
+    case 24: out.value = FindDefine(lexer_.defines, rhs[2]->text) ? 1 : 0; break;
+    case 25: out.value = U(); break;
+    case 26: {
+        const std::string& name = rhs[0]->text;
+        const std::string* valueText = FindDefine(lexer_.defines, name);
+        bool found = false;
+        CValue inner;
+        if (valueText) {
+            if (depth_ + 1 > kMaxExprNesting)
+                throw CExprNestingLimit{name};
+            try {
+                CHashDefEvaluator nested(*valueText, lexer_.defines, true, depth_ + 1);
+                nested.Parse();
+                inner.Assign(nested.GetResult());
+                found = true;
+            } catch (const CParseKitException&) {
+            }
+        }
+        if (found && inner.GetKind() == CValue::kInteger) {
+            out.value = inner.GetInt();
+            break;
+        }
+        out.value = 0;
+        lexer_.success = false;
+        if (lexer_.report) {
+            if (!found)
+                ReportParseError(Format("ERROR: #define (%s) not found - can not evaluate an expression! Using 0 as value.\n", name), 0);
+            else if (inner.GetKind() == CValue::kString)
+                ReportParseError(Format("ERROR: Expression %s evaluated as a string: %s (and not as an integer, which was expected)!\n",
+                                        *valueText, inner.GetString()), 0);
+            else
+                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), 0);
+        }
+        break;
+    }
+    case 27: out.value = OctalValue(rhs[0]->text); break;
+    case 28: out.value = DecimalValue(rhs[0]->text); break;
+    case 29: out.value = HexValue(rhs[0]->text); break;
+    default:
+        if (production >= 7 && production <= 22)
+            out.value = Binary(production - 7, L(), R(), rhs[2]->line);
+        else if (count > 0)
+            out.value = L();
+        break;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// #define-value evaluator
+
+CHashDefEvaluator::CHashDefEvaluator(const std::string& text, const CDefineMap* defines, bool report, int depth)
+    : lexer_(text, defines, report), depth_(depth) {}
+
+void CHashDefEvaluator::Parse() {
+    tramvik_hdef::CHashDefGrammar grammar(*this);
+    if (grammar.parse() != 0)
+        throw CParseKitException("Syntax error in expression");
+}
+
+CHashDefElement CHashDefEvaluator::Reduce(int production, const CHashDefElement* const* rhs, int count) {
+    CHashDefElement out;
+    if (count > 0)
+        out.line = rhs[0]->line;
+    switch (production) {
+    case 1:
+        lexer_.result.Assign(rhs[0]->value);
+        out.value.Assign(rhs[0]->value);
+        break;
+    case 2: out.value.SetString(std::string()); break;
+    case 5:
+    case 6:
+    case 7: {
+        const CValue& u = rhs[1]->value;
+        if (!u.IsValid())
+            break;
+        std::int32_t v = u.GetInt();
+        out.value.SetInt(production == 5 ? ~v : production == 6 ? (v == 0 ? 1 : 0)
+                                                                : static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)));
+        break;
+    }
+    case 24: out.value.SetInt(FindDefine(lexer_.defines, rhs[1]->text) ? 1 : 0); break;
+    case 25: out.value.SetInt(FindDefine(lexer_.defines, rhs[2]->text) ? 1 : 0); break;
+    case 26: out.value.Assign(rhs[1]->value); break;
+    case 27: {
+        const std::string* valueText = FindDefine(lexer_.defines, rhs[0]->text);
+        if (!valueText)
+            break; // invalid, no message
+        if (depth_ + 1 > kMaxExprNesting)
+            throw CExprNestingLimit{rhs[0]->text};
+        try {
+            CHashDefEvaluator nested(*valueText, lexer_.defines, true, depth_ + 1);
+            nested.Parse();
+            out.value.Assign(nested.GetResult());
+            if (!out.value.IsValid() && lexer_.report)
+                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), 0);
+        } catch (const CParseKitException&) {
+            out.value.SetInvalid();
+        }
+        break;
+    }
+    case 28: out.value.SetInt(OctalValue(rhs[0]->text)); break;
+    case 29: out.value.SetInt(DecimalValue(rhs[0]->text)); break;
+    case 30: out.value.SetInt(HexValue(rhs[0]->text)); break;
+    case 31: out.value.SetString(rhs[1]->text); break;
+    default:
+        if (production >= 8 && production <= 23) {
+            const CValue& l = rhs[0]->value;
+            const CValue& r = rhs[2]->value;
+            if (l.IsValid() && r.IsValid())
+                out.value.SetInt(Binary(production - 8, l.GetInt(), r.GetInt(), rhs[2]->line));
+        } else if (count > 0) {
+            out.value.Assign(rhs[0]->value);
+        }
+        break;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool EvaluateCondition(const std::string& text, const CDefineMap& defines, std::int32_t& value) {
+    try {
+        CIfExprParser parser(text, &defines, false);
+        parser.Parse();
+        if (!parser.Succeeded())
+            return false;
+        value = parser.GetResult();
+        return true;
+    } catch (const CParseKitException&) {
+        return false;
+    } catch (const CExprNestingLimit&) {
+        return false;
+    }
+}
+
+bool EvaluateHashDefine(const std::string& text, const CDefineMap* defines, bool report, CValue& value,
+                        std::string* error) {
+    try {
+        CHashDefEvaluator evaluator(text, defines, report);
+        evaluator.Parse();
+        value.Assign(evaluator.GetResult());
+        return true;
+    } catch (const CParseKitException& e) {
+        if (error)
+            *error = e.GetText();
+    } catch (const CExprNestingLimit& e) {
+        if (error)
+            *error = Format("#define %s refers to itself", e.name);
+    }
+    value.SetInvalid();
+    return false;
+}
+
+namespace {
+class CHashDefDefineEvaluator : public IDefineEvaluator {
+public:
+    bool Evaluate(const std::string& expression, const CDefineMap& defines, CExprValue& value,
+                  std::string& error) override {
+        CValue result;
+        if (!EvaluateHashDefine(expression, &defines, false, result, &error)) {
+            value = CExprValue();
+            return false;
+        }
+        value = CExprValue();
+        value.kind = result.GetKind();
+        value.number = result.GetInt();
+        value.text = result.GetString();
+        return true;
+    }
+};
+} // namespace
+
+void InstallDefineEvaluator() {
+    static CHashDefDefineEvaluator evaluator;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!GetDefineEvaluator())
+            SetDefineEvaluator(&evaluator);
+    });
+}

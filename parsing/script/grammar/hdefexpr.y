@@ -1,0 +1,82 @@
+// The grammar of #define values. Rules are listed in production order, one production per
+// rule, so that Bison's rule numbers are the production numbers the reduce action switches on
+// (rule 0 is the augmented start "line [eof]"). The values are computed in CHashDefEvaluator::Reduce.
+//
+// Precedence, loosest first (every binary level to the left): + - & | ^; * / %; unary ~;
+// == != < > <= >=; ||; &&; unary !. This is not the C preprocessor's order: a * b < c groups as
+// a * (b < c). Unary minus binds like ~. The tokens [ ] { } , : = ; ? . exist in the lexer but in no
+// rule, so an expression using them does not parse. The grammar has no conflicts.
+%require "3.8"
+%language "c++"
+%define api.namespace {tramvik_hdef}
+%define api.parser.class {CHashDefGrammar}
+%define api.value.type {CHashDefElement}
+%define lr.default-reduction accepting
+%param {CHashDefEvaluator& driver}
+
+%code requires {
+#include "parsing/script/exprevaluator.h"
+}
+
+%code {
+static int yylex(tramvik_hdef::CHashDefGrammar::value_type* value, CHashDefEvaluator& driver) {
+    *value = CHashDefElement();
+    return driver.Lex(*value);
+}
+#define R(n, ...) do { const CHashDefElement* rhs_[] = {__VA_ARGS__}; \
+    yylhs.value = driver.Reduce(n, rhs_, static_cast<int>(sizeof rhs_ / sizeof rhs_[0])); } while (0)
+}
+
+%token EOL 2 IDENTIFIER 3 OCTALconstant 4 INTEGERconstant 5 HEXconstant 6 STRINGstart 9
+%token LBRACKET 10 RBRACKET 11 LPAREN 12 RPAREN 13 LBRACE 14 RBRACE 15 STAR 16 COMMA 17 COLON 18
+%token ASSIGN 19 SEMICOLON 20 QUESTION 21 DOT 22 AMP 23 PLUS 24 MINUS 25 TILDE 26 BANG 27 SLASH 28
+%token PERCENT 29 PIPE 30 LESS 31 GREATER 32 LE 33 GE 34 EQ 35 NE 36 CARET 37 ANDAND 38 OROR 39
+%token DEFINED 41 STRINGliteral 46 STRINGend 47
+%token BAD 1000
+
+%left PLUS MINUS AMP PIPE CARET
+%left STAR SLASH PERCENT
+%precedence TILDE UMINUS
+%left EQ NE LESS GREATER LE GE
+%left OROR
+%left ANDAND
+%precedence BANG
+
+%start line
+%%
+line: body                 { R(1, &$1); } ;
+body: EOL                  { R(2, &$1); } ;
+body: e                    { R(3, &$1); } ;
+body: e EOL                { R(4, &$1, &$2); } ;
+e: TILDE e                 { R(5, &$1, &$2); } ;
+e: BANG e                  { R(6, &$1, &$2); } ;
+e: MINUS e %prec UMINUS    { R(7, &$1, &$2); } ;
+e: e PLUS e {  R(8, &$1, &$2, &$3); } ;
+e: e MINUS e {  R(9, &$1, &$2, &$3); } ;
+e: e STAR e {  R(10, &$1, &$2, &$3); } ;
+e: e SLASH e {  R(11, &$1, &$2, &$3); } ;
+e: e PERCENT e {  R(12, &$1, &$2, &$3); } ;
+e: e AMP e {  R(13, &$1, &$2, &$3); } ;
+e: e PIPE e {  R(14, &$1, &$2, &$3); } ;
+e: e CARET e {  R(15, &$1, &$2, &$3); } ;
+e: e EQ e {  R(16, &$1, &$2, &$3); } ;
+e: e NE e {  R(17, &$1, &$2, &$3); } ;
+e: e LESS e {  R(18, &$1, &$2, &$3); } ;
+e: e GREATER e {  R(19, &$1, &$2, &$3); } ;
+e: e LE e {  R(20, &$1, &$2, &$3); } ;
+e: e GE e {  R(21, &$1, &$2, &$3); } ;
+e: e ANDAND e {  R(22, &$1, &$2, &$3); } ;
+e: e OROR e {  R(23, &$1, &$2, &$3); } ;
+e: DEFINED IDENTIFIER      { R(24, &$1, &$2); } ;
+e: DEFINED LPAREN IDENTIFIER RPAREN { R(25, &$1, &$2, &$3, &$4); } ;
+e: LPAREN e RPAREN         { R(26, &$1, &$2, &$3); } ;
+e: IDENTIFIER              { R(27, &$1); } ;
+e: OCTALconstant           { R(28, &$1); } ;
+e: INTEGERconstant         { R(29, &$1); } ;
+e: HEXconstant             { R(30, &$1); } ;
+e: STRINGstart STRINGliteral STRINGend { R(31, &$1, &$2, &$3); } ;
+%%
+
+void tramvik_hdef::CHashDefGrammar::error(const std::string&) {
+    // A syntax error ends the parse with a non-zero result; CHashDefEvaluator::Parse reports it.
+}

@@ -1,0 +1,748 @@
+#include "parsing/script/rcparser.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "model/defineeval.h"
+#include "model/logging.h"
+#include "model/pathfuncs.h"
+#include "parsing/script/exprevaluator.h"
+#include "parsing/script/parseexceptions.h"
+#include "parsing/script/parsemessages.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+
+namespace fs = std::filesystem;
+
+// The token stream of the script and its includes; tells the parser when an include ends.
+class CRCParser::CTokenSource : public CRCTokenSource {
+public:
+    CTokenSource(CRCParser& parser, CRCLexer& lexer, std::unique_ptr<CRCInput> input)
+        : CRCTokenSource(lexer, std::move(input)), parser_(parser) {}
+    void OnPopInclude(CRCInput&) override { parser_.OnIncludePopped(); }
+
+private:
+    CRCParser& parser_;
+};
+
+namespace {
+
+bool Switch(int index) {
+    CSettingsReader* settings = AfxGetAppContext()->GetSettings();
+    return settings && settings->GetSwitch("RC Parser", static_cast<size_t>(index));
+}
+
+std::string Canonical(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return ec ? path : p.string();
+}
+
+bool IsRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// `relative` (with '/' separators) under `folder`; a component that does not exist with its exact
+// spelling is matched against the folder's entries without regard to case. Empty when not found.
+std::string ResolveNoCase(const fs::path& folder, const std::string& relative) {
+    fs::path current = folder;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t slash = relative.find('/', start);
+        std::string part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        start = slash == std::string::npos ? relative.size() + 1 : slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        fs::path exact = current / part;
+        std::error_code ec;
+        if (part == ".." || fs::exists(exact, ec)) {
+            current = exact;
+            continue;
+        }
+        bool found = false;
+        for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string name = it->path().filename().string();
+            if (name.size() == part.size() &&
+                std::equal(name.begin(), name.end(), part.begin(), [](char a, char b) {
+                    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+                })) {
+                current = it->path();
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return std::string();
+    }
+    return IsRegularFile(current) ? current.string() : std::string();
+}
+
+// The value of an environment variable, whose name Windows compares without regard to case.
+std::string Environment(const char* lower, const char* upper) {
+    if (const char* v = std::getenv(lower))
+        return v;
+    if (const char* v = std::getenv(upper))
+        return v;
+    return std::string();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+CRCParser::CRCParser(const std::string& path, int language) : language_(language), mainPath_(path) {
+    InstallDefineEvaluator();
+    std::unique_ptr<CRCInput> input = CRCInput::FromFile(path);
+    input->fileKey = static_cast<int>(GetFileKey(path));
+    input->lineCount = input->GetFileLineCount();
+    input->lastPercent = 0;
+    source_ = std::make_unique<CTokenSource>(*this, lexer_, std::move(input));
+    chains_.push_back({Canonical(path)});
+    inputs_.push_back(0);
+    AddPredefinedRcMacros(defines_);
+    inactive_.assign(5, 0);
+    taken_.assign(5, 0);
+    openedByIfdef_.assign(5, 0);
+}
+
+CRCParser::~CRCParser() {
+    source_.reset(); // closes every include still open
+}
+
+bool CRCParser::Parse() {
+    RunGrammar();
+    return parseComplete_;
+}
+
+const std::string& CRCParser::GetCurrentPath() { return source_->GetCurrentInput().GetPath(); }
+
+DWORD CRCParser::GetCurrentFileKey() {
+    CRCInput& input = source_->GetCurrentInput();
+    if (input.fileKey == 0)
+        input.fileKey = static_cast<int>(GetFileKey(input.GetPath()));
+    return static_cast<DWORD>(input.fileKey);
+}
+
+CRCElement* CRCParser::NewElement() {
+    CRCElement* element;
+    if (!free_.empty()) {
+        element = free_.back();
+        free_.pop_back();
+        element->released = false;
+    } else {
+        elements_.emplace_back();
+        element = &elements_.back();
+    }
+    element->piece.SetLanguage(language_);
+    return element;
+}
+
+void CRCParser::ReleaseElement(CRCElement* element) {
+    if (!element || element->released || element == eof_ || element == lookahead_ || element == replacedLookahead_)
+        return;
+    // As a new element, but the text keeps its buffer for the next one.
+    element->token = 0;
+    element->input = 0;
+    element->piece.Reset();
+    element->released = true;
+    free_.push_back(element);
+}
+
+CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, int line, int column, int endLine,
+                                    int fileKey) {
+    CRCElement* element = NewElement();
+    element->token = token;
+    element->input = inputs_.back();
+    // The new element's piece is empty, in the parse's language; it takes the token's text and span.
+    // A token ending on the line it began on holds no line end (the lexer's text has every line end
+    // as one line feed).
+    element->piece.AssignTokenText(text, length, static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(column),
+                                   endLine == line);
+    element->piece.SetFileKey(fileKey != 0 ? static_cast<DWORD>(fileKey) : GetCurrentFileKey());
+    return element;
+}
+
+CRCElement* CRCParser::MakeTerminal(int token) {
+    return NewTerminal(token, lexer_.GetTokenText(), lexer_.GetTokenLength(), lexer_.GetTokenLine(),
+                       lexer_.GetTokenColumn(), lexer_.GetTokenEndLine(), lexer_.GetInput()->fileKey);
+}
+
+CRCElement* CRCParser::MakeTerminal(CRCLexemePtr lexeme) {
+    return NewTerminal(lexeme->token, lexeme->text.data(), lexeme->text.size(), lexeme->line, lexeme->column,
+                       lexeme->endLine, source_->GetCurrentInput().fileKey);
+}
+
+CRCElement* CRCParser::EndOfInput() {
+    if (!eof_) {
+        eof_ = NewElement();
+        eof_->token = RCT_EOF;
+        eof_->piece.SetFileKey(GetCurrentFileKey());
+    }
+    return eof_;
+}
+
+
+int CRCParser::NextToken(CRCElement*& value) {
+    // Most tokens come straight from the file being read; the token source is asked only at its end
+    // (an include to leave, the blank after a trailing directive, the end of input).
+    if (const int token = lexer_.ScanToken()) [[likely]] {
+        value = MakeTerminal(token);
+        return token;
+    }
+    CRCLexemePtr lexeme = source_->Next();
+    if (!lexeme) {
+        value = EndOfInput();
+        return 0;
+    }
+    auto saved = savedLookaheads_.empty() ? savedLookaheads_.end() : savedLookaheads_.find(lexeme.get());
+    if (saved != savedLookaheads_.end()) {
+        value = saved->second;
+        savedLookaheads_.erase(saved);
+    } else {
+        value = MakeTerminal(std::move(lexeme));
+    }
+    return GrammarToken(value);
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Reductions
+
+void CRCParser::BadElementIndex(int index) {
+    throw CParseKitException(FormatParseText("SSYacc0108e: Invalid index on elementFromProduction, %ld",
+                                             static_cast<long>(index)));
+}
+
+CTextPiece& CRCParser::GetElementPiece(int index) { return GetElement(index)->piece; }
+
+std::string CRCParser::GetElementText(int index) { return GetElement(index)->piece.GetText(); }
+
+namespace {
+
+// The productions whose left-hand side is read as text: quoted texts, expressions and values, style
+// expressions and the optional style parts of controls, which the resource actions take as pieces. Every
+// other nonterminal (statements, blocks, lists, whole resources) is only read for its span, so its text
+// is not put together.
+constexpr int kJoinTableSize = 512;
+constexpr std::array<bool, kJoinTableSize> kJoinsText = [] {
+    std::array<bool, kJoinTableSize> table{};
+    for (const auto& [from, to] : {std::pair{23, 33}, std::pair{121, 126}, std::pair{128, 133}, std::pair{160, 163}})
+        for (int production = from; production <= to; ++production)
+            table[static_cast<size_t>(production)] = true;
+    return table;
+}();
+
+bool JoinsText(int production) {
+    return production >= 0 && production < kJoinTableSize && kJoinsText[static_cast<size_t>(production)];
+}
+
+} // namespace
+
+CRCElement* CRCParser::JoinElements(int first, int last) {
+    CRCElement* result = GetElement(first);
+    const int end = std::min(last, length_ - 1);
+    if (end <= first)
+        return result;
+    // The same as extending the first piece by each following one in turn, with the text put
+    // together once: a piece starting before the span so far goes in front, one ending after it
+    // goes behind.
+    CTextPiece& piece = result->piece;
+    std::uint32_t startLine = piece.GetStartLine(), startOffset = piece.GetStartOffset();
+    std::uint32_t endLine = piece.GetEndLine(), endOffset = piece.GetEndOffset();
+    joinFront_.clear();
+    joinBack_.clear();
+    bool widened = false;
+    size_t size = piece.GetText().size();
+    // Notes that the span grew by `other`'s text on one side.
+    auto grow = [&](std::vector<const std::string*>& side, const CTextPiece& other) {
+        widened = true;
+        if (joinText_) {
+            side.push_back(&other.GetText());
+            size += other.GetText().size();
+        }
+    };
+    for (int i = first + 1; i <= end; ++i) {
+        if (rhs_[i] == result)
+            continue; // extending a piece by itself changes nothing
+        const CTextPiece& other = rhs_[i]->piece;
+        const std::uint32_t oStartLine = other.GetStartLine(), oStartOffset = other.GetStartOffset();
+        const std::uint32_t oEndLine = other.GetEndLine(), oEndOffset = other.GetEndOffset();
+        if (oStartLine < startLine || (oStartLine == startLine && oStartOffset < startOffset)) {
+            startLine = oStartLine;
+            startOffset = oStartOffset;
+            grow(joinFront_, other);
+        }
+        if (oEndLine > endLine || (oEndLine == endLine && oEndOffset > endOffset)) {
+            endLine = oEndLine;
+            endOffset = oEndOffset;
+            grow(joinBack_, other);
+        }
+    }
+    if (!joinText_) {
+        piece.EmptyText();
+        if (widened)
+            piece.SetPosition(startLine, endLine, startOffset, endOffset);
+        return result;
+    }
+    if (!widened)
+        return result;
+    if (joinFront_.empty()) {
+        // Only pieces behind: they are appended where the text stands.
+        piece.ReserveText(size);
+        for (const std::string* part : joinBack_)
+            piece.AppendText(*part);
+    } else {
+        std::string text;
+        text.reserve(size);
+        for (auto it = joinFront_.rbegin(); it != joinFront_.rend(); ++it)
+            text += **it;
+        text += piece.GetText();
+        for (const std::string* part : joinBack_)
+            text += *part;
+        piece.SetText(std::move(text));
+    }
+    piece.SetPosition(startLine, endLine, startOffset, endOffset);
+    return result;
+}
+
+void CRCParser::PostProgress(int length) {
+    if (length <= 0)
+        return;
+    CRCInput& input = source_->GetCurrentInput();
+    const CTextPiece& last = rhs_[length - 1]->piece;
+    if (last.GetEndLine() < input.progressLine)
+        return; // the percentage cannot have grown: no division needed
+    if (input.lineCount <= 0 || last.GetFileKey() != GetCurrentFileKey())
+        return;
+    unsigned percent = last.GetEndLine() * 100u / static_cast<unsigned>(input.lineCount);
+    // The first line whose percentage is above the last one posted.
+    const std::uint64_t next = (static_cast<std::uint64_t>(std::max(input.lastPercent, 0)) + 1) *
+                               static_cast<std::uint64_t>(input.lineCount);
+    input.progressLine = static_cast<std::uint32_t>(std::min<std::uint64_t>((next + 99) / 100, 0xFFFFFFFFu));
+    if (static_cast<int>(percent) <= input.lastPercent || percent > 100)
+        return;
+    input.lastPercent = static_cast<int>(percent);
+    const std::uint64_t after = (static_cast<std::uint64_t>(percent) + 1) * static_cast<std::uint64_t>(input.lineCount);
+    input.progressLine = static_cast<std::uint32_t>(std::min<std::uint64_t>((after + 99) / 100, 0xFFFFFFFFu));
+    if (CProgressSink* progress = AfxGetAppContext()->GetProgress()) {
+        progress->PostProgress(static_cast<int>(percent));
+        if (progress->IsCancelled())
+            aborted_ = true;
+    }
+}
+
+CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int length, CRCElement* lookahead) {
+    // The error token of a recovered syntax error comes without an element.
+    for (int i = 0; i < length; ++i) {
+        if (!rhs[i]) {
+            rhs[i] = NewElement();
+            rhs[i]->token = RCT_ERROR;
+            rhs[i]->input = inputs_.back();
+        }
+    }
+    rhs_ = rhs;
+    length_ = length;
+    joinText_ = JoinsText(production);
+    lookahead_ = lookahead;
+    replacedLookahead_ = nullptr;
+    // The percentage can only have grown once the production reaches the line noted for the next one.
+    if (length > 0 && rhs[length - 1]->piece.GetEndLine() >= source_->GetCurrentInput().progressLine)
+        PostProgress(length);
+    CRCElement* result = Reduce(production, length);
+    if (CProgressSink* progress = AfxGetAppContext()->GetProgress())
+        progress->PumpMessages(5);
+    if (!result)
+        result = NewElement();
+    // The right-hand side leaves the parse stack: only the element that stands for the left-hand
+    // side stays readable. An element appearing twice is released once (the second time it is
+    // already marked as released).
+    for (int i = 0; i < length; ++i) {
+        CRCElement* element = rhs[i];
+        if (element != result)
+            ReleaseElement(element);
+    }
+    rhs_ = nullptr;
+    length_ = 0;
+    return result;
+}
+
+void CRCParser::CheckDefineFound(int element, const std::string& message) {
+    if (defines_.count(GetElementText(element)) == 0)
+        ReportParseError(message, 1, &GetElementPiece(element));
+}
+
+CRCElement* CRCParser::Reduce(int production, int length) {
+    switch (production) {
+    case 1:
+    case 2:
+        parseComplete_ = true;
+        break;
+    case 25: {
+        CRCElement* quote = GetElement(0);
+        quote->piece.Extend(GetElementPiece(1));
+        ReportParseError(FormatParseText("Text without closing quote: \"%s\"", GetElementText(1).c_str()), 3,
+                         &quote->piece);
+        return quote;
+    }
+    case 36:
+        if (!IsInactive())
+            defines_[GetElementText(1)] = std::string();
+        break;
+    case 37:
+    case 38:
+        if (!IsInactive())
+            defines_[GetElementText(1)] = GetElementText(2);
+        break;
+    case 166:
+        if (!IsInactive())
+            defines_.erase(GetElementText(1));
+        break;
+    case 227: case 285: case 298: OnIf(1); break;
+    case 228: case 286: case 299: OnIfdef(true, 1); break;
+    case 229: case 287: case 300: OnIfdef(false, 1); break;
+    case 67: case 101: case 207: case 248: case 249: case 250: case 288: case 301: case 320: OnElif(2); break;
+    case 68: case 102: case 208: case 321: OnElse(1); break;
+    case 251: case 290: case 303: OnElse(0); break;
+    case 70: case 104: case 210: case 217: case 218: case 222: case 226: case 284: case 297: case 323: OnEndif(1); break;
+    case 219: case 220: case 221: case 223: case 224: case 225: case 254: case 283: case 296: OnEndif(2); break;
+    case 168: case 169: case 172: case 173:
+        if (Switch(swIgnoreIncludes))
+            SkipInclude();
+        else
+            IncludeFile(CTextPiece(GetElementPiece(2)));
+        break;
+    case 171:
+        if (Switch(swIgnoreIncludes))
+            SkipInclude();
+        else
+            IncludeFile(CTextPiece(GetElementPiece(1)));
+        break;
+    case 170:
+    case 174: {
+        if (Switch(swIgnoreIncludes)) {
+            SkipInclude();
+            break;
+        }
+        CTextPiece piece(GetElementPiece(1));
+        std::string name = EvaluateDefineText(piece.GetText(), defines_, reportErrors_ ? &piece : nullptr);
+        if (!name.empty()) {
+            IncludeFile(piece, name);
+        } else {
+            if (reportErrors_)
+                ReportParseError(FormatParseText("Could not evaluate %s as a filename.", piece.GetText().c_str()), 0,
+                                 &piece);
+            SkipInclude();
+        }
+        break;
+    }
+    case 309: case 310: case 311: case 312: SkipInclude(); break;
+    case 313:
+        ReportParseError(FormatParseText("Syntax error in %s - definition skipped.", GetElementText(0).c_str()), 2,
+                         &GetElementPiece(0));
+        break;
+    case 76:
+        CheckDefineFound(1, FormatParseText("#define not found for text in menuitem, ID: %s, text defined as: %s",
+                                            GetElementText(3).c_str(), GetElementText(1).c_str()));
+        break;
+    case 110:
+        CheckDefineFound(1, FormatParseText("#define not found for text in dialog caption, Text defined as: %s",
+                                            GetElementText(1).c_str()));
+        break;
+    case 150:
+        CheckDefineFound(1, FormatParseText("#define not found for text in control, text defined as: %s. NOTE: If this "
+                                            "control has the any of the static styles SS_ICON, SS_BITMAP, or "
+                                            "SS_ENHMETAFILE this error can be ignored.",
+                                            GetElementText(1).c_str()));
+        break;
+    case 155:
+    case 156: {
+        std::string kind = GetElementText(0);
+        std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::toupper(c); });
+        CheckDefineFound(1, FormatParseText("#define not found for %s, Text defined as: %s", kind.c_str(),
+                                            GetElementText(1).c_str()));
+        break;
+    }
+    case 212:
+        CheckDefineFound(3, FormatParseText("#define not found for version string of type %s, text defined as: %s",
+                                            GetElementText(1).c_str(), GetElementText(3).c_str()));
+        break;
+    case 293:
+        CheckDefineFound(1, FormatParseText("#define not found for string %s with #defined text: %s",
+                                            GetElementText(0).c_str(), GetElementText(1).c_str()));
+        break;
+    default:
+        break;
+    }
+    if (length == 0)
+        return NewElement();
+    if (production >= 1 && production <= 22) {
+        // The statement list spans the whole script; its text is never read, so only the span grows.
+        CRCElement* result = GetElement(0);
+        for (int i = 1; i < length; ++i)
+            result->piece.Widen(rhs_[i]->piece);
+        return result;
+    }
+    return length == 1 ? rhs_[0] : JoinElements(0, length - 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conditional levels
+
+void CRCParser::EnsureLevel() {
+    size_t needed = static_cast<size_t>(depth_) + 1;
+    if (inactive_.size() < needed) {
+        size_t size = (needed + 4) / 5 * 5;
+        inactive_.resize(size, 0);
+        taken_.resize(size, 0);
+        openedByIfdef_.resize(size, 0);
+    }
+}
+
+void CRCParser::OnIf(int element) {
+    ++depth_;
+    EnsureLevel();
+    openedByIfdef_[depth_] = 0;
+    std::int32_t value = 0;
+    if (EvaluateCondition(GetElementText(element), defines_, value)) {
+        // Every non-zero value takes the branch, as in C.
+        taken_[depth_] = value != 0;
+        inactive_[depth_] = value == 0;
+    } else {
+        if (reportErrors_)
+            ReportParseError(FormatParseText("#if expression %s could not be evaluated. Expression treated as false.",
+                                             GetElementText(element).c_str()),
+                             1, &GetElementPiece(element));
+        inactive_[depth_] = 1;
+        taken_[depth_] = 0;
+    }
+}
+
+void CRCParser::OnIfdef(bool isIfdef, int element) {
+    ++depth_;
+    EnsureLevel();
+    openedByIfdef_[depth_] = 1;
+    bool found = defines_.count(GetElementText(element)) != 0;
+    taken_[depth_] = isIfdef ? found : !found;
+    inactive_[depth_] = !taken_[depth_];
+}
+
+void CRCParser::OnElif(int element) {
+    if (depth_ <= 0)
+        return;
+    if (taken_[depth_]) {
+        inactive_[depth_] = 1;
+        return;
+    }
+    const std::string text = GetElementText(element);
+    std::int32_t value = 0;
+    if (EvaluateCondition(text, defines_, value)) {
+        taken_[depth_] = value != 0;
+        inactive_[depth_] = value == 0;
+        return;
+    }
+    if (openedByIfdef_[depth_]) {
+        CValue result;
+        if (EvaluateHashDefine(text, &defines_, reportErrors_, result)) {
+            taken_[depth_] = result.IsValid();
+            inactive_[depth_] = !result.IsValid();
+            return;
+        }
+    }
+    if (reportErrors_)
+        ReportParseError(FormatParseText("#elif expression %s could not be evaluated. Expression treated as false.",
+                                         text.c_str()),
+                         1, &GetElementPiece(element));
+    inactive_[depth_] = 1;
+}
+
+void CRCParser::OnElse(int) {
+    if (depth_ > 0)
+        inactive_[depth_] = taken_[depth_];
+}
+
+void CRCParser::OnEndif(int) {
+    if (depth_ > 0)
+        --depth_;
+}
+
+bool CRCParser::IsInactive() const {
+    for (int d = depth_; d >= 1; --d)
+        if (inactive_[static_cast<size_t>(d)])
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Includes
+
+bool CRCParser::AcceptInclude(const std::string&) { return true; }
+
+void CRCParser::SkipInclude() {
+    source_->SkipInclude(lookahead_ ? lookahead_->token : RCT_EOF);
+}
+
+void CRCParser::IncludeFile(const CTextPiece& piece) { IncludeFile(piece, piece.GetSymbolOrText()); }
+
+void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written) {
+    if (written.empty()) {
+        SkipInclude();
+        return;
+    }
+    std::string name = written;
+    std::replace(name.begin(), name.end(), '\\', '/');
+
+    // The folder of the file the directive stands in, then the INCLUDE entries, then the PATH entries;
+    // an empty entry ends the search. No process-wide current directory is involved.
+    const int from = rhs_ && length_ > 0 ? rhs_[0]->input : inputs_.back();
+    const std::vector<std::string>& chain = chains_[static_cast<size_t>(from)];
+    std::string found;
+    if (!name.empty() && name[0] == '/') {
+        found = ResolveNoCase("/", name.substr(1));
+    } else {
+        std::string folder = GetFolderPart(chain.back());
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        found = ResolveNoCase(folder.empty() ? fs::path(".") : fs::path(folder), name);
+        if (found.empty()) {
+            std::string list;
+            if (Switch(swSearchInclude))
+                list = Environment("include", "INCLUDE");
+            if (Switch(swSearchPath)) {
+                if (!list.empty() && list.back() != ';')
+                    list += ';';
+                list += Environment("path", "PATH");
+            }
+            // A list in the Linux form has no ';' between its entries.
+            const char separator = list.find(';') == std::string::npos ? ':' : ';';
+            size_t start = 0;
+            while (found.empty()) {
+                size_t end = list.find(separator, start);
+                std::string entry = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                if (entry.empty())
+                    break;
+                std::replace(entry.begin(), entry.end(), '\\', '/');
+                found = ResolveNoCase(entry, name);
+                if (end == std::string::npos)
+                    break;
+                start = end + 1;
+            }
+        }
+    }
+    if (found.empty()) {
+        SkipInclude();
+        if (Switch(swReportIncludes))
+            ReportParseError(FormatParseText("Include file %s not found. Skipping it.", written.c_str()), 0, &piece);
+        return;
+    }
+    LogMessage(FormatParseText("    Included file: %s", found.c_str()));
+    const std::string canonical = Canonical(found);
+    if (std::find(chain.begin(), chain.end(), canonical) != chain.end()) {
+        SkipInclude();
+        ReportParseError(FormatParseText(LoadResString(64201).c_str(), found.c_str()), 1, &piece);
+        return;
+    }
+    if (chain.size() > static_cast<size_t>(kMaxIncludeDepth)) {
+        SkipInclude();
+        ReportParseError(FormatParseText(LoadResString(64202).c_str(), found.c_str(), kMaxIncludeDepth), 1, &piece);
+        return;
+    }
+    if (!AcceptInclude(found)) {
+        SkipInclude();
+        return;
+    }
+    std::vector<std::string> newChain = chain;
+    newChain.push_back(canonical);
+    PushInclude(found, piece, std::move(newChain));
+}
+
+void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive, std::vector<std::string> chain) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        SkipInclude();
+        ReportParseError(FormatParseText(LoadResString(64203).c_str(), path.c_str()), 0, &directive);
+        return;
+    }
+    // An empty include file is simply a file without tokens.
+    std::unique_ptr<CRCInput> input = CRCInput::FromText(bytes, path);
+    input->fileKey = static_cast<int>(GetFileKey(path));
+    input->lineCount = input->GetFileLineCount();
+    input->lastPercent = 0;
+    inputs_.push_back(static_cast<int>(chains_.size()));
+    chains_.push_back(std::move(chain));
+
+    // The look-ahead (a token, not the end of input) is saved as a lexeme that stands for its element
+    // until the including file resumes.
+    CRCLexemePtr saved;
+    if (lookahead_ && lookahead_->token > 0) {
+        saved = std::make_shared<CRCLexeme>();
+        saved->token = lookahead_->token;
+        saved->line = saved->endLine = static_cast<int>(lookahead_->piece.GetStartLine());
+        saved->column = saved->endColumn = static_cast<int>(lookahead_->piece.GetStartOffset());
+        savedLookaheads_[saved.get()] = lookahead_;
+    }
+    CRCLexemePtr first = source_->PushInclude(std::move(input), saved);
+    if (!first) {
+        replacedLookahead_ = EndOfInput();
+        return;
+    }
+    auto it = savedLookaheads_.find(first.get());
+    if (it != savedLookaheads_.end()) {
+        replacedLookahead_ = it->second;
+        savedLookaheads_.erase(it);
+    } else {
+        replacedLookahead_ = MakeTerminal(first);
+    }
+}
+
+void CRCParser::OnIncludePopped() {
+    if (inputs_.size() > 1)
+        inputs_.pop_back();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Syntax errors
+
+std::string CRCParser::ExpectedText(const std::vector<int>& expected) {
+    std::vector<int> tokens;
+    for (int token : expected)
+        if (token != RCT_ERROR)
+            tokens.push_back(token);
+    std::string text;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (i == 0)
+            text = "Expected ";
+        else if (i + 1 == tokens.size())
+            text += ", or ";
+        else
+            text += ", ";
+        text += CRCLexer::GetTokenName(tokens[i]);
+    }
+    return text;
+}
+
+void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected, bool recoverable) {
+    CTextPiece piece(language_);
+    if (lookahead)
+        piece = lookahead->piece;
+    if (!lookahead || lookahead->token == RCT_EOF) {
+        // At the end of input: the line after the last line of the file being read.
+        CRCInput& input = source_->GetCurrentInput();
+        std::uint32_t line = static_cast<std::uint32_t>(std::max(input.lineCount, 1));
+        piece.SetFileKey(GetCurrentFileKey());
+        piece.SetPosition(line, line, 1, 1);
+    }
+    if (!reportErrors_)
+        return;
+    std::string text = piece.GetText();
+    std::string message = "Unexpected text: " + text + " " + ExpectedText(expected);
+    if (recoverable)
+        ReportParseError(message, 2, &piece);
+    else
+        ReportParseError(message + ". Failed to recover.", 3, &piece);
+}

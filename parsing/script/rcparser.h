@@ -1,0 +1,169 @@
+#pragma once
+// The frame of a resource-script parse: the LALR parser of grammar/productions.txt driven by the
+// script lexer, with the chain of #include files, the stack of conditional-compilation levels, the
+// #define map, syntax-error reports with the expected tokens, and progress and cancel through the
+// application context. Building resources is left to a derived parser, which overrides the reduce
+// hook (a switch on the production number reading right-hand-side elements by index) and the other
+// virtual operations; CRCParser's own actions keep the #define map, follow #include and the
+// conditional directives, and report texts named by undefined #define names.
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/engines.h" // CDefineMap
+#include "model/textpiece.h"
+#include "parsing/script/rclexer.h"
+
+// One element of the parse stack: a terminal with its token, or a nonterminal made by a reduction.
+// The piece of a terminal holds the token's text and span in its file; that of a nonterminal is what
+// the reduction that made it put there.
+struct CRCElement {
+    int token = 0;       // token number of a terminal (-1: end of input); 0 for a nonterminal
+    int input = 0;       // the file reading a terminal came from (an index of the parser's include chains)
+    bool released = false; // back in the parser's pool
+    CTextPiece piece;
+};
+
+class CRCParser {
+public:
+    // How deeply includes may nest before a directive is skipped.
+    static constexpr int kMaxIncludeDepth = 32;
+    // Switches of the "RC Parser" settings group, by position.
+    enum RcParserSwitch { swIgnoreIncludes = 0, swSearchInclude = 1, swSearchPath = 2, swReportIncludes = 3 };
+
+    // Opens the script (raises CParseKitException when it cannot be read or is empty) and fills the
+    // #define map with the predefined macros.
+    CRCParser(const std::string& path, int language);
+    virtual ~CRCParser();
+    CRCParser(const CRCParser&) = delete;
+    CRCParser& operator=(const CRCParser&) = delete;
+
+    // Parses the script and everything it includes. True when the whole-script rule was reduced; false
+    // after an unrecovered syntax error or a cancel. Lexer aborts raise CParseKitException.
+    bool Parse();
+    bool IsParseComplete() const { return parseComplete_; }
+
+    // --- hooks ---
+    virtual CRCElement* NewElement();
+    // A syntax error at `lookahead` (null: none) with the tokens valid in the state; `recoverable`
+    // tells whether the parser's error recovery will go on.
+    virtual void OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected, bool recoverable);
+    // The reduce action: the element that stands for the production's right-hand side.
+    virtual CRCElement* Reduce(int production, int length);
+    // Conditional directives; `element` is the index of the expression, name or directive element.
+    virtual void OnIf(int element);
+    virtual void OnElif(int element);
+    virtual void OnElse(int directive);
+    virtual void OnEndif(int directive);
+    virtual void OnIfdef(bool isIfdef, int element);
+    // True when a level from the current one out is in a branch not taken.
+    virtual bool IsInactive() const;
+    // Whether a found include file is read.
+    virtual bool AcceptInclude(const std::string& path);
+
+    // --- the production being reduced ---
+    CRCElement* GetElement(int index) {
+        if (index < 0 || index >= length_) [[unlikely]]
+            BadElementIndex(index);
+        return rhs_[index];
+    }
+    CTextPiece& GetElementPiece(int index);
+    std::string GetElementText(int index);
+    // Element `first` with its piece widened over the pieces up to `last`. Its text becomes the texts of
+    // those pieces in file order where the production's result is read as text; otherwise only the span
+    // grows and the text is left empty.
+    CRCElement* JoinElements(int first, int last);
+
+    // Searches and enters the file a directive names (the piece's text); `name` overrides the text.
+    void IncludeFile(const CTextPiece& piece);
+    void IncludeFile(const CTextPiece& piece, const std::string& name);
+    // Leaves an include directive without reading a file.
+    void SkipInclude();
+
+    CDefineMap& GetDefines() { return defines_; }
+    int GetDepth() const { return depth_; }
+    int GetLanguage() const { return language_; }
+    const std::string& GetMainPath() const { return mainPath_; }
+    const std::string& GetCurrentPath();
+    DWORD GetCurrentFileKey();
+    // How many included files are open now.
+    size_t GetIncludeDepth() const { return inputs_.size() - 1; }
+    CRCLexer& GetLexer() { return lexer_; }
+    void SetReportErrors(bool report) { reportErrors_ = report; }
+    bool GetReportErrors() const { return reportErrors_; }
+    // Ends the parse at the next step.
+    void Abort() { aborted_ = true; }
+
+    // The text of a syntax error's expected tokens: "Expected A, B, or C".
+    static std::string ExpectedText(const std::vector<int>& expected);
+
+    // --- used by the generated grammar ---
+    int NextToken(CRCElement*& value);
+    CRCElement* ReduceProduction(int production, CRCElement** rhs, int length, CRCElement* lookahead);
+    CRCElement* TakeReplacedLookahead() {
+        CRCElement* element = replacedLookahead_;
+        replacedLookahead_ = nullptr;
+        return element;
+    }
+    static int GrammarToken(const CRCElement* element) { return element->token < 0 ? 0 : element->token; }
+    bool IsAborted() const { return aborted_; }
+
+protected:
+    bool parseComplete_ = false;
+
+private:
+    class CTokenSource;
+    friend class CTokenSource;
+    int RunGrammar(); // in the generated grammar
+    // A terminal of the token the lexer scanned last (made inside NextToken, once per token), or of
+    // a lexeme.
+    // A terminal element for a token of `length` bytes at `text` from (line, column) to a place on
+    // `endLine`, read from the input with the file key given (0: the current file's).
+    [[gnu::always_inline]] inline CRCElement* NewTerminal(int token, const char* text, size_t length, int line,
+                                                          int column, int endLine, int fileKey);
+    [[gnu::always_inline]] inline CRCElement* MakeTerminal(int token);
+    CRCElement* MakeTerminal(CRCLexemePtr lexeme);
+    CRCElement* EndOfInput();
+    // Hands an element no parse state can read any more back to the pool.
+    void ReleaseElement(CRCElement* element);
+    void PushInclude(const std::string& path, const CTextPiece& directive, std::vector<std::string> chain);
+    void OnIncludePopped();
+    void CheckDefineFound(int element, const std::string& message);
+    void PostProgress(int length);
+    [[noreturn]] static void BadElementIndex(int index);
+    void EnsureLevel();
+
+    int language_;
+    std::string mainPath_;
+    CRCLexer lexer_;
+    std::unique_ptr<CTokenSource> source_;
+    // Every element of the parse is owned here. An element whose production has been reduced, and that
+    // did not become the left-hand side, is emptied and kept in `free_` for the next one, so the parse
+    // holds only the elements of its open states.
+    std::deque<CRCElement> elements_;
+    std::vector<CRCElement*> free_;
+    CRCElement* eof_ = nullptr;
+    std::unordered_map<const CRCLexeme*, CRCElement*> savedLookaheads_; // look-aheads of open includes
+    // For every file reading (the main script is 0): the canonical paths of the files that led to it,
+    // itself last. A directive is checked against the chain of the file it stands in, which is not
+    // always the file being read: the token after a directive at the end of a file comes from the
+    // including file.
+    std::vector<std::vector<std::string>> chains_;
+    std::vector<int> inputs_; // the readings open now, the current one last
+
+    // The production being reduced.
+    CRCElement** rhs_ = nullptr;
+    int length_ = 0;
+    CRCElement* lookahead_ = nullptr;
+    CRCElement* replacedLookahead_ = nullptr;
+    bool joinText_ = true; // whether the production being reduced puts the texts of its elements together
+    std::vector<const std::string*> joinFront_, joinBack_; // scratch of JoinElements
+    bool aborted_ = false;
+
+    int depth_ = 0;
+    std::vector<char> inactive_, taken_, openedByIfdef_; // indexed by depth; entry 0 is no level
+    CDefineMap defines_;
+    bool reportErrors_ = true;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// CRCResourceParser: the script parser whose reduce actions build resources in a resource store. Each
+// production that carries resource content hands the text pieces of its right-hand-side elements to
+// the store's building callbacks; every other production runs the base parser's own action.
+#include <string>
+
+#include "parsing/script/rcparser.h"
+
+class CResourceStore;
+
+class CRCResourceParser : public CRCParser {
+public:
+    CRCResourceParser(const std::string& path, int language, CResourceStore& store, bool reportLineBreaks);
+    ~CRCResourceParser() override = default;
+
+    CRCElement* Reduce(int production, int length) override;
+    void OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected, bool recoverable) override;
+    void OnIf(int element) override;
+    void OnElif(int element) override;
+    void OnElse(int directive) override;
+    void OnEndif(int directive) override;
+    void OnIfdef(bool isIfdef, int element) override;
+    bool AcceptInclude(const std::string& path) override;
+
+    // When element `index` names a #define, its piece takes the value and the store's #define entry of
+    // that name is marked used (and locked with `lock`); true then. Otherwise false.
+    bool ResolveSymbol(int index, bool lock);
+    // The base action with element 0's piece put back as it was before it.
+    CRCElement* ReduceKeepingFirstPiece(int production, int length);
+
+private:
+    CTextPiece* P(int index) { return &GetElementPiece(index); }
+    CRCElement* Joined(int length);
+    CRCElement* EmptyElement();
+    void CheckLineBreak();
+
+    CResourceStore& store_;
+    bool reportLineBreaks_;
+};

@@ -1,0 +1,437 @@
+// The resource store: lists, iteration, merging and the file table of a set of parsed files.
+#include "parsing/store/resourcestore.h"
+
+#include <algorithm>
+
+#include "model/logging.h"
+#include "model/pathfuncs.h"
+#include "parsing/script/exprevaluator.h"
+#include "model/stringtable.h"
+#include "model/textfuncs.h"
+#include "platform/core/resstrings.h"
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+// Number of iteration stages; stage 12 is "ended".
+constexpr int kStageCount = 12;
+constexpr std::uint32_t kStageBits[kStageCount] = {RK_DIALOGS, RK_MENUS,   RK_STRINGS,     RK_USER,
+                                                   RK_VERSIONS, RK_DEFINES, RK_DLGINITS,    RK_BITMAPS,
+                                                   RK_CURSORS,  RK_ICONS,   RK_CONDITIONAL, RK_ACCELERATORS};
+
+} // namespace
+
+// The image file of a bitmap, cursor or icon resource; empty for every other resource.
+std::string GetImageFilePath(const CResourceObject& resource);
+
+std::uint32_t KindMaskOfType(int typeCode) {
+    switch (typeCode) {
+    case 0: return RK_MENUS;
+    case 1: return RK_DIALOGS;
+    case 2: return RK_STRINGS;
+    case 3: return RK_USER;
+    case 4: return RK_VERSIONS;
+    case 5: return RK_DEFINES;
+    case 6: return RK_DLGINITS;
+    case 7: return RK_BITMAPS;
+    case 8: return RK_CURSORS;
+    case 9: return RK_ICONS;
+    case 10: return RK_ACCELERATORS;
+    default: return 0;
+    }
+}
+
+CResourceStore::CResourceStore(LCID sourceLcid, bool scratch) : m_sourceLcid(sourceLcid), m_bScratch(scratch) {
+    // The building callbacks evaluate identifiers through the shared #define evaluator.
+    InstallDefineEvaluator();
+}
+
+CResourceStore::~CResourceStore() { RemoveAll(); }
+
+// ---------------------------------------------------------------------------------------------------
+// Languages
+
+bool CResourceStore::SetSourceLanguage(LCID lcid) {
+    if (IsValidLocaleId(m_sourceLcid) && lcid != m_sourceLcid && !m_fileNames.empty()) return false;
+    m_sourceLcid = lcid;
+    return true;
+}
+
+bool CResourceStore::SetTargetLanguage(LCID lcid) {
+    if (!IsValidLocaleId(lcid)) return false;
+    if (IsValidLocaleId(m_targetLcid)) return lcid == m_targetLcid;
+    m_targetLcid = lcid;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Lists
+
+CResourceStore::ResourceList* CResourceStore::ListOfType(int typeCode) {
+    switch (typeCode) {
+    case 0: return &m_menus;
+    case 1: return &m_dialogs;
+    case 2: return &m_strings;
+    case 4: return &m_versionInfos;
+    case 5: return &m_defines;
+    case 6: return &m_dlgInits;
+    case 7: return &m_bitmaps;
+    case 8: return &m_cursors;
+    case 9: return &m_icons;
+    case 10: return &m_accelerators;
+    default: return nullptr;
+    }
+}
+
+CResourceStore::ResourceList* CResourceStore::StageList(int stage) {
+    switch (stage) {
+    case 0: return &m_dialogs;
+    case 1: return &m_menus;
+    case 2: return &m_strings;
+    case 4: return &m_versionInfos;
+    case 5: return &m_defines;
+    case 6: return &m_dlgInits;
+    case 7: return &m_bitmaps;
+    case 8: return &m_cursors;
+    case 9: return &m_icons;
+    case 10: return &m_conditional;
+    case 11: return &m_accelerators;
+    default: return nullptr;
+    }
+}
+
+void CResourceStore::AddResource(CResourceObject* resource, const std::string& userType) {
+    if (!resource) return;
+    if (resource->GetConditional()) {
+        m_conditional.push_back(resource);
+        return;
+    }
+    if (resource->GetTypeCode() == 3) {
+        m_userResources[userType].push_back(resource);
+        return;
+    }
+    if (ResourceList* list = ListOfType(resource->GetTypeCode())) {
+        list->push_back(resource);
+        return;
+    }
+    delete resource;
+}
+
+void CResourceStore::DeleteList(ResourceList& list) {
+    for (CResourceObject* r : list) delete r;
+    list.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Iteration
+
+bool CResourceStore::AdvanceToStage(int stage) {
+    for (; stage < kStageCount; ++stage) {
+        if (!(m_iterMask & kStageBits[stage])) continue;
+        if (stage == 3) {
+            for (m_iterTypePos = m_userResources.begin(); m_iterTypePos != m_userResources.end(); ++m_iterTypePos)
+                if (!m_iterTypePos->second.empty()) break;
+            if (m_iterTypePos == m_userResources.end()) continue;
+            m_iterStage = 3;
+            m_iterList = &m_iterTypePos->second;
+            m_iterPos = m_iterList->begin();
+            return true;
+        }
+        ResourceList* list = StageList(stage);
+        if (list->empty()) continue;
+        m_iterStage = stage;
+        m_iterList = list;
+        m_iterPos = list->begin();
+        return true;
+    }
+    m_iterStage = kStageCount;
+    m_iterList = nullptr;
+    return false;
+}
+
+void CResourceStore::BeginIteration(std::uint32_t mask) {
+    m_iterMask = mask;
+    AdvanceToStage(0);
+}
+
+CResourceObject* CResourceStore::GetNextResource() {
+    while (m_iterStage < kStageCount) {
+        if (m_iterPos == m_iterList->end()) {
+            if (m_iterStage == 3) {
+                // The next non-empty list of another type name.
+                for (++m_iterTypePos; m_iterTypePos != m_userResources.end(); ++m_iterTypePos)
+                    if (!m_iterTypePos->second.empty()) break;
+                if (m_iterTypePos != m_userResources.end()) {
+                    m_iterList = &m_iterTypePos->second;
+                    m_iterPos = m_iterList->begin();
+                    continue;
+                }
+            }
+            AdvanceToStage(m_iterStage + 1);
+            continue;
+        }
+        CResourceObject* r = *m_iterPos++;
+        if (m_iterStage == 10 && !(KindMaskOfType(r->GetTypeCode()) & m_iterMask)) continue;
+        return r;
+    }
+    return nullptr;
+}
+
+int CResourceStore::CountResources(std::uint32_t mask) {
+    int count = 0;
+    BeginIteration(mask);
+    while (GetNextResource()) ++count;
+    return count;
+}
+
+void CResourceStore::CountWords(CWordCountMap& wordCounts) {
+    enum { Dialogs, Menus, Strings, Defines, Versions, User, Conditional };
+    const bool* on = m_countSwitches;
+    auto countList = [&](ResourceList& list) {
+        for (CResourceObject* r : list) r->CountWords(wordCounts);
+    };
+    if (on[Menus]) {
+        LogMessageId(3425);
+        countList(m_menus);
+    }
+    if (on[Dialogs]) {
+        LogMessageId(3422);
+        countList(m_dialogs);
+        LogMessageId(3423);
+        countList(m_dlgInits);
+    }
+    if (on[Strings]) {
+        LogMessageId(3427);
+        countList(m_strings);
+    }
+    if (on[Versions]) {
+        LogMessageId(3428);
+        countList(m_versionInfos);
+    }
+    if (on[User]) {
+        LogMessageId(3426);
+        for (auto& [type, list] : m_userResources) countList(list);
+    }
+    if (on[Defines]) {
+        LogMessageId(3424);
+        countList(m_defines);
+    } else {
+        for (CResourceObject* r : m_defines)
+            if (static_cast<CHashDefineResource*>(r)->GetState()) r->CountWords(wordCounts);
+    }
+    if (on[Conditional]) {
+        LogMessageId(3421);
+        for (CResourceObject* r : m_conditional) {
+            bool count = false;
+            switch (r->GetTypeCode()) {
+            case 0: count = on[Menus]; break;
+            case 1:
+            case 6: count = on[Dialogs]; break;
+            case 2: count = on[Strings]; break;
+            case 3: count = on[User]; break;
+            case 4: count = on[Versions]; break;
+            case 5: count = on[Defines]; break;
+            default: count = true; break;
+            }
+            if (count) r->CountWords(wordCounts);
+        }
+    }
+}
+
+void CResourceStore::GetStringStats(int type, int selector, int& words, int& count) {
+    words = 0;
+    count = 0;
+    if (type != 2 && type != 5) return;
+    ResourceList& list = (selector & 1) ? m_conditional : (type == 2 ? m_strings : m_defines);
+    const int fileId = selector >> 1;
+    for (CResourceObject* r : list) {
+        if (r->GetTypeCode() != type) continue;
+        if (fileId != 0 && r->GetFileId() != fileId) continue;
+        ++count;
+        words += r->GetWordCount(true);
+    }
+}
+
+void CResourceStore::ResetTranslations() {
+    BeginIteration(RK_ALL);
+    while (CResourceObject* r = GetNextResource()) r->Untranslate();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Files
+
+void CResourceStore::RegisterSourceFile(const std::string& path) { m_fileNames[Upper(path)] = path; }
+
+void CResourceStore::RegisterIncludedFile(const std::string& includer, const std::string& included) {
+    m_includeRelations[Upper(includer)].push_front(included);
+}
+
+void CResourceStore::GetSourceFiles(std::vector<std::string>& list) const {
+    list.clear();
+    for (const auto& [key, path] : m_fileNames) list.push_back(path);
+}
+
+std::string CResourceStore::GetCommonSourceFolder() {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    auto add = [&](const std::string& name) {
+        if (seen.insert(Upper(name)).second) names.push_back(name);
+    };
+    BeginIteration(RK_ALL);
+    while (CResourceObject* r = GetNextResource()) {
+        add(r->GetIdentifier().GetFileName());
+        const std::string image = GetImageFilePath(*r);
+        if (!image.empty()) add(image);
+    }
+    return GetCommonFolder(names);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Merging, sharing and removing
+
+void CResourceStore::AddResourcesFrom(CResourceStore& other) {
+    if (&other == this) return;
+    std::unordered_map<DWORD, std::unordered_set<std::uint32_t>> local;
+    BeginIteration(RK_ALL);
+    while (CResourceObject* r = GetNextResource())
+        if (r->IsFromScript())
+            local[r->GetIdentifier().GetFileKey()].insert(r->GetIdentifier().GetStartLine());
+    auto isDuplicate = [&](CResourceObject* r) {
+        if (!r->IsFromScript()) return false;
+        auto it = local.find(r->GetIdentifier().GetFileKey());
+        return it != local.end() && it->second.count(r->GetIdentifier().GetStartLine()) != 0;
+    };
+    auto take = [&](ResourceList& from, ResourceList* to) {
+        for (CResourceObject* r : from) {
+            if (isDuplicate(r))
+                m_duplicates.push_back(r);
+            else if (to)
+                to->push_back(r);
+            else
+                delete r; // a resource of no kind
+        }
+        from.clear();
+    };
+    take(other.m_dialogs, &m_dialogs);
+    take(other.m_menus, &m_menus);
+    take(other.m_strings, &m_strings);
+    for (auto& [type, list] : other.m_userResources) take(list, &m_userResources[type]);
+    other.m_userResources.clear();
+    take(other.m_versionInfos, &m_versionInfos);
+    take(other.m_defines, &m_defines);
+    take(other.m_dlgInits, &m_dlgInits);
+    take(other.m_bitmaps, &m_bitmaps);
+    take(other.m_cursors, &m_cursors);
+    take(other.m_icons, &m_icons);
+    take(other.m_accelerators, &m_accelerators);
+    take(other.m_conditional, &m_conditional);
+    for (auto& [key, list] : other.m_includeRelations) m_includeRelations[key] = std::move(list);
+    other.m_includeRelations.clear();
+    for (const auto& [key, path] : other.m_fileNames) m_fileNames[key] = path;
+    // A user type whose list stayed empty (every resource a duplicate) is not kept.
+    for (auto it = m_userResources.begin(); it != m_userResources.end();)
+        it = it->second.empty() ? m_userResources.erase(it) : std::next(it);
+}
+
+void CResourceStore::CopyResourcesTo(CResourceStore& target, const std::map<std::string, std::string>& exclusions,
+                                     bool scripts) {
+    auto passes = [&](CResourceObject* r) {
+        return r->IsFromScript() == scripts && !exclusions.count(Upper(r->GetIdentifier().GetFileName()));
+    };
+    BeginIteration(RK_ALL_UNCONDITIONAL);
+    while (CResourceObject* r = GetNextResource()) {
+        if (!passes(r)) continue;
+        if (r->GetTypeCode() == 3)
+            target.m_userResources[m_iterTypePos->first].push_back(r);
+        else if (ResourceList* list = target.ListOfType(r->GetTypeCode()))
+            list->push_back(r);
+    }
+    for (CResourceObject* r : m_conditional)
+        if (passes(r)) target.m_conditional.push_back(r);
+    target.BeginIteration(RK_ALL);
+    while (CResourceObject* r = target.GetNextResource()) {
+        const std::string name = r->GetIdentifier().GetFileName();
+        if (!exclusions.count(Upper(name))) target.m_fileNames[Upper(name)] = name;
+    }
+}
+
+void CResourceStore::DetachAll() {
+    for (ResourceList* list : {&m_menus, &m_dialogs, &m_strings, &m_versionInfos, &m_defines, &m_dlgInits,
+                               &m_bitmaps, &m_cursors, &m_icons, &m_accelerators, &m_conditional})
+        list->clear();
+    m_userResources.clear();
+    m_iterStage = kStageCount;
+}
+
+void CResourceStore::RemoveAll() {
+    for (ResourceList* list : {&m_menus, &m_dialogs, &m_strings, &m_versionInfos, &m_defines, &m_dlgInits,
+                               &m_bitmaps, &m_cursors, &m_icons, &m_accelerators, &m_conditional})
+        DeleteList(*list);
+    for (auto& [type, list] : m_userResources) DeleteList(list);
+    m_userResources.clear();
+    m_includeRelations.clear();
+    m_fileNames.clear();
+    m_sourceLcid = 0;
+    m_targetLcid = 0;
+    m_positionIndex.clear();
+    DeleteList(m_duplicates);
+    m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
+    m_savedCopies.clear();
+    m_savedCurrents.clear();
+    m_buildingKind = TypeNone;
+    m_iterStage = kStageCount;
+}
+
+void CResourceStore::RemoveResourcesOfFile(const std::string& path) {
+    const DWORD key = FindFileKey(path);
+    auto removeFrom = [&](ResourceList& list) {
+        for (auto it = list.begin(); it != list.end();) {
+            if (key != 0 && (*it)->GetIdentifier().GetFileKey() == key) {
+                delete *it;
+                it = list.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    for (ResourceList* list : {&m_dialogs, &m_dlgInits, &m_menus, &m_strings, &m_versionInfos, &m_defines,
+                               &m_bitmaps, &m_cursors, &m_icons, &m_accelerators, &m_conditional})
+        removeFrom(*list);
+    for (auto it = m_userResources.begin(); it != m_userResources.end();) {
+        removeFrom(it->second);
+        it = it->second.empty() ? m_userResources.erase(it) : std::next(it);
+    }
+    m_fileNames.erase(Upper(path));
+    m_includeRelations.erase(Upper(path));
+}
+
+void CResourceStore::RemoveConditionalDuplicates() {
+    for (auto it = m_conditional.begin(); it != m_conditional.end(); ++it) {
+        for (auto later = std::next(it); later != m_conditional.end();) {
+            if ((*it)->IsSameResource(**later)) {
+                if (*later == m_pCurrent) m_pCurrent = nullptr;
+                if (*later == m_pConditionalCopy) m_pConditionalCopy = nullptr;
+                delete *later;
+                later = m_conditional.erase(later);
+            } else {
+                ++later;
+            }
+        }
+    }
+}
+
+void CResourceStore::RebuildIndex() {
+    m_positionIndex.clear();
+    BeginIteration(RK_ALL);
+    while (CResourceObject* r = GetNextResource())
+        m_positionIndex[r->GetIdentifier().GetFileKey()].Insert(r->GetIdentifier().GetStartLine());
+}
+
+bool CResourceStore::TestAndIndexPosition(const CTextPiece& id) {
+    return !m_positionIndex[id.GetFileKey()].Insert(id.GetStartLine());
+}

@@ -1,0 +1,410 @@
+// The building callbacks of the resource store: the script parser's reduce actions call them with the
+// text pieces of the statements, and they build the resources with every piece's exact position.
+#include <cctype>
+#include <cstdlib>
+
+#include "model/dialogitem.h"
+#include "model/dialogresource.h"
+#include "model/dlginit.h"
+#include "model/logging.h"
+#include "model/stringtable.h"
+#include "model/textfuncs.h"
+#include "parsing/store/resourcestore.h"
+#include "platform/core/resstrings.h"
+
+#include "model/defineeval.h"
+#include "model/menu.h"
+#include "model/userresource.h"
+#include "model/versioninfo.h"
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+bool ReportUnlocatableIds() { return resmodel::SettingSwitch("RC Parser", 3); }
+
+
+const char* const kVersionStringNames[] = {
+    "\"Comments\"",         "\"CompanyName\"",  "\"FileDescription\"", "\"FileVersion\"",  "\"InternalName\"",
+    "\"LegalCopyright\"",   "\"LegalTrademarks\"", "\"OLESelfRegister\"", "\"OriginalFilename\"",
+    "\"PrivateBuild\"",     "\"ProductName\"",  "\"ProductVersion\"",  "\"SpecialBuild\"",
+};
+
+const CDefineMap& NoDefines() {
+    static const CDefineMap empty;
+    return empty;
+}
+
+} // namespace
+
+namespace {
+// A plain decimal number without a leading zero (which would make it octal) and short enough for 32
+// bits: its value is its own text.
+bool IsPlainDecimal(const std::string& text) {
+    if (text.empty() || text.size() > 9 || (text[0] == '0' && text.size() > 1)) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+} // namespace
+
+std::string CResourceStore::EvaluateText(const std::string& text) {
+    const CDefineMap& defines = m_pActiveDefines ? *m_pActiveDefines : NoDefines();
+    // Most identifiers are numbers or names of numbers: answered without running the evaluator.
+    if (IsPlainDecimal(text)) return text;
+    auto it = defines.find(text);
+    if (it != defines.end() && IsPlainDecimal(it->second)) return it->second;
+    return EvaluateDefineText(text, defines);
+}
+
+void CResourceStore::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
+    const std::string value = EvaluateText(piece.GetText());
+    if (value.empty()) {
+        if (ReportUnlocatableIds()) {
+            std::string shown = messageId == 3322 ? Upper(piece.GetText()) : piece.GetText();
+            ReportParseError(resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()), 0, &piece);
+        }
+        return;
+    }
+    // A value that is the text itself (a plain number) needs no comparison.
+    if (value != piece.GetText() && !piece.MatchesTextNoCase(value)) piece.SetSymbol(value);
+}
+
+void CResourceStore::FileNewResource(CResourceObject* resource, bool duplicate, const std::string& userType) {
+    if (duplicate)
+        m_duplicates.push_back(resource);
+    else if (m_bInactiveBranch)
+        m_conditional.push_back(resource);
+    else if (resource->GetTypeCode() == 3)
+        m_userResources[userType].push_back(resource);
+    else if (ResourceList* list = ListOfType(resource->GetTypeCode()))
+        list->push_back(resource);
+}
+
+void CResourceStore::ReportSplitResource() { ReportParseErrorId(3929, 0); }
+
+CResourceObject* CResourceStore::TargetForNewPart() {
+    if (!m_bInactiveBranch) {
+        if (!m_pCurrent) ReportSplitResource();
+        return m_pCurrent;
+    }
+    if (!m_pConditionalCopy) {
+        if (!m_pCurrent) {
+            ReportSplitResource();
+            return nullptr;
+        }
+        std::unique_ptr<CResourceObject> copy = m_pCurrent->CreateConditionalCopy();
+        if (!copy) {
+            ReportSplitResource();
+            return nullptr;
+        }
+        m_pConditionalCopy = copy.release();
+        m_conditional.push_back(m_pConditionalCopy);
+    }
+    return m_pConditionalCopy;
+}
+
+CResourceObject* CResourceStore::TargetForContinuedPart() {
+    CResourceObject* target = m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent;
+    if (!target) ReportSplitResource();
+    return target;
+}
+
+// --- menus ---
+
+void CResourceStore::BeginMenu(CTextPiece* id) {
+    EvaluateIdentifier(*id, 3321);
+    const bool duplicate = TestAndIndexPosition(*id);
+    auto* menu = new CMenuResource(m_bInactiveBranch ? 1 : 0, *id);
+    FileNewResource(menu, duplicate);
+    (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = menu;
+    m_buildingKind = TypeMenu;
+}
+
+void CResourceStore::BeginPopup(CTextPiece* text) {
+    if (m_buildingKind == TypeNone) return;
+    if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->BeginPopup(*text);
+}
+
+void CResourceStore::AddMenuItem(CTextPiece* id, CTextPiece* text) {
+    if (m_buildingKind == TypeNone) return;
+    EvaluateIdentifier(*id, 3321);
+    if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->AddItem(*id, *text);
+}
+
+// --- dialogs ---
+
+void CResourceStore::BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CTextPiece* width,
+                                 CTextPiece* height) {
+    EvaluateIdentifier(*id, 3321);
+    const bool duplicate = TestAndIndexPosition(*id);
+    auto* dialog = new CDialogResource(m_bInactiveBranch ? 1 : 0, *id);
+    dialog->GetCoordinates().SetValues(*x, *y, *width, *height);
+    dialog->SetModified(false);
+    FileNewResource(dialog, duplicate);
+    (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = dialog;
+    m_buildingKind = TypeDialog;
+}
+
+namespace {
+CDialogResource* AsDialog(CResourceObject* r) { return r && r->GetTypeCode() == TypeDialog ? static_cast<CDialogResource*>(r) : nullptr; }
+
+void SetTransPiece(CTransPiece& field, const CTextPiece& piece) {
+    CTransPiece fresh(piece);
+    field.CopyTranslation(fresh);
+}
+} // namespace
+
+void CResourceStore::SetDialogCaption(CTextPiece* text) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDialogResource* d = AsDialog(TargetForNewPart())) SetTransPiece(d->GetCaption(), *text);
+}
+
+void CResourceStore::SetDialogFontSize(CTextPiece* size) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDialogResource* d = AsDialog(TargetForNewPart())) SetTransPiece(d->GetFontSize(), *size);
+}
+
+void CResourceStore::SetDialogFontName(CTextPiece* name) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDialogResource* d = AsDialog(TargetForNewPart())) SetTransPiece(d->GetFontName(), *name);
+}
+
+void CResourceStore::SetDialogStyle(CTextPiece* style) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDialogResource* d = AsDialog(TargetForNewPart())) d->GetStyle().Copy(*style);
+}
+
+void CResourceStore::SetDialogExStyle(CTextPiece* style) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDialogResource* d = AsDialog(TargetForNewPart())) d->GetExStyle().Copy(*style);
+}
+
+void CResourceStore::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
+    if (m_buildingKind == TypeNone) return;
+    EvaluateIdentifier(*id, 3321);
+    CDialogResource* d = AsDialog(TargetForNewPart());
+    if (!d) return;
+    CDialogItem* item = d->AddItem(*keyword, *id);
+    // A control without a text statement has nothing to translate.
+    item->GetText().SetLocked(true);
+}
+
+void CResourceStore::AddText(CTextPiece* text) {
+    if (m_buildingKind == TypeNone) return;
+    if (m_buildingKind == 3) {
+        if (auto* user = dynamic_cast<CUserResource*>(TargetForNewPart())) user->AddString(*text);
+        return;
+    }
+    CDialogResource* d = AsDialog(TargetForContinuedPart());
+    if (!d || !d->GetCurrentItem()) return;
+    CTransPiece& field = d->GetCurrentItem()->GetText();
+    SetTransPiece(field, *text);
+    field.SetLocked(false);
+    const std::string& shown = text->GetSymbolOrText();
+    if (text->GetText() == "\"\"" || (text->IsSymbol() && shown == "\"\"")) field.SetLocked(true);
+}
+
+void CResourceStore::SetItemCoordinates(CTextPiece* x, CTextPiece* y, CTextPiece* width, CTextPiece* height) {
+    if (m_buildingKind == TypeNone) return;
+    CDialogResource* d = AsDialog(TargetForContinuedPart());
+    if (d && d->GetCurrentItem()) d->GetCurrentItem()->GetCoordinates().SetValues(*x, *y, *width, *height);
+}
+
+void CResourceStore::SetItemClass(CTextPiece* className) {
+    if (m_buildingKind == TypeNone) return;
+    CDialogResource* d = AsDialog(TargetForContinuedPart());
+    if (d && d->GetCurrentItem()) d->GetCurrentItem()->GetClass().Copy(*className);
+}
+
+void CResourceStore::SetItemStyle(CTextPiece* style) {
+    if (m_buildingKind == TypeNone) return;
+    CDialogResource* d = AsDialog(TargetForContinuedPart());
+    if (d && d->GetCurrentItem()) d->GetCurrentItem()->GetStyle().Copy(*style);
+}
+
+void CResourceStore::SetItemExStyle(CTextPiece* style) {
+    if (m_buildingKind == TypeNone) return;
+    CDialogResource* d = AsDialog(TargetForContinuedPart());
+    if (d && d->GetCurrentItem()) d->GetCurrentItem()->GetExStyle().Copy(*style);
+}
+
+// --- string tables and #define entries ---
+
+void CResourceStore::BeginStringTable() {
+    m_buildingKind = 2;
+    (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = nullptr;
+}
+
+void CResourceStore::AddStringTableEntry(CTextPiece* id, CTextPiece* text) {
+    EvaluateIdentifier(*id, 3321);
+    const bool duplicate = TestAndIndexPosition(*id);
+    auto* entry = new CStringTableString(m_bInactiveBranch ? 1 : 0, *id, *text);
+    entry->SetModified(false);
+    FileNewResource(entry, duplicate);
+    m_buildingKind = 2;
+    (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = nullptr;
+}
+
+void CResourceStore::AddHashDefine(CTextPiece* name, CTextPiece* value) {
+    const bool duplicate = TestAndIndexPosition(*name);
+    auto* entry = new CHashDefineResource(m_bInactiveBranch ? 1 : 0, *name, *value);
+    entry->SetModified(false);
+    FileNewResource(entry, duplicate);
+}
+
+CHashDefineResource* CResourceStore::FindHashDefine(const std::string& name) {
+    for (CResourceObject* r : m_defines)
+        if (r->GetIdentifier().GetText() == name) return static_cast<CHashDefineResource*>(r);
+    return nullptr;
+}
+
+// --- user resources ---
+
+void CResourceStore::BeginUserResource(CTextPiece* type, CTextPiece* id) {
+    const std::string value = EvaluateText(type->GetText());
+    if (value.empty()) {
+        if (ReportUnlocatableIds())
+            ReportParseError(resmodel::Format(LoadResString(3322).c_str(), Upper(type->GetText()).c_str()), 0, type);
+    } else if (!type->MatchesTextNoCase(value)) {
+        type->SetSymbol(value);
+    }
+    const std::string typeName = value.empty() ? Upper(type->GetText()) : value;
+    m_buildingKind = 3;
+    const bool duplicate = TestAndIndexPosition(*id);
+    if (!duplicate) EvaluateIdentifier(*id, 3321);
+    auto* user = new CUserResource(m_bInactiveBranch ? 1 : 0, *id, *type);
+    user->SetModified(false);
+    FileNewResource(user, duplicate, typeName);
+    (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = user;
+}
+
+// --- version information ---
+
+void CResourceStore::BeginVersionInfo(CTextPiece* id) {
+    EvaluateIdentifier(*id, 3321);
+    const bool duplicate = TestAndIndexPosition(*id);
+    auto* version = new CVersionInfoResource(m_bInactiveBranch ? 1 : 0, *id);
+    version->SetModified(false);
+    FileNewResource(version, duplicate);
+    (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = version;
+    m_buildingKind = 4;
+}
+
+void CResourceStore::BeginVersionBlock(CTextPiece* key) {
+    if (m_buildingKind == TypeNone) return;
+    auto* version = dynamic_cast<CVersionInfoResource*>(TargetForNewPart());
+    if (!version) return;
+    std::string k = key->GetSymbolOrText();
+    StripQuotes(k);
+    std::string blockKey;
+    if (!k.empty() && !EvaluateText("0x" + k).empty()) {
+        blockKey = k;
+    } else {
+        blockKey = Upper(key->GetText());
+        if (ReportUnlocatableIds())
+            ReportParseError(resmodel::Format(LoadResString(3323).c_str(), key->GetText().c_str()), 0, key);
+    }
+    auto it = version->Blocks.find(blockKey);
+    if (it != version->Blocks.end()) {
+        if (it->second->KeyPiece.GetSymbolOrText() != key->GetSymbolOrText())
+            ReportParseError(resmodel::Format("Duplicate String Block with Code Page %s (%s) for VersionInfo "
+                                              "resource with ID: %s\n",
+                                              key->GetText().c_str(), blockKey.c_str(),
+                                              version->GetIdentifier().GetDisplayText().c_str()),
+                             0);
+        return;
+    }
+    version->AddBlock(*key, blockKey);
+}
+
+void CResourceStore::AddVersionString(CTextPiece* key, CTextPiece* value) {
+    if (m_buildingKind == TypeNone) return;
+    bool known = false;
+    for (const char* name : kVersionStringNames)
+        if (key->GetText() == name) known = true;
+    if (!known) return;
+    auto* version = dynamic_cast<CVersionInfoResource*>(TargetForNewPart());
+    if (version && version->GetCurrentBlock()) version->GetCurrentBlock()->ParseString(*key, *value);
+}
+
+// --- DLGINIT data ---
+
+void CResourceStore::BeginDlgInit(CTextPiece* id) {
+    EvaluateIdentifier(*id, 3321);
+    const bool duplicate = TestAndIndexPosition(*id);
+    auto* data = new CDlgInitResource(m_bInactiveBranch ? 1 : 0, *id);
+    data->SetModified(false);
+    FileNewResource(data, duplicate);
+    (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = data;
+    m_buildingKind = TypeDlgInit;
+}
+
+namespace {
+CDlgInitResource* AsDlgInit(CResourceObject* r) {
+    return r && r->GetTypeCode() == TypeDlgInit ? static_cast<CDlgInitResource*>(r) : nullptr;
+}
+} // namespace
+
+void CResourceStore::BeginDlgInitEntry(CTextPiece* controlId, CTextPiece* length) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDlgInitResource* d = AsDlgInit(TargetForNewPart())) d->AddEntry(*controlId, *length);
+}
+
+void CResourceStore::AddDlgInitWord(CTextPiece* word) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->SetEntryData(*word);
+}
+
+void CResourceStore::AddDlgInitTerminator(CTextPiece* piece) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->SetEntryPosition(*piece);
+}
+
+void CResourceStore::EndDlgInitEntry(CTextPiece* piece) {
+    if (m_buildingKind == TypeNone) return;
+    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->EndEntry(*piece);
+}
+
+// --- the end of a resource and conditional directives ---
+
+void CResourceStore::EndResource(CTextPiece* end) {
+    if (m_buildingKind == TypeNone) return;
+    CResourceObject*& building = m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent;
+    if (m_buildingKind == TypeMenu) {
+        auto* menu = dynamic_cast<CMenuResource*>(building);
+        if (!menu) return;
+        if (!menu->EndPopup(*end)) return; // the END of a popup
+    }
+    if (building) building->EndDefinition(*end);
+    building = nullptr;
+    m_buildingKind = TypeNone;
+}
+
+void CResourceStore::PushConditionalContext(bool inactive) {
+    m_savedCopies.push_back(m_pConditionalCopy);
+    m_savedCurrents.push_back(m_pCurrent);
+    if (inactive && m_pConditionalCopy) {
+        m_pCurrent = m_pConditionalCopy;
+        m_pConditionalCopy = nullptr;
+    }
+}
+
+void CResourceStore::PopConditionalContext() {
+    if (m_savedCopies.empty() || m_savedCurrents.empty()) return;
+    m_pConditionalCopy = m_savedCopies.back();
+    m_savedCopies.pop_back();
+    m_pCurrent = m_savedCurrents.back();
+    m_savedCurrents.pop_back();
+}
+
+void CResourceStore::RestoreCurrentResource() {
+    m_pCurrent = m_pSavedCurrent;
+    m_pConditionalCopy = m_pSavedConditionalCopy;
+    m_pSavedCurrent = nullptr;
+    m_pSavedConditionalCopy = nullptr;
+}

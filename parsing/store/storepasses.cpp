@@ -1,0 +1,503 @@
+// The passes that follow the parse of a request's scripts: dropping files that contributed nothing,
+// converting the statements the grammar reads only in outline (BITMAP, CURSOR, ICON, ACCELERATORS) by
+// going back to the script text, and reading the Translation values of VarFileInfo blocks.
+#include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+#include "model/graphic.h"
+#include "model/graphicresource.h"
+#include "model/logging.h"
+#include "model/pathfuncs.h"
+#include "parsing/script/parseexceptions.h"
+#include "parsing/script/rcfile.h"
+#include "parsing/script/rctokenlist.h"
+#include "parsing/store/resourcestore.h"
+#include "parsing/store/storepasses.h"
+#include "platform/core/resstrings.h"
+
+#include "model/menu.h"
+#include "model/accel.h"
+#include "model/userresource.h"
+#include "model/versioninfo.h"
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The name of an entry of `folder` equal to `name` ignoring case; empty when there is none.
+std::string FindEntryNoCase(const std::string& folder, const std::string& name) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return {};
+    std::string found;
+    const std::string wanted = Upper(name);
+    while (dirent* e = readdir(dir)) {
+        if (Upper(e->d_name) == wanted) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+std::string TypeTextOf(CResourceObject* r) {
+    if (auto* user = dynamic_cast<CUserResource*>(r)) return user->TypeName.GetSymbolOrText();
+    return {};
+}
+
+bool IsOutlineType(const std::string& type) {
+    return type == "BITMAP" || type == "CURSOR" || type == "ICON" || type == "ACCELERATORS";
+}
+
+} // namespace
+
+std::string GetImageFilePath(const CResourceObject& resource) {
+    if (auto* image = dynamic_cast<const CGraphicResource*>(&resource)) return image->FileName;
+    return {};
+}
+
+std::string FindFileIgnoringCase(const std::string& path) {
+    if (path.empty()) return {};
+    if (IsRegularFile(path)) return path;
+    // Walk the components, taking each as it exists or by a match that ignores case.
+    std::string result = path[0] == '/' ? "/" : "";
+    std::size_t pos = path[0] == '/' ? 1 : 0;
+    while (pos <= path.size()) {
+        std::size_t next = path.find('/', pos);
+        if (next == std::string::npos) next = path.size();
+        const std::string part = path.substr(pos, next - pos);
+        pos = next + 1;
+        if (part.empty()) continue;
+        std::string candidate = result + part;
+        struct stat st {};
+        if (part != "." && part != ".." && stat(candidate.c_str(), &st) != 0) {
+            const std::string entry = FindEntryNoCase(result.empty() ? "." : result, part);
+            if (entry.empty()) return {};
+            candidate = result + entry;
+        }
+        result = candidate;
+        if (next < path.size()) result += '/';
+    }
+    return IsRegularFile(result) ? result : std::string();
+}
+
+CImageNameResult ResolveImageFileName(const std::string& statementLine, const std::string& scriptPath,
+                                      bool searchInclude, bool searchPath) {
+    CImageNameResult result;
+    std::string line = statementLine;
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    std::string name;
+    const std::size_t lastQuote = line.rfind('"');
+    if (lastQuote == std::string::npos) {
+        const std::size_t blank = line.find_last_of(" \t");
+        if (blank == std::string::npos) {
+            result.status = CImageNameResult::NoFileInfo;
+            return result;
+        }
+        name = line.substr(blank + 1);
+    } else {
+        const std::size_t firstQuote = lastQuote == 0 ? std::string::npos : line.rfind('"', lastQuote - 1);
+        if (firstQuote == std::string::npos) {
+            result.status = CImageNameResult::NoQuotePair;
+            return result;
+        }
+        name = line.substr(firstQuote + 1, lastQuote - firstQuote - 1);
+    }
+    // A doubled backslash (the escape inside a quoted name) is one separator.
+    std::string unescaped;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 1 < name.size() && name[i + 1] == '\\') ++i;
+        unescaped += name[i];
+    }
+    name = unescaped;
+    if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') {
+        result.status = CImageNameResult::Unc;
+        result.name = name;
+        return result;
+    }
+    std::replace(name.begin(), name.end(), '\\', '/');
+    result.name = name;
+    std::string folder = GetFolderWithSlash(scriptPath);
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    std::string found;
+    const bool hasDrive = name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+    if (hasDrive || (!name.empty() && name[0] == '/')) {
+        found = FindFileIgnoringCase(name);
+    } else if (GetFileNamePart(name) != name) {
+        found = FindFileIgnoringCase(folder + name);
+    } else {
+        // A bare name lies beside the script, as the resource compiler finds it; then along the
+        // search paths the settings switch on.
+        found = FindFileIgnoringCase(folder + name);
+        std::string paths;
+        if (searchInclude) {
+            if (const char* v = std::getenv("INCLUDE")) paths = v;
+        }
+        if (searchPath) {
+            if (const char* v = std::getenv("PATH")) paths += (paths.empty() ? "" : ";") + std::string(v);
+        }
+        std::string rest = paths;
+        while (found.empty() && !rest.empty()) {
+            const std::size_t semi = rest.find(';');
+            std::string entry = rest.substr(0, semi);
+            rest = semi == std::string::npos ? std::string() : rest.substr(semi + 1);
+            // Both separators are taken: ';' of the Windows form, ':' of a Linux PATH.
+            std::string sub = entry;
+            while (found.empty()) {
+                const std::size_t colon = sub.find(':');
+                std::string e = sub.substr(0, colon);
+                sub = colon == std::string::npos ? std::string() : sub.substr(colon + 1);
+                if (!e.empty()) {
+                    std::replace(e.begin(), e.end(), '\\', '/');
+                    if (e.back() != '/') e += '/';
+                    found = FindFileIgnoringCase(e + name);
+                }
+                if (sub.empty()) break;
+            }
+        }
+    }
+    result.path = found;
+    result.status = found.empty() ? CImageNameResult::Missing : CImageNameResult::Found;
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+int CResourceStore::DropFilesWithoutResources(const std::map<std::string, std::string>& files) {
+    std::unordered_set<std::string> used;
+    BeginIteration(RK_ALL);
+    while (CResourceObject* r = GetNextResource()) used.insert(Upper(r->GetIdentifier().GetFileName()));
+    for (const auto& [key, path] : files) m_fileNames.emplace(key, path);
+    int dropped = 0;
+    for (auto it = m_fileNames.begin(); it != m_fileNames.end();) {
+        if (used.count(it->first)) {
+            ++it;
+            continue;
+        }
+        LogMessage(resmodel::Format("The RC file %s has no resources and so will not be included in the project",
+                                    it->second.c_str()));
+        it = m_fileNames.erase(it);
+        ++dropped;
+    }
+    return dropped;
+}
+
+void CResourceStore::FinishMenus() {
+    for (CResourceObject* r : m_menus)
+        if (auto* menu = dynamic_cast<CMenuResource*>(r)) menu->ResetPopupStack();
+}
+
+namespace {
+
+struct WorkItem {
+    CResourceObject* resource;
+    DWORD fileKey;
+    std::uint32_t line;
+    bool conditional;
+    std::string type;
+};
+
+// Reads the entries of an ACCELERATORS statement from its line on. False when the tokens end before
+// the END of the table.
+bool ReadAccelerators(CRCFile& file, std::string line, int lineNumber, CAccelResource& table, int language) {
+    CRCTokenList tokens;
+    int character = 1;
+    // Up to the line holding BEGIN, then on to the one holding END.
+    tokens.Split(file, line, lineNumber, character, "BEGIN", ',', true);
+    tokens.Rewind();
+    CRCToken* t = nullptr;
+    bool sawBegin = false;
+    while ((t = tokens.Next()))
+        if (t->text == "BEGIN") sawBegin = true;
+    if (!sawBegin) return false;
+    // The rest of the BEGIN line was left out of the list; read on from the next line.
+    CRCTokenList body;
+    std::string next;
+    if (!file.ReadLine(next)) return false;
+    ++lineNumber;
+    character = 1;
+    body.Split(file, next, lineNumber, character, "END", ',', true);
+    body.Rewind();
+    const DWORD fileKey = table.GetIdentifier().GetFileKey();
+    auto pieceOf = [&](const CRCToken& tok, const std::string& text, int startChar, int endChar) {
+        CTextPiece piece(language);
+        piece.SetText(text);
+        piece.SetPosition(std::uint32_t(tok.startLine), std::uint32_t(tok.endLine), std::uint32_t(startChar),
+                          std::uint32_t(endChar));
+        piece.SetFileKey(fileKey);
+        return piece;
+    };
+    for (;;) {
+        CRCToken* key = body.Next();
+        if (!key) return false;
+        if (key->text == "END") return true;
+        std::string keyText = key->text;
+        int start = key->startChar, end = key->endChar;
+        if (!keyText.empty() && keyText.front() == '"') {
+            keyText.erase(0, 1);
+            ++start;
+        }
+        if (!keyText.empty() && keyText.back() == '"') {
+            keyText.pop_back();
+            --end;
+        }
+        CTextPiece keyPiece = pieceOf(*key, keyText, start, end);
+        if (!body.Next()) return false; // comma
+        CRCToken* id = body.Next();
+        if (!id) return false;
+        CTextPiece idPiece = pieceOf(*id, id->text, id->startChar, id->endChar);
+        if (!body.Next()) return false; // comma
+        std::string options;
+        CRCToken* first = nullptr;
+        CRCToken* last = nullptr;
+        for (;;) {
+            CRCToken* opt = body.Next();
+            if (!opt) return false;
+            if (!first) first = opt;
+            last = opt;
+            options += (options.empty() ? "" : ", ") + opt->text;
+            CRCToken* sep = body.Next();
+            if (!sep) return false;
+            if (sep->text != ",") {
+                body.Previous();
+                break;
+            }
+        }
+        CTextPiece optionsPiece(language);
+        optionsPiece.SetText(options);
+        optionsPiece.SetPosition(std::uint32_t(first->startLine), std::uint32_t(last->endLine),
+                                 std::uint32_t(first->startChar), std::uint32_t(last->endChar));
+        optionsPiece.SetFileKey(fileKey);
+        auto item = std::make_unique<CAccelItem>(&table, idPiece);
+        item->SetSourcePieces(keyPiece, optionsPiece);
+        table.AddEntry(std::move(item));
+    }
+}
+
+} // namespace
+
+void CResourceStore::ConvertImageStatement(const CResourceObject& statement, bool conditional,
+                                           const std::string& type, const std::string& line,
+                                           const std::string& scriptPath) {
+    const CTextPiece& id = statement.GetIdentifier();
+    const CImageNameResult found = ResolveImageFileName(line, scriptPath, resmodel::SettingSwitch("RC Parser", 1),
+                                                        resmodel::SettingSwitch("RC Parser", 2));
+    switch (found.status) {
+    case CImageNameResult::NoFileInfo:
+        ReportParseError(resmodel::Format("Could not find file info at line %u in file %s\n", id.GetStartLine(),
+                                          scriptPath.c_str()),
+                         3);
+        return;
+    case CImageNameResult::NoQuotePair:
+        ReportParseError(resmodel::Format("Could not find quote pair at line %u in file %s\n", id.GetStartLine(),
+                                          scriptPath.c_str()),
+                         3);
+        return;
+    case CImageNameResult::Unc:
+        ReportParseError(resmodel::Format(LoadResString(3197).c_str(), found.name.c_str()), 0);
+        return;
+    case CImageNameResult::Missing:
+        // Reported, so that the resource is not lost without a word.
+        ReportParseError("Could not open file " + found.name + "\n", 3, &id);
+        return;
+    case CImageNameResult::Found: break;
+    }
+    std::ifstream in(found.path, std::ios::binary);
+    if (!in) {
+        ReportParseError("Could not open file " + found.path + "\n", 3, &id);
+        return;
+    }
+    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::unique_ptr<CGraphicResource> image;
+    const char* invalid = "";
+    if (type == "BITMAP") {
+        image = std::make_unique<CBitmapResource>(conditional ? 1 : 0, id);
+        invalid = "Invalid bitmap: ";
+    } else if (type == "CURSOR") {
+        image = std::make_unique<CCursorResource>(conditional ? 1 : 0, id);
+        invalid = "Invalid cursor: ";
+    } else {
+        image = std::make_unique<CIconResource>(conditional ? 1 : 0, id);
+        invalid = "Invalid icon: ";
+    }
+    std::unique_ptr<CGraphic> check = image->CreateImage(bytes);
+    if (!check || !check->Validate()) {
+        ReportParseError(invalid + id.GetDisplayText(), 3, &id);
+        return;
+    }
+    image->SetSourceData(std::move(bytes));
+    image->FileName = found.path;
+    image->SetModified(false);
+    ResourceList& list = conditional ? m_conditional
+                         : type == "BITMAP" ? m_bitmaps
+                         : type == "CURSOR" ? m_cursors
+                                            : m_icons;
+    list.push_back(image.release());
+}
+
+void CResourceStore::ScanRCStatements() {
+    std::vector<WorkItem> work;
+    for (const char* type : {"ACCELERATORS", "BITMAP", "CURSOR", "ICON"}) {
+        auto it = m_userResources.find(type);
+        if (it == m_userResources.end()) continue;
+        for (CResourceObject* r : it->second)
+            work.push_back({r, r->GetIdentifier().GetFileKey(), r->GetIdentifier().GetStartLine(), false, type});
+        m_userResources.erase(it);
+    }
+    for (auto it = m_conditional.begin(); it != m_conditional.end();) {
+        CResourceObject* r = *it;
+        const std::string type = r->GetTypeCode() == 3 ? TypeTextOf(r) : std::string();
+        const bool take = IsOutlineType(type);
+        if (take) {
+            work.push_back({r, r->GetIdentifier().GetFileKey(), r->GetIdentifier().GetStartLine(), true, type});
+            it = m_conditional.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::stable_sort(work.begin(), work.end(), [](const WorkItem& a, const WorkItem& b) {
+        return a.fileKey != b.fileKey ? a.fileKey < b.fileKey : a.line < b.line;
+    });
+    std::unique_ptr<CRCFile> file;
+    DWORD openKey = 0;
+    for (WorkItem& item : work) {
+        std::unique_ptr<CResourceObject> owned(item.resource);
+        if (!file || item.fileKey != openKey) {
+            file.reset();
+            openKey = item.fileKey;
+            try {
+                file = std::make_unique<CRCFile>(GetFileNameByKey(openKey), true);
+            } catch (const CParseFileException&) {
+                file.reset();
+            }
+        }
+        if (!file) continue;
+        std::string line;
+        bool have = false;
+        while (file->GetLine() <= int(item.line)) {
+            if (!file->ReadLine(line)) break;
+            have = file->GetLine() > int(item.line);
+        }
+        if (!have) continue;
+        if (item.type == "ACCELERATORS") {
+            auto* table = new CAccelResource(item.conditional ? 1 : 0, item.resource->GetIdentifier());
+            table->SetModified(false);
+            m_accelerators.push_back(table);
+            if (!ReadAccelerators(*file, line, int(item.line), *table, item.resource->GetIdentifier().GetLanguage())) {
+                ReportParseErrorId(3211, 3, &table->GetIdentifier());
+                m_accelerators.pop_back();
+                delete table;
+                // The reader may have read past further statements of this file: start it afresh.
+                file.reset();
+            }
+            continue;
+        }
+        ConvertImageStatement(*item.resource, item.conditional, item.type, line, file->GetPath());
+    }
+}
+
+void CResourceStore::ScanVersionInfo() {
+    BeginIteration(RK_CONDITIONAL | RK_VERSIONS);
+    std::vector<CVersionInfoResource*> versions;
+    while (CResourceObject* r = GetNextResource())
+        if (r->IsFromScript())
+            if (auto* v = dynamic_cast<CVersionInfoResource*>(r)) versions.push_back(v);
+    for (CVersionInfoResource* version : versions) {
+        const CTextPiece& id = version->GetIdentifier();
+        std::unique_ptr<CRCFile> file;
+        try {
+            file = std::make_unique<CRCFile>(GetFileNameByKey(id.GetFileKey()), true);
+        } catch (const CParseFileException&) {
+            continue;
+        }
+        const int endLine = version->GetEndLine();
+        std::string line;
+        // Up to the identifier's line.
+        while (file->GetLine() < int(id.GetStartLine())) {
+            if (!file->ReadLine(line)) break;
+        }
+        for (;;) {
+            // Find the next line naming VarFileInfo, within the resource.
+            bool found = false;
+            int lineNumber = file->GetLine();
+            while (lineNumber <= endLine) {
+                if (!file->ReadLine(line)) break;
+                if (line.find("VarFileInfo") != std::string::npos) {
+                    found = true;
+                    break;
+                }
+                lineNumber = file->GetLine();
+            }
+            if (!found) break;
+            // Then BEGIN, then the statements up to END.
+            bool begun = line.find("BEGIN") != std::string::npos;
+            while (!begun && file->GetLine() <= endLine) {
+                if (!file->ReadLine(line)) break;
+                begun = line.find("BEGIN") != std::string::npos;
+            }
+            if (!begun) break;
+            std::string rest = line.substr(line.find("BEGIN") + 5);
+            int character = int(line.find("BEGIN")) + 6;
+            int at = file->GetLine() - 1;
+            CRCTokenList tokens;
+            tokens.Split(*file, rest, at, character, "END", ',', true);
+            tokens.Rewind();
+            bool bad = false;
+            for (;;) {
+                CRCToken* t = tokens.Next();
+                if (!t) {
+                    bad = true;
+                    break;
+                }
+                if (t->text == "END") break;
+                if (!tokens.Next()) { // the key after VALUE
+                    bad = true;
+                    break;
+                }
+                for (;;) {
+                    CRCToken* comma = tokens.Next();
+                    if (!comma) {
+                        bad = true;
+                        break;
+                    }
+                    if (comma->text != ",") {
+                        tokens.Previous();
+                        break;
+                    }
+                    CRCToken* first = tokens.Next();
+                    CRCToken* sep = first ? tokens.Next() : nullptr;
+                    CRCToken* second = sep ? tokens.Next() : nullptr;
+                    if (!second) {
+                        bad = true;
+                        break;
+                    }
+                    CTextPiece piece(id.GetLanguage());
+                    piece.SetText(first->text + ", " + second->text);
+                    piece.SetPosition(std::uint32_t(first->startLine), std::uint32_t(second->endLine),
+                                      std::uint32_t(first->startChar), std::uint32_t(second->endChar));
+                    piece.SetFileKey(id.GetFileKey());
+                    version->AddTranslationString(piece)->modified = 1;
+                }
+                if (bad) break;
+            }
+            if (bad) {
+                ReportParseErrorId(3396, 3, &id);
+                break;
+            }
+        }
+    }
+}

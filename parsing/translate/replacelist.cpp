@@ -1,0 +1,306 @@
+#include "parsing/translate/replacelist.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "model/logging.h"
+#include "model/pathfuncs.h"
+#include "parsing/script/parseexceptions.h"
+#include "parsing/script/parsemessages.h"
+#include "parsing/script/rcfile.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+std::string Slashes(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// The canonical absolute form of a path whose tail may not exist yet.
+fs::path Canonical(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(Slashes(path)), ec);
+    if (ec) return fs::path();
+    fs::path c = fs::weakly_canonical(p, ec);
+    if (ec) return p.lexically_normal();
+    // weakly_canonical keeps a trailing separator of its input; drop it so that folders compare alike.
+    std::string s = c.generic_string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return fs::path(s);
+}
+
+// Ordering of pieces in a file: by start; at one start a piece with an empty source text first (an
+// insertion goes in front of the text that begins there); then by end.
+bool StartsEarlier(const CReplacePiece& a, const CReplacePiece& b) {
+    if (a.GetStartLine() != b.GetStartLine()) return a.GetStartLine() < b.GetStartLine();
+    if (a.GetStartOffset() != b.GetStartOffset()) return a.GetStartOffset() < b.GetStartOffset();
+    if (a.IsEmpty() != b.IsEmpty()) return a.IsEmpty();
+    if (a.GetEndLine() != b.GetEndLine()) return a.GetEndLine() < b.GetEndLine();
+    return a.GetEndOffset() < b.GetEndOffset();
+}
+
+// The output side of a copy: bytes are written as they come, so that a copy without replacements is
+// the source byte for byte. Errors raise the reader's file exception.
+class COutputFile {
+public:
+    explicit COutputFile(const std::string& path) : path_(path) {
+        std::error_code ec;
+        const fs::path folder = fs::path(path).parent_path();
+        if (!folder.empty()) fs::create_directories(folder, ec);
+        file_ = std::fopen(path.c_str(), "wb");
+        if (!file_) {
+            std::string err = std::strerror(errno);
+            LogMessage(FormatParseText("File error: could not open the output file %s. %s", path.c_str(),
+                                       err.substr(0, 511).c_str()));
+            throw CParseFileException(CParseFileException::accessDenied, path, err);
+        }
+    }
+    ~COutputFile() {
+        if (file_) std::fclose(file_);
+    }
+    COutputFile(const COutputFile&) = delete;
+    COutputFile& operator=(const COutputFile&) = delete;
+
+    void Write(const std::string& text) {
+        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+            throw CParseFileException(CParseFileException::generic, path_, std::strerror(errno));
+    }
+    void Close() {
+        std::FILE* f = file_;
+        file_ = nullptr;
+        if (std::fclose(f) != 0)
+            throw CParseFileException(CParseFileException::generic, path_, std::strerror(errno));
+    }
+    std::FILE* Handle() const { return file_; }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+};
+
+void ShowMessage(const std::string& text) {
+    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(text, MB_OK);
+}
+
+} // namespace
+
+// --- CReplacePiece ---
+
+std::string CReplacePiece::GetReplacementText(const std::string& oldText) const {
+    // A span wider than its piece's own text holds several values (a control's "x, y, w, h"); its
+    // replacement is the values joined without blanks. When that is all that differs, the old text
+    // stays as it was written, so untranslated coordinates keep their bytes.
+    const std::string& replacement = translation_.GetText();
+    if (oldText.empty() || oldText == GetText()) return replacement;
+    std::string compact;
+    for (char c : oldText)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact.push_back(c);
+    return compact == replacement ? oldText : replacement;
+}
+
+// --- CReplaceList ---
+
+void CReplaceList::FilterCopiedText(std::string&) {}
+void CReplaceList::EndOutput(std::FILE*) {}
+void CReplaceList::BeginOutput(std::FILE*) {}
+
+bool CReplaceList::AddPiece(std::unique_ptr<CReplacePiece> piece) {
+    if (!piece || !piece->HasPosition()) return false;
+    const std::string replacement = piece->GetReplacementText(std::string());
+    if (piece->MatchesText(replacement)) return false;
+    if (pieces_.empty() && fileName_.empty()) fileName_ = piece->GetFileName();
+
+    const Position key{piece->GetFileKey(), piece->GetStartLine(), piece->GetStartOffset(), piece->GetEndLine(),
+                       piece->GetEndOffset()};
+    auto found = byPosition_.find(key);
+    if (found != byPosition_.end()) {
+        const CReplacePiece& first = *found->second;
+        const std::string firstText = first.GetReplacementText(std::string());
+        if (first.GetTranslation().MatchesText(replacement)) return false;
+        LogMessage(FormatParseText("Duplicate translations! %s is translated as %s and %s.\n",
+                                   first.GetText().c_str(), firstText.c_str(), replacement.c_str()));
+        return false;
+    }
+    if (!pieces_.empty() && sorted_ && StartsEarlier(*piece, *pieces_.back())) sorted_ = false;
+    byPosition_.emplace(key, piece.get());
+    pieces_.push_back(std::move(piece));
+    return true;
+}
+
+void CReplaceList::SortPieces() const {
+    if (sorted_) return;
+    std::stable_sort(pieces_.begin(), pieces_.end(),
+                     [](const auto& a, const auto& b) { return StartsEarlier(*a, *b); });
+    sorted_ = true;
+}
+
+const std::vector<std::unique_ptr<CReplacePiece>>& CReplaceList::GetPieces() const {
+    SortPieces();
+    return pieces_;
+}
+
+bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::string& output) {
+    const std::string input = inputPath.empty() ? fileName_ : inputPath;
+    if (input.empty() || output.empty()) return false;
+    if (UpperAscii(input) == UpperAscii(output) || IsSameFile(input, output)) {
+        LogMessage(FormatParseText("Same filename (%s) specified for both Input and Output!\n", input.c_str()));
+        return false;
+    }
+    try {
+        CRCFile in(input, true);
+        COutputFile out(output);
+        BeginOutput(out.Handle());
+        std::string text;
+        text.reserve(0xc000);
+        for (const auto& piece : GetPieces()) {
+            if (!in.ReadTo(text, static_cast<int>(piece->GetStartLine()), static_cast<int>(piece->GetStartOffset())))
+                return false;
+            FilterCopiedText(text);
+            out.Write(text);
+            if (!in.ReadTo(text, static_cast<int>(piece->GetEndLine()), static_cast<int>(piece->GetEndOffset())))
+                return false;
+            out.Write(piece->GetReplacementText(text));
+        }
+        if (!in.ReadRest(text)) return false;
+        FilterCopiedText(text);
+        out.Write(text);
+        EndOutput(out.Handle());
+        out.Close();
+        return true;
+    } catch (const CParseFileException& e) {
+        LogMessage(FormatParseText(LoadResString(3337).c_str(), e.GetErrorText().substr(0, 255).c_str(),
+                                   e.GetFileName().c_str()));
+        return false;
+    }
+}
+
+// --- CReplaceListSet ---
+
+CReplaceListSet::CReplaceListSet(IScriptCopier* copier, std::string baseFolder)
+    : copier_(copier), baseFolder_(std::move(baseFolder)) {}
+
+CReplaceListSet::~CReplaceListSet() = default;
+
+void CReplaceListSet::AddFile(const std::string& path) {
+    const std::string key = UpperAscii(path);
+    if (!lists_.count(key)) lists_.emplace(key, std::make_unique<CReplaceList>(path));
+}
+
+bool CReplaceListSet::AddReplacement(const CTextPiece& source, const CTextPiece& translation) {
+    if (!source.HasPosition()) return false;
+    if (source.MatchesPiece(translation)) return false;
+    auto piece = std::make_unique<CReplacePiece>(source, translation);
+    const std::string name = source.GetFileName();
+    auto& list = lists_[UpperAscii(name)];
+    if (!list) list = std::make_unique<CReplaceList>(name);
+    return list->AddPiece(std::move(piece));
+}
+
+CReplaceList* CReplaceListSet::FindList(const std::string& path) const {
+    auto it = lists_.find(UpperAscii(path));
+    return it == lists_.end() ? nullptr : it->second.get();
+}
+
+int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
+    if (baseFolder_.empty()) {
+        if (lists_.empty()) return 0;
+        baseFolder_ = GetFolderPart(lists_.begin()->second->GetFileName());
+    }
+    if (!baseFolder_.empty() && baseFolder_.back() != '\\' && baseFolder_.back() != '/') baseFolder_ += '/';
+
+    int created = 0;
+    for (const auto& [key, list] : lists_) {
+        const std::string source = list->GetFileName();
+        const std::string output = MakeContainedOutputPath(source, baseFolder_, outputFolder);
+        if (output.empty()) {
+            ShowMessage(FormatParseText(LoadResString(3338).c_str(), source.c_str(), baseFolder_.c_str()));
+            continue;
+        }
+        // A copy never replaces one of the run's own sources, however the folders were spelt.
+        bool overwritesSource = false;
+        for (const auto& [otherKey, other] : lists_)
+            if (IsSameFile(other->GetFileName(), output)) overwritesSource = true;
+        if (overwritesSource) {
+            LogMessage(FormatParseText("Same filename (%s) specified for both Input and Output!\n", source.c_str()));
+            continue;
+        }
+        LogMessage(FormatParseText(LoadResString(3325).c_str(), output.c_str()));
+
+        std::string input = source;
+        std::string temporary;
+        if (copier_) {
+            temporary = MakeTempFileName();
+            if (temporary.empty()) continue;
+            if (!copier_->CopyFile(source, temporary)) {
+                std::error_code ec;
+                fs::remove(temporary, ec);
+                continue;
+            }
+            input = temporary;
+        }
+        try {
+            if (list->WriteTranslatedFile(input, output)) ++created;
+        } catch (...) {
+            LogMessageId(3331);
+        }
+        if (!temporary.empty()) {
+            std::error_code ec;
+            fs::remove(temporary, ec);
+        }
+    }
+    if (created > 1) LogMessage(FormatParseText(LoadResString(3339).c_str(), created));
+    return created;
+}
+
+// --- paths ---
+
+std::string MakeContainedOutputPath(const std::string& source, const std::string& baseFolder,
+                                    const std::string& outputFolder) {
+    if (source.empty() || baseFolder.empty() || outputFolder.empty()) return std::string();
+    const fs::path src = Canonical(source);
+    const fs::path base = Canonical(baseFolder);
+    const fs::path out = Canonical(outputFolder);
+    if (src.empty() || base.empty() || out.empty()) return std::string();
+
+    std::string s = src.generic_string();
+    std::string b = base.generic_string();
+    if (b.back() != '/') b += '/';
+    std::string relative;
+    if (s.compare(0, b.size(), b) == 0)
+        relative = s.substr(b.size());
+    else if (UpperAscii(s).compare(0, b.size(), UpperAscii(b)) == 0) // the base spelt in another case
+        relative = s.substr(b.size());
+    else
+        return std::string();
+    if (relative.empty()) return std::string();
+
+    const fs::path result = Canonical((out / relative).generic_string());
+    std::string r = result.generic_string();
+    std::string o = out.generic_string();
+    if (o.back() != '/') o += '/';
+    if (r.size() <= o.size() || r.compare(0, o.size(), o) != 0) return std::string();
+    return r;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const fs::path pa(Slashes(a)), pb(Slashes(b));
+    if (fs::exists(pa, ec) && fs::exists(pb, ec)) {
+        bool same = fs::equivalent(pa, pb, ec);
+        if (!ec) return same;
+    }
+    return Canonical(a) == Canonical(b);
+}

@@ -1,0 +1,608 @@
+// The store-wide passes of the translation operations: registration of replacements for regeneration,
+// pairing of two stores' files, alignment with translated files, import of coordinates, update from an
+// older store, leverage, pseudo-translation, quality check and filling a leverage memory.
+//
+// Alignment and update compare resources only inside groups of one file (alignment), one kind and one
+// identifier, so scoring stays proportional to the group sizes, not to the size of the stores.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "model/bestmatch.h"
+#include "model/logging.h"
+#include "model/pathfuncs.h"
+#include "model/textfuncs.h"
+#include "model/update.h"
+#include "model/userresource.h"
+#include "parsing/script/parsemessages.h"
+#include "parsing/translate/replacelist.h"
+#include "parsing/store/resourcestore.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+
+namespace {
+
+using ResourceVector = std::vector<CResourceObject*>;
+
+bool Switch(const char* group, std::size_t index) { return resmodel::SettingSwitch(group, index); }
+
+// Indices of the check boxes of the settings groups read here.
+namespace rcout {
+constexpr std::size_t Dialogs = 0, Menus = 1, Strings = 2, Versions = 3, Defines = 4, Accelerators = 5,
+                      User = 6, Conditional = 7;
+}
+namespace upd {
+constexpr std::size_t Report = 0, Dialogs = 1, Menus = 2, User = 3, Versions = 4, Strings = 5, Conditional = 6,
+                      Defines = 7, Graphics = 9, Accelerators = 10;
+}
+namespace pseudo {
+constexpr std::size_t Dialogs = 0, Defines = 1, Menus = 2, Strings = 3, User = 4, Versions = 5, Conditional = 6;
+}
+constexpr std::size_t LeverageConditional = 8;
+
+bool ReportNotMatchingTranslating() { return Switch("Translating", 0); }
+bool ReportNotMatchingUpdating() { return Switch("Updating", upd::Report); }
+
+std::string Text(UINT id) { return LoadResString(id); }
+
+// Progress of a pass: the application's current progress sink, when there is one.
+class CPassProgress {
+public:
+    explicit CPassProgress(UINT caption) : sink_(AfxGetAppContext()->GetProgress()) {
+        if (sink_ && caption) sink_->PostStatus(caption);
+    }
+    void SetRange(int upper) {
+        if (sink_) sink_->SetRange(upper);
+    }
+    void Step(int position) {
+        if (!sink_) return;
+        sink_->PostProgress(position);
+        sink_->PumpMessages(5);
+    }
+
+private:
+    CProgressSink* sink_;
+};
+
+ResourceVector ToVector(const CResourceStore::ResourceList& list) { return ResourceVector(list.begin(), list.end()); }
+
+bool IsImage(const CResourceObject* r) {
+    const int t = r->GetTypeCode();
+    return t == TypeBitmap || t == TypeCursor || t == TypeIcon;
+}
+
+// --- grouping ---
+
+// kind -> identifier -> resources, in list order.
+using KindGroups = std::map<int, std::map<std::string, ResourceVector>>;
+
+void Group(const ResourceVector& list, std::map<DWORD, KindGroups>& byFile, bool byFileKey, bool dialogsOnly,
+           DWORD forcedFile = 0, bool forceFile = false) {
+    for (CResourceObject* r : list) {
+        if (dialogsOnly && r->GetTypeCode() != TypeDialog) continue;
+        DWORD file = forceFile ? forcedFile : (byFileKey ? r->GetIdentifier().GetFileKey() : 0);
+        byFile[file][r->GetTypeCode()][r->GetIdentifier().GetSymbolOrText()].push_back(r);
+    }
+}
+
+// The best-scoring candidate (the first of equal scores); pumps one message per comparison when
+// there are several.
+std::size_t BestCandidate(const CResourceObject& r, const ResourceVector& candidates, int& score) {
+    std::size_t best = 0;
+    score = r.GetMatchScore(*candidates[0]);
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        PumpOneMessage();
+        int s = r.GetMatchScore(*candidates[i]);
+        if (s > score) {
+            score = s;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void ReportNoMatch(const CResourceObject& r) {
+    CResourceKey key = r.GetKey();
+    ReportQaError(FormatParseText(Text(3379).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
+}
+
+void ReportTranslationOnly(const CResourceObject& r) {
+    CResourceKey key = r.GetKey();
+    LogMessage(FormatParseText(Text(3415).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
+}
+
+void MatchGroup(const ResourceVector& sources, const ResourceVector& translated, CUpdateList& list, bool quiet,
+                bool dialogsOnly) {
+    const bool report = ReportNotMatchingTranslating();
+    ResourceVector candidates = translated;
+    ResourceVector deferred;
+    for (CResourceObject* r : sources) {
+        if (candidates.empty()) {
+            if (report) ReportNoMatch(*r);
+            continue;
+        }
+        int score = 0;
+        std::size_t best = BestCandidate(*r, candidates, score);
+        if ((score & 0x30) == 0x30) {
+            r->Align(*candidates[best], list, dialogsOnly);
+            candidates.erase(candidates.begin() + static_cast<long>(best));
+        } else {
+            deferred.push_back(r);
+        }
+    }
+    (void)quiet; // the resources' align hooks report on their own
+    for (CResourceObject* r : deferred) {
+        if (candidates.empty()) {
+            if (report) ReportNoMatch(*r);
+            continue;
+        }
+        int score = 0;
+        std::size_t best = BestCandidate(*r, candidates, score);
+        if (score > 191) {
+            if (!(score & 0x10) && report) {
+                CResourceKey key = r->GetKey();
+                ReportQaError(FormatParseText(Text(3386).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+                              &key);
+            }
+            r->Align(*candidates[best], list, dialogsOnly);
+            candidates.erase(candidates.begin() + static_cast<long>(best));
+        } else if (report) {
+            ReportNoMatch(*r);
+        }
+    }
+    if (report)
+        for (CResourceObject* c : candidates) ReportTranslationOnly(*c);
+}
+
+// Aligns the resources of two lists file pair by file pair, then kind by kind, then identifier by
+// identifier.
+void MatchGroups(const ResourceVector& sources, const ResourceVector& translated,
+                 const std::unordered_map<DWORD, DWORD>& pairs, CUpdateList& list, bool quiet, bool singlePair,
+                 bool dialogsOnly) {
+    std::map<DWORD, KindGroups> src, tr;
+    Group(sources, src, true, dialogsOnly);
+    Group(translated, tr, true, dialogsOnly, 0, singlePair);
+    int count = 0;
+    for (auto& [f, kinds] : src)
+        for (auto& [k, ids] : kinds)
+            for (auto& [id, group] : ids) count += static_cast<int>(group.size());
+    CPassProgress progress(0);
+    progress.SetRange(count);
+    int position = 0;
+    std::map<DWORD, DWORD> ordered(pairs.begin(), pairs.end());
+    for (const auto& [sourceFile, translatedFile] : ordered) {
+        auto s = src.find(sourceFile);
+        auto t = tr.find(translatedFile);
+        if (s == src.end() || t == tr.end()) continue;
+        for (auto& [kind, ids] : s->second) {
+            auto tk = t->second.find(kind);
+            if (tk == t->second.end()) continue;
+            for (auto& [id, group] : ids) {
+                auto ti = tk->second.find(id);
+                if (ti == tk->second.end()) continue;
+                MatchGroup(group, ti->second, list, quiet, dialogsOnly);
+                position += static_cast<int>(group.size());
+                progress.Step(position);
+            }
+        }
+    }
+}
+
+// User resources of both stores by type name, script resources before binary ones.
+void MatchUserResources(const std::map<std::string, ResourceVector>& sources,
+                        const std::map<std::string, ResourceVector>& translated,
+                        const std::unordered_map<DWORD, DWORD>& pairs, CUpdateList& list, bool quiet,
+                        bool singlePair) {
+    const bool report = ReportNotMatchingTranslating();
+    std::map<std::string, ResourceVector> remaining = translated;
+    for (const auto& [type, resources] : sources) {
+        auto t = remaining.find(type);
+        if (t == remaining.end()) {
+            if (report) ReportQaError(FormatParseText(Text(3381).c_str(), type.c_str()));
+            continue;
+        }
+        for (bool fromScript : {true, false}) {
+            ResourceVector s, tr;
+            for (CResourceObject* r : resources)
+                if (r->IsFromScript() == fromScript) s.push_back(r);
+            for (CResourceObject* r : t->second)
+                if (r->IsFromScript() == fromScript) tr.push_back(r);
+            MatchGroups(s, tr, pairs, list, quiet, singlePair, false);
+        }
+        remaining.erase(t);
+    }
+    if (report)
+        for (const auto& [type, resources] : remaining)
+            ReportQaError(FormatParseText(Text(3412).c_str(), type.c_str()));
+}
+
+std::map<std::string, ResourceVector> UserTypes(const std::map<std::string, CResourceStore::ResourceList>& map) {
+    std::map<std::string, ResourceVector> out;
+    for (const auto& [type, list] : map) out[type] = ToVector(list);
+    return out;
+}
+
+// Splits a conditional list into user resources by type name and all others.
+void SplitConditional(const CResourceStore::ResourceList& list, std::map<std::string, ResourceVector>& user,
+                      ResourceVector& others) {
+    for (CResourceObject* r : list) {
+        if (r->GetTypeCode() == TypeUserResource)
+            user[static_cast<CUserResource*>(r)->TypeName.GetSymbolOrText()].push_back(r);
+        else
+            others.push_back(r);
+    }
+}
+
+// --- update ---
+
+void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update) {
+    ResourceVector candidates = old;
+    ResourceVector deferred;
+    auto leverage = [&](CResourceObject* r) {
+        if (update.leverageMemory) r->Leverage(*update.leverageMemory);
+    };
+    for (CResourceObject* r : fresh) {
+        int score = 0;
+        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score);
+        if (candidates.empty() || score < 192) {
+            leverage(r);
+        } else if ((score & 0x30) == 0x30) {
+            r->UpdateFrom(*candidates[best], update);
+            candidates.erase(candidates.begin() + static_cast<long>(best));
+        } else {
+            deferred.push_back(r);
+        }
+    }
+    for (CResourceObject* r : deferred) {
+        int score = 0;
+        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score);
+        if (!candidates.empty() && score >= 192) {
+            if (!(score & 0x10) && ReportNotMatchingUpdating()) {
+                CResourceKey key = r->GetKey();
+                LogMessage(FormatParseText(Text(3386).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+                           &key);
+            }
+            r->UpdateFrom(*candidates[best], update);
+            candidates.erase(candidates.begin() + static_cast<long>(best));
+        } else {
+            leverage(r);
+        }
+    }
+}
+
+void UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update) {
+    std::map<DWORD, KindGroups> f, o;
+    Group(fresh, f, false, false);
+    Group(old, o, false, false);
+    CPassProgress progress(0);
+    progress.SetRange(static_cast<int>(fresh.size()));
+    int position = 0;
+    for (auto& [kind, ids] : f[0]) {
+        auto ok = o[0].find(kind);
+        if (ok == o[0].end()) continue;
+        for (auto& [id, group] : ids) {
+            auto oi = ok->second.find(id);
+            if (oi == ok->second.end()) continue;
+            UpdateGroup(group, oi->second, update);
+            position += static_cast<int>(group.size());
+            progress.Step(position);
+        }
+    }
+}
+
+// Image resources and user resources read from modules: matched by score over the whole list.
+void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update) {
+    ResourceVector candidates = old;
+    ResourceVector deferred;
+    CPassProgress progress(0);
+    progress.SetRange(static_cast<int>(fresh.size()));
+    int position = 0;
+    for (CResourceObject* r : fresh) {
+        progress.Step(++position);
+        if (candidates.empty()) continue; // new: numbered by the project when it stores the store
+        int score = 0;
+        std::size_t best = BestCandidate(*r, candidates, score);
+        if (score < 192) continue;
+        if ((score & 0x30) == 0x30) {
+            r->UpdateFrom(*candidates[best], update);
+            candidates.erase(candidates.begin() + static_cast<long>(best));
+        } else {
+            deferred.push_back(r);
+        }
+    }
+    for (CResourceObject* r : deferred) {
+        if (candidates.empty()) continue;
+        int score = 0;
+        std::size_t best = BestCandidate(*r, candidates, score);
+        if (score < 192) continue;
+        if (!(score & 0x10) && ReportNotMatchingUpdating()) {
+            CResourceKey key = r->GetKey();
+            ReportQaError(FormatParseText(Text(3386).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+                          &key);
+        }
+        r->UpdateFrom(*candidates[best], update);
+        candidates.erase(candidates.begin() + static_cast<long>(best));
+    }
+}
+
+// --- pairing ---
+
+char FoldSeparator(char c) {
+    if (c == '\\') return '/';
+    if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
+    return c;
+}
+
+// Length of the common tail of two paths, ignoring case (and the kind of separator).
+int CommonTail(const std::string& a, const std::string& b) {
+    int n = 0;
+    std::size_t i = a.size(), j = b.size();
+    while (i > 0 && j > 0 && FoldSeparator(a[i - 1]) == FoldSeparator(b[j - 1])) {
+        ++n;
+        --i;
+        --j;
+    }
+    return n;
+}
+
+std::string UpperName(const std::string& path) {
+    std::string name = GetFileNamePart(path);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return name;
+}
+
+std::string Join(const std::vector<std::string>& paths) {
+    std::string out;
+    for (const auto& p : paths) {
+        if (!out.empty()) out += ", ";
+        out += p;
+    }
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+void CResourceStore::AddReplacements(CReplaceListSet& set) {
+    for (const auto& [key, path] : m_fileNames) set.AddFile(path);
+    const bool conditional = Switch("RC Output", rcout::Conditional);
+    BeginIteration(conditional ? 0xFC7F : 0xEC7F);
+    while (CResourceObject* r = GetNextResource()) {
+        std::size_t box;
+        switch (r->GetTypeCode()) {
+        case TypeMenu: box = rcout::Menus; break;
+        case TypeDialog:
+        case TypeDlgInit: box = rcout::Dialogs; break;
+        case TypeStringTable: box = rcout::Strings; break;
+        case TypeUserResource: box = rcout::User; break;
+        case TypeVersionInfo: box = rcout::Versions; break;
+        case TypeHashDefine: box = rcout::Defines; break;
+        case TypeAccelerator: box = rcout::Accelerators; break;
+        default: continue;
+        }
+        if (Switch("RC Output", box)) r->AddReplacements(set);
+    }
+}
+
+void CResourceStore::PairFiles(CResourceStore& other) {
+    m_filePairs.clear();
+    if (m_fileNames.size() == 1 && other.m_fileNames.size() == 1) {
+        m_filePairs[GetFileKey(m_fileNames.begin()->second)] = 0;
+        return;
+    }
+    std::map<std::string, std::vector<std::string>> mine, theirs;
+    for (const auto& [key, path] : m_fileNames) mine[UpperName(path)].push_back(path);
+    for (const auto& [key, path] : other.m_fileNames) theirs[UpperName(path)].push_back(path);
+
+    for (auto& [name, otherPaths] : theirs) {
+        auto found = mine.find(name);
+        if (found == mine.end()) {
+            if (ReportNotMatchingTranslating())
+                for (const auto& p : otherPaths) LogMessage(FormatParseText(Text(3196).c_str(), p.c_str()));
+            continue;
+        }
+        std::vector<std::string>& myPaths = found->second;
+        if (myPaths.size() == 1 && otherPaths.size() == 1) {
+            m_filePairs[GetFileKey(myPaths[0])] = GetFileKey(otherPaths[0]);
+            continue;
+        }
+        const bool rowsAreMine = myPaths.size() >= otherPaths.size();
+        const std::vector<std::string>& rows = rowsAreMine ? myPaths : otherPaths;
+        const std::vector<std::string>& cols = rowsAreMine ? otherPaths : myPaths;
+        const int n = static_cast<int>(rows.size()), m = static_cast<int>(cols.size());
+        CCostMatrix cost(n, std::vector<float>(m));
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < m; ++c) cost[r][c] = -static_cast<float>(CommonTail(rows[r], cols[c]));
+        std::vector<int> assignment(n, -1);
+        for (int r = n - m; r < n; ++r) assignment[r] = r - (n - m);
+        CBestMatch().Solve(cost, assignment, n);
+        std::vector<bool> rowUsed(n, false), colUsed(m, false);
+        for (int r = 0; r < n; ++r) {
+            const int c = assignment[r];
+            if (c < 0) continue;
+            const int tail = CommonTail(rows[r], cols[c]);
+            if (tail > static_cast<int>(GetFileNamePart(rows[r]).size()) + 1) {
+                const std::string& my = rowsAreMine ? rows[r] : cols[c];
+                const std::string& their = rowsAreMine ? cols[c] : rows[r];
+                m_filePairs[GetFileKey(my)] = GetFileKey(their);
+                rowUsed[r] = colUsed[c] = true;
+            }
+        }
+        std::vector<std::string> myLeft, theirLeft;
+        for (int r = 0; r < n; ++r)
+            if (!rowUsed[r]) (rowsAreMine ? myLeft : theirLeft).push_back(rows[r]);
+        for (int c = 0; c < m; ++c)
+            if (!colUsed[c]) (rowsAreMine ? theirLeft : myLeft).push_back(cols[c]);
+        if (!myLeft.empty() && !theirLeft.empty())
+            LogMessage(FormatParseText(Text(3199).c_str(), Join(myLeft).c_str(), Join(theirLeft).c_str()));
+    }
+    if (m_filePairs.size() == 1) m_filePairs.begin()->second = 0;
+}
+
+bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& list, bool quiet,
+                                      const std::string& sourceFile) {
+    if (!SetTargetLanguage(translated.m_sourceLcid)) return false;
+    if (!sourceFile.empty()) {
+        m_filePairs.clear();
+        m_filePairs[GetFileKey(sourceFile)] = 0;
+    } else {
+        PairFiles(translated);
+    }
+    const bool single = !sourceFile.empty() || m_filePairs.size() == 1;
+    CPassProgress progress(3527);
+    auto run = [&](const ResourceList& mineList, const ResourceList& theirs) {
+        MatchGroups(ToVector(mineList), ToVector(theirs), m_filePairs, list, quiet, single, false);
+    };
+    auto step = [&](UINT message, const ResourceList& mineList, const ResourceList& theirs, bool always) {
+        if (mineList.empty() && !always) return;
+        if (message) LogMessageId(message);
+        run(mineList, theirs);
+    };
+    step(0, m_accelerators, translated.m_accelerators, false);
+    step(3363, m_dialogs, translated.m_dialogs, true);
+    step(3364, m_dlgInits, translated.m_dlgInits, false);
+    step(3366, m_menus, translated.m_menus, false);
+    step(3369, m_strings, translated.m_strings, false);
+    step(3371, m_versionInfos, translated.m_versionInfos, false);
+    if (!m_userResources.empty()) {
+        LogMessageId(3370);
+        MatchUserResources(UserTypes(m_userResources), UserTypes(translated.m_userResources), m_filePairs, list,
+                           quiet, single);
+    }
+    step(3365, m_defines, translated.m_defines, false);
+    run(m_bitmaps, translated.m_bitmaps);
+    run(m_cursors, translated.m_cursors);
+    run(m_icons, translated.m_icons);
+
+    LogMessageId(3362);
+    std::map<std::string, ResourceVector> myUser, theirUser;
+    ResourceVector myOthers, theirOthers;
+    SplitConditional(m_conditional, myUser, myOthers);
+    SplitConditional(translated.m_conditional, theirUser, theirOthers);
+    MatchUserResources(myUser, theirUser, m_filePairs, list, quiet, single);
+    MatchGroups(myOthers, theirOthers, m_filePairs, list, quiet, single, false);
+    return true;
+}
+
+void CResourceStore::ImportCoordinates(CResourceStore& other, CUpdateList& list) {
+    PairFiles(other);
+    CPassProgress progress(3527);
+    MatchGroups(ToVector(m_dialogs), ToVector(other.m_dialogs), m_filePairs, list, true, m_filePairs.size() == 1,
+                true);
+}
+
+void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
+    if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return;
+    CPassProgress progress(3560);
+    auto groups = [&](const ResourceList& fresh, const ResourceList& previous) {
+        UpdateGroups(ToVector(fresh), ToVector(previous), update);
+    };
+    if (Switch("Updating", upd::Accelerators)) groups(m_accelerators, old.m_accelerators);
+    if (Switch("Updating", upd::Dialogs)) {
+        LogMessageId(3406);
+        groups(m_dialogs, old.m_dialogs);
+        groups(m_dlgInits, old.m_dlgInits);
+    }
+    if (Switch("Updating", upd::Menus)) {
+        LogMessageId(3408);
+        groups(m_menus, old.m_menus);
+    }
+    if (Switch("Updating", upd::Defines)) {
+        LogMessageId(3407);
+        groups(m_defines, old.m_defines);
+    }
+    if (Switch("Updating", upd::Strings)) {
+        LogMessageId(3410);
+        groups(m_strings, old.m_strings);
+    }
+    if (Switch("Updating", upd::User)) {
+        LogMessageId(3409);
+        for (bool fromScript : {true, false}) {
+            ResourceVector fresh, previous;
+            for (const auto& [type, list] : m_userResources)
+                for (CResourceObject* r : list)
+                    if (r->IsFromScript() == fromScript) fresh.push_back(r);
+            for (const auto& [type, list] : old.m_userResources)
+                for (CResourceObject* r : list)
+                    if (r->IsFromScript() == fromScript) previous.push_back(r);
+            if (fromScript)
+                UpdateGroups(fresh, previous, update);
+            else
+                UpdateBinaryResources(fresh, previous, update);
+        }
+    }
+    if (Switch("Updating", upd::Versions)) {
+        LogMessageId(3411);
+        groups(m_versionInfos, old.m_versionInfos);
+    }
+    if (Switch("Updating", upd::Graphics)) {
+        UpdateBinaryResources(ToVector(m_bitmaps), ToVector(old.m_bitmaps), update);
+        UpdateBinaryResources(ToVector(m_cursors), ToVector(old.m_cursors), update);
+        UpdateBinaryResources(ToVector(m_icons), ToVector(old.m_icons), update);
+    }
+    if (Switch("Updating", upd::Conditional)) {
+        LogMessageId(3405);
+        ResourceVector freshImages, oldImages, freshRest, oldRest;
+        for (CResourceObject* r : m_conditional) (IsImage(r) ? freshImages : freshRest).push_back(r);
+        for (CResourceObject* r : old.m_conditional) (IsImage(r) ? oldImages : oldRest).push_back(r);
+        if (Switch("Updating", upd::Graphics)) UpdateBinaryResources(freshImages, oldImages, update);
+        UpdateGroups(freshRest, oldRest, update);
+    }
+}
+
+void CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
+    CPrompts* prompts = AfxGetAppContext()->GetPrompts();
+    if (memorySourceLcid != m_sourceLcid) {
+        if (prompts) prompts->MessageBox(Text(3441), MB_OK);
+        return;
+    }
+    if (!SetTargetLanguage(memory.GetTargetLcid())) {
+        if (prompts) prompts->MessageBox(Text(3442), MB_OK);
+        return;
+    }
+    CPassProgress progress(3359);
+    progress.SetRange(CountResources(RK_ALL));
+    BeginIteration(Switch("Leverage", LeverageConditional) ? 0xFC7F : 0xEC7F);
+    int position = 0;
+    while (CResourceObject* r = GetNextResource()) {
+        progress.Step(position++);
+        r->Leverage(memory);
+    }
+}
+
+void CResourceStore::PseudoTranslate(IPseudoTranslator& translator) {
+    if (!IsValidLocaleId(m_targetLcid)) m_targetLcid = m_sourceLcid;
+    CPassProgress progress(3476);
+    const std::uint32_t mask = Switch("PseudoTranslating", pseudo::Conditional) ? 0xFFFF : 0xEFFF;
+    progress.SetRange(CountResources(mask));
+    BeginIteration(mask);
+    int position = 0;
+    while (CResourceObject* r = GetNextResource()) {
+        progress.Step(position++);
+        std::size_t box = 99;
+        switch (r->GetTypeCode()) {
+        case TypeMenu: box = pseudo::Menus; break;
+        case TypeStringTable: box = pseudo::Strings; break;
+        case TypeUserResource: box = pseudo::User; break;
+        case TypeVersionInfo: box = pseudo::Versions; break;
+        case TypeHashDefine: box = pseudo::Defines; break;
+        case TypeDialog:
+        case TypeDlgInit: box = pseudo::Dialogs; break;
+        default: break;
+        }
+        if (box == 99 || Switch("PseudoTranslating", box)) r->PseudoTranslate(translator);
+    }
+}
+
+void CResourceStore::CheckQuality(CQA& checker) {
+    BeginIteration(RK_ALL);
+    while (CResourceObject* r = GetNextResource()) r->QualityCheck(checker);
+}
+
+void CResourceStore::BuildLeverageMemory(ILeverageMemory& memory) {
+    CPassProgress progress(3175);
+    BeginIteration(RK_ALL);
+    while (CResourceObject* r = GetNextResource()) r->AddToMemory(memory);
+}

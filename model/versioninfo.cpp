@@ -57,7 +57,7 @@ void AddFlagsOf(DWORD& bits, const CTransPiece& piece) {
 
 std::string GetVersionStringName(int slot) {
     if (slot < 0 || slot >= kVersionStringSlots) return std::string();
-    return LoadResString(3177u + unsigned(slot));
+    return LoadResString(IDS_VERSION_KEY_COMMENTS + unsigned(slot)); // the names stand in slot order
 }
 
 // --- CVersionStringBlock ----------------------------------------------------------------------------

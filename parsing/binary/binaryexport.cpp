@@ -26,6 +26,7 @@
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "plugin/records/iparse.h"
+#include "resources/stringids.h"
 
 namespace fs = std::filesystem;
 
@@ -949,7 +950,7 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
     std::map<std::string, ExportModule> modules;
     std::set<std::string> failed;
     auto unable = [&](const std::string& key, const std::string& path) {
-        LogLine(resmodel::Format(LoadResString(3151).c_str(), path.c_str()));
+        LogLine(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
         failed.insert(key);
     };
     store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS | RK_VERSIONS | RK_USER | RK_ACCELERATORS | RK_DLGINITS |
@@ -1004,7 +1005,7 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
     }
     std::map<std::string, CContainerWin32*> writtenTrees, sourceTrees;
     if (!written.Parse(outputs, writtenTrees) || !sources.Parse(inputs, sourceTrees)) {
-        ShowMessage(149);
+        ShowMessage(IDS_BINARY_PARSE_FILES_FAILED);
         CoFreeUnusedLibraries();
         return 0;
     }
@@ -1014,7 +1015,7 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
         CContainerWin32* into = writtenTrees.count(module.output) ? writtenTrees[module.output] : nullptr;
         CContainerWin32* from = sourceTrees.count(key) ? sourceTrees[key] : nullptr;
         if (!into || !from || into->m_lstTypes.IsEmpty() || !ReadCompletely(*into)) {
-            LogLine(resmodel::Format(LoadResString(3940).c_str(), module.output.c_str()));
+            LogLine(resmodel::Format(LoadResString(IDS_MODULE_RESOURCES_UNREADABLE).c_str(), module.output.c_str()));
             continue;
         }
         into->m_bReplace = s.add ? 0 : 1;
@@ -1027,7 +1028,7 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
             CResWin32Type* type = FindType(*into, fromType.m_nType, fromType.m_strDisplay);
             CResWin32Item* item = type ? FindItem(*type, fromItem.m_strDisplay) : nullptr;
             if (!item) {
-                LogLine(resmodel::Format(LoadResString(3941).c_str(), fromType.m_strDisplay.c_str(),
+                LogLine(resmodel::Format(LoadResString(IDS_MODULE_RESOURCE_MISSING).c_str(), fromType.m_strDisplay.c_str(),
                                          fromItem.m_strDisplay.c_str(), module.output.c_str()));
                 return;
             }
@@ -1149,7 +1150,7 @@ int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceB
         list.AddTail(into);
     }
     if (!list.IsEmpty() && FAILED(written.parse->WriteResources(&list, target)))
-        LogLine(LoadResString(3942));
+        LogLine(LoadResString(IDS_MODULES_NOT_ALL_WRITTEN));
     list.RemoveAll(); // the containers stay the parse's
     CoFreeUnusedLibraries();
     return 1;

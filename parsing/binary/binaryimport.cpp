@@ -19,6 +19,7 @@
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "plugin/records/iparse.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void CBinaryBridge::ReportUnreadable(const CResWin32Type& type, const CResWin32I
         entry->m_bValid = 0;
         problem = entry->m_strProblem;
     }
-    std::string text = resmodel::Format(LoadResString(3925).c_str(), CopyPluginString(type.m_strDisplay).c_str(),
+    std::string text = resmodel::Format(LoadResString(IDS_BINARY_RESOURCE_UNREADABLE).c_str(), CopyPluginString(type.m_strDisplay).c_str(),
                                         CopyPluginString(item.m_strDisplay).c_str(),
                                         unsigned(record ? record->m_nLanguage & 0xFFFF : 0), m_modulePath.c_str());
     if (!problem.empty())
@@ -128,14 +129,14 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
     if (FAILED(CoCreateInstance(CLSID_ParserPlugin, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                 reinterpret_cast<void**>(&unknown))) ||
         !unknown) {
-        ShowMessage(146);
+        ShowMessage(IDS_BINARY_PARSER_NOT_CREATED);
         return nullptr;
     }
     IParse* parse = nullptr;
     if (FAILED(unknown->QueryInterface(IID_IParse, reinterpret_cast<void**>(&parse))) || !parse) {
         unknown->Release();
         CoFreeUnusedLibraries();
-        ShowMessage(147);
+        ShowMessage(IDS_BINARY_PARSER_NO_INTERFACE);
         return nullptr;
     }
     auto release = [&] {
@@ -164,7 +165,7 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
     m_importLanguage = language;
     if (FAILED(parse->ParseFiles(&files, language, storeLanguage, flags))) {
         release();
-        ShowMessage(148);
+        ShowMessage(IDS_BINARY_PARSE_FILE_FAILED);
         return nullptr;
     }
 
@@ -472,7 +473,7 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
             ids.push_back(imageId);
         }
         if (missing) {
-            ReportParseError(resmodel::Format(LoadResString(3008).c_str(), resource->GetDisplayName().c_str()), 3,
+            ReportParseError(resmodel::Format(LoadResString(IDS_INVALID_GROUP_HEADER).c_str(), resource->GetDisplayName().c_str()), 3,
                              &resource->GetIdentifier());
             if (group.reportEntry)
                 group.reportEntry->m_bValid = 0;
@@ -528,7 +529,7 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
                 if (graphic && group.reportEntry->m_strProblem.empty())
                     group.reportEntry->m_strProblem = graphic->GetProblem();
             }
-            ReportParseError(resmodel::Format(LoadResString(3926).c_str(), resource->GetDisplayName().c_str(),
+            ReportParseError(resmodel::Format(LoadResString(IDS_BINARY_INVALID_IMAGE).c_str(), resource->GetDisplayName().c_str(),
                                               m_modulePath.c_str()),
                              3);
             allValid = false;

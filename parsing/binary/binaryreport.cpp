@@ -13,6 +13,7 @@
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ public:
             folder.pop_back();
         m_folder = folder;
         if (m_enabled && (!CreateFolderPath(m_folder + "/SubReports") || m_folder.empty())) {
-            LogMessage(resmodel::Format(LoadResString(3927).c_str(), (m_folder + "/SubReports").c_str()));
+            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), (m_folder + "/SubReports").c_str()));
             m_enabled = false;
         }
     }
@@ -83,7 +84,7 @@ public:
             return;
         if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
             fileName == "." || fileName == "..") {
-            LogMessage(resmodel::Format(LoadResString(3927).c_str(), fileName.c_str()));
+            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), fileName.c_str()));
             m_enabled = false;
             return;
         }
@@ -92,7 +93,7 @@ public:
         const std::string_view sheet = FindResourceBlob("HTML", "3724");
         css.write(sheet.data(), std::streamsize(sheet.size()));
         if (!m_index || !css) {
-            LogMessage(resmodel::Format(LoadResString(3927).c_str(), (m_folder + "/" + fileName).c_str()));
+            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), (m_folder + "/" + fileName).c_str()));
             m_index.close();
             m_enabled = false;
         }
@@ -417,7 +418,7 @@ void CBinaryBridge::WriteParserReport(const CTypedPtrList<CParseReportEntry>* en
         report.WriteFooter(out);
         out.close();
         if (!out)
-            LogMessage(resmodel::Format(LoadResString(3927).c_str(), (location + "/" + fileName).c_str()));
+            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), (location + "/" + fileName).c_str()));
     }
 
     if (warnings) {

@@ -16,6 +16,7 @@
 #include "parsing/script/parsemessages.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace fs = std::filesystem;
 
@@ -643,12 +644,12 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
     const std::string canonical = Canonical(found);
     if (std::find(chain.begin(), chain.end(), canonical) != chain.end()) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(64201).c_str(), found.c_str()), 1, &piece);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_INCLUDES_ITSELF).c_str(), found.c_str()), 1, &piece);
         return;
     }
     if (chain.size() > static_cast<size_t>(kMaxIncludeDepth)) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(64202).c_str(), found.c_str(), kMaxIncludeDepth), 1, &piece);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_NESTED_TOO_DEEP).c_str(), found.c_str(), kMaxIncludeDepth), 1, &piece);
         return;
     }
     if (!AcceptInclude(found)) {
@@ -665,7 +666,7 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(64203).c_str(), path.c_str()), 0, &directive);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_UNREADABLE).c_str(), path.c_str()), 0, &directive);
         return;
     }
     // An empty include file is simply a file without tokens.

@@ -16,6 +16,7 @@
 #include "model/menu.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void CResourceStore::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
     const std::string value = EvaluateText(piece.GetText());
     if (value.empty()) {
         if (ReportUnlocatableIds()) {
-            std::string shown = messageId == 3322 ? Upper(piece.GetText()) : piece.GetText();
+            std::string shown = messageId == IDS_USER_TYPE_NOT_EVALUATED ? Upper(piece.GetText()) : piece.GetText();
             ReportParseError(resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()), 0, &piece);
         }
         return;
@@ -85,7 +86,7 @@ void CResourceStore::FileNewResource(CResourceObject* resource, bool duplicate, 
         list->push_back(resource);
 }
 
-void CResourceStore::ReportSplitResource() { ReportParseErrorId(3929, 0); }
+void CResourceStore::ReportSplitResource() { ReportParseErrorId(IDS_CONDITIONAL_SUBITEMS_IN_SCRIPT, 0); }
 
 CResourceObject* CResourceStore::TargetForNewPart() {
     if (!m_bInactiveBranch) {
@@ -117,7 +118,7 @@ CResourceObject* CResourceStore::TargetForContinuedPart() {
 // --- menus ---
 
 void CResourceStore::BeginMenu(CTextPiece* id) {
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = TestAndIndexPosition(*id);
     auto* menu = new CMenuResource(m_bInactiveBranch ? 1 : 0, *id);
     FileNewResource(menu, duplicate);
@@ -132,7 +133,7 @@ void CResourceStore::BeginPopup(CTextPiece* text) {
 
 void CResourceStore::AddMenuItem(CTextPiece* id, CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->AddItem(*id, *text);
 }
 
@@ -140,7 +141,7 @@ void CResourceStore::AddMenuItem(CTextPiece* id, CTextPiece* text) {
 
 void CResourceStore::BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CTextPiece* width,
                                  CTextPiece* height) {
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = TestAndIndexPosition(*id);
     auto* dialog = new CDialogResource(m_bInactiveBranch ? 1 : 0, *id);
     dialog->GetCoordinates().SetValues(*x, *y, *width, *height);
@@ -186,7 +187,7 @@ void CResourceStore::SetDialogExStyle(CTextPiece* style) {
 
 void CResourceStore::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
     if (m_buildingKind == TypeNone) return;
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     CDialogResource* d = AsDialog(TargetForNewPart());
     if (!d) return;
     CDialogItem* item = d->AddItem(*keyword, *id);
@@ -241,7 +242,7 @@ void CResourceStore::BeginStringTable() {
 }
 
 void CResourceStore::AddStringTableEntry(CTextPiece* id, CTextPiece* text) {
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = TestAndIndexPosition(*id);
     auto* entry = new CStringTableString(m_bInactiveBranch ? 1 : 0, *id, *text);
     entry->SetModified(false);
@@ -269,14 +270,14 @@ void CResourceStore::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     const std::string value = EvaluateText(type->GetText());
     if (value.empty()) {
         if (ReportUnlocatableIds())
-            ReportParseError(resmodel::Format(LoadResString(3322).c_str(), Upper(type->GetText()).c_str()), 0, type);
+            ReportParseError(resmodel::Format(LoadResString(IDS_USER_TYPE_NOT_EVALUATED).c_str(), Upper(type->GetText()).c_str()), 0, type);
     } else if (!type->MatchesTextNoCase(value)) {
         type->SetSymbol(value);
     }
     const std::string typeName = value.empty() ? Upper(type->GetText()) : value;
     m_buildingKind = 3;
     const bool duplicate = TestAndIndexPosition(*id);
-    if (!duplicate) EvaluateIdentifier(*id, 3321);
+    if (!duplicate) EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     auto* user = new CUserResource(m_bInactiveBranch ? 1 : 0, *id, *type);
     user->SetModified(false);
     FileNewResource(user, duplicate, typeName);
@@ -286,7 +287,7 @@ void CResourceStore::BeginUserResource(CTextPiece* type, CTextPiece* id) {
 // --- version information ---
 
 void CResourceStore::BeginVersionInfo(CTextPiece* id) {
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = TestAndIndexPosition(*id);
     auto* version = new CVersionInfoResource(m_bInactiveBranch ? 1 : 0, *id);
     version->SetModified(false);
@@ -307,7 +308,7 @@ void CResourceStore::BeginVersionBlock(CTextPiece* key) {
     } else {
         blockKey = Upper(key->GetText());
         if (ReportUnlocatableIds())
-            ReportParseError(resmodel::Format(LoadResString(3323).c_str(), key->GetText().c_str()), 0, key);
+            ReportParseError(resmodel::Format(LoadResString(IDS_VERSION_CODEPAGE_NOT_EVALUATED).c_str(), key->GetText().c_str()), 0, key);
     }
     auto it = version->Blocks.find(blockKey);
     if (it != version->Blocks.end()) {
@@ -335,7 +336,7 @@ void CResourceStore::AddVersionString(CTextPiece* key, CTextPiece* value) {
 // --- DLGINIT data ---
 
 void CResourceStore::BeginDlgInit(CTextPiece* id) {
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = TestAndIndexPosition(*id);
     auto* data = new CDlgInitResource(m_bInactiveBranch ? 1 : 0, *id);
     data->SetModified(false);

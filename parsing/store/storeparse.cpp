@@ -5,6 +5,7 @@
 #include "platform/core/resstrings.h"
 
 #include "parsing/store/rcresourceparser.h"
+#include "resources/stringids.h"
 
 bool CResourceStore::ParseRCFile(const std::string& path) {
     m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
@@ -28,21 +29,21 @@ bool CResourceStore::ParseRCFile(const std::string& path) {
         finish();
     } catch (const CParseKitException& e) {
         finish();
-        ReportParseError(resmodel::Format(LoadResString(3383).c_str(), e.GetText().c_str(), path.c_str()), 0);
+        ReportParseError(resmodel::Format(LoadResString(IDS_PARSE_ERROR_PARSING_NOT_COMPLETED).c_str(), e.GetText().c_str(), path.c_str()), 0);
         return false;
     } catch (const CParseFileException& e) {
         finish();
         const std::string text = e.GetErrorText();
         if (!text.empty())
-            ReportParseError(resmodel::Format(LoadResString(3336).c_str(), text.c_str(), path.c_str()), 0);
+            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(), text.c_str(), path.c_str()), 0);
         return false;
     } catch (const std::exception& e) {
         finish();
         const std::string text = std::string(e.what()).substr(0, 511);
         if (!text.empty())
-            ReportParseError(resmodel::Format(LoadResString(3336).c_str(), text.c_str(), path.c_str()), 0);
+            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(), text.c_str(), path.c_str()), 0);
         return false;
     }
-    if (!complete) ReportParseError(resmodel::Format(LoadResString(3384).c_str(), path.c_str()), 0);
+    if (!complete) ReportParseError(resmodel::Format(LoadResString(IDS_PARSING_NOT_COMPLETED).c_str(), path.c_str()), 0);
     return complete;
 }

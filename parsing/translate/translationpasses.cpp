@@ -19,6 +19,7 @@
 #include "parsing/store/resourcestore.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -103,12 +104,12 @@ std::size_t BestCandidate(const CResourceObject& r, const ResourceVector& candid
 
 void ReportNoMatch(const CResourceObject& r) {
     CResourceKey key = r.GetKey();
-    ReportQaError(FormatParseText(Text(3379).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
+    ReportQaError(FormatParseText(Text(IDS_NO_MATCHING_RESOURCE_WITH_ID).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
 }
 
 void ReportTranslationOnly(const CResourceObject& r) {
     CResourceKey key = r.GetKey();
-    LogMessage(FormatParseText(Text(3415).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
+    LogMessage(FormatParseText(Text(IDS_RESOURCE_ID_ONLY_IN_TRANSLATION).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
 }
 
 void MatchGroup(const ResourceVector& sources, const ResourceVector& translated, CUpdateList& list, bool quiet,
@@ -141,7 +142,7 @@ void MatchGroup(const ResourceVector& sources, const ResourceVector& translated,
         if (score > 191) {
             if (!(score & 0x10) && report) {
                 CResourceKey key = r->GetKey();
-                ReportQaError(FormatParseText(Text(3386).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+                ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
                               &key);
             }
             r->Align(*candidates[best], list, dialogsOnly);
@@ -198,7 +199,7 @@ void MatchUserResources(const std::map<std::string, ResourceVector>& sources,
     for (const auto& [type, resources] : sources) {
         auto t = remaining.find(type);
         if (t == remaining.end()) {
-            if (report) ReportQaError(FormatParseText(Text(3381).c_str(), type.c_str()));
+            if (report) ReportQaError(FormatParseText(Text(IDS_NO_RESOURCES_OF_TYPE_IN_TRANSLATION).c_str(), type.c_str()));
             continue;
         }
         for (bool fromScript : {true, false}) {
@@ -213,7 +214,7 @@ void MatchUserResources(const std::map<std::string, ResourceVector>& sources,
     }
     if (report)
         for (const auto& [type, resources] : remaining)
-            ReportQaError(FormatParseText(Text(3412).c_str(), type.c_str()));
+            ReportQaError(FormatParseText(Text(IDS_RESOURCE_ONLY_IN_TRANSLATION).c_str(), type.c_str()));
 }
 
 std::map<std::string, ResourceVector> UserTypes(const std::map<std::string, CResourceStore::ResourceList>& map) {
@@ -259,7 +260,7 @@ void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate
         if (!candidates.empty() && score >= 192) {
             if (!(score & 0x10) && ReportNotMatchingUpdating()) {
                 CResourceKey key = r->GetKey();
-                LogMessage(FormatParseText(Text(3386).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+                LogMessage(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
                            &key);
             }
             r->UpdateFrom(*candidates[best], update);
@@ -317,7 +318,7 @@ void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& ol
         if (score < 192) continue;
         if (!(score & 0x10) && ReportNotMatchingUpdating()) {
             CResourceKey key = r->GetKey();
-            ReportQaError(FormatParseText(Text(3386).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+            ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
                           &key);
         }
         r->UpdateFrom(*candidates[best], update);
@@ -400,7 +401,7 @@ void CResourceStore::PairFiles(CResourceStore& other) {
         auto found = mine.find(name);
         if (found == mine.end()) {
             if (ReportNotMatchingTranslating())
-                for (const auto& p : otherPaths) LogMessage(FormatParseText(Text(3196).c_str(), p.c_str()));
+                for (const auto& p : otherPaths) LogMessage(FormatParseText(Text(IDS_FILE_HAS_NO_SOURCE_FILE).c_str(), p.c_str()));
             continue;
         }
         std::vector<std::string>& myPaths = found->second;
@@ -436,7 +437,7 @@ void CResourceStore::PairFiles(CResourceStore& other) {
         for (int c = 0; c < m; ++c)
             if (!colUsed[c]) (rowsAreMine ? theirLeft : myLeft).push_back(cols[c]);
         if (!myLeft.empty() && !theirLeft.empty())
-            LogMessage(FormatParseText(Text(3199).c_str(), Join(myLeft).c_str(), Join(theirLeft).c_str()));
+            LogMessage(FormatParseText(Text(IDS_FILE_ALIGNMENT_AMBIGUOUS).c_str(), Join(myLeft).c_str(), Join(theirLeft).c_str()));
     }
     if (m_filePairs.size() == 1) m_filePairs.begin()->second = 0;
 }
@@ -451,7 +452,7 @@ bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& l
         PairFiles(translated);
     }
     const bool single = !sourceFile.empty() || m_filePairs.size() == 1;
-    CPassProgress progress(3527);
+    CPassProgress progress(IDS_TRANSLATING);
     auto run = [&](const ResourceList& mineList, const ResourceList& theirs) {
         MatchGroups(ToVector(mineList), ToVector(theirs), m_filePairs, list, quiet, single, false);
     };
@@ -461,22 +462,22 @@ bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& l
         run(mineList, theirs);
     };
     step(0, m_accelerators, translated.m_accelerators, false);
-    step(3363, m_dialogs, translated.m_dialogs, true);
-    step(3364, m_dlgInits, translated.m_dlgInits, false);
-    step(3366, m_menus, translated.m_menus, false);
-    step(3369, m_strings, translated.m_strings, false);
-    step(3371, m_versionInfos, translated.m_versionInfos, false);
+    step(IDS_MATCHING_DIALOGS, m_dialogs, translated.m_dialogs, true);
+    step(IDS_MATCHING_DLGINIT_RESOURCES, m_dlgInits, translated.m_dlgInits, false);
+    step(IDS_MATCHING_MENUS, m_menus, translated.m_menus, false);
+    step(IDS_MATCHING_STRINGS, m_strings, translated.m_strings, false);
+    step(IDS_MATCHING_VERSION_INFO, m_versionInfos, translated.m_versionInfos, false);
     if (!m_userResources.empty()) {
-        LogMessageId(3370);
+        LogMessageId(IDS_MATCHING_OTHER_RESOURCES);
         MatchUserResources(UserTypes(m_userResources), UserTypes(translated.m_userResources), m_filePairs, list,
                            quiet, single);
     }
-    step(3365, m_defines, translated.m_defines, false);
+    step(IDS_MATCHING_DEFINE_TEXT, m_defines, translated.m_defines, false);
     run(m_bitmaps, translated.m_bitmaps);
     run(m_cursors, translated.m_cursors);
     run(m_icons, translated.m_icons);
 
-    LogMessageId(3362);
+    LogMessageId(IDS_MATCHING_CONDITIONAL_RESOURCES);
     std::map<std::string, ResourceVector> myUser, theirUser;
     ResourceVector myOthers, theirOthers;
     SplitConditional(m_conditional, myUser, myOthers);
@@ -488,37 +489,37 @@ bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& l
 
 void CResourceStore::ImportCoordinates(CResourceStore& other, CUpdateList& list) {
     PairFiles(other);
-    CPassProgress progress(3527);
+    CPassProgress progress(IDS_TRANSLATING);
     MatchGroups(ToVector(m_dialogs), ToVector(other.m_dialogs), m_filePairs, list, true, m_filePairs.size() == 1,
                 true);
 }
 
 void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
     if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return;
-    CPassProgress progress(3560);
+    CPassProgress progress(IDS_UPDATING);
     auto groups = [&](const ResourceList& fresh, const ResourceList& previous) {
         UpdateGroups(ToVector(fresh), ToVector(previous), update);
     };
     if (Switch("Updating", upd::Accelerators)) groups(m_accelerators, old.m_accelerators);
     if (Switch("Updating", upd::Dialogs)) {
-        LogMessageId(3406);
+        LogMessageId(IDS_UPDATING_DIALOGS);
         groups(m_dialogs, old.m_dialogs);
         groups(m_dlgInits, old.m_dlgInits);
     }
     if (Switch("Updating", upd::Menus)) {
-        LogMessageId(3408);
+        LogMessageId(IDS_UPDATING_MENUS);
         groups(m_menus, old.m_menus);
     }
     if (Switch("Updating", upd::Defines)) {
-        LogMessageId(3407);
+        LogMessageId(IDS_UPDATING_DEFINE_TEXT);
         groups(m_defines, old.m_defines);
     }
     if (Switch("Updating", upd::Strings)) {
-        LogMessageId(3410);
+        LogMessageId(IDS_UPDATING_STRING_TABLE_ENTRIES);
         groups(m_strings, old.m_strings);
     }
     if (Switch("Updating", upd::User)) {
-        LogMessageId(3409);
+        LogMessageId(IDS_UPDATING_OTHER_RESOURCES);
         for (bool fromScript : {true, false}) {
             ResourceVector fresh, previous;
             for (const auto& [type, list] : m_userResources)
@@ -534,7 +535,7 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
         }
     }
     if (Switch("Updating", upd::Versions)) {
-        LogMessageId(3411);
+        LogMessageId(IDS_UPDATING_VERSION_INFO);
         groups(m_versionInfos, old.m_versionInfos);
     }
     if (Switch("Updating", upd::Graphics)) {
@@ -543,7 +544,7 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
         UpdateBinaryResources(ToVector(m_icons), ToVector(old.m_icons), update);
     }
     if (Switch("Updating", upd::Conditional)) {
-        LogMessageId(3405);
+        LogMessageId(IDS_UPDATING_APPLICABLE_CONDITIONAL_RESOURCES);
         ResourceVector freshImages, oldImages, freshRest, oldRest;
         for (CResourceObject* r : m_conditional) (IsImage(r) ? freshImages : freshRest).push_back(r);
         for (CResourceObject* r : old.m_conditional) (IsImage(r) ? oldImages : oldRest).push_back(r);
@@ -555,14 +556,14 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
 void CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
     CPrompts* prompts = AfxGetAppContext()->GetPrompts();
     if (memorySourceLcid != m_sourceLcid) {
-        if (prompts) prompts->MessageBox(Text(3441), MB_OK);
+        if (prompts) prompts->MessageBox(Text(IDS_LEVERAGE_CODEPAGE_DIFFERS_FROM_SOURCE), MB_OK);
         return;
     }
     if (!SetTargetLanguage(memory.GetTargetLcid())) {
-        if (prompts) prompts->MessageBox(Text(3442), MB_OK);
+        if (prompts) prompts->MessageBox(Text(IDS_LEVERAGE_TRANSLATIONS_CODEPAGE_DIFFERS), MB_OK);
         return;
     }
-    CPassProgress progress(3359);
+    CPassProgress progress(IDS_LEVERAGING);
     progress.SetRange(CountResources(RK_ALL));
     BeginIteration(Switch("Leverage", LeverageConditional) ? 0xFC7F : 0xEC7F);
     int position = 0;
@@ -574,7 +575,7 @@ void CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
 
 void CResourceStore::PseudoTranslate(IPseudoTranslator& translator) {
     if (!IsValidLocaleId(m_targetLcid)) m_targetLcid = m_sourceLcid;
-    CPassProgress progress(3476);
+    CPassProgress progress(IDS_PSEUDO_TRANSLATING);
     const std::uint32_t mask = Switch("PseudoTranslating", pseudo::Conditional) ? 0xFFFF : 0xEFFF;
     progress.SetRange(CountResources(mask));
     BeginIteration(mask);
@@ -602,7 +603,7 @@ void CResourceStore::CheckQuality(CQA& checker) {
 }
 
 void CResourceStore::BuildLeverageMemory(ILeverageMemory& memory) {
-    CPassProgress progress(3175);
+    CPassProgress progress(IDS_CREATING_LEVERAGE_MEMORY);
     BeginIteration(RK_ALL);
     while (CResourceObject* r = GetNextResource()) r->AddToMemory(memory);
 }

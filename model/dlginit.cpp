@@ -5,6 +5,7 @@
 
 #include "model/logging.h"
 #include "model/projectinfo.h"
+#include "model/settingswitches.h"
 #include "model/textfuncs.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
@@ -12,9 +13,9 @@
 
 namespace {
 
-bool ReportNotMatching() { return resmodel::SettingSwitch("Translating", 0); }
-bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
-bool OverwriteWhenPseudoTranslating() { return resmodel::SettingSwitch("PseudoTranslating", 7); }
+bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
+bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
+bool OverwriteWhenPseudoTranslating() { return IsSwitchOn(switches::PseudoTranslating::OverwriteTranslations); }
 
 LCID SourceLcid() {
     const CProjectInfo* p = GetOpenProjectInfo();

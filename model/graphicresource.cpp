@@ -8,12 +8,13 @@
 #include "model/logging.h"
 #include "model/pathfuncs.h"
 #include "model/reportwriter.h"
+#include "model/settingswitches.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
 namespace {
 
-bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
+bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
 
 std::string Slashes(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "model/logging.h"
+#include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
 namespace {
 
-bool ReportNotMatching() { return resmodel::SettingSwitch("Translating", 0); }
-bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
-bool PseudoTranslateMenus() { return resmodel::SettingSwitch("PseudoTranslating", 2); }
+bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
+bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
+bool PseudoTranslateMenus() { return IsSwitchOn(switches::PseudoTranslating::Menus); }
 
 // One line of the Log pane about the alignment of `part`'s menu, keyed by `keyPart`.
 template <class... Args>

@@ -87,11 +87,6 @@ std::string FileNamePart(const std::string& path) {
 
 std::string MessageSuffix(const CResourceObject& resource) { return " (" + resource.GetDisplayName() + ")"; }
 
-bool SettingSwitch(const char* group, std::size_t index) {
-    CSettingsReader* settings = AfxGetAppContext()->GetSettings();
-    return settings && settings->GetSwitch(group, index);
-}
-
 std::string Format(const char* format, ...) {
     va_list args;
     va_start(args, format);

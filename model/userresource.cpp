@@ -1,14 +1,15 @@
 #include "model/userresource.h"
 
 #include "model/logging.h"
+#include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
 namespace {
 
-bool ReportNotMatching() { return resmodel::SettingSwitch("Translating", 0); }
-bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
+bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
+bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
 
 const std::vector<BYTE>& OrEmpty(const std::optional<std::vector<BYTE>>& data) {
     static const std::vector<BYTE> empty;

@@ -17,6 +17,7 @@
 #include "model/graphicresource.h"
 #include "model/logging.h"
 #include "model/menu.h"
+#include "model/settingswitches.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "model/userresource.h"
@@ -56,17 +57,18 @@ ExportSwitches ReadSwitches()
     ExportSwitches s;
     std::string value;
     if (CSettingsReader* settings = AfxGetAppContext()->GetSettings())
-        value = settings->GetValue("Binary Output");
-    auto on = [&](std::size_t i) { return i < value.size() && value[i] == '1'; };
-    s.dialogs = on(0);
-    s.graphics = on(1);
-    s.inPlace = on(2);
-    s.menus = on(3);
-    s.strings = on(4);
-    s.user = on(5);
-    s.version = on(6);
-    s.add = on(7);
-    s.accelerators = on(8);
+        value = settings->GetValue(switches::BinaryOutput::Group);
+    auto on = [&](SettingSwitchId id) { return id.index < value.size() && value[id.index] == '1'; };
+    namespace b = switches::BinaryOutput;
+    s.dialogs = on(b::Dialogs);
+    s.graphics = on(b::Graphics);
+    s.inPlace = on(b::RegenerateInPlace);
+    s.menus = on(b::Menus);
+    s.strings = on(b::StringTables);
+    s.user = on(b::UserResources);
+    s.version = on(b::VersionInfo);
+    s.add = on(b::TargetMode);
+    s.accelerators = on(b::Accelerators);
     if (!s.add)
         s.inPlace = false; // Replace existing always starts from a fresh copy
     return s;

@@ -10,6 +10,7 @@
 #include "model/graphicresource.h"
 #include "model/logging.h"
 #include "model/menu.h"
+#include "model/settingswitches.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "model/userresource.h"
@@ -297,10 +298,11 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
         std::string folder;
         bool specified = false;
         if (CSettingsReader* settings = AfxGetAppContext()->GetSettings()) {
-            const std::string group = settings->GetValue("Binary Parser");
-            if (group.size() > 2) {
-                specified = group[1] == '1';
-                const std::string rest = group.substr(2);
+            namespace b = switches::BinaryParser;
+            const std::string group = settings->GetValue(b::Group);
+            if (group.size() > b::Count) {
+                specified = group[b::ReportFolderChoice.index] == '1';
+                const std::string rest = group.substr(b::Count);
                 const std::size_t bar = rest.find('|');
                 fileName = rest.substr(0, bar);
                 if (bar != std::string::npos)

@@ -9,6 +9,7 @@
 #include "model/logging.h"
 #include "model/pathfuncs.h"
 #include "model/reportwriter.h"
+#include "model/settingswitches.h"
 #include "parsing/binary/binarybridge.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
@@ -252,11 +253,7 @@ std::string CBinaryBridge::GetLanguageText(DWORD langId)
 void CBinaryBridge::WriteParserReport(const CTypedPtrList<CParseReportEntry>* entries, const std::string& folder,
                                       const std::string& fileName, const std::vector<std::string>& modules)
 {
-    bool createReport = false;
-    if (CSettingsReader* settings = AfxGetAppContext()->GetSettings()) {
-        const std::string group = settings->GetValue("Binary Parser");
-        createReport = !group.empty() && group[0] == '1';
-    }
+    bool createReport = IsSwitchOn(switches::BinaryParser::CreateReport);
     std::string location = folder;
     while (location.size() > 1 && (location.back() == '/' || location.back() == '\\'))
         location.pop_back();

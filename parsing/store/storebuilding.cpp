@@ -7,6 +7,7 @@
 #include "model/dialogresource.h"
 #include "model/dlginit.h"
 #include "model/logging.h"
+#include "model/settingswitches.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "parsing/store/resourcestore.h"
@@ -26,7 +27,8 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool ReportUnlocatableIds() { return resmodel::SettingSwitch("RC Parser", 3); }
+// Reads digit 3, the switch the options page stores as "report unlocatable includes".
+bool ReportUnlocatableIds() { return IsSwitchOn(switches::RcParser::ReportUnlocatableIncludes); }
 
 
 const char* const kVersionStringNames[] = {

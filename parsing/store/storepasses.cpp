@@ -12,6 +12,7 @@
 #include "model/graphicresource.h"
 #include "model/logging.h"
 #include "model/pathfuncs.h"
+#include "model/settingswitches.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/rcfile.h"
 #include "parsing/script/rctokenlist.h"
@@ -295,8 +296,8 @@ void CResourceStore::ConvertImageStatement(const CResourceObject& statement, boo
                                            const std::string& type, const std::string& line,
                                            const std::string& scriptPath) {
     const CTextPiece& id = statement.GetIdentifier();
-    const CImageNameResult found = ResolveImageFileName(line, scriptPath, resmodel::SettingSwitch("RC Parser", 1),
-                                                        resmodel::SettingSwitch("RC Parser", 2));
+    const CImageNameResult found = ResolveImageFileName(line, scriptPath, IsSwitchOn(switches::RcParser::SearchIncludePaths),
+                                                        IsSwitchOn(switches::RcParser::SearchPathPaths));
     switch (found.status) {
     case CImageNameResult::NoFileInfo:
         ReportParseError(resmodel::Format("Could not find file info at line %u in file %s\n", id.GetStartLine(),

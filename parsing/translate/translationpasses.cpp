@@ -6,11 +6,13 @@
 // identifier, so scoring stays proportional to the group sizes, not to the size of the stores.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "model/bestmatch.h"
 #include "model/logging.h"
 #include "model/pathfuncs.h"
+#include "model/settingswitches.h"
 #include "model/textfuncs.h"
 #include "model/update.h"
 #include "model/userresource.h"
@@ -25,24 +27,30 @@ namespace {
 
 using ResourceVector = std::vector<CResourceObject*>;
 
-bool Switch(const char* group, std::size_t index) { return resmodel::SettingSwitch(group, index); }
-
-// Indices of the check boxes of the settings groups read here.
+// The switches of the settings groups read here.
 namespace rcout {
-constexpr std::size_t Dialogs = 0, Menus = 1, Strings = 2, Versions = 3, Defines = 4, Accelerators = 5,
-                      User = 6, Conditional = 7;
-}
+namespace s = switches::RcOutput;
+// Strings, defines, accelerators, user resources and the conditional switch are read at other digits
+// than the ones the options page stores them at.
+constexpr SettingSwitchId Dialogs = s::Dialogs, Menus = s::Menus, Strings = s::UserResources,
+                          Versions = s::VersionInfo, Defines = s::StringTables,
+                          Accelerators = s::ConditionalResources, User = s::Defines, Conditional = s::Graphics;
+} // namespace rcout
 namespace upd {
-constexpr std::size_t Report = 0, Dialogs = 1, Menus = 2, User = 3, Versions = 4, Strings = 5, Conditional = 6,
-                      Defines = 7, Graphics = 9, Accelerators = 10;
-}
+namespace s = switches::Updating;
+constexpr SettingSwitchId Report = s::ReportNotMatching, Dialogs = s::Dialogs, Menus = s::Menus,
+                          User = s::UserResources, Versions = s::VersionInfo, Strings = s::StringTables,
+                          Conditional = s::ConditionalResources, Defines = s::Defines, Graphics = s::Graphics,
+                          Accelerators = s::Accelerators;
+} // namespace upd
 namespace pseudo {
-constexpr std::size_t Dialogs = 0, Defines = 1, Menus = 2, Strings = 3, User = 4, Versions = 5, Conditional = 6;
-}
-constexpr std::size_t LeverageConditional = 8;
+namespace s = switches::PseudoTranslating;
+constexpr SettingSwitchId Dialogs = s::Dialogs, Defines = s::Defines, Menus = s::Menus, Strings = s::StringTables,
+                          User = s::UserResources, Versions = s::VersionInfo, Conditional = s::ConditionalResources;
+} // namespace pseudo
 
-bool ReportNotMatchingTranslating() { return Switch("Translating", 0); }
-bool ReportNotMatchingUpdating() { return Switch("Updating", upd::Report); }
+bool ReportNotMatchingTranslating() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
+bool ReportNotMatchingUpdating() { return IsSwitchOn(upd::Report); }
 
 std::string Text(UINT id) { return LoadResString(id); }
 
@@ -368,10 +376,10 @@ std::string Join(const std::vector<std::string>& paths) {
 
 void CResourceStore::AddReplacements(CReplaceListSet& set) {
     for (const auto& [key, path] : m_fileNames) set.AddFile(path);
-    const bool conditional = Switch("RC Output", rcout::Conditional);
+    const bool conditional = IsSwitchOn(rcout::Conditional);
     BeginIteration(conditional ? 0xFC7F : 0xEC7F);
     while (CResourceObject* r = GetNextResource()) {
-        std::size_t box;
+        SettingSwitchId box;
         switch (r->GetTypeCode()) {
         case TypeMenu: box = rcout::Menus; break;
         case TypeDialog:
@@ -383,7 +391,7 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
         case TypeAccelerator: box = rcout::Accelerators; break;
         default: continue;
         }
-        if (Switch("RC Output", box)) r->AddReplacements(set);
+        if (IsSwitchOn(box)) r->AddReplacements(set);
     }
 }
 
@@ -500,25 +508,25 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
     auto groups = [&](const ResourceList& fresh, const ResourceList& previous) {
         UpdateGroups(ToVector(fresh), ToVector(previous), update);
     };
-    if (Switch("Updating", upd::Accelerators)) groups(m_accelerators, old.m_accelerators);
-    if (Switch("Updating", upd::Dialogs)) {
+    if (IsSwitchOn(upd::Accelerators)) groups(m_accelerators, old.m_accelerators);
+    if (IsSwitchOn(upd::Dialogs)) {
         LogMessageId(IDS_UPDATING_DIALOGS);
         groups(m_dialogs, old.m_dialogs);
         groups(m_dlgInits, old.m_dlgInits);
     }
-    if (Switch("Updating", upd::Menus)) {
+    if (IsSwitchOn(upd::Menus)) {
         LogMessageId(IDS_UPDATING_MENUS);
         groups(m_menus, old.m_menus);
     }
-    if (Switch("Updating", upd::Defines)) {
+    if (IsSwitchOn(upd::Defines)) {
         LogMessageId(IDS_UPDATING_DEFINE_TEXT);
         groups(m_defines, old.m_defines);
     }
-    if (Switch("Updating", upd::Strings)) {
+    if (IsSwitchOn(upd::Strings)) {
         LogMessageId(IDS_UPDATING_STRING_TABLE_ENTRIES);
         groups(m_strings, old.m_strings);
     }
-    if (Switch("Updating", upd::User)) {
+    if (IsSwitchOn(upd::User)) {
         LogMessageId(IDS_UPDATING_OTHER_RESOURCES);
         for (bool fromScript : {true, false}) {
             ResourceVector fresh, previous;
@@ -534,21 +542,21 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
                 UpdateBinaryResources(fresh, previous, update);
         }
     }
-    if (Switch("Updating", upd::Versions)) {
+    if (IsSwitchOn(upd::Versions)) {
         LogMessageId(IDS_UPDATING_VERSION_INFO);
         groups(m_versionInfos, old.m_versionInfos);
     }
-    if (Switch("Updating", upd::Graphics)) {
+    if (IsSwitchOn(upd::Graphics)) {
         UpdateBinaryResources(ToVector(m_bitmaps), ToVector(old.m_bitmaps), update);
         UpdateBinaryResources(ToVector(m_cursors), ToVector(old.m_cursors), update);
         UpdateBinaryResources(ToVector(m_icons), ToVector(old.m_icons), update);
     }
-    if (Switch("Updating", upd::Conditional)) {
+    if (IsSwitchOn(upd::Conditional)) {
         LogMessageId(IDS_UPDATING_APPLICABLE_CONDITIONAL_RESOURCES);
         ResourceVector freshImages, oldImages, freshRest, oldRest;
         for (CResourceObject* r : m_conditional) (IsImage(r) ? freshImages : freshRest).push_back(r);
         for (CResourceObject* r : old.m_conditional) (IsImage(r) ? oldImages : oldRest).push_back(r);
-        if (Switch("Updating", upd::Graphics)) UpdateBinaryResources(freshImages, oldImages, update);
+        if (IsSwitchOn(upd::Graphics)) UpdateBinaryResources(freshImages, oldImages, update);
         UpdateGroups(freshRest, oldRest, update);
     }
 }
@@ -565,7 +573,7 @@ void CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
     }
     CPassProgress progress(IDS_LEVERAGING);
     progress.SetRange(CountResources(RK_ALL));
-    BeginIteration(Switch("Leverage", LeverageConditional) ? 0xFC7F : 0xEC7F);
+    BeginIteration(IsSwitchOn(switches::Leverage::ConditionalResources) ? 0xFC7F : 0xEC7F);
     int position = 0;
     while (CResourceObject* r = GetNextResource()) {
         progress.Step(position++);
@@ -576,13 +584,13 @@ void CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
 void CResourceStore::PseudoTranslate(IPseudoTranslator& translator) {
     if (!IsValidLocaleId(m_targetLcid)) m_targetLcid = m_sourceLcid;
     CPassProgress progress(IDS_PSEUDO_TRANSLATING);
-    const std::uint32_t mask = Switch("PseudoTranslating", pseudo::Conditional) ? 0xFFFF : 0xEFFF;
+    const std::uint32_t mask = IsSwitchOn(pseudo::Conditional) ? 0xFFFF : 0xEFFF;
     progress.SetRange(CountResources(mask));
     BeginIteration(mask);
     int position = 0;
     while (CResourceObject* r = GetNextResource()) {
         progress.Step(position++);
-        std::size_t box = 99;
+        std::optional<SettingSwitchId> box;
         switch (r->GetTypeCode()) {
         case TypeMenu: box = pseudo::Menus; break;
         case TypeStringTable: box = pseudo::Strings; break;
@@ -593,7 +601,7 @@ void CResourceStore::PseudoTranslate(IPseudoTranslator& translator) {
         case TypeDlgInit: box = pseudo::Dialogs; break;
         default: break;
         }
-        if (box == 99 || Switch("PseudoTranslating", box)) r->PseudoTranslate(translator);
+        if (!box || IsSwitchOn(*box)) r->PseudoTranslate(translator);
     }
 }
 

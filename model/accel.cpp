@@ -5,13 +5,15 @@
 
 #include "model/logging.h"
 #include "model/projectinfo.h"
+#include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
-bool ReportNotMatching() { return resmodel::SettingSwitch("Translating", 0); }
-bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
+bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
+bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
 
 // The first 95 slots hold the named virtual keys; the rest are empty.
 const CVirtualKeyName* BuildTable() {
@@ -287,11 +289,11 @@ void CAccelResource::Align(CResourceObject& translated, CUpdateList&, bool) {
         auto it = theirs.byId.find(id);
         if (it == theirs.byId.end()) {
             if (report)
-                LogMessage(resmodel::Format(LoadResString(3005).c_str(), id.c_str()) + resmodel::MessageSuffix(*this), &key);
+                LogMessage(resmodel::Format(LoadResString(IDS_ACCELERATOR_ID_NOT_FOUND_IN_TRANSLATION).c_str(), id.c_str()) + resmodel::MessageSuffix(*this), &key);
         } else if (here.size() == 1 && it->second.size() == 1) {
             if (!(here[0]->IsTranslated() && !OverwriteTranslations())) here[0]->AlignFrom(*it->second[0]);
         } else if (report) {
-            LogMessage(resmodel::Format(LoadResString(3006).c_str(), id.c_str()) + resmodel::MessageSuffix(*this), &key);
+            LogMessage(resmodel::Format(LoadResString(IDS_ACCELERATOR_ID_AMBIGUOUS).c_str(), id.c_str()) + resmodel::MessageSuffix(*this), &key);
         }
     }
     modified_ = true;

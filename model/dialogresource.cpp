@@ -7,15 +7,16 @@
 #include "model/codepagestring.h"
 #include "model/logging.h"
 #include "model/projectinfo.h"
+#include "model/settingswitches.h"
 #include "model/update.h"
 
 namespace {
 
 // Switches of the "Aligning Translations" and "Updating" settings pages.
-bool ReportNotMatching() { return resmodel::SettingSwitch("Translating", 0); }
-bool AlignInconsistencies() { return resmodel::SettingSwitch("Translating", 1); }
-bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
-bool UpdateInconsistencies() { return resmodel::SettingSwitch("Updating", 8); }
+bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
+bool AlignInconsistencies() { return IsSwitchOn(switches::Translating::ReportMatchingInconsistencies); }
+bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
+bool UpdateInconsistencies() { return IsSwitchOn(switches::Updating::ReportMatchingInconsistencies); }
 
 using ItemList = std::vector<CDialogItem*>;
 

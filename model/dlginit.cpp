@@ -5,15 +5,17 @@
 
 #include "model/logging.h"
 #include "model/projectinfo.h"
+#include "model/settingswitches.h"
 #include "model/textfuncs.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
-bool ReportNotMatching() { return resmodel::SettingSwitch("Translating", 0); }
-bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
-bool OverwriteWhenPseudoTranslating() { return resmodel::SettingSwitch("PseudoTranslating", 7); }
+bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
+bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
+bool OverwriteWhenPseudoTranslating() { return IsSwitchOn(switches::PseudoTranslating::OverwriteTranslations); }
 
 LCID SourceLcid() {
     const CProjectInfo* p = GetOpenProjectInfo();
@@ -327,14 +329,14 @@ void CDlgInitResource::Align(CResourceObject& translated, CUpdateList& counts, b
             working.erase(it);
         } else if (report) {
             const CResourceKey key(number_, e->GetItemNumber(), TypeDlgInit);
-            LogMessage(resmodel::Format(LoadResString(3328).c_str(), e->SourceText.c_str()) + resmodel::MessageSuffix(*this),
+            LogMessage(resmodel::Format(LoadResString(IDS_DLGINIT_STRING_NOT_FOUND_IN_TRANSLATION).c_str(), e->SourceText.c_str()) + resmodel::MessageSuffix(*this),
                        &key);
         }
     }
     if (report) {
         const CResourceKey key(number_, 0, TypeDlgInit);
         for (CDlgInitString* w : working)
-            LogMessage(resmodel::Format(LoadResString(3329).c_str(), w->SourceText.c_str()) + resmodel::MessageSuffix(*this),
+            LogMessage(resmodel::Format(LoadResString(IDS_DLGINIT_STRING_ONLY_IN_TRANSLATION).c_str(), w->SourceText.c_str()) + resmodel::MessageSuffix(*this),
                        &key);
     }
     modified_ = true;

@@ -10,11 +10,13 @@
 #include "model/icon.h"
 #include "model/pathfuncs.h"
 #include "model/reportwriter.h"
+#include "model/settingswitches.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
-bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
+bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
 
 std::string Slashes(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -177,14 +179,14 @@ bool CGraphicResource::WriteImageFile(IProjectStorage* storage, const std::strin
     const std::string path = ReplacePathPrefix(FileName, sourceBase, outputBase);
     CGraphic* image = GetImage(storage, Target);
     if (!image || FileName.empty() || !LiesInside(path, outputBase)) {
-        LogMessage(resmodel::Format(LoadResString(3151).c_str(), path.c_str()));
+        LogMessage(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
         return false;
     }
     CreateFolderPath(GetFolderPart(path));
     std::ofstream out(Slashes(path), std::ios::binary | std::ios::trunc);
     if (out) out.write(reinterpret_cast<const char*>(image->GetData()), std::streamsize(image->GetDataSize()));
     if (!out || !out.flush()) {
-        LogMessage(resmodel::Format(LoadResString(3151).c_str(), path.c_str()));
+        LogMessage(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
         return false;
     }
     return true;

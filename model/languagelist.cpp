@@ -4,6 +4,7 @@
 
 #include "platform/core/resstrings.h"
 #include "platform/registry/registry.h"
+#include "resources/stringids.h"
 
 CLanguageList theLanguageList;
 
@@ -19,21 +20,49 @@ struct BuiltIn {
 
 // The built-in languages, in the order they are offered.
 const BuiltIn kBuiltIn[] = {
-    {1052, 204, 3651, 3600, "SQ"},    {1025, 178, 3652, 3584, "AR"},    {1026, 238, 3653, 3585, "BG"},
-    {1027, 0, 3654, 3586, "CA"},      {2052, 134, 3655, 3614, "ZH-CN"}, {1028, 136, 3656, 3604, "ZH-TW"},
-    {1029, 238, 3657, 3587, "CS"},    {1030, 0, 3658, 3588, "DA"},      {1043, 0, 3659, 3610, "NL"},
-    {2067, 0, 3660, 3620, "NL"},      {2057, 0, 3661, 3616, "EN-GB"},   {1033, 0, 3662, 3606, "EN-US"},
-    {1035, 186, 3663, 3590, "FI"},    {1036, 0, 3664, 3608, "FR"},      {2060, 0, 3665, 3618, "FR"},
-    {3084, 0, 3666, 3625, "FR-CA"},   {4108, 0, 3667, 3626, "FR"},      {1031, 0, 3668, 3605, "DE"},
-    {3079, 0, 3669, 3624, "DE"},      {2055, 0, 3670, 3615, "DE"},      {1032, 161, 3671, 3589, "EL"},
-    {1037, 177, 3672, 3591, "HE"},    {1038, 238, 3673, 3592, "HU"},    {1039, 186, 3674, 3593, "IS"},
-    {1040, 0, 3675, 3609, "IT"},      {2064, 0, 3676, 3619, "IT"},      {1041, 128, 3677, 3594, "JA"},
-    {1042, 129, 3678, 3595, "KO"},    {1044, 186, 3679, 3611, "NO"},    {2068, 186, 3680, 3621, "NO"},
-    {1045, 238, 3681, 3596, "PL"},    {2070, 0, 3682, 3622, "PT"},      {1046, 0, 3683, 3612, "PT-BR"},
-    {1048, 238, 3684, 3597, "RO"},    {1049, 204, 3685, 3598, "RU"},    {2074, 204, 3686, 3623, "SR"},
-    {1050, 238, 3687, 3613, "SR"},    {1051, 238, 3688, 3599, "SK"},    {1034, 0, 3689, 3607, "ES"},
-    {2058, 0, 3690, 3617, "ES"},      {1053, 186, 3691, 3601, "SV"},    {1054, 222, 3692, 3602, "TH"},
-    {1055, 162, 3693, 3603, "TR"},
+    {1052, 204, IDS_LANGUAGE_ALBANIAN, 3600, "SQ"},
+    {1025, 178, IDS_LANGUAGE_ARABIC, 3584, "AR"},
+    {1026, 238, IDS_LANGUAGE_BULGARIAN, 3585, "BG"},
+    {1027, 0, IDS_LANGUAGE_CATALAN, 3586, "CA"},
+    {2052, 134, IDS_LANGUAGE_CHINESE_SIMPLIFIED, 3614, "ZH-CN"},
+    {1028, 136, IDS_LANGUAGE_CHINESE_TRADITIONAL, 3604, "ZH-TW"},
+    {1029, 238, IDS_LANGUAGE_CZECH, 3587, "CS"},
+    {1030, 0, IDS_LANGUAGE_DANISH, 3588, "DA"},
+    {1043, 0, IDS_LANGUAGE_DUTCH_HOLLAND, 3610, "NL"},
+    {2067, 0, IDS_LANGUAGE_DUTCH_BELGIUM, 3620, "NL"},
+    {2057, 0, IDS_LANGUAGE_ENGLISH_UK, 3616, "EN-GB"},
+    {1033, 0, IDS_LANGUAGE_ENGLISH_USA, 3606, "EN-US"},
+    {1035, 186, IDS_LANGUAGE_FINNISH, 3590, "FI"},
+    {1036, 0, IDS_LANGUAGE_FRENCH_FRANCE, 3608, "FR"},
+    {2060, 0, IDS_LANGUAGE_FRENCH_BELGIUM, 3618, "FR"},
+    {3084, 0, IDS_LANGUAGE_FRENCH_CANADA, 3625, "FR-CA"},
+    {4108, 0, IDS_LANGUAGE_FRENCH_SWISS, 3626, "FR"},
+    {1031, 0, IDS_LANGUAGE_GERMAN_GERMANY, 3605, "DE"},
+    {3079, 0, IDS_LANGUAGE_GERMAN_AUSTRIA, 3624, "DE"},
+    {2055, 0, IDS_LANGUAGE_GERMAN_SWISS, 3615, "DE"},
+    {1032, 161, IDS_LANGUAGE_GREEK, 3589, "EL"},
+    {1037, 177, IDS_LANGUAGE_HEBREW, 3591, "HE"},
+    {1038, 238, IDS_LANGUAGE_HUNGARIAN, 3592, "HU"},
+    {1039, 186, IDS_LANGUAGE_ICELANDIC, 3593, "IS"},
+    {1040, 0, IDS_LANGUAGE_ITALIAN_ITALY, 3609, "IT"},
+    {2064, 0, IDS_LANGUAGE_ITALIAN_SWISS, 3619, "IT"},
+    {1041, 128, IDS_LANGUAGE_JAPANESE, 3594, "JA"},
+    {1042, 129, IDS_LANGUAGE_KOREAN, 3595, "KO"},
+    {1044, 186, IDS_LANGUAGE_NORWEGIAN_BOKMAL, 3611, "NO"},
+    {2068, 186, IDS_LANGUAGE_NORWEGIAN_NYNORSK, 3621, "NO"},
+    {1045, 238, IDS_LANGUAGE_POLISH, 3596, "PL"},
+    {2070, 0, IDS_LANGUAGE_PORTUGUESE_EUROPE, 3622, "PT"},
+    {1046, 0, IDS_LANGUAGE_PORTUGUESE_BRAZIL, 3612, "PT-BR"},
+    {1048, 238, IDS_LANGUAGE_ROMANIAN, 3597, "RO"},
+    {1049, 204, IDS_LANGUAGE_RUSSIAN, 3598, "RU"},
+    {2074, 204, IDS_LANGUAGE_SERBO_CROATIAN_CYRILLIC, 3623, "SR"},
+    {1050, 238, IDS_LANGUAGE_SERBO_CROATIAN_LATIN, 3613, "SR"},
+    {1051, 238, IDS_LANGUAGE_SLOVAK, 3599, "SK"},
+    {1034, 0, IDS_LANGUAGE_SPANISH_EUROPE, 3607, "ES"},
+    {2058, 0, IDS_LANGUAGE_SPANISH_MEXICO, 3617, "ES"},
+    {1053, 186, IDS_LANGUAGE_SWEDISH, 3601, "SV"},
+    {1054, 222, IDS_LANGUAGE_THAI, 3602, "TH"},
+    {1055, 162, IDS_LANGUAGE_TURKISH, 3603, "TR"},
 };
 
 const BuiltIn* FindBuiltIn(LCID lcid) {
@@ -193,21 +222,21 @@ UINT CLanguageList::GetFlagBitmapId(LCID lcid) {
 
 std::string CLanguageList::GetCharsetName(DWORD charset) {
     switch (charset) {
-    case 0: return LoadResString(3634);
-    case 77: return LoadResString(3644);
-    case 128: return LoadResString(3646);
-    case 129: return LoadResString(3641);
-    case 134: return LoadResString(3639);
-    case 136: return LoadResString(3637);
-    case 161: return LoadResString(3640);
-    case 162: return LoadResString(3648);
-    case 163: return LoadResString(3649);
-    case 177: return LoadResString(3642);
-    case 178: return LoadResString(3635);
-    case 186: return LoadResString(3636);
-    case 204: return LoadResString(3645);
-    case 222: return LoadResString(3647);
-    case 238: return LoadResString(3638);
+    case 0: return LoadResString(IDS_CHARSET_ANSI_1252);
+    case 77: return LoadResString(IDS_CHARSET_MAC);
+    case 128: return LoadResString(IDS_CHARSET_SHIFT_JIS);
+    case 129: return LoadResString(IDS_CHARSET_HANGUL);
+    case 134: return LoadResString(IDS_CHARSET_GB2312);
+    case 136: return LoadResString(IDS_CHARSET_BIG_5);
+    case 161: return LoadResString(IDS_CHARSET_GREEK);
+    case 162: return LoadResString(IDS_CHARSET_TURKISH);
+    case 163: return LoadResString(IDS_CHARSET_VIETNAMESE);
+    case 177: return LoadResString(IDS_CHARSET_HEBREW);
+    case 178: return LoadResString(IDS_CHARSET_ARABIC);
+    case 186: return LoadResString(IDS_CHARSET_BALTIC);
+    case 204: return LoadResString(IDS_CHARSET_CYRILLIC);
+    case 222: return LoadResString(IDS_CHARSET_THAI);
+    case 238: return LoadResString(IDS_CHARSET_CENTRAL_EUROPEAN);
     default: return std::string();
     }
 }

@@ -5,6 +5,7 @@
 #include "model/textpiece.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ std::string FormatWithoutArguments(const std::string& text) {
 
 std::string CMessageSeverity::GetPrefix() const {
     switch (static_cast<unsigned>(severity_)) {
-    case 0: return LoadResString(3203);
-    case 1: return LoadResString(3204);
-    case 2: return LoadResString(3200);
-    case 3: return LoadResString(3202);
-    case 4: return LoadResString(3201);
+    case 0: return LoadResString(IDS_PREFIX_NOTE);
+    case 1: return LoadResString(IDS_PREFIX_WARNING);
+    case 2: return LoadResString(IDS_PREFIX_ALERT);
+    case 3: return LoadResString(IDS_PREFIX_ERROR);
+    case 4: return LoadResString(IDS_PREFIX_BUG);
     default: return std::string();
     }
 }

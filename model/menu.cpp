@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "model/logging.h"
+#include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
-bool ReportNotMatching() { return resmodel::SettingSwitch("Translating", 0); }
-bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
-bool PseudoTranslateMenus() { return resmodel::SettingSwitch("PseudoTranslating", 2); }
+bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
+bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
+bool PseudoTranslateMenus() { return IsSwitchOn(switches::PseudoTranslating::Menus); }
 
 // One line of the Log pane about the alignment of `part`'s menu, keyed by `keyPart`.
 template <class... Args>
@@ -91,12 +93,12 @@ bool CMenuItem::IsSeparator() const {
 
 bool CMenuItem::Align(CMenuPart& counterpart, CUpdateList& list) {
     if (counterpart.isPopup) {
-        ReportAlign(*this, 3373, SourceText(*this), GetIdText().c_str(), SourceText(counterpart));
+        ReportAlign(*this, IDS_MENU_ITEM_REPLACED_WITH_POPUP, SourceText(*this), GetIdText().c_str(), SourceText(counterpart));
         throw CMenuTranslationException();
     }
     auto& other = static_cast<CMenuItem&>(counterpart);
     if (!IdPiece.MatchesPieceNoCase(other.IdPiece)) {
-        ReportAlign(*this, 3372, SourceText(*this), GetIdText().c_str(), SourceText(other), other.GetIdText().c_str());
+        ReportAlign(*this, IDS_MENU_ITEM_REPLACED_WITH_OTHER_ID, SourceText(*this), GetIdText().c_str(), SourceText(other), other.GetIdText().c_str());
         throw CMenuTranslationException();
     }
     if (IsTranslated() && !OverwriteTranslations()) return true;
@@ -187,7 +189,7 @@ bool CMenuPopup::IsSourceEqualsTarget() const {
 bool CMenuPopup::Align(CMenuPart& counterpart, CUpdateList& list) {
     if (!counterpart.isPopup) {
         auto& item = static_cast<CMenuItem&>(counterpart);
-        ReportAlign(*this, 3376, SourceText(*this), SourceText(item), item.GetIdText().c_str());
+        ReportAlign(*this, IDS_POPUP_REPLACED_WITH_MENU_ITEM, SourceText(*this), SourceText(item), item.GetIdText().c_str());
         throw CMenuTranslationException();
     }
     auto& other = static_cast<CMenuPopup&>(counterpart);
@@ -208,8 +210,8 @@ bool CMenuPopup::Align(CMenuPart& counterpart, CUpdateList& list) {
             result = false;
         }
     }
-    for (std::size_t i = pairs; i < Children.size(); ++i) ReportAlign(*this, 3374, SourceText(*Children[i]));
-    for (std::size_t i = pairs; i < other.Children.size(); ++i) ReportAlign(*this, 3375, SourceText(*other.Children[i]));
+    for (std::size_t i = pairs; i < Children.size(); ++i) ReportAlign(*this, IDS_MENU_ITEM_NOT_FOUND_IN_TRANSLATION, SourceText(*Children[i]));
+    for (std::size_t i = pairs; i < other.Children.size(); ++i) ReportAlign(*this, IDS_MENU_ITEM_ONLY_IN_TRANSLATION, SourceText(*other.Children[i]));
     return result;
 }
 

@@ -54,7 +54,7 @@ void AppendObList(List& target, const List& source) {
     target.insert(target.end(), source.begin(), source.end());
 }
 
-// Shows a string-table text in the main frame's status bar (57345 is the idle text "Ready").
+// Shows a string-table text in the main frame's status bar (IDS_READY is the idle text "Ready").
 void SetStatusText(UINT stringId);
 // Lets every waiting window message of the user-interface thread through; the one-message form lets
 // at most one through.

@@ -10,6 +10,7 @@
 #include "model/logging.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 #ifndef TRAMVIK_VERSION_TEXT
 #define TRAMVIK_VERSION_TEXT "0.1"
@@ -91,7 +92,7 @@ bool CReportWriter::Open(const char* path, LCID language, bool htmlOnly, bool lo
     } else {
         const std::string filter = htmlOnly ? "HTML files (*.html)|*.html||"
                                             : "HTML files (*.html)|*.html|Text files (*.txt)|*.txt||";
-        if (!Chooser() || !Chooser()(chosen, LoadResString(9102), filter, "html")) return false;
+        if (!Chooser() || !Chooser()(chosen, LoadResString(IDS_SAVE_REPORT_AS), filter, "html")) return false;
     }
     std::size_t slash = chosen.find_last_of("\\/");
     if (slash != std::string::npos && slash > 0) CreateFolderPath(chosen.substr(0, slash));
@@ -100,7 +101,7 @@ bool CReportWriter::Open(const char* path, LCID language, bool htmlOnly, bool lo
     writeFailed_ = false;
     file_ = std::fopen(chosen.c_str(), "wb"); // text mode is done by Put: every line ends in CR LF
     if (!file_) {
-        TellFailure(FormatPath(3151, chosen), logFailure);
+        TellFailure(FormatPath(IDS_OUTPUT_FILE_NOT_OPENED, chosen), logFailure);
         return false;
     }
     path_ = chosen;
@@ -284,11 +285,11 @@ bool CReportWriter::Close(bool tell) {
     if (std::fclose(file_) != 0) writeFailed_ = true;
     file_ = nullptr;
     if (writeFailed_) {
-        TellFailure(FormatPath(9101, path_), logFailure_);
+        TellFailure(FormatPath(IDS_REPORT_INCOMPLETE, path_), logFailure_);
         return false;
     }
     if (tell) {
-        if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(FormatPath(3493, path_), MB_OK);
+        if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(FormatPath(IDS_REPORT_SAVED_AS, path_), MB_OK);
     }
     return true;
 }

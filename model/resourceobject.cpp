@@ -10,6 +10,7 @@
 
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 CResourceObject::CResourceObject(int conditional, const CTextPiece& identifier)
     : identifier_(identifier), conditional_(conditional) {}
@@ -56,9 +57,9 @@ std::string CResourceObject::GetDisplayName() const { return GetTypeName() + ": 
 std::string GetResourceTypeName(int typeCode) {
     // Built on first use and kept until exit; the text itself is loaded on every call.
     static const std::map<int, unsigned> ids = {
-        {TypeMenu, 3539},       {TypeDialog, 3533},     {TypeStringTable, 3542}, {TypeUserResource, 3543},
-        {TypeVersionInfo, 3544}, {TypeHashDefine, 3537}, {TypeDlgInit, 3534},     {TypeBitmap, 3529},
-        {TypeCursor, 3531},     {TypeIcon, 3538},       {TypeAccelerator, 3528},
+        {TypeMenu, IDS_RESOURCES_MENUS},       {TypeDialog, IDS_RESOURCES_DIALOGS},     {TypeStringTable, IDS_RESOURCES_STRING_TABLE}, {TypeUserResource, IDS_RESOURCES_USER_RESOURCES},
+        {TypeVersionInfo, IDS_RESOURCES_VERSION}, {TypeHashDefine, IDS_RESOURCES_HASH_DEFINED_TEXT}, {TypeDlgInit, IDS_RESOURCES_DIALOG_INITIALIZATION},     {TypeBitmap, IDS_RESOURCES_BITMAPS},
+        {TypeCursor, IDS_RESOURCES_CURSORS},     {TypeIcon, IDS_RESOURCES_ICONS},       {TypeAccelerator, IDS_RESOURCES_ACCELERATORS},
     };
     auto it = ids.find(typeCode);
     return it == ids.end() ? std::string() : LoadResString(it->second);
@@ -85,11 +86,6 @@ std::string FileNamePart(const std::string& path) {
 }
 
 std::string MessageSuffix(const CResourceObject& resource) { return " (" + resource.GetDisplayName() + ")"; }
-
-bool SettingSwitch(const char* group, std::size_t index) {
-    CSettingsReader* settings = AfxGetAppContext()->GetSettings();
-    return settings && settings->GetSwitch(group, index);
-}
 
 std::string Format(const char* format, ...) {
     va_list args;

@@ -171,8 +171,6 @@ bool EqualsNoCase(const std::string& a, const std::string& b);
 std::string FileNamePart(const std::string& path);
 // " (" + the resource's display name + ")": the suffix of the kind's messages.
 std::string MessageSuffix(const CResourceObject& resource);
-// A switch of a settings group of the Options dialog as it stands now (false without settings).
-bool SettingSwitch(const char* group, std::size_t index);
 // printf-style formatting into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 } // namespace resmodel

@@ -1,6 +1,7 @@
 #include "model/stringtable.h"
 
 #include "model/dialogitem.h"
+#include "model/settingswitches.h"
 #include "model/update.h"
 
 CStringTableString::CStringTableString(int conditional, const CTextPiece& identifier, const CTextPiece& text)
@@ -40,7 +41,7 @@ void CStringTableString::Align(CResourceObject& translated, CUpdateList& counts,
         return;
     if (modified_)
         UpdateFlags();
-    if (flags_.Test(Translated) && !resmodel::SettingSwitch("Translating", 2))
+    if (flags_.Test(Translated) && !IsSwitchOn(switches::Translating::OverwriteTranslations))
         return;
     text_.AlignTarget(counterpart->text_.GetSource(), counts);
     modified_ = true;

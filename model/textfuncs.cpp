@@ -3,12 +3,23 @@
 #include <cstdlib>
 
 #include "platform/nls/nls.h"
+#include "resources/stringids.h"
 
 namespace {
 
 const CodePageName kCodePageNames[] = {
-    {0, 3161},    {932, 3166},  {949, 3167},  {950, 3170},  {1200, 3172}, {1250, 3168},
-    {1251, 3163}, {1252, 3169}, {1253, 3164}, {1254, 3171}, {1255, 3165}, {1256, 3162},
+    {0, IDS_CODEPAGE_7_BIT_ASCII},
+    {932, IDS_CODEPAGE_WINDOWS_JAPAN},
+    {949, IDS_CODEPAGE_WINDOWS_KOREA},
+    {950, IDS_CODEPAGE_WINDOWS_TAIWAN},
+    {1200, IDS_CODEPAGE_UNICODE},
+    {1250, IDS_CODEPAGE_WINDOWS_LATIN_2},
+    {1251, IDS_CODEPAGE_WINDOWS_CYRILLIC},
+    {1252, IDS_CODEPAGE_WINDOWS_MULTILINGUAL},
+    {1253, IDS_CODEPAGE_WINDOWS_GREEK},
+    {1254, IDS_CODEPAGE_WINDOWS_TURKISH},
+    {1255, IDS_CODEPAGE_WINDOWS_HEBREW},
+    {1256, IDS_CODEPAGE_WINDOWS_ARABIC},
 };
 
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
@@ -183,5 +194,5 @@ std::span<const CodePageName> CodePageNames() { return kCodePageNames; }
 UINT GetCodePageNameId(UINT codePage) {
     for (const CodePageName& n : kCodePageNames)
         if (n.codePage == codePage) return n.stringId;
-    return 3173;
+    return IDS_CODEPAGE_UNKNOWN;
 }

@@ -46,5 +46,5 @@ struct CodePageName {
     UINT stringId;
 };
 std::span<const CodePageName> CodePageNames();
-// The string id of a code page's name; 3173 "(Unknown code page)" for a page not in the list.
+// The string id of a code page's name; IDS_CODEPAGE_UNKNOWN "(Unknown code page)" for a page not in the list.
 UINT GetCodePageNameId(UINT codePage);

@@ -7,6 +7,7 @@
 #include "model/textfuncs.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -338,21 +339,21 @@ void CTextPiece::Widen(const CTextPiece& other) {
 std::string CTextPiece::GetFileName() const { return fileKey_ ? GetFileNameByKey(fileKey_) : std::string(); }
 
 std::string CTextPiece::GetLocationText() const {
-    if (!fileKey_) return LoadResString(3510);
+    if (!fileKey_) return LoadResString(IDS_NOT_FROM_FILE);
     std::string file = GetFileName();
     if (HasOrderedPositions() && !file.empty()) {
         unsigned column = startOffset_;
-        return FormatLocation(LoadResString(3507), startLine_, &column, file);
+        return FormatLocation(LoadResString(IDS_LINE_COLUMN_IN_FILE), startLine_, &column, file);
     }
-    return Format(LoadResString(3506), file);
+    return Format(LoadResString(IDS_FROM_INVALID_FILE), file);
 }
 
 std::string CTextPiece::GetShortLocationText() const {
-    if (!fileKey_) return LoadResString(3510);
+    if (!fileKey_) return LoadResString(IDS_NOT_FROM_FILE);
     std::string file = GetFileName();
     if (HasOrderedPositions() && !file.empty())
-        return FormatLocation(LoadResString(3511), startLine_, nullptr, FileNamePart(file));
-    return Format(LoadResString(3506), file);
+        return FormatLocation(LoadResString(IDS_LINE_IN_FILE), startLine_, nullptr, FileNamePart(file));
+    return Format(LoadResString(IDS_FROM_INVALID_FILE), file);
 }
 
 // --- the file table ---

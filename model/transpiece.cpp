@@ -1,19 +1,15 @@
 #include "model/transpiece.h"
 
 #include "model/projectinfo.h"
+#include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/appcontext.h"
 
 namespace {
 
-// The "Overwrite existing translations" switch of a settings group, read at the moment of the call.
-bool OverwriteTranslations(const char* group, std::size_t index) {
-    CSettingsReader* settings = AfxGetAppContext()->GetSettings();
-    return settings && settings->GetSwitch(group, index);
-}
-
-bool OverwriteWhenLeveraging() { return OverwriteTranslations("Leverage", 9); }
-bool OverwriteWhenPseudoTranslating() { return OverwriteTranslations("PseudoTranslating", 7); }
+// The "Overwrite existing translations" switches, read at the moment of the call.
+bool OverwriteWhenLeveraging() { return IsSwitchOn(switches::Leverage::OverwriteTranslations); }
+bool OverwriteWhenPseudoTranslating() { return IsSwitchOn(switches::PseudoTranslating::OverwriteTranslations); }
 
 std::string UpperFileName(const std::string& name) {
     std::string out = name;

@@ -1,13 +1,15 @@
 #include "model/userresource.h"
 
 #include "model/logging.h"
+#include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
-bool ReportNotMatching() { return resmodel::SettingSwitch("Translating", 0); }
-bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
+bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
+bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
 
 const std::vector<BYTE>& OrEmpty(const std::optional<std::vector<BYTE>>& data) {
     static const std::vector<BYTE> empty;
@@ -141,7 +143,7 @@ void CUserResource::Align(CResourceObject& translated, CUpdateList& counts, bool
         if (!(Strings[i]->IsTranslated() && !overwrite)) Strings[i]->AlignFrom(other->Strings[i]->piece, counts);
     if (Strings.size() > pairs) {
         if (report)
-            LogMessage(resmodel::Format(LoadResString(3413).c_str(), GetTypeName().c_str(),
+            LogMessage(resmodel::Format(LoadResString(IDS_RESOURCE_TEXT_NOT_FOUND_IN_TRANSLATION).c_str(), GetTypeName().c_str(),
                                         Strings[pairs]->piece.GetSymbolOrText().c_str()) +
                            resmodel::MessageSuffix(*this),
                        &key);
@@ -149,7 +151,7 @@ void CUserResource::Align(CResourceObject& translated, CUpdateList& counts, bool
     }
     for (std::size_t i = pairs; i < other->Strings.size(); ++i) {
         if (!report) return;
-        LogMessage(resmodel::Format(LoadResString(3414).c_str(), GetTypeName().c_str(),
+        LogMessage(resmodel::Format(LoadResString(IDS_RESOURCE_TEXT_ONLY_IN_TRANSLATION).c_str(), GetTypeName().c_str(),
                                     other->Strings[i]->piece.GetSymbolOrText().c_str()) +
                        resmodel::MessageSuffix(*this),
                    &key);

@@ -5,13 +5,15 @@
 
 #include "model/logging.h"
 #include "model/projectinfo.h"
+#include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
-bool ReportNotMatching() { return resmodel::SettingSwitch("Translating", 0); }
-bool OverwriteTranslations() { return resmodel::SettingSwitch("Translating", 2); }
+bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
+bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
 
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t");
@@ -56,7 +58,7 @@ void AddFlagsOf(DWORD& bits, const CTransPiece& piece) {
 
 std::string GetVersionStringName(int slot) {
     if (slot < 0 || slot >= kVersionStringSlots) return std::string();
-    return LoadResString(3177u + unsigned(slot));
+    return LoadResString(IDS_VERSION_KEY_COMMENTS + unsigned(slot)); // the names stand in slot order
 }
 
 // --- CVersionStringBlock ----------------------------------------------------------------------------
@@ -199,11 +201,11 @@ bool CVersionStringBlock::AlignFrom(CVersionStringBlock& counterpart, CUpdateLis
         const std::size_t s = std::size_t(i);
         const bool here = IsFilled(i), there = counterpart.IsFilled(i);
         if (!here && there) {
-            LogMessage(resmodel::Format(LoadResString(3419).c_str(), GetVersionStringName(i).c_str(), KeyText.c_str()) +
+            LogMessage(resmodel::Format(LoadResString(IDS_VERSION_STRING_ONLY_IN_TRANSLATION).c_str(), GetVersionStringName(i).c_str(), KeyText.c_str()) +
                            suffix,
                        &key);
         } else if (here && !there) {
-            LogMessage(resmodel::Format(LoadResString(3418).c_str(), GetVersionStringName(i).c_str(), KeyText.c_str()) +
+            LogMessage(resmodel::Format(LoadResString(IDS_VERSION_STRING_NOT_FOUND_IN_TRANSLATION).c_str(), GetVersionStringName(i).c_str(), KeyText.c_str()) +
                            suffix,
                        &key);
             result = false;
@@ -379,14 +381,14 @@ void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& count
             block->AlignFrom(**it, counts);
             working.erase(it);
         } else if (report) {
-            LogMessage(resmodel::Format(LoadResString(3416).c_str(), block->KeyPiece.GetSymbolOrText().c_str(),
+            LogMessage(resmodel::Format(LoadResString(IDS_STRING_BLOCK_NOT_FOUND_IN_TRANSLATION).c_str(), block->KeyPiece.GetSymbolOrText().c_str(),
                                         block->KeyText.c_str()),
                        &key);
         }
     }
     if (report)
         for (CVersionStringBlock* b : working)
-            LogMessage(resmodel::Format(LoadResString(3417).c_str(), b->KeyPiece.GetSymbolOrText().c_str(),
+            LogMessage(resmodel::Format(LoadResString(IDS_STRING_BLOCK_ONLY_IN_TRANSLATION).c_str(), b->KeyPiece.GetSymbolOrText().c_str(),
                                         b->KeyText.c_str()) +
                            suffix,
                        &key);
@@ -397,13 +399,13 @@ void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& count
         if (!(Translations[i]->IsTranslated() && !overwrite)) Translations[i]->AlignFrom(other->Translations[i]->piece, counts);
     if (Translations.size() > pairs) {
         if (report)
-            LogMessage(resmodel::Format(LoadResString(3003).c_str(), Translations[pairs]->piece.GetText().c_str()) + suffix,
+            LogMessage(resmodel::Format(LoadResString(IDS_VARFILEINFO_NOT_FOUND_IN_TRANSLATION).c_str(), Translations[pairs]->piece.GetText().c_str()) + suffix,
                        &key);
         return;
     }
     for (std::size_t i = pairs; i < other->Translations.size(); ++i) {
         if (!report) return;
-        LogMessage(resmodel::Format(LoadResString(3004).c_str(), other->Translations[i]->piece.GetText().c_str()) + suffix,
+        LogMessage(resmodel::Format(LoadResString(IDS_VARFILEINFO_ONLY_IN_TRANSLATION).c_str(), other->Translations[i]->piece.GetText().c_str()) + suffix,
                    &key);
     }
     modified_ = true;

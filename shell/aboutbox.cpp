@@ -12,6 +12,7 @@
 
 #include "platform/core/resstrings.h"
 #include "platform/framework/prompts.h"
+#include "resources/stringids.h"
 
 std::function<bool(const QString&, QString*)> CAboutDlg::linkOpener = [](const QString& link, QString* reason) {
     if (QDesktopServices::openUrl(QUrl(link))) return true;
@@ -71,7 +72,7 @@ QString CAboutDlg::WebLink() { return QString::fromUtf8(tramvik_build::kWebSite)
 void CAboutDlg::OpenLink(const QString& link) {
     QString reason;
     if (linkOpener && linkOpener(link, &reason)) return;
-    std::string text = LoadResString(3191) + "\"" + link.toStdString() + "\"" + reason.toStdString();
+    std::string text = LoadResString(IDS_UNABLE_TO_EXECUTE) + "\"" + link.toStdString() + "\"" + reason.toStdString();
     AfxMessageBox(text, MB_OK);
 }
 

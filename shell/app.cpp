@@ -25,15 +25,11 @@
 #include "shell/outputbar.h"
 #include "shell/pluginclass.h"
 #include "shell/workerthread.h"
+#include "resources/stringids.h"
 
 namespace {
 
 enum : unsigned {
-    IDS_PRODUCT_NAME = 128,
-    IDS_REGISTER_PLUGIN_FAILED = 3025,
-    IDS_CLOSING_PROJECT = 3152,
-    IDS_UNREGISTERED = 61707,
-    IDS_UNREGISTER_FAILED = 61708,
     kSplashMilliseconds = 1500,
 };
 

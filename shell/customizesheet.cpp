@@ -15,6 +15,7 @@
 #include "platform/core/resstrings.h"
 #include "platform/framework/menus.h"
 #include "shell/mainframe.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ QString CommandName(CMainFrame* frame, UINT id)
 CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), frame_(frame)
 {
     setObjectName(QStringLiteral("CustomizeSheet"));
-    setWindowTitle(Res(20538));
+    setWindowTitle(Res(IDS_CUSTOMIZE));
     for (QToolBar* bar : frame->GetToolBars()) {
         for (UINT id : {IDW_TOOLBAR_FILE, IDW_TOOLBAR_FLAGS, IDW_TOOLBAR_PROJECT_INFO, IDW_TOOLBAR_LAYOUT})
             if (frame->GetToolBar(id) == bar) {
@@ -52,7 +53,7 @@ CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), frame_(fra
     }
     for (Category& c : categories_)
         c.commands.erase(std::remove(c.commands.begin(), c.commands.end(), 0u), c.commands.end());
-    categories_.push_back({Res(20549), frame->GetMenuCommands()});
+    categories_.push_back({Res(IDS_CUSTOMIZE_MENU), frame->GetMenuCommands()});
 
     tabs_ = new QTabWidget(this);
 
@@ -60,7 +61,7 @@ CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), frame_(fra
     auto* barsPage = new QWidget;
     auto* barsLayout = new QHBoxLayout(barsPage);
     auto* barsLeft = new QVBoxLayout;
-    barsLeft->addWidget(new QLabel(Res(20541)));
+    barsLeft->addWidget(new QLabel(Res(IDS_CUSTOMIZE_TOOLBARS_LABEL)));
     barList_ = new QListWidget;
     barList_->setObjectName(QStringLiteral("BarList"));
     for (UINT id : barIds_) {
@@ -72,7 +73,7 @@ CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), frame_(fra
     barsLeft->addWidget(barList_);
     barsLayout->addLayout(barsLeft, 1);
     auto* barsRight = new QVBoxLayout;
-    auto* reset = new QPushButton(Res(20542));
+    auto* reset = new QPushButton(Res(IDS_CUSTOMIZE_RESET));
     reset->setObjectName(QStringLiteral("ResetButton"));
     barsRight->addSpacing(20);
     barsRight->addWidget(reset);
@@ -88,13 +89,13 @@ CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), frame_(fra
         if (row >= 0 && row < int(barIds_.size()))
             ResetBar(barIds_[size_t(row)]);
     });
-    tabs_->addTab(barsPage, Res(20540));
+    tabs_->addTab(barsPage, Res(IDS_CUSTOMIZE_TOOLBARS_TAB));
 
     // Commands page.
     auto* cmdPage = new QWidget;
     auto* cmdLayout = new QHBoxLayout(cmdPage);
     auto* col1 = new QVBoxLayout;
-    col1->addWidget(new QLabel(Res(20543)));
+    col1->addWidget(new QLabel(Res(IDS_CUSTOMIZE_CATEGORIES)));
     categoryList_ = new QListWidget;
     categoryList_->setObjectName(QStringLiteral("CategoryList"));
     for (const Category& c : categories_)
@@ -102,33 +103,33 @@ CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), frame_(fra
     col1->addWidget(categoryList_);
     cmdLayout->addLayout(col1, 1);
     auto* col2 = new QVBoxLayout;
-    col2->addWidget(new QLabel(Res(20544)));
+    col2->addWidget(new QLabel(Res(IDS_CUSTOMIZE_BUTTONS)));
     commandList_ = new QListWidget;
     commandList_->setObjectName(QStringLiteral("CommandList"));
     col2->addWidget(commandList_);
     cmdLayout->addLayout(col2, 1);
     auto* col3 = new QVBoxLayout;
     col3->addSpacing(20);
-    auto* add = new QPushButton(Res(20547));
-    auto* sep = new QPushButton(Res(20550));
-    auto* remove = new QPushButton(Res(20548));
+    auto* add = new QPushButton(Res(IDS_CUSTOMIZE_ADD));
+    auto* sep = new QPushButton(Res(IDS_CUSTOMIZE_SEPARATOR));
+    auto* remove = new QPushButton(Res(IDS_CUSTOMIZE_REMOVE));
     col3->addWidget(add);
     col3->addWidget(sep);
     col3->addWidget(remove);
     col3->addStretch(1);
     cmdLayout->addLayout(col3);
     auto* col4 = new QVBoxLayout;
-    col4->addWidget(new QLabel(Res(20545)));
+    col4->addWidget(new QLabel(Res(IDS_CUSTOMIZE_TOOLBAR)));
     barCombo_ = new QComboBox;
     for (UINT id : barIds_)
         barCombo_->addItem(frame->GetToolBar(id)->windowTitle());
     col4->addWidget(barCombo_);
-    col4->addWidget(new QLabel(Res(20546)));
+    col4->addWidget(new QLabel(Res(IDS_CUSTOMIZE_BUTTONS_TOOLBAR)));
     barButtons_ = new QListWidget;
     barButtons_->setObjectName(QStringLiteral("BarButtons"));
     col4->addWidget(barButtons_);
     cmdLayout->addLayout(col4, 1);
-    tabs_->addTab(cmdPage, Res(3153));
+    tabs_->addTab(cmdPage, Res(IDS_COMMANDS));
 
     connect(categoryList_, &QListWidget::currentRowChanged, this, [this] { FillCategoryCommands(); });
     connect(barCombo_, &QComboBox::currentIndexChanged, this, [this] { FillBarButtons(); });

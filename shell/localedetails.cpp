@@ -19,6 +19,7 @@
 #include "model/textfuncs.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ void CLocaleDetailsDialog::OnHexChanged()
     if (Lcid) {
         std::string name = theLanguageList.GetLanguageName(Lcid);
         std::string code = theLanguageList.GetLanguageCode(Lcid);
-        name_->setText(Q(name.empty() ? LoadResString(3694) : name));
+        name_->setText(Q(name.empty() ? LoadResString(IDS_UNKNOWN_LANGUAGE) : name));
         html_->setText(Q(code.empty() ? std::string("XX") : code));
     }
 }
@@ -278,11 +279,11 @@ void CLocaleDetailsDialog::accept()
     HtmlLocale = html_->text().toStdString();
     if (addMode_)
         Lcid = ComputeLcid();
-    if (!IsValidLocaleId(Lcid) && Ask(LoadResString(3022), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!IsValidLocaleId(Lcid) && Ask(LoadResString(IDS_LCID_NOT_SYSTEM_LOCALE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (addMode_ && CLanguageList::IsBuiltIn(Lcid)) {
         char buf[128];
-        std::snprintf(buf, sizeof buf, LoadResString(3650).c_str(), static_cast<unsigned>(Lcid));
+        std::snprintf(buf, sizeof buf, LoadResString(IDS_LCID_IS_SYSTEM_DEFAULT).c_str(), static_cast<unsigned>(Lcid));
         Ask(buf, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

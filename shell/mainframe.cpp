@@ -30,6 +30,7 @@
 #include "shell/customizesheet.h"
 #include "shell/outputbar.h"
 #include "shell/workerthread.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ void CMainFrame::WinHelp(DWORD data, UINT command)
     }
     if (!QFileInfo::exists(Utf8(helpFile_)) ||
         !QDesktopServices::openUrl(QUrl::fromLocalFile(Utf8(helpFile_))))
-        AfxMessageBox(LoadResString(20551) + helpFile_, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadResString(IDS_CUSTOMIZE_HELP_NOT_OPENED) + helpFile_, MB_OK | MB_ICONEXCLAMATION);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -307,7 +308,7 @@ CControlBar* CMainFrame::GetOutputDock() const { return outputBar_; }
 
 bool CMainFrame::OnCreate()
 {
-    setWindowTitle(Utf8(LoadResString(128)));
+    setWindowTitle(Utf8(LoadResString(IDS_PRODUCT_NAME)));
     std::string error;
     if (!BuildMenuBar(menuBar(), kMainMenu, GetActions(), &error))
         return false;
@@ -321,9 +322,9 @@ bool CMainFrame::OnCreate()
 
     // Status bar: the message pane, then CAP, NUM and SCRL.
     CStatusBar* status = CreateStatusBar(
-        {Utf8(LoadResString(59137)), Utf8(LoadResString(59138)), Utf8(LoadResString(59139))});
-    status->SetIdleText(Utf8(LoadResString(57345)));
-    status->SetPaneText(0, Utf8(LoadResString(57345)));
+        {Utf8(LoadResString(IDS_INDICATOR_CAPS)), Utf8(LoadResString(IDS_INDICATOR_NUM)), Utf8(LoadResString(IDS_INDICATOR_SCROLL))});
+    status->SetIdleText(Utf8(LoadResString(IDS_READY)));
+    status->SetPaneText(0, Utf8(LoadResString(IDS_READY)));
 
     outputBar_ = new COutputControlBar(this);
     DockControlBar(outputBar_, Qt::BottomDockWidgetArea, 130);

@@ -9,6 +9,7 @@
 #include "model/languagelist.h"
 #include "platform/core/resstrings.h"
 #include "shell/localedetails.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void COptFontsPage::OnAdd()
     dlg.Lcid = 0;
     dlg.CharSet = 0;
     dlg.HtmlLocale = "XX";
-    dlg.DisplayName = LoadResString(3694);
+    dlg.DisplayName = LoadResString(IDS_UNKNOWN_LANGUAGE);
     dlg.InitDialog();
     if (RunDetails(dlg) != QDialog::Accepted)
         return;

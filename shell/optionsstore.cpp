@@ -1,4 +1,5 @@
 #include "shell/optionsstore.h"
+#include "resources/stringids.h"
 
 COptionsStore::COptionsStore(std::string programFolder)
 {
@@ -23,12 +24,22 @@ COptionsStore::COptionsStore(std::string programFolder)
     m_pUpdating = make(std::make_unique<COptUpdatingTab>());
 
     entries_ = {
-        {3459, nullptr, 0},          {3469, m_pTranslating, 1},    {3456, m_pProject, 1},
-        {3457, m_pFonts, 1},         {3458, m_pGlossaryExport, 1}, {3460, m_pLeverage, 1},
-        {3462, nullptr, 1},          {3454, nullptr, 2},           {3463, m_pBinaryParser, 3},
-        {3461, m_pBinaryOutput, 3},  {3466, nullptr, 2},           {3463, m_pRcParser, 3},
-        {3461, m_pRcOutput, 3},      {3464, m_pPseudoTranslate, 1}, {3468, m_pStatistics, 1},
-        {3470, m_pUpdating, 1},
+        {IDS_PAGE_OPTIONS, nullptr, 0},
+        {IDS_PAGE_ALIGNING_TRANSLATIONS, m_pTranslating, 1},
+        {IDS_PAGE_DEFAULT_PROJECT, m_pProject, 1},
+        {IDS_PAGE_FONTS, m_pFonts, 1},
+        {IDS_PAGE_GLOSSARY_EXPORT, m_pGlossaryExport, 1},
+        {IDS_PAGE_LEVERAGE, m_pLeverage, 1},
+        {IDS_PAGE_PARSERS, nullptr, 1},
+        {IDS_PAGE_BINARY_PARSER, nullptr, 2},
+        {IDS_PAGE_PARSING, m_pBinaryParser, 3},
+        {IDS_PAGE_REGENERATION, m_pBinaryOutput, 3},
+        {IDS_PAGE_RC_PARSER, nullptr, 2},
+        {IDS_PAGE_PARSING, m_pRcParser, 3},
+        {IDS_PAGE_REGENERATION, m_pRcOutput, 3},
+        {IDS_PAGE_PSEUDO_TRANSLATION, m_pPseudoTranslate, 1},
+        {IDS_PAGE_STATISTICS, m_pStatistics, 1},
+        {IDS_PAGE_UPDATING, m_pUpdating, 1},
     };
     LoadAll();
 }

@@ -23,6 +23,7 @@
 #include "model/languagelist.h"
 #include "platform/core/resstrings.h"
 #include "shell/optfontspage.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ public:
         UpdateData(true);
         if (t_->ReportFolder.empty())
             t_->ReportFolder = OptProgramFolder();
-        const QString dir = QFileDialog::getExistingDirectory(this, Res(3565), Q(t_->ReportFolder));
+        const QString dir = QFileDialog::getExistingDirectory(this, Res(IDS_SELECT_BINARY_REPORT_FOLDER), Q(t_->ReportFolder));
         if (!dir.isEmpty())
             t_->ReportFolder = dir.toStdString() + "/";
         UpdateData(false);
@@ -432,8 +433,8 @@ public:
         auto radios = AddRadios(static_cast<QBoxLayout*>(fmt->layout()), {"&Quoralex", "&Custom"}, &t->GlossaryFormat);
         separators_ = AddGroup(Body(), "Separators");
         auto* sl = static_cast<QBoxLayout*>(separators_->layout());
-        delimiter_ = AddCombo(sl, "&Field delimiter:", {3223, 3220, 3221, 3222});
-        qualifier_ = AddCombo(sl, "Te&xt qualifier:", {3225, 3224, 3227, 3226});
+        delimiter_ = AddCombo(sl, "&Field delimiter:", {IDS_DELIMITER_TAB, IDS_DELIMITER_COMMA, IDS_DELIMITER_DOT, IDS_DELIMITER_LINE_FEED});
+        qualifier_ = AddCombo(sl, "Te&xt qualifier:", {IDS_DELIMITER_NONE, IDS_DELIMITER_DOUBLE_QUOTES_TEXT, IDS_DELIMITER_SINGLE_QUOTES_TEXT, IDS_DELIMITER_PARENTHESES_TEXT});
         AddCheck(Body(), "Include &untranslated Items", &t->IncludeUntranslated);
         AddCheck(Body(), "Remove &ampersands", &t->RemoveAmpersands);
         AddCheck(Body(), "Remove acc&elerators", &t->RemoveAccelerators);
@@ -505,7 +506,7 @@ public:
         connect(folder, &QPushButton::clicked, this, [this] {
             if (t_->Folder.empty())
                 t_->Folder = OptProgramFolder() + "/";
-            const QString dir = QFileDialog::getExistingDirectory(this, Res(3520), Q(t_->Folder));
+            const QString dir = QFileDialog::getExistingDirectory(this, Res(IDS_SELECT_PROJECT_FOLDER), Q(t_->Folder));
             if (!dir.isEmpty())
                 t_->Folder = dir.toStdString() + "/";
         });
@@ -607,7 +608,7 @@ COptTabPage* CreateOptTabPage(COptTab* tab, QWidget* parent)
 
 COptionsWindow::COptionsWindow(COptionsStore& store, QWidget* parent) : QDialog(parent), store_(store)
 {
-    setWindowTitle(Res(3459));
+    setWindowTitle(Res(IDS_PAGE_OPTIONS));
     auto* outer = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     outer->addLayout(row, 1);
@@ -704,7 +705,7 @@ void COptionsWindow::reject()
 void COptionsWindow::OnDefaults()
 {
     CPrompts* prompts = AfxGetAppContext()->GetPrompts();
-    if (!prompts || prompts->MessageBox(LoadResString(3007), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!prompts || prompts->MessageBox(LoadResString(IDS_REVERT_TO_DEFAULTS), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     for (COptTabPage* page : pages_) {
         page->Tab()->SetDefaults();

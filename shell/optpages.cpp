@@ -1,5 +1,6 @@
 #include "shell/optpages.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <filesystem>
 
@@ -8,6 +9,7 @@
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
 #include "platform/registry/profile.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -74,6 +76,16 @@ std::string OptProgramFolder()
 
 // ---- groups of switches ----
 
+std::vector<const int*> COptSwitchTab::InDigitOrder(std::initializer_list<SwitchMember> members) const
+{
+    std::vector<const int*> out(members.size(), nullptr);
+    for (const SwitchMember& m : members) {
+        assert(m.id.group == groupName_ && m.id.index < out.size() && !out[m.id.index]);
+        out[m.id.index] = m.member;
+    }
+    return out;
+}
+
 std::vector<int*> COptSwitchTab::MutableOrder()
 {
     std::vector<int*> out;
@@ -126,11 +138,24 @@ bool COptSwitchTab::GetValue(std::string_view name, std::string& value) const
     return true;
 }
 
-COptBinaryOutputTab::COptBinaryOutputTab() : COptSwitchTab(3104, 3453, "Binary Output", false) {}
+COptBinaryOutputTab::COptBinaryOutputTab()
+    : COptSwitchTab(3104, IDS_PAGE_BINARY_REGENERATION, switches::BinaryOutput::Group, false)
+{
+}
 std::vector<const int*> COptBinaryOutputTab::StoredOrder() const
 {
-    return {&Dialogs, &Graphics, &RegenerateInPlace, &Menus, &StringTables, &UserResources, &VersionInfo,
-            &TargetMode, &Accelerators};
+    namespace s = switches::BinaryOutput;
+    return InDigitOrder({
+        {s::Dialogs, &Dialogs},
+        {s::Graphics, &Graphics},
+        {s::RegenerateInPlace, &RegenerateInPlace},
+        {s::Menus, &Menus},
+        {s::StringTables, &StringTables},
+        {s::UserResources, &UserResources},
+        {s::VersionInfo, &VersionInfo},
+        {s::TargetMode, &TargetMode},
+        {s::Accelerators, &Accelerators},
+    });
 }
 void COptBinaryOutputTab::SetDefaults()
 {
@@ -139,11 +164,20 @@ void COptBinaryOutputTab::SetDefaults()
     TargetMode = 0;
 }
 
-COptRcParserTab::COptRcParserTab() : COptSwitchTab(3111, 3467, "RC Parser", false) {}
+COptRcParserTab::COptRcParserTab()
+    : COptSwitchTab(3111, IDS_PAGE_RC_PARSING, switches::RcParser::Group, false)
+{
+}
 std::vector<const int*> COptRcParserTab::StoredOrder() const
 {
-    return {&IgnoreIncludeFiles, &SearchIncludePaths, &SearchPathPaths, &ReportUnlocatableIncludes,
-            &ReportUnlocatableIds};
+    namespace s = switches::RcParser;
+    return InDigitOrder({
+        {s::IgnoreIncludeFiles, &IgnoreIncludeFiles},
+        {s::SearchIncludePaths, &SearchIncludePaths},
+        {s::SearchPathPaths, &SearchPathPaths},
+        {s::ReportUnlocatableIncludes, &ReportUnlocatableIncludes},
+        {s::ReportUnlocatableIds, &ReportUnlocatableIds},
+    });
 }
 void COptRcParserTab::SetDefaults()
 {
@@ -151,11 +185,24 @@ void COptRcParserTab::SetDefaults()
     ReportUnlocatableIds = 0;
 }
 
-COptRcOutputTab::COptRcOutputTab() : COptSwitchTab(3110, 3465, "RC Output", false) {}
+COptRcOutputTab::COptRcOutputTab()
+    : COptSwitchTab(3110, IDS_PAGE_RC_REGENERATION, switches::RcOutput::Group, false)
+{
+}
 std::vector<const int*> COptRcOutputTab::StoredOrder() const
 {
-    return {&Dialogs, &Menus, &UserResources, &VersionInfo, &StringTables, &ConditionalResources, &Defines,
-            &Graphics, &Accelerators};
+    namespace s = switches::RcOutput;
+    return InDigitOrder({
+        {s::Dialogs, &Dialogs},
+        {s::Menus, &Menus},
+        {s::UserResources, &UserResources},
+        {s::VersionInfo, &VersionInfo},
+        {s::StringTables, &StringTables},
+        {s::ConditionalResources, &ConditionalResources},
+        {s::Defines, &Defines},
+        {s::Graphics, &Graphics},
+        {s::Accelerators, &Accelerators},
+    });
 }
 void COptRcOutputTab::SetDefaults()
 {
@@ -163,21 +210,44 @@ void COptRcOutputTab::SetDefaults()
         *p = 1;
 }
 
-COptTranslatingTab::COptTranslatingTab() : COptSwitchTab(3113, 3469, "Translating", false) {}
+COptTranslatingTab::COptTranslatingTab()
+    : COptSwitchTab(3113, IDS_PAGE_ALIGNING_TRANSLATIONS, switches::Translating::Group, false)
+{
+}
 std::vector<const int*> COptTranslatingTab::StoredOrder() const
 {
-    return {&ReportNotMatching, &ReportMatchingInconsistencies, &OverwriteTranslations};
+    namespace s = switches::Translating;
+    return InDigitOrder({
+        {s::ReportNotMatching, &ReportNotMatching},
+        {s::ReportMatchingInconsistencies, &ReportMatchingInconsistencies},
+        {s::OverwriteTranslations, &OverwriteTranslations},
+    });
 }
 void COptTranslatingTab::SetDefaults()
 {
     ReportNotMatching = ReportMatchingInconsistencies = OverwriteTranslations = 0;
 }
 
-COptUpdatingTab::COptUpdatingTab() : COptSwitchTab(3114, 3470, "Updating", false) {}
+COptUpdatingTab::COptUpdatingTab()
+    : COptSwitchTab(3114, IDS_PAGE_UPDATING, switches::Updating::Group, false)
+{
+}
 std::vector<const int*> COptUpdatingTab::StoredOrder() const
 {
-    return {&ReportNotMatching, &Dialogs, &Menus, &UserResources, &VersionInfo, &StringTables,
-            &ConditionalResources, &Defines, &ReportMatchingInconsistencies, &Graphics, &Accelerators};
+    namespace s = switches::Updating;
+    return InDigitOrder({
+        {s::ReportNotMatching, &ReportNotMatching},
+        {s::Dialogs, &Dialogs},
+        {s::Menus, &Menus},
+        {s::UserResources, &UserResources},
+        {s::VersionInfo, &VersionInfo},
+        {s::StringTables, &StringTables},
+        {s::ConditionalResources, &ConditionalResources},
+        {s::Defines, &Defines},
+        {s::ReportMatchingInconsistencies, &ReportMatchingInconsistencies},
+        {s::Graphics, &Graphics},
+        {s::Accelerators, &Accelerators},
+    });
 }
 void COptUpdatingTab::SetDefaults()
 {
@@ -187,11 +257,25 @@ void COptUpdatingTab::SetDefaults()
     ReportMatchingInconsistencies = 0;
 }
 
-COptLeverageTab::COptLeverageTab() : COptSwitchTab(3107, 3460, "Leverage", true) {}
+COptLeverageTab::COptLeverageTab()
+    : COptSwitchTab(3107, IDS_PAGE_LEVERAGE, switches::Leverage::Group, true)
+{
+}
 std::vector<const int*> COptLeverageTab::StoredOrder() const
 {
-    return {&ContextSensitive, &LeverageCoordinates, &Dialogs, &Defines, &Menus, &StringTables, &UserResources,
-            &VersionInfo, &ConditionalResources, &OverwriteTranslations};
+    namespace s = switches::Leverage;
+    return InDigitOrder({
+        {s::ContextSensitive, &ContextSensitive},
+        {s::LeverageCoordinates, &LeverageCoordinates},
+        {s::Dialogs, &Dialogs},
+        {s::Defines, &Defines},
+        {s::Menus, &Menus},
+        {s::StringTables, &StringTables},
+        {s::UserResources, &UserResources},
+        {s::VersionInfo, &VersionInfo},
+        {s::ConditionalResources, &ConditionalResources},
+        {s::OverwriteTranslations, &OverwriteTranslations},
+    });
 }
 void COptLeverageTab::SetDefaults()
 {
@@ -201,11 +285,23 @@ void COptLeverageTab::SetDefaults()
     OverwriteTranslations = 0;
 }
 
-COptPseudoTranslateTab::COptPseudoTranslateTab() : COptSwitchTab(3109, 3464, "PseudoTranslating", true) {}
+COptPseudoTranslateTab::COptPseudoTranslateTab()
+    : COptSwitchTab(3109, IDS_PAGE_PSEUDO_TRANSLATION, switches::PseudoTranslating::Group, true)
+{
+}
 std::vector<const int*> COptPseudoTranslateTab::StoredOrder() const
 {
-    return {&Dialogs, &Defines, &Menus, &StringTables, &UserResources, &VersionInfo, &ConditionalResources,
-            &OverwriteTranslations};
+    namespace s = switches::PseudoTranslating;
+    return InDigitOrder({
+        {s::Dialogs, &Dialogs},
+        {s::Defines, &Defines},
+        {s::Menus, &Menus},
+        {s::StringTables, &StringTables},
+        {s::UserResources, &UserResources},
+        {s::VersionInfo, &VersionInfo},
+        {s::ConditionalResources, &ConditionalResources},
+        {s::OverwriteTranslations, &OverwriteTranslations},
+    });
 }
 void COptPseudoTranslateTab::SetDefaults()
 {
@@ -216,7 +312,7 @@ void COptPseudoTranslateTab::SetDefaults()
 
 // ---- binary parsing ----
 
-COptBinaryParserTab::COptBinaryParserTab() : COptTab(3725, 3455) {}
+COptBinaryParserTab::COptBinaryParserTab() : COptTab(3725, IDS_PAGE_BINARY_PARSING) {}
 
 std::string COptBinaryParserTab::ToGroup() const
 {
@@ -227,9 +323,10 @@ bool COptBinaryParserTab::FromGroup(std::string_view group)
 {
     if (group.size() <= 2)
         return false;
-    CreateReport = group[0] == '1' ? 1 : 0;
-    ReportFolderChoice = group[1] == '1' ? 1 : 0;
-    std::string_view rest = group.substr(2);
+    namespace s = switches::BinaryParser;
+    CreateReport = group[s::CreateReport.index] == '1' ? 1 : 0;
+    ReportFolderChoice = group[s::ReportFolderChoice.index] == '1' ? 1 : 0;
+    std::string_view rest = group.substr(s::Count);
     ReportFileName = SplitAt(rest, '|');
     ReportFolder = std::string(rest);
     return true;
@@ -237,13 +334,13 @@ bool COptBinaryParserTab::FromGroup(std::string_view group)
 
 void COptBinaryParserTab::Load()
 {
-    if (!FromGroup(GetProfileString(kOptionsSection, "Binary Parser")))
+    if (!FromGroup(GetProfileString(kOptionsSection, switches::BinaryParser::Group)))
         SetDefaults();
 }
 
 void COptBinaryParserTab::Store()
 {
-    WriteProfileString(kOptionsSection, "Binary Parser", ToGroup());
+    WriteProfileString(kOptionsSection, switches::BinaryParser::Group, ToGroup());
 }
 
 void COptBinaryParserTab::SetDefaults()
@@ -256,7 +353,7 @@ void COptBinaryParserTab::SetDefaults()
 
 bool COptBinaryParserTab::GetValue(std::string_view name, std::string& value) const
 {
-    if (name != "Binary Parser")
+    if (name != switches::BinaryParser::Group)
         return false;
     value = ToGroup();
     return true;
@@ -272,7 +369,7 @@ std::string COptBinaryParserTab::GetReportName() const
 
 // ---- glossary export ----
 
-COptGlossaryExportTab::COptGlossaryExportTab() : COptTab(3106, 3458) {}
+COptGlossaryExportTab::COptGlossaryExportTab() : COptTab(3106, IDS_PAGE_GLOSSARY_EXPORT) {}
 
 std::vector<std::string> COptGlossaryExportTab::ValueNames() const
 {
@@ -458,7 +555,7 @@ std::function<bool(LCID&, LCID&)> COptGlossaryExportTab::ProjectLanguages;
 
 // ---- default project ----
 
-COptProjectTab::COptProjectTab() : COptTab(3108, 3456) {}
+COptProjectTab::COptProjectTab() : COptTab(3108, IDS_PAGE_DEFAULT_PROJECT) {}
 
 std::vector<std::string> COptProjectTab::ValueNames() const
 {
@@ -514,7 +611,7 @@ void COptProjectTab::SetDefaults()
 
 // ---- statistics ----
 
-COptStatisticsTab::COptStatisticsTab() : COptTab(3112, 3468) {}
+COptStatisticsTab::COptStatisticsTab() : COptTab(3112, IDS_PAGE_STATISTICS) {}
 
 std::vector<std::string> COptStatisticsTab::ValueNames() const
 {
@@ -564,9 +661,9 @@ UINT COptStatisticsTab::CheckValues() const
     // The statistics compare hotkey counts with these values as unsigned numbers: a negative threshold
     // would count as a huge one there, so it is refused here.
     if (dc < 0 || dm < 0 || mc < 0 || mm < 0)
-        return 62101;
+        return IDS_COMPLEXITY_NEGATIVE;
     if (!(dm < dc) || !(mm < mc))
-        return 3154;
+        return IDS_COMPLEX_NOT_ABOVE_MEDIUM;
     return 0;
 }
 
@@ -586,7 +683,7 @@ std::string COptStatisticsTab::Normalise(const std::string& text)
 
 // ---- fonts ----
 
-COptFontsTab::COptFontsTab() : COptTab(3105, 3457) {}
+COptFontsTab::COptFontsTab() : COptTab(3105, IDS_PAGE_FONTS) {}
 void COptFontsTab::Load() { theLanguageList.Load(); }
 void COptFontsTab::Store() { theLanguageList.Save(); }
 void COptFontsTab::SetDefaults() { theLanguageList.LoadDefaults(); }

@@ -7,11 +7,13 @@
 // A settings group is a string of digits, one per switch or radio choice, sometimes followed by text
 // fields. A stored value that does not have the group's length is replaced by the page's defaults.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/settingswitches.h"
 #include "platform/core/win32types.h"
 
 inline constexpr std::string_view kOptionsSection = "Options";
@@ -58,6 +60,13 @@ protected:
         : COptTab(templateId, titleId), groupName_(std::move(groupName)), raw_(raw) {}
     // The members in stored order.
     virtual std::vector<const int*> StoredOrder() const = 0;
+    // One member and the switch (digit) it is stored as.
+    struct SwitchMember {
+        SettingSwitchId id;
+        const int* member;
+    };
+    // The members placed at their switches' digits; every digit of the group is named once.
+    std::vector<const int*> InDigitOrder(std::initializer_list<SwitchMember> members) const;
     std::vector<int*> MutableOrder();
 
 private:
@@ -158,7 +167,7 @@ public:
     void Load() override;
     void Store() override;
     void SetDefaults() override;
-    std::vector<std::string> ValueNames() const override { return {"Binary Parser"}; }
+    std::vector<std::string> ValueNames() const override { return {switches::BinaryParser::Group}; }
     bool GetValue(std::string_view name, std::string& value) const override;
     std::string ToGroup() const;
     bool FromGroup(std::string_view group); // false (members untouched) for 2 characters or fewer

@@ -9,6 +9,7 @@
 
 #include "model/reportwriter.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -17,20 +18,6 @@ QString ResText(unsigned id) { return Utf8(LoadResString(id)); }
 
 // The event that tells the bar that rows wait in its queue.
 const QEvent::Type kFlushEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-enum : unsigned {
-    IDS_TAB_FIND_REPLACE = 3501,
-    IDS_TAB_LOG = 3502,
-    IDS_TAB_PARSE_ERRORS = 3503,
-    IDS_TAB_QA_ERRORS = 3504,
-    IDS_REPORT_ERROR_WINDOW = 3250,
-    IDS_REPORT_FIND_WINDOW = 3252,
-    IDS_REPORT_LOG_WINDOW = 3257,
-    IDS_REPORT_QA_WINDOW = 3260,
-    IDS_COLUMN_FILE = 3552, // then ID, Type, Status, Text, Replaced
-    IDS_CLEAR_WINDOW = 33001,
-    IDS_SAVE_WINDOW = 33026,
-};
 
 constexpr LCID kSystemDefaultLocale = 2048;
 
@@ -194,10 +181,13 @@ CQaErrorPane::CQaErrorPane(QWidget* parent) : COutputPane(IDS_REPORT_QA_WINDOW, 
 CFindReplacePane::CFindReplacePane(QWidget* parent) : COutputPane(IDS_REPORT_FIND_WINDOW, parent)
 {
     setObjectName("FindReplacePane");
-    static const int widths[6] = {200, 200, 75, 75, 300, 300};
+    static const struct {
+        unsigned title;
+        int width;
+    } kColumns[] = {{IDS_COLUMN_FILE, 200},   {IDS_COLUMN_ID, 200},   {IDS_COLUMN_TYPE, 75},
+                    {IDS_COLUMN_STATUS, 75},  {IDS_COLUMN_TEXT, 300}, {IDS_COLUMN_REPLACED, 300}};
     std::vector<SftColumn> columns;
-    for (int i = 0; i < 6; ++i)
-        columns.emplace_back(ResText(IDS_COLUMN_FILE + static_cast<unsigned>(i)), widths[i]);
+    for (const auto& c : kColumns) columns.emplace_back(ResText(c.title), c.width);
     SetColumns(columns);
     SetShowHeader(true);
     QFont font(QStringLiteral("Tahoma"));

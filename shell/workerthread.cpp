@@ -14,6 +14,7 @@
 #include "shell/app.h"
 #include "platform/treegrid/sfttree.h"
 #include "shell/gradientprogress.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -21,11 +22,8 @@ enum : unsigned {
     kFileProgressTemplate = 3119,
     IDC_FILE_COUNT_BAR = 3865,
     IDC_FILE_LIST = 3863,
-    IDS_BEING_PARSED = 3512,
     IDC_PROGRESS_STATUS = 3986,
     IDC_PROGRESS_BAR = 3928,
-    IDS_DCOM_NOT_SUPPORTED = 145,
-    IDS_READY = 57345,
 };
 
 int g_discarded = 0;

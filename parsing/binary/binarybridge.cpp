@@ -13,6 +13,7 @@
 #include "model/graphicresource.h"
 #include "model/logging.h"
 #include "model/menu.h"
+#include "model/settingswitches.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "model/userresource.h"
@@ -24,6 +25,7 @@
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "plugin/records/iparse.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -115,7 +117,7 @@ void CBinaryBridge::ReportUnreadable(const CResWin32Type& type, const CResWin32I
         entry->m_bValid = 0;
         problem = entry->m_strProblem;
     }
-    std::string text = resmodel::Format(LoadResString(3925).c_str(), CopyPluginString(type.m_strDisplay).c_str(),
+    std::string text = resmodel::Format(LoadResString(IDS_BINARY_RESOURCE_UNREADABLE).c_str(), CopyPluginString(type.m_strDisplay).c_str(),
                                         CopyPluginString(item.m_strDisplay).c_str(),
                                         unsigned(record ? record->m_nLanguage & 0xFFFF : 0), m_modulePath.c_str());
     if (!problem.empty())
@@ -133,14 +135,14 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
     if (FAILED(CoCreateInstance(CLSID_ParserPlugin, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                 reinterpret_cast<void**>(&unknown))) ||
         !unknown) {
-        ShowMessage(146);
+        ShowMessage(IDS_BINARY_PARSER_NOT_CREATED);
         return nullptr;
     }
     IParse* parse = nullptr;
     if (FAILED(unknown->QueryInterface(IID_IParse, reinterpret_cast<void**>(&parse))) || !parse) {
         unknown->Release();
         CoFreeUnusedLibraries();
-        ShowMessage(147);
+        ShowMessage(IDS_BINARY_PARSER_NO_INTERFACE);
         return nullptr;
     }
     auto release = [&] {
@@ -169,7 +171,7 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
     m_importLanguage = language;
     if (FAILED(parse->ParseFiles(&files, language, storeLanguage, flags))) {
         release();
-        ShowMessage(148);
+        ShowMessage(IDS_BINARY_PARSE_FILE_FAILED);
         return nullptr;
     }
 
@@ -301,10 +303,11 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
         std::string folder;
         bool specified = false;
         if (CSettingsReader* settings = AfxGetAppContext()->GetSettings()) {
-            const std::string group = settings->GetValue("Binary Parser");
-            if (group.size() > 2) {
-                specified = group[1] == '1';
-                const std::string rest = group.substr(2);
+            namespace b = switches::BinaryParser;
+            const std::string group = settings->GetValue(b::Group);
+            if (group.size() > b::Count) {
+                specified = group[b::ReportFolderChoice.index] == '1';
+                const std::string rest = group.substr(b::Count);
                 const std::size_t bar = rest.find('|');
                 fileName = rest.substr(0, bar);
                 if (bar != std::string::npos)
@@ -477,7 +480,7 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
             ids.push_back(imageId);
         }
         if (missing) {
-            ReportParseError(resmodel::Format(LoadResString(3008).c_str(), resource->GetDisplayName().c_str()), 3,
+            ReportParseError(resmodel::Format(LoadResString(IDS_INVALID_GROUP_HEADER).c_str(), resource->GetDisplayName().c_str()), 3,
                              &resource->GetIdentifier());
             if (group.reportEntry)
                 group.reportEntry->m_bValid = 0;
@@ -533,7 +536,7 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
                 if (graphic && group.reportEntry->m_strProblem.empty())
                     group.reportEntry->m_strProblem = graphic->GetProblem();
             }
-            ReportParseError(resmodel::Format(LoadResString(3926).c_str(), resource->GetDisplayName().c_str(),
+            ReportParseError(resmodel::Format(LoadResString(IDS_BINARY_INVALID_IMAGE).c_str(), resource->GetDisplayName().c_str(),
                                               m_modulePath.c_str()),
                              3);
             allValid = false;

@@ -13,6 +13,7 @@
 #include "model/engines.h"
 #include "model/graphicresource.h"
 #include "model/logging.h"
+#include "model/settingswitches.h"
 #include "model/menu.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
@@ -23,6 +24,7 @@
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 #include "plugin/records/iparse.h"
 
 namespace fs = std::filesystem;
@@ -48,17 +50,18 @@ ExportSwitches ReadSwitches()
     ExportSwitches s;
     std::string value;
     if (CSettingsReader* settings = AfxGetAppContext()->GetSettings())
-        value = settings->GetValue("Binary Output");
-    auto on = [&](std::size_t i) { return i < value.size() && value[i] == '1'; };
-    s.dialogs = on(0);
-    s.graphics = on(1);
-    s.inPlace = on(2);
-    s.menus = on(3);
-    s.strings = on(4);
-    s.user = on(5);
-    s.version = on(6);
-    s.add = on(7);
-    s.accelerators = on(8);
+        value = settings->GetValue(switches::BinaryOutput::Group);
+    auto on = [&](SettingSwitchId id) { return id.index < value.size() && value[id.index] == '1'; };
+    namespace b = switches::BinaryOutput;
+    s.dialogs = on(b::Dialogs);
+    s.graphics = on(b::Graphics);
+    s.inPlace = on(b::RegenerateInPlace);
+    s.menus = on(b::Menus);
+    s.strings = on(b::StringTables);
+    s.user = on(b::UserResources);
+    s.version = on(b::VersionInfo);
+    s.add = on(b::TargetMode);
+    s.accelerators = on(b::Accelerators);
     if (!s.add)
         s.inPlace = false; // Replace existing always starts from a fresh copy
     return s;
@@ -1053,7 +1056,7 @@ void PlaceRecord(CContainerWin32& into, const std::string& output, Unit& unit, c
     CResWin32Type* type = FindType(into, fromType.m_nType, fromType.m_strDisplay);
     CResWin32Item* item = type ? FindItem(*type, fromItem.m_strDisplay) : nullptr;
     if (!item) {
-        LogLine(resmodel::Format(LoadResString(3941).c_str(), fromType.m_strDisplay.c_str(),
+        LogLine(resmodel::Format(LoadResString(IDS_MODULE_RESOURCE_MISSING).c_str(), fromType.m_strDisplay.c_str(),
                                  fromItem.m_strDisplay.c_str(), output.c_str()));
         return;
     }
@@ -1123,7 +1126,7 @@ int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputF
         return 1;
     }
     if (!ReadTrees()) {
-        ShowMessage(149);
+        ShowMessage(IDS_BINARY_PARSE_FILES_FAILED);
         CoFreeUnusedLibraries();
         return 0;
     }
@@ -1132,7 +1135,7 @@ int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputF
         CContainerWin32* into = m_writtenTrees.count(module.output) ? m_writtenTrees[module.output] : nullptr;
         CContainerWin32* from = m_sourceTrees.count(key) ? m_sourceTrees[key] : nullptr;
         if (!into || !from || into->m_lstTypes.IsEmpty() || !ReadCompletely(*into)) {
-            LogLine(resmodel::Format(LoadResString(3940).c_str(), module.output.c_str()));
+            LogLine(resmodel::Format(LoadResString(IDS_MODULE_RESOURCES_UNREADABLE).c_str(), module.output.c_str()));
             continue;
         }
         FillRecords(module, *into, *from);
@@ -1173,7 +1176,7 @@ std::string CBinaryExport::PlanModule(const std::string& key, const std::string&
                                       const std::string& outFolder)
 {
     auto unable = [](const std::string& path) {
-        LogLine(resmodel::Format(LoadResString(3151).c_str(), path.c_str()));
+        LogLine(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
         return std::string();
     };
     const std::string source = Canonical(key);
@@ -1235,6 +1238,6 @@ void CBinaryExport::FillRecords(Module& module, CContainerWin32& into, CContaine
 void CBinaryExport::Write(T_LST_RES_CONTAINER& list)
 {
     if (!list.IsEmpty() && FAILED(m_written.parse->WriteResources(&list, m_target)))
-        LogLine(LoadResString(3942));
+        LogLine(LoadResString(IDS_MODULES_NOT_ALL_WRITTEN));
     list.RemoveAll(); // the containers stay the parse's
 }

@@ -10,10 +10,12 @@
 #include "model/logging.h"
 #include "model/pathfuncs.h"
 #include "model/reportwriter.h"
+#include "model/settingswitches.h"
 #include "parsing/binary/binarybridge.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ public:
             folder.pop_back();
         m_folder = folder;
         if (m_enabled && (!CreateFolderPath(m_folder + "/SubReports") || m_folder.empty())) {
-            LogMessage(resmodel::Format(LoadResString(3927).c_str(), (m_folder + "/SubReports").c_str()));
+            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), (m_folder + "/SubReports").c_str()));
             m_enabled = false;
         }
     }
@@ -84,7 +86,7 @@ public:
             return;
         if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
             fileName == "." || fileName == "..") {
-            LogMessage(resmodel::Format(LoadResString(3927).c_str(), fileName.c_str()));
+            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), fileName.c_str()));
             m_enabled = false;
             return;
         }
@@ -93,7 +95,7 @@ public:
         const std::string_view sheet = FindResourceBlob("HTML", "3724");
         css.write(sheet.data(), std::streamsize(sheet.size()));
         if (!m_index || !css) {
-            LogMessage(resmodel::Format(LoadResString(3927).c_str(), (m_folder + "/" + fileName).c_str()));
+            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), (m_folder + "/" + fileName).c_str()));
             m_index.close();
             m_enabled = false;
         }
@@ -260,11 +262,7 @@ std::string CBinaryReport::GetLanguageText(DWORD langId)
 void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const std::string& folder,
                           const std::string& fileName, const std::vector<std::string>& modules)
 {
-    bool createReport = false;
-    if (CSettingsReader* settings = AfxGetAppContext()->GetSettings()) {
-        const std::string group = settings->GetValue("Binary Parser");
-        createReport = !group.empty() && group[0] == '1';
-    }
+    bool createReport = IsSwitchOn(switches::BinaryParser::CreateReport);
     std::string location = folder;
     while (location.size() > 1 && (location.back() == '/' || location.back() == '\\'))
         location.pop_back();
@@ -426,7 +424,7 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
         report.WriteFooter(out);
         out.close();
         if (!out)
-            LogMessage(resmodel::Format(LoadResString(3927).c_str(), (location + "/" + fileName).c_str()));
+            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), (location + "/" + fileName).c_str()));
     }
 
     if (warnings) {

@@ -11,11 +11,13 @@
 #include "model/defineeval.h"
 #include "model/logging.h"
 #include "model/pathfuncs.h"
+#include "model/settingswitches.h"
 #include "parsing/script/exprevaluator.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace fs = std::filesystem;
 
@@ -31,11 +33,6 @@ private:
 };
 
 namespace {
-
-bool Switch(int index) {
-    CSettingsReader* settings = AfxGetAppContext()->GetSettings();
-    return settings && settings->GetSwitch("RC Parser", static_cast<size_t>(index));
-}
 
 std::string Canonical(const std::string& path) {
     std::error_code ec;
@@ -412,20 +409,20 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     case 70: case 104: case 210: case 217: case 218: case 222: case 226: case 284: case 297: case 323: OnEndif(1); break;
     case 219: case 220: case 221: case 223: case 224: case 225: case 254: case 283: case 296: OnEndif(2); break;
     case 168: case 169: case 172: case 173:
-        if (Switch(swIgnoreIncludes))
+        if (IsSwitchOn(switches::RcParser::IgnoreIncludeFiles))
             SkipInclude();
         else
             IncludeFile(CTextPiece(GetElementPiece(2)));
         break;
     case 171:
-        if (Switch(swIgnoreIncludes))
+        if (IsSwitchOn(switches::RcParser::IgnoreIncludeFiles))
             SkipInclude();
         else
             IncludeFile(CTextPiece(GetElementPiece(1)));
         break;
     case 170:
     case 174: {
-        if (Switch(swIgnoreIncludes)) {
+        if (IsSwitchOn(switches::RcParser::IgnoreIncludeFiles)) {
             SkipInclude();
             break;
         }
@@ -610,9 +607,9 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
         found = ResolveNoCase(folder.empty() ? fs::path(".") : fs::path(folder), name);
         if (found.empty()) {
             std::string list;
-            if (Switch(swSearchInclude))
+            if (IsSwitchOn(switches::RcParser::SearchIncludePaths))
                 list = Environment("include", "INCLUDE");
-            if (Switch(swSearchPath)) {
+            if (IsSwitchOn(switches::RcParser::SearchPathPaths)) {
                 if (!list.empty() && list.back() != ';')
                     list += ';';
                 list += Environment("path", "PATH");
@@ -635,7 +632,7 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
     }
     if (found.empty()) {
         SkipInclude();
-        if (Switch(swReportIncludes))
+        if (IsSwitchOn(switches::RcParser::ReportUnlocatableIncludes))
             ReportParseError(FormatParseText("Include file %s not found. Skipping it.", written.c_str()), 0, &piece);
         return;
     }
@@ -643,12 +640,12 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
     const std::string canonical = Canonical(found);
     if (std::find(chain.begin(), chain.end(), canonical) != chain.end()) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(64201).c_str(), found.c_str()), 1, &piece);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_INCLUDES_ITSELF).c_str(), found.c_str()), 1, &piece);
         return;
     }
     if (chain.size() > static_cast<size_t>(kMaxIncludeDepth)) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(64202).c_str(), found.c_str(), kMaxIncludeDepth), 1, &piece);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_NESTED_TOO_DEEP).c_str(), found.c_str(), kMaxIncludeDepth), 1, &piece);
         return;
     }
     if (!AcceptInclude(found)) {
@@ -665,7 +662,7 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(64203).c_str(), path.c_str()), 0, &directive);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_UNREADABLE).c_str(), path.c_str()), 0, &directive);
         return;
     }
     // An empty include file is simply a file without tokens.

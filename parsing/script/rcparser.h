@@ -30,8 +30,6 @@ class CRCParser {
 public:
     // How deeply includes may nest before a directive is skipped.
     static constexpr int kMaxIncludeDepth = 32;
-    // Switches of the "RC Parser" settings group, by position.
-    enum RcParserSwitch { swIgnoreIncludes = 0, swSearchInclude = 1, swSearchPath = 2, swReportIncludes = 3 };
 
     // Opens the script (raises CParseKitException when it cannot be read or is empty) and fills the
     // #define map with the predefined macros.

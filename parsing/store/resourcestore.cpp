@@ -9,6 +9,7 @@
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -196,36 +197,36 @@ void CResourceStore::CountWords(CWordCountMap& wordCounts) {
         for (CResourceObject* r : list) r->CountWords(wordCounts);
     };
     if (on[Menus]) {
-        LogMessageId(3425);
+        LogMessageId(IDS_COUNTING_MENUS);
         countList(m_menus);
     }
     if (on[Dialogs]) {
-        LogMessageId(3422);
+        LogMessageId(IDS_COUNTING_DIALOGS);
         countList(m_dialogs);
-        LogMessageId(3423);
+        LogMessageId(IDS_COUNTING_DLGINIT_RESOURCES);
         countList(m_dlgInits);
     }
     if (on[Strings]) {
-        LogMessageId(3427);
+        LogMessageId(IDS_COUNTING_STRING_TABLES);
         countList(m_strings);
     }
     if (on[Versions]) {
-        LogMessageId(3428);
+        LogMessageId(IDS_COUNTING_VERSION_INFO_STRINGS);
         countList(m_versionInfos);
     }
     if (on[User]) {
-        LogMessageId(3426);
+        LogMessageId(IDS_COUNTING_OTHER_RESOURCES);
         for (auto& [type, list] : m_userResources) countList(list);
     }
     if (on[Defines]) {
-        LogMessageId(3424);
+        LogMessageId(IDS_COUNTING_DEFINE_TEXT);
         countList(m_defines);
     } else {
         for (CResourceObject* r : m_defines)
             if (static_cast<CHashDefineResource*>(r)->GetState()) r->CountWords(wordCounts);
     }
     if (on[Conditional]) {
-        LogMessageId(3421);
+        LogMessageId(IDS_COUNTING_APPLICABLE_CONDITIONAL_RESOURCES);
         for (CResourceObject* r : m_conditional) {
             bool count = false;
             switch (r->GetTypeCode()) {

@@ -7,12 +7,14 @@
 #include "model/dialogresource.h"
 #include "model/dlginit.h"
 #include "model/logging.h"
+#include "model/settingswitches.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/store/rcresourceparser.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 #include "model/defineeval.h"
 #include "model/menu.h"
@@ -27,7 +29,7 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool ReportUnlocatableIds() { return resmodel::SettingSwitch("RC Parser", 3); }
+bool ReportUnlocatableIds() { return IsSwitchOn(switches::RcParser::ReportUnlocatableIncludes); }
 
 
 const char* const kVersionStringNames[] = {
@@ -67,7 +69,7 @@ void CStoreBuilder::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
     const std::string value = EvaluateText(piece.GetText());
     if (value.empty()) {
         if (ReportUnlocatableIds()) {
-            std::string shown = messageId == 3322 ? Upper(piece.GetText()) : piece.GetText();
+            std::string shown = messageId == IDS_USER_TYPE_NOT_EVALUATED ? Upper(piece.GetText()) : piece.GetText();
             ReportParseError(resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()), 0, &piece);
         }
         return;
@@ -80,7 +82,7 @@ void CStoreBuilder::FileNewResource(CResourceObject* resource, bool duplicate, c
     m_store.FileNewResource(resource, duplicate, m_bInactiveBranch, userType);
 }
 
-void CStoreBuilder::ReportSplitResource() { ReportParseErrorId(3929, 0); }
+void CStoreBuilder::ReportSplitResource() { ReportParseErrorId(IDS_CONDITIONAL_SUBITEMS_IN_SCRIPT, 0); }
 
 CResourceObject* CStoreBuilder::TargetForNewPart() {
     if (!m_bInactiveBranch) {
@@ -135,29 +137,29 @@ bool CStoreBuilder::ParseRCFile(const std::string& path) {
         finish();
     } catch (const CParseKitException& e) {
         finish();
-        ReportParseError(resmodel::Format(LoadResString(3383).c_str(), e.GetText().c_str(), path.c_str()), 0);
+        ReportParseError(resmodel::Format(LoadResString(IDS_PARSE_ERROR_PARSING_NOT_COMPLETED).c_str(), e.GetText().c_str(), path.c_str()), 0);
         return false;
     } catch (const CParseFileException& e) {
         finish();
         const std::string text = e.GetErrorText();
         if (!text.empty())
-            ReportParseError(resmodel::Format(LoadResString(3336).c_str(), text.c_str(), path.c_str()), 0);
+            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(), text.c_str(), path.c_str()), 0);
         return false;
     } catch (const std::exception& e) {
         finish();
         const std::string text = std::string(e.what()).substr(0, 511);
         if (!text.empty())
-            ReportParseError(resmodel::Format(LoadResString(3336).c_str(), text.c_str(), path.c_str()), 0);
+            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(), text.c_str(), path.c_str()), 0);
         return false;
     }
-    if (!complete) ReportParseError(resmodel::Format(LoadResString(3384).c_str(), path.c_str()), 0);
+    if (!complete) ReportParseError(resmodel::Format(LoadResString(IDS_PARSING_NOT_COMPLETED).c_str(), path.c_str()), 0);
     return complete;
 }
 
 // --- menus ---
 
 void CStoreBuilder::BeginMenu(CTextPiece* id) {
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* menu = new CMenuResource(m_bInactiveBranch ? 1 : 0, *id);
     FileNewResource(menu, duplicate);
@@ -172,7 +174,7 @@ void CStoreBuilder::BeginPopup(CTextPiece* text) {
 
 void CStoreBuilder::AddMenuItem(CTextPiece* id, CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->AddItem(*id, *text);
 }
 
@@ -180,7 +182,7 @@ void CStoreBuilder::AddMenuItem(CTextPiece* id, CTextPiece* text) {
 
 void CStoreBuilder::BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CTextPiece* width,
                                  CTextPiece* height) {
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* dialog = new CDialogResource(m_bInactiveBranch ? 1 : 0, *id);
     dialog->GetCoordinates().SetValues(*x, *y, *width, *height);
@@ -226,7 +228,7 @@ void CStoreBuilder::SetDialogExStyle(CTextPiece* style) {
 
 void CStoreBuilder::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
     if (m_buildingKind == TypeNone) return;
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     CDialogResource* d = AsDialog(TargetForNewPart());
     if (!d) return;
     CDialogItem* item = d->AddItem(*keyword, *id);
@@ -281,7 +283,7 @@ void CStoreBuilder::BeginStringTable() {
 }
 
 void CStoreBuilder::AddStringTableEntry(CTextPiece* id, CTextPiece* text) {
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* entry = new CStringTableString(m_bInactiveBranch ? 1 : 0, *id, *text);
     entry->SetModified(false);
@@ -305,14 +307,14 @@ void CStoreBuilder::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     const std::string value = EvaluateText(type->GetText());
     if (value.empty()) {
         if (ReportUnlocatableIds())
-            ReportParseError(resmodel::Format(LoadResString(3322).c_str(), Upper(type->GetText()).c_str()), 0, type);
+            ReportParseError(resmodel::Format(LoadResString(IDS_USER_TYPE_NOT_EVALUATED).c_str(), Upper(type->GetText()).c_str()), 0, type);
     } else if (!type->MatchesTextNoCase(value)) {
         type->SetSymbol(value);
     }
     const std::string typeName = value.empty() ? Upper(type->GetText()) : value;
     m_buildingKind = 3;
     const bool duplicate = m_store.TestAndIndexPosition(*id);
-    if (!duplicate) EvaluateIdentifier(*id, 3321);
+    if (!duplicate) EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     auto* user = new CUserResource(m_bInactiveBranch ? 1 : 0, *id, *type);
     user->SetModified(false);
     FileNewResource(user, duplicate, typeName);
@@ -322,7 +324,7 @@ void CStoreBuilder::BeginUserResource(CTextPiece* type, CTextPiece* id) {
 // --- version information ---
 
 void CStoreBuilder::BeginVersionInfo(CTextPiece* id) {
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* version = new CVersionInfoResource(m_bInactiveBranch ? 1 : 0, *id);
     version->SetModified(false);
@@ -343,7 +345,7 @@ void CStoreBuilder::BeginVersionBlock(CTextPiece* key) {
     } else {
         blockKey = Upper(key->GetText());
         if (ReportUnlocatableIds())
-            ReportParseError(resmodel::Format(LoadResString(3323).c_str(), key->GetText().c_str()), 0, key);
+            ReportParseError(resmodel::Format(LoadResString(IDS_VERSION_CODEPAGE_NOT_EVALUATED).c_str(), key->GetText().c_str()), 0, key);
     }
     auto it = version->Blocks.find(blockKey);
     if (it != version->Blocks.end()) {
@@ -371,7 +373,7 @@ void CStoreBuilder::AddVersionString(CTextPiece* key, CTextPiece* value) {
 // --- DLGINIT data ---
 
 void CStoreBuilder::BeginDlgInit(CTextPiece* id) {
-    EvaluateIdentifier(*id, 3321);
+    EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* data = new CDlgInitResource(m_bInactiveBranch ? 1 : 0, *id);
     data->SetModified(false);

@@ -12,6 +12,7 @@
 #include "model/graphicresource.h"
 #include "model/logging.h"
 #include "model/pathfuncs.h"
+#include "model/settingswitches.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/rcfile.h"
 #include "parsing/script/rctokenlist.h"
@@ -23,6 +24,7 @@
 #include "model/accel.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -294,8 +296,8 @@ void CResourceStore::ConvertImageStatement(const CResourceObject& statement, boo
                                            const std::string& type, const std::string& line,
                                            const std::string& scriptPath) {
     const CTextPiece& id = statement.GetIdentifier();
-    const CImageNameResult found = ResolveImageFileName(line, scriptPath, resmodel::SettingSwitch("RC Parser", 1),
-                                                        resmodel::SettingSwitch("RC Parser", 2));
+    const CImageNameResult found = ResolveImageFileName(line, scriptPath, IsSwitchOn(switches::RcParser::SearchIncludePaths),
+                                                        IsSwitchOn(switches::RcParser::SearchPathPaths));
     switch (found.status) {
     case CImageNameResult::NoFileInfo:
         ReportParseError(resmodel::Format("Could not find file info at line %u in file %s\n", id.GetStartLine(),
@@ -308,7 +310,7 @@ void CResourceStore::ConvertImageStatement(const CResourceObject& statement, boo
                          3);
         return;
     case CImageNameResult::Unc:
-        ReportParseError(resmodel::Format(LoadResString(3197).c_str(), found.name.c_str()), 0);
+        ReportParseError(resmodel::Format(LoadResString(IDS_UNC_PATH_NOT_SUPPORTED).c_str(), found.name.c_str()), 0);
         return;
     case CImageNameResult::Missing:
         // Reported, so that the resource is not lost without a word.
@@ -398,7 +400,7 @@ void CResourceStore::ScanRCStatements() {
             table->SetModified(false);
             m_accelerators.push_back(table);
             if (!ReadAccelerators(*file, line, int(item.line), *table, item.resource->GetIdentifier().GetLanguage())) {
-                ReportParseErrorId(3211, 3, &table->GetIdentifier());
+                ReportParseErrorId(IDS_ACCELERATOR_BAD_FORMAT, 3, &table->GetIdentifier());
                 m_accelerators.pop_back();
                 delete table;
                 // The reader may have read past further statements of this file: start it afresh.
@@ -495,7 +497,7 @@ void CResourceStore::ScanVersionInfo() {
                 if (bad) break;
             }
             if (bad) {
-                ReportParseErrorId(3396, 3, &id);
+                ReportParseErrorId(IDS_VARFILEINFO_BAD_FORMAT, 3, &id);
                 break;
             }
         }

@@ -13,6 +13,7 @@
 #include "parsing/script/rcfile.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace fs = std::filesystem;
 
@@ -181,7 +182,7 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
         out.Close();
         return true;
     } catch (const CParseFileException& e) {
-        LogMessage(FormatParseText(LoadResString(3337).c_str(), e.GetErrorText().substr(0, 255).c_str(),
+        LogMessage(FormatParseText(LoadResString(IDS_FILE_ERROR_SKIPPING_OUTPUT).c_str(), e.GetErrorText().substr(0, 255).c_str(),
                                    e.GetFileName().c_str()));
         return false;
     }
@@ -226,7 +227,7 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
         const std::string source = list->GetFileName();
         const std::string output = MakeContainedOutputPath(source, baseFolder_, outputFolder);
         if (output.empty()) {
-            ShowMessage(FormatParseText(LoadResString(3338).c_str(), source.c_str(), baseFolder_.c_str()));
+            ShowMessage(FormatParseText(LoadResString(IDS_FILE_OUTSIDE_PATH).c_str(), source.c_str(), baseFolder_.c_str()));
             continue;
         }
         // A copy never replaces one of the run's own sources, however the folders were spelt.
@@ -237,7 +238,7 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
             LogMessage(FormatParseText("Same filename (%s) specified for both Input and Output!\n", source.c_str()));
             continue;
         }
-        LogMessage(FormatParseText(LoadResString(3325).c_str(), output.c_str()));
+        LogMessage(FormatParseText(LoadResString(IDS_CREATING_FILE).c_str(), output.c_str()));
 
         std::string input = source;
         std::string temporary;
@@ -254,14 +255,14 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
         try {
             if (list->WriteTranslatedFile(input, output)) ++created;
         } catch (...) {
-            LogMessageId(3331);
+            LogMessageId(IDS_FILE_NOT_CREATED);
         }
         if (!temporary.empty()) {
             std::error_code ec;
             fs::remove(temporary, ec);
         }
     }
-    if (created > 1) LogMessage(FormatParseText(LoadResString(3339).c_str(), created));
+    if (created > 1) LogMessage(FormatParseText(LoadResString(IDS_FILES_CREATED).c_str(), created));
     return created;
 }
 

@@ -6,11 +6,13 @@
 // identifier, so scoring stays proportional to the group sizes, not to the size of the stores.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "model/bestmatch.h"
 #include "model/logging.h"
 #include "model/pathfuncs.h"
+#include "model/settingswitches.h"
 #include "model/textfuncs.h"
 #include "model/update.h"
 #include "model/userresource.h"
@@ -19,29 +21,36 @@
 #include "parsing/store/resourcestore.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
 using ResourceVector = std::vector<CResourceObject*>;
 
-bool Switch(const char* group, std::size_t index) { return resmodel::SettingSwitch(group, index); }
-
-// Indices of the check boxes of the settings groups read here.
+// The switches of the settings groups read here.
 namespace rcout {
-constexpr std::size_t Dialogs = 0, Menus = 1, Strings = 2, Versions = 3, Defines = 4, Accelerators = 5,
-                      User = 6, Conditional = 7;
-}
+namespace s = switches::RcOutput;
+// Strings, defines, accelerators, user resources and the conditional switch are read at other digits
+// than the ones the options page stores them at.
+constexpr SettingSwitchId Dialogs = s::Dialogs, Menus = s::Menus, Strings = s::UserResources,
+                          Versions = s::VersionInfo, Defines = s::StringTables,
+                          Accelerators = s::ConditionalResources, User = s::Defines, Conditional = s::Graphics;
+} // namespace rcout
 namespace upd {
-constexpr std::size_t Report = 0, Dialogs = 1, Menus = 2, User = 3, Versions = 4, Strings = 5, Conditional = 6,
-                      Defines = 7, Graphics = 9, Accelerators = 10;
-}
+namespace s = switches::Updating;
+constexpr SettingSwitchId Report = s::ReportNotMatching, Dialogs = s::Dialogs, Menus = s::Menus,
+                          User = s::UserResources, Versions = s::VersionInfo, Strings = s::StringTables,
+                          Conditional = s::ConditionalResources, Defines = s::Defines, Graphics = s::Graphics,
+                          Accelerators = s::Accelerators;
+} // namespace upd
 namespace pseudo {
-constexpr std::size_t Dialogs = 0, Defines = 1, Menus = 2, Strings = 3, User = 4, Versions = 5, Conditional = 6;
-}
-constexpr std::size_t LeverageConditional = 8;
+namespace s = switches::PseudoTranslating;
+constexpr SettingSwitchId Dialogs = s::Dialogs, Defines = s::Defines, Menus = s::Menus, Strings = s::StringTables,
+                          User = s::UserResources, Versions = s::VersionInfo, Conditional = s::ConditionalResources;
+} // namespace pseudo
 
-bool ReportNotMatchingTranslating() { return Switch("Translating", 0); }
-bool ReportNotMatchingUpdating() { return Switch("Updating", upd::Report); }
+bool ReportNotMatchingTranslating() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
+bool ReportNotMatchingUpdating() { return IsSwitchOn(upd::Report); }
 
 std::string Text(UINT id) { return LoadResString(id); }
 
@@ -103,12 +112,12 @@ std::size_t BestCandidate(const CResourceObject& r, const ResourceVector& candid
 
 void ReportNoMatch(const CResourceObject& r) {
     CResourceKey key = r.GetKey();
-    ReportQaError(FormatParseText(Text(3379).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
+    ReportQaError(FormatParseText(Text(IDS_NO_MATCHING_RESOURCE_WITH_ID).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
 }
 
 void ReportTranslationOnly(const CResourceObject& r) {
     CResourceKey key = r.GetKey();
-    LogMessage(FormatParseText(Text(3415).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
+    LogMessage(FormatParseText(Text(IDS_RESOURCE_ID_ONLY_IN_TRANSLATION).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
 }
 
 void MatchGroup(const ResourceVector& sources, const ResourceVector& translated, CUpdateList& list, bool quiet,
@@ -141,7 +150,7 @@ void MatchGroup(const ResourceVector& sources, const ResourceVector& translated,
         if (score > 191) {
             if (!(score & 0x10) && report) {
                 CResourceKey key = r->GetKey();
-                ReportQaError(FormatParseText(Text(3386).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+                ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
                               &key);
             }
             r->Align(*candidates[best], list, dialogsOnly);
@@ -198,7 +207,7 @@ void MatchUserResources(const std::map<std::string, ResourceVector>& sources,
     for (const auto& [type, resources] : sources) {
         auto t = remaining.find(type);
         if (t == remaining.end()) {
-            if (report) ReportQaError(FormatParseText(Text(3381).c_str(), type.c_str()));
+            if (report) ReportQaError(FormatParseText(Text(IDS_NO_RESOURCES_OF_TYPE_IN_TRANSLATION).c_str(), type.c_str()));
             continue;
         }
         for (bool fromScript : {true, false}) {
@@ -213,7 +222,7 @@ void MatchUserResources(const std::map<std::string, ResourceVector>& sources,
     }
     if (report)
         for (const auto& [type, resources] : remaining)
-            ReportQaError(FormatParseText(Text(3412).c_str(), type.c_str()));
+            ReportQaError(FormatParseText(Text(IDS_RESOURCE_ONLY_IN_TRANSLATION).c_str(), type.c_str()));
 }
 
 std::map<std::string, ResourceVector> UserTypes(const std::map<std::string, CResourceStore::ResourceList>& map) {
@@ -259,7 +268,7 @@ void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate
         if (!candidates.empty() && score >= 192) {
             if (!(score & 0x10) && ReportNotMatchingUpdating()) {
                 CResourceKey key = r->GetKey();
-                LogMessage(FormatParseText(Text(3386).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+                LogMessage(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
                            &key);
             }
             r->UpdateFrom(*candidates[best], update);
@@ -317,7 +326,7 @@ void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& ol
         if (score < 192) continue;
         if (!(score & 0x10) && ReportNotMatchingUpdating()) {
             CResourceKey key = r->GetKey();
-            ReportQaError(FormatParseText(Text(3386).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+            ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
                           &key);
         }
         r->UpdateFrom(*candidates[best], update);
@@ -367,10 +376,10 @@ std::string Join(const std::vector<std::string>& paths) {
 
 void CResourceStore::AddReplacements(CReplaceListSet& set) {
     for (const auto& [key, path] : m_fileNames) set.AddFile(path);
-    const bool conditional = Switch("RC Output", rcout::Conditional);
+    const bool conditional = IsSwitchOn(rcout::Conditional);
     BeginIteration(conditional ? 0xFC7F : 0xEC7F);
     while (CResourceObject* r = GetNextResource()) {
-        std::size_t box;
+        SettingSwitchId box;
         switch (r->GetTypeCode()) {
         case TypeMenu: box = rcout::Menus; break;
         case TypeDialog:
@@ -382,7 +391,7 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
         case TypeAccelerator: box = rcout::Accelerators; break;
         default: continue;
         }
-        if (Switch("RC Output", box)) r->AddReplacements(set);
+        if (IsSwitchOn(box)) r->AddReplacements(set);
     }
 }
 
@@ -400,7 +409,7 @@ void CResourceStore::PairFiles(CResourceStore& other) {
         auto found = mine.find(name);
         if (found == mine.end()) {
             if (ReportNotMatchingTranslating())
-                for (const auto& p : otherPaths) LogMessage(FormatParseText(Text(3196).c_str(), p.c_str()));
+                for (const auto& p : otherPaths) LogMessage(FormatParseText(Text(IDS_FILE_HAS_NO_SOURCE_FILE).c_str(), p.c_str()));
             continue;
         }
         std::vector<std::string>& myPaths = found->second;
@@ -436,7 +445,7 @@ void CResourceStore::PairFiles(CResourceStore& other) {
         for (int c = 0; c < m; ++c)
             if (!colUsed[c]) (rowsAreMine ? theirLeft : myLeft).push_back(cols[c]);
         if (!myLeft.empty() && !theirLeft.empty())
-            LogMessage(FormatParseText(Text(3199).c_str(), Join(myLeft).c_str(), Join(theirLeft).c_str()));
+            LogMessage(FormatParseText(Text(IDS_FILE_ALIGNMENT_AMBIGUOUS).c_str(), Join(myLeft).c_str(), Join(theirLeft).c_str()));
     }
     if (m_filePairs.size() == 1) m_filePairs.begin()->second = 0;
 }
@@ -451,7 +460,7 @@ bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& l
         PairFiles(translated);
     }
     const bool single = !sourceFile.empty() || m_filePairs.size() == 1;
-    CPassProgress progress(3527);
+    CPassProgress progress(IDS_TRANSLATING);
     auto run = [&](const ResourceList& mineList, const ResourceList& theirs) {
         MatchGroups(ToVector(mineList), ToVector(theirs), m_filePairs, list, quiet, single, false);
     };
@@ -461,22 +470,22 @@ bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& l
         run(mineList, theirs);
     };
     step(0, m_accelerators, translated.m_accelerators, false);
-    step(3363, m_dialogs, translated.m_dialogs, true);
-    step(3364, m_dlgInits, translated.m_dlgInits, false);
-    step(3366, m_menus, translated.m_menus, false);
-    step(3369, m_strings, translated.m_strings, false);
-    step(3371, m_versionInfos, translated.m_versionInfos, false);
+    step(IDS_MATCHING_DIALOGS, m_dialogs, translated.m_dialogs, true);
+    step(IDS_MATCHING_DLGINIT_RESOURCES, m_dlgInits, translated.m_dlgInits, false);
+    step(IDS_MATCHING_MENUS, m_menus, translated.m_menus, false);
+    step(IDS_MATCHING_STRINGS, m_strings, translated.m_strings, false);
+    step(IDS_MATCHING_VERSION_INFO, m_versionInfos, translated.m_versionInfos, false);
     if (!m_userResources.empty()) {
-        LogMessageId(3370);
+        LogMessageId(IDS_MATCHING_OTHER_RESOURCES);
         MatchUserResources(UserTypes(m_userResources), UserTypes(translated.m_userResources), m_filePairs, list,
                            quiet, single);
     }
-    step(3365, m_defines, translated.m_defines, false);
+    step(IDS_MATCHING_DEFINE_TEXT, m_defines, translated.m_defines, false);
     run(m_bitmaps, translated.m_bitmaps);
     run(m_cursors, translated.m_cursors);
     run(m_icons, translated.m_icons);
 
-    LogMessageId(3362);
+    LogMessageId(IDS_MATCHING_CONDITIONAL_RESOURCES);
     std::map<std::string, ResourceVector> myUser, theirUser;
     ResourceVector myOthers, theirOthers;
     SplitConditional(m_conditional, myUser, myOthers);
@@ -488,37 +497,37 @@ bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& l
 
 void CResourceStore::ImportCoordinates(CResourceStore& other, CUpdateList& list) {
     PairFiles(other);
-    CPassProgress progress(3527);
+    CPassProgress progress(IDS_TRANSLATING);
     MatchGroups(ToVector(m_dialogs), ToVector(other.m_dialogs), m_filePairs, list, true, m_filePairs.size() == 1,
                 true);
 }
 
 void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
     if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return;
-    CPassProgress progress(3560);
+    CPassProgress progress(IDS_UPDATING);
     auto groups = [&](const ResourceList& fresh, const ResourceList& previous) {
         UpdateGroups(ToVector(fresh), ToVector(previous), update);
     };
-    if (Switch("Updating", upd::Accelerators)) groups(m_accelerators, old.m_accelerators);
-    if (Switch("Updating", upd::Dialogs)) {
-        LogMessageId(3406);
+    if (IsSwitchOn(upd::Accelerators)) groups(m_accelerators, old.m_accelerators);
+    if (IsSwitchOn(upd::Dialogs)) {
+        LogMessageId(IDS_UPDATING_DIALOGS);
         groups(m_dialogs, old.m_dialogs);
         groups(m_dlgInits, old.m_dlgInits);
     }
-    if (Switch("Updating", upd::Menus)) {
-        LogMessageId(3408);
+    if (IsSwitchOn(upd::Menus)) {
+        LogMessageId(IDS_UPDATING_MENUS);
         groups(m_menus, old.m_menus);
     }
-    if (Switch("Updating", upd::Defines)) {
-        LogMessageId(3407);
+    if (IsSwitchOn(upd::Defines)) {
+        LogMessageId(IDS_UPDATING_DEFINE_TEXT);
         groups(m_defines, old.m_defines);
     }
-    if (Switch("Updating", upd::Strings)) {
-        LogMessageId(3410);
+    if (IsSwitchOn(upd::Strings)) {
+        LogMessageId(IDS_UPDATING_STRING_TABLE_ENTRIES);
         groups(m_strings, old.m_strings);
     }
-    if (Switch("Updating", upd::User)) {
-        LogMessageId(3409);
+    if (IsSwitchOn(upd::User)) {
+        LogMessageId(IDS_UPDATING_OTHER_RESOURCES);
         for (bool fromScript : {true, false}) {
             ResourceVector fresh, previous;
             for (const auto& [type, list] : m_userResources)
@@ -533,21 +542,21 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
                 UpdateBinaryResources(fresh, previous, update);
         }
     }
-    if (Switch("Updating", upd::Versions)) {
-        LogMessageId(3411);
+    if (IsSwitchOn(upd::Versions)) {
+        LogMessageId(IDS_UPDATING_VERSION_INFO);
         groups(m_versionInfos, old.m_versionInfos);
     }
-    if (Switch("Updating", upd::Graphics)) {
+    if (IsSwitchOn(upd::Graphics)) {
         UpdateBinaryResources(ToVector(m_bitmaps), ToVector(old.m_bitmaps), update);
         UpdateBinaryResources(ToVector(m_cursors), ToVector(old.m_cursors), update);
         UpdateBinaryResources(ToVector(m_icons), ToVector(old.m_icons), update);
     }
-    if (Switch("Updating", upd::Conditional)) {
-        LogMessageId(3405);
+    if (IsSwitchOn(upd::Conditional)) {
+        LogMessageId(IDS_UPDATING_APPLICABLE_CONDITIONAL_RESOURCES);
         ResourceVector freshImages, oldImages, freshRest, oldRest;
         for (CResourceObject* r : m_conditional) (IsImage(r) ? freshImages : freshRest).push_back(r);
         for (CResourceObject* r : old.m_conditional) (IsImage(r) ? oldImages : oldRest).push_back(r);
-        if (Switch("Updating", upd::Graphics)) UpdateBinaryResources(freshImages, oldImages, update);
+        if (IsSwitchOn(upd::Graphics)) UpdateBinaryResources(freshImages, oldImages, update);
         UpdateGroups(freshRest, oldRest, update);
     }
 }
@@ -555,16 +564,16 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
 void CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
     CPrompts* prompts = AfxGetAppContext()->GetPrompts();
     if (memorySourceLcid != m_sourceLcid) {
-        if (prompts) prompts->MessageBox(Text(3441), MB_OK);
+        if (prompts) prompts->MessageBox(Text(IDS_LEVERAGE_CODEPAGE_DIFFERS_FROM_SOURCE), MB_OK);
         return;
     }
     if (!SetTargetLanguage(memory.GetTargetLcid())) {
-        if (prompts) prompts->MessageBox(Text(3442), MB_OK);
+        if (prompts) prompts->MessageBox(Text(IDS_LEVERAGE_TRANSLATIONS_CODEPAGE_DIFFERS), MB_OK);
         return;
     }
-    CPassProgress progress(3359);
+    CPassProgress progress(IDS_LEVERAGING);
     progress.SetRange(CountResources(RK_ALL));
-    BeginIteration(Switch("Leverage", LeverageConditional) ? 0xFC7F : 0xEC7F);
+    BeginIteration(IsSwitchOn(switches::Leverage::ConditionalResources) ? 0xFC7F : 0xEC7F);
     int position = 0;
     while (CResourceObject* r = GetNextResource()) {
         progress.Step(position++);
@@ -574,14 +583,14 @@ void CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
 
 void CResourceStore::PseudoTranslate(IPseudoTranslator& translator) {
     if (!IsValidLocaleId(m_targetLcid)) m_targetLcid = m_sourceLcid;
-    CPassProgress progress(3476);
-    const std::uint32_t mask = Switch("PseudoTranslating", pseudo::Conditional) ? 0xFFFF : 0xEFFF;
+    CPassProgress progress(IDS_PSEUDO_TRANSLATING);
+    const std::uint32_t mask = IsSwitchOn(pseudo::Conditional) ? 0xFFFF : 0xEFFF;
     progress.SetRange(CountResources(mask));
     BeginIteration(mask);
     int position = 0;
     while (CResourceObject* r = GetNextResource()) {
         progress.Step(position++);
-        std::size_t box = 99;
+        std::optional<SettingSwitchId> box;
         switch (r->GetTypeCode()) {
         case TypeMenu: box = pseudo::Menus; break;
         case TypeStringTable: box = pseudo::Strings; break;
@@ -592,7 +601,7 @@ void CResourceStore::PseudoTranslate(IPseudoTranslator& translator) {
         case TypeDlgInit: box = pseudo::Dialogs; break;
         default: break;
         }
-        if (box == 99 || Switch("PseudoTranslating", box)) r->PseudoTranslate(translator);
+        if (!box || IsSwitchOn(*box)) r->PseudoTranslate(translator);
     }
 }
 
@@ -602,7 +611,7 @@ void CResourceStore::CheckQuality(CQA& checker) {
 }
 
 void CResourceStore::BuildLeverageMemory(ILeverageMemory& memory) {
-    CPassProgress progress(3175);
+    CPassProgress progress(IDS_CREATING_LEVERAGE_MEMORY);
     BeginIteration(RK_ALL);
     while (CResourceObject* r = GetNextResource()) r->AddToMemory(memory);
 }

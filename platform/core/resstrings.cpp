@@ -49,8 +49,11 @@ const Table& TheTable() {
             pos = end + 1;
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             if (line.empty() || line[0] == '#') continue;
+            // "<id><TAB><name><TAB><text>": the name is for code only (resources/stringids.h).
             std::size_t tab = line.find('\t');
             if (tab == std::string_view::npos || tab == 0) continue;
+            std::size_t nameEnd = line.find('\t', tab + 1);
+            if (nameEnd == std::string_view::npos) continue;
             unsigned id = 0;
             bool ok = true;
             for (char c : line.substr(0, tab)) {
@@ -58,7 +61,7 @@ const Table& TheTable() {
                 else id = id * 10 + unsigned(c - '0');
             }
             if (!ok) continue;
-            auto [it, inserted] = table.entries.emplace(id, Unescape(line.substr(tab + 1)));
+            auto [it, inserted] = table.entries.emplace(id, Unescape(line.substr(nameEnd + 1)));
             if (!inserted) table.duplicates.push_back(id);
         }
     });

@@ -166,7 +166,7 @@ std::unique_ptr<CPeImage> CPeImage::FromFile(const std::string& path, std::strin
         }
     }
     if (!in) {
-        error = FormatPeMessage(kMsgCannotRead, {path});
+        error = FormatPeMessage(IDS_PE_CANNOT_READ, {path});
         return nullptr;
     }
     auto image = FromBytes(std::move(bytes), error);
@@ -189,20 +189,20 @@ bool CPeImage::Parse(std::string& error)
     const std::size_t size = bytes_.size();
     const std::uint8_t* b = bytes_.data();
     if (size < 64) {
-        error = FormatPeMessage(kMsgTooShort);
+        error = FormatPeMessage(IDS_PE_TOO_SHORT);
         return false;
     }
     if (b[0] != 'M' || b[1] != 'Z') {
-        error = FormatPeMessage(kMsgNoMz);
+        error = FormatPeMessage(IDS_PE_NO_MZ);
         return false;
     }
     peOffset_ = GetDword(b + 60);
     if (peOffset_ > size || size - peOffset_ < 24) {
-        error = FormatPeMessage(kMsgPeOutside);
+        error = FormatPeMessage(IDS_PE_HEADER_OUTSIDE);
         return false;
     }
     if (b[peOffset_] != 'P' || b[peOffset_ + 1] != 'E' || b[peOffset_ + 2] || b[peOffset_ + 3]) {
-        error = FormatPeMessage(kMsgNoPe);
+        error = FormatPeMessage(IDS_PE_NO_SIGNATURE);
         return false;
     }
     const std::uint8_t* coff = b + peOffset_ + 4;
@@ -211,7 +211,7 @@ bool CPeImage::Parse(std::string& error)
     const WORD optSize = GetWord(coff + 16);
     const std::size_t opt = peOffset_ + 24;
     if (optSize < 2 || opt + optSize > size) {
-        error = FormatPeMessage(kMsgBadOptional);
+        error = FormatPeMessage(IDS_PE_BAD_OPTIONAL);
         return false;
     }
     const WORD magic = GetWord(b + opt);
@@ -223,11 +223,11 @@ bool CPeImage::Parse(std::string& error)
         is64_ = true;
         dirCountField = 108;
     } else {
-        error = FormatPeMessage(kMsgBadOptional);
+        error = FormatPeMessage(IDS_PE_BAD_OPTIONAL);
         return false;
     }
     if (optSize < dirCountField + 4) {
-        error = FormatPeMessage(kMsgBadOptional);
+        error = FormatPeMessage(IDS_PE_BAD_OPTIONAL);
         return false;
     }
     sectionAlignment_ = GetDword(b + opt + 32);
@@ -242,7 +242,7 @@ bool CPeImage::Parse(std::string& error)
 
     sectionTableOffset_ = opt + optSize;
     if (sectionTableOffset_ + std::size_t(sectionCount) * 40 > size) {
-        error = FormatPeMessage(kMsgSectionsOutside);
+        error = FormatPeMessage(IDS_PE_SECTIONS_OUTSIDE);
         return false;
     }
     sections_.reserve(sectionCount);
@@ -305,7 +305,7 @@ bool CPeImage::ParseResources(std::string& error)
     // The directory tree may use every byte from its start to the end of its section's file data.
     int idx = SectionOfRva(resourceRva_);
     if (idx < 0) {
-        error = FormatPeMessage(kMsgResourceOutside);
+        error = FormatPeMessage(IDS_PE_RESOURCE_OUTSIDE);
         return false;
     }
     const PeSection& sec = sections_[std::size_t(idx)];
@@ -314,7 +314,7 @@ bool CPeImage::ParseResources(std::string& error)
                                                          bytes_.size());
     const std::uint64_t base = std::uint64_t(sec.pointerToRawData) + within;
     if (within >= sec.sizeOfRawData || base + 16 > secEnd) {
-        error = FormatPeMessage(kMsgResourceOutside);
+        error = FormatPeMessage(IDS_PE_RESOURCE_OUTSIDE);
         return false;
     }
     const std::uint8_t* b = bytes_.data();
@@ -329,20 +329,20 @@ bool CPeImage::ParseResources(std::string& error)
     };
     auto openDir = [&](DWORD off, Dir& dir) -> bool {
         if (std::uint64_t(off) + 16 > limit) {
-            error = FormatPeMessage(kMsgDirOutside);
+            error = FormatPeMessage(IDS_PE_DIR_OUTSIDE);
             return false;
         }
         if (!visited.insert(off).second) {
-            error = FormatPeMessage(kMsgDirLoop);
+            error = FormatPeMessage(IDS_PE_DIR_LOOP);
             return false;
         }
         const DWORD count = DWORD(GetWord(root + off + 12)) + GetWord(root + off + 14);
         if (std::uint64_t(off) + 16 + std::uint64_t(count) * 8 > limit) {
-            error = FormatPeMessage(kMsgDirOutside);
+            error = FormatPeMessage(IDS_PE_DIR_OUTSIDE);
             return false;
         }
         if (count > entryBudget) {
-            error = FormatPeMessage(kMsgDirTooMany);
+            error = FormatPeMessage(IDS_PE_DIR_TOO_MANY);
             return false;
         }
         entryBudget -= count;
@@ -353,12 +353,12 @@ bool CPeImage::ParseResources(std::string& error)
         if (field & 0x80000000u) {
             const std::uint64_t off = field & 0x7FFFFFFFu;
             if (off + 2 > limit) {
-                error = FormatPeMessage(kMsgNameOutside);
+                error = FormatPeMessage(IDS_PE_NAME_OUTSIDE);
                 return false;
             }
             const WORD len = GetWord(root + off);
             if (off + 2 + std::uint64_t(len) * 2 > limit) {
-                error = FormatPeMessage(kMsgNameOutside);
+                error = FormatPeMessage(IDS_PE_NAME_OUTSIDE);
                 return false;
             }
             std::u16string text(len, u'\0');
@@ -388,7 +388,7 @@ bool CPeImage::ParseResources(std::string& error)
         if (!readName(nameField, typeEntry.type))
             return false;
         if (!(target & 0x80000000u)) {
-            error = FormatPeMessage(kMsgWrongKind);
+            error = FormatPeMessage(IDS_PE_WRONG_KIND);
             return false;
         }
         Dir nameDir;
@@ -401,7 +401,7 @@ bool CPeImage::ParseResources(std::string& error)
             if (!readName(nameField, nameEntry.name))
                 return false;
             if (!(target & 0x80000000u)) {
-                error = FormatPeMessage(kMsgWrongKind);
+                error = FormatPeMessage(IDS_PE_WRONG_KIND);
                 return false;
             }
             Dir langDir;
@@ -411,11 +411,11 @@ bool CPeImage::ParseResources(std::string& error)
             for (DWORD l = 0; l < langDir.count; ++l) {
                 entry(langDir, l, nameField, target);
                 if (target & 0x80000000u) {
-                    error = FormatPeMessage(kMsgWrongKind);
+                    error = FormatPeMessage(IDS_PE_WRONG_KIND);
                     return false;
                 }
                 if (std::uint64_t(target) + 16 > limit) {
-                    error = FormatPeMessage(kMsgDataEntryOutside);
+                    error = FormatPeMessage(IDS_PE_DATA_ENTRY_OUTSIDE);
                     return false;
                 }
                 const std::uint8_t* d = root + target;

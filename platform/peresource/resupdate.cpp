@@ -189,7 +189,7 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
     const DWORD sectAlign = image.SectionAlignment();
     if (!IsPowerOfTwo(fileAlign) || !IsPowerOfTwo(sectAlign) || sectAlign < fileAlign || n == 0 ||
         image.DataDirectoryCount() < 3) {
-        error = FormatPeMessage(kMsgBadOptional);
+        error = FormatPeMessage(IDS_PE_BAD_OPTIONAL);
         return false;
     }
     // End of the sections' file data; what follows is overlay.
@@ -230,11 +230,11 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
     } else {
         const std::uint64_t tableEnd = image.SectionTableOffset() + 40 * (std::uint64_t(n) + 1);
         if (tableEnd > image.SizeOfHeaders() || tableEnd > firstRaw || n >= 0xFFFF) {
-            error = FormatPeMessage(kMsgNoRoomForSection, {"the module"});
+            error = FormatPeMessage(IDS_PE_NO_ROOM_FOR_SECTION, {"the module"});
             return false;
         }
         if (AlignUp(vaEnd, sectAlign) > 0xFFFFFFFFull) {
-            error = FormatPeMessage(kMsgTooLarge, {"The module"});
+            error = FormatPeMessage(IDS_PE_TOO_LARGE, {"The module"});
             return false;
         }
         newVa = DWORD(AlignUp(vaEnd, sectAlign));
@@ -244,13 +244,13 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
     std::string buildError;
     std::vector<std::uint8_t> section = BuildSection(resources, newVa, buildError);
     if (!buildError.empty()) {
-        error = FormatPeMessage(kMsgTooLarge, {"The module"});
+        error = FormatPeMessage(IDS_PE_TOO_LARGE, {"The module"});
         return false;
     }
     const std::uint64_t rawSize = AlignUp(section.size(), fileAlign);
     const std::uint64_t imageSize = AlignUp(std::uint64_t(newVa) + std::max<std::uint64_t>(section.size(), 1), sectAlign);
     if (imageSize > 0xFFFFFFFFull || newPtr + rawSize > 0xFFFFFFFFull) {
-        error = FormatPeMessage(kMsgTooLarge, {"The module"});
+        error = FormatPeMessage(IDS_PE_TOO_LARGE, {"The module"});
         return false;
     }
 
@@ -328,7 +328,7 @@ std::unique_ptr<CResourceUpdate> CResourceUpdate::Begin(const std::string& path,
             for (const auto& nm : t.names)
                 for (const auto& l : nm.languages) {
                     if (!l.dataValid) {
-                        error = FormatPeMessage(kMsgResourceUnreadable,
+                        error = FormatPeMessage(IDS_PE_RESOURCE_UNREADABLE,
                                                 {t.type.ToString() + "/" + nm.name.ToString() + "/" +
                                                      std::to_string(l.language),
                                                  path});
@@ -363,14 +363,14 @@ bool CResourceUpdate::Commit(std::string& error)
     std::vector<std::uint8_t> bytes;
     bool dropped = false;
     if (!BuildModuleWithResources(*image_, resources_, bytes, dropped, error)) {
-        error = FormatPeMessage(kMsgWriteFailed, {path_, error});
+        error = FormatPeMessage(IDS_PE_WRITE_FAILED, {path_, error});
         return false;
     }
     if (!ReplaceFileAtomically(path_, bytes, error))
         return false;
     if (dropped) {
         if (COutputSink* sink = AfxGetAppContext()->GetOutputSink())
-            sink->AddLine(OutputPane::Log, FormatPeMessage(kMsgSignatureRemoved, {path_}), nullptr);
+            sink->AddLine(OutputPane::Log, FormatPeMessage(IDS_PE_SIGNATURE_REMOVED, {path_}), nullptr);
     }
     return true;
 }
@@ -380,13 +380,13 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8
     std::string temp = path + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) {
-        error = FormatPeMessage(kMsgTempFailed, {path, std::strerror(errno)});
+        error = FormatPeMessage(IDS_PE_TEMP_FAILED, {path, std::strerror(errno)});
         return false;
     }
     auto fail = [&](int err) {
         close(fd);
         unlink(temp.c_str());
-        error = FormatPeMessage(kMsgWriteFailed, {path, std::strerror(err)});
+        error = FormatPeMessage(IDS_PE_WRITE_FAILED, {path, std::strerror(err)});
         return false;
     };
     struct stat st{};
@@ -406,13 +406,13 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8
     if (close(fd) != 0) {
         int err = errno;
         unlink(temp.c_str());
-        error = FormatPeMessage(kMsgWriteFailed, {path, std::strerror(err)});
+        error = FormatPeMessage(IDS_PE_WRITE_FAILED, {path, std::strerror(err)});
         return false;
     }
     if (rename(temp.c_str(), path.c_str()) != 0) {
         int err = errno;
         unlink(temp.c_str());
-        error = FormatPeMessage(kMsgWriteFailed, {path, std::strerror(err)});
+        error = FormatPeMessage(IDS_PE_WRITE_FAILED, {path, std::strerror(err)});
         return false;
     }
     // Make the new directory entry durable too (best effort).

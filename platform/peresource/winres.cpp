@@ -166,7 +166,7 @@ HPEUPDATE BeginUpdateResourceW(const std::string& path, BOOL deleteExisting)
 BOOL UpdateResourceW(HPEUPDATE update, LPCWSTR type, LPCWSTR name, WORD language, const void* data, DWORD size)
 {
     if (!update || !type || !name || (!data && size)) {
-        t_lastError = peres::FormatPeMessage(peres::kMsgUpdateNotOpen);
+        t_lastError = peres::FormatPeMessage(IDS_PE_UPDATE_NOT_OPEN);
         return FALSE;
     }
     if (!data)
@@ -182,7 +182,7 @@ BOOL UpdateResourceW(HPEUPDATE update, LPCWSTR type, LPCWSTR name, WORD language
 BOOL EndUpdateResourceW(HPEUPDATE update, BOOL discard)
 {
     if (!update) {
-        t_lastError = peres::FormatPeMessage(peres::kMsgUpdateNotOpen);
+        t_lastError = peres::FormatPeMessage(IDS_PE_UPDATE_NOT_OPEN);
         return FALSE;
     }
     std::unique_ptr<PeUpdateHandle> owner(update);

@@ -6,6 +6,7 @@
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
 #include "platform/registry/registry.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ std::size_t ProfileNameDepth() {
 }
 
 void ShowInternalError(int) {
-    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(LoadResString(3192), MB_OK);
+    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(LoadResString(IDS_INTERNAL_ERROR), MB_OK);
 }
 
 bool ApplySystemCodePageSetting(std::string* message) {

@@ -4,6 +4,7 @@
 #include "plugin/core/codec.h"
 #include "plugin/core/problem.h"
 #include "plugin/records/records.h"
+#include "resources/stringids.h"
 
 using namespace kestrum;
 
@@ -106,7 +107,7 @@ BOOL CDialogWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
         ok = ok && r.Text(m_strFont, codePage);
     }
     if (!ok) {
-        SetDecodeProblem(FormatProblem(7101));
+        SetDecodeProblem(FormatProblem(IDS_DIALOG_HEADER_CUT_SHORT));
         return FALSE;
     }
     for (int i = 0; i < m_wItemCount; ++i) {
@@ -114,7 +115,7 @@ BOOL CDialogWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
         auto* control = new CONTROL;
         m_lstControls.AddTail(control);
         if (!ReadControl(r, *control, m_bExtended != 0, codePage)) {
-            SetDecodeProblem(FormatProblem(7102, i + 1, m_wItemCount));
+            SetDecodeProblem(FormatProblem(IDS_DIALOG_CONTROL_CUT_SHORT, i + 1, m_wItemCount));
             return FALSE;
         }
     }

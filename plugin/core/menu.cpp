@@ -4,6 +4,7 @@
 #include "plugin/core/codec.h"
 #include "plugin/core/problem.h"
 #include "plugin/records/records.h"
+#include "resources/stringids.h"
 
 using namespace kestrum;
 
@@ -26,12 +27,12 @@ BOOL CMenuWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
     CByteReader r(data, data ? size : 0);
     WORD version = 0;
     if (!(r.Word(version) && r.Word(m_wHeaderWord))) {
-        SetDecodeProblem(FormatProblem(7103));
+        SetDecodeProblem(FormatProblem(IDS_MENU_ITEM_CUT_SHORT));
         return FALSE;
     }
     m_bExtended = version == 1 ? 1 : 0;
     if (m_bExtended && !r.Dword(m_dwHelpID)) {
-        SetDecodeProblem(FormatProblem(7103));
+        SetDecodeProblem(FormatProblem(IDS_MENU_ITEM_CUT_SHORT));
         return FALSE;
     }
     const WORD popupBit = m_bExtended ? MFR_POPUP : MF_POPUP;
@@ -45,7 +46,7 @@ BOOL CMenuWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
             // Running out between items: a menu without any item is empty, otherwise it has no end.
             if (parent == nullptr && m_pItems->IsEmpty())
                 return TRUE;
-            SetDecodeProblem(FormatProblem(7104));
+            SetDecodeProblem(FormatProblem(IDS_MENU_HAS_NO_END));
             return FALSE;
         }
         auto* item = new MENUITEM;
@@ -76,12 +77,12 @@ BOOL CMenuWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
             ok = ok && r.Text(item->m_strText, codePage);
         }
         if (!ok) {
-            SetDecodeProblem(FormatProblem(7103));
+            SetDecodeProblem(FormatProblem(IDS_MENU_ITEM_CUT_SHORT));
             return FALSE;
         }
         if (item->m_wFlags & popupBit) {
             if (++depth > kMaxMenuDepth) {
-                SetDecodeProblem(FormatProblem(7107, kMaxMenuDepth));
+                SetDecodeProblem(FormatProblem(IDS_MENU_NESTED_TOO_DEEP, kMaxMenuDepth));
                 return FALSE;
             }
             item->m_pChildren = new T_LST_MENUITEM;

@@ -3,6 +3,7 @@
 #include "plugin/core/problem.h"
 #include "plugin/core/textconv.h"
 #include "plugin/records/records.h"
+#include "resources/stringids.h"
 
 using namespace kestrum;
 
@@ -16,7 +17,7 @@ BOOL CStringRes::LoadBlock(const CResId& name, const BYTE* data, DWORD size)
         WORD length = 0;
         std::string text;
         if (!r.Word(length) || !r.CountedText(length, text, codePage)) {
-            SetDecodeProblem(FormatProblem(7105, int(size)));
+            SetDecodeProblem(FormatProblem(IDS_STRING_BLOCK_WRONG_SIZE, int(size)));
             return FALSE;
         }
         if (length == 0)

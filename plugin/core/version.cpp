@@ -4,6 +4,7 @@
 #include "plugin/core/codec.h"
 #include "plugin/core/problem.h"
 #include "plugin/records/records.h"
+#include "resources/stringids.h"
 
 using namespace kestrum;
 
@@ -136,7 +137,7 @@ BOOL CVersionWin32::LoadTree(const CResId&, const BYTE* data, DWORD size)
     const UINT codePage = RecordCodePage(m_nLanguage);
     CByteReader r(data, data ? size : 0);
     if (!ReadNode(r, r.Size(), m_root, 0, codePage)) {
-        SetDecodeProblem(FormatProblem(7106));
+        SetDecodeProblem(FormatProblem(IDS_VERSION_RESOURCE_MALFORMED));
         return FALSE;
     }
     return TRUE;

@@ -195,7 +195,7 @@ TEST(GraphicResource, WriteImageFileCopiesUneditedImagesAndStaysInsideTheOutput)
     EXPECT_FALSE(escape.WriteImageFile(nullptr, src, out));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/../escaped.bmp"));
 
-    // An output that cannot be created: string 3151 in the Log pane.
+    // An output that cannot be created: string IDS_OUTPUT_FILE_NOT_OPENED in the Log pane.
     WriteFileBytes(dir.Path() + "/blocked", "x");
     EXPECT_FALSE(b.WriteImageFile(nullptr, src, dir.Path() + "/blocked/"));
     const auto log = app.output.Texts(OutputPane::Log);

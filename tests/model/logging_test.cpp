@@ -4,6 +4,7 @@
 #include "model/resourcekey.h"
 #include "model/textpiece.h"
 #include "tests/support/fakes.h"
+#include "resources/stringids.h"
 
 TEST(MessageSeverity, Prefixes) {
     const char* expected[] = {"Note: ", "Warning: ", "Alert: ", "Error: ", "Bug: ", ""};
@@ -41,8 +42,8 @@ TEST(Logging, LogLinesAndFixedTexts) {
     EXPECT_EQ(LogMessage("first"), 0);
     CResourceKey key(2, 0, TypeMenu);
     EXPECT_EQ(LogMessage("second", &key), 1);
-    EXPECT_EQ(LogMessageId(3510), 2);
-    ReportParseErrorId(3510, 1);
+    EXPECT_EQ(LogMessageId(IDS_NOT_FROM_FILE), 2);
+    ReportParseErrorId(IDS_NOT_FROM_FILE, 1);
     EXPECT_EQ(app.output.Texts(OutputPane::Log), (std::vector<std::string>{"first", "second", "(not from file)"}));
     EXPECT_EQ(app.output.Texts(OutputPane::ParseErrors), (std::vector<std::string>{"Warning: (not from file)"}));
     EXPECT_EQ(app.output.rows[1].key->KeyNumber, 2);

@@ -6,6 +6,7 @@
 
 #include "model/pathfuncs.h"
 #include "tests/support/fakes.h"
+#include "resources/stringids.h"
 
 namespace fs = std::filesystem;
 
@@ -193,7 +194,7 @@ public:
 
 TEST(AppHooks, StatusTextAndMessagePumpGoThroughTheContext) {
     CStatusApp app;
-    SetStatusText(3192);
+    SetStatusText(IDS_INTERNAL_ERROR);
     EXPECT_EQ(app.status, std::vector<std::string>{"Internal Error"});
     PumpMessages();
     PumpOneMessage();

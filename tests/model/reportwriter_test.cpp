@@ -7,6 +7,7 @@
 #include "model/languagelist.h"
 #include "model/reportwriter.h"
 #include "tests/support/fakes.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ std::string Golden(const std::string& name) {
 bool WriteSample(const std::string& path, LCID language = 1033) {
     CReportWriter w;
     if (!w.Open(path.c_str(), language, false, true)) return false;
-    w.WriteTitleId(3510, false);
+    w.WriteTitleId(IDS_NOT_FROM_FILE, false);
     const CGridColumnInfo columns[] = {{200, "Message"}, {75, ""}, {300, "File"}};
     w.SetColumns(3, columns);
-    w.WriteTextId(3661);
+    w.WriteTextId(IDS_LANGUAGE_ENGLISH_UK);
     w.WriteTree(CRows({{"a<b", "", "x\xE9y"}, {"Tom & \"Jerry\" >", "2", ""}}));
     w.EndTable();
     return w.Close(true);
@@ -126,8 +127,8 @@ TEST(ReportWriter, ColumnWidthsAndTimeStamp) {
     EXPECT_EQ(w.GetColumns()[2].width, 52);
     EXPECT_EQ(w.GetColumns()[3].width, 0);
     EXPECT_EQ(w.GetColumns()[4].width, 0); // the terminating entry
-    w.WriteTitleId(3510, true);
-    w.WriteTextId(3510);
+    w.WriteTitleId(IDS_NOT_FROM_FILE, true);
+    w.WriteTextId(IDS_NOT_FROM_FILE);
     ASSERT_TRUE(w.Close(false));
     std::string text = ReadFileBytes(dir.File("stamp.txt"));
     const std::string head = std::string("Report from Tramvik ") + CReportWriter::GetProductVersion() + " (";
@@ -187,7 +188,7 @@ TEST(ReportWriter, FailedWriteIsNeverReportedAsSaved) {
     CTestApp app;
     CReportWriter w;
     ASSERT_TRUE(w.Open("/dev/full", 1033, false, false));
-    w.WriteTitleId(3510, false);
+    w.WriteTitleId(IDS_NOT_FROM_FILE, false);
     EXPECT_FALSE(w.Close(true));
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_EQ(app.fakePrompts.shown[0], "Unable to write output file /dev/full. The report is incomplete.");

@@ -187,39 +187,39 @@ TEST(PeReader, DamagedModulesAreRefusedWithAReason)
         unsigned message;
     };
     const Case cases[] = {
-        {"truncated DOS header", [](MiniModule& m) { m.bytes.resize(40); }, kMsgTooShort},
-        {"no MZ", [](MiniModule& m) { m.bytes[0] = 'X'; }, kMsgNoMz},
-        {"PE offset past the end", [](MiniModule& m) { PutDword(&m.bytes[60], 0xFFFFFFF0u); }, kMsgPeOutside},
-        {"no PE signature", [](MiniModule& m) { m.bytes[0x81] = 'X'; }, kMsgNoPe},
-        {"truncated optional header", [](MiniModule& m) { m.bytes.resize(0xA0); }, kMsgBadOptional},
-        {"unknown optional header", [](MiniModule& m) { PutWord(&m.bytes[0x98], 0x107); }, kMsgBadOptional},
-        {"absurd section count", [](MiniModule& m) { PutWord(&m.bytes[0x86], 0xFFFF); }, kMsgSectionsOutside},
+        {"truncated DOS header", [](MiniModule& m) { m.bytes.resize(40); }, IDS_PE_TOO_SHORT},
+        {"no MZ", [](MiniModule& m) { m.bytes[0] = 'X'; }, IDS_PE_NO_MZ},
+        {"PE offset past the end", [](MiniModule& m) { PutDword(&m.bytes[60], 0xFFFFFFF0u); }, IDS_PE_HEADER_OUTSIDE},
+        {"no PE signature", [](MiniModule& m) { m.bytes[0x81] = 'X'; }, IDS_PE_NO_SIGNATURE},
+        {"truncated optional header", [](MiniModule& m) { m.bytes.resize(0xA0); }, IDS_PE_BAD_OPTIONAL},
+        {"unknown optional header", [](MiniModule& m) { PutWord(&m.bytes[0x98], 0x107); }, IDS_PE_BAD_OPTIONAL},
+        {"absurd section count", [](MiniModule& m) { PutWord(&m.bytes[0x86], 0xFFFF); }, IDS_PE_SECTIONS_OUTSIDE},
         {"resource RVA in no section", [](MiniModule& m) { PutDword(&m.bytes[0x98 + 112], 0x9000); },
-         kMsgResourceOutside},
-        {"file cut inside the tree", [](MiniModule& m) { m.bytes.resize(0x210); }, kMsgDirOutside},
-        {"file cut before the tree", [](MiniModule& m) { m.bytes.resize(0x208); }, kMsgResourceOutside},
+         IDS_PE_RESOURCE_OUTSIDE},
+        {"file cut inside the tree", [](MiniModule& m) { m.bytes.resize(0x210); }, IDS_PE_DIR_OUTSIDE},
+        {"file cut before the tree", [](MiniModule& m) { m.bytes.resize(0x208); }, IDS_PE_RESOURCE_OUTSIDE},
         {"type directory loops to the root",
-         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x80000000u); }, kMsgDirLoop},
+         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x80000000u); }, IDS_PE_DIR_LOOP},
         {"name directory points at the type directory",
-         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x18 + 20], 0x80000018u); }, kMsgDirLoop},
+         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x18 + 20], 0x80000018u); }, IDS_PE_DIR_LOOP},
         {"directory outside the section",
-         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x8FFFFF00u); }, kMsgDirOutside},
-        {"absurd entry count", [](MiniModule& m) { PutWord(&m.bytes[m.rsrc + 14], 0xFFFF); }, kMsgDirOutside},
+         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x8FFFFF00u); }, IDS_PE_DIR_OUTSIDE},
+        {"absurd entry count", [](MiniModule& m) { PutWord(&m.bytes[m.rsrc + 14], 0xFFFF); }, IDS_PE_DIR_OUTSIDE},
         {"overlapping entries beyond the budget",
          [](MiniModule& m) {
              // Every directory claims 40 entries over the same bytes.
              for (std::size_t d : {std::size_t(0), std::size_t(0x18), std::size_t(0x30)})
                  PutWord(&m.bytes[m.rsrc + d + 14], 40);
          },
-         kMsgDirTooMany},
+         IDS_PE_DIR_TOO_MANY},
         {"name outside the section",
-         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 16], 0x80000000u | 0x1FF); }, kMsgNameOutside},
+         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 16], 0x80000000u | 0x1FF); }, IDS_PE_NAME_OUTSIDE},
         {"data entry outside the section", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x1F8); },
-         kMsgDataEntryOutside},
+         IDS_PE_DATA_ENTRY_OUTSIDE},
         {"type entry pointing at a data entry", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x48); },
-         kMsgWrongKind},
+         IDS_PE_WRONG_KIND},
         {"language entry pointing at a directory",
-         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x80000000u | 0x18); }, kMsgWrongKind},
+         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x80000000u | 0x18); }, IDS_PE_WRONG_KIND},
     };
     for (const auto& c : cases) {
         MiniModule m = MakeMiniModule();

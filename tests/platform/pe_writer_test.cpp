@@ -243,7 +243,7 @@ TEST(PeWriter, OverlayKeptSignatureDroppedWithAMessage)
     EXPECT_EQ(rewritten->CheckSum(), ComputePeChecksum(rb, rewritten->OptionalHeaderOffset() + 64));
     auto log = app.output.Texts(OutputPane::Log);
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], FormatPeMessage(kMsgSignatureRemoved, {dir.File("signed.dll")}));
+    EXPECT_EQ(log[0], FormatPeMessage(IDS_PE_SIGNATURE_REMOVED, {dir.File("signed.dll")}));
 }
 
 TEST(PeWriter, FailedWritesLeaveTheTargetAsItWas)

@@ -13,6 +13,7 @@
 #include "plugin/core/textconv.h"
 #include "tests/plugin/res_support.h"
 #include "tests/support/fakes.h"
+#include "resources/stringids.h"
 
 using namespace kestrum;
 
@@ -343,7 +344,7 @@ TEST_F(SampleResources, CutShortResourcesAreRefusedWithoutReadingPastTheirEnd)
         unsigned problem;
     };
     const Case cases[] = {{5, 100, 0, 0}, {5, 101, 0, 0}, {4, 200, 5, 0}, {4, 201, 9, 0},
-                          {6, 2, 0, 7105}, {16, 1, 0, 7106}};
+                          {6, 2, 0, IDS_STRING_BLOCK_WRONG_SIZE}, {16, 1, 0, IDS_VERSION_RESOURCE_MALFORMED}};
     for (const Case& c : cases) {
         const ResEntry* e = Find(c.type, CResId(c.name), 0x0409);
         ASSERT_NE(e, nullptr);
@@ -370,7 +371,7 @@ TEST(MenuCodec, MenuWithoutEndIsRefused)
     const BYTE data[] = {0, 0, 0, 0, 0x00, 0x00, 0x01, 0x00, 'A', 0, 0, 0};
     CMenuWin32 menu;
     EXPECT_FALSE(menu.Load(CResId(WORD(1)), data, sizeof data));
-    EXPECT_EQ(TakeDecodeProblem(), FormatProblem(7104));
+    EXPECT_EQ(TakeDecodeProblem(), FormatProblem(IDS_MENU_HAS_NO_END));
     // Header only: an empty menu.
     CMenuWin32 empty;
     EXPECT_TRUE(empty.Load(CResId(WORD(1)), data, 4));
@@ -385,7 +386,7 @@ TEST(MenuCodec, DeepNestingIsRefused)
     }
     CMenuWin32 menu;
     EXPECT_FALSE(menu.Load(CResId(WORD(1)), data.data(), DWORD(data.size())));
-    EXPECT_EQ(TakeDecodeProblem(), FormatProblem(7107, 256));
+    EXPECT_EQ(TakeDecodeProblem(), FormatProblem(IDS_MENU_NESTED_TOO_DEEP, 256));
 }
 
 TEST(DialogCodec, CreationDataAndAlignment)

@@ -23,6 +23,7 @@
 #include "shell/workerthread.h"
 #include "tests/platform/comserver/testserver.h"
 #include "tests/shell/shelltest.h"
+#include "resources/stringids.h"
 
 using namespace shelltest;
 
@@ -279,7 +280,7 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
         [](std::vector<void*>* a) {
             CProgressSink* progress = AfxGetAppContext()->GetProgress();
             progress->SetRange(10);
-            progress->PostStatus(3452);
+            progress->PostStatus(IDS_OPENING_PROJECT);
             for (int step = 1; step <= 10; ++step) {
                 progress->PostProgress(step);
                 LogMessage("step " + std::to_string(step));
@@ -290,7 +291,7 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
             *static_cast<std::atomic<bool>*>((*a)[1]) = progress->IsCancelled();
             *static_cast<int*>((*a)[0]) = 42;
         },
-        args, 3452);
+        args, IDS_OPENING_PROJECT);
     watcher.stop();
     EXPECT_TRUE(worker.RanCallback());
     EXPECT_EQ(result, 42);
@@ -345,7 +346,7 @@ TEST_F(AppTest, AMessageBoxAskedByThePassIsShownByTheUserInterfaceThread)
     CWorkerThread worker;
     worker.Start([](std::vector<void*>* a) {
         *static_cast<int*>((*a)[0]) = AfxGetAppContext()->GetPrompts()->MessageBox("from the pass", MB_YESNO);
-    }, args, 3452);
+    }, args, IDS_OPENING_PROJECT);
     EXPECT_EQ(answer, IDYES);
     EXPECT_EQ(inner.text, "from the pass");
     EXPECT_EQ(inner.shownOn, QCoreApplication::instance()->thread());
@@ -357,7 +358,7 @@ TEST_F(AppTest, ParsingDialogFollowsFilesAndDropsTheBarBetweenThem)
     auto app = MakeApp();
     ASSERT_TRUE(app->InitInstance({}));
     std::vector<std::string> scripts{"/src/a.rc", "/src/b.rc", "/src/c.rc"};
-    auto* dialog = new CFileProgress(&scripts, app->GetMainFrame(), 3452);
+    auto* dialog = new CFileProgress(&scripts, app->GetMainFrame(), IDS_OPENING_PROJECT);
     app->SetProgressDialog(dialog);
     ASSERT_TRUE(dialog->IsCreated());
     ASSERT_EQ(dialog->GetFileList()->GetRowCount(), 3);

@@ -9,6 +9,7 @@
 #include "platform/registry/profile.h"
 #include "shell/optionsstore.h"
 #include "tests/shell/optionstest.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -187,9 +188,9 @@ TEST_F(OptPagesTest, StatisticsThresholdsAreValidatedConsistently)
     COptionsStore options;
     COptStatisticsTab& s = *options.m_pStatistics;
     struct { const char *dm, *dc, *mm, *mc; UINT reason; } cases[] = {
-        {"5", "6", "6", "11", 0},      {"6", "6", "6", "11", 3154},  {"6", "11", "11", "6", 3154},
-        {"abc", "1", "6", "11", 0},    {"abc", "0", "6", "11", 3154}, {"-1", "6", "6", "11", 62101},
-        {"6", "11", "-5", "-2", 62101}, {"-7", "-6", "6", "11", 62101},
+        {"5", "6", "6", "11", 0},      {"6", "6", "6", "11", IDS_COMPLEX_NOT_ABOVE_MEDIUM},  {"6", "11", "11", "6", IDS_COMPLEX_NOT_ABOVE_MEDIUM},
+        {"abc", "1", "6", "11", 0},    {"abc", "0", "6", "11", IDS_COMPLEX_NOT_ABOVE_MEDIUM}, {"-1", "6", "6", "11", IDS_COMPLEXITY_NEGATIVE},
+        {"6", "11", "-5", "-2", IDS_COMPLEXITY_NEGATIVE}, {"-7", "-6", "6", "11", IDS_COMPLEXITY_NEGATIVE},
     };
     for (const auto& c : cases) {
         s.DialogMedium = c.dm, s.DialogComplex = c.dc, s.MenuMedium = c.mm, s.MenuComplex = c.mc;

@@ -15,16 +15,9 @@
 
 #include "platform/com/com.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
-
-enum : unsigned {
-    kMsgUsage = 61040,
-    kMsgLoadFailed = 61041,
-    kMsgNoEntry = 61042,
-    kMsgCallFailed = 61043,
-    kMsgSucceeded = 61044,
-};
 
 std::string Format(unsigned id, const std::string& a, const std::string& b = {})
 {
@@ -67,7 +60,7 @@ int main(int argc, char** argv)
             usageError = true;
     }
     if (file.empty() || usageError) {
-        std::fprintf(stderr, "%s\n", LoadResString(kMsgUsage).c_str());
+        std::fprintf(stderr, "%s\n", LoadResString(IDS_REGSVR_USAGE).c_str());
         return 1;
     }
     // A relative name means the file in the current folder, not a library search.
@@ -79,13 +72,13 @@ int main(int argc, char** argv)
     if (!lib) {
         const char* why = dlerror();
         if (!silent)
-            std::fprintf(stderr, "%s\n", Format(kMsgLoadFailed, path, why ? why : "").c_str());
+            std::fprintf(stderr, "%s\n", Format(IDS_REGSVR_LOAD_FAILED, path, why ? why : "").c_str());
         return 3;
     }
     auto fn = reinterpret_cast<PFN_DllRegisterServer>(dlsym(lib, entry));
     if (!fn) {
         if (!silent)
-            std::fprintf(stderr, "%s\n", Format(kMsgNoEntry, path, entry).c_str());
+            std::fprintf(stderr, "%s\n", Format(IDS_REGSVR_NO_ENTRY, path, entry).c_str());
         dlclose(lib);
         return 4;
     }
@@ -95,10 +88,10 @@ int main(int argc, char** argv)
         char code[16];
         std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
         if (!silent)
-            std::fprintf(stderr, "%s\n", Format(kMsgCallFailed, std::string(entry) + " (" + path + ")", code).c_str());
+            std::fprintf(stderr, "%s\n", Format(IDS_REGSVR_CALL_FAILED, std::string(entry) + " (" + path + ")", code).c_str());
         return 5;
     }
     if (!silent)
-        std::printf("%s\n", Format(kMsgSucceeded, entry, path).c_str());
+        std::printf("%s\n", Format(IDS_REGSVR_SUCCEEDED, entry, path).c_str());
     return 0;
 }

@@ -1,0 +1,8 @@
+#include "model/settingswitches.h"
+
+#include "platform/core/appcontext.h"
+
+bool IsSwitchOn(SettingSwitchId id) {
+    CSettingsReader* settings = AfxGetAppContext()->GetSettings();
+    return settings && settings->GetSwitch(id.group, id.index);
+}

@@ -47,7 +47,7 @@ std::uint32_t KindMaskOfType(int typeCode) {
 }
 
 CResourceStore::CResourceStore(LCID sourceLcid, bool scratch) : m_sourceLcid(sourceLcid), m_bScratch(scratch) {
-    // The building callbacks evaluate identifiers through the shared #define evaluator.
+    // A store builder evaluates identifiers through the shared #define evaluator.
     InstallDefineEvaluator();
 }
 

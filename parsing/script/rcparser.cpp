@@ -14,6 +14,7 @@
 #include "parsing/script/exprevaluator.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
+#include "parsing/script/rctokensource.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 

@@ -11,6 +11,7 @@
 // changes the stored bytes; only the write-back operations (SetBitmap, SetImageColor, SetImageMask,
 // SetHotspot) do.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,23 @@ constexpr COLORREF kTeal = MakeColour(0, 128, 128);
 constexpr COLORREF kNoColour = 0xFFFFFFFF;
 constexpr DWORD kMaxDataSize = 16u * 1024u * 1024u;
 constexpr LONG kMaxDimension = 1600;
+// Largest bitmap we make in memory: far above what Validate lets through, small enough never to exhaust
+// memory on a corrupt header.
+constexpr std::int64_t kMaxSide = 16384;
+
+// Little-endian fields of the file images.
+inline DWORD Le32(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
+inline WORD Le16(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
+inline void Put32(BYTE* p, DWORD v) {
+    p[0] = BYTE(v);
+    p[1] = BYTE(v >> 8);
+    p[2] = BYTE(v >> 16);
+    p[3] = BYTE(v >> 24);
+}
+inline void Put16(BYTE* p, WORD v) {
+    p[0] = BYTE(v);
+    p[1] = BYTE(v >> 8);
+}
 } // namespace graphic
 
 // A device-independent bitmap in memory: what the image objects hand out for display and editing, and
@@ -103,37 +121,4 @@ protected:
     WORD m_height = 0;
     COLORREF m_colour = 0;
     BYTE m_index = 0;
-};
-
-// A bitmap file image: 14-byte file header, info header, colour table, pixel bits.
-class CBMP : public CGraphic {
-public:
-    explicit CBMP(std::vector<BYTE> data);
-
-    BOOL IsSame(const CGraphic& other) const override;
-    DWORD GetDataSize() const override { return DWORD(m_data.size()); }
-    const BYTE* GetData() const override { return m_data.data(); }
-    BOOL Validate() override;
-    std::unique_ptr<CGraphic> Clone() const override;
-
-    // Width and height from the info header (0 x 0 when there is none).
-    void GetSize(LONG& width, LONG& height) const;
-    WORD GetBitCount() const;
-    // The bitmap for display and editing, or none with "Unsupported Bitmap format!" in the Log pane.
-    std::unique_ptr<CDibBitmap> CreateBitmapInfo();
-    // Takes the pixels of an edited bitmap of the same format; rebuilds the file image when the size
-    // changed. FALSE, changing nothing, when the format differs.
-    BOOL SetBitmap(const CDibBitmap& bitmap);
-
-private:
-    void Locate();
-    DWORD Header(std::size_t offset) const; // a 32-bit field of the info header
-    WORD Header16(std::size_t offset) const;
-
-    std::vector<BYTE> m_data;
-    bool m_hasHeader = false;   // the 14-byte file header and 40 bytes of info header are there
-    std::size_t m_colourCount = 0;
-    std::size_t m_tableSize = 0;  // colour table bytes (at byte 54)
-    std::size_t m_bitsOffset = 0; // pixel bits, from the file header
-    std::size_t m_bitsSize = 0;
 };

@@ -5,9 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "model/logging.h"
+#include "model/bmp.h"
 #include "model/cursor.h"
 #include "model/icon.h"
+#include "model/logging.h"
 #include "model/pathfuncs.h"
 #include "model/reportwriter.h"
 #include "model/settingswitches.h"

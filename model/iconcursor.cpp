@@ -11,12 +11,9 @@ constexpr std::size_t kFileHeader = 6;
 constexpr std::size_t kEntrySize = 16;
 constexpr std::size_t kInfoHeader = 40;
 
-DWORD Le32(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
-WORD Le16(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
-void Put16(BYTE* p, WORD v) {
-    p[0] = BYTE(v);
-    p[1] = BYTE(v >> 8);
-}
+using graphic::Le16;
+using graphic::Le32;
+using graphic::Put16;
 
 std::size_t RowBytes(std::size_t width, std::size_t bitCount) { return (width * bitCount + 31) / 32 * 4; }
 

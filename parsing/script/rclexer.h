@@ -1,7 +1,7 @@
 #pragma once
 // The resource-script lexer: a longest-match scanner with a stack of numbered modes (the start
-// conditions of grammar/rcscanner.l), its inputs, and the token source that the script parser drives,
-// which switches to an included file and back.
+// conditions of grammar/rcscanner.l) over CRCInput scripts. CRCTokenSource (rctokensource.h) drives it
+// for the parser and switches to an included file and back.
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "parsing/script/rcinput.h"
 #include "parsing/script/rcscannerapi.h"
 #include "parsing/script/rctokens.h"
 
@@ -69,76 +70,6 @@ struct CRCLexeme {
     int endLine = 0, endColumn = 0;
 };
 using CRCLexemePtr = std::shared_ptr<CRCLexeme>;
-
-class CRCLexer;
-
-// One script being lexed: its bytes with each line end made one line feed (a carriage return and line
-// feed pair, or a lone carriage return; a UTF-8 byte-order mark at its start is not part of the text) and the position reached.
-// The parser keeps its per-file bookkeeping in the public fields.
-class CRCInput {
-public:
-    // Reads a whole file. A file that cannot be opened raises "SSLex0101e: Error opening file, %s, %ld",
-    // an empty or unreadable one "SSLex0102e: Invalid file length or read error, %s, %ld".
-    static std::unique_ptr<CRCInput> FromFile(const std::string& path);
-    // A script held in memory; `name` stands for its path in messages.
-    static std::unique_ptr<CRCInput> FromText(const std::string& bytes, const std::string& name = std::string());
-    ~CRCInput();
-    CRCInput(const CRCInput&) = delete;
-    CRCInput& operator=(const CRCInput&) = delete;
-
-    const std::string& GetPath() const { return path_; }
-    const std::string& GetText() const { return text_; }
-    bool HadByteOrderMark() const { return bom_; }
-    // Position of the next character the lexer reads.
-    int GetLine() const { return line_; }
-    int GetColumn() const { return column_; }
-    bool AtEnd() const { return atEnd_; }
-    // Lines of the file as read: its line feeds, one more for a last line without a line end, and
-    // one more after that.
-    int GetFileLineCount() const { return fileLines_; }
-
-    // The parser's per-file state, saved with the input when an include is entered.
-    int fileKey = 0;
-    int lineCount = -1;
-    int lastPercent = 0;
-    std::uint32_t progressLine = 0; // no line before this one raises lastPercent
-
-private:
-    friend class CRCLexer;
-    CRCInput() = default;
-    static std::unique_ptr<CRCInput> FromBytes(std::string&& bytes, const std::string& name);
-    // Moves the position over `length` bytes of the text.
-    [[gnu::always_inline]] void Advance(const char* text, size_t length) {
-        if (length > 8) [[unlikely]] {
-            AdvanceLong(text, length);
-            return;
-        }
-        // Most matches are short words, numbers, separators and blanks: counted here without a call.
-        const char* last = nullptr;
-        int lines = 0;
-        for (size_t i = 0; i < length; ++i) {
-            if (text[i] == '\n') {
-                ++lines;
-                last = text + i;
-            }
-        }
-        if (!last) {
-            column_ += static_cast<int>(length);
-        } else {
-            line_ += lines;
-            column_ = 1 + static_cast<int>(text + length - (last + 1));
-        }
-    }
-    void AdvanceLong(const char* text, size_t length);
-
-    std::string path_;
-    std::string text_;   // ends with the two zero bytes the scanner needs after the text
-    bool bom_ = false;
-    int line_ = 1, column_ = 1;
-    bool atEnd_ = false;
-    int fileLines_ = 1;
-    CRCLexer* lexer_ = nullptr; // the lexer holding a scan buffer over this input
-};
 
 // The include bookkeeping of the lexer: the token after an #include or RCINCLUDE directive is lexed in
 // the including file's mode; whatever mode change it made is undone before the included file is read
@@ -322,52 +253,4 @@ private:
         return include_.includePending || include_.modeSwitchPending || include_.includeFollows ||
                token == RCT_INCLUDE || token == RCT_RCINCLUDE;
     }
-};
-
-// The token stream of a script and the files it includes: reads the current input, and at the end of
-// an included file returns to the including one with the look-ahead that was pending when the include
-// was entered.
-//
-// How a parser drives it: take tokens from Next(). When an include directive has been reduced (the
-// look-ahead after its file name has been read), either call PushInclude with the found file and that
-// look-ahead, and use what it returns as the new look-ahead, or call SkipInclude with the look-ahead.
-// The lexer keeps the look-ahead's mode change aside meanwhile, so that the included file starts in
-// the including file's mode before that token, and the including file goes on in the mode the
-// look-ahead asked for.
-class CRCTokenSource {
-public:
-    CRCTokenSource(CRCLexer& lexer, std::unique_ptr<CRCInput> mainInput);
-    virtual ~CRCTokenSource();
-
-    // The next token for the parser. At the end of an included file its input is closed and the saved
-    // look-ahead is returned (null when that was the end of input); at the end of the main script, a
-    // blank token (247) while an include directive is still pending, else null.
-    CRCLexemePtr Next();
-
-    // Enters an included file: saves the current input, `lookahead` and the lexer's include state, makes
-    // `input` current and returns its first token, which replaces the look-ahead. For a file without
-    // any token that is what Next() gives after it: the saved look-ahead, or null at the very end.
-    CRCLexemePtr PushInclude(std::unique_ptr<CRCInput> input, CRCLexemePtr lookahead);
-    // A directive that is not followed: resumes the mode for a real look-ahead.
-    void SkipInclude(const CRCLexemePtr& lookahead);
-    // The same by the look-ahead's token number (RCT_EOF when there is none).
-    void SkipInclude(int lookaheadToken);
-
-    CRCInput& GetCurrentInput() { return *current_; }
-    size_t GetIncludeDepth() const { return stack_.size(); }
-    // Called when an included file ends, after its state was restored (the parser re-enters the
-    // including file's folder there).
-    virtual void OnPopInclude(CRCInput& /*restored*/) {}
-
-private:
-    struct SavedState {
-        std::unique_ptr<CRCInput> input;
-        CRCLexemePtr lookahead;
-        CRCLexerIncludeState lexerState;
-    };
-    CRCLexemePtr PopInclude();
-
-    CRCLexer& lexer_;
-    std::unique_ptr<CRCInput> current_;
-    std::vector<SavedState> stack_; // newest last
 };

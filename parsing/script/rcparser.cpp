@@ -15,6 +15,7 @@
 #include "parsing/script/exprevaluator.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
+#include "parsing/script/rctokensource.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"

@@ -48,7 +48,7 @@ std::uint32_t KindMaskOfType(int typeCode) {
 }
 
 CResourceStore::CResourceStore(LCID sourceLcid, bool scratch) : m_sourceLcid(sourceLcid), m_bScratch(scratch) {
-    // The building callbacks evaluate identifiers through the shared #define evaluator.
+    // A store builder evaluates identifiers through the shared #define evaluator.
     InstallDefineEvaluator();
 }
 
@@ -430,4 +430,26 @@ CHashDefineResource* CResourceStore::FindHashDefine(const std::string& name) {
     for (CResourceObject* r : m_defines)
         if (r->GetIdentifier().GetText() == name) return static_cast<CHashDefineResource*>(r);
     return nullptr;
+}
+
+CResourceStore::ResourceList CResourceStore::TakeUserResources(const std::string& type) {
+    ResourceList taken;
+    auto it = m_userResources.find(type);
+    if (it == m_userResources.end()) return taken;
+    taken = std::move(it->second);
+    m_userResources.erase(it);
+    return taken;
+}
+
+CResourceStore::ResourceList CResourceStore::TakeConditional(const std::function<bool(const CResourceObject&)>& take) {
+    ResourceList taken;
+    for (auto it = m_conditional.begin(); it != m_conditional.end();) {
+        if (take(**it)) {
+            taken.push_back(*it);
+            it = m_conditional.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
 }

@@ -9,6 +9,7 @@
 // store, which must be emptied with DetachAll before it is destroyed; AddResourcesFrom moves them.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -98,11 +99,13 @@ public:
     bool TestAndIndexPosition(const CTextPiece& id);
     CHashDefineResource* FindHashDefine(const std::string& name);
 
-    // --- post-parse passes ---
-    int DropFilesWithoutResources(const std::map<std::string, std::string>& files);
-    void ScanRCStatements();
-    void ScanVersionInfo();
-    void FinishMenus();
+    // --- what the post-parse passes use ---
+    // The user resources of a type text, taken out of the store (the caller owns them).
+    ResourceList TakeUserResources(const std::string& type);
+    // The conditional resources `take` chooses, taken out of the store in their order.
+    ResourceList TakeConditional(const std::function<bool(const CResourceObject&)>& take);
+    void AddFileName(const std::string& key, const std::string& path) { m_fileNames.emplace(key, path); }
+    void RemoveFileName(const std::string& key) { m_fileNames.erase(key); }
 
     // --- regeneration and the store-wide translation passes ---
     // Registers every source file with the set and lets each resource of a kind the "RC Output"
@@ -160,8 +163,6 @@ private:
     ResourceList* StageList(int stage);
     bool AdvanceToStage(int stage);
     void DeleteList(ResourceList& list);
-    void ConvertImageStatement(const CResourceObject& statement, bool conditional, const std::string& type,
-                               const std::string& line, const std::string& scriptPath);
 
     std::map<std::string, ResourceList> m_userResources;
     ResourceList m_menus;

@@ -55,8 +55,8 @@ std::string FindEntryNoCase(const std::string& folder, const std::string& name) 
     return found;
 }
 
-std::string TypeTextOf(CResourceObject* r) {
-    if (auto* user = dynamic_cast<CUserResource*>(r)) return user->TypeName.GetSymbolOrText();
+std::string TypeTextOf(const CResourceObject* r) {
+    if (auto* user = dynamic_cast<const CUserResource*>(r)) return user->TypeName.GetSymbolOrText();
     return {};
 }
 
@@ -179,27 +179,27 @@ CImageNameResult ResolveImageFileName(const std::string& statementLine, const st
 
 // ---------------------------------------------------------------------------------------------------
 
-int CResourceStore::DropFilesWithoutResources(const std::map<std::string, std::string>& files) {
+CStorePasses::CStorePasses(CResourceStore& store) : m_store(store) {}
+
+int CStorePasses::DropFilesWithoutResources(const std::map<std::string, std::string>& files) {
     std::unordered_set<std::string> used;
-    BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource()) used.insert(Upper(r->GetIdentifier().GetFileName()));
-    for (const auto& [key, path] : files) m_fileNames.emplace(key, path);
+    m_store.BeginIteration(RK_ALL);
+    while (CResourceObject* r = m_store.GetNextResource()) used.insert(Upper(r->GetIdentifier().GetFileName()));
+    for (const auto& [key, path] : files) m_store.AddFileName(key, path);
     int dropped = 0;
-    for (auto it = m_fileNames.begin(); it != m_fileNames.end();) {
-        if (used.count(it->first)) {
-            ++it;
-            continue;
-        }
+    const std::map<std::string, std::string> names = m_store.GetFileNames();
+    for (const auto& [key, path] : names) {
+        if (used.count(key)) continue;
         LogMessage(resmodel::Format("The RC file %s has no resources and so will not be included in the project",
-                                    it->second.c_str()));
-        it = m_fileNames.erase(it);
+                                    path.c_str()));
+        m_store.RemoveFileName(key);
         ++dropped;
     }
     return dropped;
 }
 
-void CResourceStore::FinishMenus() {
-    for (CResourceObject* r : m_menus)
+void CStorePasses::FinishMenus() {
+    for (CResourceObject* r : m_store.GetMenus())
         if (auto* menu = dynamic_cast<CMenuResource*>(r)) menu->ResetPopupStack();
 }
 
@@ -292,9 +292,9 @@ bool ReadAccelerators(CRCFile& file, std::string line, int lineNumber, CAccelRes
 
 } // namespace
 
-void CResourceStore::ConvertImageStatement(const CResourceObject& statement, bool conditional,
-                                           const std::string& type, const std::string& line,
-                                           const std::string& scriptPath) {
+void CStorePasses::ConvertImageStatement(const CResourceObject& statement, bool conditional,
+                                         const std::string& type, const std::string& line,
+                                         const std::string& scriptPath) {
     const CTextPiece& id = statement.GetIdentifier();
     const CImageNameResult found = ResolveImageFileName(line, scriptPath, IsSwitchOn(switches::RcParser::SearchIncludePaths),
                                                         IsSwitchOn(switches::RcParser::SearchPathPaths));
@@ -344,32 +344,20 @@ void CResourceStore::ConvertImageStatement(const CResourceObject& statement, boo
     image->SetSourceData(std::move(bytes));
     image->FileName = found.path;
     image->SetModified(false);
-    ResourceList& list = conditional ? m_conditional
-                         : type == "BITMAP" ? m_bitmaps
-                         : type == "CURSOR" ? m_cursors
-                                            : m_icons;
-    list.push_back(image.release());
+    // Into the conditional list or the list of the image's kind.
+    m_store.FileNewResource(image.release(), false, conditional);
 }
 
-void CResourceStore::ScanRCStatements() {
+void CStorePasses::ScanRCStatements() {
     std::vector<WorkItem> work;
-    for (const char* type : {"ACCELERATORS", "BITMAP", "CURSOR", "ICON"}) {
-        auto it = m_userResources.find(type);
-        if (it == m_userResources.end()) continue;
-        for (CResourceObject* r : it->second)
+    for (const char* type : {"ACCELERATORS", "BITMAP", "CURSOR", "ICON"})
+        for (CResourceObject* r : m_store.TakeUserResources(type))
             work.push_back({r, r->GetIdentifier().GetFileKey(), r->GetIdentifier().GetStartLine(), false, type});
-        m_userResources.erase(it);
-    }
-    for (auto it = m_conditional.begin(); it != m_conditional.end();) {
-        CResourceObject* r = *it;
-        const std::string type = r->GetTypeCode() == 3 ? TypeTextOf(r) : std::string();
-        const bool take = IsOutlineType(type);
-        if (take) {
-            work.push_back({r, r->GetIdentifier().GetFileKey(), r->GetIdentifier().GetStartLine(), true, type});
-            it = m_conditional.erase(it);
-        } else {
-            ++it;
-        }
+    for (CResourceObject* r : m_store.TakeConditional([](const CResourceObject& r) {
+             return IsOutlineType(r.GetTypeCode() == 3 ? TypeTextOf(&r) : std::string());
+         })) {
+        const std::string type = TypeTextOf(r);
+        work.push_back({r, r->GetIdentifier().GetFileKey(), r->GetIdentifier().GetStartLine(), true, type});
     }
     std::stable_sort(work.begin(), work.end(), [](const WorkItem& a, const WorkItem& b) {
         return a.fileKey != b.fileKey ? a.fileKey < b.fileKey : a.line < b.line;
@@ -398,10 +386,10 @@ void CResourceStore::ScanRCStatements() {
         if (item.type == "ACCELERATORS") {
             auto* table = new CAccelResource(item.conditional ? 1 : 0, item.resource->GetIdentifier());
             table->SetModified(false);
-            m_accelerators.push_back(table);
-            if (!ReadAccelerators(*file, line, int(item.line), *table, item.resource->GetIdentifier().GetLanguage())) {
+            if (ReadAccelerators(*file, line, int(item.line), *table, item.resource->GetIdentifier().GetLanguage())) {
+                m_store.FileNewResource(table, false, false);
+            } else {
                 ReportParseErrorId(IDS_ACCELERATOR_BAD_FORMAT, 3, &table->GetIdentifier());
-                m_accelerators.pop_back();
                 delete table;
                 // The reader may have read past further statements of this file: start it afresh.
                 file.reset();
@@ -412,10 +400,10 @@ void CResourceStore::ScanRCStatements() {
     }
 }
 
-void CResourceStore::ScanVersionInfo() {
-    BeginIteration(RK_CONDITIONAL | RK_VERSIONS);
+void CStorePasses::ScanVersionInfo() {
+    m_store.BeginIteration(RK_CONDITIONAL | RK_VERSIONS);
     std::vector<CVersionInfoResource*> versions;
-    while (CResourceObject* r = GetNextResource())
+    while (CResourceObject* r = m_store.GetNextResource())
         if (r->IsFromScript())
             if (auto* v = dynamic_cast<CVersionInfoResource*>(r)) versions.push_back(v);
     for (CVersionInfoResource* version : versions) {

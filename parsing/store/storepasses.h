@@ -1,6 +1,31 @@
 #pragma once
-// Helpers of the post-parse passes that tests and other parts use on their own.
+// CStorePasses: the passes over a resource store after its scripts are parsed, and the helpers of
+// those passes that tests and other parts use on their own.
+#include <map>
 #include <string>
+
+class CResourceObject;
+class CResourceStore;
+
+class CStorePasses {
+public:
+    explicit CStorePasses(CResourceStore& store);
+
+    // Registers `files` (upper-cased path -> path) and drops the files that hold no resource; the number
+    // dropped.
+    int DropFilesWithoutResources(const std::map<std::string, std::string>& files);
+    // Turns the ACCELERATORS, BITMAP, CURSOR and ICON statements the grammar left as user resources into
+    // accelerator tables and images read from their files.
+    void ScanRCStatements();
+    void ScanVersionInfo();
+    void FinishMenus();
+
+private:
+    void ConvertImageStatement(const CResourceObject& statement, bool conditional, const std::string& type,
+                               const std::string& line, const std::string& scriptPath);
+
+    CResourceStore& m_store;
+};
 
 // Where the image file named by a BITMAP, CURSOR or ICON statement lies.
 struct CImageNameResult {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 
+#include "model/bmp.h"
 #include "model/cursor.h"
 #include "model/graphic.h"
 #include "model/icon.h"

@@ -17,6 +17,7 @@
 #include "model/dialogresource.h"
 #include "model/dlginit.h"
 #include "model/engines.h"
+#include "model/bmp.h"
 #include "model/cursor.h"
 #include "model/graphicresource.h"
 #include "model/icon.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "parsing/script/rclexer.h"
+#include "parsing/script/rctokensource.h"
 
 // Reads every token of `source` as a parser that skips every include directive does: once the token
 // after a directive's file name has been read, the directive is skipped with it as look-ahead.

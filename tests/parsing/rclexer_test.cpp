@@ -9,6 +9,7 @@
 #include "model/pathfuncs.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/rclexer.h"
+#include "parsing/script/rctokensource.h"
 #include "tests/parsing/lexdump.h"
 #include "tests/support/fakes.h"
 

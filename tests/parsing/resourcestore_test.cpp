@@ -259,7 +259,7 @@ TEST(ResourceStore, DropFilesWithoutResources) {
     store.AddResource(Str("/s/keep.rc", 1));
     store.RegisterSourceFile("/s/keep.rc");
     store.RegisterSourceFile("/s/only-includes.rc");
-    int dropped = store.DropFilesWithoutResources({{"/S/EMPTY.RC", "/s/empty.rc"}});
+    int dropped = CStorePasses(store).DropFilesWithoutResources({{"/S/EMPTY.RC", "/s/empty.rc"}});
     EXPECT_EQ(dropped, 2);
     EXPECT_EQ(store.GetFileNames().size(), 1u);
     auto log = app.output.Texts(OutputPane::Log);

@@ -10,6 +10,7 @@
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/store/storepasses.h"
 #include "parsing/store/storebuilder.h"
 #include "tests/support/fakes.h"
 
@@ -79,7 +80,7 @@ TEST(StorePasses, AcceleratorTablesAreReadFromTheScript) {
     AddOutline(store, "ACCELERATORS", "IDR_MAIN", rc, 2);
     AddOutline(store, "ACCELERATORS", "IDR_ALT", rc, 9, true);
     AddOutline(store, "ACCELERATORS", "IDR_BROKEN", rc, 14);
-    store.ScanRCStatements();
+    CStorePasses(store).ScanRCStatements();
     EXPECT_TRUE(store.GetUserResources().empty());
     EXPECT_TRUE(store.GetConditional().empty());
     ASSERT_EQ(store.GetAccelerators().size(), 2u);
@@ -123,7 +124,7 @@ TEST(StorePasses, ImageStatements) {
     AddOutline(store, "BITMAP", "IDB_GONE", rc, 3);
     AddOutline(store, "BITMAP", "IDB_BAD", rc, 4);
     AddOutline(store, "BITMAP", "IDB_COND", rc, 5, true);
-    store.ScanRCStatements();
+    CStorePasses(store).ScanRCStatements();
     ASSERT_EQ(store.GetBitmaps().size(), 2u);
     auto* logo = dynamic_cast<CGraphicResource*>(store.GetBitmaps().front());
     ASSERT_NE(logo, nullptr);
@@ -160,7 +161,7 @@ TEST(StorePasses, VersionTranslations) {
     builder.BeginVersionInfo(&id);
     CTextPiece end = At("END", rc, 7);
     builder.EndResource(&end);
-    store.ScanVersionInfo();
+    CStorePasses(store).ScanVersionInfo();
     auto* version = dynamic_cast<CVersionInfoResource*>(store.GetVersionInfos().front());
     ASSERT_NE(version, nullptr);
     ASSERT_EQ(version->Translations.size(), 2u);

@@ -15,6 +15,7 @@
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/store/storepasses.h"
 #include "parsing/store/storebuilder.h"
 #include "tests/parsing/lexdump.h"
 #include "tests/parsing/windres_support.h"
@@ -99,9 +100,9 @@ TEST(StoreScripts, GoldenDumpOfTheSampleScript) {
     CResourceStore store(0x409, false);
     const std::string script = FixturePath("store/sample.rc");
     ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(script));
-    store.DropFilesWithoutResources({});
-    store.ScanRCStatements();
-    store.ScanVersionInfo();
+    CStorePasses(store).DropFilesWithoutResources({});
+    CStorePasses(store).ScanRCStatements();
+    CStorePasses(store).ScanVersionInfo();
     const std::string dump = DumpStore(store);
     const std::string golden = FixturePath("store/sample.dump");
     if (std::getenv("TRAMVIK_UPDATE_GOLDEN")) {
@@ -117,7 +118,7 @@ TEST(StoreScripts, SharedIncludeReadTwiceGoesToDuplicates) {
     EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(FixturePath("store/two.rc")));
     EXPECT_EQ(store.GetStrings().size(), 1u);
     EXPECT_EQ(store.GetDuplicates().size(), 1u);
-    EXPECT_EQ(store.DropFilesWithoutResources({}), 2); // the two scripts hold only the include
+    EXPECT_EQ(CStorePasses(store).DropFilesWithoutResources({}), 2); // the two scripts hold only the include
     EXPECT_EQ(store.GetFileNames().size(), 1u);
 }
 

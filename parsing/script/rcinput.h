@@ -1,0 +1,76 @@
+#pragma once
+// CRCInput: one script as the resource-script lexer reads it.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CRCLexer;
+
+// One script being lexed: its bytes with each line end made one line feed (a carriage return and line
+// feed pair, or a lone carriage return; a UTF-8 byte-order mark at its start is not part of the text) and the position reached.
+// The parser keeps its per-file bookkeeping in the public fields.
+class CRCInput {
+public:
+    // Reads a whole file. A file that cannot be opened raises "SSLex0101e: Error opening file, %s, %ld",
+    // an empty or unreadable one "SSLex0102e: Invalid file length or read error, %s, %ld".
+    static std::unique_ptr<CRCInput> FromFile(const std::string& path);
+    // A script held in memory; `name` stands for its path in messages.
+    static std::unique_ptr<CRCInput> FromText(const std::string& bytes, const std::string& name = std::string());
+    ~CRCInput();
+    CRCInput(const CRCInput&) = delete;
+    CRCInput& operator=(const CRCInput&) = delete;
+
+    const std::string& GetPath() const { return path_; }
+    const std::string& GetText() const { return text_; }
+    bool HadByteOrderMark() const { return bom_; }
+    // Position of the next character the lexer reads.
+    int GetLine() const { return line_; }
+    int GetColumn() const { return column_; }
+    bool AtEnd() const { return atEnd_; }
+    // Lines of the file as read: its line feeds, one more for a last line without a line end, and
+    // one more after that.
+    int GetFileLineCount() const { return fileLines_; }
+
+    // The parser's per-file state, saved with the input when an include is entered.
+    int fileKey = 0;
+    int lineCount = -1;
+    int lastPercent = 0;
+    std::uint32_t progressLine = 0; // no line before this one raises lastPercent
+
+private:
+    friend class CRCLexer;
+    CRCInput() = default;
+    static std::unique_ptr<CRCInput> FromBytes(std::string&& bytes, const std::string& name);
+    // Moves the position over `length` bytes of the text.
+    [[gnu::always_inline]] void Advance(const char* text, size_t length) {
+        if (length > 8) [[unlikely]] {
+            AdvanceLong(text, length);
+            return;
+        }
+        // Most matches are short words, numbers, separators and blanks: counted here without a call.
+        const char* last = nullptr;
+        int lines = 0;
+        for (size_t i = 0; i < length; ++i) {
+            if (text[i] == '\n') {
+                ++lines;
+                last = text + i;
+            }
+        }
+        if (!last) {
+            column_ += static_cast<int>(length);
+        } else {
+            line_ += lines;
+            column_ = 1 + static_cast<int>(text + length - (last + 1));
+        }
+    }
+    void AdvanceLong(const char* text, size_t length);
+
+    std::string path_;
+    std::string text_;   // ends with the two zero bytes the scanner needs after the text
+    bool bom_ = false;
+    int line_ = 1, column_ = 1;
+    bool atEnd_ = false;
+    int fileLines_ = 1;
+    CRCLexer* lexer_ = nullptr; // the lexer holding a scan buffer over this input
+};

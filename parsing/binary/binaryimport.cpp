@@ -117,7 +117,7 @@ void CBinaryBridge::ReportUnreadable(const CResWin32Type& type, const CResWin32I
                                         unsigned(record ? record->m_nLanguage & 0xFFFF : 0), m_modulePath.c_str());
     if (!problem.empty())
         text += " (" + problem + ")";
-    ReportParseError(text, 3);
+    ReportParseError(text, sevError);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -475,7 +475,7 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
             ids.push_back(imageId);
         }
         if (missing) {
-            ReportParseError(resmodel::Format(LoadResString(IDS_INVALID_GROUP_HEADER).c_str(), resource->GetDisplayName().c_str()), 3,
+            ReportParseError(resmodel::Format(LoadResString(IDS_INVALID_GROUP_HEADER).c_str(), resource->GetDisplayName().c_str()), sevError,
                              &resource->GetIdentifier());
             if (group.reportEntry)
                 group.reportEntry->m_bValid = 0;
@@ -533,7 +533,7 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
             }
             ReportParseError(resmodel::Format(LoadResString(IDS_BINARY_INVALID_IMAGE).c_str(), resource->GetDisplayName().c_str(),
                                               m_modulePath.c_str()),
-                             3);
+                             sevError);
             allValid = false;
             continue;
         }
@@ -666,7 +666,7 @@ CVersionInfoResource* CBinaryBridge::ImportVersionInfo(CVersionWin32& record)
                 ReportParseError(resmodel::Format("Duplicate String Block with Code Page %s (%s) for VersionInfo "
                                                   "resource with ID: %s\n",
                                                   keyText.c_str(), normalised.c_str(), version->GetIdText().c_str()),
-                                 0, &found->second->KeyPiece);
+                                 sevNote, &found->second->KeyPiece);
             }
             CVersionStringBlock* current = version->GetCurrentBlock();
             if (!current || !table->m_pChildren)

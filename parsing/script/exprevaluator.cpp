@@ -404,12 +404,12 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
         lexer_.success = false;
         if (lexer_.report) {
             if (!found)
-                ReportParseError(Format("ERROR: #define (%s) not found - can not evaluate an expression! Using 0 as value.\n", name), 0);
+                ReportParseError(Format("ERROR: #define (%s) not found - can not evaluate an expression! Using 0 as value.\n", name), sevNote);
             else if (inner.GetKind() == CValue::kString)
                 ReportParseError(Format("ERROR: Expression %s evaluated as a string: %s (and not as an integer, which was expected)!\n",
-                                        *valueText, inner.GetString()), 0);
+                                        *valueText, inner.GetString()), sevNote);
             else
-                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), 0);
+                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), sevNote);
         }
         break;
     }
@@ -473,7 +473,7 @@ CHashDefElement CHashDefEvaluator::Reduce(int production, const CHashDefElement*
             nested.Parse();
             out.value.Assign(nested.GetResult());
             if (!out.value.IsValid() && lexer_.report)
-                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), 0);
+                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), sevNote);
         } catch (const CParseKitException&) {
             out.value.SetInvalid();
         }

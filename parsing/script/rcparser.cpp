@@ -376,7 +376,7 @@ CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int le
 
 void CRCParser::CheckDefineFound(int element, const std::string& message) {
     if (defines_.count(GetElementText(element)) == 0)
-        ReportParseError(message, 1, &GetElementPiece(element));
+        ReportParseError(message, sevWarning, &GetElementPiece(element));
 }
 
 CRCElement* CRCParser::Reduce(int production, int length) {
@@ -388,7 +388,7 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     case RCP_QuotedText_StartQuote_Text_LineBreak: {
         CRCElement* quote = GetElement(0);
         quote->piece.Extend(GetElementPiece(1));
-        ReportParseError(FormatParseText("Text without closing quote: \"%s\"", GetElementText(1).c_str()), 3,
+        ReportParseError(FormatParseText("Text without closing quote: \"%s\"", GetElementText(1).c_str()), sevError,
                          &quote->piece);
         return quote;
     }
@@ -476,7 +476,7 @@ CRCElement* CRCParser::Reduce(int production, int length) {
             IncludeFile(piece, name);
         } else {
             if (reportErrors_)
-                ReportParseError(FormatParseText("Could not evaluate %s as a filename.", piece.GetText().c_str()), 0,
+                ReportParseError(FormatParseText("Could not evaluate %s as a filename.", piece.GetText().c_str()), sevNote,
                                  &piece);
             SkipInclude();
         }
@@ -487,7 +487,7 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     case RCP_Directive_Rcinclude_Error_EndQuote:
     case RCP_Directive_Rcinclude_Error_Greater: SkipInclude(); break;
     case RCP_Directive_HashDefine_Error_EndOfLine:
-        ReportParseError(FormatParseText("Syntax error in %s - definition skipped.", GetElementText(0).c_str()), 2,
+        ReportParseError(FormatParseText("Syntax error in %s - definition skipped.", GetElementText(0).c_str()), sevAlert,
                          &GetElementPiece(0));
         break;
     case RCP_MenuItem_Menuitem_Value2:
@@ -561,7 +561,7 @@ void CRCParser::OnIf(int element) {
         if (reportErrors_)
             ReportParseError(FormatParseText("#if expression %s could not be evaluated. Expression treated as false.",
                                              GetElementText(element).c_str()),
-                             1, &GetElementPiece(element));
+                             sevWarning, &GetElementPiece(element));
         inactive_[depth_] = 1;
         taken_[depth_] = 0;
     }
@@ -601,7 +601,7 @@ void CRCParser::OnElif(int element) {
     if (reportErrors_)
         ReportParseError(FormatParseText("#elif expression %s could not be evaluated. Expression treated as false.",
                                          text.c_str()),
-                         1, &GetElementPiece(element));
+                         sevWarning, &GetElementPiece(element));
     inactive_[depth_] = 1;
 }
 
@@ -680,19 +680,19 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
     if (found.empty()) {
         SkipInclude();
         if (IsSwitchOn(switches::RcParser::ReportUnlocatableIncludes))
-            ReportParseError(FormatParseText("Include file %s not found. Skipping it.", written.c_str()), 0, &piece);
+            ReportParseError(FormatParseText("Include file %s not found. Skipping it.", written.c_str()), sevNote, &piece);
         return;
     }
     LogMessage(FormatParseText("    Included file: %s", found.c_str()));
     const std::string canonical = Canonical(found);
     if (std::find(chain.begin(), chain.end(), canonical) != chain.end()) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_INCLUDES_ITSELF).c_str(), found.c_str()), 1, &piece);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_INCLUDES_ITSELF).c_str(), found.c_str()), sevWarning, &piece);
         return;
     }
     if (chain.size() > static_cast<size_t>(kMaxIncludeDepth)) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_NESTED_TOO_DEEP).c_str(), found.c_str(), kMaxIncludeDepth), 1, &piece);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_NESTED_TOO_DEEP).c_str(), found.c_str(), kMaxIncludeDepth), sevWarning, &piece);
         return;
     }
     if (!AcceptInclude(found)) {
@@ -709,7 +709,7 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_UNREADABLE).c_str(), path.c_str()), 0, &directive);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_UNREADABLE).c_str(), path.c_str()), sevNote, &directive);
         return;
     }
     // An empty include file is simply a file without tokens.
@@ -786,7 +786,7 @@ void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& exp
     std::string text = piece.GetText();
     std::string message = "Unexpected text: " + text + " " + ExpectedText(expected);
     if (recoverable)
-        ReportParseError(message, 2, &piece);
+        ReportParseError(message, sevAlert, &piece);
     else
-        ReportParseError(message + ". Failed to recover.", 3, &piece);
+        ReportParseError(message + ". Failed to recover.", sevError, &piece);
 }

@@ -46,7 +46,7 @@ void CRCResourceParser::CheckLineBreak() {
     if (!reportLineBreaks_) return;
     const std::string& text = GetElementPiece(1).GetText();
     if (text.find('\r') != std::string::npos || text.find('\n') != std::string::npos)
-        ReportParseError("Line break in stringtable entry.", 0, &GetElementPiece(1));
+        ReportParseError("Line break in stringtable entry.", sevNote, &GetElementPiece(1));
 }
 
 CRCElement* CRCResourceParser::Reduce(int production, int length) {

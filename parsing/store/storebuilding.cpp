@@ -69,7 +69,7 @@ void CResourceStore::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
     if (value.empty()) {
         if (ReportUnlocatableIds()) {
             std::string shown = messageId == IDS_USER_TYPE_NOT_EVALUATED ? Upper(piece.GetText()) : piece.GetText();
-            ReportParseError(resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()), 0, &piece);
+            ReportParseError(resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()), sevNote, &piece);
         }
         return;
     }
@@ -88,7 +88,7 @@ void CResourceStore::FileNewResource(CResourceObject* resource, bool duplicate, 
         list->push_back(resource);
 }
 
-void CResourceStore::ReportSplitResource() { ReportParseErrorId(IDS_CONDITIONAL_SUBITEMS_IN_SCRIPT, 0); }
+void CResourceStore::ReportSplitResource() { ReportParseErrorId(IDS_CONDITIONAL_SUBITEMS_IN_SCRIPT, sevNote); }
 
 CResourceObject* CResourceStore::TargetForNewPart() {
     if (!m_bInactiveBranch) {
@@ -272,7 +272,7 @@ void CResourceStore::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     const std::string value = EvaluateText(type->GetText());
     if (value.empty()) {
         if (ReportUnlocatableIds())
-            ReportParseError(resmodel::Format(LoadResString(IDS_USER_TYPE_NOT_EVALUATED).c_str(), Upper(type->GetText()).c_str()), 0, type);
+            ReportParseError(resmodel::Format(LoadResString(IDS_USER_TYPE_NOT_EVALUATED).c_str(), Upper(type->GetText()).c_str()), sevNote, type);
     } else if (!type->MatchesTextNoCase(value)) {
         type->SetSymbol(value);
     }
@@ -310,7 +310,7 @@ void CResourceStore::BeginVersionBlock(CTextPiece* key) {
     } else {
         blockKey = Upper(key->GetText());
         if (ReportUnlocatableIds())
-            ReportParseError(resmodel::Format(LoadResString(IDS_VERSION_CODEPAGE_NOT_EVALUATED).c_str(), key->GetText().c_str()), 0, key);
+            ReportParseError(resmodel::Format(LoadResString(IDS_VERSION_CODEPAGE_NOT_EVALUATED).c_str(), key->GetText().c_str()), sevNote, key);
     }
     auto it = version->Blocks.find(blockKey);
     if (it != version->Blocks.end()) {
@@ -319,7 +319,7 @@ void CResourceStore::BeginVersionBlock(CTextPiece* key) {
                                               "resource with ID: %s\n",
                                               key->GetText().c_str(), blockKey.c_str(),
                                               version->GetIdentifier().GetDisplayText().c_str()),
-                             0);
+                             sevNote);
         return;
     }
     version->AddBlock(*key, blockKey);

@@ -79,7 +79,7 @@ std::string CBinaryBridge::EscapePluginText(const std::string& source) const
 
 CTextPiece CBinaryBridge::MakePiece(const std::string& text) const
 {
-    CTextPiece piece{int(m_textLanguage ? m_textLanguage : m_importLanguage)};
+    CTextPiece piece{m_textLanguage ? m_textLanguage : m_importLanguage};
     piece.SetText(text);
     piece.SetFileKey(m_moduleKey);
     return piece;

@@ -19,6 +19,7 @@
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "platform/core/win32restypes.h"
 #include "plugin/records/iparse.h"
 #include "resources/stringids.h"
 
@@ -199,40 +200,40 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
                         std::string userType;
                         bool filedHere = false;
                         switch (type->m_nType) {
-                        case 1:
-                        case 3:
+                        case RT_CURSOR:
+                        case RT_ICON:
                             if (auto* image = dynamic_cast<CImageWin32*>(record); image && record->m_bLoaded) {
-                                (type->m_nType == 1 ? cursorImages : iconImages)[CopyPluginString(
+                                (type->m_nType == RT_CURSOR ? cursorImages : iconImages)[CopyPluginString(
                                     item->m_strDisplay)] = image;
                             } else {
                                 ReportUnreadable(*type, *item, record);
                             }
                             filedHere = true;
                             break;
-                        case 2:
+                        case RT_BITMAP:
                             if (auto* bitmap = dynamic_cast<CBitmapWin32*>(record))
                                 made = static_cast<CResourceObject*>(ImportBitmap(*bitmap));
                             break;
-                        case 4:
+                        case RT_MENU:
                             if (auto* menu = dynamic_cast<CMenuWin32*>(record))
                                 made = static_cast<CResourceObject*>(ImportMenu(*menu));
                             break;
-                        case 5:
+                        case RT_DIALOG:
                             if (auto* dialog = dynamic_cast<CDialogWin32*>(record))
                                 made = static_cast<CResourceObject*>(ImportDialog(*dialog));
                             break;
-                        case 6:
+                        case RT_STRING:
                             filedHere = true;
                             if (auto* block = dynamic_cast<CStringRes*>(record);
                                 !block || !ImportStringBlock(*block, *store, *container, *type, *item))
                                 ReportUnreadable(*type, *item, record);
                             break;
-                        case 9:
+                        case RT_ACCELERATOR:
                             if (auto* generic = dynamic_cast<CResourceWin32*>(record))
                                 made = static_cast<CResourceObject*>(ImportAccelerators(*generic));
                             break;
-                        case 12:
-                        case 14: {
+                        case RT_GROUP_CURSOR:
+                        case RT_GROUP_ICON: {
                             filedHere = true;
                             auto* group = dynamic_cast<CImageWin32*>(record);
                             if (!group || !record->m_bLoaded || !record->m_pData) {
@@ -241,7 +242,7 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
                             }
                             CGraphicResource* resource = nullptr;
                             const CTextPiece id = MakePiece(CopyPluginString(item->m_strDisplay));
-                            if (type->m_nType == 14)
+                            if (type->m_nType == RT_GROUP_ICON)
                                 resource = new CIconResource(0, id);
                             else
                                 resource = new CCursorResource(0, id);
@@ -251,14 +252,14 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
                             pending.directory.assign(group->m_pData, group->m_pData + group->m_nImageSize);
                             pending.reportEntry = group->m_pReportEntry;
                             pending.language = recordLanguage;
-                            (type->m_nType == 14 ? iconGroups : cursorGroups).push_back(std::move(pending));
+                            (type->m_nType == RT_GROUP_ICON ? iconGroups : cursorGroups).push_back(std::move(pending));
                             break;
                         }
-                        case 16:
+                        case RT_VERSION:
                             if (auto* version = dynamic_cast<CVersionWin32*>(record))
                                 made = static_cast<CResourceObject*>(ImportVersionInfo(*version));
                             break;
-                        case 240:
+                        case RT_DLGINIT:
                             if (auto* generic = dynamic_cast<CResourceWin32*>(record))
                                 made = static_cast<CResourceObject*>(ImportDlgInit(*generic));
                             break;

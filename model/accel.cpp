@@ -53,7 +53,7 @@ std::string Char(int c) { return std::string(1, char(c)); }
 
 bool IsDigitOrUpper(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
 
-CTextPiece TargetPiece(const std::string& text, int language) {
+CTextPiece TargetPiece(const std::string& text, LCID language) {
     CTextPiece piece(language);
     piece.SetText(text);
     return piece;
@@ -184,7 +184,7 @@ void CAccelItem::SetTargetKey(WORD key, WORD flags) {
     const std::string keyText = KeyText(key, (flags & AccelVirtKey) != 0);
     const std::string flagsText = FlagsText(flags);
     if (const CProjectInfo* project = GetOpenProjectInfo()) {
-        const int language = int(project->GetTargetLcid() & 0xFFFF);
+        const LCID language = project->GetTargetLcid() & 0xFFFF;
         KeyPiece.SetTarget(TargetPiece(keyText, language));
         FlagsPiece.SetTarget(TargetPiece(flagsText, language));
     } else {

@@ -4,13 +4,13 @@
 
 #include "platform/nls/nls.h"
 
-bool IsDbcsLanguage(int language) {
-    const unsigned low = static_cast<unsigned>(language) & 0xFF;
+bool IsDbcsLanguage(LCID language) {
+    const unsigned low = language & 0xFF;
     return low == 0x04 || low == 0x11 || low == 0x12;
 }
 
-UINT SystemLeadByteCodePage(int language) {
-    const WORD id = LOWORD(static_cast<DWORD>(language));
+UINT SystemLeadByteCodePage(LCID language) {
+    const WORD id = LOWORD(language);
     switch (PRIMARYLANGID(id)) {
     case 0x11:
         return 932;
@@ -30,8 +30,8 @@ UINT SystemLeadByteCodePage(int language) {
     }
 }
 
-bool IsLeadByte(int language, BYTE b) {
-    switch (LOWORD(static_cast<DWORD>(language))) {
+bool IsLeadByte(LCID language, BYTE b) {
+    switch (LOWORD(language)) {
     case 0x0004:
         return b >= 0xA1 && b <= 0xFE;
     case 0x0011:

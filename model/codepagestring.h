@@ -8,23 +8,23 @@
 
 // True for a double-byte language: the low byte of the identifier is 0x04 (Chinese), 0x11 (Japanese)
 // or 0x12 (Korean). 0x0404, 0x0804, 0x0411 and 0x0412 are double-byte languages too.
-bool IsDbcsLanguage(int language);
+bool IsDbcsLanguage(LCID language);
 
 // True when `byte` starts a two-byte character of a text in `language`. The bare primary identifiers
 // 0x0004, 0x0011 and 0x0012 have fixed lead-byte ranges; every other identifier uses the system's
 // lead-byte test (see SystemLeadByteCodePage).
-bool IsLeadByte(int language, BYTE byte);
+bool IsLeadByte(LCID language, BYTE byte);
 
 // The code page whose lead-byte test stands for "the system's" when a text of `language` is cut into
 // characters: for a Chinese, Japanese or Korean language it is that language's own ANSI code page (what
 // the program saw on a system of that language: 0x0411 uses 932), for every other language the system
 // code page of the platform layer.
-UINT SystemLeadByteCodePage(int language);
+UINT SystemLeadByteCodePage(LCID language);
 
 class CCodePageString {
 public:
     CCodePageString() = default;
-    CCodePageString(std::string text, int language) : text_(std::move(text)), language_(language) {}
+    CCodePageString(std::string text, LCID language) : text_(std::move(text)), language_(language) {}
     CCodePageString(const CCodePageString&) = default;
     CCodePageString(CCodePageString&&) noexcept = default;
     CCodePageString& operator=(const CCodePageString&) = default;
@@ -46,8 +46,8 @@ public:
         characterMode_ = false;
     }
 
-    int GetLanguage() const { return language_; }
-    void SetLanguage(int language) { language_ = language; }
+    LCID GetLanguage() const { return language_; }
+    void SetLanguage(LCID language) { language_ = language; }
 
     bool GetCharacterMode() const { return characterMode_; }
     void SetCharacterMode(bool on) { characterMode_ = on; }
@@ -100,6 +100,6 @@ private:
     CCodePageString Sub(std::size_t pos, std::size_t len) const;
 
     std::string text_;
-    int language_ = 0;
+    LCID language_ = 0;
     bool characterMode_ = false;
 };

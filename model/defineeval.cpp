@@ -37,7 +37,7 @@ bool EvaluateDefineExpression(const std::string& text, const CDefineMap& defines
             if (!evaluator)
                 error = "no expression evaluator";
             std::string message = "The expression " + text + " could not be evaluated! - " + error + ".\n";
-            ReportParseError(message, 0, piece);
+            ReportParseError(message, sevNote, piece);
         }
         value = CExprValue();
         return false;

@@ -319,7 +319,7 @@ bool CDialogItem::IsMultiLine() const {
 void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode) {
     // Walks characters of the language's code page, so that a second byte is never taken for a
     // backslash.
-    const int language = static_cast<int>(lcid);
+    const LCID language = lcid;
     std::string out;
     out.reserve(text.size());
     const bool dropBreaks = mode == 1 || mode == 5;

@@ -82,10 +82,10 @@ Pairing PairRest(const ItemList& groupA, const ItemList& groupB) {
     return p;
 }
 
-LCID ProjectLanguage(bool target, int fallback) {
+LCID ProjectLanguage(bool target, LCID fallback) {
     const CProjectInfo* project = GetOpenProjectInfo();
     if (!project)
-        return static_cast<LCID>(fallback);
+        return fallback;
     return target ? project->GetTargetLcid() : project->GetSourceLcid();
 }
 
@@ -512,8 +512,8 @@ void CDialogResource::QualityCheck(CQA& checker) {
     const std::string suffix = resmodel::MessageSuffix(*this);
     checker.CheckText(key, suffix, caption_, &caption_.GetTarget());
 
-    const int sourceLanguage = static_cast<int>(ProjectLanguage(false, caption_.GetLanguage()));
-    const int targetLanguage = static_cast<int>(ProjectLanguage(true, caption_.GetTarget().GetLanguage()));
+    const LCID sourceLanguage = ProjectLanguage(false, caption_.GetLanguage());
+    const LCID targetLanguage = ProjectLanguage(true, caption_.GetTarget().GetLanguage());
     std::set<std::string> sourceHotkeys, targetHotkeys;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         CDialogItem& item = *items_[i];
@@ -528,7 +528,7 @@ void CDialogResource::QualityCheck(CQA& checker) {
                           &key);
 
         if (checker.dialogHotkeys) {
-            auto check = [&](const std::string& shown, std::set<std::string>& table, const char* clash, int language) {
+            auto check = [&](const std::string& shown, std::set<std::string>& table, const char* clash, LCID language) {
                 CHotkey hotkey = GetHotkey(shown);
                 if (!hotkey.key.empty()) {
                     if (table.count(hotkey.key))

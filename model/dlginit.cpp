@@ -27,7 +27,7 @@ LCID TargetLcid() {
     return p ? p->GetTargetLcid() : 0;
 }
 
-CTextPiece TextPiece(const std::string& text, int language) {
+CTextPiece TextPiece(const std::string& text, LCID language) {
     CTextPiece p(language);
     p.SetText(text);
     return p;
@@ -95,7 +95,7 @@ std::string CDlgInitString::DataWords(const std::string& text) {
     return out;
 }
 
-void CDlgInitString::SetTargetText(const std::string& text, int language, const CTextPiece* position) {
+void CDlgInitString::SetTargetText(const std::string& text, LCID language, const CTextPiece* position) {
     TargetText = text;
     const int count = int(text.size() + 1);
     if (count != std::atoi(LengthPiece.GetTarget().GetSymbolOrText().c_str()))

@@ -32,7 +32,7 @@ public:
     void ExtendData(const CTextPiece& token);
     void EndEntry(const CTextPiece& last);
 
-    void SetTargetText(const std::string& text, int language, const CTextPiece* position);
+    void SetTargetText(const std::string& text, LCID language, const CTextPiece* position);
     void ApplyUpdate(const CTextPiece& target);
     void AlignFrom(CDlgInitString& counterpart, CUpdateList& list);
     void SetSourceEqualsTarget();

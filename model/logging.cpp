@@ -22,12 +22,12 @@ std::string FormatWithoutArguments(const std::string& text) {
 } // namespace
 
 std::string CMessageSeverity::GetPrefix() const {
-    switch (static_cast<unsigned>(severity_)) {
-    case 0: return LoadResString(IDS_PREFIX_NOTE);
-    case 1: return LoadResString(IDS_PREFIX_WARNING);
-    case 2: return LoadResString(IDS_PREFIX_ALERT);
-    case 3: return LoadResString(IDS_PREFIX_ERROR);
-    case 4: return LoadResString(IDS_PREFIX_BUG);
+    switch (severity_) {
+    case sevNote: return LoadResString(IDS_PREFIX_NOTE);
+    case sevWarning: return LoadResString(IDS_PREFIX_WARNING);
+    case sevAlert: return LoadResString(IDS_PREFIX_ALERT);
+    case sevError: return LoadResString(IDS_PREFIX_ERROR);
+    case sevBug: return LoadResString(IDS_PREFIX_BUG);
     default: return std::string();
     }
 }

@@ -9,13 +9,15 @@
 class CTextPiece;
 struct CResourceKey;
 
-// Severity of a parse message: 0 note, 1 warning, 2 alert, 3 error, 4 bug, 5 (and any other) none.
+// Severity of a parse message; any value past sevBug shows without a prefix.
+enum ParseSeverity { sevNote = 0, sevWarning = 1, sevAlert = 2, sevError = 3, sevBug = 4, sevPlain = 5 };
+
 class CMessageSeverity {
 public:
-    explicit CMessageSeverity(int severity = 5) : severity_(severity) {}
+    explicit CMessageSeverity(int severity = sevPlain) : severity_(severity) {}
     virtual ~CMessageSeverity() = default;
     int GetSeverity() const { return severity_; }
-    // The text that precedes a message of this severity ("Error: ", ...); empty for 5 and unknown ones.
+    // The text that precedes a message of this severity ("Error: ", ...); empty for sevPlain and unknown ones.
     std::string GetPrefix() const;
 
 private:

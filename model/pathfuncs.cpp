@@ -17,8 +17,6 @@ std::size_t LastSeparator(const std::string& path) { return path.find_last_of("\
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-constexpr int kNoteSeverity = 0;
-
 } // namespace
 
 std::string GetFolderPart(const std::string& path) {
@@ -102,13 +100,13 @@ int CountFileLines(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         ReportParseError("File error: could not open the input file " + path + ". " + std::strerror(EISDIR),
-                         kNoteSeverity);
+                         sevNote);
         return -1;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ReportParseError("File error: could not open the input file " + path + ". " + std::strerror(errno),
-                         kNoteSeverity);
+                         sevNote);
         return -1;
     }
     int lines = 0;
@@ -127,7 +125,7 @@ int CountFileLines(const std::string& path) {
         }
     }
     if (in.bad()) {
-        ReportParseError("File error: " + path + ": " + std::strerror(errno), kNoteSeverity);
+        ReportParseError("File error: " + path + ": " + std::strerror(errno), sevNote);
         return -1;
     }
     if (openLine) ++lines;

@@ -62,7 +62,7 @@ std::u16string ToMeasuredText(const std::string& text, LCID lcid) {
         return *wide;
     // An unknown code page: one unit per character, a double-byte character counting as one.
     std::u16string out;
-    const int language = static_cast<int>(lcid);
+    const LCID language = lcid;
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char b = static_cast<unsigned char>(text[i]);
         if (IsLeadByte(language, b) && i + 1 < text.size()) {

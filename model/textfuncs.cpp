@@ -47,7 +47,7 @@ int ParseHex(const std::string& text) {
 
 CCodePageString UnescapeRcString(const CCodePageString& text) {
     const std::string& s = text.GetText();
-    const int language = text.GetLanguage();
+    const LCID language = text.GetLanguage();
     const bool dbcs = IsDbcsLanguage(language);
     // Byte length of the character at p: a second byte is never looked at on its own.
     auto charLen = [&](std::size_t p) -> std::size_t {

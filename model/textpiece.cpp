@@ -23,7 +23,7 @@ unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - '
 
 // Compares two texts ignoring the case of ASCII letters; the second byte of a double-byte character
 // (by the lead-byte rule of `language`) is compared exactly.
-bool EqualNoCase(const std::string& a, const std::string& b, int language) {
+bool EqualNoCase(const std::string& a, const std::string& b, LCID language) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         unsigned char ca = static_cast<unsigned char>(a[i]);
@@ -101,7 +101,7 @@ FileTable& Files() {
 
 // --- construction ---
 
-CTextPiece::CTextPiece(int language) { text_.SetLanguage(language); }
+CTextPiece::CTextPiece(LCID language) { text_.SetLanguage(language); }
 
 CTextPiece::CTextPiece(const CTextPiece& other)
     : text_(other.text_), startLine_(other.startLine_), startOffset_(other.startOffset_), endLine_(other.endLine_),
@@ -133,7 +133,7 @@ const std::string& CTextPiece::NoSymbol() {
 
 CTextPiece::CTextPiece(const CTextToken& token) { SetFromToken(token); }
 
-CTextPiece::CTextPiece(const CTextToken& token, int language) {
+CTextPiece::CTextPiece(const CTextToken& token, LCID language) {
     text_.SetLanguage(language);
     SetFromToken(token);
 }
@@ -302,7 +302,7 @@ bool CTextPiece::IsBefore(const CTextPiece& other) const {
 bool CTextPiece::IsAfter(const CTextPiece& other) const { return !Overlaps(other) && !IsBefore(other); }
 
 void CTextPiece::Extend(const CTextPiece& other) {
-    const int language = text_.GetLanguage();
+    const LCID language = text_.GetLanguage();
     if (other.startLine_ < startLine_ || (other.startLine_ == startLine_ && other.startOffset_ < startOffset_)) {
         startLine_ = other.startLine_;
         startOffset_ = other.startOffset_;

@@ -20,9 +20,9 @@ struct CTextToken {
 class CTextPiece {
 public:
     CTextPiece() = default;
-    explicit CTextPiece(int language);
+    explicit CTextPiece(LCID language);
     explicit CTextPiece(const CTextToken& token);
-    CTextPiece(const CTextToken& token, int language);
+    CTextPiece(const CTextToken& token, LCID language);
     CTextPiece(const CTextPiece& other);
     CTextPiece& operator=(const CTextPiece& other);
     virtual ~CTextPiece() = default;
@@ -82,8 +82,8 @@ public:
     // Appends to the text (language and mode stay).
     void AppendText(const std::string& more) { text_.AppendText(more); }
     void ReserveText(std::size_t size) { text_.ReserveText(size); }
-    int GetLanguage() const { return text_.GetLanguage(); }
-    void SetLanguage(int language) { text_.SetLanguage(language); }
+    LCID GetLanguage() const { return text_.GetLanguage(); }
+    void SetLanguage(LCID language) { text_.SetLanguage(language); }
     bool IsEmpty() const { return text_.IsEmpty(); }
 
     const std::string& GetSymbol() const { return symbol_ ? *symbol_ : NoSymbol(); }

@@ -94,7 +94,7 @@ void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
     CCodePageString text = GetCodePageString();
     translator.Translate(text);
     const CProjectInfo* project = GetOpenProjectInfo();
-    CTextPiece piece(project ? static_cast<int>(project->GetTargetLcid()) : GetLanguage());
+    CTextPiece piece(project ? project->GetTargetLcid() : GetLanguage());
     piece.SetText(text.GetText());
     SetTarget(piece);
 }
@@ -105,11 +105,11 @@ void CTransPiece::CountWords(CWordCountMap& map) {
     auto it = map.find(UpperFileName(name));
     if (it == map.end()) it = map.emplace(UpperFileName(name), CWordCountUnit(name)).first;
     CWordCountUnit& unit = it->second;
-    int s = ::CountWords(GetText(), static_cast<LCID>(GetLanguage()));
+    int s = ::CountWords(GetText(), GetLanguage());
     unit.sourceWords += s;
     const CTextPiece& target = target_.Get();
     if (target.GetText() != GetText()) {
-        int t = ::CountWords(target.GetText(), static_cast<LCID>(target.GetLanguage()));
+        int t = ::CountWords(target.GetText(), target.GetLanguage());
         unit.targetWords += t;
         if (t != 0) unit.translatedSourceWords += s;
     }
@@ -129,13 +129,13 @@ void CTransPiece::Untranslate() {
 int CTransPiece::GetWordCount(bool all) const {
     if (IsSymbol()) return 0;
     if (!all && (flags_.GetBits() & kStateFlags)) return 0;
-    return ::CountWords(GetText(), static_cast<LCID>(GetLanguage()));
+    return ::CountWords(GetText(), GetLanguage());
 }
 
 int CTransPiece::GetChangedWordCount() const {
     const CTextPiece& target = target_.Get();
     if (target.GetSymbolOrText() != GetSymbolOrText() &&
-        ::CountWords(target.GetText(), static_cast<LCID>(target.GetLanguage())) > 0)
+        ::CountWords(target.GetText(), target.GetLanguage()) > 0)
         return GetWordCount(false);
     return 0;
 }

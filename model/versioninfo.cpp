@@ -153,11 +153,11 @@ void CVersionStringBlock::ParseString(const CTextPiece& name, const CTextPiece& 
     for (int i = 0; i < kVersionStringSlots && slot < 0; ++i)
         if (GetVersionStringName(i) == text) slot = i;
     if (slot < 0) {
-        ReportParseError(resmodel::Format("Unsupported version string type: %s\n", text.c_str()), 1);
+        ReportParseError(resmodel::Format("Unsupported version string type: %s\n", text.c_str()), sevWarning);
         return;
     }
     if (IsFilled(slot)) {
-        ReportParseError(resmodel::Format("Duplicate VersionInfo %s string in the same block.\n", text.c_str()), 0,
+        ReportParseError(resmodel::Format("Duplicate VersionInfo %s string in the same block.\n", text.c_str()), sevNote,
                          &Names[std::size_t(slot)]);
         return;
     }

@@ -7,9 +7,10 @@ set(body "")
 set(seen_names "")
 foreach(f IN LISTS string_files)
   get_filename_component(file_name ${f} NAME)
-  # One list item a line; a text's semicolons would split its line, and only the id and name count.
+  # One list item a line. Only the id and the name count, so a text's semicolons (which would split
+  # its line) and square brackets (which would join the lines after them) are changed first.
   file(READ ${f} content)
-  string(REPLACE ";" "," content "${content}")
+  string(REGEX REPLACE "[][;]" "," content "${content}")
   string(REPLACE "\r" "" content "${content}")
   string(REPLACE "\n" ";" lines "${content}")
   foreach(line IN LISTS lines)

@@ -311,7 +311,7 @@ bool CTramvikApp::ProcessCommandLine(CCommandLineInfo& info)
     case CCommandLineInfo::FileDDE:
         return true;
     case CCommandLineInfo::FileNew:
-        ExecuteCommand(57600);
+        ExecuteCommand(ID_FILE_NEW);
         return mainFrame_ != nullptr;
     case CCommandLineInfo::FileOpen: {
         // Projects are opened by the project layer; until it is present nothing can be opened.

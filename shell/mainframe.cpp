@@ -44,19 +44,19 @@ QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_c
 const char* FallbackText(UINT id)
 {
     switch (id) {
-    case 57600: return "New";
-    case 57607: return "Print";
-    case 57635: return "Cut";
-    case 57634: return "Copy";
-    case 57637: return "Paste";
-    case 33002: return "Delete Item";
-    case 57664: return "About";
-    case 33022: return "Lock/Unlock";
-    case 33023: return "Source = Target";
-    case 33021: return "Finalized";
-    case 33024: return "Untranslate";
-    case 33015: return "Quality Assurance";
-    case 33018: return "Statistics";
+    case ID_FILE_NEW: return "New";
+    case ID_FILE_PRINT: return "Print";
+    case ID_EDIT_CUT: return "Cut";
+    case ID_EDIT_COPY: return "Copy";
+    case ID_EDIT_PASTE: return "Paste";
+    case ID_DELETE_ITEM: return "Delete Item";
+    case ID_APP_ABOUT: return "About";
+    case ID_LOCK_UNLOCK: return "Lock/Unlock";
+    case ID_SOURCE_EQUALS_TARGET: return "Source = Target";
+    case ID_FINALIZED: return "Finalized";
+    case ID_UNTRANSLATE: return "Untranslate";
+    case ID_QUALITY_ASSURANCE: return "Quality Assurance";
+    case ID_STATISTICS: return "Statistics";
     default: return nullptr;
     }
 }
@@ -65,12 +65,12 @@ QStyle::StandardPixmap StandardIcon(UINT id, bool& has)
 {
     has = true;
     switch (id) {
-    case 57600: return QStyle::SP_FileIcon;
-    case 57607: return QStyle::SP_DialogSaveButton;
-    case 33002: return QStyle::SP_TrashIcon;
-    case 57664: return QStyle::SP_MessageBoxInformation;
-    case 33015: return QStyle::SP_DialogApplyButton;
-    case 33018: return QStyle::SP_FileDialogDetailedView;
+    case ID_FILE_NEW: return QStyle::SP_FileIcon;
+    case ID_FILE_PRINT: return QStyle::SP_DialogSaveButton;
+    case ID_DELETE_ITEM: return QStyle::SP_TrashIcon;
+    case ID_APP_ABOUT: return QStyle::SP_MessageBoxInformation;
+    case ID_QUALITY_ASSURANCE: return QStyle::SP_DialogApplyButton;
+    case ID_STATISTICS: return QStyle::SP_FileDialogDetailedView;
     default: has = false; return QStyle::SP_CustomBase;
     }
 }
@@ -228,9 +228,9 @@ QToolBar* CMainFrame::MakeToolBar(const QString& name, UINT id, std::initializer
 const std::vector<UINT>& CMainFrame::GetDefaultToolBarButtons(UINT barId)
 {
     static const std::map<UINT, std::vector<UINT>> defaults = {
-        {IDW_TOOLBAR_FILE, {57600, 57607, 0, 57635, 57634, 57637, 33002, 0, 57664}},
-        {IDW_TOOLBAR_FLAGS, {33022, 33023, 33021, 33024}},
-        {IDW_TOOLBAR_PROJECT_INFO, {33015, 33018}},
+        {IDW_TOOLBAR_FILE, {ID_FILE_NEW, ID_FILE_PRINT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_DELETE_ITEM, 0, ID_APP_ABOUT}},
+        {IDW_TOOLBAR_FLAGS, {ID_LOCK_UNLOCK, ID_SOURCE_EQUALS_TARGET, ID_FINALIZED, ID_UNTRANSLATE}},
+        {IDW_TOOLBAR_PROJECT_INFO, {ID_QUALITY_ASSURANCE, ID_STATISTICS}},
         {IDW_TOOLBAR_LAYOUT,
          {60434, 60576, 60565, 60566, 60567, 60417, 60418, 60419, 60420, 60424, 60423, 60421, 60422, 60427, 60428,
           60429, 60439, 60440}},
@@ -313,9 +313,9 @@ bool CMainFrame::OnCreate()
     if (!BuildMenuBar(menuBar(), kMainMenu, GetActions(), &error))
         return false;
 
-    MakeToolBar(QStringLiteral("File"), IDW_TOOLBAR_FILE, {57600, 57607, 0, 57635, 57634, 57637, 33002, 0, 57664});
-    MakeToolBar(QStringLiteral("Flags"), IDW_TOOLBAR_FLAGS, {33022, 33023, 33021, 33024});
-    MakeToolBar(QStringLiteral("Project Info"), IDW_TOOLBAR_PROJECT_INFO, {33015, 33018});
+    MakeToolBar(QStringLiteral("File"), IDW_TOOLBAR_FILE, {ID_FILE_NEW, ID_FILE_PRINT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_DELETE_ITEM, 0, ID_APP_ABOUT});
+    MakeToolBar(QStringLiteral("Flags"), IDW_TOOLBAR_FLAGS, {ID_LOCK_UNLOCK, ID_SOURCE_EQUALS_TARGET, ID_FINALIZED, ID_UNTRANSLATE});
+    MakeToolBar(QStringLiteral("Project Info"), IDW_TOOLBAR_PROJECT_INFO, {ID_QUALITY_ASSURANCE, ID_STATISTICS});
     MakeToolBar(QStringLiteral("Layout Bar"), IDW_TOOLBAR_LAYOUT,
                 {60434, 60576, 60565, 60566, 60567, 60417, 60418, 60419, 60420, 60424, 60423, 60421, 60422, 60427,
                  60428, 60429, 60439, 60440});

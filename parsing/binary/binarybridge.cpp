@@ -24,6 +24,7 @@
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "platform/core/win32restypes.h"
 #include "plugin/records/iparse.h"
 #include "resources/stringids.h"
 
@@ -84,7 +85,7 @@ std::string CBinaryBridge::EscapePluginText(const std::string& source) const
 
 CTextPiece CBinaryBridge::MakePiece(const std::string& text) const
 {
-    CTextPiece piece{int(m_textLanguage ? m_textLanguage : m_importLanguage)};
+    CTextPiece piece{m_textLanguage ? m_textLanguage : m_importLanguage};
     piece.SetText(text);
     piece.SetFileKey(m_moduleKey);
     return piece;
@@ -122,7 +123,7 @@ void CBinaryBridge::ReportUnreadable(const CResWin32Type& type, const CResWin32I
                                         unsigned(record ? record->m_nLanguage & 0xFFFF : 0), m_modulePath.c_str());
     if (!problem.empty())
         text += " (" + problem + ")";
-    ReportParseError(text, 3);
+    ReportParseError(text, sevError);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -204,40 +205,40 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
                         std::string userType;
                         bool filedHere = false;
                         switch (type->m_nType) {
-                        case 1:
-                        case 3:
+                        case RT_CURSOR:
+                        case RT_ICON:
                             if (auto* image = dynamic_cast<CImageWin32*>(record); image && record->m_bLoaded) {
-                                (type->m_nType == 1 ? cursorImages : iconImages)[CopyPluginString(
+                                (type->m_nType == RT_CURSOR ? cursorImages : iconImages)[CopyPluginString(
                                     item->m_strDisplay)] = image;
                             } else {
                                 ReportUnreadable(*type, *item, record);
                             }
                             filedHere = true;
                             break;
-                        case 2:
+                        case RT_BITMAP:
                             if (auto* bitmap = dynamic_cast<CBitmapWin32*>(record))
                                 made = static_cast<CResourceObject*>(ImportBitmap(*bitmap));
                             break;
-                        case 4:
+                        case RT_MENU:
                             if (auto* menu = dynamic_cast<CMenuWin32*>(record))
                                 made = static_cast<CResourceObject*>(ImportMenu(*menu));
                             break;
-                        case 5:
+                        case RT_DIALOG:
                             if (auto* dialog = dynamic_cast<CDialogWin32*>(record))
                                 made = static_cast<CResourceObject*>(ImportDialog(*dialog));
                             break;
-                        case 6:
+                        case RT_STRING:
                             filedHere = true;
                             if (auto* block = dynamic_cast<CStringRes*>(record);
                                 !block || !ImportStringBlock(*block, *store, *container, *type, *item))
                                 ReportUnreadable(*type, *item, record);
                             break;
-                        case 9:
+                        case RT_ACCELERATOR:
                             if (auto* generic = dynamic_cast<CResourceWin32*>(record))
                                 made = static_cast<CResourceObject*>(ImportAccelerators(*generic));
                             break;
-                        case 12:
-                        case 14: {
+                        case RT_GROUP_CURSOR:
+                        case RT_GROUP_ICON: {
                             filedHere = true;
                             auto* group = dynamic_cast<CImageWin32*>(record);
                             if (!group || !record->m_bLoaded || !record->m_pData) {
@@ -246,7 +247,7 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
                             }
                             CGraphicResource* resource = nullptr;
                             const CTextPiece id = MakePiece(CopyPluginString(item->m_strDisplay));
-                            if (type->m_nType == 14)
+                            if (type->m_nType == RT_GROUP_ICON)
                                 resource = new CIconResource(0, id);
                             else
                                 resource = new CCursorResource(0, id);
@@ -256,14 +257,14 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
                             pending.directory.assign(group->m_pData, group->m_pData + group->m_nImageSize);
                             pending.reportEntry = group->m_pReportEntry;
                             pending.language = recordLanguage;
-                            (type->m_nType == 14 ? iconGroups : cursorGroups).push_back(std::move(pending));
+                            (type->m_nType == RT_GROUP_ICON ? iconGroups : cursorGroups).push_back(std::move(pending));
                             break;
                         }
-                        case 16:
+                        case RT_VERSION:
                             if (auto* version = dynamic_cast<CVersionWin32*>(record))
                                 made = static_cast<CResourceObject*>(ImportVersionInfo(*version));
                             break;
-                        case 240:
+                        case RT_DLGINIT:
                             if (auto* generic = dynamic_cast<CResourceWin32*>(record))
                                 made = static_cast<CResourceObject*>(ImportDlgInit(*generic));
                             break;
@@ -480,7 +481,7 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
             ids.push_back(imageId);
         }
         if (missing) {
-            ReportParseError(resmodel::Format(LoadResString(IDS_INVALID_GROUP_HEADER).c_str(), resource->GetDisplayName().c_str()), 3,
+            ReportParseError(resmodel::Format(LoadResString(IDS_INVALID_GROUP_HEADER).c_str(), resource->GetDisplayName().c_str()), sevError,
                              &resource->GetIdentifier());
             if (group.reportEntry)
                 group.reportEntry->m_bValid = 0;
@@ -538,7 +539,7 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
             }
             ReportParseError(resmodel::Format(LoadResString(IDS_BINARY_INVALID_IMAGE).c_str(), resource->GetDisplayName().c_str(),
                                               m_modulePath.c_str()),
-                             3);
+                             sevError);
             allValid = false;
             continue;
         }
@@ -671,7 +672,7 @@ CVersionInfoResource* CBinaryBridge::ImportVersionInfo(CVersionWin32& record)
                 ReportParseError(resmodel::Format("Duplicate String Block with Code Page %s (%s) for VersionInfo "
                                                   "resource with ID: %s\n",
                                                   keyText.c_str(), normalised.c_str(), version->GetIdText().c_str()),
-                                 0, &found->second->KeyPiece);
+                                 sevNote, &found->second->KeyPiece);
             }
             CVersionStringBlock* current = version->GetCurrentBlock();
             if (!current || !table->m_pChildren)

@@ -6,6 +6,7 @@
 #include "model/logging.h"
 #include "parsing/script/condexpr.hpp"
 #include "parsing/script/hdefexpr.hpp"
+#include "parsing/script/exprproductions.h"
 #include "parsing/script/parseexceptions.h"
 
 namespace {
@@ -57,33 +58,33 @@ std::int32_t HexValue(const std::string& text) {
     throw CParseKitException(text, 65537);
 }
 
-// The binary operations of both grammars, by operator index 0..15 in production order:
-// + - * / % & | ^ == != < > <= >= && ||. `line` is the line of the right operand.
+// The binary operations of both grammars: + - * / % & | ^ == != < > <= >= && ||. `line` is the line of
+// the right operand.
 std::int32_t Binary(int op, std::int32_t l, std::int32_t r, int line) {
     const std::uint32_t ul = static_cast<std::uint32_t>(l), ur = static_cast<std::uint32_t>(r);
     switch (op) {
-    case 0: return static_cast<std::int32_t>(ul + ur);
-    case 1: return static_cast<std::int32_t>(ul - ur);
-    case 2: return static_cast<std::int32_t>(ul * ur);
-    case 3:
+    case OpAdd: return static_cast<std::int32_t>(ul + ur);
+    case OpSubtract: return static_cast<std::int32_t>(ul - ur);
+    case OpMultiply: return static_cast<std::int32_t>(ul * ur);
+    case OpDivide:
         if (r == 0) DivideByZero(line);
         if (r == -1) return static_cast<std::int32_t>(0u - ul); // the most negative value stays itself
         return l / r;
-    case 4:
+    case OpRemainder:
         if (r == 0) DivideByZero(line);
         if (r == -1) return 0;
         return l % r;
-    case 5: return l & r;
-    case 6: return l | r;
-    case 7: return l ^ r;
-    case 8: return l == r;
-    case 9: return l != r;
-    case 10: return l < r;
-    case 11: return l > r;
-    case 12: return l <= r;
-    case 13: return l >= r;
-    case 14: return l == 0 ? 0 : (r != 0 ? 1 : 0);
-    case 15: return (l != 0 || r != 0) ? 1 : 0;
+    case OpBitAnd: return l & r;
+    case OpBitOr: return l | r;
+    case OpBitXor: return l ^ r;
+    case OpEqual: return l == r;
+    case OpNotEqual: return l != r;
+    case OpLess: return l < r;
+    case OpGreater: return l > r;
+    case OpLessEqual: return l <= r;
+    case OpGreaterEqual: return l >= r;
+    case OpLogicalAnd: return l == 0 ? 0 : (r != 0 ? 1 : 0);
+    case OpLogicalOr: return (l != 0 || r != 0) ? 1 : 0;
     }
     return 0;
 }
@@ -370,16 +371,16 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
     auto U = [&] { return rhs[1]->value; };
     auto R = [&] { return rhs[2]->value; };
     switch (production) {
-    case 1: lexer_.result = L(); out.value = L(); break;
-    case 2: out.value = 0; break;
-    case 3:
-    case 4: out.value = L(); break;
-    case 5: out.value = ~U(); break;
-    case 6: out.value = U() == 0 ? 1 : 0; break;
-    case 23: out.value = FindDefine(lexer_.defines, rhs[1]->text) ? 1 : 0; break;
-    case 24: out.value = FindDefine(lexer_.defines, rhs[2]->text) ? 1 : 0; break;
-    case 25: out.value = U(); break;
-    case 26: {
+    case CP_Line: lexer_.result = L(); out.value = L(); break;
+    case CP_BodyEmpty: out.value = 0; break;
+    case CP_BodyExpression:
+    case CP_BodyExpressionEol: out.value = L(); break;
+    case CP_Complement: out.value = ~U(); break;
+    case CP_Not: out.value = U() == 0 ? 1 : 0; break;
+    case CP_Defined: out.value = FindDefine(lexer_.defines, rhs[1]->text) ? 1 : 0; break;
+    case CP_DefinedParenthesed: out.value = FindDefine(lexer_.defines, rhs[2]->text) ? 1 : 0; break;
+    case CP_Parenthesed: out.value = U(); break;
+    case CP_Identifier: {
         const std::string& name = rhs[0]->text;
         const std::string* valueText = FindDefine(lexer_.defines, name);
         bool found = false;
@@ -403,21 +404,21 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
         lexer_.success = false;
         if (lexer_.report) {
             if (!found)
-                ReportParseError(Format("ERROR: #define (%s) not found - can not evaluate an expression! Using 0 as value.\n", name), 0);
+                ReportParseError(Format("ERROR: #define (%s) not found - can not evaluate an expression! Using 0 as value.\n", name), sevNote);
             else if (inner.GetKind() == CValue::kString)
                 ReportParseError(Format("ERROR: Expression %s evaluated as a string: %s (and not as an integer, which was expected)!\n",
-                                        *valueText, inner.GetString()), 0);
+                                        *valueText, inner.GetString()), sevNote);
             else
-                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), 0);
+                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), sevNote);
         }
         break;
     }
-    case 27: out.value = OctalValue(rhs[0]->text); break;
-    case 28: out.value = DecimalValue(rhs[0]->text); break;
-    case 29: out.value = HexValue(rhs[0]->text); break;
+    case CP_Octal: out.value = OctalValue(rhs[0]->text); break;
+    case CP_Decimal: out.value = DecimalValue(rhs[0]->text); break;
+    case CP_Hex: out.value = HexValue(rhs[0]->text); break;
     default:
-        if (production >= 7 && production <= 22)
-            out.value = Binary(production - 7, L(), R(), rhs[2]->line);
+        if (production >= CP_Add && production <= CP_LogicalOr)
+            out.value = Binary(production - CP_Add, L(), R(), rhs[2]->line);
         else if (count > 0)
             out.value = L();
         break;
@@ -442,26 +443,26 @@ CHashDefElement CHashDefEvaluator::Reduce(int production, const CHashDefElement*
     if (count > 0)
         out.line = rhs[0]->line;
     switch (production) {
-    case 1:
+    case HP_Line:
         lexer_.result.Assign(rhs[0]->value);
         out.value.Assign(rhs[0]->value);
         break;
-    case 2: out.value.SetString(std::string()); break;
-    case 5:
-    case 6:
-    case 7: {
+    case HP_BodyEmpty: out.value.SetString(std::string()); break;
+    case HP_Complement:
+    case HP_Not:
+    case HP_Negate: {
         const CValue& u = rhs[1]->value;
         if (!u.IsValid())
             break;
         std::int32_t v = u.GetInt();
-        out.value.SetInt(production == 5 ? ~v : production == 6 ? (v == 0 ? 1 : 0)
+        out.value.SetInt(production == HP_Complement ? ~v : production == HP_Not ? (v == 0 ? 1 : 0)
                                                                 : static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)));
         break;
     }
-    case 24: out.value.SetInt(FindDefine(lexer_.defines, rhs[1]->text) ? 1 : 0); break;
-    case 25: out.value.SetInt(FindDefine(lexer_.defines, rhs[2]->text) ? 1 : 0); break;
-    case 26: out.value.Assign(rhs[1]->value); break;
-    case 27: {
+    case HP_Defined: out.value.SetInt(FindDefine(lexer_.defines, rhs[1]->text) ? 1 : 0); break;
+    case HP_DefinedParenthesed: out.value.SetInt(FindDefine(lexer_.defines, rhs[2]->text) ? 1 : 0); break;
+    case HP_Parenthesed: out.value.Assign(rhs[1]->value); break;
+    case HP_Identifier: {
         const std::string* valueText = FindDefine(lexer_.defines, rhs[0]->text);
         if (!valueText)
             break; // invalid, no message
@@ -472,22 +473,22 @@ CHashDefElement CHashDefEvaluator::Reduce(int production, const CHashDefElement*
             nested.Parse();
             out.value.Assign(nested.GetResult());
             if (!out.value.IsValid() && lexer_.report)
-                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), 0);
+                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), sevNote);
         } catch (const CParseKitException&) {
             out.value.SetInvalid();
         }
         break;
     }
-    case 28: out.value.SetInt(OctalValue(rhs[0]->text)); break;
-    case 29: out.value.SetInt(DecimalValue(rhs[0]->text)); break;
-    case 30: out.value.SetInt(HexValue(rhs[0]->text)); break;
-    case 31: out.value.SetString(rhs[1]->text); break;
+    case HP_Octal: out.value.SetInt(OctalValue(rhs[0]->text)); break;
+    case HP_Decimal: out.value.SetInt(DecimalValue(rhs[0]->text)); break;
+    case HP_Hex: out.value.SetInt(HexValue(rhs[0]->text)); break;
+    case HP_String: out.value.SetString(rhs[1]->text); break;
     default:
-        if (production >= 8 && production <= 23) {
+        if (production >= HP_Add && production <= HP_LogicalOr) {
             const CValue& l = rhs[0]->value;
             const CValue& r = rhs[2]->value;
             if (l.IsValid() && r.IsValid())
-                out.value.SetInt(Binary(production - 8, l.GetInt(), r.GetInt(), rhs[2]->line));
+                out.value.SetInt(Binary(production - HP_Add, l.GetInt(), r.GetInt(), rhs[2]->line));
         } else if (count > 0) {
             out.value.Assign(rhs[0]->value);
         }

@@ -16,6 +16,7 @@
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
 #include "parsing/script/rctokensource.h"
+#include "parsing/script/rcproductions.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -230,7 +231,11 @@ namespace {
 constexpr int kJoinTableSize = 512;
 constexpr std::array<bool, kJoinTableSize> kJoinsText = [] {
     std::array<bool, kJoinTableSize> table{};
-    for (const auto& [from, to] : {std::pair{23, 33}, std::pair{121, 126}, std::pair{128, 133}, std::pair{160, 163}})
+    for (const auto& [from, to] : {
+             std::pair{RCP_QuotedText_StartQuote_Text_EndQuote, RCP_Value_Expression},
+             std::pair{RCP_StyleTerm_WSOrDSStyle, RCP_StyleExpression_StyleExpression_BinaryOperator_StyleTerm},
+             std::pair{RCP_ExtendedMinusStyleTerm_WSEXStyle, RCP_ExtendedMinusStyleExpression_ExtendedMinusStyleExpression_BinaryOperator_ExtendedMinusStyleTerm},
+             std::pair{RCP_OptionalStyle_Value, RCP_OptionalExtendedStyle_Empty}})
         for (int production = from; production <= to; ++production)
             table[static_cast<size_t>(production)] = true;
     return table;
@@ -372,57 +377,96 @@ CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int le
 
 void CRCParser::CheckDefineFound(int element, const std::string& message) {
     if (defines_.count(GetElementText(element)) == 0)
-        ReportParseError(message, 1, &GetElementPiece(element));
+        ReportParseError(message, sevWarning, &GetElementPiece(element));
 }
 
 CRCElement* CRCParser::Reduce(int production, int length) {
     switch (production) {
-    case 1:
-    case 2:
+    case RCP_Script_StatementList:
+    case RCP_Script_Empty:
         parseComplete_ = true;
         break;
-    case 25: {
+    case RCP_QuotedText_StartQuote_Text_LineBreak: {
         CRCElement* quote = GetElement(0);
         quote->piece.Extend(GetElementPiece(1));
-        ReportParseError(FormatParseText("Text without closing quote: \"%s\"", GetElementText(1).c_str()), 3,
+        ReportParseError(FormatParseText("Text without closing quote: \"%s\"", GetElementText(1).c_str()), sevError,
                          &quote->piece);
         return quote;
     }
-    case 36:
+    case RCP_Directive_HashDefine_Identifier_EndOfLine:
         if (!IsInactive())
             defines_[GetElementText(1)] = std::string();
         break;
-    case 37:
-    case 38:
+    case RCP_Directive_HashDefine_Identifier_Expression_EndOfLine:
+    case RCP_Directive_HashDefine_Identifier_QuotedText:
         if (!IsInactive())
             defines_[GetElementText(1)] = GetElementText(2);
         break;
-    case 166:
+    case RCP_Directive_HashUndef_Identifier_EndOfLine:
         if (!IsInactive())
             defines_.erase(GetElementText(1));
         break;
-    case 227: case 285: case 298: OnIf(1); break;
-    case 228: case 286: case 299: OnIfdef(true, 1); break;
-    case 229: case 287: case 300: OnIfdef(false, 1); break;
-    case 67: case 101: case 207: case 248: case 249: case 250: case 288: case 301: case 320: OnElif(2); break;
-    case 68: case 102: case 208: case 321: OnElse(1); break;
-    case 251: case 290: case 303: OnElse(0); break;
-    case 70: case 104: case 210: case 217: case 218: case 222: case 226: case 284: case 297: case 323: OnEndif(1); break;
-    case 219: case 220: case 221: case 223: case 224: case 225: case 254: case 283: case 296: OnEndif(2); break;
-    case 168: case 169: case 172: case 173:
+    case RCP_ConditionalOpening_HashIf_Expression:
+    case RCP_StringTableConditionalOpening_HashIf_Expression:
+    case RCP_UserResourceConditionalOpening_HashIf_Expression: OnIf(1); break;
+    case RCP_ConditionalOpening_HashIfdef_Identifier:
+    case RCP_StringTableConditionalOpening_HashIfdef_Identifier:
+    case RCP_UserResourceConditionalOpening_HashIfdef_Identifier: OnIfdef(true, 1); break;
+    case RCP_ConditionalOpening_HashIfndef_Identifier:
+    case RCP_StringTableConditionalOpening_HashIfndef_Identifier:
+    case RCP_UserResourceConditionalOpening_HashIfndef_Identifier: OnIfdef(false, 1); break;
+    case RCP_ConditionalMenuHeadOpening_ConditionalMenuHeadOpening_HashElif_Expression:
+    case RCP_ConditionalDialogHeadOpening_ConditionalDialogHeadOpening_HashElif_Expression:
+    case RCP_ConditionalStringBlockOpening_ConditionalStringBlockOpening_HashElif_Expression:
+    case RCP_ConditionalOpening_ConditionalOpening_HashElif_Expression:
+    case RCP_TakenPartWithItems_TakenPartWithItems_HashElif_Expression:
+    case RCP_TakenPartWithResources_TakenPartWithResources_HashElif_Expression:
+    case RCP_StringTableConditionalOpening_StringTableConditionalOpening_HashElif_Expression:
+    case RCP_UserResourceConditionalOpening_UserResourceConditionalOpening_HashElif_Expression:
+    case RCP_ConditionalDlginitHeadOpening_ConditionalDlginitHeadOpening_HashElif_Expression: OnElif(2); break;
+    case RCP_ConditionalMenuHeadOpening_ConditionalMenuHeadOpening_HashElse:
+    case RCP_ConditionalDialogHeadOpening_ConditionalDialogHeadOpening_HashElse:
+    case RCP_ConditionalStringBlockOpening_ConditionalStringBlockOpening_HashElse:
+    case RCP_ConditionalDlginitHeadOpening_ConditionalDlginitHeadOpening_HashElse: OnElse(1); break;
+    case RCP_ElsePart_HashElse:
+    case RCP_StringTableElsePart_HashElse:
+    case RCP_UserResourceElsePart_HashElse: OnElse(0); break;
+    case RCP_ConditionalMenuHead_ConditionalMenuHeadOpening_HashEndif:
+    case RCP_ConditionalDialogHead_ConditionalDialogHeadOpening_HashEndif:
+    case RCP_ConditionalStringBlockHead_ConditionalStringBlockOpening_HashEndif:
+    case RCP_ConditionalBlock_ConditionalOpening_ElsePart_HashEndif:
+    case RCP_ConditionalBlock_ConditionalOpening_HashEndif:
+    case RCP_ConditionalBlock_TakenPartWithItems_HashEndif:
+    case RCP_ConditionalBlock_TakenPartWithResources_HashEndif:
+    case RCP_ConditionalBlock_StringTableConditionalOpening_HashEndif:
+    case RCP_ConditionalBlock_UserResourceConditionalOpening_HashEndif:
+    case RCP_ConditionalDlginitHead_ConditionalDlginitHeadOpening_HashEndif: OnEndif(1); break;
+    case RCP_ConditionalBlock_TakenPartWithItems_ElsePartWithItems_HashEndif:
+    case RCP_ConditionalBlock_TakenPartWithItems_ElsePart_HashEndif:
+    case RCP_ConditionalBlock_ConditionalOpening_ElsePartWithItems_HashEndif:
+    case RCP_ConditionalBlock_TakenPartWithResources_ElsePartWithResources_HashEndif:
+    case RCP_ConditionalBlock_TakenPartWithResources_ElsePart_HashEndif:
+    case RCP_ConditionalBlock_ConditionalOpening_ElsePartWithResources_HashEndif:
+    case RCP_ConditionalDialogBody_ConditionalDialogBodyOpening_ElseDialogBody_HashEndif:
+    case RCP_ConditionalBlock_StringTableConditionalOpening_StringTableElsePart_HashEndif:
+    case RCP_ConditionalBlock_UserResourceConditionalOpening_UserResourceElsePart_HashEndif: OnEndif(2); break;
+    case RCP_Directive_HashInclude_StartQuote_Filename_EndQuote:
+    case RCP_Directive_HashInclude_Less_Filename_Greater:
+    case RCP_Directive_Rcinclude_StartQuote_Filename_EndQuote:
+    case RCP_Directive_Rcinclude_Less_Filename_Greater:
         if (IsSwitchOn(switches::RcParser::IgnoreIncludeFiles))
             SkipInclude();
         else
             IncludeFile(CTextPiece(GetElementPiece(2)));
         break;
-    case 171:
+    case RCP_Directive_Rcinclude_FilePath:
         if (IsSwitchOn(switches::RcParser::IgnoreIncludeFiles))
             SkipInclude();
         else
             IncludeFile(CTextPiece(GetElementPiece(1)));
         break;
-    case 170:
-    case 174: {
+    case RCP_Directive_HashInclude_HashDefinedFilename:
+    case RCP_Directive_Rcinclude_HashDefinedFilename: {
         if (IsSwitchOn(switches::RcParser::IgnoreIncludeFiles)) {
             SkipInclude();
             break;
@@ -433,44 +477,47 @@ CRCElement* CRCParser::Reduce(int production, int length) {
             IncludeFile(piece, name);
         } else {
             if (reportErrors_)
-                ReportParseError(FormatParseText("Could not evaluate %s as a filename.", piece.GetText().c_str()), 0,
+                ReportParseError(FormatParseText("Could not evaluate %s as a filename.", piece.GetText().c_str()), sevNote,
                                  &piece);
             SkipInclude();
         }
         break;
     }
-    case 309: case 310: case 311: case 312: SkipInclude(); break;
-    case 313:
-        ReportParseError(FormatParseText("Syntax error in %s - definition skipped.", GetElementText(0).c_str()), 2,
+    case RCP_Directive_HashInclude_Error_EndQuote:
+    case RCP_Directive_HashInclude_Error_Greater:
+    case RCP_Directive_Rcinclude_Error_EndQuote:
+    case RCP_Directive_Rcinclude_Error_Greater: SkipInclude(); break;
+    case RCP_Directive_HashDefine_Error_EndOfLine:
+        ReportParseError(FormatParseText("Syntax error in %s - definition skipped.", GetElementText(0).c_str()), sevAlert,
                          &GetElementPiece(0));
         break;
-    case 76:
+    case RCP_MenuItem_Menuitem_Value2:
         CheckDefineFound(1, FormatParseText("#define not found for text in menuitem, ID: %s, text defined as: %s",
                                             GetElementText(3).c_str(), GetElementText(1).c_str()));
         break;
-    case 110:
+    case RCP_DialogOption_Caption_Value:
         CheckDefineFound(1, FormatParseText("#define not found for text in dialog caption, Text defined as: %s",
                                             GetElementText(1).c_str()));
         break;
-    case 150:
+    case RCP_ControlHead_Control_Value2:
         CheckDefineFound(1, FormatParseText("#define not found for text in control, text defined as: %s. NOTE: If this "
                                             "control has the any of the static styles SS_ICON, SS_BITMAP, or "
                                             "SS_ENHMETAFILE this error can be ignored.",
                                             GetElementText(1).c_str()));
         break;
-    case 155:
-    case 156: {
+    case RCP_TextControl_DialogItem_ValueText_Comma_Value5_OptionalStyle_OptionalExtendedStyle:
+    case RCP_TextControl_DialogItem_ValueText_Value5_OptionalStyle_OptionalExtendedStyle: {
         std::string kind = GetElementText(0);
         std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::toupper(c); });
         CheckDefineFound(1, FormatParseText("#define not found for %s, Text defined as: %s", kind.c_str(),
                                             GetElementText(1).c_str()));
         break;
     }
-    case 212:
+    case RCP_ValueHead_Value_VersionKeystring_Identifier:
         CheckDefineFound(3, FormatParseText("#define not found for version string of type %s, text defined as: %s",
                                             GetElementText(1).c_str(), GetElementText(3).c_str()));
         break;
-    case 293:
+    case RCP_StringTableEntry_Value2:
         CheckDefineFound(1, FormatParseText("#define not found for string %s with #defined text: %s",
                                             GetElementText(0).c_str(), GetElementText(1).c_str()));
         break;
@@ -479,7 +526,7 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     }
     if (length == 0)
         return NewElement();
-    if (production >= 1 && production <= 22) {
+    if (production >= RCP_Script_StatementList && production <= RCP_StatementList_StatementList_Blank) {
         // The statement list spans the whole script; its text is never read, so only the span grows.
         CRCElement* result = GetElement(0);
         for (int i = 1; i < length; ++i)
@@ -515,7 +562,7 @@ void CRCParser::OnIf(int element) {
         if (reportErrors_)
             ReportParseError(FormatParseText("#if expression %s could not be evaluated. Expression treated as false.",
                                              GetElementText(element).c_str()),
-                             1, &GetElementPiece(element));
+                             sevWarning, &GetElementPiece(element));
         inactive_[depth_] = 1;
         taken_[depth_] = 0;
     }
@@ -555,7 +602,7 @@ void CRCParser::OnElif(int element) {
     if (reportErrors_)
         ReportParseError(FormatParseText("#elif expression %s could not be evaluated. Expression treated as false.",
                                          text.c_str()),
-                         1, &GetElementPiece(element));
+                         sevWarning, &GetElementPiece(element));
     inactive_[depth_] = 1;
 }
 
@@ -634,19 +681,19 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
     if (found.empty()) {
         SkipInclude();
         if (IsSwitchOn(switches::RcParser::ReportUnlocatableIncludes))
-            ReportParseError(FormatParseText("Include file %s not found. Skipping it.", written.c_str()), 0, &piece);
+            ReportParseError(FormatParseText("Include file %s not found. Skipping it.", written.c_str()), sevNote, &piece);
         return;
     }
     LogMessage(FormatParseText("    Included file: %s", found.c_str()));
     const std::string canonical = Canonical(found);
     if (std::find(chain.begin(), chain.end(), canonical) != chain.end()) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_INCLUDES_ITSELF).c_str(), found.c_str()), 1, &piece);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_INCLUDES_ITSELF).c_str(), found.c_str()), sevWarning, &piece);
         return;
     }
     if (chain.size() > static_cast<size_t>(kMaxIncludeDepth)) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_NESTED_TOO_DEEP).c_str(), found.c_str(), kMaxIncludeDepth), 1, &piece);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_NESTED_TOO_DEEP).c_str(), found.c_str(), kMaxIncludeDepth), sevWarning, &piece);
         return;
     }
     if (!AcceptInclude(found)) {
@@ -663,7 +710,7 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_UNREADABLE).c_str(), path.c_str()), 0, &directive);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_UNREADABLE).c_str(), path.c_str()), sevNote, &directive);
         return;
     }
     // An empty include file is simply a file without tokens.
@@ -740,7 +787,7 @@ void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& exp
     std::string text = piece.GetText();
     std::string message = "Unexpected text: " + text + " " + ExpectedText(expected);
     if (recoverable)
-        ReportParseError(message, 2, &piece);
+        ReportParseError(message, sevAlert, &piece);
     else
-        ReportParseError(message + ". Failed to recover.", 3, &piece);
+        ReportParseError(message + ". Failed to recover.", sevError, &piece);
 }

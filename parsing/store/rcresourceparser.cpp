@@ -1,10 +1,11 @@
-// The reduce actions that build resources: production numbers of grammar/productions.txt, the elements
+// The reduce actions that build resources: productions of grammar/productions.txt (RCP_...), the elements
 // of each right-hand side addressed by index.
 #include "parsing/store/rcresourceparser.h"
 
 #include "model/logging.h"
 #include "platform/core/appcontext.h"
 #include "model/stringtable.h"
+#include "parsing/script/rcproductions.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 
@@ -46,7 +47,7 @@ void CRCResourceParser::CheckLineBreak() {
     if (!reportLineBreaks_) return;
     const std::string& text = GetElementPiece(1).GetText();
     if (text.find('\r') != std::string::npos || text.find('\n') != std::string::npos)
-        ReportParseError("Line break in stringtable entry.", 0, &GetElementPiece(1));
+        ReportParseError("Line break in stringtable entry.", sevNote, &GetElementPiece(1));
 }
 
 CRCElement* CRCResourceParser::Reduce(int production, int length) {
@@ -59,104 +60,116 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
         if (!ResolveSymbol(index, lock)) unresolved = ReduceKeepingFirstPiece(production, length);
     };
     switch (production) {
-    case 38:
+    case RCP_Directive_HashDefine_Identifier_QuotedText:
         s.AddHashDefine(P(1), P(2));
         return CRCParser::Reduce(production, length);
-    case 39: s.BeginUserResource(P(1), P(0)); break;
-    case 45:
-    case 46:
+    case RCP_UserResourceHead_ID_ResourceType_MemoryOptions_Begin: s.BeginUserResource(P(1), P(0)); break;
+    case RCP_UserResource_ID_ResourceType_MemoryOptions_QuotedText:
+    case RCP_UserResource_ID_ResourceType_MemoryOptions_FilePath:
         s.BeginUserResource(P(1), P(0));
         s.EndResource(P(3));
         break;
-    case 41: case 52: case 65: case 90: case 98: case 99: case 190: case 340: s.EndResource(P(1)); break;
-    case 50: s.BeginStringTable(); break;
-    case 53: s.BeginMenu(P(0)); break;
-    case 71:
+    case RCP_UserResource_UserResourceHead_END:
+    case RCP_StringTable_StringTableBody_END:
+    case RCP_MenuResource_MenuBody_END:
+    case RCP_Popup_PopupBody_END:
+    case RCP_DialogResource_DialogHead_DialogBody:
+    case RCP_DialogResource_DialogHead_ConditionalDialogBody:
+    case RCP_VersionResource_VersionBody_END:
+    case RCP_DlginitResource_DlginitBody_DlginitEND: s.EndResource(P(1)); break;
+    case RCP_StringTableBody_StringTableHead_Begin: s.BeginStringTable(); break;
+    case RCP_MenuHead_ID_Menu_MemoryOptions: s.BeginMenu(P(0)); break;
+    case RCP_AlternativeMenuHead_ID_Menu_MemoryOptions:
         s.AbandonResource();
         s.BeginMenu(P(0));
         break;
-    case 75: s.AddMenuItem(P(3), P(1)); break;
-    case 76:
+    case RCP_MenuItem_Menuitem_QuotedText_Value: s.AddMenuItem(P(3), P(1)); break;
+    case RCP_MenuItem_Menuitem_Value2:
         resolve(1);
         s.AddMenuItem(P(3), P(1));
         break;
-    case 79: s.BeginPopup(P(1)); break;
-    case 80:
+    case RCP_PopupHead_Popup_QuotedText: s.BeginPopup(P(1)); break;
+    case RCP_PopupHead_Popup_Value:
         resolve(1);
         s.BeginPopup(P(1));
         break;
-    case 93: s.BeginDialog(P(0), P(3), P(5), P(7), P(9)); break;
-    case 105:
+    case RCP_DialogHeader_ID_Dialog_MemoryOptions_Value4: s.BeginDialog(P(0), P(3), P(5), P(7), P(9)); break;
+    case RCP_AlternativeDialogHeader_Identifier_Dialog_MemoryOptions_Value4:
         s.AbandonResource();
         s.BeginDialog(P(0), P(3), P(5), P(7), P(9));
         break;
-    case 109: s.SetDialogCaption(P(1)); break;
-    case 110:
+    case RCP_DialogOption_Caption_QuotedText: s.SetDialogCaption(P(1)); break;
+    case RCP_DialogOption_Caption_Value:
         resolve(1);
         s.SetDialogCaption(P(1));
         break;
-    case 120: s.SetDialogStyle(P(1)); break;
-    case 127: s.SetDialogExStyle(P(1)); break;
-    case 134:
+    case RCP_StyleStatement_Style_StyleExpression: s.SetDialogStyle(P(1)); break;
+    case RCP_StyleStatement_Exstyle_ExtendedMinusStyleExpression: s.SetDialogExStyle(P(1)); break;
+    case RCP_FontHead_Font_Value_QuotedText:
         s.SetDialogFontSize(P(1));
         s.SetDialogFontName(P(3));
         break;
-    case 135:
+    case RCP_FontHead_Font_Value2:
         s.SetDialogFontSize(P(1));
         resolve(3);
         s.SetDialogFontName(P(3));
         break;
-    case 136: case 137: case 138: case 205: case 161: case 163: return EmptyElement();
-    case 150:
+    case RCP_FontStatement_FontHead_Value2:
+    case RCP_FontStatement_FontHead_Value3:
+    case RCP_FontStatement_FontHead:
+    case RCP_StringBlock_StringBlockBody_END:
+    case RCP_OptionalStyle_Empty:
+    case RCP_OptionalExtendedStyle_Empty: return EmptyElement();
+    case RCP_ControlHead_Control_Value2:
         resolve(1);
         s.BeginDialogItem(P(0), P(3));
         s.AddText(P(1));
         break;
-    case 151:
+    case RCP_ControlHead_Control_QuotedText_Value:
         s.BeginDialogItem(P(0), P(3));
         s.AddText(P(1));
         break;
-    case 152:
+    case RCP_ControlHeadWithClassAndStyle_ControlHead_Value2:
         resolve(1, true);
         s.SetItemClass(P(1));
         s.SetItemStyle(P(3));
         break;
-    case 153:
+    case RCP_ControlHeadWithClassAndStyle_ControlHead_QuotedText_Value:
         s.SetItemClass(P(1));
         s.SetItemStyle(P(3));
         break;
-    case 154:
+    case RCP_ControlStatement_ControlHeadWithClassAndStyle_Value4_OptionalExtendedStyle:
         s.SetItemCoordinates(P(1), P(3), P(5), P(7));
         s.SetItemExStyle(P(8));
         break;
-    case 155:
-    case 157:
-        if (production == 155) resolve(1);
+    case RCP_TextControl_DialogItem_ValueText_Comma_Value5_OptionalStyle_OptionalExtendedStyle:
+    case RCP_TextControl_DialogItem_QuotedText_Comma_Value5_OptionalStyle_OptionalExtendedStyle:
+        if (production == RCP_TextControl_DialogItem_ValueText_Comma_Value5_OptionalStyle_OptionalExtendedStyle) resolve(1);
         s.BeginDialogItem(P(0), P(3));
         s.AddText(P(1));
         s.SetItemCoordinates(P(5), P(7), P(9), P(11));
         s.SetItemStyle(P(12));
         s.SetItemExStyle(P(13));
         break;
-    case 156:
-    case 158:
-        if (production == 156) resolve(1);
+    case RCP_TextControl_DialogItem_ValueText_Value5_OptionalStyle_OptionalExtendedStyle:
+    case RCP_TextControl_DialogItem_QuotedText_Value5_OptionalStyle_OptionalExtendedStyle:
+        if (production == RCP_TextControl_DialogItem_ValueText_Value5_OptionalStyle_OptionalExtendedStyle) resolve(1);
         s.BeginDialogItem(P(0), P(2));
         s.AddText(P(1));
         s.SetItemCoordinates(P(4), P(6), P(8), P(10));
         s.SetItemStyle(P(11));
         s.SetItemExStyle(P(12));
         break;
-    case 159:
+    case RCP_ControlWithoutText_DialogItemWithoutText_Value5_OptionalStyle_OptionalExtendedStyle:
         s.BeginDialogItem(P(0), P(1));
         s.SetItemCoordinates(P(3), P(5), P(7), P(9));
         s.SetItemStyle(P(10));
         s.SetItemExStyle(P(11));
         break;
-    case 160:
-    case 162: return GetElement(1);
-    case 164:
-    case 165: {
+    case RCP_OptionalStyle_Value:
+    case RCP_OptionalExtendedStyle_Value: return GetElement(1);
+    case RCP_IconControl_Icon_QuotedText_Value3:
+    case RCP_IconControl_Icon_Value4: {
         // An ICON control is always 32 by 32, a size the script does not write.
         CTextPiece size(GetLanguage());
         size.SetText("32");
@@ -166,58 +179,58 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
         s.SetItemCoordinates(P(5), P(7), &size, &size2);
         break;
     }
-    case 170:
-    case 174:
+    case RCP_Directive_HashInclude_HashDefinedFilename:
+    case RCP_Directive_Rcinclude_HashDefinedFilename:
         if (CHashDefineResource* entry = s.FindHashDefine(GetElementText(1))) {
             entry->SetLocked(true);
             entry->SetState(1);
         }
         return ReduceKeepingFirstPiece(production, length);
-    case 179: s.BeginVersionInfo(P(0)); break;
-    case 198: s.BeginVersionBlock(P(1)); break;
-    case 199:
+    case RCP_VersionHead_ID_Versioninfo: s.BeginVersionInfo(P(0)); break;
+    case RCP_StringBlockHead_Block_QuotedText: s.BeginVersionBlock(P(1)); break;
+    case RCP_StringBlockHead_Block_Identifier:
         resolve(1, true);
         s.BeginVersionBlock(P(1));
         break;
-    case 211: s.AddVersionString(P(1), P(3)); break;
-    case 212:
+    case RCP_ValueHead_Value_VersionKeystring_QuotedText: s.AddVersionString(P(1), P(3)); break;
+    case RCP_ValueHead_Value_VersionKeystring_Identifier:
         resolve(3);
         s.AddVersionString(P(1), P(3));
         break;
-    case 292:
+    case RCP_StringTableEntry_Value_QuotedText:
         s.AddStringTableEntry(P(0), P(1));
         CheckLineBreak();
         break;
-    case 293:
+    case RCP_StringTableEntry_Value2:
         resolve(1);
         s.AddStringTableEntry(P(0), P(1));
         CheckLineBreak();
         break;
-    case 305: s.AddText(P(0)); break;
-    case 314: s.BeginDlgInit(P(0)); break;
-    case 324:
+    case RCP_UserResourceItem_QuotedText: s.AddText(P(0)); break;
+    case RCP_DlginitHead_ID_Dlginit_MemoryOptions: s.BeginDlgInit(P(0)); break;
+    case RCP_AlternativeDlginitHead_DlginitID_Dlginit_MemoryOptions:
         s.AbandonResource();
         s.BeginDlgInit(P(0));
         break;
-    case 341:
-    case 342: s.BeginDlgInitEntry(P(0), P(4)); break;
-    case 344: s.AddDlgInitWord(P(1)); break;
-    case 345:
+    case RCP_DlginitEntryHead_Identifier_0x403_DECNumber_0:
+    case RCP_DlginitEntryHead_DECNumber_0x403_DECNumber_0: s.BeginDlgInitEntry(P(0), P(4)); break;
+    case RCP_DlginitEntryHead_DlginitEntryHead_HEXNumber: s.AddDlgInitWord(P(1)); break;
+    case RCP_DlginitEntry_DlginitEntryHead_0x00xx:
         s.AddDlgInitWord(P(1));
         s.EndDlgInitEntry(P(1));
         break;
-    case 346:
+    case RCP_DlginitEntry_DlginitEntryHead_QuotedBackslash000:
         s.AddDlgInitTerminator(P(1));
         s.EndDlgInitEntry(P(1));
         break;
-    case 66:
-    case 100:
-    case 319:
+    case RCP_ConditionalMenuHeadOpening_ConditionalOpening_MenuHead:
+    case RCP_ConditionalDialogHeadOpening_ConditionalOpening_DialogHead:
+    case RCP_ConditionalDlginitHeadOpening_ConditionalOpening_DlginitHead:
         s.SaveCurrentResource(IsInactive());
         break;
-    case 70:
-    case 104:
-    case 323:
+    case RCP_ConditionalMenuHead_ConditionalMenuHeadOpening_HashEndif:
+    case RCP_ConditionalDialogHead_ConditionalDialogHeadOpening_HashEndif:
+    case RCP_ConditionalDlginitHead_ConditionalDlginitHeadOpening_HashEndif:
         s.SaveCurrentResource(IsInactive());
         OnEndif(1);
         s.RestoreCurrentResource();

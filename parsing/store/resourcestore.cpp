@@ -32,17 +32,17 @@ std::string GetImageFilePath(const CResourceObject& resource);
 
 std::uint32_t KindMaskOfType(int typeCode) {
     switch (typeCode) {
-    case 0: return RK_MENUS;
-    case 1: return RK_DIALOGS;
-    case 2: return RK_STRINGS;
-    case 3: return RK_USER;
-    case 4: return RK_VERSIONS;
-    case 5: return RK_DEFINES;
-    case 6: return RK_DLGINITS;
-    case 7: return RK_BITMAPS;
-    case 8: return RK_CURSORS;
-    case 9: return RK_ICONS;
-    case 10: return RK_ACCELERATORS;
+    case TypeMenu: return RK_MENUS;
+    case TypeDialog: return RK_DIALOGS;
+    case TypeStringTable: return RK_STRINGS;
+    case TypeUserResource: return RK_USER;
+    case TypeVersionInfo: return RK_VERSIONS;
+    case TypeHashDefine: return RK_DEFINES;
+    case TypeDlgInit: return RK_DLGINITS;
+    case TypeBitmap: return RK_BITMAPS;
+    case TypeCursor: return RK_CURSORS;
+    case TypeIcon: return RK_ICONS;
+    case TypeAccelerator: return RK_ACCELERATORS;
     default: return 0;
     }
 }
@@ -75,16 +75,16 @@ bool CResourceStore::SetTargetLanguage(LCID lcid) {
 
 CResourceStore::ResourceList* CResourceStore::ListOfType(int typeCode) {
     switch (typeCode) {
-    case 0: return &m_menus;
-    case 1: return &m_dialogs;
-    case 2: return &m_strings;
-    case 4: return &m_versionInfos;
-    case 5: return &m_defines;
-    case 6: return &m_dlgInits;
-    case 7: return &m_bitmaps;
-    case 8: return &m_cursors;
-    case 9: return &m_icons;
-    case 10: return &m_accelerators;
+    case TypeMenu: return &m_menus;
+    case TypeDialog: return &m_dialogs;
+    case TypeStringTable: return &m_strings;
+    case TypeVersionInfo: return &m_versionInfos;
+    case TypeHashDefine: return &m_defines;
+    case TypeDlgInit: return &m_dlgInits;
+    case TypeBitmap: return &m_bitmaps;
+    case TypeCursor: return &m_cursors;
+    case TypeIcon: return &m_icons;
+    case TypeAccelerator: return &m_accelerators;
     default: return nullptr;
     }
 }
@@ -230,13 +230,13 @@ void CResourceStore::CountWords(CWordCountMap& wordCounts) {
         for (CResourceObject* r : m_conditional) {
             bool count = false;
             switch (r->GetTypeCode()) {
-            case 0: count = on[Menus]; break;
-            case 1:
-            case 6: count = on[Dialogs]; break;
-            case 2: count = on[Strings]; break;
-            case 3: count = on[User]; break;
-            case 4: count = on[Versions]; break;
-            case 5: count = on[Defines]; break;
+            case TypeMenu: count = on[Menus]; break;
+            case TypeDialog:
+            case TypeDlgInit: count = on[Dialogs]; break;
+            case TypeStringTable: count = on[Strings]; break;
+            case TypeUserResource: count = on[User]; break;
+            case TypeVersionInfo: count = on[Versions]; break;
+            case TypeHashDefine: count = on[Defines]; break;
             default: count = true; break;
             }
             if (count) r->CountWords(wordCounts);

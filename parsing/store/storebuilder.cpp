@@ -70,7 +70,7 @@ void CStoreBuilder::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
     if (value.empty()) {
         if (ReportUnlocatableIds()) {
             std::string shown = messageId == IDS_USER_TYPE_NOT_EVALUATED ? Upper(piece.GetText()) : piece.GetText();
-            ReportParseError(resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()), 0, &piece);
+            ReportParseError(resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()), sevNote, &piece);
         }
         return;
     }
@@ -82,7 +82,7 @@ void CStoreBuilder::FileNewResource(CResourceObject* resource, bool duplicate, c
     m_store.FileNewResource(resource, duplicate, m_bInactiveBranch, userType);
 }
 
-void CStoreBuilder::ReportSplitResource() { ReportParseErrorId(IDS_CONDITIONAL_SUBITEMS_IN_SCRIPT, 0); }
+void CStoreBuilder::ReportSplitResource() { ReportParseErrorId(IDS_CONDITIONAL_SUBITEMS_IN_SCRIPT, sevNote); }
 
 CResourceObject* CStoreBuilder::TargetForNewPart() {
     if (!m_bInactiveBranch) {
@@ -137,22 +137,22 @@ bool CStoreBuilder::ParseRCFile(const std::string& path) {
         finish();
     } catch (const CParseKitException& e) {
         finish();
-        ReportParseError(resmodel::Format(LoadResString(IDS_PARSE_ERROR_PARSING_NOT_COMPLETED).c_str(), e.GetText().c_str(), path.c_str()), 0);
+        ReportParseError(resmodel::Format(LoadResString(IDS_PARSE_ERROR_PARSING_NOT_COMPLETED).c_str(), e.GetText().c_str(), path.c_str()), sevNote);
         return false;
     } catch (const CParseFileException& e) {
         finish();
         const std::string text = e.GetErrorText();
         if (!text.empty())
-            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(), text.c_str(), path.c_str()), 0);
+            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(), text.c_str(), path.c_str()), sevNote);
         return false;
     } catch (const std::exception& e) {
         finish();
         const std::string text = std::string(e.what()).substr(0, 511);
         if (!text.empty())
-            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(), text.c_str(), path.c_str()), 0);
+            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(), text.c_str(), path.c_str()), sevNote);
         return false;
     }
-    if (!complete) ReportParseError(resmodel::Format(LoadResString(IDS_PARSING_NOT_COMPLETED).c_str(), path.c_str()), 0);
+    if (!complete) ReportParseError(resmodel::Format(LoadResString(IDS_PARSING_NOT_COMPLETED).c_str(), path.c_str()), sevNote);
     return complete;
 }
 
@@ -307,7 +307,7 @@ void CStoreBuilder::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     const std::string value = EvaluateText(type->GetText());
     if (value.empty()) {
         if (ReportUnlocatableIds())
-            ReportParseError(resmodel::Format(LoadResString(IDS_USER_TYPE_NOT_EVALUATED).c_str(), Upper(type->GetText()).c_str()), 0, type);
+            ReportParseError(resmodel::Format(LoadResString(IDS_USER_TYPE_NOT_EVALUATED).c_str(), Upper(type->GetText()).c_str()), sevNote, type);
     } else if (!type->MatchesTextNoCase(value)) {
         type->SetSymbol(value);
     }
@@ -345,7 +345,7 @@ void CStoreBuilder::BeginVersionBlock(CTextPiece* key) {
     } else {
         blockKey = Upper(key->GetText());
         if (ReportUnlocatableIds())
-            ReportParseError(resmodel::Format(LoadResString(IDS_VERSION_CODEPAGE_NOT_EVALUATED).c_str(), key->GetText().c_str()), 0, key);
+            ReportParseError(resmodel::Format(LoadResString(IDS_VERSION_CODEPAGE_NOT_EVALUATED).c_str(), key->GetText().c_str()), sevNote, key);
     }
     auto it = version->Blocks.find(blockKey);
     if (it != version->Blocks.end()) {
@@ -354,7 +354,7 @@ void CStoreBuilder::BeginVersionBlock(CTextPiece* key) {
                                               "resource with ID: %s\n",
                                               key->GetText().c_str(), blockKey.c_str(),
                                               version->GetIdentifier().GetDisplayText().c_str()),
-                             0);
+                             sevNote);
         return;
     }
     version->AddBlock(*key, blockKey);

@@ -302,25 +302,25 @@ void CStorePasses::ConvertImageStatement(const CResourceObject& statement, bool 
     case CImageNameResult::NoFileInfo:
         ReportParseError(resmodel::Format("Could not find file info at line %u in file %s\n", id.GetStartLine(),
                                           scriptPath.c_str()),
-                         3);
+                         sevError);
         return;
     case CImageNameResult::NoQuotePair:
         ReportParseError(resmodel::Format("Could not find quote pair at line %u in file %s\n", id.GetStartLine(),
                                           scriptPath.c_str()),
-                         3);
+                         sevError);
         return;
     case CImageNameResult::Unc:
-        ReportParseError(resmodel::Format(LoadResString(IDS_UNC_PATH_NOT_SUPPORTED).c_str(), found.name.c_str()), 0);
+        ReportParseError(resmodel::Format(LoadResString(IDS_UNC_PATH_NOT_SUPPORTED).c_str(), found.name.c_str()), sevNote);
         return;
     case CImageNameResult::Missing:
         // Reported, so that the resource is not lost without a word.
-        ReportParseError("Could not open file " + found.name + "\n", 3, &id);
+        ReportParseError("Could not open file " + found.name + "\n", sevError, &id);
         return;
     case CImageNameResult::Found: break;
     }
     std::ifstream in(found.path, std::ios::binary);
     if (!in) {
-        ReportParseError("Could not open file " + found.path + "\n", 3, &id);
+        ReportParseError("Could not open file " + found.path + "\n", sevError, &id);
         return;
     }
     std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -338,7 +338,7 @@ void CStorePasses::ConvertImageStatement(const CResourceObject& statement, bool 
     }
     std::unique_ptr<CGraphic> check = image->CreateImage(bytes);
     if (!check || !check->Validate()) {
-        ReportParseError(invalid + id.GetDisplayText(), 3, &id);
+        ReportParseError(invalid + id.GetDisplayText(), sevError, &id);
         return;
     }
     image->SetSourceData(std::move(bytes));
@@ -389,7 +389,7 @@ void CStorePasses::ScanRCStatements() {
             if (ReadAccelerators(*file, line, int(item.line), *table, item.resource->GetIdentifier().GetLanguage())) {
                 m_store.FileNewResource(table, false, false);
             } else {
-                ReportParseErrorId(IDS_ACCELERATOR_BAD_FORMAT, 3, &table->GetIdentifier());
+                ReportParseErrorId(IDS_ACCELERATOR_BAD_FORMAT, sevError, &table->GetIdentifier());
                 delete table;
                 // The reader may have read past further statements of this file: start it afresh.
                 file.reset();
@@ -485,7 +485,7 @@ void CStorePasses::ScanVersionInfo() {
                 if (bad) break;
             }
             if (bad) {
-                ReportParseErrorId(IDS_VARFILEINFO_BAD_FORMAT, 3, &id);
+                ReportParseErrorId(IDS_VARFILEINFO_BAD_FORMAT, sevError, &id);
                 break;
             }
         }

@@ -36,9 +36,9 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 constexpr WORD LOWORD(DWORD v) { return WORD(v & 0xFFFF); }
 constexpr WORD HIWORD(DWORD v) { return WORD((v >> 16) & 0xFFFF); }
 constexpr BYTE LOBYTE(DWORD v) { return BYTE(v & 0xFF); }
-constexpr WORD MAKELANGID(WORD primary, WORD sub) { return WORD((sub << 10) | primary); }
-constexpr WORD PRIMARYLANGID(WORD lang) { return WORD(lang & 0x3FF); }
-constexpr WORD SUBLANGID(WORD lang) { return WORD(lang >> 10); }
+constexpr LANGID MAKELANGID(WORD primary, WORD sub) { return LANGID((sub << 10) | primary); }
+constexpr WORD PRIMARYLANGID(LANGID lang) { return WORD(lang & 0x3FF); }
+constexpr WORD SUBLANGID(LANGID lang) { return WORD(lang >> 10); }
 
 // Colours: 0x00BBGGRR.
 using COLORREF = DWORD;

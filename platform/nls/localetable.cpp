@@ -210,7 +210,7 @@ const LocaleEntry kLocales[] = {
 
 std::span<const LocaleEntry> Locales() { return kLocales; }
 
-const LocaleEntry* FindLocaleEntry(WORD langId) {
+const LocaleEntry* FindLocaleEntry(LANGID langId) {
     auto it = std::lower_bound(std::begin(kLocales), std::end(kLocales), langId,
                                [](const LocaleEntry& e, WORD id) { return e.lcid < id; });
     return it != std::end(kLocales) && it->lcid == langId ? &*it : nullptr;

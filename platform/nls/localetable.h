@@ -7,7 +7,7 @@
 namespace nls {
 
 struct LocaleEntry {
-    WORD lcid;               // language identifier (sort order 0)
+    LANGID lcid;             // language identifier (sort order 0)
     WORD ansiCodePage;       // default ANSI code page; 0 for languages written only in Unicode
     const char* language;    // English name of the language
     const char* country;     // English name of the country or region
@@ -18,6 +18,6 @@ struct LocaleEntry {
 // Every known locale, ascending by identifier.
 std::span<const LocaleEntry> Locales();
 // The entry with exactly this identifier, or null.
-const LocaleEntry* FindLocaleEntry(WORD langId);
+const LocaleEntry* FindLocaleEntry(LANGID langId);
 
 } // namespace nls

@@ -459,7 +459,7 @@ auto FindEntry(Vec& v, const Key& key, Get get) -> decltype(&v[0])
 }
 } // namespace
 
-const ResLanguage* CPeImage::Find(const ResName& type, const ResName& name, WORD language) const
+const ResLanguage* CPeImage::Find(const ResName& type, const ResName& name, LANGID language) const
 {
     auto* t = FindEntry(types_, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
     if (!t)

@@ -34,7 +34,7 @@ struct ResName {
 
 // One resource (a language leaf of the directory tree).
 struct ResLanguage {
-    WORD language = 0;
+    LANGID language = 0;
     DWORD dataRva = 0;
     DWORD size = 0;
     DWORD codePage = 0;
@@ -76,7 +76,7 @@ public:
     std::size_t ResourceCount() const;
 
     // Finds a resource (texts compared without regard to case); null when absent.
-    const ResLanguage* Find(const ResName& type, const ResName& name, WORD language) const;
+    const ResLanguage* Find(const ResName& type, const ResName& name, LANGID language) const;
     // Finds by type and name only, preferring the given language, then neutral, then the first.
     const ResLanguage* FindAnyLanguage(const ResName& type, const ResName& name, WORD preferred) const;
     // The bytes of a resource; empty when its data does not lie inside the file.

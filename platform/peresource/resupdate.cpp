@@ -44,7 +44,7 @@ int CompareKeyNames(const ResName& a, const ResName& b)
 std::vector<std::uint8_t> BuildSection(const ResourceSet& set, DWORD baseRva, std::string& error)
 {
     struct LangRef {
-        WORD language;
+        LANGID language;
         const std::vector<std::uint8_t>* data;
     };
     struct NameNode {
@@ -343,7 +343,7 @@ std::unique_ptr<CResourceUpdate> CResourceUpdate::Begin(const std::string& path,
     return update;
 }
 
-void CResourceUpdate::Update(const ResName& type, const ResName& name, WORD language, std::vector<std::uint8_t> data)
+void CResourceUpdate::Update(const ResName& type, const ResName& name, LANGID language, std::vector<std::uint8_t> data)
 {
     ResKey key{type, name, language};
     auto it = resources_.find(key);
@@ -353,7 +353,7 @@ void CResourceUpdate::Update(const ResName& type, const ResName& name, WORD lang
         resources_.emplace(std::move(key), std::move(data));
 }
 
-void CResourceUpdate::Remove(const ResName& type, const ResName& name, WORD language)
+void CResourceUpdate::Remove(const ResName& type, const ResName& name, LANGID language)
 {
     resources_.erase(ResKey{type, name, language});
 }

@@ -18,7 +18,7 @@ namespace peres {
 struct ResKey {
     ResName type;
     ResName name;
-    WORD language = 0;
+    LANGID language = 0;
 };
 // The order of the resource directory; texts that differ only in case are the same resource.
 struct ResKeyLess {
@@ -39,8 +39,8 @@ public:
     static std::unique_ptr<CResourceUpdate> Begin(const std::string& path, bool deleteExisting, std::string& error);
 
     // Adds or replaces one resource; with `remove` deletes it (no fault when it does not exist).
-    void Update(const ResName& type, const ResName& name, WORD language, std::vector<std::uint8_t> data);
-    void Remove(const ResName& type, const ResName& name, WORD language);
+    void Update(const ResName& type, const ResName& name, LANGID language, std::vector<std::uint8_t> data);
+    void Remove(const ResName& type, const ResName& name, LANGID language);
     const ResourceSet& Resources() const { return resources_; }
 
     // Writes the module. False with `error` when it could not be written: the file is then unchanged.

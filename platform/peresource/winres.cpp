@@ -132,7 +132,7 @@ BOOL EnumResourceLanguagesW(HPEMODULE module, LPCWSTR type, LPCWSTR name, ENUMRE
     return TRUE;
 }
 
-HPERSRC FindResourceExW(HPEMODULE module, LPCWSTR type, LPCWSTR name, WORD language)
+HPERSRC FindResourceExW(HPEMODULE module, LPCWSTR type, LPCWSTR name, LANGID language)
 {
     if (!module || !type || !name)
         return nullptr;
@@ -163,7 +163,7 @@ HPEUPDATE BeginUpdateResourceW(const std::string& path, BOOL deleteExisting)
     return new PeUpdateHandle{std::move(update)};
 }
 
-BOOL UpdateResourceW(HPEUPDATE update, LPCWSTR type, LPCWSTR name, WORD language, const void* data, DWORD size)
+BOOL UpdateResourceW(HPEUPDATE update, LPCWSTR type, LPCWSTR name, LANGID language, const void* data, DWORD size)
 {
     if (!update || !type || !name || (!data && size)) {
         t_lastError = peres::FormatPeMessage(IDS_PE_UPDATE_NOT_OPEN);

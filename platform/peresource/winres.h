@@ -30,7 +30,7 @@ peres::ResName ResNameFromArg(LPCWSTR p);
 
 using ENUMRESTYPEPROCW = BOOL (*)(HPEMODULE module, LPWSTR type, LONG_PTR param);
 using ENUMRESNAMEPROCW = BOOL (*)(HPEMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR param);
-using ENUMRESLANGPROCW = BOOL (*)(HPEMODULE module, LPCWSTR type, LPCWSTR name, WORD language, LONG_PTR param);
+using ENUMRESLANGPROCW = BOOL (*)(HPEMODULE module, LPCWSTR type, LPCWSTR name, LANGID language, LONG_PTR param);
 
 // Only loading as a data file exists; null on failure.
 HPEMODULE LoadLibraryExW(const std::string& path, void* reserved, DWORD flags);
@@ -40,7 +40,7 @@ BOOL FreeLibrary(HPEMODULE module);
 BOOL EnumResourceTypesW(HPEMODULE module, ENUMRESTYPEPROCW proc, LONG_PTR param);
 BOOL EnumResourceNamesW(HPEMODULE module, LPCWSTR type, ENUMRESNAMEPROCW proc, LONG_PTR param);
 BOOL EnumResourceLanguagesW(HPEMODULE module, LPCWSTR type, LPCWSTR name, ENUMRESLANGPROCW proc, LONG_PTR param);
-HPERSRC FindResourceExW(HPEMODULE module, LPCWSTR type, LPCWSTR name, WORD language);
+HPERSRC FindResourceExW(HPEMODULE module, LPCWSTR type, LPCWSTR name, LANGID language);
 HPERSRC FindResourceW(HPEMODULE module, LPCWSTR name, LPCWSTR type); // neutral language first
 DWORD SizeofResource(HPEMODULE module, HPERSRC res);
 // The resource's bytes inside the loaded module (valid until FreeLibrary); null when unreadable.
@@ -50,7 +50,7 @@ inline const void* LockResource(const void* loaded) { return loaded; }
 // Null when the module cannot be read. With deleteExisting the module's resources are all dropped.
 HPEUPDATE BeginUpdateResourceW(const std::string& path, BOOL deleteExisting);
 // Adds or replaces a resource; data null and size 0 delete it.
-BOOL UpdateResourceW(HPEUPDATE update, LPCWSTR type, LPCWSTR name, WORD language, const void* data, DWORD size);
+BOOL UpdateResourceW(HPEUPDATE update, LPCWSTR type, LPCWSTR name, LANGID language, const void* data, DWORD size);
 // Writes the module (discard FALSE) or drops the update; frees the handle either way.
 BOOL EndUpdateResourceW(HPEUPDATE update, BOOL discard);
 

@@ -20,8 +20,8 @@ TEST(Logging, ParseMessagesCarryPrefixLocationAndKey) {
     piece.SetPosition(4, 4, 2, 7);
     piece.SetFileKey(GetFileKey("/src/log.rc"));
     CResourceKey key(3, 1, TypeDialog);
-    ReportParseError("Unexpected token", 3, &piece, &key);
-    ReportParseError("Plain", 5, nullptr, nullptr);
+    ReportParseError("Unexpected token", sevError, &piece, &key);
+    ReportParseError("Plain", sevPlain, nullptr, nullptr);
     ReportParseError("Odd", 9);
     ASSERT_EQ(app.output.rows.size(), 3u);
     const RecordedRow& r = app.output.rows[0];
@@ -43,7 +43,7 @@ TEST(Logging, LogLinesAndFixedTexts) {
     CResourceKey key(2, 0, TypeMenu);
     EXPECT_EQ(LogMessage("second", &key), 1);
     EXPECT_EQ(LogMessageId(IDS_NOT_FROM_FILE), 2);
-    ReportParseErrorId(IDS_NOT_FROM_FILE, 1);
+    ReportParseErrorId(IDS_NOT_FROM_FILE, sevWarning);
     EXPECT_EQ(app.output.Texts(OutputPane::Log), (std::vector<std::string>{"first", "second", "(not from file)"}));
     EXPECT_EQ(app.output.Texts(OutputPane::ParseErrors), (std::vector<std::string>{"Warning: (not from file)"}));
     EXPECT_EQ(app.output.rows[1].key->KeyNumber, 2);
@@ -69,7 +69,7 @@ TEST(Logging, WithoutAnOutputBarNothingHappens) {
     CAppContext bare;
     CAppContext* previous = AfxSetAppContext(&bare);
     EXPECT_EQ(LogMessage("nowhere"), -1);
-    ReportParseError("nowhere", 3);
+    ReportParseError("nowhere", sevError);
     ReportQaError("nowhere");
     AfxSetAppContext(previous);
 }

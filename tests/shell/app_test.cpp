@@ -89,7 +89,7 @@ TEST_F(AppTest, StartUpReachesTheMainWindowWithItsBarsAndTitle)
     frame->resize(1000, 680);
     LogMessage("Tramvik started; translator Marta Ilves.");
     std::string loc = "dialogs.rc(42): IDD_ABOUT";
-    ReportParseError("Unknown control style", 1, nullptr);
+    ReportParseError("Unknown control style", sevWarning, nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(frame->grab().save(QString::fromStdString(shots + "/main-window.png")));
     frame->close();

@@ -138,7 +138,7 @@ TEST_F(BarTest, ClearFromTheBarActsOnTheActiveTabAndClearAllEmptiesEveryPane)
 {
     LogMessage("log");
     ReportQaError("qa");
-    ReportParseError("parse", 3);
+    ReportParseError("parse", sevError);
     bar_.AddLine(OutputPane::FindReplace, "found", nullptr);
     bar_.ActivateTab(OutputPane::QaErrors);
     bar_.OnBarCommand(ID_OUTPUT_CLEAR_WINDOW);

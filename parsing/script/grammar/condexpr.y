@@ -1,5 +1,5 @@
 // The grammar of #if and #elif conditions. Rules are listed in production order, one production per
-// rule, so that Bison's rule numbers are the production numbers the reduce action switches on
+// rule, so that Bison's rule numbers are the production numbers (exprproductions.h) the reduce action switches on
 // (rule 0 is the augmented start "line [eof]"). The values are computed in CIfExprParser::Reduce.
 //
 // Precedence, loosest first (every binary level to the left): + - & | ^; * / %; unary ~;
@@ -15,6 +15,7 @@
 
 %code requires {
 #include "parsing/script/exprevaluator.h"
+#include "parsing/script/exprproductions.h"
 }
 
 %code {
@@ -41,35 +42,35 @@ static int yylex(tramvik_cond::CCondGrammar::value_type* value, CIfExprParser& d
 
 %start line
 %%
-line: body                 { R(1, &$1); } ;
-body: EOL                  { R(2, &$1); } ;
-body: e                    { R(3, &$1); } ;
-body: e EOL                { R(4, &$1, &$2); } ;
-e: TILDE e                 { R(5, &$1, &$2); } ;
-e: BANG e                  { R(6, &$1, &$2); } ;
-e: e PLUS e                { R(7, &$1, &$2, &$3); } ;
-e: e MINUS e               { R(8, &$1, &$2, &$3); } ;
-e: e STAR e                { R(9, &$1, &$2, &$3); } ;
-e: e SLASH e               { R(10, &$1, &$2, &$3); } ;
-e: e PERCENT e             { R(11, &$1, &$2, &$3); } ;
-e: e AMP e                 { R(12, &$1, &$2, &$3); } ;
-e: e PIPE e                { R(13, &$1, &$2, &$3); } ;
-e: e CARET e               { R(14, &$1, &$2, &$3); } ;
-e: e EQ e                  { R(15, &$1, &$2, &$3); } ;
-e: e NE e                  { R(16, &$1, &$2, &$3); } ;
-e: e LESS e                { R(17, &$1, &$2, &$3); } ;
-e: e GREATER e             { R(18, &$1, &$2, &$3); } ;
-e: e LE e                  { R(19, &$1, &$2, &$3); } ;
-e: e GE e                  { R(20, &$1, &$2, &$3); } ;
-e: e ANDAND e              { R(21, &$1, &$2, &$3); } ;
-e: e OROR e                { R(22, &$1, &$2, &$3); } ;
-e: DEFINED IDENTIFIER      { R(23, &$1, &$2); } ;
-e: DEFINED LPAREN IDENTIFIER RPAREN { R(24, &$1, &$2, &$3, &$4); } ;
-e: LPAREN e RPAREN         { R(25, &$1, &$2, &$3); } ;
-e: IDENTIFIER              { R(26, &$1); } ;
-e: OCTALconstant           { R(27, &$1); } ;
-e: INTEGERconstant         { R(28, &$1); } ;
-e: HEXconstant             { R(29, &$1); } ;
+line: body                 { R(CP_Line, &$1); } ;
+body: EOL                  { R(CP_BodyEmpty, &$1); } ;
+body: e                    { R(CP_BodyExpression, &$1); } ;
+body: e EOL                { R(CP_BodyExpressionEol, &$1, &$2); } ;
+e: TILDE e                 { R(CP_Complement, &$1, &$2); } ;
+e: BANG e                  { R(CP_Not, &$1, &$2); } ;
+e: e PLUS e                { R(CP_Add, &$1, &$2, &$3); } ;
+e: e MINUS e               { R(CP_Subtract, &$1, &$2, &$3); } ;
+e: e STAR e                { R(CP_Multiply, &$1, &$2, &$3); } ;
+e: e SLASH e               { R(CP_Divide, &$1, &$2, &$3); } ;
+e: e PERCENT e             { R(CP_Remainder, &$1, &$2, &$3); } ;
+e: e AMP e                 { R(CP_BitAnd, &$1, &$2, &$3); } ;
+e: e PIPE e                { R(CP_BitOr, &$1, &$2, &$3); } ;
+e: e CARET e               { R(CP_BitXor, &$1, &$2, &$3); } ;
+e: e EQ e                  { R(CP_Equal, &$1, &$2, &$3); } ;
+e: e NE e                  { R(CP_NotEqual, &$1, &$2, &$3); } ;
+e: e LESS e                { R(CP_Less, &$1, &$2, &$3); } ;
+e: e GREATER e             { R(CP_Greater, &$1, &$2, &$3); } ;
+e: e LE e                  { R(CP_LessEqual, &$1, &$2, &$3); } ;
+e: e GE e                  { R(CP_GreaterEqual, &$1, &$2, &$3); } ;
+e: e ANDAND e              { R(CP_LogicalAnd, &$1, &$2, &$3); } ;
+e: e OROR e                { R(CP_LogicalOr, &$1, &$2, &$3); } ;
+e: DEFINED IDENTIFIER      { R(CP_Defined, &$1, &$2); } ;
+e: DEFINED LPAREN IDENTIFIER RPAREN { R(CP_DefinedParenthesed, &$1, &$2, &$3, &$4); } ;
+e: LPAREN e RPAREN         { R(CP_Parenthesed, &$1, &$2, &$3); } ;
+e: IDENTIFIER              { R(CP_Identifier, &$1); } ;
+e: OCTALconstant           { R(CP_Octal, &$1); } ;
+e: INTEGERconstant         { R(CP_Decimal, &$1); } ;
+e: HEXconstant             { R(CP_Hex, &$1); } ;
 %%
 
 void tramvik_cond::CCondGrammar::error(const std::string&) {

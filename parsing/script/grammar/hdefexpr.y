@@ -16,6 +16,7 @@
 
 %code requires {
 #include "parsing/script/exprevaluator.h"
+#include "parsing/script/exprproductions.h"
 }
 
 %code {
@@ -44,37 +45,37 @@ static int yylex(tramvik_hdef::CHashDefGrammar::value_type* value, CHashDefEvalu
 
 %start line
 %%
-line: body                 { R(1, &$1); } ;
-body: EOL                  { R(2, &$1); } ;
-body: e                    { R(3, &$1); } ;
-body: e EOL                { R(4, &$1, &$2); } ;
-e: TILDE e                 { R(5, &$1, &$2); } ;
-e: BANG e                  { R(6, &$1, &$2); } ;
-e: MINUS e %prec UMINUS    { R(7, &$1, &$2); } ;
-e: e PLUS e {  R(8, &$1, &$2, &$3); } ;
-e: e MINUS e {  R(9, &$1, &$2, &$3); } ;
-e: e STAR e {  R(10, &$1, &$2, &$3); } ;
-e: e SLASH e {  R(11, &$1, &$2, &$3); } ;
-e: e PERCENT e {  R(12, &$1, &$2, &$3); } ;
-e: e AMP e {  R(13, &$1, &$2, &$3); } ;
-e: e PIPE e {  R(14, &$1, &$2, &$3); } ;
-e: e CARET e {  R(15, &$1, &$2, &$3); } ;
-e: e EQ e {  R(16, &$1, &$2, &$3); } ;
-e: e NE e {  R(17, &$1, &$2, &$3); } ;
-e: e LESS e {  R(18, &$1, &$2, &$3); } ;
-e: e GREATER e {  R(19, &$1, &$2, &$3); } ;
-e: e LE e {  R(20, &$1, &$2, &$3); } ;
-e: e GE e {  R(21, &$1, &$2, &$3); } ;
-e: e ANDAND e {  R(22, &$1, &$2, &$3); } ;
-e: e OROR e {  R(23, &$1, &$2, &$3); } ;
-e: DEFINED IDENTIFIER      { R(24, &$1, &$2); } ;
-e: DEFINED LPAREN IDENTIFIER RPAREN { R(25, &$1, &$2, &$3, &$4); } ;
-e: LPAREN e RPAREN         { R(26, &$1, &$2, &$3); } ;
-e: IDENTIFIER              { R(27, &$1); } ;
-e: OCTALconstant           { R(28, &$1); } ;
-e: INTEGERconstant         { R(29, &$1); } ;
-e: HEXconstant             { R(30, &$1); } ;
-e: STRINGstart STRINGliteral STRINGend { R(31, &$1, &$2, &$3); } ;
+line: body                 { R(HP_Line, &$1); } ;
+body: EOL                  { R(HP_BodyEmpty, &$1); } ;
+body: e                    { R(HP_BodyExpression, &$1); } ;
+body: e EOL                { R(HP_BodyExpressionEol, &$1, &$2); } ;
+e: TILDE e                 { R(HP_Complement, &$1, &$2); } ;
+e: BANG e                  { R(HP_Not, &$1, &$2); } ;
+e: MINUS e %prec UMINUS    { R(HP_Negate, &$1, &$2); } ;
+e: e PLUS e { R(HP_Add, &$1, &$2, &$3); } ;
+e: e MINUS e { R(HP_Subtract, &$1, &$2, &$3); } ;
+e: e STAR e { R(HP_Multiply, &$1, &$2, &$3); } ;
+e: e SLASH e { R(HP_Divide, &$1, &$2, &$3); } ;
+e: e PERCENT e { R(HP_Remainder, &$1, &$2, &$3); } ;
+e: e AMP e { R(HP_BitAnd, &$1, &$2, &$3); } ;
+e: e PIPE e { R(HP_BitOr, &$1, &$2, &$3); } ;
+e: e CARET e { R(HP_BitXor, &$1, &$2, &$3); } ;
+e: e EQ e { R(HP_Equal, &$1, &$2, &$3); } ;
+e: e NE e { R(HP_NotEqual, &$1, &$2, &$3); } ;
+e: e LESS e { R(HP_Less, &$1, &$2, &$3); } ;
+e: e GREATER e { R(HP_Greater, &$1, &$2, &$3); } ;
+e: e LE e { R(HP_LessEqual, &$1, &$2, &$3); } ;
+e: e GE e { R(HP_GreaterEqual, &$1, &$2, &$3); } ;
+e: e ANDAND e { R(HP_LogicalAnd, &$1, &$2, &$3); } ;
+e: e OROR e { R(HP_LogicalOr, &$1, &$2, &$3); } ;
+e: DEFINED IDENTIFIER      { R(HP_Defined, &$1, &$2); } ;
+e: DEFINED LPAREN IDENTIFIER RPAREN { R(HP_DefinedParenthesed, &$1, &$2, &$3, &$4); } ;
+e: LPAREN e RPAREN         { R(HP_Parenthesed, &$1, &$2, &$3); } ;
+e: IDENTIFIER              { R(HP_Identifier, &$1); } ;
+e: OCTALconstant           { R(HP_Octal, &$1); } ;
+e: INTEGERconstant         { R(HP_Decimal, &$1); } ;
+e: HEXconstant             { R(HP_Hex, &$1); } ;
+e: STRINGstart STRINGliteral STRINGend { R(HP_String, &$1, &$2, &$3); } ;
 %%
 
 void tramvik_hdef::CHashDefGrammar::error(const std::string&) {

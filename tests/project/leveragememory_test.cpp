@@ -235,3 +235,21 @@ TEST_F(LeverageMemoryTest, UnitsTakeTheMemorysLanguages) {
     EXPECT_EQ(unit.GetTargetHotkeyMarker(), " (&F)");
     EXPECT_EQ(Leveraged(memory, "&File", TextMenuItem), "File (&F)");
 }
+
+TEST_F(LeverageMemoryTest, AHitRefersToTheStoredUnit) {
+    CLeverageMemory memory;
+    ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
+    Fill(memory, {{TextDialogItem, "&Wide", "&Breit", 80, 14}});
+    ASSERT_EQ(Leveraged(memory, "&Wide", TextDialogItem), "&Breit");
+    ASSERT_NE(memory.GetLastMatchedUnit(), nullptr);
+    EXPECT_EQ(memory.GetLastMatchedUnit(), &*memory.GetUnits().begin());
+    // A later unit in the same place is what the hit now sees.
+    Fill(memory, {{TextDialogItem, "&Wide", "&Weit", 120, 20}});
+    std::string width = "50", height = "10";
+    EXPECT_TRUE(memory.LeverageSize(width, height));
+    EXPECT_EQ(width + "," + height, "120,20");
+    memory.RemoveAll();
+    EXPECT_EQ(memory.GetLastMatchedUnit(), nullptr);
+    EXPECT_FALSE(memory.LeverageSize(width, height));
+    EXPECT_TRUE(memory.GetUnits().IsEmpty());
+}

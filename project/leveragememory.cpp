@@ -1,0 +1,182 @@
+#include "project/leveragememory.h"
+
+#include <cstdlib>
+
+#include "model/logging.h"
+#include "model/settingswitches.h"
+#include "model/textfuncs.h"
+#include "model/wordcount.h"
+#include "project/leveragetext.h"
+
+namespace lev = switches::Leverage;
+
+namespace {
+
+// The Leverage page's choice for a kind of text; none for kinds that are never leveraged.
+bool IsKindSwitchedOn(int kind) {
+    switch (kind) {
+    case TextHashDefine:
+        return IsSwitchOn(lev::Defines);
+    case TextResource:
+        return IsSwitchOn(lev::UserResources);
+    case TextStringTable:
+        return IsSwitchOn(lev::StringTables);
+    case TextMenuPopup:
+    case TextMenuItem:
+        return IsSwitchOn(lev::Menus);
+    case TextDialogCaption:
+    case TextDialogItem:
+    case TextDialogString:
+        return IsSwitchOn(lev::Dialogs);
+    case TextVersionInfo:
+        return IsSwitchOn(lev::VersionInfo);
+    default:
+        return false;
+    }
+}
+
+// The letter of a hotkey marker of `text` (the character after the "&"), upper-cased when it is 'a' to
+// 'z'; a whole double-byte character stays whole.
+std::string HotkeyLetter(const CCodePageString& stripped, int position, const std::string& marker) {
+    const std::size_t amp = marker.find('&');
+    if (amp != std::string::npos && amp + 1 < marker.size()) return marker.substr(amp + 1, 1);
+    const std::string& s = stripped.GetText();
+    const std::size_t p = static_cast<std::size_t>(position);
+    if (p >= s.size()) return std::string();
+    const bool lead = stripped.IsDoubleByte() && p + 1 < s.size() &&
+                      IsLeadByte(stripped.GetLanguage(), static_cast<BYTE>(s[p]));
+    std::string letter = s.substr(p, lead ? 2 : 1);
+    if (letter.size() == 1 && letter[0] >= 'a' && letter[0] <= 'z') letter[0] = char(letter[0] - 'a' + 'A');
+    return letter;
+}
+
+bool SetIfBelow(std::string& text, int value) {
+    if (std::atoi(text.c_str()) >= value) return false;
+    text = std::to_string(value);
+    return true;
+}
+
+} // namespace
+
+bool CLeverageMemory::Open(const std::string& path, std::string& error) {
+    if (!m_store.Open(path, error)) return false;
+    m_lastMatched = nullptr;
+    const CLevFileHeader& header = m_store.GetHeader();
+    m_languagesFromFile = IsValidLocaleId(header.sourceLcid) && IsValidLocaleId(header.targetLcid) &&
+                          header.sourceLcid != header.targetLcid;
+    if (m_languagesFromFile) {
+        m_sourceLcid = header.sourceLcid;
+        m_targetLcid = header.targetLcid;
+    }
+    return true;
+}
+
+bool CLeverageMemory::Create(const std::string& path, std::string& error) {
+    m_store.SetHeader({m_sourceLcid, m_targetLcid});
+    return m_store.Create(path, error);
+}
+
+bool CLeverageMemory::Close(std::string& error) {
+    return m_store.Close(error);
+}
+
+bool CLeverageMemory::Open(const std::string& path) {
+    std::string error;
+    if (Open(path, error)) return true;
+    LogMessage(error);
+    return false;
+}
+
+bool CLeverageMemory::Create(const std::string& path) {
+    std::string error;
+    if (Create(path, error)) return true;
+    LogMessage(error);
+    return false;
+}
+
+void CLeverageMemory::Close() {
+    std::string error;
+    if (!Close(error)) LogMessage(error);
+}
+
+bool CLeverageMemory::SetLanguages(LCID sourceLcid, LCID targetLcid) {
+    if (!IsValidLocaleId(sourceLcid) || !IsValidLocaleId(targetLcid) || sourceLcid == targetLcid)
+        return false;
+    if (m_languagesFromFile) return sourceLcid == m_sourceLcid && targetLcid == m_targetLcid;
+    m_sourceLcid = sourceLcid;
+    m_targetLcid = targetLcid;
+    m_store.SetHeader({sourceLcid, targetLcid});
+    return true;
+}
+
+bool CLeverageMemory::HasLanguagesOf(const CLeverageUnit& unit, bool ignoreTarget) const {
+    return unit.GetSourcePiece().GetLanguage() == static_cast<int>(m_sourceLcid) &&
+           (ignoreTarget || unit.GetTargetPiece().GetLanguage() == static_cast<int>(m_targetLcid));
+}
+
+void CLeverageMemory::AddUnit(int kind, const CTextPiece& source, const CTextPiece& target, int width,
+                              int height) {
+    CLeverageUnit unit(kind, source, target);
+    unit.SetControlSize(width, height);
+    AddUnit(unit);
+}
+
+bool CLeverageMemory::AddUnit(const CLeverageUnit& unit) {
+    if (unit.GetSourceForm().IsEmpty() || !unit.HasTranslation()) return false;
+    if (HasLanguagesOf(unit, false)) {
+        m_store.Add(unit);
+    } else {
+        CLeverageUnit copy(unit);
+        copy.SetLanguages(static_cast<int>(m_sourceLcid), static_cast<int>(m_targetLcid));
+        if (copy.GetSourceForm().IsEmpty() || !copy.HasTranslation()) return false;
+        m_store.Add(copy);
+    }
+    ++m_unitsAdded;
+    return false;
+}
+
+bool CLeverageMemory::Leverage(CCodePageString& text, int kind) {
+    if (text.IsEmpty() || kind < TextHashDefine || kind >= TextUnknown) return false;
+    if (!IsKindSwitchedOn(kind)) return false;
+    CCodePageString work(text.GetText(), static_cast<int>(m_sourceLcid));
+    std::string marker;
+    const int position = StripHotkey(work, marker);
+    const std::string letter = position < 0 ? std::string() : HotkeyLetter(work, position, marker);
+    const bool quoted = work.GetByteLength() >= 2 && IsQuoted(work.GetText());
+    if (quoted) StripQuotesMbcs(work);
+    const CCodePageString form = DecodeLeverageEscapes(work);
+    const CLeverageUnit* unit = m_store.Lookup(form.GetText(), kind, !IsSwitchOn(lev::ContextSensitive));
+    if (!unit) return false;
+    m_wordsLeveraged += CountWords(text.GetText(), m_sourceLcid);
+    std::string result = position < 0 ? unit->GetTargetForm().GetText() : RepairHotkey(*unit, letter);
+    if (quoted) AddQuotes(result);
+    m_lastMatched = unit;
+    text = CCodePageString(std::move(result), static_cast<int>(m_targetLcid));
+    return true;
+}
+
+std::string CLeverageMemory::RepairHotkey(const CLeverageUnit& unit, const std::string& letter) const {
+    if (unit.GetTargetHotkeyPosition() >= 0) return unit.GetTargetWithHotkey();
+    const std::string& target = unit.GetTargetForm().GetText();
+    if (IsDbcsLanguage(static_cast<int>(m_targetLcid)))
+        return InsertHotkey(target, static_cast<int>(TrailingPunctuationStart(target)),
+                            MakeDoubleByteMarker(letter));
+    return "&" + target;
+}
+
+bool CLeverageMemory::LeverageSize(std::string& width, std::string& height) {
+    if (!IsSwitchOn(lev::LeverageCoordinates) || !m_lastMatched) return false;
+    const int unitWidth = m_lastMatched->GetControlWidth();
+    const int unitHeight = m_lastMatched->GetControlHeight();
+    if (unitWidth < 0 || unitHeight < 0) return false;
+    const bool widthRaised = SetIfBelow(width, unitWidth);
+    const bool heightRaised = SetIfBelow(height, unitHeight);
+    if (!widthRaised && !heightRaised) return false;
+    ++m_sizesLeveraged;
+    return true;
+}
+
+void CLeverageMemory::RemoveAll() {
+    m_lastMatched = nullptr;
+    m_store.RemoveAll();
+}

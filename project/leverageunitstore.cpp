@@ -1,0 +1,96 @@
+#include "project/leverageunitstore.h"
+
+#include "model/logging.h"
+
+CLeverageUnitStore::~CLeverageUnitStore() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+bool CLeverageUnitStore::Open(const std::string& path, std::string& error) {
+    CLeverageUnitStore fresh;
+    CLevFileHeader header;
+    if (!levfile::Read(path, header, fresh, error)) return false;
+    m_units = std::move(fresh.m_units);
+    m_forms = std::move(fresh.m_forms);
+    m_header = header;
+    m_path = path;
+    m_changed = false;
+    return true;
+}
+
+bool CLeverageUnitStore::Create(const std::string& path, std::string& error) {
+    if (!levfile::MayReplace(path)) {
+        error = "Invalid file format: " + path;
+        return false;
+    }
+    if (!levfile::Write(path, m_header, *this, error)) return false;
+    m_path = path;
+    m_changed = false;
+    return true;
+}
+
+bool CLeverageUnitStore::Close(std::string& error) {
+    if (m_path.empty() || !m_changed) return true;
+    if (!levfile::Write(m_path, m_header, *this, error)) return false;
+    m_changed = false;
+    return true;
+}
+
+bool CLeverageUnitStore::Open(std::string path) {
+    std::string error;
+    if (Open(path, error)) return true;
+    LogMessage(error);
+    return false;
+}
+
+bool CLeverageUnitStore::Create(std::string path) {
+    std::string error;
+    if (Create(path, error)) return true;
+    LogMessage(error);
+    return false;
+}
+
+void CLeverageUnitStore::Close() {
+    std::string error;
+    if (!Close(error)) LogMessage(error);
+}
+
+void CLeverageUnitStore::SetHeader(const CLevFileHeader& header) {
+    if (header.sourceLcid == m_header.sourceLcid && header.targetLcid == m_header.targetLcid) return;
+    m_header = header;
+    m_changed = true;
+}
+
+bool CLeverageUnitStore::Add(const CLeverageUnit& unit) {
+    FormEntry& entry = m_forms[unit.GetSourceForm().GetText()];
+    std::int32_t& slot = entry.byKind[static_cast<std::size_t>(unit.GetKind())];
+    if (slot == kNone) {
+        slot = static_cast<std::int32_t>(m_units.size());
+        m_units.push_back(std::make_unique<CLeverageUnit>(unit));
+    } else {
+        m_units[static_cast<std::size_t>(slot)]->Copy(unit);
+    }
+    entry.latest = slot;
+    m_changed = true;
+    return true;
+}
+
+const CLeverageUnit* CLeverageUnitStore::Lookup(const std::string& form, int kind, bool anyKind) const {
+    const auto it = m_forms.find(form);
+    if (it == m_forms.end()) return nullptr;
+    std::int32_t index = kNone;
+    if (anyKind)
+        index = it->second.latest;
+    else if (kind >= TextHashDefine && kind <= TextUnknown)
+        index = it->second.byKind[static_cast<std::size_t>(kind)];
+    return index == kNone ? nullptr : m_units[static_cast<std::size_t>(index)].get();
+}
+
+void CLeverageUnitStore::RemoveAll() {
+    if (!m_units.empty()) m_changed = true;
+    m_forms.clear();
+    m_units.clear();
+}

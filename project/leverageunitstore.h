@@ -1,0 +1,109 @@
+#pragma once
+// The units of one leverage memory, owned, in the order they were first added, keyed by the text of their
+// source form together with their kind: a dialog "Open" and a menu "Open" are two units. A unit added
+// under a form and kind already held replaces the older unit in its place. A context-free lookup takes
+// the unit of that form added last.
+//
+// The store may live in a leverage memory file (levfile.h): Open reads one, Create starts one, Close
+// writes the units back when they changed.
+//
+// Filled on the worker thread and read on the user-interface thread, never at once: no locks.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "project/leverageunit.h"
+#include "project/levfile.h"
+
+class CLeverageUnitStore {
+public:
+    using UnitList = std::vector<std::unique_ptr<CLeverageUnit>>;
+
+    // A forward iterator over the units (as const CLeverageUnit&) in insertion order.
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CLeverageUnit;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const CLeverageUnit*;
+        using reference = const CLeverageUnit&;
+        const_iterator() = default;
+        explicit const_iterator(UnitList::const_iterator it) : m_it(it) {}
+        reference operator*() const { return **m_it; }
+        pointer operator->() const { return m_it->get(); }
+        const_iterator& operator++() {
+            ++m_it;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator old = *this;
+            ++m_it;
+            return old;
+        }
+        bool operator==(const const_iterator& other) const { return m_it == other.m_it; }
+
+    private:
+        UnitList::const_iterator m_it;
+    };
+
+    CLeverageUnitStore() = default;
+    CLeverageUnitStore(const CLeverageUnitStore&) = delete;
+    CLeverageUnitStore& operator=(const CLeverageUnitStore&) = delete;
+    // Writes the units back as Close does; never throws.
+    virtual ~CLeverageUnitStore();
+
+    // --- the file (the storage operations) ---
+    // Reads the whole file at `path`: its units replace those of the store, its header languages become
+    // the store's, and the store lives there from now on. On a fault false with the message in `error`
+    // and the store as it was.
+    bool Open(const std::string& path, std::string& error);
+    // Starts a file at `path` holding the header and the store's units, and the store lives there. Never
+    // replaces a file that is not a leverage memory (one that has content but not the header).
+    bool Create(const std::string& path, std::string& error);
+    // Writes the units to the store's file when there is one and they changed since it was read or
+    // written. False with `error` when the write failed; the file is then as it was and the store still
+    // counts as changed.
+    bool Close(std::string& error);
+    // The same, reporting a fault to the Log pane.
+    virtual bool Open(std::string path);
+    virtual bool Create(std::string path);
+    virtual void Close();
+    const std::string& GetPath() const { return m_path; }
+    bool IsChanged() const { return m_changed; }
+    // The languages written in the header.
+    const CLevFileHeader& GetHeader() const { return m_header; }
+    void SetHeader(const CLevFileHeader& header);
+
+    // Stores a copy of the unit under its source form and kind; an older unit under both is
+    // overwritten in its place (a reference to it then sees the new unit). Returns true.
+    bool Add(const CLeverageUnit& unit);
+    // The unit under exactly this form and kind; with `anyKind`, the unit of this form added last.
+    // Null when there is none. The unit stays valid until the store is emptied.
+    const CLeverageUnit* Lookup(const std::string& form, int kind, bool anyKind) const;
+    // Destroys every unit.
+    void RemoveAll();
+
+    std::size_t GetCount() const { return m_units.size(); }
+    bool IsEmpty() const { return m_units.empty(); }
+    const_iterator begin() const { return const_iterator(m_units.begin()); }
+    const_iterator end() const { return const_iterator(m_units.end()); }
+
+private:
+    static constexpr std::int32_t kNone = -1;
+    // The units of one form: by kind, and the one added last.
+    struct FormEntry {
+        std::array<std::int32_t, TextUnknown + 1> byKind;
+        std::int32_t latest = kNone;
+        FormEntry() { byKind.fill(kNone); }
+    };
+
+    UnitList m_units;
+    std::unordered_map<std::string, FormEntry> m_forms;
+    std::string m_path;     // the file the store lives in; empty: in memory only
+    bool m_changed = false; // units or header changed since the file was read or written
+    CLevFileHeader m_header;
+};

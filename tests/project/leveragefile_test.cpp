@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "project/leveragememory.h"
+#include "project/levfile.h"
+#include "tests/support/fakes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr LCID kEnglish = 0x0409;
+constexpr LCID kGerman = 0x0407;
+constexpr LCID kJapanese = 0x0411;
+
+CTextPiece Piece(const std::string& text, LCID language, const std::string& file = "") {
+    CTextPiece piece(static_cast<int>(language));
+    piece.SetText(text);
+    if (!file.empty()) piece.SetFileKey(GetFileKey(file));
+    return piece;
+}
+
+std::vector<std::string> Dumps(const CLeverageMemory& memory) {
+    std::vector<std::string> out;
+    for (const CLeverageUnit& unit : memory.GetUnits())
+        out.push_back(unit.Dump());
+    return out;
+}
+
+std::string State(const CLeverageMemory& memory) {
+    std::string out = std::to_string(memory.GetSourceLcid()) + "/" + std::to_string(memory.GetTargetLcid()) +
+                      "@" + memory.GetPath() + "\n";
+    for (const std::string& d : Dumps(memory))
+        out += d + "\n";
+    return out;
+}
+
+// The memory of the golden file, built unit by unit.
+void FillGolden(CLeverageMemory& memory) {
+    ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
+    memory.AddUnit(TextMenuItem, Piece("\"&File\"", kEnglish, "/src/app.rc"),
+                   Piece("\"&Datei\"", kGerman, "/de/app.rc"));
+    memory.AddUnit(TextDialogItem, Piece("Tab\there", kEnglish), Piece("Tab\tda", kGerman), 80, 14);
+    memory.AddUnit(TextStringTable, Piece("C:\\x5Cdir\r\n", kEnglish),
+                   Piece(std::string("Zeile\nweiter \0Ende", 18), kGerman));
+}
+
+} // namespace
+
+TEST(LeverageFileTest, TheGoldenFileIsWrittenAndReadBack) {
+    CTestApp app;
+    CTempDir dir;
+    CLeverageMemory memory;
+    FillGolden(memory);
+    const std::string golden = ReadFileBytes(FixturePath("leverage/golden.lev"));
+    ASSERT_FALSE(golden.empty());
+    std::string error;
+    ASSERT_TRUE(memory.Create(dir.File("golden.lev"), error)) << error;
+    EXPECT_EQ(ReadFileBytes(dir.File("golden.lev")), golden);
+
+    CLeverageMemory read;
+    ASSERT_TRUE(read.Open(FixturePath("leverage/golden.lev"), error)) << error;
+    EXPECT_EQ(Dumps(read), Dumps(memory));
+    EXPECT_EQ(read.GetSourceLcid(), kEnglish);
+    EXPECT_EQ(read.GetTargetLcid(), kGerman);
+    EXPECT_EQ(read.GetUnits().begin()->GetSourcePiece().GetFileName(), "/src/app.rc");
+}
+
+TEST(LeverageFileTest, AwkwardTextsSurviveAWriteAndARead) {
+    CTestApp app;
+    CTempDir dir;
+    // "表示(&V)" in Shift-JIS: the trail byte of "表" is a backslash.
+    const std::string view = "\x95\x5C\x8E\xA6(&V)";
+    struct Case {
+        LCID target;
+        std::vector<std::pair<std::string, std::string>> texts;
+    } cases[] = {
+        {kGerman,
+         {{"&Tab\there", "&Tab\tda"},
+          {"CR LF\r\nnext", "CR LF\r\nweiter"},
+          {std::string("NUL\0in", 6), std::string("NUL\0drin", 8)},
+          {"back\\\\slash \\x5C", "R\\\\uck"},
+          {"trailing\\", "Ende\\"},
+          {"\xE4\xF6\xFC &Umlaut", "\xC4\xD6\xDC"},
+          {"say \"\"hi\"\"", "sag \"\"hallo\"\""}}},
+        {kJapanese,
+         {{"&View", view},
+          {"Table\\", "\x95\x5C"},
+          {"Lines\r\n", "\x95\x5C\r\n\x95\x5C\t"},
+          {"&Open...", "\x8A\x4A\x82\xAD(&O)..."}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        CLeverageMemory memory;
+        ASSERT_TRUE(memory.SetLanguages(kEnglish, c.target));
+        for (const auto& [source, target] : c.texts)
+            memory.AddUnit(TextMenuItem, Piece(source, kEnglish, dir.File("in\tfile.rc")),
+                           Piece(target, c.target));
+        ASSERT_EQ(memory.GetUnits().GetCount(), c.texts.size());
+        const std::string path = dir.File("round" + std::to_string(c.target) + ".lev");
+        std::string error;
+        ASSERT_TRUE(memory.Create(path, error)) << error;
+        CLeverageMemory read;
+        ASSERT_TRUE(read.Open(path, error)) << error;
+        EXPECT_EQ(Dumps(read), Dumps(memory));
+    }
+    const std::string bytes = ReadFileBytes(dir.File("round" + std::to_string(kJapanese) + ".lev"));
+    EXPECT_NE(bytes.find("\x95\\\\\x8E\xA6(&V)"), std::string::npos) << "the trail byte is escaped";
+}
+
+TEST(LeverageFileTest, LineFeedsAloneAreAccepted) {
+    CTestApp app;
+    CTempDir dir;
+    std::string text = ReadFileBytes(FixturePath("leverage/golden.lev"));
+    std::string lf;
+    for (char ch : text)
+        if (ch != '\r') lf += ch;
+    WriteFileBytes(dir.File("lf.lev"), lf);
+    CLeverageMemory golden, read;
+    std::string error;
+    ASSERT_TRUE(golden.Open(FixturePath("leverage/golden.lev"), error)) << error;
+    ASSERT_TRUE(read.Open(dir.File("lf.lev"), error)) << error;
+    EXPECT_EQ(Dumps(read), Dumps(golden));
+}
+
+TEST(LeverageFileTest, BadInputLeavesTheMemoryAsItWas) {
+    CTestApp app;
+    CTempDir dir;
+    const std::string header = "=== Tramvik-generated Leverage Memory ===\r\n"
+                               "Do not modify this header manually \t1033\t1031\r\n"
+                               "=======================================\r\n";
+    const std::string unit = "MITM\t-1\t-1\t\t\tOpen\tAuf\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes; // null: no file
+        std::string message;
+    } cases[] = {
+        {"empty", "", "Invalid file format"},
+        {"foreign", "Hello\r\n", "Invalid file format"},
+        {"short header", header.substr(0, 80), "Invalid file format"},
+        {"languages",
+         "=== Tramvik-generated Leverage Memory ===\r\nDo not modify this header manually \t10x3\t1031\r\n"
+         "=======================================\r\n",
+         "Invalid file format"},
+        {"six fields", header + unit + "MITM\t-1\t-1\t\tOpen\tAuf\r\n", "Invalid file format"},
+        {"eight fields", header + "MITM\t-1\t-1\t\t\tOpen\tAuf\tmore\r\n", "Invalid file format"},
+        {"tag", header + "mitm\t-1\t-1\t\t\tOpen\tAuf\r\n", "Invalid file format"},
+        {"width", header + "MITM\t12x\t-1\t\t\tOpen\tAuf\r\n", "Invalid file format"},
+        {"escape", header + unit + "MITM\t-1\t-1\t\t\tOp\\qen\tAuf\r\n", "Invalid file format"},
+        {"trailing backslash", header + "MITM\t-1\t-1\t\t\tOpen\tAuf\\\r\n", "Invalid file format"},
+    };
+    CLeverageMemory memory;
+    ASSERT_TRUE(memory.SetLanguages(kEnglish, kJapanese));
+    memory.AddUnit(TextMenuItem, Piece("&Keep", kEnglish), Piece("K&eep", kJapanese));
+    const std::string before = State(memory);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(std::string(c.name) + ".lev");
+        WriteFileBytes(path, c.bytes);
+        std::string error;
+        EXPECT_FALSE(memory.Open(path, error));
+        EXPECT_EQ(error.rfind(c.message + ": " + path, 0), 0u) << error;
+        EXPECT_EQ(State(memory), before);
+    }
+    std::string error;
+    const std::string missing = dir.File("missing.lev");
+    EXPECT_FALSE(memory.Open(missing, error));
+    EXPECT_EQ(error, "File error: could not open the input file " + missing + ". No such file or directory");
+    EXPECT_FALSE(memory.Open(dir.Path(), error));
+    EXPECT_EQ(error.rfind("File error: could not open the input file " + dir.Path() + ". ", 0), 0u) << error;
+    EXPECT_EQ(State(memory), before);
+
+    // The form without an explicit error object reports to the Log pane.
+    EXPECT_FALSE(memory.Open(missing));
+    ASSERT_FALSE(app.output.Texts(OutputPane::Log).empty());
+    EXPECT_EQ(app.output.Texts(OutputPane::Log).back(),
+              "File error: could not open the input file " + missing + ". No such file or directory");
+}
+
+TEST(LeverageFileTest, CreateRefusesAForeignFileAndCloseWritesChanges) {
+    CTestApp app;
+    CTempDir dir;
+    const std::string foreign = dir.File("notes.txt");
+    WriteFileBytes(foreign, "my notes\n");
+    CLeverageMemory memory;
+    std::string error;
+    EXPECT_FALSE(memory.Create(foreign, error));
+    EXPECT_EQ(error, "Invalid file format: " + foreign);
+    EXPECT_EQ(ReadFileBytes(foreign), "my notes\n");
+    EXPECT_EQ(memory.GetPath(), "");
+
+    const std::string path = dir.File("temp.lev");
+    ASSERT_TRUE(memory.Create(path, error)) << error; // created before the languages are known
+    EXPECT_EQ(ReadFileBytes(path), "=== Tramvik-generated Leverage Memory ===\r\n"
+                                   "Do not modify this header manually \t0\t0\r\n"
+                                   "=======================================\r\n");
+    ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
+    memory.AddUnit(TextMenuItem, Piece("Open", kEnglish), Piece("Auf", kGerman));
+    EXPECT_TRUE(memory.Close(error)) << error;
+    EXPECT_NE(ReadFileBytes(path).find("\t1033\t1031\r\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(path).find("MITM\t-1\t-1\t\t\tOpen\tAuf\r\n"), std::string::npos);
+
+    // Create over an existing memory file starts it again; the destructor writes what changed.
+    {
+        CLeverageMemory again;
+        ASSERT_TRUE(again.SetLanguages(kEnglish, kGerman));
+        ASSERT_TRUE(again.Create(path, error)) << error;
+        again.AddUnit(TextMenuItem, Piece("Close", kEnglish), Piece("Zu", kGerman));
+    }
+    CLeverageMemory read;
+    ASSERT_TRUE(read.Open(path, error)) << error;
+    ASSERT_EQ(read.GetUnits().GetCount(), 1u);
+    EXPECT_EQ(read.GetUnits().begin()->GetTargetForm().GetText(), "Zu");
+}
+
+TEST(LeverageFileTest, AFailedWriteIsReportedAndTheMemoryStaysChanged) {
+    CTestApp app;
+    CTempDir dir;
+    CLeverageMemory memory;
+    ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
+    std::string error;
+    EXPECT_FALSE(memory.Create(dir.File("no/such/folder/x.lev"), error));
+    EXPECT_FALSE(error.empty());
+
+    const std::string path = dir.File("x.lev");
+    ASSERT_TRUE(memory.Create(path, error)) << error;
+    memory.AddUnit(TextMenuItem, Piece("Open", kEnglish), Piece("Auf", kGerman));
+    fs::remove(path);
+    fs::create_directory(path); // the rename over it fails
+    error.clear();
+    EXPECT_FALSE(memory.Close(error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(path));
+    memory.Close(); // reported to the Log pane, not a success
+    ASSERT_FALSE(app.output.Texts(OutputPane::Log).empty());
+    fs::remove(path);
+    EXPECT_TRUE(memory.Close(error)) << error; // still changed: written now
+    EXPECT_NE(ReadFileBytes(path).find("Open\tAuf"), std::string::npos);
+}
+
+TEST(LeverageFileTest, LanguagesReadFromTheFileAreKept) {
+    CTestApp app;
+    std::string error;
+    CLeverageMemory memory;
+    ASSERT_TRUE(memory.Open(FixturePath("leverage/golden.lev"), error)) << error;
+    EXPECT_FALSE(memory.SetLanguages(kEnglish, kJapanese)) << "the project's language check refuses it";
+    EXPECT_EQ(memory.GetTargetLcid(), kGerman);
+    EXPECT_TRUE(memory.SetLanguages(kEnglish, kGerman));
+
+    CTempDir dir;
+    CLeverageMemory unset;
+    ASSERT_TRUE(unset.Create(dir.File("unset.lev"), error)) << error;
+    CLeverageMemory reopened;
+    ASSERT_TRUE(reopened.Open(dir.File("unset.lev"), error)) << error;
+    EXPECT_TRUE(reopened.SetLanguages(kEnglish, kJapanese)) << "a header without languages binds nothing";
+}

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "dialogeditor/core/coordinatewriter.h"
+#include "dialogeditor/core/dialogload.h"
 #include "model/update.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
@@ -23,22 +24,20 @@ namespace {
 // Only dialogs are regenerated.
 constexpr const char* DialogsOnly = "100000000";
 
-// One dialog open in the editor: its geometry and the view rectangle of every control.
+// One dialog open in the editor: its geometry and the view rectangle of every object that shows an item.
 struct CEditorSession {
     explicit CEditorSession(CDialogResource& d)
-        : dialog(d), layout(MeasureDialogMetrics(measurer, CFontSpec{"Tahoma"},
-                                                 HasCaptionStyle(d.GetStyle().GetSymbolOrText())),
-                            HasCaptionStyle(d.GetStyle().GetSymbolOrText())) {
-        layout.SetDialogRect(layout.CoordinatesToRect(ReferenceCoordinates(dialog.GetCoordinates())));
-        outer = layout.GetOuterRect();
-        for (const auto& item : dialog.GetItems())
-            objects.push_back({layout.ItemRect(item->GetCoordinates(), item->IsComboBox()), item.get()});
+        : dialog(d), load(LoadDialog(d, measurer, CFontSpec{"Tahoma"}, 0x409, 0x409)),
+          outer(load.layout.GetOuterRect()) {
+        for (const CItemLoad& entry : load.items)
+            if (entry.choice.descriptor.objectClass != FormObjectClass::None)
+                objects.push_back({entry.placement.rect, entry.item});
     }
-    bool Store() { return CCoordinateWriter(layout, dialog).StoreAllCoordinates(outer, objects); }
+    bool Store() { return CCoordinateWriter(load.layout, dialog).StoreAllCoordinates(outer, objects); }
 
     inline static CFixedTextMeasurer measurer{6, 13};
     CDialogResource& dialog;
-    CDialogLayout layout;
+    CDialogLoad load;
     CRect outer;
     std::vector<CObjectRect> objects;
 };

@@ -1,6 +1,7 @@
 #include "dialogeditor/core/coordinatewriter.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -21,16 +22,21 @@ int ReadNumber(const CTextPiece& piece) {
     return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v)));
 }
 
-// The four pieces of a set, x, y, width, height.
-std::vector<const CTextPiece*> PiecesOf(const CCoordinates& set) {
+// The four values of a set, in the order x, y, width, height.
+using CoordinatePieces = std::array<const CTextPiece*, 4>;
+using CoordinateValues = std::array<int, 4>;
+
+// The four pieces of a set.
+CoordinatePieces PiecesOf(const CCoordinates& set) {
     return {&set.GetX(), &set.GetY(), &set.GetWidth(), &set.GetHeight()};
 }
 
-std::vector<bool> KeptFlags(bool isDialog, bool isComboBox, bool isIcon) {
+// Which values a record keeps instead of converting them.
+std::array<bool, 4> KeptFlags(bool isDialog, bool isComboBox, bool isIcon) {
     return {isDialog, isDialog, isIcon, isComboBox || isIcon};
 }
 
-void Apply(CTransCoord& record, const std::vector<CTextPiece>& pieces) {
+void Apply(CTransCoord& record, const std::array<CTextPiece, 4>& pieces) {
     CUpdateList scratch; // counts nobody reads
     record.ApplyUpdate(CCoordinates(pieces[0], pieces[1], pieces[2], pieces[3]), scratch);
 }
@@ -41,7 +47,7 @@ bool CCoordinateWriter::IsIconStatic(const CDialogItem& item) {
     return item.GetStyle().GetSymbolOrText().find("SS_ICON") != std::string::npos;
 }
 
-std::vector<int> CCoordinateWriter::Convert(const CRect& r) const {
+CoordinateValues CCoordinateWriter::Convert(const CRect& r) const {
     return {m_layout.UnscaleX(r.left), m_layout.UnscaleY(r.top), m_layout.UnscaleX(r.Width()),
             m_layout.UnscaleY(r.Height())};
 }
@@ -50,19 +56,19 @@ bool CCoordinateWriter::StoreItemCoordinates(const CRect& clientRect, CTransCoor
                                              bool isComboBox, bool isIcon) {
     // Copied: applying the update replaces the target set the reference may be.
     const CCoordinates reference = ReferenceCoordinates(record);
-    const std::vector<const CTextPiece*> referencePieces = PiecesOf(reference);
-    const std::vector<int> values = Convert(clientRect);
-    const std::vector<bool> kept = KeptFlags(isDialog, isComboBox, isIcon);
-    std::vector<CTextPiece> pieces;
+    const CoordinatePieces referencePieces = PiecesOf(reference);
+    const CoordinateValues values = Convert(clientRect);
+    const std::array<bool, 4> kept = KeptFlags(isDialog, isComboBox, isIcon);
+    std::array<CTextPiece, 4> pieces;
     bool changed = false;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const CTextPiece& old = *referencePieces[i];
         // A kept value, or one that reads as it did, keeps its piece: a symbol or expression stays.
         if (kept[i] || values[i] == ReadNumber(old)) {
-            pieces.push_back(old);
+            pieces[i] = old;
             continue;
         }
-        pieces.push_back(NumberPiece(values[i], old));
+        pieces[i] = NumberPiece(values[i], old);
         changed = true;
     }
     Apply(record, pieces);
@@ -84,10 +90,10 @@ bool CCoordinateWriter::StoreAllCoordinates(const CRect& outerRect, const std::v
 }
 
 void CCoordinateWriter::RectToCoordinates(const CRect& clientRect, CTransCoord& record) const {
-    const std::vector<const CTextPiece*> like = PiecesOf(ReferenceCoordinates(record));
-    const std::vector<int> values = Convert(clientRect);
-    std::vector<CTextPiece> pieces;
+    const CoordinatePieces like = PiecesOf(ReferenceCoordinates(record));
+    const CoordinateValues values = Convert(clientRect);
+    std::array<CTextPiece, 4> pieces;
     for (std::size_t i = 0; i < values.size(); ++i)
-        pieces.push_back(NumberPiece(values[i], *like[i]));
+        pieces[i] = NumberPiece(values[i], *like[i]);
     Apply(record, pieces);
 }

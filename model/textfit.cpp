@@ -19,31 +19,42 @@ struct PixelRect {
 
 } // namespace
 
+// Rounds half away from zero, so that a negative value scales as its positive counterpart does and comes
+// back unchanged (adding the half and truncating toward zero would let negative values drift).
+static int RoundedDialogValue(long double v) {
+    return static_cast<int>(std::llround(v));
+}
+
 int ScaleDialogUnits(int value, int base, int zoomPercent, int divisor) {
-    long double v = static_cast<long double>(value) * base * zoomPercent / (static_cast<long double>(divisor) * 100);
-    return static_cast<int>(v + 0.5L);
+    long double v =
+        static_cast<long double>(value) * base * zoomPercent / (static_cast<long double>(divisor) * 100);
+    return RoundedDialogValue(v);
 }
 
 int UnscaleDialogUnits(int pixels, int base, int zoomPercent, int divisor) {
     long double d = static_cast<long double>(base) * zoomPercent;
-    if (d == 0)
-        return 0;
+    if (d == 0) return 0;
     long double v = static_cast<long double>(pixels) * divisor * 100 / d;
-    return static_cast<int>(v + 0.5L);
+    return RoundedDialogValue(v);
 }
 
 std::pair<int, int> GetDialogBaseUnits(CTextMeasurer& measurer, const CFontSpec& font) {
     int width;
     if (measurer.IsVariablePitch(font))
-        width = (measurer.TextExtent(font, u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") / 26 + 1) / 2;
+        width =
+            (measurer.TextExtent(font, u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") / 26 + 1) / 2;
     else
         width = measurer.AverageCharWidth(font);
     return {width, measurer.TextHeight(font)};
 }
 
-int GetSizeToContentTolerance() { return g_tolerance.load(); }
+int GetSizeToContentTolerance() {
+    return g_tolerance.load();
+}
 
-void SetSizeToContentTolerance(int pixels) { g_tolerance.store(pixels); }
+void SetSizeToContentTolerance(int pixels) {
+    g_tolerance.store(pixels);
+}
 
 std::pair<int, int> MeasureControlText(CDialogItem& item, int left, int top, int right, int bottom,
                                        const CFontSpec* sourceFont, const CFontSpec* targetFont) {
@@ -58,8 +69,7 @@ std::pair<int, int> MeasureControlText(CDialogItem& item, int left, int top, int
 }
 
 std::u16string ToMeasuredText(const std::string& text, LCID lcid) {
-    if (auto wide = nls::ToWide(nls::GetLocaleAnsiCodePage(lcid), text))
-        return *wide;
+    if (auto wide = nls::ToWide(nls::GetLocaleAnsiCodePage(lcid), text)) return *wide;
     // An unknown code page: one unit per character, a double-byte character counting as one.
     std::u16string out;
     const LCID language = lcid;
@@ -78,12 +88,12 @@ std::u16string ToMeasuredText(const std::string& text, LCID lcid) {
 namespace {
 
 // The area inside a check box or radio button that its text may use.
-PixelRect CheckRadioTextArea(const PixelRect& rect, bool leftText, bool emptyText, bool multiLine, int lineHeight) {
+PixelRect CheckRadioTextArea(const PixelRect& rect, bool leftText, bool emptyText, bool multiLine,
+                             int lineHeight) {
     PixelRect area = rect;
     const int box = 13;
     int boxLeft = leftText ? rect.right - box : rect.left;
-    if (emptyText)
-        boxLeft += (rect.Width() - box) / 2;
+    if (emptyText) boxLeft += (rect.Width() - box) / 2;
     if (leftText) {
         area.left = rect.left + 2;
         area.right = boxLeft - 6 + 1;
@@ -101,19 +111,15 @@ PixelRect CheckRadioTextArea(const PixelRect& rect, bool leftText, bool emptyTex
 // The text's size in pixels, wrapped or not as the control shows it.
 CTextSize MeasureShownText(CTextMeasurer& measurer, const CFontSpec& font, const std::u16string& shown,
                            const CControlText& control, const PixelRect& area) {
-    if (!control.multiLine)
-        return measurer.MeasureText(font, shown, true, 0);
-    if (control.kind == ControlPushButton)
-        return measurer.MeasureText(font, shown, false, 0);
+    if (!control.multiLine) return measurer.MeasureText(font, shown, true, 0);
+    if (control.kind == ControlPushButton) return measurer.MeasureText(font, shown, false, 0);
     if (control.kind != ControlStatic && control.kind != ControlCheckRadio)
         return measurer.MeasureText(font, shown, false, area.Width());
     const CTextSize wrapped = measurer.MeasureText(font, shown, false, area.Width());
     const CTextSize unwrapped = measurer.MeasureText(font, shown, false, 0);
     auto fits = [&](const CTextSize& s) { return s.cx <= area.Width() && s.cy <= area.Height(); };
-    if (fits(unwrapped))
-        return unwrapped;
-    if (fits(wrapped))
-        return wrapped;
+    if (fits(unwrapped)) return unwrapped;
+    if (fits(wrapped)) return wrapped;
     const double aw = double(area.Width()) + control.tolerance;
     const double ah = double(area.Height()) + control.tolerance;
     auto deviation = [](double v, double a) { return a == 0 ? 0.0 : std::fabs(v / a - 1.0); };
@@ -140,10 +146,10 @@ CControlTextFit FitControlText(const CControlText& control) {
     const int lineHeight = measurer.TextHeight(font);
 
     // The area the text may use.
-    const PixelRect area = kind == ControlCheckRadio
-                               ? CheckRadioTextArea(rect, control.leftText, control.text.empty(), control.multiLine,
-                                                    lineHeight)
-                               : rect;
+    const PixelRect area =
+        kind == ControlCheckRadio
+            ? CheckRadioTextArea(rect, control.leftText, control.text.empty(), control.multiLine, lineHeight)
+            : rect;
 
     // Measure.
     const CTextSize size =
@@ -154,8 +160,12 @@ CControlTextFit FitControlText(const CControlText& control) {
     const int availableHeight = area.Height() + tolerance;
     int fitWidth, fitHeight;
     if (kind == ControlCheckRadio) {
-        fitWidth = w + (size.cx > availableWidth ? UnscaleDialogUnits(size.cx - availableWidth, baseWidth, 100, 4) : 0);
-        fitHeight = h + (size.cy > availableHeight ? UnscaleDialogUnits(size.cy - availableHeight, baseHeight, 100, 8) : 0);
+        fitWidth =
+            w +
+            (size.cx > availableWidth ? UnscaleDialogUnits(size.cx - availableWidth, baseWidth, 100, 4) : 0);
+        fitHeight =
+            h + (size.cy > availableHeight ? UnscaleDialogUnits(size.cy - availableHeight, baseHeight, 100, 8)
+                                           : 0);
     } else {
         fitWidth = UnscaleDialogUnits(size.cx, baseWidth, 100, 4);
         fitHeight = UnscaleDialogUnits(size.cy, baseHeight, 100, 8);
@@ -174,16 +184,14 @@ CControlTextFit FitControlText(const CControlText& control) {
         truncated = true;
     } else if (size.cx > availableWidth) {
         truncated = true;
-        if (margins)
-            fitWidth += 6;
+        if (margins) fitWidth += 6;
     }
     if (kind == ControlPushButton && availableHeightDu < fitHeight + 3) {
         fitHeight += 6;
         truncated = true;
     } else if (size.cy > availableHeight) {
         truncated = true;
-        if (margins)
-            fitHeight += 6;
+        if (margins) fitHeight += 6;
     }
     return {fitWidth, fitHeight, truncated};
 }

@@ -9,10 +9,11 @@
 #include "model/textmeasure.h"
 #include "platform/core/win32types.h"
 
-// value * base * zoom / (divisor * 100), rounded half up (divisor 4 for x and widths, 8 for y and
-// heights).
+// value * base * zoom / (divisor * 100), rounded half away from zero (divisor 4 for x and widths, 8 for
+// y and heights).
 int ScaleDialogUnits(int value, int base, int zoomPercent, int divisor);
-// pixels * divisor * 100 / (base * zoom), rounded half up.
+// pixels * divisor * 100 / (base * zoom), rounded half away from zero: for base units of at least one
+// pixel per dialog unit, a value scaled and unscaled comes back unchanged, negative values too.
 int UnscaleDialogUnits(int pixels, int base, int zoomPercent, int divisor);
 // The average character width and the character height of the font, in pixels.
 std::pair<int, int> GetDialogBaseUnits(CTextMeasurer& measurer, const CFontSpec& font);
@@ -33,12 +34,12 @@ std::u16string ToMeasuredText(const std::string& text, LCID lcid);
 struct CControlText {
     ControlKind kind = ControlNone;
     bool multiLine = false;
-    bool leftText = false;               // a check box or radio button with its box on the right
-    std::string text;                    // escapes resolved
-    LCID language = 0;                   // of the text's code page
+    bool leftText = false; // a check box or radio button with its box on the right
+    std::string text;      // escapes resolved
+    LCID language = 0;     // of the text's code page
     const CFontSpec* font = nullptr;
     int x = 0, y = 0, width = 0, height = 0;
-    int tolerance = 0;                   // pixels
+    int tolerance = 0; // pixels
 };
 
 // The size (dialog units) that would hold a control's text, and whether the text is truncated.

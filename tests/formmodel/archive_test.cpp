@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "formmodel/choicefmt.h"
 #include "formmodel/serialtag.h"
 #include "tests/formmodel/hexfixture.h"
 #include "tests/formmodel/testclasses.h"
@@ -235,4 +236,12 @@ TEST(Archive, ClassRegistryFindsExactNames) {
 TEST(Archive, ExceptionNamesCauseAndOffset) {
     CArchiveException e(CArchiveException::badSchema, 42, "class X");
     EXPECT_EQ(std::string(e.what()), "Archive error at byte 42: unsupported schema (class X)");
+}
+
+TEST(Archive, TwoListsOfOneClass) {
+    CChoiceFmt first, second;
+    CArchive out;
+    out.WriteObject(&first);
+    out.WriteObject(&second);
+    EXPECT_EQ(HexOf(out.GetBuffer()), HexOf(Bytes(R"(FFFF 0000 0A00 "CChoiceFmt" 0000   0180 0000)")));
 }

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "formmodel/formviewinterface.h"
 #include "formmodel/objectarray.h"
 #include "platform/core/logfont.h"
+
+class CHyperRunFrame;
+class CDockingBar;
 
 struct FormIntPair {
     int x = 0;
@@ -29,7 +33,7 @@ public:
 
     LOGFONT DefaultObjectFont;
     LOGFONT DefaultFixedFont;
-    std::vector<void*> OpenViews; // the open form views, not owned
+    std::vector<IFormView*> OpenViews; // the open form views (each joins at its initial update), not owned
     std::string FormFolder = ".";
     std::string ImageFolder = ".";
     BOOL UseRawColours = FALSE;
@@ -47,12 +51,13 @@ public:
     FormIntPair ObjectBarFloatPosition{40, 40};
     int ObjectBarDock = kObjectBarFloating;
     FormIntPair NextFramePosition{-1, -1};
-    std::vector<void*> OpenFrames; // the open form frames, not owned
+    std::vector<CHyperRunFrame*>
+        OpenFrames; // the open form frames (each joins at its first activation), not owned
     int FrameCount = 0;
     BOOL ShowObjectBar = TRUE;
     BOOL ShowLayoutBar = TRUE;
     BOOL LayoutBarAlways = TRUE;
-    void* HostBar = nullptr; // the docking bar hosting the property list; none in this system
+    CDockingBar* HostBar = nullptr; // the docking bar hosting the property list; none in this system
     BOOL EditKeyOption = FALSE;
     int AutoScrollDelay = 30;
     BOOL KeepBarsWhenMinimized = FALSE;

@@ -44,7 +44,8 @@ std::vector<BYTE> ObjectStream() {
     anchors.SetStandardAnchors(0x111);
     anchors.GetItem(0)->tip = "tip";
     CLocalFmt locals;
-    locals.AddNew().name = "v";
+    CLocalVar& variable = locals.AddNew();
+    variable.name = std::string(1, 'v');
     CChoiceFmt more;
     CArchive out;
     for (const CObject* object : std::initializer_list<const CObject*>{&choices, &layers, &anchors, &locals,

@@ -97,7 +97,9 @@ TEST(ValueRecord, ActionsAndDisplayTexts) {
         CEquationValue value;
         value.Set(c.kind, c.text);
         EXPECT_EQ(value.HasNoAction(), c.noAction);
-        if (*c.display) EXPECT_EQ(value.GetDisplayText(&view), c.display);
+        if (*c.display) {
+            EXPECT_EQ(value.GetDisplayText(&view), c.display);
+        }
     }
 }
 
@@ -247,7 +249,9 @@ TEST(SnapPoints, GetSnapPosition) {
         COLORREF colour = 0;
         EXPECT_EQ(anchors.GetSnapPosition(c.rect, CPoint(0, 0), c.angle, c.id, point, &colour), c.found);
         EXPECT_EQ(point, c.point) << c.id << " " << point.x << "," << point.y;
-        if (c.found) EXPECT_EQ(colour, c.id == 0 ? RGB(0, 0, 255) : CLR_NONE);
+        if (c.found) {
+            EXPECT_EQ(colour, c.id == 0 ? RGB(0, 0, 255) : CLR_NONE);
+        }
     }
 }
 

@@ -210,8 +210,7 @@ TEST(Archive, NestedObjectsAndAFailedObjectLeaveNoEntries) {
     EXPECT_EQ(in.ReadObject(RUNTIME_CLASS(CTestPoint)), other->inner);
 
     // A holder whose inner object is cut off: the error passes out and nothing leaks.
-    std::vector<BYTE> cut = out.GetBuffer();
-    cut.resize(cut.size() - 6);
+    const std::vector<BYTE> cut(out.GetBuffer().begin(), out.GetBuffer().end() - 6);
     CArchive broken(cut);
     EXPECT_THROW(delete broken.ReadObject(nullptr), CArchiveException);
 }
@@ -244,4 +243,29 @@ TEST(Archive, TwoListsOfOneClass) {
     out.WriteObject(&first);
     out.WriteObject(&second);
     EXPECT_EQ(HexOf(out.GetBuffer()), HexOf(Bytes(R"(FFFF 0000 0A00 "CChoiceFmt" 0000   0180 0000)")));
+}
+
+TEST(Archive, IndexesFrom0x7FFFOnAreWrittenBig) {
+    // Class 1, then objects 2 ... 0x8001: the last point and the class after them need the big form.
+    std::vector<CTestPoint> points(0x8000);
+    CTestDynamic first, second;
+    CArchive out;
+    for (CTestPoint& p : points)
+        out.WriteObject(&p);
+    const std::size_t tail = out.GetBuffer().size();
+    out.WriteObject(&points.back()); // index 0x8001
+    out.WriteObject(&first);         // class 0x8002, object 0x8003
+    out.WriteObject(&second);        // the class by its big index
+    const std::vector<BYTE> bytes(out.GetBuffer().begin() + tail, out.GetBuffer().end());
+    EXPECT_EQ(HexOf(bytes), HexOf(Bytes(R"(FF7F 01800000   FFFF FFFF 0C00 "CTestDynamic"   FF7F 02800080)")));
+
+    CArchive in(out.GetBuffer());
+    std::vector<std::unique_ptr<CObject>> read;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        read.emplace_back(in.ReadObject(RUNTIME_CLASS(CTestPoint)));
+    EXPECT_EQ(in.ReadObject(nullptr), read.back().get());
+    std::unique_ptr<CObject> a(in.ReadObject(RUNTIME_CLASS(CTestDynamic)));
+    std::unique_ptr<CObject> b(in.ReadObject(RUNTIME_CLASS(CTestDynamic)));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(in.GetRemaining(), 0u);
 }

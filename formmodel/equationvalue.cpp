@@ -39,8 +39,12 @@ CEquationValue& CEquationValue::operator=(const CEquationValue& other) {
 }
 
 void CEquationValue::Set(LONG kind, const char* text) {
+    Assign(kind, text ? std::string(text) : kDefaultText);
+}
+
+void CEquationValue::Assign(LONG kind, std::string text) {
     m_kind = kind;
-    m_text = text ? text : kDefaultText;
+    m_text = std::move(text);
     if (m_kind == kConstant) ConvertConstant();
 }
 
@@ -156,7 +160,7 @@ void CEquationValue::Serialize(CArchive& archive) {
     if (kind == kUnbound)
         Set(kConstant, nullptr); // an unbound record does not survive a load
     else
-        Set(kind, text.c_str());
+        Assign(kind, std::move(text)); // the bytes as stored, embedded zeros included
     if (tagged) {
         DWORD flag;
         archive >> flag;

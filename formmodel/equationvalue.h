@@ -54,6 +54,7 @@ private:
     bool IsReference() const;
     bool IsNegated() const { return !m_text.empty() && m_text[0] == '-'; }
     IVariableServer* GetServer() const;
+    void Assign(LONG kind, std::string text);
     void ConvertConstant();
 
     CHyperBaseOb* m_owner = nullptr;

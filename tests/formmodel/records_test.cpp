@@ -402,3 +402,18 @@ TEST(FormSettings, DefaultsOfAFreshProcess) {
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(settings->CopiedObjects.GetSize(), 0u);
 }
+
+TEST(ValueRecord, StoredTextBytesAreKeptUnchanged) {
+    const std::string bytes("a\0\xE9\xFF", 4);
+    CArchive out;
+    out << DWORD(0xBACDCD02) << LONG(5);
+    out.WriteString(bytes);
+    out << DWORD(0) << DWORD(0xA5A5A5A5);
+    CArchive in(out.GetBuffer());
+    CEquationValue value;
+    value.Serialize(in);
+    EXPECT_EQ(value.GetTextValue(), bytes);
+    CArchive again;
+    value.Serialize(again);
+    EXPECT_EQ(again.GetBuffer(), out.GetBuffer());
+}

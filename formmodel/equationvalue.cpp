@@ -122,7 +122,7 @@ std::string CEquationValue::GetDisplayText(const IFormView* view) const {
             text = LoadResString(GetCommand());
     } else if (m_kind == kConstant) {
         text = m_text;
-    } else if (server) {
+    } else if (IsReference() && server) {
         text = server->GetVariableName(m_kind);
     }
     return text.empty() ? LoadResString(IDS_FORM_NONE) : text;

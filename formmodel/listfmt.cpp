@@ -16,16 +16,16 @@ int CHyperListFmt::SerializeList(CArchive& archive) {
     }
     WORD count;
     archive >> count;
-    // Every element takes at least one byte: a count beyond the bytes left cannot be real.
+    // Every element takes at least one byte: a count beyond the bytes left cannot be real. Each element
+    // is read as soon as it is made, so that what is allocated never runs ahead of the bytes read.
     archive.Require(count);
-    const std::size_t first = m_elements.size();
     for (WORD i = 0; i < count; ++i) {
         auto element = CreateElement();
         if (!element) archive.Fail(CArchiveException::badClass, "the list has no element factory");
-        m_elements.push_back(std::move(element));
+        CListElement& added = *element;
+        m_elements.push_back(std::move(element)); // stays in the list when its reading fails
+        added.Serialize(archive);
     }
-    for (std::size_t i = first; i < m_elements.size(); ++i)
-        m_elements[i]->Serialize(archive);
     return count;
 }
 

@@ -21,7 +21,29 @@ double Normalize(double angle, double half) {
     return angle > -half && angle <= half ? angle : 0;
 }
 
+std::function<MainWindowKind()>& MainWindowProbe() {
+    static std::function<MainWindowKind()> probe;
+    return probe;
+}
+
+MainWindowKind GetMainWindowKind() {
+    const auto& probe = MainWindowProbe();
+    return probe ? probe() : MainWindowKind::none;
+}
+
 } // namespace
+
+void SetMainWindowProbe(std::function<MainWindowKind()> probe) {
+    MainWindowProbe() = std::move(probe);
+}
+
+BOOL IsMainWindowMdiFrame() {
+    return GetMainWindowKind() == MainWindowKind::mdiFrame;
+}
+
+BOOL IsMainWindowNotMdiFrame() {
+    return GetMainWindowKind() == MainWindowKind::otherFrame;
+}
 
 void SnapToGrid(int& coordinate, int step) {
     if (step < 1) step = 1;

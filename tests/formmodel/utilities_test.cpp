@@ -110,3 +110,24 @@ TEST(FormUtilities, IsScriptEmpty) {
     for (const Case& c : cases)
         EXPECT_EQ(IsScriptEmpty(c.text), c.empty) << c.text;
 }
+
+TEST(FormUtilities, MainWindowKind) {
+    struct Case {
+        bool probe;
+        MainWindowKind kind;
+        BOOL mdi;
+        BOOL notMdi;
+    } cases[] = {{false, MainWindowKind::none, FALSE, FALSE},
+                 {true, MainWindowKind::none, FALSE, FALSE},
+                 {true, MainWindowKind::mdiFrame, TRUE, FALSE},
+                 {true, MainWindowKind::otherFrame, FALSE, TRUE}};
+    for (const Case& c : cases) {
+        if (c.probe)
+            SetMainWindowProbe([kind = c.kind] { return kind; });
+        else
+            SetMainWindowProbe(nullptr);
+        EXPECT_EQ(IsMainWindowMdiFrame(), c.mdi);
+        EXPECT_EQ(IsMainWindowNotMdiFrame(), c.notMdi);
+    }
+    SetMainWindowProbe(nullptr);
+}

@@ -1,0 +1,16 @@
+#include "formmodel/formclasses.h"
+
+#include "formmodel/choicefmt.h"
+#include "formmodel/hyperbaseob.h"
+#include "formmodel/layerfmt.h"
+#include "formmodel/listfmt.h"
+#include "formmodel/localfmt.h"
+#include "formmodel/snappoints.h"
+
+void RegisterFormModelClasses() {
+    for (const CRuntimeClass* runtimeClass :
+         {RUNTIME_CLASS(CPluginHyperBaseOb), RUNTIME_CLASS(CHyperVBPSOb), RUNTIME_CLASS(CHyperBaseOb),
+          RUNTIME_CLASS(CHyperListFmt), RUNTIME_CLASS(CChoiceFmt), RUNTIME_CLASS(CLocalFmt),
+          RUNTIME_CLASS(CAnchorFmt), RUNTIME_CLASS(CLayerFmt)})
+        CRuntimeClass::Register(runtimeClass);
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The class library's archive: objects, run-time classes and the byte layout of an archive stream
+// (little-endian scalars, length-prefixed strings, object records with one shared index counter).
+// A loading archive reads a bounded in-memory copy of a file and never reads past its end; a storing
+// archive writes into a byte buffer.
+#include <cstddef>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/win32types.h"
+
+class CArchive;
+class CObject;
+
+// A class that an archive can name: exact name, schema, base class and factory (null when the class
+// cannot be created by name).
+struct CRuntimeClass {
+    const char* m_lpszClassName;
+    WORD m_wSchema;
+    const CRuntimeClass* m_pBaseClass;
+    CObject* (*m_pfnCreateObject)();
+
+    CObject* CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
+    bool IsDerivedFrom(const CRuntimeClass* base) const;
+
+    // The registry of classes that an archive may create by name. Classes join it through the explicit
+    // Register...Classes() calls of start-up and of the test programs.
+    static void Register(const CRuntimeClass* runtimeClass);
+    static const CRuntimeClass* FromName(std::string_view className);
+};
+
+// The root of every object an archive writes or reads.
+class CObject {
+public:
+    static const CRuntimeClass classCObject;
+    virtual ~CObject() = default;
+    virtual const CRuntimeClass* GetRuntimeClass() const { return &classCObject; }
+    virtual void Serialize(CArchive&) {}
+    bool IsKindOf(const CRuntimeClass* runtimeClass) const {
+        return GetRuntimeClass()->IsDerivedFrom(runtimeClass);
+    }
+};
+
+#define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
+
+// In a class body: the run-time class record and its accessor (and the factory).
+#define DECLARE_SERIAL(class_name)                                                                           \
+public:                                                                                                      \
+    static const CRuntimeClass class##class_name;                                                            \
+    const CRuntimeClass* GetRuntimeClass() const override {                                                  \
+        return &class##class_name;                                                                           \
+    }                                                                                                        \
+    static CObject* CreateObject() {                                                                         \
+        return new class_name;                                                                               \
+    }
+
+#define IMPLEMENT_SERIAL(class_name, base_class_record, schema)                                              \
+    const CRuntimeClass class_name::class##class_name = {#class_name, WORD(schema), base_class_record,       \
+                                                         &class_name::CreateObject};
+
+// Why an archive refused its data or could not store it; `GetOffset` is the byte offset in the stream.
+class CArchiveException : public std::runtime_error {
+public:
+    enum Cause { endOfFile, badClass, badSchema, badIndex, badFormat };
+    CArchiveException(Cause cause, std::size_t offset, const std::string& detail = {});
+    Cause GetCause() const { return m_cause; }
+    std::size_t GetOffset() const { return m_offset; }
+    static const char* CauseName(Cause cause);
+
+private:
+    Cause m_cause;
+    std::size_t m_offset;
+};
+
+class CArchive {
+public:
+    enum Mode { load, store };
+    // A loading archive over a copy of `bytes`.
+    explicit CArchive(std::vector<BYTE> bytes);
+    // A storing archive over an empty buffer.
+    CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+    ~CArchive();
+
+    bool IsLoading() const { return m_mode == load; }
+    bool IsStoring() const { return m_mode == store; }
+
+    // The file side: position and length of the stream, an exact seek (loading only; a position past the
+    // end is refused). Flushing changes nothing: reads and writes go straight to the stream.
+    std::size_t GetPosition() const;
+    std::size_t GetLength() const;
+    std::size_t GetRemaining() const { return GetLength() - GetPosition(); }
+    void Seek(std::size_t position);
+    void Flush() {}
+
+    // The bytes stored so far.
+    const std::vector<BYTE>& GetBuffer() const { return m_bytes; }
+
+    void Read(void* out, std::size_t count);
+    void Write(const void* data, std::size_t count);
+    // Throws endOfFile unless `count` more bytes are there to read.
+    void Require(std::size_t count) const;
+
+    CArchive& operator<<(BYTE v) { return WriteScalar(v); }
+    CArchive& operator<<(WORD v) { return WriteScalar(v); }
+    CArchive& operator<<(DWORD v) { return WriteScalar(v); }
+    CArchive& operator<<(LONG v) { return WriteScalar(DWORD(v)); }
+    CArchive& operator<<(short v) { return WriteScalar(WORD(v)); }
+    CArchive& operator<<(double v);
+    CArchive& operator>>(BYTE& v) { return ReadScalar(v); }
+    CArchive& operator>>(WORD& v) { return ReadScalar(v); }
+    CArchive& operator>>(DWORD& v) { return ReadScalar(v); }
+    CArchive& operator>>(LONG& v);
+    CArchive& operator>>(short& v);
+    CArchive& operator>>(double& v);
+
+    // The archive string: a 1-, 3- or 7-byte length, then the bytes, no terminator.
+    void WriteString(std::string_view text);
+    std::string ReadString();
+
+    // Object records. A new object read is owned by the caller; a back reference returns the object read
+    // before (owned by whoever took it then) and sets `LastReadWasReference`.
+    void WriteObject(const CObject* object);
+    CObject* ReadObject(const CRuntimeClass* requested);
+    bool LastReadWasReference() const { return m_lastReadWasReference; }
+
+    [[noreturn]] void Fail(CArchiveException::Cause cause, const std::string& detail) const;
+
+private:
+    template <typename T> CArchive& WriteScalar(T v) {
+        BYTE bytes[sizeof(T)];
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            bytes[i] = BYTE(v >> (8 * i));
+        Write(bytes, sizeof(T));
+        return *this;
+    }
+    template <typename T> CArchive& ReadScalar(T& v) {
+        BYTE bytes[sizeof(T)];
+        Read(bytes, sizeof(T));
+        T value = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            value = T(value | (T(bytes[i]) << (8 * i)));
+        v = value;
+        return *this;
+    }
+    void WriteClassRecord(const CRuntimeClass* runtimeClass);
+    DWORD ReadRecordTag(WORD firstWord);
+    const CRuntimeClass* ReadNewClass();
+    CObject* ReadNewObject(const CRuntimeClass* runtimeClass, const CRuntimeClass* requested, std::size_t at);
+
+    Mode m_mode;
+    std::vector<BYTE> m_bytes;
+    std::size_t m_position = 0;
+    // The shared index counter of classes and objects (index 0 is the null object).
+    DWORD m_nextIndex = 1;
+    std::map<const CObject*, DWORD> m_storedObjects;
+    std::map<const CRuntimeClass*, DWORD> m_storedClasses;
+    // Loading: what each index stands for (a class or an object).
+    struct LoadedEntry {
+        const CRuntimeClass* runtimeClass = nullptr;
+        CObject* object = nullptr;
+    };
+    std::vector<LoadedEntry> m_loaded;
+    bool m_lastReadWasReference = false;
+    int m_objectDepth = 0;
+};

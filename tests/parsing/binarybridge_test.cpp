@@ -113,7 +113,8 @@ protected:
         s_oldConfig = old ? old : "";
         s_hadConfig = old != nullptr;
         setenv("TRAMVIK_CONFIG_HOME", s_registry->Path().c_str(), 1);
-        CRegistry::Instance().Reload();
+        // The process-wide store may be open on another file already (whichever suite ran first).
+        CRegistry::Instance().Open(CRegistry::DefaultFilePath());
         s_registered = RunTool({BuildDir() + "/tramvik-regsvr", "/s", BuildDir() + "/" + kParserPluginFileName});
         CRegistry::Instance().Reload();
     }
@@ -123,7 +124,7 @@ protected:
             setenv("TRAMVIK_CONFIG_HOME", s_oldConfig.c_str(), 1);
         else
             unsetenv("TRAMVIK_CONFIG_HOME");
-        CRegistry::Instance().Reload();
+        CRegistry::Instance().Open(CRegistry::DefaultFilePath());
         delete s_registry;
         s_registry = nullptr;
     }

@@ -21,14 +21,14 @@ const QColor kButtonFace(192, 192, 192);
 const QColor kButtonShadow(128, 128, 128);
 const QColor kFrameBlue(0, 0, 255);
 
-// A one-pixel checkerboard of the two grid colours.
-QBrush GridBrush() {
-    QImage pattern(2, 2, QImage::Format_RGB32);
-    pattern.setPixel(0, 0, kButtonFace.rgb());
-    pattern.setPixel(1, 1, kButtonFace.rgb());
-    pattern.setPixel(1, 0, kButtonShadow.rgb());
-    pattern.setPixel(0, 1, kButtonShadow.rgb());
-    return QBrush(pattern);
+// A grid line of `length` pixels starting at (x, y), dotted in the two grid colours as a one-pixel
+// checkerboard laid over the whole client area would colour it.
+QImage GridLine(int x, int y, int length, bool vertical) {
+    QImage line(vertical ? 1 : length, vertical ? length : 1, QImage::Format_RGB32);
+    auto* pixel = reinterpret_cast<QRgb*>(line.bits()); // one row or one column: contiguous either way
+    for (int i = 0; i < length; ++i)
+        pixel[i] = ((x + y + i) % 2 == 0 ? kButtonFace : kButtonShadow).rgb();
+    return line;
 }
 } // namespace
 
@@ -208,15 +208,19 @@ void CPntCtrl::OnDrawOverlay(QPainter& painter) {
 void CPntCtrl::DrawGrid(QPainter& painter) {
     std::vector<int> xs, ys;
     if (!GetGridLines(xs, ys)) return;
-    const QBrush brush = GridBrush();
     const int top = ys.front(), bottom = ys.back(), left = xs.front(), right = xs.back();
     const QRect clip = painter.clipBoundingRect().toAlignedRect();
+    // Each line is one of two pictures (by the parity of its start); only the clip box is copied.
+    QImage columns[2], rows[2];
+    for (int parity = 0; parity < 2; ++parity) {
+        columns[parity] = GridLine(parity, top, bottom - top + 1, true);
+        rows[parity] = GridLine(left, parity, right - left + 1, false);
+    }
     for (int x : xs)
         if (x >= clip.left() && x <= clip.right())
-            painter.fillRect(QRect(x, top, 1, bottom - top + 1), brush);
+            painter.drawImage(QPoint(x, top), columns[(x % 2 + 2) % 2]);
     for (int y : ys)
-        if (y >= clip.top() && y <= clip.bottom())
-            painter.fillRect(QRect(left, y, right - left + 1, 1), brush);
+        if (y >= clip.top() && y <= clip.bottom()) painter.drawImage(QPoint(left, y), rows[(y % 2 + 2) % 2]);
 }
 
 void CPntCtrl::DrawFrame(QPainter& painter, const CRect& imageRect, bool handles) {

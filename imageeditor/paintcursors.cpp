@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QPainter>
 #include <QPolygon>
+#include <map>
 
 namespace {
 constexpr int kSide = 32;
@@ -29,7 +30,9 @@ template <typename Draw> QCursor Make(QPoint hotSpot, Draw draw) {
 }
 } // namespace
 
-QCursor paintcursor::Load(int id) {
+namespace {
+QCursor Build(int id) {
+    using namespace paintcursor;
     switch (id) {
     case kCrosshair:
         return Make(QPoint(16, 16), [](QPainter& p) {
@@ -72,4 +75,14 @@ QCursor paintcursor::Load(int id) {
     default:
         return QCursor(Qt::ArrowCursor);
     }
+}
+} // namespace
+
+QCursor paintcursor::Load(int id) {
+    // Made once per id (the control asks on every mouse move), and kept to the end of the program: a
+    // cursor's bitmaps must not outlive the application object in a static destructor.
+    static auto* made = new std::map<int, QCursor>;
+    auto found = made->find(id);
+    if (found == made->end()) found = made->emplace(id, Build(id)).first;
+    return found->second;
 }

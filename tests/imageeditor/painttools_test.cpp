@@ -6,6 +6,7 @@
 
 #include "imageeditor/paintmodes.h"
 #include "paintsupport.h"
+#include "tests/support/fakes.h"
 
 using namespace painttest;
 
@@ -291,4 +292,69 @@ TEST_F(Tools, WithoutAnImageADrawingToolChangesNothing) {
     EXPECT_EQ(seen.imageChanged, 0);
     EXPECT_FALSE(empty.CanUndo());
     EXPECT_EQ(empty.GetImageSize(), CSize(0, 0));
+}
+
+namespace {
+// The status texts the control shows.
+class CStatusRecorder : public CTestApp {
+public:
+    void ShowStatusText(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+} // namespace
+
+TEST(PaintStatus, EveryModeShowsItsTextAndTheControlEndsOnReady) {
+    CStatusRecorder app;
+    {
+        CPntCtrl ctrl;
+        ctrl.SetMode(paintmode::kPen);
+        ctrl.SetMode(paintmode::kColourPicker);
+        ctrl.SetMode(paintmode::kNone);
+    }
+    EXPECT_EQ(app.texts, (std::vector<std::string>{"Draws using a pen with the current width.",
+                                                   "Select a colour from the image", "", "Ready"}));
+}
+
+TEST(PaintClipboard, CopiedPixelsComeBackSnappedAndCroppedToTheTarget) {
+    CDIBSection source;
+    ASSERT_TRUE(source.Create(100, 50, 1, 24, nullptr));
+    source.Fill(0x3366CC);
+    source.DrawPoint(39, 39, 1, 0x0000FF);
+    source.DrawPoint(40, 10, 1, 0x00FF00); // outside a 40 x 40 target
+    ASSERT_TRUE(source.CopyToClipboard(nullptr));
+    ASSERT_TRUE(CDIBSection::IsClipboardImageAvailable());
+    EXPECT_EQ(CDIBSection::GetClipboardImageSize(), CSize(100, 50));
+
+    CDIBSection sixteen;
+    ASSERT_TRUE(sixteen.Create(60, 60, 1, 4, nullptr));
+    const CRect target(10, 10, 50, 50);
+    ASSERT_TRUE(sixteen.PasteFromClipboard(&target));
+    EXPECT_EQ(sixteen.GetPixel(10, 10), sixteen.Snap(0x3366CC));
+    EXPECT_EQ(sixteen.GetPixel(49, 49), 0x0000FFu);
+    EXPECT_EQ(sixteen.GetPixel(50, 20), graphic::kWhite); // cropped by the target
+    EXPECT_EQ(sixteen.GetPixel(9, 9), graphic::kWhite);
+
+    CDIBSection keyed;
+    ASSERT_TRUE(keyed.Create(60, 60, 1, 24, nullptr));
+    keyed.Fill(0x00FF00);
+    ASSERT_TRUE(keyed.PasteTransparent(nullptr, 0x3366CC));
+    EXPECT_EQ(keyed.GetPixel(0, 0), 0x00FF00u); // transparent clipboard pixels leave the image
+    EXPECT_EQ(keyed.GetPixel(39, 39), 0x0000FFu);
+}
+
+TEST(PaintTransparency, TransparentPixelsShowTheBackground) {
+    CDIBSection picture;
+    ASSERT_TRUE(picture.Create(10, 10, 1, 24, nullptr));
+    picture.DrawPoint(0, 0, 1, 0x00FF00);
+    CPntCtrl ctrl;
+    ctrl.resize(100, 100);
+    ASSERT_TRUE(ctrl.SetImage(picture.GetBitmap()));
+    ctrl.SetTransparentColour(0x00FF00);
+    QImage shown(ctrl.viewport()->size(), QImage::Format_RGB32);
+    ctrl.viewport()->render(&shown);
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(0, 255, 0));
+    ctrl.SetTransparency(TRUE);
+    ctrl.viewport()->render(&shown);
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(128, 128, 128));
+    EXPECT_EQ(shown.pixelColor(6, 5), QColor(255, 255, 255));
 }

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,6 +104,12 @@ public:
     void UpdateScrollBars();
     // The cursor the control shows at a client point.
     QCursor CursorAt(CPoint client) const;
+    // Where a client point lies on the shown selection frame: a handle 0 to 7 (corners from the top-left
+    // clockwise, then the middles of the top, right, bottom and left edges), inside, or nothing (also
+    // whenever the selection is the whole image).
+    static constexpr int kHitNothing = -1;
+    static constexpr int kHitInside = 8;
+    int HitSelection(CPoint client) const;
 
     static constexpr int kHistoryLimit = CUndoHistory::kDefaultLimit;
 
@@ -159,6 +166,9 @@ private:
     void DrawImage(QPainter& painter);
     void DrawGrid(QPainter& painter);
     void DrawFrame(QPainter& painter, const CRect& imageRect, bool handles);
+    // An image rectangle's frame in client pixels (one pixel outside it), and the handles around a frame.
+    CRect ClientFrame(const CRect& imageRect) const;
+    static std::array<CRect, 8> FrameHandles(const CRect& frame);
     bool HasImage() const { return m_image.IsValid(); }
     void Redraw();
     int HorzPos() const;

@@ -223,24 +223,48 @@ void CPntCtrl::DrawGrid(QPainter& painter) {
         if (y >= clip.top() && y <= clip.bottom()) painter.drawImage(QPoint(left, y), rows[(y % 2 + 2) % 2]);
 }
 
-void CPntCtrl::DrawFrame(QPainter& painter, const CRect& imageRect, bool handles) {
+std::array<CRect, 8> CPntCtrl::FrameHandles(const CRect& frame) {
+    // Outside the frame: top-left, top-right, bottom-right, bottom-left, then the middles of the top,
+    // right, bottom and left edges (the tracker's hit codes 0 to 7).
+    const int left = frame.left - kHandleSize, right = frame.right, top = frame.top - kHandleSize,
+              bottom = frame.bottom;
+    const int midX = (frame.left + frame.right - kHandleSize) / 2,
+              midY = (frame.top + frame.bottom - kHandleSize) / 2;
+    const CSize size(kHandleSize, kHandleSize);
+    return {CRect(CPoint(left, top), size),     CRect(CPoint(right, top), size),
+            CRect(CPoint(right, bottom), size), CRect(CPoint(left, bottom), size),
+            CRect(CPoint(midX, top), size),     CRect(CPoint(right, midY), size),
+            CRect(CPoint(midX, bottom), size),  CRect(CPoint(left, midY), size)};
+}
+
+CRect CPntCtrl::ClientFrame(const CRect& imageRect) const {
     CRect r = ImageToClient(imageRect);
     r.NormalizeRect();
     r.InflateRect(1, 1);
+    return r;
+}
+
+int CPntCtrl::HitSelection(CPoint client) const {
+    if (m_selection == m_image.GetBounds()) return kHitNothing; // the whole image counts as outside
+    const CRect frame = ClientFrame(m_selection);
+    const std::array<CRect, 8> handles = FrameHandles(frame);
+    for (std::size_t i = 0; i < handles.size(); ++i)
+        if (handles[i].PtInRect(client)) return int(i);
+    return frame.PtInRect(client) ? kHitInside : kHitNothing;
+}
+
+void CPntCtrl::DrawFrame(QPainter& painter, const CRect& imageRect, bool handles) {
+    const CRect r = ClientFrame(imageRect);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(kFrameBlue, 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
     if (handles) {
-        // Handles outside the frame: the corners, then the middles of the edges.
-        const int xs[3] = {r.left - kHandleSize, (r.left + r.right - kHandleSize) / 2, r.right};
-        const int ys[3] = {r.top - kHandleSize, (r.top + r.bottom - kHandleSize) / 2, r.bottom};
         painter.setPen(Qt::white);
         painter.setBrush(Qt::black);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                if (i != 1 || j != 1) painter.drawRect(QRect(xs[i], ys[j], kHandleSize - 1, kHandleSize - 1));
+        for (const CRect& handle : FrameHandles(r))
+            painter.drawRect(QRect(handle.left, handle.top, handle.Width() - 1, handle.Height() - 1));
     }
     painter.restore();
 }
@@ -254,9 +278,13 @@ QCursor CPntCtrl::CursorAt(CPoint client) const {
     case kText: {
         CRect reach = ImageToClient(m_image.GetBounds());
         reach.InflateRect(m_margin.cx, m_margin.cy);
-        if (m_selectionShown && HasImage() && reach.PtInRect(client))
-            return paintcursor::Load(paintcursor::kCrosshair);
-        return QCursor(Qt::ArrowCursor);
+        if (!m_selectionShown || !HasImage() || !reach.PtInRect(client)) return QCursor(Qt::ArrowCursor);
+        static constexpr std::array<Qt::CursorShape, 8> kSizing = {
+            Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,
+            Qt::SizeVerCursor,   Qt::SizeHorCursor,   Qt::SizeVerCursor,   Qt::SizeHorCursor};
+        const int hit = HitSelection(client);
+        if (hit == kHitNothing) return paintcursor::Load(paintcursor::kCrosshair);
+        return QCursor(hit == kHitInside ? Qt::SizeAllCursor : kSizing[std::size_t(hit)]);
     }
     case kMagnify:
         return paintcursor::Load(paintcursor::kMagnifier);

@@ -1,6 +1,8 @@
 // The paint control's view: image and client coordinates, zoom steps, scroll bars and the pixel grid.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include "paintsupport.h"
 
 using namespace painttest;
@@ -81,4 +83,55 @@ TEST(PaintView, GridOnlyAtWholeHundredsFromTwoHundred) {
     ctrl.SetGrid(FALSE, 0);
     ctrl.SetZoom(600);
     EXPECT_FALSE(ctrl.GetGridLines(xs, ys));
+}
+
+TEST(PaintView, ScrollingMovesThePictureAndFitToWindowScalesIt) {
+    CPntCtrl ctrl;
+    ctrl.resize(300, 260);
+    ctrl.show();
+    ASSERT_TRUE(ctrl.SetImage(WhiteBitmap(100, 100)));
+    ctrl.SetZoom(600);
+    ASSERT_GT(ctrl.GetHorizontalRange(), 0);
+    ctrl.horizontalScrollBar()->setValue(30);
+    EXPECT_EQ(ctrl.ImageToClient(CPoint(0, 0)), CPoint(5 - 30, 5));
+    EXPECT_EQ(ctrl.ClientToImage(CPoint(5 - 30 + 12, 5)), CPoint(2, 0));
+
+    SSignals seen(ctrl);
+    ASSERT_TRUE(ctrl.SetImage(WhiteBitmap(32, 32)));
+    ASSERT_TRUE(ctrl.FitToWindow());
+    EXPECT_EQ(ctrl.GetZoom(), (260 - 11) * 100 / 32); // the smaller of the two scales, not a step
+    EXPECT_EQ(seen.magnification, 1);
+    EXPECT_EQ(ctrl.GetHorizontalRange(), 0);
+}
+
+TEST(PaintView, CursorsFollowTheToolAndTheSelectionFrame) {
+    CPntCtrl ctrl;
+    ctrl.resize(300, 260);
+    ASSERT_TRUE(ctrl.SetImage(WhiteBitmap(40, 40)));
+    ctrl.SetMode(5); // pen
+    QCursor pencil = ctrl.CursorAt(CPoint(20, 20));
+    EXPECT_EQ(pencil.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(pencil.hotSpot(), QPoint(13, 24));
+    ctrl.SetMode(1);                                                     // select
+    EXPECT_EQ(ctrl.HitSelection(CPoint(20, 20)), CPntCtrl::kHitNothing); // the whole image
+    EXPECT_EQ(ctrl.CursorAt(CPoint(20, 20)).hotSpot(), QPoint(16, 16));
+    const CRect selection(10, 10, 20, 30);
+    ctrl.SetSelection(&selection);
+    // Client frame: (14, 14) to (26, 36) exclusive; handles 5 pixels outside it.
+    struct Case {
+        CPoint client;
+        int hit;
+        Qt::CursorShape shape;
+    };
+    for (const Case c :
+         {Case{CPoint(10, 10), 0, Qt::SizeFDiagCursor}, Case{CPoint(27, 10), 1, Qt::SizeBDiagCursor},
+          Case{CPoint(27, 37), 2, Qt::SizeFDiagCursor}, Case{CPoint(10, 37), 3, Qt::SizeBDiagCursor},
+          Case{CPoint(19, 10), 4, Qt::SizeVerCursor}, Case{CPoint(27, 24), 5, Qt::SizeHorCursor},
+          Case{CPoint(20, 20), CPntCtrl::kHitInside, Qt::SizeAllCursor}}) {
+        EXPECT_EQ(ctrl.HitSelection(c.client), c.hit) << c.client.x << "," << c.client.y;
+        EXPECT_EQ(ctrl.CursorAt(c.client).shape(), c.shape) << c.client.x << "," << c.client.y;
+    }
+    EXPECT_EQ(ctrl.CursorAt(CPoint(200, 200)).shape(), Qt::ArrowCursor); // beyond the picture's margin
+    ASSERT_TRUE(ctrl.BeginHotspotPick());
+    EXPECT_EQ(ctrl.CursorAt(CPoint(200, 200)).hotSpot(), QPoint(16, 16));
 }

@@ -56,6 +56,23 @@ BOOL CPntCtrl::ResizeImage(int cx, int cy) {
     return TRUE;
 }
 
+CDibBitmap CPntCtrl::CreateMaskBitmap() const {
+    CDibBitmap mask;
+    if (!HasImage()) return mask;
+    mask.width = m_image.GetWidth();
+    mask.height = m_image.GetHeight();
+    mask.bitCount = 1;
+    mask.colours = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
+    mask.bits.assign(mask.ImageSize(), 0);
+    const std::size_t stride = mask.RowBytes();
+    for (int y = 0; y < mask.height; ++y) {
+        BYTE* row = mask.bits.data() + std::size_t(mask.height - 1 - y) * stride; // rows bottom-up
+        for (int x = 0; x < mask.width; ++x)
+            if (m_image.GetPixel(x, y) == m_transparentColour) row[x / 8] |= BYTE(0x80 >> (x % 8));
+    }
+    return mask;
+}
+
 void CPntCtrl::SetGrid(BOOL shown, int minimumZoomPercent) {
     m_gridShown = shown;
     m_gridMinimumZoom = minimumZoomPercent;

@@ -34,6 +34,9 @@ public:
     const CDIBSection& GetDib() const { return m_image; }
     CSize GetImageSize() const { return CSize(m_image.GetWidth(), m_image.GetHeight()); }
     BOOL ResizeImage(int cx, int cy);
+    // A monochrome bitmap of the image's size (table black, white) in which every pixel of the
+    // transparent colour is 1 and every other pixel 0; empty (width 0) without an image.
+    CDibBitmap CreateMaskBitmap() const;
 
     // View settings.
     void SetZoom(UINT percent);

@@ -358,3 +358,19 @@ TEST(PaintTransparency, TransparentPixelsShowTheBackground) {
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(128, 128, 128));
     EXPECT_EQ(shown.pixelColor(6, 5), QColor(255, 255, 255));
 }
+
+TEST_F(Tools, MaskMarksThePixelsOfTheTransparentColour) {
+    ctrl.SetImage(WhiteBitmap(10, 3));
+    ctrl.SetMode(paintmode::kPen);
+    ctrl.SetForeColour(kGreen);
+    Click(ctrl, CPoint(9, 0));
+    Click(ctrl, CPoint(0, 2));
+    ctrl.SetTransparentColour(kGreen);
+    const CDibBitmap mask = ctrl.CreateMaskBitmap();
+    ASSERT_EQ(mask.bitCount, 1);
+    ASSERT_EQ(mask.ImageSize(), 12u);
+    // Bottom-up rows of 4 bytes: row 2 first.
+    EXPECT_EQ(mask.bits, (std::vector<BYTE>{0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0}));
+    CPntCtrl empty;
+    EXPECT_EQ(empty.CreateMaskBitmap().width, 0);
+}

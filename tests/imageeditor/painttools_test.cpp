@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <set>
 
 #include "imageeditor/paintmodes.h"
@@ -373,4 +374,27 @@ TEST_F(Tools, MaskMarksThePixelsOfTheTransparentColour) {
     EXPECT_EQ(mask.bits, (std::vector<BYTE>{0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0}));
     CPntCtrl empty;
     EXPECT_EQ(empty.CreateMaskBitmap().width, 0);
+}
+
+TEST_F(Tools, AirbrushKeepsSprayingWhileTheButtonIsHeld) {
+    ctrl.SetMode(paintmode::kAirbrush);
+    ctrl.SetForeColour(kRed);
+    int n = 0;
+    ctrl.SetRandomSource([&n] { return n += 13; });
+    SSignals seen(ctrl);
+    Press(ctrl, CPoint(12, 12));
+    QElapsedTimer clock;
+    clock.start();
+    while (seen.imageChanged < 3 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GE(seen.imageChanged, 3); // timer steps without any move
+    EXPECT_NE(Extent(kRed).right, -1);
+    Release(ctrl, CPoint(12, 12));
+    const int afterRelease = seen.imageChanged;
+    clock.restart();
+    while (clock.elapsed() < 60)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(seen.imageChanged, afterRelease);
+    EXPECT_TRUE(ctrl.Undo());
+    EXPECT_EQ(Extent(kRed).right, -1); // one undo step takes the whole spray
 }

@@ -2,6 +2,7 @@
 // primitives give GDI's pixels.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "imageeditor/dibsection.h"
@@ -248,4 +249,39 @@ TEST(DibSection, DrawingIntoSixteenColoursUsesOnlyTheTable) {
     five.DrawPoint(0, 0, 1, 0x0A0B0C);
     EXPECT_EQ(five.GetPixel(0, 0), five.Snap(0x0A0B0C));
     EXPECT_NE(five.Snap(0x0A0B0C), 0x0A0B0Cu); // 5 bits a channel cannot hold it
+}
+
+TEST(DibSection, RandomlyDamagedBitmapsAreReadSafely) {
+    std::mt19937 random(52);
+    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    const WORD depths[] = {0, 1, 2, 4, 8, 15, 16, 24, 32, 33};
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        CDibBitmap b;
+        b.width = pick(4) == 0 ? LONG(random()) : pick(40) - 2;
+        b.height = pick(4) == 0 ? LONG(random()) : pick(40) - 20;
+        b.planes = WORD(pick(8) == 0 ? 2 : 1);
+        b.bitCount = depths[pick(10)];
+        b.compression = DWORD(pick(5) == 0 ? 3 : pick(8) == 0 ? 1 : 0);
+        for (DWORD& mask : b.colourMasks)
+            mask = pick(2) ? DWORD(random()) : DWORD(0x1F) << (5 * pick(4));
+        b.colours.resize(std::size_t(pick(1100)));
+        for (BYTE& byte : b.colours)
+            byte = BYTE(random());
+        const bool small = b.width > 0 && b.width < 100 && b.height > -100 && b.height < 100;
+        const std::size_t wanted = small ? b.ImageSize() : 64;
+        b.bits.resize(pick(3) == 0 ? std::size_t(pick(int(wanted) + 1)) : wanted);
+        for (BYTE& byte : b.bits)
+            byte = BYTE(random());
+        CDIBSection d;
+        if (!d.SetBitmap(b)) {
+            EXPECT_FALSE(d.IsValid());
+            continue;
+        }
+        ++accepted;
+        ASSERT_EQ(d.GetBitmap().bits, b.bits) << "round " << round;
+        d.DrawLine(0, 0, 50, 50, 2, 0x123456);
+        (void)d.GetBitmap();
+    }
+    EXPECT_GT(accepted, 20); // some bitmaps hold together and round trip
 }

@@ -285,3 +285,23 @@ TEST(DibSection, RandomlyDamagedBitmapsAreReadSafely) {
     }
     EXPECT_GT(accepted, 20); // some bitmaps hold together and round trip
 }
+
+TEST(DibSection, ChangedPixelsTakeTheFirstNearestEntryAndAlphaOnlyWhenUsed) {
+    CDibBitmap b;
+    b.width = 2;
+    b.height = 1;
+    b.bitCount = 8;
+    b.colours = {255, 255, 255, 0, 0, 0, 250, 0, 0, 0, 250, 0}; // white, then a near-red twice
+    b.bits = {0, 0, 0, 0};
+    CDIBSection d = Loaded(b);
+    d.DrawPoint(0, 0, 1, kRed);
+    EXPECT_EQ(d.GetPixel(0, 0), 0x0000FAu);
+    EXPECT_EQ(d.GetBitmap().bits[0], 1);
+
+    CDibBitmap plain = Pattern(2, 1, 32);
+    plain.bits = {1, 2, 3, 0, 4, 5, 6, 0};
+    CDIBSection p = Loaded(plain);
+    p.DrawPoint(1, 0, 1, kRed);
+    EXPECT_EQ(p.GetBitmap().bits,
+              (std::vector<BYTE>{1, 2, 3, 0, 0, 0, 0xFF, 0})); // no alpha used: none added
+}

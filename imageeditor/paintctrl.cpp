@@ -266,7 +266,7 @@ void CPntCtrl::mouseMoveEvent(QMouseEvent* event) {
 void CPntCtrl::mouseReleaseEvent(QMouseEvent* event) {
     m_lastClient = FromQPoint(event->position().toPoint());
     const bool wasCancelled = m_cancelled;
-    m_drawing = false;
+    if (event->button() == Qt::LeftButton) m_drawing = false; // a right click does not end a left drag
     if (!wasCancelled && GetZoom() > 0) {
         if (m_textTracking && event->button() == Qt::LeftButton)
             EndTextTrack();

@@ -135,3 +135,23 @@ TEST(PaintView, CursorsFollowTheToolAndTheSelectionFrame) {
     ASSERT_TRUE(ctrl.BeginHotspotPick());
     EXPECT_EQ(ctrl.CursorAt(CPoint(200, 200)).hotSpot(), QPoint(16, 16));
 }
+
+TEST(PaintView, APixelIsPaintedOnExactlyItsClientBlock) {
+    CDIBSection picture;
+    ASSERT_TRUE(picture.Create(32, 32, 1, 24, nullptr));
+    picture.DrawPoint(2, 3, 1, 0x0000FF);
+    CPntCtrl ctrl;
+    ctrl.resize(300, 300);
+    ASSERT_TRUE(ctrl.SetImage(picture.GetBitmap()));
+    ctrl.SetGrid(FALSE, 600);
+    ctrl.SetZoom(600);
+    QImage shown(ctrl.viewport()->size(), QImage::Format_RGB32);
+    ctrl.viewport()->render(&shown);
+    const QColor red(255, 0, 0);
+    EXPECT_EQ(shown.pixelColor(17, 23), red);
+    EXPECT_EQ(shown.pixelColor(22, 28), red);
+    EXPECT_NE(shown.pixelColor(16, 23), red);
+    EXPECT_NE(shown.pixelColor(23, 28), red);
+    EXPECT_NE(shown.pixelColor(22, 29), red);
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(128, 128, 128)); // the margin shows the workspace colour
+}

@@ -30,8 +30,10 @@ double Time(const std::function<void()>& work) {
 }
 
 void Report(const char* what, double ms, double targetMs, double referenceMs) {
-    std::printf("%-28s %9.3f ms  (target %5.1f ms; reference copy of the pixels %7.3f ms)\n", what, ms,
-                targetMs, referenceMs);
+    char target[32] = "no target";
+    if (targetMs > 0) std::snprintf(target, sizeof target, "target %.0f ms", targetMs);
+    std::printf("%-28s %9.3f ms  (%-12s; reference copy of the pixels %7.3f ms)\n", what, ms, target,
+                referenceMs);
 }
 } // namespace
 

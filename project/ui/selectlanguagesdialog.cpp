@@ -5,6 +5,7 @@
 #include "model/languagelist.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/prompts.h"
+#include "project/ui/labelbuddy.h"
 
 namespace {
 
@@ -17,9 +18,11 @@ CDlgTemplate LanguagesTemplate() {
     t.cx = 222;
     t.cy = 86;
     using Id = CSelectLanguagesDialog;
-    t.controls.push_back({-1, CtlKind::Static, QStringLiteral("&Source language:"), 7, 9, 70, 8, {}});
+    t.controls.push_back(
+        {Id::IDC_SOURCE_LABEL, CtlKind::Static, QStringLiteral("&Source language:"), 7, 9, 70, 8, {}});
     t.controls.push_back({Id::IDC_SOURCE_LANGUAGE, CtlKind::DropList, {}, 80, 7, 135, 120, {}});
-    t.controls.push_back({-1, CtlKind::Static, QStringLiteral("&Target language:"), 7, 31, 70, 8, {}});
+    t.controls.push_back(
+        {Id::IDC_TARGET_LABEL, CtlKind::Static, QStringLiteral("&Target language:"), 7, 31, 70, 8, {}});
     t.controls.push_back({Id::IDC_TARGET_LANGUAGE, CtlKind::DropList, {}, 80, 29, 135, 120, {}});
     t.controls.push_back({IDOK, CtlKind::DefButton, QStringLiteral("OK"), 111, 65, 50, 14, {}});
     t.controls.push_back({IDCANCEL, CtlKind::Button, QStringLiteral("Cancel"), 165, 65, 50, 14, {}});
@@ -73,6 +76,8 @@ void CSelectLanguagesDialog::FillBox(QComboBox* box, LCID selected, bool locked)
 
 bool CSelectLanguagesDialog::OnInitDialog() {
     if (!m_caption.isEmpty()) setWindowTitle(m_caption);
+    SetLabelBuddy(this, IDC_SOURCE_LABEL, IDC_SOURCE_LANGUAGE);
+    SetLabelBuddy(this, IDC_TARGET_LABEL, IDC_TARGET_LANGUAGE);
     FillBox(GetSourceBox(), m_sourceLcid, m_sourceLocked);
     FillBox(GetTargetBox(), m_targetLcid, m_targetLocked);
     connect(GetSourceBox(), &QComboBox::activated, this,

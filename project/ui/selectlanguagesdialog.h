@@ -8,7 +8,13 @@ class QComboBox;
 class CSelectLanguagesDialog : public CDialog {
     Q_OBJECT
 public:
-    enum { IDD = 3130, IDC_SOURCE_LANGUAGE = 3818, IDC_TARGET_LANGUAGE = 3819 };
+    enum {
+        IDD = 3130,
+        IDC_SOURCE_LANGUAGE = 3818,
+        IDC_TARGET_LANGUAGE = 3819,
+        IDC_SOURCE_LABEL = 3820,
+        IDC_TARGET_LABEL = 3821
+    };
     static constexpr LCID kDefaultSource = 1033;
     static constexpr LCID kDefaultTarget = 1036;
 

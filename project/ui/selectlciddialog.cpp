@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/languagelist.h"
+#include "project/ui/labelbuddy.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ CDlgTemplate LcidTemplate() {
     t.cx = 206;
     t.cy = 82;
     using Id = CSelectLcidDialog;
-    t.controls.push_back({-1, CtlKind::Static, QStringLiteral("&Language:"), 7, 9, 40, 8, {}});
+    t.controls.push_back(
+        {Id::IDC_LANGUAGE_LABEL, CtlKind::Static, QStringLiteral("&Language:"), 7, 9, 40, 8, {}});
     t.controls.push_back({Id::IDC_LANGUAGE, CtlKind::DropList, {}, 50, 7, 149, 120, {}});
     t.controls.push_back(
         {Id::IDC_IGNORE_LANGUAGE, CtlKind::CheckBox, QStringLiteral("Ignore l&anguage"), 7, 28, 120, 10, {}});
@@ -62,6 +64,7 @@ QCheckBox* CSelectLcidDialog::GetIgnoreSublanguagesBox() const {
 }
 
 bool CSelectLcidDialog::OnInitDialog() {
+    SetLabelBuddy(this, IDC_LANGUAGE_LABEL, IDC_LANGUAGE);
     QComboBox* box = GetLanguageBox();
     // A sorted drop-down list: the languages in the alphabetical order of their names.
     std::vector<const CLanguageRecord*> records;

@@ -10,7 +10,13 @@ class QComboBox;
 class CSelectLcidDialog : public CDialog {
     Q_OBJECT
 public:
-    enum { IDD = 3131, IDC_LANGUAGE = 3814, IDC_IGNORE_LANGUAGE = 3877, IDC_IGNORE_SUBLANGUAGES = 3880 };
+    enum {
+        IDD = 3131,
+        IDC_LANGUAGE = 3814,
+        IDC_IGNORE_LANGUAGE = 3877,
+        IDC_IGNORE_SUBLANGUAGES = 3880,
+        IDC_LANGUAGE_LABEL = 3815
+    };
     enum ParseMode : int { ParseAnyLanguage = 0, ParsePrimaryLanguage = 1, ParseExactLanguage = 2 };
 
     CSelectLcidDialog(LCID lcid, int parseMode, QWidget* parent = nullptr);

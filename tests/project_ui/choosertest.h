@@ -6,9 +6,15 @@
 #include <QDir>
 #include <QWidget>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "model/languagelist.h"
+
+// Texts in test messages.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+    return os << s.toStdString();
+}
 
 namespace choosertest {
 

@@ -1,6 +1,7 @@
 #include "project/ui/fileformat.h"
 
 #include <QLocale>
+#include <ctime>
 
 namespace {
 
@@ -32,7 +33,11 @@ QString CFileFormatLocale::Size(qint64 size) const {
 }
 
 QString CFileFormatLocale::Time(const QDateTime& time) const {
-    const QDate date = time.date();
+    // The local calendar fields straight from the C library (much faster than QDateTime's own).
+    const time_t seconds = time_t(time.toSecsSinceEpoch());
+    struct tm local {};
+    localtime_r(&seconds, &local);
+    const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     const QString day = QStringLiteral("%1").arg(date.day(), 2, 10, QChar(u'0'));
     const QString month = QStringLiteral("%1").arg(date.month(), 2, 10, QChar(u'0'));
     const QString year = QStringLiteral("%1").arg(date.year(), 4, 10, QChar(u'0'));
@@ -48,7 +53,7 @@ QString CFileFormatLocale::Time(const QDateTime& time) const {
         parts = {year, month, day};
         break;
     }
-    const QTime t = time.time();
+    const QTime t(local.tm_hour, local.tm_min, local.tm_sec);
     auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0')); };
     return parts.join(dateSeparator) + u' ' + two(t.hour()) + timeSeparator + two(t.minute()) +
            timeSeparator + two(t.second());
@@ -65,5 +70,5 @@ QString FormatFileSize(qint64 size) {
     return SystemFormats().Size(size);
 }
 QString FormatFileTime(const QDateTime& time) {
-    return SystemFormats().Time(time.toLocalTime());
+    return SystemFormats().Time(time);
 }

@@ -29,13 +29,21 @@ QString ExtensionOf(const QString& name) {
 } // namespace
 
 bool CFileTypeFilter::Matches(const QString& pattern, const QString& fileName) {
+    return Matcher(pattern).Matches(fileName);
+}
+
+CFileTypeFilter::Matcher::Matcher(const QString& pattern)
     // "*.*" stands for every file, with an extension or without.
-    if (pattern == QStringLiteral("*.*") || pattern == QStringLiteral("*")) return true;
-    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
-                                QRegularExpression::CaseInsensitiveOption);
-    if (!re.match(fileName).hasMatch()) return false;
-    const QString extension = ExtensionOf(pattern);
-    if (pattern.contains(u'.') && !extension.contains(u'*') && !extension.contains(u'?'))
-        return ExtensionOf(fileName).compare(extension, Qt::CaseInsensitive) == 0;
-    return true;
+    : m_everything(pattern == QStringLiteral("*.*") || pattern == QStringLiteral("*")),
+      m_expression(QRegularExpression::wildcardToRegularExpression(pattern),
+                   QRegularExpression::CaseInsensitiveOption),
+      m_extension(ExtensionOf(pattern)) {
+    m_checkExtension = pattern.contains(u'.') && !m_extension.contains(u'*') && !m_extension.contains(u'?');
+    m_expression.optimize();
+}
+
+bool CFileTypeFilter::Matcher::Matches(const QString& fileName) const {
+    if (m_everything) return true;
+    if (!m_expression.match(fileName).hasMatch()) return false;
+    return !m_checkExtension || ExtensionOf(fileName).compare(m_extension, Qt::CaseInsensitive) == 0;
 }

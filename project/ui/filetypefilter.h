@@ -1,5 +1,6 @@
 #pragma once
 // A file type of a file chooser: its description and its name patterns ("*.rc", "*.*").
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -16,4 +17,17 @@ public:
     // The file name matches the pattern ("*" and "?" wildcards, without regard to case), and, when
     // the pattern's extension holds no wildcard, the file's extension is exactly that one.
     static bool Matches(const QString& pattern, const QString& fileName);
+
+    // One pattern made ready for matching many names.
+    class Matcher {
+    public:
+        explicit Matcher(const QString& pattern);
+        bool Matches(const QString& fileName) const;
+
+    private:
+        bool m_everything = false;
+        QRegularExpression m_expression;
+        QString m_extension; // to be equal, when the pattern's extension holds no wildcard
+        bool m_checkExtension = false;
+    };
 };

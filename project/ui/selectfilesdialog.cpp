@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <sys/stat.h>
+#include <utility>
 
 #include "model/pathfuncs.h"
 #include "project/ui/chooserimages.h"
@@ -110,7 +111,7 @@ int CompareFileRows(const CSelectFileEntry& a, const CSelectFileEntry& b, int co
         order = Order(a.size, b.size);
         break;
     case CSelectFilesDialog::FileModified:
-        order = Order(a.modified, b.modified);
+        order = Order(a.modifiedKey, b.modifiedKey);
         break;
     default:
         break;
@@ -129,7 +130,7 @@ int CompareChosenRows(const CSelectFileEntry& a, const CSelectFileEntry& b, int 
         order = Order(a.size, b.size);
         break;
     case CSelectFilesDialog::ChosenModified:
-        order = Order(a.modified, b.modified);
+        order = Order(a.modifiedKey, b.modifiedKey);
         break;
     default:
         break;
@@ -137,13 +138,27 @@ int CompareChosenRows(const CSelectFileEntry& a, const CSelectFileEntry& b, int 
     return order != 0 ? order : byName;
 }
 
-void SortRows(QTreeWidget* list, bool ascending, int column,
-              int (*compare)(const CSelectFileEntry&, const CSelectFileEntry&, int)) {
-    QList<QTreeWidgetItem*> items = list->invisibleRootItem()->takeChildren();
-    std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* x, QTreeWidgetItem* y) {
-        const int c = compare(*EntryOf(x), *EntryOf(y), column);
+using RowCompare = int (*)(const CSelectFileEntry&, const CSelectFileEntry&, int);
+
+void SortItems(QList<QTreeWidgetItem*>& items, bool ascending, int column, RowCompare compare) {
+    std::vector<std::pair<const CSelectFileEntry*, QTreeWidgetItem*>> keyed;
+    keyed.reserve(items.size());
+    for (QTreeWidgetItem* item : items)
+        keyed.emplace_back(EntryOf(item), item);
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& x, const auto& y) {
+        const int c = compare(*x.first, *y.first, column);
         return ascending ? c < 0 : c > 0;
     });
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i] = keyed[i].second;
+}
+
+// Sorts the list's rows, or, when `pending` is given, those rows before they join the list.
+void SortRows(QTreeWidget* list, bool ascending, int column, RowCompare compare,
+              QList<QTreeWidgetItem*>* pending = nullptr) {
+    QList<QTreeWidgetItem*> items = list->invisibleRootItem()->takeChildren();
+    if (pending) items += std::exchange(*pending, {});
+    SortItems(items, ascending, column, compare);
     list->addTopLevelItems(items);
     list->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
@@ -184,7 +199,9 @@ CSelectFilesDialog::CSelectFilesDialog(LCID lcid, QWidget* parent)
     OnCommand(IDC_PARSE_LCID, [this] { OnParseLcid(); });
 }
 
-CSelectFilesDialog::~CSelectFilesDialog() = default;
+CSelectFilesDialog::~CSelectFilesDialog() {
+    qDeleteAll(m_pendingRows);
+}
 
 QTreeWidget* CSelectFilesDialog::GetTree() const {
     return qobject_cast<QTreeWidget*>(GetDlgItem(IDC_FOLDER_TREE));
@@ -307,13 +324,21 @@ QStringList CSelectFilesDialog::SelectedPatterns() const {
     return index >= 0 && index < int(m_typeFilters.size()) ? m_typeFilters[index].patterns : QStringList();
 }
 
+void CSelectFilesDialog::PrepareMatchers() {
+    m_matchers.clear();
+    for (const QString& pattern : SelectedPatterns())
+        m_matchers.emplace_back(pattern);
+}
+
 void CSelectFilesDialog::ClearFileList() {
     GetFileList()->clear();
+    qDeleteAll(std::exchange(m_pendingRows, {}));
     m_fileEntries.clear();
 }
 
 void CSelectFilesDialog::AddFileRow(CSelectFileEntry* entry) {
-    auto* item = new QTreeWidgetItem(GetFileList());
+    auto* item = new QTreeWidgetItem;
+    m_pendingRows.push_back(item);
     item->setData(0, kEntryRole, QVariant::fromValue(quintptr(entry)));
     item->setText(FileName, entry->shownName);
     item->setText(FileSize, FormatFileSize(entry->size));
@@ -325,15 +350,17 @@ void CSelectFilesDialog::ListFolderFiles(const QString& base, const QString& fol
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     const QString below = folder.startsWith(base) ? folder.mid(base.size()) : QString();
-    for (const QString& pattern : SelectedPatterns()) {
+    for (const CFileTypeFilter::Matcher& pattern : m_matchers) {
         for (const QFileInfo& file : files) {
-            if (!CFileTypeFilter::Matches(pattern, file.fileName())) continue;
+            if (!pattern.Matches(file.fileName())) continue;
             auto entry = std::make_unique<CSelectFileEntry>();
             entry->folder = folder;
             entry->name = file.fileName();
+            entry->path = folder + entry->name;
             entry->shownName = below + entry->name;
             entry->size = file.size();
             entry->modified = file.lastModified();
+            entry->modifiedKey = entry->modified.toMSecsSinceEpoch();
             AddFileRow(entry.get());
             m_fileEntries.push_back(std::move(entry));
         }
@@ -345,6 +372,7 @@ void CSelectFilesDialog::RefreshFileList() {
     list->setUpdatesEnabled(false);
     m_refreshing = true;
     ClearFileList();
+    PrepareMatchers();
     if (QTreeWidgetItem* item = GetTree()->currentItem()) {
         const QString path = CFolderTree::ItemPath(item);
         ListFolderFiles(path, path);
@@ -393,6 +421,7 @@ void CSelectFilesDialog::OnScanSubfolders() {
     ClearFileList();
     SetScanning(true);
     const QString path = CFolderTree::ItemPath(item);
+    PrepareMatchers();
     QSet<QPair<quint64, quint64>> visited;
     ScanFolder(path, path, 0, visited);
     SetScanning(false);
@@ -405,7 +434,7 @@ void CSelectFilesDialog::OnScanSubfolders() {
 }
 
 void CSelectFilesDialog::SortFileList() {
-    SortRows(GetFileList(), m_fileSort.ascending, m_fileSort.column, CompareFileRows);
+    SortRows(GetFileList(), m_fileSort.ascending, m_fileSort.column, CompareFileRows, &m_pendingRows);
 }
 
 void CSelectFilesDialog::SortChosenList() {

@@ -3,6 +3,7 @@
 // selected folder (or of it and all its subfolders) that match a chosen file type, collects files from
 // several folders into the list of chosen files, and may choose the language of binary modules to
 // parse.
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,8 @@ private:
         int column;
     };
     QStringList SelectedPatterns() const;
+    // The selected type's patterns, ready for a listing.
+    void PrepareMatchers();
     void ListFolderFiles(const QString& base, const QString& folder);
     void ScanFolder(const QString& base, const QString& folder, int depth,
                     QSet<QPair<quint64, quint64>>& visited);
@@ -120,6 +123,9 @@ private:
     std::vector<std::unique_ptr<CSelectFileEntry>> m_fileEntries;
     std::vector<std::unique_ptr<CSelectFileEntry>> m_chosenEntries;
     QSet<QString> m_chosenPaths;
+    // File rows made by a listing that have not joined the list yet (they join it sorted).
+    QList<QTreeWidgetItem*> m_pendingRows;
+    std::vector<CFileTypeFilter::Matcher> m_matchers;
     SortState m_fileSort{true, FileName};
     SortState m_chosenSort{true, ChosenFolder};
     QString m_caption;

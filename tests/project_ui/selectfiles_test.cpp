@@ -275,3 +275,24 @@ TEST(SelectFilesDialog, MissingStartFolderSelectsItsParentAndListsNothing) {
     open.dlg.OnOK();
     EXPECT_TRUE(open.dlg.isVisible());
 }
+
+TEST(SelectFilesDialog, AScanDisablesTheOtherControlsAndCanBeCancelled) {
+    CTempDir tmp;
+    for (int i = 0; i < 40; ++i)
+        Touch(tmp.File("top/d" + std::to_string(i) + "/f.rc"));
+    OpenFilesDialog open(tmp.File("top"));
+    bool seenDisabled = false;
+    QTimer::singleShot(0, &open.dlg, [&] {
+        ASSERT_TRUE(open.dlg.IsScanning());
+        seenDisabled = !open.dlg.GetDlgItem(IDOK)->isEnabled() && !open.dlg.GetTree()->isEnabled() &&
+                       open.dlg.GetDlgItem(CSelectFilesDialog::IDC_SCAN_SUBFOLDERS)->isEnabled();
+        open.dlg.OnCancel(); // ends the scan, not the dialog
+    });
+    open.dlg.OnScanSubfolders();
+    EXPECT_TRUE(seenDisabled);
+    EXPECT_FALSE(open.dlg.IsScanning());
+    EXPECT_TRUE(open.dlg.isVisible());
+    EXPECT_LT(open.dlg.FileRows().size(), 40u);
+    EXPECT_TRUE(open.dlg.GetTree()->isEnabled());
+    EXPECT_TRUE(open.dlg.GetDlgItem(IDOK)->isEnabled());
+}

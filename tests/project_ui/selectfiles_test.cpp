@@ -9,6 +9,7 @@
 #include "project/ui/filetypefilter.h"
 #include "project/ui/foldertree.h"
 #include "project/ui/selectfilesdialog.h"
+#include "project/ui/selectfolderdialog.h"
 #include "project/ui/selectlciddialog.h"
 #include "tests/project_ui/choosertest.h"
 #include "tests/support/fakes.h"
@@ -295,4 +296,35 @@ TEST(SelectFilesDialog, AScanDisablesTheOtherControlsAndCanBeCancelled) {
     EXPECT_LT(open.dlg.FileRows().size(), 40u);
     EXPECT_TRUE(open.dlg.GetTree()->isEnabled());
     EXPECT_TRUE(open.dlg.GetDlgItem(IDOK)->isEnabled());
+}
+
+TEST(ChooserLayouts, ControlsFollowTheirAnchorsWhenTheDialogGrows) {
+    CTempDir tmp;
+    OpenFilesDialog open(tmp.Path());
+    QApplication::processEvents();
+    auto at = [&](int id) { return open.dlg.GetDlgItem(id)->geometry(); };
+    using D = CSelectFilesDialog;
+    const QRect tree = at(D::IDC_FOLDER_TREE), files = at(D::IDC_FILE_LIST), chosen = at(D::IDC_CHOSEN_LIST),
+                add = at(D::IDC_ADD_TO_LIST), ok = at(IDOK), lcid = at(D::IDC_PARSE_LCID),
+                type = at(D::IDC_TYPE);
+    open.dlg.resize(open.dlg.size() + QSize(100, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(at(D::IDC_FOLDER_TREE), tree.adjusted(0, 0, 33, 66));
+    EXPECT_EQ(at(D::IDC_FILE_LIST), files.adjusted(33, 0, 100, 66));
+    EXPECT_EQ(at(D::IDC_CHOSEN_LIST), chosen.adjusted(0, 66, 100, 200));
+    EXPECT_EQ(at(D::IDC_ADD_TO_LIST), add.translated(33, 66));
+    EXPECT_EQ(at(IDOK), ok.translated(100, 200));
+    EXPECT_EQ(at(D::IDC_PARSE_LCID), lcid.translated(0, 200));
+    EXPECT_EQ(at(D::IDC_TYPE).left(), type.left());
+    EXPECT_EQ(at(D::IDC_TYPE).top(), type.top() + 66);
+
+    CSelectFolderDialog folder;
+    folder.Create();
+    QApplication::processEvents();
+    const QRect folderTree = folder.GetTree()->geometry(),
+                create = folder.GetDlgItem(CSelectFolderDialog::IDC_CREATE)->geometry();
+    folder.resize(folder.size() + QSize(50, 40));
+    QApplication::processEvents();
+    EXPECT_EQ(folder.GetTree()->geometry(), folderTree.adjusted(0, 0, 50, 40));
+    EXPECT_EQ(folder.GetDlgItem(CSelectFolderDialog::IDC_CREATE)->geometry(), create.translated(0, 40));
 }

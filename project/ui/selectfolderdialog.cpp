@@ -44,7 +44,10 @@ CSelectFolderDialog::CSelectFolderDialog(UINT captionId, QWidget* parent)
 
 CSelectFolderDialog::CSelectFolderDialog(QWidget* parent) : CSelectFolderDialog(0, parent) {}
 
-CSelectFolderDialog::~CSelectFolderDialog() = default;
+CSelectFolderDialog::~CSelectFolderDialog() {
+    // The label edit dies with the tree, after this object's own part: it may no longer call back here.
+    if (m_editWindow) m_editWindow->removeEventFilter(this);
+}
 
 QTreeWidget* CSelectFolderDialog::GetTree() const {
     return qobject_cast<QTreeWidget*>(GetDlgItem(IDC_FOLDER_TREE));

@@ -211,3 +211,17 @@ TEST(FolderRoots, VolumeKindsAndRoots) {
     for (const CFolderRoot& r : roots)
         EXPECT_NE(r.path, "/proc");
 }
+
+TEST(SelectFolderDialog, ClosingWhileNamingCreatesNothing) {
+    CTempDir tmp;
+    fs::create_directories(tmp.File("Base"));
+    {
+        OpenFolderDialog open(Q(tmp.File("Base")));
+        open.dlg.OnCreate();
+        ASSERT_NE(open.dlg.GetEditWindow(), nullptr);
+        open.dlg.OnCancel();
+        EXPECT_EQ(open.dlg.GetEditWindow(), nullptr);
+        open.dlg.OnCreate(); // pending when the dialog is destroyed
+    }
+    EXPECT_FALSE(fs::exists(tmp.File("Base/New folder")));
+}

@@ -3,7 +3,7 @@
 
 #include "model/languagelist.h"
 #include "shell/optionsdialog.h"
-#include "shell/persistentstore.h"
+#include "project/persistentstore.h"
 #include "tests/shell/shelltest.h"
 
 namespace {

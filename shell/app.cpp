@@ -19,13 +19,14 @@
 #include "platform/framework/prompts.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
+#include "project/parsedriver.h"
+#include "resources/stringids.h"
 #include "shell/logindialog.h"
 #include "shell/mainframe.h"
 #include "shell/optionsdialog.h"
 #include "shell/outputbar.h"
 #include "shell/pluginclass.h"
 #include "shell/workerthread.h"
-#include "resources/stringids.h"
 
 namespace {
 
@@ -351,6 +352,12 @@ bool CTramvikApp::CloseProject()
 }
 
 void CTramvikApp::SetProgressDialog(CDlgProgress* dialog) { progressDialog_ = dialog; }
+
+bool CTramvikApp::ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
+                                  int parseMode, UINT statusId) {
+    CSourceFileParser parser(project);
+    return parser.Run(store, files, language, parseMode, statusId);
+}
 
 namespace {
 void RunPassCallback(std::vector<void*>* args) {

@@ -14,6 +14,7 @@
 #include "platform/framework/docview.h"
 
 class CDlgProgress;
+class CResourceStore;
 class CLoginDialog;
 class CMainFrame;
 class COptionsDialog;
@@ -45,6 +46,12 @@ public:
     // Closes the open project (asking to save a modified one); false when the user cancels.
     bool CloseProject();
     void CloseAllEditors() override;
+    // The open project, or null.
+    CProject* GetProject() const { return project; }
+    // The source-file parse driver for the open project (see CSourceFileParser): false when nothing
+    // could be parsed or the user cancelled.
+    bool ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
+                         int parseMode, UINT statusId);
 
     // The current progress dialog: present while a pass runs.
     void SetProgressDialog(CDlgProgress* dialog);

@@ -19,13 +19,14 @@
 #include "platform/framework/prompts.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
+#include "project/parsedriver.h"
+#include "resources/stringids.h"
 #include "shell/logindialog.h"
 #include "shell/mainframe.h"
 #include "shell/optionsdialog.h"
 #include "shell/outputbar.h"
 #include "shell/pluginclass.h"
 #include "shell/workerthread.h"
-#include "resources/stringids.h"
 
 namespace {
 
@@ -351,6 +352,51 @@ bool CTramvikApp::CloseProject()
 }
 
 void CTramvikApp::SetProgressDialog(CDlgProgress* dialog) { progressDialog_ = dialog; }
+
+bool CTramvikApp::ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
+                                  int parseMode, UINT statusId) {
+    CSourceFileParser parser(project);
+    return parser.Run(store, files, language, parseMode, statusId);
+}
+
+namespace {
+void RunPassCallback(std::vector<void*>* args) {
+    (*static_cast<const std::function<void()>*>((*args)[0]))();
+}
+} // namespace
+
+void CTramvikApp::RunWorkerPass(const std::function<void()>& pass, UINT captionId) {
+    CWorkerThread worker;
+    worker.Start(&RunPassCallback, {const_cast<std::function<void()>*>(&pass)}, captionId);
+}
+
+void CTramvikApp::BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) {
+    EndProgress();
+    m_fileProgressScripts = scripts;
+    SetProgressDialog(new CFileProgress(&m_fileProgressScripts, GetMainFrameWidget(), statusId));
+}
+
+void CTramvikApp::PostFileStatus(int starting, int value) {
+    if (auto* dialog = dynamic_cast<CFileProgress*>(progressDialog_))
+        PostMessage(dialog, FileProgressParsingStatusMessage(), WPARAM(starting), LPARAM(value));
+}
+
+void CTramvikApp::EndFileProgress() {
+    EndProgress();
+}
+
+void CTramvikApp::BeginWaitCursor() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CTramvikApp::EndWaitCursor() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::restoreOverrideCursor();
+}
+
+void CTramvikApp::ShowOutputPane(OutputPane pane) {
+    if (outputBar_) outputBar_->ActivateTab(pane);
+}
 
 void CTramvikApp::EndProgress()
 {

@@ -14,6 +14,7 @@
 #include "platform/framework/docview.h"
 
 class CDlgProgress;
+class CResourceStore;
 class CLoginDialog;
 class CMainFrame;
 class COptionsDialog;
@@ -44,7 +45,13 @@ public:
     bool ProcessCommandLine(CCommandLineInfo& info);
     // Closes the open project (asking to save a modified one); false when the user cancels.
     bool CloseProject();
-    void CloseAllEditors();
+    void CloseAllEditors() override;
+    // The open project, or null.
+    CProject* GetProject() const { return project; }
+    // The source-file parse driver for the open project (see CSourceFileParser): false when nothing
+    // could be parsed or the user cancelled.
+    bool ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
+                         int parseMode, UINT statusId);
 
     // The current progress dialog: present while a pass runs.
     void SetProgressDialog(CDlgProgress* dialog);
@@ -61,6 +68,15 @@ public:
     CProgressSink* GetProgress() override;
     void ShowStatusText(const std::string& text) override;
     void DispatchWaitingMessages(int maxMessages) override;
+    // Runs the pass through a CWorkerThread (Start) behind "Please wait...".
+    void RunWorkerPass(const std::function<void()>& pass, UINT captionId) override;
+    // A CFileProgress over the scripts, parented to the main window, as the current progress dialog.
+    void BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) override;
+    void PostFileStatus(int starting, int value) override;
+    void EndFileProgress() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void ShowOutputPane(OutputPane pane) override;
 
     // ---- start-up settings (tests and the program set them before InitInstance) ----
     // The login: by default CLoginDialog runs modally; a test answers for the user. True for OK.
@@ -90,6 +106,7 @@ private:
     CMainFrame* mainFrame_ = nullptr;
     COutputControlBar* outputBar_ = nullptr;
     CDlgProgress* progressDialog_ = nullptr;
+    std::vector<std::string> m_fileProgressScripts; // the list the per-file dialog shows
     std::unique_ptr<COptionsDialog> options_;
     std::unique_ptr<CPrompts> ownPrompts_;
     std::unique_ptr<CCommandLineInfo> commandLine_;

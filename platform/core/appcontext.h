@@ -5,13 +5,17 @@
 //
 // One application context exists at a time and is reached through AfxGetAppContext(), the way every
 // part of the program reaches "the current application".
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/outputkey.h"
 #include "platform/core/win32types.h"
+
+class CProject; // the open project, a class of the project layer
 
 // The panes of the output bar, in tab order.
 enum class OutputPane { Log = 0, ParseErrors = 1, QaErrors = 2, FindReplace = 3 };
@@ -82,6 +86,35 @@ public:
     // one until none is left when it is negative.
     virtual void DispatchWaitingMessages(int maxMessages) { (void)maxMessages; }
 
+    // Hooks of the passes over a project; plain defaults without a user interface.
+    // Runs `pass` on a worker thread behind a "Please wait..." dialog showing the caption string and
+    // returns when it has ended (the user-interface thread takes no other input meanwhile). The default
+    // runs it on the calling thread.
+    virtual void RunWorkerPass(const std::function<void()>& pass, UINT captionId) {
+        (void)captionId;
+        pass();
+    }
+    // The per-file progress dialog of a parse run over `scripts`, showing the status string; it is the
+    // current progress dialog (GetProgress) until EndFileProgress.
+    virtual void BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) {
+        (void)scripts;
+        (void)statusId;
+    }
+    // "FileProgress Parsing Status Message" to the per-file dialog: (1, row) before the file of that
+    // row, (0, 1) after a successful parse, (0, 0) after a failed one.
+    virtual void PostFileStatus(int starting, int value) {
+        (void)starting;
+        (void)value;
+    }
+    virtual void EndFileProgress() {}
+    // Closes every editor; each stores its pending edits into the resources first.
+    virtual void CloseAllEditors() {}
+    // The wait cursor (nested calls pair up); see CWaitCursorGuard.
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+    // Brings a pane of the output bar to the front.
+    virtual void ShowOutputPane(OutputPane pane) { (void)pane; }
+
     // Services (not owned here).
     COutputSink* outputSink = nullptr;
     CSettingsReader* settings = nullptr;
@@ -97,9 +130,22 @@ public:
     std::map<std::string, std::string> parseRunFiles; // upper-cased path -> path, during a parse run
     std::string programFolder;                      // ends with a separator
     std::set<LCID> installedLocales;
+    CProject* project = nullptr; // the open project, or null
 };
 
 // The current application context; never null (a quiet default context is used until one is set).
 CAppContext* AfxGetAppContext();
 // Installs `ctx` as the current context (null restores the quiet default); returns the previous one.
 CAppContext* AfxSetAppContext(CAppContext* ctx);
+
+// Shows the wait cursor of the current context for the guard's lifetime.
+class CWaitCursorGuard {
+public:
+    CWaitCursorGuard() : m_app(AfxGetAppContext()) { m_app->BeginWaitCursor(); }
+    ~CWaitCursorGuard() { m_app->EndWaitCursor(); }
+    CWaitCursorGuard(const CWaitCursorGuard&) = delete;
+    CWaitCursorGuard& operator=(const CWaitCursorGuard&) = delete;
+
+private:
+    CAppContext* m_app;
+};

@@ -18,7 +18,7 @@
 
 #include "model/languagelist.h"
 #include "platform/registry/profile.h"
-#include "shell/filtersettings.h"
+#include "project/ui/filtersettingswindow.h"
 #include "shell/localedetails.h"
 #include "shell/optfontspage.h"
 #include "shell/optionswindow.h"
@@ -423,7 +423,7 @@ TEST_F(OptionsWindowTest, FilterSettingsRules)
     }
 
     CFilterSettingsDialog state;
-    std::unique_ptr<QDialog> window(state.CreateWindow(nullptr));
+    std::unique_ptr<QDialog> window(new CFilterSettingsWindow(state, nullptr));
     auto* translated = window->findChild<QCheckBox*>("Translated");
     auto* untranslated = window->findChild<QCheckBox*>("Untranslated");
     ASSERT_TRUE(translated && untranslated);
@@ -437,7 +437,7 @@ TEST_F(OptionsWindowTest, FilterSettingsRules)
     EXPECT_EQ(state.FilterLocked, 0); // nothing changes before OK
     window->reject();
     EXPECT_EQ(state.FilterLocked, 0);
-    std::unique_ptr<QDialog> again(state.CreateWindow(nullptr));
+    std::unique_ptr<QDialog> again(new CFilterSettingsWindow(state, nullptr));
     again->findChild<QCheckBox*>("Locked")->click();
     again->findChild<QRadioButton*>("Resource")->click();
     again->accept();
@@ -477,7 +477,7 @@ TEST_F(OptionsWindowTest, Screenshots)
     QApplication::processEvents();
     EXPECT_TRUE(details.grab().save(dir + "/options_locale_details.png"));
     CFilterSettingsDialog filter;
-    std::unique_ptr<QDialog> fw(filter.CreateWindow(nullptr));
+    std::unique_ptr<QDialog> fw(new CFilterSettingsWindow(filter, nullptr));
     fw->show();
     QApplication::processEvents();
     EXPECT_TRUE(fw->grab().save(dir + "/options_filter_settings.png"));

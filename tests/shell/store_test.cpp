@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "model/languagelist.h"
+#include "project/persistentstore.h"
 #include "shell/optionsdialog.h"
-#include "shell/persistentstore.h"
 #include "tests/shell/shelltest.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 int CRecordingOutputSink::AddLine(OutputPane pane, const std::string& text, const COutputKey* key) {
     rows.push_back({pane, text, std::nullopt, key != nullptr,
@@ -53,6 +54,29 @@ CTestApp::CTestApp() {
     userName = "Tester";
     previous_ = AfxSetAppContext(this);
     previousCounters_ = SetQaCounters(&qaCounters);
+}
+
+void CTestApp::RunWorkerPass(const std::function<void()>& pass, UINT captionId) {
+    workerCaptions.push_back(captionId);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id ran;
+    std::thread worker([&] {
+        ran = std::this_thread::get_id();
+        pass();
+    });
+    worker.join();
+    lastPassOnOtherThread = ran != caller;
+}
+
+void CTestApp::BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) {
+    fileProgressScripts = scripts;
+    fileProgressStatus = statusId;
+    ++fileProgressBegins;
+}
+
+void CTestApp::PostFileStatus(int starting, int value) {
+    fileStatusPosts.emplace_back(starting, value);
+    if (onFileStatus) onFileStatus(starting, value);
 }
 
 CTestApp::~CTestApp() {

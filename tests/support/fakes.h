@@ -69,6 +69,29 @@ public:
     CScriptedPrompts fakePrompts;
     CQaCounters qaCounters; // installed for the test's lifetime
 
+    // ---- the hooks of the passes, recorded ----
+    // Runs the pass on a thread of its own and joins it; records the caption.
+    void RunWorkerPass(const std::function<void()>& pass, UINT captionId) override;
+    void BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) override;
+    void PostFileStatus(int starting, int value) override;
+    void EndFileProgress() override { ++fileProgressEnds; }
+    void CloseAllEditors() override { ++editorCloses; }
+    void BeginWaitCursor() override { ++waitCursorDepth; }
+    void EndWaitCursor() override { --waitCursorDepth; }
+    void ShowOutputPane(OutputPane pane) override { shownPanes.push_back(pane); }
+
+    std::vector<UINT> workerCaptions;   // one per pass run
+    bool lastPassOnOtherThread = false; // the last pass ran on a thread other than the caller's
+    std::vector<std::string> fileProgressScripts;
+    UINT fileProgressStatus = 0;
+    int fileProgressBegins = 0;
+    int fileProgressEnds = 0;
+    std::vector<std::pair<int, int>> fileStatusPosts;
+    std::function<void(int, int)> onFileStatus; // called after recording each post
+    int editorCloses = 0;
+    int waitCursorDepth = 0;
+    std::vector<OutputPane> shownPanes;
+
 private:
     CAppContext* previous_;
     CQaCounters* previousCounters_;

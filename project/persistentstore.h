@@ -1,5 +1,5 @@
 #pragma once
-// Small shared types of the shell: the interface of a store that lives at a path (the project's
+// Small shared types of the project layer: the interface of a store that lives at a path (the project's
 // storage object and the leverage unit store implement it), one row of the complexity tally of the
 // statistics, and the profile writer of the Find & Replace history.
 //

@@ -1,0 +1,215 @@
+#include "project/parsedriver.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "model/logging.h"
+#include "model/pathfuncs.h"
+#include "model/resourceobject.h"
+#include "parsing/binary/binarybridge.h"
+#include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+#include "project/project.h"
+#include "resources/stringids.h"
+
+namespace {
+
+// How many waiting messages the progress dialog may dispatch between files.
+constexpr int kPumpedMessages = 5;
+
+std::mutex g_importLock;
+CSourceFileParser::ModuleImport g_import;
+
+// The parse run marker of the application: set for the run, -1 again on every exit.
+class CParseRunGuard {
+public:
+    explicit CParseRunGuard(bool scratch) : m_app(AfxGetAppContext()) {
+        m_app->parseRunMarker = scratch ? 1 : 0;
+        m_app->parseRunFiles.clear();
+    }
+    ~CParseRunGuard() { m_app->parseRunMarker = -1; }
+    CParseRunGuard(const CParseRunGuard&) = delete;
+    CParseRunGuard& operator=(const CParseRunGuard&) = delete;
+
+private:
+    CAppContext* m_app;
+};
+
+bool IsUncPath(const std::string& path) {
+    return path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
+}
+
+void Pump() {
+    if (CProgressSink* progress = AfxGetAppContext()->GetProgress()) progress->PumpMessages(kPumpedMessages);
+}
+
+bool IsCancelled() {
+    CProgressSink* progress = AfxGetAppContext()->GetProgress();
+    return progress && progress->IsCancelled();
+}
+
+// Numbers one walk of the store; false when the storage object refused a resource.
+template <class Walk> bool NumberSweep(CProjectDatabase& database, bool fromScript, Walk&& walk) {
+    bool result = true;
+    walk([&](CResourceObject* r, bool conditional) {
+        if (!result || r->IsFromScript() != fromScript) return;
+        result = database.AddResource(*r, conditional);
+        if (result) r->SetModified(false);
+    });
+    return result;
+}
+
+} // namespace
+
+CSourceFileParser::CSourceFileParser(CProject* project) : m_project(project) {}
+
+CSourceFileParser::ModuleImport CSourceFileParser::SetModuleImport(ModuleImport import) {
+    std::lock_guard<std::mutex> guard(g_importLock);
+    std::swap(g_import, import);
+    return import;
+}
+
+bool CSourceFileParser::Run(CResourceStore& store, const std::vector<std::string>& files, LCID language,
+                            int parseMode, UINT statusId) {
+    CParseRunGuard run(store.IsScratch());
+    Classify(files);
+    if (!m_modules.empty() && !ImportModules(store, language, parseMode)) return false;
+    if (!ParseScripts(store, statusId)) return false;
+    DropFilesWithoutResources(store);
+    AfxGetAppContext()->EndFileProgress();
+    CWaitCursorGuard wait;
+    store.ScanRCStatements();
+    store.ScanVersionInfo();
+    if (!store.IsScratch() && m_project && !NumberResources(store)) return false;
+    ReportTotals();
+    if (m_project) {
+        m_project->m_bModified = false;
+        m_project->m_bStoragePending = false;
+    }
+    return true;
+}
+
+void CSourceFileParser::Classify(const std::vector<std::string>& files) {
+    for (const std::string& path : files) {
+        if (IsUncPath(path))
+            ReportParseError(
+                resmodel::Format(LoadResString(IDS_UNC_PATH_NOT_SUPPORTED).c_str(), path.c_str()), 0);
+        else if (IsWin32Executable(path))
+            m_modules.push_back(path);
+        else if (IsResourceScriptFile(path))
+            m_scripts.push_back(path);
+        else
+            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_NOT_SUPPORTED).c_str(), path.c_str()),
+                             0);
+    }
+}
+
+bool CSourceFileParser::ImportModules(CResourceStore& store, LCID language, int parseMode) {
+    ModuleImport import;
+    {
+        std::lock_guard<std::mutex> guard(g_importLock);
+        import = g_import;
+    }
+    int failed = 0;
+    std::unique_ptr<CResourceStore> imported;
+    if (import) {
+        imported = import(m_modules, language, store.GetSourceLcid(), parseMode, failed);
+    } else {
+        CBinaryBridge bridge;
+        if (m_project) bridge.projectFolder = m_project->m_strFolder;
+        imported = bridge.ImportFiles(m_modules, language, store.GetSourceLcid(), parseMode);
+        failed = int(bridge.GetRemovedFiles().size());
+    }
+    if (!imported) return false;
+    store.AddResourcesFrom(*imported);
+    m_modulesFailed = failed;
+    m_modulesImported = int(m_modules.size()) - failed;
+    return true;
+}
+
+bool CSourceFileParser::ParseScripts(CResourceStore& store, UINT statusId) {
+    CAppContext* app = AfxGetAppContext();
+    app->BeginFileProgress(m_scripts, statusId);
+    for (const std::string& path : m_scripts) {
+        LogMessage(path);
+        app->PostFileStatus(1, m_parsed + m_failedScripts);
+        Pump();
+        CStoreBuilder builder(store);
+        if (builder.ParseRCFile(path)) {
+            app->PostFileStatus(0, 1);
+            Pump();
+            ++m_parsed;
+            continue;
+        }
+        if (IsCancelled()) {
+            LogMessage("Parsing Stopped!");
+            app->EndFileProgress();
+            store.FinishMenus();
+            return false;
+        }
+        app->PostFileStatus(0, 0);
+        Pump();
+        ReportParseError("Parse Error! File not fully read.", 0);
+        ++m_failedScripts;
+        m_failedPaths.insert(path);
+        ++m_notIncluded;
+    }
+    return true;
+}
+
+void CSourceFileParser::DropFilesWithoutResources(CResourceStore& store) {
+    const std::map<std::string, std::string>& met = AfxGetAppContext()->parseRunFiles;
+    std::map<std::string, std::string> before = store.GetFileNames();
+    before.insert(met.begin(), met.end());
+    store.DropFilesWithoutResources(met);
+    // A script whose parse failed is counted once: not again when it is dropped for holding nothing.
+    for (const auto& [key, path] : before) {
+        if (store.GetFileNames().count(key)) continue;
+        const bool failed =
+            std::any_of(m_failedPaths.begin(), m_failedPaths.end(),
+                        [&](const std::string& f) { return resmodel::EqualsNoCase(f, path); });
+        if (!failed) ++m_notIncluded;
+    }
+}
+
+bool CSourceFileParser::NumberResources(CResourceStore& store) {
+    CProjectDatabase& database = m_project->GetDatabase();
+    bool result = true;
+    AfxGetAppContext()->RunWorkerPass([&] { result = NumberResourcesPass(database, store); },
+                                      IDS_SAVING_INFORMATION);
+    return result;
+}
+
+void CSourceFileParser::ReportTotals() {
+    LogMessage(resmodel::Format(LoadResString(IDS_FILES_READ).c_str(), m_parsed + m_modulesImported));
+    m_notIncluded += m_modulesFailed;
+    if (m_notIncluded != 0)
+        LogMessage(resmodel::Format(LoadResString(IDS_FILES_NOT_INCLUDED).c_str(), m_notIncluded));
+}
+
+bool NumberResourcesPass(CProjectDatabase& database, CResourceStore& store) {
+    if (!database.BeginUpdate()) return false;
+    bool result = true;
+    for (bool fromScript : {false, true}) {
+        result = result && NumberSweep(database, fromScript, [&](auto&& number) {
+                     store.BeginIteration(RK_ALL_UNCONDITIONAL);
+                     while (CResourceObject* r = store.GetNextResource())
+                         number(r, false);
+                 });
+        result = result && NumberSweep(database, fromScript, [&](auto&& number) {
+                     for (CResourceObject* r : store.GetConditional())
+                         number(r, true);
+                 });
+    }
+    return database.CommitUpdate() && result;
+}
+
+bool ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
+                     int parseMode, UINT statusId) {
+    CSourceFileParser parser(AfxGetAppContext()->project);
+    return parser.Run(store, files, language, parseMode, statusId);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The source-file parse driver: turns a list of source files into resources of a store. It sorts the
+// list into binary modules and resource scripts, imports the modules in one batch through the binary
+// bridge, parses the scripts one by one under the per-file progress dialog (with Cancel), runs the
+// store's passes after a parse and, for a store of the project's own files, numbers the new resources
+// through the project's storage object on the worker thread. Every file and the totals are reported
+// in the output panes.
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/win32types.h"
+
+class CProject;
+class CProjectDatabase;
+class CResourceStore;
+
+class CSourceFileParser {
+public:
+    // Imports the modules into a new store; none when the import cannot run. `failed` receives the
+    // number of modules whose import failed.
+    using ModuleImport =
+        std::function<std::unique_ptr<CResourceStore>(const std::vector<std::string>& modules, LCID language,
+                                                      LCID storeLanguage, int parseMode, int& failed)>;
+
+    // `project`: the open project (may be null), whose storage object numbers the resources of a store
+    // that is not scratch and whose folder the Binary Parser Report may use.
+    explicit CSourceFileParser(CProject* project);
+
+    // True when the run completed; false when the binary import could not run, the user cancelled or
+    // the numbering failed. The store keeps what was parsed before a cancel.
+    bool Run(CResourceStore& store, const std::vector<std::string>& files, LCID language, int parseMode,
+             UINT statusId);
+
+    // Replaces the import through the binary bridge (null: the bridge again); returns the previous one.
+    static ModuleImport SetModuleImport(ModuleImport import);
+
+private:
+    // Sorts the files into modules and scripts; UNC paths and files of other kinds are reported.
+    void Classify(const std::vector<std::string>& files);
+    bool ImportModules(CResourceStore& store, LCID language, int parseMode);
+    // Parses the scripts; false after a cancel.
+    bool ParseScripts(CResourceStore& store, UINT statusId);
+    // Drops the files of the run that hold no resources and counts them as not included.
+    void DropFilesWithoutResources(CResourceStore& store);
+    bool NumberResources(CResourceStore& store);
+    void ReportTotals();
+
+    CProject* m_project;
+    std::vector<std::string> m_modules;
+    std::vector<std::string> m_scripts;
+    int m_parsed = 0;
+    int m_failedScripts = 0;
+    std::set<std::string> m_failedPaths;
+    int m_notIncluded = 0;
+    int m_modulesImported = 0;
+    int m_modulesFailed = 0;
+};
+
+// The numbering run: every resource of the store read from a module, then every one read from a
+// script, each group's main lists before its conditional list, numbered by the storage object with
+// its modified flag cleared. False when the storage object refused one.
+bool NumberResourcesPass(CProjectDatabase& database, CResourceStore& store);
+
+// The driver for the open project of the application context.
+bool ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
+                     int parseMode, UINT statusId);

@@ -1,0 +1,118 @@
+#pragma once
+// CProject: the open project. It owns the resource store with every parsed resource, the storage
+// object that numbers them, the list of leverage sources, the filter view's settings and the indexes
+// through which the workspace views find resources and their translation states. While it lives it is
+// the open project: registered as the model's CProjectInfo, its storage object as the model's
+// IProjectStorage, and itself as the application context's project.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+#include "model/engines.h"
+#include "model/flags.h"
+#include "model/projectinfo.h"
+#include "model/resourcekey.h"
+#include "project/filtersettings.h"
+#include "project/projectdatabase.h"
+
+class CResourceObject;
+class CResourceStore;
+
+// A value of the resource index: the resource of a resource row, or the row number of a file row of
+// string-table or #define entries.
+using CIndexValue = std::variant<CResourceObject*, std::int32_t>;
+
+// One leverage source of the project: its name (a memory file or a translated file), its kind and the
+// memory built for it, which it owns.
+struct LeverageSourceEntry {
+    std::string name;
+    int kind = 0;
+    std::unique_ptr<ILeverageMemory> memory;
+};
+
+// The project's leverage sources in the order the Leverage command uses them.
+struct CLeverageSourceList {
+    std::vector<LeverageSourceEntry> entries;
+    bool changed = false; // set by the sources dialog when it edits the list
+};
+
+class CProject : public CProjectInfo {
+public:
+    CProject();
+    ~CProject() override;
+    CProject(const CProject&) = delete;
+    CProject& operator=(const CProject&) = delete;
+
+    // ---- lifecycle and properties ----
+    // Empties the store (resources, files, languages), the name and the resource index; the project
+    // has no source files again.
+    void Reset();
+    // Stores the three texts and the languages; false when the store refuses the target language.
+    bool SetProperties(const std::string& name, const std::string& vendor, const std::string& version,
+                       LCID sourceLcid, LCID targetLcid);
+    LCID GetSourceLcid() const override;
+    LCID GetTargetLcid() const override;
+    // Both project languages are valid, differ, and equal the given ones.
+    bool MatchesLanguages(LCID sourceLcid, LCID targetLcid) const;
+    // The modified flag, a changed leverage-source list, or a modified resource (which sets the flag).
+    bool IsModified();
+    bool HasFiles() const;
+
+    // ---- indexes ----
+    void RegisterResource(const CResourceKey& key, CIndexValue value);
+    std::optional<CIndexValue> LookupResource(const CResourceKey& key) const;
+    // LookupResource; for a missing string-table key the whole kind's row (2, 0) when registered.
+    std::optional<CIndexValue> FindResource(const CResourceKey& key);
+    // The string-table or #define entries of a row (kinds 2 and 5 only; null for any other kind).
+    std::unique_ptr<std::list<CResourceObject*>> GetSubItems(const CResourceKey& key);
+    void ClearResourceIndex();
+    void RefreshFilterIndex();
+    void BuildFilterIndex();
+    bool GetFilterState(const CResourceKey& key, CFlags& flags) const;
+
+    // ---- files ----
+    // Has every editor store its pending edits and close (the loaders of the storage find nothing).
+    void LoadResources();
+    // Parses the files (those not in the project yet) into the project; false when nothing changed.
+    bool AddFiles(const std::vector<std::string>& files, LCID language, int parseMode);
+    // Removes the files and their resources from the project and its indexes.
+    void RemoveFiles(const std::vector<std::string>& files);
+
+    // ---- parts ----
+    CResourceStore& GetStore() { return *m_pStore; }
+    CProjectDatabase& GetDatabase() { return *m_pDatabase; }
+    CFilterSettingsDialog& GetFilterSettings() { return m_filterSettings; }
+    CLeverageSourceList& GetLeverageSources() { return m_leverageSources; }
+    // Takes over a new store (Update); the indexes of the old one are emptied.
+    void ReplaceStore(std::unique_ptr<CResourceStore> store);
+
+    bool m_bNoSourceFiles = true;
+    bool m_bModified = false;
+    bool m_bStoragePending = false;
+    std::string m_strTranslationFolder, m_strSingleFileFolder, m_strOutputFolder;
+    std::string m_strName, m_strVersion, m_strVendor, m_strFolder; // the folder ends with a separator
+
+private:
+    using RowIndex = std::unordered_map<int, std::unordered_map<std::int32_t, CIndexValue>>;
+    using FilterIndex = std::unordered_map<int, std::unordered_map<std::int32_t, CFlags>>;
+    // Removes the rows of the files from the resource index.
+    void RemoveFromIndex(const std::unordered_set<std::int32_t>& fileIds);
+
+    std::unique_ptr<CProjectDatabase> m_pDatabase;
+    CLeverageSourceList m_leverageSources;
+    CFilterSettingsDialog m_filterSettings;
+    std::unique_ptr<CResourceStore> m_pStore;
+    RowIndex m_resourceIndex;
+    FilterIndex m_filterIndex;
+
+    // The registrations this project replaced while it is open.
+    const CProjectInfo* m_previousInfo = nullptr;
+    IProjectStorage* m_previousStorage = nullptr;
+    CProject* m_previousProject = nullptr;
+};

@@ -1,0 +1,222 @@
+#include "project/projectdatabase.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "model/dialogresource.h"
+#include "model/graphicresource.h"
+#include "model/logging.h"
+#include "model/menu.h"
+#include "model/stringtable.h"
+#include "model/textpiece.h"
+#include "parsing/store/resourcestore.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+#include "project/project.h"
+#include "resources/stringids.h"
+
+namespace {
+
+bool IsImageKind(int kind) {
+    return kind == TypeBitmap || kind == TypeCursor || kind == TypeIcon;
+}
+
+bool IsEntryKind(int kind) {
+    return kind == TypeStringTable || kind == TypeHashDefine;
+}
+
+// A threshold of the statistics settings; the page's default when the setting holds no number.
+std::uint32_t Threshold(const char* name, std::uint32_t fallback) {
+    CSettingsReader* settings = AfxGetAppContext()->GetSettings();
+    const std::string text = settings ? settings->GetValue(name) : std::string();
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    return (text.empty() || end == text.c_str()) ? fallback : std::uint32_t(value);
+}
+
+// 0 simple, 1 medium, 2 complex.
+int Complexity(std::uint32_t hotkeys, std::uint32_t medium, std::uint32_t complex) {
+    if (hotkeys < medium) return 0;
+    return hotkeys < complex ? 1 : 2;
+}
+
+} // namespace
+
+CProjectDatabase::CProjectDatabase(CProject& project) : m_project(project) {
+    m_counters[TypeStringTable] = 1;
+    m_counters[TypeHashDefine] = 1;
+    // Item numbers start at 1: item 0 in a key names the resource itself.
+    itemCounters = {1, 1, 1, 1, 1, 1, 1, 1};
+}
+
+CProjectDatabase::~CProjectDatabase() = default;
+
+bool CProjectDatabase::Open(std::string) {
+    return true;
+}
+
+bool CProjectDatabase::Create(std::string) {
+    return true;
+}
+
+std::int32_t CProjectDatabase::GetNextNumber(int kind) const {
+    return (kind >= 0 && kind < TypeNone) ? m_counters[std::size_t(kind)] : -1;
+}
+
+bool CProjectDatabase::AddResource(CResourceObject& resource, bool conditional) {
+    (void)conditional; // the resource carries its own conditional flag
+    resource.SetFileId(std::int32_t(resource.GetIdentifier().GetFileKey()));
+    const int kind = resource.GetTypeCode();
+    if (kind < 0 || kind >= TypeNone) return true;
+    resource.SetNumber(m_counters[std::size_t(kind)]++);
+    if (IsImageKind(kind)) {
+        LoadExternalFile(resource);
+        return true;
+    }
+    // Only user resources read from scripts have numbered strings.
+    if (kind == TypeUserResource && !resource.IsFromScript()) return true;
+    resource.NumberItems(itemCounters);
+    return true;
+}
+
+bool CProjectDatabase::LoadExternalFile(CResourceObject& resource) {
+    auto* image = dynamic_cast<CGraphicResource*>(&resource);
+    if (!image) return false;
+    if (!image->IsFromScript() || image->GetSourceImage()) return true;
+    if (image->FileName.empty()) return false;
+    std::ifstream in(image->FileName, std::ios::binary);
+    if (!in) {
+        ReportParseError("Could not open file " + image->FileName + "\n", 3);
+        return false;
+    }
+    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    image->SetSourceData(std::move(bytes));
+    return true;
+}
+
+bool CProjectDatabase::CopyFile(const std::string& from, const std::string& to) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) return false;
+    const fs::path target(to);
+    fs::path temp = target;
+    temp += ".tmp-copy";
+    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::int32_t CProjectDatabase::GetFileId(const std::string& fileName) const {
+    return std::int32_t(FindFileKey(fileName));
+}
+
+std::string CProjectDatabase::GetFileName(std::int32_t fileId) {
+    return GetFileNameByKey(DWORD(fileId));
+}
+
+// ---- statistics ----
+
+void CProjectDatabase::Tally(CResourceObject& resource, CTallyRecord& record) {
+    switch (resource.GetTypeCode()) {
+    case TypeDialog: {
+        const auto& dialog = static_cast<CDialogResource&>(resource);
+        const int level = Complexity(std::uint32_t(dialog.CountHotkeys()), Threshold("StatsDlgMed", 6),
+                                     Threshold("StatsDlgComp", 11));
+        (level == 0 ? record.DialogsSimple : level == 1 ? record.DialogsMedium : record.DialogsComplex)++;
+        break;
+    }
+    case TypeMenu: {
+        const auto& menu = static_cast<CMenuResource&>(resource);
+        const int hotkeys = menu.GetRootPopup() ? menu.GetRootPopup()->CountHotkeys() : 0;
+        const int level =
+            Complexity(std::uint32_t(hotkeys), Threshold("StatsMenuMed", 6), Threshold("StatsMenuComp", 11));
+        (level == 0 ? record.MenusSimple : level == 1 ? record.MenusMedium : record.MenusComplex)++;
+        break;
+    }
+    case TypeStringTable: {
+        const auto& entry = static_cast<CStringTableString&>(resource);
+        if (entry.HasHotkey()) ++record.Strings2;
+        if (entry.HasFormatParams()) ++record.Strings1;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CProjectDatabase::TallyComplexity(std::vector<CTallyRecord>& rows) {
+    CResourceStore& store = m_project.GetStore();
+    std::map<std::int32_t, CTallyRecord> perFile;
+    store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS | RK_CONDITIONAL);
+    while (CResourceObject* r = store.GetNextResource()) {
+        const int kind = r->GetTypeCode();
+        if (kind != TypeDialog && kind != TypeMenu && kind != TypeStringTable) continue;
+        auto [it, added] = perFile.try_emplace(r->GetFileId());
+        if (added) it->second.Name = resmodel::FileNamePart(GetFileName(r->GetFileId()));
+        Tally(*r, it->second);
+    }
+    rows.clear();
+    CTallyRecord total;
+    total.Name = LoadResString(IDS_PROJECT_TOTAL);
+    rows.push_back(total);
+    for (const auto& [id, record] : perFile) {
+        rows.front().Add(record);
+        rows.push_back(record);
+    }
+
+    m_remainingWords.clear();
+    for (int kind : {int(TypeStringTable), int(TypeHashDefine)})
+        m_remainingWords[kind] = {{0, 0}, {1, 0}};
+    store.BeginIteration(RK_ALL);
+    while (CResourceObject* r = store.GetNextResource()) {
+        const int kind = r->GetTypeCode();
+        const int words = r->GetWordCount(false);
+        if (IsEntryKind(kind)) {
+            const int bit = r->GetConditional() ? 1 : 0;
+            m_remainingWords[kind][bit] += words;
+            m_remainingWords[kind][r->GetFileId() * 2 + bit] += words;
+        } else {
+            m_remainingWords[kind][r->GetNumber()] = words;
+        }
+    }
+}
+
+// ---- image and binary data ----
+
+bool CProjectDatabase::ReadImageData(int kind, std::int32_t number, std::vector<std::uint8_t>& bytes,
+                                     int which) {
+    auto it = m_data.find({kind, number, which});
+    if (it != m_data.end()) bytes = it->second;
+    return true;
+}
+
+bool CProjectDatabase::WriteImageData(int kind, std::uint32_t, std::int32_t number,
+                                      const std::vector<std::uint8_t>* bytes, int which) {
+    if (bytes)
+        m_data[{kind, number, which}] = *bytes;
+    else
+        m_data.erase({kind, number, which});
+    return true;
+}
+
+bool CProjectDatabase::ReadBinaryData(std::int32_t number, std::vector<std::uint8_t>& data, int side) {
+    auto it = m_data.find({TypeUserResource, number, side});
+    if (it != m_data.end()) data = it->second;
+    return true;
+}
+
+bool CProjectDatabase::WriteBinaryData(std::int32_t, std::int32_t number,
+                                       const std::vector<std::uint8_t>& data, int side) {
+    if (data.empty())
+        m_data.erase({TypeUserResource, number, side});
+    else
+        m_data[{TypeUserResource, number, side}] = data;
+    return true;
+}

@@ -1,0 +1,106 @@
+// Benchmark of the project layer (built with the tests, run by hand; prints its times beside the
+// reference measured in the same run):
+//   bench_project script.rc      (a script written by bench_genscript)
+//
+// 1. The script is added to a project as AddFiles does it; the parse, the numbering and the filter
+//    index are timed apart. Target: numbering plus filter index under a quarter of the parse.
+// 2. A project of 60,000 string-table entries over 50 files (bench_regen's store), every row
+//    registered as the workspace does, has all 50 files removed. Target: under 0.2 s.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/stringtable.h"
+#include "parsing/store/resourcestore.h"
+#include "project/parsedriver.h"
+#include "project/project.h"
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+int BenchAddFiles(const std::string& script) {
+    CProject project;
+    project.SetProperties("Bench", "", "", 1033, 1031);
+    // The parse alone: the driver over a scratch store (no numbering).
+    CResourceStore parsed(1033, true);
+    auto t0 = std::chrono::steady_clock::now();
+    CSourceFileParser parser(&project);
+    if (!parser.Run(parsed, {script}, 1033, 0, 3517)) {
+        std::fprintf(stderr, "the script could not be parsed\n");
+        return 1;
+    }
+    const double parse = Seconds(t0);
+    const int resources = parsed.CountResources(RK_ALL);
+    // The numbering of what was parsed, then the merge and the filter index, as AddFiles does them.
+    auto t1 = std::chrono::steady_clock::now();
+    NumberResourcesPass(project.GetDatabase(), parsed);
+    const double numbering = Seconds(t1);
+    project.GetStore().AddResourcesFrom(parsed);
+    auto t2 = std::chrono::steady_clock::now();
+    project.RefreshFilterIndex();
+    const double filter = Seconds(t2);
+    std::printf("parse of %d resources: %.3f s (reference)\n", resources, parse);
+    std::printf("numbering: %.3f s, filter index: %.3f s; together %.1f%% of the parse (target < 25%%)\n",
+                numbering, filter, 100.0 * (numbering + filter) / parse);
+    // The whole AddFiles in a second project, for comparison.
+    CProject whole;
+    whole.SetProperties("Bench", "", "", 1033, 1031);
+    auto t3 = std::chrono::steady_clock::now();
+    const bool added = whole.AddFiles({script}, 1033, 0);
+    std::printf("AddFiles as a whole: %.3f s (%s)\n", Seconds(t3), added ? "added" : "failed");
+    return added ? 0 : 1;
+}
+
+void BenchRemoveFiles(int count) {
+    CProject project;
+    project.SetProperties("Bench", "", "", 1033, 1031);
+    CResourceStore store(1033, false);
+    std::vector<std::string> files;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int f = 0; f < 50; ++f) {
+        files.push_back("/bench/project/file" + std::to_string(f) + ".rc");
+        store.RegisterSourceFile(files.back());
+    }
+    for (int i = 0; i < count; ++i) {
+        CTextPiece id;
+        id.SetText(std::to_string(1000 + i));
+        id.SetFileKey(GetFileKey(files[std::size_t(i % 50)]));
+        CTextPiece text;
+        text.SetText("\"Text number " + std::to_string(i) + "\"");
+        text.SetFileKey(id.GetFileKey());
+        store.AddResource(new CStringTableString(0, id, text));
+    }
+    NumberResourcesPass(project.GetDatabase(), store);
+    project.GetStore().AddResourcesFrom(store);
+    project.RefreshFilterIndex();
+    // The workspace's registrations: one file row per file and the whole kind's row.
+    project.RegisterResource(CResourceKey(0, 0, TypeStringTable), 0);
+    for (const std::string& file : files) {
+        const std::int32_t row = std::int32_t(FindFileKey(file)) * 2;
+        project.RegisterResource(CResourceKey(row, 0, TypeStringTable), row);
+    }
+    const double build = Seconds(t0);
+    auto t1 = std::chrono::steady_clock::now();
+    project.RemoveFiles(files);
+    const double remove = Seconds(t1);
+    std::printf("building a project of %d entries over 50 files: %.3f s (reference)\n", count, build);
+    std::printf("RemoveFiles of all 50 files: %.3f s (target < 0.2 s); %s\n", remove,
+                project.m_bNoSourceFiles ? "the project is empty" : "FILES LEFT");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || !std::filesystem::is_regular_file(argv[1])) {
+        std::fprintf(stderr, "usage: %s <script.rc>  (write one with bench_genscript)\n", argv[0]);
+        return 2;
+    }
+    const int rc = BenchAddFiles(std::filesystem::absolute(argv[1]).string());
+    BenchRemoveFiles(60000);
+    return rc;
+}

@@ -18,8 +18,9 @@
 
 #include "project/leverageunit.h"
 #include "project/levfile.h"
+#include "project/persistentstore.h"
 
-class CLeverageUnitStore {
+class CLeverageUnitStore : public CPersistentStore {
 public:
     using UnitList = std::vector<std::unique_ptr<CLeverageUnit>>;
 
@@ -69,9 +70,9 @@ public:
     // counts as changed.
     bool Close(std::string& error);
     // The same, reporting a fault to the Log pane.
-    virtual bool Open(std::string path);
-    virtual bool Create(std::string path);
-    virtual void Close();
+    bool Open(std::string path) override;
+    bool Create(std::string path) override;
+    void Close() override;
     const std::string& GetPath() const { return m_path; }
     bool IsChanged() const { return m_changed; }
     // The languages written in the header.

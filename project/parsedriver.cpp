@@ -13,6 +13,7 @@
 #include "parsing/store/storebuilder.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "parsing/store/storepasses.h"
 #include "project/project.h"
 #include "resources/stringids.h"
 
@@ -82,8 +83,9 @@ bool CSourceFileParser::Run(CResourceStore& store, const std::vector<std::string
     DropFilesWithoutResources(store);
     AfxGetAppContext()->EndFileProgress();
     CWaitCursorGuard wait;
-    store.ScanRCStatements();
-    store.ScanVersionInfo();
+    CStorePasses passes(store);
+    passes.ScanRCStatements();
+    passes.ScanVersionInfo();
     if (!store.IsScratch() && m_project && !NumberResources(store)) return false;
     ReportTotals();
     if (m_project) {
@@ -148,7 +150,7 @@ bool CSourceFileParser::ParseScripts(CResourceStore& store, UINT statusId) {
         if (IsCancelled()) {
             LogMessage("Parsing Stopped!");
             app->EndFileProgress();
-            store.FinishMenus();
+            CStorePasses(store).FinishMenus();
             return false;
         }
         app->PostFileStatus(0, 0);
@@ -165,7 +167,7 @@ void CSourceFileParser::DropFilesWithoutResources(CResourceStore& store) {
     const std::map<std::string, std::string>& met = AfxGetAppContext()->parseRunFiles;
     std::map<std::string, std::string> before = store.GetFileNames();
     before.insert(met.begin(), met.end());
-    store.DropFilesWithoutResources(met);
+    CStorePasses(store).DropFilesWithoutResources(met);
     // A script whose parse failed is counted once: not again when it is dropped for holding nothing.
     for (const auto& [key, path] : before) {
         if (store.GetFileNames().count(key)) continue;
@@ -210,6 +212,6 @@ bool NumberResourcesPass(CProjectDatabase& database, CResourceStore& store) {
 
 bool ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
                      int parseMode, UINT statusId) {
-    CSourceFileParser parser(AfxGetAppContext()->project);
+    CSourceFileParser parser(GetOpenProject());
     return parser.Run(store, files, language, parseMode, statusId);
 }

@@ -23,7 +23,17 @@ std::int32_t KindRow(const CResourceObject& entry) {
     return entry.GetConditional() ? 1 : 0;
 }
 
+CProject* g_openProject = nullptr;
+
 } // namespace
+
+CProject* GetOpenProject() { return g_openProject; }
+
+CProject* SetOpenProject(CProject* project) {
+    CProject* previous = g_openProject;
+    g_openProject = project;
+    return previous;
+}
 
 CProject::CProject()
     : m_pDatabase(std::make_unique<CProjectDatabase>(*this)),
@@ -31,9 +41,7 @@ CProject::CProject()
     Reset();
     m_previousInfo = SetOpenProjectInfo(this);
     m_previousStorage = SetProjectStorage(m_pDatabase.get());
-    CAppContext* app = AfxGetAppContext();
-    m_previousProject = app->project;
-    app->project = this;
+    m_previousProject = SetOpenProject(this);
 }
 
 CProject::~CProject() {
@@ -43,8 +51,7 @@ CProject::~CProject() {
     // Unregister only what is still this project's.
     if (GetOpenProjectInfo() == this) SetOpenProjectInfo(m_previousInfo);
     if (GetProjectStorage() == m_pDatabase.get()) SetProjectStorage(m_previousStorage);
-    CAppContext* app = AfxGetAppContext();
-    if (app->project == this) app->project = m_previousProject;
+    if (GetOpenProject() == this) SetOpenProject(m_previousProject);
 }
 
 void CProject::Reset() {

@@ -116,3 +116,8 @@ private:
     IProjectStorage* m_previousStorage = nullptr;
     CProject* m_previousProject = nullptr;
 };
+
+// The open project, or null: a project registers itself while it exists.
+CProject* GetOpenProject();
+// Makes `project` the open project (null for none); returns the previous one.
+CProject* SetOpenProject(CProject* project);

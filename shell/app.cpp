@@ -355,7 +355,7 @@ void CTramvikApp::SetProgressDialog(CDlgProgress* dialog) { progressDialog_ = di
 
 bool CTramvikApp::ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
                                   int parseMode, UINT statusId) {
-    CSourceFileParser parser(project);
+    CSourceFileParser parser(GetOpenProject());
     return parser.Run(store, files, language, parseMode, statusId);
 }
 

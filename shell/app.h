@@ -12,6 +12,7 @@
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
 #include "platform/framework/docview.h"
+#include "project/project.h"
 
 class CDlgProgress;
 class CResourceStore;
@@ -47,7 +48,7 @@ public:
     bool CloseProject();
     void CloseAllEditors() override;
     // The open project, or null.
-    CProject* GetProject() const { return project; }
+    CProject* GetProject() const { return GetOpenProject(); }
     // The source-file parse driver for the open project (see CSourceFileParser): false when nothing
     // could be parsed or the user cancelled.
     bool ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,

@@ -15,7 +15,6 @@
 #include "platform/core/outputkey.h"
 #include "platform/core/win32types.h"
 
-class CProject; // the open project, a class of the project layer
 
 // The panes of the output bar, in tab order.
 enum class OutputPane { Log = 0, ParseErrors = 1, QaErrors = 2, FindReplace = 3 };
@@ -130,7 +129,6 @@ public:
     std::map<std::string, std::string> parseRunFiles; // upper-cased path -> path, during a parse run
     std::string programFolder;                      // ends with a separator
     std::set<LCID> installedLocales;
-    CProject* project = nullptr; // the open project, or null
 };
 
 // The current application context; never null (a quiet default context is used until one is set).

@@ -141,7 +141,7 @@ TEST_F(NumberingTest, ImageAndBinaryDataReadBack) {
     // The model reaches the same storage while the project is open.
     EXPECT_EQ(GetProjectStorage(), &db);
     EXPECT_EQ(GetOpenProjectInfo(), &project);
-    EXPECT_EQ(app.project, &project);
+    EXPECT_EQ(GetOpenProject(), &project);
 }
 
 TEST_F(NumberingTest, CopyFileReplacesTheTargetOnlyWhenTheCopySucceeds) {

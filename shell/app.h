@@ -12,6 +12,7 @@
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
 #include "platform/framework/docview.h"
+#include "shell/qttextmeasurer.h"
 
 class CDlgProgress;
 class CLoginDialog;
@@ -91,6 +92,9 @@ private:
     COutputControlBar* outputBar_ = nullptr;
     CDlgProgress* progressDialog_ = nullptr;
     std::unique_ptr<COptionsDialog> options_;
+    CQtTextMeasurer textMeasurer_;
+    CTextMeasurer* previousMeasurer_ = nullptr;
+    bool measurerInstalled_ = false;
     std::unique_ptr<CPrompts> ownPrompts_;
     std::unique_ptr<CCommandLineInfo> commandLine_;
     CAppContext* previousContext_ = nullptr;

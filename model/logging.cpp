@@ -37,7 +37,14 @@ int LogMessage(const std::string& text, const CResourceKey* key) {
     return sink ? sink->AddLine(OutputPane::Log, text, key) : -1;
 }
 
-int LogMessageId(UINT id, const CResourceKey* key) { return LogMessage(FormatWithoutArguments(LoadResString(id)), key); }
+int LogMessage(const std::string& text, const CResourceKey* key, LCID lcid) {
+    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
+    return sink ? sink->AddLineIn(OutputPane::Log, text, key, lcid) : -1;
+}
+
+int LogMessageId(UINT id, const CResourceKey* key) {
+    return LogMessage(FormatWithoutArguments(LoadResString(id)), key);
+}
 
 void ReportParseError(const std::string& text, int severity, const CTextPiece* piece, const CResourceKey* key) {
     COutputSink* sink = AfxGetAppContext()->GetOutputSink();
@@ -51,6 +58,15 @@ void ReportParseError(const std::string& text, int severity, const CTextPiece* p
     }
 }
 
+void ReportParseError(const std::string& text, int severity, const CTextPiece* piece, const CResourceKey* key,
+                      LCID lcid) {
+    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
+    if (!sink) return;
+    std::string message = CMessageSeverity(severity).GetPrefix() + text;
+    std::string location = piece ? piece->GetLocationText() : std::string();
+    sink->AddMessageIn(OutputPane::ParseErrors, message, piece ? &location : nullptr, key, lcid);
+}
+
 void ReportParseErrorId(UINT id, int severity, const CTextPiece* piece, const CResourceKey* key) {
     ReportParseError(FormatWithoutArguments(LoadResString(id)), severity, piece, key);
 }
@@ -60,4 +76,11 @@ void ReportQaError(const std::string& text, const CResourceKey* key) {
     if (!sink) return;
     if (!GetQaCounters()->Count(key)) return;
     sink->AddLine(OutputPane::QaErrors, text, key);
+}
+
+void ReportQaError(const std::string& text, const CResourceKey* key, LCID lcid) {
+    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
+    if (!sink) return;
+    if (!GetQaCounters()->Count(key)) return;
+    sink->AddLineIn(OutputPane::QaErrors, text, key, lcid);
 }

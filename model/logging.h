@@ -27,14 +27,20 @@ private:
 // Adds a row to the Log pane with a copy of the key (which may be null); returns the new row's index
 // (-1 when there is no output bar).
 int LogMessage(const std::string& text, const CResourceKey* key = nullptr);
+// The same for a text in the code page of a language (the pane shows it converted from that code page).
+int LogMessage(const std::string& text, const CResourceKey* key, LCID lcid);
 // The same with a fixed text from the string table ("%%" shows as "%").
 int LogMessageId(UINT id, const CResourceKey* key = nullptr);
 // Adds a prefixed message to the Parse Errors pane and, when a piece is given, a child row with the
 // piece's location.
 void ReportParseError(const std::string& text, int severity, const CTextPiece* piece = nullptr,
                       const CResourceKey* key = nullptr);
+void ReportParseError(const std::string& text, int severity, const CTextPiece* piece, const CResourceKey* key,
+                      LCID lcid);
 void ReportParseErrorId(UINT id, int severity, const CTextPiece* piece = nullptr,
                         const CResourceKey* key = nullptr);
 // Adds a quality finding to the QA Errors pane; at most five findings per resource type code (index 11
 // for findings without a key) reach the pane in one run, the counters keep counting.
 void ReportQaError(const std::string& text, const CResourceKey* key = nullptr);
+// The same for a text in the code page of a language.
+void ReportQaError(const std::string& text, const CResourceKey* key, LCID lcid);

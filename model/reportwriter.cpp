@@ -129,7 +129,8 @@ void CReportWriter::PutEscaped(const std::string& text) {
         unsigned char c = static_cast<unsigned char>(ch);
         // The markup characters are written as references in every language: none of them can be the
         // second byte of a double-byte character.
-        if (c == '"' || c == '&' || c == '<' || c == '>' || (c >= 128 && !doubleByte_ && ansiCharset_))
+        if (c == '"' || c == '&' || c == '<' || c == '>' ||
+            (c >= 128 && !doubleByte_ && ansiCharset_ && !utf8_))
             out += "&#" + std::to_string(c) + ";";
         else
             out += ch;
@@ -157,10 +158,12 @@ void CReportWriter::WriteTitleId(UINT id, bool stamp) {
     Put("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\n"
         "<HTML>\n"
         "<HEAD>\n");
-    Put(std::string("   <META NAME=\"GENERATOR\" Content=\"") + kProduct + " " + GetProductVersion() + "\">\n");
-    Put("   <META NAME=\"Author\" Content=\"Ostrel\">\n"
-        "   <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;CHARSET=iso-8859-1\">\n"
-        "   <TITLE>");
+    Put(std::string("   <META NAME=\"GENERATOR\" Content=\"") + kProduct + " " + GetProductVersion() +
+        "\">\n");
+    Put("   <META NAME=\"Author\" Content=\"Ostrel\">\n");
+    Put(std::string("   <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;CHARSET=") +
+        (utf8_ ? "utf-8" : "iso-8859-1") + "\">\n");
+    Put("   <TITLE>");
     PutEscaped(title);
     Put("</TITLE>\n"
         "</HEAD>\n"

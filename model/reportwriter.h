@@ -49,6 +49,9 @@ public:
     // Opens the report (path null: asks the user). Creates the missing folders. A file that cannot be
     // opened is reported (to the Log pane when logFailure, else in a message box). True when open.
     bool Open(const char* path, LCID language, bool htmlOnly, bool logFailure);
+    // Declares the page's texts as UTF-8 instead of ISO-8859-1 (callers whose cells are UTF-8 texts,
+    // such as the output panes); set it before the head is written.
+    void SetUtf8(bool utf8) { utf8_ = utf8; }
     // The document head with the title from the string table, with or without a time stamp.
     void WriteTitleId(UINT id, bool stamp);
     // Uses a caller-owned column array (ending with a width-0 entry) as is.
@@ -75,6 +78,7 @@ public:
     static const char* GetProductVersion();
 
 private:
+    bool utf8_ = false;
     void Put(const std::string& text);
     void PutEscaped(const std::string& text);
     void Fail(const std::string& message);

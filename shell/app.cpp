@@ -125,6 +125,7 @@ CTramvikApp::~CTramvikApp()
         mainFrame_ = nullptr;
     }
     CReportWriter::SetFileChooser(nullptr);
+    if (measurerInstalled_) SetTextMeasurer(previousMeasurer_);
     SetQaCounters(previousQaCounters_);
     AfxSetAppContext(previousContext_);
     if (g_theApp == this)
@@ -189,6 +190,12 @@ bool CTramvikApp::InitInstance(const QStringList& args)
     // The profile lives under the maker's key: Software\Ostrel\Tramvik.
     SetProfileName("Tramvik");
     ApplySystemCodePageSetting();
+
+    // Texts are measured in the real fonts from now on (truncation checks, Size to Content).
+    if (!measurerInstalled_) {
+        previousMeasurer_ = SetTextMeasurer(&textMeasurer_);
+        measurerInstalled_ = true;
+    }
 
     // The program folder and the deliverables installed beside the program.
     programFolder = QCoreApplication::applicationDirPath().toStdString();

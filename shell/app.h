@@ -13,6 +13,7 @@
 #include "platform/core/appcontext.h"
 #include "platform/framework/docview.h"
 #include "project/project.h"
+#include "shell/qttextmeasurer.h"
 
 class CDlgProgress;
 class CResourceStore;
@@ -109,6 +110,9 @@ private:
     CDlgProgress* progressDialog_ = nullptr;
     std::vector<std::string> m_fileProgressScripts; // the list the per-file dialog shows
     std::unique_ptr<COptionsDialog> options_;
+    CQtTextMeasurer textMeasurer_;
+    CTextMeasurer* previousMeasurer_ = nullptr;
+    bool measurerInstalled_ = false;
     std::unique_ptr<CPrompts> ownPrompts_;
     std::unique_ptr<CCommandLineInfo> commandLine_;
     CAppContext* previousContext_ = nullptr;

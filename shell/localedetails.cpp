@@ -246,10 +246,10 @@ LCID CLocaleDetailsDialog::ComputeLcid()
         }
     }
     const std::string s = secondary_->text().toStdString();
-    if (s.empty())
-        return primary;
-    unsigned secondary = 0;
-    secondary = static_cast<unsigned>(std::strtoul(s.substr(0, 2).c_str(), nullptr, 16));
+    const unsigned secondary =
+        s.empty() ? 0 : static_cast<unsigned>(std::strtoul(s.substr(0, 2).c_str(), nullptr, 16));
+    // A secondary id of 0 (the preset "00") leaves the sublanguage a three-digit primary carries.
+    if (secondary == 0) return static_cast<LCID>(primary & 0xFFFF);
     return static_cast<LCID>((primary & 0x3FF) | ((secondary & 0xFFFF) << 10)) & 0xFFFF;
 }
 

@@ -28,7 +28,9 @@
 #include "platform/registry/profile.h"
 #include "shell/app.h"
 #include "shell/customizesheet.h"
+#include "shell/keylocks.h"
 #include "shell/outputbar.h"
+#include "shell/toolbarpictures.h"
 #include "shell/workerthread.h"
 #include "resources/stringids.h"
 
@@ -44,20 +46,34 @@ QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_c
 const char* FallbackText(UINT id)
 {
     switch (id) {
-    case ID_FILE_NEW: return "New";
-    case ID_FILE_PRINT: return "Print";
-    case ID_EDIT_CUT: return "Cut";
-    case ID_EDIT_COPY: return "Copy";
-    case ID_EDIT_PASTE: return "Paste";
-    case ID_DELETE_ITEM: return "Delete Item";
-    case ID_APP_ABOUT: return "About";
-    case ID_LOCK_UNLOCK: return "Lock/Unlock";
-    case ID_SOURCE_EQUALS_TARGET: return "Source = Target";
-    case ID_FINALIZED: return "Finalized";
-    case ID_UNTRANSLATE: return "Untranslate";
-    case ID_QUALITY_ASSURANCE: return "Quality Assurance";
-    case ID_STATISTICS: return "Statistics";
-    default: return nullptr;
+    case ID_FILE_NEW:
+        return "New";
+    case ID_FILE_PRINT:
+        return "Print";
+    case ID_EDIT_CUT:
+        return "Cut";
+    case ID_EDIT_COPY:
+        return "Copy";
+    case ID_EDIT_PASTE:
+        return "Paste";
+    case ID_DELETE_ITEM:
+        return "Delete Item";
+    case ID_APP_ABOUT:
+        return "About";
+    case ID_LOCK_UNLOCK:
+        return "Lock/Unlock";
+    case ID_SOURCE_EQUALS_TARGET:
+        return "Source = Target";
+    case ID_FINALIZED:
+        return "Finalized";
+    case ID_UNTRANSLATE:
+        return "Untranslate";
+    case ID_QUALITY_ASSURANCE:
+        return "Quality Assurance";
+    case ID_STATISTICS:
+        return "Statistics";
+    default:
+        return ToolBarButtonText(id);
     }
 }
 
@@ -65,13 +81,19 @@ QStyle::StandardPixmap StandardIcon(UINT id, bool& has)
 {
     has = true;
     switch (id) {
-    case ID_FILE_NEW: return QStyle::SP_FileIcon;
-    case ID_FILE_PRINT: return QStyle::SP_DialogSaveButton;
-    case ID_DELETE_ITEM: return QStyle::SP_TrashIcon;
-    case ID_APP_ABOUT: return QStyle::SP_MessageBoxInformation;
-    case ID_QUALITY_ASSURANCE: return QStyle::SP_DialogApplyButton;
-    case ID_STATISTICS: return QStyle::SP_FileDialogDetailedView;
-    default: has = false; return QStyle::SP_CustomBase;
+    case ID_FILE_NEW:
+        return QStyle::SP_FileIcon;
+    case ID_DELETE_ITEM:
+        return QStyle::SP_TrashIcon;
+    case ID_APP_ABOUT:
+        return QStyle::SP_MessageBoxInformation;
+    case ID_QUALITY_ASSURANCE:
+        return QStyle::SP_DialogApplyButton;
+    case ID_STATISTICS:
+        return QStyle::SP_FileDialogDetailedView;
+    default:
+        has = false;
+        return QStyle::SP_CustomBase;
     }
 }
 
@@ -199,21 +221,24 @@ void CMainFrame::WinHelp(DWORD data, UINT command)
 
 CMainFrame::~CMainFrame() = default;
 
-QToolBar* CMainFrame::MakeToolBar(const QString& name, UINT id, std::initializer_list<UINT> buttons)
-{
-    for (UINT b : buttons) {
-        if (b == 0)
-            continue;
-        QAction* a = GetActions().Get(b);
-        if (a->text().isEmpty()) {
-            const char* t = FallbackText(b);
-            a->setText(t ? QString::fromLatin1(t) : QString::number(b));
-        }
-        bool has = false;
-        const QStyle::StandardPixmap sp = StandardIcon(b, has);
-        if (has && a->icon().isNull())
-            SetCommandIcon(b, style()->standardIcon(sp));
+QAction* CMainFrame::PrepareButton(UINT id) {
+    QAction* a = GetActions().Get(id);
+    if (a->text().isEmpty()) {
+        const char* t = FallbackText(id);
+        a->setText(t ? QString::fromLatin1(t) : QString::number(id));
     }
+    if (a->icon().isNull()) {
+        bool has = false;
+        const QStyle::StandardPixmap sp = StandardIcon(id, has);
+        const QIcon picture = has ? style()->standardIcon(sp) : ToolBarPicture(id);
+        if (!picture.isNull()) SetCommandIcon(id, picture);
+    }
+    return a;
+}
+
+QToolBar* CMainFrame::MakeToolBar(const QString& name, UINT id, std::initializer_list<UINT> buttons) {
+    for (UINT b : buttons)
+        if (b != 0) PrepareButton(b);
     QToolBar* bar = DefineToolBar(name, id, std::vector<UINT>(buttons));
     bar->setAllowedAreas(Qt::AllToolBarAreas);
     barButtons_[id] = std::vector<UINT>(buttons);
@@ -263,11 +288,7 @@ void CMainFrame::SetToolBarButtons(UINT barId, const std::vector<UINT>& buttons)
             bar->addSeparator();
             continue;
         }
-        QAction* a = GetActions().Get(b);
-        if (a->text().isEmpty()) {
-            const char* t = FallbackText(b);
-            a->setText(t ? QString::fromLatin1(t) : QString::number(b));
-        }
+        QAction* a = PrepareButton(b);
         bar->addAction(a);
         if (a->icon().isNull())
             if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
@@ -325,6 +346,7 @@ bool CMainFrame::OnCreate()
         {Utf8(LoadResString(IDS_INDICATOR_CAPS)), Utf8(LoadResString(IDS_INDICATOR_NUM)), Utf8(LoadResString(IDS_INDICATOR_SCROLL))});
     status->SetIdleText(Utf8(LoadResString(IDS_READY)));
     status->SetPaneText(0, Utf8(LoadResString(IDS_READY)));
+    keyLocks_ = new CKeyLockIndicators(status, this);
 
     outputBar_ = new COutputControlBar(this);
     DockControlBar(outputBar_, Qt::BottomDockWidgetArea, 130);

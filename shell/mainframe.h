@@ -10,6 +10,7 @@
 
 #include "platform/docking/docking.h"
 
+class CKeyLockIndicators;
 class COutputControlBar;
 
 // Show commands of a window placement.
@@ -99,6 +100,7 @@ public:
     COutputControlBar* GetOutputBar() const { return outputBar_; }
     CControlBar* GetOutputDock() const;
     CControlBar* GetWorkspaceDock() const { return workspaceDock_; }
+    CKeyLockIndicators* GetKeyLocks() const { return keyLocks_; }
 
     // The buttons of a tool bar (0 = separator); the first set of a bar; setting them rebuilds the bar.
     std::vector<UINT> GetToolBarButtons(UINT barId) const;
@@ -126,6 +128,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Gives a tool bar command its button text and picture when it has none yet.
+    QAction* PrepareButton(UINT id);
     QToolBar* MakeToolBar(const QString& name, UINT id, std::initializer_list<UINT> buttons);
     void SaveLayout();
     void RestoreLayout();
@@ -134,4 +138,5 @@ private:
     std::string helpFile_;
     COutputControlBar* outputBar_ = nullptr;
     CControlBar* workspaceDock_ = nullptr;
+    CKeyLockIndicators* keyLocks_ = nullptr;
 };

@@ -15,8 +15,12 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QString LcidText(LCID lcid)
-{
+// Each row carries its record (owned by the language list, whose records keep their addresses).
+CLanguageRecord* RowRecord(const QTreeWidgetItem* row) {
+    return row ? static_cast<CLanguageRecord*>(row->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+QString LcidText(LCID lcid) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%04X", static_cast<unsigned>(lcid));
     return buf;
@@ -97,7 +101,7 @@ void COptFontsPage::Refill()
     for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i) {
         auto* row = new CLanguageRow(grid_);
         FillRow(row, theLanguageList.GetAt(i));
-        row->setData(0, Qt::UserRole, static_cast<uint>(theLanguageList.GetAt(i).Lcid));
+        row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(&theLanguageList.GetAt(i)));
     }
     if (sortColumn_ >= 0)
         grid_->sortItems(sortColumn_, Qt::AscendingOrder);
@@ -108,11 +112,10 @@ void COptFontsPage::Refill()
     UpdateButtons();
 }
 
-void COptFontsPage::UpdateButtons()
-{
-    QTreeWidgetItem* row = grid_->currentItem();
-    change_->setEnabled(row != nullptr);
-    delete_->setEnabled(row && !CLanguageList::IsBuiltIn(row->data(0, Qt::UserRole).toUInt()));
+void COptFontsPage::UpdateButtons() {
+    const CLanguageRecord* record = RowRecord(grid_->currentItem());
+    change_->setEnabled(record != nullptr);
+    delete_->setEnabled(record && !CLanguageList::IsBuiltIn(record->Lcid));
 }
 
 void COptFontsPage::OnAdd()
@@ -144,13 +147,10 @@ void COptFontsPage::OnAdd()
 void COptFontsPage::OnDelete()
 {
     QTreeWidgetItem* row = grid_->currentItem();
-    if (!row)
-        return;
-    const LCID lcid = row->data(0, Qt::UserRole).toUInt();
-    if (CLanguageList::IsBuiltIn(lcid))
-        return;
+    const CLanguageRecord* record = RowRecord(row);
+    if (!record || CLanguageList::IsBuiltIn(record->Lcid)) return;
     for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i)
-        if (theLanguageList.GetAt(i).Lcid == lcid) {
+        if (&theLanguageList.GetAt(i) == record) {
             theLanguageList.RemoveAt(i);
             break;
         }
@@ -161,15 +161,8 @@ void COptFontsPage::OnDelete()
 void COptFontsPage::OnChange()
 {
     QTreeWidgetItem* row = grid_->currentItem();
-    if (!row)
-        return;
-    const LCID lcid = row->data(0, Qt::UserRole).toUInt();
-    CLanguageRecord* record = nullptr;
-    for (std::size_t i = 0; i < theLanguageList.GetCount() && !record; ++i)
-        if (theLanguageList.GetAt(i).Lcid == lcid)
-            record = &theLanguageList.GetAt(i);
-    if (!record)
-        return;
+    CLanguageRecord* record = RowRecord(row);
+    if (!record) return;
     CLocaleDetailsDialog dlg(false, this);
     dlg.CharSet = static_cast<BYTE>(record->CharSet);
     dlg.FaceName = record->FaceName;

@@ -637,6 +637,10 @@ COptionsWindow::COptionsWindow(COptionsStore& store, QWidget* parent) : QDialog(
         if (!e.Page)
             continue;
         COptTabPage* page = CreateOptTabPage(e.Page, stack_);
+        // Enter on a page closes the dialog through OK, also while one of the page's buttons has the
+        // focus: a page button never becomes the default button.
+        for (QPushButton* button : page->findChildren<QPushButton*>())
+            button->setAutoDefault(false);
         page->UpdateData(false);
         page->UpdateControls();
         stack_->addWidget(page);

@@ -4,17 +4,52 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QThread>
 
+#include "model/logging.h"
 #include "model/reportwriter.h"
+#include "model/textpiece.h"
 #include "platform/core/resstrings.h"
+#include "platform/nls/nls.h"
 #include "resources/stringids.h"
+#include "shell/workerthread.h"
 
 namespace {
 
-QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-QString ResText(unsigned id) { return Utf8(LoadResString(id)); }
+QString Utf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+bool IsValidUtf8(const std::string& s) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
+    return !decoder.hasError();
+}
+
+// A row's text: UTF-8 (the program's own texts, file names) when it is valid UTF-8, else the bytes of a
+// resource text in the code page of its language.
+QString RowText(const std::string& bytes, LCID lcid) {
+    if (IsValidUtf8(bytes)) return Utf8(bytes);
+    UINT codePage = lcid ? nls::GetLocaleAnsiCodePage(lcid) : 0;
+    if (!codePage) codePage = nls::GetSystemCodePage();
+    if (std::optional<std::string> utf8 = nls::ToUtf8(codePage, bytes)) return Utf8(*utf8);
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// A string-table text run through the formatting without arguments: "%%" shows as "%".
+std::string FormatWithoutArguments(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
+    }
+    return out;
+}
+QString ResText(unsigned id) {
+    return Utf8(LoadResString(id));
+}
 
 // The event that tells the bar that rows wait in its queue.
 const QEvent::Type kFlushEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -27,7 +62,7 @@ public:
     explicit CPaneRows(const CSftTree& tree) : tree_(tree) {}
     int GetRowCount() const override { return tree_.GetRowCount(); }
     std::string GetCellText(int row, int column) const override {
-        return tree_.GetCellText(row, column).toStdString();
+        return tree_.GetCellText(row, column).toStdString(); // UTF-8
     }
 
 private:
@@ -65,30 +100,41 @@ COutputPane::~COutputPane()
         delete static_cast<CResourceKey*>(GetRowData(row));
 }
 
-int COutputPane::AddLine(const std::string& text, const CResourceKey* key)
-{
-    const int row = AddRow(Utf8(text));
-    if (key)
-        SetRowData(row, new CResourceKey(*key));
+int COutputPane::AddLine(const std::string& text, const CResourceKey* key, LCID lcid) {
+    const int row = AddRow(RowText(text, lcid));
+    if (key) SetRowData(row, new CResourceKey(*key));
     SetCaretRow(row);
     EnsureRowVisible(row);
     return row;
 }
 
-void COutputPane::AddMessage(const std::string& text, const std::string* location, const CResourceKey* key)
-{
-    const int row = AddLine(text, key);
-    if (!location)
-        return;
-    const int child = AddRow(Utf8(*location));
+int COutputPane::AddLineId(UINT id, const CResourceKey* key) {
+    return AddLine(FormatWithoutArguments(LoadResString(id)), key);
+}
+
+void COutputPane::AddMessage(const std::string& text, const std::string* location, const CResourceKey* key,
+                             LCID lcid) {
+    const int row = AddLine(text, key, lcid);
+    if (!location) return;
+    const int child = AddRow(RowText(*location, lcid));
     SetRowLevel(child, 1);
     SetCaretRow(child);
     EnsureRowVisible(child);
     CollapseRow(row);
 }
 
-void COutputPane::Clear()
-{
+void COutputPane::AddMessageId(UINT id, int severity, const CTextPiece* piece, const CResourceKey* key) {
+    const std::string text =
+        CMessageSeverity(severity).GetPrefix() + FormatWithoutArguments(LoadResString(id));
+    if (!piece) {
+        AddMessage(text, nullptr, key);
+        return;
+    }
+    const std::string location = piece->GetLocationText();
+    AddMessage(text, &location, key);
+}
+
+void COutputPane::Clear() {
     for (int row = 0; row < GetRowCount(); ++row) {
         delete static_cast<CResourceKey*>(GetRowData(row));
         SetRowData(row, nullptr);
@@ -116,8 +162,8 @@ bool COutputPane::NavigateFromRow(int row)
 bool COutputPane::Save()
 {
     CReportWriter writer;
-    if (!writer.Open(nullptr, kSystemDefaultLocale, true, false))
-        return false;
+    if (!writer.Open(nullptr, kSystemDefaultLocale, true, false)) return false;
+    writer.SetUtf8(true); // the rows are shown, and written, as UTF-8
     writer.WriteTitleId(reportTitleId_, true);
     const CReportColumn columns[] = {{100, LoadResString(reportTitleId_)}, {0, {}}};
     writer.SetColumnWidths(columns);
@@ -198,8 +244,8 @@ CFindReplacePane::CFindReplacePane(QWidget* parent) : COutputPane(IDS_REPORT_FIN
 bool CFindReplacePane::Save()
 {
     CReportWriter writer;
-    if (!writer.Open(nullptr, kSystemDefaultLocale, true, false))
-        return false;
+    if (!writer.Open(nullptr, kSystemDefaultLocale, true, false)) return false;
+    writer.SetUtf8(true);
     writer.WriteTitleId(reportTitleId_, true);
     std::vector<CGridColumnInfo> info;
     for (const SftColumn& c : GetColumns())
@@ -224,10 +270,12 @@ COutputControlBar::COutputControlBar(QWidget* parent) : CControlBar(QStringLiter
     for (int i = 0; i < 4; ++i)
         tabs_->AddTab(panes_[i], ResText(titles[i]));
     tabs_->setCurrentIndex(0);
+    // Rows that a pass adds show while it runs.
+    CInputDiscarder::AllowDuringPass(this);
 }
 
-COutputControlBar::~COutputControlBar()
-{
+COutputControlBar::~COutputControlBar() {
+    CInputDiscarder::EndAllowDuringPass(this);
     std::lock_guard lock(mutex_);
     pending_.clear();
 }
@@ -255,12 +303,19 @@ void COutputControlBar::Enqueue(PendingRow row)
         QCoreApplication::postEvent(this, new QEvent(kFlushEvent));
 }
 
-int COutputControlBar::AddLine(OutputPane pane, const std::string& text, const COutputKey* key)
-{
+int COutputControlBar::AddLine(OutputPane pane, const std::string& text, const COutputKey* key) {
+    return AddLineIn(pane, text, key, 0);
+}
+
+void COutputControlBar::AddMessage(OutputPane pane, const std::string& text, const std::string* location,
+                                   const COutputKey* key) {
+    AddMessageIn(pane, text, location, key, 0);
+}
+
+int COutputControlBar::AddLineIn(OutputPane pane, const std::string& text, const COutputKey* key, LCID lcid) {
     int index;
-    PendingRow row{PendingRow::Line, pane, text, std::nullopt, std::nullopt};
-    if (key)
-        row.key = CResourceKey(*key);
+    PendingRow row{PendingRow::Line, pane, text, std::nullopt, std::nullopt, lcid};
+    if (key) row.key = CResourceKey(*key);
     {
         std::lock_guard lock(mutex_);
         if (pending_.empty() && OnUiThread())
@@ -271,14 +326,11 @@ int COutputControlBar::AddLine(OutputPane pane, const std::string& text, const C
     return index;
 }
 
-void COutputControlBar::AddMessage(OutputPane pane, const std::string& text, const std::string* location,
-                                   const COutputKey* key)
-{
-    PendingRow row{PendingRow::Message, pane, text, std::nullopt, std::nullopt};
-    if (location)
-        row.location = *location;
-    if (key)
-        row.key = CResourceKey(*key);
+void COutputControlBar::AddMessageIn(OutputPane pane, const std::string& text, const std::string* location,
+                                     const COutputKey* key, LCID lcid) {
+    PendingRow row{PendingRow::Message, pane, text, std::nullopt, std::nullopt, lcid};
+    if (location) row.location = *location;
+    if (key) row.key = CResourceKey(*key);
     {
         std::lock_guard lock(mutex_);
         rowCounts_[static_cast<int>(pane)] += location ? 2 : 1;
@@ -292,7 +344,7 @@ void COutputControlBar::Clear(OutputPane pane)
         std::lock_guard lock(mutex_);
         rowCounts_[static_cast<int>(pane)] = 0;
     }
-    Enqueue(PendingRow{PendingRow::ClearPane, pane, {}, std::nullopt, std::nullopt});
+    Enqueue(PendingRow{PendingRow::ClearPane, pane, {}, std::nullopt, std::nullopt, 0});
 }
 
 void COutputControlBar::ClearAll()
@@ -307,10 +359,10 @@ void COutputControlBar::Apply(PendingRow& row)
     const CResourceKey* key = row.key ? &*row.key : nullptr;
     switch (row.kind) {
     case PendingRow::Line:
-        pane->AddLine(row.text, key);
+        pane->AddLine(row.text, key, row.lcid);
         break;
     case PendingRow::Message:
-        pane->AddMessage(row.text, row.location ? &*row.location : nullptr, key);
+        pane->AddMessage(row.text, row.location ? &*row.location : nullptr, key, row.lcid);
         break;
     case PendingRow::ClearPane:
         pane->Clear();
@@ -321,7 +373,7 @@ void COutputControlBar::Apply(PendingRow& row)
 void COutputControlBar::FlushPending()
 {
     for (;;) {
-        PendingRow row{PendingRow::ClearPane, OutputPane::Log, {}, std::nullopt, std::nullopt};
+        PendingRow row{PendingRow::ClearPane, OutputPane::Log, {}, std::nullopt, std::nullopt, 0};
         {
             std::lock_guard lock(mutex_);
             if (pending_.empty()) {

@@ -20,6 +20,7 @@
 #include "platform/docking/docking.h"
 #include "platform/treegrid/sfttree.h"
 
+class CTextPiece;
 class QMenu;
 
 // Commands of the panes' context menus.
@@ -36,9 +37,17 @@ public:
 
     // Appends a top-level row; with a key, the row owns a copy of it. The row becomes current and
     // visible. Returns its index. (User-interface thread only; other threads go through the bar.)
-    int AddLine(const std::string& text, const CResourceKey* key);
+    // The text is taken as UTF-8 when it is valid UTF-8, else it is converted from the code page of
+    // the row's language (0: the system's ANSI code page).
+    int AddLine(const std::string& text, const CResourceKey* key, LCID lcid = 0);
+    // A string-table text formatted without arguments ("%%" shows as "%"), then AddLine.
+    int AddLineId(UINT id, const CResourceKey* key);
     // A message row and, with a location, a child row under it; the message row is left collapsed.
-    void AddMessage(const std::string& text, const std::string* location, const CResourceKey* key);
+    void AddMessage(const std::string& text, const std::string* location, const CResourceKey* key,
+                    LCID lcid = 0);
+    // A string-table text formatted without arguments after the severity's prefix, with the piece's
+    // location as its child row when a piece is given.
+    void AddMessageId(UINT id, int severity, const CTextPiece* piece, const CResourceKey* key);
     // Deletes every row with its key copy.
     void Clear();
     // Writes the pane as a report (the user chooses the file). False when nothing was written.
@@ -102,6 +111,9 @@ public:
     int AddLine(OutputPane pane, const std::string& text, const COutputKey* key) override;
     void AddMessage(OutputPane pane, const std::string& text, const std::string* location,
                     const COutputKey* key) override;
+    int AddLineIn(OutputPane pane, const std::string& text, const COutputKey* key, LCID lcid) override;
+    void AddMessageIn(OutputPane pane, const std::string& text, const std::string* location,
+                      const COutputKey* key, LCID lcid) override;
     void Clear(OutputPane pane) override;
 
     // Clears Log, Parse Errors and QA Errors and removes every row of Find & Replace.
@@ -134,6 +146,7 @@ private:
         std::string text;
         std::optional<std::string> location;
         std::optional<CResourceKey> key;
+        LCID lcid = 0;
     };
     void Enqueue(PendingRow row);
     void Apply(PendingRow& row);

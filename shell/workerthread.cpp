@@ -2,12 +2,18 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimerEvent>
+#include <QToolTip>
+#include <set>
+#include <typeinfo>
 
 #include "platform/com/com.h"
 #include "platform/core/resstrings.h"
@@ -91,8 +97,25 @@ UINT FileProgressParsingStatusMessage()
 
 // ---- CInputDiscarder --------------------------------------------------------------------------------
 
-CInputDiscarder::CInputDiscarder(QWidget* allowed) : allowed_(allowed)
-{
+struct CInputDiscarder::SetAside {
+    QPointer<QObject> receiver;
+    QEvent::Type type;
+    bool isMessage; // a registered message with the three values below; else a plain event of `type`
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+namespace {
+
+std::set<QObject*>& PassReceivers() {
+    static std::set<QObject*> receivers;
+    return receivers;
+}
+
+} // namespace
+
+CInputDiscarder::CInputDiscarder(QWidget* allowed) : allowed_(allowed) {
     ++g_filterDepth;
     qApp->installEventFilter(this);
 }
@@ -101,21 +124,63 @@ CInputDiscarder::~CInputDiscarder()
 {
     qApp->removeEventFilter(this);
     --g_filterDepth;
+    // What was set aside goes back to the queue, in its order, for the event loop after the pass.
+    for (SetAside& s : setAside_) {
+        if (!s.receiver) continue;
+        if (s.isMessage)
+            PostMessage(s.receiver, s.message, s.wParam, s.lParam);
+        else
+            QCoreApplication::postEvent(s.receiver, new QEvent(s.type));
+    }
 }
 
 int CInputDiscarder::DiscardedCount() { return g_discarded; }
 
-bool CInputDiscarder::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!IsInputEvent(event->type()))
-        return false; // paint, moves, posted messages, close requests: as usual
-    if (allowed_ && IsInside(watched, allowed_))
-        return false;
+void CInputDiscarder::AllowDuringPass(QObject* receiver) {
+    PassReceivers().insert(receiver);
+}
+
+void CInputDiscarder::EndAllowDuringPass(QObject* receiver) {
+    PassReceivers().erase(receiver);
+}
+
+bool CInputDiscarder::IsAllowed(QObject* watched) const {
+    if (allowed_ && IsInside(watched, allowed_)) return true;
+    for (QObject* o = watched; o; o = o->parent())
+        if (PassReceivers().count(o)) return true;
     // A message box asked for while waiting (by the pass, through the user-interface thread) works.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != allowed_ && IsInside(watched, modal))
-        return false;
-    if (!watched->isWidgetType() && !watched->inherits("QWindow"))
-        return false;
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != allowed_ && IsInside(watched, modal);
+}
+
+bool CInputDiscarder::Defer(QObject* watched, QEvent* event) {
+    if (CMessageEvent* message = CMessageEvent::From(event)) {
+        setAside_.push_back(
+            {watched, event->type(), true, message->message, message->wParam, message->lParam});
+        return true;
+    }
+    if (event->type() >= QEvent::User && event->type() <= QEvent::MaxUser &&
+        typeid(*event) == typeid(QEvent)) {
+        setAside_.push_back({watched, event->type(), false, 0, 0, 0});
+        return true;
+    }
+    return false; // an event that cannot be made again goes through
+}
+
+bool CInputDiscarder::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Timer) {
+        if (IsAllowed(watched)) return false;
+        ++g_discarded;
+        return true;
+    }
+    if (type >= QEvent::User && type <= QEvent::MaxUser) {
+        if (IsAllowed(watched) || watched == QCoreApplication::instance()) return false;
+        return Defer(watched, event);
+    }
+    if (!IsInputEvent(type)) return false; // paint, moves, close requests, calls handed over: as usual
+    if (IsAllowed(watched)) return false;
+    if (!watched->isWidgetType() && !watched->inherits("QWindow")) return false;
     ++g_discarded;
     return true;
 }
@@ -378,8 +443,16 @@ bool CFileProgress::OnInitDialog()
         fileCountBar_->setRange(0, std::max(scriptCount_, 1));
         fileCountBar_->setValue(0);
     }
+    if (QLabel* status = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_STATUS)))
+        status->setWordWrap(true); // "... is being parsed" with a long path takes the second line
     if (fileList_) {
         fileList_->SetShowHeader(false);
+        // One column as wide as the list; a path too long for it loses its middle, and its tool tip
+        // shows it whole.
+        fileList_->header()->setStretchLastSection(true);
+        fileList_->setTextElideMode(Qt::ElideMiddle);
+        fileList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fileList_->viewport()->installEventFilter(this);
         fileList_->SetDefaultRowPictures(plain, plain, plain);
         if (scripts_)
             for (const std::string& path : *scripts_)
@@ -398,11 +471,7 @@ void CFileProgress::OnParsingStatus(WPARAM starting, LPARAM value)
             fileList_->SetRowPicture(currentRow_, parsingPicture_);
             fileList_->SetCaretRow(currentRow_);
             fileList_->EnsureRowVisible(currentRow_);
-            std::string text = LoadResString(IDS_BEING_PARSED);
-            const std::size_t at = text.find("%s");
-            if (at != std::string::npos)
-                text.replace(at, 2, fileList_->GetRowText(currentRow_).toStdString());
-            SetStatusText(QString::fromStdString(text));
+            ShowParsingStatus(fileList_->GetRowText(currentRow_));
         }
         return;
     }
@@ -413,7 +482,37 @@ void CFileProgress::OnParsingStatus(WPARAM starting, LPARAM value)
     }
 }
 
-int CFileProgress::GetFileCountPosition() const { return fileCountBar_ ? fileCountBar_->value() : 0; }
+bool CFileProgress::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && fileList_ && watched == fileList_->viewport()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = fileList_->indexAt(help->pos());
+        if (index.isValid())
+            QToolTip::showText(help->globalPos(), GetRowToolTip(index.row()), fileList_->viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return CDlgProgress::eventFilter(watched, event);
+}
+
+QString CFileProgress::GetRowToolTip(int row) const {
+    if (!scripts_ || row < 0 || row >= static_cast<int>(scripts_->size())) return {};
+    return QString::fromStdString((*scripts_)[static_cast<std::size_t>(row)]);
+}
+
+void CFileProgress::ShowParsingStatus(const QString& path) {
+    const QString format = Utf8(LoadResString(IDS_BEING_PARSED));
+    auto* status = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_STATUS));
+    QString shown = path;
+    if (status && status->width() > 0) // a path longer than the line loses its middle
+        shown = status->fontMetrics().elidedText(path, Qt::ElideMiddle, status->width());
+    SetStatusText(QString(format).replace(QStringLiteral("%s"), shown));
+    if (status) status->setToolTip(QString(format).replace(QStringLiteral("%s"), path));
+}
+
+int CFileProgress::GetFileCountPosition() const {
+    return fileCountBar_ ? fileCountBar_->value() : 0;
+}
 
 int CFileProgress::GetRowState(int row) const
 {

@@ -107,9 +107,15 @@ public:
     int GetCurrentRow() const { return currentRow_; }
     // -1 not started, 2 being parsed, 1 parsed, 0 failed.
     int GetRowState(int row) const;
+    // The whole path of a row, shown as its tool tip.
+    QString GetRowToolTip(int row) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnParsingStatus(WPARAM starting, LPARAM value);
+    void ShowParsingStatus(const QString& path);
 
     const std::vector<std::string>* scripts_;
     int scriptCount_;
@@ -150,17 +156,29 @@ private:
 };
 
 // The filter of the waiting user-interface thread: while one exists, input events for windows other
-// than the allowed dialog (or a modal message box) are discarded, not queued.
+// than the allowed dialog (or a modal message box) are discarded, not queued; timer events of every
+// other object are discarded too (a timer ticks again once the pass is over); registered messages and
+// plain events posted to other objects are set aside and posted again when the filter ends, so they
+// reach their windows after the pass. Paint, move and resize events, calls handed over to the
+// application object (message boxes asked for by the pass) and events for the objects that take
+// messages during a pass (AllowDuringPass) go through.
 class CInputDiscarder : public QObject {
 public:
     explicit CInputDiscarder(QWidget* allowed);
     ~CInputDiscarder() override;
     // Events thrown away while the filter was installed (for checks).
     static int DiscardedCount();
+    // An object that handles the messages a pass sends it while the pass runs (the output bar).
+    static void AllowDuringPass(QObject* receiver);
+    static void EndAllowDuringPass(QObject* receiver);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct SetAside;
+    bool IsAllowed(QObject* watched) const;
+    bool Defer(QObject* watched, QEvent* event);
     QWidget* allowed_;
+    std::vector<SetAside> setAside_;
 };

@@ -30,6 +30,17 @@ public:
     // given, one child row under it with that location.
     virtual void AddMessage(OutputPane pane, const std::string& text, const std::string* location,
                             const COutputKey* key) = 0;
+    // The same for texts in the code page of a language (0: the system's ANSI code page); a sink that
+    // shows texts converts them from that code page. By default the language is not used.
+    virtual int AddLineIn(OutputPane pane, const std::string& text, const COutputKey* key, LCID lcid) {
+        (void)lcid;
+        return AddLine(pane, text, key);
+    }
+    virtual void AddMessageIn(OutputPane pane, const std::string& text, const std::string* location,
+                              const COutputKey* key, LCID lcid) {
+        (void)lcid;
+        AddMessage(pane, text, location, key);
+    }
     // Deletes every row of the pane.
     virtual void Clear(OutputPane pane) = 0;
 };

@@ -202,7 +202,8 @@ public:
                 QString text = row.cells[col];
                 int w = fm.horizontalAdvance(text);
                 if (w > tr.width()) {
-                    text = fm.elidedText(text, Qt::ElideRight, tr.width());
+                    const Qt::TextElideMode mode = tree_->textElideMode();
+                    text = fm.elidedText(text, mode == Qt::ElideNone ? Qt::ElideRight : mode, tr.width());
                     w = fm.horizontalAdvance(text);
                 }
                 int tx = tr.left();

@@ -271,6 +271,8 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
         }
     });
     watcher.start();
+    // The watcher stands for the user: the filter of a pass holds back every other timer.
+    CInputDiscarder::AllowDuringPass(&watcher);
 
     std::atomic<bool> sawCancel{false};
     int result = 0;
@@ -293,6 +295,7 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
         },
         args, IDS_OPENING_PROJECT);
     watcher.stop();
+    CInputDiscarder::EndAllowDuringPass(&watcher);
     EXPECT_TRUE(worker.RanCallback());
     EXPECT_EQ(result, 42);
     EXPECT_EQ(app->GetProgressDialog(), nullptr);

@@ -1,0 +1,36 @@
+#pragma once
+// The CAP, NUM and SCRL panes of the main frame's status bar: they follow the Caps Lock, Num Lock and
+// Scroll Lock state of the keyboard, showing their text while the lock is on and nothing while it is
+// off. The state is read from every key event the program receives (the modifier state the window
+// system reports with it where it reports one) and toggled by presses of the lock keys themselves.
+#include <QObject>
+
+class CStatusBar;
+class QKeyEvent;
+
+class CKeyLockIndicators : public QObject {
+    Q_OBJECT
+public:
+    // The panes of the indicators, after the message pane.
+    enum Pane { CapsPane = 1, NumPane = 2, ScrollPane = 3 };
+
+    // Watches the key events of the whole application while it lives; all three start off.
+    CKeyLockIndicators(CStatusBar* statusBar, QObject* parent = nullptr);
+    ~CKeyLockIndicators() override;
+
+    bool IsCapsOn() const { return caps_; }
+    bool IsNumOn() const { return num_; }
+    bool IsScrollOn() const { return scroll_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnKeyEvent(const QKeyEvent& event);
+    void Show();
+
+    CStatusBar* statusBar_;
+    bool caps_ = false;
+    bool num_ = false;
+    bool scroll_ = false;
+};

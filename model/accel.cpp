@@ -153,8 +153,32 @@ WORD CAccelItem::KeyFromText(const std::string& text) {
         if (text.size() == 1 && IsDigitOrUpper(BYTE(text[0]))) return BYTE(text[0]);
         return 0;
     }
-    if (text.find('^') != std::string::npos) return WORD(BYTE(text.back()) - 64);
+    WORD code = 0;
+    if (IsCaretKey(text)) return CaretKeyCode(text, code) ? code : 0;
     return text.empty() ? 0 : BYTE(text[0]);
+}
+
+bool CAccelItem::IsCaretKey(const std::string& text) {
+    return !text.empty() && text[0] == '^';
+}
+
+bool CAccelItem::CaretKeyCode(const std::string& text, WORD& code) {
+    if (text.size() != 2 || text[0] != '^') return false;
+    char c = text[1];
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    const bool letter = c >= 'A' && c <= 'Z';
+    if (!letter && (c == '\0' || std::strchr("@[\\]^_", c) == nullptr)) return false;
+    code = WORD(BYTE(c) - 64);
+    return true;
+}
+
+bool CAccelItem::CheckKeyText(const std::string& text, std::string* message) {
+    WORD code = 0;
+    if (!IsCaretKey(text) || CaretKeyCode(text, code)) return true;
+    if (message)
+        *message = "The accelerator key \"" + text +
+                   "\" is not valid: a caret takes a letter or one of @ [ \\ ] ^ _.";
+    return false;
 }
 
 bool CAccelItem::SetSourceKey(WORD key, WORD flags) {
@@ -196,6 +220,7 @@ void CAccelItem::SetTargetKey(WORD key, WORD flags) {
 }
 
 bool CAccelItem::SetTargetPieces(const CTextPiece& key, const CTextPiece& flags) {
+    if (!CheckKeyText(key.GetText(), nullptr)) return false; // a caret key without a control code
     CTextPiece k = key, f = flags;
     if (const CProjectInfo* project = GetOpenProjectInfo()) {
         k.SetLanguage(int(project->GetTargetLcid() & 0xFFFF));

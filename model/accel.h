@@ -53,7 +53,16 @@ public:
     static std::string FlagsText(WORD flags);
     static WORD FlagsFromText(const std::string& text);
     static std::string KeyText(WORD key, bool virtKey);
+    // The key code of a key text; 0 for a caret key that CaretKeyCode refuses.
     static WORD KeyFromText(const std::string& text);
+    // A key text that starts with a caret names a control character.
+    static bool IsCaretKey(const std::string& text);
+    // The control code of a caret key: a letter of either case after the caret gives the code of its
+    // capital minus 64 ("^C" and "^c" give 3), and so do @ [ \ ] ^ _ (0 and 27 to 31). False for
+    // any other text.
+    static bool CaretKeyCode(const std::string& text, WORD& code);
+    // True when `text` is no caret key or a valid one; otherwise false with the reason in `message`.
+    static bool CheckKeyText(const std::string& text, std::string* message);
     // The 182 slots of virtual-key names.
     static const CVirtualKeyName* GetVirtualKeyTable();
     static constexpr int kVirtualKeySlots = 182;

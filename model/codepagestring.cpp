@@ -183,6 +183,8 @@ CCodePageString CCodePageString::Right(int n) const {
 CCodePageString CCodePageString::Mid(int first) const {
     if (first < 0) first = 0;
     if (IsDoubleByte() && characterMode_) {
+        // A start at or beyond the last character gives an empty string.
+        if (first >= CountCharacters() - 1) return Sub(text_.size(), 0);
         std::size_t p = 0;
         for (int c = 0; c < first && p < text_.size(); ++c) p += CharBytes(p);
         return Sub(p, std::string::npos);

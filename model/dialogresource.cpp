@@ -488,7 +488,8 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
             for (std::size_t j = 0; j < groupB.size(); ++j)
                 if (!partnered[j])
                     LogMessage(resmodel::Format("%s with ID: %s only found in translation.",
-                                                groupB[j]->GetKeywordText().c_str(), groupB[j]->GetIdText().c_str()) +
+                                                groupB[j]->GetKeyword().GetText().c_str(),
+                                                groupB[j]->GetIdText().c_str()) +
                                    suffix,
                                &key);
         }
@@ -497,8 +498,8 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
     if (report) {
         CResourceKey key(number_, 0, TypeNone);
         for (CDialogItem* item : b)
-            ReportQaError(resmodel::Format("%s with ID: %s only found in translation.", item->GetKeywordText().c_str(),
-                                           item->GetIdText().c_str()) +
+            ReportQaError(resmodel::Format("%s with ID: %s only found in translation.",
+                                           item->GetKeyword().GetText().c_str(), item->GetIdText().c_str()) +
                               suffix,
                           &key);
     }

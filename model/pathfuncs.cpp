@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include "model/logging.h"
+#include "model/resourceobject.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -26,7 +28,8 @@ std::string GetFolderPart(const std::string& path) {
 
 std::string GetFolderWithSlash(const std::string& path) {
     const std::size_t at = LastSeparator(path);
-    if (at == std::string::npos || at == 0) return at == 0 ? path.substr(0, 1) : std::string();
+    // Empty when the folder part is empty, as for a file at the root.
+    if (at == std::string::npos || at == 0) return std::string();
     return path.substr(0, at + 1);
 }
 
@@ -99,13 +102,16 @@ std::string MakeTempFileName() {
 int CountFileLines(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        ReportParseError("File error: could not open the input file " + path + ". " + std::strerror(EISDIR),
+        ReportParseError(resmodel::Format(LoadResString(IDS_SCRIPT_INPUT_NOT_OPENED).c_str(), path.c_str(),
+                                          std::strerror(EISDIR)),
                          sevNote);
         return -1;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        ReportParseError("File error: could not open the input file " + path + ". " + std::strerror(errno),
+        const std::string reason = std::strerror(errno);
+        ReportParseError(resmodel::Format(LoadResString(IDS_SCRIPT_INPUT_NOT_OPENED).c_str(), path.c_str(),
+                                          reason.c_str()),
                          sevNote);
         return -1;
     }

@@ -166,14 +166,9 @@ void StripQuotesMbcs(CCodePageString& text) {
 void StripHotkeyMarkers(std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '&') {
-            out += text[i];
-        } else if (i + 1 < text.size() && text[i + 1] == '&') {
-            out += '&';
-            ++i;
-        }
-    }
+    // Every ampersand goes, except one that another ampersand follows: "&&&x" gives "&&x".
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '&' || (i + 1 < text.size() && text[i + 1] == '&')) out += text[i];
     text = std::move(out);
 }
 

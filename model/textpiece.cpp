@@ -302,12 +302,10 @@ bool CTextPiece::IsBefore(const CTextPiece& other) const {
 bool CTextPiece::IsAfter(const CTextPiece& other) const { return !Overlaps(other) && !IsBefore(other); }
 
 void CTextPiece::Extend(const CTextPiece& other) {
-    const LCID language = text_.GetLanguage();
     if (other.startLine_ < startLine_ || (other.startLine_ == startLine_ && other.startOffset_ < startOffset_)) {
         startLine_ = other.startLine_;
         startOffset_ = other.startOffset_;
-        text_ = other.text_ + text_;
-        text_.SetLanguage(language);
+        text_ = other.text_ + text_; // the joined text takes the language of the text in front
     }
     if (other.endLine_ > endLine_ || (other.endLine_ == endLine_ && other.endOffset_ > endOffset_)) {
         endLine_ = other.endLine_;

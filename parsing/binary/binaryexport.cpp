@@ -13,8 +13,8 @@
 #include "model/engines.h"
 #include "model/graphicresource.h"
 #include "model/logging.h"
-#include "model/settingswitches.h"
 #include "model/menu.h"
+#include "model/settingswitches.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "model/userresource.h"
@@ -24,8 +24,9 @@
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
-#include "resources/stringids.h"
+#include "platform/nls/nls.h"
 #include "plugin/records/iparse.h"
+#include "resources/stringids.h"
 
 namespace fs = std::filesystem;
 
@@ -262,7 +263,16 @@ bool FillAccelerators(CResourceWin32& record, const CAccelResource& table, bool 
         return false;
     for (std::size_t i = 0; i < count; ++i) {
         const CAccelItem& entry = *table.Entries[i];
-        auto [key, flags] = translate && entry.IsTranslated() ? entry.GetTargetKey() : entry.GetSourceKey();
+        const bool target = translate && entry.IsTranslated();
+        const std::string keyText =
+            target ? entry.KeyPiece.GetTarget().GetText() : entry.KeyPiece.GetSource().GetText();
+        std::string refused;
+        if (!CAccelItem::CheckKeyText(keyText, &refused)) {
+            LogLine(table.GetIdentifier().GetDisplayText() + ": " + refused +
+                    " The table is left as it was.");
+            return false;
+        }
+        auto [key, flags] = target ? entry.GetTargetKey() : entry.GetSourceKey();
         flags = WORD(flags & ~0x80);
         if (i + 1 == count)
             flags = WORD(flags | 0x80);
@@ -919,11 +929,21 @@ Fill FillStringEntry(CResourceObject& resource, Unit& unit, FillContext& c)
     const DWORD index = entry.binaryRecord.index;
     if (!block || index > 15)
         return Fill::Skipped;
-    std::string text =
-        (c.s.strings && entry.GetText().IsTranslated() ? entry.GetText().GetTarget() : entry.GetText().GetSource())
-            .GetText();
+    const bool translated = c.s.strings && entry.GetText().IsTranslated();
+    std::string text = (translated ? entry.GetText().GetTarget() : entry.GetText().GetSource()).GetText();
     StripQuotes(text);
     UnescapeText(text, c.runLanguage);
+    std::u16string wide;
+    if (text.size() > kMaxStringUnits &&
+        nls::MultiByteToWideChar(UINT(GetAnsiCodePage(c.runLanguage)), 0, text, wide) &&
+        wide.size() > kMaxStringUnits) {
+        // The length word of a string block counts at most 65,535 units: refused, never cut.
+        LogLine(resmodel::Format("String %s has %zu UTF-16 units; a string table entry holds at most %zu. "
+                                 "The string block is left as it was.",
+                                 entry.GetIdentifier().GetDisplayText().c_str(), wide.size(),
+                                 kMaxStringUnits));
+        return Fill::Failed;
+    }
     block->m_items[index].m_strText = text;
     return Fill::Filled;
 }

@@ -377,6 +377,9 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
     case CP_BodyExpressionEol: out.value = L(); break;
     case CP_Complement: out.value = ~U(); break;
     case CP_Not: out.value = U() == 0 ? 1 : 0; break;
+    case CP_Negate:
+        out.value = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(U()));
+        break;
     case CP_Defined: out.value = FindDefine(lexer_.defines, rhs[1]->text) ? 1 : 0; break;
     case CP_DefinedParenthesed: out.value = FindDefine(lexer_.defines, rhs[2]->text) ? 1 : 0; break;
     case CP_Parenthesed: out.value = U(); break;
@@ -559,3 +562,8 @@ void InstallDefineEvaluator() {
             SetDefineEvaluator(&evaluator);
     });
 }
+
+namespace {
+// The evaluator is the model's from the start of the program, not only once a parser or store exists.
+[[maybe_unused]] const bool g_defineEvaluatorInstalled = (InstallDefineEvaluator(), true);
+} // namespace

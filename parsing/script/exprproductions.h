@@ -26,14 +26,15 @@ enum CondProduction : int {
     CP_LessEqual,
     CP_GreaterEqual,
     CP_LogicalAnd,
-    CP_LogicalOr = 22,         // e: e || e, the last of the binary operators
-    CP_Defined = 23,           // e: defined IDENTIFIER
+    CP_LogicalOr = 22,          // e: e || e, the last of the binary operators
+    CP_Defined = 23,            // e: defined IDENTIFIER
     CP_DefinedParenthesed = 24, // e: defined ( IDENTIFIER )
-    CP_Parenthesed = 25,       // e: ( e )
+    CP_Parenthesed = 25,        // e: ( e )
     CP_Identifier = 26,
     CP_Octal = 27,
     CP_Decimal = 28,
     CP_Hex = 29,
+    CP_Negate = 30, // e: - e
 };
 
 // #define values: the condition grammar with unary minus and strings.

@@ -1,5 +1,8 @@
 #include "parsing/script/rcfile.h"
 
+#include "platform/core/resstrings.h"
+#include "resources/stringids.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -41,8 +44,8 @@ CRCFile::CRCFile(const std::string& path, bool reading) : path_(path), reading_(
         }
         if (!in.is_open()) {
             std::string err = std::strerror(code);
-            ReportFileProblem(FormatParseText("File error: could not open the input file %s. %s", path.c_str(),
-                                              err.substr(0, 511).c_str()));
+            ReportFileProblem(FormatParseText(LoadResString(IDS_SCRIPT_INPUT_NOT_OPENED).c_str(),
+                                              path.c_str(), err.substr(0, 511).c_str()));
             throw CParseFileException(CParseFileException::fileNotFound, path, err);
         }
         data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -56,8 +59,8 @@ CRCFile::CRCFile(const std::string& path, bool reading) : path_(path), reading_(
         out_ = std::fopen(path.c_str(), "wb");
         if (!out_) {
             std::string err = std::strerror(errno);
-            LogMessage(FormatParseText("File error: could not open the output file %s. %s", path.c_str(),
-                                            err.substr(0, 511).c_str()));
+            LogMessage(FormatParseText(LoadResString(IDS_SCRIPT_OUTPUT_NOT_OPENED).c_str(), path.c_str(),
+                                       err.substr(0, 511).c_str()));
             throw CParseFileException(CParseFileException::accessDenied, path, err);
         }
     }

@@ -17,6 +17,7 @@
 #include "parsing/script/rcfile.h"
 #include "parsing/script/rctokenlist.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/store/scriptblockreader.h"
 #include "parsing/store/storepasses.h"
 #include "platform/core/resstrings.h"
 
@@ -213,80 +214,97 @@ struct WorkItem {
     std::string type;
 };
 
-// Reads the entries of an ACCELERATORS statement from its line on. False when the tokens end before
-// the END of the table.
-bool ReadAccelerators(CRCFile& file, std::string line, int lineNumber, CAccelResource& table, int language) {
-    CRCTokenList tokens;
-    int character = 1;
-    // Up to the line holding BEGIN, then on to the one holding END.
-    tokens.Split(file, line, lineNumber, character, "BEGIN", ',', true);
-    tokens.Rewind();
-    CRCToken* t = nullptr;
-    bool sawBegin = false;
-    while ((t = tokens.Next()))
-        if (t->text == "BEGIN") sawBegin = true;
-    if (!sawBegin) return false;
-    // The rest of the BEGIN line was left out of the list; read on from the next line.
-    CRCTokenList body;
-    std::string next;
-    if (!file.ReadLine(next)) return false;
-    ++lineNumber;
-    character = 1;
-    body.Split(file, next, lineNumber, character, "END", ',', true);
-    body.Rewind();
+CTextPiece PieceOf(const CRCToken& first, const CRCToken& last, const std::string& text, int startChar,
+                   int endChar, int language, DWORD fileKey) {
+    CTextPiece piece(language);
+    piece.SetText(text);
+    piece.SetPosition(std::uint32_t(first.startLine), std::uint32_t(last.endLine), std::uint32_t(startChar),
+                      std::uint32_t(endChar));
+    piece.SetFileKey(fileKey);
+    return piece;
+}
+
+bool IsComma(const CRCToken* token) {
+    return token && token->text == ",";
+}
+
+// Reads the entries of an ACCELERATORS statement from its line on: "key, id" followed by options, each
+// after a comma. False when the tokens end before the END of the table or an entry is not of that form.
+bool ReadAccelerators(CScriptBlockReader& reader, CAccelResource& table, int language) {
+    const CRCToken* t = nullptr;
+    while ((t = reader.Next()) && !CScriptBlockReader::IsBegin(*t)) {
+    }
+    if (!t) return false;
     const DWORD fileKey = table.GetIdentifier().GetFileKey();
-    auto pieceOf = [&](const CRCToken& tok, const std::string& text, int startChar, int endChar) {
-        CTextPiece piece(language);
-        piece.SetText(text);
-        piece.SetPosition(std::uint32_t(tok.startLine), std::uint32_t(tok.endLine), std::uint32_t(startChar),
-                          std::uint32_t(endChar));
-        piece.SetFileKey(fileKey);
-        return piece;
-    };
     for (;;) {
-        CRCToken* key = body.Next();
-        if (!key) return false;
-        if (key->text == "END") return true;
+        const CRCToken* key = reader.Next();
+        if (!key || CScriptBlockReader::IsBegin(*key)) return false;
+        if (CScriptBlockReader::IsEnd(*key)) return true;
         std::string keyText = key->text;
         int start = key->startChar, end = key->endChar;
-        if (!keyText.empty() && keyText.front() == '"') {
-            keyText.erase(0, 1);
+        if (keyText.size() >= 2 && keyText.front() == '"' && keyText.back() == '"') {
+            keyText = keyText.substr(1, keyText.size() - 2);
             ++start;
-        }
-        if (!keyText.empty() && keyText.back() == '"') {
-            keyText.pop_back();
             --end;
         }
-        CTextPiece keyPiece = pieceOf(*key, keyText, start, end);
-        if (!body.Next()) return false; // comma
-        CRCToken* id = body.Next();
-        if (!id) return false;
-        CTextPiece idPiece = pieceOf(*id, id->text, id->startChar, id->endChar);
-        if (!body.Next()) return false; // comma
+        CTextPiece keyPiece = PieceOf(*key, *key, keyText, start, end, language, fileKey);
+        // A caret key without a control code is named; the entry stays (key code 0), so nothing is lost.
+        std::string refused;
+        if (!CAccelItem::CheckKeyText(keyText, &refused))
+            ReportParseError(refused + "\n", sevError, &keyPiece);
+        if (!IsComma(reader.Next())) return false;
+        const CRCToken* id = reader.Next();
+        if (!id || id->text == "," || CScriptBlockReader::IsEnd(*id)) return false;
+        CTextPiece idPiece = PieceOf(*id, *id, id->text, id->startChar, id->endChar, language, fileKey);
+        // The options, each after a comma; an entry may have none.
         std::string options;
-        CRCToken* first = nullptr;
-        CRCToken* last = nullptr;
-        for (;;) {
-            CRCToken* opt = body.Next();
-            if (!opt) return false;
-            if (!first) first = opt;
-            last = opt;
-            options += (options.empty() ? "" : ", ") + opt->text;
-            CRCToken* sep = body.Next();
-            if (!sep) return false;
-            if (sep->text != ",") {
-                body.Previous();
-                break;
-            }
+        const CRCToken* first = nullptr;
+        const CRCToken* last = id;
+        const CRCToken* sep = nullptr;
+        for (sep = reader.Next(); IsComma(sep); sep = reader.Next()) {
+            const CRCToken* option = reader.Next();
+            if (!option || option->text == "," || CScriptBlockReader::IsEnd(*option)) return false;
+            if (!first) first = option;
+            last = option;
+            options += (options.empty() ? "" : ", ") + option->text;
         }
-        CTextPiece optionsPiece(language);
-        optionsPiece.SetText(options);
-        optionsPiece.SetPosition(std::uint32_t(first->startLine), std::uint32_t(last->endLine),
-                                 std::uint32_t(first->startChar), std::uint32_t(last->endChar));
-        optionsPiece.SetFileKey(fileKey);
+        if (!sep) return false;
+        reader.Back(); // the token after the entry starts the next one
+        CTextPiece optionsPiece =
+            first ? PieceOf(*first, *last, options, first->startChar, last->endChar, language, fileKey)
+                  : PieceOf(*id, *id, options, id->endChar, id->endChar, language, fileKey);
         auto item = std::make_unique<CAccelItem>(&table, idPiece);
         item->SetSourcePieces(keyPiece, optionsPiece);
         table.AddEntry(std::move(item));
+    }
+}
+
+// Reads the VALUE statements of a VarFileInfo block from its line on; each pair of values after the key
+// becomes a Translation item of `version`. False when the block does not open before `endLine` or its
+// tokens end inside a statement.
+bool ReadTranslations(CScriptBlockReader& reader, CVersionInfoResource& version, int endLine) {
+    const CTextPiece& id = version.GetIdentifier();
+    const CRCToken* t = nullptr;
+    while ((t = reader.Next()) && t->startLine <= endLine && !CScriptBlockReader::IsBegin(*t)) {
+    }
+    if (!t || t->startLine > endLine) return false;
+    for (;;) {
+        const CRCToken* value = reader.Next();
+        if (!value || CScriptBlockReader::IsBegin(*value)) return false;
+        if (CScriptBlockReader::IsEnd(*value)) return true;
+        const CRCToken* key = reader.Next(); // the key after VALUE
+        if (!key) return false;
+        const CRCToken* comma = nullptr;
+        for (comma = reader.Next(); IsComma(comma); comma = reader.Next()) {
+            const CRCToken* first = reader.Next();
+            const CRCToken* second = IsComma(reader.Next()) ? reader.Next() : nullptr;
+            if (!first || !second || second->text == "," || CScriptBlockReader::IsEnd(*second)) return false;
+            CTextPiece piece = PieceOf(*first, *second, first->text + ", " + second->text, first->startChar,
+                                       second->endChar, id.GetLanguage(), id.GetFileKey());
+            version.AddTranslationString(piece)->modified = 1;
+        }
+        if (!comma) return false;
+        reader.Back();
     }
 }
 
@@ -366,13 +384,14 @@ void CStorePasses::ScanRCStatements() {
     DWORD openKey = 0;
     for (WorkItem& item : work) {
         std::unique_ptr<CResourceObject> owned(item.resource);
-        if (!file || item.fileKey != openKey) {
+        // A file read past the statement's line (an earlier table ran on) is read afresh.
+        if (!file || item.fileKey != openKey || file->GetLine() > int(item.line)) {
             file.reset();
             openKey = item.fileKey;
             try {
                 file = std::make_unique<CRCFile>(GetFileNameByKey(openKey), true);
             } catch (const CParseFileException&) {
-                file.reset();
+                file.reset(); // reported by CRCFile
             }
         }
         if (!file) continue;
@@ -382,18 +401,23 @@ void CStorePasses::ScanRCStatements() {
             if (!file->ReadLine(line)) break;
             have = file->GetLine() > int(item.line);
         }
-        if (!have) continue;
+        const CTextPiece& id = item.resource->GetIdentifier();
         if (item.type == "ACCELERATORS") {
-            auto* table = new CAccelResource(item.conditional ? 1 : 0, item.resource->GetIdentifier());
+            auto table = std::make_unique<CAccelResource>(item.conditional ? 1 : 0, id);
             table->SetModified(false);
-            if (ReadAccelerators(*file, line, int(item.line), *table, item.resource->GetIdentifier().GetLanguage())) {
-                m_store.FileNewResource(table, false, false);
+            CScriptBlockReader reader(*file, line, int(item.line));
+            if (have && ReadAccelerators(reader, *table, id.GetLanguage())) {
+                m_store.FileNewResource(table.release(), false, false);
             } else {
-                ReportParseErrorId(IDS_ACCELERATOR_BAD_FORMAT, sevError, &table->GetIdentifier());
-                delete table;
-                // The reader may have read past further statements of this file: start it afresh.
-                file.reset();
+                ReportParseErrorId(IDS_ACCELERATOR_BAD_FORMAT, sevError, &id);
+                file.reset(); // the reader may have read past further statements of this file
             }
+            continue;
+        }
+        if (!have) {
+            ReportParseError(resmodel::Format("Could not find file info at line %u in file %s\n", item.line,
+                                              file->GetPath().c_str()),
+                             sevError, &id);
             continue;
         }
         ConvertImageStatement(*item.resource, item.conditional, item.type, line, file->GetPath());
@@ -423,68 +447,16 @@ void CStorePasses::ScanVersionInfo() {
         for (;;) {
             // Find the next line naming VarFileInfo, within the resource.
             bool found = false;
-            int lineNumber = file->GetLine();
-            while (lineNumber <= endLine) {
+            while (file->GetLine() <= endLine) {
                 if (!file->ReadLine(line)) break;
                 if (line.find("VarFileInfo") != std::string::npos) {
                     found = true;
                     break;
                 }
-                lineNumber = file->GetLine();
             }
             if (!found) break;
-            // Then BEGIN, then the statements up to END.
-            bool begun = line.find("BEGIN") != std::string::npos;
-            while (!begun && file->GetLine() <= endLine) {
-                if (!file->ReadLine(line)) break;
-                begun = line.find("BEGIN") != std::string::npos;
-            }
-            if (!begun) break;
-            std::string rest = line.substr(line.find("BEGIN") + 5);
-            int character = int(line.find("BEGIN")) + 6;
-            int at = file->GetLine() - 1;
-            CRCTokenList tokens;
-            tokens.Split(*file, rest, at, character, "END", ',', true);
-            tokens.Rewind();
-            bool bad = false;
-            for (;;) {
-                CRCToken* t = tokens.Next();
-                if (!t) {
-                    bad = true;
-                    break;
-                }
-                if (t->text == "END") break;
-                if (!tokens.Next()) { // the key after VALUE
-                    bad = true;
-                    break;
-                }
-                for (;;) {
-                    CRCToken* comma = tokens.Next();
-                    if (!comma) {
-                        bad = true;
-                        break;
-                    }
-                    if (comma->text != ",") {
-                        tokens.Previous();
-                        break;
-                    }
-                    CRCToken* first = tokens.Next();
-                    CRCToken* sep = first ? tokens.Next() : nullptr;
-                    CRCToken* second = sep ? tokens.Next() : nullptr;
-                    if (!second) {
-                        bad = true;
-                        break;
-                    }
-                    CTextPiece piece(id.GetLanguage());
-                    piece.SetText(first->text + ", " + second->text);
-                    piece.SetPosition(std::uint32_t(first->startLine), std::uint32_t(second->endLine),
-                                      std::uint32_t(first->startChar), std::uint32_t(second->endChar));
-                    piece.SetFileKey(id.GetFileKey());
-                    version->AddTranslationString(piece)->modified = 1;
-                }
-                if (bad) break;
-            }
-            if (bad) {
+            CScriptBlockReader reader(*file, line, file->GetLine() - 1);
+            if (!ReadTranslations(reader, *version, endLine)) {
                 ReportParseErrorId(IDS_VARFILEINFO_BAD_FORMAT, sevError, &id);
                 break;
             }

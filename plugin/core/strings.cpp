@@ -42,8 +42,10 @@ UINT CStringRes::BuildBlock(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
     return BuildGrowing(m_nRetry, buffer, size, heap, [&](CByteWriter& w) -> std::optional<std::size_t> {
         for (const CStringItem& item : m_items) {
             const std::u16string wide = AnsiToWide(item.m_strText, codePage);
-            // A string longer than a length word can count is cut at that many units.
-            const std::size_t units = wide.size() > 0xFFFF ? 0xFFFF : wide.size();
+            // A string longer than a length word can count is refused, never cut: the write stops (the
+            // exporter refuses such a text with a message before it gets here).
+            if (wide.size() > kMaxStringUnits) return std::nullopt;
+            const std::size_t units = wide.size();
             if (!w.Reserve(2 + units * 2 + 1))
                 break;
             w.Word(WORD(units));

@@ -98,6 +98,8 @@ enum : UINT {
 };
 // The growing encoders allocate m_nRetry times this many bytes.
 inline constexpr DWORD kBuildBufferStep = 262144;
+// The most UTF-16 units a string of a string block can hold: its length is one 16-bit word.
+inline constexpr std::size_t kMaxStringUnits = 0xFFFF;
 
 // Language filter flags of a parse (CContainerBase::m_nFlags).
 enum : DWORD {

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/fakes.h"
+
 std::vector<BYTE> ParseAnnotatedHex(std::string_view text) {
     std::vector<BYTE> bytes;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -32,8 +34,7 @@ std::vector<BYTE> ParseAnnotatedHex(std::string_view text) {
 }
 
 std::vector<BYTE> LoadFormFixture(const std::string& name) {
-    const char* root = std::getenv("TRAMVIK_FIXTURES");
-    const std::string path = std::string(root ? root : "tests/fixtures") + "/forms/" + name;
+    const std::string path = FixturePath("forms/" + name);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open fixture " + path);
     std::stringstream text;

@@ -198,3 +198,48 @@ TEST(AccelTable, ScriptEntriesSamenessScoreAndReplacements) {
     a->AddReplacements(set);
     EXPECT_EQ((std::vector<std::string>{"VIRTKEY, ALT", "U"}), set.texts);
 }
+
+// A caret key names a control character: a letter of either case gives the code of its capital, and so
+// do @ [ \ ] ^ _; anything else is refused (code 0) with a message, and a translation to it is refused.
+TEST(AccelText, CaretKeys) {
+    struct CaretCase {
+        const char* text;
+        bool valid;
+        WORD key;
+    };
+    const CaretCase cases[] = {
+        {"^C", true, 3},  {"^c", true, 3},     {"^A", true, 1},   {"^z", true, 26}, {"^@", true, 0},
+        {"^[", true, 27}, {"^\\", true, 28},   {"^]", true, 29},  {"^^", true, 30}, {"^_", true, 31},
+        {"^1", false, 0}, {"^a1", false, 0},   {"^", false, 0},   {"^ ", false, 0}, {"^{", false, 0},
+        {"^`", false, 0}, {"^\xE9", false, 0}, {"^CC", false, 0},
+    };
+    for (const CaretCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        WORD code = 0xFFFF;
+        EXPECT_EQ(CAccelItem::CaretKeyCode(c.text, code), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(code, c.key);
+        }
+        EXPECT_EQ(CAccelItem::KeyFromText(c.text), c.key);
+        std::string message;
+        EXPECT_EQ(CAccelItem::CheckKeyText(c.text, &message), c.valid);
+        if (!c.valid) {
+            EXPECT_NE(message.find(std::string("\"") + c.text + "\" is not valid"), std::string::npos)
+                << message;
+        }
+    }
+    // Texts without a caret are no caret keys.
+    std::string message;
+    EXPECT_TRUE(CAccelItem::CheckKeyText("a", &message));
+    EXPECT_TRUE(CAccelItem::CheckKeyText("VK_F1", &message));
+
+    CTestApp app;
+    CAccelResource t(0, Piece("IDR_ACCEL"));
+    auto* e = t.AddEntry(std::make_unique<CAccelItem>(&t, Piece("ID_COPY")));
+    e->SetSourcePieces(Piece("^C"), Piece("ASCII"));
+    const std::string before = e->KeyPiece.GetTarget().GetText();
+    EXPECT_FALSE(e->SetTargetPieces(Piece("^1"), Piece("ASCII")));
+    EXPECT_EQ(e->KeyPiece.GetTarget().GetText(), before);
+    EXPECT_TRUE(e->SetTargetPieces(Piece("^x"), Piece("ASCII")));
+    EXPECT_EQ(e->GetTargetKey().first, 24);
+}

@@ -345,7 +345,7 @@ TEST(DialogAlign, UnmatchedControlsAreReported) {
     AddControl(*source, "PUSHBUTTON  ", "IDC_MISSING", "Help", 10, 50, 40, 14);
     AddControl(*source, "PUSHBUTTON", "IDC_ONE", "One", 10, 70, 40, 14);
     auto translated = MakeDialog();
-    AddControl(*translated, "LTEXT", "IDC_NEW", "Neu", 0, 0, 40, 10);
+    AddControl(*translated, "LTEXT ", "IDC_NEW", "Neu", 0, 0, 40, 10);
     AddControl(*translated, "PUSHBUTTON", "IDC_ONE", "Eins", 10, 70, 40, 14);
     AddControl(*translated, "PUSHBUTTON", "IDC_ONE", "Eins", 60, 70, 40, 14);
     CUpdateList counts;
@@ -362,8 +362,9 @@ TEST(DialogAlign, UnmatchedControlsAreReported) {
     EXPECT_EQ(app.output.Texts(OutputPane::Log),
               std::vector<std::string>({"Can not find PUSHBUTTON with ID: IDC_MISSING in translation. (Dialogs: IDD_T)",
                                         "PUSHBUTTON with ID: IDC_ONE only found in translation. (Dialogs: IDD_T)"}));
-    EXPECT_EQ(app.output.Texts(OutputPane::QaErrors),
-              std::vector<std::string>({"LTEXT with ID: IDC_NEW only found in translation. (Dialogs: IDD_T)"}));
+    EXPECT_EQ(
+        app.output.Texts(OutputPane::QaErrors),
+        std::vector<std::string>({"LTEXT  with ID: IDC_NEW only found in translation. (Dialogs: IDD_T)"}));
     EXPECT_EQ(app.qaCounters[11], 1);
     EXPECT_EQ(again->GetItem(1)->GetText().GetTarget().GetText(), "Eins");
 }

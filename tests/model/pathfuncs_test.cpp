@@ -16,7 +16,7 @@ TEST(PathParts, FolderNameAndExtension) {
     EXPECT_EQ(GetFolderWithSlash("c.rc"), "");
     EXPECT_EQ(GetFolderWithSlash("C:\\p\\c.rc"), "C:\\p\\");
     EXPECT_EQ(GetFolderWithSlash("/home/u/c.rc"), "/home/u/");
-    EXPECT_EQ(GetFolderWithSlash("/c.rc"), "/");
+    EXPECT_EQ(GetFolderWithSlash("/c.rc"), ""); // the folder part is empty
     EXPECT_EQ(GetFileNamePart("a\\b/c.rc"), "c.rc");
     EXPECT_EQ(GetFileNamePart("c.rc"), "c.rc");
     EXPECT_EQ(GetFileNamePart("dir/"), "");

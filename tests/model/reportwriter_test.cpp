@@ -26,6 +26,7 @@ private:
 
 std::string Golden(const std::string& name) {
     std::string bytes = ReadFileBytes(FixturePath("model/" + name));
+    EXPECT_FALSE(bytes.empty()) << "no golden file at " << FixturePath("model/" + name);
     const std::string marker = "@VERSION@";
     for (std::size_t p; (p = bytes.find(marker)) != std::string::npos;)
         bytes.replace(p, marker.size(), CReportWriter::GetProductVersion());

@@ -138,7 +138,8 @@ TEST(TextEscapes, QuotesAndHotkeys) {
     struct Case {
         const char* in;
         const char* out;
-    } hotkeys[] = {{"F&ile", "File"}, {"Fish && Chips", "Fish & Chips"}, {"&&&x", "&x"}, {"end&", "end"}, {"", ""}};
+    } hotkeys[] = {
+        {"F&ile", "File"}, {"Fish && Chips", "Fish & Chips"}, {"&&&x", "&&x"}, {"end&", "end"}, {"", ""}};
     for (const Case& c : hotkeys) {
         std::string s = c.in;
         StripHotkeyMarkers(s);

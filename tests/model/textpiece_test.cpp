@@ -231,7 +231,7 @@ TEST(TextPiece, ClearCopyExtendAndWiden) {
     EXPECT_EQ(a.GetText(), "abcd");
     EXPECT_EQ(a.GetEndLine(), 3u);
     EXPECT_EQ(a.GetEndOffset(), 2u);
-    EXPECT_EQ(a.GetLanguage(), 1033);
+    EXPECT_EQ(a.GetLanguage(), Placed("a", 2, 1, 2, 2).GetLanguage()); // the language of the text in front
 
     CTextPiece w = Placed("x", 5, 5, 5, 6);
     w.Widen(Placed("y", 4, 9, 4, 10));
@@ -245,6 +245,7 @@ TEST(TextPiece, ClearCopyExtendAndWiden) {
     none.Widen(copy);
     EXPECT_TRUE(none.IsSamePosition(copy));
 
+    a.SetLanguage(1033);
     a.SetSymbol("SYM");
     a.Clear();
     EXPECT_EQ(a.GetText(), "");

@@ -305,6 +305,27 @@ TEST_F(BinaryExportTest, AddToExistingKeepsTheSourceLanguageBesideTheTarget)
     EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), first);
 }
 
+// A translated caret key without a control code never reaches the module: the table is refused with a
+// message naming the key, and the other translations are written.
+TEST_F(BinaryExportTest, ACaretKeyWithoutAControlCodeIsRefused) {
+    app.fakeSettings.values["Binary Output"] = "110111101";
+    auto store = ImportAndTranslate();
+    ASSERT_TRUE(store);
+    ASSERT_FALSE(store->GetAccelerators().empty());
+    auto* table = dynamic_cast<CAccelResource*>(store->GetAccelerators().front());
+    ASSERT_TRUE(table);
+    table->Entries[0]->KeyPiece.GetTarget().SetText("^1");
+    CBinaryBridge bridge;
+    EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
+    const auto written = Resources(Output(), dir.Path() + "/scratch");
+    EXPECT_EQ(written.count("--type=9 --name=300 --language=1036"), 0u);
+    EXPECT_EQ(written.count("--type=6 --name=1 --language=1036"), 1u);
+    const auto log = app.output.Texts(OutputPane::Log);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("\"^1\" is not valid") != std::string::npos;
+    }));
+}
+
 TEST_F(BinaryExportTest, OutputsThatCannotBePreparedAreReportedOnceAndLeftAlone)
 {
     auto store = ImportAndTranslate();

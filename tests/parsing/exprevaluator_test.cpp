@@ -1,6 +1,7 @@
 #include "parsing/script/exprevaluator.h"
 
 #include <climits>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "parsing/script/parseexceptions.h"
 #include "tests/parsing/grammarreport.h"
 #include "tests/support/fakes.h"
+#include "tests/support/tools.h"
 
 namespace {
 
@@ -33,11 +35,11 @@ TEST(ConditionEvaluator, ValuesOperatorsAndFailures) {
         {"1", true, 1},
         {"0", true, 0},
         {"1 + 2 * 3", true, 7},
-        {"2 * 3 < 4", true, 2},         // * binds looser than <: 2 * (3 < 4)
-        {"~0 < 1", true, -2},           // ~(0 < 1)
-        {"!0 < 1", true, 0},            // (!0) < 1
-        {"1 >= 1 && 0", true, 1},       // 1 >= (1 && 0)
-        {"10 - 4 - 3", true, 3},        // left to right
+        {"2 * 3 < 4", true, 0},   // (2 * 3) < 4
+        {"~0 < 1", true, 1},      // (~0) < 1
+        {"!0 < 1", true, 0},      // (!0) < 1
+        {"1 >= 1 && 0", true, 0}, // (1 >= 1) && 0
+        {"10 - 4 - 3", true, 3},  // left to right
         {"7 / 2", true, 3},
         {"7 % 3", true, 1},
         {"(1 | 2) ^ 7", true, 4},
@@ -64,18 +66,18 @@ TEST(ConditionEvaluator, ValuesOperatorsAndFailures) {
         {"1 /* note */ + 1 // rest", true, 2},
         {"1 ; comment", true, 1},
         {"1 + \\\n 2", true, 3},
-        {"1 ?\?! 2", true, 3},           // trigraph for |
+        {"1 ?\?! 2", true, 3}, // trigraph for |
         {"1\n", true, 1},
         {"\n", true, 0},
         {"", false, 0},
         {"1 2", false, 0},
-        {"-1", false, 0},               // no unary minus in conditions
-        {"10L", false, 0},              // no suffixes in conditions
+        {"-1", true, -1},
+        {"10L", false, 0}, // no suffixes in conditions
         {"1 [ 2", false, 0},
-        {"STR", false, 0},              // a string is no condition
+        {"STR", false, 0}, // a string is no condition
         {"NOPE", false, 0},
         {"UNDEFREF", false, 0},
-        {"SELF", false, 0},             // refers to itself
+        {"SELF", false, 0}, // refers to itself
         {"LOOP1", false, 0},
         {"1 / 0", false, 0},
         {"1 % 0", false, 0},
@@ -128,8 +130,9 @@ TEST(HashDefineEvaluator, ValuesOperatorsAndFailures) {
         {"-(2 * 3)", CValue::kInteger, -6, ""},
         {"~0", CValue::kInteger, -1, ""},
         {"!3", CValue::kInteger, 0, ""},
-        {"2 * 3 < 4", CValue::kInteger, 2, ""},
-        {"-1 < 2", CValue::kInteger, -1, ""},       // -(1 < 2): unary minus binds looser than <
+        {"2 * 3 < 4", CValue::kInteger, 0, ""},
+        {"-1 < 2", CValue::kInteger, 1, ""},
+        {"1 || 0 && 0", CValue::kInteger, 1, ""}, // && binds tighter than ||
         {"10L", CValue::kInteger, 10, ""},
         {"0x10UL", CValue::kInteger, 16, ""},
         {"017u", CValue::kInteger, 15, ""},
@@ -150,12 +153,12 @@ TEST(HashDefineEvaluator, ValuesOperatorsAndFailures) {
         {"defined(NOPE)", CValue::kInteger, 0, ""},
         {"NOPE", CValue::kInvalid, 0, ""},
         {"NOPE + 1", CValue::kInvalid, 0, ""},
-        {"NOPE / 0", CValue::kInvalid, 0, ""},       // no division when an operand is invalid
+        {"NOPE / 0", CValue::kInvalid, 0, ""}, // no division when an operand is invalid
         {"SELF", -1, 0, ""},
         {"LOOP1", -1, 0, ""},
         {"1 / 0", -1, 0, ""},
         {"1 % (A - 1)", -1, 0, ""},
-        {"1 ; 2", -1, 0, ""},                         // tokens that no rule uses
+        {"1 ; 2", -1, 0, ""}, // tokens that no rule uses
         {"[1]", -1, 0, ""},
         {"1, 2", -1, 0, ""},
         {"", -1, 0, ""},
@@ -221,7 +224,7 @@ TEST(HashDefineEvaluator, TokenNames) {
 
 TEST(DefineText, EvaluatesThroughTheRegisteredEvaluator) {
     CTestApp app;
-    InstallDefineEvaluator();
+    // Registered when the program starts, before any parser or store exists.
     ASSERT_NE(GetDefineEvaluator(), nullptr);
     const CDefineMap defines = TestDefines();
     EXPECT_EQ(EvaluateDefineText("1 + 2", defines), "3");
@@ -267,10 +270,11 @@ TEST(ExpressionGrammars, RuleNumbersAreTheProductionNumbers) {
         GTEST_SKIP() << "the build did not give the grammar reports";
     // Right-hand-side lengths by production number.
     const std::vector<size_t> condition = {2, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3,
-                                           3, 3, 3, 3, 3, 3, 3, 2, 4, 3, 1, 1, 1, 1};
-    std::vector<size_t> hashDef = condition;
-    hashDef.insert(hashDef.begin() + 7, 2); // unary minus
-    hashDef.push_back(3);                   // string
+                                           3, 3, 3, 3, 3, 3, 3, 2, 4, 3, 1, 1, 1, 1, 2};
+    // The #define grammar has no production 30 (the condition's unary minus), but a unary minus at 7.
+    std::vector<size_t> hashDef(condition.begin(), condition.end() - 1);
+    hashDef.insert(hashDef.begin() + 7, 2);
+    hashDef.push_back(3); // string
     for (auto [name, lengths] : {std::pair{"condexpr", condition}, std::pair{"hdefexpr", hashDef}}) {
         SCOPED_TRACE(name);
         auto rules = ReadGrammarReport(folder + "/" + name + ".output");
@@ -295,4 +299,85 @@ TEST(ExpressionGrammars, RuleNumbersAreTheProductionNumbers) {
     EXPECT_EQ(hdef[7].rhs[0], "MINUS");
     EXPECT_EQ(hdef[8].rhs[1], "PLUS");
     EXPECT_EQ(hdef[31].rhs[0], "STRINGstart");
+}
+
+namespace {
+// The branch the C preprocessor takes for `#if expression` with the given #define lines: "yes" or "no".
+std::string CppBranch(const std::string& cpp, const std::string& defines, const std::string& expression,
+                      const CTempDir& dir) {
+    const std::string path = dir.Path() + "/cond.h";
+    std::ofstream(path) << defines << "#if " << expression << "\nyes\n#else\nno\n#endif\n";
+    ToolRun run = RunWithTimeout({cpp, "-P", path}, 30);
+    if (run.exitCode != 0) return "error";
+    return run.out.find("yes") != std::string::npos ? "yes" : "no";
+}
+} // namespace
+
+// Conditions as real scripts write them: the value, and the branch the C preprocessor takes both for
+// the expression and for the expression compared with that value.
+TEST(ConditionEvaluator, AgreesWithTheCPreprocessor) {
+    struct Case {
+        const char* text;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"VER == 1 || VER == 2", 1},
+        {"VER == 1 || VER == 3", 0},
+        {"X >= 1 && Y", 0},
+        {"X >= 1 && !Y", 1},
+        {"-1", -1},
+        {"- -1", 1},
+        {"-X + 3", 1},
+        {"!X", 0},
+        {"!!X", 1},
+        {"~X + 1", -2},
+        {"2 * 3 < 4", 0},
+        {"1 + 2 * 3", 7},
+        {"(1 + 2) * 3", 9},
+        {"10 - 4 - 3", 3},
+        {"100 / 10 / 5", 2},
+        {"7 % 4 * 2", 6},
+        {"1 | 2 ^ 3 & 4", 3},
+        {"6 & 3 == 3", 0},
+        {"1 < 2 == 1", 1},
+        {"3 > 2 > 1", 0},
+        {"0 || 1 && 0", 0},
+        {"1 || 0 && 0", 1},
+        {"X == 2 && Y == 0 || VER > 5", 1},
+        {"-7 / 2", -3},
+        {"-7 % 2", -1},
+        {"defined X && defined(VER)", 1},
+        {"defined NOTSET || !defined(NOTSET)", 1},
+        {"!defined X", 0},
+        {"VER >= 2 && VER < 0x10", 1},
+        {"0x10 - 010", 8},
+    };
+    CTestApp app;
+    const CDefineMap defines = {{"VER", "2"}, {"X", "2"}, {"Y", "0"}};
+    const std::string defineLines = "#define VER 2\n#define X 2\n#define Y 0\n";
+    const std::string cpp = FindTool("cpp");
+    CTempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::int32_t value = 12345;
+        ASSERT_TRUE(EvaluateCondition(c.text, defines, value));
+        EXPECT_EQ(value, c.value);
+        if (cpp.empty()) continue;
+        EXPECT_EQ(CppBranch(cpp, defineLines, c.text, dir), value != 0 ? "yes" : "no");
+        EXPECT_EQ(
+            CppBranch(cpp, defineLines, std::string("(") + c.text + ") == " + std::to_string(c.value), dir),
+            "yes");
+    }
+    if (cpp.empty()) GTEST_SKIP() << "cpp is not installed: the values were checked against the table only";
+}
+
+// A value computed from names in C order: a #define that is itself a condition.
+TEST(ConditionEvaluator, NamesDefinedAsConditionsFollowTheSameOrder) {
+    CTestApp app;
+    const CDefineMap defines = {{"VER", "2"}, {"VER_OK", "VER == 1 || VER == 2"}, {"NEG", "-4"}};
+    std::int32_t value = 0;
+    ASSERT_TRUE(EvaluateCondition("VER_OK", defines, value));
+    EXPECT_EQ(value, 1);
+    ASSERT_TRUE(EvaluateCondition("NEG * 2 < -7", defines, value));
+    EXPECT_EQ(value, 1);
 }

@@ -104,6 +104,143 @@ TEST(StorePasses, AcceleratorTablesAreReadFromTheScript) {
     EXPECT_NE(errors[0].find("Accelerator resource is not in correct format."), std::string::npos);
 }
 
+namespace {
+
+// The entries of an accelerator table as "key|id|options" lines.
+std::vector<std::string> EntryTexts(const CResourceObject* resource) {
+    std::vector<std::string> out;
+    if (auto* table = dynamic_cast<const CAccelResource*>(resource))
+        for (const auto& entry : table->Entries)
+            out.push_back(entry->KeyPiece.GetText() + "|" + entry->IdPiece.GetText() + "|" +
+                          entry->FlagsPiece.GetText());
+    return out;
+}
+
+} // namespace
+
+// The same table written with BEGIN and END, with braces, and with entries on the line of the opening
+// word: every form gives the same entries and no message.
+TEST(StorePasses, AcceleratorBlockFormsGiveEqualTables) {
+    const std::vector<std::string> expected = {"^C|ID_COPY|ASCII", "VK_F1|ID_HELP|VIRTKEY, CONTROL",
+                                               "x|ID_X|"};
+    const char* forms[] = {
+        "IDR_KEYS ACCELERATORS\nBEGIN\n \"^C\", ID_COPY, ASCII\n VK_F1, ID_HELP, VIRTKEY, CONTROL\n \"x\", "
+        "ID_X\nEND\n",
+        "IDR_KEYS ACCELERATORS\n{\n \"^C\", ID_COPY, ASCII\n VK_F1, ID_HELP, VIRTKEY, CONTROL\n \"x\", "
+        "ID_X\n}\n",
+        "IDR_KEYS ACCELERATORS\nBEGIN \"^C\", ID_COPY, ASCII\n VK_F1, ID_HELP, VIRTKEY, CONTROL\n \"x\", "
+        "ID_X END\n",
+        "IDR_KEYS ACCELERATORS { \"^C\",ID_COPY,ASCII\n VK_F1,ID_HELP,VIRTKEY,CONTROL // help\n \"x\",ID_X "
+        "}\n",
+        "IDR_KEYS ACCELERATORS DISCARDABLE\nbegin\n /* keys */ \"^C\", ID_COPY, ASCII\n VK_F1, ID_HELP,\n  "
+        "VIRTKEY, CONTROL\n \"x\", ID_X\nend\n",
+    };
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        CTestApp app;
+        CTempDir dir;
+        const std::string rc = dir.File("keys.rc");
+        WriteText(rc, form);
+        CResourceStore store(0x409, false);
+        AddOutline(store, "ACCELERATORS", "IDR_KEYS", rc, 1);
+        CStorePasses(store).ScanRCStatements();
+        ASSERT_EQ(store.GetAccelerators().size(), 1u);
+        EXPECT_EQ(EntryTexts(store.GetAccelerators().front()), expected);
+        EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
+    }
+}
+
+// A table in braces followed by one in BEGIN and END keeps its own entries, and the second table is
+// kept; a broken table that reads past the statements after it loses none of them without a word.
+TEST(StorePasses, NoStatementIsLostToTheTableBeforeIt) {
+    CTestApp app;
+    CTempDir dir;
+    WriteFileBytes(dir.File("a.bmp"), TinyBmp());
+    const std::string rc = dir.File("keys.rc");
+    WriteText(rc, "IDR_ONE ACCELERATORS\n"
+                  "{\n"
+                  "    \"a\", ID_A, ASCII\n"
+                  "}\n"
+                  "IDR_TWO ACCELERATORS\n"
+                  "BEGIN\n"
+                  "    \"b\", ID_B, ASCII\n"
+                  "END\n"
+                  "IDR_BROKEN ACCELERATORS\n"
+                  "BEGIN\n"
+                  "    \"c\", ID_C, ASCII\n"
+                  "IDB_AFTER BITMAP \"a.bmp\"\n"
+                  "IDR_THREE ACCELERATORS\n"
+                  "BEGIN\n"
+                  "    \"d\", ID_D\n"
+                  "END\n");
+    CResourceStore store(0x409, false);
+    AddOutline(store, "ACCELERATORS", "IDR_ONE", rc, 1);
+    AddOutline(store, "ACCELERATORS", "IDR_TWO", rc, 5);
+    AddOutline(store, "ACCELERATORS", "IDR_BROKEN", rc, 9);
+    AddOutline(store, "BITMAP", "IDB_AFTER", rc, 12);
+    AddOutline(store, "ACCELERATORS", "IDR_THREE", rc, 13);
+    CStorePasses(store).ScanRCStatements();
+    std::vector<std::string> names;
+    for (CResourceObject* r : store.GetAccelerators())
+        names.push_back(r->GetIdentifier().GetText() + ":" + std::to_string(EntryTexts(r).size()));
+    EXPECT_EQ(names, (std::vector<std::string>{"IDR_ONE:1", "IDR_TWO:1", "IDR_THREE:1"}));
+    EXPECT_EQ(EntryTexts(store.GetAccelerators().front()), std::vector<std::string>{"a|ID_A|ASCII"});
+    EXPECT_EQ(store.GetBitmaps().size(), 1u);
+    const auto errors = app.output.Texts(OutputPane::ParseErrors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Accelerator resource is not in correct format."), std::string::npos);
+}
+
+// A caret key without a control code is named in a message; its entry is kept with key code 0.
+TEST(StorePasses, CaretKeysWithoutAControlCodeAreReported) {
+    CTestApp app;
+    CTempDir dir;
+    const std::string rc = dir.File("keys.rc");
+    WriteText(rc, "IDR_KEYS ACCELERATORS\nBEGIN\n \"^1\", ID_ONE\n \"^a\", ID_A\nEND\n");
+    CResourceStore store(0x409, false);
+    AddOutline(store, "ACCELERATORS", "IDR_KEYS", rc, 1);
+    CStorePasses(store).ScanRCStatements();
+    ASSERT_EQ(store.GetAccelerators().size(), 1u);
+    auto* table = dynamic_cast<CAccelResource*>(store.GetAccelerators().front());
+    ASSERT_EQ(table->Entries.size(), 2u);
+    EXPECT_EQ(table->Entries[0]->GetSourceKey().first, 0);
+    EXPECT_EQ(table->Entries[1]->GetSourceKey().first, 1);
+    const auto errors = app.output.Texts(OutputPane::ParseErrors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"^1\" is not valid"), std::string::npos) << errors[0];
+}
+
+TEST(StorePasses, VersionTranslationsInEitherBlockForm) {
+    const char* forms[] = {
+        "VS_VERSION_INFO VERSIONINFO\nBEGIN\n BLOCK \"VarFileInfo\"\n BEGIN\n  VALUE \"Translation\", 0x409, "
+        "1200, 0x407, 1252\n END\nEND\n",
+        "VS_VERSION_INFO VERSIONINFO\n{\n BLOCK \"VarFileInfo\"\n {\n  VALUE \"Translation\", 0x409, 1200, "
+        "0x407, 1252\n }\n}\n",
+        "VS_VERSION_INFO VERSIONINFO\n{\n BLOCK \"VarFileInfo\" { VALUE \"Translation\", 0x409, 1200,\n  "
+        "0x407, 1252 }\n\n\n}\n",
+    };
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        CTestApp app;
+        CTempDir dir;
+        const std::string rc = dir.File("ver.rc");
+        WriteText(rc, form);
+        CResourceStore store(0x409, false);
+        CStoreBuilder builder(store);
+        CTextPiece id = At("VS_VERSION_INFO", rc, 1);
+        builder.BeginVersionInfo(&id);
+        CTextPiece end = At("END", rc, 7);
+        builder.EndResource(&end);
+        CStorePasses(store).ScanVersionInfo();
+        auto* version = dynamic_cast<CVersionInfoResource*>(store.GetVersionInfos().front());
+        ASSERT_NE(version, nullptr);
+        ASSERT_EQ(version->Translations.size(), 2u);
+        EXPECT_EQ(version->Translations[0]->piece.GetText(), "0x409, 1200");
+        EXPECT_EQ(version->Translations[1]->piece.GetText(), "0x407, 1252");
+        EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
+    }
+}
+
 TEST(StorePasses, ImageStatements) {
     CTestApp app;
     CTempDir dir;

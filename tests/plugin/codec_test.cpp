@@ -462,6 +462,26 @@ TEST(StringCodec, LargeBlockAsksForALargerBuffer)
     EXPECT_EQ(bits, UINT(BUILD_ABORT));
 }
 
+// A length word counts at most 65,535 units: a longer text stops the write instead of being cut.
+TEST(StringCodec, TextLongerThanItsLengthWordIsRefused) {
+    struct Case {
+        std::size_t length;
+        UINT bits;
+    };
+    for (Case c : {Case{kMaxStringUnits, UINT(BUILD_DONE)}, Case{kMaxStringUnits + 1, UINT(BUILD_ABORT)}}) {
+        CStringRes block;
+        block.m_items[3].m_strText = std::string(c.length, 'x');
+        block.m_nRetry = 2;
+        CPrivateHeap heap;
+        UINT bits = 0;
+        const std::vector<BYTE> built = BuildBytes(block, &bits, &heap);
+        EXPECT_EQ(bits, c.bits) << c.length;
+        if (c.bits == UINT(BUILD_DONE)) {
+            EXPECT_EQ(built.size(), 15u * 2 + 2 + 2 * kMaxStringUnits);
+        }
+    }
+}
+
 TEST(VersionCodec, EmptyTextValueHasNoValueBytes)
 {
     CVersionWin32 version;

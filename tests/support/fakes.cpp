@@ -97,7 +97,7 @@ CTempDir::~CTempDir() {
 
 std::string FixturePath(const std::string& relative) {
     const char* root = std::getenv("TRAMVIK_FIXTURES");
-    return std::string(root ? root : "tests/fixtures") + "/" + relative;
+    return std::string(root && *root ? root : TRAMVIK_SOURCE_FIXTURES) + "/" + relative;
 }
 
 std::string ReadFileBytes(const std::string& path) {

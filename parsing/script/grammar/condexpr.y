@@ -2,9 +2,10 @@
 // rule, so that Bison's rule numbers are the production numbers (exprproductions.h) the reduce action switches on
 // (rule 0 is the augmented start "line [eof]"). The values are computed in CIfExprParser::Reduce.
 //
-// Precedence, loosest first (every binary level to the left): + - & | ^; * / %; unary ~;
-// == != < > <= >=; ||; &&; unary !. This is not the C preprocessor's order: a * b < c groups as
-// a * (b < c). There is no unary minus. The grammar has no conflicts.
+// Precedence and associativity are the C preprocessor's, loosest first (every binary level to the
+// left): ||; &&; |; ^; &; == !=; < > <= >=; + -; * / %; unary ~ ! -.
+// Unary minus is the last production, so that the other productions keep their numbers. The
+// grammar has no conflicts.
 %require "3.8"
 %language "c++"
 %define api.namespace {tramvik_cond}
@@ -32,13 +33,16 @@ static int yylex(tramvik_cond::CCondGrammar::value_type* value, CIfExprParser& d
 %token PIPE 19 LESS 20 GREATER 21 LE 22 GE 23 EQ 24 NE 25 CARET 26 ANDAND 27 OROR 28 DEFINED 30
 %token BAD 1000
 
-%left PLUS MINUS AMP PIPE CARET
-%left STAR SLASH PERCENT
-%precedence TILDE
-%left EQ NE LESS GREATER LE GE
 %left OROR
 %left ANDAND
-%precedence BANG
+%left PIPE
+%left CARET
+%left AMP
+%left EQ NE
+%left LESS GREATER LE GE
+%left PLUS MINUS
+%left STAR SLASH PERCENT
+%precedence TILDE BANG UMINUS
 
 %start line
 %%
@@ -71,6 +75,7 @@ e: IDENTIFIER              { R(CP_Identifier, &$1); } ;
 e: OCTALconstant           { R(CP_Octal, &$1); } ;
 e: INTEGERconstant         { R(CP_Decimal, &$1); } ;
 e: HEXconstant             { R(CP_Hex, &$1); } ;
+e: MINUS e %prec UMINUS    { R(CP_Negate, &$1, &$2); } ;
 %%
 
 void tramvik_cond::CCondGrammar::error(const std::string&) {

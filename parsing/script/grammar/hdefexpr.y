@@ -2,10 +2,10 @@
 // rule, so that Bison's rule numbers are the production numbers the reduce action switches on
 // (rule 0 is the augmented start "line [eof]"). The values are computed in CHashDefEvaluator::Reduce.
 //
-// Precedence, loosest first (every binary level to the left): + - & | ^; * / %; unary ~;
-// == != < > <= >=; ||; &&; unary !. This is not the C preprocessor's order: a * b < c groups as
-// a * (b < c). Unary minus binds like ~. The tokens [ ] { } , : = ; ? . exist in the lexer but in no
-// rule, so an expression using them does not parse. The grammar has no conflicts.
+// Precedence and associativity are the C preprocessor's, loosest first (every binary level to the
+// left): ||; &&; |; ^; &; == !=; < > <= >=; + -; * / %; unary ~ ! -.
+// The tokens [ ] { } , : = ; ? . exist in the lexer but in no rule, so an expression using them
+// does not parse. The grammar has no conflicts.
 %require "3.8"
 %language "c++"
 %define api.namespace {tramvik_hdef}
@@ -35,13 +35,16 @@ static int yylex(tramvik_hdef::CHashDefGrammar::value_type* value, CHashDefEvalu
 %token DEFINED 41 STRINGliteral 46 STRINGend 47
 %token BAD 1000
 
-%left PLUS MINUS AMP PIPE CARET
-%left STAR SLASH PERCENT
-%precedence TILDE UMINUS
-%left EQ NE LESS GREATER LE GE
 %left OROR
 %left ANDAND
-%precedence BANG
+%left PIPE
+%left CARET
+%left AMP
+%left EQ NE
+%left LESS GREATER LE GE
+%left PLUS MINUS
+%left STAR SLASH PERCENT
+%precedence TILDE BANG UMINUS
 
 %start line
 %%

@@ -1,0 +1,35 @@
+#pragma once
+// CScriptBlockReader: hands out the tokens of a script statement the grammar reads only in outline
+// (an ACCELERATORS table, a VarFileInfo block), reading further lines of the script as it goes. A
+// block opens with BEGIN or '{' and closes with END or '}'; entries count wherever they stand, also on
+// the line of BEGIN. A quoted text (a doubled quote stands for a quote) is one token, quotes included;
+// commas and braces are tokens of their own; comments and preprocessor lines are skipped.
+#include <deque>
+#include <string>
+
+#include "parsing/script/rctokenlist.h" // CRCToken
+
+class CRCFile;
+
+class CScriptBlockReader {
+public:
+    // Starts with `firstLine`, the text of line `firstLineNumber`; further lines come from `file`.
+    CScriptBlockReader(CRCFile& file, const std::string& firstLine, int firstLineNumber);
+
+    // The next token; null at the end of the file.
+    const CRCToken* Next();
+    // Gives the last token back, so that Next returns it again.
+    void Back();
+
+    static bool IsBegin(const CRCToken& token);
+    static bool IsEnd(const CRCToken& token);
+
+private:
+    void SplitLine(const std::string& text, int line);
+
+    CRCFile& m_file;
+    std::deque<CRCToken> m_tokens; // a deque: tokens handed out stay where they are as more are read
+    std::size_t m_cursor = 0;
+    int m_line;
+    bool m_inComment = false;
+};

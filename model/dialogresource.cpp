@@ -13,12 +13,25 @@
 namespace {
 
 // Switches of the "Aligning Translations" and "Updating" settings pages.
-bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
-bool AlignInconsistencies() { return IsSwitchOn(switches::Translating::ReportMatchingInconsistencies); }
-bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
-bool UpdateInconsistencies() { return IsSwitchOn(switches::Updating::ReportMatchingInconsistencies); }
+bool ReportNotMatching() {
+    return IsSwitchOn(switches::Translating::ReportNotMatching);
+}
+bool AlignInconsistencies() {
+    return IsSwitchOn(switches::Translating::ReportMatchingInconsistencies);
+}
+bool OverwriteTranslations() {
+    return IsSwitchOn(switches::Translating::OverwriteTranslations);
+}
+bool UpdateInconsistencies() {
+    return IsSwitchOn(switches::Updating::ReportMatchingInconsistencies);
+}
 
 using ItemList = std::vector<CDialogItem*>;
+
+// A control text that shows nothing: none at all, or a pair of quotes around nothing.
+bool IsEmptyText(const std::string& text) {
+    return text.empty() || text == "\"\"";
+}
 
 // Takes the next group off the working lists: the first item of `a` with every other item of `a` that
 // matches it, and every item of `b` that matches it.
@@ -84,20 +97,16 @@ Pairing PairRest(const ItemList& groupA, const ItemList& groupB) {
 
 LCID ProjectLanguage(bool target, LCID fallback) {
     const CProjectInfo* project = GetOpenProjectInfo();
-    if (!project)
-        return fallback;
+    if (!project) return fallback;
     return target ? project->GetTargetLcid() : project->GetSourceLcid();
 }
 
 } // namespace
 
 CDialogResource::CDialogResource(int conditional, const CTextPiece& identifier)
-    : CResourceObject(conditional, identifier),
-      caption_(CTextPiece(identifier.GetLanguage())),
-      fontName_(CTextPiece(identifier.GetLanguage())),
-      fontSize_(CTextPiece(identifier.GetLanguage())),
-      style_(identifier.GetLanguage()),
-      exStyle_(identifier.GetLanguage()) {
+    : CResourceObject(conditional, identifier), caption_(CTextPiece(identifier.GetLanguage())),
+      fontName_(CTextPiece(identifier.GetLanguage())), fontSize_(CTextPiece(identifier.GetLanguage())),
+      style_(identifier.GetLanguage()), exStyle_(identifier.GetLanguage()) {
     typeCode_ = TypeDialog;
     caption_.SetOwner(this);
     fontName_.SetOwner(this);
@@ -127,8 +136,7 @@ CDialogItem* CDialogResource::AddItem(const CTextPiece& keyword, const CTextPiec
 void CDialogResource::UpdateFlags() {
     flags_.SetBits(0);
     flags_.Set(caption_.GetFlags().GetBits());
-    if (caption_.TestFlags(0))
-        flags_.Set(Untranslated);
+    if (caption_.TestFlags(0)) flags_.Set(Untranslated);
     for (const auto& item : items_) {
         const CTransPiece& text = item->GetText();
         if (text.TestFlags(0))
@@ -193,26 +201,22 @@ void CDialogResource::Untranslate() {
 void CDialogResource::CountWords(CWordCountMap& map) {
     caption_.CountWords(map);
     for (const auto& item : items_)
-        if (!item->GetText().IsLocked())
-            item->GetText().CountWords(map);
+        if (!item->GetText().IsLocked()) item->GetText().CountWords(map);
 }
 
 int CDialogResource::GetWordCount(bool all) {
-    if (!modified_ && cachedWordCount_ != 0 && !all)
-        return cachedWordCount_;
+    if (!modified_ && cachedWordCount_ != 0 && !all) return cachedWordCount_;
     int count = caption_.GetWordCount(all);
     for (const auto& item : items_)
         count += item->GetText().GetWordCount(all);
-    if (!all)
-        cachedWordCount_ = count;
+    if (!all) cachedWordCount_ = count;
     return count;
 }
 
 int CDialogResource::GetChangedWordCount() {
     int count = caption_.GetChangedWordCount();
     for (const auto& item : items_)
-        if (!item->GetText().IsLocked())
-            count += item->GetText().GetChangedWordCount();
+        if (!item->GetText().IsLocked()) count += item->GetText().GetChangedWordCount();
     return count;
 }
 
@@ -231,18 +235,14 @@ void CDialogResource::NumberItems(CItemCounters& counters) {
 }
 
 bool CDialogResource::IsSameResource(const CResourceObject& other) const {
-    if (!CResourceObject::IsSameResource(other))
-        return false;
+    if (!CResourceObject::IsSameResource(other)) return false;
     const auto* dialog = dynamic_cast<const CDialogResource*>(&other);
-    if (!dialog)
-        return false;
+    if (!dialog) return false;
     if (!caption_.IsSamePosition(dialog->caption_) || !fontName_.IsSamePosition(dialog->fontName_) ||
         !fontSize_.IsSamePosition(dialog->fontSize_))
         return false;
-    if (!coords_.GetSource().IsEqual(dialog->coords_.GetSource()))
-        return false;
-    if (items_.size() != dialog->items_.size())
-        return false;
+    if (!coords_.GetSource().IsEqual(dialog->coords_.GetSource())) return false;
+    if (items_.size() != dialog->items_.size()) return false;
     // Each control needs a distinct counterpart with the same coordinates and its text at the same
     // place of the same file.
     std::vector<bool> taken(dialog->items_.size(), false);
@@ -250,26 +250,25 @@ bool CDialogResource::IsSameResource(const CResourceObject& other) const {
         bool found = false;
         for (std::size_t j = 0; j < dialog->items_.size() && !found; ++j) {
             const CDialogItem& candidate = *dialog->items_[j];
-            if (!taken[j] && item->GetCoordinates().GetSource().IsEqual(candidate.GetCoordinates().GetSource()) &&
+            if (!taken[j] &&
+                item->GetCoordinates().GetSource().IsEqual(candidate.GetCoordinates().GetSource()) &&
                 item->GetText().IsSamePosition(candidate.GetText())) {
                 taken[j] = true;
                 found = true;
             }
         }
-        if (!found)
-            return false;
+        if (!found) return false;
     }
     return true;
 }
 
 int CDialogResource::GetMatchScore(const CResourceObject& other) const {
     int score = CResourceObject::GetMatchScore(other);
-    if (score < MatchThreshold)
-        return score;
+    if (score < MatchThreshold) return score;
     const auto* dialog = dynamic_cast<const CDialogResource*>(&other);
     bool same = dialog != nullptr && caption_.IsEmpty() == dialog->caption_.IsEmpty() &&
-                fontName_.MatchesPieceNoCase(dialog->fontName_) && fontSize_.MatchesPiece(dialog->fontSize_) &&
-                items_.size() == dialog->items_.size();
+                fontName_.MatchesPieceNoCase(dialog->fontName_) &&
+                fontSize_.MatchesPiece(dialog->fontSize_) && items_.size() == dialog->items_.size();
     if (same) {
         std::vector<bool> taken(dialog->items_.size(), false);
         for (const auto& item : items_) {
@@ -292,8 +291,7 @@ int CDialogResource::GetMatchScore(const CResourceObject& other) const {
 std::unique_ptr<CResourceObject> CDialogResource::CreateConditionalCopy() {
     auto copy = std::make_unique<CDialogResource>(conditional_, identifier_);
     copy->coords_ = coords_;
-    if (modified_)
-        UpdateFlags();
+    if (modified_) UpdateFlags();
     copy->SetLocked(flags_.Test(Locked));
     copy->modified_ = false;
     return copy;
@@ -309,29 +307,27 @@ void CDialogResource::AddReplacements(IReplacementSet& set) {
 }
 
 void CDialogResource::EndDefinition(const CTextPiece&) {
-    if (caption_.IsEmpty() || caption_.GetSymbolOrText() == "\"\"")
-        caption_.SetLocked(true);
+    if (caption_.IsEmpty() || caption_.GetSymbolOrText() == "\"\"") caption_.SetLocked(true);
 }
 
 int CDialogResource::CountHotkeys() const {
     int count = 0;
     for (const auto& item : items_)
-        if (!GetHotkey(item->GetText().GetSymbolOrText()).key.empty())
-            ++count;
+        if (!GetHotkey(item->GetText().GetSymbolOrText()).key.empty()) ++count;
     return count;
 }
 
 // --- matching of two versions ---
 
-float CDialogResource::PairDialogItems(const ItemList& groupA, const ItemList& groupB, std::vector<int>& partners) {
+float CDialogResource::PairDialogItems(const ItemList& groupA, const ItemList& groupB,
+                                       std::vector<int>& partners) {
     const bool aIsRows = groupA.size() >= groupB.size();
     const ItemList& rows = aIsRows ? groupA : groupB;
     const ItemList& columns = aIsRows ? groupB : groupA;
     const int n = static_cast<int>(rows.size());
     const int m = static_cast<int>(columns.size());
     partners.assign(groupA.size(), -1);
-    if (n == 0 || m == 0)
-        return 0.0f;
+    if (n == 0 || m == 0) return 0.0f;
     CCostMatrix cost(n, std::vector<float>(m));
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < m; ++c)
@@ -342,8 +338,7 @@ float CDialogResource::PairDialogItems(const ItemList& groupA, const ItemList& g
     CBestMatch solver;
     float total = solver.Solve(cost, assignment, n);
     for (int r = 0; r < n; ++r) {
-        if (assignment[r] < 0)
-            continue;
+        if (assignment[r] < 0) continue;
         if (aIsRows)
             partners[r] = assignment[r];
         else
@@ -353,22 +348,18 @@ float CDialogResource::PairDialogItems(const ItemList& groupA, const ItemList& g
 }
 
 bool CDialogResource::HasReportableCost(const ItemList& groupA, const ItemList& groupB) {
-    if (groupA.empty())
-        return false;
+    if (groupA.empty()) return false;
     const CDialogItem* last = groupA.back();
     for (const CDialogItem* b : groupB)
-        if (last->GetText().MatchesPiece(b->GetText()))
-            return true;
+        if (last->GetText().MatchesPiece(b->GetText())) return true;
     for (const CDialogItem* a : groupA)
-        if (a->GetText().IsEmpty())
-            return true;
+        if (a->GetText().IsEmpty()) return true;
     return false;
 }
 
 void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& update) {
     auto* previous = dynamic_cast<CDialogResource*>(&previousResource);
-    if (!previous)
-        return;
+    if (!previous) return;
 
     // Caption and font.
     if (!caption_.IsTranslated() && !caption_.IsEmpty())
@@ -388,12 +379,10 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
             a.push_back(item.get());
     }
     for (const auto& item : previous->items_)
-        if (!item->GetText().GetSymbolOrText().empty())
-            b.push_back(item.get());
+        if (!item->GetText().GetSymbolOrText().empty()) b.push_back(item.get());
 
     auto leverage = [&](CDialogItem* item) {
-        if (update.leverageMemory)
-            item->Leverage(*update.leverageMemory);
+        if (update.leverageMemory) item->Leverage(*update.leverageMemory);
     };
     ItemList groupA, groupB;
     while (!a.empty()) {
@@ -406,10 +395,10 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
         }
         for (auto& [itemA, itemB] : PairExactControls(groupA, groupB))
             itemA->UpdateFrom(*itemB, update);
-        if (groupA.empty())
-            continue;
+        if (groupA.empty()) continue;
         Pairing pairing = PairRest(groupA, groupB);
-        if (UpdateInconsistencies() && !pairing.direct && pairing.cost > 0 && HasReportableCost(groupA, groupB))
+        if (UpdateInconsistencies() && !pairing.direct && pairing.cost > 0 &&
+            HasReportableCost(groupA, groupB))
             LogMessage(resmodel::Format("Dialog %s in file %s: possible inconsistent control matching",
                                         GetIdText().c_str(), identifier_.GetFileName().c_str()));
         for (std::size_t i = 0; i < groupA.size(); ++i) {
@@ -424,8 +413,7 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
 
 void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& counts, bool coordinatesOnly) {
     auto* translated = dynamic_cast<CDialogResource*>(&translatedResource);
-    if (!translated)
-        return;
+    if (!translated) return;
     const bool overwrite = OverwriteTranslations();
     const bool report = ReportNotMatching();
 
@@ -435,24 +423,21 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
         for (auto [mine, theirs] : {std::pair<CTransPiece*, CTransPiece*>{&caption_, &translated->caption_},
                                     {&fontName_, &translated->fontName_},
                                     {&fontSize_, &translated->fontSize_}}) {
-            if (!mine->IsTranslated() || overwrite)
-                mine->AlignTarget(theirs->GetSource(), counts);
+            if (!mine->IsTranslated() || overwrite) mine->AlignTarget(theirs->GetSource(), counts);
         }
     }
 
     const std::string suffix = resmodel::MessageSuffix(*this);
     auto notFound = [&](const CDialogItem* item) {
-        if (!report)
-            return;
+        if (!report) return;
         CResourceKey key(number_, item->GetItemNumber(), TypeDialog);
-        LogMessage(resmodel::Format("Can not find %s with ID: %s in translation.", item->GetKeywordText().c_str(),
-                                    item->GetIdText().c_str()) +
+        LogMessage(resmodel::Format("Can not find %s with ID: %s in translation.",
+                                    item->GetKeywordText().c_str(), item->GetIdText().c_str()) +
                        suffix,
                    &key);
     };
     auto alignItem = [&](CDialogItem* a, CDialogItem* b) {
-        if (!a->IsTranslated() || overwrite || coordinatesOnly)
-            a->Align(*b, counts, coordinatesOnly);
+        if (!a->IsTranslated() || overwrite || coordinatesOnly) a->Align(*b, counts, coordinatesOnly);
     };
 
     ItemList a, b;
@@ -462,7 +447,8 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
         b.push_back(item.get());
     ItemList groupA, groupB;
     while (!a.empty()) {
-        NextGroup(a, b, groupA, groupB, [](const CDialogItem& x, const CDialogItem& y) { return x.IsSameControl(y); });
+        NextGroup(a, b, groupA, groupB,
+                  [](const CDialogItem& x, const CDialogItem& y) { return x.IsSameControl(y); });
         if (groupB.empty()) {
             for (CDialogItem* item : groupA)
                 notFound(item);
@@ -523,13 +509,15 @@ void CDialogResource::QualityCheck(CQA& checker) {
         checker.CheckText(key, suffix, text, &text.GetTarget());
         checker.CheckLength(key, suffix, text, &text.GetTarget(), 256);
 
-        if (checker.truncatedText && item.FitText(checker.tolerance, checker.GetSourceFont(), checker.GetTargetFont()))
-            ReportQaError(resmodel::Format("Control (%s) has truncated text, in dialog %s", item.GetIdText().c_str(),
-                                           GetIdText().c_str()),
+        if (checker.truncatedText &&
+            item.FitText(checker.tolerance, checker.GetSourceFont(), checker.GetTargetFont()))
+            ReportQaError(resmodel::Format("Control (%s) has truncated text, in dialog %s",
+                                           item.GetIdText().c_str(), GetIdText().c_str()),
                           &key);
 
         if (checker.dialogHotkeys) {
-            auto check = [&](const std::string& shown, std::set<std::string>& table, const char* clash, LCID language) {
+            auto check = [&](const std::string& shown, std::set<std::string>& table, const char* clash,
+                             LCID language) {
                 CHotkey hotkey = GetHotkey(shown);
                 if (!hotkey.key.empty()) {
                     if (table.count(hotkey.key))
@@ -537,22 +525,25 @@ void CDialogResource::QualityCheck(CQA& checker) {
                     else
                         table.insert(hotkey.key);
                 }
-                if (checker.hotkeyFormat && IsDbcsLanguage(language) && !hotkey.format)
+                // An empty text (an edit box, an untranslated control) has no hotkey whose format to check.
+                if (checker.hotkeyFormat && IsDbcsLanguage(language) && !IsEmptyText(shown) && !hotkey.format)
                     ReportQaError("Invalid Hot Key Format.\n" + suffix, &key);
             };
             if (!checker.noSourceErrors)
-                check(text.GetSymbolOrText(), sourceHotkeys, "Clashing hotkey (%s) in original dialog", sourceLanguage);
+                check(text.GetSymbolOrText(), sourceHotkeys, "Clashing hotkey (%s) in original dialog",
+                      sourceLanguage);
             if (!checker.sourceOnly)
-                check(text.GetTarget().GetSymbolOrText(), targetHotkeys, "Clashing hotkey (%s) in translated dialog",
-                      targetLanguage);
+                check(text.GetTarget().GetSymbolOrText(), targetHotkeys,
+                      "Clashing hotkey (%s) in translated dialog", targetLanguage);
         }
 
         if (checker.overlappingItems) {
             const CResourceKey itemKey = item.GetKey();
             for (std::size_t j = i + 1; j < items_.size(); ++j)
                 if (item.Overlaps(*items_[j]))
-                    ReportQaError(resmodel::Format("Overlapping controls %s, %s in dialog %s", item.GetIdText().c_str(),
-                                                   items_[j]->GetIdText().c_str(), GetIdText().c_str()),
+                    ReportQaError(resmodel::Format("Overlapping controls %s, %s in dialog %s",
+                                                   item.GetIdText().c_str(), items_[j]->GetIdText().c_str(),
+                                                   GetIdText().c_str()),
                                   &itemKey);
         }
     }

@@ -13,18 +13,26 @@
 
 namespace {
 
-bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
-bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
-bool OverwriteWhenPseudoTranslating() { return IsSwitchOn(switches::PseudoTranslating::OverwriteTranslations); }
-
-LCID SourceLcid() {
-    const CProjectInfo* p = GetOpenProjectInfo();
-    return p ? p->GetSourceLcid() : 0;
+bool ReportNotMatching() {
+    return IsSwitchOn(switches::Translating::ReportNotMatching);
+}
+bool OverwriteTranslations() {
+    return IsSwitchOn(switches::Translating::OverwriteTranslations);
+}
+bool OverwriteWhenPseudoTranslating() {
+    return IsSwitchOn(switches::PseudoTranslating::OverwriteTranslations);
 }
 
-LCID TargetLcid() {
+// The project's source or target language; with no project open (or none set there), `fallback`, the
+// language of the entry's own text.
+LCID SourceLcid(LCID fallback) {
     const CProjectInfo* p = GetOpenProjectInfo();
-    return p ? p->GetTargetLcid() : 0;
+    return p && p->GetSourceLcid() ? p->GetSourceLcid() : fallback;
+}
+
+LCID TargetLcid(LCID fallback) {
+    const CProjectInfo* p = GetOpenProjectInfo();
+    return p && p->GetTargetLcid() ? p->GetTargetLcid() : fallback;
 }
 
 CTextPiece TextPiece(const std::string& text, LCID language) {
@@ -46,9 +54,10 @@ CDlgInitString::CDlgInitString(CResourceObject* owner, const CTextPiece& control
     DataPiece.SetOwner(owner);
 }
 
-CDlgInitString::CDlgInitString(CResourceObject* owner, const CTextPiece& controlId, std::vector<BYTE> data, DWORD message)
-    : CResourceItem(owner), EntrySpan(controlId), ControlId(controlId), DataPiece(CTextPiece(controlId.GetLanguage())),
-      Message(message) {
+CDlgInitString::CDlgInitString(CResourceObject* owner, const CTextPiece& controlId, std::vector<BYTE> data,
+                               DWORD message)
+    : CResourceItem(owner), EntrySpan(controlId), ControlId(controlId),
+      DataPiece(CTextPiece(controlId.GetLanguage())), Message(message) {
     EntrySpan.EmptyText();
     LengthPiece.SetOwner(owner);
     DataPiece.SetOwner(owner);
@@ -71,10 +80,12 @@ void CDlgInitString::AddDataWord(const CTextPiece& word) {
     }
 }
 
-void CDlgInitString::ExtendData(const CTextPiece& token) { DataPiece.GetSource().Widen(token); }
+void CDlgInitString::ExtendData(const CTextPiece& token) {
+    DataPiece.GetSource().Widen(token);
+}
 
 void CDlgInitString::EndEntry(const CTextPiece& last) {
-    EscapeText(SourceText, SourceLcid());
+    EscapeText(SourceText, SourceLcid(DataPiece.GetLanguage()));
     LengthPiece.GetSource().SetText(resmodel::Format("%i", int(SourceText.size() + 1)));
     EntrySpan.Widen(last);
 }
@@ -125,7 +136,8 @@ void CDlgInitString::AlignFrom(CDlgInitString& counterpart, CUpdateList& list) {
         return;
     }
     if (counterpart.IsBinary()) return;
-    SetTargetText(counterpart.SourceText, counterpart.DataPiece.GetLanguage(), &counterpart.DataPiece.GetSource());
+    SetTargetText(counterpart.SourceText, counterpart.DataPiece.GetLanguage(),
+                  &counterpart.DataPiece.GetSource());
     ++list.takenOverCount;
 }
 
@@ -237,7 +249,7 @@ void CDlgInitString::AddReplacements(IReplacementSet& set) {
     length.CopyTranslation(LengthPiece);
     data.CopyTranslation(DataPiece);
     std::string text = TargetText;
-    UnescapeText(text, TargetLcid());
+    UnescapeText(text, TargetLcid(DataPiece.GetTarget().GetLanguage()));
     if (length.IsTranslated()) length.GetTarget().SetText(resmodel::Format("%i", int(text.size() + 1)));
     data.GetTarget().SetText(DataWords(text));
     length.AddReplacement(set);
@@ -246,19 +258,22 @@ void CDlgInitString::AddReplacements(IReplacementSet& set) {
 
 bool CDlgInitString::IsSameEntry(const CDlgInitString& other) const {
     if (DataPiece.GetLanguage() != other.DataPiece.GetLanguage()) return false;
-    if (!LengthPiece.IsSamePosition(other.LengthPiece) || !DataPiece.IsSamePosition(other.DataPiece)) return false;
+    if (!LengthPiece.IsSamePosition(other.LengthPiece) || !DataPiece.IsSamePosition(other.DataPiece))
+        return false;
     if (SourceText != other.SourceText) return false;
     if (IsBinary()) return other.IsBinary() && *SourceData == *other.SourceData;
     return true;
 }
 
 bool CDlgInitString::MatchesForUpdate(const CDlgInitString& other) const {
-    return DataPiece.GetLanguage() == other.DataPiece.GetLanguage() && MatchesId(other) && SourceText == other.SourceText;
+    return DataPiece.GetLanguage() == other.DataPiece.GetLanguage() && MatchesId(other) &&
+           SourceText == other.SourceText;
 }
 
 // --- CDlgInitResource -------------------------------------------------------------------------------
 
-CDlgInitResource::CDlgInitResource(int conditional, const CTextPiece& identifier) : CResourceObject(conditional, identifier) {
+CDlgInitResource::CDlgInitResource(int conditional, const CTextPiece& identifier)
+    : CResourceObject(conditional, identifier) {
     typeCode_ = TypeDlgInit;
 }
 
@@ -301,17 +316,20 @@ void CDlgInitResource::UpdateFlags() {
 }
 
 void CDlgInitResource::SetLocked(bool on) {
-    for (auto& e : Entries) e->DataPiece.SetLocked(on);
+    for (auto& e : Entries)
+        e->DataPiece.SetLocked(on);
     modified_ = true;
 }
 
 void CDlgInitResource::SetFinalized(bool on) {
-    for (auto& e : Entries) e->DataPiece.SetFinalized(on);
+    for (auto& e : Entries)
+        e->DataPiece.SetFinalized(on);
     modified_ = true;
 }
 
 void CDlgInitResource::SetSourceEqualsTarget() {
-    for (auto& e : Entries) e->SetSourceEqualsTarget();
+    for (auto& e : Entries)
+        e->SetSourceEqualsTarget();
     modified_ = true;
 }
 
@@ -321,22 +339,28 @@ void CDlgInitResource::Align(CResourceObject& translated, CUpdateList& counts, b
     const bool report = ReportNotMatching();
     const bool overwrite = OverwriteTranslations();
     std::vector<CDlgInitString*> working;
-    for (auto& e : other->Entries) working.push_back(e.get());
+    for (auto& e : other->Entries)
+        working.push_back(e.get());
     for (auto& e : Entries) {
-        auto it = std::find_if(working.begin(), working.end(), [&](CDlgInitString* w) { return e->MatchesId(*w); });
+        auto it =
+            std::find_if(working.begin(), working.end(), [&](CDlgInitString* w) { return e->MatchesId(*w); });
         if (it != working.end()) {
             if (!(e->IsTranslated() && !overwrite)) e->AlignFrom(**it, counts);
             working.erase(it);
         } else if (report) {
             const CResourceKey key(number_, e->GetItemNumber(), TypeDlgInit);
-            LogMessage(resmodel::Format(LoadResString(IDS_DLGINIT_STRING_NOT_FOUND_IN_TRANSLATION).c_str(), e->SourceText.c_str()) + resmodel::MessageSuffix(*this),
+            LogMessage(resmodel::Format(LoadResString(IDS_DLGINIT_STRING_NOT_FOUND_IN_TRANSLATION).c_str(),
+                                        e->SourceText.c_str()) +
+                           resmodel::MessageSuffix(*this),
                        &key);
         }
     }
     if (report) {
         const CResourceKey key(number_, 0, TypeDlgInit);
         for (CDlgInitString* w : working)
-            LogMessage(resmodel::Format(LoadResString(IDS_DLGINIT_STRING_ONLY_IN_TRANSLATION).c_str(), w->SourceText.c_str()) + resmodel::MessageSuffix(*this),
+            LogMessage(resmodel::Format(LoadResString(IDS_DLGINIT_STRING_ONLY_IN_TRANSLATION).c_str(),
+                                        w->SourceText.c_str()) +
+                           resmodel::MessageSuffix(*this),
                        &key);
     }
     modified_ = true;
@@ -354,9 +378,11 @@ void CDlgInitResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
     auto* other = dynamic_cast<CDlgInitResource*>(&previous);
     std::vector<CDlgInitString*> working;
     if (other)
-        for (auto& e : other->Entries) working.push_back(e.get());
+        for (auto& e : other->Entries)
+            working.push_back(e.get());
     for (auto& e : Entries) {
-        auto it = std::find_if(working.begin(), working.end(), [&](CDlgInitString* w) { return e->MatchesForUpdate(*w); });
+        auto it = std::find_if(working.begin(), working.end(),
+                               [&](CDlgInitString* w) { return e->MatchesForUpdate(*w); });
         if (it != working.end()) {
             e->UpdateFrom(**it, update);
             working.erase(it);
@@ -368,39 +394,46 @@ void CDlgInitResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
 }
 
 void CDlgInitResource::PseudoTranslate(IPseudoTranslator& translator) {
-    for (auto& e : Entries) e->PseudoTranslate(translator);
+    for (auto& e : Entries)
+        e->PseudoTranslate(translator);
     modified_ = true;
 }
 
 void CDlgInitResource::Untranslate() {
-    for (auto& e : Entries) e->ClearTranslation();
+    for (auto& e : Entries)
+        e->ClearTranslation();
     modified_ = true;
 }
 
 void CDlgInitResource::CountWords(CWordCountMap& map) {
-    for (auto& e : Entries) e->CountWords(map);
+    for (auto& e : Entries)
+        e->CountWords(map);
 }
 
 int CDlgInitResource::GetWordCount(bool all) {
     if (!modified_ && cachedWordCount_ != 0 && !all) return cachedWordCount_;
     int n = 0;
-    for (auto& e : Entries) n += e->GetWordCount(all);
+    for (auto& e : Entries)
+        n += e->GetWordCount(all);
     if (!all) cachedWordCount_ = n;
     return n;
 }
 
 int CDlgInitResource::GetChangedWordCount() {
     int n = 0;
-    for (auto& e : Entries) n += e->GetChangedWordCount();
+    for (auto& e : Entries)
+        n += e->GetChangedWordCount();
     return n;
 }
 
 void CDlgInitResource::AddToMemory(ILeverageMemory& memory) {
-    for (auto& e : Entries) e->AddToMemory(memory);
+    for (auto& e : Entries)
+        e->AddToMemory(memory);
 }
 
 void CDlgInitResource::QualityCheck(CQA& checker) {
-    for (auto& e : Entries) e->QualityCheck(checker);
+    for (auto& e : Entries)
+        e->QualityCheck(checker);
 }
 
 void CDlgInitResource::NumberItems(CItemCounters& counters) {
@@ -419,9 +452,11 @@ bool CDlgInitResource::IsSameResource(const CResourceObject& other) const {
     const auto* o = dynamic_cast<const CDlgInitResource*>(&other);
     if (!o || o->Entries.size() != Entries.size()) return false;
     std::vector<const CDlgInitString*> working;
-    for (const auto& e : o->Entries) working.push_back(e.get());
+    for (const auto& e : o->Entries)
+        working.push_back(e.get());
     for (const auto& e : Entries) {
-        auto it = std::find_if(working.begin(), working.end(), [&](const CDlgInitString* w) { return e->IsSameEntry(*w); });
+        auto it = std::find_if(working.begin(), working.end(),
+                               [&](const CDlgInitString* w) { return e->IsSameEntry(*w); });
         if (it == working.end()) return false;
         working.erase(it);
     }
@@ -435,9 +470,11 @@ int CDlgInitResource::GetMatchScore(const CResourceObject& other) const {
     const auto* o = dynamic_cast<const CDlgInitResource*>(&other);
     if (!o || o->Entries.size() != Entries.size()) return score;
     std::vector<const CDlgInitString*> working;
-    for (const auto& e : o->Entries) working.push_back(e.get());
+    for (const auto& e : o->Entries)
+        working.push_back(e.get());
     for (const auto& e : Entries) {
-        auto it = std::find_if(working.begin(), working.end(), [&](const CDlgInitString* w) { return e->MatchesId(*w); });
+        auto it = std::find_if(working.begin(), working.end(),
+                               [&](const CDlgInitString* w) { return e->MatchesId(*w); });
         if (it == working.end()) return score;
         working.erase(it);
     }
@@ -452,5 +489,6 @@ std::unique_ptr<CResourceObject> CDlgInitResource::CreateConditionalCopy() {
 }
 
 void CDlgInitResource::AddReplacements(IReplacementSet& set) {
-    for (auto& e : Entries) e->AddReplacements(set);
+    for (auto& e : Entries)
+        e->AddReplacements(set);
 }

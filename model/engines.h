@@ -83,8 +83,8 @@ public:
     virtual void CheckText(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
                            const CTextPiece* target) = 0;
     // printf-style variables of source and translation (when the count-variables switch is on).
-    virtual void CheckVariables(const CResourceKey& key, const std::string& suffix,
-                                const CTextPiece& source, const CTextPiece& target) = 0;
+    virtual void CheckVariables(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
+                                const CTextPiece& target) = 0;
     // Lengths in characters against `limit` (0 or less: maxStringLength); target may be null.
     virtual void CheckLength(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
                              const CTextPiece* target, int limit) = 0;
@@ -140,6 +140,12 @@ public:
                                  const std::vector<std::uint8_t>& data, int side) = 0;
     // Stores the resource as it now is.
     virtual bool WriteResource(CResourceObject& resource) = 0;
+    // Numbers a resource that enters the project (file id, number within its kind, its items; an image
+    // read from a script also gets its image file as source data). The update numbers through it the new
+    // images and binary user resources that have no previous version.
+    virtual bool AddResource(CResourceObject& resource, bool conditional) = 0;
+    // A resource of the previous version that no new resource took over.
+    virtual void ForgetResource(CResourceObject& resource) = 0;
 
     CItemCounters itemCounters;
 };

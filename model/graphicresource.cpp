@@ -13,11 +13,14 @@
 #include "model/reportwriter.h"
 #include "model/settingswitches.h"
 #include "platform/core/resstrings.h"
+#include "platform/peresource/resupdate.h"
 #include "resources/stringids.h"
 
 namespace {
 
-bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
+bool OverwriteTranslations() {
+    return IsSwitchOn(switches::Translating::OverwriteTranslations);
+}
 
 std::string Slashes(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -50,6 +53,17 @@ bool LiesInside(const std::string& path, const std::string& folder) {
     return pi != p.end();
 }
 
+// The two paths name one file once made canonical (an existing file is followed through its links).
+bool IsSameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path pa = fs::weakly_canonical(fs::absolute(Slashes(a), ec), ec);
+    if (ec) return false;
+    const fs::path pb = fs::weakly_canonical(fs::absolute(Slashes(b), ec), ec);
+    if (ec) return false;
+    return pa == pb || fs::equivalent(pa, pb, ec);
+}
+
 } // namespace
 
 CGraphicResource::CGraphicResource(int conditional, const CTextPiece& identifier, int typeCode)
@@ -71,7 +85,9 @@ std::unique_ptr<CGraphic> CIconResource::CreateImage(std::vector<BYTE> bytes) co
     return std::make_unique<CIcon>(std::move(bytes));
 }
 
-void CGraphicResource::SetSourceData(std::vector<BYTE> bytes) { source_ = CreateImage(std::move(bytes)); }
+void CGraphicResource::SetSourceData(std::vector<BYTE> bytes) {
+    source_ = CreateImage(std::move(bytes));
+}
 
 std::unique_ptr<CGraphic> CGraphicResource::ReadImageFile() const {
     std::vector<BYTE> bytes;
@@ -138,7 +154,8 @@ void CGraphicResource::Align(CResourceObject& translated, CUpdateList&, bool) {
     if (!other || other->typeCode_ != typeCode_) return;
     if (flags_.Test(Locked)) return;
     if (flags_.Test(Translated) && !OverwriteTranslations()) return;
-    std::unique_ptr<CGraphic> image = other->IsFromScript() ? other->ReadImageFile() : std::move(other->source_);
+    std::unique_ptr<CGraphic> image =
+        other->IsFromScript() ? other->ReadImageFile() : std::move(other->source_);
     if (!image) return; // nothing readable: the translation stays as it is
     target_ = std::move(image);
     SaveImage(GetProjectStorage());
@@ -153,17 +170,24 @@ void CGraphicResource::UpdateFrom(CResourceObject& previous, CUpdate&) {
     std::unique_ptr<CGraphic> fromFile = IsFromScript() ? ReadImageFile() : nullptr;
     CGraphic* newSource = IsFromScript() ? fromFile.get() : source_.get();
     number_ = other->number_;
-    if (newSource && previousSource && newSource->IsSame(*previousSource)) {
+    const bool same = newSource && previousSource && newSource->IsSame(*previousSource);
+    const bool carry = same || other->flags_.Test(Locked);
+    if (carry) {
+        // The previous version's translated image carries over with its state, whatever that state is:
+        // an untranslated image stays untranslated, a Locked one stays Locked with its image.
         target_ = std::move(other->target_);
-    } else if (storage) {
-        if (newSource) {
-            const std::vector<std::uint8_t> bytes = BytesOf(*newSource);
-            storage->WriteImageData(typeCode_, flags_.GetBits() | Translated, number_, &bytes, Source);
-        }
-        storage->WriteImageData(typeCode_, flags_.GetBits() | Translated, number_, nullptr, Target);
+        flags_ = other->flags_;
+    } else {
+        // A new image: the previous translation no longer applies; the image is to be translated again.
+        target_.reset();
+        flags_.Clear(Translated | SourceEqualsTarget | Leveraged);
     }
+    if (!same && storage && newSource) {
+        const std::vector<std::uint8_t> bytes = BytesOf(*newSource);
+        storage->WriteImageData(typeCode_, flags_.GetBits(), number_, &bytes, Source);
+    }
+    if (!carry && storage) storage->WriteImageData(typeCode_, flags_.GetBits(), number_, nullptr, Target);
     if (storage) storage->WriteResource(*this);
-    flags_.Set(Translated);
 }
 
 void CGraphicResource::Untranslate() {
@@ -183,12 +207,33 @@ bool CGraphicResource::WriteImageFile(IProjectStorage* storage, const std::strin
         LogMessage(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
         return false;
     }
+    if (OverwritesSource(storage, path)) {
+        LogMessage(
+            resmodel::Format("Same filename (%s) specified for both Input and Output!\n", path.c_str()));
+        return false;
+    }
     CreateFolderPath(GetFolderPart(path));
-    std::ofstream out(Slashes(path), std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(image->GetData()), std::streamsize(image->GetDataSize()));
-    if (!out || !out.flush()) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool existed = fs::exists(Slashes(path), ec);
+    std::string error;
+    if (!peres::ReplaceFileAtomically(Slashes(path), BytesOf(*image), error)) {
         LogMessage(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
         return false;
     }
+    // A new output is readable like any file the user makes (the temporary file was private).
+    if (!existed)
+        fs::permissions(Slashes(path),
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::others_read,
+                        ec);
     return true;
+}
+
+bool CGraphicResource::OverwritesSource(IProjectStorage* storage, const std::string& path) const {
+    std::vector<std::string> sources{FileName, identifier_.GetFileName()};
+    if (storage) sources.push_back(storage->GetFileName(fileId_));
+    for (const std::string& source : sources)
+        if (!source.empty() && IsSameFile(source, path)) return true;
+    return false;
 }

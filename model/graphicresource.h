@@ -27,9 +27,13 @@ public:
     virtual void SetSourceData(std::vector<BYTE> bytes);
     // The target image has the bytes of the source image.
     bool IsUnchanged();
-    // Writes the target image (the source image when never edited) under the output folder. False, with a
-    // line in the Log pane, when the file cannot be written or would lie outside the output folder.
-    bool WriteImageFile(IProjectStorage* storage, const std::string& sourceBase, const std::string& outputBase);
+    // Writes the target image (the source image when never edited) under the output folder, through a
+    // temporary file renamed over the output. False, with a line in the Log pane, when the file cannot be
+    // written, would lie outside the output folder or would replace a source file.
+    bool WriteImageFile(IProjectStorage* storage, const std::string& sourceBase,
+                        const std::string& outputBase);
+    // The output path names the image's own file or the script it was read from.
+    bool OverwritesSource(IProjectStorage* storage, const std::string& path) const;
     // A new image object of the kind's class over the bytes.
     virtual std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const = 0;
 
@@ -69,7 +73,8 @@ protected:
 
 class CBitmapResource : public CGraphicResource {
 public:
-    CBitmapResource(int conditional, const CTextPiece& identifier) : CGraphicResource(conditional, identifier, TypeBitmap) {}
+    CBitmapResource(int conditional, const CTextPiece& identifier)
+        : CGraphicResource(conditional, identifier, TypeBitmap) {}
     const char* GetClassName() const override { return "CBitmapResource"; }
     std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const override;
 };
@@ -89,7 +94,8 @@ struct CGroupImageRecord {
 
 class CCursorResource : public CGraphicResource {
 public:
-    CCursorResource(int conditional, const CTextPiece& identifier) : CGraphicResource(conditional, identifier, TypeCursor) {}
+    CCursorResource(int conditional, const CTextPiece& identifier)
+        : CGraphicResource(conditional, identifier, TypeCursor) {}
     const char* GetClassName() const override { return "CCursorResource"; }
     std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const override;
     CGroupImageRecord groupRecord;
@@ -97,7 +103,8 @@ public:
 
 class CIconResource : public CGraphicResource {
 public:
-    CIconResource(int conditional, const CTextPiece& identifier) : CGraphicResource(conditional, identifier, TypeIcon) {}
+    CIconResource(int conditional, const CTextPiece& identifier)
+        : CGraphicResource(conditional, identifier, TypeIcon) {}
     const char* GetClassName() const override { return "CIconResource"; }
     std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const override;
     CGroupImageRecord groupRecord;

@@ -15,7 +15,9 @@ using graphic::Le16;
 using graphic::Le32;
 using graphic::Put16;
 
-std::size_t RowBytes(std::size_t width, std::size_t bitCount) { return (width * bitCount + 31) / 32 * 4; }
+std::size_t RowBytes(std::size_t width, std::size_t bitCount) {
+    return (width * bitCount + 31) / 32 * 4;
+}
 
 COLORREF EntryColour(const std::vector<BYTE>& table, std::size_t index) {
     if (index * 4 + 4 > table.size()) return 0;
@@ -24,7 +26,8 @@ COLORREF EntryColour(const std::vector<BYTE>& table, std::size_t index) {
 
 } // namespace
 
-CIconCursor::CIconCursor(std::vector<BYTE> data, bool isCursor) : m_data(std::move(data)), m_isCursor(isCursor) {
+CIconCursor::CIconCursor(std::vector<BYTE> data, bool isCursor)
+    : m_data(std::move(data)), m_isCursor(isCursor) {
     Locate();
 }
 
@@ -83,8 +86,12 @@ CIconCursor::ImageRecord* CIconCursor::Record(int index) {
     return &m_images[std::size_t(index) - 1];
 }
 
-DWORD CIconCursor::HeaderField(const ImageRecord& r, std::size_t offset) const { return Le32(&m_data[r.header + offset]); }
-WORD CIconCursor::HeaderField16(const ImageRecord& r, std::size_t offset) const { return Le16(&m_data[r.header + offset]); }
+DWORD CIconCursor::HeaderField(const ImageRecord& r, std::size_t offset) const {
+    return Le32(&m_data[r.header + offset]);
+}
+WORD CIconCursor::HeaderField16(const ImageRecord& r, std::size_t offset) const {
+    return Le16(&m_data[r.header + offset]);
+}
 
 const char* CIconCursor::UnsupportedText() const {
     return m_isCursor ? "Unsupported Cursor format!" : "Unsupported Icon format!";
@@ -110,7 +117,8 @@ BOOL CIconCursor::Validate() {
         if (!r.hasHeader) return refuse(image + "its header lies outside the data");
         const LONG width = LONG(HeaderField(r, 4)), height = LONG(HeaderField(r, 8));
         if (width < 1 || width > graphic::kMaxDimension) return refuse(image + "the width is out of range");
-        if (height < 1 || height > graphic::kMaxDimension) return refuse(image + "the height is out of range");
+        if (height < 1 || height > graphic::kMaxDimension)
+            return refuse(image + "the height is out of range");
         if (HeaderField16(r, 12) != 1) return refuse(image + "the plane count is not 1");
         if (r.bitCount > 32) return refuse(image + "the bit count is above 32");
         if (HeaderField(r, 16) != 0) return refuse(image + "the image is compressed");
@@ -224,9 +232,18 @@ COLORREF CIconCursor::ApplyMask(ImageRecord& r, bool forDisplay, BYTE* target, s
         if (!SetPixelContext(target, targetSize, r.workTable.data(), r.workTable.size(), 4, on, w, h))
             return graphic::kNoColour;
         MarkMaskPixels(r, &m_data[r.colourBits], r.colourSize);
-        if (!SetPixelContext(target, targetSize, r.workTable.data(), r.workTable.size(), 4, graphic::kTeal, w, h))
+        if (!SetPixelContext(target, targetSize, r.workTable.data(), r.workTable.size(), 4, graphic::kTeal, w,
+                             h))
             return graphic::kNoColour;
         MarkMaskPixels(r, &m_data[r.mask], r.maskSize);
+        return graphic::kTeal;
+    }
+    if (r.bitCount > 8) {
+        // A true-colour image has no palette: for display the masked pixels of a 24- or 32-bit image are
+        // painted teal directly (a 16-bit one, which cannot hold teal exactly, is shown as stored); the
+        // stored bytes keep what lies under their mask.
+        if (!forDisplay || !PaintMaskedTrueColour(r, graphic::kTeal, target, targetSize))
+            return graphic::kNoColour;
         return graphic::kTeal;
     }
     const BYTE* table = r.tableSize ? &m_data[r.table] : nullptr;
@@ -243,6 +260,26 @@ COLORREF CIconCursor::ApplyMask(ImageRecord& r, bool forDisplay, BYTE* target, s
         return corner;
     }
     return graphic::kNoColour;
+}
+
+BOOL CIconCursor::PaintMaskedTrueColour(const ImageRecord& r, COLORREF colour, BYTE* target,
+                                        std::size_t targetSize) const {
+    const WORD depth = r.bitCount;
+    if ((depth != 24 && depth != 32) || HeaderField(r, 16) != 0 || r.maskSize == 0) return FALSE;
+    const std::size_t maskStride = RowBytes(r.width, 1), stride = RowBytes(r.width, depth), step = depth / 8u;
+    if (r.maskSize < maskStride * r.height || targetSize < stride * r.height) return FALSE;
+    const BYTE* mask = &m_data[r.mask];
+    for (std::size_t y = 0; y < r.height; ++y) {
+        for (std::size_t x = 0; x < r.width; ++x) {
+            if (!(mask[y * maskStride + x / 8] & (0x80 >> (x % 8)))) continue;
+            BYTE* pixel = target + y * stride + x * step;
+            pixel[0] = BYTE(colour >> 16); // blue
+            pixel[1] = BYTE(colour >> 8);  // green
+            pixel[2] = BYTE(colour);       // red
+            if (depth == 32) pixel[3] = 0xFF;
+        }
+    }
+    return TRUE;
 }
 
 BOOL CIconCursor::MarkMaskPixels(const ImageRecord& r, const BYTE* source, std::size_t sourceSize) {
@@ -267,7 +304,8 @@ BOOL CIconCursor::ConvertMonochromeBack(ImageRecord& r, const std::vector<BYTE>&
     const COLORREF on = EntryColour(r.workTable, 1);
     const COLORREF off = EntryColour(r.workTable, 0);
     bool onInTable = false;
-    for (std::size_t i = 0; i < table.size() / 4; ++i) onInTable = onInTable || EntryColour(table, i) == on;
+    for (std::size_t i = 0; i < table.size() / 4; ++i)
+        onInTable = onInTable || EntryColour(table, i) == on;
     if (!onInTable) return FALSE;
     const std::size_t workStride = RowBytes(r.width, 4), monoStride = RowBytes(r.width, 1);
     if (r.work.size() < workStride * r.height || r.colourSize < monoStride * r.height) return FALSE;
@@ -292,7 +330,8 @@ BOOL CIconCursor::ConvertMonochromeBack(ImageRecord& r, const std::vector<BYTE>&
 
 BOOL CIconCursor::SetImageColor(int index, const CDibBitmap& bitmap) {
     ImageRecord* r = Record(index);
-    if (!r || !r->hasHeader || !r->located || HeaderField(*r, 0) != kInfoHeader || LONG(HeaderField(*r, 4)) != LONG(r->width))
+    if (!r || !r->hasHeader || !r->located || HeaderField(*r, 0) != kInfoHeader ||
+        LONG(HeaderField(*r, 4)) != LONG(r->width))
         return FALSE;
     if (!MatchesImageFormat(*r, bitmap) || bitmap.height != LONG(r->height)) return FALSE;
     if (r->monochrome) {
@@ -310,9 +349,11 @@ BOOL CIconCursor::SetImageColor(int index, const CDibBitmap& bitmap) {
 
 BOOL CIconCursor::SetImageMask(int index, const CDibBitmap& bitmap) {
     ImageRecord* r = Record(index);
-    if (!r || !r->hasHeader || !r->located || HeaderField(*r, 0) != kInfoHeader || LONG(HeaderField(*r, 4)) != LONG(r->width))
+    if (!r || !r->hasHeader || !r->located || HeaderField(*r, 0) != kInfoHeader ||
+        LONG(HeaderField(*r, 4)) != LONG(r->width))
         return FALSE;
-    if (bitmap.bitCount != 1 || !MatchesImageFormat(*r, bitmap) || bitmap.height != LONG(r->height)) return FALSE;
+    if (bitmap.bitCount != 1 || !MatchesImageFormat(*r, bitmap) || bitmap.height != LONG(r->height))
+        return FALSE;
     if (!m_isCursor && bitmap.ImageSize() != r->maskSize) return FALSE;
     if (bitmap.bits.size() < r->maskSize) return FALSE;
     std::memcpy(&m_data[r->mask], bitmap.bits.data(), r->maskSize);

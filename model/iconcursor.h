@@ -33,19 +33,19 @@ protected:
 
 private:
     struct ImageRecord {
-        std::size_t entry = 0;        // directory entry
-        std::size_t header = 0;       // image header
-        bool hasHeader = false;       // 40 bytes of header lie inside the image
-        bool located = false;         // table, colour bits and mask lie inside the image
-        std::size_t width = 0;        // from the directory entry (0 there means 256)
+        std::size_t entry = 0;  // directory entry
+        std::size_t header = 0; // image header
+        bool hasHeader = false; // 40 bytes of header lie inside the image
+        bool located = false;   // table, colour bits and mask lie inside the image
+        std::size_t width = 0;  // from the directory entry (0 there means 256)
         std::size_t height = 0;
         WORD bitCount = 0;
         std::size_t table = 0, tableSize = 0;
         std::size_t colourBits = 0, colourSize = 0;
         std::size_t mask = 0, maskSize = 0;
         bool monochrome = false;
-        std::vector<BYTE> work;       // 4-bit working copy of a monochrome image
-        std::vector<BYTE> workTable;  // its 16-entry colour table
+        std::vector<BYTE> work;      // 4-bit working copy of a monochrome image
+        std::vector<BYTE> workTable; // its 16-entry colour table
         bool convertedBack = false;
         COLORREF transparent = graphic::kNoColour;
     };
@@ -60,6 +60,10 @@ private:
     // corner pixel's colour, for display; black for storage. Returns the colour painted with, or
     // kNoColour when none could be chosen.
     COLORREF ApplyMask(ImageRecord& r, bool forDisplay, BYTE* target, std::size_t targetSize);
+    // Paints the masked pixels of a 24- or 32-bit image (no palette) in `colour`; FALSE when the image is
+    // of another depth, uses colour masks or has no mask that covers it.
+    BOOL PaintMaskedTrueColour(const ImageRecord& r, COLORREF colour, BYTE* target,
+                               std::size_t targetSize) const;
     BOOL MarkMaskPixels(const ImageRecord& r, const BYTE* source, std::size_t sourceSize);
     BOOL ConvertMonochromeBack(ImageRecord& r, const std::vector<BYTE>& table);
     void MakeWorkingCopy(ImageRecord& r);

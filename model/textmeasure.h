@@ -1,7 +1,8 @@
 #pragma once
 // Measuring texts in a font, the way the dialog quality checks and the dialog editor's Size to Content
-// need it. The model measures through the process-wide measurer; the shell installs one over the real
-// fonts, and until then (and in tests) a measurer with fixed metrics answers.
+// need it. The model measures through the one process-wide measurer: the program installs the font
+// measurer of model/ui (InstallFontTextMeasurer) at start-up; until then, and in tests that install
+// none, a measurer with fixed metrics answers.
 #include <string>
 
 // A font as the model asks for it: the face name and point size of a language's font.

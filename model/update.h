@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/wordcount.h"
+#include "platform/core/win32types.h"
 
 class ILeverageMemory;
 
@@ -31,8 +32,7 @@ public:
     }
 
     // Hands an object to the list, which deletes it with itself (or at DeleteAll).
-    template <class T>
-    T* Adopt(std::unique_ptr<T> object) {
+    template <class T> T* Adopt(std::unique_ptr<T> object) {
         T* raw = object.get();
         owned_.push_back(std::shared_ptr<void>(std::move(object)));
         return raw;
@@ -44,6 +44,7 @@ public:
     int takenOverCount = 0; // pieces whose target was taken over
     int comparedCount = 0;  // coordinate values compared (4 per set)
     int changedCount = 0;   // coordinate values that differed from the source
+    LCID language = 0;      // the language of the translations taken over (set by the alignment)
 
 private:
     std::vector<std::shared_ptr<void>> owned_;
@@ -64,6 +65,6 @@ public:
 
     ILeverageMemory* leverageMemory; // the memory to fall back on; not owned
     CUpdateList updateList;
-    CWordCountMap wordCounts;        // words of the pieces taken over, per source file
-    int coordinateCount = 0;         // coordinate values taken over
+    CWordCountMap wordCounts; // words of the pieces taken over, per source file
+    int coordinateCount = 0;  // coordinate values taken over
 };

@@ -8,8 +8,12 @@
 
 namespace {
 
-bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
-bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
+bool ReportNotMatching() {
+    return IsSwitchOn(switches::Translating::ReportNotMatching);
+}
+bool OverwriteTranslations() {
+    return IsSwitchOn(switches::Translating::OverwriteTranslations);
+}
 
 const std::vector<BYTE>& OrEmpty(const std::optional<std::vector<BYTE>>& data) {
     static const std::vector<BYTE> empty;
@@ -20,7 +24,9 @@ const std::vector<BYTE>& OrEmpty(const std::optional<std::vector<BYTE>>& data) {
 
 // --- CUserResourceString ----------------------------------------------------------------------------
 
-CUserResourceString::CUserResourceString(CResourceObject* owner) : CResourceItem(owner) { piece.SetOwner(owner); }
+CUserResourceString::CUserResourceString(CResourceObject* owner) : CResourceItem(owner) {
+    piece.SetOwner(owner);
+}
 
 CUserResourceString::CUserResourceString(CResourceObject* owner, const CTextPiece& text)
     : CResourceItem(owner), piece(text) {
@@ -140,10 +146,12 @@ void CUserResource::Align(CResourceObject& translated, CUpdateList& counts, bool
     const CResourceKey key = GetKey();
     const std::size_t pairs = std::min(Strings.size(), other->Strings.size());
     for (std::size_t i = 0; i < pairs; ++i)
-        if (!(Strings[i]->IsTranslated() && !overwrite)) Strings[i]->AlignFrom(other->Strings[i]->piece, counts);
+        if (!(Strings[i]->IsTranslated() && !overwrite))
+            Strings[i]->AlignFrom(other->Strings[i]->piece, counts);
     if (Strings.size() > pairs) {
         if (report)
-            LogMessage(resmodel::Format(LoadResString(IDS_RESOURCE_TEXT_NOT_FOUND_IN_TRANSLATION).c_str(), GetTypeName().c_str(),
+            LogMessage(resmodel::Format(LoadResString(IDS_RESOURCE_TEXT_NOT_FOUND_IN_TRANSLATION).c_str(),
+                                        GetTypeName().c_str(),
                                         Strings[pairs]->piece.GetSymbolOrText().c_str()) +
                            resmodel::MessageSuffix(*this),
                        &key);
@@ -151,7 +159,8 @@ void CUserResource::Align(CResourceObject& translated, CUpdateList& counts, bool
     }
     for (std::size_t i = pairs; i < other->Strings.size(); ++i) {
         if (!report) return;
-        LogMessage(resmodel::Format(LoadResString(IDS_RESOURCE_TEXT_ONLY_IN_TRANSLATION).c_str(), GetTypeName().c_str(),
+        LogMessage(resmodel::Format(LoadResString(IDS_RESOURCE_TEXT_ONLY_IN_TRANSLATION).c_str(),
+                                    GetTypeName().c_str(),
                                     other->Strings[i]->piece.GetSymbolOrText().c_str()) +
                        resmodel::MessageSuffix(*this),
                    &key);
@@ -181,32 +190,38 @@ void CUserResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
         modified_ = true;
         return;
     }
+    // A Locked resource keeps its translation, its number and its flags.
+    if (flags_.Test(Locked)) return;
     IProjectStorage* store = GetProjectStorage();
     other->PrepareData(store, 0);
     number_ = other->number_;
-    if (OrEmpty(SourceData) == OrEmpty(other->SourceData)) {
-        // The same bytes: the previous version's translation carries over.
+    const bool sameBytes = OrEmpty(SourceData) == OrEmpty(other->SourceData);
+    if (!sameBytes && store) store->WriteBinaryData(fileId_, number_, OrEmpty(SourceData), 0);
+    if (sameBytes || other->GetFlags().Test(Locked)) {
+        // The previous version's translation carries over with its state, whatever that state is: an
+        // untranslated resource stays untranslated, a Locked one stays Locked with its translation.
         if (other->TargetData && !TargetData) TargetData = other->TargetData;
+        flags_ = other->GetFlags();
     } else {
-        flags_.Set(Translated);
-        if (store) {
-            store->WriteBinaryData(fileId_, number_, OrEmpty(SourceData), 0);
-            store->WriteBinaryData(fileId_, number_, {}, 1);
-        }
+        // New bytes: the previous translation no longer applies; the resource is to be translated again.
+        TargetData.reset();
+        flags_.Clear(Translated | SourceEqualsTarget | Leveraged);
+        if (store) store->WriteBinaryData(fileId_, number_, {}, 1);
     }
-    flags_.Set(Translated);
     modified_ = true;
 }
 
 void CUserResource::PseudoTranslate(IPseudoTranslator& translator) {
     if (IsBinary()) return;
-    for (auto& s : Strings) s->PseudoTranslate(translator);
+    for (auto& s : Strings)
+        s->PseudoTranslate(translator);
     modified_ = true;
 }
 
 void CUserResource::Untranslate() {
     if (!IsBinary()) {
-        for (auto& s : Strings) s->piece.Untranslate();
+        for (auto& s : Strings)
+            s->piece.Untranslate();
         modified_ = true;
         return;
     }
@@ -220,23 +235,27 @@ void CUserResource::Untranslate() {
 }
 
 void CUserResource::CountWords(CWordCountMap& map) {
-    for (auto& s : Strings) s->CountWords(map);
+    for (auto& s : Strings)
+        s->CountWords(map);
 }
 
 int CUserResource::GetChangedWordCount() {
     int n = 0;
-    for (auto& s : Strings) n += s->GetChangedWordCount();
+    for (auto& s : Strings)
+        n += s->GetChangedWordCount();
     return n;
 }
 
 void CUserResource::AddToMemory(ILeverageMemory& memory) {
-    for (auto& s : Strings) s->AddToMemory(memory, TextResource);
+    for (auto& s : Strings)
+        s->AddToMemory(memory, TextResource);
 }
 
 void CUserResource::NumberItems(CItemCounters& counters) {
     if (IsBinary()) return;
     if (modified_) UpdateFlags();
-    for (auto& s : Strings) s->SetItemNumber(counters.userStrings++);
+    for (auto& s : Strings)
+        s->SetItemNumber(counters.userStrings++);
 }
 
 bool CUserResource::IsSameResource(const CResourceObject& other) const {
@@ -270,7 +289,8 @@ std::unique_ptr<CResourceObject> CUserResource::CreateConditionalCopy() {
 
 void CUserResource::AddReplacements(IReplacementSet& set) {
     if (IsBinary()) return;
-    for (auto& s : Strings) s->AddReplacement(set);
+    for (auto& s : Strings)
+        s->AddReplacement(set);
 }
 
 void CUserResource::SaveTarget(IProjectStorage* store) {

@@ -17,8 +17,8 @@
 #include "model/update.h"
 #include "model/userresource.h"
 #include "parsing/script/parsemessages.h"
-#include "parsing/translate/replacelist.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/translate/replacelist.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -34,7 +34,8 @@ namespace s = switches::RcOutput;
 // than the ones the options page stores them at.
 constexpr SettingSwitchId Dialogs = s::Dialogs, Menus = s::Menus, Strings = s::UserResources,
                           Versions = s::VersionInfo, Defines = s::StringTables,
-                          Accelerators = s::ConditionalResources, User = s::Defines, Conditional = s::Graphics;
+                          Accelerators = s::ConditionalResources, User = s::Defines,
+                          Conditional = s::Graphics;
 } // namespace rcout
 namespace upd {
 namespace s = switches::Updating;
@@ -45,14 +46,21 @@ constexpr SettingSwitchId Report = s::ReportNotMatching, Dialogs = s::Dialogs, M
 } // namespace upd
 namespace pseudo {
 namespace s = switches::PseudoTranslating;
-constexpr SettingSwitchId Dialogs = s::Dialogs, Defines = s::Defines, Menus = s::Menus, Strings = s::StringTables,
-                          User = s::UserResources, Versions = s::VersionInfo, Conditional = s::ConditionalResources;
+constexpr SettingSwitchId Dialogs = s::Dialogs, Defines = s::Defines, Menus = s::Menus,
+                          Strings = s::StringTables, User = s::UserResources, Versions = s::VersionInfo,
+                          Conditional = s::ConditionalResources;
 } // namespace pseudo
 
-bool ReportNotMatchingTranslating() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
-bool ReportNotMatchingUpdating() { return IsSwitchOn(upd::Report); }
+bool ReportNotMatchingTranslating() {
+    return IsSwitchOn(switches::Translating::ReportNotMatching);
+}
+bool ReportNotMatchingUpdating() {
+    return IsSwitchOn(upd::Report);
+}
 
-std::string Text(UINT id) { return LoadResString(id); }
+std::string Text(UINT id) {
+    return LoadResString(id);
+}
 
 // Progress of a pass: the application's current progress sink, when there is one.
 class CPassProgress {
@@ -73,7 +81,9 @@ private:
     CProgressSink* sink_;
 };
 
-ResourceVector ToVector(const CResourceStore::ResourceList& list) { return ResourceVector(list.begin(), list.end()); }
+ResourceVector ToVector(const CResourceStore::ResourceList& list) {
+    return ResourceVector(list.begin(), list.end());
+}
 
 bool IsImage(const CResourceObject* r) {
     const int t = r->GetTypeCode();
@@ -112,16 +122,20 @@ std::size_t BestCandidate(const CResourceObject& r, const ResourceVector& candid
 
 void ReportNoMatch(const CResourceObject& r) {
     CResourceKey key = r.GetKey();
-    ReportQaError(FormatParseText(Text(IDS_NO_MATCHING_RESOURCE_WITH_ID).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
+    ReportQaError(FormatParseText(Text(IDS_NO_MATCHING_RESOURCE_WITH_ID).c_str(), r.GetTypeName().c_str(),
+                                  r.GetIdText().c_str()),
+                  &key);
 }
 
 void ReportTranslationOnly(const CResourceObject& r) {
     CResourceKey key = r.GetKey();
-    LogMessage(FormatParseText(Text(IDS_RESOURCE_ID_ONLY_IN_TRANSLATION).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
+    LogMessage(FormatParseText(Text(IDS_RESOURCE_ID_ONLY_IN_TRANSLATION).c_str(), r.GetTypeName().c_str(),
+                               r.GetIdText().c_str()),
+               &key);
 }
 
-void MatchGroup(const ResourceVector& sources, const ResourceVector& translated, CUpdateList& list, bool quiet,
-                bool dialogsOnly) {
+void MatchGroup(const ResourceVector& sources, const ResourceVector& translated, CUpdateList& list,
+                bool quiet, bool dialogsOnly) {
     const bool report = ReportNotMatchingTranslating();
     ResourceVector candidates = translated;
     ResourceVector deferred;
@@ -150,7 +164,8 @@ void MatchGroup(const ResourceVector& sources, const ResourceVector& translated,
         if (score > 191) {
             if (!(score & 0x10) && report) {
                 CResourceKey key = r->GetKey();
-                ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+                ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
+                                              r->GetIdText().c_str()),
                               &key);
             }
             r->Align(*candidates[best], list, dialogsOnly);
@@ -160,21 +175,23 @@ void MatchGroup(const ResourceVector& sources, const ResourceVector& translated,
         }
     }
     if (report)
-        for (CResourceObject* c : candidates) ReportTranslationOnly(*c);
+        for (CResourceObject* c : candidates)
+            ReportTranslationOnly(*c);
 }
 
 // Aligns the resources of two lists file pair by file pair, then kind by kind, then identifier by
 // identifier.
 void MatchGroups(const ResourceVector& sources, const ResourceVector& translated,
-                 const std::unordered_map<DWORD, DWORD>& pairs, CUpdateList& list, bool quiet, bool singlePair,
-                 bool dialogsOnly) {
+                 const std::unordered_map<DWORD, DWORD>& pairs, CUpdateList& list, bool quiet,
+                 bool singlePair, bool dialogsOnly) {
     std::map<DWORD, KindGroups> src, tr;
     Group(sources, src, true, dialogsOnly);
     Group(translated, tr, true, dialogsOnly, 0, singlePair);
     int count = 0;
     for (auto& [f, kinds] : src)
         for (auto& [k, ids] : kinds)
-            for (auto& [id, group] : ids) count += static_cast<int>(group.size());
+            for (auto& [id, group] : ids)
+                count += static_cast<int>(group.size());
     CPassProgress progress(0);
     progress.SetRange(count);
     int position = 0;
@@ -207,7 +224,9 @@ void MatchUserResources(const std::map<std::string, ResourceVector>& sources,
     for (const auto& [type, resources] : sources) {
         auto t = remaining.find(type);
         if (t == remaining.end()) {
-            if (report) ReportQaError(FormatParseText(Text(IDS_NO_RESOURCES_OF_TYPE_IN_TRANSLATION).c_str(), type.c_str()));
+            if (report)
+                ReportQaError(
+                    FormatParseText(Text(IDS_NO_RESOURCES_OF_TYPE_IN_TRANSLATION).c_str(), type.c_str()));
             continue;
         }
         for (bool fromScript : {true, false}) {
@@ -225,9 +244,11 @@ void MatchUserResources(const std::map<std::string, ResourceVector>& sources,
             ReportQaError(FormatParseText(Text(IDS_RESOURCE_ONLY_IN_TRANSLATION).c_str(), type.c_str()));
 }
 
-std::map<std::string, ResourceVector> UserTypes(const std::map<std::string, CResourceStore::ResourceList>& map) {
+std::map<std::string, ResourceVector>
+UserTypes(const std::map<std::string, CResourceStore::ResourceList>& map) {
     std::map<std::string, ResourceVector> out;
-    for (const auto& [type, list] : map) out[type] = ToVector(list);
+    for (const auto& [type, list] : map)
+        out[type] = ToVector(list);
     return out;
 }
 
@@ -268,7 +289,8 @@ void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate
         if (!candidates.empty() && score >= 192) {
             if (!(score & 0x10) && ReportNotMatchingUpdating()) {
                 CResourceKey key = r->GetKey();
-                LogMessage(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+                LogMessage(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
+                                           r->GetIdText().c_str()),
                            &key);
             }
             r->UpdateFrom(*candidates[best], update);
@@ -299,8 +321,15 @@ void UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdat
     }
 }
 
-// Image resources and user resources read from modules: matched by score over the whole list.
-void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update) {
+// Image resources and user resources read from modules: matched by score over the whole list. A new
+// resource without a previous version is numbered by the project's storage object; a previous version
+// that no new resource took over is handed to it as forgotten.
+void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update,
+                           bool conditional) {
+    IProjectStorage* storage = GetProjectStorage();
+    auto addNew = [&](CResourceObject* r) {
+        if (storage) storage->AddResource(*r, conditional);
+    };
     ResourceVector candidates = old;
     ResourceVector deferred;
     CPassProgress progress(0);
@@ -308,11 +337,11 @@ void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& ol
     int position = 0;
     for (CResourceObject* r : fresh) {
         progress.Step(++position);
-        if (candidates.empty()) continue; // new: numbered by the project when it stores the store
         int score = 0;
-        std::size_t best = BestCandidate(*r, candidates, score);
-        if (score < 192) continue;
-        if ((score & 0x30) == 0x30) {
+        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score);
+        if (candidates.empty() || score < 192) {
+            addNew(r);
+        } else if ((score & 0x30) == 0x30) {
             r->UpdateFrom(*candidates[best], update);
             candidates.erase(candidates.begin() + static_cast<long>(best));
         } else {
@@ -320,18 +349,24 @@ void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& ol
         }
     }
     for (CResourceObject* r : deferred) {
-        if (candidates.empty()) continue;
         int score = 0;
-        std::size_t best = BestCandidate(*r, candidates, score);
-        if (score < 192) continue;
+        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score);
+        if (candidates.empty() || score < 192) {
+            addNew(r);
+            continue;
+        }
         if (!(score & 0x10) && ReportNotMatchingUpdating()) {
             CResourceKey key = r->GetKey();
-            ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+            ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
+                                          r->GetIdText().c_str()),
                           &key);
         }
         r->UpdateFrom(*candidates[best], update);
         candidates.erase(candidates.begin() + static_cast<long>(best));
     }
+    if (storage)
+        for (CResourceObject* r : candidates)
+            storage->ForgetResource(*r);
 }
 
 // --- pairing ---
@@ -375,21 +410,37 @@ std::string Join(const std::vector<std::string>& paths) {
 // ---------------------------------------------------------------------------------------------------
 
 void CResourceStore::AddReplacements(CReplaceListSet& set) {
-    for (const auto& [key, path] : m_fileNames) set.AddFile(path);
+    for (const auto& [key, path] : m_fileNames)
+        set.AddFile(path);
     const bool conditional = IsSwitchOn(rcout::Conditional);
     BeginIteration(conditional ? 0xFC7F : 0xEC7F);
     while (CResourceObject* r = GetNextResource()) {
         SettingSwitchId box;
         switch (r->GetTypeCode()) {
-        case TypeMenu: box = rcout::Menus; break;
+        case TypeMenu:
+            box = rcout::Menus;
+            break;
         case TypeDialog:
-        case TypeDlgInit: box = rcout::Dialogs; break;
-        case TypeStringTable: box = rcout::Strings; break;
-        case TypeUserResource: box = rcout::User; break;
-        case TypeVersionInfo: box = rcout::Versions; break;
-        case TypeHashDefine: box = rcout::Defines; break;
-        case TypeAccelerator: box = rcout::Accelerators; break;
-        default: continue;
+        case TypeDlgInit:
+            box = rcout::Dialogs;
+            break;
+        case TypeStringTable:
+            box = rcout::Strings;
+            break;
+        case TypeUserResource:
+            box = rcout::User;
+            break;
+        case TypeVersionInfo:
+            box = rcout::Versions;
+            break;
+        case TypeHashDefine:
+            box = rcout::Defines;
+            break;
+        case TypeAccelerator:
+            box = rcout::Accelerators;
+            break;
+        default:
+            continue;
         }
         if (IsSwitchOn(box)) r->AddReplacements(set);
     }
@@ -402,14 +453,17 @@ void CResourceStore::PairFiles(CResourceStore& other) {
         return;
     }
     std::map<std::string, std::vector<std::string>> mine, theirs;
-    for (const auto& [key, path] : m_fileNames) mine[UpperName(path)].push_back(path);
-    for (const auto& [key, path] : other.m_fileNames) theirs[UpperName(path)].push_back(path);
+    for (const auto& [key, path] : m_fileNames)
+        mine[UpperName(path)].push_back(path);
+    for (const auto& [key, path] : other.m_fileNames)
+        theirs[UpperName(path)].push_back(path);
 
     for (auto& [name, otherPaths] : theirs) {
         auto found = mine.find(name);
         if (found == mine.end()) {
             if (ReportNotMatchingTranslating())
-                for (const auto& p : otherPaths) LogMessage(FormatParseText(Text(IDS_FILE_HAS_NO_SOURCE_FILE).c_str(), p.c_str()));
+                for (const auto& p : otherPaths)
+                    LogMessage(FormatParseText(Text(IDS_FILE_HAS_NO_SOURCE_FILE).c_str(), p.c_str()));
             continue;
         }
         std::vector<std::string>& myPaths = found->second;
@@ -423,9 +477,11 @@ void CResourceStore::PairFiles(CResourceStore& other) {
         const int n = static_cast<int>(rows.size()), m = static_cast<int>(cols.size());
         CCostMatrix cost(n, std::vector<float>(m));
         for (int r = 0; r < n; ++r)
-            for (int c = 0; c < m; ++c) cost[r][c] = -static_cast<float>(CommonTail(rows[r], cols[c]));
+            for (int c = 0; c < m; ++c)
+                cost[r][c] = -static_cast<float>(CommonTail(rows[r], cols[c]));
         std::vector<int> assignment(n, -1);
-        for (int r = n - m; r < n; ++r) assignment[r] = r - (n - m);
+        for (int r = n - m; r < n; ++r)
+            assignment[r] = r - (n - m);
         CBestMatch().Solve(cost, assignment, n);
         std::vector<bool> rowUsed(n, false), colUsed(m, false);
         for (int r = 0; r < n; ++r) {
@@ -445,7 +501,8 @@ void CResourceStore::PairFiles(CResourceStore& other) {
         for (int c = 0; c < m; ++c)
             if (!colUsed[c]) (rowsAreMine ? theirLeft : myLeft).push_back(cols[c]);
         if (!myLeft.empty() && !theirLeft.empty())
-            LogMessage(FormatParseText(Text(IDS_FILE_ALIGNMENT_AMBIGUOUS).c_str(), Join(myLeft).c_str(), Join(theirLeft).c_str()));
+            LogMessage(FormatParseText(Text(IDS_FILE_ALIGNMENT_AMBIGUOUS).c_str(), Join(myLeft).c_str(),
+                                       Join(theirLeft).c_str()));
     }
     if (m_filePairs.size() == 1) m_filePairs.begin()->second = 0;
 }
@@ -453,6 +510,7 @@ void CResourceStore::PairFiles(CResourceStore& other) {
 bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& list, bool quiet,
                                       const std::string& sourceFile) {
     if (!SetTargetLanguage(translated.m_sourceLcid)) return false;
+    list.language = translated.m_sourceLcid;
     if (!sourceFile.empty()) {
         m_filePairs.clear();
         m_filePairs[GetFileKey(sourceFile)] = 0;
@@ -477,8 +535,8 @@ bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& l
     step(IDS_MATCHING_VERSION_INFO, m_versionInfos, translated.m_versionInfos, false);
     if (!m_userResources.empty()) {
         LogMessageId(IDS_MATCHING_OTHER_RESOURCES);
-        MatchUserResources(UserTypes(m_userResources), UserTypes(translated.m_userResources), m_filePairs, list,
-                           quiet, single);
+        MatchUserResources(UserTypes(m_userResources), UserTypes(translated.m_userResources), m_filePairs,
+                           list, quiet, single);
     }
     step(IDS_MATCHING_DEFINE_TEXT, m_defines, translated.m_defines, false);
     run(m_bitmaps, translated.m_bitmaps);
@@ -496,10 +554,11 @@ bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& l
 }
 
 void CResourceStore::ImportCoordinates(CResourceStore& other, CUpdateList& list) {
+    list.language = other.m_sourceLcid;
     PairFiles(other);
     CPassProgress progress(IDS_TRANSLATING);
-    MatchGroups(ToVector(m_dialogs), ToVector(other.m_dialogs), m_filePairs, list, true, m_filePairs.size() == 1,
-                true);
+    MatchGroups(ToVector(m_dialogs), ToVector(other.m_dialogs), m_filePairs, list, true,
+                m_filePairs.size() == 1, true);
 }
 
 void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
@@ -539,7 +598,7 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
             if (fromScript)
                 UpdateGroups(fresh, previous, update);
             else
-                UpdateBinaryResources(fresh, previous, update);
+                UpdateBinaryResources(fresh, previous, update, false);
         }
     }
     if (IsSwitchOn(upd::Versions)) {
@@ -547,16 +606,18 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
         groups(m_versionInfos, old.m_versionInfos);
     }
     if (IsSwitchOn(upd::Graphics)) {
-        UpdateBinaryResources(ToVector(m_bitmaps), ToVector(old.m_bitmaps), update);
-        UpdateBinaryResources(ToVector(m_cursors), ToVector(old.m_cursors), update);
-        UpdateBinaryResources(ToVector(m_icons), ToVector(old.m_icons), update);
+        UpdateBinaryResources(ToVector(m_bitmaps), ToVector(old.m_bitmaps), update, false);
+        UpdateBinaryResources(ToVector(m_cursors), ToVector(old.m_cursors), update, false);
+        UpdateBinaryResources(ToVector(m_icons), ToVector(old.m_icons), update, false);
     }
     if (IsSwitchOn(upd::Conditional)) {
         LogMessageId(IDS_UPDATING_APPLICABLE_CONDITIONAL_RESOURCES);
         ResourceVector freshImages, oldImages, freshRest, oldRest;
-        for (CResourceObject* r : m_conditional) (IsImage(r) ? freshImages : freshRest).push_back(r);
-        for (CResourceObject* r : old.m_conditional) (IsImage(r) ? oldImages : oldRest).push_back(r);
-        if (IsSwitchOn(upd::Graphics)) UpdateBinaryResources(freshImages, oldImages, update);
+        for (CResourceObject* r : m_conditional)
+            (IsImage(r) ? freshImages : freshRest).push_back(r);
+        for (CResourceObject* r : old.m_conditional)
+            (IsImage(r) ? oldImages : oldRest).push_back(r);
+        if (IsSwitchOn(upd::Graphics)) UpdateBinaryResources(freshImages, oldImages, update, true);
         UpdateGroups(freshRest, oldRest, update);
     }
 }
@@ -592,14 +653,27 @@ void CResourceStore::PseudoTranslate(IPseudoTranslator& translator) {
         progress.Step(position++);
         std::optional<SettingSwitchId> box;
         switch (r->GetTypeCode()) {
-        case TypeMenu: box = pseudo::Menus; break;
-        case TypeStringTable: box = pseudo::Strings; break;
-        case TypeUserResource: box = pseudo::User; break;
-        case TypeVersionInfo: box = pseudo::Versions; break;
-        case TypeHashDefine: box = pseudo::Defines; break;
+        case TypeMenu:
+            box = pseudo::Menus;
+            break;
+        case TypeStringTable:
+            box = pseudo::Strings;
+            break;
+        case TypeUserResource:
+            box = pseudo::User;
+            break;
+        case TypeVersionInfo:
+            box = pseudo::Versions;
+            break;
+        case TypeHashDefine:
+            box = pseudo::Defines;
+            break;
         case TypeDialog:
-        case TypeDlgInit: box = pseudo::Dialogs; break;
-        default: break;
+        case TypeDlgInit:
+            box = pseudo::Dialogs;
+            break;
+        default:
+            break;
         }
         if (!box || IsSwitchOn(*box)) r->PseudoTranslate(translator);
     }
@@ -607,11 +681,13 @@ void CResourceStore::PseudoTranslate(IPseudoTranslator& translator) {
 
 void CResourceStore::CheckQuality(CQA& checker) {
     BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource()) r->QualityCheck(checker);
+    while (CResourceObject* r = GetNextResource())
+        r->QualityCheck(checker);
 }
 
 void CResourceStore::BuildLeverageMemory(ILeverageMemory& memory) {
     CPassProgress progress(IDS_CREATING_LEVERAGE_MEMORY);
     BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource()) r->AddToMemory(memory);
+    while (CResourceObject* r = GetNextResource())
+        r->AddToMemory(memory);
 }

@@ -255,8 +255,9 @@ TEST(DialogUpdate, SwappedButtonsFollowTheSmallestDistance) {
     AddControl(*again, "PUSHBUTTON", "IDC_GO", "Go", 101, 12, 40, 14);
     AddControl(*again, "PUSHBUTTON", "IDC_GO", "Go", 11, 12, 40, 14);
     again->UpdateFrom(*previous, update);
-    EXPECT_EQ(app.output.Texts(OutputPane::Log),
-              std::vector<std::string>({"Dialog IDD_T in file /d/app.rc: possible inconsistent control matching"}));
+    EXPECT_EQ(
+        app.output.Texts(OutputPane::Log),
+        std::vector<std::string>({"Dialog IDD_T in file /d/app.rc: possible inconsistent control matching"}));
 }
 
 TEST(DialogUpdate, EmptyTextsAndNewControls) {
@@ -382,8 +383,9 @@ TEST(DialogAlign, InconsistentMatchingIsLoggedWhenSwitchedOn) {
     source->Align(*translated, counts, false);
     EXPECT_EQ(source->GetItem(0)->GetText().GetTarget().GetText(), "Geh");
     EXPECT_EQ(source->GetItem(1)->GetText().GetTarget().GetText(), "Los");
-    EXPECT_EQ(app.output.Texts(OutputPane::Log),
-              std::vector<std::string>({"Dialog IDD_T in file /d/app.rc: possible inconsistent control matching"}));
+    EXPECT_EQ(
+        app.output.Texts(OutputPane::Log),
+        std::vector<std::string>({"Dialog IDD_T in file /d/app.rc: possible inconsistent control matching"}));
 }
 
 // --- quality checks ---
@@ -426,7 +428,8 @@ TEST_F(DialogQuality, HotkeyClashes) {
     Translate(*AddControl(*d, "PUSHBUTTON", "C", "&Alpha", 0, 40, 40, 14), "Alpha");
     Translate(*AddControl(*d, "PUSHBUTTON", "D", "Beta", 0, 60, 40, 14), "&Aleph");
     d->QualityCheck(checker);
-    EXPECT_EQ(Findings(), std::vector<std::string>({"Clashing hotkey (O) in translated dialog (Dialogs: IDD_T)"}));
+    EXPECT_EQ(Findings(),
+              std::vector<std::string>({"Clashing hotkey (O) in translated dialog (Dialogs: IDD_T)"}));
 
     // Source clashes are reported unless errors of the source files are not wanted.
     auto e = MakeDialog("IDD_S");
@@ -444,18 +447,53 @@ TEST_F(DialogQuality, HotkeyFormatForDoubleByteTargets) {
     CFakeProject project(0x409, 0x411);
     checker.dialogHotkeys = true;
     checker.noSourceErrors = true;
+    // Only a shown text can carry a hotkey of the wrong form: empty texts are not checked.
+    struct Case {
+        const char* keyword;
+        const char* source;
+        const char* target; // null: untranslated
+        bool reported;
+    } cases[] = {
+        {"PUSHBUTTON", "&File", "&Fairu", true},
+        {"PUSHBUTTON", "&Edit", "Henshu (&E)", false},
+        {"PUSHBUTTON", "&View", "", false},      // translated as empty
+        {"PUSHBUTTON", "&View", "\"\"", false},  // a pair of quotes around nothing
+        {"PUSHBUTTON", "&Help", nullptr, false}, // untranslated: no target text
+        {"EDITTEXT", "", nullptr, false},        // an edit box has no text
+        {"EDITTEXT", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keyword) + " " + c.source + " -> " + (c.target ? c.target : "(none)"));
+        auto dialog = MakeDialog();
+        CDialogItem* item = AddControl(*dialog, c.keyword, "IDC_X", c.source, 0, 0, 40, 14);
+        if (c.target) item->GetText().SetTarget(Piece(c.target));
+        app.output.Clear(OutputPane::QaErrors);
+        app.output.rows.clear();
+        app.qaCounters = CQaCounters();
+        dialog->QualityCheck(checker);
+        EXPECT_EQ(Findings().size(), c.reported ? 1u : 0u);
+    }
     Translate(*AddControl(*d, "PUSHBUTTON", "A", "&File", 0, 0, 40, 14), "&Fairu");
-    Translate(*AddControl(*d, "PUSHBUTTON", "B", "&Edit", 0, 20, 40, 14), "Henshu (&E)");
-    CDialogItem* empty = AddControl(*d, "PUSHBUTTON", "C", "&View", 0, 40, 40, 14);
-    empty->GetText().SetTarget(Piece(""));
-    d->QualityCheck(checker);
-    EXPECT_EQ(Findings(), std::vector<std::string>({"Invalid Hot Key Format.\n (Dialogs: IDD_T)",
-                                                    "Invalid Hot Key Format.\n (Dialogs: IDD_T)"}));
     app.output.Clear(OutputPane::QaErrors);
     app.output.rows.clear();
+    app.qaCounters = CQaCounters();
     checker.hotkeyFormat = false;
     d->QualityCheck(checker);
     EXPECT_TRUE(Findings().empty());
+}
+
+TEST_F(DialogQuality, EmptyTextsDoNotCrowdOutRealFindings) {
+    // Five edit boxes in a Japanese dialog used to fill the pane's five lines with hotkey-format findings
+    // and push the truncated static text out.
+    CFakeProject project(0x411, 0x411);
+    checker.dialogHotkeys = true;
+    checker.truncatedText = true;
+    for (int i = 0; i < 5; ++i)
+        AddControl(*d, "EDITTEXT", "IDC_EDIT" + std::to_string(i), "", 0, 20 * i, 40, 14);
+    Translate(*AddControl(*d, "LTEXT", "IDC_LABEL", "Name", 0, 100, 8, 8), "A very long label");
+    d->QualityCheck(checker);
+    EXPECT_EQ(Findings(),
+              std::vector<std::string>({"Control (IDC_LABEL) has truncated text, in dialog IDD_T"}));
 }
 
 TEST_F(DialogQuality, OverlappingControls) {
@@ -466,7 +504,8 @@ TEST_F(DialogQuality, OverlappingControls) {
     AddControl(*d, "AUTOCHECKBOX", "IDC_TWO", "Two", 20, 15, 40, 10);
     AddControl(*d, "PUSHBUTTON", "IDOK", "OK", 0, 70, 40, 14);
     d->QualityCheck(checker);
-    EXPECT_EQ(Findings(), std::vector<std::string>({"Overlapping controls IDC_ONE, IDC_TWO in dialog IDD_T"}));
+    EXPECT_EQ(Findings(),
+              std::vector<std::string>({"Overlapping controls IDC_ONE, IDC_TWO in dialog IDD_T"}));
     ASSERT_EQ(app.output.rows.size(), 1u);
     EXPECT_TRUE(app.output.rows[0].hadKey);
     EXPECT_EQ(app.qaCounters[TypeDialog], 1);

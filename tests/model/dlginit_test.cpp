@@ -22,13 +22,13 @@ std::vector<std::string> Tokens(const std::string& words) {
 }
 
 // One script entry as the grammar hands it over: the head, the data words, the end of the entry.
-CDlgInitString* AddScriptEntry(CDlgInitResource& r, const std::string& id, const std::string& words, unsigned line,
-                               const std::string& file = "dlg.rc") {
+CDlgInitString* AddScriptEntry(CDlgInitResource& r, const std::string& id, const std::string& words,
+                               unsigned line, const std::string& file = "dlg.rc", int language = 0x409) {
     auto tokens = Tokens(words);
-    CDlgInitString* e = r.AddEntry(Piece(id, file, line, 5), Piece("0", file, line, 25));
+    CDlgInitString* e = r.AddEntry(Piece(id, file, line, 5, language), Piece("0", file, line, 25, language));
     unsigned column = 5;
     for (std::size_t i = 0; i < tokens.size(); ++i, column += 8) {
-        CTextPiece p = Piece(tokens[i], file, line + 1, column);
+        CTextPiece p = Piece(tokens[i], file, line + 1, column, language);
         const bool last = i + 1 == tokens.size();
         if (tokens[i][0] == '"') {
             r.SetEntryPosition(p);
@@ -116,6 +116,44 @@ TEST(DlgInitEntry, EscapesCountInTheStoredLengthButNotInTheWritten) {
     EXPECT_EQ(" 0x0978, 0x0079", set.texts[1]);
 }
 
+TEST(DlgInitEntry, WithoutAProjectTextsAreEscapedInTheEntrysOwnLanguage) {
+    // 表 is 0x95 0x5C in code page 932: its trail byte is no backslash to escape.
+    const std::string hyo = "\x95\x5C";
+    struct Case {
+        const char* what;
+        int language;
+        const char* words;
+        bool project;               // a project with the entry's language as source and target is open
+        std::string source, length; // read from the script
+        std::string target;         // the translation, escaped
+        std::string writtenLength, written;
+    } cases[] = {
+        {"Japanese, no project", 0x411, "0x5c95, \"\\000\"", false, hyo, "3", hyo + "a", "4",
+         " 0x5c95, 0x0061"},
+        {"Japanese, project open", 0x411, "0x5c95, \"\\000\"", true, hyo, "3", hyo + "a", "4",
+         " 0x5c95, 0x0061"},
+        {"English tab, no project", 0x409, "0x0961, 0x0062", false, "a\\tb", "5", "a\\tb", "4",
+         " 0x0961, 0x0062"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestApp app;
+        std::unique_ptr<CFakeProject> project;
+        if (c.project) project = std::make_unique<CFakeProject>(c.language, c.language);
+        CDlgInitResource r(0, Piece("IDD"));
+        CDlgInitString* e = AddScriptEntry(r, "IDC_C", c.words, 1, "dlg.rc", c.language);
+        EXPECT_EQ(c.source, e->SourceText);
+        EXPECT_EQ(c.length, e->LengthPiece.GetText());
+        // The translation is written back with its escapes undone in its own language.
+        e->ApplyUpdate(Piece(c.target, "", 0, 1, c.language));
+        CFakeReplacements set;
+        e->AddReplacements(set);
+        ASSERT_EQ(2u, set.texts.size());
+        EXPECT_EQ(c.writtenLength, set.texts[0]);
+        EXPECT_EQ(c.written, set.texts[1]);
+    }
+}
+
 TEST(DlgInitEntry, LockedBinaryAndUpdateRules) {
     CTestApp app;
     CDlgInitResource r(0, Piece("IDD"));
@@ -180,9 +218,9 @@ TEST(DlgInitResource, AlignPairsByControlAndReports) {
     CTestApp app;
     app.fakeSettings.values["Translating"] = "100";
     CDlgInitResource r(0, Piece("IDD_MAIN"));
-    AddScriptEntry(r, "IDC_A", "0x6e6f, 0x0065", 1);   // one
+    AddScriptEntry(r, "IDC_A", "0x6e6f, 0x0065", 1);    // one
     AddScriptEntry(r, "IDC_A", "0x7774, \"\\000\"", 3); // tw
-    AddScriptEntry(r, "IDC_B", "0x0062", 5);             // b
+    AddScriptEntry(r, "IDC_B", "0x0062", 5);            // b
     r.Entries[1]->SetTargetText("kept", 0x40C, nullptr);
     CDlgInitResource fr(0, Piece("IDD_MAIN"));
     AddScriptEntry(fr, "idc_a", "0x6e75, 0x0000", 1, "fr.rc"); // un
@@ -215,7 +253,8 @@ TEST(DlgInitResource, UpdateCountsNumberingAndSameness) {
     EXPECT_TRUE(current.Entries[1]->DataPiece.IsLeveraged());
 
     CDlgInitResource five(0, Piece("IDD_FIVE"));
-    for (unsigned i = 0; i < 5; ++i) AddScriptEntry(five, "IDC_" + std::to_string(i), "0x0061", 1 + 2 * i);
+    for (unsigned i = 0; i < 5; ++i)
+        AddScriptEntry(five, "IDC_" + std::to_string(i), "0x0061", 1 + 2 * i);
     five.AppendEntry(std::make_unique<CDlgInitString>(&five, Piece("1001"), std::vector<BYTE>{1}, 0x1234));
     EXPECT_EQ(6, five.GetItemCount());
     five.UpdateFlags();

@@ -19,19 +19,23 @@ class CImageStorage : public IProjectStorage {
 public:
     CImageStorage() { previous_ = SetProjectStorage(this); }
     ~CImageStorage() override { SetProjectStorage(previous_); }
-    std::string GetFileName(std::int32_t) override { return {}; }
+    std::string GetFileName(std::int32_t) override { return scriptName; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return true; }
-    bool WriteImageData(int kind, std::uint32_t flags, std::int32_t number, const std::vector<std::uint8_t>* bytes,
-                        int which) override {
+    bool WriteImageData(int kind, std::uint32_t flags, std::int32_t number,
+                        const std::vector<std::uint8_t>* bytes, int which) override {
         writes.push_back({kind, flags, number, bytes != nullptr, which});
         return true;
     }
     bool ReadBinaryData(std::int32_t, std::vector<std::uint8_t>&, int) override { return true; }
-    bool WriteBinaryData(std::int32_t, std::int32_t, const std::vector<std::uint8_t>&, int) override { return true; }
+    bool WriteBinaryData(std::int32_t, std::int32_t, const std::vector<std::uint8_t>&, int) override {
+        return true;
+    }
     bool WriteResource(CResourceObject&) override {
         ++resourceWrites;
         return true;
     }
+    bool AddResource(CResourceObject&, bool) override { return true; }
+    void ForgetResource(CResourceObject&) override {}
     struct Write {
         int kind;
         std::uint32_t flags;
@@ -41,6 +45,7 @@ public:
     };
     std::vector<Write> writes;
     int resourceWrites = 0;
+    std::string scriptName; // GetFileName's answer
 
 private:
     IProjectStorage* previous_;
@@ -50,8 +55,12 @@ std::vector<BYTE> Bmp(BYTE fill) {
     return MakeBmp(4, 4, 8, GreyPalette(256), 0, 0, [fill](std::size_t) { return fill; });
 }
 
-std::string AsString(const std::vector<BYTE>& v) { return std::string(v.begin(), v.end()); }
-std::vector<BYTE> Bytes(const CGraphic* g) { return std::vector<BYTE>(g->GetData(), g->GetData() + g->GetDataSize()); }
+std::string AsString(const std::vector<BYTE>& v) {
+    return std::string(v.begin(), v.end());
+}
+std::vector<BYTE> Bytes(const CGraphic* g) {
+    return std::vector<BYTE>(g->GetData(), g->GetData() + g->GetDataSize());
+}
 
 } // namespace
 
@@ -169,10 +178,55 @@ TEST(GraphicResource, UpdateKeepsTranslationOnlyForAnUnchangedImage) {
     changed.UpdateFrom(previous, update);
     EXPECT_EQ(nullptr, changed.GetTargetImage());
     EXPECT_EQ(12, changed.GetNumber());
-    EXPECT_TRUE(changed.GetFlags().Test(Translated));
+    EXPECT_FALSE(changed.GetFlags().Test(Translated)) << "a new image is to be translated again";
     ASSERT_EQ(2u, storage.writes.size());
     EXPECT_TRUE(storage.writes[0].hasBytes);
     EXPECT_FALSE(storage.writes[1].hasBytes);
+}
+
+TEST(GraphicResource, UpdateCarriesThePreviousStateOfAnUnchangedOrLockedImage) {
+    CTestApp app;
+    struct Case {
+        const char* what;
+        DWORD previousFlags;
+        bool previousTarget; // the previous version holds the translated image Bmp(3)
+        BYTE newFill;        // the previous source is Bmp(1)
+        DWORD flags;         // expected
+        bool target;         // expected: the translated image
+        bool targetCleared;  // the stored target image was cleared
+    } cases[] = {
+        {"untranslated, same image", 0, false, 1, 0, false, false},
+        {"translated, same image", Translated, true, 1, Translated, true, false},
+        {"equal to its source, same image", Translated | SourceEqualsTarget, true, 1,
+         Translated | SourceEqualsTarget, true, false},
+        {"translated, new image", Translated | Leveraged, true, 2, Untranslated, false, true},
+        {"Locked, new image", Translated | Locked, true, 2, Translated | Locked, true, false},
+        {"Locked untranslated, new image", Locked, false, 2, Locked, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CImageStorage storage;
+        CBitmapResource previous(0, Piece("IDB_LOGO"));
+        previous.SetSourceData(Bmp(1));
+        previous.SetNumber(4);
+        if (c.previousTarget) previous.GetImage(&storage, CGraphicResource::Target);
+        previous.GetFlags().SetBits(c.previousFlags);
+        CBitmapResource current(0, Piece("IDB_LOGO"));
+        current.SetFromScript(false);
+        current.SetSourceData(Bmp(c.newFill));
+        CUpdate update(nullptr);
+        storage.writes.clear();
+        current.UpdateFrom(previous, update);
+        EXPECT_EQ(c.flags, current.GetFlags().GetBits());
+        EXPECT_EQ(c.target, current.GetTargetImage() != nullptr);
+        EXPECT_EQ(4, current.GetNumber());
+        bool cleared = false;
+        for (const auto& w : storage.writes)
+            if (w.which == CGraphicResource::Target && !w.hasBytes) cleared = true;
+        EXPECT_EQ(c.targetCleared, cleared);
+        for (const auto& w : storage.writes)
+            EXPECT_EQ(c.flags, w.flags);
+    }
 }
 
 TEST(GraphicResource, WriteImageFileCopiesUneditedImagesAndStaysInsideTheOutput) {
@@ -201,4 +255,61 @@ TEST(GraphicResource, WriteImageFileCopiesUneditedImagesAndStaysInsideTheOutput)
     const auto log = app.output.Texts(OutputPane::Log);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(0u, log.back().find("Unable to open output file "));
+}
+
+TEST(GraphicResource, WriteImageFileNeverReplacesASourceFile) {
+    CTestApp app;
+    CTempDir dir;
+    const std::string src = dir.Path() + "/src/";
+    std::filesystem::create_directories(src + "res");
+    std::filesystem::create_symlink(src, dir.Path() + "/alias");
+    WriteFileBytes(src + "res/logo.bmp", AsString(Bmp(4)));
+    WriteFileBytes(src + "app.rc", "IDB_LOGO BITMAP \"res/logo.bmp\"\r\n");
+    std::filesystem::create_directories(dir.Path() + "/other");
+    WriteFileBytes(dir.Path() + "/other/app.rc", AsString(Bmp(4))); // an image that bears the script's name
+    // Output folders that name the source folder, however spelt; and an image named like its script.
+    struct Case {
+        const char* what;
+        std::string file, sourceBase, outputBase, guarded;
+    } cases[] = {
+        {"the same folder", src + "res/logo.bmp", src, src, src + "res/logo.bmp"},
+        {"the same folder spelt otherwise", src + "res/logo.bmp", src, dir.Path() + "/src/res/../",
+         src + "res/logo.bmp"},
+        {"through a link", src + "res/logo.bmp", src, dir.Path() + "/alias/", src + "res/logo.bmp"},
+        {"onto the script", dir.Path() + "/other/app.rc", dir.Path() + "/other/", src, src + "app.rc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CImageStorage storage;
+        storage.scriptName = src + "app.rc";
+        CBitmapResource b(0, Piece("IDB_LOGO"));
+        b.FileName = c.file;
+        b.SetSourceData(Bmp(4));
+        CBitmapResource module(0, Piece("IDB_LOGO"));
+        module.SetFromScript(false);
+        module.SetSourceData(Bmp(5));
+        CUpdateList list;
+        b.Align(module, list, false);
+        app.output.rows.clear();
+        const std::string before = ReadFileBytes(c.guarded);
+        EXPECT_FALSE(b.WriteImageFile(&storage, c.sourceBase, c.outputBase));
+        EXPECT_EQ(before, ReadFileBytes(c.guarded));
+        const auto log = app.output.Texts(OutputPane::Log);
+        ASSERT_EQ(1u, log.size());
+        EXPECT_EQ(0u, log[0].find("Same filename (")) << log[0];
+    }
+    // Another output folder receives the translated image.
+    CBitmapResource b(0, Piece("IDB_LOGO"));
+    b.FileName = src + "res/logo.bmp";
+    b.SetSourceData(Bmp(4));
+    CBitmapResource module(0, Piece("IDB_LOGO"));
+    module.SetFromScript(false);
+    module.SetSourceData(Bmp(5));
+    CUpdateList list;
+    b.Align(module, list, false);
+    ASSERT_TRUE(b.WriteImageFile(nullptr, src, dir.Path() + "/out/"));
+    EXPECT_EQ(AsString(Bmp(5)), ReadFileBytes(dir.Path() + "/out/res/logo.bmp"));
+    const auto perms = std::filesystem::status(dir.Path() + "/out/res/logo.bmp").permissions();
+    EXPECT_NE(std::filesystem::perms::none, perms & std::filesystem::perms::others_read);
+    EXPECT_EQ(AsString(Bmp(4)), ReadFileBytes(src + "res/logo.bmp"));
 }

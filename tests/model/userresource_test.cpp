@@ -18,18 +18,23 @@ public:
     ~CKeepingStorage() override { SetProjectStorage(previous_); }
     std::string GetFileName(std::int32_t) override { return {}; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return true; }
-    bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override { return true; }
+    bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override {
+        return true;
+    }
     bool ReadBinaryData(std::int32_t number, std::vector<std::uint8_t>& data, int side) override {
         auto it = binary.find({number, side});
         if (it != binary.end()) data = it->second;
         return true;
     }
-    bool WriteBinaryData(std::int32_t, std::int32_t number, const std::vector<std::uint8_t>& data, int side) override {
+    bool WriteBinaryData(std::int32_t, std::int32_t number, const std::vector<std::uint8_t>& data,
+                         int side) override {
         binary[{number, side}] = data;
         ++writes;
         return true;
     }
     bool WriteResource(CResourceObject&) override { return true; }
+    bool AddResource(CResourceObject&, bool) override { return true; }
+    void ForgetResource(CResourceObject&) override {}
     std::map<std::pair<int, int>, std::vector<std::uint8_t>> binary;
     int writes = 0;
 
@@ -37,9 +42,11 @@ private:
     IProjectStorage* previous_;
 };
 
-std::unique_ptr<CUserResource> TextFormResource(const std::string& file, std::vector<std::string> strings, unsigned line = 1) {
+std::unique_ptr<CUserResource> TextFormResource(const std::string& file, std::vector<std::string> strings,
+                                                unsigned line = 1) {
     auto r = std::make_unique<CUserResource>(0, Piece("IDR_DATA", file, line), Piece("MYTYPE"));
-    for (std::size_t i = 0; i < strings.size(); ++i) r->AddString(Piece(strings[i], file, line + 2 + unsigned(i), 5));
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        r->AddString(Piece(strings[i], file, line + 2 + unsigned(i), 5));
     return r;
 }
 
@@ -80,15 +87,19 @@ TEST(UserResource, TextAlignStopsOrReports) {
     r->Align(*TextFormResource("fr.rc", {"\"A\"", "\"B\""}), list, false);
     EXPECT_EQ("\"B\"", r->Strings[1]->piece.GetTarget().GetText());
     EXPECT_FALSE(r->Strings[2]->IsTranslated());
-    EXPECT_EQ(std::vector<std::string>{"User Resources resource text \"c\" not found in the translation. Translation of "
-                                       "this resource aborted. (User Resources: IDR_DATA)"},
-              app.output.Texts(OutputPane::Log));
+    EXPECT_EQ(
+        std::vector<std::string>{
+            "User Resources resource text \"c\" not found in the translation. Translation of "
+            "this resource aborted. (User Resources: IDR_DATA)"},
+        app.output.Texts(OutputPane::Log));
     EXPECT_FALSE(r->IsModified());
     app.output.rows.clear();
     r->Align(*TextFormResource("fr.rc", {"\"A\"", "\"B\"", "\"C\"", "\"D\""}), list, false);
     EXPECT_EQ("\"C\"", r->Strings[2]->piece.GetTarget().GetText());
-    EXPECT_EQ(std::vector<std::string>{"User Resources resource text \"D\" only found in translation. (User Resources: IDR_DATA)"},
-              app.output.Texts(OutputPane::Log));
+    EXPECT_EQ(
+        std::vector<std::string>{
+            "User Resources resource text \"D\" only found in translation. (User Resources: IDR_DATA)"},
+        app.output.Texts(OutputPane::Log));
     EXPECT_TRUE(r->IsModified());
 }
 
@@ -140,9 +151,76 @@ TEST(UserResource, BinaryFormAlignUpdateAndUntranslate) {
     EXPECT_TRUE(next->GetFlags().Test(Untranslated));
 }
 
+TEST(UserResource, BinaryUpdateCarriesThePreviousStateOrStartsAfresh) {
+    CTestApp app;
+    using Bytes = std::vector<BYTE>;
+    struct Case {
+        const char* what;
+        DWORD previousFlags;
+        bool previousTarget; // the previous version holds the translation {7, 7}
+        Bytes newBytes;      // the previous source is {1, 2, 3}
+        bool locked;         // the new resource is Locked
+        DWORD flags;         // expected
+        bool target;         // expected: the translation {7, 7}
+        std::int32_t number; // expected
+        bool targetCleared;  // the stored translation was cleared
+    } cases[] = {
+        {"untranslated, same bytes", 0, false, {1, 2, 3}, false, 0, false, 12, false},
+        {"reset, same bytes", Untranslated, false, {1, 2, 3}, false, Untranslated, false, 12, false},
+        {"translated, same bytes", Translated, true, {1, 2, 3}, false, Translated, true, 12, false},
+        {"finalized, same bytes",
+         Translated | Finalized,
+         true,
+         {1, 2, 3},
+         false,
+         Translated | Finalized,
+         true,
+         12,
+         false},
+        {"translated, new bytes", Translated, true, {4, 5}, false, Untranslated, false, 12, true},
+        {"previous Locked, new bytes",
+         Translated | Locked,
+         true,
+         {4, 5},
+         false,
+         Translated | Locked,
+         true,
+         12,
+         false},
+        {"new resource Locked", Translated, true, {4, 5}, true, Locked | Untranslated, false, 99, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKeepingStorage store;
+        auto previous = BinaryResource({1, 2, 3});
+        previous->SetNumber(12);
+        previous->GetFlags().SetBits(c.previousFlags);
+        if (c.previousTarget) {
+            previous->TargetData = Bytes{7, 7};
+            store.binary[{12, 1}] = Bytes{7, 7};
+        }
+        auto next = BinaryResource(c.newBytes);
+        next->SetNumber(99);
+        if (c.locked) next->SetLocked(true);
+        CUpdate update(nullptr);
+        next->UpdateFrom(*previous, update);
+        EXPECT_EQ(c.flags, next->GetFlags().GetBits());
+        const Bytes translation{7, 7};
+        EXPECT_EQ(c.target, next->TargetData == translation);
+        EXPECT_EQ(c.number, next->GetNumber());
+        const bool stillStored = store.binary.count({12, 1}) && store.binary[{12, 1}] == translation;
+        if (c.previousTarget) EXPECT_EQ(!c.targetCleared, stillStored);
+        const Bytes previousBytes{1, 2, 3};
+        const std::pair<int, int> storedSource{12, 0};
+        if (c.newBytes != previousBytes && !c.locked) EXPECT_EQ(c.newBytes, store.binary[storedSource]);
+        if (c.locked) EXPECT_EQ(0, store.writes);
+    }
+}
+
 TEST(VersionBlock, SlotsParsingAndCounts) {
     CTestApp app;
-    for (int i = 0; i < kVersionStringSlots; ++i) EXPECT_FALSE(GetVersionStringName(i).empty());
+    for (int i = 0; i < kVersionStringSlots; ++i)
+        EXPECT_FALSE(GetVersionStringName(i).empty());
     EXPECT_EQ("\"CompanyName\"", GetVersionStringName(1));
     EXPECT_EQ("\"SpecialBuild\"", GetVersionStringName(12));
     EXPECT_EQ("", GetVersionStringName(13));
@@ -158,7 +236,8 @@ TEST(VersionBlock, SlotsParsingAndCounts) {
     ASSERT_EQ(3u, errors.size());
     EXPECT_NE(std::string::npos, errors[0].find("Unsupported version string type: \"Version\""));
     EXPECT_NE(std::string::npos, errors[1].find("Unsupported version string type: CompanyName"));
-    EXPECT_NE(std::string::npos, errors[2].find("Duplicate VersionInfo \"CompanyName\" string in the same block."));
+    EXPECT_NE(std::string::npos,
+              errors[2].find("Duplicate VersionInfo \"CompanyName\" string in the same block."));
     EXPECT_EQ("\"Ostrel\"", b->Values[1]->piece.GetText());
     EXPECT_EQ(2, b->GetItemCount());
 
@@ -181,7 +260,8 @@ TEST(VersionInfo, AlignByLanguageAndTranslationValues) {
     app.fakeSettings.values["Translating"] = "101";
     CFakeProject project(1033, 1036);
     CVersionInfoResource res(0, Piece("VS_VERSION_INFO", "app.rc", 1));
-    auto fill = [](CVersionStringBlock* b, const std::string& file, const std::string& company, bool comments) {
+    auto fill = [](CVersionStringBlock* b, const std::string& file, const std::string& company,
+                   bool comments) {
         b->ParseString(Piece("\"CompanyName\"", file, 6, 9), Piece(company, file, 6, 30));
         if (comments) b->ParseString(Piece("\"Comments\"", file, 7, 9), Piece("\"c\"", file, 7, 30));
     };
@@ -199,9 +279,11 @@ TEST(VersionInfo, AlignByLanguageAndTranslationValues) {
     EXPECT_EQ("\"Ostrel FR\"", en.Values[1]->piece.GetTarget().GetText());
     EXPECT_EQ("\"040C04B0\"", en.KeyPiece.GetTarget().GetText());
     EXPECT_FALSE(res.Blocks.at("040704B0")->Values[1]->IsTranslated()) << "German passed over";
-    EXPECT_EQ(std::vector<std::string>{"Could not find a version info string of type \"Comments\" in the translated "
-                                       "codepage block 040904B0 (Version: VS_VERSION_INFO)"},
-              app.output.Texts(OutputPane::Log));
+    EXPECT_EQ(
+        std::vector<std::string>{
+            "Could not find a version info string of type \"Comments\" in the translated "
+            "codepage block 040904B0 (Version: VS_VERSION_INFO)"},
+        app.output.Texts(OutputPane::Log));
     EXPECT_EQ("0x40c, 1200", res.Translations[0]->piece.GetTarget().GetText());
     EXPECT_EQ((std::vector<DWORD>{0x04B0040C}), res.GetTranslationValues(true));
     EXPECT_EQ((std::vector<DWORD>{0x04B00409}), res.GetTranslationValues(false));
@@ -216,9 +298,10 @@ TEST(VersionInfo, AlignByLanguageAndTranslationValues) {
     const auto log = app.output.Texts(OutputPane::Log);
     ASSERT_EQ(2u, log.size());
     EXPECT_EQ("No string block with codepage \"040904B0\" (040904B0) found in the translation.", log[0]);
-    EXPECT_EQ("The string block with codepage \"041004B0\" (041004B0) exists only in the translation. (Version: "
-              "VS_VERSION_INFO)",
-              log[1]);
+    EXPECT_EQ(
+        "The string block with codepage \"041004B0\" (041004B0) exists only in the translation. (Version: "
+        "VS_VERSION_INFO)",
+        log[1]);
 }
 
 TEST(VersionInfo, ValuesNumberingSamenessAndLocks) {

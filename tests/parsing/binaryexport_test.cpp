@@ -3,22 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdio>
-#include <tuple>
 #include <map>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "model/accel.h"
+#include "model/bmp.h"
+#include "model/cursor.h"
 #include "model/dialogresource.h"
 #include "model/dlginit.h"
 #include "model/engines.h"
-#include "model/bmp.h"
-#include "model/cursor.h"
 #include "model/graphicresource.h"
 #include "model/icon.h"
 #include "model/menu.h"
@@ -39,14 +39,11 @@ namespace {
 using plugintest::BuildDir;
 
 // Runs a program (no shell) with its standard output written to `outFile`.
-bool RunTool(const std::vector<std::string>& argv, const std::string& outFile)
-{
+bool RunTool(const std::vector<std::string>& argv, const std::string& outFile) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (!std::freopen(outFile.c_str(), "w", stdout))
-            _exit(126);
-        if (!std::freopen("/dev/null", "w", stderr))
-            _exit(126);
+        if (!std::freopen(outFile.c_str(), "w", stdout)) _exit(126);
+        if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
         std::vector<char*> args;
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
@@ -60,8 +57,7 @@ bool RunTool(const std::vector<std::string>& argv, const std::string& outFile)
 }
 
 // Every resource of a module: "--type=T --name=N --language=L" -> its bytes.
-std::map<std::string, std::string> Resources(const std::string& module, const std::string& scratch)
-{
+std::map<std::string, std::string> Resources(const std::string& module, const std::string& scratch) {
     std::map<std::string, std::string> result;
     const std::string wrestool = FindTool("wrestool");
     const std::string list = scratch + "/list.txt";
@@ -73,13 +69,13 @@ std::map<std::string, std::string> Resources(const std::string& module, const st
         std::vector<std::string> args{wrestool, "-x", "--raw"};
         std::string key, word;
         while (words >> word)
-            if (word.rfind("--type=", 0) == 0 || word.rfind("--name=", 0) == 0 || word.rfind("--language=", 0) == 0) {
+            if (word.rfind("--type=", 0) == 0 || word.rfind("--name=", 0) == 0 ||
+                word.rfind("--language=", 0) == 0) {
                 key += (key.empty() ? "" : " ") + word;
                 word.erase(std::remove(word.begin(), word.end(), '\''), word.end());
                 args.push_back(word);
             }
-        if (key.empty())
-            continue;
+        if (key.empty()) continue;
         args.push_back(module);
         const std::string out = scratch + "/res.bin";
         EXPECT_TRUE(RunTool(args, out)) << key;
@@ -88,8 +84,7 @@ std::map<std::string, std::string> Resources(const std::string& module, const st
     return result;
 }
 
-void Translate(CTransPiece& piece, const std::string& text)
-{
+void Translate(CTransPiece& piece, const std::string& text) {
     CTextPiece target(int(0x040C));
     target.SetText(text);
     piece.SetTarget(target);
@@ -100,8 +95,7 @@ class BinaryExportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_registered = plugintest::RegisterPlugin(); }
     static void TearDownTestSuite() { plugintest::UnregisterPlugin(); }
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(s_registered) << "the plug-in could not be registered";
         if (FindTool("x86_64-w64-mingw32-windres").empty() || FindTool("x86_64-w64-mingw32-gcc").empty() ||
             FindTool("wrestool").empty())
@@ -112,35 +106,32 @@ protected:
         fs::create_directories(dir.Path() + "/scratch");
         module = BuildModule();
     }
-    void TearDown() override
-    {
-        if (!IsSkipped())
-            CoUninitialize();
+    void TearDown() override {
+        if (!IsSkipped()) CoUninitialize();
     }
 
     // Compiles a fixture script into src/sub/<name>.dll (image files are searched in the scratch folder
     // and beside the plug-in fixtures).
-    std::string BuildModule(const std::string& script = "binary/export.rc", const std::string& name = "export")
-    {
+    std::string BuildModule(const std::string& script = "binary/export.rc",
+                            const std::string& name = "export") {
         const std::string source = FixturePath(script);
         const std::string res = dir.Path() + "/scratch/" + name + ".res";
         const std::string object = dir.Path() + "/scratch/" + name + ".o";
         const std::string out = dir.Path() + "/src/sub/" + name + ".dll";
         const std::string log = dir.Path() + "/scratch/log.txt";
         EXPECT_TRUE(RunTool({FindTool("x86_64-w64-mingw32-windres"), "-I", dir.Path() + "/scratch", "-I",
-                             fs::path(FixturePath("plugin/sample.ico")).parent_path().string(), source, "-O", "res",
-                             "-o", res},
+                             fs::path(FixturePath("plugin/sample.ico")).parent_path().string(), source, "-O",
+                             "res", "-o", res},
                             log));
         EXPECT_TRUE(RunTool({FindTool("x86_64-w64-mingw32-windres"), "-i", res, "-o", object}, log));
-        EXPECT_TRUE(RunTool({FindTool("x86_64-w64-mingw32-gcc"), "-shared", "-nostdlib", "-Wl,--entry=0", "-o", out,
-                             object},
-                            log));
+        EXPECT_TRUE(RunTool(
+            {FindTool("x86_64-w64-mingw32-gcc"), "-shared", "-nostdlib", "-Wl,--entry=0", "-o", out, object},
+            log));
         return out;
     }
 
     // Imports the module and translates its English dialog, menu and strings into French.
-    std::unique_ptr<CResourceStore> ImportAndTranslate()
-    {
+    std::unique_ptr<CResourceStore> ImportAndTranslate() {
         CBinaryBridge bridge;
         auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
         if (!store) {
@@ -150,8 +141,7 @@ protected:
         }
         for (CResourceObject* r : store->GetDialogs()) {
             auto* d = dynamic_cast<CDialogResource*>(r);
-            if (!d || r->GetBinaryWord() != 0x0409)
-                continue;
+            if (!d || r->GetBinaryWord() != 0x0409) continue;
             Translate(d->GetCaption(), "\"Bonjour\"");
             Translate(d->GetItems()[0]->GetText(), "\"Oui\"");
             CCoordinates moved = d->GetCoordinates().GetSource();
@@ -186,19 +176,18 @@ protected:
 };
 bool BinaryExportTest::s_registered = false;
 
-const char* const kTranslated[] = {"--type=5 --name=100 --language=", "--type=4 --name=200 --language=",
-                                   "--type=6 --name=1 --language=", "--type=9 --name=300 --language=",
+const char* const kTranslated[] = {"--type=5 --name=100 --language=",     "--type=4 --name=200 --language=",
+                                   "--type=6 --name=1 --language=",       "--type=9 --name=300 --language=",
                                    "--type=10 --name='DATA' --language=", "--type=16 --name=1 --language="};
 
-bool IsTranslatedKey(const std::string& key)
-{
-    return std::any_of(std::begin(kTranslated), std::end(kTranslated),
-                       [&](const char* prefix) { return key.rfind(prefix, 0) == 0 && key.find("1031") == std::string::npos; });
+bool IsTranslatedKey(const std::string& key) {
+    return std::any_of(std::begin(kTranslated), std::end(kTranslated), [&](const char* prefix) {
+        return key.rfind(prefix, 0) == 0 && key.find("1031") == std::string::npos;
+    });
 }
 
 // Reads the written module back and checks the French texts.
-void ExpectFrenchTexts(const std::string& output)
-{
+void ExpectFrenchTexts(const std::string& output) {
     CBinaryBridge reader;
     auto back = reader.ImportFiles({output}, 0x040C, 0x040C, 2);
     ASSERT_TRUE(back);
@@ -228,8 +217,7 @@ void ExpectFrenchTexts(const std::string& output)
     EXPECT_EQ(strings["3"], "\"Trois\\nlignes\"");
 }
 
-TEST_F(BinaryExportTest, ReplaceWritesTargetsAndCarriesEverythingElseOver)
-{
+TEST_F(BinaryExportTest, ReplaceWritesTargetsAndCarriesEverythingElseOver) {
     app.fakeSettings.values["Binary Output"] = "110111101";
     auto store = ImportAndTranslate();
     ASSERT_TRUE(store);
@@ -247,8 +235,7 @@ TEST_F(BinaryExportTest, ReplaceWritesTargetsAndCarriesEverythingElseOver)
     EXPECT_EQ(source.at("--type=10 --name='DATA' --language=1033"), std::string("raw\0\x07\0\0\0", 8));
     std::map<std::string, std::string> expected;
     for (const auto& [key, bytes] : source) {
-        if (IsTranslatedKey(key))
-            continue; // replaced by the French one
+        if (IsTranslatedKey(key)) continue; // replaced by the French one
         expected[key] = bytes;
     }
     int french = 0;
@@ -272,8 +259,7 @@ TEST_F(BinaryExportTest, ReplaceWritesTargetsAndCarriesEverythingElseOver)
     ExpectFrenchTexts(Output());
 }
 
-TEST_F(BinaryExportTest, AddToExistingKeepsTheSourceLanguageBesideTheTarget)
-{
+TEST_F(BinaryExportTest, AddToExistingKeepsTheSourceLanguageBesideTheTarget) {
     app.fakeSettings.values["Binary Output"] = "110111111";
     auto store = ImportAndTranslate();
     ASSERT_TRUE(store);
@@ -289,12 +275,10 @@ TEST_F(BinaryExportTest, AddToExistingKeepsTheSourceLanguageBesideTheTarget)
     std::vector<std::string> added;
     for (const auto& [key, bytes] : written)
         added.push_back(key);
-    EXPECT_EQ(added, (std::vector<std::string>{"--type=10 --name='DATA' --language=1036",
-                                               "--type=16 --name=1 --language=1036",
-                                               "--type=4 --name=200 --language=1036",
-                                               "--type=5 --name=100 --language=1036",
-                                               "--type=6 --name=1 --language=1036",
-                                               "--type=9 --name=300 --language=1036"}));
+    EXPECT_EQ(added, (std::vector<std::string>{
+                         "--type=10 --name='DATA' --language=1036", "--type=16 --name=1 --language=1036",
+                         "--type=4 --name=200 --language=1036", "--type=5 --name=100 --language=1036",
+                         "--type=6 --name=1 --language=1036", "--type=9 --name=300 --language=1036"}));
     ExpectFrenchTexts(Output());
 
     // Again, in place: the module there is updated in its present state, the French copy replaced.
@@ -336,9 +320,9 @@ TEST_F(BinaryExportTest, OutputsThatCannotBePreparedAreReportedOnceAndLeftAlone)
         std::string outFolder;
     };
     const Case cases[] = {
-        {"111111111", dir.Path() + "/out"},      // in place, but nothing is there yet
-        {"110111101", dir.Path() + "/src"},      // the output would be the module itself
-        {"110111101", ""},                       // no output folder
+        {"111111111", dir.Path() + "/out"}, // in place, but nothing is there yet
+        {"110111101", dir.Path() + "/src"}, // the output would be the module itself
+        {"110111101", ""},                  // no output folder
     };
     for (const Case& c : cases) {
         app.output.Clear(OutputPane::Log);
@@ -359,8 +343,7 @@ TEST_F(BinaryExportTest, OutputsThatCannotBePreparedAreReportedOnceAndLeftAlone)
 
 namespace {
 
-TEST_F(BinaryExportTest, AModuleThatCannotBeReadAgainIsReportedAndNotRewritten)
-{
+TEST_F(BinaryExportTest, AModuleThatCannotBeReadAgainIsReportedAndNotRewritten) {
     for (const char* settings : {"110111111", "110111101"}) {
         app.output.Clear(OutputPane::Log);
         app.fakeSettings.values["Binary Output"] = settings;
@@ -373,7 +356,9 @@ TEST_F(BinaryExportTest, AModuleThatCannotBeReadAgainIsReportedAndNotRewritten)
         bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C);
         const auto log = app.output.Texts(OutputPane::Log);
         EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                                [](const std::string& line) { return line.rfind("Unable to read the resources of ", 0) == 0; }),
+                                [](const std::string& line) {
+                                    return line.rfind("Unable to read the resources of ", 0) == 0;
+                                }),
                   1)
             << settings;
         EXPECT_EQ(ReadFileBytes(Output()), bytes.substr(0, 200)) << settings;
@@ -389,8 +374,7 @@ namespace {
 // header, 16 palette entries.
 constexpr std::size_t kIconPixel = 6 + 16 + 40 + 64;
 
-int Word(const std::string& bytes, std::size_t at)
-{
+int Word(const std::string& bytes, std::size_t at) {
     return at + 2 <= bytes.size() ? BYTE(bytes[at]) | (BYTE(bytes[at + 1]) << 8) : -1;
 }
 
@@ -398,8 +382,7 @@ int Word(const std::string& bytes, std::size_t at)
 // one 16-byte entry per image (the group entry's first 12 bytes and the image's offset), the images.
 // An image is found by its identifier whatever its language, as a loader finds it (wrestool would ask
 // for the group's language, while the images of a translated group keep their own).
-std::string IconFile(const std::map<std::string, std::string>& resources, const std::string& group)
-{
+std::string IconFile(const std::map<std::string, std::string>& resources, const std::string& group) {
     const int count = Word(group, 4);
     std::string head = group.substr(0, 6), images;
     std::size_t offset = 6 + 16 * std::size_t(count);
@@ -407,8 +390,7 @@ std::string IconFile(const std::map<std::string, std::string>& resources, const 
         const std::string entry = group.substr(6 + 14 * std::size_t(i), 14);
         const std::string prefix = "--type=3 --name=" + std::to_string(Word(entry, 12)) + " ";
         auto image = resources.lower_bound(prefix);
-        if (image == resources.end() || image->first.rfind(prefix, 0) != 0)
-            return "missing image " + prefix;
+        if (image == resources.end() || image->first.rfind(prefix, 0) != 0) return "missing image " + prefix;
         head += entry.substr(0, 12);
         for (int shift = 0; shift < 32; shift += 8)
             head += char((offset >> shift) & 0xFF);
@@ -421,9 +403,8 @@ std::string IconFile(const std::map<std::string, std::string>& resources, const 
 // The groups of one kind in a module's resources: "name language" -> the image identifiers its
 // directory names, in entry order. Checks that every named image exists once and that no image is left
 // that no group names.
-std::map<std::string, std::vector<int>> Groups(const std::map<std::string, std::string>& resources, int groupType,
-                                               int imageType)
-{
+std::map<std::string, std::vector<int>> Groups(const std::map<std::string, std::string>& resources,
+                                               int groupType, int imageType) {
     std::map<std::string, std::vector<int>> groups;
     std::set<int> named;
     std::map<int, int> images; // identifier -> records of that identifier (one per language)
@@ -431,10 +412,8 @@ std::map<std::string, std::vector<int>> Groups(const std::map<std::string, std::
         int type = 0, name = 0, language = 0;
         if (std::sscanf(key.c_str(), "--type=%d --name=%d --language=%d", &type, &name, &language) != 3)
             continue;
-        if (type == imageType)
-            ++images[name];
-        if (type != groupType)
-            continue;
+        if (type == imageType) ++images[name];
+        if (type != groupType) continue;
         std::vector<int>& ids = groups[std::to_string(name) + " " + std::to_string(language)];
         for (int i = 0; i < Word(bytes, 4); ++i) {
             ids.push_back(Word(bytes, 6 + 14 * std::size_t(i) + 12));
@@ -450,11 +429,9 @@ std::map<std::string, std::vector<int>> Groups(const std::map<std::string, std::
 
 class BinaryGraphicsExportTest : public BinaryExportTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BinaryExportTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
+        if (IsSkipped() || HasFatalFailure()) return;
         const std::string sample = ReadFileBytes(FixturePath("plugin/sample.ico"));
         for (int k = 1; k <= 4; ++k) {
             std::string variant = sample;
@@ -467,12 +444,10 @@ protected:
 
     // Imports the English resources, edits the bitmap, the cursor and icon 20, and translates the
     // first DLGINIT string.
-    std::unique_ptr<CResourceStore> ImportAndEdit()
-    {
+    std::unique_ptr<CResourceStore> ImportAndEdit() {
         CBinaryBridge bridge;
         auto store = bridge.ImportFiles({module}, 1033, 1033, 2);
-        if (!store)
-            return store;
+        if (!store) return store;
         store->BeginIteration(RK_BITMAPS | RK_ICONS | RK_CURSORS | RK_DLGINITS);
         while (CResourceObject* r = store->GetNextResource()) {
             if (auto* b = dynamic_cast<CBitmapResource*>(r)) {
@@ -489,8 +464,7 @@ protected:
             } else if (auto* i = dynamic_cast<CIconResource*>(r); i && i->GetIdentifier().GetText() == "20") {
                 auto* image = static_cast<CIcon*>(i->GetImage(nullptr, CGraphicResource::Target));
                 auto bits = image->CreateImageBitmap(1);
-                if (!bits)
-                    return nullptr;
+                if (!bits) return nullptr;
                 bits->bits[0] ^= 0xFF;
                 EXPECT_TRUE(image->SetImageColor(1, *bits));
                 editedIcon.assign(reinterpret_cast<const char*>(image->GetData()), image->GetDataSize());
@@ -510,13 +484,13 @@ protected:
     std::string editedBitmap, editedIcon;
 };
 
-TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew)
-{
+TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew) {
     const std::string sampleBmp = ReadFileBytes(FixturePath("plugin/sample.bmp"));
     const std::string cursorImage = ReadFileBytes(FixturePath("plugin/sample.cur")).substr(22);
-    const std::string sourceDlgInit("\xE9\x03\x03\x04\x04\0\0\0One\0\xEA\x03\x01\x04\x02\0\0\0\x01\x02\0\0", 24);
-    const std::string translatedDlgInit("\xE9\x03\x03\x04\x08\0\0\0Un\nDeux\0\xEA\x03\x01\x04\x03\0\0\0\x03\x04\x05\0\0",
-                                        29);
+    const std::string sourceDlgInit("\xE9\x03\x03\x04\x04\0\0\0One\0\xEA\x03\x01\x04\x02\0\0\0\x01\x02\0\0",
+                                    24);
+    const std::string translatedDlgInit(
+        "\xE9\x03\x03\x04\x08\0\0\0Un\nDeux\0\xEA\x03\x01\x04\x03\0\0\0\x03\x04\x05\0\0", 29);
     struct Case {
         const char* settings;
         bool edited;     // Graphics on: the edited images are written
@@ -526,11 +500,21 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
     const Case cases[] = {
         // Replace existing: the English groups give way, the French group met first keeps the first
         // number, the new groups follow, then the German group.
-        {"110111101", true, true, {{"22 1036", {1}}, {"20 1036", {2}}, {"21 1036", {3}}, {"20 1031", {4}}},
+        {"110111101",
+         true,
+         true,
+         {{"22 1036", {1}}, {"20 1036", {2}}, {"21 1036", {3}}, {"20 1031", {4}}},
          {{"30 1036", {1}}}},
         // Add to existing: the English groups stay and are numbered after the new ones.
-        {"000111111", false, false,
-         {{"22 1036", {1}}, {"20 1036", {2}}, {"21 1036", {3}}, {"20 1033", {4}}, {"21 1033", {5}}, {"20 1031", {6}}},
+        {"000111111",
+         false,
+         false,
+         {{"22 1036", {1}},
+          {"20 1036", {2}},
+          {"21 1036", {3}},
+          {"20 1033", {4}},
+          {"21 1033", {5}},
+          {"20 1031", {6}}},
          {{"30 1033", {1}}, {"30 1036", {2}}}},
     };
     for (const Case& c : cases) {
@@ -548,8 +532,9 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
 
         // Every group gives back its own icon file; the new French group 20 its edited or source image.
         const std::map<std::string, std::string> files = {
-            {"22 1036", icons[3]}, {"20 1036", c.edited ? editedIcon : icons[1]}, {"21 1036", icons[2]},
-            {"20 1033", icons[1]}, {"21 1033", icons[2]},                         {"20 1031", icons[4]}};
+            {"22 1036", icons[3]}, {"20 1036", c.edited ? editedIcon : icons[1]},
+            {"21 1036", icons[2]}, {"20 1033", icons[1]},
+            {"21 1033", icons[2]}, {"20 1031", icons[4]}};
         for (const auto& [key, ids] : c.icons) {
             const std::string name = key.substr(0, key.find(' ')), language = key.substr(key.find(' ') + 1);
             EXPECT_EQ(IconFile(written, written.at("--type=14 --name=" + name + " --language=" + language)),
@@ -560,8 +545,8 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
         for (const char* key : {"22 1036", "20 1031"}) {
             const std::string out = dir.Path() + "/scratch/group.ico";
             const std::string name = std::string(key).substr(0, 2), language = std::string(key).substr(3);
-            EXPECT_TRUE(RunTool({FindTool("wrestool"), "-x", "--type=14", "--name=" + name, "--language=" + language,
-                                 Output()},
+            EXPECT_TRUE(RunTool({FindTool("wrestool"), "-x", "--type=14", "--name=" + name,
+                                 "--language=" + language, Output()},
                                 out));
             // (wrestool may append bytes behind the last image)
             EXPECT_EQ(ReadFileBytes(out).substr(0, files.at(key).size()), files.at(key)) << key;
@@ -578,8 +563,10 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
         EXPECT_EQ(written.at("--type=1 --name=" + std::to_string(french) + " --language=1033"),
                   (c.edited ? std::string("\7\0\x09\0", 4) : std::string("\3\0\5\0", 4)) + cursorImage);
 
-        EXPECT_EQ(written.at("--type=2 --name=10 --language=1036"), (c.edited ? editedBitmap : sampleBmp).substr(14));
-        EXPECT_EQ(written.at("--type=240 --name=40 --language=1036"), c.translated ? translatedDlgInit : sourceDlgInit);
+        EXPECT_EQ(written.at("--type=2 --name=10 --language=1036"),
+                  (c.edited ? editedBitmap : sampleBmp).substr(14));
+        EXPECT_EQ(written.at("--type=240 --name=40 --language=1036"),
+                  c.translated ? translatedDlgInit : sourceDlgInit);
         EXPECT_EQ(source.at("--type=240 --name=40 --language=1033"), sourceDlgInit);
         const bool add = c.settings[7] == '1';
         EXPECT_EQ(written.count("--type=2 --name=10 --language=1033"), add ? 1u : 0u);
@@ -601,8 +588,7 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
     }
 }
 
-TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBreak)
-{
+TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBreak) {
     app.fakeSettings.values["Binary Output"] = "110111101";
     auto store = ImportAndEdit();
     ASSERT_TRUE(store);
@@ -631,18 +617,22 @@ public:
     CStoredImages() { previous_ = SetProjectStorage(this); }
     ~CStoredImages() override { SetProjectStorage(previous_); }
     std::string GetFileName(std::int32_t) override { return {}; }
-    bool ReadImageData(int kind, std::int32_t number, std::vector<std::uint8_t>& bytes, int which) override
-    {
+    bool ReadImageData(int kind, std::int32_t number, std::vector<std::uint8_t>& bytes, int which) override {
         auto found = images.find({kind, number, which});
-        if (found == images.end())
-            return false;
+        if (found == images.end()) return false;
         bytes = found->second;
         return true;
     }
-    bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override { return true; }
+    bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override {
+        return true;
+    }
     bool ReadBinaryData(std::int32_t, std::vector<std::uint8_t>&, int) override { return false; }
-    bool WriteBinaryData(std::int32_t, std::int32_t, const std::vector<std::uint8_t>&, int) override { return true; }
+    bool WriteBinaryData(std::int32_t, std::int32_t, const std::vector<std::uint8_t>&, int) override {
+        return true;
+    }
     bool WriteResource(CResourceObject&) override { return true; }
+    bool AddResource(CResourceObject&, bool) override { return true; }
+    void ForgetResource(CResourceObject&) override {}
 
     std::map<std::tuple<int, std::int32_t, int>, std::vector<std::uint8_t>> images;
 
@@ -650,8 +640,7 @@ private:
     IProjectStorage* previous_ = nullptr;
 };
 
-TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten)
-{
+TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten) {
     app.fakeSettings.values["Binary Output"] = "110111101";
     CBinaryBridge importer;
     auto store = importer.ImportFiles({module}, 1033, 1033, 2);
@@ -666,7 +655,8 @@ TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten)
         std::vector<std::uint8_t>(edited.begin(), edited.end());
     CBinaryBridge bridge;
     EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
-    EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch").at("--type=2 --name=10 --language=1036"), edited.substr(14));
+    EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch").at("--type=2 --name=10 --language=1036"),
+              edited.substr(14));
 }
 
 } // namespace

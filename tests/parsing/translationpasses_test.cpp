@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <map>
+#include <type_traits>
 
+#include "model/graphicresource.h"
 #include "model/stringtable.h"
 #include "model/update.h"
-#include "parsing/translate/replacelist.h"
+#include "model/userresource.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
+#include "parsing/translate/replacelist.h"
 #include "tests/parsing/regen_support.h"
 #include "tests/support/fakes.h"
 
@@ -31,6 +34,49 @@ CStringTableString* PlacedEntry(const std::string& path, const std::string& id, 
     CTextPiece idPiece = Span(path, id);
     CTextPiece textPiece = Span(path, text);
     return new CStringTableString(conditional, idPiece, textPiece);
+}
+
+// A storage object that records what the update hands it.
+class CNumberingStorage : public IProjectStorage {
+public:
+    CNumberingStorage() { previous_ = SetProjectStorage(this); }
+    ~CNumberingStorage() override { SetProjectStorage(previous_); }
+    std::string GetFileName(std::int32_t) override { return {}; }
+    bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return false; }
+    bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override {
+        return true;
+    }
+    bool ReadBinaryData(std::int32_t, std::vector<std::uint8_t>&, int) override { return false; }
+    bool WriteBinaryData(std::int32_t, std::int32_t, const std::vector<std::uint8_t>&, int) override {
+        return true;
+    }
+    bool WriteResource(CResourceObject&) override { return true; }
+    bool AddResource(CResourceObject& r, bool conditional) override {
+        added.push_back(r.GetIdText() + (conditional ? " (conditional)" : ""));
+        r.SetNumber(100 + static_cast<std::int32_t>(added.size()));
+        return true;
+    }
+    void ForgetResource(CResourceObject& r) override { forgotten.push_back(r.GetIdText()); }
+    std::vector<std::string> added, forgotten;
+
+private:
+    IProjectStorage* previous_;
+};
+
+// A resource of a binary module: an identifier in `path` and the given bytes.
+template <class Resource>
+Resource* ModuleResource(const std::string& path, const std::string& id, std::vector<BYTE> bytes,
+                         int conditional = 0) {
+    CTextPiece idPiece = Text(id);
+    idPiece.SetFileKey(GetFileKey(path));
+    Resource* r = nullptr;
+    if constexpr (std::is_same_v<Resource, CUserResource>)
+        r = new CUserResource(conditional, idPiece, Text("RCDATA"));
+    else
+        r = new Resource(conditional, idPiece);
+    r->SetFromScript(false);
+    r->SetSourceData(std::move(bytes));
+    return r;
 }
 
 const CStringTableString& EntryAt(const CResourceStore::ResourceList& list, std::size_t i) {
@@ -98,12 +144,16 @@ TEST(TranslationPassesTest, PairsFilesByNameAndPathTail) {
          {},
          "Unable to align the file \"/s/A/res.rc, /s/B/res.rc\" with the file \"/x/X/res.rc, /x/Y/res.rc\" "
          "because of ambiguous paths."},
-        {{"/s/a.rc", "/s/b.rc"}, {"/t/a.rc", "/t/b.rc"}, {{"/s/a.rc", "/t/a.rc"}, {"/s/b.rc", "/t/b.rc"}}, ""},
+        {{"/s/a.rc", "/s/b.rc"},
+         {"/t/a.rc", "/t/b.rc"},
+         {{"/s/a.rc", "/t/a.rc"}, {"/s/b.rc", "/t/b.rc"}},
+         ""},
         {{"/s/a.rc", "/s/b.rc"}, {"/t/A.RC"}, {{"/s/a.rc", ""}}, ""},
         {{"/s/a.rc", "/s/b.rc"},
          {"/t/a.rc", "/t/c.rc"},
          {{"/s/a.rc", ""}},
-         "The file \"/t/c.rc\" has no corresponding source file. It may need to be renamed in order to match."},
+         "The file \"/t/c.rc\" has no corresponding source file. It may need to be renamed in order to "
+         "match."},
         // More copies than sources: the source pairs with the copy sharing the longest tail.
         {{"/s/en/A/x.rc", "/s/en/B/x.rc"},
          {"/t/de/B/x.rc", "/t/de/A/x.rc", "/t/de/C/x.rc"},
@@ -115,11 +165,14 @@ TEST(TranslationPassesTest, PairsFilesByNameAndPathTail) {
         CTestApp app;
         app.fakeSettings.values["Translating"] = "1";
         CResourceStore mine(1033, true), theirs(1031, true);
-        for (const auto& p : c.mine) mine.RegisterSourceFile(p);
-        for (const auto& p : c.theirs) theirs.RegisterSourceFile(p);
+        for (const auto& p : c.mine)
+            mine.RegisterSourceFile(p);
+        for (const auto& p : c.theirs)
+            theirs.RegisterSourceFile(p);
         mine.PairFiles(theirs);
         std::unordered_map<DWORD, DWORD> expected;
-        for (const auto& [a, b] : c.pairs) expected[GetFileKey(a)] = b.empty() ? 0 : GetFileKey(b);
+        for (const auto& [a, b] : c.pairs)
+            expected[GetFileKey(a)] = b.empty() ? 0 : GetFileKey(b);
         EXPECT_EQ(mine.GetFilePairs(), expected);
         auto log = app.output.Texts(OutputPane::Log);
         if (c.log.empty())
@@ -143,8 +196,10 @@ TEST(TranslationPassesTest, AlignTakesTheTranslatedTextsOfMatchingResources) {
     CTestApp app;
     app.fakeSettings.values["Translating"] = "1";
     CResourceStore english(1033, true), german(1031, true);
-    for (const char* f : {"/en/app.rc", "/en/dlg.rc"}) english.RegisterSourceFile(f);
-    for (const char* f : {"/de/app.rc", "/de/dlg.rc"}) german.RegisterSourceFile(f);
+    for (const char* f : {"/en/app.rc", "/en/dlg.rc"})
+        english.RegisterSourceFile(f);
+    for (const char* f : {"/de/app.rc", "/de/dlg.rc"})
+        german.RegisterSourceFile(f);
     english.AddResource(Entry("/en/app.rc", "IDS_OPEN", "\"Open\""));
     english.AddResource(Entry("/en/app.rc", "IDS_ONLY_EN", "\"English only\""));
     english.AddResource(Entry("/en/dlg.rc", "IDS_OPEN", "\"Open file\""));
@@ -154,6 +209,7 @@ TEST(TranslationPassesTest, AlignTakesTheTranslatedTextsOfMatchingResources) {
     CUpdateList list;
     ASSERT_TRUE(english.MatchTranslation(german, list, false));
     EXPECT_EQ(english.GetTargetLcid(), 1031u);
+    EXPECT_EQ(list.language, 1031u) << "the update list carries the translations' language";
     const auto& strings = english.GetStrings();
     EXPECT_EQ(EntryAt(strings, 0).GetText().GetTarget().GetText(), "\"Öffnen\"");
     EXPECT_FALSE(EntryAt(strings, 1).GetText().IsTranslated());
@@ -164,6 +220,10 @@ TEST(TranslationPassesTest, AlignTakesTheTranslatedTextsOfMatchingResources) {
     french.RegisterSourceFile("/fr/app.rc");
     EXPECT_FALSE(english.MatchTranslation(french, list, false));
     EXPECT_EQ(list.takenOverCount, 2);
+    // The import of coordinates takes the other store's language for its list.
+    CUpdateList coordinates;
+    english.ImportCoordinates(french, coordinates);
+    EXPECT_EQ(coordinates.language, 1036u);
 }
 
 TEST(TranslationPassesTest, UpdateTakesOverTranslationsOfTheSameIdentifier) {
@@ -192,6 +252,39 @@ TEST(TranslationPassesTest, UpdateTakesOverTranslationsOfTheSameIdentifier) {
     EXPECT_FALSE(EntryAt(other.GetStrings(), 0).GetText().IsTranslated());
 }
 
+TEST(TranslationPassesTest, UpdateNumbersNewModuleResourcesAndForgetsUnmatchedOnes) {
+    CTestApp app;
+    app.fakeSettings.values["Updating"] = "00010010010"; // user resources, conditional resources, graphics
+    CNumberingStorage storage;
+    CResourceStore old(1033, true), fresh(1033, true);
+    old.RegisterSourceFile("/v1/app.exe");
+    fresh.RegisterSourceFile("/v2/app.exe");
+    auto* oldLogo = ModuleResource<CBitmapResource>("/v1/app.exe", "IDB_LOGO", {1, 2});
+    oldLogo->SetNumber(7);
+    old.AddResource(oldLogo);
+    old.AddResource(ModuleResource<CBitmapResource>("/v1/app.exe", "IDB_GONE", {3}));
+    auto* oldData = ModuleResource<CUserResource>("/v1/app.exe", "IDR_DATA", {5});
+    oldData->SetNumber(9);
+    old.AddResource(oldData, "RCDATA");
+    old.AddResource(ModuleResource<CUserResource>("/v1/app.exe", "IDR_OLD", {6}), "RCDATA");
+    old.SetTargetLanguage(1031);
+
+    auto* logo = ModuleResource<CBitmapResource>("/v2/app.exe", "IDB_LOGO", {1, 2});
+    fresh.AddResource(logo);
+    fresh.AddResource(ModuleResource<CBitmapResource>("/v2/app.exe", "IDB_NEW", {4}));
+    fresh.AddResource(ModuleResource<CIconResource>("/v2/app.exe", "IDI_ONLY_IF", {4}, 1));
+    auto* data = ModuleResource<CUserResource>("/v2/app.exe", "IDR_DATA", {5});
+    fresh.AddResource(data, "RCDATA");
+    fresh.AddResource(ModuleResource<CUserResource>("/v2/app.exe", "IDR_MORE", {8}), "RCDATA");
+
+    CUpdate update(nullptr);
+    fresh.UpdateFrom(old, update);
+    EXPECT_EQ(logo->GetNumber(), 7) << "taken over from the previous version";
+    EXPECT_EQ(data->GetNumber(), 9);
+    EXPECT_EQ(storage.added, std::vector<std::string>({"IDR_MORE", "IDB_NEW", "IDI_ONLY_IF (conditional)"}));
+    EXPECT_EQ(storage.forgotten, std::vector<std::string>({"IDR_OLD", "IDB_GONE"}));
+}
+
 TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
     struct Memory : ILeverageMemory {
         bool Leverage(CCodePageString& text, int) override {
@@ -216,7 +309,8 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
 
     store.Leverage(memory, 1031); // wrong source language: refused with a message box
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
-    EXPECT_EQ(app.fakePrompts.shown[0], "The leverage memory does not use the same codepage as the source language.");
+    EXPECT_EQ(app.fakePrompts.shown[0],
+              "The leverage memory does not use the same codepage as the source language.");
     store.Leverage(memory, 1033);
     EXPECT_EQ(store.GetTargetLcid(), 1036u);
     EXPECT_EQ(EntryAt(store.GetStrings(), 0).GetText().GetTarget().GetText(), "\"Ouvrir\"");
@@ -242,7 +336,8 @@ TEST(TranslationPassesTest, AlignOfTheGermanCorpusScriptTakesItsTextsOver) {
     if (!fs::exists(english) || !fs::exists(german)) GTEST_SKIP() << "corpus not found";
     CTestApp app;
     CResourceStore en(1033, true), de(1031, true);
-    if (!CStoreBuilder(en).ParseRCFile(english) || !CStoreBuilder(de).ParseRCFile(german) || en.GetStrings().empty())
+    if (!CStoreBuilder(en).ParseRCFile(english) || !CStoreBuilder(de).ParseRCFile(german) ||
+        en.GetStrings().empty())
         GTEST_SKIP() << "scripts cannot be read into resources in this build";
     CUpdateList list;
     ASSERT_TRUE(en.MatchTranslation(de, list, false));
@@ -274,7 +369,8 @@ std::string RunTool(const std::string& command, int& status) {
     }
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
     status = pclose(pipe);
     return out;
 }
@@ -327,12 +423,14 @@ TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets)
     RunTool("x86_64-w64-mingw32-windres --version >/dev/null 2>&1", status);
     if (status != 0) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
     RunTool("cd '" + dir.Path() + "/out' && x86_64-w64-mingw32-windres -I '" + dir.Path() +
-            "/src' -i main.rc -O res -o main.res 2>&1",
-        status);
+                "/src' -i main.rc -O res -o main.res 2>&1",
+            status);
     ASSERT_EQ(status, 0);
-    const std::string decompiled = RunTool("x86_64-w64-mingw32-windres -i '" + dir.Path() + "/out/main.res' -O rc", status);
+    const std::string decompiled =
+        RunTool("x86_64-w64-mingw32-windres -i '" + dir.Path() + "/out/main.res' -O rc", status);
     ASSERT_EQ(status, 0);
-    for (const auto& t : targets) EXPECT_NE(decompiled.find(t), std::string::npos) << t;
+    for (const auto& t : targets)
+        EXPECT_NE(decompiled.find(t), std::string::npos) << t;
     EXPECT_EQ(decompiled.find("\"Hello\""), std::string::npos);
     EXPECT_EQ(decompiled.find("\"Goodbye\""), std::string::npos);
 }

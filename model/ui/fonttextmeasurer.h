@@ -1,0 +1,24 @@
+#pragma once
+// The program's text measurer: Qt's font metrics over the fonts the model asks for. The application
+// installs it once at start-up (InstallFontTextMeasurer); the dialog quality checks and the dialog
+// editor's Size to Content then measure with the same fonts. Tests install fixed metrics instead.
+#include <QFont>
+#include <string>
+
+#include "model/textmeasure.h"
+
+class CFontTextMeasurer : public CTextMeasurer {
+public:
+    bool IsVariablePitch(const CFontSpec& font) override;
+    int AverageCharWidth(const CFontSpec& font) override;
+    int TextHeight(const CFontSpec& font) override;
+    int TextExtent(const CFontSpec& font, const std::u16string& text) override;
+
+    // The font of a spec: its face (fontconfig substitutes a missing one), its point size at the 96 dots
+    // per inch that dialog units assume, its weight and slant.
+    static QFont MakeFont(const CFontSpec& spec);
+};
+
+// Installs the one font measurer of the program (it lives until the program ends) and returns the
+// measurer installed before. Needs a QGuiApplication.
+CTextMeasurer* InstallFontTextMeasurer();

@@ -17,8 +17,8 @@
 #include "model/update.h"
 #include "model/userresource.h"
 #include "parsing/script/parsemessages.h"
-#include "parsing/translate/replacelist.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/translate/replacelist.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -28,14 +28,6 @@ namespace {
 using ResourceVector = std::vector<CResourceObject*>;
 
 // The switches of the settings groups read here.
-namespace rcout {
-namespace s = switches::RcOutput;
-// Strings, defines, accelerators, user resources and the conditional switch are read at other digits
-// than the ones the options page stores them at.
-constexpr SettingSwitchId Dialogs = s::Dialogs, Menus = s::Menus, Strings = s::UserResources,
-                          Versions = s::VersionInfo, Defines = s::StringTables,
-                          Accelerators = s::ConditionalResources, User = s::Defines, Conditional = s::Graphics;
-} // namespace rcout
 namespace upd {
 namespace s = switches::Updating;
 constexpr SettingSwitchId Report = s::ReportNotMatching, Dialogs = s::Dialogs, Menus = s::Menus,
@@ -45,14 +37,21 @@ constexpr SettingSwitchId Report = s::ReportNotMatching, Dialogs = s::Dialogs, M
 } // namespace upd
 namespace pseudo {
 namespace s = switches::PseudoTranslating;
-constexpr SettingSwitchId Dialogs = s::Dialogs, Defines = s::Defines, Menus = s::Menus, Strings = s::StringTables,
-                          User = s::UserResources, Versions = s::VersionInfo, Conditional = s::ConditionalResources;
+constexpr SettingSwitchId Dialogs = s::Dialogs, Defines = s::Defines, Menus = s::Menus,
+                          Strings = s::StringTables, User = s::UserResources, Versions = s::VersionInfo,
+                          Conditional = s::ConditionalResources;
 } // namespace pseudo
 
-bool ReportNotMatchingTranslating() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
-bool ReportNotMatchingUpdating() { return IsSwitchOn(upd::Report); }
+bool ReportNotMatchingTranslating() {
+    return IsSwitchOn(switches::Translating::ReportNotMatching);
+}
+bool ReportNotMatchingUpdating() {
+    return IsSwitchOn(upd::Report);
+}
 
-std::string Text(UINT id) { return LoadResString(id); }
+std::string Text(UINT id) {
+    return LoadResString(id);
+}
 
 // Progress of a pass: the application's current progress sink, when there is one.
 class CPassProgress {
@@ -73,7 +72,9 @@ private:
     CProgressSink* sink_;
 };
 
-ResourceVector ToVector(const CResourceStore::ResourceList& list) { return ResourceVector(list.begin(), list.end()); }
+ResourceVector ToVector(const CResourceStore::ResourceList& list) {
+    return ResourceVector(list.begin(), list.end());
+}
 
 bool IsImage(const CResourceObject* r) {
     const int t = r->GetTypeCode();
@@ -112,16 +113,20 @@ std::size_t BestCandidate(const CResourceObject& r, const ResourceVector& candid
 
 void ReportNoMatch(const CResourceObject& r) {
     CResourceKey key = r.GetKey();
-    ReportQaError(FormatParseText(Text(IDS_NO_MATCHING_RESOURCE_WITH_ID).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
+    ReportQaError(FormatParseText(Text(IDS_NO_MATCHING_RESOURCE_WITH_ID).c_str(), r.GetTypeName().c_str(),
+                                  r.GetIdText().c_str()),
+                  &key);
 }
 
 void ReportTranslationOnly(const CResourceObject& r) {
     CResourceKey key = r.GetKey();
-    LogMessage(FormatParseText(Text(IDS_RESOURCE_ID_ONLY_IN_TRANSLATION).c_str(), r.GetTypeName().c_str(), r.GetIdText().c_str()), &key);
+    LogMessage(FormatParseText(Text(IDS_RESOURCE_ID_ONLY_IN_TRANSLATION).c_str(), r.GetTypeName().c_str(),
+                               r.GetIdText().c_str()),
+               &key);
 }
 
-void MatchGroup(const ResourceVector& sources, const ResourceVector& translated, CUpdateList& list, bool quiet,
-                bool dialogsOnly) {
+void MatchGroup(const ResourceVector& sources, const ResourceVector& translated, CUpdateList& list,
+                bool quiet, bool dialogsOnly) {
     const bool report = ReportNotMatchingTranslating();
     ResourceVector candidates = translated;
     ResourceVector deferred;
@@ -150,7 +155,8 @@ void MatchGroup(const ResourceVector& sources, const ResourceVector& translated,
         if (score > 191) {
             if (!(score & 0x10) && report) {
                 CResourceKey key = r->GetKey();
-                ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+                ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
+                                              r->GetIdText().c_str()),
                               &key);
             }
             r->Align(*candidates[best], list, dialogsOnly);
@@ -160,21 +166,23 @@ void MatchGroup(const ResourceVector& sources, const ResourceVector& translated,
         }
     }
     if (report)
-        for (CResourceObject* c : candidates) ReportTranslationOnly(*c);
+        for (CResourceObject* c : candidates)
+            ReportTranslationOnly(*c);
 }
 
 // Aligns the resources of two lists file pair by file pair, then kind by kind, then identifier by
 // identifier.
 void MatchGroups(const ResourceVector& sources, const ResourceVector& translated,
-                 const std::unordered_map<DWORD, DWORD>& pairs, CUpdateList& list, bool quiet, bool singlePair,
-                 bool dialogsOnly) {
+                 const std::unordered_map<DWORD, DWORD>& pairs, CUpdateList& list, bool quiet,
+                 bool singlePair, bool dialogsOnly) {
     std::map<DWORD, KindGroups> src, tr;
     Group(sources, src, true, dialogsOnly);
     Group(translated, tr, true, dialogsOnly, 0, singlePair);
     int count = 0;
     for (auto& [f, kinds] : src)
         for (auto& [k, ids] : kinds)
-            for (auto& [id, group] : ids) count += static_cast<int>(group.size());
+            for (auto& [id, group] : ids)
+                count += static_cast<int>(group.size());
     CPassProgress progress(0);
     progress.SetRange(count);
     int position = 0;
@@ -207,7 +215,9 @@ void MatchUserResources(const std::map<std::string, ResourceVector>& sources,
     for (const auto& [type, resources] : sources) {
         auto t = remaining.find(type);
         if (t == remaining.end()) {
-            if (report) ReportQaError(FormatParseText(Text(IDS_NO_RESOURCES_OF_TYPE_IN_TRANSLATION).c_str(), type.c_str()));
+            if (report)
+                ReportQaError(
+                    FormatParseText(Text(IDS_NO_RESOURCES_OF_TYPE_IN_TRANSLATION).c_str(), type.c_str()));
             continue;
         }
         for (bool fromScript : {true, false}) {
@@ -225,9 +235,11 @@ void MatchUserResources(const std::map<std::string, ResourceVector>& sources,
             ReportQaError(FormatParseText(Text(IDS_RESOURCE_ONLY_IN_TRANSLATION).c_str(), type.c_str()));
 }
 
-std::map<std::string, ResourceVector> UserTypes(const std::map<std::string, CResourceStore::ResourceList>& map) {
+std::map<std::string, ResourceVector>
+UserTypes(const std::map<std::string, CResourceStore::ResourceList>& map) {
     std::map<std::string, ResourceVector> out;
-    for (const auto& [type, list] : map) out[type] = ToVector(list);
+    for (const auto& [type, list] : map)
+        out[type] = ToVector(list);
     return out;
 }
 
@@ -268,7 +280,8 @@ void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate
         if (!candidates.empty() && score >= 192) {
             if (!(score & 0x10) && ReportNotMatchingUpdating()) {
                 CResourceKey key = r->GetKey();
-                LogMessage(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+                LogMessage(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
+                                           r->GetIdText().c_str()),
                            &key);
             }
             r->UpdateFrom(*candidates[best], update);
@@ -326,7 +339,8 @@ void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& ol
         if (score < 192) continue;
         if (!(score & 0x10) && ReportNotMatchingUpdating()) {
             CResourceKey key = r->GetKey();
-            ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(), r->GetIdText().c_str()),
+            ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
+                                          r->GetIdText().c_str()),
                           &key);
         }
         r->UpdateFrom(*candidates[best], update);
@@ -375,21 +389,37 @@ std::string Join(const std::vector<std::string>& paths) {
 // ---------------------------------------------------------------------------------------------------
 
 void CResourceStore::AddReplacements(CReplaceListSet& set) {
-    for (const auto& [key, path] : m_fileNames) set.AddFile(path);
-    const bool conditional = IsSwitchOn(rcout::Conditional);
-    BeginIteration(conditional ? 0xFC7F : 0xEC7F);
+    namespace out = switches::RcOutput;
+    for (const auto& [key, path] : m_fileNames)
+        set.AddFile(path);
+    BeginIteration(IsSwitchOn(out::ConditionalResources) ? 0xFC7F : 0xEC7F);
     while (CResourceObject* r = GetNextResource()) {
         SettingSwitchId box;
         switch (r->GetTypeCode()) {
-        case TypeMenu: box = rcout::Menus; break;
+        case TypeMenu:
+            box = out::Menus;
+            break;
         case TypeDialog:
-        case TypeDlgInit: box = rcout::Dialogs; break;
-        case TypeStringTable: box = rcout::Strings; break;
-        case TypeUserResource: box = rcout::User; break;
-        case TypeVersionInfo: box = rcout::Versions; break;
-        case TypeHashDefine: box = rcout::Defines; break;
-        case TypeAccelerator: box = rcout::Accelerators; break;
-        default: continue;
+        case TypeDlgInit:
+            box = out::Dialogs;
+            break;
+        case TypeStringTable:
+            box = out::StringTables;
+            break;
+        case TypeUserResource:
+            box = out::UserResources;
+            break;
+        case TypeVersionInfo:
+            box = out::VersionInfo;
+            break;
+        case TypeHashDefine:
+            box = out::Defines;
+            break;
+        case TypeAccelerator:
+            box = out::Accelerators;
+            break;
+        default:
+            continue;
         }
         if (IsSwitchOn(box)) r->AddReplacements(set);
     }
@@ -402,14 +432,17 @@ void CResourceStore::PairFiles(CResourceStore& other) {
         return;
     }
     std::map<std::string, std::vector<std::string>> mine, theirs;
-    for (const auto& [key, path] : m_fileNames) mine[UpperName(path)].push_back(path);
-    for (const auto& [key, path] : other.m_fileNames) theirs[UpperName(path)].push_back(path);
+    for (const auto& [key, path] : m_fileNames)
+        mine[UpperName(path)].push_back(path);
+    for (const auto& [key, path] : other.m_fileNames)
+        theirs[UpperName(path)].push_back(path);
 
     for (auto& [name, otherPaths] : theirs) {
         auto found = mine.find(name);
         if (found == mine.end()) {
             if (ReportNotMatchingTranslating())
-                for (const auto& p : otherPaths) LogMessage(FormatParseText(Text(IDS_FILE_HAS_NO_SOURCE_FILE).c_str(), p.c_str()));
+                for (const auto& p : otherPaths)
+                    LogMessage(FormatParseText(Text(IDS_FILE_HAS_NO_SOURCE_FILE).c_str(), p.c_str()));
             continue;
         }
         std::vector<std::string>& myPaths = found->second;
@@ -423,9 +456,11 @@ void CResourceStore::PairFiles(CResourceStore& other) {
         const int n = static_cast<int>(rows.size()), m = static_cast<int>(cols.size());
         CCostMatrix cost(n, std::vector<float>(m));
         for (int r = 0; r < n; ++r)
-            for (int c = 0; c < m; ++c) cost[r][c] = -static_cast<float>(CommonTail(rows[r], cols[c]));
+            for (int c = 0; c < m; ++c)
+                cost[r][c] = -static_cast<float>(CommonTail(rows[r], cols[c]));
         std::vector<int> assignment(n, -1);
-        for (int r = n - m; r < n; ++r) assignment[r] = r - (n - m);
+        for (int r = n - m; r < n; ++r)
+            assignment[r] = r - (n - m);
         CBestMatch().Solve(cost, assignment, n);
         std::vector<bool> rowUsed(n, false), colUsed(m, false);
         for (int r = 0; r < n; ++r) {
@@ -445,7 +480,8 @@ void CResourceStore::PairFiles(CResourceStore& other) {
         for (int c = 0; c < m; ++c)
             if (!colUsed[c]) (rowsAreMine ? theirLeft : myLeft).push_back(cols[c]);
         if (!myLeft.empty() && !theirLeft.empty())
-            LogMessage(FormatParseText(Text(IDS_FILE_ALIGNMENT_AMBIGUOUS).c_str(), Join(myLeft).c_str(), Join(theirLeft).c_str()));
+            LogMessage(FormatParseText(Text(IDS_FILE_ALIGNMENT_AMBIGUOUS).c_str(), Join(myLeft).c_str(),
+                                       Join(theirLeft).c_str()));
     }
     if (m_filePairs.size() == 1) m_filePairs.begin()->second = 0;
 }
@@ -477,8 +513,8 @@ bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& l
     step(IDS_MATCHING_VERSION_INFO, m_versionInfos, translated.m_versionInfos, false);
     if (!m_userResources.empty()) {
         LogMessageId(IDS_MATCHING_OTHER_RESOURCES);
-        MatchUserResources(UserTypes(m_userResources), UserTypes(translated.m_userResources), m_filePairs, list,
-                           quiet, single);
+        MatchUserResources(UserTypes(m_userResources), UserTypes(translated.m_userResources), m_filePairs,
+                           list, quiet, single);
     }
     step(IDS_MATCHING_DEFINE_TEXT, m_defines, translated.m_defines, false);
     run(m_bitmaps, translated.m_bitmaps);
@@ -498,8 +534,8 @@ bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& l
 void CResourceStore::ImportCoordinates(CResourceStore& other, CUpdateList& list) {
     PairFiles(other);
     CPassProgress progress(IDS_TRANSLATING);
-    MatchGroups(ToVector(m_dialogs), ToVector(other.m_dialogs), m_filePairs, list, true, m_filePairs.size() == 1,
-                true);
+    MatchGroups(ToVector(m_dialogs), ToVector(other.m_dialogs), m_filePairs, list, true,
+                m_filePairs.size() == 1, true);
 }
 
 void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
@@ -554,8 +590,10 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
     if (IsSwitchOn(upd::Conditional)) {
         LogMessageId(IDS_UPDATING_APPLICABLE_CONDITIONAL_RESOURCES);
         ResourceVector freshImages, oldImages, freshRest, oldRest;
-        for (CResourceObject* r : m_conditional) (IsImage(r) ? freshImages : freshRest).push_back(r);
-        for (CResourceObject* r : old.m_conditional) (IsImage(r) ? oldImages : oldRest).push_back(r);
+        for (CResourceObject* r : m_conditional)
+            (IsImage(r) ? freshImages : freshRest).push_back(r);
+        for (CResourceObject* r : old.m_conditional)
+            (IsImage(r) ? oldImages : oldRest).push_back(r);
         if (IsSwitchOn(upd::Graphics)) UpdateBinaryResources(freshImages, oldImages, update);
         UpdateGroups(freshRest, oldRest, update);
     }
@@ -592,14 +630,27 @@ void CResourceStore::PseudoTranslate(IPseudoTranslator& translator) {
         progress.Step(position++);
         std::optional<SettingSwitchId> box;
         switch (r->GetTypeCode()) {
-        case TypeMenu: box = pseudo::Menus; break;
-        case TypeStringTable: box = pseudo::Strings; break;
-        case TypeUserResource: box = pseudo::User; break;
-        case TypeVersionInfo: box = pseudo::Versions; break;
-        case TypeHashDefine: box = pseudo::Defines; break;
+        case TypeMenu:
+            box = pseudo::Menus;
+            break;
+        case TypeStringTable:
+            box = pseudo::Strings;
+            break;
+        case TypeUserResource:
+            box = pseudo::User;
+            break;
+        case TypeVersionInfo:
+            box = pseudo::Versions;
+            break;
+        case TypeHashDefine:
+            box = pseudo::Defines;
+            break;
         case TypeDialog:
-        case TypeDlgInit: box = pseudo::Dialogs; break;
-        default: break;
+        case TypeDlgInit:
+            box = pseudo::Dialogs;
+            break;
+        default:
+            break;
         }
         if (!box || IsSwitchOn(*box)) r->PseudoTranslate(translator);
     }
@@ -607,11 +658,13 @@ void CResourceStore::PseudoTranslate(IPseudoTranslator& translator) {
 
 void CResourceStore::CheckQuality(CQA& checker) {
     BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource()) r->QualityCheck(checker);
+    while (CResourceObject* r = GetNextResource())
+        r->QualityCheck(checker);
 }
 
 void CResourceStore::BuildLeverageMemory(ILeverageMemory& memory) {
     CPassProgress progress(IDS_CREATING_LEVERAGE_MEMORY);
     BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource()) r->AddToMemory(memory);
+    while (CResourceObject* r = GetNextResource())
+        r->AddToMemory(memory);
 }

@@ -15,7 +15,9 @@ using namespace imagetest;
 
 namespace {
 
-std::vector<BYTE> Bytes(const CGraphic& g) { return std::vector<BYTE>(g.GetData(), g.GetData() + g.GetDataSize()); }
+std::vector<BYTE> Bytes(const CGraphic& g) {
+    return std::vector<BYTE>(g.GetData(), g.GetData() + g.GetDataSize());
+}
 
 // Colour of pixel (x, y), counted from the top-left, in a BGRA buffer of the given width.
 COLORREF At(const std::vector<BYTE>& bgra, int width, int x, int y) {
@@ -27,7 +29,10 @@ COLORREF At(const std::vector<BYTE>& bgra, int width, int x, int y) {
 
 TEST(BitmapImage, SeveralDepthsShowAndWriteBackUnchanged) {
     CTestApp app;
-    struct Case { WORD bits; std::size_t palette; };
+    struct Case {
+        WORD bits;
+        std::size_t palette;
+    };
     for (Case c : {Case{1, 2}, Case{4, 16}, Case{8, 256}, Case{16, 0}, Case{24, 0}, Case{32, 0}}) {
         SCOPED_TRACE(c.bits);
         auto bytes = MakeBmp(13, 7, c.bits, GreyPalette(c.palette));
@@ -64,7 +69,9 @@ TEST(BitmapImage, PixelsAndColourTable) {
     EXPECT_EQ(dib->GetColour(0), At(bgra, 4, 3, 2));
 
     // 24 bits: no colour table, the header alone.
-    auto rgb = MakeBmp(2, 1, 24, {}, 0, 0, [](std::size_t i) { return BYTE(i == 0 ? 0x10 : i == 1 ? 0x20 : i == 2 ? 0x30 : 0); });
+    auto rgb = MakeBmp(2, 1, 24, {}, 0, 0, [](std::size_t i) {
+        return BYTE(i == 0 ? 0x10 : i == 1 ? 0x20 : i == 2 ? 0x30 : 0);
+    });
     CBMP b24(rgb);
     ASSERT_TRUE(b24.Validate());
     auto d24 = b24.CreateBitmapInfo();
@@ -106,6 +113,11 @@ TEST(BitmapImage, ValidateLimitsAndBrokenLayouts) {
     Put32(farOffset, 10, 100000);
     EXPECT_FALSE(CBMP(farOffset).Validate());
     EXPECT_FALSE(CBMP(farOffset).CreateBitmapInfo());
+    // The most negative height (a top-down image of 2^31 rows) is refused without overflow.
+    auto lowest = MakeBmp(2, 2, 24, {});
+    Put32(lowest, 22, 0x80000000u);
+    EXPECT_FALSE(CBMP(lowest).Validate());
+    EXPECT_FALSE(CBMP(lowest).CreateBitmapInfo());
     std::vector<BYTE> stub(30, 0);
     CBMP tiny(stub);
     EXPECT_FALSE(tiny.Validate());
@@ -149,18 +161,29 @@ namespace {
 
 // A 16-colour 16x16 icon (teal in the palette, left half masked), an 8-bit 32x32 image and a 32-bit one.
 std::vector<BYTE> SampleIcon(bool doubled = false) {
-    IconImage four{16, 16, 4, ClassicPalette16(), [](std::size_t i) { return BYTE(0x9A + i % 3); },
+    IconImage four{16,
+                   16,
+                   4,
+                   ClassicPalette16(),
+                   [](std::size_t i) { return BYTE(0x9A + i % 3); },
                    [](std::size_t i) { return BYTE(i % 4 == 0 ? 0xFF : 0x00); }};
     four.doubledHeightInEntry = doubled;
-    IconImage eight{32, 32, 8, GreyPalette(256), nullptr, [](std::size_t i) { return BYTE(i % 4 == 3 ? 0x0F : 0); }};
+    IconImage eight{
+        32, 32, 8, GreyPalette(256), nullptr, [](std::size_t i) { return BYTE(i % 4 == 3 ? 0x0F : 0); }};
     IconImage truecolour{32, 32, 32, {}, nullptr, [](std::size_t i) { return BYTE(i % 4 == 0 ? 0x80 : 0); }};
     return MakeIconFile(false, {four, eight, truecolour});
 }
 
 std::vector<BYTE> SampleCursor() {
     // Monochrome 32x32 with the black-and-white table: first stored row set, first column masked above it.
-    IconImage mono{32, 32, 1, {{0, 0, 0}, {255, 255, 255}}, [](std::size_t i) { return BYTE(i < 4 ? 0xFF : 0x00); },
-                   [](std::size_t i) { return BYTE(i >= 4 && i % 4 == 0 ? 0x80 : 0x00); }, 5, 7};
+    IconImage mono{32,
+                   32,
+                   1,
+                   {{0, 0, 0}, {255, 255, 255}},
+                   [](std::size_t i) { return BYTE(i < 4 ? 0xFF : 0x00); },
+                   [](std::size_t i) { return BYTE(i >= 4 && i % 4 == 0 ? 0x80 : 0x00); },
+                   5,
+                   7};
     return MakeIconFile(true, {mono});
 }
 
@@ -358,17 +381,23 @@ TEST(IconImage, LayoutAgreesWithIcotool) {
 TEST(ImageRobustness, MutatedBuffers) {
     CTestApp app;
     std::vector<std::pair<int, std::vector<BYTE>>> samples = {
-        {0, MakeBmp(7, 5, 1, GreyPalette(2))},  {0, MakeBmp(9, 3, 4, ClassicPalette16())},
-        {0, MakeBmp(5, 6, 8, GreyPalette(256))}, {0, MakeBmp(3, 4, 24, {})},
-        {0, MakeBmp(3, -4, 32, {})},             {1, SampleIcon()},
+        {0, MakeBmp(7, 5, 1, GreyPalette(2))},
+        {0, MakeBmp(9, 3, 4, ClassicPalette16())},
+        {0, MakeBmp(5, 6, 8, GreyPalette(256))},
+        {0, MakeBmp(3, 4, 24, {})},
+        {0, MakeBmp(3, -4, 32, {})},
+        {1, SampleIcon()},
         {2, SampleCursor()},
     };
     std::mt19937 rng(20261217);
     auto exercise = [&](int kind, std::vector<BYTE> data) {
         std::unique_ptr<CGraphic> g;
-        if (kind == 0) g = std::make_unique<CBMP>(std::move(data));
-        else if (kind == 1) g = std::make_unique<CIcon>(std::move(data));
-        else g = std::make_unique<CCursor>(std::move(data));
+        if (kind == 0)
+            g = std::make_unique<CBMP>(std::move(data));
+        else if (kind == 1)
+            g = std::make_unique<CIcon>(std::move(data));
+        else
+            g = std::make_unique<CCursor>(std::move(data));
         g->Validate();
         auto original = Bytes(*g);
         if (auto* bmp = dynamic_cast<CBMP*>(g.get())) {
@@ -409,7 +438,8 @@ TEST(ImageRobustness, MutatedBuffers) {
             const int flips = 1 + int(rng() % 4);
             for (int f = 0; f < flips; ++f) {
                 // Most flips land in the headers and directories, where they do the most harm.
-                std::size_t at = (rng() % 2) ? rng() % std::min<std::size_t>(m.size(), 120) : rng() % m.size();
+                std::size_t at =
+                    (rng() % 2) ? rng() % std::min<std::size_t>(m.size(), 120) : rng() % m.size();
                 m[at] ^= BYTE(1u << (rng() % 8));
             }
             exercise(kind, std::move(m));
@@ -427,21 +457,31 @@ TEST(IconImage, EveryDepthWrittenBackUnchanged) {
             SCOPED_TRACE(std::to_string(bits) + (cursor ? " cursor" : " icon"));
             const int w = 32, h = 16;
             const std::size_t stride = Stride(w, bits), maskStride = Stride(w, 1);
-            Palette palette = bits == 1 ? Palette{{0, 0, 0}, {255, 255, 255}} : bits <= 8 ? GreyPalette(std::size_t(1) << bits) : Palette{};
+            Palette palette = bits == 1   ? Palette{{0, 0, 0}, {255, 255, 255}}
+                              : bits <= 8 ? GreyPalette(std::size_t(1) << bits)
+                                          : Palette{};
             // The first eight pixels of every row are masked and black underneath.
-            IconImage im{w, h, bits, palette,
+            IconImage im{w,
+                         h,
+                         bits,
+                         palette,
                          [=](std::size_t i) { return BYTE(i % stride < bits ? 0 : i * 7 + 3); },
-                         [=](std::size_t i) { return BYTE(i % maskStride == 0 ? 0xFF : 0); }, 3, 4};
+                         [=](std::size_t i) { return BYTE(i % maskStride == 0 ? 0xFF : 0); },
+                         3,
+                         4};
             auto bytes = MakeIconFile(cursor, {im, im});
             std::unique_ptr<CIconCursor> g;
-            if (cursor) g = std::make_unique<CCursor>(bytes);
-            else g = std::make_unique<CIcon>(bytes);
+            if (cursor)
+                g = std::make_unique<CCursor>(bytes);
+            else
+                g = std::make_unique<CIcon>(bytes);
             ASSERT_TRUE(g->Validate()) << g->GetProblem();
             for (int index : {1, 2}) {
                 auto d = g->CreateImageBitmap(index);
                 ASSERT_TRUE(d);
                 EXPECT_EQ(std::size_t(w) * h * 4, d->ToBgra().size());
-                const std::size_t at = 6 + 32 + (index - 1) * (bytes.size() - 38) / 2 + 40 + (bits <= 8 ? 4u << bits : 0);
+                const std::size_t at =
+                    6 + 32 + (index - 1) * (bytes.size() - 38) / 2 + 40 + (bits <= 8 ? 4u << bits : 0);
                 CDibBitmap colours = *d;
                 if (bits != 1) colours.bits.assign(bytes.begin() + at, bytes.begin() + at + stride * h);
                 EXPECT_TRUE(g->SetImageColor(index, colours));
@@ -449,7 +489,8 @@ TEST(IconImage, EveryDepthWrittenBackUnchanged) {
                 mask.width = w;
                 mask.height = h;
                 mask.bitCount = 1;
-                mask.bits.assign(bytes.begin() + at + stride * h, bytes.begin() + at + stride * h + maskStride * h);
+                mask.bits.assign(bytes.begin() + at + stride * h,
+                                 bytes.begin() + at + stride * h + maskStride * h);
                 EXPECT_TRUE(g->SetImageMask(index, mask));
             }
             EXPECT_EQ(bytes, Bytes(*g));

@@ -152,7 +152,8 @@ TEST_F(CustomizeTest, MenuCommandsOpenTheSheetOnTheirPage)
 {
     auto frame = MakeFrame();
     frame->show();
-    for (auto [command, page] : {std::pair{ID_VIEW_CUSTOMIZE, 1}, std::pair{ID_VIEW_TOOLBARS, 0}}) {
+    for (auto [command, expectedPage] : {std::pair{ID_VIEW_CUSTOMIZE, 1}, std::pair{ID_VIEW_TOOLBARS, 0}}) {
+        const int page = expectedPage; // a plain variable: clang before 16 captures no structured binding
         int seenPage = -1;
         QTimer::singleShot(0, [&] {
             auto* sheet = qobject_cast<CCustomizeSheet*>(QApplication::activeModalWidget());

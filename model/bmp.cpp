@@ -17,10 +17,16 @@ using graphic::Put32;
 
 } // namespace
 
-CBMP::CBMP(std::vector<BYTE> data) : m_data(std::move(data)) { Locate(); }
+CBMP::CBMP(std::vector<BYTE> data) : m_data(std::move(data)) {
+    Locate();
+}
 
-DWORD CBMP::Header(std::size_t offset) const { return Le32(m_data.data() + kFileHeader + offset); }
-WORD CBMP::Header16(std::size_t offset) const { return Le16(m_data.data() + kFileHeader + offset); }
+DWORD CBMP::Header(std::size_t offset) const {
+    return Le32(m_data.data() + kFileHeader + offset);
+}
+WORD CBMP::Header16(std::size_t offset) const {
+    return Le16(m_data.data() + kFileHeader + offset);
+}
 
 void CBMP::Locate() {
     m_hasHeader = false;
@@ -46,7 +52,9 @@ void CBMP::GetSize(LONG& width, LONG& height) const {
     height = m_hasHeader ? LONG(Header(8)) : 0;
 }
 
-WORD CBMP::GetBitCount() const { return m_hasHeader ? Header16(14) : 0; }
+WORD CBMP::GetBitCount() const {
+    return m_hasHeader ? Header16(14) : 0;
+}
 
 BOOL CBMP::IsSame(const CGraphic& other) const {
     const auto* o = dynamic_cast<const CBMP*>(&other);
@@ -104,13 +112,15 @@ std::unique_ptr<CDibBitmap> CBMP::CreateBitmapInfo() {
     const std::size_t tableStart = kFileHeader + kInfoHeader;
     if (m_colourCount <= 256 && m_tableSize) {
         const std::size_t n = std::min(m_tableSize, m_data.size() - tableStart);
-        info.colours.assign(m_data.begin() + std::ptrdiff_t(tableStart), m_data.begin() + std::ptrdiff_t(tableStart + n));
+        info.colours.assign(m_data.begin() + std::ptrdiff_t(tableStart),
+                            m_data.begin() + std::ptrdiff_t(tableStart + n));
     }
     if (info.compression == 3 && tableStart + 12 <= m_data.size())
-        for (int i = 0; i < 3; ++i) info.colourMasks[i] = Le32(m_data.data() + tableStart + 4 * i);
+        for (int i = 0; i < 3; ++i)
+            info.colourMasks[i] = Le32(m_data.data() + tableStart + 4 * i);
     const BYTE* bits = m_bitsOffset ? m_data.data() + m_bitsOffset : nullptr;
-    LONG lines = info.height < 0 ? -info.height : info.height;
-    auto dib = CreateDibSection(int(std::min<LONG>(lines, LONG(kMaxSide + 1))), info, bits, m_bitsSize);
+    const std::int64_t lines = std::int64_t(info.Rows()); // also for the height INT_MIN
+    auto dib = CreateDibSection(int(std::min<std::int64_t>(lines, kMaxSide + 1)), info, bits, m_bitsSize);
     if (!dib) LogLine(unsupported);
     return dib;
 }
@@ -120,7 +130,8 @@ BOOL CBMP::SetBitmap(const CDibBitmap& bitmap) {
     if (Header(0) != kInfoHeader || bitmap.planes != Header16(12) || bitmap.bitCount != GetBitCount() ||
         bitmap.compression != Header(16))
         return FALSE;
-    if (bitmap.width <= 0 || bitmap.width > kMaxSide || bitmap.height == 0 || std::int64_t(bitmap.Rows()) > kMaxSide)
+    if (bitmap.width <= 0 || bitmap.width > kMaxSide || bitmap.height == 0 ||
+        std::int64_t(bitmap.Rows()) > kMaxSide)
         return FALSE;
     const std::size_t imageSize = bitmap.ImageSize();
     if (bitmap.bits.size() < imageSize) return FALSE;
@@ -161,7 +172,8 @@ BOOL CBMP::SetBitmap(const CDibBitmap& bitmap) {
     if (colours)
         std::memcpy(table, bitmap.colours.data(), std::min(tableBytes, bitmap.colours.size()));
     else if (tableBytes)
-        for (int i = 0; i < 3; ++i) Put32(table + 4 * i, bitmap.colourMasks[i]);
+        for (int i = 0; i < 3; ++i)
+            Put32(table + 4 * i, bitmap.colourMasks[i]);
     std::memcpy(table + tableBytes, bitmap.bits.data(), imageSize);
     m_data = std::move(data);
     Locate();

@@ -16,14 +16,20 @@ int AtoI(const std::string& text) {
     return static_cast<int>(v);
 }
 
-int NumberOf(const CTextPiece& piece) { return AtoI(piece.GetSymbolOrText()); }
+int NumberOf(const CTextPiece& piece) {
+    return AtoI(piece.GetSymbolOrText());
+}
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string Trimmed(const std::string& text) {
     std::size_t b = 0, e = text.size();
-    while (b < e && IsBlank(text[b])) ++b;
-    while (e > b && IsBlank(text[e - 1])) --e;
+    while (b < e && IsBlank(text[b]))
+        ++b;
+    while (e > b && IsBlank(text[e - 1]))
+        --e;
     return text.substr(b, e - b);
 }
 
@@ -38,7 +44,9 @@ std::string WithoutBlanks(const std::string& text) {
 
 // --- CCoordinates ---
 
-std::unique_ptr<CCoordinates> CCoordinates::CreateObject() { return std::make_unique<CCoordinates>(); }
+std::unique_ptr<CCoordinates> CCoordinates::CreateObject() {
+    return std::make_unique<CCoordinates>();
+}
 
 void CCoordinates::SetValues(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width,
                              const CTextPiece& height) {
@@ -55,10 +63,18 @@ void CCoordinates::Clear() {
     height_.Clear();
 }
 
-int CCoordinates::GetXValue() const { return NumberOf(x_); }
-int CCoordinates::GetYValue() const { return NumberOf(y_); }
-int CCoordinates::GetWidthValue() const { return NumberOf(width_); }
-int CCoordinates::GetHeightValue() const { return NumberOf(height_); }
+int CCoordinates::GetXValue() const {
+    return NumberOf(x_);
+}
+int CCoordinates::GetYValue() const {
+    return NumberOf(y_);
+}
+int CCoordinates::GetWidthValue() const {
+    return NumberOf(width_);
+}
+int CCoordinates::GetHeightValue() const {
+    return NumberOf(height_);
+}
 
 bool CCoordinates::IsZero() const {
     return GetXValue() == 0 && GetYValue() == 0 && GetWidthValue() == 0 && GetHeightValue() == 0;
@@ -82,7 +98,8 @@ float CCoordinates::Distance(const CCoordinates& other) const {
     if (IsEqual(other)) return 0.0f;
     const float weights[] = {1.0f, 1.0f, 0.1f, 10.0f};
     const int mine[] = {GetXValue(), GetYValue(), GetWidthValue(), GetHeightValue()};
-    const int theirs[] = {other.GetXValue(), other.GetYValue(), other.GetWidthValue(), other.GetHeightValue()};
+    const int theirs[] = {other.GetXValue(), other.GetYValue(), other.GetWidthValue(),
+                          other.GetHeightValue()};
     float sum = 0.0f;
     for (int i = 0; i < 4; ++i) {
         float d = static_cast<float>(static_cast<long long>(mine[i]) - theirs[i]) * weights[i];
@@ -108,7 +125,9 @@ bool CCoordinates::Contains(const CCoordinates& other) const {
 
 // --- CTransCoord ---
 
-std::unique_ptr<CTransCoord> CTransCoord::CreateObject() { return std::make_unique<CTransCoord>(); }
+std::unique_ptr<CTransCoord> CTransCoord::CreateObject() {
+    return std::make_unique<CTransCoord>();
+}
 
 void CTransCoord::SetTranslated(const CCoordinates& set) {
     CCoordinates result = GetSource();
@@ -136,8 +155,7 @@ void CTransCoord::AlignFrom(const CTransCoord& counterpart, CUpdateList& list) {
 }
 
 void CTransCoord::Untranslate() {
-    if (translated_.IsPresent())
-        translated_.Edit().Clear();
+    if (translated_.IsPresent()) translated_.Edit().Clear();
     translatedPresent_ = false;
 }
 
@@ -226,7 +244,9 @@ void CTransCoord::PseudoTranslate(IPseudoTranslator& translator) {
     if (!copy.IsEqual(GetSource())) SetTranslated(copy);
 }
 
-void CTransCoord::QualityCheck(CQA& checker) { checker.CheckCoordinates(translatedPresent_ ? &translated_.Get() : nullptr); }
+void CTransCoord::QualityCheck(CQA& checker) {
+    checker.CheckCoordinates(translatedPresent_ ? &translated_.Get() : nullptr);
+}
 
 bool CTransCoord::AddReplacement(IReplacementSet& set) {
     const int count = xyOnly_ ? 2 : 4;
@@ -235,12 +255,17 @@ bool CTransCoord::AddReplacement(IReplacementSet& set) {
                               &translated.GetHeight()};
     const CTextPiece* src[] = {&GetX(), &GetY(), &GetWidth(), &GetHeight()};
     std::string text;
+    bool changed = false;
     for (int i = 0; i < count; ++i) {
+        const std::string source = WithoutBlanks(src[i]->GetSymbolOrText());
         std::string v = WithoutBlanks(tr[i]->GetSymbolOrText());
-        if (v.empty()) v = WithoutBlanks(src[i]->GetSymbolOrText());
+        if (v.empty()) v = source;
+        changed = changed || v != source;
         if (i) text += ',';
         text += v;
     }
+    // Coordinates the translation left as they were keep their bytes, whatever lies between them.
+    if (!changed) return false;
     CTextPiece span = GetX();
     span.SetPosition(GetX().GetStartLine(), GetHeight().GetEndLine(), GetX().GetStartOffset(),
                      GetHeight().GetEndOffset());
@@ -264,6 +289,10 @@ const CCoordinates& CTransCoord::InUse() const {
     return translated.IsZero() ? GetSource() : translated;
 }
 
-bool CTransCoord::Intersects(const CTransCoord& other) const { return InUse().Intersects(other.InUse()); }
+bool CTransCoord::Intersects(const CTransCoord& other) const {
+    return InUse().Intersects(other.InUse());
+}
 
-bool CTransCoord::Contains(const CTransCoord& other) const { return InUse().Contains(other.InUse()); }
+bool CTransCoord::Contains(const CTransCoord& other) const {
+    return InUse().Contains(other.InUse());
+}

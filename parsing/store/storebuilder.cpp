@@ -29,13 +29,15 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool ReportUnlocatableIds() { return IsSwitchOn(switches::RcParser::ReportUnlocatableIncludes); }
-
+bool ReportUnlocatableIds() {
+    return IsSwitchOn(switches::RcParser::ReportUnlocatableIds);
+}
 
 const char* const kVersionStringNames[] = {
-    "\"Comments\"",         "\"CompanyName\"",  "\"FileDescription\"", "\"FileVersion\"",  "\"InternalName\"",
-    "\"LegalCopyright\"",   "\"LegalTrademarks\"", "\"OLESelfRegister\"", "\"OriginalFilename\"",
-    "\"PrivateBuild\"",     "\"ProductName\"",  "\"ProductVersion\"",  "\"SpecialBuild\"",
+    "\"Comments\"",         "\"CompanyName\"",    "\"FileDescription\"", "\"FileVersion\"",
+    "\"InternalName\"",     "\"LegalCopyright\"", "\"LegalTrademarks\"", "\"OLESelfRegister\"",
+    "\"OriginalFilename\"", "\"PrivateBuild\"",   "\"ProductName\"",     "\"ProductVersion\"",
+    "\"SpecialBuild\"",
 };
 
 const CDefineMap& NoDefines() {
@@ -69,8 +71,10 @@ void CStoreBuilder::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
     const std::string value = EvaluateText(piece.GetText());
     if (value.empty()) {
         if (ReportUnlocatableIds()) {
-            std::string shown = messageId == IDS_USER_TYPE_NOT_EVALUATED ? Upper(piece.GetText()) : piece.GetText();
-            ReportParseError(resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()), sevNote, &piece);
+            std::string shown =
+                messageId == IDS_USER_TYPE_NOT_EVALUATED ? Upper(piece.GetText()) : piece.GetText();
+            ReportParseError(resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()), sevNote,
+                             &piece);
         }
         return;
     }
@@ -82,7 +86,9 @@ void CStoreBuilder::FileNewResource(CResourceObject* resource, bool duplicate, c
     m_store.FileNewResource(resource, duplicate, m_bInactiveBranch, userType);
 }
 
-void CStoreBuilder::ReportSplitResource() { ReportParseErrorId(IDS_CONDITIONAL_SUBITEMS_IN_SCRIPT, sevNote); }
+void CStoreBuilder::ReportSplitResource() {
+    ReportParseErrorId(IDS_CONDITIONAL_SUBITEMS_IN_SCRIPT, sevNote);
+}
 
 CResourceObject* CStoreBuilder::TargetForNewPart() {
     if (!m_bInactiveBranch) {
@@ -137,22 +143,30 @@ bool CStoreBuilder::ParseRCFile(const std::string& path) {
         finish();
     } catch (const CParseKitException& e) {
         finish();
-        ReportParseError(resmodel::Format(LoadResString(IDS_PARSE_ERROR_PARSING_NOT_COMPLETED).c_str(), e.GetText().c_str(), path.c_str()), sevNote);
+        ReportParseError(resmodel::Format(LoadResString(IDS_PARSE_ERROR_PARSING_NOT_COMPLETED).c_str(),
+                                          e.GetText().c_str(), path.c_str()),
+                         sevNote);
         return false;
     } catch (const CParseFileException& e) {
         finish();
         const std::string text = e.GetErrorText();
         if (!text.empty())
-            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(), text.c_str(), path.c_str()), sevNote);
+            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(),
+                                              text.c_str(), path.c_str()),
+                             sevNote);
         return false;
     } catch (const std::exception& e) {
         finish();
         const std::string text = std::string(e.what()).substr(0, 511);
         if (!text.empty())
-            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(), text.c_str(), path.c_str()), sevNote);
+            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(),
+                                              text.c_str(), path.c_str()),
+                             sevNote);
         return false;
     }
-    if (!complete) ReportParseError(resmodel::Format(LoadResString(IDS_PARSING_NOT_COMPLETED).c_str(), path.c_str()), sevNote);
+    if (!complete)
+        ReportParseError(resmodel::Format(LoadResString(IDS_PARSING_NOT_COMPLETED).c_str(), path.c_str()),
+                         sevNote);
     return complete;
 }
 
@@ -181,7 +195,7 @@ void CStoreBuilder::AddMenuItem(CTextPiece* id, CTextPiece* text) {
 // --- dialogs ---
 
 void CStoreBuilder::BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CTextPiece* width,
-                                 CTextPiece* height) {
+                                CTextPiece* height) {
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* dialog = new CDialogResource(m_bInactiveBranch ? 1 : 0, *id);
@@ -193,7 +207,9 @@ void CStoreBuilder::BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CT
 }
 
 namespace {
-CDialogResource* AsDialog(CResourceObject* r) { return r && r->GetTypeCode() == TypeDialog ? static_cast<CDialogResource*>(r) : nullptr; }
+CDialogResource* AsDialog(CResourceObject* r) {
+    return r && r->GetTypeCode() == TypeDialog ? static_cast<CDialogResource*>(r) : nullptr;
+}
 
 void SetTransPiece(CTransPiece& field, const CTextPiece& piece) {
     CTransPiece fresh(piece);
@@ -299,7 +315,9 @@ void CStoreBuilder::AddHashDefine(CTextPiece* name, CTextPiece* value) {
     FileNewResource(entry, duplicate);
 }
 
-CHashDefineResource* CStoreBuilder::FindHashDefine(const std::string& name) { return m_store.FindHashDefine(name); }
+CHashDefineResource* CStoreBuilder::FindHashDefine(const std::string& name) {
+    return m_store.FindHashDefine(name);
+}
 
 // --- user resources ---
 
@@ -307,7 +325,9 @@ void CStoreBuilder::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     const std::string value = EvaluateText(type->GetText());
     if (value.empty()) {
         if (ReportUnlocatableIds())
-            ReportParseError(resmodel::Format(LoadResString(IDS_USER_TYPE_NOT_EVALUATED).c_str(), Upper(type->GetText()).c_str()), sevNote, type);
+            ReportParseError(resmodel::Format(LoadResString(IDS_USER_TYPE_NOT_EVALUATED).c_str(),
+                                              Upper(type->GetText()).c_str()),
+                             sevNote, type);
     } else if (!type->MatchesTextNoCase(value)) {
         type->SetSymbol(value);
     }
@@ -345,7 +365,9 @@ void CStoreBuilder::BeginVersionBlock(CTextPiece* key) {
     } else {
         blockKey = Upper(key->GetText());
         if (ReportUnlocatableIds())
-            ReportParseError(resmodel::Format(LoadResString(IDS_VERSION_CODEPAGE_NOT_EVALUATED).c_str(), key->GetText().c_str()), sevNote, key);
+            ReportParseError(resmodel::Format(LoadResString(IDS_VERSION_CODEPAGE_NOT_EVALUATED).c_str(),
+                                              key->GetText().c_str()),
+                             sevNote, key);
     }
     auto it = version->Blocks.find(blockKey);
     if (it != version->Blocks.end()) {

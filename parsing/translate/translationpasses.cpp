@@ -28,15 +28,6 @@ namespace {
 using ResourceVector = std::vector<CResourceObject*>;
 
 // The switches of the settings groups read here.
-namespace rcout {
-namespace s = switches::RcOutput;
-// Strings, defines, accelerators, user resources and the conditional switch are read at other digits
-// than the ones the options page stores them at.
-constexpr SettingSwitchId Dialogs = s::Dialogs, Menus = s::Menus, Strings = s::UserResources,
-                          Versions = s::VersionInfo, Defines = s::StringTables,
-                          Accelerators = s::ConditionalResources, User = s::Defines,
-                          Conditional = s::Graphics;
-} // namespace rcout
 namespace upd {
 namespace s = switches::Updating;
 constexpr SettingSwitchId Report = s::ReportNotMatching, Dialogs = s::Dialogs, Menus = s::Menus,
@@ -410,34 +401,34 @@ std::string Join(const std::vector<std::string>& paths) {
 // ---------------------------------------------------------------------------------------------------
 
 void CResourceStore::AddReplacements(CReplaceListSet& set) {
+    namespace out = switches::RcOutput;
     for (const auto& [key, path] : m_fileNames)
         set.AddFile(path);
-    const bool conditional = IsSwitchOn(rcout::Conditional);
-    BeginIteration(conditional ? 0xFC7F : 0xEC7F);
+    BeginIteration(IsSwitchOn(out::ConditionalResources) ? 0xFC7F : 0xEC7F);
     while (CResourceObject* r = GetNextResource()) {
         SettingSwitchId box;
         switch (r->GetTypeCode()) {
         case TypeMenu:
-            box = rcout::Menus;
+            box = out::Menus;
             break;
         case TypeDialog:
         case TypeDlgInit:
-            box = rcout::Dialogs;
+            box = out::Dialogs;
             break;
         case TypeStringTable:
-            box = rcout::Strings;
+            box = out::StringTables;
             break;
         case TypeUserResource:
-            box = rcout::User;
+            box = out::UserResources;
             break;
         case TypeVersionInfo:
-            box = rcout::Versions;
+            box = out::VersionInfo;
             break;
         case TypeHashDefine:
-            box = rcout::Defines;
+            box = out::Defines;
             break;
         case TypeAccelerator:
-            box = rcout::Accelerators;
+            box = out::Accelerators;
             break;
         default:
             continue;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/appcontext.h"
@@ -18,31 +19,44 @@ namespace {
 
 constexpr DWORD kRsrcCharacteristics = 0x40000040; // initialised data, readable
 
-std::uint64_t AlignUp(std::uint64_t v, std::uint64_t a) { return a ? (v + a - 1) / a * a : v; }
-bool IsPowerOfTwo(DWORD v) { return v && !(v & (v - 1)); }
+std::uint64_t AlignUp(std::uint64_t v, std::uint64_t a) {
+    return a ? (v + a - 1) / a * a : v;
+}
+bool IsPowerOfTwo(DWORD v) {
+    return v && !(v & (v - 1));
+}
 
-int CompareNames(const ResName& a, const ResName& b)
-{
-    if (ResName::DirectoryLess(a, b))
-        return -1;
-    if (ResName::DirectoryLess(b, a))
-        return 1;
+// The bounds the PE format sets on the alignments: the file alignment is a power of two from 512 to
+// 64 KiB, or, where the section alignment is below the page size, equal to it; the section alignment is
+// a power of two no smaller than the file alignment.
+constexpr DWORD kMinFileAlignment = 0x200, kMaxFileAlignment = 0x10000, kPageSize = 0x1000;
+bool AlignmentsAllowed(DWORD fileAlign, DWORD sectAlign) {
+    if (!IsPowerOfTwo(fileAlign) || !IsPowerOfTwo(sectAlign) || sectAlign < fileAlign) return false;
+    if (sectAlign < kPageSize) return fileAlign == sectAlign;
+    return fileAlign >= kMinFileAlignment && fileAlign <= kMaxFileAlignment;
+}
+
+std::string Hex(DWORD v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", unsigned(v));
+    return text;
+}
+
+int CompareNames(const ResName& a, const ResName& b) {
+    if (ResName::DirectoryLess(a, b)) return -1;
+    if (ResName::DirectoryLess(b, a)) return 1;
     return 0;
 }
 
 // Texts equal without regard to case are one entry: compare their upper-case forms only.
-int CompareKeyNames(const ResName& a, const ResName& b)
-{
-    if (a.isId != b.isId)
-        return a.isId ? 1 : -1;
-    if (a.isId)
-        return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
+int CompareKeyNames(const ResName& a, const ResName& b) {
+    if (a.isId != b.isId) return a.isId ? 1 : -1;
+    if (a.isId) return a.id < b.id ? -1 : a.id > b.id ? 1 : 0;
     return a.Matches(b) ? 0 : CompareNames(a, b);
 }
 
 // The resource section: directories (breadth first), data entries, name texts, data.
-std::vector<std::uint8_t> BuildSection(const ResourceSet& set, DWORD baseRva, std::string& error)
-{
+std::vector<std::uint8_t> BuildSection(const ResourceSet& set, DWORD baseRva, std::string& error) {
     struct LangRef {
         LANGID language;
         const std::vector<std::uint8_t>* data;
@@ -77,11 +91,9 @@ std::vector<std::uint8_t> BuildSection(const ResourceSet& set, DWORD baseRva, st
     const std::uint64_t stringsStart = entriesStart + 16 * leafCount;
     std::uint64_t stringsSize = 0;
     for (const auto& t : types) {
-        if (!t.type->isId)
-            stringsSize += 2 + 2 * std::uint64_t(t.type->text.size());
+        if (!t.type->isId) stringsSize += 2 + 2 * std::uint64_t(t.type->text.size());
         for (const auto& n : t.names)
-            if (!n.name->isId)
-                stringsSize += 2 + 2 * std::uint64_t(n.name->text.size());
+            if (!n.name->isId) stringsSize += 2 + 2 * std::uint64_t(n.name->text.size());
     }
     std::uint64_t dataStart = AlignUp(stringsStart + stringsSize, 8);
     std::uint64_t total = dataStart;
@@ -96,8 +108,7 @@ std::vector<std::uint8_t> BuildSection(const ResourceSet& set, DWORD baseRva, st
 
     std::uint64_t nextDir = 0, nextEntry = entriesStart, nextString = stringsStart, nextData = dataStart;
     auto putName = [&](const ResName& n) -> DWORD {
-        if (n.isId)
-            return n.id;
+        if (n.isId) return n.id;
         const DWORD off = DWORD(nextString);
         PutWord(b + nextString, WORD(n.text.size()));
         for (std::size_t i = 0; i < n.text.size(); ++i)
@@ -108,8 +119,7 @@ std::vector<std::uint8_t> BuildSection(const ResourceSet& set, DWORD baseRva, st
     auto countNamed = [](auto& children, auto get) {
         WORD named = 0;
         for (const auto& c : children)
-            if (!get(c)->isId)
-                ++named;
+            if (!get(c)->isId) ++named;
         return named;
     };
     auto putDirHeader = [&](std::uint64_t at, WORD named, WORD ids) {
@@ -148,8 +158,7 @@ std::vector<std::uint8_t> BuildSection(const ResourceSet& set, DWORD baseRva, st
                 nextData = AlignUp(nextData, 8);
                 PutDword(b + nextEntry, DWORD(baseRva + nextData));
                 PutDword(b + nextEntry + 4, DWORD(l.data->size()));
-                if (!l.data->empty())
-                    std::memcpy(b + nextData, l.data->data(), l.data->size());
+                if (!l.data->empty()) std::memcpy(b + nextData, l.data->data(), l.data->size());
                 nextData += l.data->size();
                 nextEntry += 16;
             }
@@ -157,39 +166,35 @@ std::vector<std::uint8_t> BuildSection(const ResourceSet& set, DWORD baseRva, st
     }
     // Directory entry counts are 16-bit: more than 65535 children cannot be written.
     for (const auto& t : types)
-        if (t.names.size() > 0xFFFF)
-            error = "too large";
-    if (types.size() > 0xFFFF)
-        error = "too large";
-    if (!error.empty())
-        return {};
+        if (t.names.size() > 0xFFFF) error = "too large";
+    if (types.size() > 0xFFFF) error = "too large";
+    if (!error.empty()) return {};
     out.resize(std::size_t(total));
     return out;
 }
 
 } // namespace
 
-bool ResKeyLess::operator()(const ResKey& a, const ResKey& b) const
-{
-    if (int c = CompareKeyNames(a.type, b.type))
-        return c < 0;
-    if (int c = CompareKeyNames(a.name, b.name))
-        return c < 0;
+bool ResKeyLess::operator()(const ResKey& a, const ResKey& b) const {
+    if (int c = CompareKeyNames(a.type, b.type)) return c < 0;
+    if (int c = CompareKeyNames(a.name, b.name)) return c < 0;
     return a.language < b.language;
 }
 
-bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resources, std::vector<std::uint8_t>& out,
-                              bool& signatureDropped, std::string& error)
-{
+bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resources,
+                              std::vector<std::uint8_t>& out, bool& signatureDropped, std::string& error) {
     signatureDropped = false;
     const auto& in = image.Bytes();
     const auto& sections = image.Sections();
     const std::size_t n = sections.size();
     const DWORD fileAlign = image.FileAlignment();
     const DWORD sectAlign = image.SectionAlignment();
-    if (!IsPowerOfTwo(fileAlign) || !IsPowerOfTwo(sectAlign) || sectAlign < fileAlign || n == 0 ||
-        image.DataDirectoryCount() < 3) {
+    if (n == 0 || image.DataDirectoryCount() < 3) {
         error = FormatPeMessage(IDS_PE_BAD_OPTIONAL);
+        return false;
+    }
+    if (!AlignmentsAllowed(fileAlign, sectAlign)) {
+        error = FormatPeMessage(IDS_PE_BAD_ALIGNMENT, {Hex(fileAlign), Hex(sectAlign)});
         return false;
     }
     // End of the sections' file data; what follows is overlay.
@@ -201,8 +206,9 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
             rawEnd = std::max<std::uint64_t>(rawEnd, std::uint64_t(s.pointerToRawData) + s.sizeOfRawData);
             firstRaw = std::min<std::uint64_t>(firstRaw, s.pointerToRawData);
         }
-        vaEnd = std::max<std::uint64_t>(
-            vaEnd, std::uint64_t(s.virtualAddress) + AlignUp(std::max(s.virtualSize, s.sizeOfRawData), sectAlign));
+        vaEnd =
+            std::max<std::uint64_t>(vaEnd, std::uint64_t(s.virtualAddress) +
+                                               AlignUp(std::max(s.virtualSize, s.sizeOfRawData), sectAlign));
     }
     rawEnd = std::min<std::uint64_t>(rawEnd, in.size());
 
@@ -215,11 +221,11 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const auto& s = sections[i];
             if (s.virtualAddress >= last.virtualAddress ||
-                (s.sizeOfRawData && std::uint64_t(s.pointerToRawData) + s.sizeOfRawData > last.pointerToRawData))
+                (s.sizeOfRawData &&
+                 std::uint64_t(s.pointerToRawData) + s.sizeOfRawData > last.pointerToRawData))
                 inPlace = false;
         }
-        if (last.pointerToRawData == 0 || last.pointerToRawData > in.size())
-            inPlace = false;
+        if (last.pointerToRawData == 0 || last.pointerToRawData > in.size()) inPlace = false;
     }
     DWORD newVa;
     std::uint64_t newPtr, oldEnd;
@@ -248,7 +254,8 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
         return false;
     }
     const std::uint64_t rawSize = AlignUp(section.size(), fileAlign);
-    const std::uint64_t imageSize = AlignUp(std::uint64_t(newVa) + std::max<std::uint64_t>(section.size(), 1), sectAlign);
+    const std::uint64_t imageSize =
+        AlignUp(std::uint64_t(newVa) + std::max<std::uint64_t>(section.size(), 1), sectAlign);
     if (imageSize > 0xFFFFFFFFull || newPtr + rawSize > 0xFFFFFFFFull) {
         error = FormatPeMessage(IDS_PE_TOO_LARGE, {"The module"});
         return false;
@@ -263,7 +270,8 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
         if (certSize != 0) {
             signatureDropped = true;
             if (certOff >= oldEnd && std::uint64_t(certOff) + certSize <= in.size())
-                overlay.erase(overlay.begin() + long(certOff - oldEnd), overlay.begin() + long(certOff - oldEnd + certSize));
+                overlay.erase(overlay.begin() + long(certOff - oldEnd),
+                              overlay.begin() + long(certOff - oldEnd + certSize));
         }
     }
 
@@ -279,8 +287,7 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
     const std::size_t opt = image.OptionalHeaderOffset();
     // A COFF symbol table after the sections moves with the overlay.
     const DWORD symbols = GetDword(b + coff + 8);
-    if (symbols && symbols >= oldEnd)
-        PutDword(b + coff + 8, DWORD(std::int64_t(symbols) + shift));
+    if (symbols && symbols >= oldEnd) PutDword(b + coff + 8, DWORD(std::int64_t(symbols) + shift));
     std::size_t header;
     if (inPlace) {
         header = image.SectionTableOffset() + 40 * (n - 1);
@@ -310,17 +317,14 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
         PutDword(b + certDir, 0);
         PutDword(b + certDir + 4, 0);
     }
-    if (image.CheckSum() != 0)
-        PutDword(b + opt + 64, ComputePeChecksum(out, opt + 64));
+    if (image.CheckSum() != 0) PutDword(b + opt + 64, ComputePeChecksum(out, opt + 64));
     return true;
 }
 
 std::unique_ptr<CResourceUpdate> CResourceUpdate::Begin(const std::string& path, bool deleteExisting,
-                                                        std::string& error)
-{
+                                                        std::string& error) {
     auto image = CPeImage::FromFile(path, error);
-    if (!image)
-        return nullptr;
+    if (!image) return nullptr;
     std::unique_ptr<CResourceUpdate> update(new CResourceUpdate);
     update->path_ = path;
     if (!deleteExisting) {
@@ -328,10 +332,10 @@ std::unique_ptr<CResourceUpdate> CResourceUpdate::Begin(const std::string& path,
             for (const auto& nm : t.names)
                 for (const auto& l : nm.languages) {
                     if (!l.dataValid) {
-                        error = FormatPeMessage(IDS_PE_RESOURCE_UNREADABLE,
-                                                {t.type.ToString() + "/" + nm.name.ToString() + "/" +
-                                                     std::to_string(l.language),
-                                                 path});
+                        error = FormatPeMessage(
+                            IDS_PE_RESOURCE_UNREADABLE,
+                            {t.type.ToString() + "/" + nm.name.ToString() + "/" + std::to_string(l.language),
+                             path});
                         return nullptr;
                     }
                     auto data = image->Data(l);
@@ -343,8 +347,8 @@ std::unique_ptr<CResourceUpdate> CResourceUpdate::Begin(const std::string& path,
     return update;
 }
 
-void CResourceUpdate::Update(const ResName& type, const ResName& name, LANGID language, std::vector<std::uint8_t> data)
-{
+void CResourceUpdate::Update(const ResName& type, const ResName& name, LANGID language,
+                             std::vector<std::uint8_t> data) {
     ResKey key{type, name, language};
     auto it = resources_.find(key);
     if (it != resources_.end())
@@ -353,21 +357,18 @@ void CResourceUpdate::Update(const ResName& type, const ResName& name, LANGID la
         resources_.emplace(std::move(key), std::move(data));
 }
 
-void CResourceUpdate::Remove(const ResName& type, const ResName& name, LANGID language)
-{
+void CResourceUpdate::Remove(const ResName& type, const ResName& name, LANGID language) {
     resources_.erase(ResKey{type, name, language});
 }
 
-bool CResourceUpdate::Commit(std::string& error)
-{
+bool CResourceUpdate::Commit(std::string& error) {
     std::vector<std::uint8_t> bytes;
     bool dropped = false;
     if (!BuildModuleWithResources(*image_, resources_, bytes, dropped, error)) {
         error = FormatPeMessage(IDS_PE_WRITE_FAILED, {path_, error});
         return false;
     }
-    if (!ReplaceFileAtomically(path_, bytes, error))
-        return false;
+    if (!ReplaceFileAtomically(path_, bytes, error)) return false;
     if (dropped) {
         if (COutputSink* sink = AfxGetAppContext()->GetOutputSink())
             sink->AddLine(OutputPane::Log, FormatPeMessage(IDS_PE_SIGNATURE_REMOVED, {path_}), nullptr);
@@ -375,8 +376,8 @@ bool CResourceUpdate::Commit(std::string& error)
     return true;
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
-{
+bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           std::string& error) {
     std::string temp = path + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) {
@@ -389,20 +390,16 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8
         error = FormatPeMessage(IDS_PE_WRITE_FAILED, {path, std::strerror(err)});
         return false;
     };
-    struct stat st{};
-    if (stat(path.c_str(), &st) == 0 && fchmod(fd, st.st_mode & 07777) != 0)
-        return fail(errno);
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && fchmod(fd, st.st_mode & 07777) != 0) return fail(errno);
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return fail(w < 0 ? errno : EIO);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return fail(w < 0 ? errno : EIO);
         done += std::size_t(w);
     }
-    if (fsync(fd) != 0)
-        return fail(errno);
+    if (fsync(fd) != 0) return fail(errno);
     if (close(fd) != 0) {
         int err = errno;
         unlink(temp.c_str());

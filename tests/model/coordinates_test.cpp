@@ -54,8 +54,8 @@ TEST(Coordinates, IntersectsAndContainsAreStrict) {
     EXPECT_FALSE(a.Intersects(Set(30, 10, 5, 5))); // only touches (x2 = x1 + w1)
     EXPECT_FALSE(a.Intersects(Set(10, 30, 5, 5)));
     EXPECT_TRUE(a.Contains(Set(11, 11, 5, 5)));
-    EXPECT_FALSE(a.Contains(Set(10, 11, 5, 5)));   // shares the left edge
-    EXPECT_FALSE(a.Contains(Set(11, 11, 19, 5)));  // shares the right edge
+    EXPECT_FALSE(a.Contains(Set(10, 11, 5, 5)));  // shares the left edge
+    EXPECT_FALSE(a.Contains(Set(11, 11, 19, 5))); // shares the right edge
 }
 
 TEST(Coordinates, NumbersComparisonsAndCounting) {
@@ -96,13 +96,12 @@ TEST(TransCoord, ReplacementTextIsXYWHWithoutBlanksOverTheWholeSpan) {
     CTransCoord c = FromScript("/src/coords.rc", {{"10", 5}, {"20", 9}, {"30", 13}, {"40", 17}});
     c.NormalizeSpan();
     EXPECT_FALSE(c.IsXYOnly());
+    // Untouched coordinates, or a translation equal to them, are never rewritten.
     CFakeReplacements set;
-    EXPECT_TRUE(c.AddReplacement(set));
-    ASSERT_EQ(set.texts.size(), 1u);
-    EXPECT_EQ(set.texts[0], "10,20,30,40");
-    EXPECT_EQ(set.spans[0].GetStartOffset(), 5u);
-    EXPECT_EQ(set.spans[0].GetEndOffset(), 19u);
-    EXPECT_EQ(set.spans[0].GetFileName(), "/src/coords.rc");
+    EXPECT_FALSE(c.AddReplacement(set));
+    c.SetSourceEqualsTarget();
+    EXPECT_FALSE(c.AddReplacement(set));
+    EXPECT_TRUE(set.texts.empty());
 
     // Translated values replace the source ones, with their blanks removed.
     CTextPiece w;
@@ -111,16 +110,24 @@ TEST(TransCoord, ReplacementTextIsXYWHWithoutBlanksOverTheWholeSpan) {
     t.GetWidth() = w;
     c.SetTranslated(t);
     EXPECT_TRUE(c.AddReplacement(set));
-    EXPECT_EQ(set.texts[1], "10,20,45,40");
+    ASSERT_EQ(set.texts.size(), 1u);
+    EXPECT_EQ(set.texts[0], "10,20,45,40");
+    EXPECT_EQ(set.spans[0].GetStartOffset(), 5u);
+    EXPECT_EQ(set.spans[0].GetEndOffset(), 19u);
+    EXPECT_EQ(set.spans[0].GetFileName(), "/src/coords.rc");
 
     // A control whose script gave only x and y.
     CTransCoord xy = FromScript("/src/coords.rc", {{"7", 5}, {"8", 8}});
     xy.NormalizeSpan();
     EXPECT_TRUE(xy.IsXYOnly());
+    EXPECT_FALSE(xy.AddReplacement(set));
+    CCoordinates moved = xy.GetSource();
+    moved.GetX().SetText("70");
+    xy.SetTranslated(moved);
     EXPECT_TRUE(xy.AddReplacement(set));
-    EXPECT_EQ(set.texts[2], "7,8");
-    EXPECT_EQ(set.spans[2].GetStartOffset(), 5u);
-    EXPECT_EQ(set.spans[2].GetEndOffset(), 9u);
+    EXPECT_EQ(set.texts[1], "70,8");
+    EXPECT_EQ(set.spans[1].GetStartOffset(), 5u);
+    EXPECT_EQ(set.spans[1].GetEndOffset(), 9u);
 }
 
 TEST(TransCoord, UpdateFromThePreviousVersion) {

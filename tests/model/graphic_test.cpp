@@ -113,6 +113,11 @@ TEST(BitmapImage, ValidateLimitsAndBrokenLayouts) {
     Put32(farOffset, 10, 100000);
     EXPECT_FALSE(CBMP(farOffset).Validate());
     EXPECT_FALSE(CBMP(farOffset).CreateBitmapInfo());
+    // The most negative height (a top-down image of 2^31 rows) is refused without overflow.
+    auto lowest = MakeBmp(2, 2, 24, {});
+    Put32(lowest, 22, 0x80000000u);
+    EXPECT_FALSE(CBMP(lowest).Validate());
+    EXPECT_FALSE(CBMP(lowest).CreateBitmapInfo());
     std::vector<BYTE> stub(30, 0);
     CBMP tiny(stub);
     EXPECT_FALSE(tiny.Validate());

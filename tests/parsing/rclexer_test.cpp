@@ -37,9 +37,11 @@ std::vector<int> Numbers(const std::vector<Tok>& toks) {
     return out;
 }
 
-std::vector<std::string> ParseErrors(const CTestApp& app) { return app.output.Texts(OutputPane::ParseErrors); }
+std::vector<std::string> ParseErrors(const CTestApp& app) {
+    return app.output.Texts(OutputPane::ParseErrors);
+}
 
-const char* kGoldenFixtures[] = {"lex_statements", "lex_stringtable", "lex_menu", "lex_dialog",
+const char* kGoldenFixtures[] = {"lex_statements", "lex_stringtable", "lex_menu",  "lex_dialog",
                                  "lex_version",    "lex_dlginit",     "lex_errors"};
 
 } // namespace
@@ -50,8 +52,7 @@ TEST(RCTokens, TableFileMatchesTheGeneratedHeaderAndTheNames) {
     std::map<int, std::string> fromFile;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
         ASSERT_NE(t2, std::string::npos) << line;
         fromFile[std::stoi(line.substr(0, t1))] = line.substr(t2 + 1);
@@ -87,8 +88,7 @@ TEST(RCLexer, GoldenTokenDumpsTouchEveryMode) {
         for (const std::string& e : ParseErrors(app))
             dump += "! " + EscapeDumpText(e) + "\n";
         std::string goldenPath = FixturePath(std::string("rc/") + name + ".tokens");
-        if (update)
-            WriteFileBytes(goldenPath, dump);
+        if (update) WriteFileBytes(goldenPath, dump);
         EXPECT_EQ(dump, ReadFileBytes(goldenPath)) << name;
     }
     // Modes 4 and 35 are never entered by a token of their own.
@@ -124,8 +124,7 @@ TEST(RCLexer, CarriageReturnsAndByteOrderMarkCountAsInTextMode) {
     std::string lf = ReadFileBytes(FixturePath("rc/lex_dialog.rc"));
     std::string crlf = "\xEF\xBB\xBF";
     for (char c : lf) {
-        if (c == '\n')
-            crlf += '\r';
+        if (c == '\n') crlf += '\r';
         crlf += c;
     }
     EXPECT_EQ(DumpTokens(crlf, "crlf"), DumpTokens(lf, "lf"));
@@ -137,7 +136,14 @@ TEST(RCLexer, CarriageReturnsAndByteOrderMarkCountAsInTextMode) {
 TEST(RCLexer, InputCountsTheLinesOfItsFileAsTheFileReaderDoes) {
     CTestApp app;
     CTempDir dir;
-    const char* cases[] = {"x", "x\n", "x\r\ny\r\n", "x\ry\r", "\n\n\n", "a\nb", "\xEF\xBB\xBF" "a\r\nb"};
+    const char* cases[] = {"x",
+                           "x\n",
+                           "x\r\ny\r\n",
+                           "x\ry\r",
+                           "\n\n\n",
+                           "a\nb",
+                           "\xEF\xBB\xBF"
+                           "a\r\nb"};
     for (const char* bytes : cases) {
         const std::string path = dir.File("lines.rc");
         WriteFileBytes(path, bytes);
@@ -207,9 +213,11 @@ TEST(RCLexer, StatementShapes) {
 TEST(RCLexer, SkippedBlocksIgnoreEndInsideNames) {
     CTestApp app;
     // A tool bar's body and a VarFileInfo block give nothing but TOOLBAR_END and VARFILEINFO.
-    EXPECT_EQ(Numbers(Lex("T TOOLBAR 16, 15\nBEGIN\n BUTTON ID_FILE_SEND\n BUTTON IDEND\n \"END\"\nEND\nX Y \"z\"\n")),
-              (std::vector<int>{RCT_ID, RCT_TOOLBAR, RCT_TOOLBAR_END, RCT_ID, RCT_RESOURCE_TYPE, RCT_START_QUOTE,
-                                RCT_TEXT, RCT_END_QUOTE}));
+    EXPECT_EQ(
+        Numbers(
+            Lex("T TOOLBAR 16, 15\nBEGIN\n BUTTON ID_FILE_SEND\n BUTTON IDEND\n \"END\"\nEND\nX Y \"z\"\n")),
+        (std::vector<int>{RCT_ID, RCT_TOOLBAR, RCT_TOOLBAR_END, RCT_ID, RCT_RESOURCE_TYPE, RCT_START_QUOTE,
+                          RCT_TEXT, RCT_END_QUOTE}));
     EXPECT_EQ(Numbers(Lex("V VERSIONINFO\nBEGIN\nBLOCK \"VarFileInfo\"\nBEGIN\nVALUE \"Translation\", 0x409, "
                           "1200\nEND\nEND\n")),
               (std::vector<int>{RCT_ID, RCT_VERSIONINFO, RCT_BEGIN_VERSIONINFO, RCT_BLOCK, RCT_VARFILEINFO,
@@ -235,8 +243,8 @@ TEST(RCLexer, LanguageStatementTakesNamesAndNumbers) {
 TEST(RCLexer, RcincludeWithANameEndsTheArgument) {
     CTestApp app;
     EXPECT_EQ(Numbers(Lex("RCINCLUDE OTHER_FILE\nX RCDATA \"d\"\n")),
-              (std::vector<int>{RCT_RCINCLUDE, RCT_DEFINED_FILENAME, RCT_ID, RCT_RESOURCE_TYPE, RCT_START_QUOTE,
-                                RCT_TEXT, RCT_END_QUOTE}));
+              (std::vector<int>{RCT_RCINCLUDE, RCT_DEFINED_FILENAME, RCT_ID, RCT_RESOURCE_TYPE,
+                                RCT_START_QUOTE, RCT_TEXT, RCT_END_QUOTE}));
     EXPECT_TRUE(ParseErrors(app).empty());
 }
 
@@ -257,25 +265,25 @@ TEST(RCLexer, UnexpectedCharactersAreReportedAndTheTwentyFirstAborts) {
             Lex("D DIALOG 0,0,1,1\nBEGIN\n" + std::string(21, '@') + "\nEND\n");
             FAIL() << "no abort";
         } catch (const CParseKitException& e) {
-            EXPECT_STREQ(e.what(), "SSLex0105e: Invalid token, Line 3, Offset 21, Too many errors - aborting!");
+            EXPECT_STREQ(e.what(),
+                         "SSLex0105e: Invalid token, Line 3, Offset 21, Too many errors - aborting!");
         }
         auto errors = ParseErrors(app);
         ASSERT_EQ(errors.size(), 22u);
         EXPECT_EQ(errors[20], "Error: Unexpected character: @\n");
-        EXPECT_EQ(errors[21], "Note: Aborting parsing of this file. More than 20 unexpected character error(s).");
+        EXPECT_EQ(errors[21],
+                  "Note: Aborting parsing of this file. More than 20 unexpected character error(s).");
         EXPECT_FALSE(app.output.rows[21].location.has_value());
     }
 }
 
 TEST(RCLexer, CorpusScriptsHaveNoUnexpectedCharacters) {
     std::string corpus = CorpusFolder();
-    if (corpus.empty())
-        GTEST_SKIP() << "corpus folder not found";
+    if (corpus.empty()) GTEST_SKIP() << "corpus folder not found";
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
         std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".rc" && ext != ".ver" && ext != ".h"))
-            continue;
+        if (!entry.is_regular_file() || (ext != ".rc" && ext != ".ver" && ext != ".h")) continue;
         CTestApp app;
         CRCLexer lexer;
         CRCTokenSource source(lexer, CRCInput::FromFile(entry.path().string()));
@@ -298,8 +306,9 @@ TEST(RCLexer, CorpusScriptsHaveNoUnexpectedCharacters) {
 TEST(RCTokenSource, IncludedFilesAreLexedInPlace) {
     CTestApp app;
     CTempDir dir;
-    WriteFileBytes(dir.File("main.rc"), "STRINGTABLE\nBEGIN\n#include \"strings.inc\"\n  2 \"two\"\nEND\n"
-                                        "#include \"dlg.inc\"\nIDD_X DIALOG 0,0,1,1\nBEGIN\nEND\n#include <last.inc>");
+    WriteFileBytes(dir.File("main.rc"),
+                   "STRINGTABLE\nBEGIN\n#include \"strings.inc\"\n  2 \"two\"\nEND\n"
+                   "#include \"dlg.inc\"\nIDD_X DIALOG 0,0,1,1\nBEGIN\nEND\n#include <last.inc>");
     WriteFileBytes(dir.File("strings.inc"), "  1 \"one\"\r\n");
     WriteFileBytes(dir.File("dlg.inc"), "#define A 1\nIDD_Y DIALOG 0,0,2,2\nBEGIN\nEND\n");
     WriteFileBytes(dir.File("last.inc"), "IDR_Z RCDATA \"z\"\n");
@@ -313,28 +322,27 @@ TEST(RCTokenSource, IncludedFilesAreLexedInPlace) {
         if (directiveDone) {
             directiveDone = false;
             l = source.PushInclude(CRCInput::FromFile(dir.File(name)), l);
-            if (!l)
-                break;
+            if (!l) break;
         }
         seen.push_back(std::to_string(l->token) + ":" + l->text + "@" + std::to_string(l->line) + ":" +
                        std::to_string(l->column));
-        if (lexer.IsIncludePending() && l->token == RCT_FILENAME)
-            name = l->text;
+        if (lexer.IsIncludePending() && l->token == RCT_FILENAME) name = l->text;
         if (lexer.IsIncludePending() && (l->token == RCT_END_QUOTE || l->token == RCT_GREATER))
             directiveDone = true;
         l = source.Next();
     }
     std::vector<std::string> expected = {
-        "6:STRINGTABLE\n@1:1", "86:BEGIN\n@2:1", "11:#include@3:1", "40:\"@3:10", "64:strings.inc@3:11", "63:\"@3:22",
+        "6:STRINGTABLE\n@1:1", "86:BEGIN\n@2:1", "11:#include@3:1", "40:\"@3:10", "64:strings.inc@3:11",
+        "63:\"@3:22",
         // strings.inc, in the string table's mode
         "31:1@1:3", "40:\"@1:5", "185:one@1:6", "63:\"@1:9",
         // the look-ahead of the directive
         "31:2@4:3", "40:\"@4:5", "185:two@4:6", "63:\"@4:9", "87:END@5:1", "11:#include@6:1", "40:\"@6:10",
         "64:dlg.inc@6:11", "63:\"@6:18",
         // dlg.inc starts at a statement start although the look-ahead IDD_X is an ID
-        "9:#define@1:1", "30:A@1:9", "196:1@1:11", "193:\n@1:12", "1:IDD_Y@2:1", "24:DIALOG @2:7", "31:0@2:14",
-        "105:,@2:15", "31:0@2:16", "105:,@2:17", "31:2@2:18", "105:,@2:19", "31:2@2:20", "117:BEGIN\n@3:1",
-        "145:END@4:1",
+        "9:#define@1:1", "30:A@1:9", "196:1@1:11", "193:\n@1:12", "1:IDD_Y@2:1", "24:DIALOG @2:7",
+        "31:0@2:14", "105:,@2:15", "31:0@2:16", "105:,@2:17", "31:2@2:18", "105:,@2:19", "31:2@2:20",
+        "117:BEGIN\n@3:1", "145:END@4:1",
         // IDD_X resumes in the mode it asked for: DIALOG is a keyword
         "1:IDD_X@7:1", "24:DIALOG @7:7", "31:0@7:14", "105:,@7:15", "31:0@7:16", "105:,@7:17", "31:1@7:18",
         "105:,@7:19", "31:1@7:20", "117:BEGIN\n@8:1", "145:END@9:1", "11:#include@10:1", "61:<@10:10",
@@ -357,13 +365,16 @@ TEST(RCTokenSource, EmptyOrMissingFiles) {
         CRCInput::FromFile(dir.File("empty.rc"));
         FAIL();
     } catch (const CParseKitException& e) {
-        EXPECT_EQ(std::string(e.what()), "SSLex0102e: Invalid file length or read error, " + dir.File("empty.rc") + ", 0");
+        EXPECT_EQ(std::string(e.what()),
+                  "SSLex0102e: Invalid file length or read error, " + dir.File("empty.rc") + ", 0");
     }
     try {
         CRCInput::FromFile(dir.File("none.rc"));
         FAIL();
     } catch (const CParseKitException& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("SSLex0101e: Error opening file, " + dir.File("none.rc") + ", ", 0), 0u);
+        EXPECT_EQ(
+            std::string(e.what()).rfind("SSLex0101e: Error opening file, " + dir.File("none.rc") + ", ", 0),
+            0u);
     }
     // UTF-16 scripts are refused with a clear message rather than read as noise.
     WriteFileBytes(dir.File("wide.rc"), std::string("\xFF\xFE/\0/\0", 6));
@@ -393,13 +404,13 @@ TEST(RCTokenSource, UnexpectedCharactersOfIncludedFilesCount) {
     CTempDir dir;
     WriteFileBytes(dir.File("bad.inc"), "######\n");
     CRCLexer lexer;
-    CRCTokenSource source(lexer, CRCInput::FromText("###############\n#include \"bad.inc\"\nX Y \"z\"\n", "m.rc"));
+    CRCTokenSource source(lexer,
+                          CRCInput::FromText("###############\n#include \"bad.inc\"\nX Y \"z\"\n", "m.rc"));
     std::vector<int> tokens;
     try {
         for (CRCLexemePtr l = source.Next(); l; l = source.Next()) {
             tokens.push_back(l->token);
-            if (l->token == RCT_ID)
-                l = source.PushInclude(CRCInput::FromFile(dir.File("bad.inc")), l);
+            if (l->token == RCT_ID) l = source.PushInclude(CRCInput::FromFile(dir.File("bad.inc")), l);
         }
         FAIL() << "no abort";
     } catch (const CParseKitException& e) {
@@ -433,7 +444,8 @@ TEST(RCLexer, DamagedScriptsEndCleanly) {
             CRCLexemePtr previous;
             for (CRCLexemePtr l = source.Next(); l && guard < 100000; l = source.Next(), ++guard) {
                 if (previous) {
-                    ASSERT_TRUE(l->line > previous->line || (l->line == previous->line && l->column >= previous->column));
+                    ASSERT_TRUE(l->line > previous->line ||
+                                (l->line == previous->line && l->column >= previous->column));
                 }
                 previous = l;
             }
@@ -441,6 +453,28 @@ TEST(RCLexer, DamagedScriptsEndCleanly) {
         } catch (const CParseKitException&) {
         }
     }
+}
+
+// A NUL byte followed by a high byte, in every mode: the scanner's full-speed table once ended short of
+// the row a NUL leads to, so that 00 FF read past it (the sanitizers stop the test when it does).
+TEST(RCLexer, NulFollowedByAHighByteStaysInsideTheScannerTables) {
+    CTestApp app;
+    std::bitset<lmModeCount> modes;
+    for (const char* name : kGoldenFixtures) {
+        const std::string script = ReadFileBytes(FixturePath(std::string("rc/") + name + ".rc"));
+        for (std::size_t at = 0; at <= script.size(); at += 5) {
+            for (const char* pair : {"\x00\xff", "\x00\x80"}) {
+                std::string damaged = script;
+                damaged.insert(at, std::string(pair, 2));
+                app.output.rows.clear();
+                try {
+                    DumpTokens(damaged, name, &modes);
+                } catch (const CParseKitException&) {
+                }
+            }
+        }
+    }
+    EXPECT_GT(modes.count(), 30u); // the pairs were met in most modes
 }
 
 // Double-byte texts: the second byte of a character may be 0x5C, which is then no backslash.
@@ -461,10 +495,28 @@ TEST(RCLexer, DoubleByteTextsKeepTheirSecondBytes) {
         SkippingIncludes(lexer, source, [&](const CRCLexeme& l) { out.push_back({l.token, l.text}); });
         return out;
     };
-    std::vector<int> expected = {RCT_STRINGTABLE, RCT_BEGIN_STRINGTABLE, RCT_NUMBER, RCT_START_QUOTE, RCT_TEXT,
-                                 RCT_END_QUOTE, RCT_END_STRINGTABLE, RCT_ID, RCT_DIALOG, RCT_NUMBER, RCT_COMMA,
-                                 RCT_NUMBER, RCT_COMMA, RCT_NUMBER, RCT_COMMA, RCT_NUMBER, RCT_CAPTION,
-                                 RCT_START_QUOTE, RCT_TEXT, RCT_END_QUOTE, RCT_BEGIN_DIALOG, RCT_END_DIALOG};
+    std::vector<int> expected = {RCT_STRINGTABLE,
+                                 RCT_BEGIN_STRINGTABLE,
+                                 RCT_NUMBER,
+                                 RCT_START_QUOTE,
+                                 RCT_TEXT,
+                                 RCT_END_QUOTE,
+                                 RCT_END_STRINGTABLE,
+                                 RCT_ID,
+                                 RCT_DIALOG,
+                                 RCT_NUMBER,
+                                 RCT_COMMA,
+                                 RCT_NUMBER,
+                                 RCT_COMMA,
+                                 RCT_NUMBER,
+                                 RCT_COMMA,
+                                 RCT_NUMBER,
+                                 RCT_CAPTION,
+                                 RCT_START_QUOTE,
+                                 RCT_TEXT,
+                                 RCT_END_QUOTE,
+                                 RCT_BEGIN_DIALOG,
+                                 RCT_END_DIALOG};
     auto japanese = lexWith(0x411, script);
     EXPECT_EQ(Numbers(japanese), expected);
     EXPECT_EQ(japanese[4].text, table);
@@ -480,8 +532,9 @@ TEST(RCLexer, DoubleByteTextsKeepTheirSecondBytes) {
     app.output.rows.clear();
     // UTF-8 text under a Japanese language: the pragma or the byte-order mark says so.
     const std::string utf8 = "STRINGTABLE\nBEGIN\n1 \"\xE8\xA1\xA8\\\\\"\nEND\n";
-    std::vector<int> utf8Expected = {RCT_STRINGTABLE, RCT_BEGIN_STRINGTABLE, RCT_NUMBER, RCT_START_QUOTE,
-                                     RCT_TEXT,        RCT_END_QUOTE,         RCT_END_STRINGTABLE};
+    std::vector<int> utf8Expected = {
+        RCT_STRINGTABLE, RCT_BEGIN_STRINGTABLE, RCT_NUMBER,         RCT_START_QUOTE,
+        RCT_TEXT,        RCT_END_QUOTE,         RCT_END_STRINGTABLE};
     EXPECT_EQ(Numbers(lexWith(0x411, "#pragma code_page(65001)\n" + utf8)), utf8Expected);
     EXPECT_EQ(Numbers(lexWith(0x411, "\xEF\xBB\xBF" + utf8)), utf8Expected);
     EXPECT_TRUE(ParseErrors(app).empty());

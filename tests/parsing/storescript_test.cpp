@@ -11,16 +11,17 @@
 #include "model/dialogresource.h"
 #include "model/dlginit.h"
 #include "model/menu.h"
+#include "model/settingswitches.h"
 #include "model/stringtable.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
-#include "parsing/store/storepasses.h"
 #include "parsing/store/storebuilder.h"
+#include "parsing/store/storepasses.h"
 #include "tests/parsing/lexdump.h"
 #include "tests/parsing/windres_support.h"
-#include "tests/support/tools.h"
 #include "tests/support/fakes.h"
+#include "tests/support/tools.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ std::string P(const CTextPiece& p) {
     std::ostringstream out;
     out << p.GetText();
     if (p.IsSymbol()) out << "{" << p.GetSymbol() << "}";
-    out << "@" << p.GetStartLine() << ":" << p.GetStartOffset() << "-" << p.GetEndLine() << ":" << p.GetEndOffset();
+    out << "@" << p.GetStartLine() << ":" << p.GetStartOffset() << "-" << p.GetEndLine() << ":"
+        << p.GetEndOffset();
     return out.str();
 }
 
@@ -39,8 +41,8 @@ void DumpMenu(std::ostream& out, const CMenuPopup& popup, int depth) {
             out << "POPUP " << P(sub->text) << (sub->text.IsLocked() ? " locked" : "") << "\n";
             DumpMenu(out, *sub, depth + 1);
         } else if (auto* item = dynamic_cast<const CMenuItem*>(part.get())) {
-            out << "ITEM " << P(item->IdPiece) << " " << P(item->text) << (item->text.IsLocked() ? " locked" : "")
-                << "\n";
+            out << "ITEM " << P(item->IdPiece) << " " << P(item->text)
+                << (item->text.IsLocked() ? " locked" : "") << "\n";
         }
     }
 }
@@ -48,11 +50,11 @@ void DumpMenu(std::ostream& out, const CMenuPopup& popup, int depth) {
 void DumpResource(std::ostream& out, CResourceObject* r) {
     out << r->GetTypeCode() << (r->GetConditional() ? " conditional " : " ") << P(r->GetIdentifier()) << "\n";
     if (auto* d = dynamic_cast<CDialogResource*>(r)) {
-        out << "  caption " << P(d->GetCaption()) << " font " << P(d->GetFontName()) << " " << P(d->GetFontSize())
-            << " style " << P(d->GetStyle()) << "\n";
+        out << "  caption " << P(d->GetCaption()) << " font " << P(d->GetFontName()) << " "
+            << P(d->GetFontSize()) << " style " << P(d->GetStyle()) << "\n";
         for (const auto& item : d->GetItems())
-            out << "  " << P(item->GetKeyword()) << " " << P(item->GetIdentifier()) << " text " << P(item->GetText())
-                << (item->GetText().IsLocked() ? " locked" : "") << "\n";
+            out << "  " << P(item->GetKeyword()) << " " << P(item->GetIdentifier()) << " text "
+                << P(item->GetText()) << (item->GetText().IsLocked() ? " locked" : "") << "\n";
     } else if (auto* m = dynamic_cast<CMenuResource*>(r)) {
         DumpMenu(out, *m->GetRootPopup(), 0);
     } else if (auto* s = dynamic_cast<CStringTableString*>(r)) {
@@ -64,7 +66,8 @@ void DumpResource(std::ostream& out, CResourceObject* r) {
                 if (block->IsFilled(int(i)))
                     out << "    " << P(block->Names[i]) << " " << P(block->Values[i]->piece) << "\n";
         }
-        for (const auto& t : v->Translations) out << "  translation " << P(t->piece) << "\n";
+        for (const auto& t : v->Translations)
+            out << "  translation " << P(t->piece) << "\n";
     } else if (auto* g = dynamic_cast<CDlgInitResource*>(r)) {
         for (const auto& e : g->Entries)
             out << "  entry " << P(e->ControlId) << " " << P(e->DataPiece) << "\n";
@@ -73,7 +76,8 @@ void DumpResource(std::ostream& out, CResourceObject* r) {
             out << "  " << P(e->KeyPiece) << " " << P(e->IdPiece) << " " << P(e->FlagsPiece) << "\n";
     } else if (auto* u = dynamic_cast<CUserResource*>(r)) {
         out << "  type " << P(u->TypeName) << "\n";
-        for (const auto& s2 : u->Strings) out << "  " << P(s2->piece) << "\n";
+        for (const auto& s2 : u->Strings)
+            out << "  " << P(s2->piece) << "\n";
     }
 }
 
@@ -81,8 +85,10 @@ std::string DumpStore(CResourceStore& store) {
     std::ostringstream out;
     store.BeginIteration(RK_ALL);
     std::vector<CResourceObject*> all;
-    while (CResourceObject* r = store.GetNextResource()) all.push_back(r);
-    for (CResourceObject* r : all) DumpResource(out, r);
+    while (CResourceObject* r = store.GetNextResource())
+        all.push_back(r);
+    for (CResourceObject* r : all)
+        DumpResource(out, r);
     return out.str();
 }
 
@@ -109,6 +115,33 @@ TEST(StoreScripts, GoldenDumpOfTheSampleScript) {
         std::ofstream(golden, std::ios::binary) << dump;
     }
     EXPECT_EQ(dump, ReadText(golden));
+}
+
+// "Report unlocatable IDs" alone decides whether an identifier that cannot be evaluated is reported;
+// "Report unlocatable include files" has no say in it.
+TEST(StoreScripts, UnlocatableIdsAreReportedByTheirOwnSwitch) {
+    namespace rc = switches::RcParser;
+    CTempDir dir;
+    const std::string script = dir.Path() + "/ids.rc";
+    WriteFileBytes(script, "1 VERSIONINFO\nBEGIN\n  BLOCK \"StringFileInfo\"\n  BEGIN\n    BLOCK \"zz09\"\n"
+                           "    BEGIN\n      VALUE \"Comments\", \"x\"\n    END\n  END\nEND\n");
+    struct Case {
+        std::size_t on; // the one switch on
+        bool reported;
+    } cases[] = {{rc::ReportUnlocatableIds.index, true}, {rc::ReportUnlocatableIncludes.index, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.on);
+        CTestApp app;
+        std::string value(rc::Count, '0');
+        value[c.on] = '1';
+        app.fakeSettings.values[rc::Group] = value;
+        CResourceStore store(0x409, false);
+        ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(script));
+        bool found = false;
+        for (const std::string& text : app.output.Texts(OutputPane::ParseErrors))
+            found = found || text.find("zz09") != std::string::npos;
+        EXPECT_EQ(found, c.reported);
+    }
 }
 
 TEST(StoreScripts, SharedIncludeReadTwiceGoesToDuplicates) {

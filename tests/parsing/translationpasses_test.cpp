@@ -4,7 +4,9 @@
 #include <map>
 #include <type_traits>
 
+#include "model/dialogresource.h"
 #include "model/graphicresource.h"
+#include "model/settingswitches.h"
 #include "model/stringtable.h"
 #include "model/update.h"
 #include "model/userresource.h"
@@ -106,10 +108,10 @@ TEST(TranslationPassesTest, ReplacementsFollowTheOutputSettings) {
         const char* settings;
         std::size_t hello, bye;
     } cases[] = {
-        {"000000010", 0, 0}, // every kind off but conditional resources: files only
-        {"001000000", 1, 0}, // string tables without conditional resources
-        {"001000010", 1, 1},
-        {"110111101", 0, 0}, // everything but string tables
+        {"000001000", 0, 0}, // every kind off but conditional resources: files only
+        {"000010000", 1, 0}, // string tables without conditional resources
+        {"000011000", 1, 1},
+        {"111101111", 0, 0}, // everything but string tables
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
@@ -125,6 +127,89 @@ TEST(TranslationPassesTest, ReplacementsFollowTheOutputSettings) {
         EXPECT_EQ(out.find("\"Hallo\"") != std::string::npos, c.hello == 1);
         EXPECT_EQ(out.find("\"Tschüss\"") != std::string::npos, c.bye == 1);
         EXPECT_EQ(ReadFileBytes(dir.Path() + "/out/regen.h"), ReadFileBytes(inc));
+    }
+}
+
+namespace {
+
+// A resource of any kind that records each request for its replacements.
+class CRecordingResource : public CResourceObject {
+public:
+    CRecordingResource(int typeCode, int conditional, std::vector<int>& asked)
+        : CResourceObject(conditional, Text("ID")), asked_(asked) {
+        typeCode_ = typeCode;
+    }
+    void AddReplacements(IReplacementSet&) override {
+        asked_.push_back(typeCode_ + (conditional_ ? 100 : 0));
+    }
+    void UpdateFlags() override {}
+    void SetLocked(bool) override {}
+    void SetFinalized(bool) override {}
+    void SetSourceEqualsTarget() override {}
+    void Align(CResourceObject&, CUpdateList&, bool) override {}
+    bool Leverage(ILeverageMemory&) override { return false; }
+    void UpdateFrom(CResourceObject&, CUpdate&) override {}
+    void PseudoTranslate(IPseudoTranslator&) override {}
+    void Untranslate() override {}
+    void CountWords(CWordCountMap&) override {}
+    int GetWordCount(bool) override { return 0; }
+    int GetItemCount() const override { return 0; }
+    int GetChangedWordCount() override { return 0; }
+    void AddToMemory(ILeverageMemory&) override {}
+    void QualityCheck(CQA&) override {}
+    void NumberItems(CItemCounters&) override {}
+    std::unique_ptr<CResourceObject> CreateConditionalCopy() override { return nullptr; }
+
+private:
+    std::vector<int>& asked_;
+};
+
+// The "RC Output" value with only the given switches on.
+std::string OnlySwitches(std::initializer_list<SettingSwitchId> on) {
+    std::string value(switches::RcOutput::Count, '0');
+    for (const SettingSwitchId& id : on)
+        value[id.index] = '1';
+    return value;
+}
+
+} // namespace
+
+TEST(TranslationPassesTest, EachOutputCheckBoxControlsExactlyItsKind) {
+    namespace out = switches::RcOutput;
+    CTestApp app;
+    std::vector<int> asked;
+    CResourceStore store(1033, true);
+    for (int type : {TypeMenu, TypeDialog, TypeStringTable, TypeUserResource, TypeVersionInfo, TypeHashDefine,
+                     TypeDlgInit, TypeBitmap, TypeCursor, TypeIcon, TypeAccelerator})
+        store.AddResource(new CRecordingResource(type, 0, asked), "USERTYPE");
+    store.AddResource(new CRecordingResource(TypeStringTable, 1, asked)); // a conditional string entry
+    const int conditionalString = TypeStringTable + 100;
+
+    struct Case {
+        std::string settings;
+        std::vector<int> asked; // type codes asked, in iteration order; conditional ones + 100
+    } cases[] = {
+        {OnlySwitches({out::Dialogs}), {TypeDialog, TypeDlgInit}},
+        {OnlySwitches({out::Menus}), {TypeMenu}},
+        {OnlySwitches({out::UserResources}), {TypeUserResource}},
+        {OnlySwitches({out::VersionInfo}), {TypeVersionInfo}},
+        {OnlySwitches({out::StringTables}), {TypeStringTable}},
+        {OnlySwitches({out::ConditionalResources}), {}},
+        {OnlySwitches({out::StringTables, out::ConditionalResources}), {TypeStringTable, conditionalString}},
+        {OnlySwitches({out::Defines}), {TypeHashDefine}},
+        {OnlySwitches({out::Graphics}), {}}, // images are written as files by the run, never replaced
+        {OnlySwitches({out::Accelerators}), {TypeAccelerator}},
+        {std::string(out::Count, '1'),
+         {TypeDialog, TypeMenu, TypeStringTable, TypeUserResource, TypeVersionInfo, TypeHashDefine,
+          TypeDlgInit, conditionalString, TypeAccelerator}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        app.fakeSettings.values[out::Group] = c.settings;
+        asked.clear();
+        CReplaceListSet set(nullptr, "/");
+        store.AddReplacements(set);
+        EXPECT_EQ(asked, c.asked);
     }
 }
 
@@ -393,7 +478,7 @@ void ExpectUnchangedRegeneration(CResourceStore& store, const std::string& base,
 
 TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets) {
     CTestApp app;
-    app.fakeSettings.values["RC Output"] = "111111110";
+    app.fakeSettings.values["RC Output"] = "111111111";
     CTempDir dir;
     const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
     CopyFixture("regen/regen.h", dir.Path() + "/src/regen.h");
@@ -433,4 +518,36 @@ TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets)
         EXPECT_NE(decompiled.find(t), std::string::npos) << t;
     EXPECT_EQ(decompiled.find("\"Hello\""), std::string::npos);
     EXPECT_EQ(decompiled.find("\"Goodbye\""), std::string::npos);
+}
+
+// Coordinates with comments or line breaks between them come back byte for byte when nothing moved
+// them, also in a dialog whose caption is translated.
+TEST(TranslationPassesTest, UntouchedCoordinatesKeepWhatLiesBetweenThem) {
+    CTestApp app;
+    app.fakeSettings.values["RC Output"] = "111111111";
+    CTempDir dir;
+    CopyFixture("regen/regen.h", dir.Path() + "/src/regen.h");
+    const std::string script = "#include \"regen.h\"\n"
+                               "IDD_ABOUT DIALOGEX 0, /*x*/ 0, 186, /* height */ 95\n"
+                               "CAPTION \"About\"\n"
+                               "BEGIN\n"
+                               "    LTEXT \"Text\", IDC_STATIC, 7, /*y*/ 7, 100,\n"
+                               "          8\n"
+                               "    DEFPUSHBUTTON \"OK\", IDOK, 129 /* right */, 7, 50, 14 // end\n"
+                               "END\n";
+    const std::string src = dir.Path() + "/src/main.rc";
+    WriteFileBytes(src, script);
+    CResourceStore store(1033, true);
+    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(src));
+    ASSERT_EQ(store.GetDialogs().size(), 1u);
+    ExpectUnchangedRegeneration(store, dir.Path() + "/src", dir.Path() + "/same");
+
+    auto* dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
+    dialog->GetCaption().SetTarget(Text("\"Info\""));
+    CReplaceListSet set(nullptr, dir.Path() + "/src");
+    store.AddReplacements(set);
+    ASSERT_GE(set.WriteFiles(dir.Path() + "/out"), 1);
+    std::string expected = script;
+    expected.replace(expected.find("\"About\""), 7, "\"Info\"");
+    EXPECT_EQ(ReadFileBytes(dir.Path() + "/out/main.rc"), expected);
 }

@@ -24,8 +24,7 @@ namespace {
 class CustomizeTest : public ::testing::Test {
 protected:
     void TearDown() override { Settle(); }
-    std::unique_ptr<CMainFrame> MakeFrame()
-    {
+    std::unique_ptr<CMainFrame> MakeFrame() {
         auto frame = std::make_unique<CMainFrame>();
         EXPECT_TRUE(frame->OnCreate());
         return frame;
@@ -35,15 +34,13 @@ protected:
 };
 
 // The ids of the actions on a bar as it stands (0 = separator).
-std::vector<UINT> BarIds(CMainFrame& frame, UINT barId)
-{
+std::vector<UINT> BarIds(CMainFrame& frame, UINT barId) {
     std::vector<UINT> out;
     for (QAction* a : frame.GetToolBar(barId)->actions()) {
         UINT id = 0;
         if (!a->isSeparator())
             for (UINT c : frame.GetActions().Ids())
-                if (frame.GetActions().Find(c) == a)
-                    id = c;
+                if (frame.GetActions().Find(c) == a) id = c;
         out.push_back(id);
     }
     return out;
@@ -51,8 +48,7 @@ std::vector<UINT> BarIds(CMainFrame& frame, UINT barId)
 
 } // namespace
 
-TEST_F(CustomizeTest, SheetChangesTheBarsOnlyWhenAccepted)
-{
+TEST_F(CustomizeTest, SheetChangesTheBarsOnlyWhenAccepted) {
     auto frame = MakeFrame();
     const std::vector<UINT> fileDefault = CMainFrame::GetDefaultToolBarButtons(IDW_TOOLBAR_FILE);
     ASSERT_EQ(BarIds(*frame, IDW_TOOLBAR_FILE), fileDefault);
@@ -117,8 +113,7 @@ TEST_F(CustomizeTest, SheetChangesTheBarsOnlyWhenAccepted)
     frame->close();
 }
 
-TEST_F(CustomizeTest, ButtonsAndShownBarsAreKeptWithTheLayout)
-{
+TEST_F(CustomizeTest, ButtonsAndShownBarsAreKeptWithTheLayout) {
     {
         auto frame = MakeFrame();
         frame->show();
@@ -129,7 +124,8 @@ TEST_F(CustomizeTest, ButtonsAndShownBarsAreKeptWithTheLayout)
         sheet.accept();
         frame->close();
     }
-    EXPECT_EQ(GetProfileString(CMainFrame::kWorkspaceSection, CMainFrame::kToolBarsEntry).substr(0, 6), "59392:");
+    EXPECT_EQ(GetProfileString(CMainFrame::kWorkspaceSection, CMainFrame::kToolBarsEntry).substr(0, 6),
+              "59392:");
     {
         auto frame = MakeFrame();
         EXPECT_EQ(BarIds(*frame, IDW_TOOLBAR_FLAGS), (std::vector<UINT>{33022, 33023, 33021, 59393}));
@@ -138,8 +134,8 @@ TEST_F(CustomizeTest, ButtonsAndShownBarsAreKeptWithTheLayout)
     }
     // A damaged entry, or one naming a command that cannot be put on a bar, leaves that bar as first
     // defined; the other entries still count.
-    for (const char* saved : {"59403:33022,x;59407:57665", "59403:33022,999999;59407:57665",
-                              "junk;;59407:57665;4242:57600"}) {
+    for (const char* saved :
+         {"59403:33022,x;59407:57665", "59403:33022,999999;59407:57665", "junk;;59407:57665;4242:57600"}) {
         WriteProfileString(CMainFrame::kWorkspaceSection, CMainFrame::kToolBarsEntry, saved);
         auto frame = MakeFrame();
         EXPECT_EQ(BarIds(*frame, IDW_TOOLBAR_FLAGS), CMainFrame::GetDefaultToolBarButtons(IDW_TOOLBAR_FLAGS))
@@ -148,16 +144,15 @@ TEST_F(CustomizeTest, ButtonsAndShownBarsAreKeptWithTheLayout)
     }
 }
 
-TEST_F(CustomizeTest, MenuCommandsOpenTheSheetOnTheirPage)
-{
+TEST_F(CustomizeTest, MenuCommandsOpenTheSheetOnTheirPage) {
     auto frame = MakeFrame();
     frame->show();
-    for (auto [command, page] : {std::pair{ID_VIEW_CUSTOMIZE, 1}, std::pair{ID_VIEW_TOOLBARS, 0}}) {
+    for (auto [command, expectedPage] : {std::pair{ID_VIEW_CUSTOMIZE, 1}, std::pair{ID_VIEW_TOOLBARS, 0}}) {
+        const int page = expectedPage; // a plain variable: clang before 16 captures no structured binding
         int seenPage = -1;
         QTimer::singleShot(0, [&] {
             auto* sheet = qobject_cast<CCustomizeSheet*>(QApplication::activeModalWidget());
-            if (!sheet)
-                return;
+            if (!sheet) return;
             seenPage = sheet->GetTabs()->currentIndex();
             if (page == 1) {
                 // A picture of the commands page.
@@ -174,15 +169,14 @@ TEST_F(CustomizeTest, MenuCommandsOpenTheSheetOnTheirPage)
     frame->close();
 }
 
-TEST_F(CustomizeTest, HelpOpensTheTopicOfADialogOrTheContents)
-{
+TEST_F(CustomizeTest, HelpOpensTheTopicOfADialogOrTheContents) {
     struct Case {
         DWORD data;
         bool topic;
     } cases[] = {
-        {0x20000 + 3121, true},  {0x20000 + 3085, true},  {0x20000 + 3717, true}, {0x20000 + 3099, true},
-        {0x20000 + 3088, false}, {0x20000 + 3120, false}, {0x20000 + 128, false}, {3121, false},
-        {0, false},
+        {0x20000 + 3121, true}, {0x20000 + 3085, true},  {0x20000 + 3717, true},
+        {0x20000 + 3099, true}, {0x20000 + 3088, false}, {0x20000 + 3120, false},
+        {0x20000 + 128, false}, {3121, false},           {0, false},
     };
     for (const Case& c : cases) {
         const CHelpRequest r = CMainFrame::MakeHelpRequest("/opt/t/Tramvik.hlp", c.data, HELP_CONTEXT);

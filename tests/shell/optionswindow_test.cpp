@@ -2,21 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QKeyEvent>
-#include <QApplication>
-#include <QCheckBox>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include "model/languagelist.h"
+#include "model/settingswitches.h"
 #include "platform/registry/profile.h"
 #include "project/ui/filtersettingswindow.h"
 #include "shell/localedetails.h"
@@ -28,14 +31,13 @@ namespace {
 
 class OptionsWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         optionstest::EnsureApplication();
         app.programFolder = "/opt/tramvik/";
         DeleteProfileSection(kOptionsSection);
         CLocaleDetailsDialog::EnumerateFamilies = [] {
-            return std::vector<CFontFamilyEntry>{{"Tahoma", {0, 238, 204}}, {"Arial", {0, 161, 177}},
-                                                 {"Noto Sans CJK", {128, 134}}};
+            return std::vector<CFontFamilyEntry>{
+                {"Tahoma", {0, 238, 204}}, {"Arial", {0, 161, 177}}, {"Noto Sans CJK", {128, 134}}};
         };
     }
     void TearDown() override { theLanguageList.LoadDefaults(); }
@@ -44,27 +46,23 @@ protected:
 };
 
 // Types keys into a widget as the keyboard would.
-void KeyClick(QWidget* w, int key, const QString& text = {})
-{
+void KeyClick(QWidget* w, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &release);
 }
-void KeyClicks(QWidget* w, const QString& text)
-{
+void KeyClicks(QWidget* w, const QString& text) {
     for (QChar c : text)
         KeyClick(w, c.toUpper().unicode(), QString(c));
 }
 
-void Click(QAbstractButton* b)
-{
+void Click(QAbstractButton* b) {
     ASSERT_NE(b, nullptr);
     b->click();
 }
 
-TEST_F(OptionsWindowTest, OkOnAnEmptyProfileWritesEveryValueAndTheProjectDefaults)
-{
+TEST_F(OptionsWindowTest, OkOnAnEmptyProfileWritesEveryValueAndTheProjectDefaults) {
     COptionsStore store;
     COptionsWindow window(store);
     window.show();
@@ -82,8 +80,42 @@ TEST_F(OptionsWindowTest, OkOnAnEmptyProfileWritesEveryValueAndTheProjectDefault
     EXPECT_EQ(GetProfileString(kOptionsSection, "Folder"), "/opt/tramvik/");
 }
 
-TEST_F(OptionsWindowTest, CancelAfterEditsOnThreePagesRestoresThem)
-{
+// Each check box of the RC regeneration page stores the digit of the switch it names, the one the
+// regeneration pass reads for that kind (model/settingswitches.h).
+TEST_F(OptionsWindowTest, EachRcOutputCheckBoxStoresTheSwitchItNames) {
+    namespace out = switches::RcOutput;
+    const std::map<QString, SettingSwitchId> named = {
+        {"D&ialogs", out::Dialogs},
+        {"&Menus", out::Menus},
+        {"&User resources", out::UserResources},
+        {"&Version Info", out::VersionInfo},
+        {"&String tables", out::StringTables},
+        {"&Conditional resources", out::ConditionalResources},
+        {"&# defines", out::Defines},
+        {"&Graphics", out::Graphics},
+        {"&Accelerators", out::Accelerators},
+    };
+    std::set<std::size_t> digits;
+    for (const auto& [label, id] : named) {
+        SCOPED_TRACE(label.toStdString());
+        DeleteProfileSection(kOptionsSection);
+        COptionsStore store;
+        COptionsWindow window(store);
+        QCheckBox* box = nullptr;
+        for (QCheckBox* b : window.PageOf(store.m_pRcOutput)->findChildren<QCheckBox*>())
+            if (b->text() == label) box = b;
+        ASSERT_NE(box, nullptr);
+        Click(box); // every switch starts on: this one goes off
+        window.accept();
+        std::string expected(out::Count, '1');
+        expected[id.index] = '0';
+        EXPECT_EQ(GetProfileString(kOptionsSection, out::Group), expected);
+        digits.insert(id.index);
+    }
+    EXPECT_EQ(digits.size(), out::Count); // one box per switch
+}
+
+TEST_F(OptionsWindowTest, CancelAfterEditsOnThreePagesRestoresThem) {
     COptionsStore store;
     {
         COptionsWindow window(store);
@@ -94,7 +126,8 @@ TEST_F(OptionsWindowTest, CancelAfterEditsOnThreePagesRestoresThem)
     window.PageOf(store.m_pStatistics)->Edit(&store.m_pStatistics->DialogMedium)->setText("3");
     Click(window.PageOf(store.m_pLeverage)->Button(&store.m_pLeverage->Dialogs));
     window.PageOf(store.m_pTranslating)->UpdateData(true);
-    for (COptTab* p : {static_cast<COptTab*>(store.m_pRcParser), static_cast<COptTab*>(store.m_pStatistics), static_cast<COptTab*>(store.m_pLeverage)})
+    for (COptTab* p : {static_cast<COptTab*>(store.m_pRcParser), static_cast<COptTab*>(store.m_pStatistics),
+                       static_cast<COptTab*>(store.m_pLeverage)})
         window.PageOf(p)->UpdateData(true);
     EXPECT_EQ(store.GetValue("RC Parser"), "01110");
     EXPECT_EQ(store.GetValue("StatsDlgMed"), "3");
@@ -105,8 +138,7 @@ TEST_F(OptionsWindowTest, CancelAfterEditsOnThreePagesRestoresThem)
     EXPECT_EQ(store.GetValue("Leverage"), "1111110110");
 }
 
-TEST_F(OptionsWindowTest, ValidationFailureKeepsTheDialogOpenOnTheShownPage)
-{
+TEST_F(OptionsWindowTest, ValidationFailureKeepsTheDialogOpenOnTheShownPage) {
     COptionsStore store;
     COptionsWindow window(store);
     window.show();
@@ -128,8 +160,7 @@ TEST_F(OptionsWindowTest, ValidationFailureKeepsTheDialogOpenOnTheShownPage)
     EXPECT_EQ(GetProfileString(kOptionsSection, "RC Output"), "101111111");
 }
 
-TEST_F(OptionsWindowTest, EnterInAPageActsAsOk)
-{
+TEST_F(OptionsWindowTest, EnterInAPageActsAsOk) {
     COptionsStore store;
     COptionsWindow window(store);
     window.show();
@@ -145,8 +176,7 @@ TEST_F(OptionsWindowTest, EnterInAPageActsAsOk)
     EXPECT_EQ(GetProfileString(kOptionsSection, "StatsMenuMed"), "5");
 }
 
-TEST_F(OptionsWindowTest, DefaultsAskFirstAndAreStoredOnlyOnOk)
-{
+TEST_F(OptionsWindowTest, DefaultsAskFirstAndAreStoredOnlyOnOk) {
     WriteProfileString(kOptionsSection, "Translating", "111");
     COptionsStore store;
     COptionsWindow window(store);
@@ -156,14 +186,15 @@ TEST_F(OptionsWindowTest, DefaultsAskFirstAndAreStoredOnlyOnOk)
     app.fakePrompts.answers = {IDYES};
     window.OnDefaults();
     EXPECT_EQ(store.GetValue("Translating"), "000");
-    EXPECT_FALSE(window.PageOf(store.m_pTranslating)->Button(&store.m_pTranslating->OverwriteTranslations)->isChecked());
+    EXPECT_FALSE(window.PageOf(store.m_pTranslating)
+                     ->Button(&store.m_pTranslating->OverwriteTranslations)
+                     ->isChecked());
     EXPECT_EQ(GetProfileString(kOptionsSection, "Translating"), "111");
     window.reject(); // Cancel after Defaults restores the stored values
     EXPECT_EQ(store.GetValue("Translating"), "111");
 }
 
-TEST_F(OptionsWindowTest, PageRulesLinkTheirControls)
-{
+TEST_F(OptionsWindowTest, PageRulesLinkTheirControls) {
     COptionsStore store;
     COptionsWindow window(store);
     // RC parsing: ignoring include files disables the four other switches, which keep their values.
@@ -228,8 +259,7 @@ TEST_F(OptionsWindowTest, PageRulesLinkTheirControls)
     EXPECT_EQ(store.m_pGlossaryExport->GetFieldDelimiter(), "\n");
 }
 
-TEST_F(OptionsWindowTest, StatisticsNormaliseWhileTypingAndProjectCombosFollowTheList)
-{
+TEST_F(OptionsWindowTest, StatisticsNormaliseWhileTypingAndProjectCombosFollowTheList) {
     WriteProfileInt(kOptionsSection, "Source LCID", 0x7777);
     COptionsStore store;
     COptionsWindow window(store);
@@ -249,8 +279,7 @@ TEST_F(OptionsWindowTest, StatisticsNormaliseWhileTypingAndProjectCombosFollowTh
     EXPECT_EQ(GetProfileInt(kOptionsSection, "Source LCID", 0), 0x7777u); // kept unchanged
 }
 
-TEST_F(OptionsWindowTest, FontsPageAddsChangesAndRefusesDeletes)
-{
+TEST_F(OptionsWindowTest, FontsPageAddsChangesAndRefusesDeletes) {
     COptionsStore store;
     COptionsWindow window(store);
     auto* fonts = static_cast<COptFontsPage*>(window.PageOf(store.m_pFonts));
@@ -302,8 +331,7 @@ TEST_F(OptionsWindowTest, FontsPageAddsChangesAndRefusesDeletes)
     third.reject();
 }
 
-TEST_F(OptionsWindowTest, LocaleDetailsComputesTheLcidAndRefusesBuiltInOnes)
-{
+TEST_F(OptionsWindowTest, LocaleDetailsComputesTheLcidAndRefusesBuiltInOnes) {
     CLocaleDetailsDialog add(true);
     add.Lcid = 0;
     add.FaceName = "tah";
@@ -311,10 +339,12 @@ TEST_F(OptionsWindowTest, LocaleDetailsComputesTheLcidAndRefusesBuiltInOnes)
     add.HtmlLocale = "XX";
     add.InitDialog();
     EXPECT_EQ(add.FontList()->currentItem()->text(), "Tahoma"); // prefix, case-insensitive
-    EXPECT_TRUE(add.CharSetRadio(14)->isChecked());              // Western is the preset set
+    EXPECT_TRUE(add.CharSetRadio(14)->isChecked());             // Western is the preset set
     EXPECT_TRUE(add.CharSetRadio(7)->isEnabled());
     EXPECT_FALSE(add.CharSetRadio(0)->isEnabled());
-    struct { const char *primary, *secondary, *lcid, *name, *html, *primaryAfter; } cases[] = {
+    struct {
+        const char *primary, *secondary, *lcid, *name, *html, *primaryAfter;
+    } cases[] = {
         {"409", "", "0409", "English (USA)", "EN-US", "409"},
         {"9", "1", "0409", "English (USA)", "EN-US", "9"},
         {"400", "", "0000", "English (USA)", "EN-US", ""}, // too big: cleared, names untouched
@@ -335,7 +365,8 @@ TEST_F(OptionsWindowTest, LocaleDetailsComputesTheLcidAndRefusesBuiltInOnes)
     add.accept();
     EXPECT_EQ(add.result(), QDialog::Rejected);
     ASSERT_FALSE(app.fakePrompts.shown.empty());
-    EXPECT_EQ(app.fakePrompts.shown.back(), "LCID '0409' is a system default language and cannot be changed.");
+    EXPECT_EQ(app.fakePrompts.shown.back(),
+              "LCID '0409' is a system default language and cannot be changed.");
     // An LCID that is no system locale needs the user's Yes.
     add.Primary()->setText("7F");
     add.Secondary()->setText("3F");
@@ -365,7 +396,8 @@ TEST_F(OptionsWindowTest, LocaleDetailsComputesTheLcidAndRefusesBuiltInOnes)
     EXPECT_FALSE(change.NameEdit()->isEnabled());
     EXPECT_TRUE(change.CharSetRadio(8)->isChecked());
     EXPECT_FALSE(change.CharSetRadio(8)->isEnabled());
-    change.FontList()->setCurrentRow(change.FontList()->row(change.FontList()->findItems("Tahoma", Qt::MatchExactly)[0]));
+    change.FontList()->setCurrentRow(
+        change.FontList()->row(change.FontList()->findItems("Tahoma", Qt::MatchExactly)[0]));
     EXPECT_TRUE(change.CharSetRadio(14)->isChecked()); // Tahoma's first listed set (Western)
     change.accept();
     EXPECT_EQ(change.result(), QDialog::Accepted);
@@ -384,8 +416,7 @@ TEST_F(OptionsWindowTest, LocaleDetailsComputesTheLcidAndRefusesBuiltInOnes)
     EXPECT_EQ(empty.FaceName, "Courier");
 }
 
-TEST_F(OptionsWindowTest, HexEditTakesHexDigitsUpToItsLimit)
-{
+TEST_F(OptionsWindowTest, HexEditTakesHexDigitsUpToItsLimit) {
     CHexEdit edit;
     edit.SetMaxLength(2);
     KeyClicks(&edit, "aZ-9");
@@ -399,8 +430,7 @@ TEST_F(OptionsWindowTest, HexEditTakesHexDigitsUpToItsLimit)
     EXPECT_EQ(unlimited.text(), "0123456789abcdefABCDEF");
 }
 
-TEST_F(OptionsWindowTest, FilterSettingsRules)
-{
+TEST_F(OptionsWindowTest, FilterSettingsRules) {
     CFilterSettingsDialog filter;
     EXPECT_TRUE(filter.PassesFilter(CFlags(Untranslated)));
     EXPECT_FALSE(filter.PassesFilter(CFlags(Translated)));
@@ -411,9 +441,10 @@ TEST_F(OptionsWindowTest, FilterSettingsRules)
     EXPECT_TRUE(filter.PassesFilter(CFlags(Translated | Locked)));
     EXPECT_FALSE(filter.PassesFilter(CFlags()));
     const DWORD bits[] = {Translated, SourceEqualsTarget, Finalized, Locked, Leveraged, Untranslated};
-    int CFilterSettingsDialog::*fields[] = {&CFilterSettingsDialog::FilterTranslated, &CFilterSettingsDialog::FilterSourceEqualsTarget,
-                                           &CFilterSettingsDialog::FilterFinalized, &CFilterSettingsDialog::FilterLocked,
-                                           &CFilterSettingsDialog::FilterLeveraged, &CFilterSettingsDialog::FilterUntranslated};
+    int CFilterSettingsDialog::*fields[] = {
+        &CFilterSettingsDialog::FilterTranslated, &CFilterSettingsDialog::FilterSourceEqualsTarget,
+        &CFilterSettingsDialog::FilterFinalized,  &CFilterSettingsDialog::FilterLocked,
+        &CFilterSettingsDialog::FilterLeveraged,  &CFilterSettingsDialog::FilterUntranslated};
     for (int i = 0; i < 6; ++i) {
         CFilterSettingsDialog one;
         one.FilterUntranslated = 0;
@@ -446,11 +477,9 @@ TEST_F(OptionsWindowTest, FilterSettingsRules)
     EXPECT_EQ(state.FilterUntranslated, 1);
 }
 
-TEST_F(OptionsWindowTest, Screenshots)
-{
+TEST_F(OptionsWindowTest, Screenshots) {
     const char* build = std::getenv("TRAMVIK_BUILD");
-    if (!build)
-        GTEST_SKIP() << "TRAMVIK_BUILD is not set";
+    if (!build) GTEST_SKIP() << "TRAMVIK_BUILD is not set";
     const QString dir = QString::fromUtf8(build) + "/screenshots";
     QDir().mkpath(dir);
     CLocaleDetailsDialog::EnumerateFamilies = nullptr;
@@ -462,11 +491,13 @@ TEST_F(OptionsWindowTest, Screenshots)
     for (COptTab* tab : store.Pages()) {
         window.ShowPage(tab);
         QApplication::processEvents();
-        const QString name = QString("%1/options_%2_%3.png").arg(dir).arg(++n, 2, 10, QChar('0')).arg(tab->TemplateId);
+        const QString name =
+            QString("%1/options_%2_%3.png").arg(dir).arg(++n, 2, 10, QChar('0')).arg(tab->TemplateId);
         EXPECT_TRUE(window.grab().save(name)) << name.toStdString();
     }
     CLocaleDetailsDialog::EnumerateFamilies = [] {
-        return std::vector<CFontFamilyEntry>{{"DejaVu Sans", {0, 238, 204, 161}}, {"Noto Sans CJK JP", {128, 134, 136, 129}}};
+        return std::vector<CFontFamilyEntry>{{"DejaVu Sans", {0, 238, 204, 161}},
+                                             {"Noto Sans CJK JP", {128, 134, 136, 129}}};
     };
     CLocaleDetailsDialog details(true);
     details.FaceName = "DejaVu";

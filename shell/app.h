@@ -13,7 +13,7 @@
 #include "platform/core/appcontext.h"
 #include "platform/framework/docview.h"
 #include "project/project.h"
-#include "shell/qttextmeasurer.h"
+#include "model/ui/fonttextmeasurer.h"
 
 class CDlgProgress;
 class CResourceStore;
@@ -110,7 +110,7 @@ private:
     CDlgProgress* progressDialog_ = nullptr;
     std::vector<std::string> m_fileProgressScripts; // the list the per-file dialog shows
     std::unique_ptr<COptionsDialog> options_;
-    CQtTextMeasurer textMeasurer_;
+    CFontTextMeasurer textMeasurer_;
     CTextMeasurer* previousMeasurer_ = nullptr;
     bool measurerInstalled_ = false;
     std::unique_ptr<CPrompts> ownPrompts_;

@@ -38,7 +38,7 @@
 #include "shell/optionswindow.h"
 #include "shell/outputbar.h"
 #include "shell/pluginclass.h"
-#include "shell/qttextmeasurer.h"
+#include "model/ui/fonttextmeasurer.h"
 #include "shell/toolbarpictures.h"
 #include "shell/workerthread.h"
 #include "tests/shell/optionstest.h"
@@ -363,12 +363,12 @@ TEST_F(ShellWindowsTest, ParsingDialogWrapsItsStatusAndElidesPathsInTheMiddle) {
     Shot(&dialog, "parsing-progress.png");
 }
 
-TEST(ShellMeasurerTest, TheQtMeasurerMeasuresInTheRealFont) {
+TEST(ShellMeasurerTest, TheFontMeasurerMeasuresInTheRealFont) {
     optionstest::EnsureApplication();
-    CQtTextMeasurer measurer;
+    CFontTextMeasurer measurer;
     const CFontSpec font{"DejaVu Sans", 8};
-    const QFontMetrics fm(CQtTextMeasurer::MakeFont(font));
-    EXPECT_EQ(CQtTextMeasurer::MakeFont(font).pixelSize(), 11); // 8 points at 96 dpi
+    const QFontMetrics fm(CFontTextMeasurer::MakeFont(font));
+    EXPECT_EQ(CFontTextMeasurer::MakeFont(font).pixelSize(), 11); // 8 points at 96 dpi
     EXPECT_EQ(measurer.TextExtent(font, u"Größe"), fm.horizontalAdvance(QString::fromUtf8("Größe")));
     EXPECT_GT(measurer.TextExtent(font, u"WWWW"), measurer.TextExtent(font, u"iiii")); // proportional
     EXPECT_EQ(measurer.TextHeight(font), fm.height());
@@ -397,7 +397,7 @@ TEST_F(ShellFrameTest, StartUpInstallsTheFontMeasurerAndTheBarsShowTextsPictures
         app->showSplash = false;
         app->runLogin = ScriptedLogin("Marta");
         ASSERT_TRUE(app->InitInstance({}));
-        EXPECT_NE(dynamic_cast<CQtTextMeasurer*>(&GetTextMeasurer()), nullptr);
+        EXPECT_NE(dynamic_cast<CFontTextMeasurer*>(&GetTextMeasurer()), nullptr);
 
         CMainFrame* frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);

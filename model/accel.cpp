@@ -266,7 +266,7 @@ void CAccelItem::TakeOverFrom(const CAccelItem& previous) {
 // --- CAccelResource ---------------------------------------------------------------------------------
 
 CAccelResource::CAccelResource(int conditional, const CTextPiece& identifier) : CResourceObject(conditional, identifier) {
-    typeCode_ = TypeAccelerator;
+    m_typeCode = TypeAccelerator;
 }
 
 CAccelItem* CAccelResource::AddEntry(std::unique_ptr<CAccelItem> entry) {
@@ -285,22 +285,22 @@ void CAccelResource::UpdateFlags() {
             bits |= f ? f : DWORD(Untranslated);
         }
     }
-    flags_.SetBits(bits);
+    m_flags.SetBits(bits);
 }
 
 void CAccelResource::SetLocked(bool on) {
     for (auto& e : Entries) e->SetLocked(on);
-    modified_ = true;
+    m_modified = true;
 }
 
 void CAccelResource::SetFinalized(bool on) {
     for (auto& e : Entries) e->SetFinalized(on);
-    modified_ = true;
+    m_modified = true;
 }
 
 void CAccelResource::SetSourceEqualsTarget() {
     for (auto& e : Entries) e->SetSourceEqualsTarget();
-    modified_ = true;
+    m_modified = true;
 }
 
 void CAccelResource::Align(CResourceObject& translated, CUpdateList&, bool) {
@@ -321,7 +321,7 @@ void CAccelResource::Align(CResourceObject& translated, CUpdateList&, bool) {
             LogMessage(resmodel::Format(LoadResString(IDS_ACCELERATOR_ID_AMBIGUOUS).c_str(), id.c_str()) + resmodel::MessageSuffix(*this), &key);
         }
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CAccelResource::UpdateFrom(CResourceObject& previous, CUpdate&) {
@@ -340,7 +340,7 @@ void CAccelResource::UpdateFrom(CResourceObject& previous, CUpdate&) {
             }
         }
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CAccelResource::Untranslate() {
@@ -352,11 +352,11 @@ void CAccelResource::Untranslate() {
         }
         e->modified = true;
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CAccelResource::NumberItems(CItemCounters& counters) {
-    if (modified_) UpdateFlags();
+    if (m_modified) UpdateFlags();
     for (auto& e : Entries) e->SetItemNumber(counters.accelEntries++);
 }
 

@@ -44,93 +44,93 @@ bool IsLeadByte(LCID language, BYTE b) {
 }
 
 std::size_t CCodePageString::CharBytes(std::size_t p) const {
-    if (p + 1 < text_.size() && IsLeadByte(language_, static_cast<BYTE>(text_[p]))) return 2;
+    if (p + 1 < m_text.size() && IsLeadByte(m_language, static_cast<BYTE>(m_text[p]))) return 2;
     return 1;
 }
 
 CCodePageString CCodePageString::Sub(std::size_t pos, std::size_t len) const {
-    CCodePageString r(pos < text_.size() ? text_.substr(pos, len) : std::string(), language_);
-    r.characterMode_ = CountsCharacters();
+    CCodePageString r(pos < m_text.size() ? m_text.substr(pos, len) : std::string(), m_language);
+    r.m_characterMode = CountsCharacters();
     return r;
 }
 
 CCodePageString operator+(const CCodePageString& a, const CCodePageString& b) {
-    return CCodePageString(a.text_ + b.text_, a.language_);
+    return CCodePageString(a.m_text + b.m_text, a.m_language);
 }
 
 CCodePageString operator+(const CCodePageString& a, const std::string& b) {
-    return CCodePageString(a.text_ + b, a.language_);
+    return CCodePageString(a.m_text + b, a.m_language);
 }
 
 CCodePageString CCodePageString::operator+=(const CCodePageString& other) {
-    text_ += other.text_;
+    m_text += other.m_text;
     return *this;
 }
 
 CCodePageString CCodePageString::operator+=(const std::string& other) {
-    text_ += other;
+    m_text += other;
     return *this;
 }
 
-BYTE CCodePageString::GetFirstByte() const { return text_.empty() ? 0 : static_cast<BYTE>(text_[0]); }
+BYTE CCodePageString::GetFirstByte() const { return m_text.empty() ? 0 : static_cast<BYTE>(m_text[0]); }
 
 int CCodePageString::GetLength() const {
-    return CountsCharacters() ? CountCharacters() : static_cast<int>(text_.size());
+    return CountsCharacters() ? CountCharacters() : static_cast<int>(m_text.size());
 }
 
 int CCodePageString::CountCharacters() const {
     int n = 0;
-    for (std::size_t p = 0; p < text_.size(); p += CharBytes(p)) ++n;
+    for (std::size_t p = 0; p < m_text.size(); p += CharBytes(p)) ++n;
     return n;
 }
 
 int CCodePageString::Find(const std::string& sub) const {
-    if (text_.empty() || sub.empty()) return -1;
+    if (m_text.empty() || sub.empty()) return -1;
     if (!IsDoubleByte()) {
-        std::size_t at = text_.find(sub);
+        std::size_t at = m_text.find(sub);
         return at == std::string::npos ? -1 : static_cast<int>(at);
     }
-    if (sub.size() > text_.size()) return -1;
-    const std::size_t last = text_.size() - sub.size();
+    if (sub.size() > m_text.size()) return -1;
+    const std::size_t last = m_text.size() - sub.size();
     int c = 0;
     for (std::size_t p = 0; p <= last; p += CharBytes(p), ++c) {
-        if (text_.compare(p, sub.size(), sub) == 0) return characterMode_ ? c : static_cast<int>(p);
+        if (m_text.compare(p, sub.size(), sub) == 0) return m_characterMode ? c : static_cast<int>(p);
     }
     return -1;
 }
 
 void CCodePageString::SplitCharacters(CCodePageString& doubleBytes, std::string& singleBytes) const {
-    for (std::size_t p = 0; p < text_.size();) {
+    for (std::size_t p = 0; p < m_text.size();) {
         std::size_t n = CharBytes(p);
         if (n == 2)
-            doubleBytes.text_.append(text_, p, 2);
+            doubleBytes.m_text.append(m_text, p, 2);
         else
-            singleBytes.push_back(text_[p]);
+            singleBytes.push_back(m_text[p]);
         p += n;
     }
 }
 
 int CCodePageString::FindOneOf(const std::string& set) const {
-    if (text_.empty() || set.empty()) return -1;
+    if (m_text.empty() || set.empty()) return -1;
     if (!IsDoubleByte()) {
-        std::size_t at = text_.find_first_of(set);
+        std::size_t at = m_text.find_first_of(set);
         return at == std::string::npos ? -1 : static_cast<int>(at);
     }
-    CCodePageString setDouble(std::string(), language_);
+    CCodePageString setDouble(std::string(), m_language);
     std::string setSingle;
-    CCodePageString(set, language_).SplitCharacters(setDouble, setSingle);
-    const std::string& pairs = setDouble.text_;
+    CCodePageString(set, m_language).SplitCharacters(setDouble, setSingle);
+    const std::string& pairs = setDouble.m_text;
     int c = 0;
-    for (std::size_t p = 0; p < text_.size(); ++c) {
+    for (std::size_t p = 0; p < m_text.size(); ++c) {
         const std::size_t n = CharBytes(p);
         bool match = false;
         if (n == 2) {
             for (std::size_t k = 0; k + 1 < pairs.size() && !match; k += 2)
-                match = pairs[k] == text_[p] && pairs[k + 1] == text_[p + 1];
+                match = pairs[k] == m_text[p] && pairs[k + 1] == m_text[p + 1];
         } else {
-            match = setSingle.find(text_[p]) != std::string::npos;
+            match = setSingle.find(m_text[p]) != std::string::npos;
         }
-        if (match) return characterMode_ ? c : static_cast<int>(p);
+        if (match) return m_characterMode ? c : static_cast<int>(p);
         p += n;
     }
     return -1;
@@ -138,9 +138,9 @@ int CCodePageString::FindOneOf(const std::string& set) const {
 
 CCodePageString CCodePageString::GetAt(int i) const {
     if (i < 0) i = 0;
-    if (i >= GetLength()) return Sub(text_.size(), 0);
+    if (i >= GetLength()) return Sub(m_text.size(), 0);
     if (!IsDoubleByte()) return Sub(static_cast<std::size_t>(i), 1);
-    if (characterMode_) {
+    if (m_characterMode) {
         std::size_t p = 0;
         for (int c = 0; c < i; ++c) p += CharBytes(p);
         return Sub(p, CharBytes(p));
@@ -149,18 +149,18 @@ CCodePageString CCodePageString::GetAt(int i) const {
     std::size_t p = 0;
     while (p < target) p += CharBytes(p);
     if (p == target) return Sub(p, CharBytes(p));
-    return Sub(text_.size(), 0); // the second byte of a character
+    return Sub(m_text.size(), 0); // the second byte of a character
 }
 
 CCodePageString CCodePageString::Left(int n) const {
-    if (n <= 0) return Sub(text_.size(), 0);
+    if (n <= 0) return Sub(m_text.size(), 0);
     if (IsDoubleByte()) {
         std::size_t p = 0;
-        if (characterMode_) {
-            for (int c = 0; c < n && p < text_.size(); ++c) p += CharBytes(p);
+        if (m_characterMode) {
+            for (int c = 0; c < n && p < m_text.size(); ++c) p += CharBytes(p);
         } else {
             // Whole characters only: one starting at byte n - 1 is taken whole.
-            while (p < text_.size() && p < static_cast<std::size_t>(n)) p += CharBytes(p);
+            while (p < m_text.size() && p < static_cast<std::size_t>(n)) p += CharBytes(p);
         }
         return Sub(0, p);
     }
@@ -168,25 +168,25 @@ CCodePageString CCodePageString::Left(int n) const {
 }
 
 CCodePageString CCodePageString::Right(int n) const {
-    if (n <= 0) return Sub(text_.size(), 0);
-    if (IsDoubleByte() && characterMode_) {
+    if (n <= 0) return Sub(m_text.size(), 0);
+    if (IsDoubleByte() && m_characterMode) {
         const int skip = CountCharacters() - n;
         std::size_t p = 0;
         for (int c = 0; c < skip; ++c) p += CharBytes(p);
         return Sub(p, std::string::npos);
     }
-    const std::size_t len = text_.size();
+    const std::size_t len = m_text.size();
     const std::size_t count = std::min(len, static_cast<std::size_t>(n));
     return Sub(len - count, count);
 }
 
 CCodePageString CCodePageString::Mid(int first) const {
     if (first < 0) first = 0;
-    if (IsDoubleByte() && characterMode_) {
+    if (IsDoubleByte() && m_characterMode) {
         // A start at or beyond the last character gives an empty string.
-        if (first >= CountCharacters() - 1) return Sub(text_.size(), 0);
+        if (first >= CountCharacters() - 1) return Sub(m_text.size(), 0);
         std::size_t p = 0;
-        for (int c = 0; c < first && p < text_.size(); ++c) p += CharBytes(p);
+        for (int c = 0; c < first && p < m_text.size(); ++c) p += CharBytes(p);
         return Sub(p, std::string::npos);
     }
     return Sub(static_cast<std::size_t>(first), std::string::npos);
@@ -194,12 +194,12 @@ CCodePageString CCodePageString::Mid(int first) const {
 
 CCodePageString CCodePageString::Mid(int first, int count) const {
     if (first < 0) first = 0;
-    if (count <= 0) return Sub(text_.size(), 0);
-    if (IsDoubleByte() && characterMode_) {
+    if (count <= 0) return Sub(m_text.size(), 0);
+    if (IsDoubleByte() && m_characterMode) {
         std::size_t p = 0;
-        for (int c = 0; c < first && p < text_.size(); ++c) p += CharBytes(p);
+        for (int c = 0; c < first && p < m_text.size(); ++c) p += CharBytes(p);
         std::size_t e = p;
-        for (int c = 0; c < count && e < text_.size(); ++c) e += CharBytes(e);
+        for (int c = 0; c < count && e < m_text.size(); ++c) e += CharBytes(e);
         return Sub(p, e - p);
     }
     return Sub(static_cast<std::size_t>(first), static_cast<std::size_t>(count));

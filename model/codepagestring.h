@@ -24,41 +24,41 @@ UINT SystemLeadByteCodePage(LCID language);
 class CCodePageString {
 public:
     CCodePageString() = default;
-    CCodePageString(std::string text, LCID language) : text_(std::move(text)), language_(language) {}
+    CCodePageString(std::string text, LCID language) : m_text(std::move(text)), m_language(language) {}
     CCodePageString(const CCodePageString&) = default;
     CCodePageString(CCodePageString&&) noexcept = default;
     CCodePageString& operator=(const CCodePageString&) = default;
     CCodePageString& operator=(CCodePageString&&) noexcept = default;
     ~CCodePageString() = default;
 
-    const std::string& GetText() const { return text_; }
-    operator const std::string&() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
-    void AssignText(const char* text, std::size_t length) { text_.assign(text, length); }
+    const std::string& GetText() const { return m_text; }
+    operator const std::string&() const { return m_text; }
+    void SetText(std::string text) { m_text = std::move(text); }
+    void AssignText(const char* text, std::size_t length) { m_text.assign(text, length); }
     // Empties the text; its buffer stays for the next one.
-    void ClearText() { text_.clear(); }
-    void AppendText(const std::string& more) { text_ += more; }
-    void ReserveText(std::size_t size) { text_.reserve(size); }
+    void ClearText() { m_text.clear(); }
+    void AppendText(const std::string& more) { m_text += more; }
+    void ReserveText(std::size_t size) { m_text.reserve(size); }
     // As a new string, but the text keeps its buffer.
     void Reset() {
-        text_.clear();
-        language_ = 0;
-        characterMode_ = false;
+        m_text.clear();
+        m_language = 0;
+        m_characterMode = false;
     }
 
-    LCID GetLanguage() const { return language_; }
-    void SetLanguage(LCID language) { language_ = language; }
+    LCID GetLanguage() const { return m_language; }
+    void SetLanguage(LCID language) { m_language = language; }
 
-    bool GetCharacterMode() const { return characterMode_; }
-    void SetCharacterMode(bool on) { characterMode_ = on; }
+    bool GetCharacterMode() const { return m_characterMode; }
+    void SetCharacterMode(bool on) { m_characterMode = on; }
 
     // True when this string's own language is a double-byte language.
-    bool IsDoubleByte() const { return IsDbcsLanguage(language_); }
+    bool IsDoubleByte() const { return IsDbcsLanguage(m_language); }
     // True when lengths and positions count characters (double-byte and character mode on).
-    bool CountsCharacters() const { return characterMode_ && IsDoubleByte(); }
+    bool CountsCharacters() const { return m_characterMode && IsDoubleByte(); }
 
-    bool IsEmpty() const { return text_.empty(); }
-    int GetByteLength() const { return static_cast<int>(text_.size()); }
+    bool IsEmpty() const { return m_text.empty(); }
+    int GetByteLength() const { return static_cast<int>(m_text.size()); }
 
     // Text a + b with the language of a and character mode off.
     friend CCodePageString operator+(const CCodePageString& a, const CCodePageString& b);
@@ -90,7 +90,7 @@ public:
     CCodePageString Mid(int first, int count) const;
 
     // Byte-wise comparison of the texts (language and mode do not take part).
-    friend bool operator==(const CCodePageString& a, const CCodePageString& b) { return a.text_ == b.text_; }
+    friend bool operator==(const CCodePageString& a, const CCodePageString& b) { return a.m_text == b.m_text; }
 
 private:
     // Byte length of the character starting at byte position p (1 or 2, never past the end).
@@ -99,7 +99,7 @@ private:
     // this string counts characters.
     CCodePageString Sub(std::size_t pos, std::size_t len) const;
 
-    std::string text_;
-    LCID language_ = 0;
-    bool characterMode_ = false;
+    std::string m_text;
+    LCID m_language = 0;
+    bool m_characterMode = false;
 };

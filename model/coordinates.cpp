@@ -50,30 +50,30 @@ std::unique_ptr<CCoordinates> CCoordinates::CreateObject() {
 
 void CCoordinates::SetValues(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width,
                              const CTextPiece& height) {
-    x_ = x;
-    y_ = y;
-    width_ = width;
-    height_ = height;
+    m_x = x;
+    m_y = y;
+    m_width = width;
+    m_height = height;
 }
 
 void CCoordinates::Clear() {
-    x_.Clear();
-    y_.Clear();
-    width_.Clear();
-    height_.Clear();
+    m_x.Clear();
+    m_y.Clear();
+    m_width.Clear();
+    m_height.Clear();
 }
 
 int CCoordinates::GetXValue() const {
-    return NumberOf(x_);
+    return NumberOf(m_x);
 }
 int CCoordinates::GetYValue() const {
-    return NumberOf(y_);
+    return NumberOf(m_y);
 }
 int CCoordinates::GetWidthValue() const {
-    return NumberOf(width_);
+    return NumberOf(m_width);
 }
 int CCoordinates::GetHeightValue() const {
-    return NumberOf(height_);
+    return NumberOf(m_height);
 }
 
 bool CCoordinates::IsZero() const {
@@ -81,14 +81,14 @@ bool CCoordinates::IsZero() const {
 }
 
 bool CCoordinates::IsEqual(const CCoordinates& other) const {
-    return x_.MatchesPiece(other.x_) && y_.MatchesPiece(other.y_) && width_.MatchesPiece(other.width_) &&
-           height_.MatchesPiece(other.height_);
+    return m_x.MatchesPiece(other.m_x) && m_y.MatchesPiece(other.m_y) && m_width.MatchesPiece(other.m_width) &&
+           m_height.MatchesPiece(other.m_height);
 }
 
 int CCoordinates::CountDifferent(const CCoordinates& other) const {
     int n = 0;
-    const CTextPiece* mine[] = {&x_, &y_, &width_, &height_};
-    const CTextPiece* theirs[] = {&other.x_, &other.y_, &other.width_, &other.height_};
+    const CTextPiece* mine[] = {&m_x, &m_y, &m_width, &m_height};
+    const CTextPiece* theirs[] = {&other.m_x, &other.m_y, &other.m_width, &other.m_height};
     for (int i = 0; i < 4; ++i)
         if (Trimmed(mine[i]->GetSymbolOrText()) != Trimmed(theirs[i]->GetSymbolOrText())) ++n;
     return n;
@@ -131,17 +131,17 @@ std::unique_ptr<CTransCoord> CTransCoord::CreateObject() {
 
 void CTransCoord::SetTranslated(const CCoordinates& set) {
     CCoordinates result = GetSource();
-    translatedEqualsSource_ = true;
+    m_translatedEqualsSource = true;
     CTextPiece* out[] = {&result.GetX(), &result.GetY(), &result.GetWidth(), &result.GetHeight()};
     const CTextPiece* src[] = {&GetX(), &GetY(), &GetWidth(), &GetHeight()};
     const CTextPiece* in[] = {&set.GetX(), &set.GetY(), &set.GetWidth(), &set.GetHeight()};
     for (int i = 0; i < 4; ++i) {
         if (src[i]->GetText().empty()) continue;
         *out[i] = *in[i];
-        if (!src[i]->MatchesPiece(*in[i])) translatedEqualsSource_ = false;
+        if (!src[i]->MatchesPiece(*in[i])) m_translatedEqualsSource = false;
     }
-    translated_.Edit() = result;
-    translatedPresent_ = true;
+    m_translated.Edit() = result;
+    m_translatedPresent = true;
 }
 
 void CTransCoord::ApplyUpdate(const CCoordinates& set, CUpdateList& list) {
@@ -155,8 +155,8 @@ void CTransCoord::AlignFrom(const CTransCoord& counterpart, CUpdateList& list) {
 }
 
 void CTransCoord::Untranslate() {
-    if (translated_.IsPresent()) translated_.Edit().Clear();
-    translatedPresent_ = false;
+    if (m_translated.IsPresent()) m_translated.Edit().Clear();
+    m_translatedPresent = false;
 }
 
 // The set a previous version's control actually had: its translated set, or its source set when it
@@ -202,7 +202,7 @@ void CTransCoord::UpdateFrom(const CTransCoord& previous, CUpdate& update) {
 }
 
 void CTransCoord::UpdateDialogFrom(const CTransCoord& previous, CUpdate& update) {
-    if (translatedPresent_) return;
+    if (m_translatedPresent) return;
     const CCoordinates& old = EffectiveSet(previous);
     if (IsEqual(previous.GetSource())) {
         SetTranslated(CCoordinates(old));
@@ -245,12 +245,12 @@ void CTransCoord::PseudoTranslate(IPseudoTranslator& translator) {
 }
 
 void CTransCoord::QualityCheck(CQA& checker) {
-    checker.CheckCoordinates(translatedPresent_ ? &translated_.Get() : nullptr);
+    checker.CheckCoordinates(m_translatedPresent ? &m_translated.Get() : nullptr);
 }
 
 bool CTransCoord::AddReplacement(IReplacementSet& set) {
-    const int count = xyOnly_ ? 2 : 4;
-    const CCoordinates& translated = translated_.Get();
+    const int count = m_xyOnly ? 2 : 4;
+    const CCoordinates& translated = m_translated.Get();
     const CTextPiece* tr[] = {&translated.GetX(), &translated.GetY(), &translated.GetWidth(),
                               &translated.GetHeight()};
     const CTextPiece* src[] = {&GetX(), &GetY(), &GetWidth(), &GetHeight()};
@@ -277,15 +277,15 @@ bool CTransCoord::AddReplacement(IReplacementSet& set) {
 void CTransCoord::NormalizeSpan() {
     CTextPiece& h = GetHeight();
     if (h.GetEndLine() && h.GetEndOffset()) {
-        xyOnly_ = false;
+        m_xyOnly = false;
         return;
     }
     h.SetPosition(h.GetStartLine(), GetY().GetEndLine(), h.GetStartOffset(), GetY().GetEndOffset());
-    xyOnly_ = true;
+    m_xyOnly = true;
 }
 
 const CCoordinates& CTransCoord::InUse() const {
-    const CCoordinates& translated = translated_.Get();
+    const CCoordinates& translated = m_translated.Get();
     return translated.IsZero() ? GetSource() : translated;
 }
 

@@ -16,7 +16,7 @@ class CCoordinates {
 public:
     CCoordinates() = default;
     CCoordinates(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width, const CTextPiece& height)
-        : x_(x), y_(y), width_(width), height_(height) {}
+        : m_x(x), m_y(y), m_width(width), m_height(height) {}
     CCoordinates(const CCoordinates&) = default;
     CCoordinates& operator=(const CCoordinates&) = default;
     virtual ~CCoordinates() = default;
@@ -28,14 +28,14 @@ public:
     void SetValues(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width, const CTextPiece& height);
     void Clear();
 
-    const CTextPiece& GetX() const { return x_; }
-    const CTextPiece& GetY() const { return y_; }
-    const CTextPiece& GetWidth() const { return width_; }
-    const CTextPiece& GetHeight() const { return height_; }
-    CTextPiece& GetX() { return x_; }
-    CTextPiece& GetY() { return y_; }
-    CTextPiece& GetWidth() { return width_; }
-    CTextPiece& GetHeight() { return height_; }
+    const CTextPiece& GetX() const { return m_x; }
+    const CTextPiece& GetY() const { return m_y; }
+    const CTextPiece& GetWidth() const { return m_width; }
+    const CTextPiece& GetHeight() const { return m_height; }
+    CTextPiece& GetX() { return m_x; }
+    CTextPiece& GetY() { return m_y; }
+    CTextPiece& GetWidth() { return m_width; }
+    CTextPiece& GetHeight() { return m_height; }
     // The numbers: atoi of the symbol-or-text (empty or symbolic values count 0).
     int GetXValue() const;
     int GetYValue() const;
@@ -55,7 +55,7 @@ public:
     bool Contains(const CCoordinates& other) const;
 
 private:
-    CTextPiece x_, y_, width_, height_;
+    CTextPiece m_x, m_y, m_width, m_height;
 };
 
 class CTransCoord : public CCoordinates {
@@ -72,16 +72,16 @@ public:
     const char* GetClassName() const override { return "CTransCoord"; }
     void Copy(const CTransCoord& other) { *this = other; }
 
-    virtual void SetFinalized(bool on) { finalized_ = on; }
-    virtual bool HasTranslated() const { return translatedPresent_; }
-    virtual bool IsFinalized() const { return finalized_; }
-    virtual bool IsTranslatedEqualSource() const { return translatedEqualsSource_; }
+    virtual void SetFinalized(bool on) { m_finalized = on; }
+    virtual bool HasTranslated() const { return m_translatedPresent; }
+    virtual bool IsFinalized() const { return m_finalized; }
+    virtual bool IsTranslatedEqualSource() const { return m_translatedEqualsSource; }
 
     const CCoordinates& GetSource() const { return *this; }
     CCoordinates& GetSource() { return *this; }
-    const CCoordinates& GetTranslated() const { return translated_.Get(); }
-    bool IsXYOnly() const { return xyOnly_; }
-    void SetXYOnly(bool on) { xyOnly_ = on; }
+    const CCoordinates& GetTranslated() const { return m_translated.Get(); }
+    bool IsXYOnly() const { return m_xyOnly; }
+    void SetXYOnly(bool on) { m_xyOnly = on; }
 
     // The translated set becomes the source set with every value whose source text is not empty taken
     // from `set`; translated-equals-source is decided by comparing.
@@ -114,10 +114,10 @@ public:
 private:
     const CCoordinates& InUse() const;
 
-    bool finalized_ = false;
-    bool translatedEqualsSource_ = false;
-    bool translatedPresent_ = false;
+    bool m_finalized = false;
+    bool m_translatedEqualsSource = false;
+    bool m_translatedPresent = false;
     // The translated set, held apart: most sets are never translated. Absent, it reads as an empty set.
-    CRarePart<CCoordinates> translated_;
-    bool xyOnly_ = false;
+    CRarePart<CCoordinates> m_translated;
+    bool m_xyOnly = false;
 };

@@ -86,95 +86,95 @@ CHotkey GetHotkey(const std::string& text) {
 
 const CDialogItem::CBinaryControl& CDialogItem::GetBinaryControl() const {
     static const CBinaryControl none;
-    return binaryControl_ ? *binaryControl_ : none;
+    return m_binaryControl ? *m_binaryControl : none;
 }
 
 CDialogItem::CBinaryControl& CDialogItem::EditBinaryControl() {
-    if (!binaryControl_)
-        binaryControl_ = std::make_unique<CBinaryControl>();
-    return *binaryControl_;
+    if (!m_binaryControl)
+        m_binaryControl = std::make_unique<CBinaryControl>();
+    return *m_binaryControl;
 }
 
 CDialogItem::CDialogItem(CResourceObject* owner, const CTextPiece& keyword, const CTextPiece& identifier)
     : CResourceItem(owner),
-      text_(CTextPiece(identifier.GetLanguage())),
-      keyword_(keyword),
-      identifier_(identifier),
-      class_(identifier.GetLanguage()),
-      style_(identifier.GetLanguage()),
-      exStyle_(identifier.GetLanguage()) {
-    text_.SetOwner(owner);
+      m_text(CTextPiece(identifier.GetLanguage())),
+      m_keyword(keyword),
+      m_identifier(identifier),
+      m_class(identifier.GetLanguage()),
+      m_style(identifier.GetLanguage()),
+      m_exStyle(identifier.GetLanguage()) {
+    m_text.SetOwner(owner);
 }
 
 void CDialogItem::SetSourceEqualsTarget() {
-    text_.SetSourceEqualsTarget();
-    coords_.SetSourceEqualsTarget();
+    m_text.SetSourceEqualsTarget();
+    m_coords.SetSourceEqualsTarget();
 }
 
 void CDialogItem::SetFinalized(bool on) {
     if (!IsTranslated())
         return;
-    text_.SetFinalized(on);
-    coords_.SetFinalized(on);
+    m_text.SetFinalized(on);
+    m_coords.SetFinalized(on);
 }
 
 void CDialogItem::Untranslate() {
-    text_.Untranslate();
-    coords_.Untranslate();
+    m_text.Untranslate();
+    m_coords.Untranslate();
 }
 
 void CDialogItem::ApplyUpdate(const CTextPiece& target) {
     CUpdateList scratch;
-    text_.AlignTarget(target, scratch);
+    m_text.AlignTarget(target, scratch);
 }
 
 void CDialogItem::PseudoTranslate(IPseudoTranslator& translator) {
-    text_.PseudoTranslate(translator);
-    coords_.PseudoTranslate(translator);
+    m_text.PseudoTranslate(translator);
+    m_coords.PseudoTranslate(translator);
 }
 
 void CDialogItem::AddReplacements(IReplacementSet& set) {
-    text_.AddReplacement(set);
-    coords_.AddReplacement(set);
+    m_text.AddReplacement(set);
+    m_coords.AddReplacement(set);
 }
 
 void CDialogItem::Number(std::int32_t& counter) {
-    coords_.NormalizeSpan();
-    itemNumber_ = counter++;
+    m_coords.NormalizeSpan();
+    m_itemNumber = counter++;
 }
 
 void CDialogItem::AddToMemory(ILeverageMemory& memory) {
     // As for any translated piece: nothing for an empty source, and untranslated texts only reach a
     // glossary.
-    if (text_.IsEmpty())
+    if (m_text.IsEmpty())
         return;
-    if (!memory.IsGlossary() && !text_.TestFlags(Translated))
+    if (!memory.IsGlossary() && !m_text.TestFlags(Translated))
         return;
-    const CCoordinates& size = coords_.HasTranslated() ? coords_.GetTranslated() : coords_.GetSource();
+    const CCoordinates& size = m_coords.HasTranslated() ? m_coords.GetTranslated() : m_coords.GetSource();
     int width = std::atoi(size.GetWidth().GetSymbolOrText().c_str());
     int height = std::atoi(size.GetHeight().GetSymbolOrText().c_str());
-    memory.AddUnit(TextDialogItem, text_.GetSource(), text_.GetTarget(), width, height);
+    memory.AddUnit(TextDialogItem, m_text.GetSource(), m_text.GetTarget(), width, height);
 }
 
 bool CDialogItem::Leverage(ILeverageMemory& memory) {
-    if (text_.IsEmpty() || text_.IsLocked())
+    if (m_text.IsEmpty() || m_text.IsLocked())
         return true;
-    std::string text = StripOneQuotePair(text_.GetSymbolOrText());
+    std::string text = StripOneQuotePair(m_text.GetSymbolOrText());
     if (text.empty())
         return true;
-    if (!text_.Leverage(memory, TextDialogItem))
+    if (!m_text.Leverage(memory, TextDialogItem))
         return false;
-    coords_.LeverageSize(memory);
+    m_coords.LeverageSize(memory);
     return true;
 }
 
 bool CDialogItem::UpdateFrom(const CDialogItem& previous, CUpdate& update) {
-    if (text_.IsTranslated() || text_.IsLocked())
+    if (m_text.IsTranslated() || m_text.IsLocked())
         return true;
-    if (previous.text_.IsTranslated()) {
-        text_.AlignTarget(previous.text_.GetTarget(), update.updateList);
-        text_.CountWords(update.wordCounts);
-        coords_.UpdateFrom(previous.coords_, update);
+    if (previous.m_text.IsTranslated()) {
+        m_text.AlignTarget(previous.m_text.GetTarget(), update.updateList);
+        m_text.CountWords(update.wordCounts);
+        m_coords.UpdateFrom(previous.m_coords, update);
         return true;
     }
     if (!update.leverageMemory)
@@ -183,13 +183,13 @@ bool CDialogItem::UpdateFrom(const CDialogItem& previous, CUpdate& update) {
 }
 
 void CDialogItem::Align(const CDialogItem& counterpart, CUpdateList& counts, bool coordinatesOnly) {
-    coords_.AlignFrom(counterpart.coords_, counts);
-    if (coordinatesOnly || text_.IsLocked())
+    m_coords.AlignFrom(counterpart.m_coords, counts);
+    if (coordinatesOnly || m_text.IsLocked())
         return;
-    text_.AlignTarget(counterpart.text_.GetSource(), counts);
+    m_text.AlignTarget(counterpart.m_text.GetSource(), counts);
 }
 
-std::string CDialogItem::GetKeywordText() const { return TrimRight(keyword_.GetText()); }
+std::string CDialogItem::GetKeywordText() const { return TrimRight(m_keyword.GetText()); }
 
 bool CDialogItem::ClassMatchesKeyword(const std::string& className, const std::string& keyword) {
     const std::string c = Upper(StripOneQuotePair(Trim(className)));
@@ -212,40 +212,40 @@ bool CDialogItem::ClassMatchesKeyword(const std::string& className, const std::s
 }
 
 bool CDialogItem::IsSameKind(const CDialogItem& other) const {
-    const bool thisControl = IsControlKeyword(keyword_.GetText());
-    const bool otherControl = IsControlKeyword(other.keyword_.GetText());
+    const bool thisControl = IsControlKeyword(m_keyword.GetText());
+    const bool otherControl = IsControlKeyword(other.m_keyword.GetText());
     if (!thisControl && !otherControl)
-        return NormalizedKeyword(keyword_.GetText()) == NormalizedKeyword(other.keyword_.GetText());
+        return NormalizedKeyword(m_keyword.GetText()) == NormalizedKeyword(other.m_keyword.GetText());
     if (thisControl && otherControl)
-        return resmodel::EqualsNoCase(class_.GetText(), other.class_.GetText());
+        return resmodel::EqualsNoCase(m_class.GetText(), other.m_class.GetText());
     if (thisControl)
-        return ClassMatchesKeyword(class_.GetText(), NormalizedKeyword(other.keyword_.GetText()));
-    return ClassMatchesKeyword(other.class_.GetText(), NormalizedKeyword(keyword_.GetText()));
+        return ClassMatchesKeyword(m_class.GetText(), NormalizedKeyword(other.m_keyword.GetText()));
+    return ClassMatchesKeyword(other.m_class.GetText(), NormalizedKeyword(m_keyword.GetText()));
 }
 
 bool CDialogItem::IsSameControl(const CDialogItem& other) const {
-    return identifier_.MatchesPieceNoCase(other.identifier_) && IsSameKind(other);
+    return m_identifier.MatchesPieceNoCase(other.m_identifier) && IsSameKind(other);
 }
 
 bool CDialogItem::IsSameControlAndText(const CDialogItem& other) const {
-    return IsSameControl(other) && text_.MatchesTextIgnoringHotkeys(other.text_);
+    return IsSameControl(other) && m_text.MatchesTextIgnoringHotkeys(other.m_text);
 }
 
 float CDialogItem::GetDistance(const CDialogItem& other) const {
-    return coords_.GetSource().Distance(other.coords_.GetSource());
+    return m_coords.GetSource().Distance(other.m_coords.GetSource());
 }
 
 bool CDialogItem::IsGroupBox() const {
-    return Contains(style_.GetText(), "BS_GROUPBOX") || Contains(keyword_.GetText(), "GROUPBOX");
+    return Contains(m_style.GetText(), "BS_GROUPBOX") || Contains(m_keyword.GetText(), "GROUPBOX");
 }
 
 bool CDialogItem::IsComboBox() const {
-    return Contains(Upper(keyword_.GetText()), "COMBOBOX") || Contains(Upper(class_.GetText()), "COMBOBOX");
+    return Contains(Upper(m_keyword.GetText()), "COMBOBOX") || Contains(Upper(m_class.GetText()), "COMBOBOX");
 }
 
 bool CDialogItem::Overlaps(const CDialogItem& other) const {
-    CCoordinates a = InUse(coords_);
-    CCoordinates b = InUse(other.coords_);
+    CCoordinates a = InUse(m_coords);
+    CCoordinates b = InUse(other.m_coords);
     // A combo box counts as high as its edit field.
     CTextPiece comboHeight;
     comboHeight.SetText(std::string("12"));
@@ -265,9 +265,9 @@ bool CDialogItem::Overlaps(const CDialogItem& other) const {
 }
 
 ControlKind CDialogItem::GetControlKind() const {
-    const std::string k = Upper(keyword_.GetText());
-    const std::string c = Upper(StripOneQuotePair(Trim(class_.GetText())));
-    const std::string s = Upper(style_.GetText());
+    const std::string k = Upper(m_keyword.GetText());
+    const std::string c = Upper(StripOneQuotePair(Trim(m_class.GetText())));
+    const std::string s = Upper(m_style.GetText());
 
     auto staticKind = [&]() {
         return (Contains(s, "SS_BITMAP") || Contains(s, "SS_ICON")) ? ControlNone : ControlStatic;
@@ -304,7 +304,7 @@ ControlKind CDialogItem::GetControlKind() const {
 }
 
 bool CDialogItem::IsMultiLine() const {
-    const std::string s = Upper(style_.GetText());
+    const std::string s = Upper(m_style.GetText());
     switch (GetControlKind()) {
     case ControlStatic:
         return !Contains(s, "SS_LEFTNOWORDWRAP");
@@ -373,7 +373,7 @@ bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFon
     control.multiLine = IsMultiLine();
 
     // The text shown: the translation when there is one.
-    std::string text = IsTranslated() ? text_.GetTarget().GetSymbolOrText() : text_.GetSymbolOrText();
+    std::string text = IsTranslated() ? m_text.GetTarget().GetSymbolOrText() : m_text.GetSymbolOrText();
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         text = text.substr(1, text.size() - 2);
     if (text.empty())
@@ -390,7 +390,7 @@ bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFon
     static const CFontSpec defaultFont{"MS Sans Serif", 8};
     const CFontSpec* chosen = useTarget ? targetFont : sourceFont;
     control.font = chosen ? chosen : &defaultFont;
-    control.leftText = StyleHas(style_.GetText(), "BS_LEFTTEXT");
+    control.leftText = StyleHas(m_style.GetText(), "BS_LEFTTEXT");
     control.tolerance = tolerance;
 
     // The control's rectangle in dialog units.
@@ -400,7 +400,7 @@ bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFon
         control.width = measureRight - measureLeft;
         control.height = measureBottom - measureTop;
     } else {
-        const CCoordinates& c = coords_.GetTranslated().IsZero() ? coords_.GetSource() : coords_.GetTranslated();
+        const CCoordinates& c = m_coords.GetTranslated().IsZero() ? m_coords.GetSource() : m_coords.GetTranslated();
         control.x = c.GetXValue();
         control.y = c.GetYValue();
         control.width = c.GetWidthValue();

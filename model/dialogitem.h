@@ -61,10 +61,10 @@ public:
     const char* GetClassName() const override { return "CDialogItem"; }
 
     // --- state ---
-    bool IsTranslated() const override { return text_.TestFlags(Translated); }
-    bool IsSourceEqualsTarget() const override { return text_.TestFlags(SourceEqualsTarget); }
-    bool IsLeveraged() const { return text_.TestFlags(Leveraged); }
-    bool IsFinalized() const { return text_.TestFlags(Finalized); }
+    bool IsTranslated() const override { return m_text.TestFlags(Translated); }
+    bool IsSourceEqualsTarget() const override { return m_text.TestFlags(SourceEqualsTarget); }
+    bool IsLeveraged() const { return m_text.TestFlags(Leveraged); }
+    bool IsFinalized() const { return m_text.TestFlags(Finalized); }
 
     // --- changes (the dialog sets its own Modified flag) ---
     void SetSourceEqualsTarget();
@@ -105,22 +105,22 @@ public:
     bool FitText(int tolerance, const CFontSpec* sourceFont, const CFontSpec* targetFont);
 
     // --- fields ---
-    CTransPiece& GetText() { return text_; }
-    const CTransPiece& GetText() const { return text_; }
-    CTransCoord& GetCoordinates() { return coords_; }
-    const CTransCoord& GetCoordinates() const { return coords_; }
-    const CTextPiece& GetKeyword() const { return keyword_; }
-    const CTextPiece& GetIdentifier() const { return identifier_; }
-    CTextPiece& GetClass() { return class_; }
-    const CTextPiece& GetClass() const { return class_; }
-    CTextPiece& GetStyle() { return style_; }
-    const CTextPiece& GetStyle() const { return style_; }
-    CTextPiece& GetExStyle() { return exStyle_; }
-    const CTextPiece& GetExStyle() const { return exStyle_; }
+    CTransPiece& GetText() { return m_text; }
+    const CTransPiece& GetText() const { return m_text; }
+    CTransCoord& GetCoordinates() { return m_coords; }
+    const CTransCoord& GetCoordinates() const { return m_coords; }
+    const CTextPiece& GetKeyword() const { return m_keyword; }
+    const CTextPiece& GetIdentifier() const { return m_identifier; }
+    CTextPiece& GetClass() { return m_class; }
+    const CTextPiece& GetClass() const { return m_class; }
+    CTextPiece& GetStyle() { return m_style; }
+    const CTextPiece& GetStyle() const { return m_style; }
+    CTextPiece& GetExStyle() { return m_exStyle; }
+    const CTextPiece& GetExStyle() const { return m_exStyle; }
     // The keyword with trailing blanks removed.
     std::string GetKeywordText() const;
     // The identifier's symbol or text.
-    std::string GetIdText() const { return identifier_.GetSymbolOrText(); }
+    std::string GetIdText() const { return m_identifier.GetSymbolOrText(); }
 
     // Measurement rectangle in dialog units, used while `measuring` is set.
     int measureLeft = 0, measureTop = 0, measureRight = 0, measureBottom = 0;
@@ -143,12 +143,12 @@ private:
     const CBinaryControl& GetBinaryControl() const;
     CBinaryControl& EditBinaryControl();
 
-    std::unique_ptr<CBinaryControl> binaryControl_; // held apart: script controls have none
-    CTransPiece text_;
-    CTransCoord coords_;
-    CTextPiece keyword_;
-    CTextPiece identifier_;
-    CTextPiece class_;
-    CTextPiece style_;
-    CTextPiece exStyle_;
+    std::unique_ptr<CBinaryControl> m_binaryControl; // held apart: script controls have none
+    CTransPiece m_text;
+    CTransCoord m_coords;
+    CTextPiece m_keyword;
+    CTextPiece m_identifier;
+    CTextPiece m_class;
+    CTextPiece m_style;
+    CTextPiece m_exStyle;
 };

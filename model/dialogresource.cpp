@@ -104,27 +104,27 @@ LCID ProjectLanguage(bool target, LCID fallback) {
 } // namespace
 
 CDialogResource::CDialogResource(int conditional, const CTextPiece& identifier)
-    : CResourceObject(conditional, identifier), caption_(CTextPiece(identifier.GetLanguage())),
-      fontName_(CTextPiece(identifier.GetLanguage())), fontSize_(CTextPiece(identifier.GetLanguage())),
-      style_(identifier.GetLanguage()), exStyle_(identifier.GetLanguage()) {
-    typeCode_ = TypeDialog;
-    caption_.SetOwner(this);
-    fontName_.SetOwner(this);
-    fontSize_.SetOwner(this);
+    : CResourceObject(conditional, identifier), m_caption(CTextPiece(identifier.GetLanguage())),
+      m_fontName(CTextPiece(identifier.GetLanguage())), m_fontSize(CTextPiece(identifier.GetLanguage())),
+      m_style(identifier.GetLanguage()), m_exStyle(identifier.GetLanguage()) {
+    m_typeCode = TypeDialog;
+    m_caption.SetOwner(this);
+    m_fontName.SetOwner(this);
+    m_fontSize.SetOwner(this);
 }
 
 CDialogResource::~CDialogResource() {
     // Controls are deleted last first.
-    while (!items_.empty())
-        items_.pop_back();
+    while (!m_items.empty())
+        m_items.pop_back();
 }
 
 CDialogItem* CDialogResource::AddItem(std::unique_ptr<CDialogItem> item) {
     item->SetOwner(this);
     item->GetText().SetOwner(this);
-    currentItem_ = item.get();
-    items_.push_back(std::move(item));
-    return currentItem_;
+    m_currentItem = item.get();
+    m_items.push_back(std::move(item));
+    return m_currentItem;
 }
 
 CDialogItem* CDialogResource::AddItem(const CTextPiece& keyword, const CTextPiece& identifier) {
@@ -134,103 +134,103 @@ CDialogItem* CDialogResource::AddItem(const CTextPiece& keyword, const CTextPiec
 // --- resource hooks ---
 
 void CDialogResource::UpdateFlags() {
-    flags_.SetBits(0);
-    flags_.Set(caption_.GetFlags().GetBits());
-    if (caption_.TestFlags(0)) flags_.Set(Untranslated);
-    for (const auto& item : items_) {
+    m_flags.SetBits(0);
+    m_flags.Set(m_caption.GetFlags().GetBits());
+    if (m_caption.TestFlags(0)) m_flags.Set(Untranslated);
+    for (const auto& item : m_items) {
         const CTransPiece& text = item->GetText();
         if (text.TestFlags(0))
-            flags_.Set(Untranslated);
+            m_flags.Set(Untranslated);
         else
-            flags_.Set(text.GetFlags().GetBits());
+            m_flags.Set(text.GetFlags().GetBits());
     }
 }
 
 void CDialogResource::SetLocked(bool on) {
-    caption_.SetLocked(on);
-    for (const auto& item : items_)
+    m_caption.SetLocked(on);
+    for (const auto& item : m_items)
         item->GetText().SetLocked(on);
-    modified_ = true;
+    m_modified = true;
 }
 
 void CDialogResource::SetFinalized(bool on) {
-    caption_.SetFinalized(on);
-    coords_.SetFinalized(on);
-    fontName_.SetFinalized(on);
-    fontSize_.SetFinalized(on);
-    for (const auto& item : items_)
+    m_caption.SetFinalized(on);
+    m_coords.SetFinalized(on);
+    m_fontName.SetFinalized(on);
+    m_fontSize.SetFinalized(on);
+    for (const auto& item : m_items)
         item->SetFinalized(on);
-    modified_ = true;
+    m_modified = true;
 }
 
 void CDialogResource::SetSourceEqualsTarget() {
-    caption_.SetSourceEqualsTarget();
-    coords_.SetSourceEqualsTarget();
-    fontName_.SetSourceEqualsTarget();
-    fontSize_.SetSourceEqualsTarget();
-    for (const auto& item : items_)
+    m_caption.SetSourceEqualsTarget();
+    m_coords.SetSourceEqualsTarget();
+    m_fontName.SetSourceEqualsTarget();
+    m_fontSize.SetSourceEqualsTarget();
+    for (const auto& item : m_items)
         item->SetSourceEqualsTarget();
-    modified_ = true;
+    m_modified = true;
 }
 
 bool CDialogResource::Leverage(ILeverageMemory& memory) {
-    bool result = caption_.Leverage(memory, TextDialogCaption);
-    for (const auto& item : items_)
+    bool result = m_caption.Leverage(memory, TextDialogCaption);
+    for (const auto& item : m_items)
         result = item->Leverage(memory);
-    modified_ = true;
+    m_modified = true;
     return result;
 }
 
 void CDialogResource::PseudoTranslate(IPseudoTranslator& translator) {
-    caption_.PseudoTranslate(translator);
-    for (const auto& item : items_)
+    m_caption.PseudoTranslate(translator);
+    for (const auto& item : m_items)
         item->PseudoTranslate(translator);
-    modified_ = true;
+    m_modified = true;
 }
 
 void CDialogResource::Untranslate() {
-    caption_.Untranslate();
-    coords_.Untranslate();
-    fontName_.Untranslate();
-    fontSize_.Untranslate();
-    for (const auto& item : items_)
+    m_caption.Untranslate();
+    m_coords.Untranslate();
+    m_fontName.Untranslate();
+    m_fontSize.Untranslate();
+    for (const auto& item : m_items)
         item->Untranslate();
-    modified_ = true;
+    m_modified = true;
 }
 
 void CDialogResource::CountWords(CWordCountMap& map) {
-    caption_.CountWords(map);
-    for (const auto& item : items_)
+    m_caption.CountWords(map);
+    for (const auto& item : m_items)
         if (!item->GetText().IsLocked()) item->GetText().CountWords(map);
 }
 
 int CDialogResource::GetWordCount(bool all) {
-    if (!modified_ && cachedWordCount_ != 0 && !all) return cachedWordCount_;
-    int count = caption_.GetWordCount(all);
-    for (const auto& item : items_)
+    if (!m_modified && m_cachedWordCount != 0 && !all) return m_cachedWordCount;
+    int count = m_caption.GetWordCount(all);
+    for (const auto& item : m_items)
         count += item->GetText().GetWordCount(all);
-    if (!all) cachedWordCount_ = count;
+    if (!all) m_cachedWordCount = count;
     return count;
 }
 
 int CDialogResource::GetChangedWordCount() {
-    int count = caption_.GetChangedWordCount();
-    for (const auto& item : items_)
+    int count = m_caption.GetChangedWordCount();
+    for (const auto& item : m_items)
         if (!item->GetText().IsLocked()) count += item->GetText().GetChangedWordCount();
     return count;
 }
 
 void CDialogResource::AddToMemory(ILeverageMemory& memory) {
-    caption_.AddToMemory(memory, TextDialogCaption);
-    for (const auto& item : items_)
+    m_caption.AddToMemory(memory, TextDialogCaption);
+    for (const auto& item : m_items)
         item->AddToMemory(memory);
 }
 
 void CDialogResource::NumberItems(CItemCounters& counters) {
     UpdateFlags();
     GetWordCount(false);
-    coords_.NormalizeSpan();
-    for (const auto& item : items_)
+    m_coords.NormalizeSpan();
+    for (const auto& item : m_items)
         item->Number(counters.dialogControls);
 }
 
@@ -238,18 +238,18 @@ bool CDialogResource::IsSameResource(const CResourceObject& other) const {
     if (!CResourceObject::IsSameResource(other)) return false;
     const auto* dialog = dynamic_cast<const CDialogResource*>(&other);
     if (!dialog) return false;
-    if (!caption_.IsSamePosition(dialog->caption_) || !fontName_.IsSamePosition(dialog->fontName_) ||
-        !fontSize_.IsSamePosition(dialog->fontSize_))
+    if (!m_caption.IsSamePosition(dialog->m_caption) || !m_fontName.IsSamePosition(dialog->m_fontName) ||
+        !m_fontSize.IsSamePosition(dialog->m_fontSize))
         return false;
-    if (!coords_.GetSource().IsEqual(dialog->coords_.GetSource())) return false;
-    if (items_.size() != dialog->items_.size()) return false;
+    if (!m_coords.GetSource().IsEqual(dialog->m_coords.GetSource())) return false;
+    if (m_items.size() != dialog->m_items.size()) return false;
     // Each control needs a distinct counterpart with the same coordinates and its text at the same
     // place of the same file.
-    std::vector<bool> taken(dialog->items_.size(), false);
-    for (const auto& item : items_) {
+    std::vector<bool> taken(dialog->m_items.size(), false);
+    for (const auto& item : m_items) {
         bool found = false;
-        for (std::size_t j = 0; j < dialog->items_.size() && !found; ++j) {
-            const CDialogItem& candidate = *dialog->items_[j];
+        for (std::size_t j = 0; j < dialog->m_items.size() && !found; ++j) {
+            const CDialogItem& candidate = *dialog->m_items[j];
             if (!taken[j] &&
                 item->GetCoordinates().GetSource().IsEqual(candidate.GetCoordinates().GetSource()) &&
                 item->GetText().IsSamePosition(candidate.GetText())) {
@@ -266,15 +266,15 @@ int CDialogResource::GetMatchScore(const CResourceObject& other) const {
     int score = CResourceObject::GetMatchScore(other);
     if (score < MatchThreshold) return score;
     const auto* dialog = dynamic_cast<const CDialogResource*>(&other);
-    bool same = dialog != nullptr && caption_.IsEmpty() == dialog->caption_.IsEmpty() &&
-                fontName_.MatchesPieceNoCase(dialog->fontName_) &&
-                fontSize_.MatchesPiece(dialog->fontSize_) && items_.size() == dialog->items_.size();
+    bool same = dialog != nullptr && m_caption.IsEmpty() == dialog->m_caption.IsEmpty() &&
+                m_fontName.MatchesPieceNoCase(dialog->m_fontName) &&
+                m_fontSize.MatchesPiece(dialog->m_fontSize) && m_items.size() == dialog->m_items.size();
     if (same) {
-        std::vector<bool> taken(dialog->items_.size(), false);
-        for (const auto& item : items_) {
+        std::vector<bool> taken(dialog->m_items.size(), false);
+        for (const auto& item : m_items) {
             bool found = false;
-            for (std::size_t j = 0; j < dialog->items_.size() && !found; ++j) {
-                if (!taken[j] && item->IsSameControl(*dialog->items_[j])) {
+            for (std::size_t j = 0; j < dialog->m_items.size() && !found; ++j) {
+                if (!taken[j] && item->IsSameControl(*dialog->m_items[j])) {
                     taken[j] = true;
                     found = true;
                 }
@@ -289,30 +289,30 @@ int CDialogResource::GetMatchScore(const CResourceObject& other) const {
 }
 
 std::unique_ptr<CResourceObject> CDialogResource::CreateConditionalCopy() {
-    auto copy = std::make_unique<CDialogResource>(conditional_, identifier_);
-    copy->coords_ = coords_;
-    if (modified_) UpdateFlags();
-    copy->SetLocked(flags_.Test(Locked));
-    copy->modified_ = false;
+    auto copy = std::make_unique<CDialogResource>(m_conditional, m_identifier);
+    copy->m_coords = m_coords;
+    if (m_modified) UpdateFlags();
+    copy->SetLocked(m_flags.Test(Locked));
+    copy->m_modified = false;
     return copy;
 }
 
 void CDialogResource::AddReplacements(IReplacementSet& set) {
-    caption_.AddReplacement(set);
-    fontName_.AddReplacement(set);
-    fontSize_.AddReplacement(set);
-    coords_.AddReplacement(set);
-    for (const auto& item : items_)
+    m_caption.AddReplacement(set);
+    m_fontName.AddReplacement(set);
+    m_fontSize.AddReplacement(set);
+    m_coords.AddReplacement(set);
+    for (const auto& item : m_items)
         item->AddReplacements(set);
 }
 
 void CDialogResource::EndDefinition(const CTextPiece&) {
-    if (caption_.IsEmpty() || caption_.GetSymbolOrText() == "\"\"") caption_.SetLocked(true);
+    if (m_caption.IsEmpty() || m_caption.GetSymbolOrText() == "\"\"") m_caption.SetLocked(true);
 }
 
 int CDialogResource::CountHotkeys() const {
     int count = 0;
-    for (const auto& item : items_)
+    for (const auto& item : m_items)
         if (!GetHotkey(item->GetText().GetSymbolOrText()).key.empty()) ++count;
     return count;
 }
@@ -362,23 +362,23 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
     if (!previous) return;
 
     // Caption and font.
-    if (!caption_.IsTranslated() && !caption_.IsEmpty())
-        caption_.TakeOverFrom(previous->caption_, update, TextDialogCaption, true);
-    if (!fontName_.IsTranslated() && !fontName_.IsEmpty())
-        fontName_.TakeOverFrom(previous->fontName_, update, 10, false);
-    if (!fontSize_.IsTranslated() && !fontSize_.IsEmpty())
-        fontSize_.TakeOverFrom(previous->fontSize_, update, 10, false);
-    coords_.UpdateDialogFrom(previous->coords_, update);
+    if (!m_caption.IsTranslated() && !m_caption.IsEmpty())
+        m_caption.TakeOverFrom(previous->m_caption, update, TextDialogCaption, true);
+    if (!m_fontName.IsTranslated() && !m_fontName.IsEmpty())
+        m_fontName.TakeOverFrom(previous->m_fontName, update, 10, false);
+    if (!m_fontSize.IsTranslated() && !m_fontSize.IsEmpty())
+        m_fontSize.TakeOverFrom(previous->m_fontSize, update, 10, false);
+    m_coords.UpdateDialogFrom(previous->m_coords, update);
 
     // Controls without text are not paired; their target is their source.
     ItemList a, b;
-    for (const auto& item : items_) {
+    for (const auto& item : m_items) {
         if (item->GetText().GetSymbolOrText().empty())
             item->GetText().SetSourceEqualsTarget();
         else
             a.push_back(item.get());
     }
-    for (const auto& item : previous->items_)
+    for (const auto& item : previous->m_items)
         if (!item->GetText().GetSymbolOrText().empty()) b.push_back(item.get());
 
     auto leverage = [&](CDialogItem* item) {
@@ -400,7 +400,7 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
         if (UpdateInconsistencies() && !pairing.direct && pairing.cost > 0 &&
             HasReportableCost(groupA, groupB))
             LogMessage(resmodel::Format("Dialog %s in file %s: possible inconsistent control matching",
-                                        GetIdText().c_str(), identifier_.GetFileName().c_str()));
+                                        GetIdText().c_str(), m_identifier.GetFileName().c_str()));
         for (std::size_t i = 0; i < groupA.size(); ++i) {
             if (pairing.partners[i] >= 0)
                 groupA[i]->UpdateFrom(*groupB[pairing.partners[i]], update);
@@ -408,7 +408,7 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
                 leverage(groupA[i]);
         }
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& counts, bool coordinatesOnly) {
@@ -417,12 +417,12 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
     const bool overwrite = OverwriteTranslations();
     const bool report = ReportNotMatching();
 
-    if (!(coords_.HasTranslated() && !overwrite && !coordinatesOnly))
-        coords_.AlignFrom(translated->coords_, counts);
+    if (!(m_coords.HasTranslated() && !overwrite && !coordinatesOnly))
+        m_coords.AlignFrom(translated->m_coords, counts);
     if (!coordinatesOnly) {
-        for (auto [mine, theirs] : {std::pair<CTransPiece*, CTransPiece*>{&caption_, &translated->caption_},
-                                    {&fontName_, &translated->fontName_},
-                                    {&fontSize_, &translated->fontSize_}}) {
+        for (auto [mine, theirs] : {std::pair<CTransPiece*, CTransPiece*>{&m_caption, &translated->m_caption},
+                                    {&m_fontName, &translated->m_fontName},
+                                    {&m_fontSize, &translated->m_fontSize}}) {
             if (!mine->IsTranslated() || overwrite) mine->AlignTarget(theirs->GetSource(), counts);
         }
     }
@@ -430,7 +430,7 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
     const std::string suffix = resmodel::MessageSuffix(*this);
     auto notFound = [&](const CDialogItem* item) {
         if (!report) return;
-        CResourceKey key(number_, item->GetItemNumber(), TypeDialog);
+        CResourceKey key(m_number, item->GetItemNumber(), TypeDialog);
         LogMessage(resmodel::Format("Can not find %s with ID: %s in translation.",
                                     item->GetKeywordText().c_str(), item->GetIdText().c_str()) +
                        suffix,
@@ -441,9 +441,9 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
     };
 
     ItemList a, b;
-    for (const auto& item : items_)
+    for (const auto& item : m_items)
         a.push_back(item.get());
-    for (const auto& item : translated->items_)
+    for (const auto& item : translated->m_items)
         b.push_back(item.get());
     ItemList groupA, groupB;
     while (!a.empty()) {
@@ -459,7 +459,7 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
         Pairing pairing = PairRest(groupA, groupB);
         if (!groupA.empty() && AlignInconsistencies() && !pairing.direct && pairing.cost > 0)
             LogMessage(resmodel::Format("Dialog %s in file %s: possible inconsistent control matching",
-                                        GetIdText().c_str(), identifier_.GetFileName().c_str()));
+                                        GetIdText().c_str(), m_identifier.GetFileName().c_str()));
         std::vector<bool> partnered(groupB.size(), false);
         for (std::size_t i = 0; i < groupA.size(); ++i) {
             if (pairing.partners[i] >= 0) {
@@ -470,7 +470,7 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
             }
         }
         if (report && groupB.size() > groupA.size()) {
-            CResourceKey key(number_, 0, TypeDialog);
+            CResourceKey key(m_number, 0, TypeDialog);
             for (std::size_t j = 0; j < groupB.size(); ++j)
                 if (!partnered[j])
                     LogMessage(resmodel::Format("%s with ID: %s only found in translation.",
@@ -482,28 +482,28 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
     }
     // Controls of the translation that this dialog does not have at all.
     if (report) {
-        CResourceKey key(number_, 0, TypeNone);
+        CResourceKey key(m_number, 0, TypeNone);
         for (CDialogItem* item : b)
             ReportQaError(resmodel::Format("%s with ID: %s only found in translation.",
                                            item->GetKeyword().GetText().c_str(), item->GetIdText().c_str()) +
                               suffix,
                           &key);
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 // --- quality check ---
 
 void CDialogResource::QualityCheck(CQA& checker) {
-    CResourceKey key(number_, 0, TypeDialog);
+    CResourceKey key(m_number, 0, TypeDialog);
     const std::string suffix = resmodel::MessageSuffix(*this);
-    checker.CheckText(key, suffix, caption_, &caption_.GetTarget());
+    checker.CheckText(key, suffix, m_caption, &m_caption.GetTarget());
 
-    const LCID sourceLanguage = ProjectLanguage(false, caption_.GetLanguage());
-    const LCID targetLanguage = ProjectLanguage(true, caption_.GetTarget().GetLanguage());
+    const LCID sourceLanguage = ProjectLanguage(false, m_caption.GetLanguage());
+    const LCID targetLanguage = ProjectLanguage(true, m_caption.GetTarget().GetLanguage());
     std::set<std::string> sourceHotkeys, targetHotkeys;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        CDialogItem& item = *items_[i];
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        CDialogItem& item = *m_items[i];
         key.KeyItem = item.GetItemNumber();
         const CTransPiece& text = item.GetText();
         checker.CheckText(key, suffix, text, &text.GetTarget());
@@ -539,10 +539,10 @@ void CDialogResource::QualityCheck(CQA& checker) {
 
         if (checker.overlappingItems) {
             const CResourceKey itemKey = item.GetKey();
-            for (std::size_t j = i + 1; j < items_.size(); ++j)
-                if (item.Overlaps(*items_[j]))
+            for (std::size_t j = i + 1; j < m_items.size(); ++j)
+                if (item.Overlaps(*m_items[j]))
                     ReportQaError(resmodel::Format("Overlapping controls %s, %s in dialog %s",
-                                                   item.GetIdText().c_str(), items_[j]->GetIdText().c_str(),
+                                                   item.GetIdText().c_str(), m_items[j]->GetIdText().c_str(),
                                                    GetIdText().c_str()),
                                   &itemKey);
         }

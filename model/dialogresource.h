@@ -51,7 +51,7 @@ public:
     void Untranslate() override;
     void CountWords(CWordCountMap& map) override;
     int GetWordCount(bool all) override;
-    int GetItemCount() const override { return static_cast<int>(items_.size()); }
+    int GetItemCount() const override { return static_cast<int>(m_items.size()); }
     int GetChangedWordCount() override;
     void AddToMemory(ILeverageMemory& memory) override;
     void QualityCheck(CQA& checker) override;
@@ -72,21 +72,21 @@ public:
     // Builds a control of this dialog from its keyword and identifier and appends it.
     CDialogItem* AddItem(const CTextPiece& keyword, const CTextPiece& identifier);
     // The control most recently added (the parser gives it its coordinates, class and styles).
-    CDialogItem* GetCurrentItem() const { return currentItem_; }
-    const std::vector<std::unique_ptr<CDialogItem>>& GetItems() const { return items_; }
-    CDialogItem* GetItem(std::size_t index) const { return items_[index].get(); }
+    CDialogItem* GetCurrentItem() const { return m_currentItem; }
+    const std::vector<std::unique_ptr<CDialogItem>>& GetItems() const { return m_items; }
+    CDialogItem* GetItem(std::size_t index) const { return m_items[index].get(); }
 
     // --- fields ---
-    CTransCoord& GetCoordinates() { return coords_; }
-    const CTransCoord& GetCoordinates() const { return coords_; }
-    CTransPiece& GetCaption() { return caption_; }
-    const CTransPiece& GetCaption() const { return caption_; }
-    CTransPiece& GetFontName() { return fontName_; }
-    const CTransPiece& GetFontName() const { return fontName_; }
-    CTransPiece& GetFontSize() { return fontSize_; }
-    const CTransPiece& GetFontSize() const { return fontSize_; }
-    CTextPiece& GetStyle() { return style_; }
-    CTextPiece& GetExStyle() { return exStyle_; }
+    CTransCoord& GetCoordinates() { return m_coords; }
+    const CTransCoord& GetCoordinates() const { return m_coords; }
+    CTransPiece& GetCaption() { return m_caption; }
+    const CTransPiece& GetCaption() const { return m_caption; }
+    CTransPiece& GetFontName() { return m_fontName; }
+    const CTransPiece& GetFontName() const { return m_fontName; }
+    CTransPiece& GetFontSize() { return m_fontSize; }
+    const CTransPiece& GetFontSize() const { return m_fontSize; }
+    CTextPiece& GetStyle() { return m_style; }
+    CTextPiece& GetExStyle() { return m_exStyle; }
 
     CBinaryDialogHeader header;
 
@@ -98,12 +98,12 @@ public:
     static bool HasReportableCost(const std::vector<CDialogItem*>& groupA, const std::vector<CDialogItem*>& groupB);
 
 private:
-    CDialogItem* currentItem_ = nullptr;
-    CTransCoord coords_;
-    CTransPiece caption_;
-    CTransPiece fontName_;
-    CTransPiece fontSize_;
-    CTextPiece style_;
-    CTextPiece exStyle_;
-    std::vector<std::unique_ptr<CDialogItem>> items_;
+    CDialogItem* m_currentItem = nullptr;
+    CTransCoord m_coords;
+    CTransPiece m_caption;
+    CTransPiece m_fontName;
+    CTransPiece m_fontSize;
+    CTextPiece m_style;
+    CTextPiece m_exStyle;
+    std::vector<std::unique_ptr<CDialogItem>> m_items;
 };

@@ -69,11 +69,11 @@ void CDlgInitString::AddDataWord(const CTextPiece& word) {
     DataPiece.GetSource().Widen(word);
     EntrySpan.Widen(word);
     DataPiece.GetSource().SetText(DataPiece.GetText() + word.GetText());
-    if (terminated_) return; // bytes after the text's zero byte are not part of it
+    if (m_terminated) return; // bytes after the text's zero byte are not part of it
     const int value = ParseHex(word.GetSymbolOrText());
     for (char c : {char(value & 0xFF), char((value >> 8) & 0xFF)}) {
         if (c == '\0') {
-            terminated_ = true;
+            m_terminated = true;
             break;
         }
         SourceText.push_back(c);
@@ -274,26 +274,26 @@ bool CDlgInitString::MatchesForUpdate(const CDlgInitString& other) const {
 
 CDlgInitResource::CDlgInitResource(int conditional, const CTextPiece& identifier)
     : CResourceObject(conditional, identifier) {
-    typeCode_ = TypeDlgInit;
+    m_typeCode = TypeDlgInit;
 }
 
 CDlgInitString* CDlgInitResource::AddEntry(const CTextPiece& controlId, const CTextPiece& length) {
     Entries.push_back(std::make_unique<CDlgInitString>(this, controlId, length));
-    open_ = Entries.back().get();
-    return open_;
+    m_open = Entries.back().get();
+    return m_open;
 }
 
 void CDlgInitResource::SetEntryData(const CTextPiece& word) {
-    if (open_) open_->AddDataWord(word);
+    if (m_open) m_open->AddDataWord(word);
 }
 
 void CDlgInitResource::SetEntryPosition(const CTextPiece& token) {
-    if (open_) open_->ExtendData(token);
+    if (m_open) m_open->ExtendData(token);
 }
 
 void CDlgInitResource::EndEntry(const CTextPiece& last) {
-    if (open_) open_->EndEntry(last);
-    open_ = nullptr;
+    if (m_open) m_open->EndEntry(last);
+    m_open = nullptr;
 }
 
 CDlgInitString* CDlgInitResource::AppendEntry(std::unique_ptr<CDlgInitString> entry) {
@@ -312,25 +312,25 @@ void CDlgInitResource::UpdateFlags() {
             bits |= f ? f : DWORD(Untranslated);
         }
     }
-    flags_.SetBits(bits);
+    m_flags.SetBits(bits);
 }
 
 void CDlgInitResource::SetLocked(bool on) {
     for (auto& e : Entries)
         e->DataPiece.SetLocked(on);
-    modified_ = true;
+    m_modified = true;
 }
 
 void CDlgInitResource::SetFinalized(bool on) {
     for (auto& e : Entries)
         e->DataPiece.SetFinalized(on);
-    modified_ = true;
+    m_modified = true;
 }
 
 void CDlgInitResource::SetSourceEqualsTarget() {
     for (auto& e : Entries)
         e->SetSourceEqualsTarget();
-    modified_ = true;
+    m_modified = true;
 }
 
 void CDlgInitResource::Align(CResourceObject& translated, CUpdateList& counts, bool) {
@@ -348,7 +348,7 @@ void CDlgInitResource::Align(CResourceObject& translated, CUpdateList& counts, b
             if (!(e->IsTranslated() && !overwrite)) e->AlignFrom(**it, counts);
             working.erase(it);
         } else if (report) {
-            const CResourceKey key(number_, e->GetItemNumber(), TypeDlgInit);
+            const CResourceKey key(m_number, e->GetItemNumber(), TypeDlgInit);
             LogMessage(resmodel::Format(LoadResString(IDS_DLGINIT_STRING_NOT_FOUND_IN_TRANSLATION).c_str(),
                                         e->SourceText.c_str()) +
                            resmodel::MessageSuffix(*this),
@@ -356,21 +356,21 @@ void CDlgInitResource::Align(CResourceObject& translated, CUpdateList& counts, b
         }
     }
     if (report) {
-        const CResourceKey key(number_, 0, TypeDlgInit);
+        const CResourceKey key(m_number, 0, TypeDlgInit);
         for (CDlgInitString* w : working)
             LogMessage(resmodel::Format(LoadResString(IDS_DLGINIT_STRING_ONLY_IN_TRANSLATION).c_str(),
                                         w->SourceText.c_str()) +
                            resmodel::MessageSuffix(*this),
                        &key);
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 bool CDlgInitResource::Leverage(ILeverageMemory& memory) {
     bool result = true;
     for (auto& e : Entries)
         if (!e->Leverage(memory)) result = false;
-    modified_ = true;
+    m_modified = true;
     return result;
 }
 
@@ -390,19 +390,19 @@ void CDlgInitResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
             e->Leverage(*update.leverageMemory);
         }
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CDlgInitResource::PseudoTranslate(IPseudoTranslator& translator) {
     for (auto& e : Entries)
         e->PseudoTranslate(translator);
-    modified_ = true;
+    m_modified = true;
 }
 
 void CDlgInitResource::Untranslate() {
     for (auto& e : Entries)
         e->ClearTranslation();
-    modified_ = true;
+    m_modified = true;
 }
 
 void CDlgInitResource::CountWords(CWordCountMap& map) {
@@ -411,11 +411,11 @@ void CDlgInitResource::CountWords(CWordCountMap& map) {
 }
 
 int CDlgInitResource::GetWordCount(bool all) {
-    if (!modified_ && cachedWordCount_ != 0 && !all) return cachedWordCount_;
+    if (!m_modified && m_cachedWordCount != 0 && !all) return m_cachedWordCount;
     int n = 0;
     for (auto& e : Entries)
         n += e->GetWordCount(all);
-    if (!all) cachedWordCount_ = n;
+    if (!all) m_cachedWordCount = n;
     return n;
 }
 
@@ -437,7 +437,7 @@ void CDlgInitResource::QualityCheck(CQA& checker) {
 }
 
 void CDlgInitResource::NumberItems(CItemCounters& counters) {
-    if (modified_) {
+    if (m_modified) {
         UpdateFlags();
         GetWordCount(false);
     }
@@ -482,9 +482,9 @@ int CDlgInitResource::GetMatchScore(const CResourceObject& other) const {
 }
 
 std::unique_ptr<CResourceObject> CDlgInitResource::CreateConditionalCopy() {
-    auto copy = std::make_unique<CDlgInitResource>(conditional_, identifier_);
-    if (modified_) UpdateFlags();
-    copy->SetLocked(flags_.Test(Locked));
+    auto copy = std::make_unique<CDlgInitResource>(m_conditional, m_identifier);
+    if (m_modified) UpdateFlags();
+    copy->SetLocked(m_flags.Test(Locked));
     return copy;
 }
 

@@ -71,7 +71,7 @@ public:
     DWORD Message = kDlgInitStringMessage;
 
 private:
-    bool terminated_ = false; // the zero byte of the text was read
+    bool m_terminated = false; // the zero byte of the text was read
 };
 
 class CDlgInitResource : public CResourceObject {
@@ -111,5 +111,5 @@ public:
     std::vector<std::unique_ptr<CDlgInitString>> Entries;
 
 private:
-    CDlgInitString* open_ = nullptr;
+    CDlgInitString* m_open = nullptr;
 };

@@ -16,20 +16,20 @@ enum TranslationFlag : DWORD {
 class CFlags {
 public:
     CFlags() = default;
-    CFlags(DWORD mask) : bits_(mask) {}
+    CFlags(DWORD mask) : m_bits(mask) {}
     CFlags(const CFlags& other) = default;
-    virtual ~CFlags() { bits_ = 0; }
+    virtual ~CFlags() { m_bits = 0; }
 
     CFlags& operator=(const CFlags& other) = default;
 
     // Mask not 0: every bit of the mask is set. Mask 0: no bit at all is set.
-    bool Test(DWORD mask) const { return mask ? (bits_ & mask) == mask : bits_ == 0; }
+    bool Test(DWORD mask) const { return mask ? (m_bits & mask) == mask : m_bits == 0; }
     // Mask not 0: ORs the mask in. Mask 0: clears every bit. Returns the mask.
     DWORD Set(DWORD mask) {
         if (mask)
-            bits_ |= mask;
+            m_bits |= mask;
         else
-            bits_ = 0;
+            m_bits = 0;
         return mask;
     }
     // As Set, for chaining.
@@ -38,17 +38,17 @@ public:
         return *this;
     }
     // Mask not 0: removes the mask's bits. Mask 0: no change.
-    void Clear(DWORD mask) { bits_ &= ~mask; }
+    void Clear(DWORD mask) { m_bits &= ~mask; }
     // Replaces every bit.
-    void SetBits(DWORD value) { bits_ = value; }
-    DWORD GetBits() const { return bits_; }
+    void SetBits(DWORD value) { m_bits = value; }
+    DWORD GetBits() const { return m_bits; }
 
     CFlags& operator|=(const CFlags& other) {
-        bits_ |= other.bits_;
+        m_bits |= other.m_bits;
         return *this;
     }
-    friend bool operator==(const CFlags& a, const CFlags& b) { return a.bits_ == b.bits_; }
+    friend bool operator==(const CFlags& a, const CFlags& b) { return a.m_bits == b.m_bits; }
 
 private:
-    DWORD bits_ = 0;
+    DWORD m_bits = 0;
 };

@@ -68,7 +68,7 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 
 CGraphicResource::CGraphicResource(int conditional, const CTextPiece& identifier, int typeCode)
     : CResourceObject(conditional, identifier) {
-    typeCode_ = typeCode;
+    m_typeCode = typeCode;
 }
 
 CGraphicResource::~CGraphicResource() = default;
@@ -86,7 +86,7 @@ std::unique_ptr<CGraphic> CIconResource::CreateImage(std::vector<BYTE> bytes) co
 }
 
 void CGraphicResource::SetSourceData(std::vector<BYTE> bytes) {
-    source_ = CreateImage(std::move(bytes));
+    m_source = CreateImage(std::move(bytes));
 }
 
 std::unique_ptr<CGraphic> CGraphicResource::ReadImageFile() const {
@@ -96,15 +96,15 @@ std::unique_ptr<CGraphic> CGraphicResource::ReadImageFile() const {
 }
 
 CGraphic* CGraphicResource::GetImage(IProjectStorage* storage, int which) {
-    if (!source_ && storage) {
+    if (!m_source && storage) {
         std::vector<std::uint8_t> bytes;
-        if (storage->ReadImageData(typeCode_, number_, bytes, Source) && !bytes.empty())
-            source_ = CreateImage(std::move(bytes));
+        if (storage->ReadImageData(m_typeCode, m_number, bytes, Source) && !bytes.empty())
+            m_source = CreateImage(std::move(bytes));
     }
-    if (which == Source) return source_.get();
+    if (which == Source) return m_source.get();
     // A target is a copy of the source until it is edited; without a source there is nothing to copy.
-    if (!target_ && source_) target_ = source_->Clone();
-    return target_.get();
+    if (!m_target && m_source) m_target = m_source->Clone();
+    return m_target.get();
 }
 
 bool CGraphicResource::IsUnchanged() {
@@ -115,87 +115,87 @@ bool CGraphicResource::IsUnchanged() {
 }
 
 bool CGraphicResource::SaveImage(IProjectStorage* storage) {
-    flags_.Set(Translated);
+    m_flags.Set(Translated);
     if (IsUnchanged())
-        flags_.Set(SourceEqualsTarget);
+        m_flags.Set(SourceEqualsTarget);
     else
-        flags_.Clear(SourceEqualsTarget);
-    if (!storage || !target_) return true;
-    const std::vector<std::uint8_t> bytes = BytesOf(*target_);
-    return storage->WriteImageData(typeCode_, flags_.GetBits(), number_, &bytes, Target);
+        m_flags.Clear(SourceEqualsTarget);
+    if (!storage || !m_target) return true;
+    const std::vector<std::uint8_t> bytes = BytesOf(*m_target);
+    return storage->WriteImageData(m_typeCode, m_flags.GetBits(), m_number, &bytes, Target);
 }
 
 void CGraphicResource::SetTranslated(bool on) {
     if (on)
-        flags_.Set(Translated);
+        m_flags.Set(Translated);
     else
-        flags_.Clear(Translated);
-    modified_ = true;
+        m_flags.Clear(Translated);
+    m_modified = true;
 }
 
 void CGraphicResource::SetLocked(bool on) {
     if (on)
-        flags_.Set(Locked);
+        m_flags.Set(Locked);
     else
-        flags_.Clear(Locked);
-    modified_ = true;
+        m_flags.Clear(Locked);
+    m_modified = true;
 }
 
 void CGraphicResource::SetFinalized(bool on) {
     if (on)
-        flags_.Set(Finalized);
+        m_flags.Set(Finalized);
     else
-        flags_.Clear(Finalized);
-    modified_ = true;
+        m_flags.Clear(Finalized);
+    m_modified = true;
 }
 
 void CGraphicResource::Align(CResourceObject& translated, CUpdateList&, bool) {
     auto* other = dynamic_cast<CGraphicResource*>(&translated);
-    if (!other || other->typeCode_ != typeCode_) return;
-    if (flags_.Test(Locked)) return;
-    if (flags_.Test(Translated) && !OverwriteTranslations()) return;
+    if (!other || other->m_typeCode != m_typeCode) return;
+    if (m_flags.Test(Locked)) return;
+    if (m_flags.Test(Translated) && !OverwriteTranslations()) return;
     std::unique_ptr<CGraphic> image =
-        other->IsFromScript() ? other->ReadImageFile() : std::move(other->source_);
+        other->IsFromScript() ? other->ReadImageFile() : std::move(other->m_source);
     if (!image) return; // nothing readable: the translation stays as it is
-    target_ = std::move(image);
+    m_target = std::move(image);
     SaveImage(GetProjectStorage());
-    modified_ = false;
+    m_modified = false;
 }
 
 void CGraphicResource::UpdateFrom(CResourceObject& previous, CUpdate&) {
     auto* other = dynamic_cast<CGraphicResource*>(&previous);
-    if (!other || flags_.Test(Translated) || flags_.Test(Locked)) return;
+    if (!other || m_flags.Test(Translated) || m_flags.Test(Locked)) return;
     IProjectStorage* storage = GetProjectStorage();
     CGraphic* previousSource = other->GetImage(storage, Source);
     std::unique_ptr<CGraphic> fromFile = IsFromScript() ? ReadImageFile() : nullptr;
-    CGraphic* newSource = IsFromScript() ? fromFile.get() : source_.get();
-    number_ = other->number_;
+    CGraphic* newSource = IsFromScript() ? fromFile.get() : m_source.get();
+    m_number = other->m_number;
     const bool same = newSource && previousSource && newSource->IsSame(*previousSource);
-    const bool carry = same || other->flags_.Test(Locked);
+    const bool carry = same || other->m_flags.Test(Locked);
     if (carry) {
         // The previous version's translated image carries over with its state, whatever that state is:
         // an untranslated image stays untranslated, a Locked one stays Locked with its image.
-        target_ = std::move(other->target_);
-        flags_ = other->flags_;
+        m_target = std::move(other->m_target);
+        m_flags = other->m_flags;
     } else {
         // A new image: the previous translation no longer applies; the image is to be translated again.
-        target_.reset();
-        flags_.Clear(Translated | SourceEqualsTarget | Leveraged);
+        m_target.reset();
+        m_flags.Clear(Translated | SourceEqualsTarget | Leveraged);
     }
     if (!same && storage && newSource) {
         const std::vector<std::uint8_t> bytes = BytesOf(*newSource);
-        storage->WriteImageData(typeCode_, flags_.GetBits(), number_, &bytes, Source);
+        storage->WriteImageData(m_typeCode, m_flags.GetBits(), m_number, &bytes, Source);
     }
-    if (!carry && storage) storage->WriteImageData(typeCode_, flags_.GetBits(), number_, nullptr, Target);
+    if (!carry && storage) storage->WriteImageData(m_typeCode, m_flags.GetBits(), m_number, nullptr, Target);
     if (storage) storage->WriteResource(*this);
 }
 
 void CGraphicResource::Untranslate() {
-    if (flags_.Test(Locked)) return;
-    target_.reset();
+    if (m_flags.Test(Locked)) return;
+    m_target.reset();
     if (IProjectStorage* storage = GetProjectStorage()) {
-        flags_.Set(Untranslated);
-        storage->WriteImageData(typeCode_, flags_.GetBits(), number_, nullptr, Target);
+        m_flags.Set(Untranslated);
+        storage->WriteImageData(m_typeCode, m_flags.GetBits(), m_number, nullptr, Target);
     }
 }
 
@@ -231,8 +231,8 @@ bool CGraphicResource::WriteImageFile(IProjectStorage* storage, const std::strin
 }
 
 bool CGraphicResource::OverwritesSource(IProjectStorage* storage, const std::string& path) const {
-    std::vector<std::string> sources{FileName, identifier_.GetFileName()};
-    if (storage) sources.push_back(storage->GetFileName(fileId_));
+    std::vector<std::string> sources{FileName, m_identifier.GetFileName()};
+    if (storage) sources.push_back(storage->GetFileName(m_fileId));
     for (const std::string& source : sources)
         if (!source.empty() && IsSameFile(source, path)) return true;
     return false;

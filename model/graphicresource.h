@@ -57,8 +57,8 @@ public:
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override { return nullptr; }
     void AddReplacements(IReplacementSet&) override {}
 
-    CGraphic* GetSourceImage() const { return source_.get(); }
-    CGraphic* GetTargetImage() const { return target_.get(); }
+    CGraphic* GetSourceImage() const { return m_source.get(); }
+    CGraphic* GetTargetImage() const { return m_target.get(); }
 
     std::string FileName; // the image file of the script statement; empty for module resources
 
@@ -67,8 +67,8 @@ protected:
     // The whole image file named by FileName as an image object; none when it cannot be read.
     std::unique_ptr<CGraphic> ReadImageFile() const;
 
-    std::unique_ptr<CGraphic> source_;
-    std::unique_ptr<CGraphic> target_;
+    std::unique_ptr<CGraphic> m_source;
+    std::unique_ptr<CGraphic> m_target;
 };
 
 class CBitmapResource : public CGraphicResource {

@@ -114,14 +114,14 @@ const char* CLanguageList::RegistryKey() { return kKey; }
 
 void CLanguageList::Load(CRegistry* store) {
     LoadFromRegistry(store);
-    if (records_.empty()) {
+    if (m_records.empty()) {
         LoadDefaults();
         Save(store);
     }
 }
 
 void CLanguageList::LoadFromRegistry(CRegistry* store) {
-    records_.clear();
+    m_records.clear();
     CRegistry& reg = Store(store);
     if (!reg.KeyExists(kKey) && !reg.CreateKey(kKey)) {
         LoadDefaults();
@@ -156,12 +156,12 @@ void CLanguageList::LoadFromRegistry(CRegistry* store) {
         r.DisplayName = Trim(display);
         r.FaceName = Trim(face);
         if (r.FaceName.empty()) continue;
-        records_.push_back(std::make_unique<CLanguageRecord>(std::move(r)));
+        m_records.push_back(std::make_unique<CLanguageRecord>(std::move(r)));
     }
 }
 
 void CLanguageList::LoadDefaults() {
-    records_.clear();
+    m_records.clear();
     for (const BuiltIn& b : kBuiltIn) {
         CLanguageRecord r;
         r.Lcid = b.lcid;
@@ -169,7 +169,7 @@ void CLanguageList::LoadDefaults() {
         r.FaceName = "Tahoma";
         r.DisplayName = LoadResString(b.nameId);
         r.HtmlLocale = b.htmlLocale;
-        records_.push_back(std::make_unique<CLanguageRecord>(std::move(r)));
+        m_records.push_back(std::make_unique<CLanguageRecord>(std::move(r)));
     }
 }
 
@@ -178,7 +178,7 @@ bool CLanguageList::Save(CRegistry* store) {
     reg.BeginBatch();
     reg.DeleteKey(kKey);
     reg.CreateKey(kKey);
-    for (auto& r : records_) {
+    for (auto& r : m_records) {
         RemoveSemicolons(r->HtmlLocale);
         RemoveSemicolons(r->DisplayName);
         char name[16];
@@ -191,7 +191,7 @@ bool CLanguageList::Save(CRegistry* store) {
 }
 
 const CLanguageRecord* CLanguageList::Find(LCID lcid) const {
-    for (const auto& r : records_)
+    for (const auto& r : m_records)
         if (r->Lcid == lcid) return r.get();
     return nullptr;
 }
@@ -241,8 +241,8 @@ std::string CLanguageList::GetCharsetName(DWORD charset) {
     }
 }
 
-void CLanguageList::Add(const CLanguageRecord& record) { records_.push_back(std::make_unique<CLanguageRecord>(record)); }
+void CLanguageList::Add(const CLanguageRecord& record) { m_records.push_back(std::make_unique<CLanguageRecord>(record)); }
 
 void CLanguageList::RemoveAt(std::size_t i) {
-    if (i < records_.size()) records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < m_records.size()) m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(i));
 }

@@ -57,15 +57,15 @@ public:
     // The first record with the LCID, or null.
     const CLanguageRecord* Find(LCID lcid) const;
     // Iteration in list order.
-    std::size_t GetCount() const { return records_.size(); }
-    const CLanguageRecord& GetAt(std::size_t i) const { return *records_[i]; }
-    CLanguageRecord& GetAt(std::size_t i) { return *records_[i]; }
+    std::size_t GetCount() const { return m_records.size(); }
+    const CLanguageRecord& GetAt(std::size_t i) const { return *m_records[i]; }
+    CLanguageRecord& GetAt(std::size_t i) { return *m_records[i]; }
     void Add(const CLanguageRecord& record);
     void RemoveAt(std::size_t i);
-    void RemoveAll() { records_.clear(); }
+    void RemoveAll() { m_records.clear(); }
 
 private:
-    std::vector<std::unique_ptr<CLanguageRecord>> records_;
+    std::vector<std::unique_ptr<CLanguageRecord>> m_records;
 };
 
 // The program's one language list, loaded when the options are created and edited on the Fonts page.

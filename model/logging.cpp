@@ -22,7 +22,7 @@ std::string FormatWithoutArguments(const std::string& text) {
 } // namespace
 
 std::string CMessageSeverity::GetPrefix() const {
-    switch (severity_) {
+    switch (m_severity) {
     case sevNote: return LoadResString(IDS_PREFIX_NOTE);
     case sevWarning: return LoadResString(IDS_PREFIX_WARNING);
     case sevAlert: return LoadResString(IDS_PREFIX_ALERT);

@@ -14,14 +14,14 @@ enum ParseSeverity { sevNote = 0, sevWarning = 1, sevAlert = 2, sevError = 3, se
 
 class CMessageSeverity {
 public:
-    explicit CMessageSeverity(int severity = sevPlain) : severity_(severity) {}
+    explicit CMessageSeverity(int severity = sevPlain) : m_severity(severity) {}
     virtual ~CMessageSeverity() = default;
-    int GetSeverity() const { return severity_; }
+    int GetSeverity() const { return m_severity; }
     // The text that precedes a message of this severity ("Error: ", ...); empty for sevPlain and unknown ones.
     std::string GetPrefix() const;
 
 private:
-    int severity_;
+    int m_severity;
 };
 
 // Adds a row to the Log pane with a copy of the key (which may be null); returns the new row's index

@@ -336,117 +336,117 @@ void CMenuPopup::SetFinalized(bool on) {
 // --- CMenuResource ----------------------------------------------------------------------------------
 
 CMenuResource::CMenuResource(int conditional, const CTextPiece& identifier) : CResourceObject(conditional, identifier) {
-    typeCode_ = TypeMenu;
-    root_ = std::make_unique<CMenuPopup>(this, identifier);
-    root_->IsRoot = true;
-    popupStack_.push_back(root_.get());
+    m_typeCode = TypeMenu;
+    m_root = std::make_unique<CMenuPopup>(this, identifier);
+    m_root->IsRoot = true;
+    m_popupStack.push_back(m_root.get());
 }
 
 CMenuResource::~CMenuResource() = default;
 
 CMenuItem* CMenuResource::AddItem(const CTextPiece& id, const CTextPiece& piece) {
-    return popupStack_.back()->AddItem(id, piece);
+    return m_popupStack.back()->AddItem(id, piece);
 }
 
 CMenuPopup* CMenuResource::BeginPopup(const CTextPiece& piece) {
-    CMenuPopup* popup = popupStack_.back()->AddPopup(piece);
-    popupStack_.push_back(popup);
-    ++popupDepth_;
+    CMenuPopup* popup = m_popupStack.back()->AddPopup(piece);
+    m_popupStack.push_back(popup);
+    ++m_popupDepth;
     return popup;
 }
 
 bool CMenuResource::EndPopup(const CTextPiece& closing) {
-    if (--popupDepth_ < 0) return true;
-    if (popupStack_.size() > 1) {
-        popupStack_.back()->Extent.Widen(closing);
-        popupStack_.pop_back();
+    if (--m_popupDepth < 0) return true;
+    if (m_popupStack.size() > 1) {
+        m_popupStack.back()->Extent.Widen(closing);
+        m_popupStack.pop_back();
     }
     return false;
 }
 
 void CMenuResource::ResetPopupStack() {
-    for (std::size_t i = 0; i < popupStack_.size(); ++i) popupStack_[i]->RemoveOpenDescendants(popupStack_);
+    for (std::size_t i = 0; i < m_popupStack.size(); ++i) m_popupStack[i]->RemoveOpenDescendants(m_popupStack);
 }
 
-void CMenuResource::UpdateFlags() { flags_.SetBits(popupStack_.back()->CollectFlags(true).GetBits()); }
+void CMenuResource::UpdateFlags() { m_flags.SetBits(m_popupStack.back()->CollectFlags(true).GetBits()); }
 
 void CMenuResource::SetLocked(bool on) {
-    root_->SetLocked(on);
-    modified_ = true;
+    m_root->SetLocked(on);
+    m_modified = true;
 }
 
 void CMenuResource::SetFinalized(bool on) {
-    root_->SetFinalized(on);
-    modified_ = true;
+    m_root->SetFinalized(on);
+    m_modified = true;
 }
 
 void CMenuResource::SetSourceEqualsTarget() {
-    root_->SetSourceEqualsTarget();
-    modified_ = true;
+    m_root->SetSourceEqualsTarget();
+    m_modified = true;
 }
 
 void CMenuResource::Align(CResourceObject& translated, CUpdateList& counts, bool) {
     auto* other = dynamic_cast<CMenuResource*>(&translated);
     if (!other) return;
     try {
-        root_->Align(*other->root_, counts);
-        modified_ = true;
+        m_root->Align(*other->m_root, counts);
+        m_modified = true;
     } catch (const CMenuTranslationException&) {
         // The parts aligned before the mismatch keep their targets and their own Modified flags.
     }
 }
 
 bool CMenuResource::Leverage(ILeverageMemory& memory) {
-    bool result = root_->Leverage(memory);
-    modified_ = true;
+    bool result = m_root->Leverage(memory);
+    m_modified = true;
     return result;
 }
 
 void CMenuResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
-    if (auto* other = dynamic_cast<CMenuResource*>(&previous)) root_->UpdateFrom(*other->root_, update);
-    modified_ = true;
+    if (auto* other = dynamic_cast<CMenuResource*>(&previous)) m_root->UpdateFrom(*other->m_root, update);
+    m_modified = true;
 }
 
 void CMenuResource::PseudoTranslate(IPseudoTranslator& translator) {
     if (!PseudoTranslateMenus()) return;
-    root_->PseudoTranslate(translator);
-    modified_ = true;
+    m_root->PseudoTranslate(translator);
+    m_modified = true;
 }
 
 void CMenuResource::Untranslate() {
-    root_->Untranslate();
-    modified_ = true;
+    m_root->Untranslate();
+    m_modified = true;
 }
 
-void CMenuResource::CountWords(CWordCountMap& map) { root_->CountWords(map); }
+void CMenuResource::CountWords(CWordCountMap& map) { m_root->CountWords(map); }
 
 int CMenuResource::GetWordCount(bool all) {
-    if (!modified_ && cachedWordCount_ != 0) return all ? root_->GetWordCount(true) : cachedWordCount_;
-    if (all) return root_->GetWordCount(true);
-    cachedWordCount_ = root_->GetWordCount(false);
-    return cachedWordCount_;
+    if (!m_modified && m_cachedWordCount != 0) return all ? m_root->GetWordCount(true) : m_cachedWordCount;
+    if (all) return m_root->GetWordCount(true);
+    m_cachedWordCount = m_root->GetWordCount(false);
+    return m_cachedWordCount;
 }
 
-int CMenuResource::GetItemCount() const { return root_->CountParts() - 1; }
+int CMenuResource::GetItemCount() const { return m_root->CountParts() - 1; }
 
-int CMenuResource::GetChangedWordCount() { return root_->GetChangedWordCount(); }
+int CMenuResource::GetChangedWordCount() { return m_root->GetChangedWordCount(); }
 
-void CMenuResource::AddToMemory(ILeverageMemory& memory) { root_->AddToMemory(memory); }
+void CMenuResource::AddToMemory(ILeverageMemory& memory) { m_root->AddToMemory(memory); }
 
-void CMenuResource::QualityCheck(CQA& checker) { root_->QualityCheck(checker); }
+void CMenuResource::QualityCheck(CQA& checker) { m_root->QualityCheck(checker); }
 
 void CMenuResource::NumberItems(CItemCounters& counters) {
-    if (modified_) {
+    if (m_modified) {
         UpdateFlags();
         GetWordCount(false);
     }
-    NumberParts(*root_, counters.menuParts);
+    NumberParts(*m_root, counters.menuParts);
 }
 
 bool CMenuResource::IsSameResource(const CResourceObject& other) const {
     if (!CResourceObject::IsSameResource(other)) return false;
     const auto* o = dynamic_cast<const CMenuResource*>(&other);
-    return o && root_->IsSame(*o->root_);
+    return o && m_root->IsSame(*o->m_root);
 }
 
 int CMenuResource::GetMatchScore(const CResourceObject& other) const {
@@ -454,15 +454,15 @@ int CMenuResource::GetMatchScore(const CResourceObject& other) const {
     if (score < MatchThreshold) return score;
     score &= ~MatchBase;
     const auto* o = dynamic_cast<const CMenuResource*>(&other);
-    if (o && root_->IsSameKind(*o->root_)) score |= MatchBase;
+    if (o && m_root->IsSameKind(*o->m_root)) score |= MatchBase;
     return score;
 }
 
 std::unique_ptr<CResourceObject> CMenuResource::CreateConditionalCopy() {
-    auto copy = std::make_unique<CMenuResource>(conditional_, identifier_);
-    if (modified_) UpdateFlags();
-    copy->SetLocked(flags_.Test(Locked));
+    auto copy = std::make_unique<CMenuResource>(m_conditional, m_identifier);
+    if (m_modified) UpdateFlags();
+    copy->SetLocked(m_flags.Test(Locked));
     return copy;
 }
 
-void CMenuResource::AddReplacements(IReplacementSet& set) { root_->AddReplacement(set); }
+void CMenuResource::AddReplacements(IReplacementSet& set) { m_root->AddReplacement(set); }

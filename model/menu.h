@@ -151,14 +151,14 @@ public:
     ~CMenuResource() override;
     const char* GetClassName() const override { return "CMenuResource"; }
 
-    CMenuPopup* GetRootPopup() const { return root_.get(); }
+    CMenuPopup* GetRootPopup() const { return m_root.get(); }
     CMenuItem* AddItem(const CTextPiece& id, const CTextPiece& piece);
     CMenuPopup* BeginPopup(const CTextPiece& piece);
     // True at the menu's own end.
     bool EndPopup(const CTextPiece& closing);
     void ResetPopupStack();
-    const std::vector<CMenuPopup*>& GetPopupStack() const { return popupStack_; }
-    int GetPopupDepth() const { return popupDepth_; }
+    const std::vector<CMenuPopup*>& GetPopupStack() const { return m_popupStack; }
+    int GetPopupDepth() const { return m_popupDepth; }
 
     void UpdateFlags() override;
     void SetLocked(bool on) override;
@@ -187,7 +187,7 @@ public:
     DWORD TemplateOffset = 0;
 
 private:
-    std::unique_ptr<CMenuPopup> root_;
-    std::vector<CMenuPopup*> popupStack_; // the root, then the popups still open (not owned)
-    int popupDepth_ = 0;
+    std::unique_ptr<CMenuPopup> m_root;
+    std::vector<CMenuPopup*> m_popupStack; // the root, then the popups still open (not owned)
+    int m_popupDepth = 0;
 };

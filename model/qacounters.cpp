@@ -9,7 +9,7 @@ std::atomic<CQaCounters*> g_installed{nullptr};
 bool CQaCounters::Count(const CResourceKey* key) {
     std::size_t index = TypeNone;
     if (key && key->KeyType >= 0 && key->KeyType < TypeNone) index = static_cast<std::size_t>(key->KeyType);
-    return counts_[index]++ < kShownPerType;
+    return m_counts[index]++ < kShownPerType;
 }
 
 CQaCounters* GetQaCounters() {

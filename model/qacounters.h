@@ -15,10 +15,10 @@ public:
     // reached kShownPerType findings, that is while the finding is still to be shown.
     bool Count(const CResourceKey* key);
     // The count of a type code (TypeNone: findings about no resource or an unknown kind).
-    int operator[](std::size_t typeCode) const { return counts_.at(typeCode); }
+    int operator[](std::size_t typeCode) const { return m_counts.at(typeCode); }
 
 private:
-    std::array<int, TypeNone + 1> counts_{};
+    std::array<int, TypeNone + 1> m_counts{};
 };
 
 // The installed counters, or the quiet default set; never null.

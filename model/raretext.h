@@ -6,35 +6,35 @@
 class CRareText {
 public:
     CRareText() = default;
-    CRareText(const CRareText& other) : text_(other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr) {}
+    CRareText(const CRareText& other) : m_text(other.m_text ? std::make_unique<std::string>(*other.m_text) : nullptr) {}
     CRareText& operator=(const CRareText& other) {
         if (this != &other) {
-            if (!other.text_)
-                text_.reset();
-            else if (text_)
-                *text_ = *other.text_;
+            if (!other.m_text)
+                m_text.reset();
+            else if (m_text)
+                *m_text = *other.m_text;
             else
-                text_ = std::make_unique<std::string>(*other.text_);
+                m_text = std::make_unique<std::string>(*other.m_text);
         }
         return *this;
     }
     CRareText& operator=(std::string text) {
         if (text.empty())
-            text_.reset();
-        else if (text_)
-            *text_ = std::move(text);
+            m_text.reset();
+        else if (m_text)
+            *m_text = std::move(text);
         else
-            text_ = std::make_unique<std::string>(std::move(text));
+            m_text = std::make_unique<std::string>(std::move(text));
         return *this;
     }
 
     const std::string& Get() const {
         static const std::string empty;
-        return text_ ? *text_ : empty;
+        return m_text ? *m_text : empty;
     }
 
 private:
-    std::unique_ptr<std::string> text_;
+    std::unique_ptr<std::string> m_text;
 };
 
 // A part of an object that most objects never fill, held apart so that an absent one costs a single
@@ -44,28 +44,28 @@ template <class T>
 class CRarePart {
 public:
     CRarePart() = default;
-    CRarePart(const CRarePart& other) : part_(other.part_ ? std::make_unique<T>(*other.part_) : nullptr) {}
+    CRarePart(const CRarePart& other) : m_part(other.m_part ? std::make_unique<T>(*other.m_part) : nullptr) {}
     CRarePart& operator=(const CRarePart& other) {
         if (this == &other)
             return *this;
-        if (other.part_)
-            Edit() = *other.part_;
-        else if (part_)
-            *part_ = T();
+        if (other.m_part)
+            Edit() = *other.m_part;
+        else if (m_part)
+            *m_part = T();
         return *this;
     }
 
     const T& Get() const {
         static const T none{};
-        return part_ ? *part_ : none;
+        return m_part ? *m_part : none;
     }
     T& Edit() {
-        if (!part_)
-            part_ = std::make_unique<T>();
-        return *part_;
+        if (!m_part)
+            m_part = std::make_unique<T>();
+        return *m_part;
     }
-    bool IsPresent() const { return part_ != nullptr; }
+    bool IsPresent() const { return m_part != nullptr; }
 
 private:
-    std::unique_ptr<T> part_;
+    std::unique_ptr<T> m_part;
 };

@@ -77,7 +77,7 @@ bool IsFolder(const std::string& path) {
 } // namespace
 
 CReportWriter::~CReportWriter() {
-    if (file_) Close(true);
+    if (m_file) Close(true);
 }
 
 void CReportWriter::SetFileChooser(ReportFileChooser chooser) { Chooser() = std::move(chooser); }
@@ -85,7 +85,7 @@ void CReportWriter::SetFileChooser(ReportFileChooser chooser) { Chooser() = std:
 const char* CReportWriter::GetProductVersion() { return TRAMVIK_VERSION_TEXT; }
 
 bool CReportWriter::Open(const char* path, LCID language, bool htmlOnly, bool logFailure) {
-    if (file_) Close(false);
+    if (m_file) Close(false);
     std::string chosen;
     if (path) {
         chosen = path;
@@ -97,30 +97,30 @@ bool CReportWriter::Open(const char* path, LCID language, bool htmlOnly, bool lo
     std::size_t slash = chosen.find_last_of("\\/");
     if (slash != std::string::npos && slash > 0) CreateFolderPath(chosen.substr(0, slash));
 
-    logFailure_ = logFailure;
-    writeFailed_ = false;
-    file_ = std::fopen(chosen.c_str(), "wb"); // text mode is done by Put: every line ends in CR LF
-    if (!file_) {
+    m_logFailure = logFailure;
+    m_writeFailed = false;
+    m_file = std::fopen(chosen.c_str(), "wb"); // text mode is done by Put: every line ends in CR LF
+    if (!m_file) {
         TellFailure(FormatPath(IDS_OUTPUT_FILE_NOT_OPENED, chosen), logFailure);
         return false;
     }
-    path_ = chosen;
-    language_ = language;
-    doubleByte_ = CLanguageList::IsDbcsLanguage(language);
-    ansiCharset_ = theLanguageList.IsAnsiCharset(language);
-    format_ = EndsWithTxt(chosen) ? 1 : 0;
+    m_path = chosen;
+    m_language = language;
+    m_doubleByte = CLanguageList::IsDbcsLanguage(language);
+    m_ansiCharset = theLanguageList.IsAnsiCharset(language);
+    m_format = EndsWithTxt(chosen) ? 1 : 0;
     return true;
 }
 
 void CReportWriter::Put(const std::string& text) {
-    if (!file_) return;
+    if (!m_file) return;
     std::string out;
     out.reserve(text.size() + 16);
     for (char c : text) {
         if (c == '\n') out += '\r';
         out += c;
     }
-    if (std::fwrite(out.data(), 1, out.size(), file_) != out.size()) writeFailed_ = true;
+    if (std::fwrite(out.data(), 1, out.size(), m_file) != out.size()) m_writeFailed = true;
 }
 
 void CReportWriter::PutEscaped(const std::string& text) {
@@ -130,7 +130,7 @@ void CReportWriter::PutEscaped(const std::string& text) {
         // The markup characters are written as references in every language: none of them can be the
         // second byte of a double-byte character.
         if (c == '"' || c == '&' || c == '<' || c == '>' ||
-            (c >= 128 && !doubleByte_ && ansiCharset_ && !utf8_))
+            (c >= 128 && !m_doubleByte && m_ansiCharset && !m_utf8))
             out += "&#" + std::to_string(c) + ";";
         else
             out += ch;
@@ -148,7 +148,7 @@ void CReportWriter::WriteTitleId(UINT id, bool stamp) {
     if (haveStamp)
         std::snprintf(stampText, sizeof stampText, "%02d%02dh, %s, %s %d, %d", hour, minute, weekday, month, day, year);
 
-    if (format_ == 1) {
+    if (m_format == 1) {
         Put(title + "\n\n");
         Put(std::string("Report from ") + kProduct + " " + GetProductVersion());
         if (haveStamp) Put(std::string(" (") + stampText + ")");
@@ -162,7 +162,7 @@ void CReportWriter::WriteTitleId(UINT id, bool stamp) {
         "\">\n");
     Put("   <META NAME=\"Author\" Content=\"Ostrel\">\n");
     Put(std::string("   <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;CHARSET=") +
-        (utf8_ ? "utf-8" : "iso-8859-1") + "\">\n");
+        (m_utf8 ? "utf-8" : "iso-8859-1") + "\">\n");
     Put("   <TITLE>");
     PutEscaped(title);
     Put("</TITLE>\n"
@@ -193,17 +193,17 @@ void CReportWriter::WriteTitleId(UINT id, bool stamp) {
 }
 
 void CReportWriter::FreeColumns() {
-    ownedColumns_.clear();
-    ownsColumns_ = false;
-    columns_ = nullptr;
-    columnCount_ = 0;
+    m_ownedColumns.clear();
+    m_ownsColumns = false;
+    m_columns = nullptr;
+    m_columnCount = 0;
 }
 
 void CReportWriter::SetColumnWidths(const CReportColumn* columns) {
     FreeColumns();
-    columns_ = columns;
+    m_columns = columns;
     if (columns)
-        while (columns[columnCount_].width != 0) ++columnCount_;
+        while (columns[m_columnCount].width != 0) ++m_columnCount;
 }
 
 void CReportWriter::SetColumns(int count, const CGridColumnInfo* columns) {
@@ -211,23 +211,23 @@ void CReportWriter::SetColumns(int count, const CGridColumnInfo* columns) {
     if (count < 0) count = 0;
     long long total = 0;
     for (int i = 0; i < count; ++i) total += columns[i].pixelWidth;
-    ownedColumns_.resize(static_cast<std::size_t>(count) + 1);
+    m_ownedColumns.resize(static_cast<std::size_t>(count) + 1);
     for (int i = 0; i < count; ++i) {
-        ownedColumns_[i].width = total > 0 ? static_cast<int>(columns[i].pixelWidth * 100LL / total) : 0;
-        ownedColumns_[i].title = columns[i].title;
+        m_ownedColumns[i].width = total > 0 ? static_cast<int>(columns[i].pixelWidth * 100LL / total) : 0;
+        m_ownedColumns[i].title = columns[i].title;
     }
-    ownsColumns_ = true;
-    columns_ = ownedColumns_.data();
-    columnCount_ = count; // a column narrower than 1% still has its place
+    m_ownsColumns = true;
+    m_columns = m_ownedColumns.data();
+    m_columnCount = count; // a column narrower than 1% still has its place
 }
 
 void CReportWriter::WriteTextId(UINT id) {
     const std::string caption = LoadResString(id);
-    if (format_ == 1) {
-        CCodePageString counted(caption, static_cast<int>(language_));
-        const std::string rule(static_cast<std::size_t>(doubleByte_ ? counted.CountCharacters() : counted.GetByteLength()), '-');
+    if (m_format == 1) {
+        CCodePageString counted(caption, static_cast<int>(m_language));
+        const std::string rule(static_cast<std::size_t>(m_doubleByte ? counted.CountCharacters() : counted.GetByteLength()), '-');
         Put(rule + "\n" + caption + "\n" + rule + "\n");
-        for (int i = 0; i < columnCount_; ++i) Put(columns_[i].title + "\t");
+        for (int i = 0; i < m_columnCount; ++i) Put(m_columns[i].title + "\t");
         Put("\n");
         return;
     }
@@ -241,13 +241,13 @@ void CReportWriter::WriteTextId(UINT id) {
         "</TABLE>\n"
         "<TABLE BORDER=5 CELLPADDING=3 CELLSPACING=0 BORDERCOLORDARK=#AAAAAA BORDERCOLORLIGHT=#AAAAAA WIDTH=\"100%\">\n"
         "\t<TR>");
-    for (int i = 0; i < columnCount_; ++i) {
-        Put("<TD WIDTH=\"" + std::to_string(columns_[i].width) +
+    for (int i = 0; i < m_columnCount; ++i) {
+        Put("<TD WIDTH=\"" + std::to_string(m_columns[i].width) +
             "%\" BGCOLOR=#FFFFC0><FONT SIZE=2 FACE=\"Verdana,Arial\"><b>");
-        if (columns_[i].title.empty())
+        if (m_columns[i].title.empty())
             Put(kEmptyCell);
         else
-            PutEscaped(columns_[i].title);
+            PutEscaped(m_columns[i].title);
         Put("</B></FONT></TD>\n");
     }
     Put("\t</TR>\n");
@@ -256,8 +256,8 @@ void CReportWriter::WriteTextId(UINT id) {
 void CReportWriter::WriteTree(const CReportRowSource& rows) {
     const int count = rows.GetRowCount();
     for (int row = 0; row < count; ++row) {
-        if (format_ == 1) {
-            for (int col = 0; col < columnCount_; ++col) {
+        if (m_format == 1) {
+            for (int col = 0; col < m_columnCount; ++col) {
                 std::string cell = rows.GetCellText(row, col);
                 Put(cell.empty() ? std::string(" \t") : cell + "\t");
             }
@@ -265,8 +265,8 @@ void CReportWriter::WriteTree(const CReportRowSource& rows) {
             continue;
         }
         Put("<TR>\n");
-        for (int col = 0; col < columnCount_; ++col) {
-            Put("<TD WIDTH=\"" + std::to_string(columns_[col].width) +
+        for (int col = 0; col < m_columnCount; ++col) {
+            Put("<TD WIDTH=\"" + std::to_string(m_columns[col].width) +
                 "%\" BGCOLOR=#FFFFFF><FONT COLOR=#000000 SIZE=2 FACE=\"Verdana,Arial\">");
             std::string cell = rows.GetCellText(row, col);
             if (cell.empty())
@@ -279,20 +279,20 @@ void CReportWriter::WriteTree(const CReportRowSource& rows) {
     }
 }
 
-void CReportWriter::EndTable() { Put(format_ == 1 ? "\n\n" : "</TABLE>\n"); }
+void CReportWriter::EndTable() { Put(m_format == 1 ? "\n\n" : "</TABLE>\n"); }
 
 bool CReportWriter::Close(bool tell) {
-    if (!file_) return false;
-    Put(format_ == 1 ? "\n\n" : "</BODY>\n</HTML>\n");
-    if (std::fflush(file_) != 0 || std::ferror(file_)) writeFailed_ = true;
-    if (std::fclose(file_) != 0) writeFailed_ = true;
-    file_ = nullptr;
-    if (writeFailed_) {
-        TellFailure(FormatPath(IDS_REPORT_INCOMPLETE, path_), logFailure_);
+    if (!m_file) return false;
+    Put(m_format == 1 ? "\n\n" : "</BODY>\n</HTML>\n");
+    if (std::fflush(m_file) != 0 || std::ferror(m_file)) m_writeFailed = true;
+    if (std::fclose(m_file) != 0) m_writeFailed = true;
+    m_file = nullptr;
+    if (m_writeFailed) {
+        TellFailure(FormatPath(IDS_REPORT_INCOMPLETE, m_path), m_logFailure);
         return false;
     }
     if (tell) {
-        if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(FormatPath(IDS_REPORT_SAVED_AS, path_), MB_OK);
+        if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(FormatPath(IDS_REPORT_SAVED_AS, m_path), MB_OK);
     }
     return true;
 }

@@ -51,7 +51,7 @@ public:
     bool Open(const char* path, LCID language, bool htmlOnly, bool logFailure);
     // Declares the page's texts as UTF-8 instead of ISO-8859-1 (callers whose cells are UTF-8 texts,
     // such as the output panes); set it before the head is written.
-    void SetUtf8(bool utf8) { utf8_ = utf8; }
+    void SetUtf8(bool utf8) { m_utf8 = utf8; }
     // The document head with the title from the string table, with or without a time stamp.
     void WriteTitleId(UINT id, bool stamp);
     // Uses a caller-owned column array (ending with a width-0 entry) as is.
@@ -67,10 +67,10 @@ public:
     // False (and the failure reported as for Open) when anything could not be written.
     bool Close(bool tell);
 
-    bool IsOpen() const { return file_ != nullptr; }
-    bool IsTextFormat() const { return format_ == 1; }
-    const std::string& GetPath() const { return path_; }
-    const CReportColumn* GetColumns() const { return columns_; }
+    bool IsOpen() const { return m_file != nullptr; }
+    bool IsTextFormat() const { return m_format == 1; }
+    const std::string& GetPath() const { return m_path; }
+    const CReportColumn* GetColumns() const { return m_columns; }
 
     // The chooser used by Open without a path (installed by the shell); none: Open without a path fails.
     static void SetFileChooser(ReportFileChooser chooser);
@@ -78,24 +78,24 @@ public:
     static const char* GetProductVersion();
 
 private:
-    bool utf8_ = false;
+    bool m_utf8 = false;
     void Put(const std::string& text);
     void PutEscaped(const std::string& text);
     void Fail(const std::string& message);
     void FreeColumns();
 
-    std::string path_;
-    std::FILE* file_ = nullptr;
-    LCID language_ = 0;
-    bool doubleByte_ = false;
-    bool ansiCharset_ = false;
-    const CReportColumn* columns_ = nullptr;
-    int format_ = 0; // 0 HTML, 1 text
-    int columnCount_ = 0; // columns before the terminating entry
-    std::vector<CReportColumn> ownedColumns_;
-    bool ownsColumns_ = false;
-    bool logFailure_ = false;
-    bool writeFailed_ = false;
+    std::string m_path;
+    std::FILE* m_file = nullptr;
+    LCID m_language = 0;
+    bool m_doubleByte = false;
+    bool m_ansiCharset = false;
+    const CReportColumn* m_columns = nullptr;
+    int m_format = 0; // 0 HTML, 1 text
+    int m_columnCount = 0; // columns before the terminating entry
+    std::vector<CReportColumn> m_ownedColumns;
+    bool m_ownsColumns = false;
+    bool m_logFailure = false;
+    bool m_writeFailed = false;
 };
 
 // Creates the folder with all its missing parents ("\" and "/" both separate folders). True when the

@@ -3,7 +3,7 @@
 #include "model/resourceobject.h"
 
 CResourceKey CResourceItem::GetKey() const {
-    CResourceKey key = owner_ ? owner_->GetKey() : CResourceKey();
-    key.KeyItem = itemNumber_;
+    CResourceKey key = m_owner ? m_owner->GetKey() : CResourceKey();
+    key.KeyItem = m_itemNumber;
     return key;
 }

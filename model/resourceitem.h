@@ -11,7 +11,7 @@ class CResourceObject;
 
 class CResourceItem {
 public:
-    explicit CResourceItem(CResourceObject* owner) : owner_(owner) {}
+    explicit CResourceItem(CResourceObject* owner) : m_owner(owner) {}
     CResourceItem(const CResourceItem&) = delete;
     CResourceItem& operator=(const CResourceItem&) = delete;
     virtual ~CResourceItem() = default;
@@ -24,13 +24,13 @@ public:
     CResourceKey GetKey() const;
 
     // -1 until the owner's NumberItems numbers it.
-    std::int32_t GetItemNumber() const { return itemNumber_; }
-    void SetItemNumber(std::int32_t number) { itemNumber_ = number; }
+    std::int32_t GetItemNumber() const { return m_itemNumber; }
+    void SetItemNumber(std::int32_t number) { m_itemNumber = number; }
     // The resource that holds the item (not owned).
-    CResourceObject* GetOwner() const { return owner_; }
-    void SetOwner(CResourceObject* owner) { owner_ = owner; }
+    CResourceObject* GetOwner() const { return m_owner; }
+    void SetOwner(CResourceObject* owner) { m_owner = owner; }
 
 protected:
-    std::int32_t itemNumber_ = -1;
-    CResourceObject* owner_;
+    std::int32_t m_itemNumber = -1;
+    CResourceObject* m_owner;
 };

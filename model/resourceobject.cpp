@@ -13,44 +13,44 @@
 #include "resources/stringids.h"
 
 CResourceObject::CResourceObject(int conditional, const CTextPiece& identifier)
-    : identifier_(identifier), conditional_(conditional) {}
+    : m_identifier(identifier), m_conditional(conditional) {}
 
 CResourceObject::~CResourceObject() = default;
 
 const CResourceBinaryOrigin& CResourceObject::GetBinaryOrigin() const {
     static const CResourceBinaryOrigin none;
-    return binaryOrigin_ ? *binaryOrigin_ : none;
+    return m_binaryOrigin ? *m_binaryOrigin : none;
 }
 
 CResourceBinaryOrigin& CResourceObject::EditBinaryOrigin() {
-    if (!binaryOrigin_)
-        binaryOrigin_ = std::make_unique<CResourceBinaryOrigin>();
-    return *binaryOrigin_;
+    if (!m_binaryOrigin)
+        m_binaryOrigin = std::make_unique<CResourceBinaryOrigin>();
+    return *m_binaryOrigin;
 }
 
-CResourceKey CResourceObject::GetKey() const { return CResourceKey(number_, 0, typeCode_); }
+CResourceKey CResourceObject::GetKey() const { return CResourceKey(m_number, 0, m_typeCode); }
 
 bool CResourceObject::IsSameResource(const CResourceObject& other) const {
-    return typeCode_ == other.typeCode_ && identifier_.MatchesPieceNoCase(other.identifier_);
+    return m_typeCode == other.m_typeCode && m_identifier.MatchesPieceNoCase(other.m_identifier);
 }
 
 int CResourceObject::GetMatchScore(const CResourceObject& other) const {
     int score = MatchBase;
-    if (typeCode_ == other.typeCode_)
+    if (m_typeCode == other.m_typeCode)
         score += MatchSameKind;
-    if (identifier_.MatchesPieceNoCase(other.identifier_))
+    if (m_identifier.MatchesPieceNoCase(other.m_identifier))
         score += MatchSameId;
-    if (resmodel::EqualsNoCase(resmodel::FileNamePart(identifier_.GetFileName()),
-                               resmodel::FileNamePart(other.identifier_.GetFileName())))
+    if (resmodel::EqualsNoCase(resmodel::FileNamePart(m_identifier.GetFileName()),
+                               resmodel::FileNamePart(other.m_identifier.GetFileName())))
         score += MatchSameFile;
     return score;
 }
 
 void CResourceObject::EndDefinition(const CTextPiece&) {}
 
-std::string CResourceObject::GetTypeName() const { return GetResourceTypeName(typeCode_); }
+std::string CResourceObject::GetTypeName() const { return GetResourceTypeName(m_typeCode); }
 
-std::string CResourceObject::GetIdText() const { return identifier_.GetSymbolOrText(); }
+std::string CResourceObject::GetIdText() const { return m_identifier.GetSymbolOrText(); }
 
 std::string CResourceObject::GetDisplayName() const { return GetTypeName() + ": " + GetIdText(); }
 

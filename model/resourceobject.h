@@ -115,22 +115,22 @@ public:
     std::string GetDisplayName() const;
 
     // --- fields ---
-    int GetTypeCode() const { return typeCode_; }
-    const CTextPiece& GetIdentifier() const { return identifier_; }
-    CTextPiece& GetIdentifier() { return identifier_; }
-    const CFlags& GetFlags() const { return flags_; }
-    CFlags& GetFlags() { return flags_; }
-    bool IsModified() const { return modified_; }
-    void SetModified(bool on) { modified_ = on; }
-    bool IsFromScript() const { return fromScript_; }
-    void SetFromScript(bool on) { fromScript_ = on; }
-    std::int32_t GetFileId() const { return fileId_; }
-    void SetFileId(std::int32_t id) { fileId_ = id; }
-    std::int32_t GetNumber() const { return number_; }
-    void SetNumber(std::int32_t number) { number_ = number; }
-    int GetConditional() const { return conditional_; }
-    std::int32_t GetCachedWordCount() const { return cachedWordCount_; }
-    void SetCachedWordCount(std::int32_t count) { cachedWordCount_ = count; }
+    int GetTypeCode() const { return m_typeCode; }
+    const CTextPiece& GetIdentifier() const { return m_identifier; }
+    CTextPiece& GetIdentifier() { return m_identifier; }
+    const CFlags& GetFlags() const { return m_flags; }
+    CFlags& GetFlags() { return m_flags; }
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool on) { m_modified = on; }
+    bool IsFromScript() const { return m_fromScript; }
+    void SetFromScript(bool on) { m_fromScript = on; }
+    std::int32_t GetFileId() const { return m_fileId; }
+    void SetFileId(std::int32_t id) { m_fileId = id; }
+    std::int32_t GetNumber() const { return m_number; }
+    void SetNumber(std::int32_t number) { m_number = number; }
+    int GetConditional() const { return m_conditional; }
+    std::int32_t GetCachedWordCount() const { return m_cachedWordCount; }
+    void SetCachedWordCount(std::int32_t count) { m_cachedWordCount = count; }
 
     // The binary module's identity, filled by the import of binary modules; empty for scripts. The
     // Edit forms create the record on first use, the Get forms read an empty one until then.
@@ -142,21 +142,21 @@ public:
     void SetBinaryWord(DWORD word) { EditBinaryOrigin().word = word; }
 
 protected:
-    int typeCode_ = TypeNone;
-    CTextPiece identifier_;
-    CFlags flags_{Untranslated};
-    bool modified_ = false;
-    bool fromScript_ = true;
-    std::int32_t fileId_ = -1;
-    std::int32_t number_ = -1;
-    int conditional_ = 0;
-    std::int32_t cachedWordCount_ = 0;
+    int m_typeCode = TypeNone;
+    CTextPiece m_identifier;
+    CFlags m_flags{Untranslated};
+    bool m_modified = false;
+    bool m_fromScript = true;
+    std::int32_t m_fileId = -1;
+    std::int32_t m_number = -1;
+    int m_conditional = 0;
+    std::int32_t m_cachedWordCount = 0;
 
 private:
     const CResourceBinaryOrigin& GetBinaryOrigin() const;
     CResourceBinaryOrigin& EditBinaryOrigin();
 
-    std::unique_ptr<CResourceBinaryOrigin> binaryOrigin_; // held apart: script resources have none
+    std::unique_ptr<CResourceBinaryOrigin> m_binaryOrigin; // held apart: script resources have none
 };
 
 // The display name of a resource kind from the string table ("Menus", "Dialogs", ...); empty for 11

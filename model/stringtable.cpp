@@ -5,51 +5,51 @@
 #include "model/update.h"
 
 CStringTableString::CStringTableString(int conditional, const CTextPiece& identifier, const CTextPiece& text)
-    : CResourceObject(conditional, identifier), text_(text) {
-    typeCode_ = TypeStringTable;
-    text_.SetOwner(this);
+    : CResourceObject(conditional, identifier), m_text(text) {
+    m_typeCode = TypeStringTable;
+    m_text.SetOwner(this);
 }
 
 void CStringTableString::UpdateFlags() {
-    flags_.SetBits(text_.GetFlags().GetBits());
-    if (text_.TestFlags(0))
-        flags_.Set(Untranslated);
+    m_flags.SetBits(m_text.GetFlags().GetBits());
+    if (m_text.TestFlags(0))
+        m_flags.Set(Untranslated);
 }
 
 CResourceKey CStringTableString::GetKey() const {
-    return CResourceKey(fileId_ * 2 + (conditional_ ? 1 : 0), number_, typeCode_);
+    return CResourceKey(m_fileId * 2 + (m_conditional ? 1 : 0), m_number, m_typeCode);
 }
 
 void CStringTableString::SetLocked(bool on) {
-    text_.SetLocked(on);
-    modified_ = true;
+    m_text.SetLocked(on);
+    m_modified = true;
 }
 
 void CStringTableString::SetFinalized(bool on) {
-    text_.SetFinalized(on);
-    modified_ = true;
+    m_text.SetFinalized(on);
+    m_modified = true;
 }
 
 void CStringTableString::SetSourceEqualsTarget() {
-    text_.SetSourceEqualsTarget();
-    modified_ = true;
+    m_text.SetSourceEqualsTarget();
+    m_modified = true;
 }
 
 void CStringTableString::Align(CResourceObject& translated, CUpdateList& counts, bool) {
     auto* counterpart = dynamic_cast<CStringTableString*>(&translated);
     if (!counterpart)
         return;
-    if (modified_)
+    if (m_modified)
         UpdateFlags();
-    if (flags_.Test(Translated) && !IsSwitchOn(switches::Translating::OverwriteTranslations))
+    if (m_flags.Test(Translated) && !IsSwitchOn(switches::Translating::OverwriteTranslations))
         return;
-    text_.AlignTarget(counterpart->text_.GetSource(), counts);
-    modified_ = true;
+    m_text.AlignTarget(counterpart->m_text.GetSource(), counts);
+    m_modified = true;
 }
 
 bool CStringTableString::Leverage(ILeverageMemory& memory) {
-    bool result = text_.Leverage(memory, GetTextUnit());
-    modified_ = true;
+    bool result = m_text.Leverage(memory, GetTextUnit());
+    m_modified = true;
     return result;
 }
 
@@ -57,46 +57,46 @@ void CStringTableString::UpdateFrom(CResourceObject& previous, CUpdate& update) 
     auto* entry = dynamic_cast<CStringTableString*>(&previous);
     if (!entry)
         return;
-    text_.TakeOverFrom(entry->text_, update, GetTextUnit(), true);
-    modified_ = true;
+    m_text.TakeOverFrom(entry->m_text, update, GetTextUnit(), true);
+    m_modified = true;
 }
 
 void CStringTableString::PseudoTranslate(IPseudoTranslator& translator) {
-    text_.PseudoTranslate(translator);
-    modified_ = true;
+    m_text.PseudoTranslate(translator);
+    m_modified = true;
 }
 
 void CStringTableString::Untranslate() {
-    text_.Untranslate();
-    modified_ = true;
+    m_text.Untranslate();
+    m_modified = true;
 }
 
-void CStringTableString::CountWords(CWordCountMap& map) { text_.CountWords(map); }
+void CStringTableString::CountWords(CWordCountMap& map) { m_text.CountWords(map); }
 
 int CStringTableString::GetWordCount(bool all) {
     if (all)
-        return text_.GetWordCount(true);
-    if (!modified_ && cachedWordCount_ != 0)
-        return cachedWordCount_;
-    cachedWordCount_ = text_.GetWordCount(false);
-    return cachedWordCount_;
+        return m_text.GetWordCount(true);
+    if (!m_modified && m_cachedWordCount != 0)
+        return m_cachedWordCount;
+    m_cachedWordCount = m_text.GetWordCount(false);
+    return m_cachedWordCount;
 }
 
-int CStringTableString::GetChangedWordCount() { return text_.GetChangedWordCount(); }
+int CStringTableString::GetChangedWordCount() { return m_text.GetChangedWordCount(); }
 
-void CStringTableString::AddToMemory(ILeverageMemory& memory) { text_.AddToMemory(memory, GetTextUnit()); }
+void CStringTableString::AddToMemory(ILeverageMemory& memory) { m_text.AddToMemory(memory, GetTextUnit()); }
 
 void CStringTableString::QualityCheck(CQA& checker) {
     const std::string suffix = resmodel::MessageSuffix(*this);
     const CResourceKey key = GetKey();
-    checker.CheckText(key, suffix, text_, &text_.GetTarget());
-    checker.CheckVariables(key, suffix, text_, text_.GetTarget());
+    checker.CheckText(key, suffix, m_text, &m_text.GetTarget());
+    checker.CheckVariables(key, suffix, m_text, m_text.GetTarget());
     if (checker.stringMaxLength)
-        checker.CheckLength(key, suffix, text_, &text_.GetTarget(), -1);
+        checker.CheckLength(key, suffix, m_text, &m_text.GetTarget(), -1);
 }
 
 void CStringTableString::NumberItems(CItemCounters&) {
-    if (modified_)
+    if (m_modified)
         UpdateFlags();
     GetWordCount(false);
 }
@@ -105,30 +105,30 @@ bool CStringTableString::IsSameResource(const CResourceObject& other) const {
     if (!CResourceObject::IsSameResource(other))
         return false;
     const auto* entry = dynamic_cast<const CStringTableString*>(&other);
-    return entry && text_.IsSamePosition(entry->text_);
+    return entry && m_text.IsSamePosition(entry->m_text);
 }
 
 std::unique_ptr<CResourceObject> CStringTableString::CreateConditionalCopy() {
-    auto copy = std::make_unique<CStringTableString>(conditional_, identifier_, CTextPiece());
-    copy->text_.CopyTranslation(text_);
-    if (modified_)
+    auto copy = std::make_unique<CStringTableString>(m_conditional, m_identifier, CTextPiece());
+    copy->m_text.CopyTranslation(m_text);
+    if (m_modified)
         UpdateFlags();
-    copy->SetLocked(flags_.Test(Locked));
+    copy->SetLocked(m_flags.Test(Locked));
     return copy;
 }
 
-void CStringTableString::AddReplacements(IReplacementSet& set) { text_.AddReplacement(set); }
+void CStringTableString::AddReplacements(IReplacementSet& set) { m_text.AddReplacement(set); }
 
 void CStringTableString::ApplyUpdate(const CTextPiece& target) {
     CUpdateList scratch;
-    text_.AlignTarget(target, scratch);
-    modified_ = true;
+    m_text.AlignTarget(target, scratch);
+    m_modified = true;
 }
 
-bool CStringTableString::HasHotkey() const { return !GetHotkey(text_.GetText()).key.empty(); }
+bool CStringTableString::HasHotkey() const { return !GetHotkey(m_text.GetText()).key.empty(); }
 
 bool CStringTableString::HasFormatParams() const {
-    std::string rest = text_.IsTranslated() ? text_.GetTarget().GetSymbolOrText() : text_.GetSymbolOrText();
+    std::string rest = m_text.IsTranslated() ? m_text.GetTarget().GetSymbolOrText() : m_text.GetSymbolOrText();
     for (;;) {
         std::size_t p = rest.find('%');
         if (p == std::string::npos || p + 1 == rest.size())
@@ -143,24 +143,24 @@ bool CStringTableString::HasFormatParams() const {
 
 CHashDefineResource::CHashDefineResource(int conditional, const CTextPiece& identifier, const CTextPiece& text)
     : CStringTableString(conditional, identifier, text) {
-    typeCode_ = TypeHashDefine;
+    m_typeCode = TypeHashDefine;
 }
 
 int CHashDefineResource::GetMatchScore(const CResourceObject& other) const {
     int score = CStringTableString::GetMatchScore(other);
     if (score >= MatchThreshold) {
         const auto* entry = dynamic_cast<const CHashDefineResource*>(&other);
-        if (entry && entry->state_ == state_)
+        if (entry && entry->m_state == m_state)
             score += 1;
     }
     return score;
 }
 
 std::unique_ptr<CResourceObject> CHashDefineResource::CreateConditionalCopy() {
-    auto copy = std::make_unique<CHashDefineResource>(conditional_, identifier_, CTextPiece());
-    copy->text_.CopyTranslation(text_);
-    if (modified_)
+    auto copy = std::make_unique<CHashDefineResource>(m_conditional, m_identifier, CTextPiece());
+    copy->m_text.CopyTranslation(m_text);
+    if (m_modified)
         UpdateFlags();
-    copy->SetLocked(flags_.Test(Locked));
+    copy->SetLocked(m_flags.Test(Locked));
     return copy;
 }

@@ -51,8 +51,8 @@ public:
     // The shown text (the translation when translated) holds a printf-style parameter.
     bool HasFormatParams() const;
 
-    CTransPiece& GetText() { return text_; }
-    const CTransPiece& GetText() const { return text_; }
+    CTransPiece& GetText() { return m_text; }
+    const CTransPiece& GetText() const { return m_text; }
 
     BinaryStringRecord binaryRecord;
 
@@ -60,7 +60,7 @@ protected:
     // The text unit of leverage, update and memory collection.
     virtual int GetTextUnit() const { return TextStringTable; }
 
-    CTransPiece text_;
+    CTransPiece m_text;
 };
 
 class CHashDefineResource : public CStringTableString {
@@ -74,12 +74,12 @@ public:
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
 
     // 1 once the script refers to the symbol.
-    BYTE GetState() const { return state_; }
-    void SetState(BYTE value) { state_ = value; }
+    BYTE GetState() const { return m_state; }
+    void SetState(BYTE value) { m_state = value; }
 
 protected:
     int GetTextUnit() const override { return TextHashDefine; }
 
 private:
-    BYTE state_ = 0;
+    BYTE m_state = 0;
 };

@@ -70,7 +70,7 @@ CTextSize CTextMeasurer::MeasureText(const CFontSpec& font, const std::u16string
 }
 
 int CFixedTextMeasurer::TextExtent(const CFontSpec&, const std::u16string& text) {
-    return charWidth_ * static_cast<int>(text.size());
+    return m_charWidth * static_cast<int>(text.size());
 }
 
 CTextMeasurer& GetTextMeasurer() {

@@ -41,15 +41,15 @@ public:
 class CFixedTextMeasurer : public CTextMeasurer {
 public:
     explicit CFixedTextMeasurer(int charWidth = 6, int lineHeight = 13)
-        : charWidth_(charWidth), lineHeight_(lineHeight) {}
+        : m_charWidth(charWidth), m_lineHeight(lineHeight) {}
     bool IsVariablePitch(const CFontSpec&) override { return true; }
-    int AverageCharWidth(const CFontSpec&) override { return charWidth_; }
-    int TextHeight(const CFontSpec&) override { return lineHeight_; }
+    int AverageCharWidth(const CFontSpec&) override { return m_charWidth; }
+    int TextHeight(const CFontSpec&) override { return m_lineHeight; }
     int TextExtent(const CFontSpec&, const std::u16string& text) override;
 
 private:
-    int charWidth_;
-    int lineHeight_;
+    int m_charWidth;
+    int m_lineHeight;
 };
 
 // The measurer in use: the installed one, else a fixed-metric measurer.

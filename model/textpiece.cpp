@@ -101,28 +101,28 @@ FileTable& Files() {
 
 // --- construction ---
 
-CTextPiece::CTextPiece(LCID language) { text_.SetLanguage(language); }
+CTextPiece::CTextPiece(LCID language) { m_text.SetLanguage(language); }
 
 CTextPiece::CTextPiece(const CTextPiece& other)
-    : text_(other.text_), startLine_(other.startLine_), startOffset_(other.startOffset_), endLine_(other.endLine_),
-      endOffset_(other.endOffset_), symbol_(other.symbol_ ? std::make_unique<std::string>(*other.symbol_) : nullptr),
-      isSymbol_(other.isSymbol_), fileKey_(other.fileKey_) {}
+    : m_text(other.m_text), m_startLine(other.m_startLine), m_startOffset(other.m_startOffset), m_endLine(other.m_endLine),
+      m_endOffset(other.m_endOffset), m_symbol(other.m_symbol ? std::make_unique<std::string>(*other.m_symbol) : nullptr),
+      m_isSymbol(other.m_isSymbol), m_fileKey(other.m_fileKey) {}
 
 CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
     if (this == &other) return *this;
-    text_ = other.text_;
-    startLine_ = other.startLine_;
-    startOffset_ = other.startOffset_;
-    endLine_ = other.endLine_;
-    endOffset_ = other.endOffset_;
-    if (!other.symbol_)
-        symbol_.reset();
-    else if (symbol_)
-        *symbol_ = *other.symbol_;
+    m_text = other.m_text;
+    m_startLine = other.m_startLine;
+    m_startOffset = other.m_startOffset;
+    m_endLine = other.m_endLine;
+    m_endOffset = other.m_endOffset;
+    if (!other.m_symbol)
+        m_symbol.reset();
+    else if (m_symbol)
+        *m_symbol = *other.m_symbol;
     else
-        symbol_ = std::make_unique<std::string>(*other.symbol_);
-    isSymbol_ = other.isSymbol_;
-    fileKey_ = other.fileKey_;
+        m_symbol = std::make_unique<std::string>(*other.m_symbol);
+    m_isSymbol = other.m_isSymbol;
+    m_fileKey = other.m_fileKey;
     return *this;
 }
 
@@ -134,223 +134,223 @@ const std::string& CTextPiece::NoSymbol() {
 CTextPiece::CTextPiece(const CTextToken& token) { SetFromToken(token); }
 
 CTextPiece::CTextPiece(const CTextToken& token, LCID language) {
-    text_.SetLanguage(language);
+    m_text.SetLanguage(language);
     SetFromToken(token);
 }
 
 std::unique_ptr<CTextPiece> CTextPiece::CreateObject() { return std::make_unique<CTextPiece>(); }
 
 void CTextPiece::Clear() {
-    text_.SetText(std::string());
-    symbol_.reset();
-    isSymbol_ = false;
-    startLine_ = startOffset_ = endLine_ = endOffset_ = 0;
-    fileKey_ = 0;
+    m_text.SetText(std::string());
+    m_symbol.reset();
+    m_isSymbol = false;
+    m_startLine = m_startOffset = m_endLine = m_endOffset = 0;
+    m_fileKey = 0;
 }
 
 
 void CTextPiece::SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
                              std::uint32_t endOffset) {
-    startLine_ = startLine;
-    endLine_ = endLine;
-    startOffset_ = startOffset;
-    endOffset_ = endOffset;
+    m_startLine = startLine;
+    m_endLine = endLine;
+    m_startOffset = startOffset;
+    m_endOffset = endOffset;
 }
 
 void CTextPiece::SetFromToken(const CTextToken& token) {
-    text_.SetText(token.text);
-    startLine_ = endLine_ = token.line;
-    startOffset_ = token.column;
+    m_text.SetText(token.text);
+    m_startLine = m_endLine = token.line;
+    m_startOffset = token.column;
     SetSpanFromText(false);
 }
 
 void CTextPiece::SetSpanFromText(bool singleLine) {
-    const std::string& bytes = text_.GetText();
+    const std::string& bytes = m_text.GetText();
     const bool breaks = !singleLine && (bytes.find('\n') != std::string::npos || bytes.find('\r') != std::string::npos);
     static const std::string breakSet = "\n\r";
-    if (!breaks || text_.FindOneOf(breakSet) < 0) {
-        endOffset_ = startOffset_ + static_cast<std::uint32_t>(bytes.size());
-    } else if (!IsDbcsLanguage(text_.GetLanguage())) {
+    if (!breaks || m_text.FindOneOf(breakSet) < 0) {
+        m_endOffset = m_startOffset + static_cast<std::uint32_t>(bytes.size());
+    } else if (!IsDbcsLanguage(m_text.GetLanguage())) {
         // Every byte is a character: the breaks are counted where the text stands.
         const char* end = bytes.data() + bytes.size();
         const char* rest = bytes.data();
         for (const char* p = rest; p < end; ++p) {
             if (*p != '\n' && *p != '\r')
                 continue;
-            ++endLine_;
+            ++m_endLine;
             if (*p == '\r' && p + 1 < end && p[1] == '\n')
                 ++p; // a CR LF pair is one line break
             rest = p + 1;
         }
-        endOffset_ = static_cast<std::uint32_t>(end - rest) + 1;
+        m_endOffset = static_cast<std::uint32_t>(end - rest) + 1;
     } else {
-        CCodePageString rest = text_;
+        CCodePageString rest = m_text;
         rest.SetCharacterMode(IsDbcsLanguage(rest.GetLanguage()));
         int e;
         while ((e = rest.FindOneOf(breakSet)) >= 0) {
-            ++endLine_;
+            ++m_endLine;
             if (rest.GetAt(e).GetText() == "\r" && e < rest.GetLength() - 1 && rest.GetAt(e + 1).GetText() == "\n")
                 rest = rest.Mid(e + 2); // a CR LF pair is one line break
             else
                 rest = rest.Mid(e + 1);
         }
-        endOffset_ = static_cast<std::uint32_t>(rest.GetByteLength()) + 1;
+        m_endOffset = static_cast<std::uint32_t>(rest.GetByteLength()) + 1;
     }
-    symbol_.reset();
-    isSymbol_ = false;
+    m_symbol.reset();
+    m_isSymbol = false;
 }
 
 // --- text ---
 
 CCodePageString CTextPiece::GetValue() const {
-    CCodePageString value = text_;
-    if (isSymbol_) value.SetText(*symbol_);
+    CCodePageString value = m_text;
+    if (m_isSymbol) value.SetText(*m_symbol);
     return value;
 }
 
 void CTextPiece::SetSymbol(std::string symbol) {
-    if (symbol_)
-        *symbol_ = std::move(symbol);
+    if (m_symbol)
+        *m_symbol = std::move(symbol);
     else
-        symbol_ = std::make_unique<std::string>(std::move(symbol));
-    isSymbol_ = true;
+        m_symbol = std::make_unique<std::string>(std::move(symbol));
+    m_isSymbol = true;
 }
 
 void CTextPiece::ClearSymbol() {
-    symbol_.reset();
-    isSymbol_ = false;
+    m_symbol.reset();
+    m_isSymbol = false;
 }
 
 void CTextPiece::AddQuotes() {
-    const std::string& t = text_.GetText();
+    const std::string& t = m_text.GetText();
     if (t.size() > 1 && t.front() == '"' && t.back() == '"') return;
-    text_.SetText("\"" + t + "\"");
-    text_.SetCharacterMode(false);
+    m_text.SetText("\"" + t + "\"");
+    m_text.SetCharacterMode(false);
 }
 
 void CTextPiece::RemoveQuotes() {
-    const std::string& t = text_.GetText();
+    const std::string& t = m_text.GetText();
     if (t.size() < 2 || t.front() != '"' || t.back() != '"') return;
-    CCodePageString inner = text_.Left(text_.GetLength() - 1);
+    CCodePageString inner = m_text.Left(m_text.GetLength() - 1);
     inner = inner.Right(inner.GetLength() - 1);
-    text_.SetText(inner.GetText());
+    m_text.SetText(inner.GetText());
 }
 
 // --- comparison ---
 
 bool CTextPiece::MatchesText(const std::string& text) const {
-    return text_.GetText() == text || (isSymbol_ && *symbol_ == text);
+    return m_text.GetText() == text || (m_isSymbol && *m_symbol == text);
 }
 
 bool CTextPiece::MatchesPiece(const CTextPiece& other) const {
-    return MatchesText(other.GetText()) || (other.isSymbol_ && MatchesText(*other.symbol_));
+    return MatchesText(other.GetText()) || (other.m_isSymbol && MatchesText(*other.m_symbol));
 }
 
 bool CTextPiece::MatchesTextNoCase(const std::string& text) const {
-    return EqualNoCase(text_.GetText(), text, GetLanguage()) || (isSymbol_ && EqualNoCase(*symbol_, text, GetLanguage()));
+    return EqualNoCase(m_text.GetText(), text, GetLanguage()) || (m_isSymbol && EqualNoCase(*m_symbol, text, GetLanguage()));
 }
 
 bool CTextPiece::MatchesPieceNoCase(const CTextPiece& other) const {
-    return MatchesTextNoCase(other.GetText()) || (other.isSymbol_ && MatchesTextNoCase(*other.symbol_));
+    return MatchesTextNoCase(other.GetText()) || (other.m_isSymbol && MatchesTextNoCase(*other.m_symbol));
 }
 
 bool CTextPiece::MatchesTextIgnoringHotkeys(const CTextPiece& other) const {
     if (WithoutHotkeyMarkers(GetText()) == WithoutHotkeyMarkers(other.GetText())) return true;
-    return other.isSymbol_ && GetSymbol() == *other.symbol_;
+    return other.m_isSymbol && GetSymbol() == *other.m_symbol;
 }
 
 // --- positions ---
 
 bool CTextPiece::IsSamePosition(const CTextPiece& other) const {
-    return fileKey_ == other.fileKey_ && startLine_ == other.startLine_ && startOffset_ == other.startOffset_ &&
-           endLine_ == other.endLine_ && endOffset_ == other.endOffset_;
+    return m_fileKey == other.m_fileKey && m_startLine == other.m_startLine && m_startOffset == other.m_startOffset &&
+           m_endLine == other.m_endLine && m_endOffset == other.m_endOffset;
 }
 
 bool CTextPiece::HasOrderedPositions() const {
-    if (!startLine_ || !startOffset_ || !endLine_ || !endOffset_) return false;
-    if (endLine_ < startLine_) return false;
-    if (endLine_ == startLine_ && endOffset_ < startOffset_) return false;
+    if (!m_startLine || !m_startOffset || !m_endLine || !m_endOffset) return false;
+    if (m_endLine < m_startLine) return false;
+    if (m_endLine == m_startLine && m_endOffset < m_startOffset) return false;
     return true;
 }
 
-bool CTextPiece::HasPosition() const { return HasOrderedPositions() && !GetFileNameByKey(fileKey_).empty(); }
+bool CTextPiece::HasPosition() const { return HasOrderedPositions() && !GetFileNameByKey(m_fileKey).empty(); }
 
 bool CTextPiece::Overlaps(const CTextPiece& other) const {
-    if (fileKey_ != other.fileKey_) return false;
+    if (m_fileKey != other.m_fileKey) return false;
     if (IsEmpty() != other.IsEmpty()) return false;
     // Does `a`, starting first, reach into `b`? (ends are exclusive)
     auto reaches = [](const CTextPiece& a, const CTextPiece& b) {
-        return a.endLine_ > b.startLine_ || (a.endLine_ == b.startLine_ && a.endOffset_ > b.startOffset_);
+        return a.m_endLine > b.m_startLine || (a.m_endLine == b.m_startLine && a.m_endOffset > b.m_startOffset);
     };
-    if (startLine_ < other.startLine_) return reaches(*this, other);
-    if (startLine_ > other.startLine_) return reaches(other, *this);
-    if (startOffset_ == other.startOffset_) return true;
-    const CTextPiece& first = startOffset_ < other.startOffset_ ? *this : other;
-    const CTextPiece& second = startOffset_ < other.startOffset_ ? other : *this;
-    return first.endLine_ > first.startLine_ || first.endOffset_ > second.startOffset_;
+    if (m_startLine < other.m_startLine) return reaches(*this, other);
+    if (m_startLine > other.m_startLine) return reaches(other, *this);
+    if (m_startOffset == other.m_startOffset) return true;
+    const CTextPiece& first = m_startOffset < other.m_startOffset ? *this : other;
+    const CTextPiece& second = m_startOffset < other.m_startOffset ? other : *this;
+    return first.m_endLine > first.m_startLine || first.m_endOffset > second.m_startOffset;
 }
 
 bool CTextPiece::IsBefore(const CTextPiece& other) const {
-    if (IsEmpty() && other.IsEmpty() && startLine_ == other.startLine_ && startOffset_ == other.startOffset_)
+    if (IsEmpty() && other.IsEmpty() && m_startLine == other.m_startLine && m_startOffset == other.m_startOffset)
         return true;
     if (Overlaps(other)) return false;
-    if (startLine_ != other.startLine_) return startLine_ < other.startLine_;
-    if (startOffset_ != other.startOffset_) return startOffset_ < other.startOffset_;
+    if (m_startLine != other.m_startLine) return m_startLine < other.m_startLine;
+    if (m_startOffset != other.m_startOffset) return m_startOffset < other.m_startOffset;
     return IsEmpty();
 }
 
 bool CTextPiece::IsAfter(const CTextPiece& other) const { return !Overlaps(other) && !IsBefore(other); }
 
 void CTextPiece::Extend(const CTextPiece& other) {
-    if (other.startLine_ < startLine_ || (other.startLine_ == startLine_ && other.startOffset_ < startOffset_)) {
-        startLine_ = other.startLine_;
-        startOffset_ = other.startOffset_;
-        text_ = other.text_ + text_; // the joined text takes the language of the text in front
+    if (other.m_startLine < m_startLine || (other.m_startLine == m_startLine && other.m_startOffset < m_startOffset)) {
+        m_startLine = other.m_startLine;
+        m_startOffset = other.m_startOffset;
+        m_text = other.m_text + m_text; // the joined text takes the language of the text in front
     }
-    if (other.endLine_ > endLine_ || (other.endLine_ == endLine_ && other.endOffset_ > endOffset_)) {
-        endLine_ = other.endLine_;
-        endOffset_ = other.endOffset_;
-        text_ = text_ + other.text_;
+    if (other.m_endLine > m_endLine || (other.m_endLine == m_endLine && other.m_endOffset > m_endOffset)) {
+        m_endLine = other.m_endLine;
+        m_endOffset = other.m_endOffset;
+        m_text = m_text + other.m_text;
     }
 }
 
 void CTextPiece::Widen(const CTextPiece& other) {
     if (!HasPosition()) {
-        startLine_ = other.startLine_;
-        startOffset_ = other.startOffset_;
-        endLine_ = other.endLine_;
-        endOffset_ = other.endOffset_;
-        fileKey_ = other.fileKey_;
+        m_startLine = other.m_startLine;
+        m_startOffset = other.m_startOffset;
+        m_endLine = other.m_endLine;
+        m_endOffset = other.m_endOffset;
+        m_fileKey = other.m_fileKey;
         return;
     }
     if (!other.HasPosition()) return;
-    if (other.startLine_ < startLine_ || (other.startLine_ == startLine_ && other.startOffset_ < startOffset_)) {
-        startLine_ = other.startLine_;
-        startOffset_ = other.startOffset_;
+    if (other.m_startLine < m_startLine || (other.m_startLine == m_startLine && other.m_startOffset < m_startOffset)) {
+        m_startLine = other.m_startLine;
+        m_startOffset = other.m_startOffset;
     }
-    if (other.endLine_ > endLine_ || (other.endLine_ == endLine_ && other.endOffset_ > endOffset_)) {
-        endLine_ = other.endLine_;
-        endOffset_ = other.endOffset_;
+    if (other.m_endLine > m_endLine || (other.m_endLine == m_endLine && other.m_endOffset > m_endOffset)) {
+        m_endLine = other.m_endLine;
+        m_endOffset = other.m_endOffset;
     }
 }
 
-std::string CTextPiece::GetFileName() const { return fileKey_ ? GetFileNameByKey(fileKey_) : std::string(); }
+std::string CTextPiece::GetFileName() const { return m_fileKey ? GetFileNameByKey(m_fileKey) : std::string(); }
 
 std::string CTextPiece::GetLocationText() const {
-    if (!fileKey_) return LoadResString(IDS_NOT_FROM_FILE);
+    if (!m_fileKey) return LoadResString(IDS_NOT_FROM_FILE);
     std::string file = GetFileName();
     if (HasOrderedPositions() && !file.empty()) {
-        unsigned column = startOffset_;
-        return FormatLocation(LoadResString(IDS_LINE_COLUMN_IN_FILE), startLine_, &column, file);
+        unsigned column = m_startOffset;
+        return FormatLocation(LoadResString(IDS_LINE_COLUMN_IN_FILE), m_startLine, &column, file);
     }
     return Format(LoadResString(IDS_FROM_INVALID_FILE), file);
 }
 
 std::string CTextPiece::GetShortLocationText() const {
-    if (!fileKey_) return LoadResString(IDS_NOT_FROM_FILE);
+    if (!m_fileKey) return LoadResString(IDS_NOT_FROM_FILE);
     std::string file = GetFileName();
     if (HasOrderedPositions() && !file.empty())
-        return FormatLocation(LoadResString(IDS_LINE_IN_FILE), startLine_, nullptr, FileNamePart(file));
+        return FormatLocation(LoadResString(IDS_LINE_IN_FILE), m_startLine, nullptr, FileNamePart(file));
     return Format(LoadResString(IDS_FROM_INVALID_FILE), file);
 }
 

@@ -37,19 +37,19 @@ public:
     void Clear();
     // As a new piece (language 0 too), but the text keeps its buffer for the next use.
     void Reset() {
-        text_.Reset();
-        startLine_ = startOffset_ = endLine_ = endOffset_ = 0;
-        if (symbol_) [[unlikely]]
-            symbol_.reset();
-        isSymbol_ = false;
-        fileKey_ = 0;
+        m_text.Reset();
+        m_startLine = m_startOffset = m_endLine = m_endOffset = 0;
+        if (m_symbol) [[unlikely]]
+            m_symbol.reset();
+        m_isSymbol = false;
+        m_fileKey = 0;
     }
     // Empties the text; a symbol piece loses its symbol too. Positions stay.
     void EmptyText() {
-        text_.ClearText();
-        if (isSymbol_) [[unlikely]] {
-            isSymbol_ = false;
-            symbol_.reset();
+        m_text.ClearText();
+        if (m_isSymbol) [[unlikely]] {
+            m_isSymbol = false;
+            m_symbol.reset();
         }
     }
     // Note the argument order: both lines, then both offsets.
@@ -62,32 +62,32 @@ public:
     // buffer. `singleLine` tells that the caller knows the text to hold no line feed or carriage return.
     void AssignTokenText(const char* text, std::size_t length, std::uint32_t line, std::uint32_t column,
                          bool singleLine = false) {
-        text_.AssignText(text, length);
+        m_text.AssignText(text, length);
         SetTokenSpan(line, column, singleLine);
     }
 
     // --- text ---
-    const std::string& GetText() const { return text_.GetText(); }
+    const std::string& GetText() const { return m_text.GetText(); }
     // The text with its language and mode.
-    const CCodePageString& GetCodePageString() const { return text_; }
+    const CCodePageString& GetCodePageString() const { return m_text; }
     // The text with language and mode; for a symbol piece the symbol replaces the text.
     CCodePageString GetValue() const;
     // The symbol when the piece was written as one, else the text.
-    const std::string& GetSymbolOrText() const { return isSymbol_ ? *symbol_ : text_.GetText(); }
+    const std::string& GetSymbolOrText() const { return m_isSymbol ? *m_symbol : m_text.GetText(); }
     const std::string& GetDisplayText() const { return GetSymbolOrText(); }
     // Replaces the text only (language and mode stay).
-    void SetText(std::string text) { text_.SetText(std::move(text)); }
+    void SetText(std::string text) { m_text.SetText(std::move(text)); }
     // Replaces the text with its language and mode.
-    void SetText(const CCodePageString& text) { text_ = text; }
+    void SetText(const CCodePageString& text) { m_text = text; }
     // Appends to the text (language and mode stay).
-    void AppendText(const std::string& more) { text_.AppendText(more); }
-    void ReserveText(std::size_t size) { text_.ReserveText(size); }
-    LCID GetLanguage() const { return text_.GetLanguage(); }
-    void SetLanguage(LCID language) { text_.SetLanguage(language); }
-    bool IsEmpty() const { return text_.IsEmpty(); }
+    void AppendText(const std::string& more) { m_text.AppendText(more); }
+    void ReserveText(std::size_t size) { m_text.ReserveText(size); }
+    LCID GetLanguage() const { return m_text.GetLanguage(); }
+    void SetLanguage(LCID language) { m_text.SetLanguage(language); }
+    bool IsEmpty() const { return m_text.IsEmpty(); }
 
-    const std::string& GetSymbol() const { return symbol_ ? *symbol_ : NoSymbol(); }
-    bool IsSymbol() const { return isSymbol_; }
+    const std::string& GetSymbol() const { return m_symbol ? *m_symbol : NoSymbol(); }
+    bool IsSymbol() const { return m_isSymbol; }
     // Marks the piece as written by `symbol` (the text holds the symbol's value).
     void SetSymbol(std::string symbol);
     void ClearSymbol();
@@ -107,12 +107,12 @@ public:
     bool MatchesTextIgnoringHotkeys(const CTextPiece& other) const;
 
     // --- positions (lines and offsets count from 1; 0 means not set) ---
-    std::uint32_t GetStartLine() const { return startLine_; }
-    std::uint32_t GetStartOffset() const { return startOffset_; }
-    std::uint32_t GetEndLine() const { return endLine_; }
-    std::uint32_t GetEndOffset() const { return endOffset_; }
-    DWORD GetFileKey() const { return fileKey_; }
-    void SetFileKey(DWORD key) { fileKey_ = key; }
+    std::uint32_t GetStartLine() const { return m_startLine; }
+    std::uint32_t GetStartOffset() const { return m_startOffset; }
+    std::uint32_t GetEndLine() const { return m_endLine; }
+    std::uint32_t GetEndOffset() const { return m_endOffset; }
+    DWORD GetFileKey() const { return m_fileKey; }
+    void SetFileKey(DWORD key) { m_fileKey = key; }
 
     bool IsSamePosition(const CTextPiece& other) const;
     // All four positions set and ordered, and the file key names a registered file.
@@ -136,13 +136,13 @@ private:
     // The end position of the text starting at the start position, and no symbol.
     void SetSpanFromText(bool singleLine);
     void SetTokenSpan(std::uint32_t line, std::uint32_t column, bool singleLine) {
-        startLine_ = endLine_ = line;
-        startOffset_ = column;
+        m_startLine = m_endLine = line;
+        m_startOffset = column;
         if (singleLine) [[likely]] {
-            endOffset_ = column + static_cast<std::uint32_t>(text_.GetText().size());
-            if (symbol_) [[unlikely]]
-                symbol_.reset();
-            isSymbol_ = false;
+            m_endOffset = column + static_cast<std::uint32_t>(m_text.GetText().size());
+            if (m_symbol) [[unlikely]]
+                m_symbol.reset();
+            m_isSymbol = false;
             return;
         }
         SetSpanFromText(false);
@@ -150,18 +150,18 @@ private:
     // Positions set and ordered, whatever the file key.
     bool HasOrderedPositions() const;
 
-    CCodePageString text_;
-    std::uint32_t startLine_ = 0;
-    std::uint32_t startOffset_ = 0;
-    std::uint32_t endLine_ = 0;
-    std::uint32_t endOffset_ = 0;
+    CCodePageString m_text;
+    std::uint32_t m_startLine = 0;
+    std::uint32_t m_startOffset = 0;
+    std::uint32_t m_endLine = 0;
+    std::uint32_t m_endOffset = 0;
     static const std::string& NoSymbol();
 
     // Most pieces are written without a symbol: it is held apart, present exactly while the piece
     // is a symbol piece.
-    std::unique_ptr<std::string> symbol_;
-    bool isSymbol_ = false;
-    DWORD fileKey_ = 0;
+    std::unique_ptr<std::string> m_symbol;
+    bool m_isSymbol = false;
+    DWORD m_fileKey = 0;
 };
 
 // --- the file table: one per program run; keys 1, 2, 3, ... in registration order, never reused ---

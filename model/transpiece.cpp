@@ -26,19 +26,19 @@ std::unique_ptr<CTransPiece> CTransPiece::CreateObject() { return std::make_uniq
 
 void CTransPiece::CopyTranslation(const CTransPiece& other) {
     CTextPiece::operator=(other.GetSource());
-    target_ = other.target_;
+    m_target = other.m_target;
     SetExtraText(other.GetExtraText());
-    flags_ = other.flags_;
+    m_flags = other.m_flags;
 }
 
 void CTransPiece::SetTarget(const CTextPiece& piece) {
-    target_.Edit() = piece;
-    flags_.Set(Translated);
-    if (MatchesPiece(target_.Get()))
-        flags_.Set(SourceEqualsTarget);
+    m_target.Edit() = piece;
+    m_flags.Set(Translated);
+    if (MatchesPiece(m_target.Get()))
+        m_flags.Set(SourceEqualsTarget);
     else
-        flags_.Clear(SourceEqualsTarget);
-    CNotes& notes = notes_.Edit();
+        m_flags.Clear(SourceEqualsTarget);
+    CNotes& notes = m_notes.Edit();
     notes.time = std::time(nullptr);
     notes.translator = AfxGetAppContext()->GetUserName();
 }
@@ -47,7 +47,7 @@ void CTransPiece::CheckTarget(CQA&) {}
 
 bool CTransPiece::AddReplacement(IReplacementSet& set) {
     if (!HasPosition() || !IsTranslated()) return false;
-    return set.AddReplacement(GetSource(), target_.Get());
+    return set.AddReplacement(GetSource(), m_target.Get());
 }
 
 void CTransPiece::AlignTarget(const CTextPiece& target, CUpdateList& list) {
@@ -62,12 +62,12 @@ bool CTransPiece::Leverage(ILeverageMemory& memory, int kind) {
     if (IsTranslated() && !OverwriteWhenLeveraging()) return false;
     CCodePageString text = GetCodePageString();
     if (!memory.Leverage(text, kind)) return false;
-    CTextPiece& target = target_.Edit();
+    CTextPiece& target = m_target.Edit();
     target.Clear();
     target.SetText(text.GetText());
     target.SetLanguage(static_cast<int>(memory.GetTargetLcid()));
-    flags_.SetBits(Translated | Leveraged);
-    if (target.MatchesPiece(GetSource())) flags_.Set(SourceEqualsTarget);
+    m_flags.SetBits(Translated | Leveraged);
+    if (target.MatchesPiece(GetSource())) m_flags.Set(SourceEqualsTarget);
     return true;
 }
 
@@ -107,7 +107,7 @@ void CTransPiece::CountWords(CWordCountMap& map) {
     CWordCountUnit& unit = it->second;
     int s = ::CountWords(GetText(), GetLanguage());
     unit.sourceWords += s;
-    const CTextPiece& target = target_.Get();
+    const CTextPiece& target = m_target.Get();
     if (target.GetText() != GetText()) {
         int t = ::CountWords(target.GetText(), target.GetLanguage());
         unit.targetWords += t;
@@ -117,23 +117,23 @@ void CTransPiece::CountWords(CWordCountMap& map) {
 
 void CTransPiece::AddToMemory(ILeverageMemory& memory, int kind) {
     if (IsEmpty()) return;
-    if (memory.IsGlossary() || IsTranslated()) memory.AddUnit(kind, GetSource(), target_.Get());
+    if (memory.IsGlossary() || IsTranslated()) memory.AddUnit(kind, GetSource(), m_target.Get());
 }
 
 void CTransPiece::Untranslate() {
     if (IsLocked()) return;
-    if (target_.IsPresent()) target_.Edit().Clear();
-    flags_.Set(0);
+    if (m_target.IsPresent()) m_target.Edit().Clear();
+    m_flags.Set(0);
 }
 
 int CTransPiece::GetWordCount(bool all) const {
     if (IsSymbol()) return 0;
-    if (!all && (flags_.GetBits() & kStateFlags)) return 0;
+    if (!all && (m_flags.GetBits() & kStateFlags)) return 0;
     return ::CountWords(GetText(), GetLanguage());
 }
 
 int CTransPiece::GetChangedWordCount() const {
-    const CTextPiece& target = target_.Get();
+    const CTextPiece& target = m_target.Get();
     if (target.GetSymbolOrText() != GetSymbolOrText() &&
         ::CountWords(target.GetText(), target.GetLanguage()) > 0)
         return GetWordCount(false);

@@ -64,47 +64,47 @@ public:
     void SetFinalized(bool on) { SetFlag(Finalized, on); }
     void SetLocked(bool on) { SetFlag(Locked, on); }
 
-    const CFlags& GetFlags() const { return flags_; }
-    CFlags& GetFlags() { return flags_; }
-    void SetFlags(DWORD bits) { flags_.SetBits(bits); }
+    const CFlags& GetFlags() const { return m_flags; }
+    CFlags& GetFlags() { return m_flags; }
+    void SetFlags(DWORD bits) { m_flags.SetBits(bits); }
     // Every bit of the mask is set (mask 0: no bit at all).
-    bool TestFlags(DWORD mask) const { return flags_.Test(mask); }
-    bool IsTranslated() const { return flags_.Test(Translated); }
-    bool IsLocked() const { return flags_.Test(Locked); }
-    bool IsFinalized() const { return flags_.Test(Finalized); }
-    bool IsLeveraged() const { return flags_.Test(Leveraged); }
+    bool TestFlags(DWORD mask) const { return m_flags.Test(mask); }
+    bool IsTranslated() const { return m_flags.Test(Translated); }
+    bool IsLocked() const { return m_flags.Test(Locked); }
+    bool IsFinalized() const { return m_flags.Test(Finalized); }
+    bool IsLeveraged() const { return m_flags.Test(Leveraged); }
 
     const CTextPiece& GetSource() const { return *this; }
     CTextPiece& GetSource() { return *this; }
-    const CTextPiece& GetTarget() const { return target_.Get(); }
-    CTextPiece& GetTarget() { return target_.Edit(); }
+    const CTextPiece& GetTarget() const { return m_target.Get(); }
+    CTextPiece& GetTarget() { return m_target.Edit(); }
 
     // The object that holds the piece (not owned).
-    void* GetOwner() const { return owner_; }
-    void SetOwner(void* owner) { owner_ = owner; }
-    const std::string& GetExtraText() const { return notes_.Get().extraText; }
+    void* GetOwner() const { return m_owner; }
+    void SetOwner(void* owner) { m_owner = owner; }
+    const std::string& GetExtraText() const { return m_notes.Get().extraText; }
     void SetExtraText(std::string text) {
-        if (!text.empty() || notes_.IsPresent())
-            notes_.Edit().extraText = std::move(text);
+        if (!text.empty() || m_notes.IsPresent())
+            m_notes.Edit().extraText = std::move(text);
     }
     // Time of the last SetTarget (0 until then) and the translator who was logged in.
-    std::time_t GetTime() const { return notes_.Get().time; }
+    std::time_t GetTime() const { return m_notes.Get().time; }
     void SetTime(std::time_t t) {
-        if (t != 0 || notes_.IsPresent())
-            notes_.Edit().time = t;
+        if (t != 0 || m_notes.IsPresent())
+            m_notes.Edit().time = t;
     }
-    const std::string& GetTranslator() const { return notes_.Get().translator; }
+    const std::string& GetTranslator() const { return m_notes.Get().translator; }
     void SetTranslator(std::string name) {
-        if (!name.empty() || notes_.IsPresent())
-            notes_.Edit().translator = std::move(name);
+        if (!name.empty() || m_notes.IsPresent())
+            m_notes.Edit().translator = std::move(name);
     }
 
 private:
     void SetFlag(DWORD flag, bool on) {
         if (on)
-            flags_.Set(flag);
+            m_flags.Set(flag);
         else
-            flags_.Clear(flag);
+            m_flags.Clear(flag);
     }
 
     // The extra text, the time of the last SetTarget and the translator: only translated pieces have
@@ -115,10 +115,10 @@ private:
         std::string translator;
     };
 
-    CFlags flags_;
+    CFlags m_flags;
     // Untranslated pieces never fill their target: it is held apart and reads as an empty piece until
     // it is first written.
-    CRarePart<CTextPiece> target_;
-    void* owner_ = nullptr;
-    CRarePart<CNotes> notes_;
+    CRarePart<CTextPiece> m_target;
+    void* m_owner = nullptr;
+    CRarePart<CNotes> m_notes;
 };

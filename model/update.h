@@ -34,12 +34,12 @@ public:
     // Hands an object to the list, which deletes it with itself (or at DeleteAll).
     template <class T> T* Adopt(std::unique_ptr<T> object) {
         T* raw = object.get();
-        owned_.push_back(std::shared_ptr<void>(std::move(object)));
+        m_owned.push_back(std::shared_ptr<void>(std::move(object)));
         return raw;
     }
     // Deletes every object of the list and empties it.
-    void DeleteAll() { owned_.clear(); }
-    std::size_t GetOwnedCount() const { return owned_.size(); }
+    void DeleteAll() { m_owned.clear(); }
+    std::size_t GetOwnedCount() const { return m_owned.size(); }
 
     int takenOverCount = 0; // pieces whose target was taken over
     int comparedCount = 0;  // coordinate values compared (4 per set)
@@ -47,7 +47,7 @@ public:
     LCID language = 0;      // the language of the translations taken over (set by the alignment)
 
 private:
-    std::vector<std::shared_ptr<void>> owned_;
+    std::vector<std::shared_ptr<void>> m_owned;
 };
 
 class CUpdate {

@@ -69,7 +69,7 @@ void CUserResourceString::ApplyUpdate(const CTextPiece& target) {
 
 CUserResource::CUserResource(int conditional, const CTextPiece& identifier, const CTextPiece& typeName)
     : CResourceObject(conditional, identifier), TypeName(typeName) {
-    typeCode_ = TypeUserResource;
+    m_typeCode = TypeUserResource;
 }
 
 CUserResourceString* CUserResource::AddString(const CTextPiece& text) {
@@ -84,37 +84,37 @@ void CUserResource::UpdateFlags() {
         const DWORD f = s->piece.GetFlags().GetBits();
         bits |= f ? f : DWORD(Untranslated);
     }
-    flags_.SetBits(bits);
+    m_flags.SetBits(bits);
 }
 
 void CUserResource::SetLocked(bool on) {
     if (IsBinary()) {
         if (on)
-            flags_.Set(Locked);
+            m_flags.Set(Locked);
         else
-            flags_.Clear(Locked);
+            m_flags.Clear(Locked);
         return;
     }
     for (auto& s : Strings) {
         s->piece.SetLocked(on);
         s->modified = 1;
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CUserResource::SetFinalized(bool on) {
     if (IsBinary()) {
         if (on)
-            flags_.Set(Finalized);
+            m_flags.Set(Finalized);
         else
-            flags_.Clear(Finalized);
+            m_flags.Clear(Finalized);
         return;
     }
     for (auto& s : Strings) {
         s->piece.SetFinalized(on);
         s->modified = 1;
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CUserResource::SetSourceEqualsTarget() {
@@ -123,7 +123,7 @@ void CUserResource::SetSourceEqualsTarget() {
         s->piece.SetSourceEqualsTarget();
         s->modified = 1;
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CUserResource::Align(CResourceObject& translated, CUpdateList& counts, bool) {
@@ -131,15 +131,15 @@ void CUserResource::Align(CResourceObject& translated, CUpdateList& counts, bool
     if (!other || other->IsBinary() != IsBinary()) return;
     const bool overwrite = OverwriteTranslations();
     if (IsBinary()) {
-        if (modified_) UpdateFlags();
+        if (m_modified) UpdateFlags();
         // A Locked resource keeps its translation.
-        if (flags_.Test(Locked) || (flags_.Test(Translated) && !overwrite)) return;
+        if (m_flags.Test(Locked) || (m_flags.Test(Translated) && !overwrite)) return;
         TargetData = std::move(other->SourceData);
         other->SourceData.reset();
         SaveTarget(GetProjectStorage());
-        flags_.Set(Translated);
-        if (CompareData()) flags_.Set(SourceEqualsTarget);
-        modified_ = false;
+        m_flags.Set(Translated);
+        if (CompareData()) m_flags.Set(SourceEqualsTarget);
+        m_modified = false;
         return;
     }
     const bool report = ReportNotMatching();
@@ -165,7 +165,7 @@ void CUserResource::Align(CResourceObject& translated, CUpdateList& counts, bool
                        resmodel::MessageSuffix(*this),
                    &key);
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 bool CUserResource::Leverage(ILeverageMemory& memory) {
@@ -173,7 +173,7 @@ bool CUserResource::Leverage(ILeverageMemory& memory) {
     if (!IsBinary())
         for (auto& s : Strings)
             if (!s->IsTranslated() && !s->Leverage(memory, TextResource)) result = false;
-    modified_ = true;
+    m_modified = true;
     return result;
 }
 
@@ -187,51 +187,51 @@ void CUserResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
             else if (!Strings[i]->IsTranslated() && update.leverageMemory)
                 Strings[i]->piece.Leverage(*update.leverageMemory, TextResource);
         }
-        modified_ = true;
+        m_modified = true;
         return;
     }
     // A Locked resource keeps its translation, its number and its flags.
-    if (flags_.Test(Locked)) return;
+    if (m_flags.Test(Locked)) return;
     IProjectStorage* store = GetProjectStorage();
     other->PrepareData(store, 0);
-    number_ = other->number_;
+    m_number = other->m_number;
     const bool sameBytes = OrEmpty(SourceData) == OrEmpty(other->SourceData);
-    if (!sameBytes && store) store->WriteBinaryData(fileId_, number_, OrEmpty(SourceData), 0);
+    if (!sameBytes && store) store->WriteBinaryData(m_fileId, m_number, OrEmpty(SourceData), 0);
     if (sameBytes || other->GetFlags().Test(Locked)) {
         // The previous version's translation carries over with its state, whatever that state is: an
         // untranslated resource stays untranslated, a Locked one stays Locked with its translation.
         if (other->TargetData && !TargetData) TargetData = other->TargetData;
-        flags_ = other->GetFlags();
+        m_flags = other->GetFlags();
     } else {
         // New bytes: the previous translation no longer applies; the resource is to be translated again.
         TargetData.reset();
-        flags_.Clear(Translated | SourceEqualsTarget | Leveraged);
-        if (store) store->WriteBinaryData(fileId_, number_, {}, 1);
+        m_flags.Clear(Translated | SourceEqualsTarget | Leveraged);
+        if (store) store->WriteBinaryData(m_fileId, m_number, {}, 1);
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CUserResource::PseudoTranslate(IPseudoTranslator& translator) {
     if (IsBinary()) return;
     for (auto& s : Strings)
         s->PseudoTranslate(translator);
-    modified_ = true;
+    m_modified = true;
 }
 
 void CUserResource::Untranslate() {
     if (!IsBinary()) {
         for (auto& s : Strings)
             s->piece.Untranslate();
-        modified_ = true;
+        m_modified = true;
         return;
     }
-    if (flags_.Test(Locked)) return; // a Locked resource keeps its translation
+    if (m_flags.Test(Locked)) return; // a Locked resource keeps its translation
     TargetData.reset();
     if (IProjectStorage* store = GetProjectStorage()) {
-        flags_.Set(Untranslated);
-        store->WriteBinaryData(fileId_, number_, {}, 1);
+        m_flags.Set(Untranslated);
+        store->WriteBinaryData(m_fileId, m_number, {}, 1);
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CUserResource::CountWords(CWordCountMap& map) {
@@ -253,7 +253,7 @@ void CUserResource::AddToMemory(ILeverageMemory& memory) {
 
 void CUserResource::NumberItems(CItemCounters& counters) {
     if (IsBinary()) return;
-    if (modified_) UpdateFlags();
+    if (m_modified) UpdateFlags();
     for (auto& s : Strings)
         s->SetItemNumber(counters.userStrings++);
 }
@@ -281,9 +281,9 @@ int CUserResource::GetMatchScore(const CResourceObject& other) const {
 }
 
 std::unique_ptr<CResourceObject> CUserResource::CreateConditionalCopy() {
-    auto copy = std::make_unique<CUserResource>(conditional_, identifier_, TypeName);
-    if (modified_) UpdateFlags();
-    copy->SetLocked(flags_.Test(Locked));
+    auto copy = std::make_unique<CUserResource>(m_conditional, m_identifier, TypeName);
+    if (m_modified) UpdateFlags();
+    copy->SetLocked(m_flags.Test(Locked));
     return copy;
 }
 
@@ -294,10 +294,10 @@ void CUserResource::AddReplacements(IReplacementSet& set) {
 }
 
 void CUserResource::SaveTarget(IProjectStorage* store) {
-    flags_.Set(Translated);
-    if (CompareData()) flags_.Set(SourceEqualsTarget);
-    if (modified_) UpdateFlags();
-    if (store) store->WriteBinaryData(fileId_, number_, OrEmpty(TargetData), 1);
+    m_flags.Set(Translated);
+    if (CompareData()) m_flags.Set(SourceEqualsTarget);
+    if (m_modified) UpdateFlags();
+    if (store) store->WriteBinaryData(m_fileId, m_number, OrEmpty(TargetData), 1);
 }
 
 void CUserResource::PrepareData(IProjectStorage* store, int side) {
@@ -305,7 +305,7 @@ void CUserResource::PrepareData(IProjectStorage* store, int side) {
         if (!TargetData && SourceData) TargetData = *SourceData;
     } else if (!SourceData && store) {
         std::vector<BYTE> data;
-        if (store->ReadBinaryData(number_, data, 0) && !data.empty()) SourceData = std::move(data);
+        if (store->ReadBinaryData(m_number, data, 0) && !data.empty()) SourceData = std::move(data);
     }
 }
 

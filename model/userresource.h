@@ -44,7 +44,7 @@ public:
 
     // Text form: one string per string token of the body.
     CUserResourceString* AddString(const CTextPiece& text);
-    bool IsBinary() const { return !fromScript_; }
+    bool IsBinary() const { return !m_fromScript; }
     // Binary form: the module's bytes (the import clears the from-script flag).
     void SetSourceData(std::vector<BYTE> bytes) { SourceData = std::move(bytes); }
 

@@ -276,20 +276,20 @@ void CVersionStringBlock::NumberItems(CItemCounters& counters) {
 
 CVersionInfoResource::CVersionInfoResource(int conditional, const CTextPiece& identifier)
     : CResourceObject(conditional, identifier) {
-    typeCode_ = TypeVersionInfo;
+    m_typeCode = TypeVersionInfo;
 }
 
 CVersionStringBlock* CVersionInfoResource::AddBlock(const CTextPiece& key, const std::string& keyText) {
     auto& slot = Blocks[keyText];
     if (!slot) slot = std::make_unique<CVersionStringBlock>(this, key, keyText);
-    currentBlock_ = slot.get();
-    return currentBlock_;
+    m_currentBlock = slot.get();
+    return m_currentBlock;
 }
 
 void CVersionInfoResource::AddTranslation(DWORD value) {
-    CTextPiece piece(identifier_.GetLanguage());
+    CTextPiece piece(m_identifier.GetLanguage());
     piece.SetText(resmodel::Format("0x%x, %i", unsigned(value & 0xFFFF), int(value >> 16)));
-    piece.SetFileKey(identifier_.GetFileKey());
+    piece.SetFileKey(m_identifier.GetFileKey());
     Translations.push_back(std::make_unique<CUserResourceString>(this, piece));
     Translations.back()->modified = 1;
 }
@@ -324,7 +324,7 @@ void CVersionInfoResource::SetTranslationTarget(const std::string& text, const C
 bool CVersionInfoResource::CheckModified() {
     for (const auto& [key, block] : Blocks) {
         if (block->IsModified()) {
-            modified_ = true;
+            m_modified = true;
             return true;
         }
     }
@@ -335,7 +335,7 @@ void CVersionInfoResource::UpdateFlags() {
     DWORD bits = 0;
     for (const auto& [key, block] : Blocks) bits |= block->GetFlags().GetBits();
     for (const auto& t : Translations) AddFlagsOf(bits, t->piece);
-    flags_.SetBits(bits);
+    m_flags.SetBits(bits);
 }
 
 void CVersionInfoResource::SetLocked(bool on) {
@@ -344,7 +344,7 @@ void CVersionInfoResource::SetLocked(bool on) {
         t->piece.SetLocked(on);
         t->modified = 1;
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CVersionInfoResource::SetFinalized(bool on) {
@@ -353,12 +353,12 @@ void CVersionInfoResource::SetFinalized(bool on) {
         t->piece.SetFinalized(on);
         t->modified = 1;
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CVersionInfoResource::SetSourceEqualsTarget() {
     for (auto& [key, block] : Blocks) block->SetSourceEqualsTarget();
-    modified_ = true;
+    m_modified = true;
 }
 
 void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& counts, bool) {
@@ -408,7 +408,7 @@ void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& count
         LogMessage(resmodel::Format(LoadResString(IDS_VARFILEINFO_ONLY_IN_TRANSLATION).c_str(), other->Translations[i]->piece.GetText().c_str()) + suffix,
                    &key);
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 bool CVersionInfoResource::Leverage(ILeverageMemory& memory) {
@@ -416,7 +416,7 @@ bool CVersionInfoResource::Leverage(ILeverageMemory& memory) {
     for (auto& [key, block] : Blocks)
         if (!block->Leverage(memory)) result = false;
     for (auto& t : Translations) t->piece.Leverage(memory, TextVersionInfo);
-    modified_ = true;
+    m_modified = true;
     return result;
 }
 
@@ -436,18 +436,18 @@ void CVersionInfoResource::UpdateFrom(CResourceObject& previous, CUpdate& update
         else if (!Translations[i]->IsTranslated() && update.leverageMemory)
             Translations[i]->piece.Leverage(*update.leverageMemory, TextVersionInfo);
     }
-    modified_ = true;
+    m_modified = true;
 }
 
 void CVersionInfoResource::PseudoTranslate(IPseudoTranslator& translator) {
     for (auto& [key, block] : Blocks) block->PseudoTranslate(translator);
-    modified_ = true;
+    m_modified = true;
 }
 
 void CVersionInfoResource::Untranslate() {
     for (auto& [key, block] : Blocks) block->Untranslate();
     for (auto& t : Translations) t->piece.Untranslate();
-    modified_ = true;
+    m_modified = true;
 }
 
 void CVersionInfoResource::CountWords(CWordCountMap& map) {
@@ -455,10 +455,10 @@ void CVersionInfoResource::CountWords(CWordCountMap& map) {
 }
 
 int CVersionInfoResource::GetWordCount(bool all) {
-    if (!modified_ && cachedWordCount_ != 0 && !all) return cachedWordCount_;
+    if (!m_modified && m_cachedWordCount != 0 && !all) return m_cachedWordCount;
     int n = 0;
     for (auto& [key, block] : Blocks) n += block->GetWordCount(all);
-    if (!all) cachedWordCount_ = n;
+    if (!all) m_cachedWordCount = n;
     return n;
 }
 
@@ -484,7 +484,7 @@ void CVersionInfoResource::QualityCheck(CQA& checker) {
 }
 
 void CVersionInfoResource::NumberItems(CItemCounters& counters) {
-    if (modified_) {
+    if (m_modified) {
         UpdateFlags();
         GetWordCount(false);
     }
@@ -520,12 +520,12 @@ int CVersionInfoResource::GetMatchScore(const CResourceObject& other) const {
 }
 
 std::unique_ptr<CResourceObject> CVersionInfoResource::CreateConditionalCopy() {
-    auto copy = std::make_unique<CVersionInfoResource>(conditional_, identifier_);
-    if (modified_) UpdateFlags();
-    copy->SetLocked(flags_.Test(Locked));
-    if (currentBlock_) {
-        CVersionStringBlock* block = copy->AddBlock(currentBlock_->KeyPiece.GetSource(), currentBlock_->KeyText);
-        block->KeyPiece.CopyTranslation(currentBlock_->KeyPiece);
+    auto copy = std::make_unique<CVersionInfoResource>(m_conditional, m_identifier);
+    if (m_modified) UpdateFlags();
+    copy->SetLocked(m_flags.Test(Locked));
+    if (m_currentBlock) {
+        CVersionStringBlock* block = copy->AddBlock(m_currentBlock->KeyPiece.GetSource(), m_currentBlock->KeyText);
+        block->KeyPiece.CopyTranslation(m_currentBlock->KeyPiece);
     }
     return copy;
 }
@@ -535,4 +535,4 @@ void CVersionInfoResource::AddReplacements(IReplacementSet& set) {
     for (auto& t : Translations) t->AddReplacement(set);
 }
 
-void CVersionInfoResource::EndDefinition(const CTextPiece& closing) { endLine_ = std::int32_t(closing.GetEndLine()); }
+void CVersionInfoResource::EndDefinition(const CTextPiece& closing) { m_endLine = std::int32_t(closing.GetEndLine()); }

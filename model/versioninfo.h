@@ -66,7 +66,7 @@ public:
     // A new block under its key text, made the current block; an existing block of that key text is
     // made current and returned instead.
     CVersionStringBlock* AddBlock(const CTextPiece& key, const std::string& keyText);
-    CVersionStringBlock* GetCurrentBlock() const { return currentBlock_; }
+    CVersionStringBlock* GetCurrentBlock() const { return m_currentBlock; }
     // Appends the translation pair (low word language, high word code page) as "0x%x, %i".
     void AddTranslation(DWORD value);
     // Appends a translation pair as the script wrote it ("0x409, 1200"), for the store's second pass.
@@ -75,7 +75,7 @@ public:
     std::vector<DWORD> GetTranslationValues(bool useTarget) const;
     void SetTranslationTarget(const std::string& text, const CTextPiece& piece);
     bool CheckModified();
-    std::int32_t GetEndLine() const { return endLine_; }
+    std::int32_t GetEndLine() const { return m_endLine; }
 
     void UpdateFlags() override;
     void SetLocked(bool on) override;
@@ -106,6 +106,6 @@ public:
     std::array<DWORD, 13> FixedInfo{};
 
 private:
-    CVersionStringBlock* currentBlock_ = nullptr;
-    std::int32_t endLine_ = 0;
+    CVersionStringBlock* m_currentBlock = nullptr;
+    std::int32_t m_endLine = 0;
 };

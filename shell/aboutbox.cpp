@@ -78,10 +78,10 @@ void CAboutDlg::OpenLink(const QString& link) {
 
 bool CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    boldFont_ = QFont(QStringLiteral("Arial"), 16, QFont::Bold);
-    normalFont_ = QFont(QStringLiteral("Arial"), 14);
-    if (QWidget* w = GetDlgItem(IDC_TAGLINE)) w->setFont(boldFont_);
-    if (QWidget* w = GetDlgItem(IDC_VERSION)) w->setFont(normalFont_);
+    m_boldFont = QFont(QStringLiteral("Arial"), 16, QFont::Bold);
+    m_normalFont = QFont(QStringLiteral("Arial"), 14);
+    if (QWidget* w = GetDlgItem(IDC_TAGLINE)) w->setFont(m_boldFont);
+    if (QWidget* w = GetDlgItem(IDC_VERSION)) w->setFont(m_normalFont);
     if (auto* logo = qobject_cast<QLabel*>(GetDlgItem(IDC_LOGO))) logo->setPixmap(Logo());
     for (QWidget* w : findChildren<QWidget*>()) w->setMouseTracking(true);
     // Centred on its parent, or on the screen.
@@ -93,9 +93,9 @@ bool CAboutDlg::OnInitDialog() {
 
 void CAboutDlg::OnOK() {
     bool ctrl = ctrlDown && ctrlDown();
-    if (ctrl && !gameStarted_) {
+    if (ctrl && !m_gameStarted) {
         AfxMessageBox("Hi there,\n\nPress OK to continue messing about.", MB_OK | MB_ICONINFORMATION);
-        gameStarted_ = 1;
+        m_gameStarted = 1;
         return;
     }
     if (ctrl) return;
@@ -103,7 +103,7 @@ void CAboutDlg::OnOK() {
 }
 
 void CAboutDlg::OnMouseMoveAt(const QPoint& pos) {
-    if (!gameStarted_) return;
+    if (!m_gameStarted) return;
     QWidget* ok = GetDlgItem(IDOK);
     if (!ok) return;
     int W = width(), H = height();

@@ -38,7 +38,7 @@ public:
     void OnOK() override;
     // The pointer moved to `pos` (client coordinates): while the game runs the OK button moves away.
     void OnMouseMoveAt(const QPoint& pos);
-    bool IsGameStarted() const { return gameStarted_ != 0; }
+    bool IsGameStarted() const { return m_gameStarted != 0; }
 
     // The "mailto:" link of the support button and the web link.
     static QString EmailLink();
@@ -55,7 +55,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    int gameStarted_ = 0;
-    QFont boldFont_;
-    QFont normalFont_;
+    int m_gameStarted = 0;
+    QFont m_boldFont;
+    QFont m_normalFont;
 };

@@ -47,7 +47,7 @@ bool OnUiThread()
 // events while it waits for a pass, so the hand-over cannot block it).
 class CUiThreadPrompts : public CPrompts {
 public:
-    explicit CUiThreadPrompts(std::unique_ptr<CQtPrompts> inner) : own_(std::move(inner)) {}
+    explicit CUiThreadPrompts(std::unique_ptr<CQtPrompts> inner) : m_own(std::move(inner)) {}
     int MessageBox(const std::string& text, UINT style) override {
         CPrompts* shown = Shown();
         if (OnUiThread() || !QCoreApplication::instance())
@@ -58,13 +58,13 @@ public:
                                   Qt::BlockingQueuedConnection);
         return answer;
     }
-    CPrompts* Shown() const { return other_ ? other_ : own_.get(); }
-    CQtPrompts* Own() const { return own_.get(); }
-    void SetOther(CPrompts* other) { other_ = other; }
+    CPrompts* Shown() const { return m_other ? m_other : m_own.get(); }
+    CQtPrompts* Own() const { return m_own.get(); }
+    void SetOther(CPrompts* other) { m_other = other; }
 
 private:
-    std::unique_ptr<CQtPrompts> own_;
-    CPrompts* other_ = nullptr;
+    std::unique_ptr<CQtPrompts> m_own;
+    CPrompts* m_other = nullptr;
 };
 
 std::string FolderOf(const std::string& path)
@@ -110,41 +110,41 @@ CCommandLineInfo CCommandLineInfo::Parse(const QStringList& args)
 CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass)
 {
     g_theApp = this;
-    previousContext_ = AfxSetAppContext(this);
-    previousQaCounters_ = SetQaCounters(&qaCounters_);
-    ownPrompts_ = std::make_unique<CUiThreadPrompts>(std::make_unique<CQtPrompts>());
-    prompts = ownPrompts_.get();
+    m_previousContext = AfxSetAppContext(this);
+    m_previousQaCounters = SetQaCounters(&m_qaCounters);
+    m_ownPrompts = std::make_unique<CUiThreadPrompts>(std::make_unique<CQtPrompts>());
+    prompts = m_ownPrompts.get();
 }
 
 CTramvikApp::~CTramvikApp()
 {
-    if (progressDialog_)
+    if (m_progressDialog)
         EndProgress();
-    if (mainFrame_) {
-        delete mainFrame_;
-        mainFrame_ = nullptr;
+    if (m_mainFrame) {
+        delete m_mainFrame;
+        m_mainFrame = nullptr;
     }
     CReportWriter::SetFileChooser(nullptr);
-    if (measurerInstalled_) SetTextMeasurer(previousMeasurer_);
-    SetQaCounters(previousQaCounters_);
-    AfxSetAppContext(previousContext_);
+    if (m_measurerInstalled) SetTextMeasurer(m_previousMeasurer);
+    SetQaCounters(m_previousQaCounters);
+    AfxSetAppContext(m_previousContext);
     if (g_theApp == this)
         g_theApp = nullptr;
 }
 
 void CTramvikApp::SetUiPrompts(CPrompts* shown)
 {
-    static_cast<CUiThreadPrompts*>(ownPrompts_.get())->SetOther(shown);
+    static_cast<CUiThreadPrompts*>(m_ownPrompts.get())->SetOther(shown);
 }
 
-QWidget* CTramvikApp::GetMainFrameWidget() const { return mainFrame_; }
+QWidget* CTramvikApp::GetMainFrameWidget() const { return m_mainFrame; }
 
-CProgressSink* CTramvikApp::GetProgress() { return progressDialog_; }
+CProgressSink* CTramvikApp::GetProgress() { return m_progressDialog; }
 
 void CTramvikApp::ShowStatusText(const std::string& text)
 {
-    if (mainFrame_)
-        mainFrame_->SetStatusMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (m_mainFrame)
+        m_mainFrame->SetStatusMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void CTramvikApp::DispatchWaitingMessages(int maxMessages)
@@ -185,16 +185,16 @@ bool CTramvikApp::RegisterPlugin()
 bool CTramvikApp::InitInstance(const QStringList& args)
 {
     // COM for the user-interface thread.
-    comInitialised_ = SUCCEEDED(CoInitialize(nullptr));
+    m_comInitialised = SUCCEEDED(CoInitialize(nullptr));
 
     // The profile lives under the maker's key: Software\Ostrel\Tramvik.
     SetProfileName("Tramvik");
     ApplySystemCodePageSetting();
 
     // Texts are measured in the real fonts from now on (truncation checks, Size to Content).
-    if (!measurerInstalled_) {
-        previousMeasurer_ = SetTextMeasurer(&textMeasurer_);
-        measurerInstalled_ = true;
+    if (!m_measurerInstalled) {
+        m_previousMeasurer = SetTextMeasurer(&m_textMeasurer);
+        m_measurerInstalled = true;
     }
 
     // The program folder and the deliverables installed beside the program.
@@ -220,14 +220,14 @@ bool CTramvikApp::InitInstance(const QStringList& args)
     });
 
     // The main frame with its bars.
-    mainFrame_ = new CMainFrame;
-    if (!mainFrame_->OnCreate()) {
-        delete mainFrame_;
-        mainFrame_ = nullptr;
+    m_mainFrame = new CMainFrame;
+    if (!m_mainFrame->OnCreate()) {
+        delete m_mainFrame;
+        m_mainFrame = nullptr;
         return false;
     }
-    SetMainWnd(mainFrame_);
-    static_cast<CUiThreadPrompts*>(ownPrompts_.get())->Own()->SetParent(mainFrame_);
+    SetMainWnd(m_mainFrame);
+    static_cast<CUiThreadPrompts*>(m_ownPrompts.get())->Own()->SetParent(m_mainFrame);
 
     // The plug-in's class must be registered; the registration tool gets one try.
     if (!IsPluginRegistered() && !RegisterPlugin()) {
@@ -253,29 +253,29 @@ bool CTramvikApp::InitInstance(const QStringList& args)
         splash->show();
     }
 
-    mainFrame_->RestorePlacement(SW_SHOWNORMAL);
-    mainFrame_->update();
+    m_mainFrame->RestorePlacement(SW_SHOWNORMAL);
+    m_mainFrame->update();
 
-    outputBar_ = mainFrame_->GetOutputBar();
-    outputSink = outputBar_;
-    progressDialog_ = nullptr;
+    m_outputBar = m_mainFrame->GetOutputBar();
+    outputSink = m_outputBar;
+    m_progressDialog = nullptr;
     SetWindowTitle({});
 
     // The translator logs in; anything but OK ends the program.
     {
-        CLoginDialog login(mainFrame_);
+        CLoginDialog login(m_mainFrame);
         const bool ok = runLogin ? runLogin(login) : login.DoModal() == IDOK;
         if (!ok)
             return false;
     }
 
-    options_ = std::make_unique<COptionsDialog>(programFolder);
-    settings = options_.get();
+    m_options = std::make_unique<COptionsDialog>(programFolder);
+    settings = m_options.get();
 
-    commandLine_ = std::make_unique<CCommandLineInfo>(CCommandLineInfo::Parse(args));
-    if (commandLine_->shellCommand == CCommandLineInfo::FileNew)
-        commandLine_->shellCommand = CCommandLineInfo::FileNothing;
-    if (!ProcessCommandLine(*commandLine_))
+    m_commandLine = std::make_unique<CCommandLineInfo>(CCommandLineInfo::Parse(args));
+    if (m_commandLine->shellCommand == CCommandLineInfo::FileNew)
+        m_commandLine->shellCommand = CCommandLineInfo::FileNothing;
+    if (!ProcessCommandLine(*m_commandLine))
         return false;
     InstallIdleHandler();
     return true;
@@ -283,20 +283,20 @@ bool CTramvikApp::InitInstance(const QStringList& args)
 
 int CTramvikApp::ExitInstance()
 {
-    if (progressDialog_)
+    if (m_progressDialog)
         EndProgress();
     settings = nullptr;
-    options_.reset();
+    m_options.reset();
     outputSink = nullptr;
-    outputBar_ = nullptr;
-    if (mainFrame_) {
+    m_outputBar = nullptr;
+    if (m_mainFrame) {
         SetMainWnd(nullptr);
-        delete mainFrame_;
-        mainFrame_ = nullptr;
+        delete m_mainFrame;
+        m_mainFrame = nullptr;
     }
-    if (comInitialised_) {
+    if (m_comInitialised) {
         CoUninitialize();
-        comInitialised_ = false;
+        m_comInitialised = false;
     }
     return 0;
 }
@@ -306,8 +306,8 @@ void CTramvikApp::SetWindowTitle(const std::string& text)
     std::string title = LoadResString(IDS_PRODUCT_NAME);
     if (!text.empty())
         title += " - " + text;
-    if (mainFrame_)
-        mainFrame_->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+    if (m_mainFrame)
+        m_mainFrame->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
 }
 
 bool CTramvikApp::ProcessCommandLine(CCommandLineInfo& info)
@@ -320,7 +320,7 @@ bool CTramvikApp::ProcessCommandLine(CCommandLineInfo& info)
         return true;
     case CCommandLineInfo::FileNew:
         ExecuteCommand(ID_FILE_NEW);
-        return mainFrame_ != nullptr;
+        return m_mainFrame != nullptr;
     case CCommandLineInfo::FileOpen: {
         // Projects are opened by the project layer; until it is present nothing can be opened.
         newProjectFolder = FolderOf(info.fileName);
@@ -349,16 +349,16 @@ bool CTramvikApp::CloseProject()
         return true;
     // The project layer closes its project (and unregisters it); the views and panes are emptied here.
     CloseAllEditors();
-    auto* wait = new CDlgProgress(mainFrame_, IDS_CLOSING_PROJECT, PROGRESS_NO_CREATE, 3120);
+    auto* wait = new CDlgProgress(m_mainFrame, IDS_CLOSING_PROJECT, PROGRESS_NO_CREATE, 3120);
     SetProgressDialog(wait);
-    if (outputBar_)
-        outputBar_->ClearAll();
+    if (m_outputBar)
+        m_outputBar->ClearAll();
     SetWindowTitle({});
     EndProgress();
     return true;
 }
 
-void CTramvikApp::SetProgressDialog(CDlgProgress* dialog) { progressDialog_ = dialog; }
+void CTramvikApp::SetProgressDialog(CDlgProgress* dialog) { m_progressDialog = dialog; }
 
 bool CTramvikApp::ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
                                   int parseMode, UINT statusId) {
@@ -384,7 +384,7 @@ void CTramvikApp::BeginFileProgress(const std::vector<std::string>& scripts, UIN
 }
 
 void CTramvikApp::PostFileStatus(int starting, int value) {
-    if (auto* dialog = dynamic_cast<CFileProgress*>(progressDialog_))
+    if (auto* dialog = dynamic_cast<CFileProgress*>(m_progressDialog))
         PostMessage(dialog, FileProgressParsingStatusMessage(), WPARAM(starting), LPARAM(value));
 }
 
@@ -402,16 +402,16 @@ void CTramvikApp::EndWaitCursor() {
 }
 
 void CTramvikApp::ShowOutputPane(OutputPane pane) {
-    if (outputBar_) outputBar_->ActivateTab(pane);
+    if (m_outputBar) m_outputBar->ActivateTab(pane);
 }
 
 void CTramvikApp::EndProgress()
 {
-    CDlgProgress* dialog = progressDialog_;
+    CDlgProgress* dialog = m_progressDialog;
     if (!dialog)
         return;
     dialog->DestroyWindow();
     dialog->PumpMessages(5);
-    progressDialog_ = nullptr;
+    m_progressDialog = nullptr;
     delete dialog;
 }

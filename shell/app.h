@@ -58,12 +58,12 @@ public:
     // The current progress dialog: present while a pass runs.
     void SetProgressDialog(CDlgProgress* dialog);
     void EndProgress();
-    CDlgProgress* GetProgressDialog() const { return progressDialog_; }
+    CDlgProgress* GetProgressDialog() const { return m_progressDialog; }
 
-    CMainFrame* GetMainFrame() const { return mainFrame_; }
+    CMainFrame* GetMainFrame() const { return m_mainFrame; }
     QWidget* GetMainFrameWidget() const;
-    COutputControlBar* GetOutputBar() const { return outputBar_; }
-    COptionsDialog* GetOptions() const { return options_.get(); }
+    COutputControlBar* GetOutputBar() const { return m_outputBar; }
+    COptionsDialog* GetOptions() const { return m_options.get(); }
     const std::string& GetTranslatorName() const { return userName; }
 
     // ---- CAppContext ----
@@ -105,20 +105,20 @@ public:
 private:
     bool RegisterPlugin();
 
-    CMainFrame* mainFrame_ = nullptr;
-    COutputControlBar* outputBar_ = nullptr;
-    CDlgProgress* progressDialog_ = nullptr;
+    CMainFrame* m_mainFrame = nullptr;
+    COutputControlBar* m_outputBar = nullptr;
+    CDlgProgress* m_progressDialog = nullptr;
     std::vector<std::string> m_fileProgressScripts; // the list the per-file dialog shows
-    std::unique_ptr<COptionsDialog> options_;
-    CFontTextMeasurer textMeasurer_;
-    CTextMeasurer* previousMeasurer_ = nullptr;
-    bool measurerInstalled_ = false;
-    std::unique_ptr<CPrompts> ownPrompts_;
-    std::unique_ptr<CCommandLineInfo> commandLine_;
-    CAppContext* previousContext_ = nullptr;
-    CQaCounters qaCounters_; // the QA findings of this run, installed while the application lives
-    CQaCounters* previousQaCounters_ = nullptr;
-    bool comInitialised_ = false;
+    std::unique_ptr<COptionsDialog> m_options;
+    CFontTextMeasurer m_textMeasurer;
+    CTextMeasurer* m_previousMeasurer = nullptr;
+    bool m_measurerInstalled = false;
+    std::unique_ptr<CPrompts> m_ownPrompts;
+    std::unique_ptr<CCommandLineInfo> m_commandLine;
+    CAppContext* m_previousContext = nullptr;
+    CQaCounters m_qaCounters; // the QA findings of this run, installed while the application lives
+    CQaCounters* m_previousQaCounters = nullptr;
+    bool m_comInitialised = false;
 };
 
 // The running application object, or null.

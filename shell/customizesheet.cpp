@@ -38,39 +38,39 @@ QString CommandName(CMainFrame* frame, UINT id)
 
 } // namespace
 
-CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), frame_(frame)
+CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), m_frame(frame)
 {
     setObjectName(QStringLiteral("CustomizeSheet"));
     setWindowTitle(Res(IDS_CUSTOMIZE));
     for (QToolBar* bar : frame->GetToolBars()) {
         for (UINT id : {IDW_TOOLBAR_FILE, IDW_TOOLBAR_FLAGS, IDW_TOOLBAR_PROJECT_INFO, IDW_TOOLBAR_LAYOUT})
             if (frame->GetToolBar(id) == bar) {
-                barIds_.push_back(id);
-                shown_[id] = !bar->isHidden();
-                buttons_[id] = frame->GetToolBarButtons(id);
-                categories_.push_back({bar->windowTitle(), CMainFrame::GetDefaultToolBarButtons(id)});
+                m_barIds.push_back(id);
+                m_shown[id] = !bar->isHidden();
+                m_buttons[id] = frame->GetToolBarButtons(id);
+                m_categories.push_back({bar->windowTitle(), CMainFrame::GetDefaultToolBarButtons(id)});
             }
     }
-    for (Category& c : categories_)
+    for (Category& c : m_categories)
         c.commands.erase(std::remove(c.commands.begin(), c.commands.end(), 0u), c.commands.end());
-    categories_.push_back({Res(IDS_CUSTOMIZE_MENU), frame->GetMenuCommands()});
+    m_categories.push_back({Res(IDS_CUSTOMIZE_MENU), frame->GetMenuCommands()});
 
-    tabs_ = new QTabWidget(this);
+    m_tabs = new QTabWidget(this);
 
     // Tool bars page.
     auto* barsPage = new QWidget;
     auto* barsLayout = new QHBoxLayout(barsPage);
     auto* barsLeft = new QVBoxLayout;
     barsLeft->addWidget(new QLabel(Res(IDS_CUSTOMIZE_TOOLBARS_LABEL)));
-    barList_ = new QListWidget;
-    barList_->setObjectName(QStringLiteral("BarList"));
-    for (UINT id : barIds_) {
-        auto* item = new QListWidgetItem(frame->GetToolBar(id)->windowTitle(), barList_);
+    m_barList = new QListWidget;
+    m_barList->setObjectName(QStringLiteral("BarList"));
+    for (UINT id : m_barIds) {
+        auto* item = new QListWidgetItem(frame->GetToolBar(id)->windowTitle(), m_barList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(shown_[id] ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(m_shown[id] ? Qt::Checked : Qt::Unchecked);
     }
-    barList_->setCurrentRow(0);
-    barsLeft->addWidget(barList_);
+    m_barList->setCurrentRow(0);
+    barsLeft->addWidget(m_barList);
     barsLayout->addLayout(barsLeft, 1);
     auto* barsRight = new QVBoxLayout;
     auto* reset = new QPushButton(Res(IDS_CUSTOMIZE_RESET));
@@ -79,34 +79,34 @@ CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), frame_(fra
     barsRight->addWidget(reset);
     barsRight->addStretch(1);
     barsLayout->addLayout(barsRight);
-    connect(barList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        const int row = barList_->row(item);
-        if (row >= 0 && row < int(barIds_.size()))
-            shown_[barIds_[size_t(row)]] = item->checkState() == Qt::Checked;
+    connect(m_barList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int row = m_barList->row(item);
+        if (row >= 0 && row < int(m_barIds.size()))
+            m_shown[m_barIds[size_t(row)]] = item->checkState() == Qt::Checked;
     });
     connect(reset, &QPushButton::clicked, this, [this] {
-        const int row = barList_->currentRow();
-        if (row >= 0 && row < int(barIds_.size()))
-            ResetBar(barIds_[size_t(row)]);
+        const int row = m_barList->currentRow();
+        if (row >= 0 && row < int(m_barIds.size()))
+            ResetBar(m_barIds[size_t(row)]);
     });
-    tabs_->addTab(barsPage, Res(IDS_CUSTOMIZE_TOOLBARS_TAB));
+    m_tabs->addTab(barsPage, Res(IDS_CUSTOMIZE_TOOLBARS_TAB));
 
     // Commands page.
     auto* cmdPage = new QWidget;
     auto* cmdLayout = new QHBoxLayout(cmdPage);
     auto* col1 = new QVBoxLayout;
     col1->addWidget(new QLabel(Res(IDS_CUSTOMIZE_CATEGORIES)));
-    categoryList_ = new QListWidget;
-    categoryList_->setObjectName(QStringLiteral("CategoryList"));
-    for (const Category& c : categories_)
-        categoryList_->addItem(c.name);
-    col1->addWidget(categoryList_);
+    m_categoryList = new QListWidget;
+    m_categoryList->setObjectName(QStringLiteral("CategoryList"));
+    for (const Category& c : m_categories)
+        m_categoryList->addItem(c.name);
+    col1->addWidget(m_categoryList);
     cmdLayout->addLayout(col1, 1);
     auto* col2 = new QVBoxLayout;
     col2->addWidget(new QLabel(Res(IDS_CUSTOMIZE_BUTTONS)));
-    commandList_ = new QListWidget;
-    commandList_->setObjectName(QStringLiteral("CommandList"));
-    col2->addWidget(commandList_);
+    m_commandList = new QListWidget;
+    m_commandList->setObjectName(QStringLiteral("CommandList"));
+    col2->addWidget(m_commandList);
     cmdLayout->addLayout(col2, 1);
     auto* col3 = new QVBoxLayout;
     col3->addSpacing(20);
@@ -120,113 +120,113 @@ CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), frame_(fra
     cmdLayout->addLayout(col3);
     auto* col4 = new QVBoxLayout;
     col4->addWidget(new QLabel(Res(IDS_CUSTOMIZE_TOOLBAR)));
-    barCombo_ = new QComboBox;
-    for (UINT id : barIds_)
-        barCombo_->addItem(frame->GetToolBar(id)->windowTitle());
-    col4->addWidget(barCombo_);
+    m_barCombo = new QComboBox;
+    for (UINT id : m_barIds)
+        m_barCombo->addItem(frame->GetToolBar(id)->windowTitle());
+    col4->addWidget(m_barCombo);
     col4->addWidget(new QLabel(Res(IDS_CUSTOMIZE_BUTTONS_TOOLBAR)));
-    barButtons_ = new QListWidget;
-    barButtons_->setObjectName(QStringLiteral("BarButtons"));
-    col4->addWidget(barButtons_);
+    m_barButtons = new QListWidget;
+    m_barButtons->setObjectName(QStringLiteral("BarButtons"));
+    col4->addWidget(m_barButtons);
     cmdLayout->addLayout(col4, 1);
-    tabs_->addTab(cmdPage, Res(IDS_COMMANDS));
+    m_tabs->addTab(cmdPage, Res(IDS_COMMANDS));
 
-    connect(categoryList_, &QListWidget::currentRowChanged, this, [this] { FillCategoryCommands(); });
-    connect(barCombo_, &QComboBox::currentIndexChanged, this, [this] { FillBarButtons(); });
+    connect(m_categoryList, &QListWidget::currentRowChanged, this, [this] { FillCategoryCommands(); });
+    connect(m_barCombo, &QComboBox::currentIndexChanged, this, [this] { FillBarButtons(); });
     auto addCommand = [this](UINT cmd) {
         const UINT bar = CurrentBar();
-        const int row = barButtons_->currentRow();
+        const int row = m_barButtons->currentRow();
         if (bar && AddButton(bar, cmd, row))
-            barButtons_->setCurrentRow(row < 0 ? barButtons_->count() - 1 : row + 1);
+            m_barButtons->setCurrentRow(row < 0 ? m_barButtons->count() - 1 : row + 1);
     };
     connect(add, &QPushButton::clicked, this, [this, addCommand] {
-        const int cat = categoryList_->currentRow();
-        const int row = commandList_->currentRow();
-        if (cat >= 0 && row >= 0 && row < int(categories_[size_t(cat)].commands.size()))
-            addCommand(categories_[size_t(cat)].commands[size_t(row)]);
+        const int cat = m_categoryList->currentRow();
+        const int row = m_commandList->currentRow();
+        if (cat >= 0 && row >= 0 && row < int(m_categories[size_t(cat)].commands.size()))
+            addCommand(m_categories[size_t(cat)].commands[size_t(row)]);
     });
     connect(sep, &QPushButton::clicked, this, [addCommand] { addCommand(0); });
     connect(remove, &QPushButton::clicked, this, [this] {
         const UINT bar = CurrentBar();
-        const int row = barButtons_->currentRow();
+        const int row = m_barButtons->currentRow();
         if (bar && RemoveButton(bar, row))
-            barButtons_->setCurrentRow(std::min(row, barButtons_->count() - 1));
+            m_barButtons->setCurrentRow(std::min(row, m_barButtons->count() - 1));
     });
-    categoryList_->setCurrentRow(0);
+    m_categoryList->setCurrentRow(0);
     FillBarButtons();
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_);
+    layout->addWidget(m_tabs);
     layout->addWidget(box);
     resize(620, 380);
 }
 
 UINT CCustomizeSheet::CurrentBar() const
 {
-    const int i = barCombo_->currentIndex();
-    return i >= 0 && i < int(barIds_.size()) ? barIds_[size_t(i)] : 0;
+    const int i = m_barCombo->currentIndex();
+    return i >= 0 && i < int(m_barIds.size()) ? m_barIds[size_t(i)] : 0;
 }
 
 void CCustomizeSheet::FillCategoryCommands()
 {
-    commandList_->clear();
-    const int cat = categoryList_->currentRow();
-    if (cat < 0 || cat >= int(categories_.size()))
+    m_commandList->clear();
+    const int cat = m_categoryList->currentRow();
+    if (cat < 0 || cat >= int(m_categories.size()))
         return;
-    for (UINT id : categories_[size_t(cat)].commands) {
-        auto* item = new QListWidgetItem(CommandName(frame_, id), commandList_);
-        item->setIcon(frame_->GetActions().Get(id)->icon());
+    for (UINT id : m_categories[size_t(cat)].commands) {
+        auto* item = new QListWidgetItem(CommandName(m_frame, id), m_commandList);
+        item->setIcon(m_frame->GetActions().Get(id)->icon());
     }
-    commandList_->setCurrentRow(0);
+    m_commandList->setCurrentRow(0);
 }
 
 void CCustomizeSheet::FillBarButtons()
 {
-    const int keep = barButtons_->currentRow();
-    barButtons_->clear();
+    const int keep = m_barButtons->currentRow();
+    m_barButtons->clear();
     const UINT bar = CurrentBar();
     if (!bar)
         return;
-    for (UINT id : buttons_[bar]) {
-        auto* item = new QListWidgetItem(CommandName(frame_, id), barButtons_);
+    for (UINT id : m_buttons[bar]) {
+        auto* item = new QListWidgetItem(CommandName(m_frame, id), m_barButtons);
         if (id)
-            item->setIcon(frame_->GetActions().Get(id)->icon());
+            item->setIcon(m_frame->GetActions().Get(id)->icon());
     }
-    barButtons_->setCurrentRow(std::min(keep, barButtons_->count() - 1));
+    m_barButtons->setCurrentRow(std::min(keep, m_barButtons->count() - 1));
 }
 
 bool CCustomizeSheet::IsBarShown(UINT barId) const
 {
-    auto it = shown_.find(barId);
-    return it != shown_.end() && it->second;
+    auto it = m_shown.find(barId);
+    return it != m_shown.end() && it->second;
 }
 
 void CCustomizeSheet::ShowBar(UINT barId, bool show)
 {
-    auto it = std::find(barIds_.begin(), barIds_.end(), barId);
-    if (it == barIds_.end())
+    auto it = std::find(m_barIds.begin(), m_barIds.end(), barId);
+    if (it == m_barIds.end())
         return;
-    barList_->item(int(it - barIds_.begin()))->setCheckState(show ? Qt::Checked : Qt::Unchecked);
-    shown_[barId] = show;
+    m_barList->item(int(it - m_barIds.begin()))->setCheckState(show ? Qt::Checked : Qt::Unchecked);
+    m_shown[barId] = show;
 }
 
 const std::vector<UINT>& CCustomizeSheet::GetButtons(UINT barId) const
 {
     static const std::vector<UINT> none;
-    auto it = buttons_.find(barId);
-    return it == buttons_.end() ? none : it->second;
+    auto it = m_buttons.find(barId);
+    return it == m_buttons.end() ? none : it->second;
 }
 
 bool CCustomizeSheet::AddButton(UINT barId, UINT command, int after)
 {
-    auto bar = buttons_.find(barId);
-    if (bar == buttons_.end())
+    auto bar = m_buttons.find(barId);
+    if (bar == m_buttons.end())
         return false;
     bool known = command == 0;
-    for (const Category& c : categories_)
+    for (const Category& c : m_categories)
         known = known || std::find(c.commands.begin(), c.commands.end(), command) != c.commands.end();
     if (!known)
         return false;
@@ -240,8 +240,8 @@ bool CCustomizeSheet::AddButton(UINT barId, UINT command, int after)
 
 bool CCustomizeSheet::RemoveButton(UINT barId, int index)
 {
-    auto bar = buttons_.find(barId);
-    if (bar == buttons_.end() || index < 0 || size_t(index) >= bar->second.size())
+    auto bar = m_buttons.find(barId);
+    if (bar == m_buttons.end() || index < 0 || size_t(index) >= bar->second.size())
         return false;
     bar->second.erase(bar->second.begin() + index);
     if (barId == CurrentBar())
@@ -251,8 +251,8 @@ bool CCustomizeSheet::RemoveButton(UINT barId, int index)
 
 void CCustomizeSheet::ResetBar(UINT barId)
 {
-    auto bar = buttons_.find(barId);
-    if (bar == buttons_.end())
+    auto bar = m_buttons.find(barId);
+    if (bar == m_buttons.end())
         return;
     bar->second = CMainFrame::GetDefaultToolBarButtons(barId);
     if (barId == CurrentBar())
@@ -261,10 +261,10 @@ void CCustomizeSheet::ResetBar(UINT barId)
 
 void CCustomizeSheet::accept()
 {
-    for (UINT id : barIds_) {
-        if (frame_->GetToolBarButtons(id) != buttons_[id])
-            frame_->SetToolBarButtons(id, buttons_[id]);
-        frame_->GetToolBar(id)->setVisible(shown_[id]);
+    for (UINT id : m_barIds) {
+        if (m_frame->GetToolBarButtons(id) != m_buttons[id])
+            m_frame->SetToolBarButtons(id, m_buttons[id]);
+        m_frame->GetToolBar(id)->setVisible(m_shown[id]);
     }
     QDialog::accept();
 }

@@ -26,8 +26,8 @@ public:
 
     explicit CCustomizeSheet(CMainFrame* frame);
 
-    QTabWidget* GetTabs() const { return tabs_; }
-    const std::vector<Category>& GetCategories() const { return categories_; }
+    QTabWidget* GetTabs() const { return m_tabs; }
+    const std::vector<Category>& GetCategories() const { return m_categories; }
 
     // The state the sheet would apply.
     bool IsBarShown(UINT barId) const;
@@ -46,15 +46,15 @@ private:
     void FillCategoryCommands();
     UINT CurrentBar() const;
 
-    CMainFrame* frame_;
-    QTabWidget* tabs_;
-    QListWidget* barList_;
-    QListWidget* categoryList_;
-    QListWidget* commandList_;
-    QComboBox* barCombo_;
-    QListWidget* barButtons_;
-    std::vector<UINT> barIds_;
-    std::vector<Category> categories_;
-    std::map<UINT, bool> shown_;
-    std::map<UINT, std::vector<UINT>> buttons_;
+    CMainFrame* m_frame;
+    QTabWidget* m_tabs;
+    QListWidget* m_barList;
+    QListWidget* m_categoryList;
+    QListWidget* m_commandList;
+    QComboBox* m_barCombo;
+    QListWidget* m_barButtons;
+    std::vector<UINT> m_barIds;
+    std::vector<Category> m_categories;
+    std::map<UINT, bool> m_shown;
+    std::map<UINT, std::vector<UINT>> m_buttons;
 };

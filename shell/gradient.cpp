@@ -7,12 +7,12 @@
 #include "platform/framework/qtgeometry.h"
 
 void CGradient::SetColors(const std::vector<COLORREF>& colors) {
-    colors_ = colors;
-    if (colors_.size() < 2) {
-        stops_.clear();
+    m_colors = colors;
+    if (m_colors.size() < 2) {
+        m_stops.clear();
         return;
     }
-    stops_.assign(colors_.size() - 1, 100.0 / double(colors_.size() - 1));
+    m_stops.assign(m_colors.size() - 1, 100.0 / double(m_colors.size() - 1));
 }
 
 GradientDevice CGradient::DeviceOf(const QPainter& painter) {
@@ -24,9 +24,9 @@ GradientDevice CGradient::DeviceOf(const QPainter& painter) {
 }
 
 CRect CGradient::BandRect(const CRect& rect, int start, int end) const {
-    bool vertical = direction_ == GradientTopToBottom || direction_ == GradientBottomToTop;
+    bool vertical = m_direction == GradientTopToBottom || m_direction == GradientBottomToTop;
     if (end == -1) end = vertical ? rect.Height() : rect.Width();
-    switch (direction_) {
+    switch (m_direction) {
     case GradientRightToLeft: return CRect(rect.right - end, rect.top, rect.right - start, rect.bottom);
     case GradientTopToBottom: return CRect(rect.left, rect.top + start, rect.right, rect.top + end);
     case GradientBottomToTop: return CRect(rect.left, rect.bottom - end, rect.right, rect.bottom - start);
@@ -40,16 +40,16 @@ void CGradient::Draw(QPainter& painter, const CRect& rect, int start, int end, i
 }
 
 void CGradient::Draw(QPainter& painter, const CRect& rect, int start, int end, int offset, GradientDevice device) {
-    if (colors_.empty()) return;
+    if (m_colors.empty()) return;
     if (device == GradientDevice::LowColor) {
         CRect r = BandRect(rect, start, end);
-        if (!r.IsRectEmpty()) painter.fillRect(ToQRect(r), ToQColor(colors_.front()));
+        if (!r.IsRectEmpty()) painter.fillRect(ToQRect(r), ToQColor(m_colors.front()));
         return;
     }
-    bool vertical = direction_ == GradientTopToBottom || direction_ == GradientBottomToTop;
+    bool vertical = m_direction == GradientTopToBottom || m_direction == GradientBottomToTop;
     int axis = vertical ? rect.Height() : rect.Width();
     if (end == -1) end = axis;
-    int cycle = static_cast<int>(double(axis) * double(scale_));
+    int cycle = static_cast<int>(double(axis) * double(m_scale));
     unsigned maxSteps = device == GradientDevice::Palette ? 236u : kGradientNoLimit;
     std::vector<GradientBand> bands;
     BuildShiftedBands(bands, offset, cycle, start, end, maxSteps);
@@ -71,7 +71,7 @@ void CGradient::BuildShiftedBands(std::vector<GradientBand>& out, int offset, in
         if (o < 0) o += (( -o + L - 1) / L) * (long long)L; // L added until non-negative
         off = int(o % L);
     }
-    if (L == 0 || off == 0 || colors_.size() < 2) {
+    if (L == 0 || off == 0 || m_colors.size() < 2) {
         BuildBands(out, L, start, end, maxSteps);
         return;
     }
@@ -79,7 +79,7 @@ void CGradient::BuildShiftedBands(std::vector<GradientBand>& out, int offset, in
     std::vector<GradientBand> cycle;
     BuildBands(cycle, L, 0, -1, maxSteps);
     if (cycle.size() < 2) {
-        out.push_back({colors_.front(), end - start});
+        out.push_back({m_colors.front(), end - start});
         return;
     }
     // Rotate right by `off`: the last `off` pixels of the cycle come first.
@@ -114,22 +114,22 @@ void CGradient::BuildShiftedBands(std::vector<GradientBand>& out, int offset, in
 
 void CGradient::BuildBands(std::vector<GradientBand>& out, int length, int start, int end, unsigned maxSteps) {
     if (end == -1) end = length;
-    if (colors_.empty()) return;
-    if (colors_.size() == 1) {
-        out.push_back({colors_.front(), end - start});
+    if (m_colors.empty()) return;
+    if (m_colors.size() == 1) {
+        out.push_back({m_colors.front(), end - start});
         return;
     }
-    size_t pairs = colors_.size() - 1;
+    size_t pairs = m_colors.size() - 1;
     unsigned perPair = maxSteps / unsigned(pairs);
     int pairBegin = 0;
     double sum = 0;
     for (size_t i = 0; i < pairs; ++i) {
-        sum += i < stops_.size() ? stops_[i] : 0.0;
+        sum += i < m_stops.size() ? m_stops[i] : 0.0;
         int g = static_cast<int>(double(length) * sum * 0.01);
         int pairEnd = i + 1 == pairs ? length : g;
         if (pairEnd >= start) {
             int clippedEnd = std::min(pairEnd, end);
-            BuildPairBands(out, colors_[i], colors_[i + 1], pairEnd - pairBegin, std::max(pairBegin, start) - pairBegin,
+            BuildPairBands(out, m_colors[i], m_colors[i + 1], pairEnd - pairBegin, std::max(pairBegin, start) - pairBegin,
                            clippedEnd - pairBegin, perPair);
             if (clippedEnd == end) break;
         }

@@ -33,15 +33,15 @@ public:
     // The colour list becomes exactly these colours; the stops are shared equally.
     void SetColors(std::initializer_list<COLORREF> colors) { SetColors(std::vector<COLORREF>(colors)); }
     void SetColors(const std::vector<COLORREF>& colors);
-    const std::vector<COLORREF>& GetColors() const { return colors_; }
+    const std::vector<COLORREF>& GetColors() const { return m_colors; }
     // One stop per neighbouring pair, in percent; they should sum to 100.
-    void SetStops(const std::vector<double>& stops) { stops_ = stops; }
-    const std::vector<double>& GetStops() const { return stops_; }
-    void SetDirection(GradientDirection d) { direction_ = d; }
-    GradientDirection GetDirection() const { return direction_; }
+    void SetStops(const std::vector<double>& stops) { m_stops = stops; }
+    const std::vector<double>& GetStops() const { return m_stops; }
+    void SetDirection(GradientDirection d) { m_direction = d; }
+    GradientDirection GetDirection() const { return m_direction; }
     // The length of one cycle of the pattern as a multiple of the painted axis.
-    void SetCycleScale(float scale) { scale_ = scale; }
-    float GetCycleScale() const { return scale_; }
+    void SetCycleScale(float scale) { m_scale = scale; }
+    float GetCycleScale() const { return m_scale; }
 
     // Paints [start, end) of the rectangle's axis (end -1: the whole axis), the pattern rotated by
     // `offset`; the device kind comes from the painter's device depth.
@@ -59,10 +59,10 @@ public:
     static GradientDevice DeviceOf(const QPainter& painter);
 
 private:
-    std::vector<COLORREF> colors_;
-    std::vector<double> stops_;
-    GradientDirection direction_ = GradientLeftToRight;
-    float scale_ = 1.0f;
+    std::vector<COLORREF> m_colors;
+    std::vector<double> m_stops;
+    GradientDirection m_direction = GradientLeftToRight;
+    float m_scale = 1.0f;
 };
 
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }

@@ -10,34 +10,34 @@
 CGradientPainter::CGradientPainter() { SetColors({kColorActiveCaption, kColorActiveCaption}); }
 
 int CGradientPainter::SetPos(int p) {
-    int old = position_;
+    int old = m_position;
     if (!SnakeStep(p, false)) MovePos(p);
     return old;
 }
 
 int CGradientPainter::DeltaPos(int d) {
-    int old = position_;
-    if (!SnakeStep(d, true)) MovePos(position_ + d);
+    int old = m_position;
+    if (!SnakeStep(d, true)) MovePos(m_position + d);
     return old;
 }
 
 int CGradientPainter::SetStep(int s) {
-    int old = step_;
-    step_ = s;
+    int old = m_step;
+    m_step = s;
     return old;
 }
 
 void CGradientPainter::SetRange(int a, int b) {
-    lower_ = std::min(a, b);
-    upper_ = std::max(a, b);
-    MovePos(position_);
+    m_lower = std::min(a, b);
+    m_upper = std::max(a, b);
+    MovePos(m_position);
 }
 
 void CGradientPainter::MovePos(int p) {
-    p = std::clamp(p, lower_, upper_);
-    if (p == position_) return;
-    if (!OnPosChanging(position_, p)) return;
-    position_ = p;
+    p = std::clamp(p, m_lower, m_upper);
+    if (p == m_position) return;
+    if (!OnPosChanging(m_position, p)) return;
+    m_position = p;
     OnPosChanged(p);
 }
 
@@ -46,18 +46,18 @@ bool CGradientPainter::SnakeStep(int value, bool relative) {
     int head;
     if (relative) {
         int step = std::abs(value);
-        head = position_ + step;
-        if (position_ == upper_ && position_ - snakeStart_ < snakeLength_) head = snakeStart_ + snakeLength_ + step;
+        head = m_position + step;
+        if (m_position == m_upper && m_position - m_snakeStart < m_snakeLength) head = m_snakeStart + m_snakeLength + step;
     } else {
         head = value;
     }
-    if (head > upper_ + snakeLength_) {
-        head = std::min(head + lower_ - snakeLength_ - upper_, upper_ + snakeLength_);
+    if (head > m_upper + m_snakeLength) {
+        head = std::min(head + m_lower - m_snakeLength - m_upper, m_upper + m_snakeLength);
         DWORD style = GetStyle();
         if (style & PBS_REVERSE) ModifyStyle(PBS_REVERSE, 0);
         else ModifyStyle(0, PBS_REVERSE);
     }
-    snakeStart_ = std::max(head - snakeLength_, lower_);
+    m_snakeStart = std::max(head - m_snakeLength, m_lower);
     MovePos(head);
     return true;
 }
@@ -65,8 +65,8 @@ bool CGradientPainter::SnakeStep(int value, bool relative) {
 float CGradientPainter::GetShownValue() {
     DWORD bits = GetStyle() & (PBS_TEXT_PERCENT | PBS_TEXT_POSITION);
     if (bits == PBS_TEXT_PERCENT)
-        return upper_ == lower_ ? 0.0f : float(position_ - lower_) * 100.0f / float(upper_ - lower_);
-    if (bits == PBS_TEXT_POSITION) return float(position_);
+        return m_upper == m_lower ? 0.0f : float(m_position - m_lower) * 100.0f / float(m_upper - m_lower);
+    if (bits == PBS_TEXT_POSITION) return float(m_position);
     return 0.0f;
 }
 
@@ -124,11 +124,11 @@ thread_local TextPlace g_place;
 void CGradientPainter::DrawText(ProgressDrawInfo& info, const CRect& whole, const CRect& filled) {
     DWORD style = info.style;
     if (!(style & (PBS_TEXT_PERCENT | PBS_TEXT_POSITION))) return;
-    QString text = FormatText(text_, GetShownValue());
+    QString text = FormatText(m_text, GetShownValue());
     if (text.isEmpty()) return;
     QPainter& dc = *info.dc;
     dc.save();
-    if (font_) dc.setFont(*font_);
+    if (m_font) dc.setFont(*m_font);
     QFontMetrics fm(dc.font());
     int cx = fm.horizontalAdvance(text), cy = fm.height();
     int boxW = cx, boxH = cy, xoff = 0, yoff = cy; // no escapement: 0 degrees
@@ -143,14 +143,14 @@ void CGradientPainter::DrawText(ProgressDrawInfo& info, const CRect& whole, cons
         int along = (style & PBS_VERTICAL) ? filled.Height() : filled.Width();
         int box = (style & PBS_VERTICAL) ? boxH : boxW;
         if (along >= box) {
-            dc.setPen(ToQColor(textOverBar_));
+            dc.setPen(ToQColor(m_textOverBar));
             DrawTextClipped(info, filled, text);
         }
     } else {
-        dc.setPen(ToQColor(textOverBackground_));
+        dc.setPen(ToQColor(m_textOverBackground));
         DrawTextClipped(info, whole, text);
-        if (textOverBar_ != textOverBackground_) {
-            dc.setPen(ToQColor(textOverBar_));
+        if (m_textOverBar != m_textOverBackground) {
+            dc.setPen(ToQColor(m_textOverBar));
             DrawTextClipped(info, filled, text);
         }
     }
@@ -176,27 +176,27 @@ void CGradientPainter::Paint(QPainter& target, const CRect& rect) {
     QPainter dc(&image);
     dc.setFont(target.font());
     dc.translate(-rect.left, -rect.top);
-    if (background_ != CLR_NONE)
-        dc.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(background_));
+    if (m_background != CLR_NONE)
+        dc.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(m_background));
     ProgressDrawInfo info;
     info.dc = &dc;
     info.style = GetStyle();
     info.bar = rect;
-    info.position = position_;
-    info.lower = lower_;
-    info.upper = upper_;
+    info.position = m_position;
+    info.lower = m_lower;
+    info.upper = m_upper;
     info.reverse = info.style & PBS_REVERSE;
     bool vertical = info.style & PBS_VERTICAL;
     int length = vertical ? rect.Height() : rect.Width();
-    long long range = (long long)upper_ - lower_;
-    int e = range > 0 ? int((long long)length * (position_ - lower_) / range) : 0;
+    long long range = (long long)m_upper - m_lower;
+    int e = range > 0 ? int((long long)length * (m_position - m_lower) / range) : 0;
     int s = 0;
-    if ((info.style & PBS_SNAKE) && range > 0) s = int((long long)length * (snakeStart_ - lower_) / range);
+    if ((info.style & PBS_SNAKE) && range > 0) s = int((long long)length * (m_snakeStart - m_lower) / range);
     int segB = 0, segE = length;
     if (info.style & PBS_SQUEEZE) segB = s, segE = e;
     SetDirection(vertical ? (info.reverse ? GradientTopToBottom : GradientBottomToTop)
                           : (info.reverse ? GradientRightToLeft : GradientLeftToRight));
-    int offset = range > 0 ? int((long long)(segE - segB) * phase_ / range) : 0;
+    int offset = range > 0 ? int((long long)(segE - segB) * m_phase / range) : 0;
     if (e > s) Draw(dc, MapSegment(info, segB, segE), s - segB, e - segB, offset, device);
     DrawText(info, MapSegment(info, 0, length), MapSegment(info, s, e));
     dc.end();
@@ -205,11 +205,11 @@ void CGradientPainter::Paint(QPainter& target, const CRect& rect) {
 
 // ---- CGradientProgressCtrl ------------------------------------------------------------------------------------
 
-CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent, DWORD style) : CWndT<QWidget>(parent), style_(style) {
-    setAttribute(Qt::WA_OpaquePaintEvent, background_ != CLR_NONE);
+CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent, DWORD style) : CWndT<QWidget>(parent), m_style(style) {
+    setAttribute(Qt::WA_OpaquePaintEvent, m_background != CLR_NONE);
     auto toInt = [](WPARAM w) { return int(static_cast<std::intptr_t>(w)); };
     OnMessage(PBM_SETRANGE32, [this](WPARAM w, LPARAM l) {
-        unsigned oldUpper = unsigned(upper_), oldLower = unsigned(lower_);
+        unsigned oldUpper = unsigned(m_upper), oldLower = unsigned(m_lower);
         SetRange(int(static_cast<std::intptr_t>(w)), int(l));
         Repaint();
         return LRESULT((oldUpper << 16) | (oldLower & 0xFFFF));
@@ -238,10 +238,10 @@ CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent, DWORD style) : CWn
         return LRESULT(old);
     });
     OnMessage(PBM_GETRANGE, [this](WPARAM w, LPARAM l) {
-        if (l) *reinterpret_cast<PBRANGE*>(l) = PBRANGE{lower_, upper_};
-        return LRESULT(w ? lower_ : upper_);
+        if (l) *reinterpret_cast<PBRANGE*>(l) = PBRANGE{m_lower, m_upper};
+        return LRESULT(w ? m_lower : m_upper);
     });
-    OnMessage(PBM_GETPOS, [this](WPARAM, LPARAM) { return LRESULT(position_); });
+    OnMessage(PBM_GETPOS, [this](WPARAM, LPARAM) { return LRESULT(m_position); });
     OnMessage(PBM_SETBARCOLOR, [this](WPARAM w, LPARAM l) {
         COLORREF first = COLORREF(l);
         SetColors({first, w ? COLORREF(w) : first});
@@ -252,23 +252,23 @@ CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent, DWORD style) : CWn
         return LRESULT(CLR_DEFAULT);
     });
     OnMessage(WM_SETTEXT, [this](WPARAM, LPARAM l) {
-        text_ = l ? QString::fromUtf8(reinterpret_cast<const char*>(l)) : QString();
+        m_text = l ? QString::fromUtf8(reinterpret_cast<const char*>(l)) : QString();
         Repaint();
         return LRESULT(TRUE);
     });
     OnMessage(WM_GETTEXT, [this](WPARAM w, LPARAM l) {
-        QByteArray bytes = text_.toUtf8();
+        QByteArray bytes = m_text.toUtf8();
         size_t n = std::min<size_t>(w, size_t(bytes.size()));
         if (l && n) std::memcpy(reinterpret_cast<char*>(l), bytes.constData(), n);
         if (l && n < w) reinterpret_cast<char*>(l)[n] = '\0';
         return LRESULT(n);
     });
-    OnMessage(WM_GETTEXTLENGTH, [this](WPARAM, LPARAM) { return LRESULT(text_.toUtf8().size()); });
+    OnMessage(WM_GETTEXTLENGTH, [this](WPARAM, LPARAM) { return LRESULT(m_text.toUtf8().size()); });
     OnMessage(WM_SETFONT, [this](WPARAM w, LPARAM l) {
         SetTextFont(reinterpret_cast<const QFont*>(w), LOWORD(DWORD(l)) != 0);
         return LRESULT(0);
     });
-    OnMessage(WM_GETFONT, [this](WPARAM, LPARAM) { return LRESULT(reinterpret_cast<std::intptr_t>(font_)); });
+    OnMessage(WM_GETFONT, [this](WPARAM, LPARAM) { return LRESULT(reinterpret_cast<std::intptr_t>(m_font)); });
     OnMessage(WM_TIMER, [this, toInt](WPARAM w, LPARAM) {
         OnTimer(toInt(w));
         return LRESULT(0);
@@ -276,7 +276,7 @@ CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent, DWORD style) : CWn
 }
 
 void CGradientProgressCtrl::ModifyStyle(DWORD remove, DWORD add) {
-    style_ = (style_ & ~remove) | add;
+    m_style = (m_style & ~remove) | add;
     Repaint();
 }
 
@@ -290,7 +290,7 @@ void CGradientProgressCtrl::SetBarColors(COLORREF first, COLORREF second) {
 }
 
 void CGradientProgressCtrl::SetBkColor(COLORREF color) {
-    background_ = color;
+    m_background = color;
     setAttribute(Qt::WA_OpaquePaintEvent, color != CLR_NONE);
 }
 
@@ -300,12 +300,12 @@ void CGradientProgressCtrl::SetWindowText(const QString& text) {
 }
 
 void CGradientProgressCtrl::SetTextFont(const QFont* font, bool redraw) {
-    font_ = font;
+    m_font = font;
     if (redraw) repaint();
 }
 
 void CGradientProgressCtrl::SetTimer(int id, int milliseconds) {
-    QTimer*& t = timers_[id];
+    QTimer*& t = m_timers[id];
     if (milliseconds <= 0) {
         if (t) t->stop();
         return;
@@ -322,8 +322,8 @@ void CGradientProgressCtrl::OnTimer(int id) {
         StepIt();
         Repaint();
     } else if (id == 12) {
-        int cycle = static_cast<int>(double(upper_ - lower_) * double(GetCycleScale()));
-        phase_ = cycle > 0 ? (phase_ + animationStep_) % cycle : 0;
+        int cycle = static_cast<int>(double(m_upper - m_lower) * double(GetCycleScale()));
+        m_phase = cycle > 0 ? (m_phase + m_animationStep) % cycle : 0;
         Repaint();
     }
 }

@@ -91,37 +91,37 @@ public:
     // Position operations; each returns the previous value.
     int SetPos(int p);
     int DeltaPos(int d);
-    int StepIt() { return DeltaPos(step_); }
+    int StepIt() { return DeltaPos(m_step); }
     int SetStep(int s);
     void SetRange(int a, int b);
     void MovePos(int p);
-    QString GetText() const { return text_; }
+    QString GetText() const { return m_text; }
 
     // Paints the bar into `dc` over `rect` through an off-screen image.
     void Paint(QPainter& dc, const CRect& rect);
     // The rectangle of axis segment [b, e) of the bar.
     CRect MapSegment(const ProgressDrawInfo& info, int b, int e) const;
 
-    int GetPos() const { return position_; }
-    int GetLower() const { return lower_; }
-    int GetUpper() const { return upper_; }
-    int GetStep() const { return step_; }
-    int GetPhase() const { return phase_; }
-    int GetSnakeStart() const { return snakeStart_; }
+    int GetPos() const { return m_position; }
+    int GetLower() const { return m_lower; }
+    int GetUpper() const { return m_upper; }
+    int GetStep() const { return m_step; }
+    int GetPhase() const { return m_phase; }
+    int GetSnakeStart() const { return m_snakeStart; }
 
 protected:
-    COLORREF background_ = kColorBtnFace; // CLR_NONE: no background
-    COLORREF textOverBar_ = kColorCaptionText;
-    COLORREF textOverBackground_ = kColorBtnText;
-    int snakeStart_ = 0;
-    int snakeLength_ = 40;
-    int step_ = 10;
-    int lower_ = 0;
-    int upper_ = 100;
-    QString text_;
-    const QFont* font_ = nullptr; // referenced, never owned
-    int position_ = 0;
-    int phase_ = 0;
+    COLORREF m_background = kColorBtnFace; // CLR_NONE: no background
+    COLORREF m_textOverBar = kColorCaptionText;
+    COLORREF m_textOverBackground = kColorBtnText;
+    int m_snakeStart = 0;
+    int m_snakeLength = 40;
+    int m_step = 10;
+    int m_lower = 0;
+    int m_upper = 100;
+    QString m_text;
+    const QFont* m_font = nullptr; // referenced, never owned
+    int m_position = 0;
+    int m_phase = 0;
 };
 
 class CGradientProgressCtrl : public CWndT<QWidget>, public CGradientPainter {
@@ -129,7 +129,7 @@ class CGradientProgressCtrl : public CWndT<QWidget>, public CGradientPainter {
 public:
     explicit CGradientProgressCtrl(QWidget* parent = nullptr, DWORD style = 0);
 
-    DWORD GetStyle() const override { return style_; }
+    DWORD GetStyle() const override { return m_style; }
     void ModifyStyle(DWORD remove, DWORD add) override;
 
     // How the progress dialogs set the range: upper is raised to lower + 1 when not above lower.
@@ -139,7 +139,7 @@ public:
     void SetWindowText(const QString& text);
     void SetTextFont(const QFont* font, bool redraw);
     // The phase advance of one animation tick (timer 12); the progress dialog sets 1.
-    void SetAnimationStep(int step) { animationStep_ = step; }
+    void SetAnimationStep(int step) { m_animationStep = step; }
     // Starts (ms > 0) or stops the owner's timer `id` (11 steps the bar, 12 animates it).
     void SetTimer(int id, int milliseconds);
     // One timer tick.
@@ -150,7 +150,7 @@ protected:
 
 private:
     void Repaint() { update(); }
-    DWORD style_;
-    int animationStep_ = 0;
-    std::map<int, QTimer*> timers_;
+    DWORD m_style;
+    int m_animationStep = 0;
+    std::map<int, QTimer*> m_timers;
 };

@@ -19,7 +19,7 @@ bool ReportsX11State() {
 } // namespace
 
 CKeyLockIndicators::CKeyLockIndicators(CStatusBar* statusBar, QObject* parent)
-    : QObject(parent), statusBar_(statusBar) {
+    : QObject(parent), m_statusBar(statusBar) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
     Show();
 }
@@ -40,23 +40,23 @@ void CKeyLockIndicators::OnKeyEvent(const QKeyEvent& event) {
     const bool press = event.type() == QEvent::KeyPress && !event.isAutoRepeat();
     if (ReportsX11State() && event.nativeModifiers() != 0) {
         // The state before this event; a lock key's own press turns its lock over.
-        caps_ = (event.nativeModifiers() & kX11LockMask) != 0;
-        num_ = (event.nativeModifiers() & kX11NumLockMask) != 0;
-        if (press && event.key() == Qt::Key_CapsLock) caps_ = !caps_;
-        if (press && event.key() == Qt::Key_NumLock) num_ = !num_;
+        m_caps = (event.nativeModifiers() & kX11LockMask) != 0;
+        m_num = (event.nativeModifiers() & kX11NumLockMask) != 0;
+        if (press && event.key() == Qt::Key_CapsLock) m_caps = !m_caps;
+        if (press && event.key() == Qt::Key_NumLock) m_num = !m_num;
     } else if (press) {
         if (event.key() == Qt::Key_CapsLock)
-            caps_ = !caps_;
+            m_caps = !m_caps;
         else if (event.key() == Qt::Key_NumLock)
-            num_ = !num_;
+            m_num = !m_num;
     }
-    if (press && event.key() == Qt::Key_ScrollLock) scroll_ = !scroll_;
+    if (press && event.key() == Qt::Key_ScrollLock) m_scroll = !m_scroll;
     Show();
 }
 
 void CKeyLockIndicators::Show() {
-    if (!statusBar_) return;
-    statusBar_->SetIndicator(CapsPane, caps_);
-    statusBar_->SetIndicator(NumPane, num_);
-    statusBar_->SetIndicator(ScrollPane, scroll_);
+    if (!m_statusBar) return;
+    m_statusBar->SetIndicator(CapsPane, m_caps);
+    m_statusBar->SetIndicator(NumPane, m_num);
+    m_statusBar->SetIndicator(ScrollPane, m_scroll);
 }

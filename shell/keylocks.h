@@ -18,9 +18,9 @@ public:
     CKeyLockIndicators(CStatusBar* statusBar, QObject* parent = nullptr);
     ~CKeyLockIndicators() override;
 
-    bool IsCapsOn() const { return caps_; }
-    bool IsNumOn() const { return num_; }
-    bool IsScrollOn() const { return scroll_; }
+    bool IsCapsOn() const { return m_caps; }
+    bool IsNumOn() const { return m_num; }
+    bool IsScrollOn() const { return m_scroll; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,8 +29,8 @@ private:
     void OnKeyEvent(const QKeyEvent& event);
     void Show();
 
-    CStatusBar* statusBar_;
-    bool caps_ = false;
-    bool num_ = false;
-    bool scroll_ = false;
+    CStatusBar* m_statusBar;
+    bool m_caps = false;
+    bool m_num = false;
+    bool m_scroll = false;
 };

@@ -44,7 +44,7 @@ bool CreateLanguageFont(std::unique_ptr<QFont>& slot, const std::string& face, i
 
 bool CLanguageFonts::CreateBoth(const std::string& face, int charSet)
 {
-    charSet_ = charSet;
+    m_charSet = charSet;
     if (!CreateLanguageFont(NormalFont, face, charSet, 400))
         return false;
     if (!CreateLanguageFont(BoldFont, face, charSet, 700)) {
@@ -70,6 +70,6 @@ bool CLanguageFonts::Create(LCID lcid, const CLanguageList* list)
         NormalFont.reset();
         return CreateBoth(kFallbackFace, 0);
     }
-    charSet_ = charSet;
+    m_charSet = charSet;
     return true;
 }

@@ -24,11 +24,11 @@ public:
     std::unique_ptr<QFont> BoldFont;
 
     // The Windows character set the fonts were made for (0 ANSI, 128 Shift-JIS, ...).
-    int CharSet() const { return charSet_; }
+    int CharSet() const { return m_charSet; }
 
 private:
     bool CreateBoth(const std::string& face, int charSet);
-    int charSet_ = 0;
+    int m_charSet = 0;
 };
 
 // Makes one font: 8 points at the screen's logical resolution, the weight (400 normal, 700 bold), the

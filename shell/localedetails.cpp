@@ -75,7 +75,7 @@ bool CHexEdit::AcceptsChar(QChar c) const
     const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
     if (!hex)
         return false;
-    return limit_ < 0 || text().size() - selectedText().size() < limit_;
+    return m_limit < 0 || text().size() - selectedText().size() < m_limit;
 }
 
 void CHexEdit::keyPressEvent(QKeyEvent* event)
@@ -101,24 +101,24 @@ const BYTE CLocaleDetailsDialog::kCharSets[15] = {178, 186, 238, 136, 134, 130, 
 
 std::function<std::vector<CFontFamilyEntry>()> CLocaleDetailsDialog::EnumerateFamilies = SystemFamilies;
 
-CLocaleDetailsDialog::CLocaleDetailsDialog(bool addMode, QWidget* parent) : QDialog(parent), addMode_(addMode)
+CLocaleDetailsDialog::CLocaleDetailsDialog(bool addMode, QWidget* parent) : QDialog(parent), m_addMode(addMode)
 {
     setWindowTitle("Locale Details");
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     outer->addLayout(grid);
-    primary_ = new CHexEdit(this);
-    secondary_ = new CHexEdit(this);
-    primary_->SetMaxLength(3);
-    secondary_->SetMaxLength(2);
-    lcidText_ = new QLabel(this);
-    name_ = new QLineEdit(this);
-    html_ = new QLineEdit(this);
-    const std::pair<const char*, QWidget*> rows[] = {{"&Primary language ID (HEX) :", primary_},
-                                                     {"&Secondary language ID (HEX) :", secondary_},
-                                                     {"LCID:", lcidText_},
-                                                     {"&Locale name:", name_},
-                                                     {"Html locale:", html_}};
+    m_primary = new CHexEdit(this);
+    m_secondary = new CHexEdit(this);
+    m_primary->SetMaxLength(3);
+    m_secondary->SetMaxLength(2);
+    m_lcidText = new QLabel(this);
+    m_name = new QLineEdit(this);
+    m_html = new QLineEdit(this);
+    const std::pair<const char*, QWidget*> rows[] = {{"&Primary language ID (HEX) :", m_primary},
+                                                     {"&Secondary language ID (HEX) :", m_secondary},
+                                                     {"LCID:", m_lcidText},
+                                                     {"&Locale name:", m_name},
+                                                     {"Html locale:", m_html}};
     int r = 0;
     for (auto [text, field] : rows) {
         auto* caption = new QLabel(QString::fromUtf8(text), this);
@@ -128,18 +128,18 @@ CLocaleDetailsDialog::CLocaleDetailsDialog(bool addMode, QWidget* parent) : QDia
     }
     auto* fontBox = new QGroupBox("Font for locale", this);
     auto* fontRow = new QHBoxLayout(fontBox);
-    fonts_ = new QListWidget(this);
-    fonts_->setSortingEnabled(true);
-    fontRow->addWidget(fonts_, 1);
+    m_fonts = new QListWidget(this);
+    m_fonts->setSortingEnabled(true);
+    fontRow->addWidget(m_fonts, 1);
     auto* radioCol = new QGridLayout;
     fontRow->addLayout(radioCol);
     for (int i = 0; i < 15; ++i) {
-        radios_[i] = new QRadioButton(QString::fromUtf8(kCharSetLabels[i]), this);
-        radioCol->addWidget(radios_[i], i % 8, i / 8);
+        m_radios[i] = new QRadioButton(QString::fromUtf8(kCharSetLabels[i]), this);
+        radioCol->addWidget(m_radios[i], i % 8, i / 8);
     }
     outer->addWidget(fontBox, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    ok_ = buttons->button(QDialogButtonBox::Ok);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
     outer->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CLocaleDetailsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CLocaleDetailsDialog::reject);
@@ -151,51 +151,51 @@ bool CLocaleDetailsDialog::IsLcidBuiltIn() const { return CLanguageList::IsBuilt
 
 void CLocaleDetailsDialog::InitDialog()
 {
-    if (initialised_)
+    if (m_initialised)
         return;
-    initialised_ = true;
-    families_ = EnumerateFamilies ? EnumerateFamilies() : std::vector<CFontFamilyEntry>();
-    for (std::size_t i = 0; i < families_.size(); ++i) {
-        auto* item = new QListWidgetItem(Q(families_[i].FaceName));
+    m_initialised = true;
+    m_families = EnumerateFamilies ? EnumerateFamilies() : std::vector<CFontFamilyEntry>();
+    for (std::size_t i = 0; i < m_families.size(); ++i) {
+        auto* item = new QListWidgetItem(Q(m_families[i].FaceName));
         item->setData(Qt::UserRole, static_cast<int>(i));
-        fonts_->addItem(item);
+        m_fonts->addItem(item);
     }
     QListWidgetItem* pick = nullptr;
-    for (int i = 0; i < fonts_->count() && !pick; ++i)
-        if (fonts_->item(i)->text().startsWith(Q(FaceName), Qt::CaseInsensitive))
-            pick = fonts_->item(i);
-    if (!pick && fonts_->count())
-        pick = fonts_->item(0);
+    for (int i = 0; i < m_fonts->count() && !pick; ++i)
+        if (m_fonts->item(i)->text().startsWith(Q(FaceName), Qt::CaseInsensitive))
+            pick = m_fonts->item(i);
+    if (!pick && m_fonts->count())
+        pick = m_fonts->item(0);
     if (pick)
-        fonts_->setCurrentItem(pick);
+        m_fonts->setCurrentItem(pick);
 
-    if (!addMode_) {
-        primary_->setEnabled(false);
-        secondary_->setEnabled(false);
+    if (!m_addMode) {
+        m_primary->setEnabled(false);
+        m_secondary->setEnabled(false);
         const bool builtIn = IsLcidBuiltIn();
-        lcidText_->setEnabled(!builtIn);
-        html_->setEnabled(!builtIn);
-        name_->setEnabled(!builtIn);
-        for (QRadioButton* r : radios_)
+        m_lcidText->setEnabled(!builtIn);
+        m_html->setEnabled(!builtIn);
+        m_name->setEnabled(!builtIn);
+        for (QRadioButton* r : m_radios)
             r->setEnabled(!builtIn);
     }
     char buf[16];
     std::snprintf(buf, sizeof buf, "%03X", static_cast<unsigned>(Lcid & 0x3FF));
-    primary_->setText(buf);
+    m_primary->setText(buf);
     std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned>((Lcid & 0xFFFF) >> 10));
-    secondary_->setText(buf);
+    m_secondary->setText(buf);
     std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(Lcid));
-    lcidText_->setText(buf);
-    name_->setText(Q(DisplayName));
-    html_->setText(Q(HtmlLocale));
+    m_lcidText->setText(buf);
+    m_name->setText(Q(DisplayName));
+    m_html->setText(Q(HtmlLocale));
 
     OnFontSelected();
-    ok_->setEnabled(true);
-    connect(fonts_, &QListWidget::currentRowChanged, this, [this] { OnFontSelected(); });
-    connect(primary_, &QLineEdit::textEdited, this, [this] { OnHexChanged(); });
-    connect(secondary_, &QLineEdit::textEdited, this, [this] { OnHexChanged(); });
-    connect(name_, &QLineEdit::textChanged, this, [this] { ok_->setEnabled(!name_->text().isEmpty()); });
-    connect(html_, &QLineEdit::textChanged, this, [this] { ok_->setEnabled(!html_->text().isEmpty()); });
+    m_ok->setEnabled(true);
+    connect(m_fonts, &QListWidget::currentRowChanged, this, [this] { OnFontSelected(); });
+    connect(m_primary, &QLineEdit::textEdited, this, [this] { OnHexChanged(); });
+    connect(m_secondary, &QLineEdit::textEdited, this, [this] { OnHexChanged(); });
+    connect(m_name, &QLineEdit::textChanged, this, [this] { m_ok->setEnabled(!m_name->text().isEmpty()); });
+    connect(m_html, &QLineEdit::textChanged, this, [this] { m_ok->setEnabled(!m_html->text().isEmpty()); });
 }
 
 int CLocaleDetailsDialog::exec()
@@ -206,11 +206,11 @@ int CLocaleDetailsDialog::exec()
 
 void CLocaleDetailsDialog::OnFontSelected()
 {
-    QListWidgetItem* item = fonts_->currentItem();
+    QListWidgetItem* item = m_fonts->currentItem();
     if (!item)
         return;
-    const CFontFamilyEntry& family = families_[item->data(Qt::UserRole).toInt()];
-    for (QRadioButton* r : radios_)
+    const CFontFamilyEntry& family = m_families[item->data(Qt::UserRole).toInt()];
+    for (QRadioButton* r : m_radios)
         r->setEnabled(false);
     int match = -1, fallback = -1;
     const bool builtIn = IsLcidBuiltIn();
@@ -222,30 +222,30 @@ void CLocaleDetailsDialog::OnFontSelected()
                 if (fallback < 0)
                     fallback = order;
                 if (!builtIn)
-                    radios_[order]->setEnabled(true);
+                    m_radios[order]->setEnabled(true);
             }
     const int check = match >= 0 ? match : fallback;
     for (int order = 0; order < 15; ++order) {
-        radios_[order]->setAutoExclusive(false);
-        radios_[order]->setChecked(order == check);
-        radios_[order]->setAutoExclusive(true);
+        m_radios[order]->setAutoExclusive(false);
+        m_radios[order]->setChecked(order == check);
+        m_radios[order]->setAutoExclusive(true);
     }
 }
 
 LCID CLocaleDetailsDialog::ComputeLcid()
 {
     unsigned primary = 0;
-    const std::string p = primary_->text().toStdString();
+    const std::string p = m_primary->text().toStdString();
     if (!p.empty()) {
         primary = static_cast<unsigned>(std::strtoul(p.substr(0, 3).c_str(), nullptr, 16));
         // A value of three digits may carry the sublanguage bits already (409 is 0x0409); one whose
         // language bits are all zero (400, 800, C00) names no language and is refused.
         if (primary >= 0x400 && (primary & 0x3FF) == 0) {
-            primary_->clear();
+            m_primary->clear();
             primary = 0;
         }
     }
-    const std::string s = secondary_->text().toStdString();
+    const std::string s = m_secondary->text().toStdString();
     const unsigned secondary =
         s.empty() ? 0 : static_cast<unsigned>(std::strtoul(s.substr(0, 2).c_str(), nullptr, 16));
     // A secondary id of 0 (the preset "00") leaves the sublanguage a three-digit primary carries.
@@ -258,12 +258,12 @@ void CLocaleDetailsDialog::OnHexChanged()
     Lcid = ComputeLcid();
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(Lcid));
-    lcidText_->setText(buf);
+    m_lcidText->setText(buf);
     if (Lcid) {
         std::string name = theLanguageList.GetLanguageName(Lcid);
         std::string code = theLanguageList.GetLanguageCode(Lcid);
-        name_->setText(Q(name.empty() ? LoadResString(IDS_UNKNOWN_LANGUAGE) : name));
-        html_->setText(Q(code.empty() ? std::string("XX") : code));
+        m_name->setText(Q(name.empty() ? LoadResString(IDS_UNKNOWN_LANGUAGE) : name));
+        m_html->setText(Q(code.empty() ? std::string("XX") : code));
     }
 }
 
@@ -271,17 +271,17 @@ void CLocaleDetailsDialog::accept()
 {
     CharSet = 255;
     for (int order = 0; order < 15; ++order)
-        if (radios_[order]->isChecked())
+        if (m_radios[order]->isChecked())
             CharSet = kCharSets[order];
-    if (QListWidgetItem* item = fonts_->currentItem())
+    if (QListWidgetItem* item = m_fonts->currentItem())
         FaceName = item->text().toStdString();
-    DisplayName = name_->text().toStdString();
-    HtmlLocale = html_->text().toStdString();
-    if (addMode_)
+    DisplayName = m_name->text().toStdString();
+    HtmlLocale = m_html->text().toStdString();
+    if (m_addMode)
         Lcid = ComputeLcid();
     if (!IsValidLocaleId(Lcid) && Ask(LoadResString(IDS_LCID_NOT_SYSTEM_LOCALE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    if (addMode_ && CLanguageList::IsBuiltIn(Lcid)) {
+    if (m_addMode && CLanguageList::IsBuiltIn(Lcid)) {
         char buf[128];
         std::snprintf(buf, sizeof buf, LoadResString(IDS_LCID_IS_SYSTEM_DEFAULT).c_str(), static_cast<unsigned>(Lcid));
         Ask(buf, MB_OK | MB_ICONEXCLAMATION);

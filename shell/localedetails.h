@@ -21,7 +21,7 @@ class CHexEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit CHexEdit(QWidget* parent = nullptr);
-    void SetMaxLength(int limit) { limit_ = limit; }
+    void SetMaxLength(int limit) { m_limit = limit; }
     // Whether a typed character is taken (false: it is dropped with a beep).
     bool AcceptsChar(QChar c) const;
 
@@ -29,7 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int limit_ = -1;
+    int m_limit = -1;
 };
 
 struct CFontFamilyEntry {
@@ -62,14 +62,14 @@ public:
     static const BYTE kCharSets[15];
 
     // Controls (for the tests).
-    CHexEdit* Primary() const { return primary_; }
-    CHexEdit* Secondary() const { return secondary_; }
-    QLineEdit* NameEdit() const { return name_; }
-    QLineEdit* HtmlEdit() const { return html_; }
-    QLabel* LcidLabel() const { return lcidText_; }
-    QListWidget* FontList() const { return fonts_; }
-    QRadioButton* CharSetRadio(int order) const { return radios_[order]; }
-    QPushButton* OkButton() const { return ok_; }
+    CHexEdit* Primary() const { return m_primary; }
+    CHexEdit* Secondary() const { return m_secondary; }
+    QLineEdit* NameEdit() const { return m_name; }
+    QLineEdit* HtmlEdit() const { return m_html; }
+    QLabel* LcidLabel() const { return m_lcidText; }
+    QListWidget* FontList() const { return m_fonts; }
+    QRadioButton* CharSetRadio(int order) const { return m_radios[order]; }
+    QPushButton* OkButton() const { return m_ok; }
 
 private:
     LCID ComputeLcid();
@@ -77,15 +77,15 @@ private:
     void OnFontSelected();
     bool IsLcidBuiltIn() const;
 
-    bool addMode_;
-    bool initialised_ = false;
-    std::vector<CFontFamilyEntry> families_;
-    CHexEdit* primary_;
-    CHexEdit* secondary_;
-    QLabel* lcidText_;
-    QLineEdit* name_;
-    QLineEdit* html_;
-    QListWidget* fonts_;
-    QRadioButton* radios_[15];
-    QPushButton* ok_;
+    bool m_addMode;
+    bool m_initialised = false;
+    std::vector<CFontFamilyEntry> m_families;
+    CHexEdit* m_primary;
+    CHexEdit* m_secondary;
+    QLabel* m_lcidText;
+    QLineEdit* m_name;
+    QLineEdit* m_html;
+    QListWidget* m_fonts;
+    QRadioButton* m_radios[15];
+    QPushButton* m_ok;
 };

@@ -154,15 +154,15 @@ CMainFrame::CMainFrame()
 {
     setObjectName("MainFrame");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    OnCommand(ID_VIEW_WORKSPACE, [this] { ShowControlBar(workspaceDock_, !workspaceDock_->IsVisible()); });
+    OnCommand(ID_VIEW_WORKSPACE, [this] { ShowControlBar(m_workspaceDock, !m_workspaceDock->IsVisible()); });
     OnUpdateCommand(ID_VIEW_WORKSPACE, [this](CCmdUI& ui) {
         ui.Enable();
-        ui.SetCheck(workspaceDock_ && workspaceDock_->IsVisible());
+        ui.SetCheck(m_workspaceDock && m_workspaceDock->IsVisible());
     });
-    OnCommand(ID_VIEW_OUTPUT, [this] { ShowControlBar(outputBar_, !outputBar_->IsVisible()); });
+    OnCommand(ID_VIEW_OUTPUT, [this] { ShowControlBar(m_outputBar, !m_outputBar->IsVisible()); });
     OnUpdateCommand(ID_VIEW_OUTPUT, [this](CCmdUI& ui) {
         ui.Enable();
-        ui.SetCheck(outputBar_ && outputBar_->IsVisible());
+        ui.SetCheck(m_outputBar && m_outputBar->IsVisible());
     });
     OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
     OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
@@ -181,7 +181,7 @@ CMainFrame::CMainFrame()
     for (UINT id : {ID_HELP_FINDER, ID_HELP_INDEX, ID_HELP})
         OnCommand(id, [this] { WinHelp(0, HELP_FINDER); });
     OnCommand(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
-    helpFile_ = (QCoreApplication::applicationDirPath() + QStringLiteral("/Tramvik.hlp")).toStdString();
+    m_helpFile = (QCoreApplication::applicationDirPath() + QStringLiteral("/Tramvik.hlp")).toStdString();
 }
 
 CHelpRequest CMainFrame::MakeHelpRequest(const std::string& helpFile, DWORD data, UINT command)
@@ -209,14 +209,14 @@ CHelpRequest CMainFrame::MakeHelpRequest(const std::string& helpFile, DWORD data
 
 void CMainFrame::WinHelp(DWORD data, UINT command)
 {
-    const CHelpRequest r = MakeHelpRequest(helpFile_, data, command);
+    const CHelpRequest r = MakeHelpRequest(m_helpFile, data, command);
     if (helpViewer) {
         helpViewer(r);
         return;
     }
-    if (!QFileInfo::exists(Utf8(helpFile_)) ||
-        !QDesktopServices::openUrl(QUrl::fromLocalFile(Utf8(helpFile_))))
-        AfxMessageBox(LoadResString(IDS_CUSTOMIZE_HELP_NOT_OPENED) + helpFile_, MB_OK | MB_ICONEXCLAMATION);
+    if (!QFileInfo::exists(Utf8(m_helpFile)) ||
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(Utf8(m_helpFile))))
+        AfxMessageBox(LoadResString(IDS_CUSTOMIZE_HELP_NOT_OPENED) + m_helpFile, MB_OK | MB_ICONEXCLAMATION);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -241,7 +241,7 @@ QToolBar* CMainFrame::MakeToolBar(const QString& name, UINT id, std::initializer
         if (b != 0) PrepareButton(b);
     QToolBar* bar = DefineToolBar(name, id, std::vector<UINT>(buttons));
     bar->setAllowedAreas(Qt::AllToolBarAreas);
-    barButtons_[id] = std::vector<UINT>(buttons);
+    m_barButtons[id] = std::vector<UINT>(buttons);
     // Buttons without a picture show their text.
     for (QAction* a : bar->actions())
         if (!a->isSeparator() && a->icon().isNull())
@@ -267,8 +267,8 @@ const std::vector<UINT>& CMainFrame::GetDefaultToolBarButtons(UINT barId)
 
 std::vector<UINT> CMainFrame::GetToolBarButtons(UINT barId) const
 {
-    auto it = barButtons_.find(barId);
-    return it == barButtons_.end() ? std::vector<UINT>() : it->second;
+    auto it = m_barButtons.find(barId);
+    return it == m_barButtons.end() ? std::vector<UINT>() : it->second;
 }
 
 void CMainFrame::SetToolBarButtons(UINT barId, const std::vector<UINT>& buttons)
@@ -294,7 +294,7 @@ void CMainFrame::SetToolBarButtons(UINT barId, const std::vector<UINT>& buttons)
             if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
                 tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
-    barButtons_[barId] = buttons;
+    m_barButtons[barId] = buttons;
 }
 
 std::vector<UINT> CMainFrame::GetMenuCommands() const
@@ -325,7 +325,7 @@ void CMainFrame::OnCustomize(int page)
     sheet.exec();
 }
 
-CControlBar* CMainFrame::GetOutputDock() const { return outputBar_; }
+CControlBar* CMainFrame::GetOutputDock() const { return m_outputBar; }
 
 bool CMainFrame::OnCreate()
 {
@@ -346,13 +346,13 @@ bool CMainFrame::OnCreate()
         {Utf8(LoadResString(IDS_INDICATOR_CAPS)), Utf8(LoadResString(IDS_INDICATOR_NUM)), Utf8(LoadResString(IDS_INDICATOR_SCROLL))});
     status->SetIdleText(Utf8(LoadResString(IDS_READY)));
     status->SetPaneText(0, Utf8(LoadResString(IDS_READY)));
-    keyLocks_ = new CKeyLockIndicators(status, this);
+    m_keyLocks = new CKeyLockIndicators(status, this);
 
-    outputBar_ = new COutputControlBar(this);
-    DockControlBar(outputBar_, Qt::BottomDockWidgetArea, 130);
-    workspaceDock_ = new CControlBar(QStringLiteral("Project Workspace"), IDW_WORKSPACE_BAR, this);
-    workspaceDock_->GetTabWnd();
-    DockControlBar(workspaceDock_, Qt::LeftDockWidgetArea, 220);
+    m_outputBar = new COutputControlBar(this);
+    DockControlBar(m_outputBar, Qt::BottomDockWidgetArea, 130);
+    m_workspaceDock = new CControlBar(QStringLiteral("Project Workspace"), IDW_WORKSPACE_BAR, this);
+    m_workspaceDock->GetTabWnd();
+    DockControlBar(m_workspaceDock, Qt::LeftDockWidgetArea, 220);
 
     SetWorkbookMode(false);
     RestoreLayout();
@@ -418,7 +418,7 @@ void CMainFrame::SaveLayout()
     WriteProfileString(kWorkspaceSection, kLayoutEntry, SaveWorkspace().toStdString());
     // The buttons of every bar: "<bar>:<command>,<command>...;<bar>:...".
     std::string bars;
-    for (const auto& [id, buttons] : barButtons_) {
+    for (const auto& [id, buttons] : m_barButtons) {
         if (!bars.empty())
             bars += ';';
         bars += std::to_string(id) + ':';
@@ -433,7 +433,7 @@ void CMainFrame::RestoreLayout()
     // Saved buttons are taken bar by bar; a bar whose entry is damaged or names a command that cannot be
     // put on a bar keeps its first set.
     std::vector<UINT> allowed = GetMenuCommands();
-    for (const auto& [id, buttons] : barButtons_) {
+    for (const auto& [id, buttons] : m_barButtons) {
         const std::vector<UINT>& d = GetDefaultToolBarButtons(id);
         allowed.insert(allowed.end(), d.begin(), d.end());
     }
@@ -442,7 +442,7 @@ void CMainFrame::RestoreLayout()
         const qsizetype colon = entry.indexOf(':');
         bool ok = colon > 0;
         const UINT barId = ok ? entry.left(colon).toUInt(&ok) : 0;
-        if (!ok || !barButtons_.count(barId))
+        if (!ok || !m_barButtons.count(barId))
             continue;
         std::vector<UINT> buttons;
         for (const QString& b : entry.mid(colon + 1).split(',', Qt::SkipEmptyParts)) {

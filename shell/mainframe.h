@@ -97,10 +97,10 @@ public:
     void SetStatusMessage(const QString& text);
     QString GetStatusMessage() const;
 
-    COutputControlBar* GetOutputBar() const { return outputBar_; }
+    COutputControlBar* GetOutputBar() const { return m_outputBar; }
     CControlBar* GetOutputDock() const;
-    CControlBar* GetWorkspaceDock() const { return workspaceDock_; }
-    CKeyLockIndicators* GetKeyLocks() const { return keyLocks_; }
+    CControlBar* GetWorkspaceDock() const { return m_workspaceDock; }
+    CKeyLockIndicators* GetKeyLocks() const { return m_keyLocks; }
 
     // The buttons of a tool bar (0 = separator); the first set of a bar; setting them rebuilds the bar.
     std::vector<UINT> GetToolBarButtons(UINT barId) const;
@@ -115,8 +115,8 @@ public:
     // the contents and index of the help file.
     static CHelpRequest MakeHelpRequest(const std::string& helpFile, DWORD data, UINT command);
     void WinHelp(DWORD data, UINT command);
-    void SetHelpFilePath(const std::string& path) { helpFile_ = path; }
-    const std::string& GetHelpFilePath() const { return helpFile_; }
+    void SetHelpFilePath(const std::string& path) { m_helpFile = path; }
+    const std::string& GetHelpFilePath() const { return m_helpFile; }
     // Shows a help request; by default the help file is handed to the desktop's viewer.
     std::function<void(const CHelpRequest&)> helpViewer;
 
@@ -134,9 +134,9 @@ private:
     void SaveLayout();
     void RestoreLayout();
 
-    std::map<UINT, std::vector<UINT>> barButtons_;
-    std::string helpFile_;
-    COutputControlBar* outputBar_ = nullptr;
-    CControlBar* workspaceDock_ = nullptr;
-    CKeyLockIndicators* keyLocks_ = nullptr;
+    std::map<UINT, std::vector<UINT>> m_barButtons;
+    std::string m_helpFile;
+    COutputControlBar* m_outputBar = nullptr;
+    CControlBar* m_workspaceDock = nullptr;
+    CKeyLockIndicators* m_keyLocks = nullptr;
 };

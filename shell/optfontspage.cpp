@@ -56,34 +56,34 @@ std::function<int(CLocaleDetailsDialog&)> COptFontsPage::RunDetails = [](CLocale
 
 COptFontsPage::COptFontsPage(COptFontsTab* tab, QWidget* parent) : COptTabPage(tab, parent)
 {
-    grid_ = new QTreeWidget(this);
-    grid_->setRootIsDecorated(false);
-    grid_->setColumnCount(6);
-    grid_->setHeaderLabels({"LCID", "", "Locale", "CharSet", "Font", "Html"});
+    m_grid = new QTreeWidget(this);
+    m_grid->setRootIsDecorated(false);
+    m_grid->setColumnCount(6);
+    m_grid->setHeaderLabels({"LCID", "", "Locale", "CharSet", "Font", "Html"});
     const int widths[] = {70, 24, 170, 110, 80, 50};
     for (int i = 0; i < 6; ++i)
-        grid_->setColumnWidth(i, widths[i]);
-    grid_->header()->setSectionsClickable(true);
-    grid_->setSortingEnabled(false);
-    grid_->setMinimumHeight(260);
-    Body()->addWidget(grid_, 1);
+        m_grid->setColumnWidth(i, widths[i]);
+    m_grid->header()->setSectionsClickable(true);
+    m_grid->setSortingEnabled(false);
+    m_grid->setMinimumHeight(260);
+    Body()->addWidget(m_grid, 1);
     auto* row = new QHBoxLayout;
     Body()->addLayout(row);
-    add_ = new QPushButton("&Add...", this);
-    delete_ = new QPushButton("D&elete", this);
-    change_ = new QPushButton("&Change...", this);
-    row->addWidget(add_);
-    row->addWidget(delete_);
-    row->addWidget(change_);
+    m_add = new QPushButton("&Add...", this);
+    m_delete = new QPushButton("D&elete", this);
+    m_change = new QPushButton("&Change...", this);
+    row->addWidget(m_add);
+    row->addWidget(m_delete);
+    row->addWidget(m_change);
     row->addStretch(1);
-    connect(add_, &QPushButton::clicked, this, &COptFontsPage::OnAdd);
-    connect(delete_, &QPushButton::clicked, this, &COptFontsPage::OnDelete);
-    connect(change_, &QPushButton::clicked, this, &COptFontsPage::OnChange);
-    connect(grid_, &QTreeWidget::currentItemChanged, this, &COptFontsPage::UpdateButtons);
-    connect(grid_, &QTreeWidget::itemDoubleClicked, this, &COptFontsPage::OnChange);
-    connect(grid_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        sortColumn_ = column;
-        grid_->sortItems(column, Qt::AscendingOrder);
+    connect(m_add, &QPushButton::clicked, this, &COptFontsPage::OnAdd);
+    connect(m_delete, &QPushButton::clicked, this, &COptFontsPage::OnDelete);
+    connect(m_change, &QPushButton::clicked, this, &COptFontsPage::OnChange);
+    connect(m_grid, &QTreeWidget::currentItemChanged, this, &COptFontsPage::UpdateButtons);
+    connect(m_grid, &QTreeWidget::itemDoubleClicked, this, &COptFontsPage::OnChange);
+    connect(m_grid->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        m_sortColumn = column;
+        m_grid->sortItems(column, Qt::AscendingOrder);
     });
     Refill();
 }
@@ -96,26 +96,26 @@ void COptFontsPage::UpdateData(bool save)
 
 void COptFontsPage::Refill()
 {
-    const int selected = grid_->currentItem() ? grid_->indexOfTopLevelItem(grid_->currentItem()) : -1;
-    grid_->clear();
+    const int selected = m_grid->currentItem() ? m_grid->indexOfTopLevelItem(m_grid->currentItem()) : -1;
+    m_grid->clear();
     for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i) {
-        auto* row = new CLanguageRow(grid_);
+        auto* row = new CLanguageRow(m_grid);
         FillRow(row, theLanguageList.GetAt(i));
         row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(&theLanguageList.GetAt(i)));
     }
-    if (sortColumn_ >= 0)
-        grid_->sortItems(sortColumn_, Qt::AscendingOrder);
-    if (selected >= 0 && selected < grid_->topLevelItemCount()) {
-        grid_->setCurrentItem(grid_->topLevelItem(selected));
-        grid_->scrollToItem(grid_->currentItem());
+    if (m_sortColumn >= 0)
+        m_grid->sortItems(m_sortColumn, Qt::AscendingOrder);
+    if (selected >= 0 && selected < m_grid->topLevelItemCount()) {
+        m_grid->setCurrentItem(m_grid->topLevelItem(selected));
+        m_grid->scrollToItem(m_grid->currentItem());
     }
     UpdateButtons();
 }
 
 void COptFontsPage::UpdateButtons() {
-    const CLanguageRecord* record = RowRecord(grid_->currentItem());
-    change_->setEnabled(record != nullptr);
-    delete_->setEnabled(record && !CLanguageList::IsBuiltIn(record->Lcid));
+    const CLanguageRecord* record = RowRecord(m_grid->currentItem());
+    m_change->setEnabled(record != nullptr);
+    m_delete->setEnabled(record && !CLanguageList::IsBuiltIn(record->Lcid));
 }
 
 void COptFontsPage::OnAdd()
@@ -146,7 +146,7 @@ void COptFontsPage::OnAdd()
 
 void COptFontsPage::OnDelete()
 {
-    QTreeWidgetItem* row = grid_->currentItem();
+    QTreeWidgetItem* row = m_grid->currentItem();
     const CLanguageRecord* record = RowRecord(row);
     if (!record || CLanguageList::IsBuiltIn(record->Lcid)) return;
     for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i)
@@ -160,7 +160,7 @@ void COptFontsPage::OnDelete()
 
 void COptFontsPage::OnChange()
 {
-    QTreeWidgetItem* row = grid_->currentItem();
+    QTreeWidgetItem* row = m_grid->currentItem();
     CLanguageRecord* record = RowRecord(row);
     if (!record) return;
     CLocaleDetailsDialog dlg(false, this);

@@ -22,17 +22,17 @@ public:
     void OnChange();
     void UpdateButtons();
 
-    QTreeWidget* Grid() const { return grid_; }
-    QPushButton* DeleteButton() const { return delete_; }
-    QPushButton* ChangeButton() const { return change_; }
+    QTreeWidget* Grid() const { return m_grid; }
+    QPushButton* DeleteButton() const { return m_delete; }
+    QPushButton* ChangeButton() const { return m_change; }
 
     // Runs the Locale Details dialog modally; tests replace it to answer without a window.
     static std::function<int(CLocaleDetailsDialog&)> RunDetails;
 
 private:
-    QTreeWidget* grid_;
-    QPushButton* add_;
-    QPushButton* delete_;
-    QPushButton* change_;
-    int sortColumn_ = -1; // the column whose header was last clicked
+    QTreeWidget* m_grid;
+    QPushButton* m_add;
+    QPushButton* m_delete;
+    QPushButton* m_change;
+    int m_sortColumn = -1; // the column whose header was last clicked
 };

@@ -5,7 +5,7 @@
 #include "shell/optionswindow.h"
 
 COptionsDialog::COptionsDialog(std::string programFolder, QWidget* parent)
-    : COptionsStore(std::move(programFolder)), parent_(parent)
+    : COptionsStore(std::move(programFolder)), m_parent(parent)
 {
 }
 
@@ -13,7 +13,7 @@ COptionsDialog::~COptionsDialog() = default;
 
 int COptionsDialog::DoModal()
 {
-    return RunOptionsDialog(*this, parent_) == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunOptionsDialog(*this, m_parent) == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 std::string COptionsDialog::GetDefault(std::string_view name) const

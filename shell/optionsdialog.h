@@ -23,5 +23,5 @@ public:
     std::string GetDefault(std::string_view name) const;
 
 private:
-    QWidget* parent_;
+    QWidget* m_parent;
 };

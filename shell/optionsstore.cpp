@@ -7,7 +7,7 @@ COptionsStore::COptionsStore(std::string programFolder)
         SetOptProgramFolder(std::move(programFolder));
     auto make = [this](auto page) {
         auto* raw = page.get();
-        pages_.push_back(std::move(page));
+        m_pages.push_back(std::move(page));
         return raw;
     };
     m_pTranslating = make(std::make_unique<COptTranslatingTab>());
@@ -23,7 +23,7 @@ COptionsStore::COptionsStore(std::string programFolder)
     m_pStatistics = make(std::make_unique<COptStatisticsTab>());
     m_pUpdating = make(std::make_unique<COptUpdatingTab>());
 
-    entries_ = {
+    m_entries = {
         {IDS_PAGE_OPTIONS, nullptr, 0},
         {IDS_PAGE_ALIGNING_TRANSLATIONS, m_pTranslating, 1},
         {IDS_PAGE_DEFAULT_PROJECT, m_pProject, 1},
@@ -49,7 +49,7 @@ COptionsStore::~COptionsStore() = default;
 std::vector<COptTab*> COptionsStore::Pages() const
 {
     std::vector<COptTab*> out;
-    for (const COptionsTreeEntry& e : entries_)
+    for (const COptionsTreeEntry& e : m_entries)
         if (e.Page)
             out.push_back(e.Page);
     return out;

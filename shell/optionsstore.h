@@ -35,7 +35,7 @@ public:
     std::string GetBinaryReportName() const;
 
     // The page-tree rows, in order; and the pages of the rows that have one, in row order.
-    const std::vector<COptionsTreeEntry>& Entries() const { return entries_; }
+    const std::vector<COptionsTreeEntry>& Entries() const { return m_entries; }
     std::vector<COptTab*> Pages() const;
 
     // Page operations over every page in row order.
@@ -60,6 +60,6 @@ public:
     COptUpdatingTab* m_pUpdating = nullptr;
 
 private:
-    std::vector<std::unique_ptr<COptTab>> pages_;
-    std::vector<COptionsTreeEntry> entries_;
+    std::vector<std::unique_ptr<COptTab>> m_pages;
+    std::vector<COptionsTreeEntry> m_entries;
 };

@@ -42,12 +42,12 @@ struct COptTabPage::Binding {
     QLineEdit* edit = nullptr;
 };
 
-COptTabPage::COptTabPage(COptTab* tab, QWidget* parent) : QWidget(parent), tab_(tab)
+COptTabPage::COptTabPage(COptTab* tab, QWidget* parent) : QWidget(parent), m_tab(tab)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, kHeaderHeight + 6, 6, 6);
-    body_ = new QVBoxLayout;
-    outer->addLayout(body_);
+    m_body = new QVBoxLayout;
+    outer->addLayout(m_body);
     outer->addStretch(1);
 }
 
@@ -59,22 +59,22 @@ void COptTabPage::paintEvent(QPaintEvent* event)
     // The header band: a grey ramp, lighter to the right, with the page title.
     QPainter p(this);
     const QRect band(0, 0, width(), kHeaderHeight);
-    if (header_.isNull()) {
+    if (m_header.isNull()) {
         // Made once, at the first display, across the page's width.
         const COptHeaderBitmap bmp = CreateHeaderGradient(band.width(), band.height());
         if (!bmp.Pixels.empty()) {
-            header_ = QImage(bmp.Width, bmp.Height, QImage::Format_RGB555);
+            m_header = QImage(bmp.Width, bmp.Height, QImage::Format_RGB555);
             for (int y = 0; y < bmp.Height; ++y)
-                std::memcpy(header_.scanLine(y), &bmp.Pixels[static_cast<std::size_t>(y) * bmp.Width],
+                std::memcpy(m_header.scanLine(y), &bmp.Pixels[static_cast<std::size_t>(y) * bmp.Width],
                             static_cast<std::size_t>(bmp.Width) * 2);
         }
     }
-    if (header_.isNull())
+    if (m_header.isNull())
         return; // no band, no title
-    p.drawImage(band.topLeft(), header_, QRect(0, 0, header_.width(), band.height()));
+    p.drawImage(band.topLeft(), m_header, QRect(0, 0, m_header.width(), band.height()));
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(band.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-               Res(tab_->HeaderTitleId));
+               Res(m_tab->HeaderTitleId));
 }
 
 QAbstractButton* COptTabPage::AddCheck(QBoxLayout* into, const char* text, int* member)
@@ -84,7 +84,7 @@ QAbstractButton* COptTabPage::AddCheck(QBoxLayout* into, const char* text, int* 
     auto b = std::make_unique<Binding>();
     b->ival = member;
     b->buttons = {box};
-    bindings_.push_back(std::move(b));
+    m_bindings.push_back(std::move(b));
     return box;
 }
 
@@ -104,7 +104,7 @@ std::vector<QRadioButton*> COptTabPage::AddRadios(QBoxLayout* into, std::initial
         b->buttons.push_back(r);
     }
     into->addWidget(holder);
-    bindings_.push_back(std::move(b));
+    m_bindings.push_back(std::move(b));
     return radios;
 }
 
@@ -122,7 +122,7 @@ QLineEdit* COptTabPage::AddEdit(QBoxLayout* into, const char* label, std::string
     auto b = std::make_unique<Binding>();
     b->sval = member;
     b->edit = edit;
-    bindings_.push_back(std::move(b));
+    m_bindings.push_back(std::move(b));
     return edit;
 }
 
@@ -139,7 +139,7 @@ QGroupBox* COptTabPage::AddGroup(QBoxLayout* into, const char* title, bool horiz
 
 void COptTabPage::UpdateData(bool save)
 {
-    for (auto& b : bindings_) {
+    for (auto& b : m_bindings) {
         if (b->edit) {
             if (save)
                 *b->sval = b->edit->text().toStdString();
@@ -176,7 +176,7 @@ void COptTabPage::OnOptionClicked()
 
 QAbstractButton* COptTabPage::Button(const int* member, int index) const
 {
-    for (const auto& b : bindings_)
+    for (const auto& b : m_bindings)
         if (b->ival == member && index < static_cast<int>(b->buttons.size()))
             return b->buttons[index];
     return nullptr;
@@ -184,7 +184,7 @@ QAbstractButton* COptTabPage::Button(const int* member, int index) const
 
 QLineEdit* COptTabPage::Edit(const std::string* member) const
 {
-    for (const auto& b : bindings_)
+    for (const auto& b : m_bindings)
         if (b->sval == member)
             return b->edit;
     return nullptr;
@@ -202,52 +202,52 @@ namespace {
 
 class CBinaryParserPage : public COptTabPage {
 public:
-    CBinaryParserPage(COptBinaryParserTab* t, QWidget* parent) : COptTabPage(t, parent), t_(t)
+    CBinaryParserPage(COptBinaryParserTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
     {
-        create_ = AddCheck(Body(), "Create Report", &t->CreateReport);
-        radios_ = AddRadios(Body(), {"Project Folder", "Specified Folder"}, &t->ReportFolderChoice);
-        name_ = AddEdit(Body(), "File &name:", &t->ReportFileName);
+        m_create = AddCheck(Body(), "Create Report", &t->CreateReport);
+        m_radios = AddRadios(Body(), {"Project Folder", "Specified Folder"}, &t->ReportFolderChoice);
+        m_name = AddEdit(Body(), "File &name:", &t->ReportFileName);
         auto* row = new QHBoxLayout;
         Body()->addLayout(row);
-        folder_ = AddEdit(row, "", &t->ReportFolder);
-        browse_ = new QPushButton("...", this);
-        row->addWidget(browse_);
-        for (QAbstractButton* b : {create_, static_cast<QAbstractButton*>(radios_[0]), static_cast<QAbstractButton*>(radios_[1])})
+        m_folder = AddEdit(row, "", &t->ReportFolder);
+        m_browse = new QPushButton("...", this);
+        row->addWidget(m_browse);
+        for (QAbstractButton* b : {m_create, static_cast<QAbstractButton*>(m_radios[0]), static_cast<QAbstractButton*>(m_radios[1])})
             connect(b, &QAbstractButton::clicked, this, [this] { OnOptionClicked(); });
-        connect(browse_, &QPushButton::clicked, this, [this] { OnBrowse(); });
+        connect(m_browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     }
     void UpdateControls() override
     {
-        const bool on = t_->CreateReport == 1;
-        radios_[0]->setEnabled(on);
-        radios_[1]->setEnabled(on);
-        name_->setEnabled(on);
-        folder_->setEnabled(on && t_->ReportFolderChoice == 1);
-        browse_->setEnabled(on && t_->ReportFolderChoice == 1);
+        const bool on = m_t->CreateReport == 1;
+        m_radios[0]->setEnabled(on);
+        m_radios[1]->setEnabled(on);
+        m_name->setEnabled(on);
+        m_folder->setEnabled(on && m_t->ReportFolderChoice == 1);
+        m_browse->setEnabled(on && m_t->ReportFolderChoice == 1);
     }
     void OnBrowse()
     {
         UpdateData(true);
-        if (t_->ReportFolder.empty())
-            t_->ReportFolder = OptProgramFolder();
-        const QString dir = QFileDialog::getExistingDirectory(this, Res(IDS_SELECT_BINARY_REPORT_FOLDER), Q(t_->ReportFolder));
+        if (m_t->ReportFolder.empty())
+            m_t->ReportFolder = OptProgramFolder();
+        const QString dir = QFileDialog::getExistingDirectory(this, Res(IDS_SELECT_BINARY_REPORT_FOLDER), Q(m_t->ReportFolder));
         if (!dir.isEmpty())
-            t_->ReportFolder = dir.toStdString() + "/";
+            m_t->ReportFolder = dir.toStdString() + "/";
         UpdateData(false);
     }
 
 private:
-    COptBinaryParserTab* t_;
-    QAbstractButton* create_;
-    std::vector<QRadioButton*> radios_;
-    QLineEdit* name_;
-    QLineEdit* folder_;
-    QPushButton* browse_;
+    COptBinaryParserTab* m_t;
+    QAbstractButton* m_create;
+    std::vector<QRadioButton*> m_radios;
+    QLineEdit* m_name;
+    QLineEdit* m_folder;
+    QPushButton* m_browse;
 };
 
 class CBinaryOutputPage : public COptTabPage {
 public:
-    CBinaryOutputPage(COptBinaryOutputTab* t, QWidget* parent) : COptTabPage(t, parent), t_(t)
+    CBinaryOutputPage(COptBinaryOutputTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
     {
         QGroupBox* kinds = AddGroup(Body(), "Regenerate translations for");
         auto* k = static_cast<QBoxLayout*>(kinds->layout());
@@ -264,44 +264,44 @@ public:
         QAbstractButton* inPlace = AddCheck(tl, "Rege&nerate in place", &t->RegenerateInPlace);
         connect(radios[0], &QAbstractButton::clicked, this, [this] {
             UpdateData(true);
-            t_->RegenerateInPlace = 0;
+            m_t->RegenerateInPlace = 0;
             UpdateData(false);
         });
         connect(inPlace, &QAbstractButton::clicked, this, [this] {
             UpdateData(true);
-            t_->TargetMode = 1;
+            m_t->TargetMode = 1;
             UpdateData(false);
         });
     }
 
 private:
-    COptBinaryOutputTab* t_;
+    COptBinaryOutputTab* m_t;
 };
 
 class CRcParserPage : public COptTabPage {
 public:
-    CRcParserPage(COptRcParserTab* t, QWidget* parent) : COptTabPage(t, parent), t_(t)
+    CRcParserPage(COptRcParserTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
     {
         QGroupBox* inc = AddGroup(Body(), "Include file handling");
         auto* il = static_cast<QBoxLayout*>(inc->layout());
         QAbstractButton* ignore = AddCheck(il, "&Ignore include files", &t->IgnoreIncludeFiles);
-        dependents_.push_back(AddCheck(il, "Search I&NCLUDE paths", &t->SearchIncludePaths));
-        dependents_.push_back(AddCheck(il, "Search &PATH paths", &t->SearchPathPaths));
+        m_dependents.push_back(AddCheck(il, "Search I&NCLUDE paths", &t->SearchIncludePaths));
+        m_dependents.push_back(AddCheck(il, "Search &PATH paths", &t->SearchPathPaths));
         QGroupBox* rep = AddGroup(Body(), "Reporting options");
         auto* rl = static_cast<QBoxLayout*>(rep->layout());
-        dependents_.push_back(AddCheck(rl, "Report un&locatable include files", &t->ReportUnlocatableIncludes));
-        dependents_.push_back(AddCheck(rl, "Report &unlocatable IDs", &t->ReportUnlocatableIds));
+        m_dependents.push_back(AddCheck(rl, "Report un&locatable include files", &t->ReportUnlocatableIncludes));
+        m_dependents.push_back(AddCheck(rl, "Report &unlocatable IDs", &t->ReportUnlocatableIds));
         connect(ignore, &QAbstractButton::clicked, this, [this] { OnOptionClicked(); });
     }
     void UpdateControls() override
     {
-        for (QAbstractButton* b : dependents_)
-            b->setEnabled(t_->IgnoreIncludeFiles != 1);
+        for (QAbstractButton* b : m_dependents)
+            b->setEnabled(m_t->IgnoreIncludeFiles != 1);
     }
 
 private:
-    COptRcParserTab* t_;
-    std::vector<QAbstractButton*> dependents_;
+    COptRcParserTab* m_t;
+    std::vector<QAbstractButton*> m_dependents;
 };
 
 // A page with one check per resource kind (the translated-script and update pages).
@@ -359,7 +359,7 @@ public:
 
 class CLeveragePage : public COptTabPage {
 public:
-    CLeveragePage(COptLeverageTab* t, QWidget* parent) : COptTabPage(t, parent), t_(t)
+    CLeveragePage(COptLeverageTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
     {
         AddCheck(Body(), "Conte&xt-sensitive leverage", &t->ContextSensitive);
         AddCheck(Body(), "Overwrite &existing translations", &t->OverwriteTranslations);
@@ -368,24 +368,24 @@ public:
         AddCheck(l, "&# defines", &t->Defines);
         AddCheck(l, "&Conditional resources", &t->ConditionalResources);
         QAbstractButton* dialogs = AddCheck(l, "D&ialogs", &t->Dialogs);
-        coords_ = AddCheck(l, "Leverage dialog c&oordinates", &t->LeverageCoordinates);
+        m_coords = AddCheck(l, "Leverage dialog c&oordinates", &t->LeverageCoordinates);
         AddCheck(l, "&Menus", &t->Menus);
         AddCheck(l, "&String tables", &t->StringTables);
         AddCheck(l, "&User resources", &t->UserResources);
         AddCheck(l, "&Version Info", &t->VersionInfo);
-        coords_->setContentsMargins(16, 0, 0, 0);
+        m_coords->setContentsMargins(16, 0, 0, 0);
         connect(dialogs, &QAbstractButton::clicked, this, [this] { OnOptionClicked(); });
     }
-    void UpdateControls() override { coords_->setEnabled(t_->Dialogs == 1); }
+    void UpdateControls() override { m_coords->setEnabled(m_t->Dialogs == 1); }
 
 private:
-    COptLeverageTab* t_;
-    QAbstractButton* coords_;
+    COptLeverageTab* m_t;
+    QAbstractButton* m_coords;
 };
 
 class CPseudoTranslatePage : public COptTabPage {
 public:
-    CPseudoTranslatePage(COptPseudoTranslateTab* t, QWidget* parent) : COptTabPage(t, parent), t_(t)
+    CPseudoTranslatePage(COptPseudoTranslateTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
     {
         QGroupBox* g = AddGroup(Body(), "Pseudotranslate");
         auto* l = static_cast<QBoxLayout*>(g->layout());
@@ -398,14 +398,14 @@ public:
         AddCheck(l, "&Version info", &t->VersionInfo);
         auto* row = new QHBoxLayout;
         Body()->addLayout(row);
-        prefix_ = AddAffix(row, "Prefix", &t->PrefixChoice, &t->PrefixText);
-        suffix_ = AddAffix(row, "Suffix", &t->SuffixChoice, &t->SuffixText);
+        m_prefix = AddAffix(row, "Prefix", &t->PrefixChoice, &t->PrefixText);
+        m_suffix = AddAffix(row, "Suffix", &t->SuffixChoice, &t->SuffixText);
         AddCheck(Body(), "Overwrite &existing translations", &t->OverwriteTranslations);
     }
     void UpdateControls() override
     {
-        prefix_->setEnabled(t_->PrefixChoice == 1);
-        suffix_->setEnabled(t_->SuffixChoice == 1);
+        m_prefix->setEnabled(m_t->PrefixChoice == 1);
+        m_suffix->setEnabled(m_t->SuffixChoice == 1);
     }
 
 private:
@@ -420,52 +420,52 @@ private:
             connect(r, &QAbstractButton::clicked, this, [this] { OnOptionClicked(); });
         return edit;
     }
-    COptPseudoTranslateTab* t_;
-    QLineEdit* prefix_;
-    QLineEdit* suffix_;
+    COptPseudoTranslateTab* m_t;
+    QLineEdit* m_prefix;
+    QLineEdit* m_suffix;
 };
 
 class CGlossaryExportPage : public COptTabPage {
 public:
-    CGlossaryExportPage(COptGlossaryExportTab* t, QWidget* parent) : COptTabPage(t, parent), t_(t)
+    CGlossaryExportPage(COptGlossaryExportTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
     {
         QGroupBox* fmt = AddGroup(Body(), "Format");
         auto radios = AddRadios(static_cast<QBoxLayout*>(fmt->layout()), {"&Quoralex", "&Custom"}, &t->GlossaryFormat);
-        separators_ = AddGroup(Body(), "Separators");
-        auto* sl = static_cast<QBoxLayout*>(separators_->layout());
-        delimiter_ = AddCombo(sl, "&Field delimiter:", {IDS_DELIMITER_TAB, IDS_DELIMITER_COMMA, IDS_DELIMITER_DOT, IDS_DELIMITER_LINE_FEED});
-        qualifier_ = AddCombo(sl, "Te&xt qualifier:", {IDS_DELIMITER_NONE, IDS_DELIMITER_DOUBLE_QUOTES_TEXT, IDS_DELIMITER_SINGLE_QUOTES_TEXT, IDS_DELIMITER_PARENTHESES_TEXT});
+        m_separators = AddGroup(Body(), "Separators");
+        auto* sl = static_cast<QBoxLayout*>(m_separators->layout());
+        m_delimiter = AddCombo(sl, "&Field delimiter:", {IDS_DELIMITER_TAB, IDS_DELIMITER_COMMA, IDS_DELIMITER_DOT, IDS_DELIMITER_LINE_FEED});
+        m_qualifier = AddCombo(sl, "Te&xt qualifier:", {IDS_DELIMITER_NONE, IDS_DELIMITER_DOUBLE_QUOTES_TEXT, IDS_DELIMITER_SINGLE_QUOTES_TEXT, IDS_DELIMITER_PARENTHESES_TEXT});
         AddCheck(Body(), "Include &untranslated Items", &t->IncludeUntranslated);
         AddCheck(Body(), "Remove &ampersands", &t->RemoveAmpersands);
         AddCheck(Body(), "Remove acc&elerators", &t->RemoveAccelerators);
-        fields_ = new QPushButton("&Specify fields...", this);
-        Body()->addWidget(fields_, 0, Qt::AlignLeft);
-        fields_->setEnabled(static_cast<bool>(GlossaryFieldsDialog()));
+        m_fields = new QPushButton("&Specify fields...", this);
+        Body()->addWidget(m_fields, 0, Qt::AlignLeft);
+        m_fields->setEnabled(static_cast<bool>(GlossaryFieldsDialog()));
         for (QRadioButton* r : radios)
             connect(r, &QAbstractButton::clicked, this, [this] {
                 UpdateData(true);
                 UpdateControls();
             });
-        connect(fields_, &QPushButton::clicked, this, [this] {
+        connect(m_fields, &QPushButton::clicked, this, [this] {
             UpdateData(true);
             if (GlossaryFieldsDialog())
-                GlossaryFieldsDialog()(*t_, this);
+                GlossaryFieldsDialog()(*m_t, this);
         });
     }
     void UpdateData(bool save) override
     {
         COptTabPage::UpdateData(save);
         if (save) {
-            t_->DelimiterIndex = delimiter_->currentIndex();
-            t_->QualifierIndex = qualifier_->currentIndex();
+            m_t->DelimiterIndex = m_delimiter->currentIndex();
+            m_t->QualifierIndex = m_qualifier->currentIndex();
         }
     }
     void UpdateControls() override
     {
-        const bool custom = t_->GlossaryFormat == 1;
-        separators_->setEnabled(custom);
-        delimiter_->setCurrentIndex(t_->DelimiterIndex);
-        qualifier_->setCurrentIndex(t_->QualifierIndex);
+        const bool custom = m_t->GlossaryFormat == 1;
+        m_separators->setEnabled(custom);
+        m_delimiter->setCurrentIndex(m_t->DelimiterIndex);
+        m_qualifier->setCurrentIndex(m_t->QualifierIndex);
     }
 
 private:
@@ -482,33 +482,33 @@ private:
         into->addLayout(row);
         return combo;
     }
-    COptGlossaryExportTab* t_;
-    QGroupBox* separators_;
-    QComboBox* delimiter_;
-    QComboBox* qualifier_;
-    QPushButton* fields_;
+    COptGlossaryExportTab* m_t;
+    QGroupBox* m_separators;
+    QComboBox* m_delimiter;
+    QComboBox* m_qualifier;
+    QPushButton* m_fields;
 };
 
 class CProjectPage : public COptTabPage {
 public:
-    CProjectPage(COptProjectTab* t, QWidget* parent) : COptTabPage(t, parent), t_(t)
+    CProjectPage(COptProjectTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
     {
         AddEdit(Body(), "&Project name:", &t->ProjectName);
         AddEdit(Body(), "&Vendor:", &t->Vendor);
         AddEdit(Body(), "V&ersion:", &t->Version);
-        source_ = AddCombo("&Source language:");
-        target_ = AddCombo("&Target language:");
+        m_source = AddCombo("&Source language:");
+        m_target = AddCombo("&Target language:");
         auto* folder = new QPushButton("Select &folder...", this);
         Body()->addWidget(folder, 0, Qt::AlignLeft);
         FillCombos();
-        connect(source_, &QComboBox::activated, this, [this] { t_->SourceLcid = source_->currentData().toUInt(); });
-        connect(target_, &QComboBox::activated, this, [this] { t_->TargetLcid = target_->currentData().toUInt(); });
+        connect(m_source, &QComboBox::activated, this, [this] { m_t->SourceLcid = m_source->currentData().toUInt(); });
+        connect(m_target, &QComboBox::activated, this, [this] { m_t->TargetLcid = m_target->currentData().toUInt(); });
         connect(folder, &QPushButton::clicked, this, [this] {
-            if (t_->Folder.empty())
-                t_->Folder = OptProgramFolder() + "/";
-            const QString dir = QFileDialog::getExistingDirectory(this, Res(IDS_SELECT_PROJECT_FOLDER), Q(t_->Folder));
+            if (m_t->Folder.empty())
+                m_t->Folder = OptProgramFolder() + "/";
+            const QString dir = QFileDialog::getExistingDirectory(this, Res(IDS_SELECT_PROJECT_FOLDER), Q(m_t->Folder));
             if (!dir.isEmpty())
-                t_->Folder = dir.toStdString() + "/";
+                m_t->Folder = dir.toStdString() + "/";
         });
     }
     void UpdateData(bool save) override
@@ -519,7 +519,7 @@ public:
     }
     void FillCombos()
     {
-        for (auto [combo, lcid] : {std::pair{source_, t_->SourceLcid}, std::pair{target_, t_->TargetLcid}}) {
+        for (auto [combo, lcid] : {std::pair{m_source, m_t->SourceLcid}, std::pair{m_target, m_t->TargetLcid}}) {
             combo->clear();
             int select = -1;
             for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i) {
@@ -531,8 +531,8 @@ public:
             combo->setCurrentIndex(select); // a language not in the list leaves no selection
         }
     }
-    QComboBox* Source() const { return source_; }
-    QComboBox* Target() const { return target_; }
+    QComboBox* Source() const { return m_source; }
+    QComboBox* Target() const { return m_target; }
 
 private:
     QComboBox* AddCombo(const char* label)
@@ -546,14 +546,14 @@ private:
         Body()->addLayout(row);
         return combo;
     }
-    COptProjectTab* t_;
-    QComboBox* source_;
-    QComboBox* target_;
+    COptProjectTab* m_t;
+    QComboBox* m_source;
+    QComboBox* m_target;
 };
 
 class CStatisticsPage : public COptTabPage {
 public:
-    CStatisticsPage(COptStatisticsTab* t, QWidget* parent) : COptTabPage(t, parent), t_(t)
+    CStatisticsPage(COptStatisticsTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
     {
         QGroupBox* g = AddGroup(Body(), "Resource Complexity");
         auto* l = static_cast<QBoxLayout*>(g->layout());
@@ -582,7 +582,7 @@ public:
     }
 
 private:
-    COptStatisticsTab* t_;
+    COptStatisticsTab* m_t;
 };
 
 } // namespace
@@ -606,18 +606,18 @@ COptTabPage* CreateOptTabPage(COptTab* tab, QWidget* parent)
 
 // ---- the dialog ----
 
-COptionsWindow::COptionsWindow(COptionsStore& store, QWidget* parent) : QDialog(parent), store_(store)
+COptionsWindow::COptionsWindow(COptionsStore& store, QWidget* parent) : QDialog(parent), m_store(store)
 {
     setWindowTitle(Res(IDS_PAGE_OPTIONS));
     auto* outer = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     outer->addLayout(row, 1);
-    tree_ = new QTreeWidget(this);
-    tree_->setHeaderHidden(true);
-    tree_->setFixedWidth(190);
-    row->addWidget(tree_);
-    stack_ = new QStackedWidget(this);
-    row->addWidget(stack_, 1);
+    m_tree = new QTreeWidget(this);
+    m_tree->setHeaderHidden(true);
+    m_tree->setFixedWidth(190);
+    row->addWidget(m_tree);
+    m_stack = new QStackedWidget(this);
+    row->addWidget(m_stack, 1);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -629,40 +629,40 @@ COptionsWindow::COptionsWindow(COptionsStore& store, QWidget* parent) : QDialog(
     connect(defaults, &QPushButton::clicked, this, &COptionsWindow::OnDefaults);
 
     std::vector<QTreeWidgetItem*> parents;
-    for (const COptionsTreeEntry& e : store_.Entries()) {
+    for (const COptionsTreeEntry& e : m_store.Entries()) {
         parents.resize(e.Level);
-        auto* item = e.Level == 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parents.back());
+        auto* item = e.Level == 0 ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(parents.back());
         item->setText(0, Res(e.LabelId));
         parents.push_back(item);
         if (!e.Page)
             continue;
-        COptTabPage* page = CreateOptTabPage(e.Page, stack_);
+        COptTabPage* page = CreateOptTabPage(e.Page, m_stack);
         // Enter on a page closes the dialog through OK, also while one of the page's buttons has the
         // focus: a page button never becomes the default button.
         for (QPushButton* button : page->findChildren<QPushButton*>())
             button->setAutoDefault(false);
         page->UpdateData(false);
         page->UpdateControls();
-        stack_->addWidget(page);
-        pages_.push_back(page);
+        m_stack->addWidget(page);
+        m_pages.push_back(page);
         item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(page)));
-        if (!current_) {
-            current_ = page;
-            stack_->setCurrentWidget(page);
-            tree_->setCurrentItem(item);
+        if (!m_current) {
+            m_current = page;
+            m_stack->setCurrentWidget(page);
+            m_tree->setCurrentItem(item);
         }
     }
-    tree_->collapseAll();
-    if (tree_->topLevelItemCount())
-        tree_->topLevelItem(0)->setExpanded(true);
-    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    m_tree->collapseAll();
+    if (m_tree->topLevelItemCount())
+        m_tree->topLevelItem(0)->setExpanded(true);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!item)
             return;
         auto* page = static_cast<COptTabPage*>(item->data(0, Qt::UserRole).value<void*>());
         if (!page)
             return;
-        current_ = page;
-        stack_->setCurrentWidget(page);
+        m_current = page;
+        m_stack->setCurrentWidget(page);
     });
     resize(720, 480);
 }
@@ -671,7 +671,7 @@ COptionsWindow::~COptionsWindow() = default;
 
 COptTabPage* COptionsWindow::PageOf(const COptTab* tab) const
 {
-    for (COptTabPage* p : pages_)
+    for (COptTabPage* p : m_pages)
         if (p->Tab() == tab)
             return p;
     return nullptr;
@@ -679,11 +679,11 @@ COptTabPage* COptionsWindow::PageOf(const COptTab* tab) const
 
 void COptionsWindow::ShowPage(const COptTab* tab)
 {
-    QTreeWidgetItemIterator it(tree_);
+    QTreeWidgetItemIterator it(m_tree);
     for (; *it; ++it) {
         auto* page = static_cast<COptTabPage*>((*it)->data(0, Qt::UserRole).value<void*>());
         if (page && page->Tab() == tab) {
-            tree_->setCurrentItem(*it);
+            m_tree->setCurrentItem(*it);
             return;
         }
     }
@@ -691,18 +691,18 @@ void COptionsWindow::ShowPage(const COptTab* tab)
 
 void COptionsWindow::accept()
 {
-    for (COptTabPage* page : pages_) {
+    for (COptTabPage* page : m_pages) {
         page->UpdateData(true);
         if (!page->Tab()->Validate())
             return; // the page has said why; the dialog stays open and nothing is stored
     }
-    store_.StoreAll();
+    m_store.StoreAll();
     QDialog::accept();
 }
 
 void COptionsWindow::reject()
 {
-    store_.LoadAll();
+    m_store.LoadAll();
     QDialog::reject();
 }
 
@@ -711,7 +711,7 @@ void COptionsWindow::OnDefaults()
     CPrompts* prompts = AfxGetAppContext()->GetPrompts();
     if (!prompts || prompts->MessageBox(LoadResString(IDS_REVERT_TO_DEFAULTS), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    for (COptTabPage* page : pages_) {
+    for (COptTabPage* page : m_pages) {
         page->Tab()->SetDefaults();
         page->UpdateData(false);
         page->UpdateControls();

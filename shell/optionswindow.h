@@ -32,7 +32,7 @@ public:
     COptTabPage(COptTab* tab, QWidget* parent);
     ~COptTabPage() override;
 
-    COptTab* Tab() const { return tab_; }
+    COptTab* Tab() const { return m_tab; }
     // save: controls -> members; else members -> controls.
     virtual void UpdateData(bool save);
     // Enables and disables controls from the members; the base does nothing.
@@ -52,14 +52,14 @@ protected:
     std::vector<QRadioButton*> AddRadios(QBoxLayout* into, std::initializer_list<const char*> texts, int* member);
     QLineEdit* AddEdit(QBoxLayout* into, const char* label, std::string* member);
     QGroupBox* AddGroup(QBoxLayout* into, const char* title, bool horizontal = false);
-    QBoxLayout* Body() const { return body_; }
+    QBoxLayout* Body() const { return m_body; }
 
 private:
     struct Binding;
-    COptTab* tab_;
-    QBoxLayout* body_;
-    std::vector<std::unique_ptr<Binding>> bindings_;
-    QImage header_; // the header band, made at the first display
+    COptTab* m_tab;
+    QBoxLayout* m_body;
+    std::vector<std::unique_ptr<Binding>> m_bindings;
+    QImage m_header; // the header band, made at the first display
 };
 
 // The "Glossary Fields" dialog run by the glossary export page's "Specify fields..." button: set by
@@ -78,10 +78,10 @@ public:
     ~COptionsWindow() override;
 
     // The page shown now, and showing the page of an object.
-    COptTabPage* CurrentPage() const { return current_; }
+    COptTabPage* CurrentPage() const { return m_current; }
     COptTabPage* PageOf(const COptTab* tab) const;
     void ShowPage(const COptTab* tab);
-    QTreeWidget* Tree() const { return tree_; }
+    QTreeWidget* Tree() const { return m_tree; }
 
     // OK: every page takes its controls and validates; the first refusal keeps the dialog open and
     // stores nothing; else every page is stored and the dialog closes.
@@ -92,11 +92,11 @@ public:
     void OnDefaults();
 
 private:
-    COptionsStore& store_;
-    QTreeWidget* tree_;
-    QStackedWidget* stack_;
-    std::vector<COptTabPage*> pages_;
-    COptTabPage* current_ = nullptr;
+    COptionsStore& m_store;
+    QTreeWidget* m_tree;
+    QStackedWidget* m_stack;
+    std::vector<COptTabPage*> m_pages;
+    COptTabPage* m_current = nullptr;
 };
 
 // Shows the Options dialog modally.

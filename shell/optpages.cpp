@@ -80,7 +80,7 @@ std::vector<const int*> COptSwitchTab::InDigitOrder(std::initializer_list<Switch
 {
     std::vector<const int*> out(members.size(), nullptr);
     for (const SwitchMember& m : members) {
-        assert(m.id.group == groupName_ && m.id.index < out.size() && !out[m.id.index]);
+        assert(m.id.group == m_groupName && m.id.index < out.size() && !out[m.id.index]);
         out[m.id.index] = m.member;
     }
     return out;
@@ -107,7 +107,7 @@ bool COptSwitchTab::FromGroup(std::string_view group)
     std::vector<int*> members = MutableOrder();
     if (group.size() != members.size())
         return false;
-    if (raw_) {
+    if (m_raw) {
         // A member keeps the digit's value; anything but a digit would be written back wider than one
         // character and break the group, so such a value counts as malformed.
         for (char c : group)
@@ -115,24 +115,24 @@ bool COptSwitchTab::FromGroup(std::string_view group)
                 return false;
     }
     for (std::size_t i = 0; i < members.size(); ++i)
-        *members[i] = raw_ ? group[i] - '0' : (group[i] == '1' ? 1 : 0);
+        *members[i] = m_raw ? group[i] - '0' : (group[i] == '1' ? 1 : 0);
     return true;
 }
 
 void COptSwitchTab::Load()
 {
-    if (!FromGroup(GetProfileString(kOptionsSection, groupName_)))
+    if (!FromGroup(GetProfileString(kOptionsSection, m_groupName)))
         SetDefaults();
 }
 
 void COptSwitchTab::Store()
 {
-    WriteProfileString(kOptionsSection, groupName_, ToGroup());
+    WriteProfileString(kOptionsSection, m_groupName, ToGroup());
 }
 
 bool COptSwitchTab::GetValue(std::string_view name, std::string& value) const
 {
-    if (name != groupName_)
+    if (name != m_groupName)
         return false;
     value = ToGroup();
     return true;

@@ -50,14 +50,14 @@ public:
     bool FromGroup(std::string_view group);
     void Load() override;
     void Store() override;
-    std::vector<std::string> ValueNames() const override { return {groupName_}; }
+    std::vector<std::string> ValueNames() const override { return {m_groupName}; }
     bool GetValue(std::string_view name, std::string& value) const override;
-    const std::string& GroupName() const { return groupName_; }
+    const std::string& GroupName() const { return m_groupName; }
 
 protected:
     // `raw`: a member takes the character's code minus '0' (else '1' gives 1 and anything else 0).
     COptSwitchTab(UINT templateId, UINT titleId, std::string groupName, bool raw)
-        : COptTab(templateId, titleId), groupName_(std::move(groupName)), raw_(raw) {}
+        : COptTab(templateId, titleId), m_groupName(std::move(groupName)), m_raw(raw) {}
     // The members in stored order.
     virtual std::vector<const int*> StoredOrder() const = 0;
     // One member and the switch (digit) it is stored as.
@@ -70,8 +70,8 @@ protected:
     std::vector<int*> MutableOrder();
 
 private:
-    std::string groupName_;
-    bool raw_;
+    std::string m_groupName;
+    bool m_raw;
 };
 
 class COptBinaryOutputTab : public COptSwitchTab {

@@ -59,14 +59,14 @@ constexpr LCID kSystemDefaultLocale = 2048;
 // The rows of a pane as the report writer reads them.
 class CPaneRows : public CReportRowSource {
 public:
-    explicit CPaneRows(const CSftTree& tree) : tree_(tree) {}
-    int GetRowCount() const override { return tree_.GetRowCount(); }
+    explicit CPaneRows(const CSftTree& tree) : m_tree(tree) {}
+    int GetRowCount() const override { return m_tree.GetRowCount(); }
     std::string GetCellText(int row, int column) const override {
-        return tree_.GetCellText(row, column).toStdString(); // UTF-8
+        return m_tree.GetCellText(row, column).toStdString(); // UTF-8
     }
 
 private:
-    const CSftTree& tree_;
+    const CSftTree& m_tree;
 };
 
 bool OnUiThread()
@@ -79,7 +79,7 @@ bool OnUiThread()
 
 // ---- COutputPane ------------------------------------------------------------------------------------
 
-COutputPane::COutputPane(unsigned reportTitleId, QWidget* parent) : CSftTree(parent), reportTitleId_(reportTitleId)
+COutputPane::COutputPane(unsigned reportTitleId, QWidget* parent) : CSftTree(parent), m_reportTitleId(reportTitleId)
 {
     SetShowHeader(false);
     // One wide column: long messages scroll rather than being cut.
@@ -154,8 +154,8 @@ bool COutputPane::NavigateFromRow(int row)
     const CResourceKey* key = GetRowKey(row);
     if (!key)
         return false;
-    if (opener_)
-        opener_(*key);
+    if (m_opener)
+        m_opener(*key);
     return true;
 }
 
@@ -164,10 +164,10 @@ bool COutputPane::Save()
     CReportWriter writer;
     if (!writer.Open(nullptr, kSystemDefaultLocale, true, false)) return false;
     writer.SetUtf8(true); // the rows are shown, and written, as UTF-8
-    writer.WriteTitleId(reportTitleId_, true);
-    const CReportColumn columns[] = {{100, LoadResString(reportTitleId_)}, {0, {}}};
+    writer.WriteTitleId(m_reportTitleId, true);
+    const CReportColumn columns[] = {{100, LoadResString(m_reportTitleId)}, {0, {}}};
     writer.SetColumnWidths(columns);
-    writer.WriteTextId(reportTitleId_);
+    writer.WriteTextId(m_reportTitleId);
     writer.WriteTree(CPaneRows(*this));
     writer.EndTable();
     return writer.Close(true);
@@ -246,12 +246,12 @@ bool CFindReplacePane::Save()
     CReportWriter writer;
     if (!writer.Open(nullptr, kSystemDefaultLocale, true, false)) return false;
     writer.SetUtf8(true);
-    writer.WriteTitleId(reportTitleId_, true);
+    writer.WriteTitleId(m_reportTitleId, true);
     std::vector<CGridColumnInfo> info;
     for (const SftColumn& c : GetColumns())
         info.push_back({c.width, c.title.toStdString()});
     writer.SetColumns(static_cast<int>(info.size()), info.data());
-    writer.WriteTextId(reportTitleId_);
+    writer.WriteTextId(m_reportTitleId);
     writer.WriteTree(CPaneRows(*this));
     writer.EndTable();
     return writer.Close(true);
@@ -261,28 +261,28 @@ bool CFindReplacePane::Save()
 
 COutputControlBar::COutputControlBar(QWidget* parent) : CControlBar(QStringLiteral("Output Window"), kBarId, parent)
 {
-    tabs_ = GetTabWnd();
-    panes_[0] = new CLogPane;
-    panes_[1] = new CParseErrorPane;
-    panes_[2] = new CQaErrorPane;
-    panes_[3] = new CFindReplacePane;
+    m_tabs = GetTabWnd();
+    m_panes[0] = new CLogPane;
+    m_panes[1] = new CParseErrorPane;
+    m_panes[2] = new CQaErrorPane;
+    m_panes[3] = new CFindReplacePane;
     static const unsigned titles[4] = {IDS_TAB_LOG, IDS_TAB_PARSE_ERRORS, IDS_TAB_QA_ERRORS, IDS_TAB_FIND_REPLACE};
     for (int i = 0; i < 4; ++i)
-        tabs_->AddTab(panes_[i], ResText(titles[i]));
-    tabs_->setCurrentIndex(0);
+        m_tabs->AddTab(m_panes[i], ResText(titles[i]));
+    m_tabs->setCurrentIndex(0);
     // Rows that a pass adds show while it runs.
     CInputDiscarder::AllowDuringPass(this);
 }
 
 COutputControlBar::~COutputControlBar() {
     CInputDiscarder::EndAllowDuringPass(this);
-    std::lock_guard lock(mutex_);
-    pending_.clear();
+    std::lock_guard lock(m_mutex);
+    m_pending.clear();
 }
 
 void COutputControlBar::SetResourceOpener(std::function<void(const CResourceKey&)> opener)
 {
-    for (COutputPane* pane : panes_)
+    for (COutputPane* pane : m_panes)
         pane->SetResourceOpener(opener);
 }
 
@@ -290,10 +290,10 @@ void COutputControlBar::Enqueue(PendingRow row)
 {
     bool post = false;
     {
-        std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(row));
-        if (!flushPosted_) {
-            flushPosted_ = true;
+        std::lock_guard lock(m_mutex);
+        m_pending.push_back(std::move(row));
+        if (!m_flushPosted) {
+            m_flushPosted = true;
             post = true;
         }
     }
@@ -317,10 +317,10 @@ int COutputControlBar::AddLineIn(OutputPane pane, const std::string& text, const
     PendingRow row{PendingRow::Line, pane, text, std::nullopt, std::nullopt, lcid};
     if (key) row.key = CResourceKey(*key);
     {
-        std::lock_guard lock(mutex_);
-        if (pending_.empty() && OnUiThread())
+        std::lock_guard lock(m_mutex);
+        if (m_pending.empty() && OnUiThread())
             SyncRowCountsLocked();
-        index = rowCounts_[static_cast<int>(pane)]++;
+        index = m_rowCounts[static_cast<int>(pane)]++;
     }
     Enqueue(std::move(row));
     return index;
@@ -332,8 +332,8 @@ void COutputControlBar::AddMessageIn(OutputPane pane, const std::string& text, c
     if (location) row.location = *location;
     if (key) row.key = CResourceKey(*key);
     {
-        std::lock_guard lock(mutex_);
-        rowCounts_[static_cast<int>(pane)] += location ? 2 : 1;
+        std::lock_guard lock(m_mutex);
+        m_rowCounts[static_cast<int>(pane)] += location ? 2 : 1;
     }
     Enqueue(std::move(row));
 }
@@ -341,8 +341,8 @@ void COutputControlBar::AddMessageIn(OutputPane pane, const std::string& text, c
 void COutputControlBar::Clear(OutputPane pane)
 {
     {
-        std::lock_guard lock(mutex_);
-        rowCounts_[static_cast<int>(pane)] = 0;
+        std::lock_guard lock(m_mutex);
+        m_rowCounts[static_cast<int>(pane)] = 0;
     }
     Enqueue(PendingRow{PendingRow::ClearPane, pane, {}, std::nullopt, std::nullopt, 0});
 }
@@ -375,14 +375,14 @@ void COutputControlBar::FlushPending()
     for (;;) {
         PendingRow row{PendingRow::ClearPane, OutputPane::Log, {}, std::nullopt, std::nullopt, 0};
         {
-            std::lock_guard lock(mutex_);
-            if (pending_.empty()) {
-                flushPosted_ = false;
+            std::lock_guard lock(m_mutex);
+            if (m_pending.empty()) {
+                m_flushPosted = false;
                 SyncRowCountsLocked();
                 return;
             }
-            row = std::move(pending_.front());
-            pending_.pop_front();
+            row = std::move(m_pending.front());
+            m_pending.pop_front();
         }
         Apply(row);
     }
@@ -401,12 +401,12 @@ void COutputControlBar::SyncRowCountsLocked()
 {
     // Only with an empty queue on the user-interface thread: then the panes show every row.
     for (int i = 0; i < 4; ++i)
-        rowCounts_[i] = panes_[i]->GetRowCount();
+        m_rowCounts[i] = m_panes[i]->GetRowCount();
 }
 
-int COutputControlBar::GetActiveTab() const { return tabs_->currentIndex(); }
+int COutputControlBar::GetActiveTab() const { return m_tabs->currentIndex(); }
 
-void COutputControlBar::ActivateTab(OutputPane pane) { tabs_->setCurrentIndex(static_cast<int>(pane)); }
+void COutputControlBar::ActivateTab(OutputPane pane) { m_tabs->setCurrentIndex(static_cast<int>(pane)); }
 
 void COutputControlBar::RunPaneCommand(COutputPane* pane, unsigned id)
 {
@@ -419,7 +419,7 @@ void COutputControlBar::OnBarCommand(unsigned id)
     FlushPending();
     const int tab = GetActiveTab();
     if (tab >= 0 && tab < 4)
-        RunPaneCommand(panes_[tab], id);
+        RunPaneCommand(m_panes[tab], id);
 }
 
 void COutputControlBar::AddCommandsToMenu(QMenu* menu)

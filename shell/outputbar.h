@@ -55,12 +55,12 @@ public:
 
     // The key a row carries, or null.
     const CResourceKey* GetRowKey(int row) const;
-    unsigned GetReportTitleId() const { return reportTitleId_; }
+    unsigned GetReportTitleId() const { return m_reportTitleId; }
     // Navigation from the current row: asks the opener for the row's resource. False without a key.
     bool NavigateFromRow(int row);
 
     // What navigation calls (the workspace's file view opens the resource).
-    void SetResourceOpener(std::function<void(const CResourceKey&)> opener) { opener_ = std::move(opener); }
+    void SetResourceOpener(std::function<void(const CResourceKey&)> opener) { m_opener = std::move(opener); }
 
 signals:
     // A command of the pane's context menu (Clear Window, Save Window).
@@ -68,8 +68,8 @@ signals:
 
 protected:
     void OnRightClicked(int row, int column, const QPoint& globalPos);
-    unsigned reportTitleId_;
-    std::function<void(const CResourceKey&)> opener_;
+    unsigned m_reportTitleId;
+    std::function<void(const CResourceKey&)> m_opener;
 };
 
 class CLogPane : public COutputPane {
@@ -122,8 +122,8 @@ public:
     // by itself from the event loop).
     void FlushPending();
 
-    COutputPane* GetPane(OutputPane pane) const { return panes_[static_cast<int>(pane)]; }
-    CTabWnd* GetTabWindow() const { return tabs_; }
+    COutputPane* GetPane(OutputPane pane) const { return m_panes[static_cast<int>(pane)]; }
+    CTabWnd* GetTabWindow() const { return m_tabs; }
     int GetActiveTab() const;
     void ActivateTab(OutputPane pane);
     // A context-menu command sent to the bar acts on the pane of the active tab.
@@ -153,10 +153,10 @@ private:
     void SyncRowCountsLocked();
     static void RunPaneCommand(COutputPane* pane, unsigned id);
 
-    std::array<COutputPane*, 4> panes_{};
-    CTabWnd* tabs_ = nullptr;
-    std::mutex mutex_;
-    std::deque<PendingRow> pending_;
-    std::array<int, 4> rowCounts_{}; // rows of each pane once the queue is applied
-    bool flushPosted_ = false;
+    std::array<COutputPane*, 4> m_panes{};
+    CTabWnd* m_tabs = nullptr;
+    std::mutex m_mutex;
+    std::deque<PendingRow> m_pending;
+    std::array<int, 4> m_rowCounts{}; // rows of each pane once the queue is applied
+    bool m_flushPosted = false;
 };

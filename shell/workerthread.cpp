@@ -115,7 +115,7 @@ std::set<QObject*>& PassReceivers() {
 
 } // namespace
 
-CInputDiscarder::CInputDiscarder(QWidget* allowed) : allowed_(allowed) {
+CInputDiscarder::CInputDiscarder(QWidget* allowed) : m_allowed(allowed) {
     ++g_filterDepth;
     qApp->installEventFilter(this);
 }
@@ -125,7 +125,7 @@ CInputDiscarder::~CInputDiscarder()
     qApp->removeEventFilter(this);
     --g_filterDepth;
     // What was set aside goes back to the queue, in its order, for the event loop after the pass.
-    for (SetAside& s : setAside_) {
+    for (SetAside& s : m_setAside) {
         if (!s.receiver) continue;
         if (s.isMessage)
             PostMessage(s.receiver, s.message, s.wParam, s.lParam);
@@ -145,23 +145,23 @@ void CInputDiscarder::EndAllowDuringPass(QObject* receiver) {
 }
 
 bool CInputDiscarder::IsAllowed(QObject* watched) const {
-    if (allowed_ && IsInside(watched, allowed_)) return true;
+    if (m_allowed && IsInside(watched, m_allowed)) return true;
     for (QObject* o = watched; o; o = o->parent())
         if (PassReceivers().count(o)) return true;
     // A message box asked for while waiting (by the pass, through the user-interface thread) works.
     QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal != allowed_ && IsInside(watched, modal);
+    return modal && modal != m_allowed && IsInside(watched, modal);
 }
 
 bool CInputDiscarder::Defer(QObject* watched, QEvent* event) {
     if (CMessageEvent* message = CMessageEvent::From(event)) {
-        setAside_.push_back(
+        m_setAside.push_back(
             {watched, event->type(), true, message->message, message->wParam, message->lParam});
         return true;
     }
     if (event->type() >= QEvent::User && event->type() <= QEvent::MaxUser &&
         typeid(*event) == typeid(QEvent)) {
-        setAside_.push_back({watched, event->type(), false, 0, 0, 0});
+        m_setAside.push_back({watched, event->type(), false, 0, 0, 0});
         return true;
     }
     return false; // an event that cannot be made again goes through
@@ -188,8 +188,8 @@ bool CInputDiscarder::eventFilter(QObject* watched, QEvent* event) {
 // ---- CDlgProgress -----------------------------------------------------------------------------------
 
 CDlgProgress::CDlgProgress(QWidget* parent, UINT statusId, DWORD flags, UINT templateId)
-    : CDialog(templateId, parent), statusId_(statusId), parent_(parent), templateId_(templateId), flags_(flags),
-      determinate_((flags & PROGRESS_DETERMINATE) != 0), cancelShown_((flags & PROGRESS_NO_CANCEL) == 0)
+    : CDialog(templateId, parent), m_statusId(statusId), m_parent(parent), m_templateId(templateId), m_flags(flags),
+      m_determinate((flags & PROGRESS_DETERMINATE) != 0), m_cancelShown((flags & PROGRESS_NO_CANCEL) == 0)
 {
     setObjectName("PleaseWait");
     setWindowTitle(QStringLiteral("Please wait..."));
@@ -218,119 +218,119 @@ CDlgProgress::CDlgProgress(QWidget* parent, UINT statusId, DWORD flags, UINT tem
     SetTemplate(tmpl);
     setModal(false);
     OnMessage(GlobalProgressMessage(), [this](WPARAM w, LPARAM) -> LRESULT {
-        if (bar_) {
-            bar_->SetPos(static_cast<int>(w));
-            bar_->repaint();
+        if (m_bar) {
+            m_bar->SetPos(static_cast<int>(w));
+            m_bar->repaint();
         }
         return 0;
     });
     OnMessage(GlobalStatusMessage(), [this](WPARAM w, LPARAM) -> LRESULT {
-        if (status_)
-            status_->setText(Utf8(LoadResString(static_cast<unsigned>(w))));
+        if (m_status)
+            m_status->setText(Utf8(LoadResString(static_cast<unsigned>(w))));
         return 0;
     });
     if (!(flags & PROGRESS_NO_CREATE)) {
         Create();
         show();
-        created_ = true;
+        m_created = true;
     }
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        waitCursor_ = true;
+        m_waitCursor = true;
     }
 }
 
 CDlgProgress::~CDlgProgress()
 {
-    if (waitCursor_)
+    if (m_waitCursor)
         QApplication::restoreOverrideCursor();
 }
 
 bool CDlgProgress::OnInitDialog()
 {
-    status_ = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_STATUS));
-    bar_ = qobject_cast<CGradientProgressCtrl*>(GetDlgItem(IDC_PROGRESS_BAR));
-    if (status_)
-        status_->setText(Utf8(LoadResString(statusId_)));
+    m_status = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_STATUS));
+    m_bar = qobject_cast<CGradientProgressCtrl*>(GetDlgItem(IDC_PROGRESS_BAR));
+    if (m_status)
+        m_status->setText(Utf8(LoadResString(m_statusId)));
     auto* cancel = qobject_cast<QPushButton*>(GetDlgItem(IDCANCEL));
-    if (cancelShown_) {
-        cancelButton_ = cancel;
+    if (m_cancelShown) {
+        m_cancelButton = cancel;
     } else if (cancel) {
         // Without Cancel the dialog ends below the bar: the button row goes.
         cancel->hide();
         const int bottomGap = height() - (cancel->y() + cancel->height());
         setFixedHeight(cancel->y() + bottomGap);
     }
-    if (bar_) {
-        if (determinate_) {
-            bar_->SetRange32(0, 100);
-            bar_->SetPos(0);
+    if (m_bar) {
+        if (m_determinate) {
+            m_bar->SetRange32(0, 100);
+            m_bar->SetPos(0);
         } else {
             // The animated bar: a moving band of three colours, driven by the message pump.
-            bar_->SetColors({RGB(0, 0, 128), RGB(166, 202, 240), RGB(0, 0, 128)});
-            bar_->SetRange32(0, 100);
-            bar_->SetPos(100);
-            bar_->SetAnimationStep(1);
+            m_bar->SetColors({RGB(0, 0, 128), RGB(166, 202, 240), RGB(0, 0, 128)});
+            m_bar->SetRange32(0, 100);
+            m_bar->SetPos(100);
+            m_bar->SetAnimationStep(1);
         }
-        bar_->update();
+        m_bar->update();
     }
     return true;
 }
 
-void CDlgProgress::OnCancel() { cancelRequested_ = true; }
+void CDlgProgress::OnCancel() { m_cancelRequested = true; }
 
 bool CDlgProgress::DestroyWindow()
 {
     if (CTramvikApp* app = TramvikApp())
         app->ShowStatusText(LoadResString(IDS_READY));
-    if (waitCursor_) {
+    if (m_waitCursor) {
         QApplication::restoreOverrideCursor();
-        waitCursor_ = false;
+        m_waitCursor = false;
     }
-    if (!created_)
+    if (!m_created)
         return false;
     hide();
-    created_ = false;
+    m_created = false;
     return true;
 }
 
 void CDlgProgress::PumpMessages(int maxMessages)
 {
-    if (waitCursor_ && !QApplication::overrideCursor())
+    if (m_waitCursor && !QApplication::overrideCursor())
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!determinate_ && bar_ && created_) {
-        bar_->OnTimer(12); // one animation step
-        bar_->repaint();
+    if (!m_determinate && m_bar && m_created) {
+        m_bar->OnTimer(12); // one animation step
+        m_bar->repaint();
     }
     if (maxMessages <= 0)
         return;
-    CInputDiscarder filter(created_ ? this : nullptr);
+    CInputDiscarder filter(m_created ? this : nullptr);
     QCoreApplication::processEvents(QEventLoop::AllEvents, maxMessages);
 }
 
 void CDlgProgress::SetStatusText(const QString& text)
 {
-    if (status_)
-        status_->setText(text);
+    if (m_status)
+        m_status->setText(text);
 }
 
 void CDlgProgress::SetBarPosition(int position)
 {
-    if (bar_) {
-        bar_->SetPos(position);
-        bar_->repaint();
+    if (m_bar) {
+        m_bar->SetPos(position);
+        m_bar->repaint();
     }
 }
 
-int CDlgProgress::GetBarPosition() const { return bar_ ? bar_->GetPos() : 0; }
-int CDlgProgress::GetAnimationPhase() const { return bar_ ? bar_->GetPhase() : 0; }
-QString CDlgProgress::GetStatusText() const { return status_ ? status_->text() : QString(); }
+int CDlgProgress::GetBarPosition() const { return m_bar ? m_bar->GetPos() : 0; }
+int CDlgProgress::GetAnimationPhase() const { return m_bar ? m_bar->GetPhase() : 0; }
+QString CDlgProgress::GetStatusText() const { return m_status ? m_status->text() : QString(); }
 
 void CDlgProgress::SetRange(int upper)
 {
     QMetaObject::invokeMethod(this, [this, upper] {
-        if (bar_)
-            bar_->SetRange32(0, upper);
+        if (m_bar)
+            m_bar->SetRange32(0, upper);
     }, Qt::QueuedConnection);
 }
 
@@ -354,9 +354,9 @@ CWorkerThread::~CWorkerThread()
 
 void CWorkerThread::Start(Callback callback, const std::vector<void*>& args, UINT captionId)
 {
-    callback_ = callback;
-    args_ = args;
-    ranCallback_ = false;
+    m_callback = callback;
+    m_args = args;
+    m_ranCallback = false;
     if (CTramvikApp* app = TramvikApp())
         app->DispatchWaitingMessages(-1);
     else
@@ -406,9 +406,9 @@ void CWorkerThread::run()
             prompts->MessageBox(LoadResString(IDS_DCOM_NOT_SUPPORTED), MB_OK);
         return;
     }
-    ranCallback_ = true;
-    if (callback_)
-        callback_(&args_);
+    m_ranCallback = true;
+    if (m_callback)
+        m_callback(&m_args);
     CoUninitialize();
 }
 
@@ -416,7 +416,7 @@ void CWorkerThread::run()
 
 CFileProgress::CFileProgress(const std::vector<std::string>* scripts, QWidget* parent, UINT statusId)
     : CDlgProgress(parent, statusId, PROGRESS_NO_CREATE | PROGRESS_DETERMINATE, kFileProgressTemplate),
-      scripts_(scripts), scriptCount_(scripts ? static_cast<int>(scripts->size()) : 0)
+      m_scripts(scripts), m_scriptCount(scripts ? static_cast<int>(scripts->size()) : 0)
 {
     setObjectName("Parsing");
     OnMessage(FileProgressParsingStatusMessage(), [this](WPARAM w, LPARAM l) -> LRESULT {
@@ -431,32 +431,32 @@ CFileProgress::CFileProgress(const std::vector<std::string>* scripts, QWidget* p
 bool CFileProgress::OnInitDialog()
 {
     CDlgProgress::OnInitDialog();
-    fileList_ = qobject_cast<CSftTree*>(GetDlgItem(IDC_FILE_LIST));
-    fileCountBar_ = qobject_cast<QProgressBar*>(GetDlgItem(IDC_FILE_COUNT_BAR));
+    m_fileList = qobject_cast<CSftTree*>(GetDlgItem(IDC_FILE_LIST));
+    m_fileCountBar = qobject_cast<QProgressBar*>(GetDlgItem(IDC_FILE_COUNT_BAR));
     QStyle* st = style();
-    parsedPicture_ = st->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16);
-    failedPicture_ = st->standardIcon(QStyle::SP_DialogCancelButton).pixmap(16, 16);
-    parsingPicture_ = st->standardIcon(QStyle::SP_ArrowRight).pixmap(16, 16);
+    m_parsedPicture = st->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16);
+    m_failedPicture = st->standardIcon(QStyle::SP_DialogCancelButton).pixmap(16, 16);
+    m_parsingPicture = st->standardIcon(QStyle::SP_ArrowRight).pixmap(16, 16);
     const QPixmap plain = st->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16);
-    if (fileCountBar_) {
-        fileCountBar_->setTextVisible(false);
-        fileCountBar_->setRange(0, std::max(scriptCount_, 1));
-        fileCountBar_->setValue(0);
+    if (m_fileCountBar) {
+        m_fileCountBar->setTextVisible(false);
+        m_fileCountBar->setRange(0, std::max(m_scriptCount, 1));
+        m_fileCountBar->setValue(0);
     }
     if (QLabel* status = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_STATUS)))
         status->setWordWrap(true); // "... is being parsed" with a long path takes the second line
-    if (fileList_) {
-        fileList_->SetShowHeader(false);
+    if (m_fileList) {
+        m_fileList->SetShowHeader(false);
         // One column as wide as the list; a path too long for it loses its middle, and its tool tip
         // shows it whole.
-        fileList_->header()->setStretchLastSection(true);
-        fileList_->setTextElideMode(Qt::ElideMiddle);
-        fileList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        fileList_->viewport()->installEventFilter(this);
-        fileList_->SetDefaultRowPictures(plain, plain, plain);
-        if (scripts_)
-            for (const std::string& path : *scripts_)
-                fileList_->AddRow(QString::fromStdString(path));
+        m_fileList->header()->setStretchLastSection(true);
+        m_fileList->setTextElideMode(Qt::ElideMiddle);
+        m_fileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_fileList->viewport()->installEventFilter(this);
+        m_fileList->SetDefaultRowPictures(plain, plain, plain);
+        if (m_scripts)
+            for (const std::string& path : *m_scripts)
+                m_fileList->AddRow(QString::fromStdString(path));
     }
     return true;
 }
@@ -464,30 +464,30 @@ bool CFileProgress::OnInitDialog()
 void CFileProgress::OnParsingStatus(WPARAM starting, LPARAM value)
 {
     if (starting == 1) {
-        if (fileCountBar_)
-            fileCountBar_->setValue(fileCountBar_->value() + 1);
-        currentRow_ = static_cast<int>(value);
-        if (fileList_ && currentRow_ >= 0 && currentRow_ < fileList_->GetRowCount()) {
-            fileList_->SetRowPicture(currentRow_, parsingPicture_);
-            fileList_->SetCaretRow(currentRow_);
-            fileList_->EnsureRowVisible(currentRow_);
-            ShowParsingStatus(fileList_->GetRowText(currentRow_));
+        if (m_fileCountBar)
+            m_fileCountBar->setValue(m_fileCountBar->value() + 1);
+        m_currentRow = static_cast<int>(value);
+        if (m_fileList && m_currentRow >= 0 && m_currentRow < m_fileList->GetRowCount()) {
+            m_fileList->SetRowPicture(m_currentRow, m_parsingPicture);
+            m_fileList->SetCaretRow(m_currentRow);
+            m_fileList->EnsureRowVisible(m_currentRow);
+            ShowParsingStatus(m_fileList->GetRowText(m_currentRow));
         }
         return;
     }
     SetBarPosition(0);
-    if (fileList_ && currentRow_ >= 0 && currentRow_ < fileList_->GetRowCount()) {
-        fileList_->SetRowPicture(currentRow_, value ? parsedPicture_ : failedPicture_);
-        rowResults_[currentRow_] = value != 0;
+    if (m_fileList && m_currentRow >= 0 && m_currentRow < m_fileList->GetRowCount()) {
+        m_fileList->SetRowPicture(m_currentRow, value ? m_parsedPicture : m_failedPicture);
+        m_rowResults[m_currentRow] = value != 0;
     }
 }
 
 bool CFileProgress::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ToolTip && fileList_ && watched == fileList_->viewport()) {
+    if (event->type() == QEvent::ToolTip && m_fileList && watched == m_fileList->viewport()) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const QModelIndex index = fileList_->indexAt(help->pos());
+        const QModelIndex index = m_fileList->indexAt(help->pos());
         if (index.isValid())
-            QToolTip::showText(help->globalPos(), GetRowToolTip(index.row()), fileList_->viewport());
+            QToolTip::showText(help->globalPos(), GetRowToolTip(index.row()), m_fileList->viewport());
         else
             QToolTip::hideText();
         return true;
@@ -496,8 +496,8 @@ bool CFileProgress::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString CFileProgress::GetRowToolTip(int row) const {
-    if (!scripts_ || row < 0 || row >= static_cast<int>(scripts_->size())) return {};
-    return QString::fromStdString((*scripts_)[static_cast<std::size_t>(row)]);
+    if (!m_scripts || row < 0 || row >= static_cast<int>(m_scripts->size())) return {};
+    return QString::fromStdString((*m_scripts)[static_cast<std::size_t>(row)]);
 }
 
 void CFileProgress::ShowParsingStatus(const QString& path) {
@@ -511,13 +511,13 @@ void CFileProgress::ShowParsingStatus(const QString& path) {
 }
 
 int CFileProgress::GetFileCountPosition() const {
-    return fileCountBar_ ? fileCountBar_->value() : 0;
+    return m_fileCountBar ? m_fileCountBar->value() : 0;
 }
 
 int CFileProgress::GetRowState(int row) const
 {
-    auto it = rowResults_.find(row);
-    if (it != rowResults_.end())
+    auto it = m_rowResults.find(row);
+    if (it != m_rowResults.end())
         return it->second ? 1 : 0;
-    return row == currentRow_ ? 2 : -1;
+    return row == m_currentRow ? 2 : -1;
 }

@@ -48,12 +48,12 @@ public:
     bool DestroyWindow();
 
 
-    bool IsCreated() const { return created_; }
-    bool IsDeterminate() const { return determinate_; }
-    bool IsCancelShown() const { return cancelShown_; }
-    bool IsCancelRequested() const { return cancelRequested_.load(); }
-    void RequestCancel() { cancelRequested_ = true; }
-    UINT GetStatusId() const { return statusId_; }
+    bool IsCreated() const { return m_created; }
+    bool IsDeterminate() const { return m_determinate; }
+    bool IsCancelShown() const { return m_cancelShown; }
+    bool IsCancelRequested() const { return m_cancelRequested.load(); }
+    void RequestCancel() { m_cancelRequested = true; }
+    UINT GetStatusId() const { return m_statusId; }
 
     // The bar and the status text as shown now.
     int GetBarPosition() const;
@@ -75,21 +75,21 @@ public:
     void PumpMessages(int maxMessages) override;
 
 protected:
-    void MarkCreated() { created_ = true; }
+    void MarkCreated() { m_created = true; }
 
 private:
-    UINT statusId_;
-    QWidget* parent_;
-    UINT templateId_;
-    DWORD flags_;
-    bool created_ = false;
-    bool determinate_;
-    bool cancelShown_;
-    QPushButton* cancelButton_ = nullptr;
-    std::atomic<bool> cancelRequested_{false};
-    CGradientProgressCtrl* bar_ = nullptr;
-    QLabel* status_ = nullptr;
-    bool waitCursor_ = false;
+    UINT m_statusId;
+    QWidget* m_parent;
+    UINT m_templateId;
+    DWORD m_flags;
+    bool m_created = false;
+    bool m_determinate;
+    bool m_cancelShown;
+    QPushButton* m_cancelButton = nullptr;
+    std::atomic<bool> m_cancelRequested{false};
+    CGradientProgressCtrl* m_bar = nullptr;
+    QLabel* m_status = nullptr;
+    bool m_waitCursor = false;
 };
 
 // The per-file dialog of source-file parsing ("Parsing"): the count of files done, the list of files
@@ -102,9 +102,9 @@ public:
     CFileProgress(const std::vector<std::string>* scripts, QWidget* parent, UINT statusId);
     bool OnInitDialog() override;
 
-    CSftTree* GetFileList() const { return fileList_; }
+    CSftTree* GetFileList() const { return m_fileList; }
     int GetFileCountPosition() const;
-    int GetCurrentRow() const { return currentRow_; }
+    int GetCurrentRow() const { return m_currentRow; }
     // -1 not started, 2 being parsed, 1 parsed, 0 failed.
     int GetRowState(int row) const;
     // The whole path of a row, shown as its tool tip.
@@ -117,13 +117,13 @@ private:
     void OnParsingStatus(WPARAM starting, LPARAM value);
     void ShowParsingStatus(const QString& path);
 
-    const std::vector<std::string>* scripts_;
-    int scriptCount_;
-    CSftTree* fileList_ = nullptr;
-    QProgressBar* fileCountBar_ = nullptr;
-    int currentRow_ = 0;
-    QPixmap parsedPicture_, failedPicture_, parsingPicture_;
-    std::map<int, bool> rowResults_;
+    const std::vector<std::string>* m_scripts;
+    int m_scriptCount;
+    CSftTree* m_fileList = nullptr;
+    QProgressBar* m_fileCountBar = nullptr;
+    int m_currentRow = 0;
+    QPixmap m_parsedPicture, m_failedPicture, m_parsingPicture;
+    std::map<int, bool> m_rowResults;
 };
 
 // Runs one pass on a thread of its own. The callback receives the address of the argument array;
@@ -142,7 +142,7 @@ public:
     void Wait(UINT captionId);
 
     // Whether the last run reached its callback (false when COM could not be initialised).
-    bool RanCallback() const { return ranCallback_; }
+    bool RanCallback() const { return m_ranCallback; }
 
 protected:
     void run() override;
@@ -150,9 +150,9 @@ protected:
 private:
     CDlgProgress* MakeDialog(UINT captionId);
     void WaitBehind(CDlgProgress* dialog);
-    Callback callback_ = nullptr;
-    std::vector<void*> args_;
-    std::atomic<bool> ranCallback_{false};
+    Callback m_callback = nullptr;
+    std::vector<void*> m_args;
+    std::atomic<bool> m_ranCallback{false};
 };
 
 // The filter of the waiting user-interface thread: while one exists, input events for windows other
@@ -179,6 +179,6 @@ private:
     struct SetAside;
     bool IsAllowed(QObject* watched) const;
     bool Defer(QObject* watched, QEvent* event);
-    QWidget* allowed_;
-    std::vector<SetAside> setAside_;
+    QWidget* m_allowed;
+    std::vector<SetAside> m_setAside;
 };

@@ -101,15 +101,15 @@ const std::string* FindDefine(const CDefineMap* defines, const std::string& name
 // ---------------------------------------------------------------------------------------------
 
 void CValue::Assign(const CValue& other) {
-    kind_ = other.kind_;
-    int_ = other.kind_ == kInteger ? other.int_ : 0;
-    text_ = other.kind_ == kString ? other.text_ : std::string();
+    m_kind = other.m_kind;
+    m_int = other.m_kind == kInteger ? other.m_int : 0;
+    m_text = other.m_kind == kString ? other.m_text : std::string();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Scanner
 
-CExprScanner::CExprScanner(std::string text, bool hashDef) : hashDef_(hashDef) {
+CExprScanner::CExprScanner(std::string text, bool hashDef) : m_hashDef(hashDef) {
     // Trigraphs stand for the characters they replace everywhere in the text.
     std::string out;
     out.reserve(text.size());
@@ -134,102 +134,102 @@ CExprScanner::CExprScanner(std::string text, bool hashDef) : hashDef_(hashDef) {
         }
         out.push_back(text[i]);
     }
-    text_ = std::move(out);
+    m_text = std::move(out);
 }
 
 CExprToken CExprScanner::Next() {
     CExprToken t;
-    const std::string& s = text_;
+    const std::string& s = m_text;
     const size_t n = s.size();
     // Inside a string: its text, then its closing quote.
-    if (stringState_ == 1) {
-        size_t end = pos_;
+    if (m_stringState == 1) {
+        size_t end = m_pos;
         while (end < n && s[end] != '"') {
             if (s[end] == '\\' && end + 1 < n)
                 ++end;
             if (s[end] == '\n')
-                ++line_;
+                ++m_line;
             ++end;
         }
         t.token = hdStringLiteral;
-        t.text = s.substr(pos_, end - pos_);
-        t.line = line_;
-        pos_ = end;
-        stringState_ = 2;
+        t.text = s.substr(m_pos, end - m_pos);
+        t.line = m_line;
+        m_pos = end;
+        m_stringState = 2;
         return t;
     }
-    if (stringState_ == 2) {
-        stringState_ = 0;
-        if (pos_ >= n) {
-            t.line = line_;
+    if (m_stringState == 2) {
+        m_stringState = 0;
+        if (m_pos >= n) {
+            t.line = m_line;
             return t; // the string was not closed: end of input
         }
-        ++pos_;
+        ++m_pos;
         t.token = hdStringEnd;
         t.text = "\"";
-        t.line = line_;
+        t.line = m_line;
         return t;
     }
     for (;;) {
-        if (pos_ >= n) {
-            t.line = line_;
+        if (m_pos >= n) {
+            t.line = m_line;
             return t;
         }
-        char c = s[pos_];
+        char c = s[m_pos];
         if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
-            ++pos_;
+            ++m_pos;
             continue;
         }
-        if (c == '\\' && pos_ + 1 < n && s[pos_ + 1] == '\n') {
-            pos_ += 2;
-            ++line_;
+        if (c == '\\' && m_pos + 1 < n && s[m_pos + 1] == '\n') {
+            m_pos += 2;
+            ++m_line;
             continue;
         }
-        if (c == '\\' && pos_ + 2 < n && s[pos_ + 1] == '\r' && s[pos_ + 2] == '\n') {
-            pos_ += 3;
-            ++line_;
+        if (c == '\\' && m_pos + 2 < n && s[m_pos + 1] == '\r' && s[m_pos + 2] == '\n') {
+            m_pos += 3;
+            ++m_line;
             continue;
         }
-        if (c == '/' && pos_ + 1 < n && s[pos_ + 1] == '*') {
-            size_t end = s.find("*/", pos_ + 2);
+        if (c == '/' && m_pos + 1 < n && s[m_pos + 1] == '*') {
+            size_t end = s.find("*/", m_pos + 2);
             size_t stop = end == std::string::npos ? n : end + 2;
-            for (size_t i = pos_; i < stop; ++i)
+            for (size_t i = m_pos; i < stop; ++i)
                 if (s[i] == '\n')
-                    ++line_;
-            pos_ = stop;
+                    ++m_line;
+            m_pos = stop;
             continue;
         }
-        if ((c == '/' && pos_ + 1 < n && s[pos_ + 1] == '/') || (c == ';' && !hashDef_)) {
-            while (pos_ < n && s[pos_] != '\n') ++pos_; // the line feed is still an end of line
+        if ((c == '/' && m_pos + 1 < n && s[m_pos + 1] == '/') || (c == ';' && !m_hashDef)) {
+            while (m_pos < n && s[m_pos] != '\n') ++m_pos; // the line feed is still an end of line
             continue;
         }
         break;
     }
-    t.line = line_;
-    const size_t start = pos_;
-    char c = s[pos_];
+    t.line = m_line;
+    const size_t start = m_pos;
+    char c = s[m_pos];
     auto take = [&](size_t len, int token) {
         t.text = s.substr(start, len);
         t.token = token;
-        pos_ = start + len;
+        m_pos = start + len;
         return t;
     };
     if (c == '\n') {
-        ++line_;
+        ++m_line;
         return take(1, hdEol);
     }
-    if (hashDef_ && (c == '"' || (c == 'L' && pos_ + 1 < n && s[pos_ + 1] == '"'))) {
-        stringState_ = 1;
+    if (m_hashDef && (c == '"' || (c == 'L' && m_pos + 1 < n && s[m_pos + 1] == '"'))) {
+        m_stringState = 1;
         return take(c == '"' ? 1 : 2, hdStringStart);
     }
     if (IsIdentStart(c)) {
-        size_t end = pos_;
+        size_t end = m_pos;
         while (end < n && IsIdentChar(s[end])) ++end;
         std::string word = s.substr(start, end - start);
-        return take(end - start, word == "defined" ? (hashDef_ ? int(hdDefined) : int(ifDefined)) : hdIdentifier);
+        return take(end - start, word == "defined" ? (m_hashDef ? int(hdDefined) : int(ifDefined)) : hdIdentifier);
     }
     if (IsDigit(c)) {
-        size_t end = pos_ + 1;
+        size_t end = m_pos + 1;
         int token;
         if (c == '0' && end < n && (s[end] == 'x' || s[end] == 'X')) {
             ++end;
@@ -242,7 +242,7 @@ CExprToken CExprScanner::Next() {
             while (end < n && IsDigit(s[end])) ++end;
             token = hdInteger;
         }
-        if (hashDef_ && end < n) {
+        if (m_hashDef && end < n) {
             // L, U, LU or UL in either case.
             auto up = [&](size_t i) { return i < n ? static_cast<char>(s[i] & ~0x20) : 0; };
             char a = up(end), b = up(end + 1);
@@ -253,14 +253,14 @@ CExprToken CExprScanner::Next() {
         }
         return take(end - start, token);
     }
-    auto next = [&](size_t i) { return pos_ + i < n ? s[pos_ + i] : '\0'; };
+    auto next = [&](size_t i) { return m_pos + i < n ? s[m_pos + i] : '\0'; };
     // Two-character operators.
-    if (c == '<' && next(1) == '=') return take(2, hashDef_ ? int(hdLE) : int(ifLE));
-    if (c == '>' && next(1) == '=') return take(2, hashDef_ ? int(hdGE) : int(ifGE));
-    if (c == '=' && next(1) == '=') return take(2, hashDef_ ? int(hdEQ) : int(ifEQ));
-    if (c == '!' && next(1) == '=') return take(2, hashDef_ ? int(hdNE) : int(ifNE));
-    if (c == '&' && next(1) == '&') return take(2, hashDef_ ? int(hdAndAnd) : int(ifAndAnd));
-    if (c == '|' && next(1) == '|') return take(2, hashDef_ ? int(hdOrOr) : int(ifOrOr));
+    if (c == '<' && next(1) == '=') return take(2, m_hashDef ? int(hdLE) : int(ifLE));
+    if (c == '>' && next(1) == '=') return take(2, m_hashDef ? int(hdGE) : int(ifGE));
+    if (c == '=' && next(1) == '=') return take(2, m_hashDef ? int(hdEQ) : int(ifEQ));
+    if (c == '!' && next(1) == '=') return take(2, m_hashDef ? int(hdNE) : int(ifNE));
+    if (c == '&' && next(1) == '&') return take(2, m_hashDef ? int(hdAndAnd) : int(ifAndAnd));
+    if (c == '|' && next(1) == '|') return take(2, m_hashDef ? int(hdOrOr) : int(ifOrOr));
     struct Single { char c; int cond; int hdef; };
     static const Single singles[] = {
         {'(', ifLParen, hdLParen}, {')', ifRParen, hdRParen}, {'*', ifStar, hdStar}, {'&', ifAmp, hdAmp},
@@ -272,7 +272,7 @@ CExprToken CExprScanner::Next() {
     };
     for (const Single& one : singles) {
         if (one.c == c) {
-            int token = hashDef_ ? one.hdef : one.cond;
+            int token = m_hashDef ? one.hdef : one.cond;
             if (token)
                 return take(1, token);
             break;
@@ -285,10 +285,10 @@ CExprToken CExprScanner::Next() {
 // Lexers
 
 CIfExprLexer::CIfExprLexer(const std::string& text, const CDefineMap* map, bool reportFlag)
-    : defines(map), report(reportFlag), scanner_(text, false) {}
+    : defines(map), report(reportFlag), m_scanner(text, false) {}
 
 int CIfExprLexer::Next(CIfExprElement& element) {
-    CExprToken t = scanner_.Next();
+    CExprToken t = m_scanner.Next();
     element.text = std::move(t.text);
     element.line = t.line;
     return t.token < 0 ? 0 : t.token;
@@ -329,10 +329,10 @@ const char* CIfExprLexer::GetTokenName(int token) {
 }
 
 CExprLexer::CExprLexer(const std::string& text, const CDefineMap* map, bool reportFlag)
-    : defines(map), report(reportFlag), scanner_(text, true) {}
+    : defines(map), report(reportFlag), m_scanner(text, true) {}
 
 int CExprLexer::Next(CHashDefElement& element) {
-    CExprToken t = scanner_.Next();
+    CExprToken t = m_scanner.Next();
     element.text = std::move(t.text);
     element.line = t.line;
     return t.token < 0 ? 0 : t.token;
@@ -355,7 +355,7 @@ const char* CExprLexer::GetTokenName(int token) {
 // Condition evaluator
 
 CIfExprParser::CIfExprParser(const std::string& text, const CDefineMap* defines, bool report, int depth)
-    : lexer_(text, defines, report), depth_(depth) {}
+    : m_lexer(text, defines, report), m_depth(depth) {}
 
 void CIfExprParser::Parse() {
     tramvik_cond::CCondGrammar grammar(*this);
@@ -371,7 +371,7 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
     auto U = [&] { return rhs[1]->value; };
     auto R = [&] { return rhs[2]->value; };
     switch (production) {
-    case CP_Line: lexer_.result = L(); out.value = L(); break;
+    case CP_Line: m_lexer.result = L(); out.value = L(); break;
     case CP_BodyEmpty: out.value = 0; break;
     case CP_BodyExpression:
     case CP_BodyExpressionEol: out.value = L(); break;
@@ -380,19 +380,19 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
     case CP_Negate:
         out.value = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(U()));
         break;
-    case CP_Defined: out.value = FindDefine(lexer_.defines, rhs[1]->text) ? 1 : 0; break;
-    case CP_DefinedParenthesed: out.value = FindDefine(lexer_.defines, rhs[2]->text) ? 1 : 0; break;
+    case CP_Defined: out.value = FindDefine(m_lexer.defines, rhs[1]->text) ? 1 : 0; break;
+    case CP_DefinedParenthesed: out.value = FindDefine(m_lexer.defines, rhs[2]->text) ? 1 : 0; break;
     case CP_Parenthesed: out.value = U(); break;
     case CP_Identifier: {
         const std::string& name = rhs[0]->text;
-        const std::string* valueText = FindDefine(lexer_.defines, name);
+        const std::string* valueText = FindDefine(m_lexer.defines, name);
         bool found = false;
         CValue inner;
         if (valueText) {
-            if (depth_ + 1 > kMaxExprNesting)
+            if (m_depth + 1 > kMaxExprNesting)
                 throw CExprNestingLimit{name};
             try {
-                CHashDefEvaluator nested(*valueText, lexer_.defines, true, depth_ + 1);
+                CHashDefEvaluator nested(*valueText, m_lexer.defines, true, m_depth + 1);
                 nested.Parse();
                 inner.Assign(nested.GetResult());
                 found = true;
@@ -404,8 +404,8 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
             break;
         }
         out.value = 0;
-        lexer_.success = false;
-        if (lexer_.report) {
+        m_lexer.success = false;
+        if (m_lexer.report) {
             if (!found)
                 ReportParseError(Format("ERROR: #define (%s) not found - can not evaluate an expression! Using 0 as value.\n", name), sevNote);
             else if (inner.GetKind() == CValue::kString)
@@ -433,7 +433,7 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
 // #define-value evaluator
 
 CHashDefEvaluator::CHashDefEvaluator(const std::string& text, const CDefineMap* defines, bool report, int depth)
-    : lexer_(text, defines, report), depth_(depth) {}
+    : m_lexer(text, defines, report), m_depth(depth) {}
 
 void CHashDefEvaluator::Parse() {
     tramvik_hdef::CHashDefGrammar grammar(*this);
@@ -447,7 +447,7 @@ CHashDefElement CHashDefEvaluator::Reduce(int production, const CHashDefElement*
         out.line = rhs[0]->line;
     switch (production) {
     case HP_Line:
-        lexer_.result.Assign(rhs[0]->value);
+        m_lexer.result.Assign(rhs[0]->value);
         out.value.Assign(rhs[0]->value);
         break;
     case HP_BodyEmpty: out.value.SetString(std::string()); break;
@@ -462,20 +462,20 @@ CHashDefElement CHashDefEvaluator::Reduce(int production, const CHashDefElement*
                                                                 : static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)));
         break;
     }
-    case HP_Defined: out.value.SetInt(FindDefine(lexer_.defines, rhs[1]->text) ? 1 : 0); break;
-    case HP_DefinedParenthesed: out.value.SetInt(FindDefine(lexer_.defines, rhs[2]->text) ? 1 : 0); break;
+    case HP_Defined: out.value.SetInt(FindDefine(m_lexer.defines, rhs[1]->text) ? 1 : 0); break;
+    case HP_DefinedParenthesed: out.value.SetInt(FindDefine(m_lexer.defines, rhs[2]->text) ? 1 : 0); break;
     case HP_Parenthesed: out.value.Assign(rhs[1]->value); break;
     case HP_Identifier: {
-        const std::string* valueText = FindDefine(lexer_.defines, rhs[0]->text);
+        const std::string* valueText = FindDefine(m_lexer.defines, rhs[0]->text);
         if (!valueText)
             break; // invalid, no message
-        if (depth_ + 1 > kMaxExprNesting)
+        if (m_depth + 1 > kMaxExprNesting)
             throw CExprNestingLimit{rhs[0]->text};
         try {
-            CHashDefEvaluator nested(*valueText, lexer_.defines, true, depth_ + 1);
+            CHashDefEvaluator nested(*valueText, m_lexer.defines, true, m_depth + 1);
             nested.Parse();
             out.value.Assign(nested.GetResult());
-            if (!out.value.IsValid() && lexer_.report)
+            if (!out.value.IsValid() && m_lexer.report)
                 ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), sevNote);
         } catch (const CParseKitException&) {
             out.value.SetInvalid();

@@ -17,20 +17,20 @@ class CValue {
 public:
     enum Kind { kInteger = 0, kString = 1, kInvalid = 2 };
     CValue() = default;
-    int GetKind() const { return kind_; }
-    bool IsValid() const { return kind_ == kInteger || kind_ == kString; }
-    std::int32_t GetInt() const { return int_; }
-    const std::string& GetString() const { return text_; }
-    void SetInt(std::int32_t value) { kind_ = kInteger; int_ = value; text_.clear(); }
-    void SetString(std::string text) { kind_ = kString; int_ = 0; text_ = std::move(text); }
-    void SetInvalid() { kind_ = kInvalid; int_ = 0; text_.clear(); }
+    int GetKind() const { return m_kind; }
+    bool IsValid() const { return m_kind == kInteger || m_kind == kString; }
+    std::int32_t GetInt() const { return m_int; }
+    const std::string& GetString() const { return m_text; }
+    void SetInt(std::int32_t value) { m_kind = kInteger; m_int = value; m_text.clear(); }
+    void SetString(std::string text) { m_kind = kString; m_int = 0; m_text = std::move(text); }
+    void SetInvalid() { m_kind = kInvalid; m_int = 0; m_text.clear(); }
     // Copies kind and value; an invalid source gives an invalid value with an empty text.
     void Assign(const CValue& other);
 
 private:
-    int kind_ = kInvalid;
-    std::int32_t int_ = 0;
-    std::string text_;
+    int m_kind = kInvalid;
+    std::int32_t m_int = 0;
+    std::string m_text;
 };
 
 // Token numbers of the condition grammar.
@@ -70,11 +70,11 @@ public:
     CExprToken Next();
 
 private:
-    std::string text_;
-    std::size_t pos_ = 0;
-    int line_ = 1;
-    bool hashDef_;
-    int stringState_ = 0; // 0 outside a string, 1 after its opening quote, 2 after its text
+    std::string m_text;
+    std::size_t m_pos = 0;
+    int m_line = 1;
+    bool m_hashDef;
+    int m_stringState = 0; // 0 outside a string, 1 after its opening quote, 2 after its text
 };
 
 // Parse-stack elements: the value, the line of the element's first token and, for a terminal, its text.
@@ -102,7 +102,7 @@ public:
     bool report;
 
 private:
-    CExprScanner scanner_;
+    CExprScanner m_scanner;
 };
 
 // The lexer of the #define-value grammar.
@@ -117,7 +117,7 @@ public:
     bool report;
 
 private:
-    CExprScanner scanner_;
+    CExprScanner m_scanner;
 };
 
 // The condition evaluator. Parse() raises CParseKitException when the text is no valid expression or
@@ -126,16 +126,16 @@ class CIfExprParser {
 public:
     CIfExprParser(const std::string& text, const CDefineMap* defines, bool report, int depth = 0);
     void Parse();
-    bool Succeeded() const { return lexer_.success; }
-    std::int32_t GetResult() const { return lexer_.result; }
+    bool Succeeded() const { return m_lexer.success; }
+    std::int32_t GetResult() const { return m_lexer.result; }
 
     // The reduce action: the value of the new element from the right-hand side `rhs` (count elements).
     CIfExprElement Reduce(int production, const CIfExprElement* const* rhs, int count);
-    int Lex(CIfExprElement& element) { return lexer_.Next(element); }
+    int Lex(CIfExprElement& element) { return m_lexer.Next(element); }
 
 private:
-    CIfExprLexer lexer_;
-    int depth_;
+    CIfExprLexer m_lexer;
+    int m_depth;
 };
 
 // The #define-value evaluator. Parse() raises CParseKitException when the text is no valid expression
@@ -144,14 +144,14 @@ class CHashDefEvaluator {
 public:
     CHashDefEvaluator(const std::string& text, const CDefineMap* defines, bool report, int depth = 0);
     void Parse();
-    const CValue& GetResult() const { return lexer_.result; }
+    const CValue& GetResult() const { return m_lexer.result; }
 
     CHashDefElement Reduce(int production, const CHashDefElement* const* rhs, int count);
-    int Lex(CHashDefElement& element) { return lexer_.Next(element); }
+    int Lex(CHashDefElement& element) { return m_lexer.Next(element); }
 
 private:
-    CExprLexer lexer_;
-    int depth_;
+    CExprLexer m_lexer;
+    int m_depth;
 };
 
 // How deeply names may refer to further names before an evaluation is given up (a name that refers

@@ -8,12 +8,12 @@
 class CParseKitException : public std::runtime_error {
 public:
     explicit CParseKitException(const std::string& text, long errorNumber = 0)
-        : std::runtime_error(text), errorNumber_(errorNumber) {}
+        : std::runtime_error(text), m_errorNumber(errorNumber) {}
     std::string GetText() const { return what(); }
-    long GetErrorNumber() const { return errorNumber_; }
+    long GetErrorNumber() const { return m_errorNumber; }
 
 private:
-    long errorNumber_;
+    long m_errorNumber;
 };
 
 // A file that could not be opened, created or read.
@@ -21,13 +21,13 @@ class CParseFileException : public std::runtime_error {
 public:
     enum Cause { generic = 0, fileNotFound, badPath, accessDenied, endOfFile };
     CParseFileException(Cause cause, std::string fileName, const std::string& errorText)
-        : std::runtime_error(errorText), cause_(cause), fileName_(std::move(fileName)) {}
-    Cause GetCause() const { return cause_; }
-    const std::string& GetFileName() const { return fileName_; }
+        : std::runtime_error(errorText), m_cause(cause), m_fileName(std::move(fileName)) {}
+    Cause GetCause() const { return m_cause; }
+    const std::string& GetFileName() const { return m_fileName; }
     // The system's text for the failure, at most 511 characters.
     std::string GetErrorText() const { return std::string(what()).substr(0, 511); }
 
 private:
-    Cause cause_;
-    std::string fileName_;
+    Cause m_cause;
+    std::string m_fileName;
 };

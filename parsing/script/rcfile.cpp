@@ -33,7 +33,7 @@ void ReportFileProblem(const std::string& text) { ReportParseError(text, sevNote
 
 } // namespace
 
-CRCFile::CRCFile(const std::string& path, bool reading) : path_(path), reading_(reading) {
+CRCFile::CRCFile(const std::string& path, bool reading) : m_path(path), m_reading(reading) {
     if (reading) {
         std::error_code ec;
         std::ifstream in;
@@ -48,16 +48,16 @@ CRCFile::CRCFile(const std::string& path, bool reading) : path_(path), reading_(
                                               path.c_str(), err.substr(0, 511).c_str()));
             throw CParseFileException(CParseFileException::fileNotFound, path, err);
         }
-        data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (data_.size() >= 3 && static_cast<unsigned char>(data_[0]) == 0xEF &&
-            static_cast<unsigned char>(data_[1]) == 0xBB && static_cast<unsigned char>(data_[2]) == 0xBF)
-            bomLength_ = 3;
-        pos_ = bomLength_;
+        m_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (m_data.size() >= 3 && static_cast<unsigned char>(m_data[0]) == 0xEF &&
+            static_cast<unsigned char>(m_data[1]) == 0xBB && static_cast<unsigned char>(m_data[2]) == 0xBF)
+            m_bomLength = 3;
+        m_pos = m_bomLength;
     } else {
         if (!MakeFolders(FolderOf(path)))
             throw CParseFileException(CParseFileException::badPath, path, "bad path");
-        out_ = std::fopen(path.c_str(), "wb");
-        if (!out_) {
+        m_out = std::fopen(path.c_str(), "wb");
+        if (!m_out) {
             std::string err = std::strerror(errno);
             LogMessage(FormatParseText(LoadResString(IDS_SCRIPT_OUTPUT_NOT_OPENED).c_str(), path.c_str(),
                                        err.substr(0, 511).c_str()));
@@ -67,93 +67,93 @@ CRCFile::CRCFile(const std::string& path, bool reading) : path_(path), reading_(
 }
 
 CRCFile::~CRCFile() {
-    if (out_)
-        std::fclose(out_);
+    if (m_out)
+        std::fclose(m_out);
 }
 
 std::string CRCFile::TakeBom() {
-    if (bomGiven_)
+    if (m_bomGiven)
         return std::string();
-    bomGiven_ = true;
-    return data_.substr(0, bomLength_);
+    m_bomGiven = true;
+    return m_data.substr(0, m_bomLength);
 }
 
 void CRCFile::LineBounds(size_t& contentEnd, size_t& nextLine) const {
-    size_t end = data_.find_first_of("\r\n", pos_);
+    size_t end = m_data.find_first_of("\r\n", m_pos);
     if (end == std::string::npos) {
-        contentEnd = nextLine = data_.size();
+        contentEnd = nextLine = m_data.size();
         return;
     }
     contentEnd = end;
-    nextLine = (data_[end] == '\r' && end + 1 < data_.size() && data_[end + 1] == '\n') ? end + 2 : end + 1;
+    nextLine = (m_data[end] == '\r' && end + 1 < m_data.size() && m_data[end + 1] == '\n') ? end + 2 : end + 1;
 }
 
 bool CRCFile::ReadToLine(std::string& text, int line) {
-    if (!reading_)
+    if (!m_reading)
         return false;
     text = TakeBom();
-    if (line < line_) {
-        ReportParseError(FormatParseText("Line %d has already been read - current line is %d.\n", line, line_), sevBug);
+    if (line < m_line) {
+        ReportParseError(FormatParseText("Line %d has already been read - current line is %d.\n", line, m_line), sevBug);
         return false;
     }
-    while (line_ < line) {
-        if (pos_ >= data_.size()) {
+    while (m_line < line) {
+        if (m_pos >= m_data.size()) {
             ReportParseError(FormatParseText("Unexpected End of File in %s. This file does not contain %d lines!",
-                                               path_.c_str(), line),
+                                               m_path.c_str(), line),
                                sevBug);
             return false;
         }
         size_t contentEnd, nextLine;
         LineBounds(contentEnd, nextLine);
-        text.append(data_, pos_, nextLine - pos_);
-        pos_ = nextLine;
-        ++line_;
-        char_ = 1;
+        text.append(m_data, m_pos, nextLine - m_pos);
+        m_pos = nextLine;
+        ++m_line;
+        m_char = 1;
     }
     return true;
 }
 
 bool CRCFile::ReadToChar(std::string& text, int character) {
-    if (!reading_)
+    if (!m_reading)
         return false;
     text = TakeBom();
-    if (character < char_) {
+    if (character < m_char) {
         ReportParseError(FormatParseText("Character %d on line %d has already been read - current offset is %d.\n",
-                                           character, line_, char_),
+                                           character, m_line, m_char),
                            sevBug);
         return false;
     }
-    if (character == char_)
+    if (character == m_char)
         return true;
     size_t contentEnd, nextLine;
     LineBounds(contentEnd, nextLine);
-    if (pos_ >= data_.size()) {
+    if (m_pos >= m_data.size()) {
         ReportParseError(FormatParseText("Unexpected End of File in %s. Line %d does not contain %d characters!\n",
-                                           path_.c_str(), line_, character),
+                                           m_path.c_str(), m_line, character),
                            sevBug);
         return false;
     }
-    size_t wanted = static_cast<size_t>(character - char_);
-    size_t available = contentEnd - pos_;
+    size_t wanted = static_cast<size_t>(character - m_char);
+    size_t available = contentEnd - m_pos;
     if (wanted <= available) {
-        text.append(data_, pos_, wanted);
-        pos_ += wanted;
-        char_ = character;
+        text.append(m_data, m_pos, wanted);
+        m_pos += wanted;
+        m_char = character;
         return true;
     }
     // The line ends first: its rest and its line end are consumed.
-    text.append(data_, pos_, nextLine - pos_);
-    pos_ = nextLine;
+    text.append(m_data, m_pos, nextLine - m_pos);
+    m_pos = nextLine;
     if (nextLine == contentEnd) { // the file ended without a line end
-        char_ += static_cast<int>(available);
+        m_char += static_cast<int>(available);
         ReportParseError(FormatParseText("Unexpected End of File in %s. Line %d does not contain %d characters!\n",
-                                           path_.c_str(), line_, character),
+                                           m_path.c_str(), m_line, character),
                            sevBug);
         return false;
     }
-    ReportParseError(FormatParseText("Line %d does not contain %d characters!\n", line_, character), sevBug);
-    ++line_;
-    char_ = 1;
+    ReportParseError(FormatParseText("Line %d does not contain %d characters!\n", m_line, character), sevBug);
+    ++m_line;
+    m_char = 1;
     return false;
 }
 
@@ -165,16 +165,16 @@ bool CRCFile::ReadTo(std::string& text, int line, int character) {
 }
 
 bool CRCFile::ReadRest(std::string& text) {
-    if (!reading_)
+    if (!m_reading)
         return false;
     text = TakeBom();
-    while (pos_ < data_.size()) {
+    while (m_pos < m_data.size()) {
         size_t contentEnd, nextLine;
         LineBounds(contentEnd, nextLine);
-        text.append(data_, pos_, nextLine - pos_);
-        pos_ = nextLine;
-        ++line_;
-        char_ = 1;
+        text.append(m_data, m_pos, nextLine - m_pos);
+        m_pos = nextLine;
+        ++m_line;
+        m_char = 1;
     }
     return true;
 }
@@ -185,28 +185,28 @@ bool CRCFile::ReadToEnd() {
 }
 
 bool CRCFile::ReadLine(std::string& line) {
-    if (!reading_ || pos_ >= data_.size())
+    if (!m_reading || m_pos >= m_data.size())
         return false;
     TakeBom();
     size_t contentEnd, nextLine;
     LineBounds(contentEnd, nextLine);
-    line.assign(data_, pos_, contentEnd - pos_);
-    pos_ = nextLine;
-    ++line_;
-    char_ = 1;
+    line.assign(m_data, m_pos, contentEnd - m_pos);
+    m_pos = nextLine;
+    ++m_line;
+    m_char = 1;
     return true;
 }
 
 bool CRCFile::WriteString(const std::string& text) {
-    if (!out_)
+    if (!m_out)
         return false;
     std::string converted;
     converted.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\n' && !pendingCr_)
+        if (c == '\n' && !m_pendingCr)
             converted.push_back('\r');
         converted.push_back(c);
-        pendingCr_ = (c == '\r');
+        m_pendingCr = (c == '\r');
     }
-    return std::fwrite(converted.data(), 1, converted.size(), out_) == converted.size();
+    return std::fwrite(converted.data(), 1, converted.size(), m_out) == converted.size();
 }

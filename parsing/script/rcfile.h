@@ -43,24 +43,24 @@ public:
     // feed.
     bool WriteString(const std::string& text);
 
-    int GetLine() const { return line_; }
-    int GetChar() const { return char_; }
-    const std::string& GetPath() const { return path_; }
-    bool IsReading() const { return reading_; }
+    int GetLine() const { return m_line; }
+    int GetChar() const { return m_char; }
+    const std::string& GetPath() const { return m_path; }
+    bool IsReading() const { return m_reading; }
 
 private:
     std::string TakeBom();
     // Index just past the current line's content, and of the next line's start.
     void LineBounds(size_t& contentEnd, size_t& nextLine) const;
 
-    std::string path_;
-    bool reading_;
-    std::string data_;       // whole file when reading
-    size_t pos_ = 0;         // next byte to read
-    size_t bomLength_ = 0;
-    bool bomGiven_ = false;
-    std::FILE* out_ = nullptr;
-    bool pendingCr_ = false; // last byte written was a carriage return
-    int line_ = 1;
-    int char_ = 1;
+    std::string m_path;
+    bool m_reading;
+    std::string m_data;       // whole file when reading
+    size_t m_pos = 0;         // next byte to read
+    size_t m_bomLength = 0;
+    bool m_bomGiven = false;
+    std::FILE* m_out = nullptr;
+    bool m_pendingCr = false; // last byte written was a carriage return
+    int m_line = 1;
+    int m_char = 1;
 };

@@ -114,25 +114,25 @@ std::unique_ptr<CRCInput> CRCInput::FromText(const std::string& bytes, const std
 
 std::unique_ptr<CRCInput> CRCInput::FromBytes(std::string&& bytes, const std::string& name) {
     std::unique_ptr<CRCInput> input(new CRCInput());
-    input->path_ = name;
-    input->fileLines_ = CountLines(bytes);
-    input->text_ = ToTextMode(std::move(bytes), input->bom_);
-    input->text_.push_back('\0');
-    input->text_.push_back('\0');
+    input->m_path = name;
+    input->m_fileLines = CountLines(bytes);
+    input->m_text = ToTextMode(std::move(bytes), input->m_bom);
+    input->m_text.push_back('\0');
+    input->m_text.push_back('\0');
     return input;
 }
 
 void CRCInput::AdvanceLong(const char* text, size_t length) {
     const char* last = static_cast<const char*>(memrchr(text, '\n', length));
     if (!last) {
-        column_ += static_cast<int>(length);
+        m_column += static_cast<int>(length);
         return;
     }
-    line_ += 1 + static_cast<int>(std::count(text, last, '\n'));
-    column_ = 1 + static_cast<int>(text + length - (last + 1));
+    m_line += 1 + static_cast<int>(std::count(text, last, '\n'));
+    m_column = 1 + static_cast<int>(text + length - (last + 1));
 }
 
 CRCInput::~CRCInput() {
-    if (lexer_)
-        lexer_->Detach(this);
+    if (m_lexer)
+        m_lexer->Detach(this);
 }

@@ -21,16 +21,16 @@ public:
     CRCInput(const CRCInput&) = delete;
     CRCInput& operator=(const CRCInput&) = delete;
 
-    const std::string& GetPath() const { return path_; }
-    const std::string& GetText() const { return text_; }
-    bool HadByteOrderMark() const { return bom_; }
+    const std::string& GetPath() const { return m_path; }
+    const std::string& GetText() const { return m_text; }
+    bool HadByteOrderMark() const { return m_bom; }
     // Position of the next character the lexer reads.
-    int GetLine() const { return line_; }
-    int GetColumn() const { return column_; }
-    bool AtEnd() const { return atEnd_; }
+    int GetLine() const { return m_line; }
+    int GetColumn() const { return m_column; }
+    bool AtEnd() const { return m_atEnd; }
     // Lines of the file as read: its line feeds, one more for a last line without a line end, and
     // one more after that.
-    int GetFileLineCount() const { return fileLines_; }
+    int GetFileLineCount() const { return m_fileLines; }
 
     // The parser's per-file state, saved with the input when an include is entered.
     int fileKey = 0;
@@ -58,19 +58,19 @@ private:
             }
         }
         if (!last) {
-            column_ += static_cast<int>(length);
+            m_column += static_cast<int>(length);
         } else {
-            line_ += lines;
-            column_ = 1 + static_cast<int>(text + length - (last + 1));
+            m_line += lines;
+            m_column = 1 + static_cast<int>(text + length - (last + 1));
         }
     }
     void AdvanceLong(const char* text, size_t length);
 
-    std::string path_;
-    std::string text_;   // ends with the two zero bytes the scanner needs after the text
-    bool bom_ = false;
-    int line_ = 1, column_ = 1;
-    bool atEnd_ = false;
-    int fileLines_ = 1;
-    CRCLexer* lexer_ = nullptr; // the lexer holding a scan buffer over this input
+    std::string m_path;
+    std::string m_text;   // ends with the two zero bytes the scanner needs after the text
+    bool m_bom = false;
+    int m_line = 1, m_column = 1;
+    bool m_atEnd = false;
+    int m_fileLines = 1;
+    CRCLexer* m_lexer = nullptr; // the lexer holding a scan buffer over this input
 };

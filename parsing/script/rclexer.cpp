@@ -17,42 +17,42 @@
 // CRCLexer
 
 CRCLexer::CRCLexer() {
-    scanner_ = rcscan::Create(this);
-    startState_ = rcscan::StartState(scanner_);
+    m_scanner = rcscan::Create(this);
+    m_startState = rcscan::StartState(m_scanner);
 }
 
 CRCLexer::~CRCLexer() {
-    for (auto& [input, buffer] : buffers_) {
-        input->lexer_ = nullptr;
-        rcscan::DeleteBuffer(scanner_, buffer);
+    for (auto& [input, buffer] : m_buffers) {
+        input->m_lexer = nullptr;
+        rcscan::DeleteBuffer(m_scanner, buffer);
     }
-    buffers_.clear();
-    rcscan::Destroy(scanner_);
+    m_buffers.clear();
+    rcscan::Destroy(m_scanner);
 }
 
 void CRCLexer::Detach(CRCInput* input) {
-    auto it = std::find_if(buffers_.begin(), buffers_.end(), [&](const auto& b) { return b.first == input; });
-    if (it != buffers_.end()) {
-        rcscan::DeleteBuffer(scanner_, it->second);
-        buffers_.erase(it);
+    auto it = std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return b.first == input; });
+    if (it != m_buffers.end()) {
+        rcscan::DeleteBuffer(m_scanner, it->second);
+        m_buffers.erase(it);
     }
-    input->lexer_ = nullptr;
-    if (input_ == input)
-        input_ = nullptr;
+    input->m_lexer = nullptr;
+    if (m_input == input)
+        m_input = nullptr;
 }
 
 void CRCLexer::SetInput(CRCInput* input) {
-    input_ = input;
+    m_input = input;
     if (!input)
         return;
-    auto it = std::find_if(buffers_.begin(), buffers_.end(), [&](const auto& b) { return b.first == input; });
-    if (it == buffers_.end()) {
+    auto it = std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return b.first == input; });
+    if (it == m_buffers.end()) {
         // Makes the new buffer current as well.
-        void* buffer = rcscan::NewBuffer(scanner_, input->text_.data(), input->text_.size());
-        buffers_.emplace_back(input, buffer);
-        input->lexer_ = this;
+        void* buffer = rcscan::NewBuffer(m_scanner, input->m_text.data(), input->m_text.size());
+        m_buffers.emplace_back(input, buffer);
+        input->m_lexer = this;
     } else {
-        rcscan::SwitchTo(scanner_, it->second);
+        rcscan::SwitchTo(m_scanner, it->second);
     }
     SyncStartCondition();
 }
@@ -72,10 +72,10 @@ int CRCLexer::DoubleByteCondition(int mode) const {
 
 void CRCLexer::SetLanguage(int language) {
     switch (language & 0xFF) {
-    case 0x11: languageLeadBytes_ = lbJapanese; break;
-    case 0x04: languageLeadBytes_ = lbChinese; break;
-    case 0x12: languageLeadBytes_ = lbKorean; break;
-    default: languageLeadBytes_ = lbNone; break;
+    case 0x11: m_languageLeadBytes = lbJapanese; break;
+    case 0x04: m_languageLeadBytes = lbChinese; break;
+    case 0x12: m_languageLeadBytes = lbKorean; break;
+    default: m_languageLeadBytes = lbNone; break;
     }
     SyncStartCondition();
 }
@@ -84,26 +84,26 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
     const char* open = std::strchr(text, '(');
     if (!open)
         return;
-    pragmaCodePage_ = std::atoi(open + 1);
-    switch (pragmaCodePage_) {
-    case 932: pragmaLeadBytes_ = lbJapanese; break;
+    m_pragmaCodePage = std::atoi(open + 1);
+    switch (m_pragmaCodePage) {
+    case 932: m_pragmaLeadBytes = lbJapanese; break;
     case 936:
-    case 950: pragmaLeadBytes_ = lbChinese; break;
-    case 949: pragmaLeadBytes_ = lbKorean; break;
-    default: pragmaLeadBytes_ = lbNone; break;
+    case 950: m_pragmaLeadBytes = lbChinese; break;
+    case 949: m_pragmaLeadBytes = lbKorean; break;
+    default: m_pragmaLeadBytes = lbNone; break;
     }
 }
 
 int CRCLexer::FinishToken(int token) {
-    const std::vector<int>& before = include_.includePending && !saveModes_ ? before_ : modes_;
-    saveModes_ = false;
+    const std::vector<int>& before = m_include.includePending && !m_saveModes ? m_before : m_modes;
+    m_saveModes = false;
     if (token <= 0) {
         if (token == 0) {
-            input_->atEnd_ = true;
+            m_input->m_atEnd = true;
             return 0;
         }
         throw CParseKitException(FormatParseText("SSLex0105e: Invalid token, Line %ld, Offset %ld, %s",
-                                                 static_cast<long>(tokenLine_), static_cast<long>(tokenColumn_),
+                                                 static_cast<long>(m_tokenLine), static_cast<long>(m_tokenColumn),
                                                  "Too many errors - aborting!"));
     }
     if (NeedsOnToken(token))
@@ -129,7 +129,7 @@ constexpr CQuotedStops kQuotedStops;
 } // namespace
 
 char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
-    const char* end = input_->text_.data() + input_->text_.size() - 2; // the scanner's closing zeros
+    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
     const unsigned char mask = stringTable ? 1 : 2;
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), zero = _mm_setzero_si128();
@@ -175,11 +175,11 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
         }
     }
     const size_t length = static_cast<size_t>(p - from);
-    tokenLength_ += length;
+    m_tokenLength += length;
     if (stringTable)
-        input_->Advance(from, length);
+        m_input->Advance(from, length);
     else
-        input_->column_ += static_cast<int>(length); // no line end in such a text
+        m_input->m_column += static_cast<int>(length); // no line end in such a text
     return p;
 }
 
@@ -189,11 +189,11 @@ CRCLexemePtr CRCLexer::NextLexeme() {
         return nullptr;
     auto lexeme = std::make_shared<CRCLexeme>();
     lexeme->token = token;
-    lexeme->text.assign(tokenText_, tokenLength_);
-    lexeme->line = tokenLine_;
-    lexeme->column = tokenColumn_;
-    lexeme->endLine = input_->line_;
-    lexeme->endColumn = input_->column_;
+    lexeme->text.assign(m_tokenText, m_tokenLength);
+    lexeme->line = m_tokenLine;
+    lexeme->column = m_tokenColumn;
+    lexeme->endLine = m_input->m_line;
+    lexeme->endColumn = m_input->m_column;
     return lexeme;
 }
 
@@ -201,14 +201,14 @@ void CRCLexer::OnToken(int token, const std::vector<int>& before) {
     switch (token) {
     case RCT_INCLUDE:
     case RCT_RCINCLUDE:
-        if (include_.includePending) {
-            include_.includeFollows = true;
-            include_.modeSwitchPending = true;
-            include_.pendingModes = modes_;
-            modes_ = before;
+        if (m_include.includePending) {
+            m_include.includeFollows = true;
+            m_include.modeSwitchPending = true;
+            m_include.pendingModes = m_modes;
+            m_modes = before;
             SyncStartCondition();
         } else {
-            include_.includePending = true;
+            m_include.includePending = true;
         }
         break;
     // Tokens whose mode change must wait until the including file resumes: a statement's first word,
@@ -237,10 +237,10 @@ void CRCLexer::OnToken(int token, const std::vector<int>& before) {
     case RCT_END_MENU:
     case RCT_END_DIALOG:
     case RCT_END_IN_VERSIONINFO:
-        if (include_.includePending) {
-            include_.modeSwitchPending = true;
-            include_.pendingModes = modes_;
-            modes_ = before;
+        if (m_include.includePending) {
+            m_include.modeSwitchPending = true;
+            m_include.pendingModes = m_modes;
+            m_modes = before;
             SyncStartCondition();
         }
         break;
@@ -255,44 +255,44 @@ void CRCLexer::OnToken(int token, const std::vector<int>& before) {
     case RCT_TEXT:
         break;
     default:
-        include_.includePending = false;
-        include_.modeSwitchPending = false;
-        include_.includeFollows = false;
+        m_include.includePending = false;
+        m_include.modeSwitchPending = false;
+        m_include.includeFollows = false;
         break;
     }
 }
 
 void CRCLexer::ResumeMode() {
-    if (!include_.includePending)
+    if (!m_include.includePending)
         return;
-    include_.includePending = false;
-    if (include_.modeSwitchPending) {
-        include_.modeSwitchPending = false;
-        modes_ = include_.pendingModes;
-        if (modes_.empty())
-            modes_.push_back(lmStatement);
+    m_include.includePending = false;
+    if (m_include.modeSwitchPending) {
+        m_include.modeSwitchPending = false;
+        m_modes = m_include.pendingModes;
+        if (m_modes.empty())
+            m_modes.push_back(lmStatement);
         SyncStartCondition();
-        if (include_.includeFollows) {
-            include_.includeFollows = false;
-            include_.includePending = true;
+        if (m_include.includeFollows) {
+            m_include.includeFollows = false;
+            m_include.includePending = true;
         }
     }
 }
 
 bool CRCLexer::OnError(const CRCLexeme& rejected) {
-    ++errorCount_;
+    ++m_errorCount;
     CTextToken token;
     token.text = rejected.text;
-    token.line = static_cast<std::uint32_t>(tokenLine_);
-    token.column = static_cast<std::uint32_t>(tokenColumn_);
+    token.line = static_cast<std::uint32_t>(m_tokenLine);
+    token.column = static_cast<std::uint32_t>(m_tokenColumn);
     CTextPiece piece(token);
-    if (input_ && !input_->fileKey && !input_->GetPath().empty())
-        input_->fileKey = static_cast<int>(GetFileKey(input_->GetPath()));
-    if (input_)
-        piece.SetFileKey(static_cast<DWORD>(input_->fileKey));
+    if (m_input && !m_input->fileKey && !m_input->GetPath().empty())
+        m_input->fileKey = static_cast<int>(GetFileKey(m_input->GetPath()));
+    if (m_input)
+        piece.SetFileKey(static_cast<DWORD>(m_input->fileKey));
     if (reportFlag)
         ReportParseError(FormatParseText("Unexpected character: %s\n", rejected.text.c_str()), sevError, &piece);
-    if (errorCount_ > kMaxUnexpectedCharacters) {
+    if (m_errorCount > kMaxUnexpectedCharacters) {
         ReportParseError(FormatParseText("Aborting parsing of this file. More than %d unexpected character error(s).",
                                            kMaxUnexpectedCharacters),
                            sevNote);

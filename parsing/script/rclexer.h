@@ -93,7 +93,7 @@ public:
 
     // Lexes from `input` from where it stopped; the mode stack is kept. Null stops lexing.
     void SetInput(CRCInput* input);
-    CRCInput* GetInput() const { return input_; }
+    CRCInput* GetInput() const { return m_input; }
 
     // The next token of the current input, null at its end. Unexpected characters are reported and
     // skipped; the 21st of one parse raises CParseKitException ("SSLex0105e: ...").
@@ -101,54 +101,54 @@ public:
     // NextLexeme without a lexeme: the next token's number, 0 at the end of the current input. The
     // token's text and span are read with the GetToken... functions until the next scan.
     int ScanToken() {
-        if (!input_ || input_->atEnd_) [[unlikely]]
+        if (!m_input || m_input->m_atEnd) [[unlikely]]
             return 0;
         // The stack the token began in matters only to a token after an include directive: it is
         // saved by the first mode change while such a token is scanned.
-        saveModes_ = include_.includePending;
-        const int token = rcscan::ScanAfterBlanks(scanner_);
+        m_saveModes = m_include.includePending;
+        const int token = rcscan::ScanAfterBlanks(m_scanner);
         if (token <= 0 || NeedsOnToken(token)) [[unlikely]]
             return FinishToken(token);
-        saveModes_ = false;
+        m_saveModes = false;
         return token;
     }
     // The text of the token scanned last, as it stands in the input (no zero byte after it).
-    const char* GetTokenText() const { return tokenText_; }
-    size_t GetTokenLength() const { return tokenLength_; }
-    int GetTokenLine() const { return tokenLine_; }
-    int GetTokenColumn() const { return tokenColumn_; }
+    const char* GetTokenText() const { return m_tokenText; }
+    size_t GetTokenLength() const { return m_tokenLength; }
+    int GetTokenLine() const { return m_tokenLine; }
+    int GetTokenColumn() const { return m_tokenColumn; }
     // Just past the token's last character.
-    int GetTokenEndLine() const { return input_->line_; }
-    int GetTokenEndColumn() const { return input_->column_; }
+    int GetTokenEndLine() const { return m_input->m_line; }
+    int GetTokenEndColumn() const { return m_input->m_column; }
 
     // Mode stack. Popping the last mode leaves the statement mode.
     void PushMode(int mode) {
         SaveModes();
-        modes_.push_back(mode);
+        m_modes.push_back(mode);
         SyncStartCondition();
     }
     void PopMode() {
         SaveModes();
-        if (modes_.size() > 1)
-            modes_.pop_back();
+        if (m_modes.size() > 1)
+            m_modes.pop_back();
         else
-            modes_.back() = lmStatement;
+            m_modes.back() = lmStatement;
         SyncStartCondition();
     }
     void ReplaceMode(int mode) {
         SaveModes();
-        modes_.back() = mode;
+        m_modes.back() = mode;
         SyncStartCondition();
     }
-    int GetMode() const { return modes_.back(); }
-    const std::vector<int>& GetModes() const { return modes_; }
+    int GetMode() const { return m_modes.back(); }
+    const std::vector<int>& GetModes() const { return m_modes; }
 
     // Include bookkeeping.
-    const CRCLexerIncludeState& GetIncludeState() const { return include_; }
-    void SetIncludeState(const CRCLexerIncludeState& state) { include_ = state; }
-    void ClearIncludeState() { include_ = CRCLexerIncludeState(); }
-    bool IsIncludePending() const { return include_.includePending; }
-    void ClearIncludePending() { include_.includePending = false; }
+    const CRCLexerIncludeState& GetIncludeState() const { return m_include; }
+    void SetIncludeState(const CRCLexerIncludeState& state) { m_include = state; }
+    void ClearIncludeState() { m_include = CRCLexerIncludeState(); }
+    bool IsIncludePending() const { return m_include.includePending; }
+    void ClearIncludePending() { m_include.includePending = false; }
     // Returns to the mode the token after an include directive asked for.
     void ResumeMode();
 
@@ -160,21 +160,21 @@ public:
     // parse must end.
     virtual bool OnError(const CRCLexeme& rejected);
 
-    int GetErrorCount() const { return errorCount_; }
+    int GetErrorCount() const { return m_errorCount; }
     // The language of the script's texts (a LANGID); a Chinese, Japanese or Korean one makes a lead
     // byte and the byte after it one character, so that a second byte 0x5C is no backslash. A
     // "#pragma code_page" overrides it, and a script with a UTF-8 byte-order mark has no lead bytes.
     void SetLanguage(int language);
     int GetLeadBytes() const {
-        if (input_ && input_->HadByteOrderMark())
+        if (m_input && m_input->HadByteOrderMark())
             return lbNone;
-        return pragmaLeadBytes_ >= 0 ? pragmaLeadBytes_ : languageLeadBytes_;
+        return m_pragmaLeadBytes >= 0 ? m_pragmaLeadBytes : m_languageLeadBytes;
     }
 
     // Every mode that has been made current since construction.
-    const std::bitset<lmModeCount>& GetModesEntered() const { return modesEntered_; }
+    const std::bitset<lmModeCount>& GetModesEntered() const { return m_modesEntered; }
     // Code page named by the last "#pragma code_page(n)" (0 when none was met).
-    int GetPragmaCodePage() const { return pragmaCodePage_; }
+    int GetPragmaCodePage() const { return m_pragmaCodePage; }
 
     // Display name of a token number; "SSLexTokenNotFound" for numbers the grammar does not have.
     static const char* GetTokenName(int token);
@@ -184,21 +184,21 @@ public:
 
     // Used by the generated scanner.
     void ScanAdvance(const char* text, size_t length) {
-        tokenLine_ = input_->line_;
-        tokenColumn_ = input_->column_;
-        tokenText_ = text;
-        tokenLength_ = length;
-        input_->Advance(text, length);
+        m_tokenLine = m_input->m_line;
+        m_tokenColumn = m_input->m_column;
+        m_tokenText = text;
+        m_tokenLength = length;
+        m_input->Advance(text, length);
     }
     void ScanPragmaCodePage(const char* text);
     // Blanks passed over before a token, from `from` to `to`: `lines` line ends, the last of them
     // just before `lineStart`.
     void ScanSkipped(const char* from, const char* to, int lines, const char* lineStart) {
         if (lines == 0) {
-            input_->column_ += static_cast<int>(to - from);
+            m_input->m_column += static_cast<int>(to - from);
         } else {
-            input_->line_ += lines;
-            input_->column_ = 1 + static_cast<int>(to - lineStart);
+            m_input->m_line += lines;
+            m_input->m_column = 1 + static_cast<int>(to - lineStart);
         }
     }
     // The rest of a quoted text whose first character (or escape or doubled quote) the scanner has
@@ -214,43 +214,43 @@ private:
     int FinishToken(int token);
     // Makes the mode on top of the stack the scanner's start condition.
     void SyncStartCondition() {
-        const int mode = modes_.back();
+        const int mode = m_modes.back();
         if (mode >= 0 && mode < lmModeCount)
-            modesEntered_.set(static_cast<size_t>(mode));
+            m_modesEntered.set(static_cast<size_t>(mode));
         const int condition =
             mode == lmQuoted || mode == lmQuotedStringTable || mode == lmLineComment ? DoubleByteCondition(mode) : mode;
-        *startState_ = 1 + 2 * condition; // as the scanner's BEGIN does
+        *m_startState = 1 + 2 * condition; // as the scanner's BEGIN does
     }
     // The start condition of a quoted-text or line-comment mode, by the lead bytes of the text.
     int DoubleByteCondition(int mode) const;
 
-    void* scanner_ = nullptr; // the scanner's state
-    int* startState_ = nullptr; // the scanner's start state, 1 + 2 * its start condition
-    CRCInput* input_ = nullptr;
-    std::vector<std::pair<CRCInput*, void*>> buffers_; // scan buffer of each input met
-    std::vector<int> modes_{lmStatement};
-    CRCLexerIncludeState include_;
-    int errorCount_ = 0;
-    int pragmaCodePage_ = 0;
-    std::bitset<lmModeCount> modesEntered_;
-    int languageLeadBytes_ = lbNone;
-    int pragmaLeadBytes_ = -1; // -1 until a #pragma code_page
-    int tokenLine_ = 0, tokenColumn_ = 0;
-    const char* tokenText_ = nullptr; // the last match: the token's text when the scanner returns
-    size_t tokenLength_ = 0;
+    void* m_scanner = nullptr; // the scanner's state
+    int* m_startState = nullptr; // the scanner's start state, 1 + 2 * its start condition
+    CRCInput* m_input = nullptr;
+    std::vector<std::pair<CRCInput*, void*>> m_buffers; // scan buffer of each input met
+    std::vector<int> m_modes{lmStatement};
+    CRCLexerIncludeState m_include;
+    int m_errorCount = 0;
+    int m_pragmaCodePage = 0;
+    std::bitset<lmModeCount> m_modesEntered;
+    int m_languageLeadBytes = lbNone;
+    int m_pragmaLeadBytes = -1; // -1 until a #pragma code_page
+    int m_tokenLine = 0, m_tokenColumn = 0;
+    const char* m_tokenText = nullptr; // the last match: the token's text when the scanner returns
+    size_t m_tokenLength = 0;
     // The mode stack as the token being scanned began, saved by the first mode change while it is
     // scanned (most tokens change no mode, and then the stack as it stands is that one).
-    std::vector<int> before_;
-    bool saveModes_ = false;
+    std::vector<int> m_before;
+    bool m_saveModes = false;
     void SaveModes() {
-        if (saveModes_) [[unlikely]] {
-            before_.assign(modes_.begin(), modes_.end());
-            saveModes_ = false;
+        if (m_saveModes) [[unlikely]] {
+            m_before.assign(m_modes.begin(), m_modes.end());
+            m_saveModes = false;
         }
     }
     // Outside an include directive only the directive's own keywords change the include bookkeeping.
     bool NeedsOnToken(int token) const {
-        return include_.includePending || include_.modeSwitchPending || include_.includeFollows ||
+        return m_include.includePending || m_include.modeSwitchPending || m_include.includeFollows ||
                token == RCT_INCLUDE || token == RCT_RCINCLUDE;
     }
 };

@@ -27,11 +27,11 @@ namespace fs = std::filesystem;
 class CRCParser::CTokenSource : public CRCTokenSource {
 public:
     CTokenSource(CRCParser& parser, CRCLexer& lexer, std::unique_ptr<CRCInput> input)
-        : CRCTokenSource(lexer, std::move(input)), parser_(parser) {}
-    void OnPopInclude(CRCInput&) override { parser_.OnIncludePopped(); }
+        : CRCTokenSource(lexer, std::move(input)), m_parser(parser) {}
+    void OnPopInclude(CRCInput&) override { m_parser.OnIncludePopped(); }
 
 private:
-    CRCParser& parser_;
+    CRCParser& m_parser;
 };
 
 namespace {
@@ -95,34 +95,34 @@ std::string Environment(const char* lower, const char* upper) {
 
 // ---------------------------------------------------------------------------------------------
 
-CRCParser::CRCParser(const std::string& path, int language) : language_(language), mainPath_(path) {
+CRCParser::CRCParser(const std::string& path, int language) : m_language(language), m_mainPath(path) {
     InstallDefineEvaluator();
     std::unique_ptr<CRCInput> input = CRCInput::FromFile(path);
     input->fileKey = static_cast<int>(GetFileKey(path));
     input->lineCount = input->GetFileLineCount();
     input->lastPercent = 0;
-    source_ = std::make_unique<CTokenSource>(*this, lexer_, std::move(input));
-    chains_.push_back({Canonical(path)});
-    inputs_.push_back(0);
-    AddPredefinedRcMacros(defines_);
-    inactive_.assign(5, 0);
-    taken_.assign(5, 0);
-    openedByIfdef_.assign(5, 0);
+    m_source = std::make_unique<CTokenSource>(*this, m_lexer, std::move(input));
+    m_chains.push_back({Canonical(path)});
+    m_inputs.push_back(0);
+    AddPredefinedRcMacros(m_defines);
+    m_inactive.assign(5, 0);
+    m_taken.assign(5, 0);
+    m_openedByIfdef.assign(5, 0);
 }
 
 CRCParser::~CRCParser() {
-    source_.reset(); // closes every include still open
+    m_source.reset(); // closes every include still open
 }
 
 bool CRCParser::Parse() {
     RunGrammar();
-    return parseComplete_;
+    return m_parseComplete;
 }
 
-const std::string& CRCParser::GetCurrentPath() { return source_->GetCurrentInput().GetPath(); }
+const std::string& CRCParser::GetCurrentPath() { return m_source->GetCurrentInput().GetPath(); }
 
 DWORD CRCParser::GetCurrentFileKey() {
-    CRCInput& input = source_->GetCurrentInput();
+    CRCInput& input = m_source->GetCurrentInput();
     if (input.fileKey == 0)
         input.fileKey = static_cast<int>(GetFileKey(input.GetPath()));
     return static_cast<DWORD>(input.fileKey);
@@ -130,34 +130,34 @@ DWORD CRCParser::GetCurrentFileKey() {
 
 CRCElement* CRCParser::NewElement() {
     CRCElement* element;
-    if (!free_.empty()) {
-        element = free_.back();
-        free_.pop_back();
+    if (!m_free.empty()) {
+        element = m_free.back();
+        m_free.pop_back();
         element->released = false;
     } else {
-        elements_.emplace_back();
-        element = &elements_.back();
+        m_elements.emplace_back();
+        element = &m_elements.back();
     }
-    element->piece.SetLanguage(language_);
+    element->piece.SetLanguage(m_language);
     return element;
 }
 
 void CRCParser::ReleaseElement(CRCElement* element) {
-    if (!element || element->released || element == eof_ || element == lookahead_ || element == replacedLookahead_)
+    if (!element || element->released || element == m_eof || element == m_lookahead || element == m_replacedLookahead)
         return;
     // As a new element, but the text keeps its buffer for the next one.
     element->token = 0;
     element->input = 0;
     element->piece.Reset();
     element->released = true;
-    free_.push_back(element);
+    m_free.push_back(element);
 }
 
 CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, int line, int column, int endLine,
                                     int fileKey) {
     CRCElement* element = NewElement();
     element->token = token;
-    element->input = inputs_.back();
+    element->input = m_inputs.back();
     // The new element's piece is empty, in the parse's language; it takes the token's text and span.
     // A token ending on the line it began on holds no line end (the lexer's text has every line end
     // as one line feed).
@@ -168,41 +168,41 @@ CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, i
 }
 
 CRCElement* CRCParser::MakeTerminal(int token) {
-    return NewTerminal(token, lexer_.GetTokenText(), lexer_.GetTokenLength(), lexer_.GetTokenLine(),
-                       lexer_.GetTokenColumn(), lexer_.GetTokenEndLine(), lexer_.GetInput()->fileKey);
+    return NewTerminal(token, m_lexer.GetTokenText(), m_lexer.GetTokenLength(), m_lexer.GetTokenLine(),
+                       m_lexer.GetTokenColumn(), m_lexer.GetTokenEndLine(), m_lexer.GetInput()->fileKey);
 }
 
 CRCElement* CRCParser::MakeTerminal(CRCLexemePtr lexeme) {
     return NewTerminal(lexeme->token, lexeme->text.data(), lexeme->text.size(), lexeme->line, lexeme->column,
-                       lexeme->endLine, source_->GetCurrentInput().fileKey);
+                       lexeme->endLine, m_source->GetCurrentInput().fileKey);
 }
 
 CRCElement* CRCParser::EndOfInput() {
-    if (!eof_) {
-        eof_ = NewElement();
-        eof_->token = RCT_EOF;
-        eof_->piece.SetFileKey(GetCurrentFileKey());
+    if (!m_eof) {
+        m_eof = NewElement();
+        m_eof->token = RCT_EOF;
+        m_eof->piece.SetFileKey(GetCurrentFileKey());
     }
-    return eof_;
+    return m_eof;
 }
 
 
 int CRCParser::NextToken(CRCElement*& value) {
     // Most tokens come straight from the file being read; the token source is asked only at its end
     // (an include to leave, the blank after a trailing directive, the end of input).
-    if (const int token = lexer_.ScanToken()) [[likely]] {
+    if (const int token = m_lexer.ScanToken()) [[likely]] {
         value = MakeTerminal(token);
         return token;
     }
-    CRCLexemePtr lexeme = source_->Next();
+    CRCLexemePtr lexeme = m_source->Next();
     if (!lexeme) {
         value = EndOfInput();
         return 0;
     }
-    auto saved = savedLookaheads_.empty() ? savedLookaheads_.end() : savedLookaheads_.find(lexeme.get());
-    if (saved != savedLookaheads_.end()) {
+    auto saved = m_savedLookaheads.empty() ? m_savedLookaheads.end() : m_savedLookaheads.find(lexeme.get());
+    if (saved != m_savedLookaheads.end()) {
         value = saved->second;
-        savedLookaheads_.erase(saved);
+        m_savedLookaheads.erase(saved);
     } else {
         value = MakeTerminal(std::move(lexeme));
     }
@@ -249,7 +249,7 @@ bool JoinsText(int production) {
 
 CRCElement* CRCParser::JoinElements(int first, int last) {
     CRCElement* result = GetElement(first);
-    const int end = std::min(last, length_ - 1);
+    const int end = std::min(last, m_length - 1);
     if (end <= first)
         return result;
     // The same as extending the first piece by each following one in turn, with the text put
@@ -258,36 +258,36 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
     CTextPiece& piece = result->piece;
     std::uint32_t startLine = piece.GetStartLine(), startOffset = piece.GetStartOffset();
     std::uint32_t endLine = piece.GetEndLine(), endOffset = piece.GetEndOffset();
-    joinFront_.clear();
-    joinBack_.clear();
+    m_joinFront.clear();
+    m_joinBack.clear();
     bool widened = false;
     size_t size = piece.GetText().size();
     // Notes that the span grew by `other`'s text on one side.
     auto grow = [&](std::vector<const std::string*>& side, const CTextPiece& other) {
         widened = true;
-        if (joinText_) {
+        if (m_joinText) {
             side.push_back(&other.GetText());
             size += other.GetText().size();
         }
     };
     for (int i = first + 1; i <= end; ++i) {
-        if (rhs_[i] == result)
+        if (m_rhs[i] == result)
             continue; // extending a piece by itself changes nothing
-        const CTextPiece& other = rhs_[i]->piece;
+        const CTextPiece& other = m_rhs[i]->piece;
         const std::uint32_t oStartLine = other.GetStartLine(), oStartOffset = other.GetStartOffset();
         const std::uint32_t oEndLine = other.GetEndLine(), oEndOffset = other.GetEndOffset();
         if (oStartLine < startLine || (oStartLine == startLine && oStartOffset < startOffset)) {
             startLine = oStartLine;
             startOffset = oStartOffset;
-            grow(joinFront_, other);
+            grow(m_joinFront, other);
         }
         if (oEndLine > endLine || (oEndLine == endLine && oEndOffset > endOffset)) {
             endLine = oEndLine;
             endOffset = oEndOffset;
-            grow(joinBack_, other);
+            grow(m_joinBack, other);
         }
     }
-    if (!joinText_) {
+    if (!m_joinText) {
         piece.EmptyText();
         if (widened)
             piece.SetPosition(startLine, endLine, startOffset, endOffset);
@@ -295,18 +295,18 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
     }
     if (!widened)
         return result;
-    if (joinFront_.empty()) {
+    if (m_joinFront.empty()) {
         // Only pieces behind: they are appended where the text stands.
         piece.ReserveText(size);
-        for (const std::string* part : joinBack_)
+        for (const std::string* part : m_joinBack)
             piece.AppendText(*part);
     } else {
         std::string text;
         text.reserve(size);
-        for (auto it = joinFront_.rbegin(); it != joinFront_.rend(); ++it)
+        for (auto it = m_joinFront.rbegin(); it != m_joinFront.rend(); ++it)
             text += **it;
         text += piece.GetText();
-        for (const std::string* part : joinBack_)
+        for (const std::string* part : m_joinBack)
             text += *part;
         piece.SetText(std::move(text));
     }
@@ -317,8 +317,8 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
 void CRCParser::PostProgress(int length) {
     if (length <= 0)
         return;
-    CRCInput& input = source_->GetCurrentInput();
-    const CTextPiece& last = rhs_[length - 1]->piece;
+    CRCInput& input = m_source->GetCurrentInput();
+    const CTextPiece& last = m_rhs[length - 1]->piece;
     if (last.GetEndLine() < input.progressLine)
         return; // the percentage cannot have grown: no division needed
     if (input.lineCount <= 0 || last.GetFileKey() != GetCurrentFileKey())
@@ -336,7 +336,7 @@ void CRCParser::PostProgress(int length) {
     if (CProgressSink* progress = AfxGetAppContext()->GetProgress()) {
         progress->PostProgress(static_cast<int>(percent));
         if (progress->IsCancelled())
-            aborted_ = true;
+            m_aborted = true;
     }
 }
 
@@ -346,16 +346,16 @@ CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int le
         if (!rhs[i]) {
             rhs[i] = NewElement();
             rhs[i]->token = RCT_ERROR;
-            rhs[i]->input = inputs_.back();
+            rhs[i]->input = m_inputs.back();
         }
     }
-    rhs_ = rhs;
-    length_ = length;
-    joinText_ = JoinsText(production);
-    lookahead_ = lookahead;
-    replacedLookahead_ = nullptr;
+    m_rhs = rhs;
+    m_length = length;
+    m_joinText = JoinsText(production);
+    m_lookahead = lookahead;
+    m_replacedLookahead = nullptr;
     // The percentage can only have grown once the production reaches the line noted for the next one.
-    if (length > 0 && rhs[length - 1]->piece.GetEndLine() >= source_->GetCurrentInput().progressLine)
+    if (length > 0 && rhs[length - 1]->piece.GetEndLine() >= m_source->GetCurrentInput().progressLine)
         PostProgress(length);
     CRCElement* result = Reduce(production, length);
     if (CProgressSink* progress = AfxGetAppContext()->GetProgress())
@@ -370,13 +370,13 @@ CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int le
         if (element != result)
             ReleaseElement(element);
     }
-    rhs_ = nullptr;
-    length_ = 0;
+    m_rhs = nullptr;
+    m_length = 0;
     return result;
 }
 
 void CRCParser::CheckDefineFound(int element, const std::string& message) {
-    if (defines_.count(GetElementText(element)) == 0)
+    if (m_defines.count(GetElementText(element)) == 0)
         ReportParseError(message, sevWarning, &GetElementPiece(element));
 }
 
@@ -384,7 +384,7 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     switch (production) {
     case RCP_Script_StatementList:
     case RCP_Script_Empty:
-        parseComplete_ = true;
+        m_parseComplete = true;
         break;
     case RCP_QuotedText_StartQuote_Text_LineBreak: {
         CRCElement* quote = GetElement(0);
@@ -395,16 +395,16 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     }
     case RCP_Directive_HashDefine_Identifier_EndOfLine:
         if (!IsInactive())
-            defines_[GetElementText(1)] = std::string();
+            m_defines[GetElementText(1)] = std::string();
         break;
     case RCP_Directive_HashDefine_Identifier_Expression_EndOfLine:
     case RCP_Directive_HashDefine_Identifier_QuotedText:
         if (!IsInactive())
-            defines_[GetElementText(1)] = GetElementText(2);
+            m_defines[GetElementText(1)] = GetElementText(2);
         break;
     case RCP_Directive_HashUndef_Identifier_EndOfLine:
         if (!IsInactive())
-            defines_.erase(GetElementText(1));
+            m_defines.erase(GetElementText(1));
         break;
     case RCP_ConditionalOpening_HashIf_Expression:
     case RCP_StringTableConditionalOpening_HashIf_Expression:
@@ -472,11 +472,11 @@ CRCElement* CRCParser::Reduce(int production, int length) {
             break;
         }
         CTextPiece piece(GetElementPiece(1));
-        std::string name = EvaluateDefineText(piece.GetText(), defines_, reportErrors_ ? &piece : nullptr);
+        std::string name = EvaluateDefineText(piece.GetText(), m_defines, m_reportErrors ? &piece : nullptr);
         if (!name.empty()) {
             IncludeFile(piece, name);
         } else {
-            if (reportErrors_)
+            if (m_reportErrors)
                 ReportParseError(FormatParseText("Could not evaluate %s as a filename.", piece.GetText().c_str()), sevNote,
                                  &piece);
             SkipInclude();
@@ -530,95 +530,95 @@ CRCElement* CRCParser::Reduce(int production, int length) {
         // The statement list spans the whole script; its text is never read, so only the span grows.
         CRCElement* result = GetElement(0);
         for (int i = 1; i < length; ++i)
-            result->piece.Widen(rhs_[i]->piece);
+            result->piece.Widen(m_rhs[i]->piece);
         return result;
     }
-    return length == 1 ? rhs_[0] : JoinElements(0, length - 1);
+    return length == 1 ? m_rhs[0] : JoinElements(0, length - 1);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Conditional levels
 
 void CRCParser::EnsureLevel() {
-    size_t needed = static_cast<size_t>(depth_) + 1;
-    if (inactive_.size() < needed) {
+    size_t needed = static_cast<size_t>(m_depth) + 1;
+    if (m_inactive.size() < needed) {
         size_t size = (needed + 4) / 5 * 5;
-        inactive_.resize(size, 0);
-        taken_.resize(size, 0);
-        openedByIfdef_.resize(size, 0);
+        m_inactive.resize(size, 0);
+        m_taken.resize(size, 0);
+        m_openedByIfdef.resize(size, 0);
     }
 }
 
 void CRCParser::OnIf(int element) {
-    ++depth_;
+    ++m_depth;
     EnsureLevel();
-    openedByIfdef_[depth_] = 0;
+    m_openedByIfdef[m_depth] = 0;
     std::int32_t value = 0;
-    if (EvaluateCondition(GetElementText(element), defines_, value)) {
+    if (EvaluateCondition(GetElementText(element), m_defines, value)) {
         // Every non-zero value takes the branch, as in C.
-        taken_[depth_] = value != 0;
-        inactive_[depth_] = value == 0;
+        m_taken[m_depth] = value != 0;
+        m_inactive[m_depth] = value == 0;
     } else {
-        if (reportErrors_)
+        if (m_reportErrors)
             ReportParseError(FormatParseText("#if expression %s could not be evaluated. Expression treated as false.",
                                              GetElementText(element).c_str()),
                              sevWarning, &GetElementPiece(element));
-        inactive_[depth_] = 1;
-        taken_[depth_] = 0;
+        m_inactive[m_depth] = 1;
+        m_taken[m_depth] = 0;
     }
 }
 
 void CRCParser::OnIfdef(bool isIfdef, int element) {
-    ++depth_;
+    ++m_depth;
     EnsureLevel();
-    openedByIfdef_[depth_] = 1;
-    bool found = defines_.count(GetElementText(element)) != 0;
-    taken_[depth_] = isIfdef ? found : !found;
-    inactive_[depth_] = !taken_[depth_];
+    m_openedByIfdef[m_depth] = 1;
+    bool found = m_defines.count(GetElementText(element)) != 0;
+    m_taken[m_depth] = isIfdef ? found : !found;
+    m_inactive[m_depth] = !m_taken[m_depth];
 }
 
 void CRCParser::OnElif(int element) {
-    if (depth_ <= 0)
+    if (m_depth <= 0)
         return;
-    if (taken_[depth_]) {
-        inactive_[depth_] = 1;
+    if (m_taken[m_depth]) {
+        m_inactive[m_depth] = 1;
         return;
     }
     const std::string text = GetElementText(element);
     std::int32_t value = 0;
-    if (EvaluateCondition(text, defines_, value)) {
-        taken_[depth_] = value != 0;
-        inactive_[depth_] = value == 0;
+    if (EvaluateCondition(text, m_defines, value)) {
+        m_taken[m_depth] = value != 0;
+        m_inactive[m_depth] = value == 0;
         return;
     }
-    if (openedByIfdef_[depth_]) {
+    if (m_openedByIfdef[m_depth]) {
         CValue result;
-        if (EvaluateHashDefine(text, &defines_, reportErrors_, result)) {
-            taken_[depth_] = result.IsValid();
-            inactive_[depth_] = !result.IsValid();
+        if (EvaluateHashDefine(text, &m_defines, m_reportErrors, result)) {
+            m_taken[m_depth] = result.IsValid();
+            m_inactive[m_depth] = !result.IsValid();
             return;
         }
     }
-    if (reportErrors_)
+    if (m_reportErrors)
         ReportParseError(FormatParseText("#elif expression %s could not be evaluated. Expression treated as false.",
                                          text.c_str()),
                          sevWarning, &GetElementPiece(element));
-    inactive_[depth_] = 1;
+    m_inactive[m_depth] = 1;
 }
 
 void CRCParser::OnElse(int) {
-    if (depth_ > 0)
-        inactive_[depth_] = taken_[depth_];
+    if (m_depth > 0)
+        m_inactive[m_depth] = m_taken[m_depth];
 }
 
 void CRCParser::OnEndif(int) {
-    if (depth_ > 0)
-        --depth_;
+    if (m_depth > 0)
+        --m_depth;
 }
 
 bool CRCParser::IsInactive() const {
-    for (int d = depth_; d >= 1; --d)
-        if (inactive_[static_cast<size_t>(d)])
+    for (int d = m_depth; d >= 1; --d)
+        if (m_inactive[static_cast<size_t>(d)])
             return true;
     return false;
 }
@@ -629,7 +629,7 @@ bool CRCParser::IsInactive() const {
 bool CRCParser::AcceptInclude(const std::string&) { return true; }
 
 void CRCParser::SkipInclude() {
-    source_->SkipInclude(lookahead_ ? lookahead_->token : RCT_EOF);
+    m_source->SkipInclude(m_lookahead ? m_lookahead->token : RCT_EOF);
 }
 
 void CRCParser::IncludeFile(const CTextPiece& piece) { IncludeFile(piece, piece.GetSymbolOrText()); }
@@ -644,8 +644,8 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
 
     // The folder of the file the directive stands in, then the INCLUDE entries, then the PATH entries;
     // an empty entry ends the search. No process-wide current directory is involved.
-    const int from = rhs_ && length_ > 0 ? rhs_[0]->input : inputs_.back();
-    const std::vector<std::string>& chain = chains_[static_cast<size_t>(from)];
+    const int from = m_rhs && m_length > 0 ? m_rhs[0]->input : m_inputs.back();
+    const std::vector<std::string>& chain = m_chains[static_cast<size_t>(from)];
     std::string found;
     if (!name.empty() && name[0] == '/') {
         found = ResolveNoCase("/", name.substr(1));
@@ -718,36 +718,36 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
     input->fileKey = static_cast<int>(GetFileKey(path));
     input->lineCount = input->GetFileLineCount();
     input->lastPercent = 0;
-    inputs_.push_back(static_cast<int>(chains_.size()));
-    chains_.push_back(std::move(chain));
+    m_inputs.push_back(static_cast<int>(m_chains.size()));
+    m_chains.push_back(std::move(chain));
 
     // The look-ahead (a token, not the end of input) is saved as a lexeme that stands for its element
     // until the including file resumes.
     CRCLexemePtr saved;
-    if (lookahead_ && lookahead_->token > 0) {
+    if (m_lookahead && m_lookahead->token > 0) {
         saved = std::make_shared<CRCLexeme>();
-        saved->token = lookahead_->token;
-        saved->line = saved->endLine = static_cast<int>(lookahead_->piece.GetStartLine());
-        saved->column = saved->endColumn = static_cast<int>(lookahead_->piece.GetStartOffset());
-        savedLookaheads_[saved.get()] = lookahead_;
+        saved->token = m_lookahead->token;
+        saved->line = saved->endLine = static_cast<int>(m_lookahead->piece.GetStartLine());
+        saved->column = saved->endColumn = static_cast<int>(m_lookahead->piece.GetStartOffset());
+        m_savedLookaheads[saved.get()] = m_lookahead;
     }
-    CRCLexemePtr first = source_->PushInclude(std::move(input), saved);
+    CRCLexemePtr first = m_source->PushInclude(std::move(input), saved);
     if (!first) {
-        replacedLookahead_ = EndOfInput();
+        m_replacedLookahead = EndOfInput();
         return;
     }
-    auto it = savedLookaheads_.find(first.get());
-    if (it != savedLookaheads_.end()) {
-        replacedLookahead_ = it->second;
-        savedLookaheads_.erase(it);
+    auto it = m_savedLookaheads.find(first.get());
+    if (it != m_savedLookaheads.end()) {
+        m_replacedLookahead = it->second;
+        m_savedLookaheads.erase(it);
     } else {
-        replacedLookahead_ = MakeTerminal(first);
+        m_replacedLookahead = MakeTerminal(first);
     }
 }
 
 void CRCParser::OnIncludePopped() {
-    if (inputs_.size() > 1)
-        inputs_.pop_back();
+    if (m_inputs.size() > 1)
+        m_inputs.pop_back();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -772,17 +772,17 @@ std::string CRCParser::ExpectedText(const std::vector<int>& expected) {
 }
 
 void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected, bool recoverable) {
-    CTextPiece piece(language_);
+    CTextPiece piece(m_language);
     if (lookahead)
         piece = lookahead->piece;
     if (!lookahead || lookahead->token == RCT_EOF) {
         // At the end of input: the line after the last line of the file being read.
-        CRCInput& input = source_->GetCurrentInput();
+        CRCInput& input = m_source->GetCurrentInput();
         std::uint32_t line = static_cast<std::uint32_t>(std::max(input.lineCount, 1));
         piece.SetFileKey(GetCurrentFileKey());
         piece.SetPosition(line, line, 1, 1);
     }
-    if (!reportErrors_)
+    if (!m_reportErrors)
         return;
     std::string text = piece.GetText();
     std::string message = "Unexpected text: " + text + " " + ExpectedText(expected);

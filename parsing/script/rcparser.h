@@ -41,7 +41,7 @@ public:
     // Parses the script and everything it includes. True when the whole-script rule was reduced; false
     // after an unrecovered syntax error or a cancel. Lexer aborts raise CParseKitException.
     bool Parse();
-    bool IsParseComplete() const { return parseComplete_; }
+    bool IsParseComplete() const { return m_parseComplete; }
 
     // --- hooks ---
     virtual CRCElement* NewElement();
@@ -63,9 +63,9 @@ public:
 
     // --- the production being reduced ---
     CRCElement* GetElement(int index) {
-        if (index < 0 || index >= length_) [[unlikely]]
+        if (index < 0 || index >= m_length) [[unlikely]]
             BadElementIndex(index);
-        return rhs_[index];
+        return m_rhs[index];
     }
     CTextPiece& GetElementPiece(int index);
     std::string GetElementText(int index);
@@ -80,19 +80,19 @@ public:
     // Leaves an include directive without reading a file.
     void SkipInclude();
 
-    CDefineMap& GetDefines() { return defines_; }
-    int GetDepth() const { return depth_; }
-    int GetLanguage() const { return language_; }
-    const std::string& GetMainPath() const { return mainPath_; }
+    CDefineMap& GetDefines() { return m_defines; }
+    int GetDepth() const { return m_depth; }
+    int GetLanguage() const { return m_language; }
+    const std::string& GetMainPath() const { return m_mainPath; }
     const std::string& GetCurrentPath();
     DWORD GetCurrentFileKey();
     // How many included files are open now.
-    size_t GetIncludeDepth() const { return inputs_.size() - 1; }
-    CRCLexer& GetLexer() { return lexer_; }
-    void SetReportErrors(bool report) { reportErrors_ = report; }
-    bool GetReportErrors() const { return reportErrors_; }
+    size_t GetIncludeDepth() const { return m_inputs.size() - 1; }
+    CRCLexer& GetLexer() { return m_lexer; }
+    void SetReportErrors(bool report) { m_reportErrors = report; }
+    bool GetReportErrors() const { return m_reportErrors; }
     // Ends the parse at the next step.
-    void Abort() { aborted_ = true; }
+    void Abort() { m_aborted = true; }
 
     // The text of a syntax error's expected tokens: "Expected A, B, or C".
     static std::string ExpectedText(const std::vector<int>& expected);
@@ -101,15 +101,15 @@ public:
     int NextToken(CRCElement*& value);
     CRCElement* ReduceProduction(int production, CRCElement** rhs, int length, CRCElement* lookahead);
     CRCElement* TakeReplacedLookahead() {
-        CRCElement* element = replacedLookahead_;
-        replacedLookahead_ = nullptr;
+        CRCElement* element = m_replacedLookahead;
+        m_replacedLookahead = nullptr;
         return element;
     }
     static int GrammarToken(const CRCElement* element) { return element->token < 0 ? 0 : element->token; }
-    bool IsAborted() const { return aborted_; }
+    bool IsAborted() const { return m_aborted; }
 
 protected:
-    bool parseComplete_ = false;
+    bool m_parseComplete = false;
 
 private:
     class CTokenSource;
@@ -133,35 +133,35 @@ private:
     [[noreturn]] static void BadElementIndex(int index);
     void EnsureLevel();
 
-    int language_;
-    std::string mainPath_;
-    CRCLexer lexer_;
-    std::unique_ptr<CTokenSource> source_;
+    int m_language;
+    std::string m_mainPath;
+    CRCLexer m_lexer;
+    std::unique_ptr<CTokenSource> m_source;
     // Every element of the parse is owned here. An element whose production has been reduced, and that
-    // did not become the left-hand side, is emptied and kept in `free_` for the next one, so the parse
+    // did not become the left-hand side, is emptied and kept in `m_free` for the next one, so the parse
     // holds only the elements of its open states.
-    std::deque<CRCElement> elements_;
-    std::vector<CRCElement*> free_;
-    CRCElement* eof_ = nullptr;
-    std::unordered_map<const CRCLexeme*, CRCElement*> savedLookaheads_; // look-aheads of open includes
+    std::deque<CRCElement> m_elements;
+    std::vector<CRCElement*> m_free;
+    CRCElement* m_eof = nullptr;
+    std::unordered_map<const CRCLexeme*, CRCElement*> m_savedLookaheads; // look-aheads of open includes
     // For every file reading (the main script is 0): the canonical paths of the files that led to it,
     // itself last. A directive is checked against the chain of the file it stands in, which is not
     // always the file being read: the token after a directive at the end of a file comes from the
     // including file.
-    std::vector<std::vector<std::string>> chains_;
-    std::vector<int> inputs_; // the readings open now, the current one last
+    std::vector<std::vector<std::string>> m_chains;
+    std::vector<int> m_inputs; // the readings open now, the current one last
 
     // The production being reduced.
-    CRCElement** rhs_ = nullptr;
-    int length_ = 0;
-    CRCElement* lookahead_ = nullptr;
-    CRCElement* replacedLookahead_ = nullptr;
-    bool joinText_ = true; // whether the production being reduced puts the texts of its elements together
-    std::vector<const std::string*> joinFront_, joinBack_; // scratch of JoinElements
-    bool aborted_ = false;
+    CRCElement** m_rhs = nullptr;
+    int m_length = 0;
+    CRCElement* m_lookahead = nullptr;
+    CRCElement* m_replacedLookahead = nullptr;
+    bool m_joinText = true; // whether the production being reduced puts the texts of its elements together
+    std::vector<const std::string*> m_joinFront, m_joinBack; // scratch of JoinElements
+    bool m_aborted = false;
 
-    int depth_ = 0;
-    std::vector<char> inactive_, taken_, openedByIfdef_; // indexed by depth; entry 0 is no level
-    CDefineMap defines_;
-    bool reportErrors_ = true;
+    int m_depth = 0;
+    std::vector<char> m_inactive, m_taken, m_openedByIfdef; // indexed by depth; entry 0 is no level
+    CDefineMap m_defines;
+    bool m_reportErrors = true;
 };

@@ -39,7 +39,7 @@ void CRCTokenList::AddToken(const std::string& text, int line, int& character) {
     token->startChar = character;
     token->endChar = character + static_cast<int>(text.size());
     character = token->endChar;
-    tokens_[cursor_++] = std::move(token);
+    m_tokens[m_cursor++] = std::move(token);
 }
 
 bool CRCTokenList::SplitLine(std::string& lineText, int& character, int line, const std::string& stopWord,
@@ -92,22 +92,22 @@ void CRCTokenList::Split(CRCFile& file, std::string lineText, int& line, int& ch
 }
 
 CRCToken* CRCTokenList::Next() {
-    auto it = tokens_.find(cursor_);
-    if (it == tokens_.end())
+    auto it = m_tokens.find(m_cursor);
+    if (it == m_tokens.end())
         return nullptr;
-    ++cursor_;
+    ++m_cursor;
     return it->second.get();
 }
 
 CRCToken* CRCTokenList::Previous() {
-    if (cursor_ == 0)
+    if (m_cursor == 0)
         return nullptr;
-    --cursor_;
-    auto it = tokens_.find(cursor_);
-    return it == tokens_.end() ? nullptr : it->second.get();
+    --m_cursor;
+    auto it = m_tokens.find(m_cursor);
+    return it == m_tokens.end() ? nullptr : it->second.get();
 }
 
 void CRCTokenList::RemoveAll() {
-    tokens_.clear();
-    cursor_ = 0;
+    m_tokens.clear();
+    m_cursor = 0;
 }

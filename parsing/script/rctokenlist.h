@@ -35,17 +35,17 @@ public:
     bool SplitLine(std::string& lineText, int& character, int line, const std::string& stopWord, char separator,
                    bool caseSensitive);
 
-    void Rewind() { cursor_ = 0; }
+    void Rewind() { m_cursor = 0; }
     // The token at the cursor, the cursor moving past it; null after the last.
     CRCToken* Next();
     // Moves the cursor back by one and returns the token there; null before the first.
     CRCToken* Previous();
     void RemoveAll();
-    std::size_t GetCount() const { return tokens_.size(); }
+    std::size_t GetCount() const { return m_tokens.size(); }
 
 private:
     void AddToken(const std::string& text, int line, int& character);
 
-    std::map<std::uint32_t, std::unique_ptr<CRCToken>> tokens_;
-    std::uint32_t cursor_ = 0; // next index while splitting, the read position while reading
+    std::map<std::uint32_t, std::unique_ptr<CRCToken>> m_tokens;
+    std::uint32_t m_cursor = 0; // next index while splitting, the read position while reading
 };

@@ -1,33 +1,33 @@
 #include "parsing/script/rctokensource.h"
 
 CRCTokenSource::CRCTokenSource(CRCLexer& lexer, std::unique_ptr<CRCInput> mainInput)
-    : lexer_(lexer), current_(std::move(mainInput)) {
-    lexer_.SetInput(current_.get());
+    : m_lexer(lexer), m_current(std::move(mainInput)) {
+    m_lexer.SetInput(m_current.get());
 }
 
 CRCTokenSource::~CRCTokenSource() {
-    lexer_.SetInput(nullptr);
+    m_lexer.SetInput(nullptr);
 }
 
 CRCLexemePtr CRCTokenSource::Next() {
     for (;;) {
-        if (CRCLexemePtr lexeme = lexer_.NextLexeme())
+        if (CRCLexemePtr lexeme = m_lexer.NextLexeme())
             return lexeme;
-        if (!stack_.empty()) {
+        if (!m_stack.empty()) {
             CRCLexemePtr restored = PopInclude();
             if (restored && restored->token != RCT_EOF)
                 return restored;
             continue; // the including file had ended too
         }
-        if (lexer_.IsIncludePending()) {
+        if (m_lexer.IsIncludePending()) {
             // Lets a directive at the very end of the script be completed.
             auto blank = std::make_shared<CRCLexeme>();
             blank->token = RCT_BLANK;
             blank->text.assign(1, ' ');
-            blank->line = blank->endLine = current_->GetLine();
-            blank->column = current_->GetColumn();
+            blank->line = blank->endLine = m_current->GetLine();
+            blank->column = m_current->GetColumn();
             blank->endColumn = blank->column + 1;
-            lexer_.ClearIncludePending();
+            m_lexer.ClearIncludePending();
             return blank;
         }
         return nullptr;
@@ -36,28 +36,28 @@ CRCLexemePtr CRCTokenSource::Next() {
 
 CRCLexemePtr CRCTokenSource::PushInclude(std::unique_ptr<CRCInput> input, CRCLexemePtr lookahead) {
     SavedState saved;
-    saved.input = std::move(current_);
+    saved.input = std::move(m_current);
     saved.lookahead = std::move(lookahead);
-    saved.lexerState = lexer_.GetIncludeState();
-    stack_.push_back(std::move(saved));
-    current_ = std::move(input);
-    lexer_.ClearIncludeState();
-    lexer_.SetInput(current_.get());
+    saved.lexerState = m_lexer.GetIncludeState();
+    m_stack.push_back(std::move(saved));
+    m_current = std::move(input);
+    m_lexer.ClearIncludeState();
+    m_lexer.SetInput(m_current.get());
     // An included file without a single token is left at once for the saved look-ahead.
     return Next();
 }
 
 CRCLexemePtr CRCTokenSource::PopInclude() {
-    bool pendingAtEnd = lexer_.IsIncludePending();
-    SavedState saved = std::move(stack_.back());
-    stack_.pop_back();
-    lexer_.SetInput(nullptr);
-    current_ = std::move(saved.input); // the finished input is deleted here
-    lexer_.SetInput(current_.get());
-    lexer_.SetIncludeState(saved.lexerState);
+    bool pendingAtEnd = m_lexer.IsIncludePending();
+    SavedState saved = std::move(m_stack.back());
+    m_stack.pop_back();
+    m_lexer.SetInput(nullptr);
+    m_current = std::move(saved.input); // the finished input is deleted here
+    m_lexer.SetInput(m_current.get());
+    m_lexer.SetIncludeState(saved.lexerState);
     if (!pendingAtEnd)
-        lexer_.ResumeMode();
-    OnPopInclude(*current_);
+        m_lexer.ResumeMode();
+    OnPopInclude(*m_current);
     if (!saved.lookahead) {
         auto eof = std::make_shared<CRCLexeme>();
         eof->token = RCT_EOF;
@@ -70,7 +70,7 @@ void CRCTokenSource::SkipInclude(const CRCLexemePtr& lookahead) { SkipInclude(lo
 
 void CRCTokenSource::SkipInclude(int lookaheadToken) {
     if (lookaheadToken != RCT_EOF && lookaheadToken != RCT_BLANK)
-        lexer_.ResumeMode();
+        m_lexer.ResumeMode();
     else
-        lexer_.ClearIncludePending();
+        m_lexer.ClearIncludePending();
 }

@@ -35,8 +35,8 @@ public:
     // The same by the look-ahead's token number (RCT_EOF when there is none).
     void SkipInclude(int lookaheadToken);
 
-    CRCInput& GetCurrentInput() { return *current_; }
-    size_t GetIncludeDepth() const { return stack_.size(); }
+    CRCInput& GetCurrentInput() { return *m_current; }
+    size_t GetIncludeDepth() const { return m_stack.size(); }
     // Called when an included file ends, after its state was restored (the parser re-enters the
     // including file's folder there).
     virtual void OnPopInclude(CRCInput& /*restored*/) {}
@@ -49,7 +49,7 @@ private:
     };
     CRCLexemePtr PopInclude();
 
-    CRCLexer& lexer_;
-    std::unique_ptr<CRCInput> current_;
-    std::vector<SavedState> stack_; // newest last
+    CRCLexer& m_lexer;
+    std::unique_ptr<CRCInput> m_current;
+    std::vector<SavedState> m_stack; // newest last
 };

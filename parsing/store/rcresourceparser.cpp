@@ -11,7 +11,7 @@
 
 CRCResourceParser::CRCResourceParser(const std::string& path, int language, CStoreBuilder& builder,
                                      bool reportLineBreaks)
-    : CRCParser(path, language), builder_(builder), reportLineBreaks_(reportLineBreaks) {}
+    : CRCParser(path, language), m_builder(builder), m_reportLineBreaks(reportLineBreaks) {}
 
 CRCElement* CRCResourceParser::Joined(int length) {
     return length > 1 ? JoinElements(0, length - 1) : length == 1 ? GetElement(0) : EmptyElement();
@@ -28,7 +28,7 @@ bool CRCResourceParser::ResolveSymbol(int index, bool lock) {
     auto it = GetDefines().find(name);
     if (it == GetDefines().end()) return false;
     GetElementPiece(index).SetSymbol(it->second);
-    if (CHashDefineResource* entry = builder_.FindHashDefine(name)) {
+    if (CHashDefineResource* entry = m_builder.FindHashDefine(name)) {
         entry->SetState(1);
         if (lock) entry->SetLocked(true);
     }
@@ -44,15 +44,15 @@ CRCElement* CRCResourceParser::ReduceKeepingFirstPiece(int production, int lengt
 }
 
 void CRCResourceParser::CheckLineBreak() {
-    if (!reportLineBreaks_) return;
+    if (!m_reportLineBreaks) return;
     const std::string& text = GetElementPiece(1).GetText();
     if (text.find('\r') != std::string::npos || text.find('\n') != std::string::npos)
         ReportParseError("Line break in stringtable entry.", sevNote, &GetElementPiece(1));
 }
 
 CRCElement* CRCResourceParser::Reduce(int production, int length) {
-    builder_.SetInactiveBranch(IsInactive());
-    CStoreBuilder& s = builder_;
+    m_builder.SetInactiveBranch(IsInactive());
+    CStoreBuilder& s = m_builder;
     // The result of a production whose symbol did not resolve: the base action's, with element 0 as it
     // was (its warning for an undefined name is part of it).
     CRCElement* unresolved = nullptr;
@@ -246,38 +246,38 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
 
 void CRCResourceParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected, bool recoverable) {
     CRCParser::OnSyntaxError(lookahead, expected, recoverable);
-    if (!recoverable) builder_.AbandonResource();
+    if (!recoverable) m_builder.AbandonResource();
 }
 
 void CRCResourceParser::OnIf(int element) {
     CRCParser::OnIf(element);
-    builder_.PushConditionalContext(IsInactive());
+    m_builder.PushConditionalContext(IsInactive());
 }
 
 void CRCResourceParser::OnIfdef(bool isIfdef, int element) {
     CRCParser::OnIfdef(isIfdef, element);
-    builder_.PushConditionalContext(IsInactive());
+    m_builder.PushConditionalContext(IsInactive());
 }
 
 void CRCResourceParser::OnElif(int element) {
     CRCParser::OnElif(element);
-    builder_.PopConditionalContext();
-    builder_.PushConditionalContext(IsInactive());
+    m_builder.PopConditionalContext();
+    m_builder.PushConditionalContext(IsInactive());
 }
 
 void CRCResourceParser::OnElse(int directive) {
     CRCParser::OnElse(directive);
-    builder_.PopConditionalContext();
-    builder_.PushConditionalContext(IsInactive());
+    m_builder.PopConditionalContext();
+    m_builder.PushConditionalContext(IsInactive());
 }
 
 void CRCResourceParser::OnEndif(int directive) {
     CRCParser::OnEndif(directive);
-    builder_.PopConditionalContext();
+    m_builder.PopConditionalContext();
 }
 
 bool CRCResourceParser::AcceptInclude(const std::string& path) {
-    builder_.GetStore().RegisterSourceFile(path);
-    builder_.GetStore().RegisterIncludedFile(GetCurrentPath(), path);
+    m_builder.GetStore().RegisterSourceFile(path);
+    m_builder.GetStore().RegisterIncludedFile(GetCurrentPath(), path);
     return CRCParser::AcceptInclude(path);
 }

@@ -34,6 +34,6 @@ private:
     CRCElement* EmptyElement();
     void CheckLineBreak();
 
-    CStoreBuilder& builder_;
-    bool reportLineBreaks_;
+    CStoreBuilder& m_builder;
+    bool m_reportLineBreaks;
 };

@@ -57,12 +57,12 @@ bool StartsEarlier(const CReplacePiece& a, const CReplacePiece& b) {
 // the source byte for byte. Errors raise the reader's file exception.
 class COutputFile {
 public:
-    explicit COutputFile(const std::string& path) : path_(path) {
+    explicit COutputFile(const std::string& path) : m_path(path) {
         std::error_code ec;
         const fs::path folder = fs::path(path).parent_path();
         if (!folder.empty()) fs::create_directories(folder, ec);
-        file_ = std::fopen(path.c_str(), "wb");
-        if (!file_) {
+        m_file = std::fopen(path.c_str(), "wb");
+        if (!m_file) {
             std::string err = std::strerror(errno);
             LogMessage(FormatParseText("File error: could not open the output file %s. %s", path.c_str(),
                                        err.substr(0, 511).c_str()));
@@ -70,26 +70,26 @@ public:
         }
     }
     ~COutputFile() {
-        if (file_) std::fclose(file_);
+        if (m_file) std::fclose(m_file);
     }
     COutputFile(const COutputFile&) = delete;
     COutputFile& operator=(const COutputFile&) = delete;
 
     void Write(const std::string& text) {
-        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-            throw CParseFileException(CParseFileException::generic, path_, std::strerror(errno));
+        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
+            throw CParseFileException(CParseFileException::generic, m_path, std::strerror(errno));
     }
     void Close() {
-        std::FILE* f = file_;
-        file_ = nullptr;
+        std::FILE* f = m_file;
+        m_file = nullptr;
         if (std::fclose(f) != 0)
-            throw CParseFileException(CParseFileException::generic, path_, std::strerror(errno));
+            throw CParseFileException(CParseFileException::generic, m_path, std::strerror(errno));
     }
-    std::FILE* Handle() const { return file_; }
+    std::FILE* Handle() const { return m_file; }
 
 private:
-    std::string path_;
-    std::FILE* file_ = nullptr;
+    std::string m_path;
+    std::FILE* m_file = nullptr;
 };
 
 void ShowMessage(const std::string& text) {
@@ -104,7 +104,7 @@ std::string CReplacePiece::GetReplacementText(const std::string& oldText) const 
     // A span wider than its piece's own text holds several values (a control's "x, y, w, h"); its
     // replacement is the values joined without blanks. When that is all that differs, the old text
     // stays as it was written, so untranslated coordinates keep their bytes.
-    const std::string& replacement = translation_.GetText();
+    const std::string& replacement = m_translation.GetText();
     if (oldText.empty() || oldText == GetText()) return replacement;
     std::string compact;
     for (char c : oldText)
@@ -122,12 +122,12 @@ bool CReplaceList::AddPiece(std::unique_ptr<CReplacePiece> piece) {
     if (!piece || !piece->HasPosition()) return false;
     const std::string replacement = piece->GetReplacementText(std::string());
     if (piece->MatchesText(replacement)) return false;
-    if (pieces_.empty() && fileName_.empty()) fileName_ = piece->GetFileName();
+    if (m_pieces.empty() && m_fileName.empty()) m_fileName = piece->GetFileName();
 
     const Position key{piece->GetFileKey(), piece->GetStartLine(), piece->GetStartOffset(), piece->GetEndLine(),
                        piece->GetEndOffset()};
-    auto found = byPosition_.find(key);
-    if (found != byPosition_.end()) {
+    auto found = m_byPosition.find(key);
+    if (found != m_byPosition.end()) {
         const CReplacePiece& first = *found->second;
         const std::string firstText = first.GetReplacementText(std::string());
         if (first.GetTranslation().MatchesText(replacement)) return false;
@@ -135,26 +135,26 @@ bool CReplaceList::AddPiece(std::unique_ptr<CReplacePiece> piece) {
                                    first.GetText().c_str(), firstText.c_str(), replacement.c_str()));
         return false;
     }
-    if (!pieces_.empty() && sorted_ && StartsEarlier(*piece, *pieces_.back())) sorted_ = false;
-    byPosition_.emplace(key, piece.get());
-    pieces_.push_back(std::move(piece));
+    if (!m_pieces.empty() && m_sorted && StartsEarlier(*piece, *m_pieces.back())) m_sorted = false;
+    m_byPosition.emplace(key, piece.get());
+    m_pieces.push_back(std::move(piece));
     return true;
 }
 
 void CReplaceList::SortPieces() const {
-    if (sorted_) return;
-    std::stable_sort(pieces_.begin(), pieces_.end(),
+    if (m_sorted) return;
+    std::stable_sort(m_pieces.begin(), m_pieces.end(),
                      [](const auto& a, const auto& b) { return StartsEarlier(*a, *b); });
-    sorted_ = true;
+    m_sorted = true;
 }
 
 const std::vector<std::unique_ptr<CReplacePiece>>& CReplaceList::GetPieces() const {
     SortPieces();
-    return pieces_;
+    return m_pieces;
 }
 
 bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::string& output) {
-    const std::string input = inputPath.empty() ? fileName_ : inputPath;
+    const std::string input = inputPath.empty() ? m_fileName : inputPath;
     if (input.empty() || output.empty()) return false;
     if (UpperAscii(input) == UpperAscii(output) || IsSameFile(input, output)) {
         LogMessage(FormatParseText("Same filename (%s) specified for both Input and Output!\n", input.c_str()));
@@ -191,13 +191,13 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
 // --- CReplaceListSet ---
 
 CReplaceListSet::CReplaceListSet(IScriptCopier* copier, std::string baseFolder)
-    : copier_(copier), baseFolder_(std::move(baseFolder)) {}
+    : m_copier(copier), m_baseFolder(std::move(baseFolder)) {}
 
 CReplaceListSet::~CReplaceListSet() = default;
 
 void CReplaceListSet::AddFile(const std::string& path) {
     const std::string key = UpperAscii(path);
-    if (!lists_.count(key)) lists_.emplace(key, std::make_unique<CReplaceList>(path));
+    if (!m_lists.count(key)) m_lists.emplace(key, std::make_unique<CReplaceList>(path));
 }
 
 bool CReplaceListSet::AddReplacement(const CTextPiece& source, const CTextPiece& translation) {
@@ -205,34 +205,34 @@ bool CReplaceListSet::AddReplacement(const CTextPiece& source, const CTextPiece&
     if (source.MatchesPiece(translation)) return false;
     auto piece = std::make_unique<CReplacePiece>(source, translation);
     const std::string name = source.GetFileName();
-    auto& list = lists_[UpperAscii(name)];
+    auto& list = m_lists[UpperAscii(name)];
     if (!list) list = std::make_unique<CReplaceList>(name);
     return list->AddPiece(std::move(piece));
 }
 
 CReplaceList* CReplaceListSet::FindList(const std::string& path) const {
-    auto it = lists_.find(UpperAscii(path));
-    return it == lists_.end() ? nullptr : it->second.get();
+    auto it = m_lists.find(UpperAscii(path));
+    return it == m_lists.end() ? nullptr : it->second.get();
 }
 
 int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
-    if (baseFolder_.empty()) {
-        if (lists_.empty()) return 0;
-        baseFolder_ = GetFolderPart(lists_.begin()->second->GetFileName());
+    if (m_baseFolder.empty()) {
+        if (m_lists.empty()) return 0;
+        m_baseFolder = GetFolderPart(m_lists.begin()->second->GetFileName());
     }
-    if (!baseFolder_.empty() && baseFolder_.back() != '\\' && baseFolder_.back() != '/') baseFolder_ += '/';
+    if (!m_baseFolder.empty() && m_baseFolder.back() != '\\' && m_baseFolder.back() != '/') m_baseFolder += '/';
 
     int created = 0;
-    for (const auto& [key, list] : lists_) {
+    for (const auto& [key, list] : m_lists) {
         const std::string source = list->GetFileName();
-        const std::string output = MakeContainedOutputPath(source, baseFolder_, outputFolder);
+        const std::string output = MakeContainedOutputPath(source, m_baseFolder, outputFolder);
         if (output.empty()) {
-            ShowMessage(FormatParseText(LoadResString(IDS_FILE_OUTSIDE_PATH).c_str(), source.c_str(), baseFolder_.c_str()));
+            ShowMessage(FormatParseText(LoadResString(IDS_FILE_OUTSIDE_PATH).c_str(), source.c_str(), m_baseFolder.c_str()));
             continue;
         }
         // A copy never replaces one of the run's own sources, however the folders were spelt.
         bool overwritesSource = false;
-        for (const auto& [otherKey, other] : lists_)
+        for (const auto& [otherKey, other] : m_lists)
             if (IsSameFile(other->GetFileName(), output)) overwritesSource = true;
         if (overwritesSource) {
             LogMessage(FormatParseText("Same filename (%s) specified for both Input and Output!\n", source.c_str()));
@@ -242,10 +242,10 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
 
         std::string input = source;
         std::string temporary;
-        if (copier_) {
+        if (m_copier) {
             temporary = MakeTempFileName();
             if (temporary.empty()) continue;
-            if (!copier_->CopyFile(source, temporary)) {
+            if (!m_copier->CopyFile(source, temporary)) {
                 std::error_code ec;
                 fs::remove(temporary, ec);
                 continue;

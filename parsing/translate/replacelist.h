@@ -24,23 +24,23 @@ class CReplacePiece : public CTextPiece {
 public:
     CReplacePiece() = default;
     CReplacePiece(const CTextPiece& source, const CTextPiece& translation)
-        : CTextPiece(source), translation_(translation) {}
+        : CTextPiece(source), m_translation(translation) {}
     static std::unique_ptr<CReplacePiece> CreateObject() { return std::make_unique<CReplacePiece>(); }
     const char* GetClassName() const override { return "CReplacePiece"; }
 
     // The text written in place of the span (the old text of the span is not used).
     virtual std::string GetReplacementText(const std::string& oldText) const;
-    const CTextPiece& GetTranslation() const { return translation_; }
+    const CTextPiece& GetTranslation() const { return m_translation; }
 
 private:
-    CTextPiece translation_;
+    CTextPiece m_translation;
 };
 
 // The replacement pieces of one source script, and the script's path as it was registered.
 class CReplaceList {
 public:
     CReplaceList() = default;
-    explicit CReplaceList(std::string fileName) : fileName_(std::move(fileName)) {}
+    explicit CReplaceList(std::string fileName) : m_fileName(std::move(fileName)) {}
     virtual ~CReplaceList() = default;
     CReplaceList(const CReplaceList&) = delete;
     CReplaceList& operator=(const CReplaceList&) = delete;
@@ -58,10 +58,10 @@ public:
     virtual void EndOutput(std::FILE* output);
     virtual void BeginOutput(std::FILE* output);
 
-    const std::string& GetFileName() const { return fileName_; }
-    void SetFileName(const std::string& name) { fileName_ = name; }
-    std::size_t GetCount() const { return pieces_.size(); }
-    bool IsEmpty() const { return pieces_.empty(); }
+    const std::string& GetFileName() const { return m_fileName; }
+    void SetFileName(const std::string& name) { m_fileName = name; }
+    std::size_t GetCount() const { return m_pieces.size(); }
+    bool IsEmpty() const { return m_pieces.empty(); }
     // The pieces in file order (first span in the file first).
     const std::vector<std::unique_ptr<CReplacePiece>>& GetPieces() const;
 
@@ -69,12 +69,12 @@ private:
     using Position = std::tuple<DWORD, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
     void SortPieces() const;
 
-    std::string fileName_;
+    std::string m_fileName;
     // Pieces in registration order until sorted; the sort is stable, so among pieces starting at one
     // point the earlier registration comes first.
-    mutable std::vector<std::unique_ptr<CReplacePiece>> pieces_;
-    mutable bool sorted_ = true;
-    std::map<Position, const CReplacePiece*> byPosition_;
+    mutable std::vector<std::unique_ptr<CReplacePiece>> m_pieces;
+    mutable bool m_sorted = true;
+    std::map<Position, const CReplacePiece*> m_byPosition;
 };
 
 // Copies a source script to a temporary file before it is read (the project's storage object).
@@ -104,13 +104,13 @@ public:
     int WriteFiles(const std::string& outputFolder);
 
     CReplaceList* FindList(const std::string& path) const;
-    std::size_t GetFileCount() const { return lists_.size(); }
-    const std::string& GetBaseFolder() const { return baseFolder_; }
+    std::size_t GetFileCount() const { return m_lists.size(); }
+    const std::string& GetBaseFolder() const { return m_baseFolder; }
 
 private:
-    IScriptCopier* copier_;
-    std::string baseFolder_;
-    std::map<std::string, std::unique_ptr<CReplaceList>> lists_; // upper-cased path -> list
+    IScriptCopier* m_copier;
+    std::string m_baseFolder;
+    std::map<std::string, std::unique_ptr<CReplaceList>> m_lists; // upper-cased path -> list
 };
 
 // Where the copy of `source` goes: `outputFolder` followed by the part of `source` below

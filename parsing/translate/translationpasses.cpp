@@ -56,20 +56,20 @@ std::string Text(UINT id) {
 // Progress of a pass: the application's current progress sink, when there is one.
 class CPassProgress {
 public:
-    explicit CPassProgress(UINT caption) : sink_(AfxGetAppContext()->GetProgress()) {
-        if (sink_ && caption) sink_->PostStatus(caption);
+    explicit CPassProgress(UINT caption) : m_sink(AfxGetAppContext()->GetProgress()) {
+        if (m_sink && caption) m_sink->PostStatus(caption);
     }
     void SetRange(int upper) {
-        if (sink_) sink_->SetRange(upper);
+        if (m_sink) m_sink->SetRange(upper);
     }
     void Step(int position) {
-        if (!sink_) return;
-        sink_->PostProgress(position);
-        sink_->PumpMessages(5);
+        if (!m_sink) return;
+        m_sink->PostProgress(position);
+        m_sink->PumpMessages(5);
     }
 
 private:
-    CProgressSink* sink_;
+    CProgressSink* m_sink;
 };
 
 ResourceVector ToVector(const CResourceStore::ResourceList& list) {

@@ -25,17 +25,17 @@ int CTabWnd::AddTab(QWidget* pane, const QString& title, const QIcon& icon) {
 // ---- CControlBar ------------------------------------------------------------------------------------------
 
 CControlBar::CControlBar(const QString& caption, UINT barId, QWidget* parent)
-    : CWndT<QDockWidget>(caption, parent), barId_(barId) {
+    : CWndT<QDockWidget>(caption, parent), m_barId(barId) {
     setObjectName(QStringLiteral("Bar%1").arg(barId));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
 }
 
 CTabWnd* CControlBar::GetTabWnd() {
-    if (!tabs_) {
-        tabs_ = new CTabWnd(this);
-        setWidget(tabs_);
+    if (!m_tabs) {
+        m_tabs = new CTabWnd(this);
+        setWidget(m_tabs);
     }
-    return tabs_;
+    return m_tabs;
 }
 
 void CControlBar::contextMenuEvent(QContextMenuEvent* event) {
@@ -86,26 +86,26 @@ QToolBar* CWorkbook::DefineToolBar(const QString& name, UINT barId, const std::v
         else bar->addAction(GetActions().Get(id));
     }
     addToolBar(Qt::TopToolBarArea, bar);
-    toolBars_[barId] = bar;
+    m_toolBars[barId] = bar;
     return bar;
 }
 
 QToolBar* CWorkbook::GetToolBar(UINT barId) const {
-    auto it = toolBars_.find(barId);
-    return it == toolBars_.end() ? nullptr : it->second;
+    auto it = m_toolBars.find(barId);
+    return it == m_toolBars.end() ? nullptr : it->second;
 }
 
 std::vector<QToolBar*> CWorkbook::GetToolBars() const {
     std::vector<QToolBar*> out;
-    for (auto& [id, bar] : toolBars_) out.push_back(bar);
+    for (auto& [id, bar] : m_toolBars) out.push_back(bar);
     return out;
 }
 
 void CWorkbook::SetCommandIcon(UINT command, const QIcon& icon) { GetActions().Get(command)->setIcon(icon); }
 
 CStatusBar* CWorkbook::CreateStatusBar(const std::vector<QString>& indicators) {
-    if (!statusBar_) statusBar_ = new CStatusBar(this, indicators);
-    return statusBar_;
+    if (!m_statusBar) m_statusBar = new CStatusBar(this, indicators);
+    return m_statusBar;
 }
 
 QString CWorkbook::SaveWorkspace() const {
@@ -121,9 +121,9 @@ bool CWorkbook::RestoreWorkspace(const QString& saved) {
 // ---- CStatusBar ----------------------------------------------------------------------------------------------
 
 CStatusBar::CStatusBar(QMainWindow* frame, const std::vector<QString>& indicators)
-    : QObject(frame), message_(new QLabel(frame)), indicatorTexts_(indicators) {
+    : QObject(frame), m_message(new QLabel(frame)), m_indicatorTexts(indicators) {
     QStatusBar* bar = frame->statusBar();
-    bar->addWidget(message_, 1);
+    bar->addWidget(m_message, 1);
     for (const QString& text : indicators) {
         auto* l = new QLabel(text, frame);
         l->setFrameShape(QFrame::Panel);
@@ -132,29 +132,29 @@ CStatusBar::CStatusBar(QMainWindow* frame, const std::vector<QString>& indicator
         l->setAlignment(Qt::AlignCenter);
         l->setText(QString());
         bar->addPermanentWidget(l);
-        indicators_.push_back(l);
+        m_indicators.push_back(l);
     }
 }
 
 void CStatusBar::SetPaneText(int pane, const QString& text) {
-    if (pane == 0) message_->setText(text.isEmpty() ? idleText_ : text);
-    else if (pane > 0 && pane <= int(indicators_.size())) indicators_[pane - 1]->setText(text);
+    if (pane == 0) m_message->setText(text.isEmpty() ? m_idleText : text);
+    else if (pane > 0 && pane <= int(m_indicators.size())) m_indicators[pane - 1]->setText(text);
 }
 
 QString CStatusBar::GetPaneText(int pane) const {
-    if (pane == 0) return message_->text();
-    if (pane > 0 && pane <= int(indicators_.size())) return indicators_[pane - 1]->text();
+    if (pane == 0) return m_message->text();
+    if (pane > 0 && pane <= int(m_indicators.size())) return m_indicators[pane - 1]->text();
     return {};
 }
 
 void CStatusBar::SetIndicator(int pane, bool on) {
-    if (pane > 0 && pane <= int(indicators_.size()))
-        indicators_[pane - 1]->setText(on ? indicatorTexts_[pane - 1] : QString());
+    if (pane > 0 && pane <= int(m_indicators.size()))
+        m_indicators[pane - 1]->setText(on ? m_indicatorTexts[pane - 1] : QString());
 }
 
 void CStatusBar::SetIdleText(const QString& text) {
-    idleText_ = text;
-    if (message_->text().isEmpty()) message_->setText(text);
+    m_idleText = text;
+    if (m_message->text().isEmpty()) m_message->setText(text);
 }
 
 // ---- CSplashWnd ------------------------------------------------------------------------------------------------

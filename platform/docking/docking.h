@@ -35,7 +35,7 @@ class CControlBar : public CWndT<QDockWidget> {
     Q_OBJECT
 public:
     CControlBar(const QString& caption, UINT barId, QWidget* parent = nullptr);
-    UINT GetBarId() const { return barId_; }
+    UINT GetBarId() const { return m_barId; }
     // The bar's content; a bar of several panes uses a CTabWnd (made on first use).
     void SetContent(QWidget* content) { setWidget(content); }
     CTabWnd* GetTabWnd();
@@ -47,8 +47,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    UINT barId_;
-    CTabWnd* tabs_ = nullptr;
+    UINT m_barId;
+    CTabWnd* m_tabs = nullptr;
 };
 
 class CStatusBar;
@@ -77,7 +77,7 @@ public:
 
     // The status bar: a message pane and indicator panes with the given texts.
     CStatusBar* CreateStatusBar(const std::vector<QString>& indicators);
-    CStatusBar* GetStatusBar() const { return statusBar_; }
+    CStatusBar* GetStatusBar() const { return m_statusBar; }
 
     // The layout of bars and tool bars as text (for the profile), and its restoring; false when the
     // text is not a layout of this frame (the layout then stays as it is).
@@ -85,8 +85,8 @@ public:
     bool RestoreWorkspace(const QString& saved);
 
 private:
-    std::map<UINT, QToolBar*> toolBars_;
-    CStatusBar* statusBar_ = nullptr;
+    std::map<UINT, QToolBar*> m_toolBars;
+    CStatusBar* m_statusBar = nullptr;
 };
 
 // The status bar's panes: pane 0 is the message pane; panes 1.. are the indicators.
@@ -102,10 +102,10 @@ public:
     void SetIdleText(const QString& text);
 
 private:
-    QLabel* message_;
-    std::vector<QLabel*> indicators_;
-    std::vector<QString> indicatorTexts_;
-    QString idleText_;
+    QLabel* m_message;
+    std::vector<QLabel*> m_indicators;
+    std::vector<QString> m_indicatorTexts;
+    QString m_idleText;
 };
 
 // A splash window that does not block start-up: it shows the picture and closes itself after

@@ -6,31 +6,31 @@
 #include <mutex>
 #include <string>
 
-void CCmdTarget::OnCommand(UINT id, std::function<void()> handler) { commands_[id] = std::move(handler); }
+void CCmdTarget::OnCommand(UINT id, std::function<void()> handler) { m_commands[id] = std::move(handler); }
 
 void CCmdTarget::OnCommandRange(UINT first, UINT last, std::function<void(UINT)> handler) {
-    commandRanges_.push_back({first, last, std::move(handler)});
+    m_commandRanges.push_back({first, last, std::move(handler)});
 }
 
-void CCmdTarget::OnUpdateCommand(UINT id, std::function<void(CCmdUI&)> handler) { updates_[id] = std::move(handler); }
+void CCmdTarget::OnUpdateCommand(UINT id, std::function<void(CCmdUI&)> handler) { m_updates[id] = std::move(handler); }
 
 void CCmdTarget::OnUpdateCommandRange(UINT first, UINT last, std::function<void(CCmdUI&)> handler) {
-    updateRanges_.push_back({first, last, std::move(handler)});
+    m_updateRanges.push_back({first, last, std::move(handler)});
 }
 
 void CCmdTarget::OnMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> handler) {
-    messages_[message] = std::move(handler);
+    m_messages[message] = std::move(handler);
 }
 
 bool CCmdTarget::DispatchOwnCommand(UINT id, CmdCode code, CCmdUI* ui) {
     switch (code) {
     case CmdCode::Update: {
-        auto it = updates_.find(id);
-        if (it != updates_.end()) {
+        auto it = m_updates.find(id);
+        if (it != m_updates.end()) {
             if (ui) it->second(*ui);
             return true;
         }
-        for (auto& r : updateRanges_)
+        for (auto& r : m_updateRanges)
             if (id >= r.first && id <= r.last) {
                 if (ui) r.handler(*ui);
                 return true;
@@ -39,15 +39,15 @@ bool CCmdTarget::DispatchOwnCommand(UINT id, CmdCode code, CCmdUI* ui) {
     }
     case CmdCode::Probe:
     case CmdCode::Command: {
-        auto it = commands_.find(id);
-        if (it != commands_.end()) {
+        auto it = m_commands.find(id);
+        if (it != m_commands.end()) {
             if (code == CmdCode::Command) {
                 auto handler = it->second; // the handler may change the map
                 handler();
             }
             return true;
         }
-        for (auto& r : commandRanges_)
+        for (auto& r : m_commandRanges)
             if (id >= r.first && id <= r.last) {
                 if (code == CmdCode::Command) {
                     auto handler = r.handler;
@@ -75,8 +75,8 @@ bool CCmdTarget::ExecuteCommand(UINT id) {
 }
 
 bool CCmdTarget::DispatchWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    auto it = messages_.find(message);
-    if (it == messages_.end()) return false;
+    auto it = m_messages.find(message);
+    if (it == m_messages.end()) return false;
     auto handler = it->second;
     result = handler(wParam, lParam);
     return true;

@@ -88,11 +88,11 @@ private:
         UINT first, last;
         std::function<void(CCmdUI&)> handler;
     };
-    std::map<UINT, std::function<void()>> commands_;
-    std::vector<Range> commandRanges_;
-    std::map<UINT, std::function<void(CCmdUI&)>> updates_;
-    std::vector<UpdateRange> updateRanges_;
-    std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> messages_;
+    std::map<UINT, std::function<void()>> m_commands;
+    std::vector<Range> m_commandRanges;
+    std::map<UINT, std::function<void(CCmdUI&)>> m_updates;
+    std::vector<UpdateRange> m_updateRanges;
+    std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> m_messages;
 };
 
 // ---- The application's route ------------------------------------------------------------------------

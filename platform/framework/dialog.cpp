@@ -20,8 +20,8 @@
 CDialogUnits::CDialogUnits(const QFont& font) {
     QFontMetrics fm(font);
     int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    baseX_ = std::max(1, (width / 26 + 1) / 2);
-    baseY_ = std::max(1, fm.height());
+    m_baseX = std::max(1, (width / 26 + 1) / 2);
+    m_baseY = std::max(1, fm.height());
 }
 
 QSize CreateDialogControls(QWidget* parent, const CDlgTemplate& tmpl, CCmdTarget* target) {
@@ -84,7 +84,7 @@ QSize CreateDialogControls(QWidget* parent, const CDlgTemplate& tmpl, CCmdTarget
 
 // ---- CDialog ---------------------------------------------------------------------------------------------------
 
-CDialog::CDialog(UINT templateId, QWidget* parent) : CWndT<QDialog>(parent), templateId_(templateId) {
+CDialog::CDialog(UINT templateId, QWidget* parent) : CWndT<QDialog>(parent), m_templateId(templateId) {
     OnCommand(IDOK, [this] { OnOK(); });
     OnCommand(IDCANCEL, [this] { OnCancel(); });
 }
@@ -92,11 +92,11 @@ CDialog::CDialog(UINT templateId, QWidget* parent) : CWndT<QDialog>(parent), tem
 CDialog::~CDialog() = default;
 
 void CDialog::InitOnce() {
-    if (initialized_) return;
-    initialized_ = true;
-    if (!template_.controls.empty() || template_.cx > 0) {
-        QSize size = CreateDialogControls(this, template_, this);
-        if (!template_.caption.isEmpty()) setWindowTitle(template_.caption);
+    if (m_initialized) return;
+    m_initialized = true;
+    if (!m_template.controls.empty() || m_template.cx > 0) {
+        QSize size = CreateDialogControls(this, m_template, this);
+        if (!m_template.caption.isEmpty()) setWindowTitle(m_template.caption);
         if (size.isValid() && !size.isEmpty()) resize(size);
     }
     OnInitDialog();
@@ -131,33 +131,33 @@ void CDialog::resizeEvent(QResizeEvent* event) {
 // ---- CFormView -------------------------------------------------------------------------------------------------
 
 CFormView::CFormView(UINT templateId, QWidget* parent)
-    : CView(parent), templateId_(templateId), scroll_(new QScrollArea(this)), form_(new QWidget) {
+    : CView(parent), m_templateId(templateId), m_scroll(new QScrollArea(this)), m_form(new QWidget) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll_);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(false);
-    scroll_->setWidget(form_);
+    layout->addWidget(m_scroll);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setWidget(m_form);
 }
 
 CFormView::~CFormView() = default;
 
 void CFormView::SetFormTemplate(const CDlgTemplate& tmpl) {
-    QSize size = CreateDialogControls(form_, tmpl, this);
+    QSize size = CreateDialogControls(m_form, tmpl, this);
     SetFormSize(size);
 }
 
 void CFormView::SetFormSize(const QSize& size) {
-    formSize_ = size;
-    form_->resize(size.expandedTo(scroll_->viewport()->size()));
+    m_formSize = size;
+    m_form->resize(size.expandedTo(m_scroll->viewport()->size()));
     OnCreateForm(size.width(), size.height());
 }
 
 void CFormView::ResizeParentToFit() {
     CMDIChildWnd* frame = GetParentFrame();
-    if (!frame || formSize_.isEmpty()) return;
+    if (!frame || m_formSize.isEmpty()) return;
     if (frame->layout()) frame->layout()->activate();
-    QSize delta = formSize_ - size();
+    QSize delta = m_formSize - size();
     QWidget* outer = frame->GetSubWindow() ? static_cast<QWidget*>(frame->GetSubWindow()) : frame;
     outer->resize(outer->size() + delta);
 }
@@ -166,11 +166,11 @@ void CFormView::resizeEvent(QResizeEvent* event) {
     CView::resizeEvent(event);
     // The scroll area lays out first; the form takes the larger of the shown area and its own size.
     QSize inner = event->size();
-    bool hbar = inner.width() < formSize_.width();
-    bool vbar = inner.height() < formSize_.height();
-    if (hbar) inner.rheight() -= scroll_->horizontalScrollBar()->sizeHint().height();
-    if (vbar) inner.rwidth() -= scroll_->verticalScrollBar()->sizeHint().width();
-    form_->resize(inner.expandedTo(formSize_));
+    bool hbar = inner.width() < m_formSize.width();
+    bool vbar = inner.height() < m_formSize.height();
+    if (hbar) inner.rheight() -= m_scroll->horizontalScrollBar()->sizeHint().height();
+    if (vbar) inner.rwidth() -= m_scroll->verticalScrollBar()->sizeHint().width();
+    m_form->resize(inner.expandedTo(m_formSize));
     UINT type = window()->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
     OnSize(type, inner.width(), inner.height());
 }

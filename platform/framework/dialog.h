@@ -53,15 +53,15 @@ struct CDlgTemplate {
 class CDialogUnits {
 public:
     explicit CDialogUnits(const QFont& font);
-    int BaseX() const { return baseX_; }
-    int BaseY() const { return baseY_; }
-    int X(int du) const { return du * baseX_ / 4; }
-    int Y(int du) const { return du * baseY_ / 8; }
+    int BaseX() const { return m_baseX; }
+    int BaseY() const { return m_baseY; }
+    int X(int du) const { return du * m_baseX / 4; }
+    int Y(int du) const { return du * m_baseY / 8; }
     CRect MapDialogRect(const CRect& du) const { return CRect(X(du.left), Y(du.top), X(du.right), Y(du.bottom)); }
 
 private:
-    int baseX_ = 6;
-    int baseY_ = 13;
+    int m_baseX = 6;
+    int m_baseY = 13;
 };
 
 // Creates the template's controls in `parent` at their places; buttons send their id to `target`.
@@ -77,15 +77,15 @@ public:
     explicit CDialog(UINT templateId = 0, QWidget* parent = nullptr);
     ~CDialog() override;
 
-    UINT GetTemplateId() const { return templateId_; }
+    UINT GetTemplateId() const { return m_templateId; }
     // The controls to create when the dialog initialises (optional: a dialog may create its own).
-    void SetTemplate(const CDlgTemplate& tmpl) { template_ = tmpl; }
+    void SetTemplate(const CDlgTemplate& tmpl) { m_template = tmpl; }
 
     // Initialises (once) and runs the dialog modally; returns the EndDialog result.
     int DoModal();
     // Initialises (once) and shows the dialog without waiting.
     bool Create();
-    bool IsInitialized() const { return initialized_; }
+    bool IsInitialized() const { return m_initialized; }
 
     virtual bool OnInitDialog() { return true; }
     virtual void OnOK();
@@ -112,9 +112,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    UINT templateId_;
-    CDlgTemplate template_;
-    bool initialized_ = false;
+    UINT m_templateId;
+    CDlgTemplate m_template;
+    bool m_initialized = false;
 };
 
 // A view whose content is a form of controls at template places. When the view is larger than the
@@ -126,15 +126,15 @@ public:
     explicit CFormView(UINT templateId, QWidget* parent = nullptr);
     ~CFormView() override;
 
-    UINT GetTemplateId() const { return templateId_; }
+    UINT GetTemplateId() const { return m_templateId; }
     // Creates the template's controls on the form; the template's size becomes the form size and
     // OnCreateForm runs.
     void SetFormTemplate(const CDlgTemplate& tmpl);
-    QWidget* GetForm() const { return form_; }
-    QSize GetFormSize() const { return formSize_; }
+    QWidget* GetForm() const { return m_form; }
+    QSize GetFormSize() const { return m_formSize; }
     // Sets the form size directly (for forms whose controls are made in code), then OnCreateForm.
     void SetFormSize(const QSize& size);
-    QWidget* GetDlgItem(int id) const { return ::GetDlgItem(form_, id); }
+    QWidget* GetDlgItem(int id) const { return ::GetDlgItem(m_form, id); }
     // Resizes the parent frame so that the view shows exactly the form.
     void ResizeParentToFit();
 
@@ -147,8 +147,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    UINT templateId_;
-    QScrollArea* scroll_;
-    QWidget* form_;
-    QSize formSize_;
+    UINT m_templateId;
+    QScrollArea* m_scroll;
+    QWidget* m_form;
+    QSize m_formSize;
 };

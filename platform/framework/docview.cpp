@@ -13,32 +13,32 @@
 // ---- CDocument ----------------------------------------------------------------------------------------------
 
 CDocument::~CDocument() {
-    for (CView* v : views_) v->document_ = nullptr;
+    for (CView* v : m_views) v->m_document = nullptr;
 }
 
 void CDocument::SetTitle(const QString& title) {
-    title_ = title;
-    for (CView* v : views_)
+    m_title = title;
+    for (CView* v : m_views)
         if (CMDIChildWnd* f = v->GetParentFrame()) f->SetTitle(title);
 }
 
 void CDocument::AddView(CView* view) {
-    if (!view || std::find(views_.begin(), views_.end(), view) != views_.end()) return;
-    if (view->document_ && view->document_ != this) view->document_->RemoveView(view);
-    views_.push_back(view);
-    view->document_ = this;
+    if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end()) return;
+    if (view->m_document && view->m_document != this) view->m_document->RemoveView(view);
+    m_views.push_back(view);
+    view->m_document = this;
 }
 
 void CDocument::RemoveView(CView* view) {
-    auto it = std::find(views_.begin(), views_.end(), view);
-    if (it == views_.end()) return;
-    views_.erase(it);
-    view->document_ = nullptr;
-    if (views_.empty() && !closing_) OnCloseDocument();
+    auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (it == m_views.end()) return;
+    m_views.erase(it);
+    view->m_document = nullptr;
+    if (m_views.empty() && !m_closing) OnCloseDocument();
 }
 
 void CDocument::UpdateAllViews(CView* sender, LPARAM hint, void* hintObject) {
-    std::vector<CView*> views = views_;
+    std::vector<CView*> views = m_views;
     for (CView* v : views)
         if (v != sender) v->OnUpdate(sender, hint, hintObject);
 }
@@ -50,33 +50,33 @@ bool CDocument::OnNewDocument() {
 }
 
 void CDocument::OnCloseDocument() {
-    if (closing_) return;
-    closing_ = true;
+    if (m_closing) return;
+    m_closing = true;
     // Close the frames still showing the document (their views leave quietly).
     std::vector<CMDIChildWnd*> frames;
-    for (CView* v : views_)
+    for (CView* v : m_views)
         if (CMDIChildWnd* f = v->GetParentFrame(); f && std::find(frames.begin(), frames.end(), f) == frames.end())
             frames.push_back(f);
-    for (CView* v : views_) v->document_ = nullptr;
-    views_.clear();
+    for (CView* v : m_views) v->m_document = nullptr;
+    m_views.clear();
     for (CMDIChildWnd* f : frames) {
         if (QMdiSubWindow* sub = f->GetSubWindow()) delete sub;
         else delete f;
     }
     DeleteContents();
-    if (template_) template_->RemoveDocument(this); // deletes this document
+    if (m_template) m_template->RemoveDocument(this); // deletes this document
 }
 
 bool CDocument::CanCloseFrame(CMDIChildWnd* frame) {
     // Another frame still showing the document lets this one close without asking.
-    for (CView* v : views_)
+    for (CView* v : m_views)
         if (v->GetParentFrame() && v->GetParentFrame() != frame) return true;
     return SaveModified();
 }
 
 bool CDocument::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
     if (CCmdTarget::OnCmdMsg(id, code, ui)) return true;
-    return template_ && template_->OnCmdMsg(id, code, ui);
+    return m_template && m_template->OnCmdMsg(id, code, ui);
 }
 
 // ---- CView -----------------------------------------------------------------------------------------------------
@@ -84,7 +84,7 @@ bool CDocument::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
 CView::CView(QWidget* parent) : CWndT<QWidget>(parent) {}
 
 CView::~CView() {
-    if (document_) document_->RemoveView(this); // may delete the document: the last thing done here
+    if (m_document) m_document->RemoveView(this); // may delete the document: the last thing done here
 }
 
 CMDIChildWnd* CView::GetParentFrame() const {
@@ -99,7 +99,7 @@ void CView::OnUpdate(CView*, LPARAM, void*) { update(); }
 
 bool CView::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
     if (CCmdTarget::OnCmdMsg(id, code, ui)) return true;
-    return document_ && document_->OnCmdMsg(id, code, ui);
+    return m_document && m_document->OnCmdMsg(id, code, ui);
 }
 
 // ---- CMDIChildWnd ------------------------------------------------------------------------------------------------
@@ -123,14 +123,14 @@ bool CMDIChildWnd::OnCreateClient(CCreateContext& context) {
 }
 
 void CMDIChildWnd::SetActiveView(CView* view) {
-    if (activeView_ == view) return;
-    CView* old = activeView_;
-    activeView_ = view;
+    if (m_activeView == view) return;
+    CView* old = m_activeView;
+    m_activeView = view;
     if (old) old->OnActivateView(false);
     if (view) view->OnActivateView(true);
 }
 
-CDocument* CMDIChildWnd::GetActiveDocument() const { return activeView_ ? activeView_->GetDocument() : nullptr; }
+CDocument* CMDIChildWnd::GetActiveDocument() const { return m_activeView ? m_activeView->GetDocument() : nullptr; }
 
 QMdiSubWindow* CMDIChildWnd::GetSubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
@@ -162,8 +162,8 @@ void CMDIChildWnd::InitialUpdateFrame(CDocument* document, bool makeVisible) {
         show();
         if (layout()) layout()->activate();
     }
-    if (!initialUpdated_) {
-        initialUpdated_ = true;
+    if (!m_initialUpdated) {
+        m_initialUpdated = true;
         std::vector<CView*> views;
         for (CView* v : findChildren<CView*>())
             if (v->GetParentFrame() == this) views.push_back(v);
@@ -173,7 +173,7 @@ void CMDIChildWnd::InitialUpdateFrame(CDocument* document, bool makeVisible) {
 }
 
 bool CMDIChildWnd::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
-    if (activeView_ && activeView_->OnCmdMsg(id, code, ui)) return true;
+    if (m_activeView && m_activeView->OnCmdMsg(id, code, ui)) return true;
     return CCmdTarget::OnCmdMsg(id, code, ui);
 }
 
@@ -190,32 +190,32 @@ void CMDIChildWnd::closeEvent(QCloseEvent* event) {
 
 CMultiDocTemplate::CMultiDocTemplate(UINT resourceId, DocFactory newDocument, FrameFactory newFrame,
                                      ViewFactory newView)
-    : resourceId_(resourceId), newDocument_(std::move(newDocument)), newFrame_(std::move(newFrame)),
-      newView_(std::move(newView)) {}
+    : m_resourceId(resourceId), m_newDocument(std::move(newDocument)), m_newFrame(std::move(newFrame)),
+      m_newView(std::move(newView)) {}
 
 CMultiDocTemplate::~CMultiDocTemplate() { CloseAllDocuments(); }
 
 std::vector<CDocument*> CMultiDocTemplate::GetDocuments() const {
     std::vector<CDocument*> out;
-    for (auto& d : documents_) out.push_back(d.get());
+    for (auto& d : m_documents) out.push_back(d.get());
     return out;
 }
 
 CDocument* CMultiDocTemplate::CreateNewDocument() {
-    if (!newDocument_) return nullptr;
-    std::unique_ptr<CDocument> doc = newDocument_();
+    if (!m_newDocument) return nullptr;
+    std::unique_ptr<CDocument> doc = m_newDocument();
     if (!doc) return nullptr;
-    doc->template_ = this;
-    documents_.push_back(std::move(doc));
-    return documents_.back().get();
+    doc->m_template = this;
+    m_documents.push_back(std::move(doc));
+    return m_documents.back().get();
 }
 
 CMDIChildWnd* CMultiDocTemplate::CreateNewFrame(CDocument* document) {
-    CMDIChildWnd* frame = newFrame_ ? newFrame_() : new CMDIChildWnd;
+    CMDIChildWnd* frame = m_newFrame ? m_newFrame() : new CMDIChildWnd;
     if (!frame) return nullptr;
     CMDIFrameWnd* main = AfxGetApp() ? AfxGetApp()->GetMainWnd() : nullptr;
     if (main) main->AddChildFrame(frame);
-    CCreateContext context{document, this, newView_};
+    CCreateContext context{document, this, m_newView};
     if (!frame->OnCreateClient(context)) {
         if (QMdiSubWindow* sub = frame->GetSubWindow()) delete sub;
         else delete frame;
@@ -245,24 +245,24 @@ CDocument* CMultiDocTemplate::OpenNewDocument(bool makeVisible) {
 }
 
 void CMultiDocTemplate::RemoveDocument(CDocument* document) {
-    auto it = std::find_if(documents_.begin(), documents_.end(), [&](auto& d) { return d.get() == document; });
-    if (it == documents_.end()) return;
+    auto it = std::find_if(m_documents.begin(), m_documents.end(), [&](auto& d) { return d.get() == document; });
+    if (it == m_documents.end()) return;
     std::unique_ptr<CDocument> doc = std::move(*it);
-    documents_.erase(it);
-    doc->template_ = nullptr;
-    if (!doc->closing_) doc->OnCloseDocument(); // closes its frames
+    m_documents.erase(it);
+    doc->m_template = nullptr;
+    if (!doc->m_closing) doc->OnCloseDocument(); // closes its frames
 }
 
 void CMultiDocTemplate::CloseAllDocuments() {
-    while (!documents_.empty()) RemoveDocument(documents_.back().get());
+    while (!m_documents.empty()) RemoveDocument(m_documents.back().get());
 }
 
 // ---- CMDIFrameWnd -----------------------------------------------------------------------------------------------------
 
 CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
-    : CWndT<QMainWindow>(parent), mdiArea_(new QMdiArea(this)),
-      actions_(std::make_unique<CCommandActions>(this, this)) {
-    setCentralWidget(mdiArea_);
+    : CWndT<QMainWindow>(parent), m_mdiArea(new QMdiArea(this)),
+      m_actions(std::make_unique<CCommandActions>(this, this)) {
+    setCentralWidget(m_mdiArea);
     // The focused view becomes the active view of its frame.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (QWidget* w = now; w; w = w->parentWidget()) {
@@ -279,25 +279,25 @@ CMDIFrameWnd::~CMDIFrameWnd() {
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
-    QMdiSubWindow* sub = mdiArea_->activeSubWindow();
-    if (!sub) sub = mdiArea_->currentSubWindow();
+    QMdiSubWindow* sub = m_mdiArea->activeSubWindow();
+    if (!sub) sub = m_mdiArea->currentSubWindow();
     return sub ? dynamic_cast<CMDIChildWnd*>(sub->widget()) : nullptr;
 }
 
 std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const {
     std::vector<CMDIChildWnd*> out;
-    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         if (auto* f = dynamic_cast<CMDIChildWnd*>(sub->widget())) out.push_back(f);
     return out;
 }
 
 void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* frame) {
-    QMdiSubWindow* sub = mdiArea_->addSubWindow(frame);
+    QMdiSubWindow* sub = m_mdiArea->addSubWindow(frame);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
 }
 
-void CMDIFrameWnd::UpdateCommandUI() { actions_->UpdateAll(); }
+void CMDIFrameWnd::UpdateCommandUI() { m_actions->UpdateAll(); }
 
 bool CMDIFrameWnd::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
     if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(id, code, ui)) return true;
@@ -317,15 +317,15 @@ CWinApp* AfxGetApp() { return g_app; }
 CWinApp::CWinApp() {
     g_app = this;
     SetApplicationRoute([this](UINT id, CmdCode code, CCmdUI* ui) {
-        if (mainWnd_) return mainWnd_->OnCmdMsg(id, code, ui);
+        if (m_mainWnd) return m_mainWnd->OnCmdMsg(id, code, ui);
         return OnCmdMsg(id, code, ui);
     });
 }
 
 CWinApp::~CWinApp() {
-    if (idleHook_) QObject::disconnect(idleHook_);
-    for (auto& t : templates_) t->CloseAllDocuments();
-    templates_.clear();
+    if (m_idleHook) QObject::disconnect(m_idleHook);
+    for (auto& t : m_templates) t->CloseAllDocuments();
+    m_templates.clear();
     if (g_app == this) {
         g_app = nullptr;
         SetApplicationRoute(nullptr);
@@ -333,20 +333,20 @@ CWinApp::~CWinApp() {
 }
 
 void CWinApp::AddDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate) {
-    templates_.push_back(std::move(docTemplate));
+    m_templates.push_back(std::move(docTemplate));
 }
 
 bool CWinApp::OnIdle(long) {
-    if (inIdle_) return false;
-    inIdle_ = true;
-    if (mainWnd_) mainWnd_->UpdateCommandUI();
-    inIdle_ = false;
+    if (m_inIdle) return false;
+    m_inIdle = true;
+    if (m_mainWnd) m_mainWnd->UpdateCommandUI();
+    m_inIdle = false;
     return false;
 }
 
 void CWinApp::InstallIdleHandler() {
-    if (idleHook_) return;
+    if (m_idleHook) return;
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (!dispatcher) return;
-    idleHook_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { OnIdle(0); });
+    m_idleHook = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { OnIdle(0); });
 }

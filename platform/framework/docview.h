@@ -30,21 +30,21 @@ public:
     CDocument() = default;
     ~CDocument() override;
 
-    const QString& GetTitle() const { return title_; }
+    const QString& GetTitle() const { return m_title; }
     // Sets the title and shows it in the document's frames.
     virtual void SetTitle(const QString& title);
-    CMultiDocTemplate* GetDocTemplate() const { return template_; }
+    CMultiDocTemplate* GetDocTemplate() const { return m_template; }
 
-    const std::vector<CView*>& GetViews() const { return views_; }
-    CView* GetFirstView() const { return views_.empty() ? nullptr : views_.front(); }
+    const std::vector<CView*>& GetViews() const { return m_views; }
+    CView* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
     void AddView(CView* view);
     // Removes the view; a document left without views closes (OnCloseDocument).
     void RemoveView(CView* view);
     // Calls OnUpdate of every view except `sender`.
     void UpdateAllViews(CView* sender, LPARAM hint = 0, void* hintObject = nullptr);
 
-    bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
     // Hooks of a new document, and of closing: OnCloseDocument closes the frames (when they are still
     // open), lets DeleteContents run and has the template delete the document.
@@ -60,11 +60,11 @@ public:
 
 private:
     friend class CMultiDocTemplate;
-    QString title_;
-    CMultiDocTemplate* template_ = nullptr;
-    std::vector<CView*> views_;
-    bool modified_ = false;
-    bool closing_ = false;
+    QString m_title;
+    CMultiDocTemplate* m_template = nullptr;
+    std::vector<CView*> m_views;
+    bool m_modified = false;
+    bool m_closing = false;
 };
 
 class CView : public CWndT<QWidget> {
@@ -73,7 +73,7 @@ public:
     explicit CView(QWidget* parent = nullptr);
     ~CView() override;
 
-    CDocument* GetDocument() const { return document_; }
+    CDocument* GetDocument() const { return m_document; }
     // The MDI child frame the view lives in, or null.
     CMDIChildWnd* GetParentFrame() const;
 
@@ -89,7 +89,7 @@ public:
 
 private:
     friend class CDocument;
-    CDocument* document_ = nullptr;
+    CDocument* m_document = nullptr;
 };
 
 // What a frame gets to create its views.
@@ -108,7 +108,7 @@ public:
     // Creates the frame's views; the default makes one view of the context's class filling the frame.
     // A frame with several panes (a splitter) overrides it and adds each view to the document itself.
     virtual bool OnCreateClient(CCreateContext& context);
-    CView* GetActiveView() const { return activeView_; }
+    CView* GetActiveView() const { return m_activeView; }
     void SetActiveView(CView* view);
     CDocument* GetActiveDocument() const;
 
@@ -129,8 +129,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPointer<CView> activeView_;
-    bool initialUpdated_ = false;
+    QPointer<CView> m_activeView;
+    bool m_initialUpdated = false;
 };
 
 class CMultiDocTemplate : public CCmdTarget {
@@ -142,7 +142,7 @@ public:
     CMultiDocTemplate(UINT resourceId, DocFactory newDocument, FrameFactory newFrame, ViewFactory newView);
     ~CMultiDocTemplate() override;
 
-    UINT GetResourceId() const { return resourceId_; }
+    UINT GetResourceId() const { return m_resourceId; }
     // Open documents in creation order.
     std::vector<CDocument*> GetDocuments() const;
 
@@ -160,11 +160,11 @@ public:
     void CloseAllDocuments();
 
 private:
-    UINT resourceId_;
-    DocFactory newDocument_;
-    FrameFactory newFrame_;
-    ViewFactory newView_;
-    std::vector<std::unique_ptr<CDocument>> documents_;
+    UINT m_resourceId;
+    DocFactory m_newDocument;
+    FrameFactory m_newFrame;
+    ViewFactory m_newView;
+    std::vector<std::unique_ptr<CDocument>> m_documents;
 };
 
 class CMDIFrameWnd : public CWndT<QMainWindow> {
@@ -173,14 +173,14 @@ public:
     explicit CMDIFrameWnd(QWidget* parent = nullptr);
     ~CMDIFrameWnd() override;
 
-    QMdiArea* GetMdiArea() const { return mdiArea_; }
+    QMdiArea* GetMdiArea() const { return m_mdiArea; }
     // The active MDI child frame, or null.
     CMDIChildWnd* MDIGetActive() const;
     std::vector<CMDIChildWnd*> GetChildFrames() const;
     void AddChildFrame(CMDIChildWnd* frame);
 
     // One QAction per command id, shared by menus, tool bars and accelerators.
-    CCommandActions& GetActions() const { return *actions_; }
+    CCommandActions& GetActions() const { return *m_actions; }
     // Runs the update handlers of every command that has an action (done at idle time).
     void UpdateCommandUI();
     // Runs a command along the route (only when its update says it is enabled).
@@ -190,8 +190,8 @@ public:
     bool OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) override;
 
 private:
-    QMdiArea* mdiArea_;
-    std::unique_ptr<CCommandActions> actions_;
+    QMdiArea* m_mdiArea;
+    std::unique_ptr<CCommandActions> m_actions;
 };
 
 // The application object: owns the document templates and knows the main frame. One exists at a time
@@ -202,9 +202,9 @@ public:
     ~CWinApp() override;
 
     void AddDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate);
-    const std::vector<std::unique_ptr<CMultiDocTemplate>>& GetDocTemplates() const { return templates_; }
-    void SetMainWnd(CMDIFrameWnd* frame) { mainWnd_ = frame; }
-    CMDIFrameWnd* GetMainWnd() const { return mainWnd_; }
+    const std::vector<std::unique_ptr<CMultiDocTemplate>>& GetDocTemplates() const { return m_templates; }
+    void SetMainWnd(CMDIFrameWnd* frame) { m_mainWnd = frame; }
+    CMDIFrameWnd* GetMainWnd() const { return m_mainWnd; }
 
     // Idle processing: updates the main frame's commands. Called by the event loop when it has nothing
     // left to do (after InstallIdleHandler) and directly by tests.
@@ -213,10 +213,10 @@ public:
     void InstallIdleHandler();
 
 private:
-    std::vector<std::unique_ptr<CMultiDocTemplate>> templates_;
-    QPointer<CMDIFrameWnd> mainWnd_;
-    QMetaObject::Connection idleHook_;
-    bool inIdle_ = false;
+    std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
+    QPointer<CMDIFrameWnd> m_mainWnd;
+    QMetaObject::Connection m_idleHook;
+    bool m_inIdle = false;
 };
 
 // The current application object, or null.

@@ -12,7 +12,7 @@
 
 // ---- CCommandActions -----------------------------------------------------------------------------------------
 
-CCommandActions::CCommandActions(CCmdTarget* router, QWidget* owner) : router_(router), owner_(owner) {}
+CCommandActions::CCommandActions(CCmdTarget* router, QWidget* owner) : m_router(router), m_owner(owner) {}
 
 CCommandActions::~CCommandActions() = default; // actions are children of this object
 
@@ -45,28 +45,28 @@ QAction* CCommandActions::Get(UINT id) {
     }
     a->setEnabled(false);
     connect(a, &QAction::triggered, this, [this, id] {
-        if (router_) router_->ExecuteCommand(id);
+        if (m_router) m_router->ExecuteCommand(id);
     });
-    if (owner_) owner_->addAction(a);
-    actions_[id] = a;
+    if (m_owner) m_owner->addAction(a);
+    m_actions[id] = a;
     return a;
 }
 
 QAction* CCommandActions::Find(UINT id) const {
-    auto it = actions_.find(id);
-    return it == actions_.end() ? nullptr : it->second;
+    auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
 }
 
 std::vector<UINT> CCommandActions::Ids() const {
     std::vector<UINT> out;
-    for (auto& [id, a] : actions_) out.push_back(id);
+    for (auto& [id, a] : m_actions) out.push_back(id);
     return out;
 }
 
 void CCommandActions::UpdateAll() {
-    if (!router_) return;
-    for (auto& [id, a] : actions_) {
-        CCmdUI ui = router_->UpdateCommand(id);
+    if (!m_router) return;
+    for (auto& [id, a] : m_actions) {
+        CCmdUI ui = m_router->UpdateCommand(id);
         a->setEnabled(ui.enabled);
         if (ui.checked) {
             a->setCheckable(true);
@@ -90,39 +90,39 @@ struct MenuNode {
 
 class MenuParser {
 public:
-    explicit MenuParser(std::string_view s) : s_(s) {}
+    explicit MenuParser(std::string_view s) : m_s(s) {}
 
     bool Parse(std::vector<MenuNode>& out, std::string* error) {
         bool ok = Items(out, false);
         if (ok && !Peek().empty()) ok = Fail("unexpected \"" + Peek() + "\"");
-        if (!ok && error) *error = error_;
+        if (!ok && error) *error = m_error;
         return ok;
     }
 
 private:
     std::string Peek() {
-        size_t save = pos_;
+        size_t save = m_pos;
         std::string t = Next();
-        pos_ = save;
+        m_pos = save;
         return t;
     }
     void SkipSpace() {
-        while (pos_ < s_.size()) {
-            char c = s_[pos_];
+        while (m_pos < m_s.size()) {
+            char c = m_s[m_pos];
             if (std::isspace(static_cast<unsigned char>(c))) {
-                if (c == '\n') ++line_;
-                ++pos_;
-            } else if (c == ';' || (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/') ||
+                if (c == '\n') ++m_line;
+                ++m_pos;
+            } else if (c == ';' || (c == '/' && m_pos + 1 < m_s.size() && m_s[m_pos + 1] == '/') ||
                        (c == '#' && AtLineStart())) {
-                while (pos_ < s_.size() && s_[pos_] != '\n') ++pos_;
+                while (m_pos < m_s.size() && m_s[m_pos] != '\n') ++m_pos;
             } else {
                 break;
             }
         }
     }
     bool AtLineStart() const {
-        for (size_t p = pos_; p > 0; --p) {
-            char c = s_[p - 1];
+        for (size_t p = m_pos; p > 0; --p) {
+            char c = m_s[p - 1];
             if (c == '\n') return true;
             if (!std::isspace(static_cast<unsigned char>(c))) return false;
         }
@@ -131,41 +131,41 @@ private:
     // Tokens: a quoted string (returned with its leading quote), a word or number, or one of , { }.
     std::string Next() {
         SkipSpace();
-        if (pos_ >= s_.size()) return {};
-        char c = s_[pos_];
+        if (m_pos >= m_s.size()) return {};
+        char c = m_s[m_pos];
         if (c == ',' || c == '{' || c == '}') {
-            ++pos_;
+            ++m_pos;
             return std::string(1, c);
         }
         if (c == '"') {
             std::string t = "\"";
-            ++pos_;
-            while (pos_ < s_.size()) {
-                char d = s_[pos_++];
+            ++m_pos;
+            while (m_pos < m_s.size()) {
+                char d = m_s[m_pos++];
                 if (d == '"') {
-                    if (pos_ < s_.size() && s_[pos_] == '"') {
+                    if (m_pos < m_s.size() && m_s[m_pos] == '"') {
                         t += '"';
-                        ++pos_;
+                        ++m_pos;
                         continue;
                     }
                     return t;
                 }
-                if (d == '\\' && pos_ < s_.size()) {
-                    char e = s_[pos_++];
+                if (d == '\\' && m_pos < m_s.size()) {
+                    char e = m_s[m_pos++];
                     t += e == 't' ? '\t' : e == 'n' ? '\n' : e;
                     continue;
                 }
-                if (d == '\n') ++line_;
+                if (d == '\n') ++m_line;
                 t += d;
             }
-            unterminated_ = true;
+            m_unterminated = true;
             return t;
         }
-        size_t start = pos_;
-        while (pos_ < s_.size() && !std::isspace(static_cast<unsigned char>(s_[pos_])) && s_[pos_] != ',' &&
-               s_[pos_] != '{' && s_[pos_] != '}' && s_[pos_] != '"')
-            ++pos_;
-        return std::string(s_.substr(start, pos_ - start));
+        size_t start = m_pos;
+        while (m_pos < m_s.size() && !std::isspace(static_cast<unsigned char>(m_s[m_pos])) && m_s[m_pos] != ',' &&
+               m_s[m_pos] != '{' && m_s[m_pos] != '}' && m_s[m_pos] != '"')
+            ++m_pos;
+        return std::string(m_s.substr(start, m_pos - start));
     }
     static bool IsNumber(const std::string& t) {
         return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
@@ -177,13 +177,13 @@ private:
         return true;
     }
     bool Fail(const std::string& what) {
-        error_ = "line " + std::to_string(line_) + ": " + what;
+        m_error = "line " + std::to_string(m_line) + ": " + what;
         return false;
     }
     // A text: a literal or a string id. `id` receives the number when the text was a number.
     bool Text(QString& text, UINT* id) {
         std::string t = Next();
-        if (unterminated_) return Fail("unterminated string");
+        if (m_unterminated) return Fail("unterminated string");
         if (!t.empty() && t[0] == '"') {
             text = QString::fromUtf8(t.substr(1));
             return true;
@@ -257,11 +257,11 @@ private:
         }
     }
 
-    std::string_view s_;
-    size_t pos_ = 0;
-    int line_ = 1;
-    bool unterminated_ = false;
-    std::string error_;
+    std::string_view m_s;
+    size_t m_pos = 0;
+    int m_line = 1;
+    bool m_unterminated = false;
+    std::string m_error;
 };
 
 void Fill(QMenu* menu, const std::vector<MenuNode>& nodes, CCommandActions& actions) {
@@ -322,29 +322,29 @@ std::unique_ptr<QMenu> BuildPopupMenu(std::string_view description, int index, C
 // ---- Context menus ----------------------------------------------------------------------------------------------
 
 CContextMenu::CContextMenu(std::string_view description, int index, CCmdTarget* target)
-    : target_(target), actions_(std::make_unique<CCommandActions>(this, nullptr)) {
-    menu_ = BuildPopupMenu(description, index, *actions_);
-    if (!menu_) menu_ = std::make_unique<QMenu>();
-    for (UINT id : actions_->Ids()) {
-        QAction* a = actions_->Find(id);
-        QObject::connect(a, &QAction::triggered, a, [this, id] { chosen_ = id; });
+    : m_target(target), m_actions(std::make_unique<CCommandActions>(this, nullptr)) {
+    m_menu = BuildPopupMenu(description, index, *m_actions);
+    if (!m_menu) m_menu = std::make_unique<QMenu>();
+    for (UINT id : m_actions->Ids()) {
+        QAction* a = m_actions->Find(id);
+        QObject::connect(a, &QAction::triggered, a, [this, id] { m_chosen = id; });
     }
-    actions_->UpdateAll();
+    m_actions->UpdateAll();
 }
 
 CContextMenu::~CContextMenu() {
-    menu_.reset();
-    actions_.reset();
+    m_menu.reset();
+    m_actions.reset();
 }
 
 UINT CContextMenu::Track(const QPoint& globalPos) {
-    chosen_ = 0;
-    menu_->exec(globalPos);
-    return chosen_;
+    m_chosen = 0;
+    m_menu->exec(globalPos);
+    return m_chosen;
 }
 
 bool CContextMenu::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
-    if (target_ && target_->OnCmdMsg(id, code, ui)) return true;
+    if (m_target && m_target->OnCmdMsg(id, code, ui)) return true;
     return RouteToApplication(id, code, ui);
 }
 

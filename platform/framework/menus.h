@@ -47,12 +47,12 @@ public:
     QAction* Find(UINT id) const;
     std::vector<UINT> Ids() const;
     void UpdateAll();
-    CCmdTarget* GetRouter() const { return router_; }
+    CCmdTarget* GetRouter() const { return m_router; }
 
 private:
-    CCmdTarget* router_;
-    QWidget* owner_;
-    std::map<UINT, QAction*> actions_;
+    CCmdTarget* m_router;
+    QWidget* m_owner;
+    std::map<UINT, QAction*> m_actions;
 };
 
 // The text part of a string-table entry that names a command: the part before "\n"; and the prompt.
@@ -75,16 +75,16 @@ class CContextMenu : public CCmdTarget {
 public:
     CContextMenu(std::string_view description, int index, CCmdTarget* target);
     ~CContextMenu() override;
-    QMenu* GetMenu() const { return menu_.get(); }
+    QMenu* GetMenu() const { return m_menu.get(); }
     // Shows the menu at a screen position; returns the command chosen (already run), 0 when none.
     UINT Track(const QPoint& globalPos);
     bool OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) override;
 
 private:
-    CCmdTarget* target_;
-    std::unique_ptr<CCommandActions> actions_;
-    std::unique_ptr<QMenu> menu_;
-    UINT chosen_ = 0;
+    CCmdTarget* m_target;
+    std::unique_ptr<CCommandActions> m_actions;
+    std::unique_ptr<QMenu> m_menu;
+    UINT m_chosen = 0;
 };
 
 struct CAccelerator {

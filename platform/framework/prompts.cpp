@@ -20,8 +20,8 @@ int CQtPrompts::CautiousAnswer(UINT style) {
 
 int CQtPrompts::MessageBox(const std::string& text, UINT style) {
     if (!qApp || QThread::currentThread() != qApp->thread()) return CautiousAnswer(style);
-    QMessageBox box(parent_ ? parent_.data() : QApplication::activeWindow());
-    box.setWindowTitle(caption_);
+    QMessageBox box(m_parent ? m_parent.data() : QApplication::activeWindow());
+    box.setWindowTitle(m_caption);
     box.setText(QString::fromUtf8(text));
     switch (style & 0xF0) {
     case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;

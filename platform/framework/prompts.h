@@ -11,17 +11,17 @@
 // is shown and the cautious answer comes back (OK for MB_OK, Cancel where offered, else No).
 class CQtPrompts : public CPrompts {
 public:
-    explicit CQtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit CQtPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
     int MessageBox(const std::string& text, UINT style) override;
-    void SetParent(QWidget* parent) { parent_ = parent; }
+    void SetParent(QWidget* parent) { m_parent = parent; }
     // The caption of every box (the product name).
-    void SetCaption(const QString& caption) { caption_ = caption; }
+    void SetCaption(const QString& caption) { m_caption = caption; }
     // The answer given when the box cannot be shown.
     static int CautiousAnswer(UINT style);
 
 private:
-    QPointer<QWidget> parent_;
-    QString caption_ = QStringLiteral("Tramvik");
+    QPointer<QWidget> m_parent;
+    QString m_caption = QStringLiteral("Tramvik");
 };
 
 // A message box through the current application context's prompts; `text` is UTF-8.

@@ -178,7 +178,7 @@ std::unique_ptr<CPeImage> CPeImage::FromFile(const std::string& path, std::strin
 std::unique_ptr<CPeImage> CPeImage::FromBytes(std::vector<std::uint8_t> bytes, std::string& error)
 {
     std::unique_ptr<CPeImage> image(new CPeImage);
-    image->bytes_ = std::move(bytes);
+    image->m_bytes = std::move(bytes);
     if (!image->Parse(error))
         return nullptr;
     return image;
@@ -186,8 +186,8 @@ std::unique_ptr<CPeImage> CPeImage::FromBytes(std::vector<std::uint8_t> bytes, s
 
 bool CPeImage::Parse(std::string& error)
 {
-    const std::size_t size = bytes_.size();
-    const std::uint8_t* b = bytes_.data();
+    const std::size_t size = m_bytes.size();
+    const std::uint8_t* b = m_bytes.data();
     if (size < 64) {
         error = FormatPeMessage(IDS_PE_TOO_SHORT);
         return false;
@@ -196,20 +196,20 @@ bool CPeImage::Parse(std::string& error)
         error = FormatPeMessage(IDS_PE_NO_MZ);
         return false;
     }
-    peOffset_ = GetDword(b + 60);
-    if (peOffset_ > size || size - peOffset_ < 24) {
+    m_peOffset = GetDword(b + 60);
+    if (m_peOffset > size || size - m_peOffset < 24) {
         error = FormatPeMessage(IDS_PE_HEADER_OUTSIDE);
         return false;
     }
-    if (b[peOffset_] != 'P' || b[peOffset_ + 1] != 'E' || b[peOffset_ + 2] || b[peOffset_ + 3]) {
+    if (b[m_peOffset] != 'P' || b[m_peOffset + 1] != 'E' || b[m_peOffset + 2] || b[m_peOffset + 3]) {
         error = FormatPeMessage(IDS_PE_NO_SIGNATURE);
         return false;
     }
-    const std::uint8_t* coff = b + peOffset_ + 4;
-    machine_ = GetWord(coff);
+    const std::uint8_t* coff = b + m_peOffset + 4;
+    m_machine = GetWord(coff);
     const WORD sectionCount = GetWord(coff + 2);
     const WORD optSize = GetWord(coff + 16);
-    const std::size_t opt = peOffset_ + 24;
+    const std::size_t opt = m_peOffset + 24;
     if (optSize < 2 || opt + optSize > size) {
         error = FormatPeMessage(IDS_PE_BAD_OPTIONAL);
         return false;
@@ -217,10 +217,10 @@ bool CPeImage::Parse(std::string& error)
     const WORD magic = GetWord(b + opt);
     std::size_t dirCountField;
     if (magic == 0x10B) {
-        is64_ = false;
+        m_is64 = false;
         dirCountField = 92;
     } else if (magic == 0x20B) {
-        is64_ = true;
+        m_is64 = true;
         dirCountField = 108;
     } else {
         error = FormatPeMessage(IDS_PE_BAD_OPTIONAL);
@@ -230,24 +230,24 @@ bool CPeImage::Parse(std::string& error)
         error = FormatPeMessage(IDS_PE_BAD_OPTIONAL);
         return false;
     }
-    sectionAlignment_ = GetDword(b + opt + 32);
-    fileAlignment_ = GetDword(b + opt + 36);
-    sizeOfHeaders_ = GetDword(b + opt + 60);
-    checkSum_ = GetDword(b + opt + 64);
-    dataDirOffset_ = opt + dirCountField + 4;
+    m_sectionAlignment = GetDword(b + opt + 32);
+    m_fileAlignment = GetDword(b + opt + 36);
+    m_sizeOfHeaders = GetDword(b + opt + 60);
+    m_checkSum = GetDword(b + opt + 64);
+    m_dataDirOffset = opt + dirCountField + 4;
     // Only the directories that fit into the optional header count.
     const DWORD declared = GetDword(b + opt + dirCountField);
     const DWORD room = DWORD((optSize - (dirCountField + 4)) / 8);
-    dataDirCount_ = std::min(declared, room);
+    m_dataDirCount = std::min(declared, room);
 
-    sectionTableOffset_ = opt + optSize;
-    if (sectionTableOffset_ + std::size_t(sectionCount) * 40 > size) {
+    m_sectionTableOffset = opt + optSize;
+    if (m_sectionTableOffset + std::size_t(sectionCount) * 40 > size) {
         error = FormatPeMessage(IDS_PE_SECTIONS_OUTSIDE);
         return false;
     }
-    sections_.reserve(sectionCount);
+    m_sections.reserve(sectionCount);
     for (WORD i = 0; i < sectionCount; ++i) {
-        const std::uint8_t* s = b + sectionTableOffset_ + std::size_t(i) * 40;
+        const std::uint8_t* s = b + m_sectionTableOffset + std::size_t(i) * 40;
         PeSection sec;
         std::copy(s, s + 8, sec.name);
         sec.virtualSize = GetDword(s + 8);
@@ -255,21 +255,21 @@ bool CPeImage::Parse(std::string& error)
         sec.sizeOfRawData = GetDword(s + 16);
         sec.pointerToRawData = GetDword(s + 20);
         sec.characteristics = GetDword(s + 36);
-        sections_.push_back(sec);
+        m_sections.push_back(sec);
     }
-    if (dataDirCount_ > 2) {
-        resourceRva_ = GetDword(b + dataDirOffset_ + 16);
-        resourceSize_ = GetDword(b + dataDirOffset_ + 20);
+    if (m_dataDirCount > 2) {
+        m_resourceRva = GetDword(b + m_dataDirOffset + 16);
+        m_resourceSize = GetDword(b + m_dataDirOffset + 20);
     }
-    if (resourceRva_ == 0)
+    if (m_resourceRva == 0)
         return true; // no resources
     return ParseResources(error);
 }
 
 int CPeImage::SectionOfRva(DWORD rva) const
 {
-    for (std::size_t i = 0; i < sections_.size(); ++i) {
-        const PeSection& s = sections_[i];
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        const PeSection& s = m_sections[i];
         const std::uint64_t extent = std::max(s.virtualSize, s.sizeOfRawData);
         if (rva >= s.virtualAddress && std::uint64_t(rva) < std::uint64_t(s.virtualAddress) + extent)
             return int(i);
@@ -279,17 +279,17 @@ int CPeImage::SectionOfRva(DWORD rva) const
 
 bool CPeImage::RvaToOffset(DWORD rva, DWORD size, std::size_t& offset) const
 {
-    const std::uint64_t fileSize = bytes_.size();
+    const std::uint64_t fileSize = m_bytes.size();
     int idx = SectionOfRva(rva);
     if (idx < 0) {
         // The headers are mapped at RVA 0.
-        if (std::uint64_t(rva) + size <= std::min<std::uint64_t>(sizeOfHeaders_, fileSize)) {
+        if (std::uint64_t(rva) + size <= std::min<std::uint64_t>(m_sizeOfHeaders, fileSize)) {
             offset = rva;
             return true;
         }
         return false;
     }
-    const PeSection& s = sections_[std::size_t(idx)];
+    const PeSection& s = m_sections[std::size_t(idx)];
     const std::uint64_t within = rva - s.virtualAddress;
     if (within + size > s.sizeOfRawData)
         return false;
@@ -303,21 +303,21 @@ bool CPeImage::RvaToOffset(DWORD rva, DWORD size, std::size_t& offset) const
 bool CPeImage::ParseResources(std::string& error)
 {
     // The directory tree may use every byte from its start to the end of its section's file data.
-    int idx = SectionOfRva(resourceRva_);
+    int idx = SectionOfRva(m_resourceRva);
     if (idx < 0) {
         error = FormatPeMessage(IDS_PE_RESOURCE_OUTSIDE);
         return false;
     }
-    const PeSection& sec = sections_[std::size_t(idx)];
-    const std::uint64_t within = resourceRva_ - sec.virtualAddress;
+    const PeSection& sec = m_sections[std::size_t(idx)];
+    const std::uint64_t within = m_resourceRva - sec.virtualAddress;
     const std::uint64_t secEnd = std::min<std::uint64_t>(std::uint64_t(sec.pointerToRawData) + sec.sizeOfRawData,
-                                                         bytes_.size());
+                                                         m_bytes.size());
     const std::uint64_t base = std::uint64_t(sec.pointerToRawData) + within;
     if (within >= sec.sizeOfRawData || base + 16 > secEnd) {
         error = FormatPeMessage(IDS_PE_RESOURCE_OUTSIDE);
         return false;
     }
-    const std::uint8_t* b = bytes_.data();
+    const std::uint8_t* b = m_bytes.data();
     const std::uint64_t limit = secEnd - base; // bytes available from the tree's start
     const std::uint8_t* root = b + base;
     std::unordered_set<DWORD> visited;
@@ -380,7 +380,7 @@ bool CPeImage::ParseResources(std::string& error)
     Dir rootDir;
     if (!openDir(0, rootDir))
         return false;
-    types_.reserve(rootDir.count);
+    m_types.reserve(rootDir.count);
     for (DWORD t = 0; t < rootDir.count; ++t) {
         DWORD nameField, target;
         entry(rootDir, t, nameField, target);
@@ -431,7 +431,7 @@ bool CPeImage::ParseResources(std::string& error)
             }
             typeEntry.names.push_back(std::move(nameEntry));
         }
-        types_.push_back(std::move(typeEntry));
+        m_types.push_back(std::move(typeEntry));
     }
     return true;
 }
@@ -439,7 +439,7 @@ bool CPeImage::ParseResources(std::string& error)
 std::size_t CPeImage::ResourceCount() const
 {
     std::size_t n = 0;
-    for (const auto& t : types_)
+    for (const auto& t : m_types)
         for (const auto& nm : t.names)
             n += nm.languages.size();
     return n;
@@ -461,7 +461,7 @@ auto FindEntry(Vec& v, const Key& key, Get get) -> decltype(&v[0])
 
 const ResLanguage* CPeImage::Find(const ResName& type, const ResName& name, LANGID language) const
 {
-    auto* t = FindEntry(types_, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
+    auto* t = FindEntry(m_types, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
     if (!t)
         return nullptr;
     auto* n = FindEntry(t->names, name, [](const ResNameEntry& e) -> const ResName& { return e.name; });
@@ -475,7 +475,7 @@ const ResLanguage* CPeImage::Find(const ResName& type, const ResName& name, LANG
 
 const ResLanguage* CPeImage::FindAnyLanguage(const ResName& type, const ResName& name, WORD preferred) const
 {
-    auto* t = FindEntry(types_, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
+    auto* t = FindEntry(m_types, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
     if (!t)
         return nullptr;
     auto* n = FindEntry(t->names, name, [](const ResNameEntry& e) -> const ResName& { return e.name; });
@@ -494,7 +494,7 @@ std::span<const std::uint8_t> CPeImage::Data(const ResLanguage& res) const
 {
     if (!res.dataValid)
         return {};
-    return std::span<const std::uint8_t>(bytes_.data() + res.fileOffset, res.size);
+    return std::span<const std::uint8_t>(m_bytes.data() + res.fileOffset, res.size);
 }
 
 } // namespace peres

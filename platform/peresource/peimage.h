@@ -66,13 +66,13 @@ public:
     static std::unique_ptr<CPeImage> FromFile(const std::string& path, std::string& error);
     static std::unique_ptr<CPeImage> FromBytes(std::vector<std::uint8_t> bytes, std::string& error);
 
-    bool Is64() const { return is64_; }
-    WORD Machine() const { return machine_; }
-    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
-    const std::vector<PeSection>& Sections() const { return sections_; }
+    bool Is64() const { return m_is64; }
+    WORD Machine() const { return m_machine; }
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    const std::vector<PeSection>& Sections() const { return m_sections; }
 
     // The resource tree, in the order of the module's directories.
-    const std::vector<ResTypeEntry>& Types() const { return types_; }
+    const std::vector<ResTypeEntry>& Types() const { return m_types; }
     std::size_t ResourceCount() const;
 
     // Finds a resource (texts compared without regard to case); null when absent.
@@ -83,17 +83,17 @@ public:
     std::span<const std::uint8_t> Data(const ResLanguage& res) const;
 
     // ---- layout, for the writer ----
-    std::size_t PeHeaderOffset() const { return peOffset_; }       // "PE\0\0"
-    std::size_t OptionalHeaderOffset() const { return peOffset_ + 24; }
-    std::size_t SectionTableOffset() const { return sectionTableOffset_; }
-    std::size_t DataDirectoryOffset() const { return dataDirOffset_; }
-    DWORD DataDirectoryCount() const { return dataDirCount_; }
-    DWORD SectionAlignment() const { return sectionAlignment_; }
-    DWORD FileAlignment() const { return fileAlignment_; }
-    DWORD SizeOfHeaders() const { return sizeOfHeaders_; }
-    DWORD CheckSum() const { return checkSum_; }
-    DWORD ResourceRva() const { return resourceRva_; }
-    DWORD ResourceDirSize() const { return resourceSize_; }
+    std::size_t PeHeaderOffset() const { return m_peOffset; }       // "PE\0\0"
+    std::size_t OptionalHeaderOffset() const { return m_peOffset + 24; }
+    std::size_t SectionTableOffset() const { return m_sectionTableOffset; }
+    std::size_t DataDirectoryOffset() const { return m_dataDirOffset; }
+    DWORD DataDirectoryCount() const { return m_dataDirCount; }
+    DWORD SectionAlignment() const { return m_sectionAlignment; }
+    DWORD FileAlignment() const { return m_fileAlignment; }
+    DWORD SizeOfHeaders() const { return m_sizeOfHeaders; }
+    DWORD CheckSum() const { return m_checkSum; }
+    DWORD ResourceRva() const { return m_resourceRva; }
+    DWORD ResourceDirSize() const { return m_resourceSize; }
     // Maps an RVA range to a file offset; false when it does not lie inside the file's bytes.
     bool RvaToOffset(DWORD rva, DWORD size, std::size_t& offset) const;
     // The section that contains the RVA, or -1.
@@ -104,21 +104,21 @@ private:
     bool Parse(std::string& error);
     bool ParseResources(std::string& error);
 
-    std::vector<std::uint8_t> bytes_;
-    bool is64_ = false;
-    WORD machine_ = 0;
-    std::size_t peOffset_ = 0;
-    std::size_t sectionTableOffset_ = 0;
-    std::size_t dataDirOffset_ = 0;
-    DWORD dataDirCount_ = 0;
-    DWORD sectionAlignment_ = 0;
-    DWORD fileAlignment_ = 0;
-    DWORD sizeOfHeaders_ = 0;
-    DWORD checkSum_ = 0;
-    DWORD resourceRva_ = 0;
-    DWORD resourceSize_ = 0;
-    std::vector<PeSection> sections_;
-    std::vector<ResTypeEntry> types_;
+    std::vector<std::uint8_t> m_bytes;
+    bool m_is64 = false;
+    WORD m_machine = 0;
+    std::size_t m_peOffset = 0;
+    std::size_t m_sectionTableOffset = 0;
+    std::size_t m_dataDirOffset = 0;
+    DWORD m_dataDirCount = 0;
+    DWORD m_sectionAlignment = 0;
+    DWORD m_fileAlignment = 0;
+    DWORD m_sizeOfHeaders = 0;
+    DWORD m_checkSum = 0;
+    DWORD m_resourceRva = 0;
+    DWORD m_resourceSize = 0;
+    std::vector<PeSection> m_sections;
+    std::vector<ResTypeEntry> m_types;
 };
 
 // Little-endian field access on a byte buffer (callers check bounds first).

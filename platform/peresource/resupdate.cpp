@@ -326,7 +326,7 @@ std::unique_ptr<CResourceUpdate> CResourceUpdate::Begin(const std::string& path,
     auto image = CPeImage::FromFile(path, error);
     if (!image) return nullptr;
     std::unique_ptr<CResourceUpdate> update(new CResourceUpdate);
-    update->path_ = path;
+    update->m_path = path;
     if (!deleteExisting) {
         for (const auto& t : image->Types())
             for (const auto& nm : t.names)
@@ -339,39 +339,39 @@ std::unique_ptr<CResourceUpdate> CResourceUpdate::Begin(const std::string& path,
                         return nullptr;
                     }
                     auto data = image->Data(l);
-                    update->resources_.emplace(ResKey{t.type, nm.name, l.language},
+                    update->m_resources.emplace(ResKey{t.type, nm.name, l.language},
                                                std::vector<std::uint8_t>(data.begin(), data.end()));
                 }
     }
-    update->image_ = std::move(image);
+    update->m_image = std::move(image);
     return update;
 }
 
 void CResourceUpdate::Update(const ResName& type, const ResName& name, LANGID language,
                              std::vector<std::uint8_t> data) {
     ResKey key{type, name, language};
-    auto it = resources_.find(key);
-    if (it != resources_.end())
+    auto it = m_resources.find(key);
+    if (it != m_resources.end())
         it->second = std::move(data);
     else
-        resources_.emplace(std::move(key), std::move(data));
+        m_resources.emplace(std::move(key), std::move(data));
 }
 
 void CResourceUpdate::Remove(const ResName& type, const ResName& name, LANGID language) {
-    resources_.erase(ResKey{type, name, language});
+    m_resources.erase(ResKey{type, name, language});
 }
 
 bool CResourceUpdate::Commit(std::string& error) {
     std::vector<std::uint8_t> bytes;
     bool dropped = false;
-    if (!BuildModuleWithResources(*image_, resources_, bytes, dropped, error)) {
-        error = FormatPeMessage(IDS_PE_WRITE_FAILED, {path_, error});
+    if (!BuildModuleWithResources(*m_image, m_resources, bytes, dropped, error)) {
+        error = FormatPeMessage(IDS_PE_WRITE_FAILED, {m_path, error});
         return false;
     }
-    if (!ReplaceFileAtomically(path_, bytes, error)) return false;
+    if (!ReplaceFileAtomically(m_path, bytes, error)) return false;
     if (dropped) {
         if (COutputSink* sink = AfxGetAppContext()->GetOutputSink())
-            sink->AddLine(OutputPane::Log, FormatPeMessage(IDS_PE_SIGNATURE_REMOVED, {path_}), nullptr);
+            sink->AddLine(OutputPane::Log, FormatPeMessage(IDS_PE_SIGNATURE_REMOVED, {m_path}), nullptr);
     }
     return true;
 }

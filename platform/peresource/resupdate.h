@@ -41,16 +41,16 @@ public:
     // Adds or replaces one resource; with `remove` deletes it (no fault when it does not exist).
     void Update(const ResName& type, const ResName& name, LANGID language, std::vector<std::uint8_t> data);
     void Remove(const ResName& type, const ResName& name, LANGID language);
-    const ResourceSet& Resources() const { return resources_; }
+    const ResourceSet& Resources() const { return m_resources; }
 
     // Writes the module. False with `error` when it could not be written: the file is then unchanged.
     bool Commit(std::string& error);
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return m_path; }
 
 private:
-    std::string path_;
-    std::unique_ptr<CPeImage> image_;
-    ResourceSet resources_;
+    std::string m_path;
+    std::unique_ptr<CPeImage> m_image;
+    ResourceSet m_resources;
 };
 
 // Writes bytes to `path` through a temporary file in the same folder renamed over it, keeping the

@@ -154,56 +154,56 @@ std::string CRegistry::DefaultFilePath() {
     return base + "/.config/Ostrel/registry.dat";
 }
 
-CRegistry::CRegistry(std::string file) : file_(std::move(file)), root_(std::make_unique<Key>()) {
-    std::lock_guard lock(mutex_);
+CRegistry::CRegistry(std::string file) : m_file(std::move(file)), m_root(std::make_unique<Key>()) {
+    std::lock_guard lock(m_mutex);
     LoadLocked();
 }
 
 CRegistry::~CRegistry() = default;
 
 bool CRegistry::Open(std::string file) {
-    std::lock_guard lock(mutex_);
-    file_ = std::move(file);
-    batchDepth_ = 0;
+    std::lock_guard lock(m_mutex);
+    m_file = std::move(file);
+    m_batchDepth = 0;
     return LoadLocked();
 }
 
-const std::string& CRegistry::FilePath() const { return file_; }
+const std::string& CRegistry::FilePath() const { return m_file; }
 
-const std::string& CRegistry::LastError() const { return lastError_; }
+const std::string& CRegistry::LastError() const { return m_lastError; }
 
 bool CRegistry::Reload() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     return LoadLocked();
 }
 
 bool CRegistry::LoadLocked() {
-    root_ = std::make_unique<Key>();
-    refuseWrites_ = false;
-    lastError_.clear();
+    m_root = std::make_unique<Key>();
+    m_refuseWrites = false;
+    m_lastError.clear();
 
-    std::ifstream in(file_, std::ios::binary);
+    std::ifstream in(m_file, std::ios::binary);
     if (!in) {
         std::error_code ec;
-        if (!std::filesystem::exists(file_, ec)) return true; // no settings yet: an empty store
-        lastError_ = "The settings file \"" + file_ + "\" cannot be read: " + ErrnoText(errno);
-        refuseWrites_ = true; // do not replace a file we could not read
+        if (!std::filesystem::exists(m_file, ec)) return true; // no settings yet: an empty store
+        m_lastError = "The settings file \"" + m_file + "\" cannot be read: " + ErrnoText(errno);
+        m_refuseWrites = true; // do not replace a file we could not read
         return false;
     }
 
     auto damaged = [&](std::size_t lineNo, const std::string& why) {
-        root_ = std::make_unique<Key>();
-        std::string bad = file_ + ".bad";
+        m_root = std::make_unique<Key>();
+        std::string bad = m_file + ".bad";
         std::error_code ec;
-        std::filesystem::rename(file_, bad, ec);
-        lastError_ = "The settings file \"" + file_ + "\" is damaged (line " + std::to_string(lineNo) + ": " +
+        std::filesystem::rename(m_file, bad, ec);
+        m_lastError = "The settings file \"" + m_file + "\" is damaged (line " + std::to_string(lineNo) + ": " +
                      why + "); the settings start empty";
         if (ec) {
-            refuseWrites_ = true;
-            lastError_ += ", and the damaged file could not be kept as \"" + bad + "\" (" + ec.message() +
+            m_refuseWrites = true;
+            m_lastError += ", and the damaged file could not be kept as \"" + bad + "\" (" + ec.message() +
                           "), so it will not be overwritten";
         } else {
-            lastError_ += "; the damaged file was kept as \"" + bad + "\"";
+            m_lastError += "; the damaged file was kept as \"" + bad + "\"";
         }
         return false;
     };
@@ -226,7 +226,7 @@ bool CRegistry::LoadLocked() {
         const char tag = line[0];
         std::string_view body = std::string_view(line).substr(2);
         if (tag == 'K') {
-            Key* k = root_.get();
+            Key* k = m_root.get();
             std::size_t start = 0;
             while (start <= body.size()) {
                 std::size_t end = body.find('\t', start);
@@ -282,9 +282,9 @@ bool CRegistry::LoadLocked() {
             current->values.push_back(std::move(v));
     }
     if (in.bad()) {
-        root_ = std::make_unique<Key>();
-        lastError_ = "The settings file \"" + file_ + "\" cannot be read: " + ErrnoText(errno);
-        refuseWrites_ = true;
+        m_root = std::make_unique<Key>();
+        m_lastError = "The settings file \"" + m_file + "\" cannot be read: " + ErrnoText(errno);
+        m_refuseWrites = true;
         return false;
     }
     if (!ended) return damaged(lineNo, "the file is cut short");
@@ -324,26 +324,26 @@ void WriteKey(std::ostringstream& out, const CRegistry::Key& key, const std::str
 } // namespace
 
 bool CRegistry::WriteLocked() {
-    if (refuseWrites_) {
-        lastError_ = "The settings are not saved: the settings file \"" + file_ +
+    if (m_refuseWrites) {
+        m_lastError = "The settings are not saved: the settings file \"" + m_file +
                      "\" could not be read or kept aside and is left as it is";
         return false;
     }
     std::ostringstream out;
     out << kHeader << "\n";
-    WriteKey(out, *root_, std::string());
+    WriteKey(out, *m_root, std::string());
     out << "E\n";
     const std::string bytes = out.str();
 
     namespace fs = std::filesystem;
-    const fs::path target(file_);
+    const fs::path target(m_file);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
 
-    std::string tmpl = file_ + ".XXXXXX";
+    std::string tmpl = m_file + ".XXXXXX";
     int fd = mkstemp(tmpl.data());
     if (fd < 0) {
-        lastError_ = "The settings cannot be saved in \"" + file_ + "\": " + ErrnoText(errno);
+        m_lastError = "The settings cannot be saved in \"" + m_file + "\": " + ErrnoText(errno);
         return false;
     }
     fchmod(fd, 0600);
@@ -370,41 +370,41 @@ bool CRegistry::WriteLocked() {
         ok = false;
         err = errno;
     }
-    if (ok && std::rename(tmpl.c_str(), file_.c_str()) != 0) {
+    if (ok && std::rename(tmpl.c_str(), m_file.c_str()) != 0) {
         ok = false;
         err = errno;
     }
     if (!ok) {
         ::unlink(tmpl.c_str());
-        lastError_ = "The settings cannot be saved in \"" + file_ + "\": " + ErrnoText(err);
+        m_lastError = "The settings cannot be saved in \"" + m_file + "\": " + ErrnoText(err);
         return false;
     }
-    lastError_.clear();
+    m_lastError.clear();
     return true;
 }
 
 bool CRegistry::Flush() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     return WriteLocked();
 }
 
-bool CRegistry::CommitLocked() { return batchDepth_ > 0 ? true : WriteLocked(); }
+bool CRegistry::CommitLocked() { return m_batchDepth > 0 ? true : WriteLocked(); }
 
 void CRegistry::BeginBatch() {
-    std::lock_guard lock(mutex_);
-    ++batchDepth_;
+    std::lock_guard lock(m_mutex);
+    ++m_batchDepth;
 }
 
 bool CRegistry::EndBatch() {
-    std::lock_guard lock(mutex_);
-    if (batchDepth_ > 0) --batchDepth_;
+    std::lock_guard lock(m_mutex);
+    if (m_batchDepth > 0) --m_batchDepth;
     return CommitLocked();
 }
 
 CRegistry::Key* CRegistry::FindLocked(std::string_view path) const {
     auto parts = SplitPath(path);
     if (parts.empty()) return nullptr;
-    Key* k = root_.get();
+    Key* k = m_root.get();
     for (auto part : parts) {
         k = k->Find(part);
         if (!k) return nullptr;
@@ -415,7 +415,7 @@ CRegistry::Key* CRegistry::FindLocked(std::string_view path) const {
 CRegistry::Key* CRegistry::CreateLocked(std::string_view path) {
     auto parts = SplitPath(path);
     if (parts.empty()) return nullptr;
-    Key* k = root_.get();
+    Key* k = m_root.get();
     for (auto part : parts) {
         Key* sub = k->Find(part);
         if (!sub) {
@@ -429,25 +429,25 @@ CRegistry::Key* CRegistry::CreateLocked(std::string_view path) {
 }
 
 bool CRegistry::CreateKey(std::string_view path) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     if (FindLocked(path)) return true;
     if (!CreateLocked(path)) {
-        lastError_ = "A registry key needs a name";
+        m_lastError = "A registry key needs a name";
         return false;
     }
     return CommitLocked();
 }
 
 bool CRegistry::KeyExists(std::string_view path) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     return FindLocked(path) != nullptr;
 }
 
 bool CRegistry::DeleteKey(std::string_view path) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     auto parts = SplitPath(path);
     if (parts.empty()) return false;
-    Key* parent = root_.get();
+    Key* parent = m_root.get();
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         parent = parent->Find(parts[i]);
         if (!parent) return false;
@@ -465,7 +465,7 @@ bool CRegistry::DeleteKey(std::string_view path) {
 bool CRegistry::SetValueLocked(std::string_view key, std::string_view name, ValueType type, std::string data) {
     Key* k = CreateLocked(key);
     if (!k) {
-        lastError_ = "A registry key needs a name";
+        m_lastError = "A registry key needs a name";
         return false;
     }
     Key::Value* v = k->FindValue(name);
@@ -486,24 +486,24 @@ bool CRegistry::SetValueLocked(std::string_view key, std::string_view name, Valu
 }
 
 bool CRegistry::SetString(std::string_view key, std::string_view name, std::string_view value) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     return SetValueLocked(key, name, ValueType::String, std::string(value));
 }
 
 bool CRegistry::SetDword(std::string_view key, std::string_view name, uint32_t value) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::string data(sizeof value, '\0');
     std::memcpy(data.data(), &value, sizeof value);
     return SetValueLocked(key, name, ValueType::Dword, std::move(data));
 }
 
 bool CRegistry::SetBinary(std::string_view key, std::string_view name, const std::vector<uint8_t>& value) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     return SetValueLocked(key, name, ValueType::Binary, std::string(value.begin(), value.end()));
 }
 
 std::optional<std::string> CRegistry::GetString(std::string_view key, std::string_view name) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     Key* k = FindLocked(key);
     Key::Value* v = k ? k->FindValue(name) : nullptr;
     if (!v || v->type != ValueType::String) return std::nullopt;
@@ -511,7 +511,7 @@ std::optional<std::string> CRegistry::GetString(std::string_view key, std::strin
 }
 
 std::optional<uint32_t> CRegistry::GetDword(std::string_view key, std::string_view name) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     Key* k = FindLocked(key);
     Key::Value* v = k ? k->FindValue(name) : nullptr;
     if (!v || v->type != ValueType::Dword) return std::nullopt;
@@ -519,7 +519,7 @@ std::optional<uint32_t> CRegistry::GetDword(std::string_view key, std::string_vi
 }
 
 std::optional<std::vector<uint8_t>> CRegistry::GetBinary(std::string_view key, std::string_view name) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     Key* k = FindLocked(key);
     Key::Value* v = k ? k->FindValue(name) : nullptr;
     if (!v || v->type != ValueType::Binary) return std::nullopt;
@@ -527,7 +527,7 @@ std::optional<std::vector<uint8_t>> CRegistry::GetBinary(std::string_view key, s
 }
 
 std::optional<CRegistry::ValueType> CRegistry::GetValueType(std::string_view key, std::string_view name) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     Key* k = FindLocked(key);
     Key::Value* v = k ? k->FindValue(name) : nullptr;
     if (!v) return std::nullopt;
@@ -535,7 +535,7 @@ std::optional<CRegistry::ValueType> CRegistry::GetValueType(std::string_view key
 }
 
 bool CRegistry::DeleteValue(std::string_view key, std::string_view name) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     Key* k = FindLocked(key);
     if (!k) return false;
     for (auto it = k->values.begin(); it != k->values.end(); ++it) {
@@ -548,7 +548,7 @@ bool CRegistry::DeleteValue(std::string_view key, std::string_view name) {
 }
 
 std::vector<std::string> CRegistry::EnumValueNames(std::string_view key) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::vector<std::string> names;
     if (Key* k = FindLocked(key))
         for (const auto& v : k->values) names.push_back(v.name);
@@ -556,7 +556,7 @@ std::vector<std::string> CRegistry::EnumValueNames(std::string_view key) const {
 }
 
 std::vector<std::string> CRegistry::EnumSubKeys(std::string_view key) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::vector<std::string> names;
     if (Key* k = FindLocked(key))
         for (const auto& s : k->subKeys) names.push_back(s->name);

@@ -67,10 +67,10 @@ private:
     Key* CreateLocked(std::string_view path);
     bool SetValueLocked(std::string_view key, std::string_view name, ValueType type, std::string data);
 
-    mutable std::mutex mutex_;
-    std::string file_;
-    std::unique_ptr<Key> root_;
-    std::string lastError_;
-    int batchDepth_ = 0;
-    bool refuseWrites_ = false; // a damaged file could not be kept aside
+    mutable std::mutex m_mutex;
+    std::string m_file;
+    std::unique_ptr<Key> m_root;
+    std::string m_lastError;
+    int m_batchDepth = 0;
+    bool m_refuseWrites = false; // a damaged file could not be kept aside
 };

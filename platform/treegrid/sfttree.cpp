@@ -34,7 +34,7 @@ struct Row {
 // cells are drawn by the delegate from the row store; the model only publishes the list of shown rows.
 class CSftTreeModel : public QAbstractItemModel {
 public:
-    explicit CSftTreeModel(CSftTree::Impl& d) : d_(d) {}
+    explicit CSftTreeModel(CSftTree::Impl& d) : m_d(d) {}
     QModelIndex index(int row, int column, const QModelIndex& parent) const override;
     QModelIndex parent(const QModelIndex&) const override { return {}; }
     int rowCount(const QModelIndex& parent) const override;
@@ -53,7 +53,7 @@ public:
     void HeaderChanged(int last) { emit headerDataChanged(Qt::Horizontal, 0, last); }
 
 private:
-    CSftTree::Impl& d_;
+    CSftTree::Impl& m_d;
 };
 
 struct CSftTree::Impl {
@@ -112,30 +112,30 @@ struct CSftTree::Impl {
 };
 
 QModelIndex CSftTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    if (parent.isValid() || row < 0 || row >= int(d_.visible.size()) || column < 0 ||
-        column >= int(d_.columns.size()))
+    if (parent.isValid() || row < 0 || row >= int(m_d.visible.size()) || column < 0 ||
+        column >= int(m_d.columns.size()))
         return {};
     return createIndex(row, column);
 }
 
 int CSftTreeModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(d_.visible.size());
+    return parent.isValid() ? 0 : int(m_d.visible.size());
 }
 
 int CSftTreeModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(d_.columns.size());
+    return parent.isValid() ? 0 : int(m_d.columns.size());
 }
 
 QVariant CSftTreeModel::data(const QModelIndex& index, int role) const {
-    int r = d_.RowAt(index.row());
+    int r = m_d.RowAt(index.row());
     if (r < 0 || role != Qt::DisplayRole) return {};
-    const auto& cells = d_.rows[r].cells;
+    const auto& cells = m_d.rows[r].cells;
     return index.column() < int(cells.size()) ? cells[index.column()] : QString();
 }
 
 QVariant CSftTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= int(d_.columns.size())) return {};
-    if (role == Qt::DisplayRole) return d_.columns[section].title;
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_d.columns.size())) return {};
+    if (role == Qt::DisplayRole) return m_d.columns[section].title;
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
 }
@@ -144,7 +144,7 @@ QVariant CSftTreeModel::headerData(int section, Qt::Orientation orientation, int
 // then the text in the cell's colours and font.
 class CSftTreeDelegate : public QStyledItemDelegate {
 public:
-    CSftTreeDelegate(CSftTree* tree, CSftTree::Impl& d) : QStyledItemDelegate(tree), tree_(tree), d_(d) {}
+    CSftTreeDelegate(CSftTree* tree, CSftTree::Impl& d) : QStyledItemDelegate(tree), m_tree(tree), m_d(d) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
         int h = std::max(option.fontMetrics.height() + 4, 18);
@@ -152,12 +152,12 @@ public:
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        int r = d_.RowAt(index.row());
+        int r = m_d.RowAt(index.row());
         if (r < 0) return;
-        const Row& row = d_.rows[r];
+        const Row& row = m_d.rows[r];
         int col = index.column();
-        const SftColumn& column = d_.columns[col];
-        const SftCellAttributes* a = d_.Attr(r, col);
+        const SftColumn& column = m_d.columns[col];
+        const SftCellAttributes* a = m_d.Attr(r, col);
         bool selected = option.state & QStyle::State_Selected;
         const QPalette& pal = option.palette;
         QColor bg, fg;
@@ -174,17 +174,17 @@ public:
         int x = rect.left() + 2;
         if (col == 0) {
             x = rect.left() + row.level * kIndent;
-            if (d_.hasTree) {
-                if (d_.IsParent(r)) DrawButton(p, QRect(x, rect.top(), kIndent, rect.height()), row.expanded, pal);
+            if (m_d.hasTree) {
+                if (m_d.IsParent(r)) DrawButton(p, QRect(x, rect.top(), kIndent, rect.height()), row.expanded, pal);
                 x += kIndent;
             }
             const QPixmap* pm = nullptr;
-            if (row.picture >= 0 && row.picture < int(d_.pictures.size()))
-                pm = &d_.pictures[row.picture];
-            else if (d_.IsParent(r))
-                pm = row.expanded ? &d_.defExpanded : &d_.defCollapsed;
+            if (row.picture >= 0 && row.picture < int(m_d.pictures.size()))
+                pm = &m_d.pictures[row.picture];
+            else if (m_d.IsParent(r))
+                pm = row.expanded ? &m_d.defExpanded : &m_d.defCollapsed;
             else
-                pm = &d_.defLeaf;
+                pm = &m_d.defLeaf;
             if (pm && !pm->isNull()) {
                 QSize s = pm->deviceIndependentSize().toSize();
                 p->drawPixmap(x + 1, rect.top() + (rect.height() - s.height()) / 2, *pm);
@@ -202,7 +202,7 @@ public:
                 QString text = row.cells[col];
                 int w = fm.horizontalAdvance(text);
                 if (w > tr.width()) {
-                    const Qt::TextElideMode mode = tree_->textElideMode();
+                    const Qt::TextElideMode mode = m_tree->textElideMode();
                     text = fm.elidedText(text, mode == Qt::ElideNone ? Qt::ElideRight : mode, tr.width());
                     w = fm.horizontalAdvance(text);
                 }
@@ -213,17 +213,17 @@ public:
                 p->drawText(QPoint(tx, ty), text);
             }
         }
-        if (tree_->gridLines_) {
+        if (m_tree->m_gridLines) {
             p->setPen(pal.color(QPalette::Mid));
             p->drawLine(rect.topRight(), rect.bottomRight());
             p->drawLine(rect.bottomLeft(), rect.bottomRight());
         }
-        if (tree_->hasFocus() && index.row() == tree_->currentIndex().row() && col == tree_->currentColumn_) {
+        if (m_tree->hasFocus() && index.row() == m_tree->currentIndex().row() && col == m_tree->m_currentColumn) {
             QStyleOptionFocusRect fo;
             fo.rect = rect.adjusted(0, 0, -1, -1);
             fo.state = option.state;
             fo.backgroundColor = bg;
-            tree_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fo, p, tree_);
+            m_tree->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fo, p, m_tree);
         }
         p->restore();
     }
@@ -241,16 +241,16 @@ public:
     }
 
 private:
-    CSftTree* tree_;
-    CSftTree::Impl& d_;
+    CSftTree* m_tree;
+    CSftTree::Impl& m_d;
 };
 
 // ------------------------------------------------------------------------------------------------
 
-CSftTree::CSftTree(QWidget* parent) : QTreeView(parent), d_(std::make_unique<Impl>()) {
-    d_->model = std::make_unique<CSftTreeModel>(*d_);
-    setModel(d_->model.get());
-    setItemDelegate(new CSftTreeDelegate(this, *d_));
+CSftTree::CSftTree(QWidget* parent) : QTreeView(parent), m_d(std::make_unique<Impl>()) {
+    m_d->model = std::make_unique<CSftTreeModel>(*m_d);
+    setModel(m_d->model.get());
+    setItemDelegate(new CSftTreeDelegate(this, *m_d));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
@@ -263,16 +263,16 @@ CSftTree::CSftTree(QWidget* parent) : QTreeView(parent), d_(std::make_unique<Imp
     header()->setStretchLastSection(false);
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
-    header()->resizeSection(0, d_->columns[0].width);
+    header()->resizeSection(0, m_d->columns[0].width);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (quiet_) return;
-        clickedColumn_ = column;
+        if (m_quiet) return;
+        m_clickedColumn = column;
         emit headerClicked(column);
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CSftTree::OnQtSelectionChanged);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { OnQtCurrentChanged(); });
     auto userScroll = [this](int) {
-        if (!quiet_) emit scrolledByUser();
+        if (!m_quiet) emit scrolledByUser();
     };
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, userScroll);
     connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, userScroll);
@@ -280,27 +280,27 @@ CSftTree::CSftTree(QWidget* parent) : QTreeView(parent), d_(std::make_unique<Imp
 
 CSftTree::~CSftTree() {
     // The view must let go of the model before the row store goes.
-    ++quiet_;
-    if (editor_) {
-        editor_->removeEventFilter(this);
-        delete editor_;
-        editor_ = nullptr;
+    ++m_quiet;
+    if (m_editor) {
+        m_editor->removeEventFilter(this);
+        delete m_editor;
+        m_editor = nullptr;
     }
     setModel(nullptr);
 }
 
 void CSftTree::ScheduleSync() {
-    if (syncScheduled_) return;
-    syncScheduled_ = true;
+    if (m_syncScheduled) return;
+    m_syncScheduled = true;
     QMetaObject::invokeMethod(this, [this] { Sync(); }, Qt::QueuedConnection);
 }
 
 void CSftTree::Sync() {
-    syncScheduled_ = false;
-    Impl& d = *d_;
+    m_syncScheduled = false;
+    Impl& d = *m_d;
     if (d.needsReset) {
         CloseEditor(false, false);
-        ++quiet_;
+        ++m_quiet;
         int scroll = verticalScrollBar()->value();
         d.model->BeginReset();
         d.visible.clear();
@@ -314,7 +314,7 @@ void CSftTree::Sync() {
         MirrorSelection(0, int(d.visible.size()) - 1);
         MirrorCaret();
         verticalScrollBar()->setValue(scroll);
-        --quiet_;
+        --m_quiet;
         viewport()->update();
         return;
     }
@@ -341,7 +341,7 @@ void CSftTree::Sync() {
         if (d.rows[r].level > 0 || d.rows[r].parentMark) d.hasTree = true;
     int first = int(d.visible.size());
     d.posOf.resize(n, -1);
-    ++quiet_;
+    ++m_quiet;
     if (!added.empty()) {
         d.model->BeginInsert(first, first + int(added.size()) - 1);
         for (int r : added) {
@@ -355,12 +355,12 @@ void CSftTree::Sync() {
         d.published = n;
     }
     MirrorCaret();
-    --quiet_;
+    --m_quiet;
     viewport()->update();
 }
 
 void CSftTree::MirrorSelection(int firstPos, int lastPos) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (firstPos > lastPos) return;
     QItemSelection sel;
     int runStart = -1;
@@ -373,29 +373,29 @@ void CSftTree::MirrorSelection(int firstPos, int lastPos) {
             runStart = -1;
         }
     }
-    ++quiet_;
+    ++m_quiet;
     QItemSelection all(d.model->index(firstPos, 0, {}), d.model->index(lastPos, cols, {}));
     selectionModel()->select(all, QItemSelectionModel::Deselect);
     if (!sel.isEmpty()) selectionModel()->select(sel, QItemSelectionModel::Select);
-    --quiet_;
+    --m_quiet;
 }
 
 void CSftTree::MirrorCaret() {
-    Impl& d = *d_;
-    ++quiet_;
+    Impl& d = *m_d;
+    ++m_quiet;
     int pos = d.PosOf(d.caret);
     if (pos >= 0) {
-        int col = std::clamp(currentColumn_, 0, int(d.columns.size()) - 1);
+        int col = std::clamp(m_currentColumn, 0, int(d.columns.size()) - 1);
         selectionModel()->setCurrentIndex(d.model->index(pos, col, {}), QItemSelectionModel::NoUpdate);
     } else {
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
-    --quiet_;
+    --m_quiet;
 }
 
 void CSftTree::OnQtSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
-    if (quiet_) return;
-    Impl& d = *d_;
+    if (m_quiet) return;
+    Impl& d = *m_d;
     auto apply = [&](const QItemSelection& s, bool on) {
         for (const QItemSelectionRange& range : s) {
             for (int pos = range.top(); pos <= range.bottom(); ++pos) {
@@ -412,13 +412,13 @@ void CSftTree::OnQtSelectionChanged(const QItemSelection& selected, const QItemS
 }
 
 void CSftTree::OnQtCurrentChanged() {
-    if (quiet_) return;
+    if (m_quiet) return;
     QModelIndex cur = currentIndex();
-    int r = d_->RowAt(cur.row());
+    int r = m_d->RowAt(cur.row());
     if (r < 0) return;
-    currentColumn_ = cur.column();
-    if (r != d_->caret) {
-        d_->caret = r;
+    m_currentColumn = cur.column();
+    if (r != m_d->caret) {
+        m_d->caret = r;
         emit caretRowChanged(r);
     }
 }
@@ -426,27 +426,27 @@ void CSftTree::OnQtCurrentChanged() {
 // ---- Columns -------------------------------------------------------------------------------------
 
 void CSftTree::SetColumns(const std::vector<SftColumn>& columns) {
-    d_->columns = columns.empty() ? std::vector<SftColumn>{SftColumn{}} : columns;
-    if (textColumn_ >= int(d_->columns.size())) textColumn_ = 0;
-    d_->needsReset = true;
+    m_d->columns = columns.empty() ? std::vector<SftColumn>{SftColumn{}} : columns;
+    if (m_textColumn >= int(m_d->columns.size())) m_textColumn = 0;
+    m_d->needsReset = true;
     Sync();
-    ++quiet_;
-    for (int i = 0; i < int(d_->columns.size()); ++i) header()->resizeSection(i, d_->columns[i].width);
-    --quiet_;
-    d_->model->HeaderChanged(int(d_->columns.size()) - 1);
+    ++m_quiet;
+    for (int i = 0; i < int(m_d->columns.size()); ++i) header()->resizeSection(i, m_d->columns[i].width);
+    --m_quiet;
+    m_d->model->HeaderChanged(int(m_d->columns.size()) - 1);
 }
 
 std::vector<SftColumn> CSftTree::GetColumns() const {
-    std::vector<SftColumn> out = d_->columns;
+    std::vector<SftColumn> out = m_d->columns;
     for (int i = 0; i < int(out.size()); ++i) out[i].width = header()->sectionSize(i);
     return out;
 }
 
-int CSftTree::GetColumnCount() const { return int(d_->columns.size()); }
+int CSftTree::GetColumnCount() const { return int(m_d->columns.size()); }
 
 int CSftTree::SetTextColumn(int column) {
-    if (column < 0 || column >= int(d_->columns.size())) return -1;
-    textColumn_ = column;
+    if (column < 0 || column >= int(m_d->columns.size())) return -1;
+    m_textColumn = column;
     return column;
 }
 
@@ -454,19 +454,19 @@ int CSftTree::SetTextColumn(int column) {
 
 int CSftTree::AddRow(const QString& text) {
     Row row;
-    row.cells.resize(std::max<size_t>(d_->columns.size(), size_t(textColumn_) + 1));
-    row.cells[textColumn_] = text;
-    d_->rows.push_back(std::move(row));
+    row.cells.resize(std::max<size_t>(m_d->columns.size(), size_t(m_textColumn) + 1));
+    row.cells[m_textColumn] = text;
+    m_d->rows.push_back(std::move(row));
     ScheduleSync();
-    return int(d_->rows.size()) - 1;
+    return int(m_d->rows.size()) - 1;
 }
 
-int CSftTree::GetRowCount() const { return int(d_->rows.size()); }
+int CSftTree::GetRowCount() const { return int(m_d->rows.size()); }
 
 void CSftTree::DeleteRow(int row) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (!d.Valid(row)) return;
-    if (editor_ && editRow_ >= row) CloseEditor(false, false);
+    if (m_editor && m_editRow >= row) CloseEditor(false, false);
     int end = d.SubtreeEnd(row);
     for (int r = row; r < end; ++r)
         if (d.rows[r].selected) --d.selectedCount;
@@ -479,15 +479,15 @@ void CSftTree::DeleteRow(int row) {
 
 void CSftTree::DeleteAllRows() {
     CloseEditor(false, false);
-    d_->rows.clear();
-    d_->caret = -1;
-    d_->selectedCount = 0;
-    d_->needsReset = true;
+    m_d->rows.clear();
+    m_d->caret = -1;
+    m_d->selectedCount = 0;
+    m_d->needsReset = true;
     Sync();
 }
 
 void CSftTree::SetCellText(int row, int column, const QString& text) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return;
     auto& cells = d.rows[row].cells;
     if (column >= int(cells.size())) cells.resize(column + 1);
@@ -496,44 +496,44 @@ void CSftTree::SetCellText(int row, int column, const QString& text) {
 }
 
 QString CSftTree::GetCellText(int row, int column) const {
-    const Impl& d = *d_;
+    const Impl& d = *m_d;
     if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return {};
     const auto& cells = d.rows[row].cells;
     return column < int(cells.size()) ? cells[column] : QString();
 }
 
-void CSftTree::SetRowText(int row, const QString& text) { SetCellText(row, textColumn_, text); }
-QString CSftTree::GetRowText(int row) const { return GetCellText(row, textColumn_); }
+void CSftTree::SetRowText(int row, const QString& text) { SetCellText(row, m_textColumn, text); }
+QString CSftTree::GetRowText(int row) const { return GetCellText(row, m_textColumn); }
 
 void CSftTree::SetRowData(int row, void* data) {
-    if (d_->Valid(row)) d_->rows[row].data = data;
+    if (m_d->Valid(row)) m_d->rows[row].data = data;
 }
 
-void* CSftTree::GetRowData(int row) const { return d_->Valid(row) ? d_->rows[row].data : nullptr; }
+void* CSftTree::GetRowData(int row) const { return m_d->Valid(row) ? m_d->rows[row].data : nullptr; }
 
 void CSftTree::SetRowLevel(int row, int level) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (!d.Valid(row) || level < 0 || d.rows[row].level == level) return;
     d.rows[row].level = level;
     if (row < d.published) d.needsReset = true;
     ScheduleSync();
 }
 
-int CSftTree::GetRowLevel(int row) const { return d_->Valid(row) ? d_->rows[row].level : -1; }
-bool CSftTree::HasChildRows(int row) const { return d_->Valid(row) && d_->HasChildren(row); }
+int CSftTree::GetRowLevel(int row) const { return m_d->Valid(row) ? m_d->rows[row].level : -1; }
+bool CSftTree::HasChildRows(int row) const { return m_d->Valid(row) && m_d->HasChildren(row); }
 
 void CSftTree::SetParentMark(int row, bool parent) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (!d.Valid(row)) return;
     d.rows[row].parentMark = parent;
     if (parent) d.hasTree = true;
     if (row < d.published) viewport()->update();
 }
 
-bool CSftTree::GetParentMark(int row) const { return d_->Valid(row) && d_->rows[row].parentMark; }
+bool CSftTree::GetParentMark(int row) const { return m_d->Valid(row) && m_d->rows[row].parentMark; }
 
 int CSftTree::GetParentRow(int row) const {
-    const Impl& d = *d_;
+    const Impl& d = *m_d;
     if (!d.Valid(row)) return -1;
     int lv = d.rows[row].level;
     for (int r = row - 1; r >= 0; --r)
@@ -541,29 +541,29 @@ int CSftTree::GetParentRow(int row) const {
     return -1;
 }
 
-int CSftTree::GetFirstRow() const { return d_->rows.empty() ? -1 : 0; }
+int CSftTree::GetFirstRow() const { return m_d->rows.empty() ? -1 : 0; }
 
 int CSftTree::GetNextSibling(int row) const {
-    const Impl& d = *d_;
+    const Impl& d = *m_d;
     if (!d.Valid(row)) return -1;
     int end = d.SubtreeEnd(row);
     return (end < int(d.rows.size()) && d.rows[end].level == d.rows[row].level) ? end : -1;
 }
 
-int CSftTree::GetSubtreeEnd(int row) const { return d_->Valid(row) ? d_->SubtreeEnd(row) : -1; }
+int CSftTree::GetSubtreeEnd(int row) const { return m_d->Valid(row) ? m_d->SubtreeEnd(row) : -1; }
 
 void CSftTree::SetRowReadOnly(int row, bool readOnly) {
-    if (d_->Valid(row)) d_->rows[row].readOnly = readOnly;
+    if (m_d->Valid(row)) m_d->rows[row].readOnly = readOnly;
 }
 
-bool CSftTree::IsRowReadOnly(int row) const { return d_->Valid(row) && d_->rows[row].readOnly; }
+bool CSftTree::IsRowReadOnly(int row) const { return m_d->Valid(row) && m_d->rows[row].readOnly; }
 
 // ---- Expand and collapse ---------------------------------------------------------------------------
 
-bool CSftTree::IsRowExpanded(int row) const { return d_->Valid(row) && d_->rows[row].expanded; }
+bool CSftTree::IsRowExpanded(int row) const { return m_d->Valid(row) && m_d->rows[row].expanded; }
 
 void CSftTree::SetExpanded(int row, bool expand, bool allLevels, bool user) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (!d.Valid(row)) return;
     int end = allLevels ? d.SubtreeEnd(row) : row + 1;
     bool changed = false;
@@ -583,7 +583,7 @@ void CSftTree::SetExpanded(int row, bool expand, bool allLevels, bool user) {
             while (last + 1 < int(d.visible.size()) && d.visible[last + 1] < subEnd) ++last;
             std::vector<int> now;
             d.ComputeVisible(row + 1, subEnd, {{d.rows[row].level, d.rows[row].expanded}}, now);
-            ++quiet_;
+            ++m_quiet;
             if (last >= first) {
                 d.model->BeginRemove(first, last);
                 d.visible.erase(d.visible.begin() + first, d.visible.begin() + last + 1);
@@ -600,7 +600,7 @@ void CSftTree::SetExpanded(int row, bool expand, bool allLevels, bool user) {
             // A caret inside a collapsed subtree moves up to the collapsed row.
             if (d.caret > row && d.caret < subEnd && d.posOf[d.caret] < 0) d.caret = row;
             MirrorCaret();
-            --quiet_;
+            --m_quiet;
             viewport()->update();
         }
     }
@@ -613,7 +613,7 @@ void CSftTree::SetExpanded(int row, bool expand, bool allLevels, bool user) {
 void CSftTree::ExpandRow(int row, bool allLevels) { SetExpanded(row, true, allLevels, false); }
 
 void CSftTree::CollapseRow(int row, bool allLevels) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (row == -1) {
         bool changed = false;
         for (Row& r : d.rows) {
@@ -634,14 +634,14 @@ void CSftTree::CollapseRow(int row, bool allLevels) {
 // ---- Pictures --------------------------------------------------------------------------------------
 
 void CSftTree::SetDefaultRowPictures(const QPixmap& collapsed, const QPixmap& expanded, const QPixmap& leaf) {
-    d_->defCollapsed = collapsed;
-    d_->defExpanded = expanded;
-    d_->defLeaf = leaf;
+    m_d->defCollapsed = collapsed;
+    m_d->defExpanded = expanded;
+    m_d->defLeaf = leaf;
     viewport()->update();
 }
 
 void CSftTree::SetRowPicture(int row, const QPixmap& picture) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (!d.Valid(row)) return;
     int index = -1;
     if (!picture.isNull()) {
@@ -658,17 +658,17 @@ void CSftTree::SetRowPicture(int row, const QPixmap& picture) {
 
 // ---- Caret and selection ---------------------------------------------------------------------------
 
-int CSftTree::GetCaretRow() const { return d_->caret; }
+int CSftTree::GetCaretRow() const { return m_d->caret; }
 
 void CSftTree::SetCaretRow(int row) {
-    if (!d_->Valid(row)) return;
-    d_->caret = row;
-    if (row < d_->published && !d_->needsReset) MirrorCaret();
+    if (!m_d->Valid(row)) return;
+    m_d->caret = row;
+    if (row < m_d->published && !m_d->needsReset) MirrorCaret();
     else ScheduleSync();
 }
 
 void CSftTree::SelectRow(int row, bool on) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (row == -1) {
         for (Row& r : d.rows) r.selected = on;
         d.selectedCount = on ? int(d.rows.size()) : 0;
@@ -682,12 +682,12 @@ void CSftTree::SelectRow(int row, bool on) {
     if (pos >= 0) MirrorSelection(pos, pos);
 }
 
-bool CSftTree::IsRowSelected(int row) const { return d_->Valid(row) && d_->rows[row].selected; }
-int CSftTree::GetSelectedCount() const { return d_->selectedCount; }
+bool CSftTree::IsRowSelected(int row) const { return m_d->Valid(row) && m_d->rows[row].selected; }
+int CSftTree::GetSelectedCount() const { return m_d->selectedCount; }
 
 std::vector<std::pair<int, int>> CSftTree::GetSelectionRanges() const {
     std::vector<std::pair<int, int>> out;
-    const auto& rows = d_->rows;
+    const auto& rows = m_d->rows;
     for (int r = 0; r < int(rows.size()); ++r) {
         if (!rows[r].selected) continue;
         if (!out.empty() && out.back().second == r - 1) out.back().second = r;
@@ -701,38 +701,38 @@ void CSftTree::SetMultiSelect(bool on) {
 }
 
 void CSftTree::EnsureRowVisible(int row) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (!d.Valid(row)) return;
     for (int p = GetParentRow(row); p >= 0; p = GetParentRow(p))
         if (!d.rows[p].expanded) SetExpanded(p, true, false, false);
     Sync();
     int pos = d.PosOf(row);
     if (pos < 0) return;
-    ++quiet_;
-    scrollTo(d.model->index(pos, std::clamp(currentColumn_, 0, int(d.columns.size()) - 1), {}));
-    --quiet_;
+    ++m_quiet;
+    scrollTo(d.model->index(pos, std::clamp(m_currentColumn, 0, int(d.columns.size()) - 1), {}));
+    --m_quiet;
 }
 
 void CSftTree::SetCurrentCell(int row, int column) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return;
-    currentColumn_ = column;
+    m_currentColumn = column;
     d.caret = row;
     EnsureRowVisible(row);
     MirrorCaret();
     int pos = d.PosOf(row);
     if (pos >= 0) {
-        ++quiet_;
+        ++m_quiet;
         scrollTo(d.model->index(pos, column, {}));
-        --quiet_;
+        --m_quiet;
     }
 }
 
 bool CSftTree::GetCellRect(int row, int column, QRect& rect) {
     Sync();
-    int pos = d_->PosOf(row);
-    if (pos < 0 || column < 0 || column >= int(d_->columns.size())) return false;
-    rect = visualRect(d_->model->index(pos, column, {}));
+    int pos = m_d->PosOf(row);
+    if (pos < 0 || column < 0 || column >= int(m_d->columns.size())) return false;
+    rect = visualRect(m_d->model->index(pos, column, {}));
     return rect.isValid();
 }
 
@@ -740,21 +740,21 @@ int CSftTree::HitTest(const QPoint& viewportPos, int* column) {
     Sync();
     QModelIndex idx = indexAt(viewportPos);
     if (column) *column = idx.isValid() ? idx.column() : -1;
-    return d_->RowAt(idx.row());
+    return m_d->RowAt(idx.row());
 }
 
 int CSftTree::GetTopRow() {
     Sync();
-    return d_->RowAt(indexAt(QPoint(1, 1)).row());
+    return m_d->RowAt(indexAt(QPoint(1, 1)).row());
 }
 
 void CSftTree::SetTopRow(int row) {
     Sync();
-    int pos = d_->PosOf(row);
+    int pos = m_d->PosOf(row);
     if (pos < 0) return;
-    ++quiet_;
-    scrollTo(d_->model->index(pos, 0, {}), QAbstractItemView::PositionAtTop);
-    --quiet_;
+    ++m_quiet;
+    scrollTo(m_d->model->index(pos, 0, {}), QAbstractItemView::PositionAtTop);
+    --m_quiet;
 }
 
 // ---- Look ------------------------------------------------------------------------------------------
@@ -766,7 +766,7 @@ void CSftTree::SetControlFont(const QFont& font) {
 }
 
 void CSftTree::SetCellAttributes(int row, int column, const SftCellAttributes& attributes) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return;
     Row& r = d.rows[row];
     if (!r.attrs) r.attrs = std::make_unique<std::vector<SftCellAttributes>>();
@@ -776,7 +776,7 @@ void CSftTree::SetCellAttributes(int row, int column, const SftCellAttributes& a
 }
 
 SftCellAttributes CSftTree::GetCellAttributes(int row, int column) const {
-    const SftCellAttributes* a = d_->Valid(row) ? d_->Attr(row, column) : nullptr;
+    const SftCellAttributes* a = m_d->Valid(row) ? m_d->Attr(row, column) : nullptr;
     return a ? *a : SftCellAttributes{};
 }
 
@@ -799,7 +799,7 @@ void CSftTree::SetCellFont(int row, int column, const QFont& font) {
 void CSftTree::SetShowHeader(bool on) { setHeaderHidden(!on); }
 
 void CSftTree::SetGridLines(bool on) {
-    gridLines_ = on;
+    m_gridLines = on;
     viewport()->update();
 }
 
@@ -811,7 +811,7 @@ void CSftTree::SetRedraw(bool on) {
 // ---- Sorting ---------------------------------------------------------------------------------------
 
 void CSftTree::SortChildren(int parentRow, const CompareFn& compare, bool recursive) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     int begin = 0, end = int(d.rows.size());
     if (parentRow >= 0) {
         if (!d.Valid(parentRow)) return;
@@ -858,8 +858,8 @@ void CSftTree::SortChildren(int parentRow, const CompareFn& compare, bool recurs
 }
 
 void CSftTree::SortRows(int parentRow, int column, bool ascending, bool recursive) {
-    if (column < 0 || column >= int(d_->columns.size())) return;
-    const Impl& d = *d_;
+    if (column < 0 || column >= int(m_d->columns.size())) return;
+    const Impl& d = *m_d;
     auto text = [&](int r) -> const QString& {
         static const QString empty;
         const auto& cells = d.rows[r].cells;
@@ -874,43 +874,43 @@ void CSftTree::SortRows(int parentRow, int column, bool ascending, bool recursiv
 // ---- In-place editing --------------------------------------------------------------------------------
 
 QLineEdit* CSftTree::BeginEdit(int row, int column, const QString* text) {
-    if (editor_) CloseEditor(true, false);
-    Impl& d = *d_;
+    if (m_editor) CloseEditor(true, false);
+    Impl& d = *m_d;
     if (!d.Valid(row) || d.rows[row].readOnly) return nullptr;
     SetCurrentCell(row, column);
     QRect rect;
     if (!GetCellRect(row, column, rect)) return nullptr;
-    editor_ = new QLineEdit(viewport());
-    editRow_ = row;
-    editColumn_ = column;
-    editor_->setFrame(true);
-    editor_->setGeometry(rect);
-    editor_->setFont(font());
-    editor_->setText(text ? *text : GetCellText(row, column));
-    editor_->selectAll();
-    editor_->installEventFilter(this);
-    connect(editor_, &QLineEdit::returnPressed, this, [this] { CloseEditor(true, true); });
-    editor_->show();
-    editor_->setFocus();
-    return editor_;
+    m_editor = new QLineEdit(viewport());
+    m_editRow = row;
+    m_editColumn = column;
+    m_editor->setFrame(true);
+    m_editor->setGeometry(rect);
+    m_editor->setFont(font());
+    m_editor->setText(text ? *text : GetCellText(row, column));
+    m_editor->selectAll();
+    m_editor->installEventFilter(this);
+    connect(m_editor, &QLineEdit::returnPressed, this, [this] { CloseEditor(true, true); });
+    m_editor->show();
+    m_editor->setFocus();
+    return m_editor;
 }
 
 void CSftTree::EndEdit(bool commit) { CloseEditor(commit, false); }
 
 void CSftTree::CloseEditor(bool commit, bool user) {
-    if (!editor_ || closingEditor_) return;
-    closingEditor_ = true;
-    QLineEdit* ed = editor_;
-    editor_ = nullptr;
+    if (!m_editor || m_closingEditor) return;
+    m_closingEditor = true;
+    QLineEdit* ed = m_editor;
+    m_editor = nullptr;
     bool hadFocus = ed->hasFocus();
     QString text = ed->text();
-    int row = editRow_, column = editColumn_;
+    int row = m_editRow, column = m_editColumn;
     ed->removeEventFilter(this);
     ed->disconnect(this);
     ed->hide();
     ed->deleteLater();
     if (hadFocus) setFocus();
-    closingEditor_ = false;
+    m_closingEditor = false;
     if (commit) {
         SetCellText(row, column, text);
         if (user) emit cellEdited(row, column, text);
@@ -920,7 +920,7 @@ void CSftTree::CloseEditor(bool commit, bool user) {
 }
 
 bool CSftTree::eventFilter(QObject* watched, QEvent* event) {
-    if (editor_ && watched == editor_) {
+    if (m_editor && watched == m_editor) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             CloseEditor(false, true);
             return true;
@@ -937,7 +937,7 @@ bool CSftTree::eventFilter(QObject* watched, QEvent* event) {
 // ---- User input ----------------------------------------------------------------------------------------
 
 bool CSftTree::InButton(int row, const QPoint& viewportPos) {
-    Impl& d = *d_;
+    Impl& d = *m_d;
     if (!d.hasTree || row < 0 || !d.IsParent(row)) return false;
     int pos = d.PosOf(row);
     if (pos < 0) return false;
@@ -947,9 +947,9 @@ bool CSftTree::InButton(int row, const QPoint& viewportPos) {
 }
 
 bool CSftTree::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::Paint && (d_->needsReset || d_->published < int(d_->rows.size()))) Sync();
+    if (event->type() == QEvent::Paint && (m_d->needsReset || m_d->published < int(m_d->rows.size()))) Sync();
     bool r = QTreeView::viewportEvent(event);
-    if (event->type() == QEvent::Wheel && !quiet_) emit scrolledByUser();
+    if (event->type() == QEvent::Wheel && !m_quiet) emit scrolledByUser();
     return r;
 }
 
@@ -957,12 +957,12 @@ void CSftTree::mousePressEvent(QMouseEvent* event) {
     Sync();
     QPoint pos = event->position().toPoint();
     QModelIndex idx = indexAt(pos);
-    int row = d_->RowAt(idx.row());
-    if (idx.isValid()) clickedColumn_ = idx.column();
+    int row = m_d->RowAt(idx.row());
+    if (idx.isValid()) m_clickedColumn = idx.column();
     if (event->button() == Qt::LeftButton && InButton(row, pos)) {
         emit expandButtonClicked(row, event->modifiers());
-        if (autoExpand_) {
-            bool expand = !d_->rows[row].expanded;
+        if (m_autoExpand) {
+            bool expand = !m_d->rows[row].expanded;
             SetExpanded(row, expand, expand && (event->modifiers() & Qt::ControlModifier), true);
         }
         event->accept();
@@ -979,7 +979,7 @@ void CSftTree::mouseDoubleClickEvent(QMouseEvent* event) {
     Sync();
     QPoint pos = event->position().toPoint();
     QModelIndex idx = indexAt(pos);
-    int row = d_->RowAt(idx.row());
+    int row = m_d->RowAt(idx.row());
     if (row < 0 || event->button() != Qt::LeftButton) return;
     if (InButton(row, pos)) {
         mousePressEvent(event);
@@ -990,30 +990,30 @@ void CSftTree::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CSftTree::keyPressEvent(QKeyEvent* event) {
     Sync();
-    Impl& d = *d_;
+    Impl& d = *m_d;
     int caret = d.caret;
     switch (event->key()) {
     case Qt::Key_F2:
-        if (caret >= 0) emit editRequested(caret, currentColumn_);
+        if (caret >= 0) emit editRequested(caret, m_currentColumn);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (caret >= 0) emit rowActivated(caret, currentColumn_);
+        if (caret >= 0) emit rowActivated(caret, m_currentColumn);
         return;
     case Qt::Key_Left:
-        if (autoExpand_ && d.hasTree && caret >= 0) {
+        if (m_autoExpand && d.hasTree && caret >= 0) {
             if (d.IsParent(caret) && d.rows[caret].expanded) {
                 SetExpanded(caret, false, false, true);
             } else {
                 int p = GetParentRow(caret);
                 if (p >= 0 && d.PosOf(p) >= 0)
-                    setCurrentIndex(d.model->index(d.PosOf(p), currentColumn_, {}));
+                    setCurrentIndex(d.model->index(d.PosOf(p), m_currentColumn, {}));
             }
             return;
         }
         break;
     case Qt::Key_Right:
-        if (autoExpand_ && d.hasTree && caret >= 0 && d.IsParent(caret)) {
+        if (m_autoExpand && d.hasTree && caret >= 0 && d.IsParent(caret)) {
             if (!d.rows[caret].expanded)
                 SetExpanded(caret, true, event->modifiers() & Qt::ControlModifier, true);
             return;
@@ -1036,8 +1036,8 @@ void CSftTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
 
 void CSftTree::focusInEvent(QFocusEvent* event) {
     // Qt makes the first row current when a view without one gets the focus; the caret stays ours.
-    ++quiet_;
+    ++m_quiet;
     QTreeView::focusInEvent(event);
-    --quiet_;
-    if (d_->caret < 0 && currentIndex().isValid()) MirrorCaret();
+    --m_quiet;
+    if (m_d->caret < 0 && currentIndex().isValid()) MirrorCaret();
 }

@@ -61,7 +61,7 @@ public:
     // Chooses the column that SetRowText/GetRowText/AddRow use; returns the column, or -1 (and keeps
     // the current choice) when there is no such column.
     int SetTextColumn(int column);
-    int GetTextColumn() const { return textColumn_; }
+    int GetTextColumn() const { return m_textColumn; }
 
     // ---- Rows ----------------------------------------------------------------------------------
     // Appends a top-level row with `text` in the text column; returns its index.
@@ -99,7 +99,7 @@ public:
     void CollapseRow(int row, bool allLevels = false);
     // Whether a click on the expand button toggles the row itself (true, the default) or only reports
     // expandButtonClicked so that the owner decides.
-    void SetAutoExpand(bool on) { autoExpand_ = on; }
+    void SetAutoExpand(bool on) { m_autoExpand = on; }
 
     // ---- Pictures --------------------------------------------------------------------------------
     // Pictures of rows without their own: collapsed parent, expanded parent, leaf (null: none).
@@ -121,14 +121,14 @@ public:
     void EnsureRowVisible(int row);
     // Makes (row, column) the current cell and scrolls it into view.
     void SetCurrentCell(int row, int column);
-    int GetCurrentColumn() const { return currentColumn_; }
+    int GetCurrentColumn() const { return m_currentColumn; }
     // The cell's rectangle in the coordinates of viewport(); false when the row is hidden or the
     // column does not exist. Editors placed over a cell should be children of viewport().
     bool GetCellRect(int row, int column, QRect& rect);
     // The row under a point of viewport() (and its column through `column`), -1 when none.
     int HitTest(const QPoint& viewportPos, int* column = nullptr);
     // The column of the last user click on a cell or a header section.
-    int GetClickedColumn() const { return clickedColumn_; }
+    int GetClickedColumn() const { return m_clickedColumn; }
     // Topmost shown row, and scrolling to make a row the topmost.
     int GetTopRow();
     void SetTopRow(int row);
@@ -162,8 +162,8 @@ public:
     // Escape cancels (editCancelled).
     QLineEdit* BeginEdit(int row, int column, const QString* text = nullptr);
     void EndEdit(bool commit); // programmatic: no notification
-    bool IsEditing() const { return editor_ != nullptr; }
-    QLineEdit* GetEditor() const { return editor_; }
+    bool IsEditing() const { return m_editor != nullptr; }
+    QLineEdit* GetEditor() const { return m_editor; }
 
     // Brings the window up to date with the rows now (normally done on demand).
     void Sync();
@@ -208,16 +208,16 @@ private:
     bool InButton(int row, const QPoint& viewportPos);
     void CloseEditor(bool commit, bool user);
 
-    std::unique_ptr<Impl> d_;
-    int textColumn_ = 0;
-    int currentColumn_ = 0;
-    int clickedColumn_ = -1;
-    int quiet_ = 0; // > 0 while the control itself changes the window (no user notifications)
-    bool autoExpand_ = true;
-    bool syncScheduled_ = false;
-    bool gridLines_ = false;
-    QLineEdit* editor_ = nullptr;
-    int editRow_ = -1;
-    int editColumn_ = -1;
-    bool closingEditor_ = false;
+    std::unique_ptr<Impl> m_d;
+    int m_textColumn = 0;
+    int m_currentColumn = 0;
+    int m_clickedColumn = -1;
+    int m_quiet = 0; // > 0 while the control itself changes the window (no user notifications)
+    bool m_autoExpand = true;
+    bool m_syncScheduled = false;
+    bool m_gridLines = false;
+    QLineEdit* m_editor = nullptr;
+    int m_editRow = -1;
+    int m_editColumn = -1;
+    bool m_closingEditor = false;
 };

@@ -30,70 +30,70 @@ void PlaceIn(QWidget* control, QWidget* top, const CRect& r) {
 // ---- The layout both use ---------------------------------------------------------------------------------------
 
 bool CFlexLayoutItem::Measure(QWidget* owner, int attachWidth, int attachHeight) {
-    QWidget* control = GetDlgItem(owner, id_);
+    QWidget* control = GetDlgItem(owner, m_id);
     if (!control) return false;
-    rect_ = RectIn(control, owner);
-    h_->Attach(owner, attachWidth);
-    v_->Attach(owner, attachHeight);
+    m_rect = RectIn(control, owner);
+    m_h->Attach(owner, attachWidth);
+    m_v->Attach(owner, attachHeight);
     return true;
 }
 
 CRect CFlexLayoutItem::Place(int dx, int dy) const {
-    return CRect(rect_.left + FlexShare(dx, h_->First()), rect_.top + FlexShare(dy, v_->First()),
-                 rect_.right + FlexShare(dx, h_->Second()), rect_.bottom + FlexShare(dy, v_->Second()));
+    return CRect(m_rect.left + FlexShare(dx, m_h->First()), m_rect.top + FlexShare(dy, m_v->First()),
+                 m_rect.right + FlexShare(dx, m_h->Second()), m_rect.bottom + FlexShare(dy, m_v->Second()));
 }
 
 bool CFlexLayout::Measure() {
-    const int attachWidth = rules_.attachInitialSize ? initialWidth_ : 0;
-    const int attachHeight = rules_.attachInitialSize ? initialHeight_ : 0;
-    for (auto& item : items_)
-        if (!item->Measure(owner_, attachWidth, attachHeight)) return false;
-    measured_ = true;
+    const int attachWidth = m_rules.attachInitialSize ? m_initialWidth : 0;
+    const int attachHeight = m_rules.attachInitialSize ? m_initialHeight : 0;
+    for (auto& item : m_items)
+        if (!item->Measure(m_owner, attachWidth, attachHeight)) return false;
+    m_measured = true;
     return true;
 }
 
 std::vector<QWidget*> CFlexLayout::FindControls() const {
     std::vector<QWidget*> controls;
-    for (auto& item : items_) {
-        QWidget* c = GetDlgItem(owner_, item->GetId());
-        if (!c) return rules_.allOrNone ? std::vector<QWidget*>() : controls;
+    for (auto& item : m_items) {
+        QWidget* c = GetDlgItem(m_owner, item->GetId());
+        if (!c) return m_rules.allOrNone ? std::vector<QWidget*>() : controls;
         controls.push_back(c);
     }
     return controls;
 }
 
 void CFlexLayout::Resize(int cx, int cy) {
-    if (items_.empty()) return;
-    if (!measured_ && !Measure()) return;
-    int dx = std::max(0, cx - initialWidth_);
-    int dy = std::max(0, cy - initialHeight_);
+    if (m_items.empty()) return;
+    if (!m_measured && !Measure()) return;
+    int dx = std::max(0, cx - m_initialWidth);
+    int dy = std::max(0, cy - m_initialHeight);
     std::vector<QWidget*> controls = FindControls();
     for (size_t i = 0; i < controls.size(); ++i) {
-        CRect r = items_[i]->Place(dx, dy);
-        PlaceIn(controls[i], owner_, r);
-        if (rules_.afterPlace) rules_.afterPlace(controls[i], r);
+        CRect r = m_items[i]->Place(dx, dy);
+        PlaceIn(controls[i], m_owner, r);
+        if (m_rules.afterPlace) m_rules.afterPlace(controls[i], r);
     }
 }
 
 // ---- Resizable dialog ------------------------------------------------------------------------------------------
 
 CNSFlexDialog::CNSFlexDialog(UINT templateId, QWidget* parent, DWORD userValue)
-    : CDialog(templateId, parent), layout_(std::make_unique<CFlexLayout>(this, CFlexRules{})), userValue_(userValue) {
+    : CDialog(templateId, parent), m_layout(std::make_unique<CFlexLayout>(this, CFlexRules{})), m_userValue(userValue) {
     OnCommand(ID_APPLY_NOW, [this] { OnApply(); });
 }
 
 CNSFlexDialog::~CNSFlexDialog() = default;
 
 void CNSFlexDialog::AddControl(int id, const CNSFlexAnchorX& horizontal, const CNSFlexAnchorY& vertical) {
-    layout_->AddItem(std::make_unique<CFlexLayoutItem>(id, horizontal, vertical));
+    m_layout->AddItem(std::make_unique<CFlexLayoutItem>(id, horizontal, vertical));
 }
 
 bool CNSFlexDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     QSize window = frameGeometry().size();
-    minWidth_ = window.width();
-    minHeight_ = window.height();
-    layout_->SetInitialSize(width(), height());
+    m_minWidth = window.width();
+    m_minHeight = window.height();
+    m_layout->SetInitialSize(width(), height());
     // The client area may not become smaller than it opened (the window minimum, inside the frame).
     setMinimumSize(size());
     SetModified(false);
@@ -102,24 +102,24 @@ bool CNSFlexDialog::OnInitDialog() {
 
 void CNSFlexDialog::OnOK() {
     if (!UpdateData(true)) return;
-    if (!Apply(userValue_)) return;
+    if (!Apply(m_userValue)) return;
     EndDialog(IDOK);
 }
 
 void CNSFlexDialog::OnApply() {
     if (!UpdateData(true)) return;
-    if (!Apply(userValue_)) return;
+    if (!Apply(m_userValue)) return;
     SetModified(false);
 }
 
 void CNSFlexDialog::SetModified(bool modified) {
-    modified_ = modified;
+    m_modified = modified;
     if (QWidget* apply = GetDlgItem(ID_APPLY_NOW)) apply->setEnabled(modified);
 }
 
 void CNSFlexDialog::OnSize(UINT type, int cx, int cy) {
     if (type == SIZE_MINIMIZED) return;
-    layout_->Resize(cx, cy);
+    m_layout->Resize(cx, cy);
 }
 
 // ---- Resizable form view -----------------------------------------------------------------------------------------
@@ -153,19 +153,19 @@ CFlexRules FormViewRules() {
 } // namespace
 
 CFlexFormView::CFlexFormView(UINT templateId, QWidget* parent)
-    : CFormView(templateId, parent), layout_(std::make_unique<CFlexLayout>(GetForm(), FormViewRules())) {}
+    : CFormView(templateId, parent), m_layout(std::make_unique<CFlexLayout>(GetForm(), FormViewRules())) {}
 
 CFlexFormView::~CFlexFormView() = default;
 
 void CFlexFormView::AddControl(int id, const CFlexAnchorX& horizontal, const CFlexAnchorY& vertical) {
-    layout_->AddItem(std::make_unique<CFlexLayoutItem>(id, horizontal, vertical));
+    m_layout->AddItem(std::make_unique<CFlexLayoutItem>(id, horizontal, vertical));
 }
 
-void CFlexFormView::OnCreateForm(int cx, int cy) { layout_->SetInitialSize(cx, cy); }
+void CFlexFormView::OnCreateForm(int cx, int cy) { m_layout->SetInitialSize(cx, cy); }
 
 void CFlexFormView::OnInitialUpdate() {
-    if (firstUpdate_) {
-        firstUpdate_ = false;
+    if (m_firstUpdate) {
+        m_firstUpdate = false;
         ResizeParentToFit();
     }
     CFormView::OnInitialUpdate();
@@ -173,5 +173,5 @@ void CFlexFormView::OnInitialUpdate() {
 
 void CFlexFormView::OnSize(UINT type, int cx, int cy) {
     if (type == SIZE_MINIMIZED) return;
-    layout_->Resize(cx, cy);
+    m_layout->Resize(cx, cy);
 }

@@ -22,16 +22,16 @@ class QWidget;
 // One axis of a control's anchor (see above).
 class CFlexAnchor {
 public:
-    constexpr CFlexAnchor(float first, float second) : first_(first), second_(second) {}
+    constexpr CFlexAnchor(float first, float second) : m_first(first), m_second(second) {}
     virtual ~CFlexAnchor() = default;
     virtual CFlexAnchor* Clone() const = 0;
     // Called when the layout measures the control; does nothing here.
     virtual void Attach(QWidget* window, int initialExtent) { (void)window, (void)initialExtent; }
-    float First() const { return first_; }
-    float Second() const { return second_; }
+    float First() const { return m_first; }
+    float Second() const { return m_second; }
 
 private:
-    float first_, second_;
+    float m_first, m_second;
 };
 
 // Anchors of the resizable dialogs (X and Y) and of the form views (X and Y): the same content, each
@@ -72,26 +72,26 @@ struct CFlexRules {
 
 class CFlexLayoutItem {
 public:
-    CFlexLayoutItem(int id, const CFlexAnchor& h, const CFlexAnchor& v) : id_(id), h_(h.Clone()), v_(v.Clone()) {}
+    CFlexLayoutItem(int id, const CFlexAnchor& h, const CFlexAnchor& v) : m_id(id), m_h(h.Clone()), m_v(v.Clone()) {}
     // Reads the control's rectangle in the owner's client coordinates; false when there is no control.
     bool Measure(QWidget* owner, int attachWidth, int attachHeight);
-    int GetId() const { return id_; }
-    const CRect& GetRect() const { return rect_; }
+    int GetId() const { return m_id; }
+    const CRect& GetRect() const { return m_rect; }
     CRect Place(int dx, int dy) const;
 
 private:
-    int id_;
-    CRect rect_;
-    std::unique_ptr<CFlexAnchor> h_;
-    std::unique_ptr<CFlexAnchor> v_;
+    int m_id;
+    CRect m_rect;
+    std::unique_ptr<CFlexAnchor> m_h;
+    std::unique_ptr<CFlexAnchor> m_v;
 };
 
 class CFlexLayout {
 public:
-    CFlexLayout(QWidget* owner, CFlexRules rules) : owner_(owner), rules_(std::move(rules)) {}
-    void AddItem(std::unique_ptr<CFlexLayoutItem> item) { items_.push_back(std::move(item)); }
-    void SetInitialSize(int cx, int cy) { initialWidth_ = cx, initialHeight_ = cy; }
-    bool IsMeasured() const { return measured_; }
+    CFlexLayout(QWidget* owner, CFlexRules rules) : m_owner(owner), m_rules(std::move(rules)) {}
+    void AddItem(std::unique_ptr<CFlexLayoutItem> item) { m_items.push_back(std::move(item)); }
+    void SetInitialSize(int cx, int cy) { m_initialWidth = cx, m_initialHeight = cy; }
+    bool IsMeasured() const { return m_measured; }
     bool Measure();
     // Lays the controls out for a client area of cx by cy, by the rules.
     void Resize(int cx, int cy);
@@ -101,11 +101,11 @@ private:
     // those before the first one that is gone.
     std::vector<QWidget*> FindControls() const;
 
-    QWidget* owner_;
-    CFlexRules rules_;
-    int initialWidth_ = 0, initialHeight_ = 0;
-    std::vector<std::unique_ptr<CFlexLayoutItem>> items_;
-    bool measured_ = false;
+    QWidget* m_owner;
+    CFlexRules m_rules;
+    int m_initialWidth = 0, m_initialHeight = 0;
+    std::vector<std::unique_ptr<CFlexLayoutItem>> m_items;
+    bool m_measured = false;
 };
 
 // ---- Resizable dialog --------------------------------------------------------------------------------------
@@ -131,20 +131,20 @@ public:
         (void)userValue;
         return true;
     }
-    virtual void SetUserData(DWORD value) { userValue_ = value; }
-    DWORD GetUserData() const { return userValue_; }
+    virtual void SetUserData(DWORD value) { m_userValue = value; }
+    DWORD GetUserData() const { return m_userValue; }
     // Stores the flag; an Apply button (child 12321), when the dialog has one, is enabled by it.
     void SetModified(bool modified);
-    bool IsModified() const { return modified_; }
-    int GetMinWidth() const { return minWidth_; }
-    int GetMinHeight() const { return minHeight_; }
+    bool IsModified() const { return m_modified; }
+    int GetMinWidth() const { return m_minWidth; }
+    int GetMinHeight() const { return m_minHeight; }
     void OnSize(UINT type, int cx, int cy) override;
 
 private:
-    std::unique_ptr<CFlexLayout> layout_;
-    int minWidth_ = 0, minHeight_ = 0;
-    bool modified_ = false;
-    DWORD userValue_;
+    std::unique_ptr<CFlexLayout> m_layout;
+    int m_minWidth = 0, m_minHeight = 0;
+    bool m_modified = false;
+    DWORD m_userValue;
 };
 
 // ---- Resizable form view ---------------------------------------------------------------------------------------
@@ -161,9 +161,9 @@ public:
     // First call only: fits the parent frame to the form; then the view's own initial update.
     void OnInitialUpdate() override;
     void OnSize(UINT type, int cx, int cy) override;
-    bool IsFirstUpdatePending() const { return firstUpdate_; }
+    bool IsFirstUpdatePending() const { return m_firstUpdate; }
 
 private:
-    std::unique_ptr<CFlexLayout> layout_;
-    bool firstUpdate_ = true;
+    std::unique_ptr<CFlexLayout> m_layout;
+    bool m_firstUpdate = true;
 };

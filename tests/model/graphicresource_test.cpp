@@ -17,8 +17,8 @@ namespace {
 
 class CImageStorage : public IProjectStorage {
 public:
-    CImageStorage() { previous_ = SetProjectStorage(this); }
-    ~CImageStorage() override { SetProjectStorage(previous_); }
+    CImageStorage() { m_previous = SetProjectStorage(this); }
+    ~CImageStorage() override { SetProjectStorage(m_previous); }
     std::string GetFileName(std::int32_t) override { return scriptName; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return true; }
     bool WriteImageData(int kind, std::uint32_t flags, std::int32_t number,
@@ -48,7 +48,7 @@ public:
     std::string scriptName; // GetFileName's answer
 
 private:
-    IProjectStorage* previous_;
+    IProjectStorage* m_previous;
 };
 
 std::vector<BYTE> Bmp(BYTE fill) {

@@ -13,15 +13,15 @@ namespace {
 
 class CRows : public CReportRowSource {
 public:
-    explicit CRows(std::vector<std::vector<std::string>> rows) : rows_(std::move(rows)) {}
-    int GetRowCount() const override { return static_cast<int>(rows_.size()); }
+    explicit CRows(std::vector<std::vector<std::string>> rows) : m_rows(std::move(rows)) {}
+    int GetRowCount() const override { return static_cast<int>(m_rows.size()); }
     std::string GetCellText(int row, int column) const override {
-        const auto& r = rows_[static_cast<std::size_t>(row)];
+        const auto& r = m_rows[static_cast<std::size_t>(row)];
         return static_cast<std::size_t>(column) < r.size() ? r[static_cast<std::size_t>(column)] : std::string();
     }
 
 private:
-    std::vector<std::vector<std::string>> rows_;
+    std::vector<std::vector<std::string>> m_rows;
 };
 
 std::string Golden(const std::string& name) {

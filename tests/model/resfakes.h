@@ -83,10 +83,10 @@ public:
 // Installs a fixed-metric measurer (6 x 13 pixels, dialog base units 6 x 13) for one test.
 class CMeasurerGuard {
 public:
-    CMeasurerGuard() : previous_(SetTextMeasurer(&measurer)) {}
-    ~CMeasurerGuard() { SetTextMeasurer(previous_); }
+    CMeasurerGuard() : m_previous(SetTextMeasurer(&measurer)) {}
+    ~CMeasurerGuard() { SetTextMeasurer(m_previous); }
     CFixedTextMeasurer measurer{6, 13};
 
 private:
-    CTextMeasurer* previous_;
+    CTextMeasurer* m_previous;
 };

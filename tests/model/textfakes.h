@@ -69,12 +69,12 @@ public:
 // Registers an open project with the given languages for the lifetime of the object.
 class CFakeProject : public CProjectInfo {
 public:
-    CFakeProject(LCID source, LCID target) : source_(source), target_(target) { previous_ = SetOpenProjectInfo(this); }
-    ~CFakeProject() override { SetOpenProjectInfo(previous_); }
-    LCID GetSourceLcid() const override { return source_; }
-    LCID GetTargetLcid() const override { return target_; }
+    CFakeProject(LCID source, LCID target) : m_source(source), m_target(target) { m_previous = SetOpenProjectInfo(this); }
+    ~CFakeProject() override { SetOpenProjectInfo(m_previous); }
+    LCID GetSourceLcid() const override { return m_source; }
+    LCID GetTargetLcid() const override { return m_target; }
 
 private:
-    LCID source_, target_;
-    const CProjectInfo* previous_;
+    LCID m_source, m_target;
+    const CProjectInfo* m_previous;
 };

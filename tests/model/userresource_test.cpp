@@ -14,8 +14,8 @@ namespace {
 // A storage object that keeps what it is given.
 class CKeepingStorage : public IProjectStorage {
 public:
-    CKeepingStorage() { previous_ = SetProjectStorage(this); }
-    ~CKeepingStorage() override { SetProjectStorage(previous_); }
+    CKeepingStorage() { m_previous = SetProjectStorage(this); }
+    ~CKeepingStorage() override { SetProjectStorage(m_previous); }
     std::string GetFileName(std::int32_t) override { return {}; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return true; }
     bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override {
@@ -39,7 +39,7 @@ public:
     int writes = 0;
 
 private:
-    IProjectStorage* previous_;
+    IProjectStorage* m_previous;
 };
 
 std::unique_ptr<CUserResource> TextFormResource(const std::string& file, std::vector<std::string> strings,

@@ -614,8 +614,8 @@ TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBr
 // The project's storage object holding an edited bitmap that was never loaded.
 class CStoredImages : public IProjectStorage {
 public:
-    CStoredImages() { previous_ = SetProjectStorage(this); }
-    ~CStoredImages() override { SetProjectStorage(previous_); }
+    CStoredImages() { m_previous = SetProjectStorage(this); }
+    ~CStoredImages() override { SetProjectStorage(m_previous); }
     std::string GetFileName(std::int32_t) override { return {}; }
     bool ReadImageData(int kind, std::int32_t number, std::vector<std::uint8_t>& bytes, int which) override {
         auto found = images.find({kind, number, which});
@@ -637,7 +637,7 @@ public:
     std::map<std::tuple<int, std::int32_t, int>, std::vector<std::uint8_t>> images;
 
 private:
-    IProjectStorage* previous_ = nullptr;
+    IProjectStorage* m_previous = nullptr;
 };
 
 TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten) {

@@ -161,16 +161,16 @@ std::set<long> NumbersInHeaders(const fs::path& folder) {
 // so); the copy gets that comma.
 class CCompilableCopy {
 public:
-    CCompilableCopy(const fs::path& corpus, const fs::path& into) : corpus_(corpus), root_(into) {
-        fs::copy(corpus, root_, fs::copy_options::recursive);
-        for (const auto& e : fs::recursive_directory_iterator(root_))
+    CCompilableCopy(const fs::path& corpus, const fs::path& into) : m_corpus(corpus), m_root(into) {
+        fs::copy(corpus, m_root, fs::copy_options::recursive);
+        for (const auto& e : fs::recursive_directory_iterator(m_root))
             fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
-        used_ = NumbersInHeaders(root_);
+        m_used = NumbersInHeaders(m_root);
     }
 
     // The copy of the corpus script `relative`, made compilable; its folder is windres's include folder.
     std::string Prepare(const std::string& relative) {
-        const fs::path script = root_ / relative;
+        const fs::path script = m_root / relative;
         const std::string text = ReadFileBytes(script.string());
         for (const std::string& name : NamedFiles(text)) {
             const fs::path asWritten = script.parent_path() / name;
@@ -212,9 +212,9 @@ private:
     std::string NumberedNames(const std::string& script, const std::string& prefix) {
         std::string defines;
         for (const std::string& n : WordsWithPrefix(script, prefix)) {
-            while (used_.count(next_)) ++next_;
-            used_.insert(next_);
-            defines += "#define " + n + " " + std::to_string(next_) + "\n";
+            while (m_used.count(m_next)) ++m_next;
+            m_used.insert(m_next);
+            defines += "#define " + n + " " + std::to_string(m_next) + "\n";
         }
         return defines;
     }
@@ -244,9 +244,9 @@ private:
         return out;
     }
 
-    fs::path corpus_, root_;
-    std::set<long> used_;
-    long next_ = 30000;
+    fs::path m_corpus, m_root;
+    std::set<long> m_used;
+    long m_next = 30000;
 };
 
 } // namespace

@@ -35,24 +35,24 @@ std::vector<std::string> SyntaxErrors(const CTestApp& app) {
 // Sets an environment variable for the lifetime of the object.
 class CEnvironment {
 public:
-    CEnvironment(const char* name, const std::string& value) : name_(name) {
+    CEnvironment(const char* name, const std::string& value) : m_name(name) {
         if (const char* old = std::getenv(name)) {
-            had_ = true;
-            old_ = old;
+            m_had = true;
+            m_old = old;
         }
         setenv(name, value.c_str(), 1);
     }
     ~CEnvironment() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
         else
-            unsetenv(name_);
+            unsetenv(m_name);
     }
 
 private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
 };
 
 } // namespace

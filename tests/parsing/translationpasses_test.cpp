@@ -41,8 +41,8 @@ CStringTableString* PlacedEntry(const std::string& path, const std::string& id, 
 // A storage object that records what the update hands it.
 class CNumberingStorage : public IProjectStorage {
 public:
-    CNumberingStorage() { previous_ = SetProjectStorage(this); }
-    ~CNumberingStorage() override { SetProjectStorage(previous_); }
+    CNumberingStorage() { m_previous = SetProjectStorage(this); }
+    ~CNumberingStorage() override { SetProjectStorage(m_previous); }
     std::string GetFileName(std::int32_t) override { return {}; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return false; }
     bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override {
@@ -62,7 +62,7 @@ public:
     std::vector<std::string> added, forgotten;
 
 private:
-    IProjectStorage* previous_;
+    IProjectStorage* m_previous;
 };
 
 // A resource of a binary module: an identifier in `path` and the given bytes.
@@ -136,11 +136,11 @@ namespace {
 class CRecordingResource : public CResourceObject {
 public:
     CRecordingResource(int typeCode, int conditional, std::vector<int>& asked)
-        : CResourceObject(conditional, Text("ID")), asked_(asked) {
-        typeCode_ = typeCode;
+        : CResourceObject(conditional, Text("ID")), m_asked(asked) {
+        m_typeCode = typeCode;
     }
     void AddReplacements(IReplacementSet&) override {
-        asked_.push_back(typeCode_ + (conditional_ ? 100 : 0));
+        m_asked.push_back(m_typeCode + (m_conditional ? 100 : 0));
     }
     void UpdateFlags() override {}
     void SetLocked(bool) override {}
@@ -161,7 +161,7 @@ public:
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override { return nullptr; }
 
 private:
-    std::vector<int>& asked_;
+    std::vector<int>& m_asked;
 };
 
 // The "RC Output" value with only the given switches on.

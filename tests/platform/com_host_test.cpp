@@ -30,34 +30,34 @@ public:
     {
         const char* old = std::getenv("TRAMVIK_CONFIG_HOME");
         if (old)
-            oldHome_ = old;
-        hadHome_ = old != nullptr;
-        oldFile_ = CRegistry::Instance().FilePath();
-        setenv("TRAMVIK_CONFIG_HOME", dir_.Path().c_str(), 1);
-        CRegistry::Instance().Open(dir_.File("registry.dat"));
+            m_oldHome = old;
+        m_hadHome = old != nullptr;
+        m_oldFile = CRegistry::Instance().FilePath();
+        setenv("TRAMVIK_CONFIG_HOME", m_dir.Path().c_str(), 1);
+        CRegistry::Instance().Open(m_dir.File("registry.dat"));
     }
     ~ScopedRegistry()
     {
-        if (hadHome_)
-            setenv("TRAMVIK_CONFIG_HOME", oldHome_.c_str(), 1);
+        if (m_hadHome)
+            setenv("TRAMVIK_CONFIG_HOME", m_oldHome.c_str(), 1);
         else
             unsetenv("TRAMVIK_CONFIG_HOME");
-        CRegistry::Instance().Open(oldFile_);
+        CRegistry::Instance().Open(m_oldFile);
     }
 
 private:
-    CTempDir dir_;
-    std::string oldHome_, oldFile_;
-    bool hadHome_ = false;
+    CTempDir m_dir;
+    std::string m_oldHome, m_oldFile;
+    bool m_hadHome = false;
 };
 
 class ComHost : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tool_ = BuildDir() + "/tramvik-regsvr";
-        server_ = BuildDir() + "/tests/test_com_server.so";
-        if (access(tool_.c_str(), X_OK) != 0 || access(server_.c_str(), R_OK) != 0)
+        m_tool = BuildDir() + "/tramvik-regsvr";
+        m_server = BuildDir() + "/tests/test_com_server.so";
+        if (access(m_tool.c_str(), X_OK) != 0 || access(m_server.c_str(), R_OK) != 0)
             GTEST_SKIP() << "tramvik-regsvr or the test server is not built";
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
     }
@@ -68,11 +68,11 @@ protected:
     }
     petest::RunResult Tool(std::vector<std::string> args)
     {
-        args.insert(args.begin(), tool_);
+        args.insert(args.begin(), m_tool);
         return petest::Run(args, 60, {}, {}, true);
     }
-    ScopedRegistry registry_;
-    std::string tool_, server_;
+    ScopedRegistry m_registry;
+    std::string m_tool, m_server;
 };
 
 TEST_F(ComHost, RegisterCreateFreeUnregister)
@@ -80,12 +80,12 @@ TEST_F(ComHost, RegisterCreateFreeUnregister)
     void* p = nullptr;
     EXPECT_EQ(CoCreateInstance(CLSID_TestGreeter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), REGDB_E_CLASSNOTREG);
 
-    auto reg = Tool({"/s", server_});
+    auto reg = Tool({"/s", m_server});
     ASSERT_EQ(reg.exitCode, 0) << reg.out;
     EXPECT_EQ(reg.out, "");
     auto found = com::FindInprocServer(CLSID_TestGreeter);
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->serverPath, std::filesystem::canonical(server_).string());
+    EXPECT_EQ(found->serverPath, std::filesystem::canonical(m_server).string());
     EXPECT_EQ(found->threadingModel, "Both");
     CLSID byName{};
     EXPECT_EQ(CLSIDFromProgID(kTestGreeterProgId, &byName), S_OK);
@@ -134,7 +134,7 @@ TEST_F(ComHost, RegisterCreateFreeUnregister)
     EXPECT_EQ(com::LoadedServerCount(), 0);
 
     // Unregistering removes the class: creation fails again.
-    auto unreg = Tool({"/u", "/s", server_});
+    auto unreg = Tool({"/u", "/s", m_server});
     ASSERT_EQ(unreg.exitCode, 0) << unreg.out;
     EXPECT_FALSE(com::FindInprocServer(CLSID_TestGreeter));
     EXPECT_EQ(CLSIDFromProgID(kTestGreeterProgId, &byName), REGDB_E_CLASSNOTREG);
@@ -144,9 +144,9 @@ TEST_F(ComHost, RegisterCreateFreeUnregister)
 TEST_F(ComHost, RegistrationFromTheProgramAndUnloadAtUninitialize)
 {
     // The program runs the tool the way its start-up does: by absolute path, silently.
-    EXPECT_EQ(com::RunRegistrationTool(tool_, server_, false, true), 0);
+    EXPECT_EQ(com::RunRegistrationTool(m_tool, m_server, false, true), 0);
     EXPECT_TRUE(com::FindInprocServer(CLSID_TestGreeter));
-    EXPECT_EQ(com::RunRegistrationTool("tramvik-regsvr", server_, false, true), -1); // not an absolute path
+    EXPECT_EQ(com::RunRegistrationTool("tramvik-regsvr", m_server, false, true), -1); // not an absolute path
     EXPECT_TRUE(com::RegistrationToolPath().ends_with("/tramvik-regsvr"));
 
     IUnknown* unknown = nullptr;
@@ -158,7 +158,7 @@ TEST_F(ComHost, RegistrationFromTheProgramAndUnloadAtUninitialize)
     CoUninitialize();
     EXPECT_EQ(com::LoadedServerCount(), 0);
     ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    EXPECT_EQ(com::RunRegistrationTool(tool_, server_, true, true), 0);
+    EXPECT_EQ(com::RunRegistrationTool(m_tool, m_server, true, true), 0);
     EXPECT_FALSE(com::FindInprocServer(CLSID_TestGreeter));
 }
 
@@ -171,7 +171,7 @@ TEST_F(ComHost, ToolAndLoaderReportBadServers)
     EXPECT_NE(r.out.find("junk.so"), std::string::npos) << r.out;
     EXPECT_EQ(Tool({"/s", dir.File("missing.so")}).exitCode, 3);
     EXPECT_EQ(Tool({}).exitCode, 1);
-    EXPECT_EQ(Tool({"/x", server_}).exitCode, 1);
+    EXPECT_EQ(Tool({"/x", m_server}).exitCode, 1);
     // A library without the entry points: the registration tool itself is no library, use libm.
     const char* libm = "/lib/x86_64-linux-gnu/libm.so.6";
     if (access(libm, R_OK) == 0) {
@@ -188,7 +188,7 @@ TEST_F(ComHost, ToolAndLoaderReportBadServers)
         EXPECT_EQ(CoCreateInstance(other, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), CO_E_ERRORINDLL);
     }
     // The test server asked for a class it does not serve.
-    ASSERT_EQ(com::RegisterInprocServer(other, "Wrong", server_, "Apartment", ""), S_OK);
+    ASSERT_EQ(com::RegisterInprocServer(other, "Wrong", m_server, "Apartment", ""), S_OK);
     EXPECT_EQ(CoCreateInstance(other, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(com::UnregisterInprocServer(other, ""), S_OK);

@@ -31,23 +31,23 @@ std::vector<std::string> StrayFiles(const std::string& dir, std::initializer_lis
 // Sets an environment variable for one scope and restores it.
 class EnvGuard {
 public:
-    EnvGuard(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
+    EnvGuard(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
         if (value)
             setenv(name, value, 1);
         else
             unsetenv(name);
     }
     ~EnvGuard() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
         else
-            unsetenv(name_);
+            unsetenv(m_name);
     }
 
 private:
-    const char* name_;
-    std::optional<std::string> old_;
+    const char* m_name;
+    std::optional<std::string> m_old;
 };
 
 } // namespace

@@ -29,20 +29,20 @@ struct Log {
 
 class TestDoc : public CDocument {
 public:
-    explicit TestDoc(Log& log) : log_(log) {
-        OnCommand(ID_DOCCMD, [this] { log_.calls.push_back("doc"); });
-        OnCommand(ID_VIEWCMD, [this] { log_.calls.push_back("doc-view-cmd"); });
+    explicit TestDoc(Log& log) : m_log(log) {
+        OnCommand(ID_DOCCMD, [this] { m_log.calls.push_back("doc"); });
+        OnCommand(ID_VIEWCMD, [this] { m_log.calls.push_back("doc-view-cmd"); });
     }
-    ~TestDoc() override { log_.calls.push_back("doc deleted"); }
+    ~TestDoc() override { m_log.calls.push_back("doc deleted"); }
 
 private:
-    Log& log_;
+    Log& m_log;
 };
 
 class TestView : public CView {
 public:
-    explicit TestView(Log& log) : log_(log) {
-        OnCommand(ID_VIEWCMD, [this] { log_.calls.push_back("view"); });
+    explicit TestView(Log& log) : m_log(log) {
+        OnCommand(ID_VIEWCMD, [this] { m_log.calls.push_back("view"); });
     }
     void OnInitialUpdate() override {
         ++initialUpdates;
@@ -53,15 +53,15 @@ public:
     LPARAM lastHint = -1;
 
 private:
-    Log& log_;
+    Log& m_log;
 };
 
 class TestApp : public CWinApp {
 public:
-    explicit TestApp(Log& log) : log_(log) {
-        OnCommand(ID_VIEWCMD, [this] { log_.calls.push_back("app-view-cmd"); });
-        OnCommand(ID_APPCMD, [this] { log_.calls.push_back("app"); });
-        OnCommand(ID_DECIDED, [this] { log_.calls.push_back("decided"); });
+    explicit TestApp(Log& log) : m_log(log) {
+        OnCommand(ID_VIEWCMD, [this] { m_log.calls.push_back("app-view-cmd"); });
+        OnCommand(ID_APPCMD, [this] { m_log.calls.push_back("app"); });
+        OnCommand(ID_DECIDED, [this] { m_log.calls.push_back("decided"); });
         OnUpdateCommand(ID_DECIDED, [this](CCmdUI& ui) {
             ui.Enable(allow);
             ui.SetCheck(allow ? 1 : 0);
@@ -71,7 +71,7 @@ public:
     bool allow = false;
 
 private:
-    Log& log_;
+    Log& m_log;
 };
 
 struct MdiFixture {

@@ -8,7 +8,7 @@ template <typename Sender, typename... Args>
 class SignalRecorder {
 public:
     SignalRecorder(Sender* sender, void (Sender::*signal)(Args...)) {
-        QObject::connect(sender, signal, &context_, [this](Args... args) { calls.emplace_back(std::decay_t<Args>(args)...); });
+        QObject::connect(sender, signal, &m_context, [this](Args... args) { calls.emplace_back(std::decay_t<Args>(args)...); });
     }
     int count() const { return int(calls.size()); }
     template <std::size_t I>
@@ -16,7 +16,7 @@ public:
     std::vector<std::tuple<std::decay_t<Args>...>> calls;
 
 private:
-    QObject context_;
+    QObject m_context;
 };
 
 template <typename Sender, typename... Args>

@@ -41,7 +41,7 @@ protected:
         app->runLogin = ScriptedLogin(name);
         return app;
     }
-    ScopedRegistry registry_;
+    ScopedRegistry m_registry;
 };
 
 int CountKeys(const std::vector<std::string>& names) { return static_cast<int>(names.size()); }
@@ -150,7 +150,7 @@ TEST_F(AppTest, WhenTheToolCannotRegisterThePluginTheMessageShowsAndTheProgramEn
     app->prompts = &prompts;
     app->registrationTool = tool;
     // A library name with shell characters: passed as one argument, never read by a shell.
-    app->pluginLibrary = registry_.Dir().File("missing; touch pwned.kpz");
+    app->pluginLibrary = m_registry.Dir().File("missing; touch pwned.kpz");
     EXPECT_FALSE(app->InitInstance({}));
     EXPECT_EQ(app->registrationRuns, 1);
     ASSERT_EQ(prompts.shown.size(), 1u);

@@ -29,8 +29,8 @@ protected:
         EXPECT_TRUE(frame->OnCreate());
         return frame;
     }
-    ScopedRegistry registry_;
-    CTestApp context_;
+    ScopedRegistry m_registry;
+    CTestApp m_context;
 };
 
 // The ids of the actions on a bar as it stands (0 = separator).
@@ -196,9 +196,9 @@ TEST_F(CustomizeTest, HelpOpensTheTopicOfADialogOrTheContents) {
     frame->helpViewer = nullptr;
     CTempDir dir;
     frame->SetHelpFilePath(dir.File("none.hlp"));
-    context_.fakePrompts.answers.push_back(IDOK);
+    m_context.fakePrompts.answers.push_back(IDOK);
     frame->WinHelp(0, HELP_FINDER);
-    ASSERT_EQ(context_.fakePrompts.shown.size(), 1u);
-    EXPECT_NE(context_.fakePrompts.shown[0].find("none.hlp"), std::string::npos);
+    ASSERT_EQ(m_context.fakePrompts.shown.size(), 1u);
+    EXPECT_NE(m_context.fakePrompts.shown[0].find("none.hlp"), std::string::npos);
     frame->close();
 }

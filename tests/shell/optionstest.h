@@ -11,13 +11,13 @@ namespace optionstest {
 
 class PrivateRegistry {
 public:
-    PrivateRegistry() : oldFile_(CRegistry::Instance().FilePath()) { CRegistry::Instance().Open(dir_.File("registry.dat")); }
-    ~PrivateRegistry() { CRegistry::Instance().Open(oldFile_); }
-    const CTempDir& Dir() const { return dir_; }
+    PrivateRegistry() : m_oldFile(CRegistry::Instance().FilePath()) { CRegistry::Instance().Open(m_dir.File("registry.dat")); }
+    ~PrivateRegistry() { CRegistry::Instance().Open(m_oldFile); }
+    const CTempDir& Dir() const { return m_dir; }
 
 private:
-    CTempDir dir_;
-    std::string oldFile_;
+    CTempDir m_dir;
+    std::string m_oldFile;
 };
 
 inline void EnsureApplication()

@@ -25,7 +25,7 @@ CResourceKey Key(int type, int number, const char* name = "IDD_ABOUT")
 // An application context whose output sink is the bar.
 class BarTest : public ::testing::Test {
 protected:
-    void SetUp() override { app_.outputSink = &bar_; }
+    void SetUp() override { m_app.outputSink = &m_bar; }
     void TearDown() override { CReportWriter::SetFileChooser(nullptr); }
     // The next report is written to `path` as if the user chose it.
     void ChooseReportFile(const std::string& path)
@@ -36,9 +36,9 @@ protected:
             return !path.empty();
         });
     }
-    CTestApp app_;
-    COutputControlBar bar_;
-    CTempDir dir_;
+    CTestApp m_app;
+    COutputControlBar m_bar;
+    CTempDir m_dir;
 };
 
 std::vector<std::string> Rows(COutputPane* pane)
@@ -53,25 +53,25 @@ std::vector<std::string> Rows(COutputPane* pane)
 
 TEST_F(BarTest, FourPanesOnTabsInOrder)
 {
-    CTabWnd* tabs = bar_.GetTabWindow();
+    CTabWnd* tabs = m_bar.GetTabWindow();
     ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->tabText(0), "Log");
     EXPECT_EQ(tabs->tabText(1), "Parse Errors");
     EXPECT_EQ(tabs->tabText(2), "QA Errors");
     EXPECT_EQ(tabs->tabText(3), "Find && Replace"); // shown as "Find & Replace"
-    EXPECT_EQ(bar_.GetActiveTab(), 0);
-    EXPECT_EQ(bar_.GetPane(OutputPane::FindReplace)->GetColumnCount(), 6);
+    EXPECT_EQ(m_bar.GetActiveTab(), 0);
+    EXPECT_EQ(m_bar.GetPane(OutputPane::FindReplace)->GetColumnCount(), 6);
 }
 
 TEST_F(BarTest, RowsCarryKeyCopiesAndActivationLeadsBackToTheResource)
 {
     std::vector<CResourceKey> opened;
-    bar_.SetResourceOpener([&](const CResourceKey& k) { opened.push_back(k); });
+    m_bar.SetResourceOpener([&](const CResourceKey& k) { opened.push_back(k); });
     CResourceKey key = Key(5, 12);
     EXPECT_EQ(LogMessage("first"), 0);
     EXPECT_EQ(LogMessage("with key", &key), 1);
     key.KeyNumber = 99; // the row keeps its own copy
-    COutputPane* log = bar_.GetPane(OutputPane::Log);
+    COutputPane* log = m_bar.GetPane(OutputPane::Log);
     EXPECT_EQ(Rows(log), (std::vector<std::string>{"first", "with key"}));
     EXPECT_EQ(log->GetCaretRow(), 1);
     ASSERT_NE(log->GetRowKey(1), nullptr);
@@ -88,9 +88,9 @@ TEST_F(BarTest, ParseMessageWithLocationIsOneCollapsedRowWithItsLocationChild)
 {
     CResourceKey key = Key(1, 3);
     std::string location = "dlg.rc(12): IDD_ABOUT";
-    bar_.AddMessage(OutputPane::ParseErrors, "Error: bad thing", &location, &key);
-    bar_.AddMessage(OutputPane::ParseErrors, "Warning: no location", nullptr, nullptr);
-    auto* pane = static_cast<CParseErrorPane*>(bar_.GetPane(OutputPane::ParseErrors));
+    m_bar.AddMessage(OutputPane::ParseErrors, "Error: bad thing", &location, &key);
+    m_bar.AddMessage(OutputPane::ParseErrors, "Warning: no location", nullptr, nullptr);
+    auto* pane = static_cast<CParseErrorPane*>(m_bar.GetPane(OutputPane::ParseErrors));
     ASSERT_EQ(pane->GetRowCount(), 3);
     EXPECT_EQ(pane->GetRowLevel(1), 1);
     EXPECT_EQ(pane->GetRowText(1).toStdString(), location);
@@ -99,7 +99,7 @@ TEST_F(BarTest, ParseMessageWithLocationIsOneCollapsedRowWithItsLocationChild)
 
     // Right expands, Left collapses, F4 navigates from the current row.
     std::vector<CResourceKey> opened;
-    bar_.SetResourceOpener([&](const CResourceKey& k) { opened.push_back(k); });
+    m_bar.SetResourceOpener([&](const CResourceKey& k) { opened.push_back(k); });
     pane->SetCaretRow(0);
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(pane, &right);
@@ -126,11 +126,11 @@ TEST_F(BarTest, QaErrorsShowFivePerResourceTypeWhileTheCountersKeepCounting)
         ReportQaError("menu finding " + std::to_string(i), &menu);
         ReportQaError("loose finding " + std::to_string(i), nullptr);
     }
-    COutputPane* qa = bar_.GetPane(OutputPane::QaErrors);
+    COutputPane* qa = m_bar.GetPane(OutputPane::QaErrors);
     EXPECT_EQ(qa->GetRowCount(), 15);
-    EXPECT_EQ(app_.qaCounters[1], 7);
-    EXPECT_EQ(app_.qaCounters[2], 7);
-    EXPECT_EQ(app_.qaCounters[11], 7);
+    EXPECT_EQ(m_app.qaCounters[1], 7);
+    EXPECT_EQ(m_app.qaCounters[2], 7);
+    EXPECT_EQ(m_app.qaCounters[11], 7);
     EXPECT_EQ(Rows(qa).back(), "loose finding 4");
 }
 
@@ -139,28 +139,28 @@ TEST_F(BarTest, ClearFromTheBarActsOnTheActiveTabAndClearAllEmptiesEveryPane)
     LogMessage("log");
     ReportQaError("qa");
     ReportParseError("parse", sevError);
-    bar_.AddLine(OutputPane::FindReplace, "found", nullptr);
-    bar_.ActivateTab(OutputPane::QaErrors);
-    bar_.OnBarCommand(ID_OUTPUT_CLEAR_WINDOW);
-    EXPECT_EQ(bar_.GetPane(OutputPane::QaErrors)->GetRowCount(), 0);
-    EXPECT_EQ(bar_.GetPane(OutputPane::Log)->GetRowCount(), 1);
-    EXPECT_EQ(bar_.GetPane(OutputPane::ParseErrors)->GetRowCount(), 1);
+    m_bar.AddLine(OutputPane::FindReplace, "found", nullptr);
+    m_bar.ActivateTab(OutputPane::QaErrors);
+    m_bar.OnBarCommand(ID_OUTPUT_CLEAR_WINDOW);
+    EXPECT_EQ(m_bar.GetPane(OutputPane::QaErrors)->GetRowCount(), 0);
+    EXPECT_EQ(m_bar.GetPane(OutputPane::Log)->GetRowCount(), 1);
+    EXPECT_EQ(m_bar.GetPane(OutputPane::ParseErrors)->GetRowCount(), 1);
     // Indexes continue from what the pane shows.
-    EXPECT_EQ(bar_.AddLine(OutputPane::QaErrors, "again", nullptr), 0);
-    bar_.ClearAll();
+    EXPECT_EQ(m_bar.AddLine(OutputPane::QaErrors, "again", nullptr), 0);
+    m_bar.ClearAll();
     for (OutputPane p : {OutputPane::Log, OutputPane::ParseErrors, OutputPane::QaErrors, OutputPane::FindReplace})
-        EXPECT_EQ(bar_.GetPane(p)->GetRowCount(), 0);
+        EXPECT_EQ(m_bar.GetPane(p)->GetRowCount(), 0);
     EXPECT_EQ(LogMessage("after"), 0);
 }
 
 TEST_F(BarTest, SaveWritesEveryRowLocationRowsIncludedAndFindReplaceHasSixColumns)
 {
     std::string location = "a.rc(3)";
-    bar_.AddMessage(OutputPane::ParseErrors, "Error: first <b>", &location, nullptr);
-    bar_.AddMessage(OutputPane::ParseErrors, "Note: second", nullptr, nullptr);
-    const std::string html = dir_.File("errors.htm");
+    m_bar.AddMessage(OutputPane::ParseErrors, "Error: first <b>", &location, nullptr);
+    m_bar.AddMessage(OutputPane::ParseErrors, "Note: second", nullptr, nullptr);
+    const std::string html = m_dir.File("errors.htm");
     ChooseReportFile(html);
-    ASSERT_TRUE(bar_.GetPane(OutputPane::ParseErrors)->Save());
+    ASSERT_TRUE(m_bar.GetPane(OutputPane::ParseErrors)->Save());
     const std::string text = ReadFileBytes(html);
     const auto first = text.find("Error: first &#60;b&#62;");
     const auto loc = text.find("a.rc(3)");
@@ -175,26 +175,26 @@ TEST_F(BarTest, SaveWritesEveryRowLocationRowsIncludedAndFindReplaceHasSixColumn
     // Tab-separated when the name ends in .txt.
     LogMessage("line one");
     LogMessage("line two");
-    const std::string txt = dir_.File("log.txt");
+    const std::string txt = m_dir.File("log.txt");
     ChooseReportFile(txt);
-    bar_.ActivateTab(OutputPane::Log);
-    bar_.OnBarCommand(ID_OUTPUT_SAVE_WINDOW);
+    m_bar.ActivateTab(OutputPane::Log);
+    m_bar.OnBarCommand(ID_OUTPUT_SAVE_WINDOW);
     const std::string logText = ReadFileBytes(txt);
     EXPECT_NE(logText.find("line one\t\r\n"), std::string::npos) << logText;
     EXPECT_NE(logText.find("line two\t\r\n"), std::string::npos) << logText;
 
     // Find & Replace: six columns whose percentages add up to 98.
-    bar_.AddLine(OutputPane::FindReplace, "x.rc", nullptr);
-    const std::string fr = dir_.File("find.htm");
+    m_bar.AddLine(OutputPane::FindReplace, "x.rc", nullptr);
+    const std::string fr = m_dir.File("find.htm");
     ChooseReportFile(fr);
-    ASSERT_TRUE(bar_.GetPane(OutputPane::FindReplace)->Save());
+    ASSERT_TRUE(m_bar.GetPane(OutputPane::FindReplace)->Save());
     const std::string frText = ReadFileBytes(fr);
     for (const char* title : {"File", "ID", "Type", "Status", "Text", "Replaced"})
         EXPECT_NE(frText.find(title), std::string::npos) << title;
 
     // Cancel in the chooser writes nothing.
     ChooseReportFile("");
-    EXPECT_FALSE(bar_.GetPane(OutputPane::Log)->Save());
+    EXPECT_FALSE(m_bar.GetPane(OutputPane::Log)->Save());
 }
 
 TEST_F(BarTest, RowsFromWorkerThreadsArriveInOrderWithTheirIndexes)
@@ -208,7 +208,7 @@ TEST_F(BarTest, RowsFromWorkerThreadsArriveInOrderWithTheirIndexes)
     worker.join();
     // Nothing is shown by the worker itself; the user-interface thread shows the rows in order.
     LogMessage("after");
-    COutputPane* log = bar_.GetPane(OutputPane::Log);
+    COutputPane* log = m_bar.GetPane(OutputPane::Log);
     ASSERT_EQ(log->GetRowCount(), 202);
     for (int i = 0; i < 200; ++i) {
         EXPECT_EQ(indexes[i], i + 1);

@@ -31,27 +31,27 @@ public:
     ScopedRegistry()
     {
         const char* old = std::getenv("TRAMVIK_CONFIG_HOME");
-        hadHome_ = old != nullptr;
+        m_hadHome = old != nullptr;
         if (old)
-            oldHome_ = old;
-        oldFile_ = CRegistry::Instance().FilePath();
-        setenv("TRAMVIK_CONFIG_HOME", dir_.Path().c_str(), 1);
-        CRegistry::Instance().Open(dir_.File("registry.dat"));
+            m_oldHome = old;
+        m_oldFile = CRegistry::Instance().FilePath();
+        setenv("TRAMVIK_CONFIG_HOME", m_dir.Path().c_str(), 1);
+        CRegistry::Instance().Open(m_dir.File("registry.dat"));
     }
     ~ScopedRegistry()
     {
-        if (hadHome_)
-            setenv("TRAMVIK_CONFIG_HOME", oldHome_.c_str(), 1);
+        if (m_hadHome)
+            setenv("TRAMVIK_CONFIG_HOME", m_oldHome.c_str(), 1);
         else
             unsetenv("TRAMVIK_CONFIG_HOME");
-        CRegistry::Instance().Open(oldFile_);
+        CRegistry::Instance().Open(m_oldFile);
     }
-    const CTempDir& Dir() const { return dir_; }
+    const CTempDir& Dir() const { return m_dir; }
 
 private:
-    CTempDir dir_;
-    std::string oldHome_, oldFile_;
-    bool hadHome_ = false;
+    CTempDir m_dir;
+    std::string m_oldHome, m_oldFile;
+    bool m_hadHome = false;
 };
 
 // Marks a class as registered the way the registration tool does (its class key and InprocServer32).

@@ -81,7 +81,7 @@ protected:
     void SetUp() override {
         optionstest::EnsureApplication();
         theLanguageList.LoadDefaults();
-        app_.outputSink = &bar_;
+        m_app.outputSink = &m_bar;
         CLocaleDetailsDialog::EnumerateFamilies = [] {
             return std::vector<CFontFamilyEntry>{{"DejaVu Sans", {0, 238, 204}}};
         };
@@ -91,10 +91,10 @@ protected:
         theLanguageList.LoadDefaults();
         COptFontsPage::RunDetails = [](CLocaleDetailsDialog& d) { return d.exec(); };
     }
-    optionstest::PrivateRegistry registry_;
-    CTestApp app_;
-    COutputControlBar bar_;
-    CTempDir dir_;
+    optionstest::PrivateRegistry m_registry;
+    CTestApp m_app;
+    COutputControlBar m_bar;
+    CTempDir m_dir;
 };
 
 } // namespace
@@ -115,7 +115,7 @@ TEST_F(ShellWindowsTest, OutputRowsShowInTheirCodePageAndTheSavedPageIsDeclaredU
         {"\xC1\xE8\xEB", 0x0419, u"Бил"},                       // 1251
         {"Size \xC3\xA4 in UTF-8", 0x0411, u"Size ä in UTF-8"}, // the program's own texts stay UTF-8
     };
-    COutputPane* log = bar_.GetPane(OutputPane::Log);
+    COutputPane* log = m_bar.GetPane(OutputPane::Log);
     for (const auto& c : cases) {
         const int row = LogMessage(c.bytes, nullptr, c.lcid);
         EXPECT_EQ(log->GetRowText(row).toStdU16String(), c.shown) << c.bytes;
@@ -123,11 +123,11 @@ TEST_F(ShellWindowsTest, OutputRowsShowInTheirCodePageAndTheSavedPageIsDeclaredU
     }
     // A QA finding and a parse message carry their language too.
     ReportQaError("Hotkey clash: \x95\x5C\x8E\xA6(&H)", nullptr, 0x0411);
-    EXPECT_EQ(bar_.GetPane(OutputPane::QaErrors)->GetRowText(0).toStdU16String(), u"Hotkey clash: 表示(&H)");
+    EXPECT_EQ(m_bar.GetPane(OutputPane::QaErrors)->GetRowText(0).toStdU16String(), u"Hotkey clash: 表示(&H)");
     ReportParseError("Text \xE9t\xE9", sevWarning, nullptr, nullptr, 0x040C);
-    EXPECT_EQ(bar_.GetPane(OutputPane::ParseErrors)->GetRowText(0).toStdU16String(), u"Warning: Text été");
+    EXPECT_EQ(m_bar.GetPane(OutputPane::ParseErrors)->GetRowText(0).toStdU16String(), u"Warning: Text été");
 
-    const std::string page = dir_.File("log.html");
+    const std::string page = m_dir.File("log.html");
     CReportWriter::SetFileChooser(
         [page](std::string& p, const std::string&, const std::string&, const std::string&) {
             p = page;
@@ -140,13 +140,13 @@ TEST_F(ShellWindowsTest, OutputRowsShowInTheirCodePageAndTheSavedPageIsDeclaredU
     EXPECT_NE(html.find("Größe"), std::string::npos) << html;
     EXPECT_NE(html.find("表示(&#38;H)"), std::string::npos) << html;
     EXPECT_EQ(html.find("\xEF\xBF\xBD"), std::string::npos); // no replacement character
-    bar_.resize(700, 200);
-    bar_.show();
-    Shot(&bar_, "output-code-pages.png");
+    m_bar.resize(700, 200);
+    m_bar.show();
+    Shot(&m_bar, "output-code-pages.png");
 }
 
 TEST_F(ShellWindowsTest, AddMessageIdFormatsTheStringWithThePrefixAndTheLocation) {
-    COutputPane* pane = bar_.GetPane(OutputPane::ParseErrors);
+    COutputPane* pane = m_bar.GetPane(OutputPane::ParseErrors);
     CTextPiece piece; // from no file
     pane->AddMessageId(IDS_PREFIX_NOTE, sevError, &piece, nullptr);
     ASSERT_EQ(pane->GetRowCount(), 2);
@@ -227,7 +227,7 @@ TEST_F(ShellWindowsTest, LocaleDetailsTypedPrimary409WithThePresetSecondaryGives
     Shot(&dialog, "locale-details-0409.png");
     dialog.accept(); // English (USA) is built in: refused in add mode
     EXPECT_EQ(dialog.Lcid, 0x0409u);
-    EXPECT_EQ(app_.fakePrompts.shown.back(),
+    EXPECT_EQ(m_app.fakePrompts.shown.back(),
               "LCID '0409' is a system default language and cannot be changed.");
 }
 
@@ -332,8 +332,8 @@ TEST_F(ShellWindowsTest, ProgressFilterHoldsOtherWindowsTimersAndMessagesUntilTh
     EXPECT_EQ(target.messages.load(), 1); // set aside, not lost
     EXPECT_GT(ticks.load(), 0);
     QApplication::processEvents();
-    ASSERT_GE(bar_.GetPane(OutputPane::Log)->GetRowCount(), 1); // the output bar took its row
-    EXPECT_EQ(bar_.GetPane(OutputPane::Log)->GetRowText(0), "from the pass");
+    ASSERT_GE(m_bar.GetPane(OutputPane::Log)->GetRowCount(), 1); // the output bar took its row
+    EXPECT_EQ(m_bar.GetPane(OutputPane::Log)->GetRowText(0), "from the pass");
 }
 
 TEST_F(ShellWindowsTest, ParsingDialogWrapsItsStatusAndElidesPathsInTheMiddle) {
@@ -384,7 +384,7 @@ namespace {
 class ShellFrameTest : public ::testing::Test {
 protected:
     void TearDown() override { Settle(); }
-    ScopedRegistry registry_;
+    ScopedRegistry m_registry;
 };
 
 } // namespace

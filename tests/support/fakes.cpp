@@ -52,8 +52,8 @@ CTestApp::CTestApp() {
     progress = &fakeProgress;
     prompts = &fakePrompts;
     userName = "Tester";
-    previous_ = AfxSetAppContext(this);
-    previousCounters_ = SetQaCounters(&qaCounters);
+    m_previous = AfxSetAppContext(this);
+    m_previousCounters = SetQaCounters(&qaCounters);
 }
 
 void CTestApp::RunWorkerPass(const std::function<void()>& pass, UINT captionId) {
@@ -80,19 +80,19 @@ void CTestApp::PostFileStatus(int starting, int value) {
 }
 
 CTestApp::~CTestApp() {
-    SetQaCounters(previousCounters_);
-    AfxSetAppContext(previous_);
+    SetQaCounters(m_previousCounters);
+    AfxSetAppContext(m_previous);
 }
 
 CTempDir::CTempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tramvik-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary folder");
-    path_ = tmpl;
+    m_path = tmpl;
 }
 
 CTempDir::~CTempDir() {
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(m_path, ec);
 }
 
 std::string FixturePath(const std::string& relative) {

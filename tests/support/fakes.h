@@ -93,8 +93,8 @@ public:
     std::vector<OutputPane> shownPanes;
 
 private:
-    CAppContext* previous_;
-    CQaCounters* previousCounters_;
+    CAppContext* m_previous;
+    CQaCounters* m_previousCounters;
 };
 
 // A fresh empty temporary folder, removed with the object.
@@ -102,11 +102,11 @@ class CTempDir {
 public:
     CTempDir();
     ~CTempDir();
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 // Path of a file under tests/fixtures.

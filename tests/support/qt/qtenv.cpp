@@ -10,15 +10,15 @@ public:
         static char name[] = "tramvik-test";
         static char* argv[] = {name, nullptr};
         if (!qgetenv("QT_QPA_PLATFORM").size()) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = new QApplication(argc, argv);
+        m_app = new QApplication(argc, argv);
     }
     void TearDown() override {
-        delete app_;
-        app_ = nullptr;
+        delete m_app;
+        m_app = nullptr;
     }
 
 private:
-    QApplication* app_ = nullptr;
+    QApplication* m_app = nullptr;
 };
 const auto* const registered = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 } // namespace

@@ -12,46 +12,55 @@
 
 namespace {
 
-bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
-bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
+bool ReportNotMatching() {
+    return IsSwitchOn(switches::Translating::ReportNotMatching);
+}
+bool OverwriteTranslations() {
+    return IsSwitchOn(switches::Translating::OverwriteTranslations);
+}
 
 // The first 95 slots hold the named virtual keys; the rest are empty.
 const CVirtualKeyName* BuildTable() {
     static CVirtualKeyName table[CAccelItem::kVirtualKeySlots] = {};
     static const CVirtualKeyName named[] = {
-        {0x01, "VK_LBUTTON"},  {0x02, "VK_RBUTTON"},    {0x03, "VK_CANCEL"},     {0x04, "VK_MBUTTON"},
-        {0x08, "VK_BACK"},     {0x09, "VK_TAB"},        {0x0C, "VK_CLEAR"},      {0x0D, "VK_RETURN"},
-        {0x10, "VK_SHIFT"},    {0x11, "VK_CONTROL"},    {0x12, "VK_MENU"},       {0x13, "VK_PAUSE"},
-        {0x14, "VK_CAPITAL"},  {0x1B, "VK_ESCAPE"},     {0x1C, "VK_CONVERT"},    {0x1D, "VK_NONCONVERT"},
-        {0x1E, "VK_ACCEPT"},   {0x1F, "VK_MODECHANGE"}, {0x20, "VK_SPACE"},      {0x21, "VK_PRIOR"},
-        {0x22, "VK_NEXT"},     {0x23, "VK_END"},        {0x24, "VK_HOME"},       {0x25, "VK_LEFT"},
-        {0x26, "VK_UP"},       {0x27, "VK_RIGHT"},      {0x28, "VK_DOWN"},       {0x29, "VK_SELECT"},
-        {0x2A, "VK_PRINT"},    {0x2B, "VK_EXECUTE"},    {0x2C, "VK_SNAPSHOT"},   {0x2D, "VK_INSERT"},
-        {0x2E, "VK_DELETE"},   {0x2F, "VK_HELP"},       {0x5B, "VK_LWIN"},       {0x5C, "VK_RWIN"},
-        {0x5D, "VK_APPS"},     {0x60, "VK_NUMPAD0"},    {0x61, "VK_NUMPAD1"},    {0x62, "VK_NUMPAD2"},
-        {0x63, "VK_NUMPAD3"},  {0x64, "VK_NUMPAD4"},    {0x65, "VK_NUMPAD5"},    {0x66, "VK_NUMPAD6"},
-        {0x67, "VK_NUMPAD7"},  {0x68, "VK_NUMPAD8"},    {0x69, "VK_NUMPAD9"},    {0x6A, "VK_MULTIPLY"},
-        {0x6B, "VK_ADD"},      {0x6C, "VK_SEPARATOR"},  {0x6D, "VK_SUBTRACT"},   {0x6E, "VK_DECIMAL"},
-        {0x6F, "VK_DIVIDE"},   {0x70, "VK_F1"},         {0x71, "VK_F2"},         {0x72, "VK_F3"},
-        {0x73, "VK_F4"},       {0x74, "VK_F5"},         {0x75, "VK_F6"},         {0x76, "VK_F7"},
-        {0x77, "VK_F8"},       {0x78, "VK_F9"},         {0x79, "VK_F10"},        {0x7A, "VK_F11"},
-        {0x7B, "VK_F12"},      {0x7C, "VK_F13"},        {0x7D, "VK_F14"},        {0x7E, "VK_F15"},
-        {0x7F, "VK_F16"},      {0x80, "VK_F17"},        {0x81, "VK_F18"},        {0x82, "VK_F19"},
-        {0x83, "VK_F20"},      {0x84, "VK_F21"},        {0x85, "VK_F22"},        {0x86, "VK_F23"},
-        {0x87, "VK_F24"},      {0x90, "VK_NUMLOCK"},    {0x91, "VK_SCROLL"},     {0xA0, "VK_LSHIFT"},
-        {0xA1, "VK_RSHIFT"},   {0xA2, "VK_LCONTROL"},   {0xA3, "VK_RCONTROL"},   {0xA4, "VK_LMENU"},
-        {0xA5, "VK_RMENU"},    {0xE5, "VK_PROCESSKEY"}, {0xF6, "VK_ATTN"},       {0xF7, "VK_CRSEL"},
-        {0xF8, "VK_EXSEL"},    {0xF9, "VK_EREOF"},      {0xFA, "VK_PLAY"},       {0xFB, "VK_ZOOM"},
-        {0xFC, "VK_NONAME"},   {0xFD, "VK_PA1"},        {0xFE, "VK_OEM_CLEAR"},
+        {0x01, "VK_LBUTTON"}, {0x02, "VK_RBUTTON"},    {0x03, "VK_CANCEL"},    {0x04, "VK_MBUTTON"},
+        {0x08, "VK_BACK"},    {0x09, "VK_TAB"},        {0x0C, "VK_CLEAR"},     {0x0D, "VK_RETURN"},
+        {0x10, "VK_SHIFT"},   {0x11, "VK_CONTROL"},    {0x12, "VK_MENU"},      {0x13, "VK_PAUSE"},
+        {0x14, "VK_CAPITAL"}, {0x1B, "VK_ESCAPE"},     {0x1C, "VK_CONVERT"},   {0x1D, "VK_NONCONVERT"},
+        {0x1E, "VK_ACCEPT"},  {0x1F, "VK_MODECHANGE"}, {0x20, "VK_SPACE"},     {0x21, "VK_PRIOR"},
+        {0x22, "VK_NEXT"},    {0x23, "VK_END"},        {0x24, "VK_HOME"},      {0x25, "VK_LEFT"},
+        {0x26, "VK_UP"},      {0x27, "VK_RIGHT"},      {0x28, "VK_DOWN"},      {0x29, "VK_SELECT"},
+        {0x2A, "VK_PRINT"},   {0x2B, "VK_EXECUTE"},    {0x2C, "VK_SNAPSHOT"},  {0x2D, "VK_INSERT"},
+        {0x2E, "VK_DELETE"},  {0x2F, "VK_HELP"},       {0x5B, "VK_LWIN"},      {0x5C, "VK_RWIN"},
+        {0x5D, "VK_APPS"},    {0x60, "VK_NUMPAD0"},    {0x61, "VK_NUMPAD1"},   {0x62, "VK_NUMPAD2"},
+        {0x63, "VK_NUMPAD3"}, {0x64, "VK_NUMPAD4"},    {0x65, "VK_NUMPAD5"},   {0x66, "VK_NUMPAD6"},
+        {0x67, "VK_NUMPAD7"}, {0x68, "VK_NUMPAD8"},    {0x69, "VK_NUMPAD9"},   {0x6A, "VK_MULTIPLY"},
+        {0x6B, "VK_ADD"},     {0x6C, "VK_SEPARATOR"},  {0x6D, "VK_SUBTRACT"},  {0x6E, "VK_DECIMAL"},
+        {0x6F, "VK_DIVIDE"},  {0x70, "VK_F1"},         {0x71, "VK_F2"},        {0x72, "VK_F3"},
+        {0x73, "VK_F4"},      {0x74, "VK_F5"},         {0x75, "VK_F6"},        {0x76, "VK_F7"},
+        {0x77, "VK_F8"},      {0x78, "VK_F9"},         {0x79, "VK_F10"},       {0x7A, "VK_F11"},
+        {0x7B, "VK_F12"},     {0x7C, "VK_F13"},        {0x7D, "VK_F14"},       {0x7E, "VK_F15"},
+        {0x7F, "VK_F16"},     {0x80, "VK_F17"},        {0x81, "VK_F18"},       {0x82, "VK_F19"},
+        {0x83, "VK_F20"},     {0x84, "VK_F21"},        {0x85, "VK_F22"},       {0x86, "VK_F23"},
+        {0x87, "VK_F24"},     {0x90, "VK_NUMLOCK"},    {0x91, "VK_SCROLL"},    {0xA0, "VK_LSHIFT"},
+        {0xA1, "VK_RSHIFT"},  {0xA2, "VK_LCONTROL"},   {0xA3, "VK_RCONTROL"},  {0xA4, "VK_LMENU"},
+        {0xA5, "VK_RMENU"},   {0xE5, "VK_PROCESSKEY"}, {0xF6, "VK_ATTN"},      {0xF7, "VK_CRSEL"},
+        {0xF8, "VK_EXSEL"},   {0xF9, "VK_EREOF"},      {0xFA, "VK_PLAY"},      {0xFB, "VK_ZOOM"},
+        {0xFC, "VK_NONAME"},  {0xFD, "VK_PA1"},        {0xFE, "VK_OEM_CLEAR"},
     };
     static_assert(sizeof(named) / sizeof(named[0]) == 95);
-    for (std::size_t i = 0; i < 95; ++i) table[i] = named[i];
+    for (std::size_t i = 0; i < 95; ++i)
+        table[i] = named[i];
     return table;
 }
 
-std::string Char(int c) { return std::string(1, char(c)); }
+std::string Char(int c) {
+    return std::string(1, char(c));
+}
 
-bool IsDigitOrUpper(int c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+bool IsDigitOrUpper(int c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
 
 CTextPiece TargetPiece(const std::string& text, LCID language) {
     CTextPiece piece(language);
@@ -91,7 +100,9 @@ CAccelItem::CAccelItem(CResourceObject* owner, const CTextPiece& id)
     FlagsPiece.SetOwner(owner);
 }
 
-bool CAccelItem::IsTranslated() const { return KeyPiece.IsTranslated() || FlagsPiece.IsTranslated(); }
+bool CAccelItem::IsTranslated() const {
+    return KeyPiece.IsTranslated() || FlagsPiece.IsTranslated();
+}
 
 bool CAccelItem::IsSourceEqualsTarget() const {
     return KeyPiece.TestFlags(SourceEqualsTarget) && FlagsPiece.TestFlags(SourceEqualsTarget);
@@ -232,9 +243,13 @@ bool CAccelItem::SetTargetPieces(const CTextPiece& key, const CTextPiece& flags)
     return true;
 }
 
-std::pair<CTextPiece, CTextPiece> CAccelItem::GetSourcePieces() const { return {KeyPiece.GetSource(), FlagsPiece.GetSource()}; }
+std::pair<CTextPiece, CTextPiece> CAccelItem::GetSourcePieces() const {
+    return {KeyPiece.GetSource(), FlagsPiece.GetSource()};
+}
 
-std::pair<CTextPiece, CTextPiece> CAccelItem::GetTargetPieces() const { return {KeyPiece.GetTarget(), FlagsPiece.GetTarget()}; }
+std::pair<CTextPiece, CTextPiece> CAccelItem::GetTargetPieces() const {
+    return {KeyPiece.GetTarget(), FlagsPiece.GetTarget()};
+}
 
 bool CAccelItem::FlagsContain(bool target, const char* word) const {
     const std::string& text = target ? FlagsPiece.GetTarget().GetText() : FlagsPiece.GetSource().GetText();
@@ -265,7 +280,8 @@ void CAccelItem::TakeOverFrom(const CAccelItem& previous) {
 
 // --- CAccelResource ---------------------------------------------------------------------------------
 
-CAccelResource::CAccelResource(int conditional, const CTextPiece& identifier) : CResourceObject(conditional, identifier) {
+CAccelResource::CAccelResource(int conditional, const CTextPiece& identifier)
+    : CResourceObject(conditional, identifier) {
     m_typeCode = TypeAccelerator;
 }
 
@@ -289,17 +305,20 @@ void CAccelResource::UpdateFlags() {
 }
 
 void CAccelResource::SetLocked(bool on) {
-    for (auto& e : Entries) e->SetLocked(on);
+    for (auto& e : Entries)
+        e->SetLocked(on);
     m_modified = true;
 }
 
 void CAccelResource::SetFinalized(bool on) {
-    for (auto& e : Entries) e->SetFinalized(on);
+    for (auto& e : Entries)
+        e->SetFinalized(on);
     m_modified = true;
 }
 
 void CAccelResource::SetSourceEqualsTarget() {
-    for (auto& e : Entries) e->SetSourceEqualsTarget();
+    for (auto& e : Entries)
+        e->SetSourceEqualsTarget();
     m_modified = true;
 }
 
@@ -314,11 +333,17 @@ void CAccelResource::Align(CResourceObject& translated, CUpdateList&, bool) {
         auto it = theirs.byId.find(id);
         if (it == theirs.byId.end()) {
             if (report)
-                LogMessage(resmodel::Format(LoadResString(IDS_ACCELERATOR_ID_NOT_FOUND_IN_TRANSLATION).c_str(), id.c_str()) + resmodel::MessageSuffix(*this), &key);
+                LogMessage(
+                    resmodel::Format(LoadResString(IDS_ACCELERATOR_ID_NOT_FOUND_IN_TRANSLATION).c_str(),
+                                     id.c_str()) +
+                        resmodel::MessageSuffix(*this),
+                    &key);
         } else if (here.size() == 1 && it->second.size() == 1) {
             if (!(here[0]->IsTranslated() && !OverwriteTranslations())) here[0]->AlignFrom(*it->second[0]);
         } else if (report) {
-            LogMessage(resmodel::Format(LoadResString(IDS_ACCELERATOR_ID_AMBIGUOUS).c_str(), id.c_str()) + resmodel::MessageSuffix(*this), &key);
+            LogMessage(resmodel::Format(LoadResString(IDS_ACCELERATOR_ID_AMBIGUOUS).c_str(), id.c_str()) +
+                           resmodel::MessageSuffix(*this),
+                       &key);
         }
     }
     m_modified = true;
@@ -357,7 +382,8 @@ void CAccelResource::Untranslate() {
 
 void CAccelResource::NumberItems(CItemCounters& counters) {
     if (m_modified) UpdateFlags();
-    for (auto& e : Entries) e->SetItemNumber(counters.accelEntries++);
+    for (auto& e : Entries)
+        e->SetItemNumber(counters.accelEntries++);
 }
 
 bool CAccelResource::IsSameResource(const CResourceObject& other) const {
@@ -392,5 +418,6 @@ int CAccelResource::GetMatchScore(const CResourceObject& other) const {
 }
 
 void CAccelResource::AddReplacements(IReplacementSet& set) {
-    for (auto& e : Entries) e->AddReplacements(set);
+    for (auto& e : Entries)
+        e->AddReplacements(set);
 }

@@ -11,7 +11,13 @@
 #include "model/transpiece.h"
 
 // Accelerator flag word bits.
-enum : WORD { AccelVirtKey = 0x01, AccelNoInvert = 0x02, AccelShift = 0x04, AccelControl = 0x08, AccelAlt = 0x10 };
+enum : WORD {
+    AccelVirtKey = 0x01,
+    AccelNoInvert = 0x02,
+    AccelShift = 0x04,
+    AccelControl = 0x08,
+    AccelAlt = 0x10
+};
 
 struct CVirtualKeyName {
     DWORD code;

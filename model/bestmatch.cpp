@@ -8,17 +8,16 @@ namespace {
 long double TotalCost(const CCostMatrix& cost, const std::vector<int>& assignment, int n) {
     long double sum = 0;
     for (int row = 0; row < n; ++row)
-        if (assignment[row] >= 0)
-            sum += cost[row][assignment[row]];
+        if (assignment[row] >= 0) sum += cost[row][assignment[row]];
     return sum;
 }
 
 } // namespace
 
 float CBestMatch::Solve(const CCostMatrix& cost, std::vector<int>& assignment, int n) {
-    if (n <= 0)
-        return 0.0f;
-    return n > MaxEnumeratedRows ? SolveBySwaps(cost, assignment, n) : SolveByPermutations(cost, assignment, n);
+    if (n <= 0) return 0.0f;
+    return n > MaxEnumeratedRows ? SolveBySwaps(cost, assignment, n)
+                                 : SolveByPermutations(cost, assignment, n);
 }
 
 float CBestMatch::SolveByPermutations(const CCostMatrix& cost, std::vector<int>& assignment, int n) {
@@ -69,13 +68,11 @@ bool CBestMatch::NextArrangement(std::vector<int>& entries, int n) {
     int i = n - 2;
     while (i >= 0 && !(entries[i] < entries[i + 1]))
         --i;
-    if (i < 0)
-        return false;
+    if (i < 0) return false;
     // The smallest value of the tail greater than entries[i] takes its place; the rest follows sorted.
     int pick = -1;
     for (int j = i + 1; j < n; ++j)
-        if (entries[j] > entries[i] && (pick < 0 || entries[j] < entries[pick]))
-            pick = j;
+        if (entries[j] > entries[i] && (pick < 0 || entries[j] < entries[pick])) pick = j;
     std::swap(entries[i], entries[pick]);
     std::sort(entries.begin() + i + 1, entries.begin() + n);
     return true;

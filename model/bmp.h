@@ -32,7 +32,7 @@ private:
     WORD Header16(std::size_t offset) const;
 
     std::vector<BYTE> m_data;
-    bool m_hasHeader = false;   // the 14-byte file header and 40 bytes of info header are there
+    bool m_hasHeader = false; // the 14-byte file header and 40 bytes of info header are there
     std::size_t m_colourCount = 0;
     std::size_t m_tableSize = 0;  // colour table bytes (at byte 54)
     std::size_t m_bitsOffset = 0; // pixel bits, from the file header

@@ -20,7 +20,10 @@ UINT SystemLeadByteCodePage(LCID language) {
         // Traditional Chinese (Taiwan, Hong Kong, Macao and the neutral traditional form) is Big5,
         // the others GBK.
         switch (SUBLANGID(id)) {
-        case 0x01: case 0x03: case 0x05: case 0x1F:
+        case 0x01:
+        case 0x03:
+        case 0x05:
+        case 0x1F:
             return 950;
         default:
             return 936;
@@ -72,7 +75,9 @@ CCodePageString CCodePageString::operator+=(const std::string& other) {
     return *this;
 }
 
-BYTE CCodePageString::GetFirstByte() const { return m_text.empty() ? 0 : static_cast<BYTE>(m_text[0]); }
+BYTE CCodePageString::GetFirstByte() const {
+    return m_text.empty() ? 0 : static_cast<BYTE>(m_text[0]);
+}
 
 int CCodePageString::GetLength() const {
     return CountsCharacters() ? CountCharacters() : static_cast<int>(m_text.size());
@@ -80,7 +85,8 @@ int CCodePageString::GetLength() const {
 
 int CCodePageString::CountCharacters() const {
     int n = 0;
-    for (std::size_t p = 0; p < m_text.size(); p += CharBytes(p)) ++n;
+    for (std::size_t p = 0; p < m_text.size(); p += CharBytes(p))
+        ++n;
     return n;
 }
 
@@ -142,12 +148,14 @@ CCodePageString CCodePageString::GetAt(int i) const {
     if (!IsDoubleByte()) return Sub(static_cast<std::size_t>(i), 1);
     if (m_characterMode) {
         std::size_t p = 0;
-        for (int c = 0; c < i; ++c) p += CharBytes(p);
+        for (int c = 0; c < i; ++c)
+            p += CharBytes(p);
         return Sub(p, CharBytes(p));
     }
     const std::size_t target = static_cast<std::size_t>(i);
     std::size_t p = 0;
-    while (p < target) p += CharBytes(p);
+    while (p < target)
+        p += CharBytes(p);
     if (p == target) return Sub(p, CharBytes(p));
     return Sub(m_text.size(), 0); // the second byte of a character
 }
@@ -157,10 +165,12 @@ CCodePageString CCodePageString::Left(int n) const {
     if (IsDoubleByte()) {
         std::size_t p = 0;
         if (m_characterMode) {
-            for (int c = 0; c < n && p < m_text.size(); ++c) p += CharBytes(p);
+            for (int c = 0; c < n && p < m_text.size(); ++c)
+                p += CharBytes(p);
         } else {
             // Whole characters only: one starting at byte n - 1 is taken whole.
-            while (p < m_text.size() && p < static_cast<std::size_t>(n)) p += CharBytes(p);
+            while (p < m_text.size() && p < static_cast<std::size_t>(n))
+                p += CharBytes(p);
         }
         return Sub(0, p);
     }
@@ -172,7 +182,8 @@ CCodePageString CCodePageString::Right(int n) const {
     if (IsDoubleByte() && m_characterMode) {
         const int skip = CountCharacters() - n;
         std::size_t p = 0;
-        for (int c = 0; c < skip; ++c) p += CharBytes(p);
+        for (int c = 0; c < skip; ++c)
+            p += CharBytes(p);
         return Sub(p, std::string::npos);
     }
     const std::size_t len = m_text.size();
@@ -186,7 +197,8 @@ CCodePageString CCodePageString::Mid(int first) const {
         // A start at or beyond the last character gives an empty string.
         if (first >= CountCharacters() - 1) return Sub(m_text.size(), 0);
         std::size_t p = 0;
-        for (int c = 0; c < first && p < m_text.size(); ++c) p += CharBytes(p);
+        for (int c = 0; c < first && p < m_text.size(); ++c)
+            p += CharBytes(p);
         return Sub(p, std::string::npos);
     }
     return Sub(static_cast<std::size_t>(first), std::string::npos);
@@ -197,9 +209,11 @@ CCodePageString CCodePageString::Mid(int first, int count) const {
     if (count <= 0) return Sub(m_text.size(), 0);
     if (IsDoubleByte() && m_characterMode) {
         std::size_t p = 0;
-        for (int c = 0; c < first && p < m_text.size(); ++c) p += CharBytes(p);
+        for (int c = 0; c < first && p < m_text.size(); ++c)
+            p += CharBytes(p);
         std::size_t e = p;
-        for (int c = 0; c < count && e < m_text.size(); ++c) e += CharBytes(e);
+        for (int c = 0; c < count && e < m_text.size(); ++c)
+            e += CharBytes(e);
         return Sub(p, e - p);
     }
     return Sub(static_cast<std::size_t>(first), static_cast<std::size_t>(count));

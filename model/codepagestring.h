@@ -90,7 +90,9 @@ public:
     CCodePageString Mid(int first, int count) const;
 
     // Byte-wise comparison of the texts (language and mode do not take part).
-    friend bool operator==(const CCodePageString& a, const CCodePageString& b) { return a.m_text == b.m_text; }
+    friend bool operator==(const CCodePageString& a, const CCodePageString& b) {
+        return a.m_text == b.m_text;
+    }
 
 private:
     // Byte length of the character starting at byte position p (1 or 2, never past the end).

@@ -81,8 +81,8 @@ bool CCoordinates::IsZero() const {
 }
 
 bool CCoordinates::IsEqual(const CCoordinates& other) const {
-    return m_x.MatchesPiece(other.m_x) && m_y.MatchesPiece(other.m_y) && m_width.MatchesPiece(other.m_width) &&
-           m_height.MatchesPiece(other.m_height);
+    return m_x.MatchesPiece(other.m_x) && m_y.MatchesPiece(other.m_y) &&
+           m_width.MatchesPiece(other.m_width) && m_height.MatchesPiece(other.m_height);
 }
 
 int CCoordinates::CountDifferent(const CCoordinates& other) const {

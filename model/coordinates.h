@@ -25,7 +25,8 @@ public:
     virtual const char* GetClassName() const { return "CCoordinates"; }
 
     void Copy(const CCoordinates& other) { *this = other; }
-    void SetValues(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width, const CTextPiece& height);
+    void SetValues(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width,
+                   const CTextPiece& height);
     void Clear();
 
     const CTextPiece& GetX() const { return m_x; }

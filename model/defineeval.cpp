@@ -6,7 +6,7 @@
 
 void AddPredefinedRcMacros(CDefineMap& defines) {
     static const char* const macros[][2] = {
-        {"RC_INVOKED", ""}, {"WIN32", ""},       {"_WIN32", ""},   {"WINVER", "0x0400"},
+        {"RC_INVOKED", ""},     {"WIN32", ""},        {"_WIN32", ""},     {"WINVER", "0x0400"},
         {"_MFC_VER", "0x0421"}, {"_MSC_VER", "1100"}, {"_M_IX86", "500"},
     };
     for (const auto& macro : macros)
@@ -34,18 +34,16 @@ bool EvaluateDefineExpression(const std::string& text, const CDefineMap& defines
     std::string error;
     if (!evaluator || !evaluator->Evaluate(expression, defines, value, error)) {
         if (piece) {
-            if (!evaluator)
-                error = "no expression evaluator";
+            if (!evaluator) error = "no expression evaluator";
             std::string message = "The expression " + text + " could not be evaluated! - " + error + ".\n";
             ReportParseError(message, sevNote, piece);
         }
         value = CExprValue();
         return false;
     }
-    if (value.kind == CExprValue::Integer || value.kind == CExprValue::Text)
-        return true;
-    static const char* const typeNames[] = {"BITMAP", "CURSOR",      "ACCELERATORS", "ICON",   "RCDATA",
-                                            "TEXTINCLUDE", "FONT", "DESIGNINFO", "DLGINIT"};
+    if (value.kind == CExprValue::Integer || value.kind == CExprValue::Text) return true;
+    static const char* const typeNames[] = {"BITMAP",      "CURSOR", "ACCELERATORS", "ICON",   "RCDATA",
+                                            "TEXTINCLUDE", "FONT",   "DESIGNINFO",   "DLGINIT"};
     for (const char* name : typeNames) {
         if (EqualNoCase(expression, name)) {
             value = CExprValue();
@@ -60,9 +58,7 @@ bool EvaluateDefineExpression(const std::string& text, const CDefineMap& defines
 
 std::string EvaluateDefineText(const std::string& text, const CDefineMap& defines, const CTextPiece* piece) {
     CExprValue value;
-    if (!EvaluateDefineExpression(text, defines, piece, value))
-        return std::string();
-    if (value.kind == CExprValue::Text)
-        return value.text;
+    if (!EvaluateDefineExpression(text, defines, piece, value)) return std::string();
+    if (value.kind == CExprValue::Text) return value.text;
     return std::to_string(value.number);
 }

@@ -12,14 +12,17 @@ namespace {
 
 std::string Upper(std::string s) {
     for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return s;
 }
 
-bool Contains(const std::string& s, const char* sub) { return s.find(sub) != std::string::npos; }
+bool Contains(const std::string& s, const char* sub) {
+    return s.find(sub) != std::string::npos;
+}
 
-bool StyleHas(const std::string& style, const char* flag) { return Contains(Upper(style), flag); }
+bool StyleHas(const std::string& style, const char* flag) {
+    return Contains(Upper(style), flag);
+}
 
 std::string TrimRight(const std::string& s) {
     std::size_t e = s.find_last_not_of(" \t\r\n");
@@ -28,27 +31,26 @@ std::string TrimRight(const std::string& s) {
 
 std::string Trim(const std::string& s) {
     std::size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return std::string();
+    if (b == std::string::npos) return std::string();
     std::size_t e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
 }
 
 std::string StripOneQuotePair(const std::string& s) {
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
-        return s.substr(1, s.size() - 2);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
     return s;
 }
 
 // CTEXT and RTEXT count as LTEXT when kinds are compared.
 std::string NormalizedKeyword(const std::string& keyword) {
     std::string k = Upper(TrimRight(keyword));
-    if (k == "CTEXT" || k == "RTEXT")
-        return "LTEXT";
+    if (k == "CTEXT" || k == "RTEXT") return "LTEXT";
     return k;
 }
 
-bool IsControlKeyword(const std::string& keyword) { return Upper(TrimRight(keyword)) == "CONTROL"; }
+bool IsControlKeyword(const std::string& keyword) {
+    return Upper(TrimRight(keyword)) == "CONTROL";
+}
 
 // The rectangle a control uses: its translated set unless every translated value is 0.
 CCoordinates InUse(const CTransCoord& c) {
@@ -60,20 +62,16 @@ CCoordinates InUse(const CTransCoord& c) {
 CHotkey GetHotkey(const std::string& text) {
     std::string scan = text;
     for (;;) {
-        if (scan.empty())
-            return {std::string(), false};
+        if (scan.empty()) return {std::string(), false};
         std::size_t amp = scan.find('&');
-        if (amp == std::string::npos || amp + 1 == scan.size())
-            return {std::string(), true};
+        if (amp == std::string::npos || amp + 1 == scan.size()) return {std::string(), true};
         if (scan[amp + 1] == '&') {
-            if (amp + 2 == scan.size())
-                return {std::string(), true};
+            if (amp + 2 == scan.size()) return {std::string(), true};
             scan = scan.substr(amp + 2);
             continue;
         }
         char c = scan[amp + 1];
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
         CHotkey result{std::string(1, c), false};
         // "Name (&N)": the marker at position 3 or later and before the last two characters, after a
         // blank and an opening parenthesis, the hotkey followed by a closing parenthesis.
@@ -90,18 +88,13 @@ const CDialogItem::CBinaryControl& CDialogItem::GetBinaryControl() const {
 }
 
 CDialogItem::CBinaryControl& CDialogItem::EditBinaryControl() {
-    if (!m_binaryControl)
-        m_binaryControl = std::make_unique<CBinaryControl>();
+    if (!m_binaryControl) m_binaryControl = std::make_unique<CBinaryControl>();
     return *m_binaryControl;
 }
 
 CDialogItem::CDialogItem(CResourceObject* owner, const CTextPiece& keyword, const CTextPiece& identifier)
-    : CResourceItem(owner),
-      m_text(CTextPiece(identifier.GetLanguage())),
-      m_keyword(keyword),
-      m_identifier(identifier),
-      m_class(identifier.GetLanguage()),
-      m_style(identifier.GetLanguage()),
+    : CResourceItem(owner), m_text(CTextPiece(identifier.GetLanguage())), m_keyword(keyword),
+      m_identifier(identifier), m_class(identifier.GetLanguage()), m_style(identifier.GetLanguage()),
       m_exStyle(identifier.GetLanguage()) {
     m_text.SetOwner(owner);
 }
@@ -112,8 +105,7 @@ void CDialogItem::SetSourceEqualsTarget() {
 }
 
 void CDialogItem::SetFinalized(bool on) {
-    if (!IsTranslated())
-        return;
+    if (!IsTranslated()) return;
     m_text.SetFinalized(on);
     m_coords.SetFinalized(on);
 }
@@ -146,10 +138,8 @@ void CDialogItem::Number(std::int32_t& counter) {
 void CDialogItem::AddToMemory(ILeverageMemory& memory) {
     // As for any translated piece: nothing for an empty source, and untranslated texts only reach a
     // glossary.
-    if (m_text.IsEmpty())
-        return;
-    if (!memory.IsGlossary() && !m_text.TestFlags(Translated))
-        return;
+    if (m_text.IsEmpty()) return;
+    if (!memory.IsGlossary() && !m_text.TestFlags(Translated)) return;
     const CCoordinates& size = m_coords.HasTranslated() ? m_coords.GetTranslated() : m_coords.GetSource();
     int width = std::atoi(size.GetWidth().GetSymbolOrText().c_str());
     int height = std::atoi(size.GetHeight().GetSymbolOrText().c_str());
@@ -157,39 +147,35 @@ void CDialogItem::AddToMemory(ILeverageMemory& memory) {
 }
 
 bool CDialogItem::Leverage(ILeverageMemory& memory) {
-    if (m_text.IsEmpty() || m_text.IsLocked())
-        return true;
+    if (m_text.IsEmpty() || m_text.IsLocked()) return true;
     std::string text = StripOneQuotePair(m_text.GetSymbolOrText());
-    if (text.empty())
-        return true;
-    if (!m_text.Leverage(memory, TextDialogItem))
-        return false;
+    if (text.empty()) return true;
+    if (!m_text.Leverage(memory, TextDialogItem)) return false;
     m_coords.LeverageSize(memory);
     return true;
 }
 
 bool CDialogItem::UpdateFrom(const CDialogItem& previous, CUpdate& update) {
-    if (m_text.IsTranslated() || m_text.IsLocked())
-        return true;
+    if (m_text.IsTranslated() || m_text.IsLocked()) return true;
     if (previous.m_text.IsTranslated()) {
         m_text.AlignTarget(previous.m_text.GetTarget(), update.updateList);
         m_text.CountWords(update.wordCounts);
         m_coords.UpdateFrom(previous.m_coords, update);
         return true;
     }
-    if (!update.leverageMemory)
-        return false;
+    if (!update.leverageMemory) return false;
     return Leverage(*update.leverageMemory);
 }
 
 void CDialogItem::Align(const CDialogItem& counterpart, CUpdateList& counts, bool coordinatesOnly) {
     m_coords.AlignFrom(counterpart.m_coords, counts);
-    if (coordinatesOnly || m_text.IsLocked())
-        return;
+    if (coordinatesOnly || m_text.IsLocked()) return;
     m_text.AlignTarget(counterpart.m_text.GetSource(), counts);
 }
 
-std::string CDialogItem::GetKeywordText() const { return TrimRight(m_keyword.GetText()); }
+std::string CDialogItem::GetKeywordText() const {
+    return TrimRight(m_keyword.GetText());
+}
 
 bool CDialogItem::ClassMatchesKeyword(const std::string& className, const std::string& keyword) {
     const std::string c = Upper(StripOneQuotePair(Trim(className)));
@@ -198,16 +184,11 @@ bool CDialogItem::ClassMatchesKeyword(const std::string& className, const std::s
         return k == "AUTO3STATE" || k == "AUTOCHECKBOX" || k == "AUTORADIOBUTTON" || k == "CHECKBOX" ||
                k == "DEFPUSHBUTTON" || k == "GROUPBOX" || k == "PUSHBOX" || k == "PUSHBUTTON" ||
                k == "RADIOBUTTON" || k == "STATE3";
-    if (c == "STATIC")
-        return k == "CTEXT" || k == "LTEXT" || k == "RTEXT" || k == "ICON";
-    if (c == "SCROLLBAR")
-        return k == "SCROLLBAR";
-    if (c == "LISTBOX")
-        return k == "LISTBOX";
-    if (c == "EDIT")
-        return k == "EDITTEXT";
-    if (c == "COMBOBOX")
-        return k == "COMBOBOX";
+    if (c == "STATIC") return k == "CTEXT" || k == "LTEXT" || k == "RTEXT" || k == "ICON";
+    if (c == "SCROLLBAR") return k == "SCROLLBAR";
+    if (c == "LISTBOX") return k == "LISTBOX";
+    if (c == "EDIT") return k == "EDITTEXT";
+    if (c == "COMBOBOX") return k == "COMBOBOX";
     return false;
 }
 
@@ -249,18 +230,13 @@ bool CDialogItem::Overlaps(const CDialogItem& other) const {
     // A combo box counts as high as its edit field.
     CTextPiece comboHeight;
     comboHeight.SetText(std::string("12"));
-    if (IsComboBox())
-        a.GetHeight() = comboHeight;
-    if (other.IsComboBox())
-        b.GetHeight() = comboHeight;
+    if (IsComboBox()) a.GetHeight() = comboHeight;
+    if (other.IsComboBox()) b.GetHeight() = comboHeight;
     const bool groupA = IsGroupBox();
     const bool groupB = other.IsGroupBox();
-    if (!a.Intersects(b))
-        return false;
-    if (!groupA && !groupB)
-        return true;
-    if (groupA && groupB)
-        return !a.Contains(b) && !b.Contains(a);
+    if (!a.Intersects(b)) return false;
+    if (!groupA && !groupB) return true;
+    if (groupA && groupB) return !a.Contains(b) && !b.Contains(a);
     return groupA ? !a.Contains(b) : !b.Contains(a);
 }
 
@@ -283,14 +259,12 @@ ControlKind CDialogItem::GetControlKind() const {
         return notRadio && second;
     };
     auto buttonKind = [&]() {
-        if (Contains(s, "BS_ICON") || Contains(s, "BS_BITMAP"))
-            return ControlNone;
+        if (Contains(s, "BS_ICON") || Contains(s, "BS_BITMAP")) return ControlNone;
         return buttonTest() ? ControlPushButton : ControlCheckRadio;
     };
 
     if (!Contains(k, "CONTROL")) {
-        if (Contains(k, "LTEXT") || Contains(k, "CTEXT") || Contains(k, "RTEXT"))
-            return staticKind();
+        if (Contains(k, "LTEXT") || Contains(k, "CTEXT") || Contains(k, "RTEXT")) return staticKind();
         if (Contains(k, "PUSHBUTTON") || Contains(k, "DEFPUSHBUTTON") || Contains(k, "PUSHBOX"))
             return buttonKind();
         if (!Contains(k, "RADIOBUTTON") && !Contains(k, "CHECKBOX") && !Contains(k, "AUTOCHECKBOX") &&
@@ -298,8 +272,7 @@ ControlKind CDialogItem::GetControlKind() const {
             return Contains(k, "GROUPBOX") ? ControlGroupBox : ControlNone;
         return ControlCheckRadio;
     }
-    if (!Contains(c, "BUTTON"))
-        return Contains(c, "STATIC") ? staticKind() : ControlNone;
+    if (!Contains(c, "BUTTON")) return Contains(c, "STATIC") ? staticKind() : ControlNone;
     return buttonKind();
 }
 
@@ -335,30 +308,24 @@ void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode) {
             out += text[i];
             continue;
         }
-        if (i + 1 >= text.size())
-            break; // a backslash at the very end ends the text
+        if (i + 1 >= text.size()) break; // a backslash at the very end ends the text
         char c = text[++i];
         switch (c) {
         case 'a':
-            if (!dropBreaks)
-                out += '\a';
+            if (!dropBreaks) out += '\a';
             break;
         case 'n':
-            if (!dropBreaks)
-                out += '\n';
+            if (!dropBreaks) out += '\n';
             break;
         case 'r':
-            if (!dropBreaks)
-                out += '\r';
+            if (!dropBreaks) out += '\r';
             break;
         case 't':
-            if (!dropTabs)
-                out += '\t';
+            if (!dropTabs) out += '\t';
             break;
         default:
             out += c;
-            if (IsLeadByte(language, static_cast<unsigned char>(c)) && i + 1 < text.size())
-                out += text[++i];
+            if (IsLeadByte(language, static_cast<unsigned char>(c)) && i + 1 < text.size()) out += text[++i];
             break;
         }
     }
@@ -368,21 +335,17 @@ void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode) {
 bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFontSpec* targetFont) {
     CControlText control;
     control.kind = GetControlKind();
-    if (control.kind == ControlNone)
-        return false;
+    if (control.kind == ControlNone) return false;
     control.multiLine = IsMultiLine();
 
     // The text shown: the translation when there is one.
     std::string text = IsTranslated() ? m_text.GetTarget().GetSymbolOrText() : m_text.GetSymbolOrText();
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
-    if (text.empty())
-        return false;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    if (text.empty()) return false;
 
     const bool useTarget = IsTranslated() && !IsSourceEqualsTarget();
     const CProjectInfo* project = GetOpenProjectInfo();
-    if (project)
-        control.language = useTarget ? project->GetTargetLcid() : project->GetSourceLcid();
+    if (project) control.language = useTarget ? project->GetTargetLcid() : project->GetSourceLcid();
     const bool singleLineButton = !control.multiLine && control.kind != ControlStatic;
     UnescapeText(text, control.language, singleLineButton ? 1 : 0);
     control.text = text;
@@ -400,7 +363,8 @@ bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFon
         control.width = measureRight - measureLeft;
         control.height = measureBottom - measureTop;
     } else {
-        const CCoordinates& c = m_coords.GetTranslated().IsZero() ? m_coords.GetSource() : m_coords.GetTranslated();
+        const CCoordinates& c =
+            m_coords.GetTranslated().IsZero() ? m_coords.GetSource() : m_coords.GetTranslated();
         control.x = c.GetXValue();
         control.y = c.GetYValue();
         control.width = c.GetWidthValue();

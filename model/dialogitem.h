@@ -21,11 +21,11 @@ class CUpdateList;
 
 // What the text fit measures a control as.
 enum ControlKind : int {
-    ControlNone = 0,        // no text to fit
-    ControlStatic = 1,      // static text
-    ControlPushButton = 2,  // push button
-    ControlCheckRadio = 3,  // check box or radio button
-    ControlGroupBox = 4,    // group box
+    ControlNone = 0,       // no text to fit
+    ControlStatic = 1,     // static text
+    ControlPushButton = 2, // push button
+    ControlCheckRadio = 3, // check box or radio button
+    ControlGroupBox = 4,   // group box
 };
 
 // The binary module's control record, kept for writing the module back.

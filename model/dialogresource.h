@@ -92,10 +92,11 @@ public:
 
     // Pairs the controls of two groups by the smallest total coordinate distance: for every item of
     // `groupA` the index of its partner in `groupB`, or -1. Returns the total cost.
-    static float PairDialogItems(const std::vector<CDialogItem*>& groupA, const std::vector<CDialogItem*>& groupB,
-                                 std::vector<int>& partners);
+    static float PairDialogItems(const std::vector<CDialogItem*>& groupA,
+                                 const std::vector<CDialogItem*>& groupB, std::vector<int>& partners);
     // Whether a positive pairing cost is worth reporting as an inconsistency.
-    static bool HasReportableCost(const std::vector<CDialogItem*>& groupA, const std::vector<CDialogItem*>& groupB);
+    static bool HasReportableCost(const std::vector<CDialogItem*>& groupA,
+                                  const std::vector<CDialogItem*>& groupB);
 
 private:
     CDialogItem* m_currentItem = nullptr;

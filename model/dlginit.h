@@ -19,7 +19,8 @@ public:
     // An entry read from a script (or a text entry of a module, whose text the import sets).
     CDlgInitString(CResourceObject* owner, const CTextPiece& controlId, const CTextPiece& length);
     // A binary entry: a module's entry whose message is not the combo-box string message.
-    CDlgInitString(CResourceObject* owner, const CTextPiece& controlId, std::vector<BYTE> data, DWORD message);
+    CDlgInitString(CResourceObject* owner, const CTextPiece& controlId, std::vector<BYTE> data,
+                   DWORD message);
     const char* GetClassName() const override { return "CDlgInitString"; }
 
     bool IsTranslated() const override { return DataPiece.IsTranslated(); }
@@ -53,7 +54,9 @@ public:
 
     bool IsSameEntry(const CDlgInitString& other) const;
     bool MatchesForUpdate(const CDlgInitString& other) const;
-    bool MatchesId(const CDlgInitString& other) const { return ControlId.MatchesPieceNoCase(other.ControlId); }
+    bool MatchesId(const CDlgInitString& other) const {
+        return ControlId.MatchesPieceNoCase(other.ControlId);
+    }
 
     // " 0x6e6f, 0x0065" for "one": the data words of a text and its terminating zero byte.
     static std::string DataWords(const std::string& text);

@@ -7,11 +7,17 @@ std::atomic<IProjectStorage*> g_projectStorage{nullptr};
 std::atomic<IDefineEvaluator*> g_defineEvaluator{nullptr};
 } // namespace
 
-IProjectStorage* GetProjectStorage() { return g_projectStorage.load(); }
+IProjectStorage* GetProjectStorage() {
+    return g_projectStorage.load();
+}
 
-IProjectStorage* SetProjectStorage(IProjectStorage* storage) { return g_projectStorage.exchange(storage); }
+IProjectStorage* SetProjectStorage(IProjectStorage* storage) {
+    return g_projectStorage.exchange(storage);
+}
 
-IDefineEvaluator* GetDefineEvaluator() { return g_defineEvaluator.load(); }
+IDefineEvaluator* GetDefineEvaluator() {
+    return g_defineEvaluator.load();
+}
 
 IDefineEvaluator* SetDefineEvaluator(IDefineEvaluator* evaluator) {
     return g_defineEvaluator.exchange(evaluator);

@@ -53,7 +53,9 @@ std::size_t CDibBitmap::RowBytes(LONG width, WORD bitCount) {
     return std::size_t((std::uint64_t(width) * bitCount + 31) / 32 * 4);
 }
 
-COLORREF CDibBitmap::GetColour(std::size_t index) const { return TableColour(colours.data(), colours.size(), index); }
+COLORREF CDibBitmap::GetColour(std::size_t index) const {
+    return TableColour(colours.data(), colours.size(), index);
+}
 
 std::vector<BYTE> CDibBitmap::ToBgra() const {
     std::vector<BYTE> out;
@@ -112,16 +114,20 @@ std::vector<BYTE> CDibBitmap::ToBgra() const {
 
 // --- CGraphic ---------------------------------------------------------------------------------------
 
-COLORREF CGraphic::GetTransparentColour(int) const { return 0; }
+COLORREF CGraphic::GetTransparentColour(int) const {
+    return 0;
+}
 
 void CGraphic::ShowMessage(const char* text) {
     if (CPrompts* p = AfxGetAppContext()->GetPrompts()) p->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CGraphic::LogLine(const char* text) { LogMessage(text); }
+void CGraphic::LogLine(const char* text) {
+    LogMessage(text);
+}
 
-BOOL CGraphic::SetPixelContext(BYTE* bits, std::size_t bitsSize, const BYTE* colourTable, std::size_t tableSize,
-                               WORD depth, COLORREF colour, WORD width, WORD height) {
+BOOL CGraphic::SetPixelContext(BYTE* bits, std::size_t bitsSize, const BYTE* colourTable,
+                               std::size_t tableSize, WORD depth, COLORREF colour, WORD width, WORD height) {
     m_bits = bits;
     m_bitsSize = bitsSize;
     m_table = colourTable;
@@ -144,7 +150,8 @@ BOOL CGraphic::SetPixelContext(BYTE* bits, std::size_t bitsSize, const BYTE* col
 
 BOOL CGraphic::SetPixel(int x, int y) {
     if (!m_bits || x < 0 || y < 0 || x >= m_width || y >= m_height) return FALSE;
-    const std::size_t bitPos = std::size_t(x) * m_depth + (std::size_t(m_width) * m_depth + m_fillBits) * std::size_t(y);
+    const std::size_t bitPos =
+        std::size_t(x) * m_depth + (std::size_t(m_width) * m_depth + m_fillBits) * std::size_t(y);
     const std::size_t offset = bitPos / 8;
     switch (m_depth) {
     case 1:
@@ -177,7 +184,8 @@ COLORREF CGraphic::GetPixel(int x, int y) {
         return 0;
     }
     if (!m_bits || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
-    const std::size_t bitPos = std::size_t(x) * m_depth + (std::size_t(m_width) * m_depth + m_fillBits) * std::size_t(y);
+    const std::size_t bitPos =
+        std::size_t(x) * m_depth + (std::size_t(m_width) * m_depth + m_fillBits) * std::size_t(y);
     const std::size_t offset = bitPos / 8;
     if (offset >= m_bitsSize) return 0;
     const BYTE b = m_bits[offset];
@@ -191,14 +199,15 @@ COLORREF CGraphic::GetPixel(int x, int y) {
     return TableColour(m_table, m_tableSize, index);
 }
 
-std::unique_ptr<CDibBitmap> CGraphic::CreateDibSection(int lineCount, const CDibBitmap& info, const BYTE* bits,
-                                                       std::size_t bitsSize) {
+std::unique_ptr<CDibBitmap> CGraphic::CreateDibSection(int lineCount, const CDibBitmap& info,
+                                                       const BYTE* bits, std::size_t bitsSize) {
     auto fail = [] {
         ShowMessage("Bitmap creation failed!");
         return std::unique_ptr<CDibBitmap>();
     };
     if (!bits || lineCount <= 0 || info.width <= 0 || info.width > kMaxSide || info.height == 0 ||
-        std::int64_t(info.Rows()) > kMaxSide || !PlainFormat(info.bitCount, info.compression) || info.planes != 1)
+        std::int64_t(info.Rows()) > kMaxSide || !PlainFormat(info.bitCount, info.compression) ||
+        info.planes != 1)
         return fail();
     auto dib = std::make_unique<CDibBitmap>(info);
     const std::size_t size = dib->ImageSize();

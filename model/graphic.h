@@ -21,7 +21,9 @@
 using COLORREF = DWORD; // 0x00BBGGRR
 
 namespace graphic {
-constexpr COLORREF MakeColour(BYTE r, BYTE g, BYTE b) { return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16); }
+constexpr COLORREF MakeColour(BYTE r, BYTE g, BYTE b) {
+    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
+}
 constexpr COLORREF kWhite = MakeColour(255, 255, 255);
 constexpr COLORREF kBlack = MakeColour(0, 0, 0);
 // The marker colour in which masked (transparent) pixels of icons and cursors are shown.
@@ -35,8 +37,12 @@ constexpr LONG kMaxDimension = 1600;
 constexpr std::int64_t kMaxSide = 16384;
 
 // Little-endian fields of the file images.
-inline DWORD Le32(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
-inline WORD Le16(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
+inline DWORD Le32(const BYTE* p) {
+    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
+}
+inline WORD Le16(const BYTE* p) {
+    return WORD(p[0] | (p[1] << 8));
+}
 inline void Put32(BYTE* p, DWORD v) {
     p[0] = BYTE(v);
     p[1] = BYTE(v >> 8);
@@ -53,10 +59,10 @@ inline void Put16(BYTE* p, WORD v) {
 // take back with edited pixels.
 struct CDibBitmap {
     LONG width = 0;
-    LONG height = 0;          // positive: rows bottom-up; negative: rows top-down
+    LONG height = 0; // positive: rows bottom-up; negative: rows top-down
     WORD planes = 1;
     WORD bitCount = 0;
-    DWORD compression = 0;    // 0 plain, 3 plain with the three colour masks below
+    DWORD compression = 0; // 0 plain, 3 plain with the three colour masks below
     DWORD colourMasks[3] = {0, 0, 0};
     std::vector<BYTE> colours; // colour table, 4 bytes per entry: blue, green, red, 0
     std::vector<BYTE> bits;    // the rows, each padded to a multiple of 32 bits
@@ -93,8 +99,8 @@ public:
 
     // The pixel context of the pixel operations. `bitsSize` and `tableSize` bound what the context may
     // touch; the table holds 2^depth entries of 4 bytes.
-    BOOL SetPixelContext(BYTE* bits, std::size_t bitsSize, const BYTE* colourTable, std::size_t tableSize, WORD depth,
-                         COLORREF colour, WORD width, WORD height);
+    BOOL SetPixelContext(BYTE* bits, std::size_t bitsSize, const BYTE* colourTable, std::size_t tableSize,
+                         WORD depth, COLORREF colour, WORD width, WORD height);
     BOOL SetPixel(int x, int y);
     COLORREF GetPixel(int x, int y);
     // A new bitmap with the format and colours of `info` holding `lineCount` lines of `bits`; none (with

@@ -73,7 +73,9 @@ const BuiltIn* FindBuiltIn(LCID lcid) {
 
 const char* const kKey = "HKEY_CURRENT_USER\\Software\\Ostrel\\Font Locales";
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -104,13 +106,19 @@ std::string NextField(std::string& rest, bool& more) {
     return field;
 }
 
-void RemoveSemicolons(std::string& s) { std::erase(s, ';'); }
+void RemoveSemicolons(std::string& s) {
+    std::erase(s, ';');
+}
 
-CRegistry& Store(CRegistry* store) { return store ? *store : CRegistry::Instance(); }
+CRegistry& Store(CRegistry* store) {
+    return store ? *store : CRegistry::Instance();
+}
 
 } // namespace
 
-const char* CLanguageList::RegistryKey() { return kKey; }
+const char* CLanguageList::RegistryKey() {
+    return kKey;
+}
 
 void CLanguageList::Load(CRegistry* store) {
     LoadFromRegistry(store);
@@ -132,10 +140,12 @@ void CLanguageList::LoadFromRegistry(CRegistry* store) {
     for (const std::string& name : reg.EnumValueNames(kKey)) {
         if (name.empty() || name.size() >= kBuffer) continue;
         bool hex = true;
-        for (char c : name) hex = hex && IsHex(c);
+        for (char c : name)
+            hex = hex && IsHex(c);
         if (!hex) continue;
         LCID lcid = 0;
-        for (std::size_t i = 0; i < name.size() && i < 4; ++i) lcid = lcid * 16 + HexDigit(name[i]);
+        for (std::size_t i = 0; i < name.size() && i < 4; ++i)
+            lcid = lcid * 16 + HexDigit(name[i]);
 
         std::optional<std::string> data = reg.GetString(kKey, name);
         if (!data || data->size() >= kBuffer) continue;
@@ -185,7 +195,8 @@ bool CLanguageList::Save(CRegistry* store) {
         std::snprintf(name, sizeof name, "%04X", static_cast<unsigned>(r->Lcid));
         char charset[8];
         std::snprintf(charset, sizeof charset, "%02X", static_cast<unsigned>(r->CharSet & 0xFF));
-        reg.SetString(kKey, name, std::string(charset) + ";" + r->HtmlLocale + ";" + r->DisplayName + ";" + r->FaceName);
+        reg.SetString(kKey, name,
+                      std::string(charset) + ";" + r->HtmlLocale + ";" + r->DisplayName + ";" + r->FaceName);
     }
     return reg.EndBatch();
 }
@@ -206,14 +217,18 @@ std::string CLanguageList::GetLanguageCode(LCID lcid) const {
     return r ? r->HtmlLocale : std::string();
 }
 
-bool CLanguageList::IsBuiltIn(LCID lcid) { return FindBuiltIn(lcid) != nullptr; }
+bool CLanguageList::IsBuiltIn(LCID lcid) {
+    return FindBuiltIn(lcid) != nullptr;
+}
 
 bool CLanguageList::IsAnsiCharset(LCID lcid) const {
     const CLanguageRecord* r = Find(lcid);
     return r && r->CharSet == 0;
 }
 
-bool CLanguageList::IsDbcsLanguage(LCID lcid) { return lcid == 1028 || lcid == 1041 || lcid == 1042 || lcid == 2052; }
+bool CLanguageList::IsDbcsLanguage(LCID lcid) {
+    return lcid == 1028 || lcid == 1041 || lcid == 1042 || lcid == 2052;
+}
 
 UINT CLanguageList::GetFlagBitmapId(LCID lcid) {
     const BuiltIn* b = FindBuiltIn(lcid);
@@ -222,26 +237,44 @@ UINT CLanguageList::GetFlagBitmapId(LCID lcid) {
 
 std::string CLanguageList::GetCharsetName(DWORD charset) {
     switch (charset) {
-    case 0: return LoadResString(IDS_CHARSET_ANSI_1252);
-    case 77: return LoadResString(IDS_CHARSET_MAC);
-    case 128: return LoadResString(IDS_CHARSET_SHIFT_JIS);
-    case 129: return LoadResString(IDS_CHARSET_HANGUL);
-    case 134: return LoadResString(IDS_CHARSET_GB2312);
-    case 136: return LoadResString(IDS_CHARSET_BIG_5);
-    case 161: return LoadResString(IDS_CHARSET_GREEK);
-    case 162: return LoadResString(IDS_CHARSET_TURKISH);
-    case 163: return LoadResString(IDS_CHARSET_VIETNAMESE);
-    case 177: return LoadResString(IDS_CHARSET_HEBREW);
-    case 178: return LoadResString(IDS_CHARSET_ARABIC);
-    case 186: return LoadResString(IDS_CHARSET_BALTIC);
-    case 204: return LoadResString(IDS_CHARSET_CYRILLIC);
-    case 222: return LoadResString(IDS_CHARSET_THAI);
-    case 238: return LoadResString(IDS_CHARSET_CENTRAL_EUROPEAN);
-    default: return std::string();
+    case 0:
+        return LoadResString(IDS_CHARSET_ANSI_1252);
+    case 77:
+        return LoadResString(IDS_CHARSET_MAC);
+    case 128:
+        return LoadResString(IDS_CHARSET_SHIFT_JIS);
+    case 129:
+        return LoadResString(IDS_CHARSET_HANGUL);
+    case 134:
+        return LoadResString(IDS_CHARSET_GB2312);
+    case 136:
+        return LoadResString(IDS_CHARSET_BIG_5);
+    case 161:
+        return LoadResString(IDS_CHARSET_GREEK);
+    case 162:
+        return LoadResString(IDS_CHARSET_TURKISH);
+    case 163:
+        return LoadResString(IDS_CHARSET_VIETNAMESE);
+    case 177:
+        return LoadResString(IDS_CHARSET_HEBREW);
+    case 178:
+        return LoadResString(IDS_CHARSET_ARABIC);
+    case 186:
+        return LoadResString(IDS_CHARSET_BALTIC);
+    case 204:
+        return LoadResString(IDS_CHARSET_CYRILLIC);
+    case 222:
+        return LoadResString(IDS_CHARSET_THAI);
+    case 238:
+        return LoadResString(IDS_CHARSET_CENTRAL_EUROPEAN);
+    default:
+        return std::string();
     }
 }
 
-void CLanguageList::Add(const CLanguageRecord& record) { m_records.push_back(std::make_unique<CLanguageRecord>(record)); }
+void CLanguageList::Add(const CLanguageRecord& record) {
+    m_records.push_back(std::make_unique<CLanguageRecord>(record));
+}
 
 void CLanguageList::RemoveAt(std::size_t i) {
     if (i < m_records.size()) m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(i));

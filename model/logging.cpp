@@ -23,12 +23,18 @@ std::string FormatWithoutArguments(const std::string& text) {
 
 std::string CMessageSeverity::GetPrefix() const {
     switch (m_severity) {
-    case sevNote: return LoadResString(IDS_PREFIX_NOTE);
-    case sevWarning: return LoadResString(IDS_PREFIX_WARNING);
-    case sevAlert: return LoadResString(IDS_PREFIX_ALERT);
-    case sevError: return LoadResString(IDS_PREFIX_ERROR);
-    case sevBug: return LoadResString(IDS_PREFIX_BUG);
-    default: return std::string();
+    case sevNote:
+        return LoadResString(IDS_PREFIX_NOTE);
+    case sevWarning:
+        return LoadResString(IDS_PREFIX_WARNING);
+    case sevAlert:
+        return LoadResString(IDS_PREFIX_ALERT);
+    case sevError:
+        return LoadResString(IDS_PREFIX_ERROR);
+    case sevBug:
+        return LoadResString(IDS_PREFIX_BUG);
+    default:
+        return std::string();
     }
 }
 
@@ -46,7 +52,8 @@ int LogMessageId(UINT id, const CResourceKey* key) {
     return LogMessage(FormatWithoutArguments(LoadResString(id)), key);
 }
 
-void ReportParseError(const std::string& text, int severity, const CTextPiece* piece, const CResourceKey* key) {
+void ReportParseError(const std::string& text, int severity, const CTextPiece* piece,
+                      const CResourceKey* key) {
     COutputSink* sink = AfxGetAppContext()->GetOutputSink();
     if (!sink) return;
     std::string message = CMessageSeverity(severity).GetPrefix() + text;

@@ -17,7 +17,8 @@ public:
     explicit CMessageSeverity(int severity = sevPlain) : m_severity(severity) {}
     virtual ~CMessageSeverity() = default;
     int GetSeverity() const { return m_severity; }
-    // The text that precedes a message of this severity ("Error: ", ...); empty for sevPlain and unknown ones.
+    // The text that precedes a message of this severity ("Error: ", ...); empty for sevPlain and unknown
+    // ones.
     std::string GetPrefix() const;
 
 private:

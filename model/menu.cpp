@@ -10,13 +10,18 @@
 
 namespace {
 
-bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
-bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
-bool PseudoTranslateMenus() { return IsSwitchOn(switches::PseudoTranslating::Menus); }
+bool ReportNotMatching() {
+    return IsSwitchOn(switches::Translating::ReportNotMatching);
+}
+bool OverwriteTranslations() {
+    return IsSwitchOn(switches::Translating::OverwriteTranslations);
+}
+bool PseudoTranslateMenus() {
+    return IsSwitchOn(switches::PseudoTranslating::Menus);
+}
 
 // One line of the Log pane about the alignment of `part`'s menu, keyed by `keyPart`.
-template <class... Args>
-void ReportAlign(const CMenuPart& keyPart, unsigned id, Args... args) {
+template <class... Args> void ReportAlign(const CMenuPart& keyPart, unsigned id, Args... args) {
     if (!ReportNotMatching()) return;
     std::string text = resmodel::Format(LoadResString(id).c_str(), args...);
     if (const CResourceObject* owner = keyPart.GetOwner()) text += resmodel::MessageSuffix(*owner);
@@ -24,7 +29,9 @@ void ReportAlign(const CMenuPart& keyPart, unsigned id, Args... args) {
     LogMessage(text, &key);
 }
 
-const char* SourceText(const CMenuPart& part) { return part.text.GetText().c_str(); }
+const char* SourceText(const CMenuPart& part) {
+    return part.text.GetText().c_str();
+}
 
 void NumberParts(CMenuPopup& popup, std::int32_t& counter) {
     for (auto& child : popup.Children) {
@@ -42,7 +49,9 @@ CMenuPart::CMenuPart(CResourceObject* owner, const CTextPiece& piece, bool popup
     text.SetOwner(owner);
 }
 
-CMenuResource* CMenuPart::GetMenu() const { return dynamic_cast<CMenuResource*>(GetOwner()); }
+CMenuResource* CMenuPart::GetMenu() const {
+    return dynamic_cast<CMenuResource*>(GetOwner());
+}
 
 void CMenuPart::ApplyUpdate(const CTextPiece& target) {
     CUpdateList scratch;
@@ -54,10 +63,12 @@ CFlags CMenuPart::CollectFlags(bool top) const {
     CFlags flags;
     if (!top) {
         const bool separator = !isPopup && static_cast<const CMenuItem*>(this)->IsSeparator();
-        if (!separator) flags.Set(text.GetFlags().GetBits() ? text.GetFlags().GetBits() : DWORD(Untranslated));
+        if (!separator)
+            flags.Set(text.GetFlags().GetBits() ? text.GetFlags().GetBits() : DWORD(Untranslated));
     }
     if (isPopup)
-        for (const auto& child : static_cast<const CMenuPopup*>(this)->Children) flags |= child->CollectFlags(false);
+        for (const auto& child : static_cast<const CMenuPopup*>(this)->Children)
+            flags |= child->CollectFlags(false);
     return flags;
 }
 
@@ -70,7 +81,8 @@ bool CMenuPart::AlignOwn(CMenuPart& counterpart, CUpdateList& list) {
 
 bool CMenuPart::UpdateOwn(CMenuPart& previous, CUpdate& update) {
     if (text.IsTranslated()) return true;
-    if (previous.isPopup != isPopup) return update.leverageMemory ? LeverageOwn(*update.leverageMemory) : true;
+    if (previous.isPopup != isPopup)
+        return update.leverageMemory ? LeverageOwn(*update.leverageMemory) : true;
     return text.TakeOverFrom(previous.text, update, TextUnit(), true);
 }
 
@@ -93,12 +105,14 @@ bool CMenuItem::IsSeparator() const {
 
 bool CMenuItem::Align(CMenuPart& counterpart, CUpdateList& list) {
     if (counterpart.isPopup) {
-        ReportAlign(*this, IDS_MENU_ITEM_REPLACED_WITH_POPUP, SourceText(*this), GetIdText().c_str(), SourceText(counterpart));
+        ReportAlign(*this, IDS_MENU_ITEM_REPLACED_WITH_POPUP, SourceText(*this), GetIdText().c_str(),
+                    SourceText(counterpart));
         throw CMenuTranslationException();
     }
     auto& other = static_cast<CMenuItem&>(counterpart);
     if (!IdPiece.MatchesPieceNoCase(other.IdPiece)) {
-        ReportAlign(*this, IDS_MENU_ITEM_REPLACED_WITH_OTHER_ID, SourceText(*this), GetIdText().c_str(), SourceText(other), other.GetIdText().c_str());
+        ReportAlign(*this, IDS_MENU_ITEM_REPLACED_WITH_OTHER_ID, SourceText(*this), GetIdText().c_str(),
+                    SourceText(other), other.GetIdText().c_str());
         throw CMenuTranslationException();
     }
     if (IsTranslated() && !OverwriteTranslations()) return true;
@@ -111,7 +125,9 @@ bool CMenuItem::UpdateFrom(CMenuPart& previous, CUpdate& update) {
     return update.leverageMemory ? Leverage(*update.leverageMemory) : true;
 }
 
-bool CMenuItem::Leverage(ILeverageMemory& memory) { return LeverageOwn(memory); }
+bool CMenuItem::Leverage(ILeverageMemory& memory) {
+    return LeverageOwn(memory);
+}
 
 void CMenuItem::Untranslate() {
     text.Untranslate();
@@ -148,7 +164,8 @@ CMenuPopup::CMenuPopup(CResourceObject* owner, const CTextPiece& piece)
     : CMenuPart(owner, piece, true), Extent(piece) {}
 
 CMenuPopup::~CMenuPopup() {
-    while (!Children.empty()) Children.pop_back();
+    while (!Children.empty())
+        Children.pop_back();
 }
 
 CMenuItem* CMenuPopup::AddItem(const CTextPiece& id, const CTextPiece& piece) {
@@ -189,7 +206,8 @@ bool CMenuPopup::IsSourceEqualsTarget() const {
 bool CMenuPopup::Align(CMenuPart& counterpart, CUpdateList& list) {
     if (!counterpart.isPopup) {
         auto& item = static_cast<CMenuItem&>(counterpart);
-        ReportAlign(*this, IDS_POPUP_REPLACED_WITH_MENU_ITEM, SourceText(*this), SourceText(item), item.GetIdText().c_str());
+        ReportAlign(*this, IDS_POPUP_REPLACED_WITH_MENU_ITEM, SourceText(*this), SourceText(item),
+                    item.GetIdText().c_str());
         throw CMenuTranslationException();
     }
     auto& other = static_cast<CMenuPopup&>(counterpart);
@@ -210,8 +228,10 @@ bool CMenuPopup::Align(CMenuPart& counterpart, CUpdateList& list) {
             result = false;
         }
     }
-    for (std::size_t i = pairs; i < Children.size(); ++i) ReportAlign(*this, IDS_MENU_ITEM_NOT_FOUND_IN_TRANSLATION, SourceText(*Children[i]));
-    for (std::size_t i = pairs; i < other.Children.size(); ++i) ReportAlign(*this, IDS_MENU_ITEM_ONLY_IN_TRANSLATION, SourceText(*other.Children[i]));
+    for (std::size_t i = pairs; i < Children.size(); ++i)
+        ReportAlign(*this, IDS_MENU_ITEM_NOT_FOUND_IN_TRANSLATION, SourceText(*Children[i]));
+    for (std::size_t i = pairs; i < other.Children.size(); ++i)
+        ReportAlign(*this, IDS_MENU_ITEM_ONLY_IN_TRANSLATION, SourceText(*other.Children[i]));
     return result;
 }
 
@@ -241,46 +261,54 @@ bool CMenuPopup::Leverage(ILeverageMemory& memory) {
 
 void CMenuPopup::CountWords(CWordCountMap& map) {
     if (!IsRoot) text.CountWords(map);
-    for (auto& c : Children) c->CountWords(map);
+    for (auto& c : Children)
+        c->CountWords(map);
 }
 
 int CMenuPopup::GetWordCount(bool all) const {
     int n = IsRoot ? 0 : text.GetWordCount(all);
-    for (const auto& c : Children) n += c->GetWordCount(all);
+    for (const auto& c : Children)
+        n += c->GetWordCount(all);
     return n;
 }
 
 int CMenuPopup::CountParts() const {
     int n = 1;
-    for (const auto& c : Children) n += c->CountParts();
+    for (const auto& c : Children)
+        n += c->CountParts();
     return n;
 }
 
 int CMenuPopup::GetChangedWordCount() const {
     int n = IsRoot ? 0 : text.GetChangedWordCount();
-    for (const auto& c : Children) n += c->GetChangedWordCount();
+    for (const auto& c : Children)
+        n += c->GetChangedWordCount();
     return n;
 }
 
 void CMenuPopup::AddToMemory(ILeverageMemory& memory) {
     if (!IsRoot) text.AddToMemory(memory, TextMenuPopup);
-    for (auto& c : Children) c->AddToMemory(memory);
+    for (auto& c : Children)
+        c->AddToMemory(memory);
 }
 
 void CMenuPopup::Untranslate() {
     text.Untranslate();
     modified = true;
-    for (auto& c : Children) c->Untranslate();
+    for (auto& c : Children)
+        c->Untranslate();
 }
 
 void CMenuPopup::AddReplacement(IReplacementSet& set) {
     if (!IsRoot) text.AddReplacement(set);
-    for (auto& c : Children) c->AddReplacement(set);
+    for (auto& c : Children)
+        c->AddReplacement(set);
 }
 
 void CMenuPopup::PseudoTranslate(IPseudoTranslator& translator) {
     if (!IsRoot) text.PseudoTranslate(translator);
-    for (auto& c : Children) c->PseudoTranslate(translator);
+    for (auto& c : Children)
+        c->PseudoTranslate(translator);
 }
 
 bool CMenuPopup::IsSame(const CMenuPart& other) const {
@@ -318,24 +346,28 @@ bool CMenuPopup::IsFinalized() const {
 void CMenuPopup::SetSourceEqualsTarget() {
     text.SetSourceEqualsTarget();
     modified = true;
-    for (auto& c : Children) c->SetSourceEqualsTarget();
+    for (auto& c : Children)
+        c->SetSourceEqualsTarget();
 }
 
 void CMenuPopup::SetLocked(bool on) {
     text.SetLocked(on);
     modified = true;
-    for (auto& c : Children) c->SetLocked(on);
+    for (auto& c : Children)
+        c->SetLocked(on);
 }
 
 void CMenuPopup::SetFinalized(bool on) {
     text.SetFinalized(on);
     modified = true;
-    for (auto& c : Children) c->SetFinalized(on);
+    for (auto& c : Children)
+        c->SetFinalized(on);
 }
 
 // --- CMenuResource ----------------------------------------------------------------------------------
 
-CMenuResource::CMenuResource(int conditional, const CTextPiece& identifier) : CResourceObject(conditional, identifier) {
+CMenuResource::CMenuResource(int conditional, const CTextPiece& identifier)
+    : CResourceObject(conditional, identifier) {
     m_typeCode = TypeMenu;
     m_root = std::make_unique<CMenuPopup>(this, identifier);
     m_root->IsRoot = true;
@@ -365,10 +397,13 @@ bool CMenuResource::EndPopup(const CTextPiece& closing) {
 }
 
 void CMenuResource::ResetPopupStack() {
-    for (std::size_t i = 0; i < m_popupStack.size(); ++i) m_popupStack[i]->RemoveOpenDescendants(m_popupStack);
+    for (std::size_t i = 0; i < m_popupStack.size(); ++i)
+        m_popupStack[i]->RemoveOpenDescendants(m_popupStack);
 }
 
-void CMenuResource::UpdateFlags() { m_flags.SetBits(m_popupStack.back()->CollectFlags(true).GetBits()); }
+void CMenuResource::UpdateFlags() {
+    m_flags.SetBits(m_popupStack.back()->CollectFlags(true).GetBits());
+}
 
 void CMenuResource::SetLocked(bool on) {
     m_root->SetLocked(on);
@@ -418,7 +453,9 @@ void CMenuResource::Untranslate() {
     m_modified = true;
 }
 
-void CMenuResource::CountWords(CWordCountMap& map) { m_root->CountWords(map); }
+void CMenuResource::CountWords(CWordCountMap& map) {
+    m_root->CountWords(map);
+}
 
 int CMenuResource::GetWordCount(bool all) {
     if (!m_modified && m_cachedWordCount != 0) return all ? m_root->GetWordCount(true) : m_cachedWordCount;
@@ -427,13 +464,21 @@ int CMenuResource::GetWordCount(bool all) {
     return m_cachedWordCount;
 }
 
-int CMenuResource::GetItemCount() const { return m_root->CountParts() - 1; }
+int CMenuResource::GetItemCount() const {
+    return m_root->CountParts() - 1;
+}
 
-int CMenuResource::GetChangedWordCount() { return m_root->GetChangedWordCount(); }
+int CMenuResource::GetChangedWordCount() {
+    return m_root->GetChangedWordCount();
+}
 
-void CMenuResource::AddToMemory(ILeverageMemory& memory) { m_root->AddToMemory(memory); }
+void CMenuResource::AddToMemory(ILeverageMemory& memory) {
+    m_root->AddToMemory(memory);
+}
 
-void CMenuResource::QualityCheck(CQA& checker) { m_root->QualityCheck(checker); }
+void CMenuResource::QualityCheck(CQA& checker) {
+    m_root->QualityCheck(checker);
+}
 
 void CMenuResource::NumberItems(CItemCounters& counters) {
     if (m_modified) {
@@ -465,4 +510,6 @@ std::unique_ptr<CResourceObject> CMenuResource::CreateConditionalCopy() {
     return copy;
 }
 
-void CMenuResource::AddReplacements(IReplacementSet& set) { m_root->AddReplacement(set); }
+void CMenuResource::AddReplacements(IReplacementSet& set) {
+    m_root->AddReplacement(set);
+}

@@ -7,7 +7,9 @@
 
 namespace {
 
-void Finding(const std::string& text, const CResourceKey& key) { ReportQaError(text, &key); }
+void Finding(const std::string& text, const CResourceKey& key) {
+    ReportQaError(text, &key);
+}
 
 } // namespace
 
@@ -21,12 +23,15 @@ void CMenuPart::CheckOwnText(CQA& checker) const {
         const CHotkey hotkey = GetHotkey(piece.GetSymbolOrText());
         return !hotkey.key.empty() && !hotkey.format;
     };
-    if (!checker.noSourceErrors && badFormat(text.GetSource())) Finding("Invalid Hot Key Format\n" + suffix, key);
+    if (!checker.noSourceErrors && badFormat(text.GetSource()))
+        Finding("Invalid Hot Key Format\n" + suffix, key);
     // The translated half runs even when only the source files are checked.
     if (text.IsTranslated() && badFormat(text.GetTarget())) Finding("Invalid Hot Key Format\n" + suffix, key);
 }
 
-void CMenuPart::QualityCheck(CQA& checker) { CheckOwnText(checker); }
+void CMenuPart::QualityCheck(CQA& checker) {
+    CheckOwnText(checker);
+}
 
 void CMenuPopup::QualityCheck(CQA& checker) {
     if (!IsRoot) CheckOwnText(checker);
@@ -39,22 +44,28 @@ void CMenuPopup::QualityCheck(CQA& checker) {
         if (!checker.noSourceErrors) {
             const std::string h = GetHotkey(child->text.GetText()).key;
             if (!h.empty() && !source.insert(h).second)
-                Finding(resmodel::Format("Clashing hotkey (%s) in original popup menu", h.c_str()) + suffix, key);
+                Finding(resmodel::Format("Clashing hotkey (%s) in original popup menu", h.c_str()) + suffix,
+                        key);
         }
         if (!checker.sourceOnly) {
             // The hotkey as the translated menu shows it, compared with those of the earlier children.
-            const CTextPiece& shown = child->IsTranslated() ? child->text.GetTarget() : child->text.GetSource();
+            const CTextPiece& shown =
+                child->IsTranslated() ? child->text.GetTarget() : child->text.GetSource();
             const std::string h = GetHotkey(shown.GetSymbolOrText()).key;
             if (!h.empty() && !shownSoFar.insert(h).second)
-                Finding(resmodel::Format("Clashing hotkey (%s) in translated popup menu", h.c_str()) + suffix, key);
+                Finding(resmodel::Format("Clashing hotkey (%s) in translated popup menu", h.c_str()) + suffix,
+                        key);
         }
     }
 }
 
-int CMenuItem::CountHotkeys() const { return GetHotkey(text.GetText()).key.empty() ? 0 : 1; }
+int CMenuItem::CountHotkeys() const {
+    return GetHotkey(text.GetText()).key.empty() ? 0 : 1;
+}
 
 int CMenuPopup::CountHotkeys() const {
     int n = GetHotkey(text.GetText()).key.empty() ? 0 : 1;
-    for (const auto& c : Children) n += c->CountHotkeys();
+    for (const auto& c : Children)
+        n += c->CountHotkeys();
     return n;
 }

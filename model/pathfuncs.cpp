@@ -15,9 +15,13 @@
 
 namespace {
 
-std::size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
+std::size_t LastSeparator(const std::string& path) {
+    return path.find_last_of("\\/");
+}
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 } // namespace
 
@@ -45,7 +49,8 @@ std::string GetFileExtension(const std::string& path) {
 
 bool IsResourceScriptFile(const std::string& path) {
     std::string ext = GetFileExtension(path);
-    for (char& c : ext) c = AsciiLower(c);
+    for (char& c : ext)
+        c = AsciiLower(c);
     return ext == "rc" || ext == "dlg" || ext == "mnu" || ext == "str";
 }
 
@@ -74,13 +79,15 @@ std::string GetCommonFolder(std::vector<std::string>& paths) {
     for (const std::string& entry : paths) {
         const std::string folder = GetFolderWithSlash(entry);
         std::size_t n = 0;
-        while (n < common.size() && n < folder.size() && AsciiLower(common[n]) == AsciiLower(folder[n])) ++n;
+        while (n < common.size() && n < folder.size() && AsciiLower(common[n]) == AsciiLower(folder[n]))
+            ++n;
         common = GetFolderWithSlash(common.substr(0, n));
     }
     return common;
 }
 
-std::string ReplacePathPrefix(const std::string& path, const std::string& oldBase, const std::string& newBase) {
+std::string ReplacePathPrefix(const std::string& path, const std::string& oldBase,
+                              const std::string& newBase) {
     if (!oldBase.empty()) return newBase + path.substr(std::min(oldBase.size(), path.size()));
     if (path.size() >= 2 && path[1] == ':') return newBase + path[0] + path.substr(2);
     // A path without a drive letter: keep it whole under the new base.
@@ -152,8 +159,14 @@ void SplitToken(std::string& text, std::string& head, char separator) {
     }
 }
 
-void SetStatusText(UINT stringId) { AfxGetAppContext()->ShowStatusText(LoadResString(stringId)); }
+void SetStatusText(UINT stringId) {
+    AfxGetAppContext()->ShowStatusText(LoadResString(stringId));
+}
 
-void PumpMessages() { AfxGetAppContext()->DispatchWaitingMessages(-1); }
+void PumpMessages() {
+    AfxGetAppContext()->DispatchWaitingMessages(-1);
+}
 
-void PumpOneMessage() { AfxGetAppContext()->DispatchWaitingMessages(1); }
+void PumpOneMessage() {
+    AfxGetAppContext()->DispatchWaitingMessages(1);
+}

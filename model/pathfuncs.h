@@ -29,7 +29,8 @@ std::string GetCommonFolder(std::vector<std::string>& paths);
 // (length of the old base) characters. Without an old base the drive of a "C:\dir\..." path becomes a
 // folder ("<new base>C\dir\..."); a path without a drive is put under the new base as it stands,
 // without its leading separators.
-std::string ReplacePathPrefix(const std::string& path, const std::string& oldBase, const std::string& newBase);
+std::string ReplacePathPrefix(const std::string& path, const std::string& oldBase,
+                              const std::string& newBase);
 // Creates a new, unique, empty file in the system's temporary folder ("Ost" followed by a unique part,
 // ".tmp") and returns its full path; empty when no file could be created.
 std::string MakeTempFileName();
@@ -44,13 +45,12 @@ int CountFileLines(const std::string& path);
 void SplitToken(std::string& text, std::string& head, char separator);
 
 // Sets every association of `source` in `target` (same keys are overwritten).
-template <class Map>
-void CopyStringToObMap(Map& target, const Map& source) {
-    for (const auto& [key, value] : source) target[key] = value;
+template <class Map> void CopyStringToObMap(Map& target, const Map& source) {
+    for (const auto& [key, value] : source)
+        target[key] = value;
 }
 // Appends every element of `source` to `target` in order; the elements (pointers) are shared.
-template <class List>
-void AppendObList(List& target, const List& source) {
+template <class List> void AppendObList(List& target, const List& source) {
     target.insert(target.end(), source.begin(), source.end());
 }
 

@@ -6,7 +6,8 @@
 class CRareText {
 public:
     CRareText() = default;
-    CRareText(const CRareText& other) : m_text(other.m_text ? std::make_unique<std::string>(*other.m_text) : nullptr) {}
+    CRareText(const CRareText& other)
+        : m_text(other.m_text ? std::make_unique<std::string>(*other.m_text) : nullptr) {}
     CRareText& operator=(const CRareText& other) {
         if (this != &other) {
             if (!other.m_text)
@@ -40,14 +41,12 @@ private:
 // A part of an object that most objects never fill, held apart so that an absent one costs a single
 // pointer. Absent, it reads as a default-made part; the first Edit makes it. Once made it stays for
 // the object's lifetime, so references to it stay valid.
-template <class T>
-class CRarePart {
+template <class T> class CRarePart {
 public:
     CRarePart() = default;
     CRarePart(const CRarePart& other) : m_part(other.m_part ? std::make_unique<T>(*other.m_part) : nullptr) {}
     CRarePart& operator=(const CRarePart& other) {
-        if (this == &other)
-            return *this;
+        if (this == &other) return *this;
         if (other.m_part)
             Edit() = *other.m_part;
         else if (m_part)
@@ -60,8 +59,7 @@ public:
         return m_part ? *m_part : none;
     }
     T& Edit() {
-        if (!m_part)
-            m_part = std::make_unique<T>();
+        if (!m_part) m_part = std::make_unique<T>();
         return *m_part;
     }
     bool IsPresent() const { return m_part != nullptr; }

@@ -48,15 +48,18 @@ bool EndsWithTxt(const std::string& path) {
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
     std::string ext = path.substr(dot + 1);
     if (ext.size() != 3) return false;
-    for (char& c : ext) c = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+    for (char& c : ext)
+        c = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
     return ext == "txt";
 }
 
 // " (hhmmh, Weekday, Month d, yyyy)" parts of the current local time; false when it is not available.
 bool TimeStamp(int& hour, int& minute, const char*& weekday, const char*& month, int& day, int& year) {
-    static const char* const weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
+    static const char* const weekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                           "Thursday", "Friday", "Saturday"};
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
     std::time_t now = std::time(nullptr);
     std::tm local{};
     if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &local)) return false;
@@ -80,9 +83,13 @@ CReportWriter::~CReportWriter() {
     if (m_file) Close(true);
 }
 
-void CReportWriter::SetFileChooser(ReportFileChooser chooser) { Chooser() = std::move(chooser); }
+void CReportWriter::SetFileChooser(ReportFileChooser chooser) {
+    Chooser() = std::move(chooser);
+}
 
-const char* CReportWriter::GetProductVersion() { return TRAMVIK_VERSION_TEXT; }
+const char* CReportWriter::GetProductVersion() {
+    return TRAMVIK_VERSION_TEXT;
+}
 
 bool CReportWriter::Open(const char* path, LCID language, bool htmlOnly, bool logFailure) {
     if (m_file) Close(false);
@@ -146,7 +153,8 @@ void CReportWriter::WriteTitleId(UINT id, bool stamp) {
     const bool haveStamp = stamp && TimeStamp(hour, minute, weekday, month, day, year);
     char stampText[128] = "";
     if (haveStamp)
-        std::snprintf(stampText, sizeof stampText, "%02d%02dh, %s, %s %d, %d", hour, minute, weekday, month, day, year);
+        std::snprintf(stampText, sizeof stampText, "%02d%02dh, %s, %s %d, %d", hour, minute, weekday, month,
+                      day, year);
 
     if (m_format == 1) {
         Put(title + "\n\n");
@@ -203,14 +211,16 @@ void CReportWriter::SetColumnWidths(const CReportColumn* columns) {
     FreeColumns();
     m_columns = columns;
     if (columns)
-        while (columns[m_columnCount].width != 0) ++m_columnCount;
+        while (columns[m_columnCount].width != 0)
+            ++m_columnCount;
 }
 
 void CReportWriter::SetColumns(int count, const CGridColumnInfo* columns) {
     FreeColumns();
     if (count < 0) count = 0;
     long long total = 0;
-    for (int i = 0; i < count; ++i) total += columns[i].pixelWidth;
+    for (int i = 0; i < count; ++i)
+        total += columns[i].pixelWidth;
     m_ownedColumns.resize(static_cast<std::size_t>(count) + 1);
     for (int i = 0; i < count; ++i) {
         m_ownedColumns[i].width = total > 0 ? static_cast<int>(columns[i].pixelWidth * 100LL / total) : 0;
@@ -225,9 +235,12 @@ void CReportWriter::WriteTextId(UINT id) {
     const std::string caption = LoadResString(id);
     if (m_format == 1) {
         CCodePageString counted(caption, static_cast<int>(m_language));
-        const std::string rule(static_cast<std::size_t>(m_doubleByte ? counted.CountCharacters() : counted.GetByteLength()), '-');
+        const std::string rule(
+            static_cast<std::size_t>(m_doubleByte ? counted.CountCharacters() : counted.GetByteLength()),
+            '-');
         Put(rule + "\n" + caption + "\n" + rule + "\n");
-        for (int i = 0; i < m_columnCount; ++i) Put(m_columns[i].title + "\t");
+        for (int i = 0; i < m_columnCount; ++i)
+            Put(m_columns[i].title + "\t");
         Put("\n");
         return;
     }
@@ -239,7 +252,8 @@ void CReportWriter::WriteTextId(UINT id) {
     PutEscaped(caption);
     Put("</B></FONT></TD></TR>\n"
         "</TABLE>\n"
-        "<TABLE BORDER=5 CELLPADDING=3 CELLSPACING=0 BORDERCOLORDARK=#AAAAAA BORDERCOLORLIGHT=#AAAAAA WIDTH=\"100%\">\n"
+        "<TABLE BORDER=5 CELLPADDING=3 CELLSPACING=0 BORDERCOLORDARK=#AAAAAA BORDERCOLORLIGHT=#AAAAAA "
+        "WIDTH=\"100%\">\n"
         "\t<TR>");
     for (int i = 0; i < m_columnCount; ++i) {
         Put("<TD WIDTH=\"" + std::to_string(m_columns[i].width) +
@@ -279,7 +293,9 @@ void CReportWriter::WriteTree(const CReportRowSource& rows) {
     }
 }
 
-void CReportWriter::EndTable() { Put(m_format == 1 ? "\n\n" : "</TABLE>\n"); }
+void CReportWriter::EndTable() {
+    Put(m_format == 1 ? "\n\n" : "</TABLE>\n");
+}
 
 bool CReportWriter::Close(bool tell) {
     if (!m_file) return false;
@@ -292,7 +308,8 @@ bool CReportWriter::Close(bool tell) {
         return false;
     }
     if (tell) {
-        if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(FormatPath(IDS_REPORT_SAVED_AS, m_path), MB_OK);
+        if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
+            prompts->MessageBox(FormatPath(IDS_REPORT_SAVED_AS, m_path), MB_OK);
     }
     return true;
 }
@@ -302,7 +319,8 @@ bool CreateFolderPath(const std::string& path) {
     std::string p = path;
     for (char& c : p)
         if (c == '\\') c = '/';
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
     if (p.empty()) return false;
     if (IsFolder(p)) return true;
     // Create the folders from the outermost missing one inwards.

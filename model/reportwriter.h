@@ -35,8 +35,8 @@ public:
 
 // Asks the user for the name of a report to save: the dialog title, the filter
 // ("HTML files (*.html)|*.html||" style) and the default extension; false on Cancel.
-using ReportFileChooser =
-    std::function<bool(std::string& path, const std::string& title, const std::string& filter, const std::string& ext)>;
+using ReportFileChooser = std::function<bool(std::string& path, const std::string& title,
+                                             const std::string& filter, const std::string& ext)>;
 
 class CReportWriter {
 public:
@@ -90,7 +90,7 @@ private:
     bool m_doubleByte = false;
     bool m_ansiCharset = false;
     const CReportColumn* m_columns = nullptr;
-    int m_format = 0; // 0 HTML, 1 text
+    int m_format = 0;      // 0 HTML, 1 text
     int m_columnCount = 0; // columns before the terminating entry
     std::vector<CReportColumn> m_ownedColumns;
     bool m_ownsColumns = false;

@@ -23,12 +23,13 @@ const CResourceBinaryOrigin& CResourceObject::GetBinaryOrigin() const {
 }
 
 CResourceBinaryOrigin& CResourceObject::EditBinaryOrigin() {
-    if (!m_binaryOrigin)
-        m_binaryOrigin = std::make_unique<CResourceBinaryOrigin>();
+    if (!m_binaryOrigin) m_binaryOrigin = std::make_unique<CResourceBinaryOrigin>();
     return *m_binaryOrigin;
 }
 
-CResourceKey CResourceObject::GetKey() const { return CResourceKey(m_number, 0, m_typeCode); }
+CResourceKey CResourceObject::GetKey() const {
+    return CResourceKey(m_number, 0, m_typeCode);
+}
 
 bool CResourceObject::IsSameResource(const CResourceObject& other) const {
     return m_typeCode == other.m_typeCode && m_identifier.MatchesPieceNoCase(other.m_identifier);
@@ -36,10 +37,8 @@ bool CResourceObject::IsSameResource(const CResourceObject& other) const {
 
 int CResourceObject::GetMatchScore(const CResourceObject& other) const {
     int score = MatchBase;
-    if (m_typeCode == other.m_typeCode)
-        score += MatchSameKind;
-    if (m_identifier.MatchesPieceNoCase(other.m_identifier))
-        score += MatchSameId;
+    if (m_typeCode == other.m_typeCode) score += MatchSameKind;
+    if (m_identifier.MatchesPieceNoCase(other.m_identifier)) score += MatchSameId;
     if (resmodel::EqualsNoCase(resmodel::FileNamePart(m_identifier.GetFileName()),
                                resmodel::FileNamePart(other.m_identifier.GetFileName())))
         score += MatchSameFile;
@@ -48,18 +47,32 @@ int CResourceObject::GetMatchScore(const CResourceObject& other) const {
 
 void CResourceObject::EndDefinition(const CTextPiece&) {}
 
-std::string CResourceObject::GetTypeName() const { return GetResourceTypeName(m_typeCode); }
+std::string CResourceObject::GetTypeName() const {
+    return GetResourceTypeName(m_typeCode);
+}
 
-std::string CResourceObject::GetIdText() const { return m_identifier.GetSymbolOrText(); }
+std::string CResourceObject::GetIdText() const {
+    return m_identifier.GetSymbolOrText();
+}
 
-std::string CResourceObject::GetDisplayName() const { return GetTypeName() + ": " + GetIdText(); }
+std::string CResourceObject::GetDisplayName() const {
+    return GetTypeName() + ": " + GetIdText();
+}
 
 std::string GetResourceTypeName(int typeCode) {
     // Built on first use and kept until exit; the text itself is loaded on every call.
     static const std::map<int, unsigned> ids = {
-        {TypeMenu, IDS_RESOURCES_MENUS},       {TypeDialog, IDS_RESOURCES_DIALOGS},     {TypeStringTable, IDS_RESOURCES_STRING_TABLE}, {TypeUserResource, IDS_RESOURCES_USER_RESOURCES},
-        {TypeVersionInfo, IDS_RESOURCES_VERSION}, {TypeHashDefine, IDS_RESOURCES_HASH_DEFINED_TEXT}, {TypeDlgInit, IDS_RESOURCES_DIALOG_INITIALIZATION},     {TypeBitmap, IDS_RESOURCES_BITMAPS},
-        {TypeCursor, IDS_RESOURCES_CURSORS},     {TypeIcon, IDS_RESOURCES_ICONS},       {TypeAccelerator, IDS_RESOURCES_ACCELERATORS},
+        {TypeMenu, IDS_RESOURCES_MENUS},
+        {TypeDialog, IDS_RESOURCES_DIALOGS},
+        {TypeStringTable, IDS_RESOURCES_STRING_TABLE},
+        {TypeUserResource, IDS_RESOURCES_USER_RESOURCES},
+        {TypeVersionInfo, IDS_RESOURCES_VERSION},
+        {TypeHashDefine, IDS_RESOURCES_HASH_DEFINED_TEXT},
+        {TypeDlgInit, IDS_RESOURCES_DIALOG_INITIALIZATION},
+        {TypeBitmap, IDS_RESOURCES_BITMAPS},
+        {TypeCursor, IDS_RESOURCES_CURSORS},
+        {TypeIcon, IDS_RESOURCES_ICONS},
+        {TypeAccelerator, IDS_RESOURCES_ACCELERATORS},
     };
     auto it = ids.find(typeCode);
     return it == ids.end() ? std::string() : LoadResString(it->second);
@@ -68,15 +81,15 @@ std::string GetResourceTypeName(int typeCode) {
 namespace resmodel {
 
 namespace {
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char Fold(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 } // namespace
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i]))
-            return false;
+        if (Fold(a[i]) != Fold(b[i])) return false;
     return true;
 }
 
@@ -85,7 +98,9 @@ std::string FileNamePart(const std::string& path) {
     return p == std::string::npos ? path : path.substr(p + 1);
 }
 
-std::string MessageSuffix(const CResourceObject& resource) { return " (" + resource.GetDisplayName() + ")"; }
+std::string MessageSuffix(const CResourceObject& resource) {
+    return " (" + resource.GetDisplayName() + ")";
+}
 
 std::string Format(const char* format, ...) {
     va_list args;

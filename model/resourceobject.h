@@ -45,11 +45,11 @@ struct CResourceBinaryOrigin {
 
 // The bits of a match score (GetMatchScore).
 enum : int {
-    MatchBase = 0x10,       // contents correspond (kinds that compare contents may clear it)
-    MatchSameFile = 0x20,   // the identifiers' source files have the same name
-    MatchSameId = 0x40,     // identifiers equal ignoring case
-    MatchSameKind = 0x80,   // same type code
-    MatchThreshold = 0xC0,  // below: no previous version / no counterpart
+    MatchBase = 0x10,      // contents correspond (kinds that compare contents may clear it)
+    MatchSameFile = 0x20,  // the identifiers' source files have the same name
+    MatchSameId = 0x40,    // identifiers equal ignoring case
+    MatchSameKind = 0x80,  // same type code
+    MatchThreshold = 0xC0, // below: no previous version / no counterpart
 };
 
 class CResourceObject {

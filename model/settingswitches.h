@@ -39,9 +39,9 @@ inline constexpr std::size_t Count = 5;
 
 namespace RcOutput {
 inline constexpr const char* Group = "RC Output";
-inline constexpr SettingSwitchId Dialogs{Group, 0}, Menus{Group, 1}, UserResources{Group, 2}, VersionInfo{Group, 3},
-    StringTables{Group, 4}, ConditionalResources{Group, 5}, Defines{Group, 6}, Graphics{Group, 7},
-    Accelerators{Group, 8};
+inline constexpr SettingSwitchId Dialogs{Group, 0}, Menus{Group, 1}, UserResources{Group, 2},
+    VersionInfo{Group, 3}, StringTables{Group, 4}, ConditionalResources{Group, 5}, Defines{Group, 6},
+    Graphics{Group, 7}, Accelerators{Group, 8};
 inline constexpr std::size_t Count = 9;
 } // namespace RcOutput
 
@@ -63,15 +63,16 @@ inline constexpr std::size_t Count = 11;
 namespace Leverage {
 inline constexpr const char* Group = "Leverage";
 inline constexpr SettingSwitchId ContextSensitive{Group, 0}, LeverageCoordinates{Group, 1}, Dialogs{Group, 2},
-    Defines{Group, 3}, Menus{Group, 4}, StringTables{Group, 5}, UserResources{Group, 6}, VersionInfo{Group, 7},
-    ConditionalResources{Group, 8}, OverwriteTranslations{Group, 9};
+    Defines{Group, 3}, Menus{Group, 4}, StringTables{Group, 5}, UserResources{Group, 6},
+    VersionInfo{Group, 7}, ConditionalResources{Group, 8}, OverwriteTranslations{Group, 9};
 inline constexpr std::size_t Count = 10;
 } // namespace Leverage
 
 namespace PseudoTranslating {
 inline constexpr const char* Group = "PseudoTranslating";
-inline constexpr SettingSwitchId Dialogs{Group, 0}, Defines{Group, 1}, Menus{Group, 2}, StringTables{Group, 3},
-    UserResources{Group, 4}, VersionInfo{Group, 5}, ConditionalResources{Group, 6}, OverwriteTranslations{Group, 7};
+inline constexpr SettingSwitchId Dialogs{Group, 0}, Defines{Group, 1}, Menus{Group, 2},
+    StringTables{Group, 3}, UserResources{Group, 4}, VersionInfo{Group, 5}, ConditionalResources{Group, 6},
+    OverwriteTranslations{Group, 7};
 inline constexpr std::size_t Count = 8;
 } // namespace PseudoTranslating
 

@@ -12,8 +12,7 @@ CStringTableString::CStringTableString(int conditional, const CTextPiece& identi
 
 void CStringTableString::UpdateFlags() {
     m_flags.SetBits(m_text.GetFlags().GetBits());
-    if (m_text.TestFlags(0))
-        m_flags.Set(Untranslated);
+    if (m_text.TestFlags(0)) m_flags.Set(Untranslated);
 }
 
 CResourceKey CStringTableString::GetKey() const {
@@ -37,12 +36,9 @@ void CStringTableString::SetSourceEqualsTarget() {
 
 void CStringTableString::Align(CResourceObject& translated, CUpdateList& counts, bool) {
     auto* counterpart = dynamic_cast<CStringTableString*>(&translated);
-    if (!counterpart)
-        return;
-    if (m_modified)
-        UpdateFlags();
-    if (m_flags.Test(Translated) && !IsSwitchOn(switches::Translating::OverwriteTranslations))
-        return;
+    if (!counterpart) return;
+    if (m_modified) UpdateFlags();
+    if (m_flags.Test(Translated) && !IsSwitchOn(switches::Translating::OverwriteTranslations)) return;
     m_text.AlignTarget(counterpart->m_text.GetSource(), counts);
     m_modified = true;
 }
@@ -55,8 +51,7 @@ bool CStringTableString::Leverage(ILeverageMemory& memory) {
 
 void CStringTableString::UpdateFrom(CResourceObject& previous, CUpdate& update) {
     auto* entry = dynamic_cast<CStringTableString*>(&previous);
-    if (!entry)
-        return;
+    if (!entry) return;
     m_text.TakeOverFrom(entry->m_text, update, GetTextUnit(), true);
     m_modified = true;
 }
@@ -71,39 +66,40 @@ void CStringTableString::Untranslate() {
     m_modified = true;
 }
 
-void CStringTableString::CountWords(CWordCountMap& map) { m_text.CountWords(map); }
+void CStringTableString::CountWords(CWordCountMap& map) {
+    m_text.CountWords(map);
+}
 
 int CStringTableString::GetWordCount(bool all) {
-    if (all)
-        return m_text.GetWordCount(true);
-    if (!m_modified && m_cachedWordCount != 0)
-        return m_cachedWordCount;
+    if (all) return m_text.GetWordCount(true);
+    if (!m_modified && m_cachedWordCount != 0) return m_cachedWordCount;
     m_cachedWordCount = m_text.GetWordCount(false);
     return m_cachedWordCount;
 }
 
-int CStringTableString::GetChangedWordCount() { return m_text.GetChangedWordCount(); }
+int CStringTableString::GetChangedWordCount() {
+    return m_text.GetChangedWordCount();
+}
 
-void CStringTableString::AddToMemory(ILeverageMemory& memory) { m_text.AddToMemory(memory, GetTextUnit()); }
+void CStringTableString::AddToMemory(ILeverageMemory& memory) {
+    m_text.AddToMemory(memory, GetTextUnit());
+}
 
 void CStringTableString::QualityCheck(CQA& checker) {
     const std::string suffix = resmodel::MessageSuffix(*this);
     const CResourceKey key = GetKey();
     checker.CheckText(key, suffix, m_text, &m_text.GetTarget());
     checker.CheckVariables(key, suffix, m_text, m_text.GetTarget());
-    if (checker.stringMaxLength)
-        checker.CheckLength(key, suffix, m_text, &m_text.GetTarget(), -1);
+    if (checker.stringMaxLength) checker.CheckLength(key, suffix, m_text, &m_text.GetTarget(), -1);
 }
 
 void CStringTableString::NumberItems(CItemCounters&) {
-    if (m_modified)
-        UpdateFlags();
+    if (m_modified) UpdateFlags();
     GetWordCount(false);
 }
 
 bool CStringTableString::IsSameResource(const CResourceObject& other) const {
-    if (!CResourceObject::IsSameResource(other))
-        return false;
+    if (!CResourceObject::IsSameResource(other)) return false;
     const auto* entry = dynamic_cast<const CStringTableString*>(&other);
     return entry && m_text.IsSamePosition(entry->m_text);
 }
@@ -111,13 +107,14 @@ bool CStringTableString::IsSameResource(const CResourceObject& other) const {
 std::unique_ptr<CResourceObject> CStringTableString::CreateConditionalCopy() {
     auto copy = std::make_unique<CStringTableString>(m_conditional, m_identifier, CTextPiece());
     copy->m_text.CopyTranslation(m_text);
-    if (m_modified)
-        UpdateFlags();
+    if (m_modified) UpdateFlags();
     copy->SetLocked(m_flags.Test(Locked));
     return copy;
 }
 
-void CStringTableString::AddReplacements(IReplacementSet& set) { m_text.AddReplacement(set); }
+void CStringTableString::AddReplacements(IReplacementSet& set) {
+    m_text.AddReplacement(set);
+}
 
 void CStringTableString::ApplyUpdate(const CTextPiece& target) {
     CUpdateList scratch;
@@ -125,23 +122,24 @@ void CStringTableString::ApplyUpdate(const CTextPiece& target) {
     m_modified = true;
 }
 
-bool CStringTableString::HasHotkey() const { return !GetHotkey(m_text.GetText()).key.empty(); }
+bool CStringTableString::HasHotkey() const {
+    return !GetHotkey(m_text.GetText()).key.empty();
+}
 
 bool CStringTableString::HasFormatParams() const {
-    std::string rest = m_text.IsTranslated() ? m_text.GetTarget().GetSymbolOrText() : m_text.GetSymbolOrText();
+    std::string rest =
+        m_text.IsTranslated() ? m_text.GetTarget().GetSymbolOrText() : m_text.GetSymbolOrText();
     for (;;) {
         std::size_t p = rest.find('%');
-        if (p == std::string::npos || p + 1 == rest.size())
-            return false;
-        if (rest[p + 1] != '%')
-            return true;
-        if (p + 2 == rest.size())
-            return false;
+        if (p == std::string::npos || p + 1 == rest.size()) return false;
+        if (rest[p + 1] != '%') return true;
+        if (p + 2 == rest.size()) return false;
         rest = rest.substr(p + 2);
     }
 }
 
-CHashDefineResource::CHashDefineResource(int conditional, const CTextPiece& identifier, const CTextPiece& text)
+CHashDefineResource::CHashDefineResource(int conditional, const CTextPiece& identifier,
+                                         const CTextPiece& text)
     : CStringTableString(conditional, identifier, text) {
     m_typeCode = TypeHashDefine;
 }
@@ -150,8 +148,7 @@ int CHashDefineResource::GetMatchScore(const CResourceObject& other) const {
     int score = CStringTableString::GetMatchScore(other);
     if (score >= MatchThreshold) {
         const auto* entry = dynamic_cast<const CHashDefineResource*>(&other);
-        if (entry && entry->m_state == m_state)
-            score += 1;
+        if (entry && entry->m_state == m_state) score += 1;
     }
     return score;
 }
@@ -159,8 +156,7 @@ int CHashDefineResource::GetMatchScore(const CResourceObject& other) const {
 std::unique_ptr<CResourceObject> CHashDefineResource::CreateConditionalCopy() {
     auto copy = std::make_unique<CHashDefineResource>(m_conditional, m_identifier, CTextPiece());
     copy->m_text.CopyTranslation(m_text);
-    if (m_modified)
-        UpdateFlags();
+    if (m_modified) UpdateFlags();
     copy->SetLocked(m_flags.Test(Locked));
     return copy;
 }

@@ -8,21 +8,17 @@
 namespace {
 
 const CodePageName kCodePageNames[] = {
-    {0, IDS_CODEPAGE_7_BIT_ASCII},
-    {932, IDS_CODEPAGE_WINDOWS_JAPAN},
-    {949, IDS_CODEPAGE_WINDOWS_KOREA},
-    {950, IDS_CODEPAGE_WINDOWS_TAIWAN},
-    {1200, IDS_CODEPAGE_UNICODE},
-    {1250, IDS_CODEPAGE_WINDOWS_LATIN_2},
-    {1251, IDS_CODEPAGE_WINDOWS_CYRILLIC},
-    {1252, IDS_CODEPAGE_WINDOWS_MULTILINGUAL},
-    {1253, IDS_CODEPAGE_WINDOWS_GREEK},
-    {1254, IDS_CODEPAGE_WINDOWS_TURKISH},
-    {1255, IDS_CODEPAGE_WINDOWS_HEBREW},
-    {1256, IDS_CODEPAGE_WINDOWS_ARABIC},
+    {0, IDS_CODEPAGE_7_BIT_ASCII},         {932, IDS_CODEPAGE_WINDOWS_JAPAN},
+    {949, IDS_CODEPAGE_WINDOWS_KOREA},     {950, IDS_CODEPAGE_WINDOWS_TAIWAN},
+    {1200, IDS_CODEPAGE_UNICODE},          {1250, IDS_CODEPAGE_WINDOWS_LATIN_2},
+    {1251, IDS_CODEPAGE_WINDOWS_CYRILLIC}, {1252, IDS_CODEPAGE_WINDOWS_MULTILINGUAL},
+    {1253, IDS_CODEPAGE_WINDOWS_GREEK},    {1254, IDS_CODEPAGE_WINDOWS_TURKISH},
+    {1255, IDS_CODEPAGE_WINDOWS_HEBREW},   {1256, IDS_CODEPAGE_WINDOWS_ARABIC},
 };
 
-bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool IsOctalDigit(char c) {
+    return c >= '0' && c <= '7';
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -35,13 +31,15 @@ int HexValue(char c) {
 
 int ParseOctal(const std::string& text) {
     int v = 0;
-    for (std::size_t i = 1; i < text.size() && IsOctalDigit(text[i]); ++i) v = v * 8 + (text[i] - '0');
+    for (std::size_t i = 1; i < text.size() && IsOctalDigit(text[i]); ++i)
+        v = v * 8 + (text[i] - '0');
     return v;
 }
 
 int ParseHex(const std::string& text) {
     int v = 0;
-    for (std::size_t i = 2; i < text.size() && HexValue(text[i]) >= 0; ++i) v = v * 16 + HexValue(text[i]);
+    for (std::size_t i = 2; i < text.size() && HexValue(text[i]) >= 0; ++i)
+        v = v * 16 + HexValue(text[i]);
     return v;
 }
 
@@ -73,7 +71,8 @@ CCodePageString UnescapeRcString(const CCodePageString& text) {
         const std::size_t nextLen = charLen(next);
         if (nextLen == 1 && IsOctalDigit(s[next])) {
             std::size_t end = next + 1;
-            while (end < s.size() && end < next + 3 && charLen(end) == 1 && IsOctalDigit(s[end])) ++end;
+            while (end < s.size() && end < next + 3 && charLen(end) == 1 && IsOctalDigit(s[end]))
+                ++end;
             const std::string escape = s.substr(p, end - p);
             const int v = ParseOctal(escape);
             if (v < 32 || v == 34)
@@ -87,7 +86,8 @@ CCodePageString UnescapeRcString(const CCodePageString& text) {
                 break;
             }
             std::size_t end = next + 1;
-            while (end < s.size() && end < next + 3 && charLen(end) == 1 && HexValue(s[end]) >= 0) ++end;
+            while (end < s.size() && end < next + 3 && charLen(end) == 1 && HexValue(s[end]) >= 0)
+                ++end;
             const std::string escape = s.substr(p, end - p);
             const int v = ParseHex(escape);
             if (v < 32 || v == 34)
@@ -118,11 +118,21 @@ void UnescapeText(std::string& text, LCID lcid) {
         }
         if (++i >= wide.size()) break; // a backslash at the very end is dropped
         switch (wide[i]) {
-        case u'a': out += u'\a'; break;
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u't': out += u'\t'; break;
-        default: out += wide[i]; break;
+        case u'a':
+            out += u'\a';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u't':
+            out += u'\t';
+            break;
+        default:
+            out += wide[i];
+            break;
         }
     }
     if (!nls::WideCharToMultiByte(cp, 0, out, text)) text.clear();
@@ -136,18 +146,32 @@ void EscapeText(std::string& text, LCID lcid) {
     out.reserve(wide.size() + 8);
     for (char16_t c : wide) {
         switch (c) {
-        case u'\a': out += u"\\a"; break;
-        case u'\t': out += u"\\t"; break;
-        case u'\n': out += u"\\n"; break;
-        case u'\r': out += u"\\r"; break;
-        case u'\\': out += u"\\\\"; break;
-        default: out += c; break;
+        case u'\a':
+            out += u"\\a";
+            break;
+        case u'\t':
+            out += u"\\t";
+            break;
+        case u'\n':
+            out += u"\\n";
+            break;
+        case u'\r':
+            out += u"\\r";
+            break;
+        case u'\\':
+            out += u"\\\\";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     if (!nls::WideCharToMultiByte(cp, 0, out, text)) text.clear();
 }
 
-bool IsQuoted(const std::string& text) { return !text.empty() && text.front() == '"' && text.back() == '"'; }
+bool IsQuoted(const std::string& text) {
+    return !text.empty() && text.front() == '"' && text.back() == '"';
+}
 
 void StripQuotes(std::string& text) {
     if (text.size() >= 2 && IsQuoted(text)) text = text.substr(1, text.size() - 2);
@@ -180,11 +204,14 @@ int GetAnsiCodePage(LCID lcid) {
 bool IsValidLocaleId(LCID lcid) {
     if (lcid == 0) return false;
     if (lcid & 0xFC00) return nls::IsValidLocale(lcid, LCID_SUPPORTED);
-    if (lcid <= 0x3FF) return nls::IsValidLocale(lcid, LCID_SUPPORTED) || nls::IsValidLocale(lcid | 0x400, LCID_SUPPORTED);
+    if (lcid <= 0x3FF)
+        return nls::IsValidLocale(lcid, LCID_SUPPORTED) || nls::IsValidLocale(lcid | 0x400, LCID_SUPPORTED);
     return nls::IsValidLocale(lcid, LCID_SUPPORTED);
 }
 
-std::span<const CodePageName> CodePageNames() { return kCodePageNames; }
+std::span<const CodePageName> CodePageNames() {
+    return kCodePageNames;
+}
 
 UINT GetCodePageNameId(UINT codePage) {
     for (const CodePageName& n : kCodePageNames)

@@ -8,7 +8,9 @@ namespace {
 
 std::atomic<CTextMeasurer*> g_measurer{nullptr};
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 
 } // namespace
 
@@ -18,8 +20,7 @@ CTextSize CTextMeasurer::MeasureText(const CFontSpec& font, const std::u16string
     if (singleLine) {
         std::u16string line;
         for (char16_t c : text)
-            if (c != u'\r' && c != u'\n')
-                line += c;
+            if (c != u'\r' && c != u'\n') line += c;
         return {TextExtent(font, line), lineHeight};
     }
     // Split at line breaks (CR LF, LF, or a lone CR each end a line).
@@ -27,8 +28,7 @@ CTextSize CTextMeasurer::MeasureText(const CFontSpec& font, const std::u16string
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
         if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
             lines.emplace_back();
         } else {
             lines.back() += c;
@@ -79,4 +79,6 @@ CTextMeasurer& GetTextMeasurer() {
     return m ? *m : fallback;
 }
 
-CTextMeasurer* SetTextMeasurer(CTextMeasurer* measurer) { return g_measurer.exchange(measurer); }
+CTextMeasurer* SetTextMeasurer(CTextMeasurer* measurer) {
+    return g_measurer.exchange(measurer);
+}

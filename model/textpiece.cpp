@@ -19,7 +19,9 @@ std::string UpperFileName(const std::string& name) {
     return out;
 }
 
-unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+unsigned char FoldAscii(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+}
 
 // Compares two texts ignoring the case of ASCII letters; the second byte of a double-byte character
 // (by the lead-byte rule of `language`) is compared exactly.
@@ -54,7 +56,8 @@ std::string Format(const std::string& format, const std::string& arg) {
     return format.substr(0, p) + arg + format.substr(p + 2);
 }
 
-std::string FormatLocation(const std::string& format, unsigned line, const unsigned* column, const std::string& file) {
+std::string FormatLocation(const std::string& format, unsigned line, const unsigned* column,
+                           const std::string& file) {
     // The formats hold %d (line), optionally another %d (column), then %s (file).
     std::string out;
     std::size_t i = 0;
@@ -101,11 +104,14 @@ FileTable& Files() {
 
 // --- construction ---
 
-CTextPiece::CTextPiece(LCID language) { m_text.SetLanguage(language); }
+CTextPiece::CTextPiece(LCID language) {
+    m_text.SetLanguage(language);
+}
 
 CTextPiece::CTextPiece(const CTextPiece& other)
-    : m_text(other.m_text), m_startLine(other.m_startLine), m_startOffset(other.m_startOffset), m_endLine(other.m_endLine),
-      m_endOffset(other.m_endOffset), m_symbol(other.m_symbol ? std::make_unique<std::string>(*other.m_symbol) : nullptr),
+    : m_text(other.m_text), m_startLine(other.m_startLine), m_startOffset(other.m_startOffset),
+      m_endLine(other.m_endLine), m_endOffset(other.m_endOffset),
+      m_symbol(other.m_symbol ? std::make_unique<std::string>(*other.m_symbol) : nullptr),
       m_isSymbol(other.m_isSymbol), m_fileKey(other.m_fileKey) {}
 
 CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
@@ -131,14 +137,18 @@ const std::string& CTextPiece::NoSymbol() {
     return none;
 }
 
-CTextPiece::CTextPiece(const CTextToken& token) { SetFromToken(token); }
+CTextPiece::CTextPiece(const CTextToken& token) {
+    SetFromToken(token);
+}
 
 CTextPiece::CTextPiece(const CTextToken& token, LCID language) {
     m_text.SetLanguage(language);
     SetFromToken(token);
 }
 
-std::unique_ptr<CTextPiece> CTextPiece::CreateObject() { return std::make_unique<CTextPiece>(); }
+std::unique_ptr<CTextPiece> CTextPiece::CreateObject() {
+    return std::make_unique<CTextPiece>();
+}
 
 void CTextPiece::Clear() {
     m_text.SetText(std::string());
@@ -147,7 +157,6 @@ void CTextPiece::Clear() {
     m_startLine = m_startOffset = m_endLine = m_endOffset = 0;
     m_fileKey = 0;
 }
-
 
 void CTextPiece::SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
                              std::uint32_t endOffset) {
@@ -166,7 +175,8 @@ void CTextPiece::SetFromToken(const CTextToken& token) {
 
 void CTextPiece::SetSpanFromText(bool singleLine) {
     const std::string& bytes = m_text.GetText();
-    const bool breaks = !singleLine && (bytes.find('\n') != std::string::npos || bytes.find('\r') != std::string::npos);
+    const bool breaks =
+        !singleLine && (bytes.find('\n') != std::string::npos || bytes.find('\r') != std::string::npos);
     static const std::string breakSet = "\n\r";
     if (!breaks || m_text.FindOneOf(breakSet) < 0) {
         m_endOffset = m_startOffset + static_cast<std::uint32_t>(bytes.size());
@@ -175,11 +185,9 @@ void CTextPiece::SetSpanFromText(bool singleLine) {
         const char* end = bytes.data() + bytes.size();
         const char* rest = bytes.data();
         for (const char* p = rest; p < end; ++p) {
-            if (*p != '\n' && *p != '\r')
-                continue;
+            if (*p != '\n' && *p != '\r') continue;
             ++m_endLine;
-            if (*p == '\r' && p + 1 < end && p[1] == '\n')
-                ++p; // a CR LF pair is one line break
+            if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p; // a CR LF pair is one line break
             rest = p + 1;
         }
         m_endOffset = static_cast<std::uint32_t>(end - rest) + 1;
@@ -189,7 +197,8 @@ void CTextPiece::SetSpanFromText(bool singleLine) {
         int e;
         while ((e = rest.FindOneOf(breakSet)) >= 0) {
             ++m_endLine;
-            if (rest.GetAt(e).GetText() == "\r" && e < rest.GetLength() - 1 && rest.GetAt(e + 1).GetText() == "\n")
+            if (rest.GetAt(e).GetText() == "\r" && e < rest.GetLength() - 1 &&
+                rest.GetAt(e + 1).GetText() == "\n")
                 rest = rest.Mid(e + 2); // a CR LF pair is one line break
             else
                 rest = rest.Mid(e + 1);
@@ -247,7 +256,8 @@ bool CTextPiece::MatchesPiece(const CTextPiece& other) const {
 }
 
 bool CTextPiece::MatchesTextNoCase(const std::string& text) const {
-    return EqualNoCase(m_text.GetText(), text, GetLanguage()) || (m_isSymbol && EqualNoCase(*m_symbol, text, GetLanguage()));
+    return EqualNoCase(m_text.GetText(), text, GetLanguage()) ||
+           (m_isSymbol && EqualNoCase(*m_symbol, text, GetLanguage()));
 }
 
 bool CTextPiece::MatchesPieceNoCase(const CTextPiece& other) const {
@@ -262,8 +272,9 @@ bool CTextPiece::MatchesTextIgnoringHotkeys(const CTextPiece& other) const {
 // --- positions ---
 
 bool CTextPiece::IsSamePosition(const CTextPiece& other) const {
-    return m_fileKey == other.m_fileKey && m_startLine == other.m_startLine && m_startOffset == other.m_startOffset &&
-           m_endLine == other.m_endLine && m_endOffset == other.m_endOffset;
+    return m_fileKey == other.m_fileKey && m_startLine == other.m_startLine &&
+           m_startOffset == other.m_startOffset && m_endLine == other.m_endLine &&
+           m_endOffset == other.m_endOffset;
 }
 
 bool CTextPiece::HasOrderedPositions() const {
@@ -273,14 +284,17 @@ bool CTextPiece::HasOrderedPositions() const {
     return true;
 }
 
-bool CTextPiece::HasPosition() const { return HasOrderedPositions() && !GetFileNameByKey(m_fileKey).empty(); }
+bool CTextPiece::HasPosition() const {
+    return HasOrderedPositions() && !GetFileNameByKey(m_fileKey).empty();
+}
 
 bool CTextPiece::Overlaps(const CTextPiece& other) const {
     if (m_fileKey != other.m_fileKey) return false;
     if (IsEmpty() != other.IsEmpty()) return false;
     // Does `a`, starting first, reach into `b`? (ends are exclusive)
     auto reaches = [](const CTextPiece& a, const CTextPiece& b) {
-        return a.m_endLine > b.m_startLine || (a.m_endLine == b.m_startLine && a.m_endOffset > b.m_startOffset);
+        return a.m_endLine > b.m_startLine ||
+               (a.m_endLine == b.m_startLine && a.m_endOffset > b.m_startOffset);
     };
     if (m_startLine < other.m_startLine) return reaches(*this, other);
     if (m_startLine > other.m_startLine) return reaches(other, *this);
@@ -291,7 +305,8 @@ bool CTextPiece::Overlaps(const CTextPiece& other) const {
 }
 
 bool CTextPiece::IsBefore(const CTextPiece& other) const {
-    if (IsEmpty() && other.IsEmpty() && m_startLine == other.m_startLine && m_startOffset == other.m_startOffset)
+    if (IsEmpty() && other.IsEmpty() && m_startLine == other.m_startLine &&
+        m_startOffset == other.m_startOffset)
         return true;
     if (Overlaps(other)) return false;
     if (m_startLine != other.m_startLine) return m_startLine < other.m_startLine;
@@ -299,10 +314,13 @@ bool CTextPiece::IsBefore(const CTextPiece& other) const {
     return IsEmpty();
 }
 
-bool CTextPiece::IsAfter(const CTextPiece& other) const { return !Overlaps(other) && !IsBefore(other); }
+bool CTextPiece::IsAfter(const CTextPiece& other) const {
+    return !Overlaps(other) && !IsBefore(other);
+}
 
 void CTextPiece::Extend(const CTextPiece& other) {
-    if (other.m_startLine < m_startLine || (other.m_startLine == m_startLine && other.m_startOffset < m_startOffset)) {
+    if (other.m_startLine < m_startLine ||
+        (other.m_startLine == m_startLine && other.m_startOffset < m_startOffset)) {
         m_startLine = other.m_startLine;
         m_startOffset = other.m_startOffset;
         m_text = other.m_text + m_text; // the joined text takes the language of the text in front
@@ -324,7 +342,8 @@ void CTextPiece::Widen(const CTextPiece& other) {
         return;
     }
     if (!other.HasPosition()) return;
-    if (other.m_startLine < m_startLine || (other.m_startLine == m_startLine && other.m_startOffset < m_startOffset)) {
+    if (other.m_startLine < m_startLine ||
+        (other.m_startLine == m_startLine && other.m_startOffset < m_startOffset)) {
         m_startLine = other.m_startLine;
         m_startOffset = other.m_startOffset;
     }
@@ -334,7 +353,9 @@ void CTextPiece::Widen(const CTextPiece& other) {
     }
 }
 
-std::string CTextPiece::GetFileName() const { return m_fileKey ? GetFileNameByKey(m_fileKey) : std::string(); }
+std::string CTextPiece::GetFileName() const {
+    return m_fileKey ? GetFileNameByKey(m_fileKey) : std::string();
+}
 
 std::string CTextPiece::GetLocationText() const {
     if (!m_fileKey) return LoadResString(IDS_NOT_FROM_FILE);

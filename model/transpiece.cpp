@@ -8,8 +8,12 @@
 namespace {
 
 // The "Overwrite existing translations" switches, read at the moment of the call.
-bool OverwriteWhenLeveraging() { return IsSwitchOn(switches::Leverage::OverwriteTranslations); }
-bool OverwriteWhenPseudoTranslating() { return IsSwitchOn(switches::PseudoTranslating::OverwriteTranslations); }
+bool OverwriteWhenLeveraging() {
+    return IsSwitchOn(switches::Leverage::OverwriteTranslations);
+}
+bool OverwriteWhenPseudoTranslating() {
+    return IsSwitchOn(switches::PseudoTranslating::OverwriteTranslations);
+}
 
 std::string UpperFileName(const std::string& name) {
     std::string out = name;
@@ -22,7 +26,9 @@ constexpr DWORD kStateFlags = Finalized | Leveraged | Locked | SourceEqualsTarge
 
 } // namespace
 
-std::unique_ptr<CTransPiece> CTransPiece::CreateObject() { return std::make_unique<CTransPiece>(); }
+std::unique_ptr<CTransPiece> CTransPiece::CreateObject() {
+    return std::make_unique<CTransPiece>();
+}
 
 void CTransPiece::CopyTranslation(const CTransPiece& other) {
     CTextPiece::operator=(other.GetSource());

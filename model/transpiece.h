@@ -84,19 +84,16 @@ public:
     void SetOwner(void* owner) { m_owner = owner; }
     const std::string& GetExtraText() const { return m_notes.Get().extraText; }
     void SetExtraText(std::string text) {
-        if (!text.empty() || m_notes.IsPresent())
-            m_notes.Edit().extraText = std::move(text);
+        if (!text.empty() || m_notes.IsPresent()) m_notes.Edit().extraText = std::move(text);
     }
     // Time of the last SetTarget (0 until then) and the translator who was logged in.
     std::time_t GetTime() const { return m_notes.Get().time; }
     void SetTime(std::time_t t) {
-        if (t != 0 || m_notes.IsPresent())
-            m_notes.Edit().time = t;
+        if (t != 0 || m_notes.IsPresent()) m_notes.Edit().time = t;
     }
     const std::string& GetTranslator() const { return m_notes.Get().translator; }
     void SetTranslator(std::string name) {
-        if (!name.empty() || m_notes.IsPresent())
-            m_notes.Edit().translator = std::move(name);
+        if (!name.empty() || m_notes.IsPresent()) m_notes.Edit().translator = std::move(name);
     }
 
 private:

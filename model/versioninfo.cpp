@@ -12,8 +12,12 @@
 
 namespace {
 
-bool ReportNotMatching() { return IsSwitchOn(switches::Translating::ReportNotMatching); }
-bool OverwriteTranslations() { return IsSwitchOn(switches::Translating::OverwriteTranslations); }
+bool ReportNotMatching() {
+    return IsSwitchOn(switches::Translating::ReportNotMatching);
+}
+bool OverwriteTranslations() {
+    return IsSwitchOn(switches::Translating::OverwriteTranslations);
+}
 
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t");
@@ -63,7 +67,8 @@ std::string GetVersionStringName(int slot) {
 
 // --- CVersionStringBlock ----------------------------------------------------------------------------
 
-CVersionStringBlock::CVersionStringBlock(CResourceObject* owner, const CTextPiece& key, const std::string& keyText)
+CVersionStringBlock::CVersionStringBlock(CResourceObject* owner, const CTextPiece& key,
+                                         const std::string& keyText)
     : CResourceItem(owner), KeyPiece(key), KeyText(keyText) {
     KeyPiece.SetOwner(owner);
     for (int i = 0; i < kVersionStringSlots; ++i) {
@@ -95,19 +100,22 @@ bool CVersionStringBlock::IsSourceEqualsTarget() const {
 
 int CVersionStringBlock::GetWordCount(bool all) const {
     int n = 0;
-    for (const auto& v : Values) n += v->GetWordCount(all);
+    for (const auto& v : Values)
+        n += v->GetWordCount(all);
     return n;
 }
 
 int CVersionStringBlock::GetItemCount() const {
     int n = 0;
-    for (int i = 0; i < kVersionStringSlots; ++i) n += IsFilled(i) ? 1 : 0;
+    for (int i = 0; i < kVersionStringSlots; ++i)
+        n += IsFilled(i) ? 1 : 0;
     return n;
 }
 
 int CVersionStringBlock::GetChangedWordCount() const {
     int n = 0;
-    for (const auto& v : Values) n += v->GetChangedWordCount();
+    for (const auto& v : Values)
+        n += v->GetChangedWordCount();
     return n;
 }
 
@@ -157,8 +165,9 @@ void CVersionStringBlock::ParseString(const CTextPiece& name, const CTextPiece& 
         return;
     }
     if (IsFilled(slot)) {
-        ReportParseError(resmodel::Format("Duplicate VersionInfo %s string in the same block.\n", text.c_str()), sevNote,
-                         &Names[std::size_t(slot)]);
+        ReportParseError(
+            resmodel::Format("Duplicate VersionInfo %s string in the same block.\n", text.c_str()), sevNote,
+            &Names[std::size_t(slot)]);
         return;
     }
     Values[std::size_t(slot)]->SetSource(value);
@@ -168,12 +177,15 @@ void CVersionStringBlock::ParseString(const CTextPiece& name, const CTextPiece& 
 
 void CVersionStringBlock::Untranslate() {
     KeyPiece.Untranslate();
-    for (auto& v : Values) v->piece.Untranslate();
-    for (auto& n : Names) n.Untranslate();
+    for (auto& v : Values)
+        v->piece.Untranslate();
+    for (auto& n : Names)
+        n.Untranslate();
 }
 
 void CVersionStringBlock::CountWords(CWordCountMap& map) {
-    for (auto& v : Values) v->CountWords(map);
+    for (auto& v : Values)
+        v->CountWords(map);
 }
 
 bool CVersionStringBlock::UpdateFrom(CVersionStringBlock& previous, CUpdate& update) {
@@ -201,11 +213,13 @@ bool CVersionStringBlock::AlignFrom(CVersionStringBlock& counterpart, CUpdateLis
         const std::size_t s = std::size_t(i);
         const bool here = IsFilled(i), there = counterpart.IsFilled(i);
         if (!here && there) {
-            LogMessage(resmodel::Format(LoadResString(IDS_VERSION_STRING_ONLY_IN_TRANSLATION).c_str(), GetVersionStringName(i).c_str(), KeyText.c_str()) +
+            LogMessage(resmodel::Format(LoadResString(IDS_VERSION_STRING_ONLY_IN_TRANSLATION).c_str(),
+                                        GetVersionStringName(i).c_str(), KeyText.c_str()) +
                            suffix,
                        &key);
         } else if (here && !there) {
-            LogMessage(resmodel::Format(LoadResString(IDS_VERSION_STRING_NOT_FOUND_IN_TRANSLATION).c_str(), GetVersionStringName(i).c_str(), KeyText.c_str()) +
+            LogMessage(resmodel::Format(LoadResString(IDS_VERSION_STRING_NOT_FOUND_IN_TRANSLATION).c_str(),
+                                        GetVersionStringName(i).c_str(), KeyText.c_str()) +
                            suffix,
                        &key);
             result = false;
@@ -235,7 +249,8 @@ bool CVersionStringBlock::HasSameNames(const CVersionStringBlock& other) const {
 void CVersionStringBlock::QualityCheck(CQA& checker) {
     const std::string suffix = GetOwner() ? resmodel::MessageSuffix(*GetOwner()) : std::string();
     const CResourceKey key = GetKey();
-    for (auto& v : Values) checker.CheckText(key, suffix, v->piece.GetSource(), &v->piece.GetTarget());
+    for (auto& v : Values)
+        checker.CheckText(key, suffix, v->piece.GetSource(), &v->piece.GetTarget());
 }
 
 void CVersionStringBlock::AddToMemory(ILeverageMemory& memory) {
@@ -244,12 +259,14 @@ void CVersionStringBlock::AddToMemory(ILeverageMemory& memory) {
 }
 
 void CVersionStringBlock::PseudoTranslate(IPseudoTranslator& translator) {
-    for (auto& v : Values) v->PseudoTranslate(translator);
+    for (auto& v : Values)
+        v->PseudoTranslate(translator);
 }
 
 void CVersionStringBlock::AddReplacements(IReplacementSet& set) {
     KeyPiece.AddReplacement(set);
-    for (auto& v : Values) v->AddReplacement(set);
+    for (auto& v : Values)
+        v->AddReplacement(set);
 }
 
 CFlags CVersionStringBlock::GetFlags() const {
@@ -302,8 +319,8 @@ CUserResourceString* CVersionInfoResource::AddTranslationString(const CTextPiece
 std::vector<DWORD> CVersionInfoResource::GetTranslationValues(bool useTarget) const {
     std::vector<DWORD> values;
     for (const auto& t : Translations) {
-        const std::string& text =
-            (useTarget && t->IsTranslated()) ? t->piece.GetTarget().GetText() : t->piece.GetSource().GetText();
+        const std::string& text = (useTarget && t->IsTranslated()) ? t->piece.GetTarget().GetText()
+                                                                   : t->piece.GetSource().GetText();
         const std::size_t comma = text.find(',');
         const DWORD language = TranslationNumber(text.substr(0, comma));
         const DWORD codePage = comma == std::string::npos ? 0 : TranslationNumber(text.substr(comma + 1));
@@ -333,13 +350,16 @@ bool CVersionInfoResource::CheckModified() {
 
 void CVersionInfoResource::UpdateFlags() {
     DWORD bits = 0;
-    for (const auto& [key, block] : Blocks) bits |= block->GetFlags().GetBits();
-    for (const auto& t : Translations) AddFlagsOf(bits, t->piece);
+    for (const auto& [key, block] : Blocks)
+        bits |= block->GetFlags().GetBits();
+    for (const auto& t : Translations)
+        AddFlagsOf(bits, t->piece);
     m_flags.SetBits(bits);
 }
 
 void CVersionInfoResource::SetLocked(bool on) {
-    for (auto& [key, block] : Blocks) block->SetLocked(on);
+    for (auto& [key, block] : Blocks)
+        block->SetLocked(on);
     for (auto& t : Translations) {
         t->piece.SetLocked(on);
         t->modified = 1;
@@ -348,7 +368,8 @@ void CVersionInfoResource::SetLocked(bool on) {
 }
 
 void CVersionInfoResource::SetFinalized(bool on) {
-    for (auto& [key, block] : Blocks) block->SetFinalized(on);
+    for (auto& [key, block] : Blocks)
+        block->SetFinalized(on);
     for (auto& t : Translations) {
         t->piece.SetFinalized(on);
         t->modified = 1;
@@ -357,7 +378,8 @@ void CVersionInfoResource::SetFinalized(bool on) {
 }
 
 void CVersionInfoResource::SetSourceEqualsTarget() {
-    for (auto& [key, block] : Blocks) block->SetSourceEqualsTarget();
+    for (auto& [key, block] : Blocks)
+        block->SetSourceEqualsTarget();
     m_modified = true;
 }
 
@@ -372,7 +394,8 @@ void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& count
     const std::string suffix = resmodel::MessageSuffix(*this);
 
     std::vector<CVersionStringBlock*> working;
-    for (auto& [k, block] : other->Blocks) working.push_back(block.get());
+    for (auto& [k, block] : other->Blocks)
+        working.push_back(block.get());
     for (auto& [k, block] : Blocks) {
         if (block->GetLanguage() != sourceLanguage) continue;
         auto it = std::find_if(working.begin(), working.end(),
@@ -381,31 +404,36 @@ void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& count
             block->AlignFrom(**it, counts);
             working.erase(it);
         } else if (report) {
-            LogMessage(resmodel::Format(LoadResString(IDS_STRING_BLOCK_NOT_FOUND_IN_TRANSLATION).c_str(), block->KeyPiece.GetSymbolOrText().c_str(),
-                                        block->KeyText.c_str()),
+            LogMessage(resmodel::Format(LoadResString(IDS_STRING_BLOCK_NOT_FOUND_IN_TRANSLATION).c_str(),
+                                        block->KeyPiece.GetSymbolOrText().c_str(), block->KeyText.c_str()),
                        &key);
         }
     }
     if (report)
         for (CVersionStringBlock* b : working)
-            LogMessage(resmodel::Format(LoadResString(IDS_STRING_BLOCK_ONLY_IN_TRANSLATION).c_str(), b->KeyPiece.GetSymbolOrText().c_str(),
-                                        b->KeyText.c_str()) +
+            LogMessage(resmodel::Format(LoadResString(IDS_STRING_BLOCK_ONLY_IN_TRANSLATION).c_str(),
+                                        b->KeyPiece.GetSymbolOrText().c_str(), b->KeyText.c_str()) +
                            suffix,
                        &key);
 
     const bool overwrite = OverwriteTranslations();
     const std::size_t pairs = std::min(Translations.size(), other->Translations.size());
     for (std::size_t i = 0; i < pairs; ++i)
-        if (!(Translations[i]->IsTranslated() && !overwrite)) Translations[i]->AlignFrom(other->Translations[i]->piece, counts);
+        if (!(Translations[i]->IsTranslated() && !overwrite))
+            Translations[i]->AlignFrom(other->Translations[i]->piece, counts);
     if (Translations.size() > pairs) {
         if (report)
-            LogMessage(resmodel::Format(LoadResString(IDS_VARFILEINFO_NOT_FOUND_IN_TRANSLATION).c_str(), Translations[pairs]->piece.GetText().c_str()) + suffix,
+            LogMessage(resmodel::Format(LoadResString(IDS_VARFILEINFO_NOT_FOUND_IN_TRANSLATION).c_str(),
+                                        Translations[pairs]->piece.GetText().c_str()) +
+                           suffix,
                        &key);
         return;
     }
     for (std::size_t i = pairs; i < other->Translations.size(); ++i) {
         if (!report) return;
-        LogMessage(resmodel::Format(LoadResString(IDS_VARFILEINFO_ONLY_IN_TRANSLATION).c_str(), other->Translations[i]->piece.GetText().c_str()) + suffix,
+        LogMessage(resmodel::Format(LoadResString(IDS_VARFILEINFO_ONLY_IN_TRANSLATION).c_str(),
+                                    other->Translations[i]->piece.GetText().c_str()) +
+                       suffix,
                    &key);
     }
     m_modified = true;
@@ -415,7 +443,8 @@ bool CVersionInfoResource::Leverage(ILeverageMemory& memory) {
     bool result = true;
     for (auto& [key, block] : Blocks)
         if (!block->Leverage(memory)) result = false;
-    for (auto& t : Translations) t->piece.Leverage(memory, TextVersionInfo);
+    for (auto& t : Translations)
+        t->piece.Leverage(memory, TextVersionInfo);
     m_modified = true;
     return result;
 }
@@ -440,47 +469,57 @@ void CVersionInfoResource::UpdateFrom(CResourceObject& previous, CUpdate& update
 }
 
 void CVersionInfoResource::PseudoTranslate(IPseudoTranslator& translator) {
-    for (auto& [key, block] : Blocks) block->PseudoTranslate(translator);
+    for (auto& [key, block] : Blocks)
+        block->PseudoTranslate(translator);
     m_modified = true;
 }
 
 void CVersionInfoResource::Untranslate() {
-    for (auto& [key, block] : Blocks) block->Untranslate();
-    for (auto& t : Translations) t->piece.Untranslate();
+    for (auto& [key, block] : Blocks)
+        block->Untranslate();
+    for (auto& t : Translations)
+        t->piece.Untranslate();
     m_modified = true;
 }
 
 void CVersionInfoResource::CountWords(CWordCountMap& map) {
-    for (auto& [key, block] : Blocks) block->CountWords(map);
+    for (auto& [key, block] : Blocks)
+        block->CountWords(map);
 }
 
 int CVersionInfoResource::GetWordCount(bool all) {
     if (!m_modified && m_cachedWordCount != 0 && !all) return m_cachedWordCount;
     int n = 0;
-    for (auto& [key, block] : Blocks) n += block->GetWordCount(all);
+    for (auto& [key, block] : Blocks)
+        n += block->GetWordCount(all);
     if (!all) m_cachedWordCount = n;
     return n;
 }
 
 int CVersionInfoResource::GetItemCount() const {
     int n = 0;
-    for (const auto& [key, block] : Blocks) n += block->GetItemCount();
+    for (const auto& [key, block] : Blocks)
+        n += block->GetItemCount();
     return n;
 }
 
 int CVersionInfoResource::GetChangedWordCount() {
     int n = 0;
-    for (auto& [key, block] : Blocks) n += block->GetChangedWordCount();
+    for (auto& [key, block] : Blocks)
+        n += block->GetChangedWordCount();
     return n;
 }
 
 void CVersionInfoResource::AddToMemory(ILeverageMemory& memory) {
-    for (auto& [key, block] : Blocks) block->AddToMemory(memory);
-    for (auto& t : Translations) t->AddToMemory(memory, TextVersionInfo);
+    for (auto& [key, block] : Blocks)
+        block->AddToMemory(memory);
+    for (auto& t : Translations)
+        t->AddToMemory(memory, TextVersionInfo);
 }
 
 void CVersionInfoResource::QualityCheck(CQA& checker) {
-    for (auto& [key, block] : Blocks) block->QualityCheck(checker);
+    for (auto& [key, block] : Blocks)
+        block->QualityCheck(checker);
 }
 
 void CVersionInfoResource::NumberItems(CItemCounters& counters) {
@@ -488,8 +527,10 @@ void CVersionInfoResource::NumberItems(CItemCounters& counters) {
         UpdateFlags();
         GetWordCount(false);
     }
-    for (auto& [key, block] : Blocks) block->NumberItems(counters);
-    for (auto& t : Translations) t->SetItemNumber(counters.versionTranslations++);
+    for (auto& [key, block] : Blocks)
+        block->NumberItems(counters);
+    for (auto& t : Translations)
+        t->SetItemNumber(counters.versionTranslations++);
 }
 
 bool CVersionInfoResource::IsSameResource(const CResourceObject& other) const {
@@ -511,7 +552,8 @@ int CVersionInfoResource::GetMatchScore(const CResourceObject& other) const {
     if (score < MatchThreshold) return score;
     score &= ~MatchBase;
     const auto* o = dynamic_cast<const CVersionInfoResource*>(&other);
-    if (!o || o->Blocks.size() != Blocks.size() || o->Translations.size() != Translations.size()) return score;
+    if (!o || o->Blocks.size() != Blocks.size() || o->Translations.size() != Translations.size())
+        return score;
     for (const auto& [key, block] : Blocks) {
         auto it = o->Blocks.find(key);
         if (it == o->Blocks.end() || !block->HasSameNames(*it->second)) return score;
@@ -524,15 +566,20 @@ std::unique_ptr<CResourceObject> CVersionInfoResource::CreateConditionalCopy() {
     if (m_modified) UpdateFlags();
     copy->SetLocked(m_flags.Test(Locked));
     if (m_currentBlock) {
-        CVersionStringBlock* block = copy->AddBlock(m_currentBlock->KeyPiece.GetSource(), m_currentBlock->KeyText);
+        CVersionStringBlock* block =
+            copy->AddBlock(m_currentBlock->KeyPiece.GetSource(), m_currentBlock->KeyText);
         block->KeyPiece.CopyTranslation(m_currentBlock->KeyPiece);
     }
     return copy;
 }
 
 void CVersionInfoResource::AddReplacements(IReplacementSet& set) {
-    for (auto& [key, block] : Blocks) block->AddReplacements(set);
-    for (auto& t : Translations) t->AddReplacement(set);
+    for (auto& [key, block] : Blocks)
+        block->AddReplacements(set);
+    for (auto& t : Translations)
+        t->AddReplacement(set);
 }
 
-void CVersionInfoResource::EndDefinition(const CTextPiece& closing) { m_endLine = std::int32_t(closing.GetEndLine()); }
+void CVersionInfoResource::EndDefinition(const CTextPiece& closing) {
+    m_endLine = std::int32_t(closing.GetEndLine());
+}

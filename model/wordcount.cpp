@@ -5,7 +5,9 @@
 
 namespace {
 
-bool IsDigitChar(const CCodePageString& ch) { return ch.GetText().size() == 1 && ch.GetText()[0] >= '0' && ch.GetText()[0] <= '9'; }
+bool IsDigitChar(const CCodePageString& ch) {
+    return ch.GetText().size() == 1 && ch.GetText()[0] >= '0' && ch.GetText()[0] <= '9';
+}
 
 } // namespace
 
@@ -45,7 +47,8 @@ int CountWords(const std::string& text, LCID language) {
                 rest = rest.Mid(p + 2);
             } else if (IsDigitChar(next)) {
                 int q = p + 1;
-                while (q < length && q < p + 4 && IsDigitChar(rest.GetAt(q))) ++q;
+                while (q < length && q < p + 4 && IsDigitChar(rest.GetAt(q)))
+                    ++q;
                 countPreceding(p);
                 pending = false;
                 rest = rest.Mid(q);

@@ -12,8 +12,12 @@ namespace {
 // Objects alive and locks held on the module.
 com::CServerModule g_module;
 
-void LockModule() { g_module.Lock(); }
-void UnlockModule() { g_module.Unlock(); }
+void LockModule() {
+    g_module.Lock();
+}
+void UnlockModule() {
+    g_module.Unlock();
+}
 
 // The module's application object: it holds a lock from module start to module end, so a loaded
 // plug-in stays loaded for the life of the process.
@@ -23,13 +27,11 @@ public:
     ~CParserPluginApp() { ExitInstance(); }
     CParserPluginApp(const CParserPluginApp&) = delete;
     CParserPluginApp& operator=(const CParserPluginApp&) = delete;
-    bool InitInstance()
-    {
+    bool InitInstance() {
         LockModule();
         return true;
     }
-    int ExitInstance()
-    {
+    int ExitInstance() {
         UnlockModule();
         return 0;
     }
@@ -38,78 +40,62 @@ CParserPluginApp theApp;
 
 class VRQT final : public com::TUnknown<VRQT, IParse, IID_IParse> {
 public:
-    VRQT()
-    {
+    VRQT() {
         g_module.ObjectCreated();
         LockModule();
     }
-    ~VRQT()
-    {
+    ~VRQT() {
         UnlockModule();
         g_module.ObjectDestroyed();
     }
     VRQT(const VRQT&) = delete;
     VRQT& operator=(const VRQT&) = delete;
 
-    HRESULT CopyString(std::string* target, const std::string* source) override
-    {
+    HRESULT CopyString(std::string* target, const std::string* source) override {
         if (target) {
             std::string fresh;
-            if (source)
-                fresh.assign(source->data(), source->size());
+            if (source) fresh.assign(source->data(), source->size());
             *target = std::move(fresh);
         }
         return S_OK;
     }
     HRESULT TestString() override { return S_OK; }
-    HRESULT TestPointer(CTest** out) override
-    {
+    HRESULT TestPointer(CTest** out) override {
         m_test.m_strText = "This CTest Class was passed by pointer to the Application";
-        if (out)
-            *out = &m_test;
+        if (out) *out = &m_test;
         return S_OK;
     }
-    HRESULT GetContainers(T_LST_RES_CONTAINER** out) override
-    {
-        if (out)
-            *out = &m_results.m_lstContainers;
+    HRESULT GetContainers(T_LST_RES_CONTAINER** out) override {
+        if (out) *out = &m_results.m_lstContainers;
         return S_OK;
     }
-    HRESULT ParseFiles(const std::vector<std::string>* files, DWORD language, DWORD language2, DWORD flags) override
-    {
-        kestrum::ParseFiles(m_results, files ? *files : std::vector<std::string>{}, language, language2, flags);
+    HRESULT ParseFiles(const std::vector<std::string>* files, DWORD language, DWORD language2,
+                       DWORD flags) override {
+        kestrum::ParseFiles(m_results, files ? *files : std::vector<std::string>{}, language, language2,
+                            flags);
         return S_OK;
     }
-    HRESULT ParseIconsAndCursors(const std::vector<std::string>* files) override
-    {
+    HRESULT ParseIconsAndCursors(const std::vector<std::string>* files) override {
         kestrum::ParseIconsAndCursors(m_results, files ? *files : std::vector<std::string>{});
         return S_OK;
     }
-    HRESULT WriteResources(T_LST_RES_CONTAINER* list, DWORD) override
-    {
+    HRESULT WriteResources(T_LST_RES_CONTAINER* list, DWORD) override {
         return kestrum::WriteRecordTrees(list, nullptr) ? S_OK : E_FAIL;
     }
-    HRESULT DeleteResources(T_LST_RES_CONTAINER* list) override
-    {
+    HRESULT DeleteResources(T_LST_RES_CONTAINER* list) override {
         return kestrum::DeleteRecordResources(list, nullptr) ? S_OK : E_FAIL;
     }
-    HRESULT CreateByName(const std::string* name, void** out) override
-    {
-        if (!out)
-            return E_FAIL;
+    HRESULT CreateByName(const std::string* name, void** out) override {
+        if (!out) return E_FAIL;
         *out = kestrum::CreateObjectByName(name ? *name : std::string());
         return *out ? S_OK : E_FAIL;
     }
-    HRESULT FreeListItems(CPtrList* list) override
-    {
-        if (list)
-            list->DeleteElements();
+    HRESULT FreeListItems(CPtrList* list) override {
+        if (list) list->DeleteElements();
         return S_OK;
     }
-    HRESULT AllocBuffer(BYTE** out, UINT size) override
-    {
-        if (out)
-            *out = new (std::nothrow) BYTE[size == 0 ? 1 : size];
+    HRESULT AllocBuffer(BYTE** out, UINT size) override {
+        if (out) *out = new (std::nothrow) BYTE[size == 0 ? 1 : size];
         return S_OK;
     }
 
@@ -120,22 +106,23 @@ private:
 
 com::TClassFactory<VRQT> theFactory(CLSID_ParserPlugin, g_module);
 
-std::string ClassKey(const std::string& clsid) { return "HKEY_CLASSES_ROOT\\CLSID\\" + clsid; }
+std::string ClassKey(const std::string& clsid) {
+    return "HKEY_CLASSES_ROOT\\CLSID\\" + clsid;
+}
 
 } // namespace
 
-COM_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
-{
+COM_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
     return theFactory.GetClassObject(rclsid, riid, ppv);
 }
 
-COM_SERVER_EXPORT HRESULT DllCanUnloadNow() { return g_module.CanUnloadNow(); }
+COM_SERVER_EXPORT HRESULT DllCanUnloadNow() {
+    return g_module.CanUnloadNow();
+}
 
-COM_SERVER_EXPORT HRESULT DllRegisterServer()
-{
+COM_SERVER_EXPORT HRESULT DllRegisterServer() {
     std::string clsid;
-    if (FAILED(StringFromCLSID(CLSID_ParserPlugin, clsid)))
-        return E_OUTOFMEMORY;
+    if (FAILED(StringFromCLSID(CLSID_ParserPlugin, clsid))) return E_OUTOFMEMORY;
     // The class keys naming this file, then the threading model. Failures show when the program looks
     // the class up again.
     com::RegisterInprocServer(CLSID_ParserPlugin, kParserPluginProgId,
@@ -144,22 +131,20 @@ COM_SERVER_EXPORT HRESULT DllRegisterServer()
     CRegistry& registry = CRegistry::Instance();
     registry.Reload();
     const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\CLSID\\" + clsid + "\\InProcServer32";
-    if (registry.CreateKey(key))
-        registry.SetString(key, "ThreadingModel", "Both");
+    if (registry.CreateKey(key)) registry.SetString(key, "ThreadingModel", "Both");
     return S_OK;
 }
 
-COM_SERVER_EXPORT HRESULT DllUnregisterServer()
-{
+COM_SERVER_EXPORT HRESULT DllUnregisterServer() {
     std::string clsid;
-    if (FAILED(StringFromCLSID(CLSID_ParserPlugin, clsid)))
-        return E_OUTOFMEMORY;
+    if (FAILED(StringFromCLSID(CLSID_ParserPlugin, clsid))) return E_OUTOFMEMORY;
     CRegistry& registry = CRegistry::Instance();
     registry.Reload();
     const std::string classKey = ClassKey(clsid);
-    for (const std::string& key : {classKey + "\\InprocServer32", classKey + "\\ProgID",
-                                   std::string("HKEY_CLASSES_ROOT\\VRQT\\CLSID"), std::string("HKEY_CLASSES_ROOT\\VRQT"),
-                                   classKey})
+    for (const std::string& key :
+         {classKey + "\\InprocServer32", classKey + "\\ProgID", std::string("HKEY_CLASSES_ROOT\\VRQT\\CLSID"),
+          std::string("HKEY_CLASSES_ROOT\\VRQT"), classKey})
         registry.DeleteKey(key);
-    return SUCCEEDED(com::UnregisterInprocServer(CLSID_ParserPlugin, kParserPluginProgId)) ? S_OK : SELFREG_E_CLASS;
+    return SUCCEEDED(com::UnregisterInprocServer(CLSID_ParserPlugin, kParserPluginProgId)) ? S_OK
+                                                                                           : SELFREG_E_CLASS;
 }

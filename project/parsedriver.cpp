@@ -11,9 +11,9 @@
 #include "parsing/binary/binarybridge.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
+#include "parsing/store/storepasses.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
-#include "parsing/store/storepasses.h"
 #include "project/project.h"
 #include "resources/stringids.h"
 

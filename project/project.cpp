@@ -27,7 +27,9 @@ CProject* g_openProject = nullptr;
 
 } // namespace
 
-CProject* GetOpenProject() { return g_openProject; }
+CProject* GetOpenProject() {
+    return g_openProject;
+}
 
 CProject* SetOpenProject(CProject* project) {
     CProject* previous = g_openProject;

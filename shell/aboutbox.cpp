@@ -14,7 +14,8 @@
 #include "platform/framework/prompts.h"
 #include "resources/stringids.h"
 
-std::function<bool(const QString&, QString*)> CAboutDlg::linkOpener = [](const QString& link, QString* reason) {
+std::function<bool(const QString&, QString*)> CAboutDlg::linkOpener = [](const QString& link,
+                                                                         QString* reason) {
     if (QDesktopServices::openUrl(QUrl(link))) return true;
     if (reason) *reason = QStringLiteral("No application is associated with this link.");
     return false;
@@ -48,7 +49,14 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(IDD, parent) {
     t.controls = {
         {IDC_LOGO, CtlKind::Picture, "", 10, 10, 40, 40, {}},
         {IDC_TAGLINE, CtlKind::Static, kTagline, 60, 10, 235, 16, {}},
-        {IDC_VERSION, CtlKind::Static, QStringLiteral("%1 %2").arg(kProductName, kVersion), 60, 30, 235, 12, {}},
+        {IDC_VERSION,
+         CtlKind::Static,
+         QStringLiteral("%1 %2").arg(kProductName, kVersion),
+         60,
+         30,
+         235,
+         12,
+         {}},
         {IDC_EMAIL, CtlKind::Button, kSupportEmail, 60, 50, 180, 14, {}},
         {IDC_WEB, CtlKind::Button, kWebSite, 60, 68, 180, 14, {}},
         {IDC_NOTICE, CtlKind::Static, kNotice, 10, 92, 285, 10, {}},
@@ -67,12 +75,15 @@ QString CAboutDlg::EmailLink() {
     return QStringLiteral("mailto:%1?subject=%2 %3:").arg(kSupportEmail, kProductName, kVersion);
 }
 
-QString CAboutDlg::WebLink() { return QString::fromUtf8(tramvik_build::kWebSite); }
+QString CAboutDlg::WebLink() {
+    return QString::fromUtf8(tramvik_build::kWebSite);
+}
 
 void CAboutDlg::OpenLink(const QString& link) {
     QString reason;
     if (linkOpener && linkOpener(link, &reason)) return;
-    std::string text = LoadResString(IDS_UNABLE_TO_EXECUTE) + "\"" + link.toStdString() + "\"" + reason.toStdString();
+    std::string text =
+        LoadResString(IDS_UNABLE_TO_EXECUTE) + "\"" + link.toStdString() + "\"" + reason.toStdString();
     AfxMessageBox(text, MB_OK);
 }
 
@@ -83,7 +94,8 @@ bool CAboutDlg::OnInitDialog() {
     if (QWidget* w = GetDlgItem(IDC_TAGLINE)) w->setFont(m_boldFont);
     if (QWidget* w = GetDlgItem(IDC_VERSION)) w->setFont(m_normalFont);
     if (auto* logo = qobject_cast<QLabel*>(GetDlgItem(IDC_LOGO))) logo->setPixmap(Logo());
-    for (QWidget* w : findChildren<QWidget*>()) w->setMouseTracking(true);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setMouseTracking(true);
     // Centred on its parent, or on the screen.
     QWidget* p = parentWidget();
     QRect area = p ? p->geometry() : (screen() ? screen()->availableGeometry() : QRect());

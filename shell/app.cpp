@@ -36,8 +36,7 @@ enum : unsigned {
 
 CTramvikApp* g_theApp = nullptr;
 
-bool OnUiThread()
-{
+bool OnUiThread() {
     QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
@@ -50,12 +49,11 @@ public:
     explicit CUiThreadPrompts(std::unique_ptr<CQtPrompts> inner) : m_own(std::move(inner)) {}
     int MessageBox(const std::string& text, UINT style) override {
         CPrompts* shown = Shown();
-        if (OnUiThread() || !QCoreApplication::instance())
-            return shown->MessageBox(text, style);
+        if (OnUiThread() || !QCoreApplication::instance()) return shown->MessageBox(text, style);
         int answer = CQtPrompts::CautiousAnswer(style);
-        QMetaObject::invokeMethod(QCoreApplication::instance(),
-                                  [&] { answer = shown->MessageBox(text, style); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { answer = shown->MessageBox(text, style); },
+            Qt::BlockingQueuedConnection);
         return answer;
     }
     CPrompts* Shown() const { return m_other ? m_other : m_own.get(); }
@@ -67,20 +65,20 @@ private:
     CPrompts* m_other = nullptr;
 };
 
-std::string FolderOf(const std::string& path)
-{
+std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 } // namespace
 
-CTramvikApp* TramvikApp() { return g_theApp; }
+CTramvikApp* TramvikApp() {
+    return g_theApp;
+}
 
 // ---- command line -----------------------------------------------------------------------------------
 
-CCommandLineInfo CCommandLineInfo::Parse(const QStringList& args)
-{
+CCommandLineInfo CCommandLineInfo::Parse(const QStringList& args) {
     CCommandLineInfo info;
     bool print = false, printTo = false;
     for (const QString& raw : args) {
@@ -97,8 +95,7 @@ CCommandLineInfo CCommandLineInfo::Parse(const QStringList& args)
                 info.shellCommand = AppUnregister;
             continue;
         }
-        if (info.fileName.empty())
-            info.fileName = raw.toStdString();
+        if (info.fileName.empty()) info.fileName = raw.toStdString();
     }
     if (info.shellCommand == FileNothing && !info.fileName.empty())
         info.shellCommand = printTo ? FilePrintTo : print ? FilePrint : FileOpen;
@@ -107,8 +104,7 @@ CCommandLineInfo CCommandLineInfo::Parse(const QStringList& args)
 
 // ---- CTramvikApp ------------------------------------------------------------------------------------
 
-CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass)
-{
+CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass) {
     g_theApp = this;
     m_previousContext = AfxSetAppContext(this);
     m_previousQaCounters = SetQaCounters(&m_qaCounters);
@@ -116,10 +112,8 @@ CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass)
     prompts = m_ownPrompts.get();
 }
 
-CTramvikApp::~CTramvikApp()
-{
-    if (m_progressDialog)
-        EndProgress();
+CTramvikApp::~CTramvikApp() {
+    if (m_progressDialog) EndProgress();
     if (m_mainFrame) {
         delete m_mainFrame;
         m_mainFrame = nullptr;
@@ -128,44 +122,41 @@ CTramvikApp::~CTramvikApp()
     if (m_measurerInstalled) SetTextMeasurer(m_previousMeasurer);
     SetQaCounters(m_previousQaCounters);
     AfxSetAppContext(m_previousContext);
-    if (g_theApp == this)
-        g_theApp = nullptr;
+    if (g_theApp == this) g_theApp = nullptr;
 }
 
-void CTramvikApp::SetUiPrompts(CPrompts* shown)
-{
+void CTramvikApp::SetUiPrompts(CPrompts* shown) {
     static_cast<CUiThreadPrompts*>(m_ownPrompts.get())->SetOther(shown);
 }
 
-QWidget* CTramvikApp::GetMainFrameWidget() const { return m_mainFrame; }
+QWidget* CTramvikApp::GetMainFrameWidget() const {
+    return m_mainFrame;
+}
 
-CProgressSink* CTramvikApp::GetProgress() { return m_progressDialog; }
+CProgressSink* CTramvikApp::GetProgress() {
+    return m_progressDialog;
+}
 
-void CTramvikApp::ShowStatusText(const std::string& text)
-{
+void CTramvikApp::ShowStatusText(const std::string& text) {
     if (m_mainFrame)
         m_mainFrame->SetStatusMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void CTramvikApp::DispatchWaitingMessages(int maxMessages)
-{
-    if (!QCoreApplication::instance())
-        return;
+void CTramvikApp::DispatchWaitingMessages(int maxMessages) {
+    if (!QCoreApplication::instance()) return;
     if (maxMessages < 0)
         QCoreApplication::processEvents();
     else if (maxMessages > 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, maxMessages);
 }
 
-bool CTramvikApp::IsPluginRegistered() const
-{
+bool CTramvikApp::IsPluginRegistered() const {
     CRegistry& registry = GetProfileStore();
     const std::string key = "HKEY_CLASSES_ROOT\\CLSID\\" + GuidToString(pluginClass);
     return registry.KeyExists(key) && registry.KeyExists(key + "\\InprocServer32");
 }
 
-bool CTramvikApp::RegisterPlugin()
-{
+bool CTramvikApp::RegisterPlugin() {
     // The tool runs by its absolute path with an argument vector: no shell reads the paths.
     ++registrationRuns;
     QProcess tool;
@@ -182,8 +173,7 @@ bool CTramvikApp::RegisterPlugin()
     return IsPluginRegistered();
 }
 
-bool CTramvikApp::InitInstance(const QStringList& args)
-{
+bool CTramvikApp::InitInstance(const QStringList& args) {
     // COM for the user-interface thread.
     m_comInitialised = SUCCEEDED(CoInitialize(nullptr));
 
@@ -199,22 +189,18 @@ bool CTramvikApp::InitInstance(const QStringList& args)
 
     // The program folder and the deliverables installed beside the program.
     programFolder = QCoreApplication::applicationDirPath().toStdString();
-    if (programFolder.empty() || programFolder.back() != '/')
-        programFolder += '/';
-    if (registrationTool.empty())
-        registrationTool = programFolder + kRegistrationToolFile;
-    if (pluginLibrary.empty())
-        pluginLibrary = programFolder + kParserPluginFile;
+    if (programFolder.empty() || programFolder.back() != '/') programFolder += '/';
+    if (registrationTool.empty()) registrationTool = programFolder + kRegistrationToolFile;
+    if (pluginLibrary.empty()) pluginLibrary = programFolder + kParserPluginFile;
 
     // Report files are chosen by the user.
     CReportWriter::SetFileChooser([](std::string& path, const std::string& title, const std::string& filter,
                                      const std::string& ext) {
         (void)ext;
         QString f = QString::fromStdString(filter).replace("||", "").replace('|', ";;");
-        const QString chosen = QFileDialog::getSaveFileName(g_theApp ? g_theApp->GetMainFrameWidget() : nullptr,
-                                                           QString::fromStdString(title), QString(), f);
-        if (chosen.isEmpty())
-            return false;
+        const QString chosen = QFileDialog::getSaveFileName(
+            g_theApp ? g_theApp->GetMainFrameWidget() : nullptr, QString::fromStdString(title), QString(), f);
+        if (chosen.isEmpty()) return false;
         path = chosen.toStdString();
         return true;
     });
@@ -265,8 +251,7 @@ bool CTramvikApp::InitInstance(const QStringList& args)
     {
         CLoginDialog login(m_mainFrame);
         const bool ok = runLogin ? runLogin(login) : login.DoModal() == IDOK;
-        if (!ok)
-            return false;
+        if (!ok) return false;
     }
 
     m_options = std::make_unique<COptionsDialog>(programFolder);
@@ -275,16 +260,13 @@ bool CTramvikApp::InitInstance(const QStringList& args)
     m_commandLine = std::make_unique<CCommandLineInfo>(CCommandLineInfo::Parse(args));
     if (m_commandLine->shellCommand == CCommandLineInfo::FileNew)
         m_commandLine->shellCommand = CCommandLineInfo::FileNothing;
-    if (!ProcessCommandLine(*m_commandLine))
-        return false;
+    if (!ProcessCommandLine(*m_commandLine)) return false;
     InstallIdleHandler();
     return true;
 }
 
-int CTramvikApp::ExitInstance()
-{
-    if (m_progressDialog)
-        EndProgress();
+int CTramvikApp::ExitInstance() {
+    if (m_progressDialog) EndProgress();
     settings = nullptr;
     m_options.reset();
     outputSink = nullptr;
@@ -301,17 +283,14 @@ int CTramvikApp::ExitInstance()
     return 0;
 }
 
-void CTramvikApp::SetWindowTitle(const std::string& text)
-{
+void CTramvikApp::SetWindowTitle(const std::string& text) {
     std::string title = LoadResString(IDS_PRODUCT_NAME);
-    if (!text.empty())
-        title += " - " + text;
+    if (!text.empty()) title += " - " + text;
     if (m_mainFrame)
         m_mainFrame->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
 }
 
-bool CTramvikApp::ProcessCommandLine(CCommandLineInfo& info)
-{
+bool CTramvikApp::ProcessCommandLine(CCommandLineInfo& info) {
     switch (info.shellCommand) {
     case CCommandLineInfo::FileNothing:
     case CCommandLineInfo::FilePrint:
@@ -337,28 +316,26 @@ bool CTramvikApp::ProcessCommandLine(CCommandLineInfo& info)
     return false;
 }
 
-void CTramvikApp::CloseAllEditors()
-{
+void CTramvikApp::CloseAllEditors() {
     for (const auto& t : GetDocTemplates())
         t->CloseAllDocuments();
 }
 
-bool CTramvikApp::CloseProject()
-{
-    if (!GetOpenProjectInfo())
-        return true;
+bool CTramvikApp::CloseProject() {
+    if (!GetOpenProjectInfo()) return true;
     // The project layer closes its project (and unregisters it); the views and panes are emptied here.
     CloseAllEditors();
     auto* wait = new CDlgProgress(m_mainFrame, IDS_CLOSING_PROJECT, PROGRESS_NO_CREATE, 3120);
     SetProgressDialog(wait);
-    if (m_outputBar)
-        m_outputBar->ClearAll();
+    if (m_outputBar) m_outputBar->ClearAll();
     SetWindowTitle({});
     EndProgress();
     return true;
 }
 
-void CTramvikApp::SetProgressDialog(CDlgProgress* dialog) { m_progressDialog = dialog; }
+void CTramvikApp::SetProgressDialog(CDlgProgress* dialog) {
+    m_progressDialog = dialog;
+}
 
 bool CTramvikApp::ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
                                   int parseMode, UINT statusId) {
@@ -405,11 +382,9 @@ void CTramvikApp::ShowOutputPane(OutputPane pane) {
     if (m_outputBar) m_outputBar->ActivateTab(pane);
 }
 
-void CTramvikApp::EndProgress()
-{
+void CTramvikApp::EndProgress() {
     CDlgProgress* dialog = m_progressDialog;
-    if (!dialog)
-        return;
+    if (!dialog) return;
     dialog->DestroyWindow();
     dialog->PumpMessages(5);
     m_progressDialog = nullptr;

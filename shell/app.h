@@ -9,11 +9,11 @@
 #include <string>
 
 #include "model/qacounters.h"
+#include "model/ui/fonttextmeasurer.h"
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
 #include "platform/framework/docview.h"
 #include "project/project.h"
-#include "model/ui/fonttextmeasurer.h"
 
 class CDlgProgress;
 class CResourceStore;

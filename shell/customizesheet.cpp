@@ -14,22 +14,19 @@
 
 #include "platform/core/resstrings.h"
 #include "platform/framework/menus.h"
-#include "shell/mainframe.h"
 #include "resources/stringids.h"
+#include "shell/mainframe.h"
 
 namespace {
 
-QString Res(UINT id)
-{
+QString Res(UINT id) {
     const std::string s = LoadResString(id);
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 // The plain text of a command as its button would show it.
-QString CommandName(CMainFrame* frame, UINT id)
-{
-    if (id == 0)
-        return QStringLiteral("----");
+QString CommandName(CMainFrame* frame, UINT id) {
+    if (id == 0) return QStringLiteral("----");
     QString t = frame->GetActions().Get(id)->text();
     t.remove('&');
     t = t.section('\t', 0, 0);
@@ -38,8 +35,7 @@ QString CommandName(CMainFrame* frame, UINT id)
 
 } // namespace
 
-CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), m_frame(frame)
-{
+CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), m_frame(frame) {
     setObjectName(QStringLiteral("CustomizeSheet"));
     setWindowTitle(Res(IDS_CUSTOMIZE));
     for (QToolBar* bar : frame->GetToolBars()) {
@@ -86,8 +82,7 @@ CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), m_frame(fr
     });
     connect(reset, &QPushButton::clicked, this, [this] {
         const int row = m_barList->currentRow();
-        if (row >= 0 && row < int(m_barIds.size()))
-            ResetBar(m_barIds[size_t(row)]);
+        if (row >= 0 && row < int(m_barIds.size())) ResetBar(m_barIds[size_t(row)]);
     });
     m_tabs->addTab(barsPage, Res(IDS_CUSTOMIZE_TOOLBARS_TAB));
 
@@ -164,18 +159,15 @@ CCustomizeSheet::CCustomizeSheet(CMainFrame* frame) : QDialog(frame), m_frame(fr
     resize(620, 380);
 }
 
-UINT CCustomizeSheet::CurrentBar() const
-{
+UINT CCustomizeSheet::CurrentBar() const {
     const int i = m_barCombo->currentIndex();
     return i >= 0 && i < int(m_barIds.size()) ? m_barIds[size_t(i)] : 0;
 }
 
-void CCustomizeSheet::FillCategoryCommands()
-{
+void CCustomizeSheet::FillCategoryCommands() {
     m_commandList->clear();
     const int cat = m_categoryList->currentRow();
-    if (cat < 0 || cat >= int(m_categories.size()))
-        return;
+    if (cat < 0 || cat >= int(m_categories.size())) return;
     for (UINT id : m_categories[size_t(cat)].commands) {
         auto* item = new QListWidgetItem(CommandName(m_frame, id), m_commandList);
         item->setIcon(m_frame->GetActions().Get(id)->icon());
@@ -183,87 +175,68 @@ void CCustomizeSheet::FillCategoryCommands()
     m_commandList->setCurrentRow(0);
 }
 
-void CCustomizeSheet::FillBarButtons()
-{
+void CCustomizeSheet::FillBarButtons() {
     const int keep = m_barButtons->currentRow();
     m_barButtons->clear();
     const UINT bar = CurrentBar();
-    if (!bar)
-        return;
+    if (!bar) return;
     for (UINT id : m_buttons[bar]) {
         auto* item = new QListWidgetItem(CommandName(m_frame, id), m_barButtons);
-        if (id)
-            item->setIcon(m_frame->GetActions().Get(id)->icon());
+        if (id) item->setIcon(m_frame->GetActions().Get(id)->icon());
     }
     m_barButtons->setCurrentRow(std::min(keep, m_barButtons->count() - 1));
 }
 
-bool CCustomizeSheet::IsBarShown(UINT barId) const
-{
+bool CCustomizeSheet::IsBarShown(UINT barId) const {
     auto it = m_shown.find(barId);
     return it != m_shown.end() && it->second;
 }
 
-void CCustomizeSheet::ShowBar(UINT barId, bool show)
-{
+void CCustomizeSheet::ShowBar(UINT barId, bool show) {
     auto it = std::find(m_barIds.begin(), m_barIds.end(), barId);
-    if (it == m_barIds.end())
-        return;
+    if (it == m_barIds.end()) return;
     m_barList->item(int(it - m_barIds.begin()))->setCheckState(show ? Qt::Checked : Qt::Unchecked);
     m_shown[barId] = show;
 }
 
-const std::vector<UINT>& CCustomizeSheet::GetButtons(UINT barId) const
-{
+const std::vector<UINT>& CCustomizeSheet::GetButtons(UINT barId) const {
     static const std::vector<UINT> none;
     auto it = m_buttons.find(barId);
     return it == m_buttons.end() ? none : it->second;
 }
 
-bool CCustomizeSheet::AddButton(UINT barId, UINT command, int after)
-{
+bool CCustomizeSheet::AddButton(UINT barId, UINT command, int after) {
     auto bar = m_buttons.find(barId);
-    if (bar == m_buttons.end())
-        return false;
+    if (bar == m_buttons.end()) return false;
     bool known = command == 0;
     for (const Category& c : m_categories)
         known = known || std::find(c.commands.begin(), c.commands.end(), command) != c.commands.end();
-    if (!known)
-        return false;
+    if (!known) return false;
     std::vector<UINT>& b = bar->second;
     const size_t at = after < 0 || size_t(after) >= b.size() ? b.size() : size_t(after) + 1;
     b.insert(b.begin() + std::ptrdiff_t(at), command);
-    if (barId == CurrentBar())
-        FillBarButtons();
+    if (barId == CurrentBar()) FillBarButtons();
     return true;
 }
 
-bool CCustomizeSheet::RemoveButton(UINT barId, int index)
-{
+bool CCustomizeSheet::RemoveButton(UINT barId, int index) {
     auto bar = m_buttons.find(barId);
-    if (bar == m_buttons.end() || index < 0 || size_t(index) >= bar->second.size())
-        return false;
+    if (bar == m_buttons.end() || index < 0 || size_t(index) >= bar->second.size()) return false;
     bar->second.erase(bar->second.begin() + index);
-    if (barId == CurrentBar())
-        FillBarButtons();
+    if (barId == CurrentBar()) FillBarButtons();
     return true;
 }
 
-void CCustomizeSheet::ResetBar(UINT barId)
-{
+void CCustomizeSheet::ResetBar(UINT barId) {
     auto bar = m_buttons.find(barId);
-    if (bar == m_buttons.end())
-        return;
+    if (bar == m_buttons.end()) return;
     bar->second = CMainFrame::GetDefaultToolBarButtons(barId);
-    if (barId == CurrentBar())
-        FillBarButtons();
+    if (barId == CurrentBar()) FillBarButtons();
 }
 
-void CCustomizeSheet::accept()
-{
+void CCustomizeSheet::accept() {
     for (UINT id : m_barIds) {
-        if (m_frame->GetToolBarButtons(id) != m_buttons[id])
-            m_frame->SetToolBarButtons(id, m_buttons[id]);
+        if (m_frame->GetToolBarButtons(id) != m_buttons[id]) m_frame->SetToolBarButtons(id, m_buttons[id]);
         m_frame->GetToolBar(id)->setVisible(m_shown[id]);
     }
     QDialog::accept();

@@ -27,11 +27,15 @@ CRect CGradient::BandRect(const CRect& rect, int start, int end) const {
     bool vertical = m_direction == GradientTopToBottom || m_direction == GradientBottomToTop;
     if (end == -1) end = vertical ? rect.Height() : rect.Width();
     switch (m_direction) {
-    case GradientRightToLeft: return CRect(rect.right - end, rect.top, rect.right - start, rect.bottom);
-    case GradientTopToBottom: return CRect(rect.left, rect.top + start, rect.right, rect.top + end);
-    case GradientBottomToTop: return CRect(rect.left, rect.bottom - end, rect.right, rect.bottom - start);
+    case GradientRightToLeft:
+        return CRect(rect.right - end, rect.top, rect.right - start, rect.bottom);
+    case GradientTopToBottom:
+        return CRect(rect.left, rect.top + start, rect.right, rect.top + end);
+    case GradientBottomToTop:
+        return CRect(rect.left, rect.bottom - end, rect.right, rect.bottom - start);
     case GradientLeftToRight:
-    default: return CRect(rect.left + start, rect.top, rect.left + end, rect.bottom);
+    default:
+        return CRect(rect.left + start, rect.top, rect.left + end, rect.bottom);
     }
 }
 
@@ -39,7 +43,8 @@ void CGradient::Draw(QPainter& painter, const CRect& rect, int start, int end, i
     Draw(painter, rect, start, end, offset, DeviceOf(painter));
 }
 
-void CGradient::Draw(QPainter& painter, const CRect& rect, int start, int end, int offset, GradientDevice device) {
+void CGradient::Draw(QPainter& painter, const CRect& rect, int start, int end, int offset,
+                     GradientDevice device) {
     if (m_colors.empty()) return;
     if (device == GradientDevice::LowColor) {
         CRect r = BandRect(rect, start, end);
@@ -61,14 +66,14 @@ void CGradient::Draw(QPainter& painter, const CRect& rect, int start, int end, i
     }
 }
 
-void CGradient::BuildShiftedBands(std::vector<GradientBand>& out, int offset, int cycleLength, int start, int end,
-                                  unsigned maxSteps) {
+void CGradient::BuildShiftedBands(std::vector<GradientBand>& out, int offset, int cycleLength, int start,
+                                  int end, unsigned maxSteps) {
     int L = cycleLength;
     int off = 0;
     if (L < 0) L = 0;
     if (L != 0) {
         long long o = offset;
-        if (o < 0) o += (( -o + L - 1) / L) * (long long)L; // L added until non-negative
+        if (o < 0) o += ((-o + L - 1) / L) * (long long)L; // L added until non-negative
         off = int(o % L);
     }
     if (L == 0 || off == 0 || m_colors.size() < 2) {
@@ -112,7 +117,8 @@ void CGradient::BuildShiftedBands(std::vector<GradientBand>& out, int offset, in
     }
 }
 
-void CGradient::BuildBands(std::vector<GradientBand>& out, int length, int start, int end, unsigned maxSteps) {
+void CGradient::BuildBands(std::vector<GradientBand>& out, int length, int start, int end,
+                           unsigned maxSteps) {
     if (end == -1) end = length;
     if (m_colors.empty()) return;
     if (m_colors.size() == 1) {
@@ -129,8 +135,8 @@ void CGradient::BuildBands(std::vector<GradientBand>& out, int length, int start
         int pairEnd = i + 1 == pairs ? length : g;
         if (pairEnd >= start) {
             int clippedEnd = std::min(pairEnd, end);
-            BuildPairBands(out, m_colors[i], m_colors[i + 1], pairEnd - pairBegin, std::max(pairBegin, start) - pairBegin,
-                           clippedEnd - pairBegin, perPair);
+            BuildPairBands(out, m_colors[i], m_colors[i + 1], pairEnd - pairBegin,
+                           std::max(pairBegin, start) - pairBegin, clippedEnd - pairBegin, perPair);
             if (clippedEnd == end) break;
         }
         pairBegin = g;

@@ -11,7 +11,12 @@
 #include "platform/core/win32types.h"
 #include "platform/framework/geometry.h"
 
-enum GradientDirection { GradientLeftToRight = 0, GradientRightToLeft = 1, GradientTopToBottom = 2, GradientBottomToTop = 3 };
+enum GradientDirection {
+    GradientLeftToRight = 0,
+    GradientRightToLeft = 1,
+    GradientTopToBottom = 2,
+    GradientBottomToTop = 3
+};
 
 struct GradientBand {
     COLORREF color = 0;
@@ -50,9 +55,10 @@ public:
     // The part [start, end) of the rectangle along the current direction (end -1: the axis length).
     CRect BandRect(const CRect& rect, int start, int end) const;
 
-    virtual void BuildShiftedBands(std::vector<GradientBand>& out, int offset, int cycleLength, int start, int end,
-                                   unsigned maxSteps);
-    virtual void BuildBands(std::vector<GradientBand>& out, int length, int start, int end, unsigned maxSteps);
+    virtual void BuildShiftedBands(std::vector<GradientBand>& out, int offset, int cycleLength, int start,
+                                   int end, unsigned maxSteps);
+    virtual void BuildBands(std::vector<GradientBand>& out, int length, int start, int end,
+                            unsigned maxSteps);
     virtual void BuildPairBands(std::vector<GradientBand>& out, COLORREF a, COLORREF b, int length, int start,
                                 int end, unsigned maxSteps);
 
@@ -65,5 +71,9 @@ private:
     float m_scale = 1.0f;
 };
 
-inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-inline COLORREF FromQColor(const QColor& c) { return RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue())); }
+inline QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+inline COLORREF FromQColor(const QColor& c) {
+    return RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue()));
+}

@@ -5,9 +5,12 @@
 #include <QPainter>
 #include <cstring>
 
-// ---- CGradientPainter --------------------------------------------------------------------------------------
+// ---- CGradientPainter
+// --------------------------------------------------------------------------------------
 
-CGradientPainter::CGradientPainter() { SetColors({kColorActiveCaption, kColorActiveCaption}); }
+CGradientPainter::CGradientPainter() {
+    SetColors({kColorActiveCaption, kColorActiveCaption});
+}
 
 int CGradientPainter::SetPos(int p) {
     int old = m_position;
@@ -47,15 +50,18 @@ bool CGradientPainter::SnakeStep(int value, bool relative) {
     if (relative) {
         int step = std::abs(value);
         head = m_position + step;
-        if (m_position == m_upper && m_position - m_snakeStart < m_snakeLength) head = m_snakeStart + m_snakeLength + step;
+        if (m_position == m_upper && m_position - m_snakeStart < m_snakeLength)
+            head = m_snakeStart + m_snakeLength + step;
     } else {
         head = value;
     }
     if (head > m_upper + m_snakeLength) {
         head = std::min(head + m_lower - m_snakeLength - m_upper, m_upper + m_snakeLength);
         DWORD style = GetStyle();
-        if (style & PBS_REVERSE) ModifyStyle(PBS_REVERSE, 0);
-        else ModifyStyle(0, PBS_REVERSE);
+        if (style & PBS_REVERSE)
+            ModifyStyle(PBS_REVERSE, 0);
+        else
+            ModifyStyle(0, PBS_REVERSE);
     }
     m_snakeStart = std::max(head - m_snakeLength, m_lower);
     MovePos(head);
@@ -74,9 +80,12 @@ QString CGradientPainter::FormatText(const QString& textTemplate, float value) {
     QString t = textTemplate;
     if (t.isEmpty()) {
         DWORD bits = GetStyle() & (PBS_TEXT_PERCENT | PBS_TEXT_POSITION);
-        if (bits == PBS_TEXT_PERCENT) t = QStringLiteral("%d%%");
-        else if (bits == PBS_TEXT_POSITION) t = QStringLiteral("%d");
-        else return {};
+        if (bits == PBS_TEXT_PERCENT)
+            t = QStringLiteral("%d%%");
+        else if (bits == PBS_TEXT_POSITION)
+            t = QStringLiteral("%d");
+        else
+            return {};
     }
     // The template takes one integer: "%d" (or "%i") is the value, "%%" a percent sign; any other
     // sequence is kept as it stands (the template is never used as a format string).
@@ -203,9 +212,11 @@ void CGradientPainter::Paint(QPainter& target, const CRect& rect) {
     target.drawImage(rect.left, rect.top, image);
 }
 
-// ---- CGradientProgressCtrl ------------------------------------------------------------------------------------
+// ---- CGradientProgressCtrl
+// ------------------------------------------------------------------------------------
 
-CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent, DWORD style) : CWndT<QWidget>(parent), m_style(style) {
+CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent, DWORD style)
+    : CWndT<QWidget>(parent), m_style(style) {
     setAttribute(Qt::WA_OpaquePaintEvent, m_background != CLR_NONE);
     auto toInt = [](WPARAM w) { return int(static_cast<std::intptr_t>(w)); };
     OnMessage(PBM_SETRANGE32, [this](WPARAM w, LPARAM l) {
@@ -268,7 +279,8 @@ CGradientProgressCtrl::CGradientProgressCtrl(QWidget* parent, DWORD style) : CWn
         SetTextFont(reinterpret_cast<const QFont*>(w), LOWORD(DWORD(l)) != 0);
         return LRESULT(0);
     });
-    OnMessage(WM_GETFONT, [this](WPARAM, LPARAM) { return LRESULT(reinterpret_cast<std::intptr_t>(m_font)); });
+    OnMessage(WM_GETFONT,
+              [this](WPARAM, LPARAM) { return LRESULT(reinterpret_cast<std::intptr_t>(m_font)); });
     OnMessage(WM_TIMER, [this, toInt](WPARAM w, LPARAM) {
         OnTimer(toInt(w));
         return LRESULT(0);

@@ -10,31 +10,26 @@ namespace {
 constexpr const char* kFallbackFace = "MS Sans Serif";
 constexpr LCID kSystemDefaultLocale = 2048;
 
-int MulDivRounded(int value, int num, int den)
-{
+int MulDivRounded(int value, int num, int den) {
     const long long p = static_cast<long long>(value) * num;
     return static_cast<int>(p >= 0 ? (p + den / 2) / den : (p - den / 2) / den);
 }
 
 } // namespace
 
-int LanguageFontPixelHeight()
-{
+int LanguageFontPixelHeight() {
     int dpi = 96;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            dpi = qRound(screen->logicalDotsPerInchY());
+        if (QScreen* screen = QGuiApplication::primaryScreen()) dpi = qRound(screen->logicalDotsPerInchY());
     return MulDivRounded(8, dpi, 72);
 }
 
-bool CreateLanguageFont(std::unique_ptr<QFont>& slot, const std::string& face, int charSet, int weight)
-{
+bool CreateLanguageFont(std::unique_ptr<QFont>& slot, const std::string& face, int charSet, int weight) {
     (void)charSet; // Qt picks the glyphs by the text itself; the set is kept by the caller.
     slot.reset();
     // A face longer than the 31 characters a font description holds is cut.
     QString name = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())).left(31);
-    if (name.trimmed().isEmpty())
-        return false;
+    if (name.trimmed().isEmpty()) return false;
     auto font = std::make_unique<QFont>(name);
     font->setPixelSize(LanguageFontPixelHeight());
     font->setWeight(weight >= 700 ? QFont::Bold : QFont::Normal);
@@ -42,11 +37,9 @@ bool CreateLanguageFont(std::unique_ptr<QFont>& slot, const std::string& face, i
     return true;
 }
 
-bool CLanguageFonts::CreateBoth(const std::string& face, int charSet)
-{
+bool CLanguageFonts::CreateBoth(const std::string& face, int charSet) {
     m_charSet = charSet;
-    if (!CreateLanguageFont(NormalFont, face, charSet, 400))
-        return false;
+    if (!CreateLanguageFont(NormalFont, face, charSet, 400)) return false;
     if (!CreateLanguageFont(BoldFont, face, charSet, 700)) {
         NormalFont.reset();
         return false;
@@ -54,18 +47,14 @@ bool CLanguageFonts::CreateBoth(const std::string& face, int charSet)
     return true;
 }
 
-bool CLanguageFonts::Create(LCID lcid, const CLanguageList* list)
-{
+bool CLanguageFonts::Create(LCID lcid, const CLanguageList* list) {
     NormalFont.reset();
     BoldFont.reset();
-    if (lcid == kSystemDefaultLocale)
-        return CreateBoth(kFallbackFace, 0);
+    if (lcid == kSystemDefaultLocale) return CreateBoth(kFallbackFace, 0);
     const CLanguageRecord* record = (list ? list : &theLanguageList)->Find(lcid);
-    if (!record)
-        return CreateBoth(kFallbackFace, 0);
+    if (!record) return CreateBoth(kFallbackFace, 0);
     const int charSet = static_cast<int>(record->CharSet);
-    if (!CreateLanguageFont(NormalFont, record->FaceName, charSet, 400))
-        return CreateBoth(kFallbackFace, 0);
+    if (!CreateLanguageFont(NormalFont, record->FaceName, charSet, 400)) return CreateBoth(kFallbackFace, 0);
     if (!CreateLanguageFont(BoldFont, record->FaceName, charSet, 700)) {
         NormalFont.reset();
         return CreateBoth(kFallbackFace, 0);

@@ -23,29 +23,38 @@
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
-const char* const kCharSetLabels[15] = {
-    "&Arabic", "&Baltic", "Central &European", "Chinese Big-&5", "Chinese GB-&2312", "K&orean (Johab)",
-    "&Korean (Hangul)", "&Cyrillic", "&Greek", "&Hebrew", "&Japanese", "&Thai", "T&urkish", "&Vietnamese",
-    "&Western (Ansi 1252)"};
+const char* const kCharSetLabels[15] = {"&Arabic",          "&Baltic",          "Central &European",
+                                        "Chinese Big-&5",   "Chinese GB-&2312", "K&orean (Johab)",
+                                        "&Korean (Hangul)", "&Cyrillic",        "&Greek",
+                                        "&Hebrew",          "&Japanese",        "&Thai",
+                                        "T&urkish",         "&Vietnamese",      "&Western (Ansi 1252)"};
 
-int Ask(const std::string& text, UINT style)
-{
+int Ask(const std::string& text, UINT style) {
     CPrompts* prompts = AfxGetAppContext()->GetPrompts();
     return prompts ? prompts->MessageBox(text, style) : IDOK;
 }
 
 // The character sets a family serves, from the writing systems the font database gives it.
-std::vector<CFontFamilyEntry> SystemFamilies()
-{
+std::vector<CFontFamilyEntry> SystemFamilies() {
     std::vector<CFontFamilyEntry> out;
-    const struct { QFontDatabase::WritingSystem ws; BYTE charsets[4]; } map[] = {
-        {QFontDatabase::Latin, {0, 238, 186, 162}}, {QFontDatabase::Greek, {161}},
-        {QFontDatabase::Cyrillic, {204}},           {QFontDatabase::Hebrew, {177}},
-        {QFontDatabase::Arabic, {178}},             {QFontDatabase::Thai, {222}},
-        {QFontDatabase::Vietnamese, {163}},         {QFontDatabase::SimplifiedChinese, {134}},
-        {QFontDatabase::TraditionalChinese, {136}}, {QFontDatabase::Japanese, {128}},
+    const struct {
+        QFontDatabase::WritingSystem ws;
+        BYTE charsets[4];
+    } map[] = {
+        {QFontDatabase::Latin, {0, 238, 186, 162}},
+        {QFontDatabase::Greek, {161}},
+        {QFontDatabase::Cyrillic, {204}},
+        {QFontDatabase::Hebrew, {177}},
+        {QFontDatabase::Arabic, {178}},
+        {QFontDatabase::Thai, {222}},
+        {QFontDatabase::Vietnamese, {163}},
+        {QFontDatabase::SimplifiedChinese, {134}},
+        {QFontDatabase::TraditionalChinese, {136}},
+        {QFontDatabase::Japanese, {128}},
         {QFontDatabase::Korean, {129, 130}},
     };
     for (const QString& family : QFontDatabase::families()) {
@@ -57,8 +66,7 @@ std::vector<CFontFamilyEntry> SystemFamilies()
         for (const auto& m : map)
             if (systems.contains(m.ws))
                 for (BYTE c : m.charsets)
-                    if (c || m.ws == QFontDatabase::Latin)
-                        e.CharSets.push_back(c);
+                    if (c || m.ws == QFontDatabase::Latin) e.CharSets.push_back(c);
         out.push_back(std::move(e));
     }
     return out;
@@ -70,16 +78,13 @@ std::vector<CFontFamilyEntry> SystemFamilies()
 
 CHexEdit::CHexEdit(QWidget* parent) : QLineEdit(parent) {}
 
-bool CHexEdit::AcceptsChar(QChar c) const
-{
+bool CHexEdit::AcceptsChar(QChar c) const {
     const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    if (!hex)
-        return false;
+    if (!hex) return false;
     return m_limit < 0 || text().size() - selectedText().size() < m_limit;
 }
 
-void CHexEdit::keyPressEvent(QKeyEvent* event)
-{
+void CHexEdit::keyPressEvent(QKeyEvent* event) {
     const QString t = event->text();
     if (event->key() == Qt::Key_Backspace || t.isEmpty() || !t[0].isPrint() ||
         (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
@@ -97,12 +102,12 @@ void CHexEdit::keyPressEvent(QKeyEvent* event)
 // ---- the dialog ----
 
 const BYTE CLocaleDetailsDialog::kCharSets[15] = {178, 186, 238, 136, 134, 130, 129, 204,
-                                                   161, 177, 128, 222, 162, 163, 0};
+                                                  161, 177, 128, 222, 162, 163, 0};
 
 std::function<std::vector<CFontFamilyEntry>()> CLocaleDetailsDialog::EnumerateFamilies = SystemFamilies;
 
-CLocaleDetailsDialog::CLocaleDetailsDialog(bool addMode, QWidget* parent) : QDialog(parent), m_addMode(addMode)
-{
+CLocaleDetailsDialog::CLocaleDetailsDialog(bool addMode, QWidget* parent)
+    : QDialog(parent), m_addMode(addMode) {
     setWindowTitle("Locale Details");
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -147,12 +152,12 @@ CLocaleDetailsDialog::CLocaleDetailsDialog(bool addMode, QWidget* parent) : QDia
 
 CLocaleDetailsDialog::~CLocaleDetailsDialog() = default;
 
-bool CLocaleDetailsDialog::IsLcidBuiltIn() const { return CLanguageList::IsBuiltIn(Lcid); }
+bool CLocaleDetailsDialog::IsLcidBuiltIn() const {
+    return CLanguageList::IsBuiltIn(Lcid);
+}
 
-void CLocaleDetailsDialog::InitDialog()
-{
-    if (m_initialised)
-        return;
+void CLocaleDetailsDialog::InitDialog() {
+    if (m_initialised) return;
     m_initialised = true;
     m_families = EnumerateFamilies ? EnumerateFamilies() : std::vector<CFontFamilyEntry>();
     for (std::size_t i = 0; i < m_families.size(); ++i) {
@@ -162,12 +167,9 @@ void CLocaleDetailsDialog::InitDialog()
     }
     QListWidgetItem* pick = nullptr;
     for (int i = 0; i < m_fonts->count() && !pick; ++i)
-        if (m_fonts->item(i)->text().startsWith(Q(FaceName), Qt::CaseInsensitive))
-            pick = m_fonts->item(i);
-    if (!pick && m_fonts->count())
-        pick = m_fonts->item(0);
-    if (pick)
-        m_fonts->setCurrentItem(pick);
+        if (m_fonts->item(i)->text().startsWith(Q(FaceName), Qt::CaseInsensitive)) pick = m_fonts->item(i);
+    if (!pick && m_fonts->count()) pick = m_fonts->item(0);
+    if (pick) m_fonts->setCurrentItem(pick);
 
     if (!m_addMode) {
         m_primary->setEnabled(false);
@@ -198,17 +200,14 @@ void CLocaleDetailsDialog::InitDialog()
     connect(m_html, &QLineEdit::textChanged, this, [this] { m_ok->setEnabled(!m_html->text().isEmpty()); });
 }
 
-int CLocaleDetailsDialog::exec()
-{
+int CLocaleDetailsDialog::exec() {
     InitDialog();
     return QDialog::exec();
 }
 
-void CLocaleDetailsDialog::OnFontSelected()
-{
+void CLocaleDetailsDialog::OnFontSelected() {
     QListWidgetItem* item = m_fonts->currentItem();
-    if (!item)
-        return;
+    if (!item) return;
     const CFontFamilyEntry& family = m_families[item->data(Qt::UserRole).toInt()];
     for (QRadioButton* r : m_radios)
         r->setEnabled(false);
@@ -217,12 +216,9 @@ void CLocaleDetailsDialog::OnFontSelected()
     for (BYTE cs : family.CharSets)
         for (int order = 0; order < 15; ++order)
             if (kCharSets[order] == cs) {
-                if (cs == CharSet)
-                    match = order;
-                if (fallback < 0)
-                    fallback = order;
-                if (!builtIn)
-                    m_radios[order]->setEnabled(true);
+                if (cs == CharSet) match = order;
+                if (fallback < 0) fallback = order;
+                if (!builtIn) m_radios[order]->setEnabled(true);
             }
     const int check = match >= 0 ? match : fallback;
     for (int order = 0; order < 15; ++order) {
@@ -232,8 +228,7 @@ void CLocaleDetailsDialog::OnFontSelected()
     }
 }
 
-LCID CLocaleDetailsDialog::ComputeLcid()
-{
+LCID CLocaleDetailsDialog::ComputeLcid() {
     unsigned primary = 0;
     const std::string p = m_primary->text().toStdString();
     if (!p.empty()) {
@@ -253,8 +248,7 @@ LCID CLocaleDetailsDialog::ComputeLcid()
     return static_cast<LCID>((primary & 0x3FF) | ((secondary & 0xFFFF) << 10)) & 0xFFFF;
 }
 
-void CLocaleDetailsDialog::OnHexChanged()
-{
+void CLocaleDetailsDialog::OnHexChanged() {
     Lcid = ComputeLcid();
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(Lcid));
@@ -267,23 +261,21 @@ void CLocaleDetailsDialog::OnHexChanged()
     }
 }
 
-void CLocaleDetailsDialog::accept()
-{
+void CLocaleDetailsDialog::accept() {
     CharSet = 255;
     for (int order = 0; order < 15; ++order)
-        if (m_radios[order]->isChecked())
-            CharSet = kCharSets[order];
-    if (QListWidgetItem* item = m_fonts->currentItem())
-        FaceName = item->text().toStdString();
+        if (m_radios[order]->isChecked()) CharSet = kCharSets[order];
+    if (QListWidgetItem* item = m_fonts->currentItem()) FaceName = item->text().toStdString();
     DisplayName = m_name->text().toStdString();
     HtmlLocale = m_html->text().toStdString();
-    if (m_addMode)
-        Lcid = ComputeLcid();
-    if (!IsValidLocaleId(Lcid) && Ask(LoadResString(IDS_LCID_NOT_SYSTEM_LOCALE), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (m_addMode) Lcid = ComputeLcid();
+    if (!IsValidLocaleId(Lcid) &&
+        Ask(LoadResString(IDS_LCID_NOT_SYSTEM_LOCALE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (m_addMode && CLanguageList::IsBuiltIn(Lcid)) {
         char buf[128];
-        std::snprintf(buf, sizeof buf, LoadResString(IDS_LCID_IS_SYSTEM_DEFAULT).c_str(), static_cast<unsigned>(Lcid));
+        std::snprintf(buf, sizeof buf, LoadResString(IDS_LCID_IS_SYSTEM_DEFAULT).c_str(),
+                      static_cast<unsigned>(Lcid));
         Ask(buf, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

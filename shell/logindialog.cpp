@@ -4,8 +4,7 @@
 
 #include "shell/app.h"
 
-CLoginDialog::CLoginDialog(QWidget* parent) : CDialog(IDD, parent)
-{
+CLoginDialog::CLoginDialog(QWidget* parent) : CDialog(IDD, parent) {
     setObjectName("LoginDialog");
     CDlgTemplate tmpl;
     tmpl.caption = QStringLiteral("Login to Tramvik");
@@ -19,19 +18,15 @@ CLoginDialog::CLoginDialog(QWidget* parent) : CDialog(IDD, parent)
     setWindowTitle(tmpl.caption);
 }
 
-bool CLoginDialog::OnInitDialog()
-{
+bool CLoginDialog::OnInitDialog() {
     DoDataExchange(false);
-    if (QWidget* edit = GetNameEdit())
-        edit->setFocus();
+    if (QWidget* edit = GetNameEdit()) edit->setFocus();
     return true;
 }
 
-bool CLoginDialog::DoDataExchange(bool save)
-{
+bool CLoginDialog::DoDataExchange(bool save) {
     auto* edit = qobject_cast<QLineEdit*>(GetNameEdit());
-    if (!edit)
-        return true;
+    if (!edit) return true;
     if (save)
         userName = edit->text().toStdString();
     else
@@ -39,11 +34,8 @@ bool CLoginDialog::DoDataExchange(bool save)
     return true;
 }
 
-void CLoginDialog::OnOK()
-{
-    if (!UpdateData(true))
-        return;
-    if (CTramvikApp* app = TramvikApp())
-        app->userName = userName;
+void CLoginDialog::OnOK() {
+    if (!UpdateData(true)) return;
+    if (CTramvikApp* app = TramvikApp()) app->userName = userName;
     EndDialog(IDOK);
 }

@@ -3,19 +3,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QMenu>
 #include <QUrl>
 #include <QWhatsThis>
 #include <algorithm>
@@ -26,13 +26,13 @@
 #include "platform/framework/menus.h"
 #include "platform/framework/prompts.h"
 #include "platform/registry/profile.h"
+#include "resources/stringids.h"
 #include "shell/app.h"
 #include "shell/customizesheet.h"
 #include "shell/keylocks.h"
 #include "shell/outputbar.h"
 #include "shell/toolbarpictures.h"
 #include "shell/workerthread.h"
-#include "resources/stringids.h"
 
 namespace {
 
@@ -40,11 +40,12 @@ constexpr std::string_view kOptions = "Options";
 constexpr std::string_view kPlacementEntry = "MainWindowPos";
 constexpr std::string_view kLayoutEntry = "State";
 
-QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Utf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // Button texts of commands whose menu texts other parts of the program supply.
-const char* FallbackText(UINT id)
-{
+const char* FallbackText(UINT id) {
     switch (id) {
     case ID_FILE_NEW:
         return "New";
@@ -77,8 +78,7 @@ const char* FallbackText(UINT id)
     }
 }
 
-QStyle::StandardPixmap StandardIcon(UINT id, bool& has)
-{
+QStyle::StandardPixmap StandardIcon(UINT id, bool& has) {
     has = true;
     switch (id) {
     case ID_FILE_NEW:
@@ -129,20 +129,18 @@ END
 
 // ---- CWindowPlacement -------------------------------------------------------------------------------
 
-std::string CWindowPlacement::Format() const
-{
+std::string CWindowPlacement::Format() const {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", flags, showCmd, minX, minY, maxX, maxY, left,
-                  top, right, bottom);
+    std::snprintf(buf, sizeof buf, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", flags, showCmd, minX, minY, maxX, maxY,
+                  left, top, right, bottom);
     return buf;
 }
 
-bool CWindowPlacement::Parse(const std::string& text, CWindowPlacement& out)
-{
+bool CWindowPlacement::Parse(const std::string& text, CWindowPlacement& out) {
     CWindowPlacement p;
     int consumed = 0;
-    if (std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d%n", &p.flags, &p.showCmd, &p.minX, &p.minY, &p.maxX,
-                    &p.maxY, &p.left, &p.top, &p.right, &p.bottom, &consumed) != 10)
+    if (std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d%n", &p.flags, &p.showCmd, &p.minX, &p.minY,
+                    &p.maxX, &p.maxY, &p.left, &p.top, &p.right, &p.bottom, &consumed) != 10)
         return false;
     out = p;
     return true;
@@ -150,8 +148,7 @@ bool CWindowPlacement::Parse(const std::string& text, CWindowPlacement& out)
 
 // ---- CMainFrame -------------------------------------------------------------------------------------
 
-CMainFrame::CMainFrame()
-{
+CMainFrame::CMainFrame() {
     setObjectName("MainFrame");
     setAttribute(Qt::WA_DeleteOnClose, false);
     OnCommand(ID_VIEW_WORKSPACE, [this] { ShowControlBar(m_workspaceDock, !m_workspaceDock->IsVisible()); });
@@ -184,13 +181,12 @@ CMainFrame::CMainFrame()
     m_helpFile = (QCoreApplication::applicationDirPath() + QStringLiteral("/Tramvik.hlp")).toStdString();
 }
 
-CHelpRequest CMainFrame::MakeHelpRequest(const std::string& helpFile, DWORD data, UINT command)
-{
+CHelpRequest CMainFrame::MakeHelpRequest(const std::string& helpFile, DWORD data, UINT command) {
     (void)command;
     // Dialog templates with a topic of their own; a dialog's help context is 0x20000 plus its id.
     static constexpr std::pair<UINT, UINT> kTopics[] = {
-        {3085, 3087}, {3090, 3095}, {3097, 3097}, {3099, 3099}, {3101, 3115}, {3121, 3123},
-        {3125, 3127}, {3130, 3133}, {3716, 3717},
+        {3085, 3087}, {3090, 3095}, {3097, 3097}, {3099, 3099}, {3101, 3115},
+        {3121, 3123}, {3125, 3127}, {3130, 3133}, {3716, 3717},
     };
     CHelpRequest r;
     r.file = helpFile;
@@ -207,8 +203,7 @@ CHelpRequest CMainFrame::MakeHelpRequest(const std::string& helpFile, DWORD data
     return r;
 }
 
-void CMainFrame::WinHelp(DWORD data, UINT command)
-{
+void CMainFrame::WinHelp(DWORD data, UINT command) {
     const CHelpRequest r = MakeHelpRequest(m_helpFile, data, command);
     if (helpViewer) {
         helpViewer(r);
@@ -250,36 +245,33 @@ QToolBar* CMainFrame::MakeToolBar(const QString& name, UINT id, std::initializer
     return bar;
 }
 
-const std::vector<UINT>& CMainFrame::GetDefaultToolBarButtons(UINT barId)
-{
+const std::vector<UINT>& CMainFrame::GetDefaultToolBarButtons(UINT barId) {
     static const std::map<UINT, std::vector<UINT>> defaults = {
-        {IDW_TOOLBAR_FILE, {ID_FILE_NEW, ID_FILE_PRINT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_DELETE_ITEM, 0, ID_APP_ABOUT}},
+        {IDW_TOOLBAR_FILE,
+         {ID_FILE_NEW, ID_FILE_PRINT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_DELETE_ITEM, 0,
+          ID_APP_ABOUT}},
         {IDW_TOOLBAR_FLAGS, {ID_LOCK_UNLOCK, ID_SOURCE_EQUALS_TARGET, ID_FINALIZED, ID_UNTRANSLATE}},
         {IDW_TOOLBAR_PROJECT_INFO, {ID_QUALITY_ASSURANCE, ID_STATISTICS}},
         {IDW_TOOLBAR_LAYOUT,
-         {60434, 60576, 60565, 60566, 60567, 60417, 60418, 60419, 60420, 60424, 60423, 60421, 60422, 60427, 60428,
-          60429, 60439, 60440}},
+         {60434, 60576, 60565, 60566, 60567, 60417, 60418, 60419, 60420, 60424, 60423, 60421, 60422, 60427,
+          60428, 60429, 60439, 60440}},
     };
     static const std::vector<UINT> none;
     auto it = defaults.find(barId);
     return it == defaults.end() ? none : it->second;
 }
 
-std::vector<UINT> CMainFrame::GetToolBarButtons(UINT barId) const
-{
+std::vector<UINT> CMainFrame::GetToolBarButtons(UINT barId) const {
     auto it = m_barButtons.find(barId);
     return it == m_barButtons.end() ? std::vector<UINT>() : it->second;
 }
 
-void CMainFrame::SetToolBarButtons(UINT barId, const std::vector<UINT>& buttons)
-{
+void CMainFrame::SetToolBarButtons(UINT barId, const std::vector<UINT>& buttons) {
     QToolBar* bar = GetToolBar(barId);
-    if (!bar)
-        return;
+    if (!bar) return;
     std::vector<QAction*> separators;
     for (QAction* a : bar->actions())
-        if (a->isSeparator() && a->parent() == bar)
-            separators.push_back(a);
+        if (a->isSeparator() && a->parent() == bar) separators.push_back(a);
     bar->clear();
     for (QAction* a : separators)
         delete a;
@@ -297,8 +289,7 @@ void CMainFrame::SetToolBarButtons(UINT barId, const std::vector<UINT>& buttons)
     m_barButtons[barId] = buttons;
 }
 
-std::vector<UINT> CMainFrame::GetMenuCommands() const
-{
+std::vector<UINT> CMainFrame::GetMenuCommands() const {
     std::map<const QAction*, UINT> idOf;
     for (UINT id : GetActions().Ids())
         idOf[GetActions().Find(id)] = id;
@@ -318,32 +309,36 @@ std::vector<UINT> CMainFrame::GetMenuCommands() const
     return out;
 }
 
-void CMainFrame::OnCustomize(int page)
-{
+void CMainFrame::OnCustomize(int page) {
     CCustomizeSheet sheet(this);
     sheet.GetTabs()->setCurrentIndex(page);
     sheet.exec();
 }
 
-CControlBar* CMainFrame::GetOutputDock() const { return m_outputBar; }
+CControlBar* CMainFrame::GetOutputDock() const {
+    return m_outputBar;
+}
 
-bool CMainFrame::OnCreate()
-{
+bool CMainFrame::OnCreate() {
     setWindowTitle(Utf8(LoadResString(IDS_PRODUCT_NAME)));
     std::string error;
-    if (!BuildMenuBar(menuBar(), kMainMenu, GetActions(), &error))
-        return false;
+    if (!BuildMenuBar(menuBar(), kMainMenu, GetActions(), &error)) return false;
 
-    MakeToolBar(QStringLiteral("File"), IDW_TOOLBAR_FILE, {ID_FILE_NEW, ID_FILE_PRINT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_DELETE_ITEM, 0, ID_APP_ABOUT});
-    MakeToolBar(QStringLiteral("Flags"), IDW_TOOLBAR_FLAGS, {ID_LOCK_UNLOCK, ID_SOURCE_EQUALS_TARGET, ID_FINALIZED, ID_UNTRANSLATE});
-    MakeToolBar(QStringLiteral("Project Info"), IDW_TOOLBAR_PROJECT_INFO, {ID_QUALITY_ASSURANCE, ID_STATISTICS});
+    MakeToolBar(QStringLiteral("File"), IDW_TOOLBAR_FILE,
+                {ID_FILE_NEW, ID_FILE_PRINT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_DELETE_ITEM, 0,
+                 ID_APP_ABOUT});
+    MakeToolBar(QStringLiteral("Flags"), IDW_TOOLBAR_FLAGS,
+                {ID_LOCK_UNLOCK, ID_SOURCE_EQUALS_TARGET, ID_FINALIZED, ID_UNTRANSLATE});
+    MakeToolBar(QStringLiteral("Project Info"), IDW_TOOLBAR_PROJECT_INFO,
+                {ID_QUALITY_ASSURANCE, ID_STATISTICS});
     MakeToolBar(QStringLiteral("Layout Bar"), IDW_TOOLBAR_LAYOUT,
-                {60434, 60576, 60565, 60566, 60567, 60417, 60418, 60419, 60420, 60424, 60423, 60421, 60422, 60427,
-                 60428, 60429, 60439, 60440});
+                {60434, 60576, 60565, 60566, 60567, 60417, 60418, 60419, 60420, 60424, 60423, 60421, 60422,
+                 60427, 60428, 60429, 60439, 60440});
 
     // Status bar: the message pane, then CAP, NUM and SCRL.
-    CStatusBar* status = CreateStatusBar(
-        {Utf8(LoadResString(IDS_INDICATOR_CAPS)), Utf8(LoadResString(IDS_INDICATOR_NUM)), Utf8(LoadResString(IDS_INDICATOR_SCROLL))});
+    CStatusBar* status =
+        CreateStatusBar({Utf8(LoadResString(IDS_INDICATOR_CAPS)), Utf8(LoadResString(IDS_INDICATOR_NUM)),
+                         Utf8(LoadResString(IDS_INDICATOR_SCROLL))});
     status->SetIdleText(Utf8(LoadResString(IDS_READY)));
     status->SetPaneText(0, Utf8(LoadResString(IDS_READY)));
     m_keyLocks = new CKeyLockIndicators(status, this);
@@ -359,14 +354,12 @@ bool CMainFrame::OnCreate()
     return true;
 }
 
-CWindowPlacement CMainFrame::GetPlacement() const
-{
+CWindowPlacement CMainFrame::GetPlacement() const {
     CWindowPlacement p;
     const bool maximized = isMaximized();
     const bool minimized = isMinimized();
     QRect normal = (maximized || minimized) ? normalGeometry() : geometry();
-    if (!normal.isValid())
-        normal = geometry();
+    if (!normal.isValid()) normal = geometry();
     p.flags = maximized ? UINT(WPF_RESTORETOMAXIMIZED) : 0u;
     p.showCmd = minimized ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     p.left = normal.x();
@@ -376,13 +369,11 @@ CWindowPlacement CMainFrame::GetPlacement() const
     return p;
 }
 
-void CMainFrame::RestorePlacement(UINT showCmd)
-{
+void CMainFrame::RestorePlacement(UINT showCmd) {
     CWindowPlacement p;
     UINT cmd = showCmd;
     if (CWindowPlacement::Parse(GetProfileString(kOptions, kPlacementEntry), p)) {
-        if (showCmd == SW_SHOWNORMAL)
-            cmd = p.showCmd;
+        if (showCmd == SW_SHOWNORMAL) cmd = p.showCmd;
         // A window closed while minimised comes back in its normal or maximised state.
         if (cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE)
             cmd = (p.flags & WPF_RESTORETOMAXIMIZED) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
@@ -390,37 +381,42 @@ void CMainFrame::RestorePlacement(UINT showCmd)
             setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
     }
     switch (cmd) {
-    case SW_HIDE: hide(); break;
-    case SW_SHOWMAXIMIZED: showMaximized(); break;
+    case SW_HIDE:
+        hide();
+        break;
+    case SW_SHOWMAXIMIZED:
+        showMaximized();
+        break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE: showMinimized(); break;
-    default: showNormal(); break;
+    case SW_SHOWMINNOACTIVE:
+        showMinimized();
+        break;
+    default:
+        showNormal();
+        break;
     }
 }
 
-void CMainFrame::SetStatusText(UINT stringId) { SetStatusMessage(Utf8(LoadResString(stringId))); }
-
-void CMainFrame::SetStatusMessage(const QString& text)
-{
-    if (CStatusBar* status = GetStatusBar())
-        status->SetPaneText(0, text);
+void CMainFrame::SetStatusText(UINT stringId) {
+    SetStatusMessage(Utf8(LoadResString(stringId)));
 }
 
-QString CMainFrame::GetStatusMessage() const
-{
+void CMainFrame::SetStatusMessage(const QString& text) {
+    if (CStatusBar* status = GetStatusBar()) status->SetPaneText(0, text);
+}
+
+QString CMainFrame::GetStatusMessage() const {
     CStatusBar* status = GetStatusBar();
     return status ? status->GetPaneText(0) : QString();
 }
 
-void CMainFrame::SaveLayout()
-{
+void CMainFrame::SaveLayout() {
     WriteProfileString(kWorkspaceSection, kLayoutEntry, SaveWorkspace().toStdString());
     // The buttons of every bar: "<bar>:<command>,<command>...;<bar>:...".
     std::string bars;
     for (const auto& [id, buttons] : m_barButtons) {
-        if (!bars.empty())
-            bars += ';';
+        if (!bars.empty()) bars += ';';
         bars += std::to_string(id) + ':';
         for (size_t i = 0; i < buttons.size(); ++i)
             bars += (i ? "," : "") + std::to_string(buttons[i]);
@@ -428,8 +424,7 @@ void CMainFrame::SaveLayout()
     WriteProfileString(kWorkspaceSection, kToolBarsEntry, bars);
 }
 
-void CMainFrame::RestoreLayout()
-{
+void CMainFrame::RestoreLayout() {
     // Saved buttons are taken bar by bar; a bar whose entry is damaged or names a command that cannot be
     // put on a bar keeps its first set.
     std::vector<UINT> allowed = GetMenuCommands();
@@ -442,8 +437,7 @@ void CMainFrame::RestoreLayout()
         const qsizetype colon = entry.indexOf(':');
         bool ok = colon > 0;
         const UINT barId = ok ? entry.left(colon).toUInt(&ok) : 0;
-        if (!ok || !m_barButtons.count(barId))
-            continue;
+        if (!ok || !m_barButtons.count(barId)) continue;
         std::vector<UINT> buttons;
         for (const QString& b : entry.mid(colon + 1).split(',', Qt::SkipEmptyParts)) {
             const UINT cmd = b.trimmed().toUInt(&ok);
@@ -453,16 +447,13 @@ void CMainFrame::RestoreLayout()
             }
             buttons.push_back(cmd);
         }
-        if (ok)
-            SetToolBarButtons(barId, buttons);
+        if (ok) SetToolBarButtons(barId, buttons);
     }
     const std::string saved = GetProfileString(kWorkspaceSection, kLayoutEntry);
-    if (!saved.empty())
-        RestoreWorkspace(QString::fromStdString(saved));
+    if (!saved.empty()) RestoreWorkspace(QString::fromStdString(saved));
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
-{
+void CMainFrame::closeEvent(QCloseEvent* event) {
     CTramvikApp* app = TramvikApp();
     if (app && app->GetProgressDialog()) {
         // A pass is running: only ask it to stop.

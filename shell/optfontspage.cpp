@@ -8,12 +8,14 @@
 
 #include "model/languagelist.h"
 #include "platform/core/resstrings.h"
-#include "shell/localedetails.h"
 #include "resources/stringids.h"
+#include "shell/localedetails.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // Each row carries its record (owned by the language list, whose records keep their addresses).
 CLanguageRecord* RowRecord(const QTreeWidgetItem* row) {
@@ -30,18 +32,15 @@ QString LcidText(LCID lcid) {
 class CLanguageRow : public QTreeWidgetItem {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
+    bool operator<(const QTreeWidgetItem& other) const override {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (column == 0)
-            return data(0, Qt::UserRole + 1).toUInt() < other.data(0, Qt::UserRole + 1).toUInt();
+        if (column == 0) return data(0, Qt::UserRole + 1).toUInt() < other.data(0, Qt::UserRole + 1).toUInt();
         const int key = column == 1 ? 2 : column;
         return text(key).toStdString() < other.text(key).toStdString();
     }
 };
 
-void FillRow(QTreeWidgetItem* row, const CLanguageRecord& r)
-{
+void FillRow(QTreeWidgetItem* row, const CLanguageRecord& r) {
     row->setText(0, LcidText(r.Lcid));
     row->setData(0, Qt::UserRole + 1, static_cast<uint>(r.Lcid));
     row->setText(2, Q(r.DisplayName));
@@ -52,10 +51,11 @@ void FillRow(QTreeWidgetItem* row, const CLanguageRecord& r)
 
 } // namespace
 
-std::function<int(CLocaleDetailsDialog&)> COptFontsPage::RunDetails = [](CLocaleDetailsDialog& d) { return d.exec(); };
+std::function<int(CLocaleDetailsDialog&)> COptFontsPage::RunDetails = [](CLocaleDetailsDialog& d) {
+    return d.exec();
+};
 
-COptFontsPage::COptFontsPage(COptFontsTab* tab, QWidget* parent) : COptTabPage(tab, parent)
-{
+COptFontsPage::COptFontsPage(COptFontsTab* tab, QWidget* parent) : COptTabPage(tab, parent) {
     m_grid = new QTreeWidget(this);
     m_grid->setRootIsDecorated(false);
     m_grid->setColumnCount(6);
@@ -88,14 +88,11 @@ COptFontsPage::COptFontsPage(COptFontsTab* tab, QWidget* parent) : COptTabPage(t
     Refill();
 }
 
-void COptFontsPage::UpdateData(bool save)
-{
-    if (!save)
-        Refill(); // after Defaults the list is the built-in one
+void COptFontsPage::UpdateData(bool save) {
+    if (!save) Refill(); // after Defaults the list is the built-in one
 }
 
-void COptFontsPage::Refill()
-{
+void COptFontsPage::Refill() {
     const int selected = m_grid->currentItem() ? m_grid->indexOfTopLevelItem(m_grid->currentItem()) : -1;
     m_grid->clear();
     for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i) {
@@ -103,8 +100,7 @@ void COptFontsPage::Refill()
         FillRow(row, theLanguageList.GetAt(i));
         row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(&theLanguageList.GetAt(i)));
     }
-    if (m_sortColumn >= 0)
-        m_grid->sortItems(m_sortColumn, Qt::AscendingOrder);
+    if (m_sortColumn >= 0) m_grid->sortItems(m_sortColumn, Qt::AscendingOrder);
     if (selected >= 0 && selected < m_grid->topLevelItemCount()) {
         m_grid->setCurrentItem(m_grid->topLevelItem(selected));
         m_grid->scrollToItem(m_grid->currentItem());
@@ -118,8 +114,7 @@ void COptFontsPage::UpdateButtons() {
     m_delete->setEnabled(record && !CLanguageList::IsBuiltIn(record->Lcid));
 }
 
-void COptFontsPage::OnAdd()
-{
+void COptFontsPage::OnAdd() {
     CLocaleDetailsDialog dlg(true, this);
     dlg.FaceName = "Tahoma";
     dlg.Lcid = 0;
@@ -127,12 +122,10 @@ void COptFontsPage::OnAdd()
     dlg.HtmlLocale = "XX";
     dlg.DisplayName = LoadResString(IDS_UNKNOWN_LANGUAGE);
     dlg.InitDialog();
-    if (RunDetails(dlg) != QDialog::Accepted)
-        return;
+    if (RunDetails(dlg) != QDialog::Accepted) return;
     CLanguageRecord* record = nullptr;
     for (std::size_t i = 0; i < theLanguageList.GetCount() && !record; ++i)
-        if (theLanguageList.GetAt(i).Lcid == dlg.Lcid)
-            record = &theLanguageList.GetAt(i);
+        if (theLanguageList.GetAt(i).Lcid == dlg.Lcid) record = &theLanguageList.GetAt(i);
     if (record) {
         record->CharSet = dlg.CharSet;
         record->FaceName = dlg.FaceName;
@@ -144,8 +137,7 @@ void COptFontsPage::OnAdd()
     Refill();
 }
 
-void COptFontsPage::OnDelete()
-{
+void COptFontsPage::OnDelete() {
     QTreeWidgetItem* row = m_grid->currentItem();
     const CLanguageRecord* record = RowRecord(row);
     if (!record || CLanguageList::IsBuiltIn(record->Lcid)) return;
@@ -158,8 +150,7 @@ void COptFontsPage::OnDelete()
     UpdateButtons();
 }
 
-void COptFontsPage::OnChange()
-{
+void COptFontsPage::OnChange() {
     QTreeWidgetItem* row = m_grid->currentItem();
     CLanguageRecord* record = RowRecord(row);
     if (!record) return;
@@ -170,8 +161,7 @@ void COptFontsPage::OnChange()
     dlg.DisplayName = record->DisplayName;
     dlg.HtmlLocale = record->HtmlLocale;
     dlg.InitDialog();
-    if (RunDetails(dlg) != QDialog::Accepted)
-        return;
+    if (RunDetails(dlg) != QDialog::Accepted) return;
     record->CharSet = dlg.CharSet;
     record->FaceName = dlg.FaceName;
     record->HtmlLocale = dlg.HtmlLocale;

@@ -3,31 +3,26 @@
 namespace {
 
 // Division rounding towards minus infinity.
-int FloorDiv(int a, int b)
-{
+int FloorDiv(int a, int b) {
     int q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
 }
 
 } // namespace
 
-std::vector<uint16_t> HeaderRamp(int width)
-{
+std::vector<uint16_t> HeaderRamp(int width) {
     std::vector<uint16_t> row(width > 0 ? width : 0);
     for (int i = 0; i < width; ++i)
-        row[i] = static_cast<uint16_t>(0x83FF + (width > 1 ? static_cast<long long>(i) * 0x3800 / (width - 1) : 0));
+        row[i] = static_cast<uint16_t>(0x83FF +
+                                       (width > 1 ? static_cast<long long>(i) * 0x3800 / (width - 1) : 0));
     return row;
 }
 
-COptHeaderBitmap CreateHeaderGradient(int width, int height)
-{
+COptHeaderBitmap CreateHeaderGradient(int width, int height) {
     COptHeaderBitmap bmp;
-    if (width < 1 || height < 1)
-        return bmp;
-    if (width % 2)
-        ++width;
+    if (width < 1 || height < 1) return bmp;
+    if (width % 2) ++width;
     bmp.Width = width;
     bmp.Height = height;
     int levels[9], thresholds[8];
@@ -53,14 +48,11 @@ COptHeaderBitmap CreateHeaderGradient(int width, int height)
                 ++k;
             at(x, y) = out[k];
             const int e = a - levels[k];
-            if (x + 1 < width)
-                add(at(x + 1, y), FloorDiv(7 * e, 16));
+            if (x + 1 < width) add(at(x + 1, y), FloorDiv(7 * e, 16));
             if (y + 1 < height) {
-                if (x > 0)
-                    add(at(x - 1, y + 1), FloorDiv(3 * e, 16));
+                if (x > 0) add(at(x - 1, y + 1), FloorDiv(3 * e, 16));
                 add(at(x, y + 1), FloorDiv(5 * e, 16));
-                if (x + 1 < width)
-                    add(at(x + 1, y + 1), FloorDiv(e, 16));
+                if (x + 1 < width) add(at(x + 1, y + 1), FloorDiv(e, 16));
             }
         }
     return bmp;

@@ -5,7 +5,7 @@
 #include <vector>
 
 struct COptHeaderBitmap {
-    int Width = 0;  // always even
+    int Width = 0; // always even
     int Height = 0;
     std::vector<uint16_t> Pixels; // top-down rows of 5-5-5 pixels
 };
@@ -15,4 +15,6 @@ std::vector<uint16_t> HeaderRamp(int width);
 // The dithered band; an odd width is rounded up to the next even one. Empty for a size below 1.
 COptHeaderBitmap CreateHeaderGradient(int width, int height);
 // A grey level 0..255 as a 5-5-5 pixel.
-inline uint16_t GrayToRgb555(int level) { return static_cast<uint16_t>((level >> 3) * 0x421); }
+inline uint16_t GrayToRgb555(int level) {
+    return static_cast<uint16_t>((level >> 3) * 0x421);
+}

@@ -5,19 +5,15 @@
 #include "shell/optionswindow.h"
 
 COptionsDialog::COptionsDialog(std::string programFolder, QWidget* parent)
-    : COptionsStore(std::move(programFolder)), m_parent(parent)
-{
-}
+    : COptionsStore(std::move(programFolder)), m_parent(parent) {}
 
 COptionsDialog::~COptionsDialog() = default;
 
-int COptionsDialog::DoModal()
-{
+int COptionsDialog::DoModal() {
     return RunOptionsDialog(*this, m_parent) == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
-std::string COptionsDialog::GetDefault(std::string_view name) const
-{
+std::string COptionsDialog::GetDefault(std::string_view name) const {
     // A fresh page of each kind, reset, answers without touching the pages of this store.
     COptProjectTab project;
     project.Folder = OptProgramFolder() + "/";

@@ -1,10 +1,8 @@
 #include "shell/optionsstore.h"
 #include "resources/stringids.h"
 
-COptionsStore::COptionsStore(std::string programFolder)
-{
-    if (!programFolder.empty())
-        SetOptProgramFolder(std::move(programFolder));
+COptionsStore::COptionsStore(std::string programFolder) {
+    if (!programFolder.empty()) SetOptProgramFolder(std::move(programFolder));
     auto make = [this](auto page) {
         auto* raw = page.get();
         m_pages.push_back(std::move(page));
@@ -46,52 +44,42 @@ COptionsStore::COptionsStore(std::string programFolder)
 
 COptionsStore::~COptionsStore() = default;
 
-std::vector<COptTab*> COptionsStore::Pages() const
-{
+std::vector<COptTab*> COptionsStore::Pages() const {
     std::vector<COptTab*> out;
     for (const COptionsTreeEntry& e : m_entries)
-        if (e.Page)
-            out.push_back(e.Page);
+        if (e.Page) out.push_back(e.Page);
     return out;
 }
 
-void COptionsStore::LoadAll()
-{
+void COptionsStore::LoadAll() {
     for (COptTab* p : Pages())
         p->Load();
 }
 
-void COptionsStore::StoreAll()
-{
+void COptionsStore::StoreAll() {
     for (COptTab* p : Pages())
         p->Store();
 }
 
-void COptionsStore::SetDefaultsAll()
-{
+void COptionsStore::SetDefaultsAll() {
     for (COptTab* p : Pages())
         p->SetDefaults();
 }
 
-COptTab* COptionsStore::ValidateAll()
-{
+COptTab* COptionsStore::ValidateAll() {
     for (COptTab* p : Pages())
-        if (!p->Validate())
-            return p;
+        if (!p->Validate()) return p;
     return nullptr;
 }
 
-std::string COptionsStore::GetValue(std::string_view name) const
-{
+std::string COptionsStore::GetValue(std::string_view name) const {
     std::string value;
     for (COptTab* p : Pages())
-        if (p->GetValue(name, value))
-            return value;
+        if (p->GetValue(name, value)) return value;
     return {};
 }
 
-std::vector<std::string> COptionsStore::ValueNames() const
-{
+std::vector<std::string> COptionsStore::ValueNames() const {
     std::vector<std::string> names;
     for (COptTab* p : Pages())
         for (std::string& n : p->ValueNames())
@@ -99,7 +87,6 @@ std::vector<std::string> COptionsStore::ValueNames() const
     return names;
 }
 
-std::string COptionsStore::GetBinaryReportName() const
-{
+std::string COptionsStore::GetBinaryReportName() const {
     return m_pBinaryParser->GetReportName();
 }

@@ -22,13 +22,17 @@
 
 #include "model/languagelist.h"
 #include "platform/core/resstrings.h"
-#include "shell/optfontspage.h"
 #include "resources/stringids.h"
+#include "shell/optfontspage.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Res(UINT id) { return Q(LoadResString(id)); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+QString Res(UINT id) {
+    return Q(LoadResString(id));
+}
 constexpr int kHeaderHeight = 20;
 
 } // namespace
@@ -42,8 +46,7 @@ struct COptTabPage::Binding {
     QLineEdit* edit = nullptr;
 };
 
-COptTabPage::COptTabPage(COptTab* tab, QWidget* parent) : QWidget(parent), m_tab(tab)
-{
+COptTabPage::COptTabPage(COptTab* tab, QWidget* parent) : QWidget(parent), m_tab(tab) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, kHeaderHeight + 6, 6, 6);
     m_body = new QVBoxLayout;
@@ -53,8 +56,7 @@ COptTabPage::COptTabPage(COptTab* tab, QWidget* parent) : QWidget(parent), m_tab
 
 COptTabPage::~COptTabPage() = default;
 
-void COptTabPage::paintEvent(QPaintEvent* event)
-{
+void COptTabPage::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     // The header band: a grey ramp, lighter to the right, with the page title.
     QPainter p(this);
@@ -69,16 +71,14 @@ void COptTabPage::paintEvent(QPaintEvent* event)
                             static_cast<std::size_t>(bmp.Width) * 2);
         }
     }
-    if (m_header.isNull())
-        return; // no band, no title
+    if (m_header.isNull()) return; // no band, no title
     p.drawImage(band.topLeft(), m_header, QRect(0, 0, m_header.width(), band.height()));
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(band.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                Res(m_tab->HeaderTitleId));
 }
 
-QAbstractButton* COptTabPage::AddCheck(QBoxLayout* into, const char* text, int* member)
-{
+QAbstractButton* COptTabPage::AddCheck(QBoxLayout* into, const char* text, int* member) {
     auto* box = new QCheckBox(QString::fromUtf8(text), this);
     into->addWidget(box);
     auto b = std::make_unique<Binding>();
@@ -89,8 +89,7 @@ QAbstractButton* COptTabPage::AddCheck(QBoxLayout* into, const char* text, int* 
 }
 
 std::vector<QRadioButton*> COptTabPage::AddRadios(QBoxLayout* into, std::initializer_list<const char*> texts,
-                                                   int* member)
-{
+                                                  int* member) {
     std::vector<QRadioButton*> radios;
     auto b = std::make_unique<Binding>();
     b->ival = member;
@@ -108,8 +107,7 @@ std::vector<QRadioButton*> COptTabPage::AddRadios(QBoxLayout* into, std::initial
     return radios;
 }
 
-QLineEdit* COptTabPage::AddEdit(QBoxLayout* into, const char* label, std::string* member)
-{
+QLineEdit* COptTabPage::AddEdit(QBoxLayout* into, const char* label, std::string* member) {
     auto* row = new QHBoxLayout;
     auto* edit = new QLineEdit(this);
     if (label && *label) {
@@ -126,8 +124,7 @@ QLineEdit* COptTabPage::AddEdit(QBoxLayout* into, const char* label, std::string
     return edit;
 }
 
-QGroupBox* COptTabPage::AddGroup(QBoxLayout* into, const char* title, bool horizontal)
-{
+QGroupBox* COptTabPage::AddGroup(QBoxLayout* into, const char* title, bool horizontal) {
     auto* g = new QGroupBox(QString::fromUtf8(title), this);
     if (horizontal)
         new QHBoxLayout(g);
@@ -137,8 +134,7 @@ QGroupBox* COptTabPage::AddGroup(QBoxLayout* into, const char* title, bool horiz
     return g;
 }
 
-void COptTabPage::UpdateData(bool save)
-{
+void COptTabPage::UpdateData(bool save) {
     for (auto& b : m_bindings) {
         if (b->edit) {
             if (save)
@@ -154,8 +150,7 @@ void COptTabPage::UpdateData(bool save)
             if (save) {
                 int index = -1;
                 for (std::size_t i = 0; i < b->buttons.size(); ++i)
-                    if (b->buttons[i]->isChecked())
-                        index = static_cast<int>(i);
+                    if (b->buttons[i]->isChecked()) index = static_cast<int>(i);
                 *b->ival = index;
             } else {
                 for (std::size_t i = 0; i < b->buttons.size(); ++i) {
@@ -168,30 +163,24 @@ void COptTabPage::UpdateData(bool save)
     }
 }
 
-void COptTabPage::OnOptionClicked()
-{
+void COptTabPage::OnOptionClicked() {
     UpdateData(true);
     UpdateControls();
 }
 
-QAbstractButton* COptTabPage::Button(const int* member, int index) const
-{
+QAbstractButton* COptTabPage::Button(const int* member, int index) const {
     for (const auto& b : m_bindings)
-        if (b->ival == member && index < static_cast<int>(b->buttons.size()))
-            return b->buttons[index];
+        if (b->ival == member && index < static_cast<int>(b->buttons.size())) return b->buttons[index];
     return nullptr;
 }
 
-QLineEdit* COptTabPage::Edit(const std::string* member) const
-{
+QLineEdit* COptTabPage::Edit(const std::string* member) const {
     for (const auto& b : m_bindings)
-        if (b->sval == member)
-            return b->edit;
+        if (b->sval == member) return b->edit;
     return nullptr;
 }
 
-std::function<void(COptGlossaryExportTab&, QWidget*)>& GlossaryFieldsDialog()
-{
+std::function<void(COptGlossaryExportTab&, QWidget*)>& GlossaryFieldsDialog() {
     static std::function<void(COptGlossaryExportTab&, QWidget*)> hook;
     return hook;
 }
@@ -202,8 +191,7 @@ namespace {
 
 class CBinaryParserPage : public COptTabPage {
 public:
-    CBinaryParserPage(COptBinaryParserTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
-    {
+    CBinaryParserPage(COptBinaryParserTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t) {
         m_create = AddCheck(Body(), "Create Report", &t->CreateReport);
         m_radios = AddRadios(Body(), {"Project Folder", "Specified Folder"}, &t->ReportFolderChoice);
         m_name = AddEdit(Body(), "File &name:", &t->ReportFileName);
@@ -212,12 +200,12 @@ public:
         m_folder = AddEdit(row, "", &t->ReportFolder);
         m_browse = new QPushButton("...", this);
         row->addWidget(m_browse);
-        for (QAbstractButton* b : {m_create, static_cast<QAbstractButton*>(m_radios[0]), static_cast<QAbstractButton*>(m_radios[1])})
+        for (QAbstractButton* b : {m_create, static_cast<QAbstractButton*>(m_radios[0]),
+                                   static_cast<QAbstractButton*>(m_radios[1])})
             connect(b, &QAbstractButton::clicked, this, [this] { OnOptionClicked(); });
         connect(m_browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     }
-    void UpdateControls() override
-    {
+    void UpdateControls() override {
         const bool on = m_t->CreateReport == 1;
         m_radios[0]->setEnabled(on);
         m_radios[1]->setEnabled(on);
@@ -225,14 +213,12 @@ public:
         m_folder->setEnabled(on && m_t->ReportFolderChoice == 1);
         m_browse->setEnabled(on && m_t->ReportFolderChoice == 1);
     }
-    void OnBrowse()
-    {
+    void OnBrowse() {
         UpdateData(true);
-        if (m_t->ReportFolder.empty())
-            m_t->ReportFolder = OptProgramFolder();
-        const QString dir = QFileDialog::getExistingDirectory(this, Res(IDS_SELECT_BINARY_REPORT_FOLDER), Q(m_t->ReportFolder));
-        if (!dir.isEmpty())
-            m_t->ReportFolder = dir.toStdString() + "/";
+        if (m_t->ReportFolder.empty()) m_t->ReportFolder = OptProgramFolder();
+        const QString dir = QFileDialog::getExistingDirectory(this, Res(IDS_SELECT_BINARY_REPORT_FOLDER),
+                                                              Q(m_t->ReportFolder));
+        if (!dir.isEmpty()) m_t->ReportFolder = dir.toStdString() + "/";
         UpdateData(false);
     }
 
@@ -247,8 +233,7 @@ private:
 
 class CBinaryOutputPage : public COptTabPage {
 public:
-    CBinaryOutputPage(COptBinaryOutputTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
-    {
+    CBinaryOutputPage(COptBinaryOutputTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t) {
         QGroupBox* kinds = AddGroup(Body(), "Regenerate translations for");
         auto* k = static_cast<QBoxLayout*>(kinds->layout());
         AddCheck(k, "&Accelerators", &t->Accelerators);
@@ -280,8 +265,7 @@ private:
 
 class CRcParserPage : public COptTabPage {
 public:
-    CRcParserPage(COptRcParserTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
-    {
+    CRcParserPage(COptRcParserTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t) {
         QGroupBox* inc = AddGroup(Body(), "Include file handling");
         auto* il = static_cast<QBoxLayout*>(inc->layout());
         QAbstractButton* ignore = AddCheck(il, "&Ignore include files", &t->IgnoreIncludeFiles);
@@ -289,12 +273,12 @@ public:
         m_dependents.push_back(AddCheck(il, "Search &PATH paths", &t->SearchPathPaths));
         QGroupBox* rep = AddGroup(Body(), "Reporting options");
         auto* rl = static_cast<QBoxLayout*>(rep->layout());
-        m_dependents.push_back(AddCheck(rl, "Report un&locatable include files", &t->ReportUnlocatableIncludes));
+        m_dependents.push_back(
+            AddCheck(rl, "Report un&locatable include files", &t->ReportUnlocatableIncludes));
         m_dependents.push_back(AddCheck(rl, "Report &unlocatable IDs", &t->ReportUnlocatableIds));
         connect(ignore, &QAbstractButton::clicked, this, [this] { OnOptionClicked(); });
     }
-    void UpdateControls() override
-    {
+    void UpdateControls() override {
         for (QAbstractButton* b : m_dependents)
             b->setEnabled(m_t->IgnoreIncludeFiles != 1);
     }
@@ -308,9 +292,7 @@ private:
 class CResourceKindsPage : public COptTabPage {
 protected:
     using COptTabPage::COptTabPage;
-    template <class Tab>
-    void AddKindChecks(QBoxLayout* l, Tab* t)
-    {
+    template <class Tab> void AddKindChecks(QBoxLayout* l, Tab* t) {
         AddCheck(l, "&# defines", &t->Defines);
         AddCheck(l, "&Accelerators", &t->Accelerators);
         AddCheck(l, "&Conditional resources", &t->ConditionalResources);
@@ -325,8 +307,7 @@ protected:
 
 class CRcOutputPage : public CResourceKindsPage {
 public:
-    CRcOutputPage(COptRcOutputTab* t, QWidget* parent) : CResourceKindsPage(t, parent)
-    {
+    CRcOutputPage(COptRcOutputTab* t, QWidget* parent) : CResourceKindsPage(t, parent) {
         QGroupBox* g = AddGroup(Body(), "Regenerate translated");
         auto* l = static_cast<QBoxLayout*>(g->layout());
         AddKindChecks(l, t);
@@ -335,18 +316,17 @@ public:
 
 class CTranslatingPage : public COptTabPage {
 public:
-    CTranslatingPage(COptTranslatingTab* t, QWidget* parent) : COptTabPage(t, parent)
-    {
+    CTranslatingPage(COptTranslatingTab* t, QWidget* parent) : COptTabPage(t, parent) {
         AddCheck(Body(), "Report &not matching items", &t->ReportNotMatching);
-        AddCheck(Body(), "&Report possible control matching inconsistencies", &t->ReportMatchingInconsistencies);
+        AddCheck(Body(), "&Report possible control matching inconsistencies",
+                 &t->ReportMatchingInconsistencies);
         AddCheck(Body(), "Overwrite &existing translations", &t->OverwriteTranslations);
     }
 };
 
 class CUpdatingPage : public CResourceKindsPage {
 public:
-    CUpdatingPage(COptUpdatingTab* t, QWidget* parent) : CResourceKindsPage(t, parent)
-    {
+    CUpdatingPage(COptUpdatingTab* t, QWidget* parent) : CResourceKindsPage(t, parent) {
         QGroupBox* g = AddGroup(Body(), "Retain translations from");
         auto* l = static_cast<QBoxLayout*>(g->layout());
         AddKindChecks(l, t);
@@ -359,8 +339,7 @@ public:
 
 class CLeveragePage : public COptTabPage {
 public:
-    CLeveragePage(COptLeverageTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
-    {
+    CLeveragePage(COptLeverageTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t) {
         AddCheck(Body(), "Conte&xt-sensitive leverage", &t->ContextSensitive);
         AddCheck(Body(), "Overwrite &existing translations", &t->OverwriteTranslations);
         QGroupBox* g = AddGroup(Body(), "Leverage into");
@@ -385,8 +364,7 @@ private:
 
 class CPseudoTranslatePage : public COptTabPage {
 public:
-    CPseudoTranslatePage(COptPseudoTranslateTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
-    {
+    CPseudoTranslatePage(COptPseudoTranslateTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t) {
         QGroupBox* g = AddGroup(Body(), "Pseudotranslate");
         auto* l = static_cast<QBoxLayout*>(g->layout());
         AddCheck(l, "&# defines", &t->Defines);
@@ -402,15 +380,13 @@ public:
         m_suffix = AddAffix(row, "Suffix", &t->SuffixChoice, &t->SuffixText);
         AddCheck(Body(), "Overwrite &existing translations", &t->OverwriteTranslations);
     }
-    void UpdateControls() override
-    {
+    void UpdateControls() override {
         m_prefix->setEnabled(m_t->PrefixChoice == 1);
         m_suffix->setEnabled(m_t->SuffixChoice == 1);
     }
 
 private:
-    QLineEdit* AddAffix(QHBoxLayout* row, const char* title, int* choice, std::string* text)
-    {
+    QLineEdit* AddAffix(QHBoxLayout* row, const char* title, int* choice, std::string* text) {
         auto* g = new QGroupBox(QString::fromUtf8(title), this);
         auto* l = new QVBoxLayout(g);
         row->addWidget(g);
@@ -427,14 +403,18 @@ private:
 
 class CGlossaryExportPage : public COptTabPage {
 public:
-    CGlossaryExportPage(COptGlossaryExportTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
-    {
+    CGlossaryExportPage(COptGlossaryExportTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t) {
         QGroupBox* fmt = AddGroup(Body(), "Format");
-        auto radios = AddRadios(static_cast<QBoxLayout*>(fmt->layout()), {"&Quoralex", "&Custom"}, &t->GlossaryFormat);
+        auto radios =
+            AddRadios(static_cast<QBoxLayout*>(fmt->layout()), {"&Quoralex", "&Custom"}, &t->GlossaryFormat);
         m_separators = AddGroup(Body(), "Separators");
         auto* sl = static_cast<QBoxLayout*>(m_separators->layout());
-        m_delimiter = AddCombo(sl, "&Field delimiter:", {IDS_DELIMITER_TAB, IDS_DELIMITER_COMMA, IDS_DELIMITER_DOT, IDS_DELIMITER_LINE_FEED});
-        m_qualifier = AddCombo(sl, "Te&xt qualifier:", {IDS_DELIMITER_NONE, IDS_DELIMITER_DOUBLE_QUOTES_TEXT, IDS_DELIMITER_SINGLE_QUOTES_TEXT, IDS_DELIMITER_PARENTHESES_TEXT});
+        m_delimiter =
+            AddCombo(sl, "&Field delimiter:",
+                     {IDS_DELIMITER_TAB, IDS_DELIMITER_COMMA, IDS_DELIMITER_DOT, IDS_DELIMITER_LINE_FEED});
+        m_qualifier = AddCombo(sl, "Te&xt qualifier:",
+                               {IDS_DELIMITER_NONE, IDS_DELIMITER_DOUBLE_QUOTES_TEXT,
+                                IDS_DELIMITER_SINGLE_QUOTES_TEXT, IDS_DELIMITER_PARENTHESES_TEXT});
         AddCheck(Body(), "Include &untranslated Items", &t->IncludeUntranslated);
         AddCheck(Body(), "Remove &ampersands", &t->RemoveAmpersands);
         AddCheck(Body(), "Remove acc&elerators", &t->RemoveAccelerators);
@@ -448,20 +428,17 @@ public:
             });
         connect(m_fields, &QPushButton::clicked, this, [this] {
             UpdateData(true);
-            if (GlossaryFieldsDialog())
-                GlossaryFieldsDialog()(*m_t, this);
+            if (GlossaryFieldsDialog()) GlossaryFieldsDialog()(*m_t, this);
         });
     }
-    void UpdateData(bool save) override
-    {
+    void UpdateData(bool save) override {
         COptTabPage::UpdateData(save);
         if (save) {
             m_t->DelimiterIndex = m_delimiter->currentIndex();
             m_t->QualifierIndex = m_qualifier->currentIndex();
         }
     }
-    void UpdateControls() override
-    {
+    void UpdateControls() override {
         const bool custom = m_t->GlossaryFormat == 1;
         m_separators->setEnabled(custom);
         m_delimiter->setCurrentIndex(m_t->DelimiterIndex);
@@ -469,8 +446,7 @@ public:
     }
 
 private:
-    QComboBox* AddCombo(QBoxLayout* into, const char* label, std::initializer_list<UINT> ids)
-    {
+    QComboBox* AddCombo(QBoxLayout* into, const char* label, std::initializer_list<UINT> ids) {
         auto* row = new QHBoxLayout;
         auto* combo = new QComboBox(this);
         auto* caption = new QLabel(QString::fromUtf8(label), this);
@@ -491,8 +467,7 @@ private:
 
 class CProjectPage : public COptTabPage {
 public:
-    CProjectPage(COptProjectTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
-    {
+    CProjectPage(COptProjectTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t) {
         AddEdit(Body(), "&Project name:", &t->ProjectName);
         AddEdit(Body(), "&Vendor:", &t->Vendor);
         AddEdit(Body(), "V&ersion:", &t->Version);
@@ -501,25 +476,24 @@ public:
         auto* folder = new QPushButton("Select &folder...", this);
         Body()->addWidget(folder, 0, Qt::AlignLeft);
         FillCombos();
-        connect(m_source, &QComboBox::activated, this, [this] { m_t->SourceLcid = m_source->currentData().toUInt(); });
-        connect(m_target, &QComboBox::activated, this, [this] { m_t->TargetLcid = m_target->currentData().toUInt(); });
+        connect(m_source, &QComboBox::activated, this,
+                [this] { m_t->SourceLcid = m_source->currentData().toUInt(); });
+        connect(m_target, &QComboBox::activated, this,
+                [this] { m_t->TargetLcid = m_target->currentData().toUInt(); });
         connect(folder, &QPushButton::clicked, this, [this] {
-            if (m_t->Folder.empty())
-                m_t->Folder = OptProgramFolder() + "/";
-            const QString dir = QFileDialog::getExistingDirectory(this, Res(IDS_SELECT_PROJECT_FOLDER), Q(m_t->Folder));
-            if (!dir.isEmpty())
-                m_t->Folder = dir.toStdString() + "/";
+            if (m_t->Folder.empty()) m_t->Folder = OptProgramFolder() + "/";
+            const QString dir =
+                QFileDialog::getExistingDirectory(this, Res(IDS_SELECT_PROJECT_FOLDER), Q(m_t->Folder));
+            if (!dir.isEmpty()) m_t->Folder = dir.toStdString() + "/";
         });
     }
-    void UpdateData(bool save) override
-    {
+    void UpdateData(bool save) override {
         COptTabPage::UpdateData(save);
-        if (!save)
-            FillCombos();
+        if (!save) FillCombos();
     }
-    void FillCombos()
-    {
-        for (auto [combo, lcid] : {std::pair{m_source, m_t->SourceLcid}, std::pair{m_target, m_t->TargetLcid}}) {
+    void FillCombos() {
+        for (auto [combo, lcid] :
+             {std::pair{m_source, m_t->SourceLcid}, std::pair{m_target, m_t->TargetLcid}}) {
             combo->clear();
             int select = -1;
             for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i) {
@@ -535,8 +509,7 @@ public:
     QComboBox* Target() const { return m_target; }
 
 private:
-    QComboBox* AddCombo(const char* label)
-    {
+    QComboBox* AddCombo(const char* label) {
         auto* row = new QHBoxLayout;
         auto* combo = new QComboBox(this);
         auto* caption = new QLabel(QString::fromUtf8(label), this);
@@ -553,8 +526,7 @@ private:
 
 class CStatisticsPage : public COptTabPage {
 public:
-    CStatisticsPage(COptStatisticsTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t)
-    {
+    CStatisticsPage(COptStatisticsTab* t, QWidget* parent) : COptTabPage(t, parent), m_t(t) {
         QGroupBox* g = AddGroup(Body(), "Resource Complexity");
         auto* l = static_cast<QBoxLayout*>(g->layout());
         auto* captions = new QHBoxLayout;
@@ -562,16 +534,16 @@ public:
         captions->addWidget(new QLabel("Medium", this), 1);
         captions->addWidget(new QLabel("Complex", this), 1);
         l->addLayout(captions);
-        for (auto [label, medium, complex] : {std::tuple{"Number of &dialog hotkeys:", &t->DialogMedium, &t->DialogComplex},
-                                              std::tuple{"Number of &menu hotkeys:", &t->MenuMedium, &t->MenuComplex}}) {
+        for (auto [label, medium, complex] :
+             {std::tuple{"Number of &dialog hotkeys:", &t->DialogMedium, &t->DialogComplex},
+              std::tuple{"Number of &menu hotkeys:", &t->MenuMedium, &t->MenuComplex}}) {
             auto* row = new QHBoxLayout;
             auto* caption = new QLabel(QString::fromUtf8(label), this);
             row->addWidget(caption, 1);
             l->addLayout(row);
             for (std::string* member : {medium, complex}) {
                 QLineEdit* e = AddEdit(row, "", member);
-                if (member == medium)
-                    caption->setBuddy(e);
+                if (member == medium) caption->setBuddy(e);
                 connect(e, &QLineEdit::textEdited, this, [this, member] {
                     UpdateData(true);
                     *member = COptStatisticsTab::Normalise(*member);
@@ -587,8 +559,7 @@ private:
 
 } // namespace
 
-COptTabPage* CreateOptTabPage(COptTab* tab, QWidget* parent)
-{
+COptTabPage* CreateOptTabPage(COptTab* tab, QWidget* parent) {
     if (auto* t = dynamic_cast<COptBinaryParserTab*>(tab)) return new CBinaryParserPage(t, parent);
     if (auto* t = dynamic_cast<COptBinaryOutputTab*>(tab)) return new CBinaryOutputPage(t, parent);
     if (auto* t = dynamic_cast<COptRcParserTab*>(tab)) return new CRcParserPage(t, parent);
@@ -606,8 +577,7 @@ COptTabPage* CreateOptTabPage(COptTab* tab, QWidget* parent)
 
 // ---- the dialog ----
 
-COptionsWindow::COptionsWindow(COptionsStore& store, QWidget* parent) : QDialog(parent), m_store(store)
-{
+COptionsWindow::COptionsWindow(COptionsStore& store, QWidget* parent) : QDialog(parent), m_store(store) {
     setWindowTitle(Res(IDS_PAGE_OPTIONS));
     auto* outer = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
@@ -634,8 +604,7 @@ COptionsWindow::COptionsWindow(COptionsStore& store, QWidget* parent) : QDialog(
         auto* item = e.Level == 0 ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(parents.back());
         item->setText(0, Res(e.LabelId));
         parents.push_back(item);
-        if (!e.Page)
-            continue;
+        if (!e.Page) continue;
         COptTabPage* page = CreateOptTabPage(e.Page, m_stack);
         // Enter on a page closes the dialog through OK, also while one of the page's buttons has the
         // focus: a page button never becomes the default button.
@@ -653,14 +622,11 @@ COptionsWindow::COptionsWindow(COptionsStore& store, QWidget* parent) : QDialog(
         }
     }
     m_tree->collapseAll();
-    if (m_tree->topLevelItemCount())
-        m_tree->topLevelItem(0)->setExpanded(true);
+    if (m_tree->topLevelItemCount()) m_tree->topLevelItem(0)->setExpanded(true);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (!item)
-            return;
+        if (!item) return;
         auto* page = static_cast<COptTabPage*>(item->data(0, Qt::UserRole).value<void*>());
-        if (!page)
-            return;
+        if (!page) return;
         m_current = page;
         m_stack->setCurrentWidget(page);
     });
@@ -669,16 +635,13 @@ COptionsWindow::COptionsWindow(COptionsStore& store, QWidget* parent) : QDialog(
 
 COptionsWindow::~COptionsWindow() = default;
 
-COptTabPage* COptionsWindow::PageOf(const COptTab* tab) const
-{
+COptTabPage* COptionsWindow::PageOf(const COptTab* tab) const {
     for (COptTabPage* p : m_pages)
-        if (p->Tab() == tab)
-            return p;
+        if (p->Tab() == tab) return p;
     return nullptr;
 }
 
-void COptionsWindow::ShowPage(const COptTab* tab)
-{
+void COptionsWindow::ShowPage(const COptTab* tab) {
     QTreeWidgetItemIterator it(m_tree);
     for (; *it; ++it) {
         auto* page = static_cast<COptTabPage*>((*it)->data(0, Qt::UserRole).value<void*>());
@@ -689,8 +652,7 @@ void COptionsWindow::ShowPage(const COptTab* tab)
     }
 }
 
-void COptionsWindow::accept()
-{
+void COptionsWindow::accept() {
     for (COptTabPage* page : m_pages) {
         page->UpdateData(true);
         if (!page->Tab()->Validate())
@@ -700,16 +662,15 @@ void COptionsWindow::accept()
     QDialog::accept();
 }
 
-void COptionsWindow::reject()
-{
+void COptionsWindow::reject() {
     m_store.LoadAll();
     QDialog::reject();
 }
 
-void COptionsWindow::OnDefaults()
-{
+void COptionsWindow::OnDefaults() {
     CPrompts* prompts = AfxGetAppContext()->GetPrompts();
-    if (!prompts || prompts->MessageBox(LoadResString(IDS_REVERT_TO_DEFAULTS), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!prompts ||
+        prompts->MessageBox(LoadResString(IDS_REVERT_TO_DEFAULTS), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     for (COptTabPage* page : m_pages) {
         page->Tab()->SetDefaults();
@@ -718,8 +679,7 @@ void COptionsWindow::OnDefaults()
     }
 }
 
-int RunOptionsDialog(COptionsStore& store, QWidget* parent)
-{
+int RunOptionsDialog(COptionsStore& store, QWidget* parent) {
     COptionsWindow window(store, parent);
     return window.exec();
 }

@@ -49,7 +49,8 @@ protected:
 
     // Builders used by the page constructors; each binds a control to a member.
     QAbstractButton* AddCheck(QBoxLayout* into, const char* text, int* member);
-    std::vector<QRadioButton*> AddRadios(QBoxLayout* into, std::initializer_list<const char*> texts, int* member);
+    std::vector<QRadioButton*> AddRadios(QBoxLayout* into, std::initializer_list<const char*> texts,
+                                         int* member);
     QLineEdit* AddEdit(QBoxLayout* into, const char* label, std::string* member);
     QGroupBox* AddGroup(QBoxLayout* into, const char* title, bool horizontal = false);
     QBoxLayout* Body() const { return m_body; }

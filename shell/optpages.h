@@ -100,8 +100,8 @@ class COptRcOutputTab : public COptSwitchTab {
 public:
     COptRcOutputTab();
     void SetDefaults() override;
-    int Dialogs = 0, Menus = 0, UserResources = 0, VersionInfo = 0, StringTables = 0, ConditionalResources = 0,
-        Defines = 0, Graphics = 0, Accelerators = 0;
+    int Dialogs = 0, Menus = 0, UserResources = 0, VersionInfo = 0, StringTables = 0,
+        ConditionalResources = 0, Defines = 0, Graphics = 0, Accelerators = 0;
 
 protected:
     std::vector<const int*> StoredOrder() const override;
@@ -122,7 +122,8 @@ public:
     COptUpdatingTab();
     void SetDefaults() override;
     int ReportNotMatching = 0, Dialogs = 0, Menus = 0, UserResources = 0, VersionInfo = 0, StringTables = 0,
-        ConditionalResources = 0, Defines = 0, ReportMatchingInconsistencies = 0, Graphics = 0, Accelerators = 0;
+        ConditionalResources = 0, Defines = 0, ReportMatchingInconsistencies = 0, Graphics = 0,
+        Accelerators = 0;
 
 protected:
     std::vector<const int*> StoredOrder() const override;
@@ -143,8 +144,8 @@ class COptPseudoTranslateTab : public COptSwitchTab {
 public:
     COptPseudoTranslateTab();
     void SetDefaults() override; // leaves the prefix and suffix alone
-    int Dialogs = 0, Menus = 0, UserResources = 0, VersionInfo = 0, StringTables = 0, ConditionalResources = 0,
-        Defines = 0;
+    int Dialogs = 0, Menus = 0, UserResources = 0, VersionInfo = 0, StringTables = 0,
+        ConditionalResources = 0, Defines = 0;
     // Prefix and suffix: 0 line number, 1 the text, 2 none. Never stored: they last until the program ends.
     std::string PrefixText;
     int PrefixChoice = 0;
@@ -182,9 +183,9 @@ public:
 
 // One field of a glossary export: a project value (kind 0 to 5) or a fixed text (kind 6).
 struct COptGlossaryField {
-    std::string Text;   // the field's name, or for a fixed-text field the text written
-    int Kind = 0;       // 0 original, 1 translation, 2 context abbreviation, 3 translation file,
-                        // 4 original file, 5 full context, 6 other
+    std::string Text; // the field's name, or for a fixed-text field the text written
+    int Kind = 0;     // 0 original, 1 translation, 2 context abbreviation, 3 translation file,
+                      // 4 original file, 5 full context, 6 other
     bool FixedText = false;
     bool EmptyValue = false;
     std::string Marker; // termbase fields only

@@ -69,8 +69,7 @@ private:
     const CSftTree& m_tree;
 };
 
-bool OnUiThread()
-{
+bool OnUiThread() {
     QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
@@ -79,8 +78,8 @@ bool OnUiThread()
 
 // ---- COutputPane ------------------------------------------------------------------------------------
 
-COutputPane::COutputPane(unsigned reportTitleId, QWidget* parent) : CSftTree(parent), m_reportTitleId(reportTitleId)
-{
+COutputPane::COutputPane(unsigned reportTitleId, QWidget* parent)
+    : CSftTree(parent), m_reportTitleId(reportTitleId) {
     SetShowHeader(false);
     // One wide column: long messages scroll rather than being cut.
     SetColumns({SftColumn(QString(), 2400)});
@@ -94,8 +93,7 @@ COutputPane::COutputPane(unsigned reportTitleId, QWidget* parent) : CSftTree(par
     });
 }
 
-COutputPane::~COutputPane()
-{
+COutputPane::~COutputPane() {
     for (int row = 0; row < GetRowCount(); ++row)
         delete static_cast<CResourceKey*>(GetRowData(row));
 }
@@ -142,25 +140,19 @@ void COutputPane::Clear() {
     DeleteAllRows();
 }
 
-const CResourceKey* COutputPane::GetRowKey(int row) const
-{
-    if (row < 0 || row >= GetRowCount())
-        return nullptr;
+const CResourceKey* COutputPane::GetRowKey(int row) const {
+    if (row < 0 || row >= GetRowCount()) return nullptr;
     return static_cast<const CResourceKey*>(GetRowData(row));
 }
 
-bool COutputPane::NavigateFromRow(int row)
-{
+bool COutputPane::NavigateFromRow(int row) {
     const CResourceKey* key = GetRowKey(row);
-    if (!key)
-        return false;
-    if (m_opener)
-        m_opener(*key);
+    if (!key) return false;
+    if (m_opener) m_opener(*key);
     return true;
 }
 
-bool COutputPane::Save()
-{
+bool COutputPane::Save() {
     CReportWriter writer;
     if (!writer.Open(nullptr, kSystemDefaultLocale, true, false)) return false;
     writer.SetUtf8(true); // the rows are shown, and written, as UTF-8
@@ -173,21 +165,18 @@ bool COutputPane::Save()
     return writer.Close(true);
 }
 
-void COutputPane::OnRightClicked(int, int, const QPoint& globalPos)
-{
+void COutputPane::OnRightClicked(int, int, const QPoint& globalPos) {
     QMenu menu(this);
     menu.addAction(ResText(IDS_CLEAR_WINDOW), this, [this] { emit paneCommand(ID_OUTPUT_CLEAR_WINDOW); });
     menu.addAction(ResText(IDS_SAVE_WINDOW), this, [this] { emit paneCommand(ID_OUTPUT_SAVE_WINDOW); });
     menu.exec(globalPos);
 }
 
-CLogPane::CLogPane(QWidget* parent) : COutputPane(IDS_REPORT_LOG_WINDOW, parent)
-{
+CLogPane::CLogPane(QWidget* parent) : COutputPane(IDS_REPORT_LOG_WINDOW, parent) {
     setObjectName("LogPane");
 }
 
-CParseErrorPane::CParseErrorPane(QWidget* parent) : COutputPane(IDS_REPORT_ERROR_WINDOW, parent)
-{
+CParseErrorPane::CParseErrorPane(QWidget* parent) : COutputPane(IDS_REPORT_ERROR_WINDOW, parent) {
     setObjectName("ParseErrorPane");
     // A click on the expand button toggles the row; with Ctrl every level below opens too.
     SetAutoExpand(false);
@@ -199,17 +188,14 @@ CParseErrorPane::CParseErrorPane(QWidget* parent) : COutputPane(IDS_REPORT_ERROR
     });
 }
 
-void CParseErrorPane::keyPressEvent(QKeyEvent* event)
-{
+void CParseErrorPane::keyPressEvent(QKeyEvent* event) {
     const int row = GetCaretRow();
     switch (event->key()) {
     case Qt::Key_Left:
-        if (row >= 0)
-            CollapseRow(row);
+        if (row >= 0) CollapseRow(row);
         return;
     case Qt::Key_Right:
-        if (row >= 0)
-            ExpandRow(row, (event->modifiers() & Qt::ControlModifier) != 0);
+        if (row >= 0) ExpandRow(row, (event->modifiers() & Qt::ControlModifier) != 0);
         return;
     case Qt::Key_F4:
         NavigateFromRow(row);
@@ -219,21 +205,20 @@ void CParseErrorPane::keyPressEvent(QKeyEvent* event)
     }
 }
 
-CQaErrorPane::CQaErrorPane(QWidget* parent) : COutputPane(IDS_REPORT_QA_WINDOW, parent)
-{
+CQaErrorPane::CQaErrorPane(QWidget* parent) : COutputPane(IDS_REPORT_QA_WINDOW, parent) {
     setObjectName("QaErrorPane");
 }
 
-CFindReplacePane::CFindReplacePane(QWidget* parent) : COutputPane(IDS_REPORT_FIND_WINDOW, parent)
-{
+CFindReplacePane::CFindReplacePane(QWidget* parent) : COutputPane(IDS_REPORT_FIND_WINDOW, parent) {
     setObjectName("FindReplacePane");
     static const struct {
         unsigned title;
         int width;
-    } kColumns[] = {{IDS_COLUMN_FILE, 200},   {IDS_COLUMN_ID, 200},   {IDS_COLUMN_TYPE, 75},
-                    {IDS_COLUMN_STATUS, 75},  {IDS_COLUMN_TEXT, 300}, {IDS_COLUMN_REPLACED, 300}};
+    } kColumns[] = {{IDS_COLUMN_FILE, 200},  {IDS_COLUMN_ID, 200},   {IDS_COLUMN_TYPE, 75},
+                    {IDS_COLUMN_STATUS, 75}, {IDS_COLUMN_TEXT, 300}, {IDS_COLUMN_REPLACED, 300}};
     std::vector<SftColumn> columns;
-    for (const auto& c : kColumns) columns.emplace_back(ResText(c.title), c.width);
+    for (const auto& c : kColumns)
+        columns.emplace_back(ResText(c.title), c.width);
     SetColumns(columns);
     SetShowHeader(true);
     QFont font(QStringLiteral("Tahoma"));
@@ -241,8 +226,7 @@ CFindReplacePane::CFindReplacePane(QWidget* parent) : COutputPane(IDS_REPORT_FIN
     SetControlFont(font);
 }
 
-bool CFindReplacePane::Save()
-{
+bool CFindReplacePane::Save() {
     CReportWriter writer;
     if (!writer.Open(nullptr, kSystemDefaultLocale, true, false)) return false;
     writer.SetUtf8(true);
@@ -259,14 +243,15 @@ bool CFindReplacePane::Save()
 
 // ---- COutputControlBar ------------------------------------------------------------------------------
 
-COutputControlBar::COutputControlBar(QWidget* parent) : CControlBar(QStringLiteral("Output Window"), kBarId, parent)
-{
+COutputControlBar::COutputControlBar(QWidget* parent)
+    : CControlBar(QStringLiteral("Output Window"), kBarId, parent) {
     m_tabs = GetTabWnd();
     m_panes[0] = new CLogPane;
     m_panes[1] = new CParseErrorPane;
     m_panes[2] = new CQaErrorPane;
     m_panes[3] = new CFindReplacePane;
-    static const unsigned titles[4] = {IDS_TAB_LOG, IDS_TAB_PARSE_ERRORS, IDS_TAB_QA_ERRORS, IDS_TAB_FIND_REPLACE};
+    static const unsigned titles[4] = {IDS_TAB_LOG, IDS_TAB_PARSE_ERRORS, IDS_TAB_QA_ERRORS,
+                                       IDS_TAB_FIND_REPLACE};
     for (int i = 0; i < 4; ++i)
         m_tabs->AddTab(m_panes[i], ResText(titles[i]));
     m_tabs->setCurrentIndex(0);
@@ -280,14 +265,12 @@ COutputControlBar::~COutputControlBar() {
     m_pending.clear();
 }
 
-void COutputControlBar::SetResourceOpener(std::function<void(const CResourceKey&)> opener)
-{
+void COutputControlBar::SetResourceOpener(std::function<void(const CResourceKey&)> opener) {
     for (COutputPane* pane : m_panes)
         pane->SetResourceOpener(opener);
 }
 
-void COutputControlBar::Enqueue(PendingRow row)
-{
+void COutputControlBar::Enqueue(PendingRow row) {
     bool post = false;
     {
         std::lock_guard lock(m_mutex);
@@ -318,8 +301,7 @@ int COutputControlBar::AddLineIn(OutputPane pane, const std::string& text, const
     if (key) row.key = CResourceKey(*key);
     {
         std::lock_guard lock(m_mutex);
-        if (m_pending.empty() && OnUiThread())
-            SyncRowCountsLocked();
+        if (m_pending.empty() && OnUiThread()) SyncRowCountsLocked();
         index = m_rowCounts[static_cast<int>(pane)]++;
     }
     Enqueue(std::move(row));
@@ -338,8 +320,7 @@ void COutputControlBar::AddMessageIn(OutputPane pane, const std::string& text, c
     Enqueue(std::move(row));
 }
 
-void COutputControlBar::Clear(OutputPane pane)
-{
+void COutputControlBar::Clear(OutputPane pane) {
     {
         std::lock_guard lock(m_mutex);
         m_rowCounts[static_cast<int>(pane)] = 0;
@@ -347,14 +328,13 @@ void COutputControlBar::Clear(OutputPane pane)
     Enqueue(PendingRow{PendingRow::ClearPane, pane, {}, std::nullopt, std::nullopt, 0});
 }
 
-void COutputControlBar::ClearAll()
-{
-    for (OutputPane p : {OutputPane::Log, OutputPane::ParseErrors, OutputPane::QaErrors, OutputPane::FindReplace})
+void COutputControlBar::ClearAll() {
+    for (OutputPane p :
+         {OutputPane::Log, OutputPane::ParseErrors, OutputPane::QaErrors, OutputPane::FindReplace})
         Clear(p);
 }
 
-void COutputControlBar::Apply(PendingRow& row)
-{
+void COutputControlBar::Apply(PendingRow& row) {
     COutputPane* pane = GetPane(row.pane);
     const CResourceKey* key = row.key ? &*row.key : nullptr;
     switch (row.kind) {
@@ -370,8 +350,7 @@ void COutputControlBar::Apply(PendingRow& row)
     }
 }
 
-void COutputControlBar::FlushPending()
-{
+void COutputControlBar::FlushPending() {
     for (;;) {
         PendingRow row{PendingRow::ClearPane, OutputPane::Log, {}, std::nullopt, std::nullopt, 0};
         {
@@ -388,8 +367,7 @@ void COutputControlBar::FlushPending()
     }
 }
 
-bool COutputControlBar::event(QEvent* event)
-{
+bool COutputControlBar::event(QEvent* event) {
     if (event->type() == kFlushEvent) {
         FlushPending();
         return true;
@@ -397,39 +375,36 @@ bool COutputControlBar::event(QEvent* event)
     return CControlBar::event(event);
 }
 
-void COutputControlBar::SyncRowCountsLocked()
-{
+void COutputControlBar::SyncRowCountsLocked() {
     // Only with an empty queue on the user-interface thread: then the panes show every row.
     for (int i = 0; i < 4; ++i)
         m_rowCounts[i] = m_panes[i]->GetRowCount();
 }
 
-int COutputControlBar::GetActiveTab() const { return m_tabs->currentIndex(); }
-
-void COutputControlBar::ActivateTab(OutputPane pane) { m_tabs->setCurrentIndex(static_cast<int>(pane)); }
-
-void COutputControlBar::RunPaneCommand(COutputPane* pane, unsigned id)
-{
-    if (pane)
-        emit pane->paneCommand(id);
+int COutputControlBar::GetActiveTab() const {
+    return m_tabs->currentIndex();
 }
 
-void COutputControlBar::OnBarCommand(unsigned id)
-{
+void COutputControlBar::ActivateTab(OutputPane pane) {
+    m_tabs->setCurrentIndex(static_cast<int>(pane));
+}
+
+void COutputControlBar::RunPaneCommand(COutputPane* pane, unsigned id) {
+    if (pane) emit pane->paneCommand(id);
+}
+
+void COutputControlBar::OnBarCommand(unsigned id) {
     FlushPending();
     const int tab = GetActiveTab();
-    if (tab >= 0 && tab < 4)
-        RunPaneCommand(m_panes[tab], id);
+    if (tab >= 0 && tab < 4) RunPaneCommand(m_panes[tab], id);
 }
 
-void COutputControlBar::AddCommandsToMenu(QMenu* menu)
-{
+void COutputControlBar::AddCommandsToMenu(QMenu* menu) {
     menu->addAction(ResText(IDS_CLEAR_WINDOW), this, [this] { OnBarCommand(ID_OUTPUT_CLEAR_WINDOW); });
     menu->addAction(ResText(IDS_SAVE_WINDOW), this, [this] { OnBarCommand(ID_OUTPUT_SAVE_WINDOW); });
 }
 
-void COutputControlBar::OnBarContextMenu(const QPoint& globalPos)
-{
+void COutputControlBar::OnBarContextMenu(const QPoint& globalPos) {
     QMenu menu(this);
     AddCommandsToMenu(&menu);
     menu.exec(globalPos);

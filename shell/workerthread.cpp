@@ -17,10 +17,10 @@
 
 #include "platform/com/com.h"
 #include "platform/core/resstrings.h"
-#include "shell/app.h"
 #include "platform/treegrid/sfttree.h"
-#include "shell/gradientprogress.h"
 #include "resources/stringids.h"
+#include "shell/app.h"
+#include "shell/gradientprogress.h"
 
 namespace {
 
@@ -35,10 +35,11 @@ enum : unsigned {
 int g_discarded = 0;
 int g_filterDepth = 0;
 
-QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Utf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
-bool IsInputEvent(QEvent::Type t)
-{
+bool IsInputEvent(QEvent::Type t) {
     switch (t) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -67,30 +68,25 @@ bool IsInputEvent(QEvent::Type t)
     }
 }
 
-bool IsInside(QObject* object, QWidget* ancestor)
-{
+bool IsInside(QObject* object, QWidget* ancestor) {
     for (QObject* o = object; o; o = o->parent())
-        if (o == ancestor)
-            return true;
+        if (o == ancestor) return true;
     return false;
 }
 
 } // namespace
 
-UINT GlobalProgressMessage()
-{
+UINT GlobalProgressMessage() {
     static const UINT msg = RegisterWindowMessage("Global Progress Message");
     return msg;
 }
 
-UINT GlobalStatusMessage()
-{
+UINT GlobalStatusMessage() {
     static const UINT msg = RegisterWindowMessage("Global Status Message");
     return msg;
 }
 
-UINT FileProgressParsingStatusMessage()
-{
+UINT FileProgressParsingStatusMessage() {
     static const UINT msg = RegisterWindowMessage("FileProgress Parsing Status Message");
     return msg;
 }
@@ -120,8 +116,7 @@ CInputDiscarder::CInputDiscarder(QWidget* allowed) : m_allowed(allowed) {
     qApp->installEventFilter(this);
 }
 
-CInputDiscarder::~CInputDiscarder()
-{
+CInputDiscarder::~CInputDiscarder() {
     qApp->removeEventFilter(this);
     --g_filterDepth;
     // What was set aside goes back to the queue, in its order, for the event loop after the pass.
@@ -134,7 +129,9 @@ CInputDiscarder::~CInputDiscarder()
     }
 }
 
-int CInputDiscarder::DiscardedCount() { return g_discarded; }
+int CInputDiscarder::DiscardedCount() {
+    return g_discarded;
+}
 
 void CInputDiscarder::AllowDuringPass(QObject* receiver) {
     PassReceivers().insert(receiver);
@@ -188,9 +185,9 @@ bool CInputDiscarder::eventFilter(QObject* watched, QEvent* event) {
 // ---- CDlgProgress -----------------------------------------------------------------------------------
 
 CDlgProgress::CDlgProgress(QWidget* parent, UINT statusId, DWORD flags, UINT templateId)
-    : CDialog(templateId, parent), m_statusId(statusId), m_parent(parent), m_templateId(templateId), m_flags(flags),
-      m_determinate((flags & PROGRESS_DETERMINATE) != 0), m_cancelShown((flags & PROGRESS_NO_CANCEL) == 0)
-{
+    : CDialog(templateId, parent), m_statusId(statusId), m_parent(parent), m_templateId(templateId),
+      m_flags(flags), m_determinate((flags & PROGRESS_DETERMINATE) != 0),
+      m_cancelShown((flags & PROGRESS_NO_CANCEL) == 0) {
     setObjectName("PleaseWait");
     setWindowTitle(QStringLiteral("Please wait..."));
     CDlgTemplate tmpl;
@@ -201,18 +198,24 @@ CDlgProgress::CDlgProgress(QWidget* parent, UINT statusId, DWORD flags, UINT tem
         tmpl.cy = 183;
         tmpl.controls.push_back({IDC_PROGRESS_STATUS, CtlKind::Static, {}, 5, 5, 335, 19, {}});
         tmpl.controls.push_back({IDC_FILE_COUNT_BAR, CtlKind::Progress, {}, 6, 26, 340, 9, {}});
-        tmpl.controls.push_back({IDC_FILE_LIST, CtlKind::Custom, {}, 6, 41, 340, 95,
-                                 [](QWidget* p) -> QWidget* { return new CSftTree(p); }});
-        tmpl.controls.push_back({IDC_PROGRESS_BAR, CtlKind::Custom, {}, 6, 146, 340, 9,
-                                 [](QWidget* p) -> QWidget* { return new CGradientProgressCtrl(p); }});
+        tmpl.controls.push_back(
+            {IDC_FILE_LIST, CtlKind::Custom, {}, 6, 41, 340, 95, [](QWidget* p) -> QWidget* {
+                 return new CSftTree(p);
+             }});
+        tmpl.controls.push_back(
+            {IDC_PROGRESS_BAR, CtlKind::Custom, {}, 6, 146, 340, 9, [](QWidget* p) -> QWidget* {
+                 return new CGradientProgressCtrl(p);
+             }});
         tmpl.controls.push_back({IDCANCEL, CtlKind::Button, QStringLiteral("&Cancel"), 156, 161, 50, 14, {}});
     } else {
         tmpl.caption = windowTitle();
         tmpl.cx = 249;
         tmpl.cy = 65;
         tmpl.controls.push_back({IDC_PROGRESS_STATUS, CtlKind::Static, {}, 5, 12, 238, 8, {}});
-        tmpl.controls.push_back({IDC_PROGRESS_BAR, CtlKind::Custom, {}, 5, 25, 240, 7,
-                                 [](QWidget* p) -> QWidget* { return new CGradientProgressCtrl(p); }});
+        tmpl.controls.push_back(
+            {IDC_PROGRESS_BAR, CtlKind::Custom, {}, 5, 25, 240, 7, [](QWidget* p) -> QWidget* {
+                 return new CGradientProgressCtrl(p);
+             }});
         tmpl.controls.push_back({IDCANCEL, CtlKind::Button, QStringLiteral("&Cancel"), 99, 41, 50, 14, {}});
     }
     SetTemplate(tmpl);
@@ -225,8 +228,7 @@ CDlgProgress::CDlgProgress(QWidget* parent, UINT statusId, DWORD flags, UINT tem
         return 0;
     });
     OnMessage(GlobalStatusMessage(), [this](WPARAM w, LPARAM) -> LRESULT {
-        if (m_status)
-            m_status->setText(Utf8(LoadResString(static_cast<unsigned>(w))));
+        if (m_status) m_status->setText(Utf8(LoadResString(static_cast<unsigned>(w))));
         return 0;
     });
     if (!(flags & PROGRESS_NO_CREATE)) {
@@ -240,18 +242,14 @@ CDlgProgress::CDlgProgress(QWidget* parent, UINT statusId, DWORD flags, UINT tem
     }
 }
 
-CDlgProgress::~CDlgProgress()
-{
-    if (m_waitCursor)
-        QApplication::restoreOverrideCursor();
+CDlgProgress::~CDlgProgress() {
+    if (m_waitCursor) QApplication::restoreOverrideCursor();
 }
 
-bool CDlgProgress::OnInitDialog()
-{
+bool CDlgProgress::OnInitDialog() {
     m_status = qobject_cast<QLabel*>(GetDlgItem(IDC_PROGRESS_STATUS));
     m_bar = qobject_cast<CGradientProgressCtrl*>(GetDlgItem(IDC_PROGRESS_BAR));
-    if (m_status)
-        m_status->setText(Utf8(LoadResString(m_statusId)));
+    if (m_status) m_status->setText(Utf8(LoadResString(m_statusId)));
     auto* cancel = qobject_cast<QPushButton*>(GetDlgItem(IDCANCEL));
     if (m_cancelShown) {
         m_cancelButton = cancel;
@@ -277,83 +275,79 @@ bool CDlgProgress::OnInitDialog()
     return true;
 }
 
-void CDlgProgress::OnCancel() { m_cancelRequested = true; }
+void CDlgProgress::OnCancel() {
+    m_cancelRequested = true;
+}
 
-bool CDlgProgress::DestroyWindow()
-{
-    if (CTramvikApp* app = TramvikApp())
-        app->ShowStatusText(LoadResString(IDS_READY));
+bool CDlgProgress::DestroyWindow() {
+    if (CTramvikApp* app = TramvikApp()) app->ShowStatusText(LoadResString(IDS_READY));
     if (m_waitCursor) {
         QApplication::restoreOverrideCursor();
         m_waitCursor = false;
     }
-    if (!m_created)
-        return false;
+    if (!m_created) return false;
     hide();
     m_created = false;
     return true;
 }
 
-void CDlgProgress::PumpMessages(int maxMessages)
-{
-    if (m_waitCursor && !QApplication::overrideCursor())
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+void CDlgProgress::PumpMessages(int maxMessages) {
+    if (m_waitCursor && !QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!m_determinate && m_bar && m_created) {
         m_bar->OnTimer(12); // one animation step
         m_bar->repaint();
     }
-    if (maxMessages <= 0)
-        return;
+    if (maxMessages <= 0) return;
     CInputDiscarder filter(m_created ? this : nullptr);
     QCoreApplication::processEvents(QEventLoop::AllEvents, maxMessages);
 }
 
-void CDlgProgress::SetStatusText(const QString& text)
-{
-    if (m_status)
-        m_status->setText(text);
+void CDlgProgress::SetStatusText(const QString& text) {
+    if (m_status) m_status->setText(text);
 }
 
-void CDlgProgress::SetBarPosition(int position)
-{
+void CDlgProgress::SetBarPosition(int position) {
     if (m_bar) {
         m_bar->SetPos(position);
         m_bar->repaint();
     }
 }
 
-int CDlgProgress::GetBarPosition() const { return m_bar ? m_bar->GetPos() : 0; }
-int CDlgProgress::GetAnimationPhase() const { return m_bar ? m_bar->GetPhase() : 0; }
-QString CDlgProgress::GetStatusText() const { return m_status ? m_status->text() : QString(); }
-
-void CDlgProgress::SetRange(int upper)
-{
-    QMetaObject::invokeMethod(this, [this, upper] {
-        if (m_bar)
-            m_bar->SetRange32(0, upper);
-    }, Qt::QueuedConnection);
+int CDlgProgress::GetBarPosition() const {
+    return m_bar ? m_bar->GetPos() : 0;
+}
+int CDlgProgress::GetAnimationPhase() const {
+    return m_bar ? m_bar->GetPhase() : 0;
+}
+QString CDlgProgress::GetStatusText() const {
+    return m_status ? m_status->text() : QString();
 }
 
-void CDlgProgress::PostProgress(int position)
-{
+void CDlgProgress::SetRange(int upper) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, upper] {
+            if (m_bar) m_bar->SetRange32(0, upper);
+        },
+        Qt::QueuedConnection);
+}
+
+void CDlgProgress::PostProgress(int position) {
     PostMessage(this, GlobalProgressMessage(), static_cast<WPARAM>(position), 0);
 }
 
-void CDlgProgress::PostStatus(unsigned stringId)
-{
+void CDlgProgress::PostStatus(unsigned stringId) {
     PostMessage(this, GlobalStatusMessage(), stringId, 0);
 }
 
 // ---- CWorkerThread ----------------------------------------------------------------------------------
 
-CWorkerThread::~CWorkerThread()
-{
+CWorkerThread::~CWorkerThread() {
     // The pass works on its caller's data: never leave while it can still touch it.
     QThread::wait();
 }
 
-void CWorkerThread::Start(Callback callback, const std::vector<void*>& args, UINT captionId)
-{
+void CWorkerThread::Start(Callback callback, const std::vector<void*>& args, UINT captionId) {
     m_callback = callback;
     m_args = args;
     m_ranCallback = false;
@@ -367,26 +361,24 @@ void CWorkerThread::Start(Callback callback, const std::vector<void*>& args, UIN
     WaitBehind(dialog);
 }
 
-CDlgProgress* CWorkerThread::MakeDialog(UINT captionId)
-{
+CDlgProgress* CWorkerThread::MakeDialog(UINT captionId) {
     CTramvikApp* app = TramvikApp();
     QWidget* parent = app ? app->GetMainFrameWidget() : nullptr;
     auto* dialog = new CDlgProgress(parent, captionId, PROGRESS_NO_CANCEL, 3120);
-    if (app)
-        app->SetProgressDialog(dialog);
+    if (app) app->SetProgressDialog(dialog);
     return dialog;
 }
 
-void CWorkerThread::Wait(UINT captionId) { WaitBehind(MakeDialog(captionId)); }
+void CWorkerThread::Wait(UINT captionId) {
+    WaitBehind(MakeDialog(captionId));
+}
 
-void CWorkerThread::WaitBehind(CDlgProgress* dialog)
-{
+void CWorkerThread::WaitBehind(CDlgProgress* dialog) {
     for (;;) {
         // Only the thread's end ends the wait: the pass uses the caller's data until then.
         const bool ended = QThread::wait(QDeadlineTimer(15));
         dialog->PumpMessages(5);
-        if (ended)
-            break;
+        if (ended) break;
     }
     CTramvikApp* app = TramvikApp();
     if (app && app->GetProgressDialog() == dialog) {
@@ -397,8 +389,7 @@ void CWorkerThread::WaitBehind(CDlgProgress* dialog)
     }
 }
 
-void CWorkerThread::run()
-{
+void CWorkerThread::run() {
     const HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     if (FAILED(hr)) {
         // The message is shown by the user-interface thread.
@@ -407,8 +398,7 @@ void CWorkerThread::run()
         return;
     }
     m_ranCallback = true;
-    if (m_callback)
-        m_callback(&m_args);
+    if (m_callback) m_callback(&m_args);
     CoUninitialize();
 }
 
@@ -416,8 +406,7 @@ void CWorkerThread::run()
 
 CFileProgress::CFileProgress(const std::vector<std::string>* scripts, QWidget* parent, UINT statusId)
     : CDlgProgress(parent, statusId, PROGRESS_NO_CREATE | PROGRESS_DETERMINATE, kFileProgressTemplate),
-      m_scripts(scripts), m_scriptCount(scripts ? static_cast<int>(scripts->size()) : 0)
-{
+      m_scripts(scripts), m_scriptCount(scripts ? static_cast<int>(scripts->size()) : 0) {
     setObjectName("Parsing");
     OnMessage(FileProgressParsingStatusMessage(), [this](WPARAM w, LPARAM l) -> LRESULT {
         OnParsingStatus(w, l);
@@ -428,8 +417,7 @@ CFileProgress::CFileProgress(const std::vector<std::string>* scripts, QWidget* p
     MarkCreated();
 }
 
-bool CFileProgress::OnInitDialog()
-{
+bool CFileProgress::OnInitDialog() {
     CDlgProgress::OnInitDialog();
     m_fileList = qobject_cast<CSftTree*>(GetDlgItem(IDC_FILE_LIST));
     m_fileCountBar = qobject_cast<QProgressBar*>(GetDlgItem(IDC_FILE_COUNT_BAR));
@@ -461,11 +449,9 @@ bool CFileProgress::OnInitDialog()
     return true;
 }
 
-void CFileProgress::OnParsingStatus(WPARAM starting, LPARAM value)
-{
+void CFileProgress::OnParsingStatus(WPARAM starting, LPARAM value) {
     if (starting == 1) {
-        if (m_fileCountBar)
-            m_fileCountBar->setValue(m_fileCountBar->value() + 1);
+        if (m_fileCountBar) m_fileCountBar->setValue(m_fileCountBar->value() + 1);
         m_currentRow = static_cast<int>(value);
         if (m_fileList && m_currentRow >= 0 && m_currentRow < m_fileList->GetRowCount()) {
             m_fileList->SetRowPicture(m_currentRow, m_parsingPicture);
@@ -514,10 +500,8 @@ int CFileProgress::GetFileCountPosition() const {
     return m_fileCountBar ? m_fileCountBar->value() : 0;
 }
 
-int CFileProgress::GetRowState(int row) const
-{
+int CFileProgress::GetRowState(int row) const {
     auto it = m_rowResults.find(row);
-    if (it != m_rowResults.end())
-        return it->second ? 1 : 0;
+    if (it != m_rowResults.end()) return it->second ? 1 : 0;
     return row == m_currentRow ? 2 : -1;
 }

@@ -6,9 +6,9 @@
 // A pass reports through the progress dialog: it posts the registered messages "Global Progress
 // Message" (new bar position) and "Global Status Message" (string-table id of the status text) to the
 // dialog, which is what CDlgProgress's CProgressSink side does from any thread.
+#include <QPixmap>
 #include <QThread>
 #include <atomic>
-#include <QPixmap>
 #include <functional>
 #include <map>
 #include <string>
@@ -46,7 +46,6 @@ public:
     void OnCancel() override;
     // Ends the dialog's window ("Ready" in the status bar again, wait cursor off). False without one.
     bool DestroyWindow();
-
 
     bool IsCreated() const { return m_created; }
     bool IsDeterminate() const { return m_determinate; }

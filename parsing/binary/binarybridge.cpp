@@ -30,36 +30,33 @@
 
 namespace {
 
-std::string Upper(std::string text)
-{
+std::string Upper(std::string text) {
     for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return text;
 }
 
-WORD ReadWord(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
-DWORD ReadDword(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
-void PutWord(BYTE* p, WORD v)
-{
+WORD ReadWord(const BYTE* p) {
+    return WORD(p[0] | (p[1] << 8));
+}
+DWORD ReadDword(const BYTE* p) {
+    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
+}
+void PutWord(BYTE* p, WORD v) {
     p[0] = BYTE(v);
     p[1] = BYTE(v >> 8);
 }
-void PutDword(BYTE* p, DWORD v)
-{
+void PutDword(BYTE* p, DWORD v) {
     for (int i = 0; i < 4; ++i)
         p[i] = BYTE(v >> (8 * i));
 }
 
-void ShowMessage(unsigned id)
-{
-    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
-        prompts->MessageBox(LoadResString(id), MB_OK);
+void ShowMessage(unsigned id) {
+    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(LoadResString(id), MB_OK);
 }
 
 // The report entry of a record (every record kind derives from the generic record).
-CParseReportEntry* ReportEntryOf(CResWin32Base* record)
-{
+CParseReportEntry* ReportEntryOf(CResWin32Base* record) {
     auto* generic = dynamic_cast<CResourceWin32*>(record);
     return generic ? generic->m_pReportEntry : nullptr;
 }
@@ -69,31 +66,27 @@ CParseReportEntry* ReportEntryOf(CResWin32Base* record)
 // ---------------------------------------------------------------------------------------------------
 // shared helpers
 
-std::string CBinaryBridge::CopyPluginString(const std::string& source)
-{
+std::string CBinaryBridge::CopyPluginString(const std::string& source) {
     // Up to the first zero, into a buffer of our own.
     const std::size_t end = source.find('\0');
     return std::string(source.data(), end == std::string::npos ? source.size() : end);
 }
 
-std::string CBinaryBridge::EscapePluginText(const std::string& source) const
-{
+std::string CBinaryBridge::EscapePluginText(const std::string& source) const {
     std::string text = CopyPluginString(source);
     EscapeText(text, m_textLanguage ? m_textLanguage : m_importLanguage);
     return text;
 }
 
-CTextPiece CBinaryBridge::MakePiece(const std::string& text) const
-{
+CTextPiece CBinaryBridge::MakePiece(const std::string& text) const {
     CTextPiece piece{m_textLanguage ? m_textLanguage : m_importLanguage};
     piece.SetText(text);
     piece.SetFileKey(m_moduleKey);
     return piece;
 }
 
-void CBinaryBridge::FillIdentity(CResourceObject& resource, const CResWin32Type& type, const CResWin32Item& item,
-                                 DWORD language) const
-{
+void CBinaryBridge::FillIdentity(CResourceObject& resource, const CResWin32Type& type,
+                                 const CResWin32Item& item, DWORD language) const {
     CResourceBlob2& binaryType = resource.EditBinaryType();
     binaryType.displayName = CopyPluginString(type.m_strDisplay);
     binaryType.name = CopyPluginString(type.m_strName);
@@ -111,27 +104,26 @@ void CBinaryBridge::FillIdentity(CResourceObject& resource, const CResWin32Type&
     resource.SetFromScript(false);
 }
 
-void CBinaryBridge::ReportUnreadable(const CResWin32Type& type, const CResWin32Item& item, CResWin32Base* record)
-{
+void CBinaryBridge::ReportUnreadable(const CResWin32Type& type, const CResWin32Item& item,
+                                     CResWin32Base* record) {
     std::string problem;
     if (CParseReportEntry* entry = ReportEntryOf(record)) {
         entry->m_bValid = 0;
         problem = entry->m_strProblem;
     }
-    std::string text = resmodel::Format(LoadResString(IDS_BINARY_RESOURCE_UNREADABLE).c_str(), CopyPluginString(type.m_strDisplay).c_str(),
-                                        CopyPluginString(item.m_strDisplay).c_str(),
-                                        unsigned(record ? record->m_nLanguage & 0xFFFF : 0), m_modulePath.c_str());
-    if (!problem.empty())
-        text += " (" + problem + ")";
+    std::string text = resmodel::Format(
+        LoadResString(IDS_BINARY_RESOURCE_UNREADABLE).c_str(), CopyPluginString(type.m_strDisplay).c_str(),
+        CopyPluginString(item.m_strDisplay).c_str(), unsigned(record ? record->m_nLanguage & 0xFFFF : 0),
+        m_modulePath.c_str());
+    if (!problem.empty()) text += " (" + problem + ")";
     ReportParseError(text, sevError);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // the driver
 
-std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std::string>& files, LCID language,
-                                                           LCID storeLanguage, int parseMode)
-{
+std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std::string>& files,
+                                                           LCID language, LCID storeLanguage, int parseMode) {
     IUnknown* unknown = nullptr;
     if (FAILED(CoCreateInstance(CLSID_ParserPlugin, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                 reinterpret_cast<void**>(&unknown))) ||
@@ -184,10 +176,8 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
     if (containers) {
         for (CContainerBase* base : *containers) {
             auto* container = dynamic_cast<CContainerWin32*>(base);
-            if (!container)
-                continue;
-            if (container->m_pResults)
-                reportEntries = &container->m_pResults->m_lstReport;
+            if (!container) continue;
+            if (container->m_pResults) reportEntries = &container->m_pResults->m_lstReport;
             m_modulePath = CopyPluginString(container->m_strPath);
             m_moduleKey = GetFileKey(m_modulePath);
             store->RegisterSourceFile(m_modulePath);
@@ -207,9 +197,11 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
                         switch (type->m_nType) {
                         case RT_CURSOR:
                         case RT_ICON:
-                            if (auto* image = dynamic_cast<CImageWin32*>(record); image && record->m_bLoaded) {
-                                (type->m_nType == RT_CURSOR ? cursorImages : iconImages)[CopyPluginString(
-                                    item->m_strDisplay)] = image;
+                            if (auto* image = dynamic_cast<CImageWin32*>(record);
+                                image && record->m_bLoaded) {
+                                (type->m_nType == RT_CURSOR
+                                     ? cursorImages
+                                     : iconImages)[CopyPluginString(item->m_strDisplay)] = image;
                             } else {
                                 ReportUnreadable(*type, *item, record);
                             }
@@ -257,7 +249,8 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
                             pending.directory.assign(group->m_pData, group->m_pData + group->m_nImageSize);
                             pending.reportEntry = group->m_pReportEntry;
                             pending.language = recordLanguage;
-                            (type->m_nType == RT_GROUP_ICON ? iconGroups : cursorGroups).push_back(std::move(pending));
+                            (type->m_nType == RT_GROUP_ICON ? iconGroups : cursorGroups)
+                                .push_back(std::move(pending));
                             break;
                         }
                         case RT_VERSION:
@@ -271,14 +264,12 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
                         default:
                             if (auto* generic = dynamic_cast<CResourceWin32*>(record)) {
                                 CUserResource* user = ImportUserResource(*generic);
-                                if (user)
-                                    userType = user->TypeName.GetText();
+                                if (user) userType = user->TypeName.GetText();
                                 made = static_cast<CResourceObject*>(user);
                             }
                             break;
                         }
-                        if (filedHere)
-                            continue;
+                        if (filedHere) continue;
                         if (!made) {
                             // One unreadable resource leaves the import alone; the rest of the module stays.
                             ReportUnreadable(*type, *item, record);
@@ -290,12 +281,11 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
                 }
             }
             m_textLanguage = 0;
-            if (!BuildImageGroups(*store, iconGroups, iconImages, 512))
-                {}
-            if (!BuildImageGroups(*store, cursorGroups, cursorImages, 256))
-                {}
-            if (failed)
-                m_removedFiles[Upper(m_modulePath)] = Upper(m_modulePath);
+            if (!BuildImageGroups(*store, iconGroups, iconImages, 512)) {
+            }
+            if (!BuildImageGroups(*store, cursorGroups, cursorImages, 256)) {
+            }
+            if (failed) m_removedFiles[Upper(m_modulePath)] = Upper(m_modulePath);
         }
     }
 
@@ -311,14 +301,11 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
                 const std::string rest = group.substr(b::Count);
                 const std::size_t bar = rest.find('|');
                 fileName = rest.substr(0, bar);
-                if (bar != std::string::npos)
-                    folder = rest.substr(bar + 1);
+                if (bar != std::string::npos) folder = rest.substr(bar + 1);
             }
         }
-        if (!fileName.empty() && fileName.find('.') == std::string::npos)
-            fileName += ".htm";
-        if (!specified && !projectFolder.empty())
-            folder = projectFolder;
+        if (!fileName.empty() && fileName.find('.') == std::string::npos) fileName += ".htm";
+        if (!specified && !projectFolder.empty()) folder = projectFolder;
         WriteParserReport(reportEntries, folder, fileName, files);
     }
 
@@ -336,10 +323,8 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
 // ---------------------------------------------------------------------------------------------------
 // menus
 
-CMenuResource* CBinaryBridge::ImportMenu(CMenuWin32& record)
-{
-    if (!record.m_bLoaded || !record.m_pItem)
-        return nullptr;
+CMenuResource* CBinaryBridge::ImportMenu(CMenuWin32& record) {
+    if (!record.m_bLoaded || !record.m_pItem) return nullptr;
     auto* menu = new CMenuResource(0, MakePiece(CopyPluginString(record.m_pItem->m_strDisplay)));
     menu->SetFromScript(false);
     menu->TemplateVersion = record.m_bExtended;
@@ -358,33 +343,27 @@ CMenuResource* CBinaryBridge::ImportMenu(CMenuWin32& record)
         std::size_t next;
     };
     std::vector<Level> stack;
-    if (record.m_pItems)
-        stack.push_back({record.m_pItems, 0});
+    if (record.m_pItems) stack.push_back({record.m_pItems, 0});
     const CTextPiece closing = MakePiece(std::string());
     while (!stack.empty()) {
         Level& level = stack.back();
         if (level.next >= level.list->GetCount()) {
             stack.pop_back();
-            if (!stack.empty())
-                menu->EndPopup(closing);
+            if (!stack.empty()) menu->EndPopup(closing);
             continue;
         }
         const MENUITEM* item = level.list->GetAt(level.next++);
-        if (!item)
-            continue;
+        if (!item) continue;
         CTextPiece text = MakePiece(EscapePluginText(item->m_strText));
         text.AddQuotes();
-        if (text.GetText().empty())
-            text.SetText("\"\"");
+        if (text.GetText().empty()) text.SetText("\"\"");
         if (item->m_pChildren) {
             CMenuPopup* popup = menu->BeginPopup(text);
-            if (popup)
-                setFields(*popup, *item);
+            if (popup) setFields(*popup, *item);
             stack.push_back({item->m_pChildren, 0});
         } else {
             CMenuItem* part = menu->AddItem(MakePiece(std::to_string(long(item->m_nId))), text);
-            if (part)
-                setFields(*part, *item);
+            if (part) setFields(*part, *item);
         }
     }
     return menu;
@@ -393,15 +372,12 @@ CMenuResource* CBinaryBridge::ImportMenu(CMenuWin32& record)
 // ---------------------------------------------------------------------------------------------------
 // string blocks
 
-bool CBinaryBridge::ImportStringBlock(CStringRes& record, CResourceStore& store, CContainerWin32&, CResWin32Type& type,
-                                      CResWin32Item& item)
-{
-    if (!record.m_bLoaded)
-        return false;
+bool CBinaryBridge::ImportStringBlock(CStringRes& record, CResourceStore& store, CContainerWin32&,
+                                      CResWin32Type& type, CResWin32Item& item) {
+    if (!record.m_bLoaded) return false;
     for (int i = 0; i < 16; ++i) {
         const CStringItem& s = record.m_items[i];
-        if (!s.m_bPresent)
-            continue;
+        if (!s.m_bPresent) continue;
         const long id = (long(record.m_nBlock) - 1) * 16 + i;
         CTextPiece text = MakePiece(EscapePluginText(s.m_strText));
         text.AddQuotes();
@@ -418,10 +394,8 @@ bool CBinaryBridge::ImportStringBlock(CStringRes& record, CResourceStore& store,
 // ---------------------------------------------------------------------------------------------------
 // bitmaps and image groups
 
-CBitmapResource* CBinaryBridge::ImportBitmap(CBitmapWin32& record)
-{
-    if (!record.m_bLoaded || !record.m_pData || record.m_nImageSize < 16 || !record.m_pItem)
-        return nullptr;
+CBitmapResource* CBinaryBridge::ImportBitmap(CBitmapWin32& record) {
+    if (!record.m_bLoaded || !record.m_pData || record.m_nImageSize < 16 || !record.m_pItem) return nullptr;
     const DWORD size = record.m_nImageSize;
     std::vector<BYTE> file(std::size_t(size) + 14, 0);
     std::memcpy(file.data() + 14, record.m_pData, size);
@@ -433,16 +407,15 @@ CBitmapResource* CBinaryBridge::ImportBitmap(CBitmapWin32& record)
     const WORD bitCount = size >= 16 ? ReadWord(record.m_pData + 14) : 0;
     const DWORD used = size >= 36 && headerSize >= 36 ? ReadDword(record.m_pData + 32) : 0;
     DWORD colours = bitCount < 32 ? (DWORD(1) << bitCount) : 0;
-    if (used != 0 && used < colours)
-        colours = used;
-    if (colours > 256)
-        colours = 0;
+    if (used != 0 && used < colours) colours = used;
+    if (colours > 256) colours = 0;
     const DWORD entrySize = headerSize == 12 ? 3 : 4;
     DWORD masks = 0;
     if (headerSize == 40 && size >= 20 && ReadDword(record.m_pData + 16) == 3)
         masks = 12; // BI_BITFIELDS: three colour masks follow the header
     PutDword(&file[10], 14 + headerSize + masks + entrySize * colours);
-    auto bitmap = std::make_unique<CBitmapResource>(0, MakePiece(CopyPluginString(record.m_pItem->m_strDisplay)));
+    auto bitmap =
+        std::make_unique<CBitmapResource>(0, MakePiece(CopyPluginString(record.m_pItem->m_strDisplay)));
     auto image = bitmap->CreateImage(file);
     if (!image || !image->Validate()) {
         if (record.m_pReportEntry) {
@@ -457,8 +430,7 @@ CBitmapResource* CBinaryBridge::ImportBitmap(CBitmapWin32& record)
 }
 
 bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingGroup>& groups,
-                                     std::map<std::string, CImageWin32*>& images, int kind)
-{
+                                     std::map<std::string, CImageWin32*>& images, int kind) {
     bool allValid = true;
     const bool cursor = kind == 256;
     for (PendingGroup& group : groups) {
@@ -481,10 +453,10 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
             ids.push_back(imageId);
         }
         if (missing) {
-            ReportParseError(resmodel::Format(LoadResString(IDS_INVALID_GROUP_HEADER).c_str(), resource->GetDisplayName().c_str()), sevError,
-                             &resource->GetIdentifier());
-            if (group.reportEntry)
-                group.reportEntry->m_bValid = 0;
+            ReportParseError(resmodel::Format(LoadResString(IDS_INVALID_GROUP_HEADER).c_str(),
+                                              resource->GetDisplayName().c_str()),
+                             sevError, &resource->GetIdentifier());
+            if (group.reportEntry) group.reportEntry->m_bValid = 0;
             continue;
         }
         // The image file: header, one 16-byte entry per image, then the images in entry order.
@@ -520,16 +492,14 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
             PutDword(&keep[2], image->m_nLanguage & 0xFFFF);
             std::memcpy(&keep[6], entry, 14);
             record.images.push_back(keep);
-            if (i == 0 && image->m_pItem)
-                record.imageName = CopyPluginString(image->m_pItem->m_strDisplay);
+            if (i == 0 && image->m_pItem) record.imageName = CopyPluginString(image->m_pItem->m_strDisplay);
         }
         for (std::size_t i = 0; i < count; ++i) {
             CImageWin32* image = found[i];
             const BYTE* data = image->m_pData + (cursor ? 4 : 0);
             file.insert(file.end(), data, data + (cursor ? image->m_nImageSize - 4 : image->m_nImageSize));
         }
-        if (!found.empty())
-            record.imageId = ids[0];
+        if (!found.empty()) record.imageId = ids[0];
         auto graphic = resource->CreateImage(file);
         if (!graphic || !graphic->Validate()) {
             if (group.reportEntry) {
@@ -537,8 +507,8 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
                 if (graphic && group.reportEntry->m_strProblem.empty())
                     group.reportEntry->m_strProblem = graphic->GetProblem();
             }
-            ReportParseError(resmodel::Format(LoadResString(IDS_BINARY_INVALID_IMAGE).c_str(), resource->GetDisplayName().c_str(),
-                                              m_modulePath.c_str()),
+            ReportParseError(resmodel::Format(LoadResString(IDS_BINARY_INVALID_IMAGE).c_str(),
+                                              resource->GetDisplayName().c_str(), m_modulePath.c_str()),
                              sevError);
             allValid = false;
             continue;
@@ -558,10 +528,8 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
 // ---------------------------------------------------------------------------------------------------
 // user resources, DLGINIT, accelerators
 
-CUserResource* CBinaryBridge::ImportUserResource(CResourceWin32& record)
-{
-    if (!record.m_bLoaded || !record.m_pItem || !record.m_pItem->m_pType)
-        return nullptr;
+CUserResource* CBinaryBridge::ImportUserResource(CResourceWin32& record) {
+    if (!record.m_bLoaded || !record.m_pItem || !record.m_pItem->m_pType) return nullptr;
     auto* user = new CUserResource(0, MakePiece(CopyPluginString(record.m_pItem->m_strDisplay)),
                                    MakePiece(CopyPluginString(record.m_pItem->m_pType->m_strDisplay)));
     user->SetFromScript(false);
@@ -572,11 +540,10 @@ CUserResource* CBinaryBridge::ImportUserResource(CResourceWin32& record)
     return user;
 }
 
-CDlgInitResource* CBinaryBridge::ImportDlgInit(CResourceWin32& record)
-{
-    if (!record.m_bLoaded || !record.m_pItem)
-        return nullptr;
-    auto resource = std::make_unique<CDlgInitResource>(0, MakePiece(CopyPluginString(record.m_pItem->m_strDisplay)));
+CDlgInitResource* CBinaryBridge::ImportDlgInit(CResourceWin32& record) {
+    if (!record.m_bLoaded || !record.m_pItem) return nullptr;
+    auto resource =
+        std::make_unique<CDlgInitResource>(0, MakePiece(CopyPluginString(record.m_pItem->m_strDisplay)));
     resource->SetFromScript(false);
     const BYTE* data = record.m_pData;
     const DWORD size = data ? record.m_nSize : 0;
@@ -584,15 +551,12 @@ CDlgInitResource* CBinaryBridge::ImportDlgInit(CResourceWin32& record)
     std::int32_t number = 0;
     while (pos + 2 <= size) {
         const WORD control = ReadWord(data + pos);
-        if (control == 0)
-            break;
-        if (pos + 8 > size)
-            return nullptr; // a truncated entry header: the data does not hold together
+        if (control == 0) break;
+        if (pos + 8 > size) return nullptr; // a truncated entry header: the data does not hold together
         const WORD message = ReadWord(data + pos + 2);
         const DWORD length = ReadDword(data + pos + 4);
         pos += 8;
-        if (length > size - pos)
-            return nullptr;
+        if (length > size - pos) return nullptr;
         const BYTE* bytes = data + pos;
         pos += length;
         const CTextPiece controlId = MakePiece(std::to_string(control));
@@ -614,10 +578,8 @@ CDlgInitResource* CBinaryBridge::ImportDlgInit(CResourceWin32& record)
     return resource.release();
 }
 
-CAccelResource* CBinaryBridge::ImportAccelerators(CResourceWin32& record)
-{
-    if (!record.m_bLoaded || !record.m_pItem)
-        return nullptr;
+CAccelResource* CBinaryBridge::ImportAccelerators(CResourceWin32& record) {
+    if (!record.m_bLoaded || !record.m_pItem) return nullptr;
     auto* table = new CAccelResource(0, MakePiece(CopyPluginString(record.m_pItem->m_strDisplay)));
     table->SetFromScript(false);
     const BYTE* data = record.m_pData;
@@ -629,8 +591,7 @@ CAccelResource* CBinaryBridge::ImportAccelerators(CResourceWin32& record)
         auto entry = std::make_unique<CAccelItem>(table, MakePiece(std::to_string(command)));
         entry->SetSourceKey(key, flags);
         table->AddEntry(std::move(entry));
-        if (flags & 0x80)
-            break;
+        if (flags & 0x80) break;
     }
     return table;
 }
@@ -638,20 +599,16 @@ CAccelResource* CBinaryBridge::ImportAccelerators(CResourceWin32& record)
 // ---------------------------------------------------------------------------------------------------
 // version information
 
-CVersionInfoResource* CBinaryBridge::ImportVersionInfo(CVersionWin32& record)
-{
-    if (!record.m_bLoaded)
-        return nullptr;
+CVersionInfoResource* CBinaryBridge::ImportVersionInfo(CVersionWin32& record) {
+    if (!record.m_bLoaded) return nullptr;
     auto* version = new CVersionInfoResource(0, MakePiece(CopyPluginString(record.m_root.m_strKey)));
     version->SetFromScript(false);
     if (record.m_root.m_pValue && record.m_root.m_nValueSize >= 52)
         for (int i = 0; i < 13; ++i)
             version->FixedInfo[std::size_t(i)] = ReadDword(record.m_root.m_pValue + 4 * i);
-    if (!record.m_root.m_pChildren)
-        return version;
+    if (!record.m_root.m_pChildren) return version;
     for (KEYDATA* child : *record.m_root.m_pChildren) {
-        if (!child || !child->m_pChildren)
-            continue;
+        if (!child || !child->m_pChildren) continue;
         if (CopyPluginString(child->m_strKey) != "StringFileInfo") {
             for (KEYDATA* value : *child->m_pChildren)
                 if (value && value->m_pValue)
@@ -660,8 +617,7 @@ CVersionInfoResource* CBinaryBridge::ImportVersionInfo(CVersionWin32& record)
             continue;
         }
         for (KEYDATA* table : *child->m_pChildren) {
-            if (!table)
-                continue;
+            if (!table) continue;
             const std::string keyText = EscapePluginText(table->m_strKey);
             const CTextPiece keyPiece = MakePiece(keyText);
             const std::string normalised = resmodel::Format("%.8x", unsigned(ParseHex("0x" + keyText)));
@@ -669,17 +625,16 @@ CVersionInfoResource* CBinaryBridge::ImportVersionInfo(CVersionWin32& record)
             if (found == version->Blocks.end()) {
                 version->AddBlock(keyPiece, normalised);
             } else if (found->second->KeyPiece.GetText() != keyText) {
-                ReportParseError(resmodel::Format("Duplicate String Block with Code Page %s (%s) for VersionInfo "
-                                                  "resource with ID: %s\n",
-                                                  keyText.c_str(), normalised.c_str(), version->GetIdText().c_str()),
-                                 sevNote, &found->second->KeyPiece);
+                ReportParseError(
+                    resmodel::Format("Duplicate String Block with Code Page %s (%s) for VersionInfo "
+                                     "resource with ID: %s\n",
+                                     keyText.c_str(), normalised.c_str(), version->GetIdText().c_str()),
+                    sevNote, &found->second->KeyPiece);
             }
             CVersionStringBlock* current = version->GetCurrentBlock();
-            if (!current || !table->m_pChildren)
-                continue;
+            if (!current || !table->m_pChildren) continue;
             for (KEYDATA* value : *table->m_pChildren) {
-                if (!value)
-                    continue;
+                if (!value) continue;
                 CTextPiece name = MakePiece(EscapePluginText(value->m_strKey));
                 name.AddQuotes();
                 CTextPiece text = MakePiece(EscapePluginText(value->m_strValue));
@@ -696,14 +651,13 @@ CVersionInfoResource* CBinaryBridge::ImportVersionInfo(CVersionWin32& record)
 // (texts for the numbers, style names for the style bits, a keyword per control), with the template's
 // raw fields kept beside the texts for writing the module back.
 
-CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record)
-{
-    if (!record.m_bLoaded || !record.m_pItem)
-        return nullptr;
+CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record) {
+    if (!record.m_bLoaded || !record.m_pItem) return nullptr;
     auto number = [this](long value) { return MakePiece(std::to_string(value)); };
     auto* dialog = new CDialogResource(0, MakePiece(CopyPluginString(record.m_pItem->m_strDisplay)));
     dialog->SetFromScript(false);
-    dialog->GetCoordinates() = CTransCoord(number(record.m_x), number(record.m_y), number(record.m_cx), number(record.m_cy));
+    dialog->GetCoordinates() =
+        CTransCoord(number(record.m_x), number(record.m_y), number(record.m_cx), number(record.m_cy));
 
     CBinaryDialogHeader& h = dialog->header;
     h.menuName = CopyPluginString(record.m_strMenu);
@@ -729,12 +683,10 @@ CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record)
     const std::string title = CopyPluginString(record.m_strTitle);
     CTextPiece caption = MakePiece(EscapePluginText(title));
     caption.AddQuotes();
-    if (caption.GetText().empty())
-        caption.SetText("\"\"");
+    if (caption.GetText().empty()) caption.SetText("\"\"");
     static_cast<CTextPiece&>(dialog->GetCaption()) = caption;
     dialog->GetCaption().SetOwner(dialog);
-    if (title.empty())
-        dialog->GetCaption().SetLocked(true);
+    if (title.empty()) dialog->GetCaption().SetLocked(true);
     const std::string face = CopyPluginString(record.m_strFont);
     if (!face.empty()) {
         CTextPiece font = MakePiece(face);
@@ -744,8 +696,7 @@ CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record)
     static_cast<CTextPiece&>(dialog->GetFontSize()) = number(record.m_wPointSize);
 
     for (CONTROL* control : record.m_lstControls) {
-        if (!control)
-            continue;
+        if (!control) continue;
         auto item = std::make_unique<CDialogItem>(dialog, MakePiece("CONTROL"), number(control->m_wId));
         CBinaryControlRecord& r = item->EditBinaryRecord();
         r.className = CopyPluginString(control->m_strClass);
@@ -763,14 +714,15 @@ CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record)
         r.titleIsNumeric = control->m_bTitleOrdinal ? 1 : 0;
         if (control->m_pExtra && control->m_wExtraCount)
             item->EditCreationData().assign(control->m_pExtra, control->m_pExtra + control->m_wExtraCount);
-        item->GetCoordinates() =
-            CTransCoord(number(control->m_x), number(control->m_y), number(control->m_cx), number(control->m_cy));
+        item->GetCoordinates() = CTransCoord(number(control->m_x), number(control->m_y),
+                                             number(control->m_cx), number(control->m_cy));
         // A class given by text has no ordinal: its style is named with the window-style table.
         const int ordinal = control->m_bClassOrdinal ? control->m_wClassId : 0;
         item->GetStyle() = MakePiece(CDialogStyleNames::GetStyleNames(control->m_dwStyle, ordinal));
         item->GetExStyle() = MakePiece(CDialogStyleNames::GetExStyleNames(control->m_dwExStyle));
         if (r.className.empty() || control->m_bClassOrdinal) {
-            const CTextPiece keyword = MakePiece(CDialogStyleNames::GetClassKeyword(control->m_wClassId, control->m_dwStyle));
+            const CTextPiece keyword =
+                MakePiece(CDialogStyleNames::GetClassKeyword(control->m_wClassId, control->m_dwStyle));
             auto replaced = std::make_unique<CDialogItem>(dialog, keyword, number(control->m_wId));
             replaced->EditBinaryRecord() = r;
             replaced->EditCreationData() = item->GetCreationData();
@@ -799,14 +751,14 @@ CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record)
 // ---------------------------------------------------------------------------------------------------
 // the export and the report
 
-int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceBase, const std::string& outputFolder,
-                               LCID runLanguage)
-{
+int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceBase,
+                               const std::string& outputFolder, LCID runLanguage) {
     return CBinaryExport(store, runLanguage).Run(sourceBase, outputFolder);
 }
 
-void CBinaryBridge::WriteParserReport(const CTypedPtrList<CParseReportEntry>* entries, const std::string& folder,
-                                      const std::string& fileName, const std::vector<std::string>& modules)
-{
-    CBinaryReport(m_importLanguage, m_parseSettings, m_removedFiles).Write(entries, folder, fileName, modules);
+void CBinaryBridge::WriteParserReport(const CTypedPtrList<CParseReportEntry>* entries,
+                                      const std::string& folder, const std::string& fileName,
+                                      const std::vector<std::string>& modules) {
+    CBinaryReport(m_importLanguage, m_parseSettings, m_removedFiles)
+        .Write(entries, folder, fileName, modules);
 }

@@ -95,8 +95,8 @@ private:
 
     std::string m_parseSettings;
     LCID m_importLanguage = 0;
-    LCID m_textLanguage = 0;    // language of the record being converted (0: the import language)
-    std::string m_modulePath;   // the module being imported
+    LCID m_textLanguage = 0;  // language of the record being converted (0: the import language)
+    std::string m_modulePath; // the module being imported
     DWORD m_moduleKey = 0;
     std::map<std::string, std::string> m_removedFiles;
 };

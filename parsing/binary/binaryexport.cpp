@@ -32,22 +32,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void LogLine(const std::string& text)
-{
+void LogLine(const std::string& text) {
     if (COutputSink* sink = AfxGetAppContext()->GetOutputSink())
         sink->AddLine(OutputPane::Log, text, nullptr);
 }
 
-void ShowMessage(unsigned id)
-{
-    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
-        prompts->MessageBox(LoadResString(id), MB_OK);
+void ShowMessage(unsigned id) {
+    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(LoadResString(id), MB_OK);
 }
 
 using ExportSwitches = CBinaryExport::Switches;
 
-ExportSwitches ReadSwitches()
-{
+ExportSwitches ReadSwitches() {
     ExportSwitches s;
     std::string value;
     if (CSettingsReader* settings = AfxGetAppContext()->GetSettings())
@@ -63,18 +59,15 @@ ExportSwitches ReadSwitches()
     s.version = on(b::VersionInfo);
     s.add = on(b::TargetMode);
     s.accelerators = on(b::Accelerators);
-    if (!s.add)
-        s.inPlace = false; // Replace existing always starts from a fresh copy
+    if (!s.add) s.inPlace = false; // Replace existing always starts from a fresh copy
     return s;
 }
 
 // The text a record receives: the translation when it is wanted and present, else the source; one
 // pair of surrounding quotes removed and the escapes resolved in the run language's code page.
-std::string RecordText(const CTransPiece& piece, bool translate, LCID language)
-{
+std::string RecordText(const CTransPiece& piece, bool translate, LCID language) {
     std::string text = (translate && piece.IsTranslated() ? piece.GetTarget() : piece.GetSource()).GetText();
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     UnescapeText(text, language);
     return text;
 }
@@ -83,59 +76,48 @@ struct Rect {
     short x, y, cx, cy;
 };
 
-Rect Coordinates(const CTransCoord& coords, bool translate)
-{
+Rect Coordinates(const CTransCoord& coords, bool translate) {
     auto read = [](const CCoordinates& c) {
-        return Rect{short(std::atoi(c.GetX().GetText().c_str())), short(std::atoi(c.GetY().GetText().c_str())),
+        return Rect{short(std::atoi(c.GetX().GetText().c_str())),
+                    short(std::atoi(c.GetY().GetText().c_str())),
                     short(std::atoi(c.GetWidth().GetText().c_str())),
                     short(std::atoi(c.GetHeight().GetText().c_str()))};
     };
     if (translate && coords.HasTranslated()) {
         const Rect r = read(coords.GetTranslated());
-        if (r.x || r.y || r.cx || r.cy)
-            return r;
+        if (r.x || r.y || r.cx || r.cy) return r;
     }
     return read(coords.GetSource());
 }
 
-std::string Canonical(const fs::path& path)
-{
+std::string Canonical(const fs::path& path) {
     std::error_code error;
     fs::path result = fs::weakly_canonical(fs::absolute(path, error), error);
-    if (error)
-        return {};
+    if (error) return {};
     return result.lexically_normal().string();
 }
 
 // True when `path` lies below `folder` (both canonical).
-bool IsInside(const std::string& path, const std::string& folder)
-{
+bool IsInside(const std::string& path, const std::string& folder) {
     const fs::path relative = fs::path(path).lexically_relative(folder);
-    if (relative.empty() || relative == ".")
-        return false;
+    if (relative.empty() || relative == ".") return false;
     return *relative.begin() != "..";
 }
 
-CResWin32Type* FindType(CContainerWin32& container, DWORD typeCode, const std::string& display)
-{
+CResWin32Type* FindType(CContainerWin32& container, DWORD typeCode, const std::string& display) {
     for (CResWin32Type* type : container.m_lstTypes)
-        if (type && type->m_nType == typeCode && (typeCode || type->m_strDisplay == display))
-            return type;
+        if (type && type->m_nType == typeCode && (typeCode || type->m_strDisplay == display)) return type;
     return nullptr;
 }
 
-CResWin32Item* FindItem(CResWin32Type& type, const std::string& display)
-{
+CResWin32Item* FindItem(CResWin32Type& type, const std::string& display) {
     for (CResWin32Item* item : type.m_lstItems)
-        if (item && item->m_strDisplay == display)
-            return item;
+        if (item && item->m_strDisplay == display) return item;
     return nullptr;
 }
 
 // Takes the records for which `take` holds out of the list (keeping the order of the others).
-template <class Pred>
-std::vector<CResWin32Base*> TakeRecords(CTypedPtrList<CResWin32Base>& list, Pred take)
-{
+template <class Pred> std::vector<CResWin32Base*> TakeRecords(CTypedPtrList<CResWin32Base>& list, Pred take) {
     std::vector<CResWin32Base*> kept, taken;
     for (CResWin32Base* record : list)
         (record && take(record) ? taken : kept).push_back(record);
@@ -146,8 +128,7 @@ std::vector<CResWin32Base*> TakeRecords(CTypedPtrList<CResWin32Base>& list, Pred
 }
 
 // Ascending language, arrival order among equals.
-void InsertByLanguage(CTypedPtrList<CResWin32Base>& list, CResWin32Base* record)
-{
+void InsertByLanguage(CTypedPtrList<CResWin32Base>& list, CResWin32Base* record) {
     std::vector<CResWin32Base*> all(list.begin(), list.end());
     auto at = all.end();
     for (auto it = all.begin(); it != all.end(); ++it)
@@ -161,8 +142,7 @@ void InsertByLanguage(CTypedPtrList<CResWin32Base>& list, CResWin32Base* record)
         list.AddTail(r);
 }
 
-void FillDialog(CDialogWin32& record, const CDialogResource& dialog, const ExportSwitches& s, LCID language)
-{
+void FillDialog(CDialogWin32& record, const CDialogResource& dialog, const ExportSwitches& s, LCID language) {
     const Rect r = Coordinates(dialog.GetCoordinates(), s.dialogs);
     record.m_x = r.x;
     record.m_y = r.y;
@@ -172,11 +152,9 @@ void FillDialog(CDialogWin32& record, const CDialogResource& dialog, const Expor
     const auto& items = dialog.GetItems();
     std::size_t index = 0;
     for (CONTROL* control : record.m_lstControls) {
-        if (index >= items.size())
-            break;
+        if (index >= items.size()) break;
         const CDialogItem& item = *items[index++];
-        if (!control)
-            continue;
+        if (!control) continue;
         if (!control->m_bTitleOrdinal && !control->m_strTitle.empty()) {
             control->m_strTitle = RecordText(item.GetText(), s.dialogs, language);
             control->m_wTitleId = 0;
@@ -190,25 +168,20 @@ void FillDialog(CDialogWin32& record, const CDialogResource& dialog, const Expor
 }
 
 void FillMenuLevel(T_LST_MENUITEM* list, const std::vector<std::unique_ptr<CMenuPart>>& parts,
-                   const ExportSwitches& s, LCID language)
-{
-    if (!list)
-        return;
+                   const ExportSwitches& s, LCID language) {
+    if (!list) return;
     std::size_t index = 0;
     for (MENUITEM* item : *list) {
-        if (index >= parts.size())
-            break;
+        if (index >= parts.size()) break;
         const CMenuPart& part = *parts[index++];
-        if (!item)
-            continue;
+        if (!item) continue;
         item->m_strText = RecordText(part.text, s.menus, language);
         if (item->m_pChildren && part.isPopup)
             FillMenuLevel(item->m_pChildren, static_cast<const CMenuPopup&>(part).Children, s, language);
     }
 }
 
-bool MenuHasTranslation(const std::vector<std::unique_ptr<CMenuPart>>& parts)
-{
+bool MenuHasTranslation(const std::vector<std::unique_ptr<CMenuPart>>& parts) {
     for (const auto& part : parts)
         if (part->text.IsTranslated() ||
             (part->isPopup && MenuHasTranslation(static_cast<const CMenuPopup&>(*part).Children)))
@@ -217,16 +190,13 @@ bool MenuHasTranslation(const std::vector<std::unique_ptr<CMenuPart>>& parts)
 }
 
 // True when a text of the resource has a translation.
-bool HasTranslation(const CResourceObject& resource)
-{
+bool HasTranslation(const CResourceObject& resource) {
     if (auto* entry = dynamic_cast<const CStringTableString*>(&resource))
         return entry->GetText().IsTranslated();
     if (auto* dialog = dynamic_cast<const CDialogResource*>(&resource)) {
-        if (dialog->GetCaption().IsTranslated())
-            return true;
+        if (dialog->GetCaption().IsTranslated()) return true;
         for (const auto& item : dialog->GetItems())
-            if (item->GetText().IsTranslated())
-                return true;
+            if (item->GetText().IsTranslated()) return true;
         return false;
     }
     if (auto* menu = dynamic_cast<const CMenuResource*>(&resource))
@@ -240,8 +210,9 @@ bool HasTranslation(const CResourceObject& resource)
         return std::any_of(version->Blocks.begin(), version->Blocks.end(),
                            [](const auto& block) {
                                return block.second->KeyPiece.IsTranslated() ||
-                                      std::any_of(block.second->Values.begin(), block.second->Values.end(),
-                                                  [](const auto& value) { return value && value->IsTranslated(); });
+                                      std::any_of(
+                                          block.second->Values.begin(), block.second->Values.end(),
+                                          [](const auto& value) { return value && value->IsTranslated(); });
                            }) ||
                std::any_of(version->Translations.begin(), version->Translations.end(),
                            [](const auto& value) { return value->IsTranslated(); });
@@ -249,18 +220,15 @@ bool HasTranslation(const CResourceObject& resource)
         return std::any_of(data->Entries.begin(), data->Entries.end(), [](const auto& entry) {
             return entry->IsTranslated() || (entry->IsBinary() && entry->TargetData);
         });
-    if (dynamic_cast<const CGraphicResource*>(&resource))
-        return resource.GetFlags().Test(Translated);
+    if (dynamic_cast<const CGraphicResource*>(&resource)) return resource.GetFlags().Test(Translated);
     return false;
 }
 
 // The table's entries, 8 bytes each, into the record's block (whose layout the table was read from:
 // the command identifiers and padding stay as they are). False when the two do not match.
-bool FillAccelerators(CResourceWin32& record, const CAccelResource& table, bool translate)
-{
+bool FillAccelerators(CResourceWin32& record, const CAccelResource& table, bool translate) {
     const std::size_t count = table.Entries.size();
-    if (!record.m_pData || count == 0 || record.m_nSize < 8 * count)
-        return false;
+    if (!record.m_pData || count == 0 || record.m_nSize < 8 * count) return false;
     for (std::size_t i = 0; i < count; ++i) {
         const CAccelItem& entry = *table.Entries[i];
         const bool target = translate && entry.IsTranslated();
@@ -274,8 +242,7 @@ bool FillAccelerators(CResourceWin32& record, const CAccelResource& table, bool 
         }
         auto [key, flags] = target ? entry.GetTargetKey() : entry.GetSourceKey();
         flags = WORD(flags & ~0x80);
-        if (i + 1 == count)
-            flags = WORD(flags | 0x80);
+        if (i + 1 == count) flags = WORD(flags | 0x80);
         BYTE* at = record.m_pData + 8 * i;
         at[0] = BYTE(flags);
         at[1] = BYTE(flags >> 8);
@@ -286,9 +253,7 @@ bool FillAccelerators(CResourceWin32& record, const CAccelResource& table, bool 
 }
 
 // Moves the nodes of `list` for which `take` holds into `doomed`, keeping the order of the others.
-template <class Pred>
-void TakeNodes(T_LST_KEYDATA& list, T_LST_KEYDATA& doomed, Pred take)
-{
+template <class Pred> void TakeNodes(T_LST_KEYDATA& list, T_LST_KEYDATA& doomed, Pred take) {
     std::vector<KEYDATA*> kept;
     for (KEYDATA* node : list)
         if (node && take(*node))
@@ -301,13 +266,10 @@ void TakeNodes(T_LST_KEYDATA& list, T_LST_KEYDATA& doomed, Pred take)
 }
 
 // A new empty node or node list from the plug-in (nullptr when it cannot make one).
-template <class T>
-T* CreateNode(IParse& parse, const char* className)
-{
+template <class T> T* CreateNode(IParse& parse, const char* className) {
     const std::string name = className;
     void* made = nullptr;
-    if (FAILED(parse.CreateByName(&name, &made)))
-        return nullptr;
+    if (FAILED(parse.CreateByName(&name, &made))) return nullptr;
     return static_cast<T*>(made);
 }
 
@@ -315,25 +277,20 @@ T* CreateNode(IParse& parse, const char* className)
 // word of each, as the module stores them): one "VarFileInfo" node holding one "Translation" node.
 // Without values the record keeps no "VarFileInfo" node. False when the plug-in could not supply a
 // node or a block.
-bool SetTranslationValues(CVersionWin32& record, const std::vector<DWORD>& values, IParse& parse)
-{
+bool SetTranslationValues(CVersionWin32& record, const std::vector<DWORD>& values, IParse& parse) {
     KEYDATA& root = record.m_root;
-    if (values.empty() && !root.m_pChildren)
-        return true;
+    if (values.empty() && !root.m_pChildren) return true;
     // Nodes are made and destroyed by the plug-in: the ones that go are handed back in a list of its own.
     T_LST_KEYDATA* doomed = CreateNode<T_LST_KEYDATA>(parse, "T_LST_KEYDATA");
-    if (!doomed)
-        return false;
+    if (!doomed) return false;
     bool done = false;
     KEYDATA* info = nullptr;
     KEYDATA* translation = nullptr;
-    if (!root.m_pChildren)
-        root.m_pChildren = CreateNode<T_LST_KEYDATA>(parse, "T_LST_KEYDATA");
+    if (!root.m_pChildren) root.m_pChildren = CreateNode<T_LST_KEYDATA>(parse, "T_LST_KEYDATA");
     if (root.m_pChildren) {
         // The first "VarFileInfo" node stays (with its layout) when there are values; any other goes.
         TakeNodes(*root.m_pChildren, *doomed, [&](KEYDATA& node) {
-            if (node.m_strKey != "VarFileInfo")
-                return false;
+            if (node.m_strKey != "VarFileInfo") return false;
             if (!info && !values.empty()) {
                 info = &node;
                 return false;
@@ -347,12 +304,10 @@ bool SetTranslationValues(CVersionWin32& record, const std::vector<DWORD>& value
         info->m_bText = 1;
         root.m_pChildren->AddTail(info);
     }
-    if (info && !info->m_pChildren)
-        info->m_pChildren = CreateNode<T_LST_KEYDATA>(parse, "T_LST_KEYDATA");
+    if (info && !info->m_pChildren) info->m_pChildren = CreateNode<T_LST_KEYDATA>(parse, "T_LST_KEYDATA");
     if (info && info->m_pChildren) {
         TakeNodes(*info->m_pChildren, *doomed, [&](KEYDATA& node) {
-            if (node.m_strKey != "Translation")
-                return false;
+            if (node.m_strKey != "Translation") return false;
             if (!translation) {
                 translation = &node;
                 return false;
@@ -385,19 +340,15 @@ bool SetTranslationValues(CVersionWin32& record, const std::vector<DWORD>& value
 // key, the values by their names), the block keys and the translation values (the targets when
 // translated); the fixed information stays as read.
 bool FillVersion(CVersionWin32& record, const CVersionInfoResource& version, bool translate, LCID language,
-                 IParse& parse)
-{
+                 IParse& parse) {
     if (record.m_root.m_pChildren)
         for (KEYDATA* child : *record.m_root.m_pChildren) {
-            if (!child || !child->m_pChildren || child->m_strKey != "StringFileInfo")
-                continue;
+            if (!child || !child->m_pChildren || child->m_strKey != "StringFileInfo") continue;
             for (KEYDATA* table : *child->m_pChildren) {
-                if (!table || !table->m_pChildren)
-                    continue;
+                if (!table || !table->m_pChildren) continue;
                 const std::string key = resmodel::Format("%.8x", unsigned(ParseHex("0x" + table->m_strKey)));
                 auto found = version.Blocks.find(key);
-                if (found == version.Blocks.end())
-                    continue;
+                if (found == version.Blocks.end()) continue;
                 const CVersionStringBlock& block = *found->second;
                 if (translate && block.KeyPiece.IsTranslated()) {
                     std::string target = block.KeyPiece.GetTarget().GetText();
@@ -405,15 +356,13 @@ bool FillVersion(CVersionWin32& record, const CVersionInfoResource& version, boo
                     table->m_strKey = resmodel::Format("%.8X", unsigned(ParseHex("0x" + target)));
                 }
                 for (KEYDATA* value : *table->m_pChildren) {
-                    if (!value)
-                        continue;
+                    if (!value) continue;
                     for (int slot = 0; slot < kVersionStringSlots; ++slot) {
                         const std::size_t i = std::size_t(slot);
                         std::string name = block.Names[i].GetText();
                         if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
                             name = name.substr(1, name.size() - 2);
-                        if (name.empty() || name != value->m_strKey || !block.Values[i])
-                            continue;
+                        if (name.empty() || name != value->m_strKey || !block.Values[i]) continue;
                         value->m_strValue = RecordText(block.Values[i]->piece, translate, language);
                         break;
                     }
@@ -426,54 +375,47 @@ bool FillVersion(CVersionWin32& record, const CVersionInfoResource& version, boo
 // ---------------------------------------------------------------------------------------------------
 // Bitmaps, icon and cursor groups, DLGINIT data
 
-WORD ReadWordAt(const BYTE* at) { return WORD(at[0] | (at[1] << 8)); }
+WORD ReadWordAt(const BYTE* at) {
+    return WORD(at[0] | (at[1] << 8));
+}
 
-DWORD ReadDwordAt(const BYTE* at)
-{
+DWORD ReadDwordAt(const BYTE* at) {
     return DWORD(at[0]) | (DWORD(at[1]) << 8) | (DWORD(at[2]) << 16) | (DWORD(at[3]) << 24);
 }
 
-void PutWordAt(BYTE* at, WORD value)
-{
+void PutWordAt(BYTE* at, WORD value) {
     at[0] = BYTE(value);
     at[1] = BYTE(value >> 8);
 }
 
-void PutDwordAt(BYTE* at, DWORD value)
-{
+void PutDwordAt(BYTE* at, DWORD value) {
     PutWordAt(at, WORD(value));
     PutWordAt(at + 2, WORD(value >> 16));
 }
 
-void AppendWord(std::vector<BYTE>& out, WORD value)
-{
+void AppendWord(std::vector<BYTE>& out, WORD value) {
     out.push_back(BYTE(value));
     out.push_back(BYTE(value >> 8));
 }
 
-void AppendDword(std::vector<BYTE>& out, DWORD value)
-{
+void AppendDword(std::vector<BYTE>& out, DWORD value) {
     AppendWord(out, WORD(value));
     AppendWord(out, WORD(value >> 16));
 }
 
 // A copy of the bytes in a block that a record may own; none when the plug-in has no memory for it.
-BYTE* NewBlock(IParse& parse, const std::vector<BYTE>& bytes)
-{
+BYTE* NewBlock(IParse& parse, const std::vector<BYTE>& bytes) {
     BYTE* block = nullptr;
-    if (FAILED(parse.AllocBuffer(&block, UINT(bytes.size()))) || !block)
-        return nullptr;
+    if (FAILED(parse.AllocBuffer(&block, UINT(bytes.size()))) || !block) return nullptr;
     std::copy(bytes.begin(), bytes.end(), block);
     return block;
 }
 
 // Puts a plug-in copy of `bytes` in place of a record's data block and byte count; false, with the record
 // unchanged, when the plug-in gives no buffer.
-bool ReplaceBlock(IParse& parse, BYTE*& data, DWORD& size, const std::vector<BYTE>& bytes)
-{
+bool ReplaceBlock(IParse& parse, BYTE*& data, DWORD& size, const std::vector<BYTE>& bytes) {
     BYTE* block = NewBlock(parse, bytes);
-    if (!block)
-        return false;
+    if (!block) return false;
     delete[] data;
     data = block;
     size = DWORD(bytes.size());
@@ -483,24 +425,23 @@ bool ReplaceBlock(IParse& parse, BYTE*& data, DWORD& size, const std::vector<BYT
 // The image written for a graphic resource: the translated one (a copy of the source until it was
 // edited) when translating, else the source; none when the resource has no image. An edited image that
 // the project stored but that was not loaded since is read from the storage into `loaded`.
-const CGraphic* ExportImage(CGraphicResource& resource, bool translate, std::unique_ptr<CGraphic>& loaded)
-{
+const CGraphic* ExportImage(CGraphicResource& resource, bool translate, std::unique_ptr<CGraphic>& loaded) {
     IProjectStorage* storage = GetProjectStorage();
     if (translate && !resource.GetTargetImage() && storage && resource.GetNumber() >= 0) {
         std::vector<std::uint8_t> bytes;
-        if (storage->ReadImageData(resource.GetTypeCode(), resource.GetNumber(), bytes, CGraphicResource::Target) &&
+        if (storage->ReadImageData(resource.GetTypeCode(), resource.GetNumber(), bytes,
+                                   CGraphicResource::Target) &&
             !bytes.empty())
             loaded = resource.CreateImage(std::move(bytes));
-        if (loaded && loaded->GetDataSize())
-            return loaded.get();
+        if (loaded && loaded->GetDataSize()) return loaded.get();
     }
-    const CGraphic* image = resource.GetImage(storage, translate ? CGraphicResource::Target : CGraphicResource::Source);
+    const CGraphic* image =
+        resource.GetImage(storage, translate ? CGraphicResource::Target : CGraphicResource::Source);
     return image && image->GetData() && image->GetDataSize() ? image : nullptr;
 }
 
 // The bitmap record's block: the BMP file without its 14-byte file header.
-bool ExportBitmap(CImageWin32& record, CGraphicResource& bitmap, bool translate, IParse& parse)
-{
+bool ExportBitmap(CImageWin32& record, CGraphicResource& bitmap, bool translate, IParse& parse) {
     std::unique_ptr<CGraphic> loaded;
     const CGraphic* image = ExportImage(bitmap, translate, loaded);
     if (!image || image->GetDataSize() <= 14 + 12 || image->GetData()[0] != 'B' || image->GetData()[1] != 'M')
@@ -515,15 +456,14 @@ struct ImageGroup {
     std::vector<CImageWin32*> images; // per directory entry; none where the module lacks the image
     std::vector<WORD> oldIds;         // per directory entry, the identifier it named before numbering
     DWORD language = 0;
-    bool dropped = false;             // a new group took its place
+    bool dropped = false; // a new group took its place
 };
 
 // The group record's directory and one new single-image record per image of the group's image file.
 // The directory names the images by their identifiers at import until the groups are numbered; each
 // image takes the language recorded for it at import.
-bool ExportImageGroup(CImageWin32& record, CGraphicResource& group, bool cursor, bool translate, IParse& parse,
-                      ImageGroup& result, CTypedPtrList<CResWin32Base>& doomed)
-{
+bool ExportImageGroup(CImageWin32& record, CGraphicResource& group, bool cursor, bool translate,
+                      IParse& parse, ImageGroup& result, CTypedPtrList<CResWin32Base>& doomed) {
     const CGroupImageRecord* recorded = nullptr;
     if (auto* icon = dynamic_cast<CIconResource*>(&group); icon && !cursor)
         recorded = &icon->groupRecord;
@@ -531,13 +471,11 @@ bool ExportImageGroup(CImageWin32& record, CGraphicResource& group, bool cursor,
         recorded = &pointer->groupRecord;
     std::unique_ptr<CGraphic> loaded;
     const CGraphic* image = ExportImage(group, translate, loaded);
-    if (!recorded || !image || image->GetDataSize() < 6)
-        return false;
+    if (!recorded || !image || image->GetDataSize() < 6) return false;
     const BYTE* file = image->GetData();
     const std::size_t size = image->GetDataSize();
     const std::size_t count = ReadWordAt(file + 4);
-    if (count == 0 || 6 + 16 * count > size)
-        return false;
+    if (count == 0 || 6 + 16 * count > size) return false;
 
     std::vector<BYTE> directory(file, file + 6);
     std::vector<std::vector<BYTE>> blocks;
@@ -545,8 +483,7 @@ bool ExportImageGroup(CImageWin32& record, CGraphicResource& group, bool cursor,
         const BYTE* entry = file + 6 + 16 * i;
         const DWORD bytes = ReadDwordAt(entry + 8);
         const DWORD offset = ReadDwordAt(entry + 12);
-        if (bytes == 0 || offset > size || bytes > size - offset)
-            return false;
+        if (bytes == 0 || offset > size || bytes > size - offset) return false;
         const BYTE* data = file + offset;
         BYTE out[14] = {};
         std::vector<BYTE> block;
@@ -579,43 +516,35 @@ bool ExportImageGroup(CImageWin32& record, CGraphicResource& group, bool cursor,
     };
     for (std::size_t i = 0; i < count; ++i) {
         void* object = nullptr;
-        if (FAILED(parse.CreateByName(&name, &object)) || !object)
-            return fail();
+        if (FAILED(parse.CreateByName(&name, &object)) || !object) return fail();
         CImageWin32* single = cursor ? static_cast<CImageWin32*>(static_cast<CCursorWin32*>(object))
                                      : static_cast<CImageWin32*>(static_cast<CIconWin32*>(object));
         made.images.push_back(single);
         single->m_pData = NewBlock(parse, blocks[i]);
-        if (!single->m_pData)
-            return fail();
+        if (!single->m_pData) return fail();
         single->m_nImageSize = DWORD(blocks[i].size());
         single->m_bLoaded = 1;
         const bool known = i < recorded->images.size();
-        single->m_nLanguage = known ? ReadDwordAt(&recorded->images[i][2]) & 0xFFFF : group.GetBinaryWord() & 0xFFFF;
+        single->m_nLanguage =
+            known ? ReadDwordAt(&recorded->images[i][2]) & 0xFFFF : group.GetBinaryWord() & 0xFFFF;
         made.oldIds.push_back(known ? ReadWordAt(&recorded->images[i][0]) : WORD(i + 1));
     }
-    if (!ReplaceBlock(parse, record.m_pData, record.m_nImageSize, directory))
-        return fail();
+    if (!ReplaceBlock(parse, record.m_pData, record.m_nImageSize, directory)) return fail();
     result = std::move(made);
     return true;
 }
 
 // The single image `id` of the image type node: the record in `language`, else the first one.
-CImageWin32* FindImage(CResWin32Type* type, WORD id, DWORD language)
-{
-    if (!type)
-        return nullptr;
+CImageWin32* FindImage(CResWin32Type* type, WORD id, DWORD language) {
+    if (!type) return nullptr;
     for (CResWin32Item* item : type->m_lstItems) {
-        if (!item || !item->m_bNumeric || item->m_nId != id)
-            continue;
+        if (!item || !item->m_bNumeric || item->m_nId != id) continue;
         CImageWin32* first = nullptr;
         for (CResWin32Base* record : item->m_lstRecords) {
             auto* image = dynamic_cast<CImageWin32*>(record);
-            if (!image)
-                continue;
-            if ((image->m_nLanguage & 0xFFFF) == language)
-                return image;
-            if (!first)
-                first = image;
+            if (!image) continue;
+            if ((image->m_nLanguage & 0xFFFF) == language) return image;
+            if (!first) first = image;
         }
         return first;
     }
@@ -623,20 +552,16 @@ CImageWin32* FindImage(CResWin32Type* type, WORD id, DWORD language)
 }
 
 // The groups of one kind that the module holds, in the module's order, with their images.
-std::vector<ImageGroup> ExistingGroups(CContainerWin32& container, DWORD groupType, DWORD imageType)
-{
+std::vector<ImageGroup> ExistingGroups(CContainerWin32& container, DWORD groupType, DWORD imageType) {
     std::vector<ImageGroup> groups;
     CResWin32Type* images = FindType(container, imageType, std::string());
     for (CResWin32Type* type : container.m_lstTypes) {
-        if (!type || type->m_nType != groupType)
-            continue;
+        if (!type || type->m_nType != groupType) continue;
         for (CResWin32Item* item : type->m_lstItems) {
-            if (!item)
-                continue;
+            if (!item) continue;
             for (CResWin32Base* record : item->m_lstRecords) {
                 auto* group = dynamic_cast<CImageWin32*>(record);
-                if (!group)
-                    continue;
+                if (!group) continue;
                 ImageGroup g;
                 g.record = group;
                 g.language = group->m_nLanguage & 0xFFFF;
@@ -661,9 +586,8 @@ std::vector<ImageGroup> ExistingGroups(CContainerWin32& container, DWORD groupTy
 // that group (unless a new group took its place), then every new group, then the remaining existing
 // groups. Every directory entry is set to the new identifier of its image; an image that two groups
 // name keeps one identifier. Returns the images with their identifiers, in ascending order.
-std::vector<std::pair<WORD, CImageWin32*>> MergeImageGroups(std::vector<ImageGroup>& existing,
-                                                            std::vector<ImageGroup>& fresh, DWORD runLanguage)
-{
+std::vector<std::pair<WORD, CImageWin32*>>
+MergeImageGroups(std::vector<ImageGroup>& existing, std::vector<ImageGroup>& fresh, DWORD runLanguage) {
     // Each image's key is its old identifier x 256 + the count of earlier images of its side with the
     // same identifier; a group is met at the lowest key of its images.
     auto inOrder = [](std::vector<ImageGroup>& groups) {
@@ -691,10 +615,8 @@ std::vector<std::pair<WORD, CImageWin32*>> MergeImageGroups(std::vector<ImageGro
         freshTaken = true;
     };
     for (ImageGroup* group : inOrder(existing)) {
-        if (!group->dropped)
-            numbered.push_back(group);
-        if (group->language == runLanguage)
-            takeFresh();
+        if (!group->dropped) numbered.push_back(group);
+        if (group->language == runLanguage) takeFresh();
     }
     takeFresh();
 
@@ -724,19 +646,15 @@ std::vector<std::pair<WORD, CImageWin32*>> MergeImageGroups(std::vector<ImageGro
 
 // Named nodes first, by name in byte order, then numbered ones by number; equal keys keep their
 // arrival order.
-template <class Node>
-void InsertByIdentifier(CTypedPtrList<Node>& list, Node* node)
-{
+template <class Node> void InsertByIdentifier(CTypedPtrList<Node>& list, Node* node) {
     auto after = [](const Node* a, const Node* b) { // a sorts after b
-        if (a->m_bNumeric != b->m_bNumeric)
-            return bool(a->m_bNumeric);
+        if (a->m_bNumeric != b->m_bNumeric) return bool(a->m_bNumeric);
         return a->m_bNumeric ? a->m_nId > b->m_nId : a->m_strName > b->m_strName;
     };
     std::vector<Node*> all(list.begin(), list.end());
     auto at = all.begin();
     for (auto it = all.begin(); it != all.end(); ++it)
-        if (*it && !after(*it, node))
-            at = it + 1;
+        if (*it && !after(*it, node)) at = it + 1;
     all.insert(at, node);
     list.RemoveAll();
     for (Node* n : all)
@@ -746,8 +664,8 @@ void InsertByIdentifier(CTypedPtrList<Node>& list, Node* node)
 // Puts the numbered images under the module's image type node (made when the module has none), one
 // item per identifier. Every other image of that type, one that no group names, leaves the write.
 void AddImageItems(IParse& parse, CContainerWin32& container, DWORD imageType,
-                   const std::vector<std::pair<WORD, CImageWin32*>>& images, CTypedPtrList<CResWin32Base>& doomed)
-{
+                   const std::vector<std::pair<WORD, CImageWin32*>>& images,
+                   CTypedPtrList<CResWin32Base>& doomed) {
     CResWin32Type* type = FindType(container, imageType, std::string());
     const std::set<CResWin32Base*> kept = [&] {
         std::set<CResWin32Base*> set;
@@ -760,18 +678,15 @@ void AddImageItems(IParse& parse, CContainerWin32& container, DWORD imageType,
     std::vector<CResWin32Item*> spare;
     if (type) {
         for (CResWin32Item* item : type->m_lstItems) {
-            if (!item)
-                continue;
+            if (!item) continue;
             for (CResWin32Base* record : item->m_lstRecords)
-                if (record && !kept.count(record))
-                    doomed.AddTail(record);
+                if (record && !kept.count(record)) doomed.AddTail(record);
             item->m_lstRecords.RemoveAll();
             spare.push_back(item);
         }
         type->m_lstItems.RemoveAll();
     } else {
-        if (images.empty())
-            return;
+        if (images.empty()) return;
         const std::string name = "CResWin32Type";
         void* object = nullptr;
         if (FAILED(parse.CreateByName(&name, &object)) || !object) {
@@ -816,8 +731,7 @@ void AddImageItems(IParse& parse, CContainerWin32& container, DWORD imageType,
         type->m_lstItems.AddTail(spare[reused]);
 }
 
-bool HoldsRecord(CContainerWin32& container, DWORD typeCode, const CResWin32Base* record)
-{
+bool HoldsRecord(CContainerWin32& container, DWORD typeCode, const CResWin32Base* record) {
     for (CResWin32Type* type : container.m_lstTypes)
         if (type && type->m_nType == typeCode)
             for (CResWin32Item* item : type->m_lstItems)
@@ -832,8 +746,7 @@ bool HoldsRecord(CContainerWin32& container, DWORD typeCode, const CResWin32Base
 // that receives no group of the kind keeps its groups and images as they are.
 void WriteImageGroups(IParse& parse, CContainerWin32& container, std::vector<ImageGroup>& existing,
                       std::vector<ImageGroup>& fresh, DWORD groupType, DWORD imageType, DWORD runLanguage,
-                      CTypedPtrList<CResWin32Base>& doomed)
-{
+                      CTypedPtrList<CResWin32Base>& doomed) {
     std::vector<ImageGroup> placed;
     for (ImageGroup& group : fresh) {
         if (HoldsRecord(container, groupType, group.record)) {
@@ -844,8 +757,7 @@ void WriteImageGroups(IParse& parse, CContainerWin32& container, std::vector<Ima
         }
     }
     fresh.clear();
-    if (placed.empty())
-        return;
+    if (placed.empty()) return;
     for (ImageGroup& group : existing)
         group.dropped = !HoldsRecord(container, groupType, group.record);
     AddImageItems(parse, container, imageType, MergeImageGroups(existing, placed, runLanguage), doomed);
@@ -855,16 +767,14 @@ void WriteImageGroups(IParse& parse, CContainerWin32& container, std::vector<Ima
 // a zero word. A text is written up to its first zero byte with its escapes resolved, and one zero
 // byte after it.
 bool ExportDlgInit(CResourceWin32& record, const CDlgInitResource& resource, bool translate, LCID language,
-                   IParse& parse)
-{
+                   IParse& parse) {
     std::vector<BYTE> block;
     for (const auto& entry : resource.Entries) {
         std::vector<BYTE> bytes;
         if (entry->IsBinary()) {
             const std::optional<std::vector<BYTE>>& data =
                 translate && entry->TargetData ? entry->TargetData : entry->SourceData;
-            if (data)
-                bytes = *data;
+            if (data) bytes = *data;
         } else {
             std::string text = translate && entry->IsTranslated() ? entry->TargetText : entry->SourceText;
             text = text.substr(0, text.find('\0'));
@@ -883,13 +793,11 @@ bool ExportDlgInit(CResourceWin32& record, const CDlgInitResource& resource, boo
 
 // True when every record of the module was read completely (a record that was not must not be
 // written back, so such a module is left alone).
-bool ReadCompletely(CContainerWin32& container)
-{
+bool ReadCompletely(CContainerWin32& container) {
     for (CResWin32Type* type : container.m_lstTypes)
         for (CResWin32Item* item : type->m_lstItems)
             for (CResWin32Base* record : item->m_lstRecords)
-                if (record && !record->m_bLoaded)
-                    return false;
+                if (record && !record->m_bLoaded) return false;
     return true;
 }
 
@@ -917,18 +825,18 @@ struct FillContext {
 // What one resource's fill means for its record: filled; not filled (a kind whose data replaces the
 // whole record answers for it); or no change, when the resource could not take part.
 enum class Fill { Filled, Failed, Skipped };
-Fill FilledIf(bool done) { return done ? Fill::Filled : Fill::Failed; }
+Fill FilledIf(bool done) {
+    return done ? Fill::Filled : Fill::Failed;
+}
 
 // The fill of a record from one resource, per resource kind.
 using Filler = Fill (*)(CResourceObject& resource, Unit& unit, FillContext& c);
 
-Fill FillStringEntry(CResourceObject& resource, Unit& unit, FillContext& c)
-{
+Fill FillStringEntry(CResourceObject& resource, Unit& unit, FillContext& c) {
     auto& entry = static_cast<CStringTableString&>(resource);
     auto* block = dynamic_cast<CStringRes*>(unit.record);
     const DWORD index = entry.binaryRecord.index;
-    if (!block || index > 15)
-        return Fill::Skipped;
+    if (!block || index > 15) return Fill::Skipped;
     const bool translated = c.s.strings && entry.GetText().IsTranslated();
     std::string text = (translated ? entry.GetText().GetTarget() : entry.GetText().GetSource()).GetText();
     StripQuotes(text);
@@ -948,50 +856,44 @@ Fill FillStringEntry(CResourceObject& resource, Unit& unit, FillContext& c)
     return Fill::Filled;
 }
 
-Fill FillDialogRecord(CResourceObject& resource, Unit& unit, FillContext& c)
-{
+Fill FillDialogRecord(CResourceObject& resource, Unit& unit, FillContext& c) {
     auto* rec = dynamic_cast<CDialogWin32*>(unit.record);
-    if (!rec)
-        return Fill::Skipped;
+    if (!rec) return Fill::Skipped;
     FillDialog(*rec, static_cast<CDialogResource&>(resource), c.s, c.runLanguage);
     return Fill::Filled;
 }
 
-Fill FillVersionRecord(CResourceObject& resource, Unit& unit, FillContext& c)
-{
+Fill FillVersionRecord(CResourceObject& resource, Unit& unit, FillContext& c) {
     auto* rec = dynamic_cast<CVersionWin32*>(unit.record);
-    return FilledIf(rec &&
-                    FillVersion(*rec, static_cast<CVersionInfoResource&>(resource), c.s.version, c.runLanguage, c.parse));
+    return FilledIf(rec && FillVersion(*rec, static_cast<CVersionInfoResource&>(resource), c.s.version,
+                                       c.runLanguage, c.parse));
 }
 
-Fill FillAcceleratorRecord(CResourceObject& resource, Unit& unit, FillContext& c)
-{
+Fill FillAcceleratorRecord(CResourceObject& resource, Unit& unit, FillContext& c) {
     auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
     return FilledIf(rec && FillAccelerators(*rec, static_cast<CAccelResource&>(resource), c.s.accelerators));
 }
 
-Fill FillUserRecord(CResourceObject& resource, Unit& unit, FillContext& c)
-{
+Fill FillUserRecord(CResourceObject& resource, Unit& unit, FillContext& c) {
     auto& user = static_cast<CUserResource&>(resource);
     auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
-    const std::optional<std::vector<BYTE>>& data = c.s.user && user.TargetData ? user.TargetData : user.SourceData;
-    return FilledIf(rec && data && !data->empty() && ReplaceBlock(c.parse, rec->m_pData, rec->m_nSize, *data));
+    const std::optional<std::vector<BYTE>>& data =
+        c.s.user && user.TargetData ? user.TargetData : user.SourceData;
+    return FilledIf(rec && data && !data->empty() &&
+                    ReplaceBlock(c.parse, rec->m_pData, rec->m_nSize, *data));
 }
 
-Fill FillDlgInitRecord(CResourceObject& resource, Unit& unit, FillContext& c)
-{
+Fill FillDlgInitRecord(CResourceObject& resource, Unit& unit, FillContext& c) {
     auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
-    return FilledIf(rec &&
-                    ExportDlgInit(*rec, static_cast<CDlgInitResource&>(resource), c.s.dialogs, c.runLanguage, c.parse));
+    return FilledIf(rec && ExportDlgInit(*rec, static_cast<CDlgInitResource&>(resource), c.s.dialogs,
+                                         c.runLanguage, c.parse));
 }
 
-Fill FillImageRecord(CResourceObject& resource, Unit& unit, FillContext& c)
-{
+Fill FillImageRecord(CResourceObject& resource, Unit& unit, FillContext& c) {
     auto& graphic = static_cast<CGraphicResource&>(resource);
     auto* rec = dynamic_cast<CImageWin32*>(unit.record);
     const DWORD kind = unit.type->m_nType;
-    if (rec && kind == 2)
-        return FilledIf(ExportBitmap(*rec, graphic, c.s.graphics, c.parse));
+    if (rec && kind == 2) return FilledIf(ExportBitmap(*rec, graphic, c.s.graphics, c.parse));
     if (rec && (kind == 12 || kind == 14)) {
         ImageGroup group;
         if (ExportImageGroup(*rec, graphic, kind == 12, c.s.graphics, c.parse, group, c.doomed)) {
@@ -1003,25 +905,27 @@ Fill FillImageRecord(CResourceObject& resource, Unit& unit, FillContext& c)
     return Fill::Skipped;
 }
 
-Fill FillMenuRecord(CResourceObject& resource, Unit& unit, FillContext& c)
-{
+Fill FillMenuRecord(CResourceObject& resource, Unit& unit, FillContext& c) {
     auto& menu = static_cast<CMenuResource&>(resource);
     auto* rec = dynamic_cast<CMenuWin32*>(unit.record);
-    if (!rec || !menu.GetRootPopup())
-        return Fill::Skipped;
+    if (!rec || !menu.GetRootPopup()) return Fill::Skipped;
     FillMenuLevel(rec->m_pItems, menu.GetRootPopup()->Children, c.s, c.runLanguage);
     return Fill::Filled;
 }
 
 // The filler of each resource kind (by ResourceTypeCode); none for the kinds a module does not hold.
-Filler FillerOf(int typeCode)
-{
+Filler FillerOf(int typeCode) {
     static const std::map<int, Filler> fillers = {
-        {TypeStringTable, FillStringEntry},   {TypeHashDefine, FillStringEntry},
-        {TypeDialog, FillDialogRecord},       {TypeVersionInfo, FillVersionRecord},
-        {TypeAccelerator, FillAcceleratorRecord}, {TypeUserResource, FillUserRecord},
-        {TypeDlgInit, FillDlgInitRecord},     {TypeBitmap, FillImageRecord},
-        {TypeCursor, FillImageRecord},        {TypeIcon, FillImageRecord},
+        {TypeStringTable, FillStringEntry},
+        {TypeHashDefine, FillStringEntry},
+        {TypeDialog, FillDialogRecord},
+        {TypeVersionInfo, FillVersionRecord},
+        {TypeAccelerator, FillAcceleratorRecord},
+        {TypeUserResource, FillUserRecord},
+        {TypeDlgInit, FillDlgInitRecord},
+        {TypeBitmap, FillImageRecord},
+        {TypeCursor, FillImageRecord},
+        {TypeIcon, FillImageRecord},
         {TypeMenu, FillMenuRecord},
     };
     const auto found = fillers.find(typeCode);
@@ -1029,59 +933,56 @@ Filler FillerOf(int typeCode)
 }
 
 // The record of `from` a resource was imported from, with its type and item; none when it is gone.
-CResWin32Base* Locate(CContainerWin32& from, CResourceObject& resource, CResWin32Type*& type, CResWin32Item*& item)
-{
+CResWin32Base* Locate(CContainerWin32& from, CResourceObject& resource, CResWin32Type*& type,
+                      CResWin32Item*& item) {
     type = FindType(from, resource.GetBinaryType().typeCode, resource.GetBinaryType().displayName);
     item = type ? FindItem(*type, resource.GetBinaryItem().displayName) : nullptr;
-    if (!item)
-        return nullptr;
+    if (!item) return nullptr;
     for (CResWin32Base* record : item->m_lstRecords)
-        if (record && (record->m_nLanguage & 0xFFFF) == (resource.GetBinaryWord() & 0xFFFF))
-            return record;
+        if (record && (record->m_nLanguage & 0xFFFF) == (resource.GetBinaryWord() & 0xFFFF)) return record;
     return nullptr;
 }
 
 // The units of a module's resources, those that hold translations first. Where a resource exists in
 // several languages only one version can become the translation: the one that holds translations,
 // else the first.
-std::vector<Unit> CollectUnits(const std::vector<CResourceObject*>& resources, CContainerWin32& from)
-{
+std::vector<Unit> CollectUnits(const std::vector<CResourceObject*>& resources, CContainerWin32& from) {
     std::vector<Unit> units;
     std::map<CResWin32Base*, std::size_t> unitOf;
     for (CResourceObject* resource : resources) {
         CResWin32Type* type = nullptr;
         CResWin32Item* item = nullptr;
         CResWin32Base* record = Locate(from, *resource, type, item);
-        if (!record)
-            continue;
+        if (!record) continue;
         auto [at, added] = unitOf.emplace(record, units.size());
-        if (added)
-            units.push_back(Unit{record, type, item, {}, false});
+        if (added) units.push_back(Unit{record, type, item, {}, false});
         Unit& unit = units[at->second];
         unit.resources.push_back(resource);
         unit.translated = unit.translated || HasTranslation(*resource);
     }
-    std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.translated && !b.translated; });
+    std::stable_sort(units.begin(), units.end(),
+                     [](const Unit& a, const Unit& b) { return a.translated && !b.translated; });
     return units;
 }
 
 // Puts a filled record of the source into the written tree in the run language; the records it
 // replaces go to `doomed`.
-void PlaceRecord(CContainerWin32& into, const std::string& output, Unit& unit, const ExportSwitches& s, DWORD target,
-                 CTypedPtrList<CResWin32Base>& doomed)
-{
+void PlaceRecord(CContainerWin32& into, const std::string& output, Unit& unit, const ExportSwitches& s,
+                 DWORD target, CTypedPtrList<CResWin32Base>& doomed) {
     CResWin32Type& fromType = *unit.type;
     CResWin32Item& fromItem = *unit.item;
     CResWin32Base* record = unit.record;
     CResWin32Type* type = FindType(into, fromType.m_nType, fromType.m_strDisplay);
     CResWin32Item* item = type ? FindItem(*type, fromItem.m_strDisplay) : nullptr;
     if (!item) {
-        LogLine(resmodel::Format(LoadResString(IDS_MODULE_RESOURCE_MISSING).c_str(), fromType.m_strDisplay.c_str(),
-                                 fromItem.m_strDisplay.c_str(), output.c_str()));
+        LogLine(resmodel::Format(LoadResString(IDS_MODULE_RESOURCE_MISSING).c_str(),
+                                 fromType.m_strDisplay.c_str(), fromItem.m_strDisplay.c_str(),
+                                 output.c_str()));
         return;
     }
     const DWORD sourceLanguage = record->m_nLanguage & 0xFFFF;
-    for (CResWin32Base* old : TakeRecords(fromItem.m_lstRecords, [&](CResWin32Base* r) { return r == record; }))
+    for (CResWin32Base* old :
+         TakeRecords(fromItem.m_lstRecords, [&](CResWin32Base* r) { return r == record; }))
         (void)old;
     for (CResWin32Base* old : TakeRecords(item->m_lstRecords, [&](CResWin32Base* r) {
              const DWORD language = r->m_nLanguage & 0xFFFF;
@@ -1089,15 +990,13 @@ void PlaceRecord(CContainerWin32& into, const std::string& output, Unit& unit, c
          }))
         doomed.AddTail(old);
     record->m_nLanguage = target;
-    if (auto* generic = dynamic_cast<CResourceWin32*>(record))
-        generic->m_pItem = item;
+    if (auto* generic = dynamic_cast<CResourceWin32*>(record)) generic->m_pItem = item;
     InsertByLanguage(item->m_lstRecords, record);
 }
 
 } // namespace
 
-bool CBinaryExport::Plugin::Create()
-{
+bool CBinaryExport::Plugin::Create() {
     if (FAILED(CoCreateInstance(CLSID_ParserPlugin, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                 reinterpret_cast<void**>(&unknown))) ||
         !unknown)
@@ -1105,37 +1004,30 @@ bool CBinaryExport::Plugin::Create()
     return SUCCEEDED(unknown->QueryInterface(IID_IParse, reinterpret_cast<void**>(&parse))) && parse;
 }
 
-CBinaryExport::Plugin::~Plugin()
-{
-    if (parse)
-        parse->Release();
-    if (unknown)
-        unknown->Release();
+CBinaryExport::Plugin::~Plugin() {
+    if (parse) parse->Release();
+    if (unknown) unknown->Release();
 }
 
-bool CBinaryExport::Plugin::Parse(const std::vector<std::string>& files, std::map<std::string, CContainerWin32*>& out)
-{
+bool CBinaryExport::Plugin::Parse(const std::vector<std::string>& files,
+                                  std::map<std::string, CContainerWin32*>& out) {
     if (FAILED(parse->ParseFiles(&files, 1033, 1033, PARSE_ANY_LANGUAGE | PARSE_IGNORE_SUBLANGUAGE)))
         return false;
     T_LST_RES_CONTAINER* list = nullptr;
     parse->GetContainers(&list);
-    if (!list)
-        return false;
+    if (!list) return false;
     for (CContainerBase* base : *list)
-        if (auto* container = dynamic_cast<CContainerWin32*>(base))
-            out[container->m_strPath] = container;
+        if (auto* container = dynamic_cast<CContainerWin32*>(base)) out[container->m_strPath] = container;
     return true;
 }
 
 CBinaryExport::CBinaryExport(CResourceStore& store, LCID runLanguage)
-    : m_store(store), m_runLanguage(runLanguage), m_target(runLanguage & 0xFFFF), m_switches(ReadSwitches())
-{
+    : m_store(store), m_runLanguage(runLanguage), m_target(runLanguage & 0xFFFF), m_switches(ReadSwitches()) {
 }
 
 CBinaryExport::~CBinaryExport() = default;
 
-int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputFolder)
-{
+int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputFolder) {
     if (!m_written.Create() || !m_sources.Create()) {
         CoFreeUnusedLibraries();
         return 0;
@@ -1155,7 +1047,8 @@ int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputF
         CContainerWin32* into = m_writtenTrees.count(module.output) ? m_writtenTrees[module.output] : nullptr;
         CContainerWin32* from = m_sourceTrees.count(key) ? m_sourceTrees[key] : nullptr;
         if (!into || !from || into->m_lstTypes.IsEmpty() || !ReadCompletely(*into)) {
-            LogLine(resmodel::Format(LoadResString(IDS_MODULE_RESOURCES_UNREADABLE).c_str(), module.output.c_str()));
+            LogLine(resmodel::Format(LoadResString(IDS_MODULE_RESOURCES_UNREADABLE).c_str(),
+                                     module.output.c_str()));
             continue;
         }
         FillRecords(module, *into, *from);
@@ -1166,19 +1059,16 @@ int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputF
     return 1;
 }
 
-void CBinaryExport::PlanOutputs(const std::string& sourceBase, const std::string& outputFolder)
-{
+void CBinaryExport::PlanOutputs(const std::string& sourceBase, const std::string& outputFolder) {
     const std::string outFolder = Canonical(outputFolder);
     const std::string baseFolder = Canonical(sourceBase);
     std::set<std::string> failed;
     m_store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS | RK_VERSIONS | RK_USER | RK_ACCELERATORS |
                            RK_DLGINITS | RK_BITMAPS | RK_ICONS | RK_CURSORS);
     while (CResourceObject* resource = m_store.GetNextResource()) {
-        if (resource->IsFromScript())
-            continue;
+        if (resource->IsFromScript()) continue;
         const std::string& key = resource->GetBinaryItem().thirdName;
-        if (key.empty() || failed.count(key))
-            continue;
+        if (key.empty() || failed.count(key)) continue;
         auto found = m_modules.find(key);
         if (found == m_modules.end()) {
             const std::string output = PlanModule(key, baseFolder, outFolder);
@@ -1193,8 +1083,7 @@ void CBinaryExport::PlanOutputs(const std::string& sourceBase, const std::string
 }
 
 std::string CBinaryExport::PlanModule(const std::string& key, const std::string& baseFolder,
-                                      const std::string& outFolder)
-{
+                                      const std::string& outFolder) {
     auto unable = [](const std::string& path) {
         LogLine(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
         return std::string();
@@ -1208,16 +1097,14 @@ std::string CBinaryExport::PlanModule(const std::string& key, const std::string&
     if (source.empty() || output.empty() || !IsInside(output, outFolder) || output == source)
         return unable(output.empty() ? key : output);
     std::error_code error;
-    if (m_switches.inPlace)
-        return fs::is_regular_file(output, error) ? output : unable(output);
+    if (m_switches.inPlace) return fs::is_regular_file(output, error) ? output : unable(output);
     fs::create_directories(fs::path(output).parent_path(), error);
     error.clear();
     fs::copy_file(source, output, fs::copy_options::overwrite_existing, error);
     return error ? unable(output) : output;
 }
 
-bool CBinaryExport::ReadTrees()
-{
+bool CBinaryExport::ReadTrees() {
     std::vector<std::string> outputs, inputs;
     for (const auto& [key, module] : m_modules) {
         outputs.push_back(module.output);
@@ -1226,8 +1113,7 @@ bool CBinaryExport::ReadTrees()
     return m_written.Parse(outputs, m_writtenTrees) && m_sources.Parse(inputs, m_sourceTrees);
 }
 
-void CBinaryExport::FillRecords(Module& module, CContainerWin32& into, CContainerWin32& from)
-{
+void CBinaryExport::FillRecords(Module& module, CContainerWin32& into, CContainerWin32& from) {
     const ExportSwitches& s = m_switches;
     IParse& parse = *m_written.parse;
     into.m_bReplace = s.add ? 0 : 1;
@@ -1238,25 +1124,23 @@ void CBinaryExport::FillRecords(Module& module, CContainerWin32& into, CContaine
     FillContext context{s, m_runLanguage, m_target, parse, newIcons, newCursors, doomed};
     std::set<std::pair<DWORD, std::string>> given;
     for (Unit& unit : CollectUnits(module.resources, from)) {
-        if (!given.insert({unit.type->m_nType, unit.type->m_strDisplay + "\n" + unit.item->m_strDisplay}).second)
+        if (!given.insert({unit.type->m_nType, unit.type->m_strDisplay + "\n" + unit.item->m_strDisplay})
+                 .second)
             continue;
         bool filled = false;
         for (CResourceObject* resource : unit.resources) {
             const Filler fill = FillerOf(resource->GetTypeCode());
             const Fill result = fill ? fill(*resource, unit, context) : Fill::Skipped;
-            if (result != Fill::Skipped)
-                filled = result == Fill::Filled;
+            if (result != Fill::Skipped) filled = result == Fill::Filled;
         }
-        if (filled)
-            PlaceRecord(into, module.output, unit, s, m_target, doomed);
+        if (filled) PlaceRecord(into, module.output, unit, s, m_target, doomed);
     }
     WriteImageGroups(parse, into, icons, newIcons, 14, 3, m_target, doomed);
     WriteImageGroups(parse, into, cursors, newCursors, 12, 1, m_target, doomed);
     parse.FreeListItems(&doomed);
 }
 
-void CBinaryExport::Write(T_LST_RES_CONTAINER& list)
-{
+void CBinaryExport::Write(T_LST_RES_CONTAINER& list) {
     if (!list.IsEmpty() && FAILED(m_written.parse->WriteResources(&list, m_target)))
         LogLine(LoadResString(IDS_MODULES_NOT_ALL_WRITTEN));
     list.RemoveAll(); // the containers stay the parse's

@@ -55,7 +55,8 @@ private:
     // adding to existing modules, must be there). Modules that cannot be written are logged and left.
     void PlanOutputs(const std::string& sourceBase, const std::string& outputFolder);
     // The output of one module; empty (logged) when it cannot be written.
-    std::string PlanModule(const std::string& key, const std::string& baseFolder, const std::string& outFolder);
+    std::string PlanModule(const std::string& key, const std::string& baseFolder,
+                           const std::string& outFolder);
     // Step 2: both sides read in every language; false when the plug-in could not read them.
     bool ReadTrees();
     // Step 3: the records of one module's translated resources filled and put into its written tree.
@@ -67,8 +68,8 @@ private:
     const LCID m_runLanguage;
     const DWORD m_target; // the language the translated records take
     Switches m_switches;
-    Plugin m_written;     // reads and writes the copies
-    Plugin m_sources;     // reads the source modules
+    Plugin m_written;                        // reads and writes the copies
+    Plugin m_sources;                        // reads the source modules
     std::map<std::string, Module> m_modules; // by the module's path as the store gives it
     std::map<std::string, CContainerWin32*> m_writtenTrees, m_sourceTrees;
 };

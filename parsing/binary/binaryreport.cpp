@@ -19,35 +19,44 @@
 
 namespace {
 
-std::string Upper(std::string text)
-{
+std::string Upper(std::string text) {
     for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return text;
 }
 
 // Names that come from a module are shown as text, never as markup.
-std::string Html(const std::string& text)
-{
+std::string Html(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
 }
 
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
-{
-    for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+    for (std::size_t pos = text.find(what); pos != std::string::npos;
+         pos = text.find(what, pos + with.size()))
         text.replace(pos, what.size(), with);
 }
 
@@ -65,28 +74,25 @@ struct CReportFileGroup {
 class CBinaryParserReport {
 public:
     CBinaryParserReport()
-        : m_header(FindResourceBlob("HTML", "3722")), m_footer(FindResourceBlob("HTML", "3723"))
-    {
-    }
+        : m_header(FindResourceBlob("HTML", "3722")), m_footer(FindResourceBlob("HTML", "3723")) {}
     void SetEnabled(bool on) { m_enabled = on; }
     bool IsEnabled() const { return m_enabled; }
-    void SetFolder(std::string folder)
-    {
+    void SetFolder(std::string folder) {
         while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
             folder.pop_back();
         m_folder = folder;
         if (m_enabled && (!CreateFolderPath(m_folder + "/SubReports") || m_folder.empty())) {
-            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), (m_folder + "/SubReports").c_str()));
+            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(),
+                                        (m_folder + "/SubReports").c_str()));
             m_enabled = false;
         }
     }
-    void OpenIndex(const std::string& fileName)
-    {
-        if (!m_enabled)
-            return;
-        if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
-            fileName == "." || fileName == "..") {
-            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), fileName.c_str()));
+    void OpenIndex(const std::string& fileName) {
+        if (!m_enabled) return;
+        if (fileName.empty() || fileName.find('/') != std::string::npos ||
+            fileName.find('\\') != std::string::npos || fileName == "." || fileName == "..") {
+            LogMessage(
+                resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), fileName.c_str()));
             m_enabled = false;
             return;
         }
@@ -95,20 +101,19 @@ public:
         const std::string_view sheet = FindResourceBlob("HTML", "3724");
         css.write(sheet.data(), std::streamsize(sheet.size()));
         if (!m_index || !css) {
-            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), (m_folder + "/" + fileName).c_str()));
+            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(),
+                                        (m_folder + "/" + fileName).c_str()));
             m_index.close();
             m_enabled = false;
         }
     }
-    void WriteHeader(std::ofstream& out, const std::string& title, bool index)
-    {
+    void WriteHeader(std::ofstream& out, const std::string& title, bool index) {
         std::string text(m_header);
         ReplaceAll(text, "<#MAINHEADER#>", title);
         ReplaceAll(text, "<#STYLEPATH#>", index ? "SubReports/Tramvik.css" : "Tramvik.css");
         out << text;
     }
-    void WriteFooter(std::ofstream& out)
-    {
+    void WriteFooter(std::ofstream& out) {
         std::string text(m_footer);
         char date[128] = {};
         const std::time_t now = std::time(nullptr);
@@ -118,16 +123,13 @@ public:
         ReplaceAll(text, "<#DATE#>", date);
         out << text;
     }
-    static void WriteLine(std::ofstream& out, const std::string& text)
-    {
+    static void WriteLine(std::ofstream& out, const std::string& text) {
         out << text << (text == "<HR>" ? "\r\n" : "<BR>\r\n");
     }
-    std::string MakePageName(const std::string& path)
-    {
+    std::string MakePageName(const std::string& path) {
         std::string name = GetFileNamePart(path);
         for (char& c : name)
-            if (c == '.')
-                c = '_';
+            if (c == '.') c = '_';
         return resmodel::Format("%s%.6d.htm", name.c_str(), m_counter++);
     }
 
@@ -144,16 +146,12 @@ public:
     std::set<std::string> m_notParsedLanguages;
     std::set<std::string> m_allLanguages;
 
-    void WriteBreakdown(const TypeMap& map, bool parsed)
-    {
-        if (m_enabled)
-            WriteLine(m_page, "Breakdown by resource type<HR>");
+    void WriteBreakdown(const TypeMap& map, bool parsed) {
+        if (m_enabled) WriteLine(m_page, "Breakdown by resource type<HR>");
         for (const auto& [type, names] : map) {
-            if (m_enabled)
-                WriteLine(m_page, "<EM class=Type>" + Html(type) + "</EM>");
+            if (m_enabled) WriteLine(m_page, "<EM class=Type>" + Html(type) + "</EM>");
             for (const auto& [name, languages] : names) {
-                if (m_enabled)
-                    WriteLine(m_page, "&nbsp;&nbsp;<EM class=ID>" + Html(name) + "</EM>");
+                if (m_enabled) WriteLine(m_page, "&nbsp;&nbsp;<EM class=ID>" + Html(name) + "</EM>");
                 for (const auto& [language, entry] : languages) {
                     if (parsed) {
                         m_parsedLanguages.insert(language);
@@ -162,27 +160,23 @@ public:
                         m_notParsedLanguages.insert(language);
                     }
                     std::string line = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
-                    line += (languages.size() == 1 ? "<EM class=Lang>" : "<EM class=LangDup>") + Html(language) +
-                            "</EM>";
+                    line += (languages.size() == 1 ? "<EM class=Lang>" : "<EM class=LangDup>") +
+                            Html(language) + "</EM>";
                     if (!entry->m_bValid) {
                         line += "<EM class=Invalid> (WARNING: INVALID RESOURCE!)</EM>";
                         if (!entry->m_strProblem.empty())
                             line += "<EM class=Problem> " + Html(entry->m_strProblem) + "</EM>";
                         m_invalid = true;
                     }
-                    if (parsed && languages.size() > 1)
-                        m_duplicates = true;
-                    if (m_enabled)
-                        WriteLine(m_page, line);
+                    if (parsed && languages.size() > 1) m_duplicates = true;
+                    if (m_enabled) WriteLine(m_page, line);
                 }
             }
-            if (m_enabled)
-                WriteLine(m_page, "");
+            if (m_enabled) WriteLine(m_page, "");
         }
     }
 
-    void WriteFilePage(const CReportFileGroup& group, const std::string& pageName)
-    {
+    void WriteFilePage(const CReportFileGroup& group, const std::string& pageName) {
         m_duplicates = false;
         m_invalid = false;
         if (m_enabled) {
@@ -191,21 +185,16 @@ public:
             WriteLine(m_page, "<HR>");
         }
         if (!group.parsed.empty()) {
-            if (m_enabled)
-                WriteLine(m_page, "<H2>Parsed Resources</H2><HR>");
+            if (m_enabled) WriteLine(m_page, "<H2>Parsed Resources</H2><HR>");
             WriteBreakdown(group.parsed, true);
-            if (m_enabled)
-                WriteLine(m_page, "<HR>");
+            if (m_enabled) WriteLine(m_page, "<HR>");
         }
         if (!group.notParsed.empty()) {
-            if (m_enabled)
-                WriteLine(m_page, "<H2>Other Resources (not parsed)</H2><HR>");
+            if (m_enabled) WriteLine(m_page, "<H2>Other Resources (not parsed)</H2><HR>");
             WriteBreakdown(group.notParsed, false);
-            if (m_enabled)
-                WriteLine(m_page, "<HR>");
+            if (m_enabled) WriteLine(m_page, "<HR>");
         }
-        if (!m_enabled)
-            return;
+        if (!m_enabled) return;
         if (m_parsedLanguages.size() > 1) {
             WriteLine(m_page, "<EM class=Title>Multiple languages noted(Parsed):</EM>");
             for (const std::string& language : m_parsedLanguages)
@@ -228,10 +217,11 @@ public:
         }
         if (m_invalid) {
             WriteLine(m_page, "<EM class=Title>Invalid resources noted:</EM>");
-            WriteLine(m_page, "<EM class=Report>Some resources in this file were found to be invalid. "
-                              "As a result, these resources have not been added to your project; the other "
-                              "resources of the file have. An invalid resource could be due to file corruption "
-                              "or not following prescribed guidelines during creation.</EM>");
+            WriteLine(m_page,
+                      "<EM class=Report>Some resources in this file were found to be invalid. "
+                      "As a result, these resources have not been added to your project; the other "
+                      "resources of the file have. An invalid resource could be due to file corruption "
+                      "or not following prescribed guidelines during creation.</EM>");
             WriteLine(m_page, "<HR>");
         }
         WriteFooter(m_page);
@@ -239,29 +229,26 @@ public:
     }
 };
 
-std::string CopyPluginString(const std::string& source) { return CBinaryBridge::CopyPluginString(source); }
+std::string CopyPluginString(const std::string& source) {
+    return CBinaryBridge::CopyPluginString(source);
+}
 
 } // namespace
 
 CBinaryReport::CBinaryReport(LCID importLanguage, std::string& parseSettings,
                              std::map<std::string, std::string>& removedFiles)
-    : m_importLanguage(importLanguage), m_parseSettings(parseSettings), m_removedFiles(removedFiles)
-{
-}
+    : m_importLanguage(importLanguage), m_parseSettings(parseSettings), m_removedFiles(removedFiles) {}
 
-std::string CBinaryReport::GetLanguageText(DWORD langId)
-{
+std::string CBinaryReport::GetLanguageText(DWORD langId) {
     const LCID lcid = langId & 0xFFFF;
     std::string language = Upper(nls::GetLocaleInfo(lcid, LOCALE_SENGLANGUAGE).value_or(std::string()));
     const std::string country = nls::GetLocaleInfo(lcid, LOCALE_SENGCOUNTRY).value_or(std::string());
-    if (language.size() > 255)
-        language.resize(255);
+    if (language.size() > 255) language.resize(255);
     return language + ", " + country + resmodel::Format(" (0x%x)", unsigned(lcid));
 }
 
 void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const std::string& folder,
-                          const std::string& fileName, const std::vector<std::string>& modules)
-{
+                          const std::string& fileName, const std::vector<std::string>& modules) {
     bool createReport = IsSwitchOn(switches::BinaryParser::CreateReport);
     std::string location = folder;
     while (location.size() > 1 && (location.back() == '/' || location.back() == '\\'))
@@ -272,12 +259,10 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
     std::map<std::string, CReportFileGroup> groups;
     if (entries)
         for (const CParseReportEntry* entry : *entries) {
-            if (!entry)
-                continue;
+            if (!entry) continue;
             const std::string path = CopyPluginString(entry->m_strFile);
             CReportFileGroup& group = groups[Upper(path)];
-            if (group.path.empty())
-                group.path = path;
+            if (group.path.empty()) group.path = path;
             TypeMap& map = entry->m_bParsed ? group.parsed : group.notParsed;
             map[CopyPluginString(entry->m_strType)][CopyPluginString(entry->m_strName)]
                [GetLanguageText(entry->m_nLanguage)] = entry;
@@ -303,16 +288,15 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
     if (report.IsEnabled()) {
         report.WriteHeader(report.m_index, "Binary Parser Report - File index", true);
         CBinaryParserReport::WriteLine(report.m_index, m_parseSettings);
-        CBinaryParserReport::WriteLine(report.m_index, "<HR><EM class=Title>All files which contain resources:</EM>");
+        CBinaryParserReport::WriteLine(report.m_index,
+                                       "<HR><EM class=Title>All files which contain resources:</EM>");
     }
     std::vector<std::string> severalLanguages, notParsed, duplicates, invalid;
     bool warnings = !noResources.empty() || !noneParsed.empty();
     for (const auto& [key, group] : groups) {
         const std::string pageName = report.MakePageName(group.path);
-        const std::string link =
-            "<A HREF=\"SubReports/" + Html(pageName) + "\">" + Html(group.path) + "</A>";
-        if (report.IsEnabled())
-            CBinaryParserReport::WriteLine(report.m_index, link);
+        const std::string link = "<A HREF=\"SubReports/" + Html(pageName) + "\">" + Html(group.path) + "</A>";
+        if (report.IsEnabled()) CBinaryParserReport::WriteLine(report.m_index, link);
         report.WriteFilePage(group, pageName);
         if (report.m_duplicates) {
             duplicates.push_back(link);
@@ -334,119 +318,127 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
         report.m_notParsedLanguages.clear();
     }
     const bool languagesDiffer = report.m_allLanguages.size() > 1;
-    if (languagesDiffer)
-        warnings = true;
+    if (languagesDiffer) warnings = true;
 
     if (report.IsEnabled()) {
         std::ofstream& out = report.m_index;
-        auto category = [&out](const std::vector<std::string>& members, const char* title, const char* paragraph,
-                               bool escape) {
-            if (members.empty())
-                return;
+        auto category = [&out](const std::vector<std::string>& members, const char* title,
+                               const char* paragraph, bool escape) {
+            if (members.empty()) return;
             CBinaryParserReport::WriteLine(out, title);
             for (const std::string& member : members)
                 CBinaryParserReport::WriteLine(out, escape ? Html(member) : member);
             CBinaryParserReport::WriteLine(out, paragraph);
         };
-        category(severalLanguages, "<HR><EM class=Title>Files containing multiple languages:</EM>",
-                 "<BR><EM class=ReportTitle>Multiple languages in file</EM><BR><EM class=Report>Files in this "
-                 "category contain resources whose LCIDs are not identical across the entire file. This means "
-                 "there may be a potential problem with these resources if they contain languages which do not "
-                 "match the selected Project parse language. Please see the individual file reports and change "
-                 "the parse LCID options accordingly to filter on the actual language required. If you are "
-                 "certain that all of the resources do have correct text/content, then you can safely ignore this "
-                 "warning. Also, if you have variants of the primary language (different sub-languages e.g. "
-                 "English (US) and English (UK) then you can selectively ignore the sub-language but still parse "
-                 "any resources which match the primary language.</EM>",
-                 false);
-        category(duplicates, "<HR><EM class=Title>Files containing duplicate resources:</EM>",
-                 "<BR><EM class=ReportTitle>Duplicate resources in file</EM><BR><EM class=Report>Files in this "
-                 "category contain resources which have the SAME Resource Identifier, but have different LCIDs. "
-                 "This means that two resources with potentially different text/content will be mapped to the "
-                 "same identifier. This is usually the case for multiple language executables. Every language "
-                 "of these files is kept in the project; to translate one language only, set the parse LCID "
-                 "settings to extract only the exact language required and parse the file set again.</EM>",
-                 false);
-        category(notParsed, "<HR><EM class=Title>Files containing resources which were not parsed:</EM>",
-                 "<BR><EM class=ReportTitle>Resources not parsed</EM><BR><EM class=Report>Files in this category "
-                 "contain resources which were not parsed. The reasons for this vary. Either they were invalid "
-                 "(and are marked in the File report as such) or they were not parsed due to the parse LCID filter "
-                 "being set to extract only a specific language from the file set. By default, Tramvik parses all "
-                 "resources from all files, so if there are resources in this category, and you want them to be "
-                 "included in your project, check the parse language settings and see if they explicitly would "
-                 "have excluded these resources from the project. If this is the case, you can add these files to "
-                 "your project again, with the parse LCID set to extract the excluded resources only. If you "
-                 "purposely excluded these resources, then you can safely ignore this warning.</EM>",
-                 false);
+        category(
+            severalLanguages, "<HR><EM class=Title>Files containing multiple languages:</EM>",
+            "<BR><EM class=ReportTitle>Multiple languages in file</EM><BR><EM class=Report>Files in this "
+            "category contain resources whose LCIDs are not identical across the entire file. This means "
+            "there may be a potential problem with these resources if they contain languages which do not "
+            "match the selected Project parse language. Please see the individual file reports and change "
+            "the parse LCID options accordingly to filter on the actual language required. If you are "
+            "certain that all of the resources do have correct text/content, then you can safely ignore this "
+            "warning. Also, if you have variants of the primary language (different sub-languages e.g. "
+            "English (US) and English (UK) then you can selectively ignore the sub-language but still parse "
+            "any resources which match the primary language.</EM>",
+            false);
+        category(
+            duplicates, "<HR><EM class=Title>Files containing duplicate resources:</EM>",
+            "<BR><EM class=ReportTitle>Duplicate resources in file</EM><BR><EM class=Report>Files in this "
+            "category contain resources which have the SAME Resource Identifier, but have different LCIDs. "
+            "This means that two resources with potentially different text/content will be mapped to the "
+            "same identifier. This is usually the case for multiple language executables. Every language "
+            "of these files is kept in the project; to translate one language only, set the parse LCID "
+            "settings to extract only the exact language required and parse the file set again.</EM>",
+            false);
+        category(
+            notParsed, "<HR><EM class=Title>Files containing resources which were not parsed:</EM>",
+            "<BR><EM class=ReportTitle>Resources not parsed</EM><BR><EM class=Report>Files in this category "
+            "contain resources which were not parsed. The reasons for this vary. Either they were invalid "
+            "(and are marked in the File report as such) or they were not parsed due to the parse LCID "
+            "filter "
+            "being set to extract only a specific language from the file set. By default, Tramvik parses all "
+            "resources from all files, so if there are resources in this category, and you want them to be "
+            "included in your project, check the parse language settings and see if they explicitly would "
+            "have excluded these resources from the project. If this is the case, you can add these files to "
+            "your project again, with the parse LCID set to extract the excluded resources only. If you "
+            "purposely excluded these resources, then you can safely ignore this warning.</EM>",
+            false);
         if (languagesDiffer && severalLanguages.empty()) {
             CBinaryParserReport::WriteLine(out, "<HR>");
-            CBinaryParserReport::WriteLine(out, "<EM class=Title>Multiple Languages across all parsed files:</EM>");
+            CBinaryParserReport::WriteLine(
+                out, "<EM class=Title>Multiple Languages across all parsed files:</EM>");
             for (const std::string& language : report.m_allLanguages)
                 CBinaryParserReport::WriteLine(out, "<EM class=LangDup>" + Html(language) + "</EM>");
             CBinaryParserReport::WriteLine(
-                out, "<BR><EM class=ReportTitle>Resource language differs across file set</EM><BR><EM "
-                     "class=Report>The resource language is not identical across the files listed in this "
-                     "category. This means that even though any particular file may contain resources with "
-                     "identical LCIDs, the LCIDs are NOT the same in each of these files. This means that you may "
-                     "be parsing incorrect languages into your project. If you are sure that the actual "
-                     "text/content is correct, irrespective of the LCIDs, then you can safely ignore this "
-                     "warning.</EM>");
+                out,
+                "<BR><EM class=ReportTitle>Resource language differs across file set</EM><BR><EM "
+                "class=Report>The resource language is not identical across the files listed in this "
+                "category. This means that even though any particular file may contain resources with "
+                "identical LCIDs, the LCIDs are NOT the same in each of these files. This means that you may "
+                "be parsing incorrect languages into your project. If you are sure that the actual "
+                "text/content is correct, irrespective of the LCIDs, then you can safely ignore this "
+                "warning.</EM>");
         }
-        category(invalid, "<HR><EM class=Title>Files containing invalid resources:</EM>",
-                 "<BR><EM class=ReportTitle>Invalid resources found</EM><BR><EM class=Report>Files in this "
-                 "category contain resources which were deemed to be invalid. This will occur if a particular "
-                 "resource contains incorrect data, such as a bitmap which is obviously corrupt or a resource "
-                 "which Tramvik was not able to interpret 100% correctly. In any of these cases, the resource is "
-                 "marked invalid and left out of the project; the other resources of its file are kept. If there "
-                 "are any files in this category, check the individual file report to see which resources caused "
-                 "the problem (they will be marked as invalid).</EM>",
-                 false);
-        category(noResources, "<HR><EM class=Title>Files containing no resources:</EM>",
-                 "<BR><EM class=ReportTitle>Files containing no resources</EM><BR><EM class=Report>Files in this "
-                 "category have been removed from the project as they contain no Win32 resources.</EM>",
-                 true);
+        category(
+            invalid, "<HR><EM class=Title>Files containing invalid resources:</EM>",
+            "<BR><EM class=ReportTitle>Invalid resources found</EM><BR><EM class=Report>Files in this "
+            "category contain resources which were deemed to be invalid. This will occur if a particular "
+            "resource contains incorrect data, such as a bitmap which is obviously corrupt or a resource "
+            "which Tramvik was not able to interpret 100% correctly. In any of these cases, the resource is "
+            "marked invalid and left out of the project; the other resources of its file are kept. If there "
+            "are any files in this category, check the individual file report to see which resources caused "
+            "the problem (they will be marked as invalid).</EM>",
+            false);
+        category(
+            noResources, "<HR><EM class=Title>Files containing no resources:</EM>",
+            "<BR><EM class=ReportTitle>Files containing no resources</EM><BR><EM class=Report>Files in this "
+            "category have been removed from the project as they contain no Win32 resources.</EM>",
+            true);
         category(noneParsed, "<HR><EM class=Title>Files containing resources of which none were parsed:</EM>",
                  "<BR><EM class=ReportTitle>Files containing resources none of which were parsed</EM><BR><EM "
                  "class=Report>Each file in this category has been removed from the project as none of the "
-                 "resources it contains have been parsed. This is usually due to the parse LCID settings which may "
+                 "resources it contains have been parsed. This is usually due to the parse LCID settings "
+                 "which may "
                  "have excluded these resources.</EM>",
                  true);
         std::vector<std::string> removed;
         for (const auto& [key, path] : m_removedFiles)
             removed.push_back(path);
-        category(removed, "<HR><EM class=Title>All files which were removed from project:</EM>",
-                 "<BR><EM class=ReportTitle>Files removed from project</EM><BR><EM class=Report>Files in this "
-                 "category have been removed from the project as they did not contain any resources, could not "
-                 "be read, or contained resources none of which were parsed (due to language settings). In the "
-                 "latter case, you can change the language settings if you do wish to include them.</EM>",
-                 true);
+        category(
+            removed, "<HR><EM class=Title>All files which were removed from project:</EM>",
+            "<BR><EM class=ReportTitle>Files removed from project</EM><BR><EM class=Report>Files in this "
+            "category have been removed from the project as they did not contain any resources, could not "
+            "be read, or contained resources none of which were parsed (due to language settings). In the "
+            "latter case, you can change the language settings if you do wish to include them.</EM>",
+            true);
         CBinaryParserReport::WriteLine(out, "<HR>");
         report.WriteFooter(out);
         out.close();
         if (!out)
-            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), (location + "/" + fileName).c_str()));
+            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(),
+                                        (location + "/" + fileName).c_str()));
     }
 
     if (warnings) {
         LogMessage("Binary Parser: Warnings follow:");
         if (!severalLanguages.empty())
             LogMessage("Binary Parser: Files found containing multiple languages.");
-        if (!duplicates.empty())
-            LogMessage("Binary Parser: Files found containing duplicate resources.");
+        if (!duplicates.empty()) LogMessage("Binary Parser: Files found containing duplicate resources.");
         if (!notParsed.empty())
             LogMessage("Binary Parser: Files found containing resources which were not parsed.");
         if (languagesDiffer && severalLanguages.empty())
             LogMessage("Binary Parser: Resource language differs across file set.");
-        if (!invalid.empty())
-            LogMessage("Binary Parser: Files found containing invalid resources.");
+        if (!invalid.empty()) LogMessage("Binary Parser: Files found containing invalid resources.");
         if (!m_removedFiles.empty())
             LogMessage("Binary Parser: Some files were removed from project due to issues relating to them.");
         if (report.IsEnabled()) {
             LogMessage("Binary Parser: Potential problems exist!");
             LogMessage(locationMessage);
         } else {
-            LogMessage("Binary Parser: Potential problems exist! Please generate a report and parse again for "
-                       "detailed information.");
+            LogMessage(
+                "Binary Parser: Potential problems exist! Please generate a report and parse again for "
+                "detailed information.");
         }
     } else if (report.IsEnabled()) {
         LogMessage(locationMessage);

@@ -12,10 +12,11 @@ class CBinaryReport {
 public:
     // The modules that leave the import are added to `removedFiles` (upper-cased path -> path), and
     // the project language to the `parseSettings` text.
-    CBinaryReport(LCID importLanguage, std::string& parseSettings, std::map<std::string, std::string>& removedFiles);
+    CBinaryReport(LCID importLanguage, std::string& parseSettings,
+                  std::map<std::string, std::string>& removedFiles);
 
-    void Write(const CTypedPtrList<CParseReportEntry>* entries, const std::string& folder, const std::string& fileName,
-               const std::vector<std::string>& modules);
+    void Write(const CTypedPtrList<CParseReportEntry>* entries, const std::string& folder,
+               const std::string& fileName, const std::vector<std::string>& modules);
 
     // Language text of the report: "ENGLISH, United States (0x409)".
     static std::string GetLanguageText(DWORD langId);

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool All(DWORD value, DWORD bits) { return (value & bits) == bits; }
+bool All(DWORD value, DWORD bits) {
+    return (value & bits) == bits;
+}
 
 // How a name's mask is tested against the style.
 enum class StyleTest {
@@ -75,49 +77,27 @@ const StyleName kWindowStyles[] = {
 };
 
 const StyleName kButtonStyles[] = {
-    {0x20, T::Any, "BS_RIGHTBUTTON"},
-    {0x8000, T::Any, "BS_FLAT"},
-    {0x4000, T::Any, "BS_NOTIFY"},
-    {0x2000, T::Any, "BS_MULTILINE"},
-    {0x1000, T::Any, "BS_PUSHLIKE"},
-    {0xC00, T::All, "BS_VCENTER", 1},
-    {0x800, T::Any, "BS_BOTTOM", 1},
-    {0x400, T::Any, "BS_TOP", 1},
-    {0x300, T::All, "BS_CENTER", 2},
-    {0x200, T::Any, "BS_RIGHT", 2},
-    {0x100, T::Any, "BS_LEFT", 2},
-    {0x80, T::Any, "BS_BITMAP", 3},
-    {0x40, T::Any, "BS_ICON", 3},
-    {0, T::Always, "BS_TEXT"},
-    {0x20, T::Any, "BS_LEFTTEXT"},
-    {0xB, T::All, "BS_OWNERDRAW", 4},
-    {0x9, T::All, "BS_AUTORADIOBUTTON", 4},
-    {0x8, T::Any, "BS_USERBUTTON", 4},
-    {0x7, T::All, "BS_GROUPBOX", 4},
-    {0x6, T::All, "BS_AUTO3STATE", 4},
-    {0x5, T::All, "BS_3STATE", 4},
-    {0x4, T::Any, "BS_RADIOBUTTON", 4},
-    {0x3, T::All, "BS_AUTOCHECKBOX", 4},
-    {0x2, T::Any, "BS_CHECKBOX", 4},
-    {0x1, T::Any, "BS_DEFPUSHBUTTON", 4},
-    {0, T::Always, "BS_PUSHBUTTON", 4},
+    {0x20, T::Any, "BS_RIGHTBUTTON"},       {0x8000, T::Any, "BS_FLAT"},
+    {0x4000, T::Any, "BS_NOTIFY"},          {0x2000, T::Any, "BS_MULTILINE"},
+    {0x1000, T::Any, "BS_PUSHLIKE"},        {0xC00, T::All, "BS_VCENTER", 1},
+    {0x800, T::Any, "BS_BOTTOM", 1},        {0x400, T::Any, "BS_TOP", 1},
+    {0x300, T::All, "BS_CENTER", 2},        {0x200, T::Any, "BS_RIGHT", 2},
+    {0x100, T::Any, "BS_LEFT", 2},          {0x80, T::Any, "BS_BITMAP", 3},
+    {0x40, T::Any, "BS_ICON", 3},           {0, T::Always, "BS_TEXT"},
+    {0x20, T::Any, "BS_LEFTTEXT"},          {0xB, T::All, "BS_OWNERDRAW", 4},
+    {0x9, T::All, "BS_AUTORADIOBUTTON", 4}, {0x8, T::Any, "BS_USERBUTTON", 4},
+    {0x7, T::All, "BS_GROUPBOX", 4},        {0x6, T::All, "BS_AUTO3STATE", 4},
+    {0x5, T::All, "BS_3STATE", 4},          {0x4, T::Any, "BS_RADIOBUTTON", 4},
+    {0x3, T::All, "BS_AUTOCHECKBOX", 4},    {0x2, T::Any, "BS_CHECKBOX", 4},
+    {0x1, T::Any, "BS_DEFPUSHBUTTON", 4},   {0, T::Always, "BS_PUSHBUTTON", 4},
 };
 
 const StyleName kEditStyles[] = {
-    {0, T::Always, "ES_LEFT"},
-    {0x1, T::Any, "ES_CENTER"},
-    {0x2, T::Any, "ES_RIGHT"},
-    {0x4, T::Any, "ES_MULTILINE"},
-    {0x8, T::Any, "ES_UPPERCASE"},
-    {0x10, T::Any, "ES_LOWERCASE"},
-    {0x20, T::Any, "ES_PASSWORD"},
-    {0x40, T::Any, "ES_AUTOVSCROLL"},
-    {0x80, T::Any, "ES_AUTOHSCROLL"},
-    {0x100, T::Any, "ES_NOHIDESEL"},
-    {0x400, T::Any, "ES_OEMCONVERT"},
-    {0x800, T::Any, "ES_READONLY"},
-    {0x1000, T::Any, "ES_WANTRETURN"},
-    {0x2000, T::Any, "ES_NUMBER"},
+    {0, T::Always, "ES_LEFT"},         {0x1, T::Any, "ES_CENTER"},       {0x2, T::Any, "ES_RIGHT"},
+    {0x4, T::Any, "ES_MULTILINE"},     {0x8, T::Any, "ES_UPPERCASE"},    {0x10, T::Any, "ES_LOWERCASE"},
+    {0x20, T::Any, "ES_PASSWORD"},     {0x40, T::Any, "ES_AUTOVSCROLL"}, {0x80, T::Any, "ES_AUTOHSCROLL"},
+    {0x100, T::Any, "ES_NOHIDESEL"},   {0x400, T::Any, "ES_OEMCONVERT"}, {0x800, T::Any, "ES_READONLY"},
+    {0x1000, T::Any, "ES_WANTRETURN"}, {0x2000, T::Any, "ES_NUMBER"},
 };
 
 const StyleName kStaticStyles[] = {
@@ -202,26 +182,16 @@ const StyleName kComboBoxStyles[] = {
 };
 
 const StyleName kExStyles[] = {
-    {0x1, T::Any, "WS_EX_DLGMODALFRAME"},
-    {0x4, T::Any, "WS_EX_NOPARENTNOTIFY"},
-    {0x8, T::Any, "WS_EX_TOPMOST"},
-    {0x10, T::Any, "WS_EX_ACCEPTFILES"},
-    {0x20, T::Any, "WS_EX_TRANSPARENT"},
-    {0x40, T::Any, "WS_EX_MDICHILD"},
-    {0x80, T::Any, "WS_EX_TOOLWINDOW"},
-    {0x100, T::Any, "WS_EX_WINDOWEDGE"},
-    {0x200, T::Any, "WS_EX_CLIENTEDGE"},
-    {0x400, T::Any, "WS_EX_CONTEXTHELP"},
-    {0x1000, T::Any, "WS_EX_RIGHT"},
-    {0, T::Always, "WS_EX_LEFT"},
-    {0x2000, T::Any, "WS_EX_RTLREADING"},
-    {0, T::Always, "WS_EX_LTRREADING"},
-    {0x4000, T::Any, "WS_EX_LEFTSCROLLBAR"},
-    {0, T::Always, "WS_EX_RIGHTSCROLLBAR"},
-    {0x10000, T::Any, "WS_EX_CONTROLPARENT"},
-    {0x20000, T::Any, "WS_EX_STATICEDGE"},
-    {0x40000, T::Any, "WS_EX_APPWINDOW"},
-    {0x300, T::All, "WS_EX_OVERLAPPEDWINDOW"},
+    {0x1, T::Any, "WS_EX_DLGMODALFRAME"},     {0x4, T::Any, "WS_EX_NOPARENTNOTIFY"},
+    {0x8, T::Any, "WS_EX_TOPMOST"},           {0x10, T::Any, "WS_EX_ACCEPTFILES"},
+    {0x20, T::Any, "WS_EX_TRANSPARENT"},      {0x40, T::Any, "WS_EX_MDICHILD"},
+    {0x80, T::Any, "WS_EX_TOOLWINDOW"},       {0x100, T::Any, "WS_EX_WINDOWEDGE"},
+    {0x200, T::Any, "WS_EX_CLIENTEDGE"},      {0x400, T::Any, "WS_EX_CONTEXTHELP"},
+    {0x1000, T::Any, "WS_EX_RIGHT"},          {0, T::Always, "WS_EX_LEFT"},
+    {0x2000, T::Any, "WS_EX_RTLREADING"},     {0, T::Always, "WS_EX_LTRREADING"},
+    {0x4000, T::Any, "WS_EX_LEFTSCROLLBAR"},  {0, T::Always, "WS_EX_RIGHTSCROLLBAR"},
+    {0x10000, T::Any, "WS_EX_CONTROLPARENT"}, {0x20000, T::Any, "WS_EX_STATICEDGE"},
+    {0x40000, T::Any, "WS_EX_APPWINDOW"},     {0x300, T::All, "WS_EX_OVERLAPPEDWINDOW"},
     {0x188, T::All, "WS_EX_PALETTEWINDOW"},
 };
 
@@ -242,8 +212,7 @@ const ClassTable kClassTables[] = {
     {0x85, std::begin(kComboBoxStyles), std::end(kComboBoxStyles)},
 };
 
-bool Holds(const StyleName& entry, DWORD style)
-{
+bool Holds(const StyleName& entry, DWORD style) {
     switch (entry.test) {
     case StyleTest::Any:
         return (style & entry.mask) != 0;
@@ -258,15 +227,12 @@ bool Holds(const StyleName& entry, DWORD style)
 }
 
 // The names of a table that hold for the style, joined by "|".
-std::string NamesOf(const StyleName* first, const StyleName* last, DWORD style)
-{
+std::string NamesOf(const StyleName* first, const StyleName* last, DWORD style) {
     std::string text;
     int decided = 0; // the group whose name is written already
     for (const StyleName* entry = first; entry != last; ++entry) {
-        if ((entry->group != 0 && entry->group == decided) || !Holds(*entry, style))
-            continue;
-        if (!text.empty())
-            text += '|';
+        if ((entry->group != 0 && entry->group == decided) || !Holds(*entry, style)) continue;
+        if (!text.empty()) text += '|';
         text += entry->name;
         decided = entry->group;
     }
@@ -275,21 +241,17 @@ std::string NamesOf(const StyleName* first, const StyleName* last, DWORD style)
 
 } // namespace
 
-std::string CDialogStyleNames::GetStyleNames(DWORD style, int classOrdinal)
-{
+std::string CDialogStyleNames::GetStyleNames(DWORD style, int classOrdinal) {
     for (const ClassTable& table : kClassTables)
-        if (table.ordinal == (classOrdinal & 0xFFFF))
-            return NamesOf(table.first, table.last, style);
+        if (table.ordinal == (classOrdinal & 0xFFFF)) return NamesOf(table.first, table.last, style);
     return std::string();
 }
 
-std::string CDialogStyleNames::GetExStyleNames(DWORD exStyle)
-{
+std::string CDialogStyleNames::GetExStyleNames(DWORD exStyle) {
     return NamesOf(std::begin(kExStyles), std::end(kExStyles), exStyle);
 }
 
-std::string CDialogStyleNames::GetClassKeyword(int classOrdinal, DWORD style)
-{
+std::string CDialogStyleNames::GetClassKeyword(int classOrdinal, DWORD style) {
     switch (classOrdinal & 0xFF) {
     case 0x80:
         return All(style, 0x7) ? "GROUPBOX" : "PUSHBUTTON";

@@ -5,8 +5,8 @@
 
 #include "model/logging.h"
 #include "parsing/script/condexpr.hpp"
-#include "parsing/script/hdefexpr.hpp"
 #include "parsing/script/exprproductions.h"
+#include "parsing/script/hdefexpr.hpp"
 #include "parsing/script/parseexceptions.h"
 
 namespace {
@@ -20,14 +20,19 @@ struct CExprNestingLimit {
 std::string Format(const char* format, const std::string& a, const std::string& b = std::string()) {
     int n = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str());
     std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n > 0)
-        std::snprintf(out.data(), out.size() + 1, format, a.c_str(), b.c_str());
+    if (n > 0) std::snprintf(out.data(), out.size() + 1, format, a.c_str(), b.c_str());
     return out;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsIdentStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsIdentChar(char c) {
+    return IsIdentStart(c) || IsDigit(c);
+}
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -38,17 +43,20 @@ int HexDigit(char c) {
 // Values of the three kinds of constant, wrapping around in 32 bits.
 std::int32_t OctalValue(const std::string& text) {
     std::uint32_t v = 0;
-    for (size_t i = 1; i < text.size() && text[i] >= '0' && text[i] <= '7'; ++i) v = v * 8u + (text[i] - '0');
+    for (size_t i = 1; i < text.size() && text[i] >= '0' && text[i] <= '7'; ++i)
+        v = v * 8u + (text[i] - '0');
     return static_cast<std::int32_t>(v);
 }
 std::int32_t DecimalValue(const std::string& text) {
     std::uint32_t v = 0;
-    for (size_t i = 0; i < text.size() && IsDigit(text[i]); ++i) v = v * 10u + static_cast<unsigned>(text[i] - '0');
+    for (size_t i = 0; i < text.size() && IsDigit(text[i]); ++i)
+        v = v * 10u + static_cast<unsigned>(text[i] - '0');
     return static_cast<std::int32_t>(v);
 }
 std::int32_t HexValue(const std::string& text) {
     std::uint32_t v = 0;
-    for (size_t i = 2; i < text.size() && HexDigit(text[i]) >= 0; ++i) v = v * 16u + static_cast<unsigned>(HexDigit(text[i]));
+    for (size_t i = 2; i < text.size() && HexDigit(text[i]) >= 0; ++i)
+        v = v * 16u + static_cast<unsigned>(HexDigit(text[i]));
     return static_cast<std::int32_t>(v);
 }
 
@@ -63,9 +71,12 @@ std::int32_t HexValue(const std::string& text) {
 std::int32_t Binary(int op, std::int32_t l, std::int32_t r, int line) {
     const std::uint32_t ul = static_cast<std::uint32_t>(l), ur = static_cast<std::uint32_t>(r);
     switch (op) {
-    case OpAdd: return static_cast<std::int32_t>(ul + ur);
-    case OpSubtract: return static_cast<std::int32_t>(ul - ur);
-    case OpMultiply: return static_cast<std::int32_t>(ul * ur);
+    case OpAdd:
+        return static_cast<std::int32_t>(ul + ur);
+    case OpSubtract:
+        return static_cast<std::int32_t>(ul - ur);
+    case OpMultiply:
+        return static_cast<std::int32_t>(ul * ur);
     case OpDivide:
         if (r == 0) DivideByZero(line);
         if (r == -1) return static_cast<std::int32_t>(0u - ul); // the most negative value stays itself
@@ -74,24 +85,34 @@ std::int32_t Binary(int op, std::int32_t l, std::int32_t r, int line) {
         if (r == 0) DivideByZero(line);
         if (r == -1) return 0;
         return l % r;
-    case OpBitAnd: return l & r;
-    case OpBitOr: return l | r;
-    case OpBitXor: return l ^ r;
-    case OpEqual: return l == r;
-    case OpNotEqual: return l != r;
-    case OpLess: return l < r;
-    case OpGreater: return l > r;
-    case OpLessEqual: return l <= r;
-    case OpGreaterEqual: return l >= r;
-    case OpLogicalAnd: return l == 0 ? 0 : (r != 0 ? 1 : 0);
-    case OpLogicalOr: return (l != 0 || r != 0) ? 1 : 0;
+    case OpBitAnd:
+        return l & r;
+    case OpBitOr:
+        return l | r;
+    case OpBitXor:
+        return l ^ r;
+    case OpEqual:
+        return l == r;
+    case OpNotEqual:
+        return l != r;
+    case OpLess:
+        return l < r;
+    case OpGreater:
+        return l > r;
+    case OpLessEqual:
+        return l <= r;
+    case OpGreaterEqual:
+        return l >= r;
+    case OpLogicalAnd:
+        return l == 0 ? 0 : (r != 0 ? 1 : 0);
+    case OpLogicalOr:
+        return (l != 0 || r != 0) ? 1 : 0;
     }
     return 0;
 }
 
 const std::string* FindDefine(const CDefineMap* defines, const std::string& name) {
-    if (!defines)
-        return nullptr;
+    if (!defines) return nullptr;
     auto it = defines->find(name);
     return it == defines->end() ? nullptr : &it->second;
 }
@@ -117,14 +138,30 @@ CExprScanner::CExprScanner(std::string text, bool hashDef) : m_hashDef(hashDef) 
         if (text[i] == '?' && i + 2 < text.size() && text[i + 1] == '?') {
             char c = 0;
             switch (text[i + 2]) {
-            case '/': c = '\\'; break;
-            case '!': c = '|'; break;
-            case '\'': c = '^'; break;
-            case '-': c = '~'; break;
-            case '(': c = hashDef ? '[' : 0; break;
-            case ')': c = hashDef ? ']' : 0; break;
-            case '<': c = hashDef ? '{' : 0; break;
-            case '>': c = hashDef ? '}' : 0; break;
+            case '/':
+                c = '\\';
+                break;
+            case '!':
+                c = '|';
+                break;
+            case '\'':
+                c = '^';
+                break;
+            case '-':
+                c = '~';
+                break;
+            case '(':
+                c = hashDef ? '[' : 0;
+                break;
+            case ')':
+                c = hashDef ? ']' : 0;
+                break;
+            case '<':
+                c = hashDef ? '{' : 0;
+                break;
+            case '>':
+                c = hashDef ? '}' : 0;
+                break;
             }
             if (c) {
                 out.push_back(c);
@@ -145,10 +182,8 @@ CExprToken CExprScanner::Next() {
     if (m_stringState == 1) {
         size_t end = m_pos;
         while (end < n && s[end] != '"') {
-            if (s[end] == '\\' && end + 1 < n)
-                ++end;
-            if (s[end] == '\n')
-                ++m_line;
+            if (s[end] == '\\' && end + 1 < n) ++end;
+            if (s[end] == '\n') ++m_line;
             ++end;
         }
         t.token = hdStringLiteral;
@@ -194,13 +229,13 @@ CExprToken CExprScanner::Next() {
             size_t end = s.find("*/", m_pos + 2);
             size_t stop = end == std::string::npos ? n : end + 2;
             for (size_t i = m_pos; i < stop; ++i)
-                if (s[i] == '\n')
-                    ++m_line;
+                if (s[i] == '\n') ++m_line;
             m_pos = stop;
             continue;
         }
         if ((c == '/' && m_pos + 1 < n && s[m_pos + 1] == '/') || (c == ';' && !m_hashDef)) {
-            while (m_pos < n && s[m_pos] != '\n') ++m_pos; // the line feed is still an end of line
+            while (m_pos < n && s[m_pos] != '\n')
+                ++m_pos; // the line feed is still an end of line
             continue;
         }
         break;
@@ -224,22 +259,27 @@ CExprToken CExprScanner::Next() {
     }
     if (IsIdentStart(c)) {
         size_t end = m_pos;
-        while (end < n && IsIdentChar(s[end])) ++end;
+        while (end < n && IsIdentChar(s[end]))
+            ++end;
         std::string word = s.substr(start, end - start);
-        return take(end - start, word == "defined" ? (m_hashDef ? int(hdDefined) : int(ifDefined)) : hdIdentifier);
+        return take(end - start,
+                    word == "defined" ? (m_hashDef ? int(hdDefined) : int(ifDefined)) : hdIdentifier);
     }
     if (IsDigit(c)) {
         size_t end = m_pos + 1;
         int token;
         if (c == '0' && end < n && (s[end] == 'x' || s[end] == 'X')) {
             ++end;
-            while (end < n && HexDigit(s[end]) >= 0) ++end;
+            while (end < n && HexDigit(s[end]) >= 0)
+                ++end;
             token = hdHex;
         } else if (c == '0') {
-            while (end < n && s[end] >= '0' && s[end] <= '7') ++end;
+            while (end < n && s[end] >= '0' && s[end] <= '7')
+                ++end;
             token = hdOctal;
         } else {
-            while (end < n && IsDigit(s[end])) ++end;
+            while (end < n && IsDigit(s[end]))
+                ++end;
             token = hdInteger;
         }
         if (m_hashDef && end < n) {
@@ -261,20 +301,25 @@ CExprToken CExprScanner::Next() {
     if (c == '!' && next(1) == '=') return take(2, m_hashDef ? int(hdNE) : int(ifNE));
     if (c == '&' && next(1) == '&') return take(2, m_hashDef ? int(hdAndAnd) : int(ifAndAnd));
     if (c == '|' && next(1) == '|') return take(2, m_hashDef ? int(hdOrOr) : int(ifOrOr));
-    struct Single { char c; int cond; int hdef; };
+    struct Single {
+        char c;
+        int cond;
+        int hdef;
+    };
     static const Single singles[] = {
-        {'(', ifLParen, hdLParen}, {')', ifRParen, hdRParen}, {'*', ifStar, hdStar}, {'&', ifAmp, hdAmp},
-        {'+', ifPlus, hdPlus}, {'-', ifMinus, hdMinus}, {'~', ifTilde, hdTilde}, {'!', ifBang, hdBang},
-        {'/', ifSlash, hdSlash}, {'%', ifPercent, hdPercent}, {'|', ifPipe, hdPipe}, {'<', ifLess, hdLess},
-        {'>', ifGreater, hdGreater}, {'^', ifCaret, hdCaret}, {'[', 0, hdLBracket}, {']', 0, hdRBracket},
-        {'{', 0, hdLBrace}, {'}', 0, hdRBrace}, {',', 0, hdComma}, {':', 0, hdColon}, {'=', 0, hdAssign},
-        {';', 0, hdSemicolon}, {'?', 0, hdQuestion}, {'.', 0, hdDot},
+        {'(', ifLParen, hdLParen},   {')', ifRParen, hdRParen}, {'*', ifStar, hdStar},
+        {'&', ifAmp, hdAmp},         {'+', ifPlus, hdPlus},     {'-', ifMinus, hdMinus},
+        {'~', ifTilde, hdTilde},     {'!', ifBang, hdBang},     {'/', ifSlash, hdSlash},
+        {'%', ifPercent, hdPercent}, {'|', ifPipe, hdPipe},     {'<', ifLess, hdLess},
+        {'>', ifGreater, hdGreater}, {'^', ifCaret, hdCaret},   {'[', 0, hdLBracket},
+        {']', 0, hdRBracket},        {'{', 0, hdLBrace},        {'}', 0, hdRBrace},
+        {',', 0, hdComma},           {':', 0, hdColon},         {'=', 0, hdAssign},
+        {';', 0, hdSemicolon},       {'?', 0, hdQuestion},      {'.', 0, hdDot},
     };
     for (const Single& one : singles) {
         if (one.c == c) {
             int token = m_hashDef ? one.hdef : one.cond;
-            if (token)
-                return take(1, token);
+            if (token) return take(1, token);
             break;
         }
     }
@@ -296,34 +341,62 @@ int CIfExprLexer::Next(CIfExprElement& element) {
 
 const char* CIfExprLexer::GetTokenName(int token) {
     switch (token) {
-    case -1: return "eof";
-    case -2: return "%error";
-    case ifEol: return "eol";
-    case ifIdentifier: return "IDENTIFIER";
-    case ifOctal: return "OCTALconstant";
-    case ifInteger: return "INTEGERconstant";
-    case ifHex: return "HEXconstant";
-    case ifLParen: return "(";
-    case ifRParen: return ")";
-    case ifStar: return "*";
-    case ifAmp: return "&";
-    case ifPlus: return "+";
-    case ifMinus: return "-";
-    case ifTilde: return "~";
-    case ifBang: return "!";
-    case ifSlash: return "/";
-    case ifPercent: return "%";
-    case ifPipe: return "|";
-    case ifLess: return "<";
-    case ifGreater: return ">";
-    case ifLE: return "LE";
-    case ifGE: return "GE";
-    case ifEQ: return "EQ";
-    case ifNE: return "NE";
-    case ifCaret: return "^";
-    case ifAndAnd: return "ANDAND";
-    case ifOrOr: return "OROR";
-    case ifDefined: return "defined";
+    case -1:
+        return "eof";
+    case -2:
+        return "%error";
+    case ifEol:
+        return "eol";
+    case ifIdentifier:
+        return "IDENTIFIER";
+    case ifOctal:
+        return "OCTALconstant";
+    case ifInteger:
+        return "INTEGERconstant";
+    case ifHex:
+        return "HEXconstant";
+    case ifLParen:
+        return "(";
+    case ifRParen:
+        return ")";
+    case ifStar:
+        return "*";
+    case ifAmp:
+        return "&";
+    case ifPlus:
+        return "+";
+    case ifMinus:
+        return "-";
+    case ifTilde:
+        return "~";
+    case ifBang:
+        return "!";
+    case ifSlash:
+        return "/";
+    case ifPercent:
+        return "%";
+    case ifPipe:
+        return "|";
+    case ifLess:
+        return "<";
+    case ifGreater:
+        return ">";
+    case ifLE:
+        return "LE";
+    case ifGE:
+        return "GE";
+    case ifEQ:
+        return "EQ";
+    case ifNE:
+        return "NE";
+    case ifCaret:
+        return "^";
+    case ifAndAnd:
+        return "ANDAND";
+    case ifOrOr:
+        return "OROR";
+    case ifDefined:
+        return "defined";
     }
     return "SSLexTokenNotFound";
 }
@@ -339,11 +412,54 @@ int CExprLexer::Next(CHashDefElement& element) {
 }
 
 const char* CExprLexer::GetTokenName(int token) {
-    static const char* const names[] = {
-        nullptr, nullptr, "eol", "IDENTIFIER", "OCTALconstant", "INTEGERconstant", "HEXconstant", nullptr,
-        nullptr, "STRINGstart", "[", "]", "(", ")", "{", "}", "*", ",", ":", "=", ";", "?", ".", "&", "+",
-        "-", "~", "!", "/", "%", "|", "<", ">", "LE", "GE", "EQ", "NE", "^", "ANDAND", "OROR", nullptr,
-        "defined", nullptr, nullptr, nullptr, nullptr, "STRINGliteral", "STRINGend"};
+    static const char* const names[] = {nullptr,
+                                        nullptr,
+                                        "eol",
+                                        "IDENTIFIER",
+                                        "OCTALconstant",
+                                        "INTEGERconstant",
+                                        "HEXconstant",
+                                        nullptr,
+                                        nullptr,
+                                        "STRINGstart",
+                                        "[",
+                                        "]",
+                                        "(",
+                                        ")",
+                                        "{",
+                                        "}",
+                                        "*",
+                                        ",",
+                                        ":",
+                                        "=",
+                                        ";",
+                                        "?",
+                                        ".",
+                                        "&",
+                                        "+",
+                                        "-",
+                                        "~",
+                                        "!",
+                                        "/",
+                                        "%",
+                                        "|",
+                                        "<",
+                                        ">",
+                                        "LE",
+                                        "GE",
+                                        "EQ",
+                                        "NE",
+                                        "^",
+                                        "ANDAND",
+                                        "OROR",
+                                        nullptr,
+                                        "defined",
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        "STRINGliteral",
+                                        "STRINGend"};
     if (token == -1) return "eof";
     if (token == -2) return "%error";
     if (token >= 0 && token < static_cast<int>(sizeof names / sizeof names[0]) && names[token])
@@ -359,38 +475,52 @@ CIfExprParser::CIfExprParser(const std::string& text, const CDefineMap* defines,
 
 void CIfExprParser::Parse() {
     tramvik_cond::CCondGrammar grammar(*this);
-    if (grammar.parse() != 0)
-        throw CParseKitException("Syntax error in expression");
+    if (grammar.parse() != 0) throw CParseKitException("Syntax error in expression");
 }
 
 CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const* rhs, int count) {
     CIfExprElement out;
-    if (count > 0)
-        out.line = rhs[0]->line;
+    if (count > 0) out.line = rhs[0]->line;
     auto L = [&] { return rhs[0]->value; };
     auto U = [&] { return rhs[1]->value; };
     auto R = [&] { return rhs[2]->value; };
     switch (production) {
-    case CP_Line: m_lexer.result = L(); out.value = L(); break;
-    case CP_BodyEmpty: out.value = 0; break;
+    case CP_Line:
+        m_lexer.result = L();
+        out.value = L();
+        break;
+    case CP_BodyEmpty:
+        out.value = 0;
+        break;
     case CP_BodyExpression:
-    case CP_BodyExpressionEol: out.value = L(); break;
-    case CP_Complement: out.value = ~U(); break;
-    case CP_Not: out.value = U() == 0 ? 1 : 0; break;
+    case CP_BodyExpressionEol:
+        out.value = L();
+        break;
+    case CP_Complement:
+        out.value = ~U();
+        break;
+    case CP_Not:
+        out.value = U() == 0 ? 1 : 0;
+        break;
     case CP_Negate:
         out.value = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(U()));
         break;
-    case CP_Defined: out.value = FindDefine(m_lexer.defines, rhs[1]->text) ? 1 : 0; break;
-    case CP_DefinedParenthesed: out.value = FindDefine(m_lexer.defines, rhs[2]->text) ? 1 : 0; break;
-    case CP_Parenthesed: out.value = U(); break;
+    case CP_Defined:
+        out.value = FindDefine(m_lexer.defines, rhs[1]->text) ? 1 : 0;
+        break;
+    case CP_DefinedParenthesed:
+        out.value = FindDefine(m_lexer.defines, rhs[2]->text) ? 1 : 0;
+        break;
+    case CP_Parenthesed:
+        out.value = U();
+        break;
     case CP_Identifier: {
         const std::string& name = rhs[0]->text;
         const std::string* valueText = FindDefine(m_lexer.defines, name);
         bool found = false;
         CValue inner;
         if (valueText) {
-            if (m_depth + 1 > kMaxExprNesting)
-                throw CExprNestingLimit{name};
+            if (m_depth + 1 > kMaxExprNesting) throw CExprNestingLimit{name};
             try {
                 CHashDefEvaluator nested(*valueText, m_lexer.defines, true, m_depth + 1);
                 nested.Parse();
@@ -407,18 +537,31 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
         m_lexer.success = false;
         if (m_lexer.report) {
             if (!found)
-                ReportParseError(Format("ERROR: #define (%s) not found - can not evaluate an expression! Using 0 as value.\n", name), sevNote);
+                ReportParseError(
+                    Format(
+                        "ERROR: #define (%s) not found - can not evaluate an expression! Using 0 as value.\n",
+                        name),
+                    sevNote);
             else if (inner.GetKind() == CValue::kString)
-                ReportParseError(Format("ERROR: Expression %s evaluated as a string: %s (and not as an integer, which was expected)!\n",
-                                        *valueText, inner.GetString()), sevNote);
+                ReportParseError(Format("ERROR: Expression %s evaluated as a string: %s (and not as an "
+                                        "integer, which was expected)!\n",
+                                        *valueText, inner.GetString()),
+                                 sevNote);
             else
-                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), sevNote);
+                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText),
+                                 sevNote);
         }
         break;
     }
-    case CP_Octal: out.value = OctalValue(rhs[0]->text); break;
-    case CP_Decimal: out.value = DecimalValue(rhs[0]->text); break;
-    case CP_Hex: out.value = HexValue(rhs[0]->text); break;
+    case CP_Octal:
+        out.value = OctalValue(rhs[0]->text);
+        break;
+    case CP_Decimal:
+        out.value = DecimalValue(rhs[0]->text);
+        break;
+    case CP_Hex:
+        out.value = HexValue(rhs[0]->text);
+        break;
     default:
         if (production >= CP_Add && production <= CP_LogicalOr)
             out.value = Binary(production - CP_Add, L(), R(), rhs[2]->line);
@@ -432,60 +575,75 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
 // ---------------------------------------------------------------------------------------------
 // #define-value evaluator
 
-CHashDefEvaluator::CHashDefEvaluator(const std::string& text, const CDefineMap* defines, bool report, int depth)
+CHashDefEvaluator::CHashDefEvaluator(const std::string& text, const CDefineMap* defines, bool report,
+                                     int depth)
     : m_lexer(text, defines, report), m_depth(depth) {}
 
 void CHashDefEvaluator::Parse() {
     tramvik_hdef::CHashDefGrammar grammar(*this);
-    if (grammar.parse() != 0)
-        throw CParseKitException("Syntax error in expression");
+    if (grammar.parse() != 0) throw CParseKitException("Syntax error in expression");
 }
 
 CHashDefElement CHashDefEvaluator::Reduce(int production, const CHashDefElement* const* rhs, int count) {
     CHashDefElement out;
-    if (count > 0)
-        out.line = rhs[0]->line;
+    if (count > 0) out.line = rhs[0]->line;
     switch (production) {
     case HP_Line:
         m_lexer.result.Assign(rhs[0]->value);
         out.value.Assign(rhs[0]->value);
         break;
-    case HP_BodyEmpty: out.value.SetString(std::string()); break;
+    case HP_BodyEmpty:
+        out.value.SetString(std::string());
+        break;
     case HP_Complement:
     case HP_Not:
     case HP_Negate: {
         const CValue& u = rhs[1]->value;
-        if (!u.IsValid())
-            break;
+        if (!u.IsValid()) break;
         std::int32_t v = u.GetInt();
-        out.value.SetInt(production == HP_Complement ? ~v : production == HP_Not ? (v == 0 ? 1 : 0)
-                                                                : static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)));
+        out.value.SetInt(production == HP_Complement ? ~v
+                         : production == HP_Not
+                             ? (v == 0 ? 1 : 0)
+                             : static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)));
         break;
     }
-    case HP_Defined: out.value.SetInt(FindDefine(m_lexer.defines, rhs[1]->text) ? 1 : 0); break;
-    case HP_DefinedParenthesed: out.value.SetInt(FindDefine(m_lexer.defines, rhs[2]->text) ? 1 : 0); break;
-    case HP_Parenthesed: out.value.Assign(rhs[1]->value); break;
+    case HP_Defined:
+        out.value.SetInt(FindDefine(m_lexer.defines, rhs[1]->text) ? 1 : 0);
+        break;
+    case HP_DefinedParenthesed:
+        out.value.SetInt(FindDefine(m_lexer.defines, rhs[2]->text) ? 1 : 0);
+        break;
+    case HP_Parenthesed:
+        out.value.Assign(rhs[1]->value);
+        break;
     case HP_Identifier: {
         const std::string* valueText = FindDefine(m_lexer.defines, rhs[0]->text);
-        if (!valueText)
-            break; // invalid, no message
-        if (m_depth + 1 > kMaxExprNesting)
-            throw CExprNestingLimit{rhs[0]->text};
+        if (!valueText) break; // invalid, no message
+        if (m_depth + 1 > kMaxExprNesting) throw CExprNestingLimit{rhs[0]->text};
         try {
             CHashDefEvaluator nested(*valueText, m_lexer.defines, true, m_depth + 1);
             nested.Parse();
             out.value.Assign(nested.GetResult());
             if (!out.value.IsValid() && m_lexer.report)
-                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText), sevNote);
+                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText),
+                                 sevNote);
         } catch (const CParseKitException&) {
             out.value.SetInvalid();
         }
         break;
     }
-    case HP_Octal: out.value.SetInt(OctalValue(rhs[0]->text)); break;
-    case HP_Decimal: out.value.SetInt(DecimalValue(rhs[0]->text)); break;
-    case HP_Hex: out.value.SetInt(HexValue(rhs[0]->text)); break;
-    case HP_String: out.value.SetString(rhs[1]->text); break;
+    case HP_Octal:
+        out.value.SetInt(OctalValue(rhs[0]->text));
+        break;
+    case HP_Decimal:
+        out.value.SetInt(DecimalValue(rhs[0]->text));
+        break;
+    case HP_Hex:
+        out.value.SetInt(HexValue(rhs[0]->text));
+        break;
+    case HP_String:
+        out.value.SetString(rhs[1]->text);
+        break;
     default:
         if (production >= HP_Add && production <= HP_LogicalOr) {
             const CValue& l = rhs[0]->value;
@@ -506,8 +664,7 @@ bool EvaluateCondition(const std::string& text, const CDefineMap& defines, std::
     try {
         CIfExprParser parser(text, &defines, false);
         parser.Parse();
-        if (!parser.Succeeded())
-            return false;
+        if (!parser.Succeeded()) return false;
         value = parser.GetResult();
         return true;
     } catch (const CParseKitException&) {
@@ -525,11 +682,9 @@ bool EvaluateHashDefine(const std::string& text, const CDefineMap* defines, bool
         value.Assign(evaluator.GetResult());
         return true;
     } catch (const CParseKitException& e) {
-        if (error)
-            *error = e.GetText();
+        if (error) *error = e.GetText();
     } catch (const CExprNestingLimit& e) {
-        if (error)
-            *error = Format("#define %s refers to itself", e.name);
+        if (error) *error = Format("#define %s refers to itself", e.name);
     }
     value.SetInvalid();
     return false;
@@ -558,8 +713,7 @@ void InstallDefineEvaluator() {
     static CHashDefDefineEvaluator evaluator;
     static std::once_flag once;
     std::call_once(once, [] {
-        if (!GetDefineEvaluator())
-            SetDefineEvaluator(&evaluator);
+        if (!GetDefineEvaluator()) SetDefineEvaluator(&evaluator);
     });
 }
 

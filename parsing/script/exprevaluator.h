@@ -21,9 +21,21 @@ public:
     bool IsValid() const { return m_kind == kInteger || m_kind == kString; }
     std::int32_t GetInt() const { return m_int; }
     const std::string& GetString() const { return m_text; }
-    void SetInt(std::int32_t value) { m_kind = kInteger; m_int = value; m_text.clear(); }
-    void SetString(std::string text) { m_kind = kString; m_int = 0; m_text = std::move(text); }
-    void SetInvalid() { m_kind = kInvalid; m_int = 0; m_text.clear(); }
+    void SetInt(std::int32_t value) {
+        m_kind = kInteger;
+        m_int = value;
+        m_text.clear();
+    }
+    void SetString(std::string text) {
+        m_kind = kString;
+        m_int = 0;
+        m_text = std::move(text);
+    }
+    void SetInvalid() {
+        m_kind = kInvalid;
+        m_int = 0;
+        m_text.clear();
+    }
     // Copies kind and value; an invalid source gives an invalid value with an empty text.
     void Assign(const CValue& other);
 
@@ -35,20 +47,75 @@ private:
 
 // Token numbers of the condition grammar.
 enum IfExprToken : int {
-    ifEol = 2, ifIdentifier = 3, ifOctal = 4, ifInteger = 5, ifHex = 6, ifLParen = 9, ifRParen = 10,
-    ifStar = 11, ifAmp = 12, ifPlus = 13, ifMinus = 14, ifTilde = 15, ifBang = 16, ifSlash = 17,
-    ifPercent = 18, ifPipe = 19, ifLess = 20, ifGreater = 21, ifLE = 22, ifGE = 23, ifEQ = 24, ifNE = 25,
-    ifCaret = 26, ifAndAnd = 27, ifOrOr = 28, ifDefined = 30
+    ifEol = 2,
+    ifIdentifier = 3,
+    ifOctal = 4,
+    ifInteger = 5,
+    ifHex = 6,
+    ifLParen = 9,
+    ifRParen = 10,
+    ifStar = 11,
+    ifAmp = 12,
+    ifPlus = 13,
+    ifMinus = 14,
+    ifTilde = 15,
+    ifBang = 16,
+    ifSlash = 17,
+    ifPercent = 18,
+    ifPipe = 19,
+    ifLess = 20,
+    ifGreater = 21,
+    ifLE = 22,
+    ifGE = 23,
+    ifEQ = 24,
+    ifNE = 25,
+    ifCaret = 26,
+    ifAndAnd = 27,
+    ifOrOr = 28,
+    ifDefined = 30
 };
 
 // Token numbers of the #define-value grammar.
 enum HashDefToken : int {
-    hdEol = 2, hdIdentifier = 3, hdOctal = 4, hdInteger = 5, hdHex = 6, hdStringStart = 9,
-    hdLBracket = 10, hdRBracket = 11, hdLParen = 12, hdRParen = 13, hdLBrace = 14, hdRBrace = 15,
-    hdStar = 16, hdComma = 17, hdColon = 18, hdAssign = 19, hdSemicolon = 20, hdQuestion = 21, hdDot = 22,
-    hdAmp = 23, hdPlus = 24, hdMinus = 25, hdTilde = 26, hdBang = 27, hdSlash = 28, hdPercent = 29,
-    hdPipe = 30, hdLess = 31, hdGreater = 32, hdLE = 33, hdGE = 34, hdEQ = 35, hdNE = 36, hdCaret = 37,
-    hdAndAnd = 38, hdOrOr = 39, hdDefined = 41, hdStringLiteral = 46, hdStringEnd = 47
+    hdEol = 2,
+    hdIdentifier = 3,
+    hdOctal = 4,
+    hdInteger = 5,
+    hdHex = 6,
+    hdStringStart = 9,
+    hdLBracket = 10,
+    hdRBracket = 11,
+    hdLParen = 12,
+    hdRParen = 13,
+    hdLBrace = 14,
+    hdRBrace = 15,
+    hdStar = 16,
+    hdComma = 17,
+    hdColon = 18,
+    hdAssign = 19,
+    hdSemicolon = 20,
+    hdQuestion = 21,
+    hdDot = 22,
+    hdAmp = 23,
+    hdPlus = 24,
+    hdMinus = 25,
+    hdTilde = 26,
+    hdBang = 27,
+    hdSlash = 28,
+    hdPercent = 29,
+    hdPipe = 30,
+    hdLess = 31,
+    hdGreater = 32,
+    hdLE = 33,
+    hdGE = 34,
+    hdEQ = 35,
+    hdNE = 36,
+    hdCaret = 37,
+    hdAndAnd = 38,
+    hdOrOr = 39,
+    hdDefined = 41,
+    hdStringLiteral = 46,
+    hdStringEnd = 47
 };
 
 // Token number the lexers give a character that starts no token; no production uses it.

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "parsing/script/parseexceptions.h"
 #include "model/logging.h"
+#include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
 
 namespace {
@@ -22,14 +22,15 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool MakeFolders(const std::string& folder) {
-    if (folder.empty())
-        return true;
+    if (folder.empty()) return true;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return std::filesystem::is_directory(folder, ec);
 }
 
-void ReportFileProblem(const std::string& text) { ReportParseError(text, sevNote); }
+void ReportFileProblem(const std::string& text) {
+    ReportParseError(text, sevNote);
+}
 
 } // namespace
 
@@ -67,13 +68,11 @@ CRCFile::CRCFile(const std::string& path, bool reading) : m_path(path), m_readin
 }
 
 CRCFile::~CRCFile() {
-    if (m_out)
-        std::fclose(m_out);
+    if (m_out) std::fclose(m_out);
 }
 
 std::string CRCFile::TakeBom() {
-    if (m_bomGiven)
-        return std::string();
+    if (m_bomGiven) return std::string();
     m_bomGiven = true;
     return m_data.substr(0, m_bomLength);
 }
@@ -85,22 +84,24 @@ void CRCFile::LineBounds(size_t& contentEnd, size_t& nextLine) const {
         return;
     }
     contentEnd = end;
-    nextLine = (m_data[end] == '\r' && end + 1 < m_data.size() && m_data[end + 1] == '\n') ? end + 2 : end + 1;
+    nextLine =
+        (m_data[end] == '\r' && end + 1 < m_data.size() && m_data[end + 1] == '\n') ? end + 2 : end + 1;
 }
 
 bool CRCFile::ReadToLine(std::string& text, int line) {
-    if (!m_reading)
-        return false;
+    if (!m_reading) return false;
     text = TakeBom();
     if (line < m_line) {
-        ReportParseError(FormatParseText("Line %d has already been read - current line is %d.\n", line, m_line), sevBug);
+        ReportParseError(
+            FormatParseText("Line %d has already been read - current line is %d.\n", line, m_line), sevBug);
         return false;
     }
     while (m_line < line) {
         if (m_pos >= m_data.size()) {
-            ReportParseError(FormatParseText("Unexpected End of File in %s. This file does not contain %d lines!",
-                                               m_path.c_str(), line),
-                               sevBug);
+            ReportParseError(
+                FormatParseText("Unexpected End of File in %s. This file does not contain %d lines!",
+                                m_path.c_str(), line),
+                sevBug);
             return false;
         }
         size_t contentEnd, nextLine;
@@ -114,23 +115,23 @@ bool CRCFile::ReadToLine(std::string& text, int line) {
 }
 
 bool CRCFile::ReadToChar(std::string& text, int character) {
-    if (!m_reading)
-        return false;
+    if (!m_reading) return false;
     text = TakeBom();
     if (character < m_char) {
-        ReportParseError(FormatParseText("Character %d on line %d has already been read - current offset is %d.\n",
-                                           character, m_line, m_char),
-                           sevBug);
+        ReportParseError(
+            FormatParseText("Character %d on line %d has already been read - current offset is %d.\n",
+                            character, m_line, m_char),
+            sevBug);
         return false;
     }
-    if (character == m_char)
-        return true;
+    if (character == m_char) return true;
     size_t contentEnd, nextLine;
     LineBounds(contentEnd, nextLine);
     if (m_pos >= m_data.size()) {
-        ReportParseError(FormatParseText("Unexpected End of File in %s. Line %d does not contain %d characters!\n",
-                                           m_path.c_str(), m_line, character),
-                           sevBug);
+        ReportParseError(
+            FormatParseText("Unexpected End of File in %s. Line %d does not contain %d characters!\n",
+                            m_path.c_str(), m_line, character),
+            sevBug);
         return false;
     }
     size_t wanted = static_cast<size_t>(character - m_char);
@@ -146,9 +147,10 @@ bool CRCFile::ReadToChar(std::string& text, int character) {
     m_pos = nextLine;
     if (nextLine == contentEnd) { // the file ended without a line end
         m_char += static_cast<int>(available);
-        ReportParseError(FormatParseText("Unexpected End of File in %s. Line %d does not contain %d characters!\n",
-                                           m_path.c_str(), m_line, character),
-                           sevBug);
+        ReportParseError(
+            FormatParseText("Unexpected End of File in %s. Line %d does not contain %d characters!\n",
+                            m_path.c_str(), m_line, character),
+            sevBug);
         return false;
     }
     ReportParseError(FormatParseText("Line %d does not contain %d characters!\n", m_line, character), sevBug);
@@ -165,8 +167,7 @@ bool CRCFile::ReadTo(std::string& text, int line, int character) {
 }
 
 bool CRCFile::ReadRest(std::string& text) {
-    if (!m_reading)
-        return false;
+    if (!m_reading) return false;
     text = TakeBom();
     while (m_pos < m_data.size()) {
         size_t contentEnd, nextLine;
@@ -185,8 +186,7 @@ bool CRCFile::ReadToEnd() {
 }
 
 bool CRCFile::ReadLine(std::string& line) {
-    if (!m_reading || m_pos >= m_data.size())
-        return false;
+    if (!m_reading || m_pos >= m_data.size()) return false;
     TakeBom();
     size_t contentEnd, nextLine;
     LineBounds(contentEnd, nextLine);
@@ -198,13 +198,11 @@ bool CRCFile::ReadLine(std::string& line) {
 }
 
 bool CRCFile::WriteString(const std::string& text) {
-    if (!m_out)
-        return false;
+    if (!m_out) return false;
     std::string converted;
     converted.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\n' && !m_pendingCr)
-            converted.push_back('\r');
+        if (c == '\n' && !m_pendingCr) converted.push_back('\r');
         converted.push_back(c);
         m_pendingCr = (c == '\r');
     }

@@ -55,8 +55,8 @@ private:
 
     std::string m_path;
     bool m_reading;
-    std::string m_data;       // whole file when reading
-    size_t m_pos = 0;         // next byte to read
+    std::string m_data; // whole file when reading
+    size_t m_pos = 0;   // next byte to read
     size_t m_bomLength = 0;
     bool m_bomGiven = false;
     std::FILE* m_out = nullptr;

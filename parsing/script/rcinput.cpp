@@ -27,15 +27,13 @@ std::string ToTextMode(std::string&& raw, bool& hadBom) {
     while (read < size) {
         const char* cr = static_cast<const char*>(std::memchr(data + read, '\r', size - read));
         const size_t at = cr ? static_cast<size_t>(cr - data) : size;
-        if (write != read)
-            std::memmove(data + write, data + read, at - read);
+        if (write != read) std::memmove(data + write, data + read, at - read);
         write += at - read;
         read = at;
         if (cr) {
             data[write++] = '\n';
             ++read;
-            if (read < size && data[read] == '\n')
-                ++read;
+            if (read < size && data[read] == '\n') ++read;
         }
     }
     out.resize(write);
@@ -51,14 +49,12 @@ int CountLines(const std::string& raw) {
     const char* lastEnd = p;
     while (p < end) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        if (!nl)
-            break;
+        if (!nl) break;
         ++lines;
         p = nl + 1;
         lastEnd = p;
     }
-    if (lastEnd < end)
-        ++lines;
+    if (lastEnd < end) ++lines;
     return lines + 1;
 }
 
@@ -66,8 +62,7 @@ int CountLines(const std::string& raw) {
 bool ReadWholeFile(const std::string& path, std::string& bytes, bool& readError) {
     readError = false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
+    if (!file) return false;
     bytes.clear();
     struct stat st {};
     if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
@@ -76,8 +71,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, bool& readError)
     for (;;) {
         const size_t got = std::fread(buffer, 1, sizeof buffer, file);
         bytes.append(buffer, got);
-        if (got < sizeof buffer)
-            break;
+        if (got < sizeof buffer) break;
     }
     readError = std::ferror(file) != 0;
     std::fclose(file);
@@ -91,14 +85,16 @@ std::unique_ptr<CRCInput> CRCInput::FromFile(const std::string& path) {
     bool readError = false;
     if (!ReadWholeFile(path, raw, readError)) {
         int err = errno;
-        throw CParseKitException(FormatParseText("SSLex0101e: Error opening file, %s, %ld", path.c_str(),
-                                                 static_cast<long>(err)));
+        throw CParseKitException(
+            FormatParseText("SSLex0101e: Error opening file, %s, %ld", path.c_str(), static_cast<long>(err)));
     }
-    if (raw.size() >= 2 && ((static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) ||
-                            (static_cast<unsigned char>(raw[0]) == 0xFE && static_cast<unsigned char>(raw[1]) == 0xFF)))
-        throw CParseKitException(FormatParseText("%s is stored as UTF-16 text, which the script reader does not read; "
-                                                 "save it as UTF-8 or ANSI text",
-                                                 path.c_str()));
+    if (raw.size() >= 2 &&
+        ((static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) ||
+         (static_cast<unsigned char>(raw[0]) == 0xFE && static_cast<unsigned char>(raw[1]) == 0xFF)))
+        throw CParseKitException(
+            FormatParseText("%s is stored as UTF-16 text, which the script reader does not read; "
+                            "save it as UTF-8 or ANSI text",
+                            path.c_str()));
     if (readError || raw.empty())
         throw CParseKitException(FormatParseText("SSLex0102e: Invalid file length or read error, %s, %ld",
                                                  path.c_str(), static_cast<long>(raw.size())));
@@ -133,6 +129,5 @@ void CRCInput::AdvanceLong(const char* text, size_t length) {
 }
 
 CRCInput::~CRCInput() {
-    if (m_lexer)
-        m_lexer->Detach(this);
+    if (m_lexer) m_lexer->Detach(this);
 }

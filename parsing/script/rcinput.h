@@ -8,15 +8,16 @@
 class CRCLexer;
 
 // One script being lexed: its bytes with each line end made one line feed (a carriage return and line
-// feed pair, or a lone carriage return; a UTF-8 byte-order mark at its start is not part of the text) and the position reached.
-// The parser keeps its per-file bookkeeping in the public fields.
+// feed pair, or a lone carriage return; a UTF-8 byte-order mark at its start is not part of the text) and the
+// position reached. The parser keeps its per-file bookkeeping in the public fields.
 class CRCInput {
 public:
     // Reads a whole file. A file that cannot be opened raises "SSLex0101e: Error opening file, %s, %ld",
     // an empty or unreadable one "SSLex0102e: Invalid file length or read error, %s, %ld".
     static std::unique_ptr<CRCInput> FromFile(const std::string& path);
     // A script held in memory; `name` stands for its path in messages.
-    static std::unique_ptr<CRCInput> FromText(const std::string& bytes, const std::string& name = std::string());
+    static std::unique_ptr<CRCInput> FromText(const std::string& bytes,
+                                              const std::string& name = std::string());
     ~CRCInput();
     CRCInput(const CRCInput&) = delete;
     CRCInput& operator=(const CRCInput&) = delete;
@@ -67,7 +68,7 @@ private:
     void AdvanceLong(const char* text, size_t length);
 
     std::string m_path;
-    std::string m_text;   // ends with the two zero bytes the scanner needs after the text
+    std::string m_text; // ends with the two zero bytes the scanner needs after the text
     bool m_bom = false;
     int m_line = 1, m_column = 1;
     bool m_atEnd = false;

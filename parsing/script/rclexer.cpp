@@ -1,8 +1,8 @@
 #include "parsing/script/rclexer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -31,21 +31,21 @@ CRCLexer::~CRCLexer() {
 }
 
 void CRCLexer::Detach(CRCInput* input) {
-    auto it = std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return b.first == input; });
+    auto it =
+        std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return b.first == input; });
     if (it != m_buffers.end()) {
         rcscan::DeleteBuffer(m_scanner, it->second);
         m_buffers.erase(it);
     }
     input->m_lexer = nullptr;
-    if (m_input == input)
-        m_input = nullptr;
+    if (m_input == input) m_input = nullptr;
 }
 
 void CRCLexer::SetInput(CRCInput* input) {
     m_input = input;
-    if (!input)
-        return;
-    auto it = std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return b.first == input; });
+    if (!input) return;
+    auto it =
+        std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return b.first == input; });
     if (it == m_buffers.end()) {
         // Makes the new buffer current as well.
         void* buffer = rcscan::NewBuffer(m_scanner, input->m_text.data(), input->m_text.size());
@@ -61,36 +61,48 @@ int CRCLexer::DoubleByteCondition(int mode) const {
     // The double-byte variants of the quoted-text and line-comment modes follow the modes in the
     // scanner: three for quoted texts, three for string-table texts, three for line comments.
     const int leadBytes = GetLeadBytes();
-    if (leadBytes == lbNone)
-        return mode;
-    if (mode == lmQuoted)
-        return lmModeCount + leadBytes - 1;
-    if (mode == lmQuotedStringTable)
-        return lmModeCount + 3 + leadBytes - 1;
+    if (leadBytes == lbNone) return mode;
+    if (mode == lmQuoted) return lmModeCount + leadBytes - 1;
+    if (mode == lmQuotedStringTable) return lmModeCount + 3 + leadBytes - 1;
     return lmModeCount + 6 + leadBytes - 1;
 }
 
 void CRCLexer::SetLanguage(int language) {
     switch (language & 0xFF) {
-    case 0x11: m_languageLeadBytes = lbJapanese; break;
-    case 0x04: m_languageLeadBytes = lbChinese; break;
-    case 0x12: m_languageLeadBytes = lbKorean; break;
-    default: m_languageLeadBytes = lbNone; break;
+    case 0x11:
+        m_languageLeadBytes = lbJapanese;
+        break;
+    case 0x04:
+        m_languageLeadBytes = lbChinese;
+        break;
+    case 0x12:
+        m_languageLeadBytes = lbKorean;
+        break;
+    default:
+        m_languageLeadBytes = lbNone;
+        break;
     }
     SyncStartCondition();
 }
 
 void CRCLexer::ScanPragmaCodePage(const char* text) {
     const char* open = std::strchr(text, '(');
-    if (!open)
-        return;
+    if (!open) return;
     m_pragmaCodePage = std::atoi(open + 1);
     switch (m_pragmaCodePage) {
-    case 932: m_pragmaLeadBytes = lbJapanese; break;
+    case 932:
+        m_pragmaLeadBytes = lbJapanese;
+        break;
     case 936:
-    case 950: m_pragmaLeadBytes = lbChinese; break;
-    case 949: m_pragmaLeadBytes = lbKorean; break;
-    default: m_pragmaLeadBytes = lbNone; break;
+    case 950:
+        m_pragmaLeadBytes = lbChinese;
+        break;
+    case 949:
+        m_pragmaLeadBytes = lbKorean;
+        break;
+    default:
+        m_pragmaLeadBytes = lbNone;
+        break;
     }
 }
 
@@ -102,12 +114,11 @@ int CRCLexer::FinishToken(int token) {
             m_input->m_atEnd = true;
             return 0;
         }
-        throw CParseKitException(FormatParseText("SSLex0105e: Invalid token, Line %ld, Offset %ld, %s",
-                                                 static_cast<long>(m_tokenLine), static_cast<long>(m_tokenColumn),
-                                                 "Too many errors - aborting!"));
+        throw CParseKitException(FormatParseText(
+            "SSLex0105e: Invalid token, Line %ld, Offset %ld, %s", static_cast<long>(m_tokenLine),
+            static_cast<long>(m_tokenColumn), "Too many errors - aborting!"));
     }
-    if (NeedsOnToken(token))
-        OnToken(token, before);
+    if (NeedsOnToken(token)) OnToken(token, before);
     return token;
 }
 
@@ -133,7 +144,8 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
     const unsigned char mask = stringTable ? 1 : 2;
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), zero = _mm_setzero_si128();
-    const __m128i lineEnd = _mm_set1_epi8(stringTable ? '"' : '\n'); // a string table's texts go on over line ends
+    const __m128i lineEnd =
+        _mm_set1_epi8(stringTable ? '"' : '\n'); // a string table's texts go on over line ends
 #endif
     char* p = from;
     for (;;) {
@@ -141,8 +153,9 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
         // Sixteen bytes at a time while they are all plain; the closing zeros stop it before the end.
         while (p + 16 <= end) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
-                                             _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lineEnd)));
+            const __m128i hit =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lineEnd)));
             if (const int at = _mm_movemask_epi8(hit)) {
                 p += __builtin_ctz(static_cast<unsigned>(at));
                 break;
@@ -152,8 +165,7 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
 #endif
         while (!(kQuotedStops.stop[static_cast<unsigned char>(*p)] & mask))
             ++p;
-        if (p >= end)
-            break;
+        if (p >= end) break;
         const char c = *p;
         if (c == 0) {
             ++p;
@@ -163,8 +175,7 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
             else
                 break;
         } else if (c == '\\') {
-            if (p + 1 >= end)
-                break;
+            if (p + 1 >= end) break;
             if (!stringTable && p[1] == '\n') {
                 ++p; // a backslash at the line end closes the text
                 break;
@@ -185,8 +196,7 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
 
 CRCLexemePtr CRCLexer::NextLexeme() {
     const int token = ScanToken();
-    if (token == 0)
-        return nullptr;
+    if (token == 0) return nullptr;
     auto lexeme = std::make_shared<CRCLexeme>();
     lexeme->token = token;
     lexeme->text.assign(m_tokenText, m_tokenLength);
@@ -263,14 +273,12 @@ void CRCLexer::OnToken(int token, const std::vector<int>& before) {
 }
 
 void CRCLexer::ResumeMode() {
-    if (!m_include.includePending)
-        return;
+    if (!m_include.includePending) return;
     m_include.includePending = false;
     if (m_include.modeSwitchPending) {
         m_include.modeSwitchPending = false;
         m_modes = m_include.pendingModes;
-        if (m_modes.empty())
-            m_modes.push_back(lmStatement);
+        if (m_modes.empty()) m_modes.push_back(lmStatement);
         SyncStartCondition();
         if (m_include.includeFollows) {
             m_include.includeFollows = false;
@@ -288,14 +296,15 @@ bool CRCLexer::OnError(const CRCLexeme& rejected) {
     CTextPiece piece(token);
     if (m_input && !m_input->fileKey && !m_input->GetPath().empty())
         m_input->fileKey = static_cast<int>(GetFileKey(m_input->GetPath()));
-    if (m_input)
-        piece.SetFileKey(static_cast<DWORD>(m_input->fileKey));
+    if (m_input) piece.SetFileKey(static_cast<DWORD>(m_input->fileKey));
     if (reportFlag)
-        ReportParseError(FormatParseText("Unexpected character: %s\n", rejected.text.c_str()), sevError, &piece);
+        ReportParseError(FormatParseText("Unexpected character: %s\n", rejected.text.c_str()), sevError,
+                         &piece);
     if (m_errorCount > kMaxUnexpectedCharacters) {
-        ReportParseError(FormatParseText("Aborting parsing of this file. More than %d unexpected character error(s).",
-                                           kMaxUnexpectedCharacters),
-                           sevNote);
+        ReportParseError(
+            FormatParseText("Aborting parsing of this file. More than %d unexpected character error(s).",
+                            kMaxUnexpectedCharacters),
+            sevNote);
         return true;
     }
     return false;
@@ -303,7 +312,6 @@ bool CRCLexer::OnError(const CRCLexeme& rejected) {
 
 const char* CRCLexer::GetTokenName(int token) {
     for (const RCTokenInfo& info : kRCTokenTable)
-        if (info.number == token)
-            return info.name;
+        if (info.number == token) return info.name;
     return "SSLexTokenNotFound";
 }

@@ -36,12 +36,12 @@ enum RCLexMode : int {
     lmVersionBody = 16,
     lmVarFileInfo = 17,
     lmToolBarHeader = 18,
-    lmLanguage = 19,        // LANGUAGE statement
+    lmLanguage = 19, // LANGUAGE statement
     lmBlockComment = 20,
     lmLineComment = 21,
     lmQuoted = 22,
     lmQuotedStringTable = 23,
-    lmDirectiveLine = 24,   // rest of an #error, #line or #pragma line
+    lmDirectiveLine = 24, // rest of an #error, #line or #pragma line
     lmDefineName = 25,
     lmDefineValue = 26,
     lmIfdefName = 27,
@@ -52,7 +52,7 @@ enum RCLexMode : int {
     lmUndefName = 32,
     lmDlgInitHeader = 33,
     lmDlgInitData = 34,
-    lmBlankToken = 35,      // never entered
+    lmBlankToken = 35, // never entered
     lmModeCount = 36
 };
 
@@ -166,8 +166,7 @@ public:
     // "#pragma code_page" overrides it, and a script with a UTF-8 byte-order mark has no lead bytes.
     void SetLanguage(int language);
     int GetLeadBytes() const {
-        if (m_input && m_input->HadByteOrderMark())
-            return lbNone;
+        if (m_input && m_input->HadByteOrderMark()) return lbNone;
         return m_pragmaLeadBytes >= 0 ? m_pragmaLeadBytes : m_languageLeadBytes;
     }
 
@@ -215,16 +214,16 @@ private:
     // Makes the mode on top of the stack the scanner's start condition.
     void SyncStartCondition() {
         const int mode = m_modes.back();
-        if (mode >= 0 && mode < lmModeCount)
-            m_modesEntered.set(static_cast<size_t>(mode));
-        const int condition =
-            mode == lmQuoted || mode == lmQuotedStringTable || mode == lmLineComment ? DoubleByteCondition(mode) : mode;
+        if (mode >= 0 && mode < lmModeCount) m_modesEntered.set(static_cast<size_t>(mode));
+        const int condition = mode == lmQuoted || mode == lmQuotedStringTable || mode == lmLineComment
+                                  ? DoubleByteCondition(mode)
+                                  : mode;
         *m_startState = 1 + 2 * condition; // as the scanner's BEGIN does
     }
     // The start condition of a quoted-text or line-comment mode, by the lead bytes of the text.
     int DoubleByteCondition(int mode) const;
 
-    void* m_scanner = nullptr; // the scanner's state
+    void* m_scanner = nullptr;   // the scanner's state
     int* m_startState = nullptr; // the scanner's start state, 1 + 2 * its start condition
     CRCInput* m_input = nullptr;
     std::vector<std::pair<CRCInput*, void*>> m_buffers; // scan buffer of each input met

@@ -15,8 +15,8 @@
 #include "parsing/script/exprevaluator.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
-#include "parsing/script/rctokensource.h"
 #include "parsing/script/rcproductions.h"
+#include "parsing/script/rctokensource.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -54,10 +54,10 @@ std::string ResolveNoCase(const fs::path& folder, const std::string& relative) {
     size_t start = 0;
     while (start <= relative.size()) {
         size_t slash = relative.find('/', start);
-        std::string part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         start = slash == std::string::npos ? relative.size() + 1 : slash + 1;
-        if (part.empty() || part == ".")
-            continue;
+        if (part.empty() || part == ".") continue;
         fs::path exact = current / part;
         std::error_code ec;
         if (part == ".." || fs::exists(exact, ec)) {
@@ -69,25 +69,23 @@ std::string ResolveNoCase(const fs::path& folder, const std::string& relative) {
             std::string name = it->path().filename().string();
             if (name.size() == part.size() &&
                 std::equal(name.begin(), name.end(), part.begin(), [](char a, char b) {
-                    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+                    return std::toupper(static_cast<unsigned char>(a)) ==
+                           std::toupper(static_cast<unsigned char>(b));
                 })) {
                 current = it->path();
                 found = true;
                 break;
             }
         }
-        if (!found)
-            return std::string();
+        if (!found) return std::string();
     }
     return IsRegularFile(current) ? current.string() : std::string();
 }
 
 // The value of an environment variable, whose name Windows compares without regard to case.
 std::string Environment(const char* lower, const char* upper) {
-    if (const char* v = std::getenv(lower))
-        return v;
-    if (const char* v = std::getenv(upper))
-        return v;
+    if (const char* v = std::getenv(lower)) return v;
+    if (const char* v = std::getenv(upper)) return v;
     return std::string();
 }
 
@@ -119,12 +117,13 @@ bool CRCParser::Parse() {
     return m_parseComplete;
 }
 
-const std::string& CRCParser::GetCurrentPath() { return m_source->GetCurrentInput().GetPath(); }
+const std::string& CRCParser::GetCurrentPath() {
+    return m_source->GetCurrentInput().GetPath();
+}
 
 DWORD CRCParser::GetCurrentFileKey() {
     CRCInput& input = m_source->GetCurrentInput();
-    if (input.fileKey == 0)
-        input.fileKey = static_cast<int>(GetFileKey(input.GetPath()));
+    if (input.fileKey == 0) input.fileKey = static_cast<int>(GetFileKey(input.GetPath()));
     return static_cast<DWORD>(input.fileKey);
 }
 
@@ -143,7 +142,8 @@ CRCElement* CRCParser::NewElement() {
 }
 
 void CRCParser::ReleaseElement(CRCElement* element) {
-    if (!element || element->released || element == m_eof || element == m_lookahead || element == m_replacedLookahead)
+    if (!element || element->released || element == m_eof || element == m_lookahead ||
+        element == m_replacedLookahead)
         return;
     // As a new element, but the text keeps its buffer for the next one.
     element->token = 0;
@@ -153,16 +153,16 @@ void CRCParser::ReleaseElement(CRCElement* element) {
     m_free.push_back(element);
 }
 
-CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, int line, int column, int endLine,
-                                    int fileKey) {
+CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, int line, int column,
+                                   int endLine, int fileKey) {
     CRCElement* element = NewElement();
     element->token = token;
     element->input = m_inputs.back();
     // The new element's piece is empty, in the parse's language; it takes the token's text and span.
     // A token ending on the line it began on holds no line end (the lexer's text has every line end
     // as one line feed).
-    element->piece.AssignTokenText(text, length, static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(column),
-                                   endLine == line);
+    element->piece.AssignTokenText(text, length, static_cast<std::uint32_t>(line),
+                                   static_cast<std::uint32_t>(column), endLine == line);
     element->piece.SetFileKey(fileKey != 0 ? static_cast<DWORD>(fileKey) : GetCurrentFileKey());
     return element;
 }
@@ -186,7 +186,6 @@ CRCElement* CRCParser::EndOfInput() {
     return m_eof;
 }
 
-
 int CRCParser::NextToken(CRCElement*& value) {
     // Most tokens come straight from the file being read; the token source is asked only at its end
     // (an include to leave, the blank after a trailing directive, the end of input).
@@ -209,7 +208,6 @@ int CRCParser::NextToken(CRCElement*& value) {
     return GrammarToken(value);
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Reductions
 
@@ -218,9 +216,13 @@ void CRCParser::BadElementIndex(int index) {
                                              static_cast<long>(index)));
 }
 
-CTextPiece& CRCParser::GetElementPiece(int index) { return GetElement(index)->piece; }
+CTextPiece& CRCParser::GetElementPiece(int index) {
+    return GetElement(index)->piece;
+}
 
-std::string CRCParser::GetElementText(int index) { return GetElement(index)->piece.GetText(); }
+std::string CRCParser::GetElementText(int index) {
+    return GetElement(index)->piece.GetText();
+}
 
 namespace {
 
@@ -231,11 +233,14 @@ namespace {
 constexpr int kJoinTableSize = 512;
 constexpr std::array<bool, kJoinTableSize> kJoinsText = [] {
     std::array<bool, kJoinTableSize> table{};
-    for (const auto& [from, to] : {
-             std::pair{RCP_QuotedText_StartQuote_Text_EndQuote, RCP_Value_Expression},
-             std::pair{RCP_StyleTerm_WSOrDSStyle, RCP_StyleExpression_StyleExpression_BinaryOperator_StyleTerm},
-             std::pair{RCP_ExtendedMinusStyleTerm_WSEXStyle, RCP_ExtendedMinusStyleExpression_ExtendedMinusStyleExpression_BinaryOperator_ExtendedMinusStyleTerm},
-             std::pair{RCP_OptionalStyle_Value, RCP_OptionalExtendedStyle_Empty}})
+    for (
+        const auto& [from, to] :
+        {std::pair{RCP_QuotedText_StartQuote_Text_EndQuote, RCP_Value_Expression},
+         std::pair{RCP_StyleTerm_WSOrDSStyle, RCP_StyleExpression_StyleExpression_BinaryOperator_StyleTerm},
+         std::pair{
+             RCP_ExtendedMinusStyleTerm_WSEXStyle,
+             RCP_ExtendedMinusStyleExpression_ExtendedMinusStyleExpression_BinaryOperator_ExtendedMinusStyleTerm},
+         std::pair{RCP_OptionalStyle_Value, RCP_OptionalExtendedStyle_Empty}})
         for (int production = from; production <= to; ++production)
             table[static_cast<size_t>(production)] = true;
     return table;
@@ -250,8 +255,7 @@ bool JoinsText(int production) {
 CRCElement* CRCParser::JoinElements(int first, int last) {
     CRCElement* result = GetElement(first);
     const int end = std::min(last, m_length - 1);
-    if (end <= first)
-        return result;
+    if (end <= first) return result;
     // The same as extending the first piece by each following one in turn, with the text put
     // together once: a piece starting before the span so far goes in front, one ending after it
     // goes behind.
@@ -271,8 +275,7 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
         }
     };
     for (int i = first + 1; i <= end; ++i) {
-        if (m_rhs[i] == result)
-            continue; // extending a piece by itself changes nothing
+        if (m_rhs[i] == result) continue; // extending a piece by itself changes nothing
         const CTextPiece& other = m_rhs[i]->piece;
         const std::uint32_t oStartLine = other.GetStartLine(), oStartOffset = other.GetStartOffset();
         const std::uint32_t oEndLine = other.GetEndLine(), oEndOffset = other.GetEndOffset();
@@ -289,12 +292,10 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
     }
     if (!m_joinText) {
         piece.EmptyText();
-        if (widened)
-            piece.SetPosition(startLine, endLine, startOffset, endOffset);
+        if (widened) piece.SetPosition(startLine, endLine, startOffset, endOffset);
         return result;
     }
-    if (!widened)
-        return result;
+    if (!widened) return result;
     if (m_joinFront.empty()) {
         // Only pieces behind: they are appended where the text stands.
         piece.ReserveText(size);
@@ -315,28 +316,25 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
 }
 
 void CRCParser::PostProgress(int length) {
-    if (length <= 0)
-        return;
+    if (length <= 0) return;
     CRCInput& input = m_source->GetCurrentInput();
     const CTextPiece& last = m_rhs[length - 1]->piece;
     if (last.GetEndLine() < input.progressLine)
         return; // the percentage cannot have grown: no division needed
-    if (input.lineCount <= 0 || last.GetFileKey() != GetCurrentFileKey())
-        return;
+    if (input.lineCount <= 0 || last.GetFileKey() != GetCurrentFileKey()) return;
     unsigned percent = last.GetEndLine() * 100u / static_cast<unsigned>(input.lineCount);
     // The first line whose percentage is above the last one posted.
     const std::uint64_t next = (static_cast<std::uint64_t>(std::max(input.lastPercent, 0)) + 1) *
                                static_cast<std::uint64_t>(input.lineCount);
     input.progressLine = static_cast<std::uint32_t>(std::min<std::uint64_t>((next + 99) / 100, 0xFFFFFFFFu));
-    if (static_cast<int>(percent) <= input.lastPercent || percent > 100)
-        return;
+    if (static_cast<int>(percent) <= input.lastPercent || percent > 100) return;
     input.lastPercent = static_cast<int>(percent);
-    const std::uint64_t after = (static_cast<std::uint64_t>(percent) + 1) * static_cast<std::uint64_t>(input.lineCount);
+    const std::uint64_t after =
+        (static_cast<std::uint64_t>(percent) + 1) * static_cast<std::uint64_t>(input.lineCount);
     input.progressLine = static_cast<std::uint32_t>(std::min<std::uint64_t>((after + 99) / 100, 0xFFFFFFFFu));
     if (CProgressSink* progress = AfxGetAppContext()->GetProgress()) {
         progress->PostProgress(static_cast<int>(percent));
-        if (progress->IsCancelled())
-            m_aborted = true;
+        if (progress->IsCancelled()) m_aborted = true;
     }
 }
 
@@ -358,17 +356,14 @@ CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int le
     if (length > 0 && rhs[length - 1]->piece.GetEndLine() >= m_source->GetCurrentInput().progressLine)
         PostProgress(length);
     CRCElement* result = Reduce(production, length);
-    if (CProgressSink* progress = AfxGetAppContext()->GetProgress())
-        progress->PumpMessages(5);
-    if (!result)
-        result = NewElement();
+    if (CProgressSink* progress = AfxGetAppContext()->GetProgress()) progress->PumpMessages(5);
+    if (!result) result = NewElement();
     // The right-hand side leaves the parse stack: only the element that stands for the left-hand
     // side stays readable. An element appearing twice is released once (the second time it is
     // already marked as released).
     for (int i = 0; i < length; ++i) {
         CRCElement* element = rhs[i];
-        if (element != result)
-            ReleaseElement(element);
+        if (element != result) ReleaseElement(element);
     }
     m_rhs = nullptr;
     m_length = 0;
@@ -389,32 +384,35 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     case RCP_QuotedText_StartQuote_Text_LineBreak: {
         CRCElement* quote = GetElement(0);
         quote->piece.Extend(GetElementPiece(1));
-        ReportParseError(FormatParseText("Text without closing quote: \"%s\"", GetElementText(1).c_str()), sevError,
-                         &quote->piece);
+        ReportParseError(FormatParseText("Text without closing quote: \"%s\"", GetElementText(1).c_str()),
+                         sevError, &quote->piece);
         return quote;
     }
     case RCP_Directive_HashDefine_Identifier_EndOfLine:
-        if (!IsInactive())
-            m_defines[GetElementText(1)] = std::string();
+        if (!IsInactive()) m_defines[GetElementText(1)] = std::string();
         break;
     case RCP_Directive_HashDefine_Identifier_Expression_EndOfLine:
     case RCP_Directive_HashDefine_Identifier_QuotedText:
-        if (!IsInactive())
-            m_defines[GetElementText(1)] = GetElementText(2);
+        if (!IsInactive()) m_defines[GetElementText(1)] = GetElementText(2);
         break;
     case RCP_Directive_HashUndef_Identifier_EndOfLine:
-        if (!IsInactive())
-            m_defines.erase(GetElementText(1));
+        if (!IsInactive()) m_defines.erase(GetElementText(1));
         break;
     case RCP_ConditionalOpening_HashIf_Expression:
     case RCP_StringTableConditionalOpening_HashIf_Expression:
-    case RCP_UserResourceConditionalOpening_HashIf_Expression: OnIf(1); break;
+    case RCP_UserResourceConditionalOpening_HashIf_Expression:
+        OnIf(1);
+        break;
     case RCP_ConditionalOpening_HashIfdef_Identifier:
     case RCP_StringTableConditionalOpening_HashIfdef_Identifier:
-    case RCP_UserResourceConditionalOpening_HashIfdef_Identifier: OnIfdef(true, 1); break;
+    case RCP_UserResourceConditionalOpening_HashIfdef_Identifier:
+        OnIfdef(true, 1);
+        break;
     case RCP_ConditionalOpening_HashIfndef_Identifier:
     case RCP_StringTableConditionalOpening_HashIfndef_Identifier:
-    case RCP_UserResourceConditionalOpening_HashIfndef_Identifier: OnIfdef(false, 1); break;
+    case RCP_UserResourceConditionalOpening_HashIfndef_Identifier:
+        OnIfdef(false, 1);
+        break;
     case RCP_ConditionalMenuHeadOpening_ConditionalMenuHeadOpening_HashElif_Expression:
     case RCP_ConditionalDialogHeadOpening_ConditionalDialogHeadOpening_HashElif_Expression:
     case RCP_ConditionalStringBlockOpening_ConditionalStringBlockOpening_HashElif_Expression:
@@ -423,14 +421,20 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     case RCP_TakenPartWithResources_TakenPartWithResources_HashElif_Expression:
     case RCP_StringTableConditionalOpening_StringTableConditionalOpening_HashElif_Expression:
     case RCP_UserResourceConditionalOpening_UserResourceConditionalOpening_HashElif_Expression:
-    case RCP_ConditionalDlginitHeadOpening_ConditionalDlginitHeadOpening_HashElif_Expression: OnElif(2); break;
+    case RCP_ConditionalDlginitHeadOpening_ConditionalDlginitHeadOpening_HashElif_Expression:
+        OnElif(2);
+        break;
     case RCP_ConditionalMenuHeadOpening_ConditionalMenuHeadOpening_HashElse:
     case RCP_ConditionalDialogHeadOpening_ConditionalDialogHeadOpening_HashElse:
     case RCP_ConditionalStringBlockOpening_ConditionalStringBlockOpening_HashElse:
-    case RCP_ConditionalDlginitHeadOpening_ConditionalDlginitHeadOpening_HashElse: OnElse(1); break;
+    case RCP_ConditionalDlginitHeadOpening_ConditionalDlginitHeadOpening_HashElse:
+        OnElse(1);
+        break;
     case RCP_ElsePart_HashElse:
     case RCP_StringTableElsePart_HashElse:
-    case RCP_UserResourceElsePart_HashElse: OnElse(0); break;
+    case RCP_UserResourceElsePart_HashElse:
+        OnElse(0);
+        break;
     case RCP_ConditionalMenuHead_ConditionalMenuHeadOpening_HashEndif:
     case RCP_ConditionalDialogHead_ConditionalDialogHeadOpening_HashEndif:
     case RCP_ConditionalStringBlockHead_ConditionalStringBlockOpening_HashEndif:
@@ -440,7 +444,9 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     case RCP_ConditionalBlock_TakenPartWithResources_HashEndif:
     case RCP_ConditionalBlock_StringTableConditionalOpening_HashEndif:
     case RCP_ConditionalBlock_UserResourceConditionalOpening_HashEndif:
-    case RCP_ConditionalDlginitHead_ConditionalDlginitHeadOpening_HashEndif: OnEndif(1); break;
+    case RCP_ConditionalDlginitHead_ConditionalDlginitHeadOpening_HashEndif:
+        OnEndif(1);
+        break;
     case RCP_ConditionalBlock_TakenPartWithItems_ElsePartWithItems_HashEndif:
     case RCP_ConditionalBlock_TakenPartWithItems_ElsePart_HashEndif:
     case RCP_ConditionalBlock_ConditionalOpening_ElsePartWithItems_HashEndif:
@@ -449,7 +455,9 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     case RCP_ConditionalBlock_ConditionalOpening_ElsePartWithResources_HashEndif:
     case RCP_ConditionalDialogBody_ConditionalDialogBodyOpening_ElseDialogBody_HashEndif:
     case RCP_ConditionalBlock_StringTableConditionalOpening_StringTableElsePart_HashEndif:
-    case RCP_ConditionalBlock_UserResourceConditionalOpening_UserResourceElsePart_HashEndif: OnEndif(2); break;
+    case RCP_ConditionalBlock_UserResourceConditionalOpening_UserResourceElsePart_HashEndif:
+        OnEndif(2);
+        break;
     case RCP_Directive_HashInclude_StartQuote_Filename_EndQuote:
     case RCP_Directive_HashInclude_Less_Filename_Greater:
     case RCP_Directive_Rcinclude_StartQuote_Filename_EndQuote:
@@ -477,8 +485,9 @@ CRCElement* CRCParser::Reduce(int production, int length) {
             IncludeFile(piece, name);
         } else {
             if (m_reportErrors)
-                ReportParseError(FormatParseText("Could not evaluate %s as a filename.", piece.GetText().c_str()), sevNote,
-                                 &piece);
+                ReportParseError(
+                    FormatParseText("Could not evaluate %s as a filename.", piece.GetText().c_str()), sevNote,
+                    &piece);
             SkipInclude();
         }
         break;
@@ -486,36 +495,44 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     case RCP_Directive_HashInclude_Error_EndQuote:
     case RCP_Directive_HashInclude_Error_Greater:
     case RCP_Directive_Rcinclude_Error_EndQuote:
-    case RCP_Directive_Rcinclude_Error_Greater: SkipInclude(); break;
+    case RCP_Directive_Rcinclude_Error_Greater:
+        SkipInclude();
+        break;
     case RCP_Directive_HashDefine_Error_EndOfLine:
-        ReportParseError(FormatParseText("Syntax error in %s - definition skipped.", GetElementText(0).c_str()), sevAlert,
-                         &GetElementPiece(0));
+        ReportParseError(
+            FormatParseText("Syntax error in %s - definition skipped.", GetElementText(0).c_str()), sevAlert,
+            &GetElementPiece(0));
         break;
     case RCP_MenuItem_Menuitem_Value2:
-        CheckDefineFound(1, FormatParseText("#define not found for text in menuitem, ID: %s, text defined as: %s",
-                                            GetElementText(3).c_str(), GetElementText(1).c_str()));
+        CheckDefineFound(
+            1, FormatParseText("#define not found for text in menuitem, ID: %s, text defined as: %s",
+                               GetElementText(3).c_str(), GetElementText(1).c_str()));
         break;
     case RCP_DialogOption_Caption_Value:
-        CheckDefineFound(1, FormatParseText("#define not found for text in dialog caption, Text defined as: %s",
-                                            GetElementText(1).c_str()));
+        CheckDefineFound(1,
+                         FormatParseText("#define not found for text in dialog caption, Text defined as: %s",
+                                         GetElementText(1).c_str()));
         break;
     case RCP_ControlHead_Control_Value2:
-        CheckDefineFound(1, FormatParseText("#define not found for text in control, text defined as: %s. NOTE: If this "
-                                            "control has the any of the static styles SS_ICON, SS_BITMAP, or "
-                                            "SS_ENHMETAFILE this error can be ignored.",
-                                            GetElementText(1).c_str()));
+        CheckDefineFound(
+            1, FormatParseText("#define not found for text in control, text defined as: %s. NOTE: If this "
+                               "control has the any of the static styles SS_ICON, SS_BITMAP, or "
+                               "SS_ENHMETAFILE this error can be ignored.",
+                               GetElementText(1).c_str()));
         break;
     case RCP_TextControl_DialogItem_ValueText_Comma_Value5_OptionalStyle_OptionalExtendedStyle:
     case RCP_TextControl_DialogItem_ValueText_Value5_OptionalStyle_OptionalExtendedStyle: {
         std::string kind = GetElementText(0);
-        std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(kind.begin(), kind.end(), kind.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         CheckDefineFound(1, FormatParseText("#define not found for %s, Text defined as: %s", kind.c_str(),
                                             GetElementText(1).c_str()));
         break;
     }
     case RCP_ValueHead_Value_VersionKeystring_Identifier:
-        CheckDefineFound(3, FormatParseText("#define not found for version string of type %s, text defined as: %s",
-                                            GetElementText(1).c_str(), GetElementText(3).c_str()));
+        CheckDefineFound(
+            3, FormatParseText("#define not found for version string of type %s, text defined as: %s",
+                               GetElementText(1).c_str(), GetElementText(3).c_str()));
         break;
     case RCP_StringTableEntry_Value2:
         CheckDefineFound(1, FormatParseText("#define not found for string %s with #defined text: %s",
@@ -524,8 +541,7 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     default:
         break;
     }
-    if (length == 0)
-        return NewElement();
+    if (length == 0) return NewElement();
     if (production >= RCP_Script_StatementList && production <= RCP_StatementList_StatementList_Blank) {
         // The statement list spans the whole script; its text is never read, so only the span grows.
         CRCElement* result = GetElement(0);
@@ -560,9 +576,10 @@ void CRCParser::OnIf(int element) {
         m_inactive[m_depth] = value == 0;
     } else {
         if (m_reportErrors)
-            ReportParseError(FormatParseText("#if expression %s could not be evaluated. Expression treated as false.",
-                                             GetElementText(element).c_str()),
-                             sevWarning, &GetElementPiece(element));
+            ReportParseError(
+                FormatParseText("#if expression %s could not be evaluated. Expression treated as false.",
+                                GetElementText(element).c_str()),
+                sevWarning, &GetElementPiece(element));
         m_inactive[m_depth] = 1;
         m_taken[m_depth] = 0;
     }
@@ -578,8 +595,7 @@ void CRCParser::OnIfdef(bool isIfdef, int element) {
 }
 
 void CRCParser::OnElif(int element) {
-    if (m_depth <= 0)
-        return;
+    if (m_depth <= 0) return;
     if (m_taken[m_depth]) {
         m_inactive[m_depth] = 1;
         return;
@@ -600,39 +616,41 @@ void CRCParser::OnElif(int element) {
         }
     }
     if (m_reportErrors)
-        ReportParseError(FormatParseText("#elif expression %s could not be evaluated. Expression treated as false.",
-                                         text.c_str()),
-                         sevWarning, &GetElementPiece(element));
+        ReportParseError(
+            FormatParseText("#elif expression %s could not be evaluated. Expression treated as false.",
+                            text.c_str()),
+            sevWarning, &GetElementPiece(element));
     m_inactive[m_depth] = 1;
 }
 
 void CRCParser::OnElse(int) {
-    if (m_depth > 0)
-        m_inactive[m_depth] = m_taken[m_depth];
+    if (m_depth > 0) m_inactive[m_depth] = m_taken[m_depth];
 }
 
 void CRCParser::OnEndif(int) {
-    if (m_depth > 0)
-        --m_depth;
+    if (m_depth > 0) --m_depth;
 }
 
 bool CRCParser::IsInactive() const {
     for (int d = m_depth; d >= 1; --d)
-        if (m_inactive[static_cast<size_t>(d)])
-            return true;
+        if (m_inactive[static_cast<size_t>(d)]) return true;
     return false;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Includes
 
-bool CRCParser::AcceptInclude(const std::string&) { return true; }
+bool CRCParser::AcceptInclude(const std::string&) {
+    return true;
+}
 
 void CRCParser::SkipInclude() {
     m_source->SkipInclude(m_lookahead ? m_lookahead->token : RCT_EOF);
 }
 
-void CRCParser::IncludeFile(const CTextPiece& piece) { IncludeFile(piece, piece.GetSymbolOrText()); }
+void CRCParser::IncludeFile(const CTextPiece& piece) {
+    IncludeFile(piece, piece.GetSymbolOrText());
+}
 
 void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written) {
     if (written.empty()) {
@@ -655,11 +673,9 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
         found = ResolveNoCase(folder.empty() ? fs::path(".") : fs::path(folder), name);
         if (found.empty()) {
             std::string list;
-            if (IsSwitchOn(switches::RcParser::SearchIncludePaths))
-                list = Environment("include", "INCLUDE");
+            if (IsSwitchOn(switches::RcParser::SearchIncludePaths)) list = Environment("include", "INCLUDE");
             if (IsSwitchOn(switches::RcParser::SearchPathPaths)) {
-                if (!list.empty() && list.back() != ';')
-                    list += ';';
+                if (!list.empty() && list.back() != ';') list += ';';
                 list += Environment("path", "PATH");
             }
             // A list in the Linux form has no ';' between its entries.
@@ -667,13 +683,12 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
             size_t start = 0;
             while (found.empty()) {
                 size_t end = list.find(separator, start);
-                std::string entry = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-                if (entry.empty())
-                    break;
+                std::string entry =
+                    list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                if (entry.empty()) break;
                 std::replace(entry.begin(), entry.end(), '\\', '/');
                 found = ResolveNoCase(entry, name);
-                if (end == std::string::npos)
-                    break;
+                if (end == std::string::npos) break;
                 start = end + 1;
             }
         }
@@ -681,19 +696,24 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
     if (found.empty()) {
         SkipInclude();
         if (IsSwitchOn(switches::RcParser::ReportUnlocatableIncludes))
-            ReportParseError(FormatParseText("Include file %s not found. Skipping it.", written.c_str()), sevNote, &piece);
+            ReportParseError(FormatParseText("Include file %s not found. Skipping it.", written.c_str()),
+                             sevNote, &piece);
         return;
     }
     LogMessage(FormatParseText("    Included file: %s", found.c_str()));
     const std::string canonical = Canonical(found);
     if (std::find(chain.begin(), chain.end(), canonical) != chain.end()) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_INCLUDES_ITSELF).c_str(), found.c_str()), sevWarning, &piece);
+        ReportParseError(
+            FormatParseText(LoadResString(IDS_INCLUDE_FILE_INCLUDES_ITSELF).c_str(), found.c_str()),
+            sevWarning, &piece);
         return;
     }
     if (chain.size() > static_cast<size_t>(kMaxIncludeDepth)) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_NESTED_TOO_DEEP).c_str(), found.c_str(), kMaxIncludeDepth), sevWarning, &piece);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_NESTED_TOO_DEEP).c_str(), found.c_str(),
+                                         kMaxIncludeDepth),
+                         sevWarning, &piece);
         return;
     }
     if (!AcceptInclude(found)) {
@@ -705,12 +725,14 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
     PushInclude(found, piece, std::move(newChain));
 }
 
-void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive, std::vector<std::string> chain) {
+void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive,
+                            std::vector<std::string> chain) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_UNREADABLE).c_str(), path.c_str()), sevNote, &directive);
+        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_UNREADABLE).c_str(), path.c_str()),
+                         sevNote, &directive);
         return;
     }
     // An empty include file is simply a file without tokens.
@@ -746,8 +768,7 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
 }
 
 void CRCParser::OnIncludePopped() {
-    if (m_inputs.size() > 1)
-        m_inputs.pop_back();
+    if (m_inputs.size() > 1) m_inputs.pop_back();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -756,8 +777,7 @@ void CRCParser::OnIncludePopped() {
 std::string CRCParser::ExpectedText(const std::vector<int>& expected) {
     std::vector<int> tokens;
     for (int token : expected)
-        if (token != RCT_ERROR)
-            tokens.push_back(token);
+        if (token != RCT_ERROR) tokens.push_back(token);
     std::string text;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (i == 0)
@@ -773,8 +793,7 @@ std::string CRCParser::ExpectedText(const std::vector<int>& expected) {
 
 void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected, bool recoverable) {
     CTextPiece piece(m_language);
-    if (lookahead)
-        piece = lookahead->piece;
+    if (lookahead) piece = lookahead->piece;
     if (!lookahead || lookahead->token == RCT_EOF) {
         // At the end of input: the line after the last line of the file being read.
         CRCInput& input = m_source->GetCurrentInput();
@@ -782,8 +801,7 @@ void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& exp
         piece.SetFileKey(GetCurrentFileKey());
         piece.SetPosition(line, line, 1, 1);
     }
-    if (!m_reportErrors)
-        return;
+    if (!m_reportErrors) return;
     std::string text = piece.GetText();
     std::string message = "Unexpected text: " + text + " " + ExpectedText(expected);
     if (recoverable)

@@ -20,8 +20,8 @@
 // The piece of a terminal holds the token's text and span in its file; that of a nonterminal is what
 // the reduction that made it put there.
 struct CRCElement {
-    int token = 0;       // token number of a terminal (-1: end of input); 0 for a nonterminal
-    int input = 0;       // the file reading a terminal came from (an index of the parser's include chains)
+    int token = 0;         // token number of a terminal (-1: end of input); 0 for a nonterminal
+    int input = 0;         // the file reading a terminal came from (an index of the parser's include chains)
     bool released = false; // back in the parser's pool
     CTextPiece piece;
 };
@@ -119,8 +119,8 @@ private:
     // a lexeme.
     // A terminal element for a token of `length` bytes at `text` from (line, column) to a place on
     // `endLine`, read from the input with the file key given (0: the current file's).
-    [[gnu::always_inline]] inline CRCElement* NewTerminal(int token, const char* text, size_t length, int line,
-                                                          int column, int endLine, int fileKey);
+    [[gnu::always_inline]] inline CRCElement* NewTerminal(int token, const char* text, size_t length,
+                                                          int line, int column, int endLine, int fileKey);
     [[gnu::always_inline]] inline CRCElement* MakeTerminal(int token);
     CRCElement* MakeTerminal(CRCLexemePtr lexeme);
     CRCElement* EndOfInput();

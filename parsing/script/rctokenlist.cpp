@@ -6,8 +6,12 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -18,14 +22,12 @@ std::string Upper(std::string s) {
 // Where the stop word stands in the line as a word of its own: an END inside ID_FILE_SEND or a
 // BEGIN inside BEGINNER does not count.
 size_t FindStopWord(const std::string& line, const std::string& word) {
-    if (word.empty())
-        return std::string::npos;
+    if (word.empty()) return std::string::npos;
     for (size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
         bool startOk = at == 0 || !IsNameChar(line[at - 1]) || !IsNameChar(word.front());
         size_t after = at + word.size();
         bool endOk = after >= line.size() || !IsNameChar(line[after]) || !IsNameChar(word.back());
-        if (startOk && endOk)
-            return at;
+        if (startOk && endOk) return at;
     }
     return std::string::npos;
 }
@@ -59,8 +61,7 @@ bool CRCTokenList::SplitLine(std::string& lineText, int& character, int line, co
             ++blanks;
         lineText.erase(0, blanks);
         character += static_cast<int>(blanks);
-        if (lineText.empty())
-            break;
+        if (lineText.empty()) break;
         size_t wordEnd = 0;
         while (wordEnd < lineText.size() && !IsBlank(lineText[wordEnd]))
             ++wordEnd;
@@ -69,18 +70,16 @@ bool CRCTokenList::SplitLine(std::string& lineText, int& character, int line, co
         for (size_t sep = word.find(separator); sep != std::string::npos; sep = word.find(separator)) {
             std::string part = word.substr(0, sep);
             word.erase(0, sep + 1);
-            if (!part.empty())
-                AddToken(part, line, character);
+            if (!part.empty()) AddToken(part, line, character);
             AddToken(std::string(1, separator), line, character);
         }
-        if (!word.empty())
-            AddToken(word, line, character);
+        if (!word.empty()) AddToken(word, line, character);
     }
     return found;
 }
 
-void CRCTokenList::Split(CRCFile& file, std::string lineText, int& line, int& character, const std::string& stopWord,
-                         char separator, bool caseSensitive) {
+void CRCTokenList::Split(CRCFile& file, std::string lineText, int& line, int& character,
+                         const std::string& stopWord, char separator, bool caseSensitive) {
     RemoveAll();
     bool found = SplitLine(lineText, character, line, stopWord, separator, caseSensitive);
     std::string next;
@@ -93,15 +92,13 @@ void CRCTokenList::Split(CRCFile& file, std::string lineText, int& line, int& ch
 
 CRCToken* CRCTokenList::Next() {
     auto it = m_tokens.find(m_cursor);
-    if (it == m_tokens.end())
-        return nullptr;
+    if (it == m_tokens.end()) return nullptr;
     ++m_cursor;
     return it->second.get();
 }
 
 CRCToken* CRCTokenList::Previous() {
-    if (m_cursor == 0)
-        return nullptr;
+    if (m_cursor == 0) return nullptr;
     --m_cursor;
     auto it = m_tokens.find(m_cursor);
     return it == m_tokens.end() ? nullptr : it->second.get();

@@ -15,8 +15,8 @@ public:
     std::string text;
     int startLine = 0;
     int startChar = 0;
-    int endLine = 0;  // always the start line
-    int endChar = 0;  // one past the last character
+    int endLine = 0; // always the start line
+    int endChar = 0; // one past the last character
 };
 
 class CRCTokenList {
@@ -32,8 +32,8 @@ public:
     void Split(CRCFile& file, std::string lineText, int& line, int& character, const std::string& stopWord,
                char separator, bool caseSensitive);
     // Splits one line; true when it holds the stop word. Tokens after the stop word are left out.
-    bool SplitLine(std::string& lineText, int& character, int line, const std::string& stopWord, char separator,
-                   bool caseSensitive);
+    bool SplitLine(std::string& lineText, int& character, int line, const std::string& stopWord,
+                   char separator, bool caseSensitive);
 
     void Rewind() { m_cursor = 0; }
     // The token at the cursor, the cursor moving past it; null after the last.

@@ -11,12 +11,10 @@ CRCTokenSource::~CRCTokenSource() {
 
 CRCLexemePtr CRCTokenSource::Next() {
     for (;;) {
-        if (CRCLexemePtr lexeme = m_lexer.NextLexeme())
-            return lexeme;
+        if (CRCLexemePtr lexeme = m_lexer.NextLexeme()) return lexeme;
         if (!m_stack.empty()) {
             CRCLexemePtr restored = PopInclude();
-            if (restored && restored->token != RCT_EOF)
-                return restored;
+            if (restored && restored->token != RCT_EOF) return restored;
             continue; // the including file had ended too
         }
         if (m_lexer.IsIncludePending()) {
@@ -55,8 +53,7 @@ CRCLexemePtr CRCTokenSource::PopInclude() {
     m_current = std::move(saved.input); // the finished input is deleted here
     m_lexer.SetInput(m_current.get());
     m_lexer.SetIncludeState(saved.lexerState);
-    if (!pendingAtEnd)
-        m_lexer.ResumeMode();
+    if (!pendingAtEnd) m_lexer.ResumeMode();
     OnPopInclude(*m_current);
     if (!saved.lookahead) {
         auto eof = std::make_shared<CRCLexeme>();
@@ -66,7 +63,9 @@ CRCLexemePtr CRCTokenSource::PopInclude() {
     return saved.lookahead;
 }
 
-void CRCTokenSource::SkipInclude(const CRCLexemePtr& lookahead) { SkipInclude(lookahead ? lookahead->token : RCT_EOF); }
+void CRCTokenSource::SkipInclude(const CRCLexemePtr& lookahead) {
+    SkipInclude(lookahead ? lookahead->token : RCT_EOF);
+}
 
 void CRCTokenSource::SkipInclude(int lookaheadToken) {
     if (lookaheadToken != RCT_EOF && lookaheadToken != RCT_BLANK)

@@ -3,11 +3,11 @@
 #include "parsing/store/rcresourceparser.h"
 
 #include "model/logging.h"
-#include "platform/core/appcontext.h"
 #include "model/stringtable.h"
 #include "parsing/script/rcproductions.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
+#include "platform/core/appcontext.h"
 
 CRCResourceParser::CRCResourceParser(const std::string& path, int language, CStoreBuilder& builder,
                                      bool reportLineBreaks)
@@ -63,7 +63,9 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
     case RCP_Directive_HashDefine_Identifier_QuotedText:
         s.AddHashDefine(P(1), P(2));
         return CRCParser::Reduce(production, length);
-    case RCP_UserResourceHead_ID_ResourceType_MemoryOptions_Begin: s.BeginUserResource(P(1), P(0)); break;
+    case RCP_UserResourceHead_ID_ResourceType_MemoryOptions_Begin:
+        s.BeginUserResource(P(1), P(0));
+        break;
     case RCP_UserResource_ID_ResourceType_MemoryOptions_QuotedText:
     case RCP_UserResource_ID_ResourceType_MemoryOptions_FilePath:
         s.BeginUserResource(P(1), P(0));
@@ -76,35 +78,53 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
     case RCP_DialogResource_DialogHead_DialogBody:
     case RCP_DialogResource_DialogHead_ConditionalDialogBody:
     case RCP_VersionResource_VersionBody_END:
-    case RCP_DlginitResource_DlginitBody_DlginitEND: s.EndResource(P(1)); break;
-    case RCP_StringTableBody_StringTableHead_Begin: s.BeginStringTable(); break;
-    case RCP_MenuHead_ID_Menu_MemoryOptions: s.BeginMenu(P(0)); break;
+    case RCP_DlginitResource_DlginitBody_DlginitEND:
+        s.EndResource(P(1));
+        break;
+    case RCP_StringTableBody_StringTableHead_Begin:
+        s.BeginStringTable();
+        break;
+    case RCP_MenuHead_ID_Menu_MemoryOptions:
+        s.BeginMenu(P(0));
+        break;
     case RCP_AlternativeMenuHead_ID_Menu_MemoryOptions:
         s.AbandonResource();
         s.BeginMenu(P(0));
         break;
-    case RCP_MenuItem_Menuitem_QuotedText_Value: s.AddMenuItem(P(3), P(1)); break;
+    case RCP_MenuItem_Menuitem_QuotedText_Value:
+        s.AddMenuItem(P(3), P(1));
+        break;
     case RCP_MenuItem_Menuitem_Value2:
         resolve(1);
         s.AddMenuItem(P(3), P(1));
         break;
-    case RCP_PopupHead_Popup_QuotedText: s.BeginPopup(P(1)); break;
+    case RCP_PopupHead_Popup_QuotedText:
+        s.BeginPopup(P(1));
+        break;
     case RCP_PopupHead_Popup_Value:
         resolve(1);
         s.BeginPopup(P(1));
         break;
-    case RCP_DialogHeader_ID_Dialog_MemoryOptions_Value4: s.BeginDialog(P(0), P(3), P(5), P(7), P(9)); break;
+    case RCP_DialogHeader_ID_Dialog_MemoryOptions_Value4:
+        s.BeginDialog(P(0), P(3), P(5), P(7), P(9));
+        break;
     case RCP_AlternativeDialogHeader_Identifier_Dialog_MemoryOptions_Value4:
         s.AbandonResource();
         s.BeginDialog(P(0), P(3), P(5), P(7), P(9));
         break;
-    case RCP_DialogOption_Caption_QuotedText: s.SetDialogCaption(P(1)); break;
+    case RCP_DialogOption_Caption_QuotedText:
+        s.SetDialogCaption(P(1));
+        break;
     case RCP_DialogOption_Caption_Value:
         resolve(1);
         s.SetDialogCaption(P(1));
         break;
-    case RCP_StyleStatement_Style_StyleExpression: s.SetDialogStyle(P(1)); break;
-    case RCP_StyleStatement_Exstyle_ExtendedMinusStyleExpression: s.SetDialogExStyle(P(1)); break;
+    case RCP_StyleStatement_Style_StyleExpression:
+        s.SetDialogStyle(P(1));
+        break;
+    case RCP_StyleStatement_Exstyle_ExtendedMinusStyleExpression:
+        s.SetDialogExStyle(P(1));
+        break;
     case RCP_FontHead_Font_Value_QuotedText:
         s.SetDialogFontSize(P(1));
         s.SetDialogFontName(P(3));
@@ -119,7 +139,8 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
     case RCP_FontStatement_FontHead:
     case RCP_StringBlock_StringBlockBody_END:
     case RCP_OptionalStyle_Empty:
-    case RCP_OptionalExtendedStyle_Empty: return EmptyElement();
+    case RCP_OptionalExtendedStyle_Empty:
+        return EmptyElement();
     case RCP_ControlHead_Control_Value2:
         resolve(1);
         s.BeginDialogItem(P(0), P(3));
@@ -144,7 +165,9 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
         break;
     case RCP_TextControl_DialogItem_ValueText_Comma_Value5_OptionalStyle_OptionalExtendedStyle:
     case RCP_TextControl_DialogItem_QuotedText_Comma_Value5_OptionalStyle_OptionalExtendedStyle:
-        if (production == RCP_TextControl_DialogItem_ValueText_Comma_Value5_OptionalStyle_OptionalExtendedStyle) resolve(1);
+        if (production ==
+            RCP_TextControl_DialogItem_ValueText_Comma_Value5_OptionalStyle_OptionalExtendedStyle)
+            resolve(1);
         s.BeginDialogItem(P(0), P(3));
         s.AddText(P(1));
         s.SetItemCoordinates(P(5), P(7), P(9), P(11));
@@ -153,7 +176,8 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
         break;
     case RCP_TextControl_DialogItem_ValueText_Value5_OptionalStyle_OptionalExtendedStyle:
     case RCP_TextControl_DialogItem_QuotedText_Value5_OptionalStyle_OptionalExtendedStyle:
-        if (production == RCP_TextControl_DialogItem_ValueText_Value5_OptionalStyle_OptionalExtendedStyle) resolve(1);
+        if (production == RCP_TextControl_DialogItem_ValueText_Value5_OptionalStyle_OptionalExtendedStyle)
+            resolve(1);
         s.BeginDialogItem(P(0), P(2));
         s.AddText(P(1));
         s.SetItemCoordinates(P(4), P(6), P(8), P(10));
@@ -167,7 +191,8 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
         s.SetItemExStyle(P(11));
         break;
     case RCP_OptionalStyle_Value:
-    case RCP_OptionalExtendedStyle_Value: return GetElement(1);
+    case RCP_OptionalExtendedStyle_Value:
+        return GetElement(1);
     case RCP_IconControl_Icon_QuotedText_Value3:
     case RCP_IconControl_Icon_Value4: {
         // An ICON control is always 32 by 32, a size the script does not write.
@@ -186,13 +211,19 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
             entry->SetState(1);
         }
         return ReduceKeepingFirstPiece(production, length);
-    case RCP_VersionHead_ID_Versioninfo: s.BeginVersionInfo(P(0)); break;
-    case RCP_StringBlockHead_Block_QuotedText: s.BeginVersionBlock(P(1)); break;
+    case RCP_VersionHead_ID_Versioninfo:
+        s.BeginVersionInfo(P(0));
+        break;
+    case RCP_StringBlockHead_Block_QuotedText:
+        s.BeginVersionBlock(P(1));
+        break;
     case RCP_StringBlockHead_Block_Identifier:
         resolve(1, true);
         s.BeginVersionBlock(P(1));
         break;
-    case RCP_ValueHead_Value_VersionKeystring_QuotedText: s.AddVersionString(P(1), P(3)); break;
+    case RCP_ValueHead_Value_VersionKeystring_QuotedText:
+        s.AddVersionString(P(1), P(3));
+        break;
     case RCP_ValueHead_Value_VersionKeystring_Identifier:
         resolve(3);
         s.AddVersionString(P(1), P(3));
@@ -206,15 +237,23 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
         s.AddStringTableEntry(P(0), P(1));
         CheckLineBreak();
         break;
-    case RCP_UserResourceItem_QuotedText: s.AddText(P(0)); break;
-    case RCP_DlginitHead_ID_Dlginit_MemoryOptions: s.BeginDlgInit(P(0)); break;
+    case RCP_UserResourceItem_QuotedText:
+        s.AddText(P(0));
+        break;
+    case RCP_DlginitHead_ID_Dlginit_MemoryOptions:
+        s.BeginDlgInit(P(0));
+        break;
     case RCP_AlternativeDlginitHead_DlginitID_Dlginit_MemoryOptions:
         s.AbandonResource();
         s.BeginDlgInit(P(0));
         break;
     case RCP_DlginitEntryHead_Identifier_0x403_DECNumber_0:
-    case RCP_DlginitEntryHead_DECNumber_0x403_DECNumber_0: s.BeginDlgInitEntry(P(0), P(4)); break;
-    case RCP_DlginitEntryHead_DlginitEntryHead_HEXNumber: s.AddDlgInitWord(P(1)); break;
+    case RCP_DlginitEntryHead_DECNumber_0x403_DECNumber_0:
+        s.BeginDlgInitEntry(P(0), P(4));
+        break;
+    case RCP_DlginitEntryHead_DlginitEntryHead_HEXNumber:
+        s.AddDlgInitWord(P(1));
+        break;
     case RCP_DlginitEntry_DlginitEntryHead_0x00xx:
         s.AddDlgInitWord(P(1));
         s.EndDlgInitEntry(P(1));
@@ -244,7 +283,8 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
     return unresolved ? unresolved : Joined(length);
 }
 
-void CRCResourceParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected, bool recoverable) {
+void CRCResourceParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected,
+                                      bool recoverable) {
     CRCParser::OnSyntaxError(lookahead, expected, recoverable);
     if (!recoverable) m_builder.AbandonResource();
 }

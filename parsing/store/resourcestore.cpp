@@ -5,9 +5,9 @@
 
 #include "model/logging.h"
 #include "model/pathfuncs.h"
-#include "parsing/script/exprevaluator.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
+#include "parsing/script/exprevaluator.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -21,7 +21,7 @@ std::string Upper(std::string text) {
 
 // Number of iteration stages; stage 12 is "ended".
 constexpr int kStageCount = 12;
-constexpr std::uint32_t kStageBits[kStageCount] = {RK_DIALOGS, RK_MENUS,   RK_STRINGS,     RK_USER,
+constexpr std::uint32_t kStageBits[kStageCount] = {RK_DIALOGS,  RK_MENUS,   RK_STRINGS,     RK_USER,
                                                    RK_VERSIONS, RK_DEFINES, RK_DLGINITS,    RK_BITMAPS,
                                                    RK_CURSORS,  RK_ICONS,   RK_CONDITIONAL, RK_ACCELERATORS};
 
@@ -32,27 +32,42 @@ std::string GetImageFilePath(const CResourceObject& resource);
 
 std::uint32_t KindMaskOfType(int typeCode) {
     switch (typeCode) {
-    case TypeMenu: return RK_MENUS;
-    case TypeDialog: return RK_DIALOGS;
-    case TypeStringTable: return RK_STRINGS;
-    case TypeUserResource: return RK_USER;
-    case TypeVersionInfo: return RK_VERSIONS;
-    case TypeHashDefine: return RK_DEFINES;
-    case TypeDlgInit: return RK_DLGINITS;
-    case TypeBitmap: return RK_BITMAPS;
-    case TypeCursor: return RK_CURSORS;
-    case TypeIcon: return RK_ICONS;
-    case TypeAccelerator: return RK_ACCELERATORS;
-    default: return 0;
+    case TypeMenu:
+        return RK_MENUS;
+    case TypeDialog:
+        return RK_DIALOGS;
+    case TypeStringTable:
+        return RK_STRINGS;
+    case TypeUserResource:
+        return RK_USER;
+    case TypeVersionInfo:
+        return RK_VERSIONS;
+    case TypeHashDefine:
+        return RK_DEFINES;
+    case TypeDlgInit:
+        return RK_DLGINITS;
+    case TypeBitmap:
+        return RK_BITMAPS;
+    case TypeCursor:
+        return RK_CURSORS;
+    case TypeIcon:
+        return RK_ICONS;
+    case TypeAccelerator:
+        return RK_ACCELERATORS;
+    default:
+        return 0;
     }
 }
 
-CResourceStore::CResourceStore(LCID sourceLcid, bool scratch) : m_sourceLcid(sourceLcid), m_bScratch(scratch) {
+CResourceStore::CResourceStore(LCID sourceLcid, bool scratch)
+    : m_sourceLcid(sourceLcid), m_bScratch(scratch) {
     // A store builder evaluates identifiers through the shared #define evaluator.
     InstallDefineEvaluator();
 }
 
-CResourceStore::~CResourceStore() { RemoveAll(); }
+CResourceStore::~CResourceStore() {
+    RemoveAll();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Languages
@@ -75,34 +90,57 @@ bool CResourceStore::SetTargetLanguage(LCID lcid) {
 
 CResourceStore::ResourceList* CResourceStore::ListOfType(int typeCode) {
     switch (typeCode) {
-    case TypeMenu: return &m_menus;
-    case TypeDialog: return &m_dialogs;
-    case TypeStringTable: return &m_strings;
-    case TypeVersionInfo: return &m_versionInfos;
-    case TypeHashDefine: return &m_defines;
-    case TypeDlgInit: return &m_dlgInits;
-    case TypeBitmap: return &m_bitmaps;
-    case TypeCursor: return &m_cursors;
-    case TypeIcon: return &m_icons;
-    case TypeAccelerator: return &m_accelerators;
-    default: return nullptr;
+    case TypeMenu:
+        return &m_menus;
+    case TypeDialog:
+        return &m_dialogs;
+    case TypeStringTable:
+        return &m_strings;
+    case TypeVersionInfo:
+        return &m_versionInfos;
+    case TypeHashDefine:
+        return &m_defines;
+    case TypeDlgInit:
+        return &m_dlgInits;
+    case TypeBitmap:
+        return &m_bitmaps;
+    case TypeCursor:
+        return &m_cursors;
+    case TypeIcon:
+        return &m_icons;
+    case TypeAccelerator:
+        return &m_accelerators;
+    default:
+        return nullptr;
     }
 }
 
 CResourceStore::ResourceList* CResourceStore::StageList(int stage) {
     switch (stage) {
-    case 0: return &m_dialogs;
-    case 1: return &m_menus;
-    case 2: return &m_strings;
-    case 4: return &m_versionInfos;
-    case 5: return &m_defines;
-    case 6: return &m_dlgInits;
-    case 7: return &m_bitmaps;
-    case 8: return &m_cursors;
-    case 9: return &m_icons;
-    case 10: return &m_conditional;
-    case 11: return &m_accelerators;
-    default: return nullptr;
+    case 0:
+        return &m_dialogs;
+    case 1:
+        return &m_menus;
+    case 2:
+        return &m_strings;
+    case 4:
+        return &m_versionInfos;
+    case 5:
+        return &m_defines;
+    case 6:
+        return &m_dlgInits;
+    case 7:
+        return &m_bitmaps;
+    case 8:
+        return &m_cursors;
+    case 9:
+        return &m_icons;
+    case 10:
+        return &m_conditional;
+    case 11:
+        return &m_accelerators;
+    default:
+        return nullptr;
     }
 }
 
@@ -124,7 +162,8 @@ void CResourceStore::AddResource(CResourceObject* resource, const std::string& u
 }
 
 void CResourceStore::DeleteList(ResourceList& list) {
-    for (CResourceObject* r : list) delete r;
+    for (CResourceObject* r : list)
+        delete r;
     list.clear();
 }
 
@@ -135,7 +174,8 @@ bool CResourceStore::AdvanceToStage(int stage) {
     for (; stage < kStageCount; ++stage) {
         if (!(m_iterMask & kStageBits[stage])) continue;
         if (stage == 3) {
-            for (m_iterTypePos = m_userResources.begin(); m_iterTypePos != m_userResources.end(); ++m_iterTypePos)
+            for (m_iterTypePos = m_userResources.begin(); m_iterTypePos != m_userResources.end();
+                 ++m_iterTypePos)
                 if (!m_iterTypePos->second.empty()) break;
             if (m_iterTypePos == m_userResources.end()) continue;
             m_iterStage = 3;
@@ -186,7 +226,8 @@ CResourceObject* CResourceStore::GetNextResource() {
 int CResourceStore::CountResources(std::uint32_t mask) {
     int count = 0;
     BeginIteration(mask);
-    while (GetNextResource()) ++count;
+    while (GetNextResource())
+        ++count;
     return count;
 }
 
@@ -194,7 +235,8 @@ void CResourceStore::CountWords(CWordCountMap& wordCounts) {
     enum { Dialogs, Menus, Strings, Defines, Versions, User, Conditional };
     const bool* on = m_countSwitches;
     auto countList = [&](ResourceList& list) {
-        for (CResourceObject* r : list) r->CountWords(wordCounts);
+        for (CResourceObject* r : list)
+            r->CountWords(wordCounts);
     };
     if (on[Menus]) {
         LogMessageId(IDS_COUNTING_MENUS);
@@ -216,7 +258,8 @@ void CResourceStore::CountWords(CWordCountMap& wordCounts) {
     }
     if (on[User]) {
         LogMessageId(IDS_COUNTING_OTHER_RESOURCES);
-        for (auto& [type, list] : m_userResources) countList(list);
+        for (auto& [type, list] : m_userResources)
+            countList(list);
     }
     if (on[Defines]) {
         LogMessageId(IDS_COUNTING_DEFINE_TEXT);
@@ -230,14 +273,28 @@ void CResourceStore::CountWords(CWordCountMap& wordCounts) {
         for (CResourceObject* r : m_conditional) {
             bool count = false;
             switch (r->GetTypeCode()) {
-            case TypeMenu: count = on[Menus]; break;
+            case TypeMenu:
+                count = on[Menus];
+                break;
             case TypeDialog:
-            case TypeDlgInit: count = on[Dialogs]; break;
-            case TypeStringTable: count = on[Strings]; break;
-            case TypeUserResource: count = on[User]; break;
-            case TypeVersionInfo: count = on[Versions]; break;
-            case TypeHashDefine: count = on[Defines]; break;
-            default: count = true; break;
+            case TypeDlgInit:
+                count = on[Dialogs];
+                break;
+            case TypeStringTable:
+                count = on[Strings];
+                break;
+            case TypeUserResource:
+                count = on[User];
+                break;
+            case TypeVersionInfo:
+                count = on[Versions];
+                break;
+            case TypeHashDefine:
+                count = on[Defines];
+                break;
+            default:
+                count = true;
+                break;
             }
             if (count) r->CountWords(wordCounts);
         }
@@ -261,7 +318,9 @@ void CResourceStore::GetStringStats(int type, int selector, int& words, int& cou
 // ---------------------------------------------------------------------------------------------------
 // Files
 
-void CResourceStore::RegisterSourceFile(const std::string& path) { m_fileNames[Upper(path)] = path; }
+void CResourceStore::RegisterSourceFile(const std::string& path) {
+    m_fileNames[Upper(path)] = path;
+}
 
 void CResourceStore::RegisterIncludedFile(const std::string& includer, const std::string& included) {
     m_includeRelations[Upper(includer)].push_front(included);
@@ -311,7 +370,8 @@ void CResourceStore::AddResourcesFrom(CResourceStore& other) {
     take(other.m_dialogs, &m_dialogs);
     take(other.m_menus, &m_menus);
     take(other.m_strings, &m_strings);
-    for (auto& [type, list] : other.m_userResources) take(list, &m_userResources[type]);
+    for (auto& [type, list] : other.m_userResources)
+        take(list, &m_userResources[type]);
     other.m_userResources.clear();
     take(other.m_versionInfos, &m_versionInfos);
     take(other.m_defines, &m_defines);
@@ -321,16 +381,18 @@ void CResourceStore::AddResourcesFrom(CResourceStore& other) {
     take(other.m_icons, &m_icons);
     take(other.m_accelerators, &m_accelerators);
     take(other.m_conditional, &m_conditional);
-    for (auto& [key, list] : other.m_includeRelations) m_includeRelations[key] = std::move(list);
+    for (auto& [key, list] : other.m_includeRelations)
+        m_includeRelations[key] = std::move(list);
     other.m_includeRelations.clear();
-    for (const auto& [key, path] : other.m_fileNames) m_fileNames[key] = path;
+    for (const auto& [key, path] : other.m_fileNames)
+        m_fileNames[key] = path;
     // A user type whose list stayed empty (every resource a duplicate) is not kept.
     for (auto it = m_userResources.begin(); it != m_userResources.end();)
         it = it->second.empty() ? m_userResources.erase(it) : std::next(it);
 }
 
-void CResourceStore::CopyResourcesTo(CResourceStore& target, const std::map<std::string, std::string>& exclusions,
-                                     bool scripts) {
+void CResourceStore::CopyResourcesTo(CResourceStore& target,
+                                     const std::map<std::string, std::string>& exclusions, bool scripts) {
     auto passes = [&](CResourceObject* r) {
         return r->IsFromScript() == scripts && !exclusions.count(Upper(r->GetIdentifier().GetFileName()));
     };
@@ -363,7 +425,8 @@ void CResourceStore::RemoveAll() {
     for (ResourceList* list : {&m_menus, &m_dialogs, &m_strings, &m_versionInfos, &m_defines, &m_dlgInits,
                                &m_bitmaps, &m_cursors, &m_icons, &m_accelerators, &m_conditional})
         DeleteList(*list);
-    for (auto& [type, list] : m_userResources) DeleteList(list);
+    for (auto& [type, list] : m_userResources)
+        DeleteList(list);
     m_userResources.clear();
     m_includeRelations.clear();
     m_fileNames.clear();
@@ -441,7 +504,8 @@ CResourceStore::ResourceList CResourceStore::TakeUserResources(const std::string
     return taken;
 }
 
-CResourceStore::ResourceList CResourceStore::TakeConditional(const std::function<bool(const CResourceObject&)>& take) {
+CResourceStore::ResourceList
+CResourceStore::TakeConditional(const std::function<bool(const CResourceObject&)>& take) {
     ResourceList taken;
     for (auto it = m_conditional.begin(); it != m_conditional.end();) {
         if (take(**it)) {

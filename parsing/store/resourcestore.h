@@ -142,7 +142,9 @@ public:
     const ResourceList& GetDuplicates() const { return m_duplicates; }
     const std::map<std::string, ResourceList>& GetUserResources() const { return m_userResources; }
     const std::map<std::string, std::string>& GetFileNames() const { return m_fileNames; }
-    const std::map<std::string, std::list<std::string>>& GetIncludeRelations() const { return m_includeRelations; }
+    const std::map<std::string, std::list<std::string>>& GetIncludeRelations() const {
+        return m_includeRelations;
+    }
     std::unordered_map<DWORD, DWORD>& GetFilePairs() { return m_filePairs; }
 
     LCID GetSourceLcid() const { return m_sourceLcid; }
@@ -188,7 +190,8 @@ private:
         // False when the line was there already.
         bool Insert(std::uint32_t line) {
             if (line >= kBitLines) return far.insert(line).second;
-            if (line >= bits.size()) bits.resize(std::max<std::size_t>(std::size_t(line) + 1, bits.size() * 2));
+            if (line >= bits.size())
+                bits.resize(std::max<std::size_t>(std::size_t(line) + 1, bits.size() * 2));
             if (bits[line]) return false;
             bits[line] = true;
             return true;

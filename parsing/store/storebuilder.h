@@ -75,7 +75,8 @@ public:
 
 private:
     // Files a newly begun resource in the list the building rules choose.
-    void FileNewResource(CResourceObject* resource, bool duplicate, const std::string& userType = std::string());
+    void FileNewResource(CResourceObject* resource, bool duplicate,
+                         const std::string& userType = std::string());
     void EvaluateIdentifier(CTextPiece& piece, UINT messageId);
     std::string EvaluateText(const std::string& text);
     // The resource a part of an active or inactive branch goes to; null (reported) when there is none.

@@ -21,8 +21,8 @@
 #include "parsing/store/storepasses.h"
 #include "platform/core/resstrings.h"
 
-#include "model/menu.h"
 #include "model/accel.h"
+#include "model/menu.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "resources/stringids.h"
@@ -101,7 +101,8 @@ CImageNameResult ResolveImageFileName(const std::string& statementLine, const st
                                       bool searchInclude, bool searchPath) {
     CImageNameResult result;
     std::string line = statementLine;
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' || line.back() == '\n'))
+    while (!line.empty() &&
+           (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' || line.back() == '\n'))
         line.pop_back();
     std::string name;
     const std::size_t lastQuote = line.rfind('"');
@@ -137,7 +138,8 @@ CImageNameResult ResolveImageFileName(const std::string& statementLine, const st
     std::string folder = GetFolderWithSlash(scriptPath);
     std::replace(folder.begin(), folder.end(), '\\', '/');
     std::string found;
-    const bool hasDrive = name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+    const bool hasDrive =
+        name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
     if (hasDrive || (!name.empty() && name[0] == '/')) {
         found = FindFileIgnoringCase(name);
     } else if (GetFileNamePart(name) != name) {
@@ -185,14 +187,16 @@ CStorePasses::CStorePasses(CResourceStore& store) : m_store(store) {}
 int CStorePasses::DropFilesWithoutResources(const std::map<std::string, std::string>& files) {
     std::unordered_set<std::string> used;
     m_store.BeginIteration(RK_ALL);
-    while (CResourceObject* r = m_store.GetNextResource()) used.insert(Upper(r->GetIdentifier().GetFileName()));
-    for (const auto& [key, path] : files) m_store.AddFileName(key, path);
+    while (CResourceObject* r = m_store.GetNextResource())
+        used.insert(Upper(r->GetIdentifier().GetFileName()));
+    for (const auto& [key, path] : files)
+        m_store.AddFileName(key, path);
     int dropped = 0;
     const std::map<std::string, std::string> names = m_store.GetFileNames();
     for (const auto& [key, path] : names) {
         if (used.count(key)) continue;
-        LogMessage(resmodel::Format("The RC file %s has no resources and so will not be included in the project",
-                                    path.c_str()));
+        LogMessage(resmodel::Format(
+            "The RC file %s has no resources and so will not be included in the project", path.c_str()));
         m_store.RemoveFileName(key);
         ++dropped;
     }
@@ -314,27 +318,30 @@ void CStorePasses::ConvertImageStatement(const CResourceObject& statement, bool 
                                          const std::string& type, const std::string& line,
                                          const std::string& scriptPath) {
     const CTextPiece& id = statement.GetIdentifier();
-    const CImageNameResult found = ResolveImageFileName(line, scriptPath, IsSwitchOn(switches::RcParser::SearchIncludePaths),
-                                                        IsSwitchOn(switches::RcParser::SearchPathPaths));
+    const CImageNameResult found =
+        ResolveImageFileName(line, scriptPath, IsSwitchOn(switches::RcParser::SearchIncludePaths),
+                             IsSwitchOn(switches::RcParser::SearchPathPaths));
     switch (found.status) {
     case CImageNameResult::NoFileInfo:
-        ReportParseError(resmodel::Format("Could not find file info at line %u in file %s\n", id.GetStartLine(),
-                                          scriptPath.c_str()),
+        ReportParseError(resmodel::Format("Could not find file info at line %u in file %s\n",
+                                          id.GetStartLine(), scriptPath.c_str()),
                          sevError);
         return;
     case CImageNameResult::NoQuotePair:
-        ReportParseError(resmodel::Format("Could not find quote pair at line %u in file %s\n", id.GetStartLine(),
-                                          scriptPath.c_str()),
+        ReportParseError(resmodel::Format("Could not find quote pair at line %u in file %s\n",
+                                          id.GetStartLine(), scriptPath.c_str()),
                          sevError);
         return;
     case CImageNameResult::Unc:
-        ReportParseError(resmodel::Format(LoadResString(IDS_UNC_PATH_NOT_SUPPORTED).c_str(), found.name.c_str()), sevNote);
+        ReportParseError(
+            resmodel::Format(LoadResString(IDS_UNC_PATH_NOT_SUPPORTED).c_str(), found.name.c_str()), sevNote);
         return;
     case CImageNameResult::Missing:
         // Reported, so that the resource is not lost without a word.
         ReportParseError("Could not open file " + found.name + "\n", sevError, &id);
         return;
-    case CImageNameResult::Found: break;
+    case CImageNameResult::Found:
+        break;
     }
     std::ifstream in(found.path, std::ios::binary);
     if (!in) {
@@ -370,7 +377,8 @@ void CStorePasses::ScanRCStatements() {
     std::vector<WorkItem> work;
     for (const char* type : {"ACCELERATORS", "BITMAP", "CURSOR", "ICON"})
         for (CResourceObject* r : m_store.TakeUserResources(type))
-            work.push_back({r, r->GetIdentifier().GetFileKey(), r->GetIdentifier().GetStartLine(), false, type});
+            work.push_back(
+                {r, r->GetIdentifier().GetFileKey(), r->GetIdentifier().GetStartLine(), false, type});
     for (CResourceObject* r : m_store.TakeConditional([](const CResourceObject& r) {
              return IsOutlineType(r.GetTypeCode() == 3 ? TypeTextOf(&r) : std::string());
          })) {

@@ -39,7 +39,8 @@ fs::path Canonical(const std::string& path) {
     if (ec) return p.lexically_normal();
     // weakly_canonical keeps a trailing separator of its input; drop it so that folders compare alike.
     std::string s = c.generic_string();
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
     return fs::path(s);
 }
 
@@ -124,8 +125,8 @@ bool CReplaceList::AddPiece(std::unique_ptr<CReplacePiece> piece) {
     if (piece->MatchesText(replacement)) return false;
     if (m_pieces.empty() && m_fileName.empty()) m_fileName = piece->GetFileName();
 
-    const Position key{piece->GetFileKey(), piece->GetStartLine(), piece->GetStartOffset(), piece->GetEndLine(),
-                       piece->GetEndOffset()};
+    const Position key{piece->GetFileKey(), piece->GetStartLine(), piece->GetStartOffset(),
+                       piece->GetEndLine(), piece->GetEndOffset()};
     auto found = m_byPosition.find(key);
     if (found != m_byPosition.end()) {
         const CReplacePiece& first = *found->second;
@@ -157,7 +158,8 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
     const std::string input = inputPath.empty() ? m_fileName : inputPath;
     if (input.empty() || output.empty()) return false;
     if (UpperAscii(input) == UpperAscii(output) || IsSameFile(input, output)) {
-        LogMessage(FormatParseText("Same filename (%s) specified for both Input and Output!\n", input.c_str()));
+        LogMessage(
+            FormatParseText("Same filename (%s) specified for both Input and Output!\n", input.c_str()));
         return false;
     }
     try {
@@ -167,11 +169,13 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
         std::string text;
         text.reserve(0xc000);
         for (const auto& piece : GetPieces()) {
-            if (!in.ReadTo(text, static_cast<int>(piece->GetStartLine()), static_cast<int>(piece->GetStartOffset())))
+            if (!in.ReadTo(text, static_cast<int>(piece->GetStartLine()),
+                           static_cast<int>(piece->GetStartOffset())))
                 return false;
             FilterCopiedText(text);
             out.Write(text);
-            if (!in.ReadTo(text, static_cast<int>(piece->GetEndLine()), static_cast<int>(piece->GetEndOffset())))
+            if (!in.ReadTo(text, static_cast<int>(piece->GetEndLine()),
+                           static_cast<int>(piece->GetEndOffset())))
                 return false;
             out.Write(piece->GetReplacementText(text));
         }
@@ -182,8 +186,8 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
         out.Close();
         return true;
     } catch (const CParseFileException& e) {
-        LogMessage(FormatParseText(LoadResString(IDS_FILE_ERROR_SKIPPING_OUTPUT).c_str(), e.GetErrorText().substr(0, 255).c_str(),
-                                   e.GetFileName().c_str()));
+        LogMessage(FormatParseText(LoadResString(IDS_FILE_ERROR_SKIPPING_OUTPUT).c_str(),
+                                   e.GetErrorText().substr(0, 255).c_str(), e.GetFileName().c_str()));
         return false;
     }
 }
@@ -220,14 +224,16 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
         if (m_lists.empty()) return 0;
         m_baseFolder = GetFolderPart(m_lists.begin()->second->GetFileName());
     }
-    if (!m_baseFolder.empty() && m_baseFolder.back() != '\\' && m_baseFolder.back() != '/') m_baseFolder += '/';
+    if (!m_baseFolder.empty() && m_baseFolder.back() != '\\' && m_baseFolder.back() != '/')
+        m_baseFolder += '/';
 
     int created = 0;
     for (const auto& [key, list] : m_lists) {
         const std::string source = list->GetFileName();
         const std::string output = MakeContainedOutputPath(source, m_baseFolder, outputFolder);
         if (output.empty()) {
-            ShowMessage(FormatParseText(LoadResString(IDS_FILE_OUTSIDE_PATH).c_str(), source.c_str(), m_baseFolder.c_str()));
+            ShowMessage(FormatParseText(LoadResString(IDS_FILE_OUTSIDE_PATH).c_str(), source.c_str(),
+                                        m_baseFolder.c_str()));
             continue;
         }
         // A copy never replaces one of the run's own sources, however the folders were spelt.
@@ -235,7 +241,8 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
         for (const auto& [otherKey, other] : m_lists)
             if (IsSameFile(other->GetFileName(), output)) overwritesSource = true;
         if (overwritesSource) {
-            LogMessage(FormatParseText("Same filename (%s) specified for both Input and Output!\n", source.c_str()));
+            LogMessage(
+                FormatParseText("Same filename (%s) specified for both Input and Output!\n", source.c_str()));
             continue;
         }
         LogMessage(FormatParseText(LoadResString(IDS_CREATING_FILE).c_str(), output.c_str()));

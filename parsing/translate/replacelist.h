@@ -8,8 +8,8 @@
 // forward pass over the file.
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>

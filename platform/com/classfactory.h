@@ -12,13 +12,10 @@ namespace com {
 // IUnknown of an object of class `Object` that offers the one interface `Interface` (identified by
 // `kIid`): the object deletes itself when its last reference is released. The vtable holds the
 // interface's slots only.
-template <class Object, class Interface, const IID& kIid>
-class TUnknown : public Interface {
+template <class Object, class Interface, const IID& kIid> class TUnknown : public Interface {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
         if (riid == IID_IUnknown || riid == kIid) {
             *ppv = static_cast<Interface*>(this);
             this->AddRef();
@@ -28,11 +25,9 @@ public:
         return E_NOINTERFACE;
     }
     ULONG AddRef() override { return ULONG(++m_refs); }
-    ULONG Release() override
-    {
+    ULONG Release() override {
         const long left = --m_refs;
-        if (left == 0)
-            delete static_cast<Object*>(this);
+        if (left == 0) delete static_cast<Object*>(this);
         return ULONG(left);
     }
 
@@ -47,26 +42,20 @@ private:
 // The class factory of the class `clsid`, whose objects are `Object`s made with the default
 // constructor. It is a static object of the server library: its references do not keep the library
 // loaded, its locks count in the library's module counts.
-template <class Object>
-class TClassFactory final : public IClassFactory {
+template <class Object> class TClassFactory final : public IClassFactory {
 public:
     constexpr TClassFactory(REFCLSID clsid, CServerModule& module) : m_clsid(clsid), m_module(module) {}
 
     // DllGetClassObject of a library that serves this one class.
-    HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
-    {
-        if (!ppv)
-            return E_POINTER;
+    HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
+        if (!ppv) return E_POINTER;
         *ppv = nullptr;
-        if (!(rclsid == m_clsid))
-            return CLASS_E_CLASSNOTAVAILABLE;
+        if (!(rclsid == m_clsid)) return CLASS_E_CLASSNOTAVAILABLE;
         return QueryInterface(riid, ppv);
     }
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
         if (riid == IID_IUnknown || riid == IID_IClassFactory) {
             *ppv = static_cast<IClassFactory*>(this);
             return S_OK;
@@ -76,23 +65,18 @@ public:
     }
     ULONG AddRef() override { return 2; }
     ULONG Release() override { return 1; }
-    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
+    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
         *ppv = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
+        if (outer) return CLASS_E_NOAGGREGATION;
         auto* object = new (std::nothrow) Object;
-        if (!object)
-            return E_OUTOFMEMORY;
+        if (!object) return E_OUTOFMEMORY;
         object->AddRef();
         const HRESULT hr = object->QueryInterface(riid, ppv);
         object->Release();
         return hr;
     }
-    HRESULT LockServer(BOOL lock) override
-    {
+    HRESULT LockServer(BOOL lock) override {
         if (lock)
             m_module.Lock();
         else

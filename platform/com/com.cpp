@@ -16,22 +16,16 @@
 
 extern char** environ;
 
-bool operator<(const GUID& a, const GUID& b)
-{
-    if (a.Data1 != b.Data1)
-        return a.Data1 < b.Data1;
-    if (a.Data2 != b.Data2)
-        return a.Data2 < b.Data2;
-    if (a.Data3 != b.Data3)
-        return a.Data3 < b.Data3;
+bool operator<(const GUID& a, const GUID& b) {
+    if (a.Data1 != b.Data1) return a.Data1 < b.Data1;
+    if (a.Data2 != b.Data2) return a.Data2 < b.Data2;
+    if (a.Data3 != b.Data3) return a.Data3 < b.Data3;
     for (int i = 0; i < 8; ++i)
-        if (a.Data4[i] != b.Data4[i])
-            return a.Data4[i] < b.Data4[i];
+        if (a.Data4[i] != b.Data4[i]) return a.Data4[i] < b.Data4[i];
     return false;
 }
 
-std::string GuidToString(REFGUID g)
-{
+std::string GuidToString(REFGUID g) {
     static const char hex[] = "0123456789ABCDEF";
     std::string s;
     s.reserve(38);
@@ -55,35 +49,28 @@ std::string GuidToString(REFGUID g)
     return s;
 }
 
-std::optional<GUID> GuidFromString(std::string_view t)
-{
+std::optional<GUID> GuidFromString(std::string_view t) {
     // {8-4-4-4-12}
-    if (t.size() != 38 || t.front() != '{' || t.back() != '}')
-        return std::nullopt;
+    if (t.size() != 38 || t.front() != '{' || t.back() != '}') return std::nullopt;
     std::size_t pos = 1;
     bool ok = true;
     auto hexval = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
         return -1;
     };
     auto take = [&](int digits) -> std::uint64_t {
         std::uint64_t v = 0;
         for (int i = 0; i < digits; ++i) {
             int d = hexval(t[pos++]);
-            if (d < 0)
-                ok = false;
+            if (d < 0) ok = false;
             v = (v << 4) | std::uint64_t(d < 0 ? 0 : d);
         }
         return v;
     };
     auto dash = [&] {
-        if (t[pos++] != '-')
-            ok = false;
+        if (t[pos++] != '-') ok = false;
     };
     GUID g{};
     g.Data1 = std::uint32_t(take(8));
@@ -97,13 +84,11 @@ std::optional<GUID> GuidFromString(std::string_view t)
     dash();
     for (int i = 2; i < 8; ++i)
         g.Data4[i] = std::uint8_t(take(2));
-    if (!ok)
-        return std::nullopt;
+    if (!ok) return std::nullopt;
     return g;
 }
 
-HRESULT StringFromCLSID(REFCLSID rclsid, std::string& text)
-{
+HRESULT StringFromCLSID(REFCLSID rclsid, std::string& text) {
     try {
         text = GuidToString(rclsid);
     } catch (const std::bad_alloc&) {
@@ -112,10 +97,8 @@ HRESULT StringFromCLSID(REFCLSID rclsid, std::string& text)
     return S_OK;
 }
 
-HRESULT CLSIDFromString(std::string_view text, CLSID* pclsid)
-{
-    if (!pclsid)
-        return E_POINTER;
+HRESULT CLSIDFromString(std::string_view text, CLSID* pclsid) {
+    if (!pclsid) return E_POINTER;
     auto g = GuidFromString(text);
     if (!g) {
         *pclsid = GUID_NULL;
@@ -142,19 +125,16 @@ struct ServerLibrary {
 
 // Loaded server libraries by path. The mutex is recursive because a server may create other classes
 // while it hands out a class object.
-std::recursive_mutex& LibraryMutex()
-{
+std::recursive_mutex& LibraryMutex() {
     static std::recursive_mutex m;
     return m;
 }
-std::map<std::string, ServerLibrary>& Libraries()
-{
+std::map<std::string, ServerLibrary>& Libraries() {
     static std::map<std::string, ServerLibrary> libs;
     return libs;
 }
 
-void FreeUnused()
-{
+void FreeUnused() {
     std::lock_guard lock(LibraryMutex());
     auto& libs = Libraries();
     for (auto it = libs.begin(); it != libs.end();) {
@@ -170,12 +150,10 @@ void FreeUnused()
 
 } // namespace
 
-HRESULT CoInitializeEx(void*, DWORD dwCoInit)
-{
+HRESULT CoInitializeEx(void*, DWORD dwCoInit) {
     const DWORD mode = dwCoInit & COINIT_APARTMENTTHREADED;
     if (t_com.count > 0) {
-        if (t_com.mode != mode)
-            return RPC_E_CHANGED_MODE;
+        if (t_com.mode != mode) return RPC_E_CHANGED_MODE;
         ++t_com.count;
         ++g_initialisations;
         return S_FALSE;
@@ -186,39 +164,34 @@ HRESULT CoInitializeEx(void*, DWORD dwCoInit)
     return S_OK;
 }
 
-HRESULT CoInitialize(void* pvReserved) { return CoInitializeEx(pvReserved, COINIT_APARTMENTTHREADED); }
-
-void CoUninitialize()
-{
-    if (t_com.count <= 0)
-        return;
-    --t_com.count;
-    if (--g_initialisations == 0)
-        FreeUnused();
+HRESULT CoInitialize(void* pvReserved) {
+    return CoInitializeEx(pvReserved, COINIT_APARTMENTTHREADED);
 }
 
-void CoFreeUnusedLibraries() { FreeUnused(); }
+void CoUninitialize() {
+    if (t_com.count <= 0) return;
+    --t_com.count;
+    if (--g_initialisations == 0) FreeUnused();
+}
 
-HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void*, REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
+void CoFreeUnusedLibraries() {
+    FreeUnused();
+}
+
+HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void*, REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    if (t_com.count <= 0)
-        return CO_E_NOTINITIALIZED;
-    if (!(dwClsContext & CLSCTX_INPROC_SERVER))
-        return REGDB_E_CLASSNOTREG;
+    if (t_com.count <= 0) return CO_E_NOTINITIALIZED;
+    if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
     auto reg = com::FindInprocServer(rclsid);
-    if (!reg || reg->serverPath.empty())
-        return REGDB_E_CLASSNOTREG;
+    if (!reg || reg->serverPath.empty()) return REGDB_E_CLASSNOTREG;
 
     std::lock_guard lock(LibraryMutex());
     auto& libs = Libraries();
     auto it = libs.find(reg->serverPath);
     if (it == libs.end()) {
         void* handle = dlopen(reg->serverPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return CO_E_DLLNOTFOUND;
+        if (!handle) return CO_E_DLLNOTFOUND;
         ServerLibrary lib;
         lib.handle = handle;
         lib.getClassObject = reinterpret_cast<PFN_DllGetClassObject>(dlsym(handle, kDllGetClassObjectName));
@@ -232,18 +205,14 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void*, REFIID riid
     return it->second.getClassObject(rclsid, riid, ppv);
 }
 
-HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
     *ppv = nullptr;
     IClassFactory* factory = nullptr;
     HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory,
                                   reinterpret_cast<void**>(&factory));
-    if (FAILED(hr))
-        return hr;
-    if (!factory)
-        return E_UNEXPECTED;
+    if (FAILED(hr)) return hr;
+    if (!factory) return E_UNEXPECTED;
     hr = factory->CreateInstance(pUnkOuter, riid, ppv);
     factory->Release();
     return hr;
@@ -251,54 +220,43 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContex
 
 namespace com {
 
-std::string ModulePathOf(const void* addressInModule)
-{
+std::string ModulePathOf(const void* addressInModule) {
     Dl_info info{};
-    if (!dladdr(addressInModule, &info) || !info.dli_fname || !*info.dli_fname)
-        return {};
+    if (!dladdr(addressInModule, &info) || !info.dli_fname || !*info.dli_fname) return {};
     char resolved[PATH_MAX];
-    if (realpath(info.dli_fname, resolved))
-        return resolved;
+    if (realpath(info.dli_fname, resolved)) return resolved;
     return info.dli_fname;
 }
 
-int LoadedServerCount()
-{
+int LoadedServerCount() {
     std::lock_guard lock(LibraryMutex());
     return int(Libraries().size());
 }
 
-std::string RegistrationToolPath()
-{
+std::string RegistrationToolPath() {
     char self[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return "tramvik-regsvr";
+    if (n <= 0) return "tramvik-regsvr";
     std::string path(self, std::size_t(n));
     return path.substr(0, path.find_last_of('/') + 1) + "tramvik-regsvr";
 }
 
-int RunRegistrationTool(const std::string& toolPath, const std::string& serverPath, bool unregister, bool silent)
-{
-    if (toolPath.empty() || toolPath[0] != '/' || serverPath.empty())
-        return -1;
+int RunRegistrationTool(const std::string& toolPath, const std::string& serverPath, bool unregister,
+                        bool silent) {
+    if (toolPath.empty() || toolPath[0] != '/' || serverPath.empty()) return -1;
     std::vector<std::string> args = {toolPath};
-    if (unregister)
-        args.push_back("/u");
-    if (silent)
-        args.push_back("/s");
+    if (unregister) args.push_back("/u");
+    if (silent) args.push_back("/s");
     args.push_back(serverPath);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, toolPath.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
+    if (posix_spawn(&pid, toolPath.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
+        if (errno != EINTR) return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

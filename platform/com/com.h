@@ -32,18 +32,21 @@ using REFGUID = const GUID&;
 using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
-constexpr bool operator==(const GUID& a, const GUID& b)
-{
-    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3)
-        return false;
+constexpr bool operator==(const GUID& a, const GUID& b) {
+    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
     for (int i = 0; i < 8; ++i)
-        if (a.Data4[i] != b.Data4[i])
-            return false;
+        if (a.Data4[i] != b.Data4[i]) return false;
     return true;
 }
-constexpr bool IsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
-constexpr bool IsEqualIID(REFIID a, REFIID b) { return a == b; }
-constexpr bool IsEqualCLSID(REFCLSID a, REFCLSID b) { return a == b; }
+constexpr bool IsEqualGUID(REFGUID a, REFGUID b) {
+    return a == b;
+}
+constexpr bool IsEqualIID(REFIID a, REFIID b) {
+    return a == b;
+}
+constexpr bool IsEqualCLSID(REFCLSID a, REFCLSID b) {
+    return a == b;
+}
 bool operator<(const GUID& a, const GUID& b); // any strict order, for maps
 
 constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
@@ -54,9 +57,15 @@ std::string GuidToString(REFGUID guid);
 std::optional<GUID> GuidFromString(std::string_view text);
 
 // ---- HRESULT ----
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
-constexpr HRESULT MakeHResult(std::uint32_t v) { return static_cast<HRESULT>(v); }
+constexpr bool SUCCEEDED(HRESULT hr) {
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr) {
+    return hr < 0;
+}
+constexpr HRESULT MakeHResult(std::uint32_t v) {
+    return static_cast<HRESULT>(v);
+}
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
@@ -83,12 +92,13 @@ constexpr HRESULT RPC_E_CHANGED_MODE = MakeHResult(0x80010106u);
 // {00000000-0000-0000-C000-000000000046}
 constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 // {00000001-0000-0000-C000-000000000046}
-constexpr IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID IID_IClassFactory = {
+    0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 struct IUnknown {
     virtual HRESULT QueryInterface(REFIID riid, void** ppvObject) = 0; // slot 0
-    virtual ULONG AddRef() = 0;                                         // slot 1
-    virtual ULONG Release() = 0;                                        // slot 2
+    virtual ULONG AddRef() = 0;                                        // slot 1
+    virtual ULONG Release() = 0;                                       // slot 2
 
 protected:
     ~IUnknown() = default; // objects are destroyed by their own Release
@@ -172,7 +182,8 @@ std::string RegistrationToolPath();
 // Runs the registration tool on a server library (by absolute path, with an argument vector, no shell)
 // and waits for it: its exit status (0 success), or -1 when it could not be started or did not end
 // normally. `unregister` passes /u, `silent` passes /s.
-int RunRegistrationTool(const std::string& toolPath, const std::string& serverPath, bool unregister, bool silent);
+int RunRegistrationTool(const std::string& toolPath, const std::string& serverPath, bool unregister,
+                        bool silent);
 } // namespace com
 
 // ---- entry points a server library exports (C linkage, default visibility) ----

@@ -8,28 +8,28 @@ namespace {
 const char kClassesRoot[] = "HKEY_CLASSES_ROOT\\";
 const char kMachineClasses[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\";
 
-std::string ClassKey(const char* root, REFCLSID clsid) { return std::string(root) + "CLSID\\" + GuidToString(clsid); }
+std::string ClassKey(const char* root, REFCLSID clsid) {
+    return std::string(root) + "CLSID\\" + GuidToString(clsid);
+}
 
 // Registrations are made by other processes too (the registration tool): lookups read the store's file
 // as it is now, not the copy this process loaded earlier.
-std::unique_ptr<CRegistry> Snapshot() { return std::make_unique<CRegistry>(CRegistry::Instance().FilePath()); }
+std::unique_ptr<CRegistry> Snapshot() {
+    return std::make_unique<CRegistry>(CRegistry::Instance().FilePath());
+}
 
 } // namespace
 
-HRESULT CLSIDFromProgID(std::string_view progId, CLSID* pclsid)
-{
-    if (!pclsid)
-        return E_POINTER;
+HRESULT CLSIDFromProgID(std::string_view progId, CLSID* pclsid) {
+    if (!pclsid) return E_POINTER;
     *pclsid = GUID_NULL;
-    if (progId.empty() || progId.find('\\') != std::string_view::npos)
-        return REGDB_E_CLASSNOTREG;
+    if (progId.empty() || progId.find('\\') != std::string_view::npos) return REGDB_E_CLASSNOTREG;
     auto reg = Snapshot();
     for (const char* root : {kClassesRoot, kMachineClasses}) {
         auto text = reg->GetString(std::string(root) + std::string(progId) + "\\CLSID", "");
         if (text) {
             auto g = GuidFromString(*text);
-            if (!g)
-                return REGDB_E_CLASSNOTREG;
+            if (!g) return REGDB_E_CLASSNOTREG;
             *pclsid = *g;
             return S_OK;
         }
@@ -40,10 +40,8 @@ HRESULT CLSIDFromProgID(std::string_view progId, CLSID* pclsid)
 namespace com {
 
 HRESULT RegisterInprocServer(REFCLSID clsid, std::string_view className, std::string_view serverPath,
-                             std::string_view threadingModel, std::string_view progId)
-{
-    if (serverPath.empty() || progId.find('\\') != std::string_view::npos)
-        return E_INVALIDARG;
+                             std::string_view threadingModel, std::string_view progId) {
+    if (serverPath.empty() || progId.find('\\') != std::string_view::npos) return E_INVALIDARG;
     CRegistry& reg = CRegistry::Instance();
     const std::string key = ClassKey(kClassesRoot, clsid);
     const std::string guid = GuidToString(clsid);
@@ -65,16 +63,13 @@ HRESULT RegisterInprocServer(REFCLSID clsid, std::string_view className, std::st
     return ok ? S_OK : SELFREG_E_CLASS;
 }
 
-HRESULT UnregisterInprocServer(REFCLSID clsid, std::string_view progId)
-{
-    if (progId.find('\\') != std::string_view::npos)
-        return E_INVALIDARG;
+HRESULT UnregisterInprocServer(REFCLSID clsid, std::string_view progId) {
+    if (progId.find('\\') != std::string_view::npos) return E_INVALIDARG;
     CRegistry& reg = CRegistry::Instance();
     bool ok = true;
     reg.BeginBatch();
     const std::string key = ClassKey(kClassesRoot, clsid);
-    if (reg.KeyExists(key))
-        ok &= reg.DeleteKey(key);
+    if (reg.KeyExists(key)) ok &= reg.DeleteKey(key);
     if (!progId.empty()) {
         const std::string progKey = std::string(kClassesRoot) + std::string(progId);
         // Only the ProgID that names this class.
@@ -86,18 +81,14 @@ HRESULT UnregisterInprocServer(REFCLSID clsid, std::string_view progId)
     return ok ? S_OK : SELFREG_E_CLASS;
 }
 
-std::optional<ClassRegistration> FindInprocServer(REFCLSID clsid)
-{
+std::optional<ClassRegistration> FindInprocServer(REFCLSID clsid) {
     auto reg = Snapshot();
     std::optional<ClassRegistration> found;
     for (const char* root : {kClassesRoot, kMachineClasses}) {
         const std::string key = ClassKey(root, clsid) + "\\InprocServer32";
-        if (!reg->KeyExists(key))
-            continue;
-        if (!found)
-            found = ClassRegistration{};
-        if (found->serverPath.empty())
-            found->serverPath = reg->GetString(key, "").value_or("");
+        if (!reg->KeyExists(key)) continue;
+        if (!found) found = ClassRegistration{};
+        if (found->serverPath.empty()) found->serverPath = reg->GetString(key, "").value_or("");
         if (found->threadingModel.empty())
             found->threadingModel = reg->GetString(key, "ThreadingModel").value_or("");
     }

@@ -15,7 +15,6 @@
 #include "platform/core/outputkey.h"
 #include "platform/core/win32types.h"
 
-
 // The panes of the output bar, in tab order.
 enum class OutputPane { Log = 0, ParseErrors = 1, QaErrors = 2, FindReplace = 3 };
 
@@ -63,10 +62,10 @@ public:
 class CProgressSink {
 public:
     virtual ~CProgressSink() = default;
-    virtual void SetRange(int upper) = 0;         // bar from 0 to upper
-    virtual void PostProgress(int position) = 0;  // "Global Progress Message"
+    virtual void SetRange(int upper) = 0;           // bar from 0 to upper
+    virtual void PostProgress(int position) = 0;    // "Global Progress Message"
     virtual void PostStatus(unsigned stringId) = 0; // "Global Status Message"
-    virtual bool IsCancelled() const = 0;         // the dialog's Cancel was pressed
+    virtual bool IsCancelled() const = 0;           // the dialog's Cancel was pressed
     virtual void PumpMessages(int maxMessages) = 0;
 };
 
@@ -133,12 +132,12 @@ public:
 
     // Fields of the application object.
     bool keepSourceInTarget = false;
-    std::string userName;                           // the translator, set by the login
+    std::string userName; // the translator, set by the login
     std::string newProjectFolder;
     std::string importCoordinatesFolder;
-    int parseRunMarker = -1;                        // -1 no parse run; 0 primary store; 1 secondary store
+    int parseRunMarker = -1;                          // -1 no parse run; 0 primary store; 1 secondary store
     std::map<std::string, std::string> parseRunFiles; // upper-cased path -> path, during a parse run
-    std::string programFolder;                      // ends with a separator
+    std::string programFolder;                        // ends with a separator
     std::set<LCID> installedLocales;
 };
 

@@ -57,8 +57,10 @@ const Table& TheTable() {
             unsigned id = 0;
             bool ok = true;
             for (char c : line.substr(0, tab)) {
-                if (!std::isdigit(static_cast<unsigned char>(c))) ok = false;
-                else id = id * 10 + unsigned(c - '0');
+                if (!std::isdigit(static_cast<unsigned char>(c)))
+                    ok = false;
+                else
+                    id = id * 10 + unsigned(c - '0');
             }
             if (!ok) continue;
             auto [it, inserted] = table.entries.emplace(id, Unescape(line.substr(nameEnd + 1)));
@@ -70,7 +72,8 @@ const Table& TheTable() {
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
            });
 }
 
@@ -82,15 +85,20 @@ std::string LoadResString(unsigned id) {
     return it == t.end() ? std::string() : it->second;
 }
 
-bool HasResString(unsigned id) { return TheTable().entries.count(id) != 0; }
+bool HasResString(unsigned id) {
+    return TheTable().entries.count(id) != 0;
+}
 
 std::vector<unsigned> ResStringIds() {
     std::vector<unsigned> ids;
-    for (const auto& e : TheTable().entries) ids.push_back(e.first);
+    for (const auto& e : TheTable().entries)
+        ids.push_back(e.first);
     return ids;
 }
 
-std::vector<unsigned> DuplicateResStringIds() { return TheTable().duplicates; }
+std::vector<unsigned> DuplicateResStringIds() {
+    return TheTable().duplicates;
+}
 
 std::string_view FindResourceBlob(std::string_view type, std::string_view name) {
     for (const TramvikBlob* b = tramvik_blobs; b->type; ++b)

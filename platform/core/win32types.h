@@ -33,18 +33,38 @@ enum : UINT {
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
-constexpr WORD LOWORD(DWORD v) { return WORD(v & 0xFFFF); }
-constexpr WORD HIWORD(DWORD v) { return WORD((v >> 16) & 0xFFFF); }
-constexpr BYTE LOBYTE(DWORD v) { return BYTE(v & 0xFF); }
-constexpr LANGID MAKELANGID(WORD primary, WORD sub) { return LANGID((sub << 10) | primary); }
-constexpr WORD PRIMARYLANGID(LANGID lang) { return WORD(lang & 0x3FF); }
-constexpr WORD SUBLANGID(LANGID lang) { return WORD(lang >> 10); }
+constexpr WORD LOWORD(DWORD v) {
+    return WORD(v & 0xFFFF);
+}
+constexpr WORD HIWORD(DWORD v) {
+    return WORD((v >> 16) & 0xFFFF);
+}
+constexpr BYTE LOBYTE(DWORD v) {
+    return BYTE(v & 0xFF);
+}
+constexpr LANGID MAKELANGID(WORD primary, WORD sub) {
+    return LANGID((sub << 10) | primary);
+}
+constexpr WORD PRIMARYLANGID(LANGID lang) {
+    return WORD(lang & 0x3FF);
+}
+constexpr WORD SUBLANGID(LANGID lang) {
+    return WORD(lang >> 10);
+}
 
 // Colours: 0x00BBGGRR.
 using COLORREF = DWORD;
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) { return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16); }
-constexpr BYTE GetRValue(COLORREF c) { return BYTE(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return BYTE((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return BYTE((c >> 16) & 0xFF); }
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c) {
+    return BYTE(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return BYTE((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return BYTE((c >> 16) & 0xFF);
+}
 constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000;

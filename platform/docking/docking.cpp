@@ -27,7 +27,8 @@ int CTabWnd::AddTab(QWidget* pane, const QString& title, const QIcon& icon) {
 CControlBar::CControlBar(const QString& caption, UINT barId, QWidget* parent)
     : CWndT<QDockWidget>(caption, parent), m_barId(barId) {
     setObjectName(QStringLiteral("Bar%1").arg(barId));
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
 }
 
 CTabWnd* CControlBar::GetTabWnd() {
@@ -43,7 +44,8 @@ void CControlBar::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-// ---- CWorkbook ----------------------------------------------------------------------------------------------
+// ---- CWorkbook
+// ----------------------------------------------------------------------------------------------
 
 CWorkbook::CWorkbook(QWidget* parent) : CMDIFrameWnd(parent) {
     setObjectName(QStringLiteral("Workbook"));
@@ -59,11 +61,14 @@ void CWorkbook::SetWorkbookMode(bool on) {
     GetMdiArea()->setViewMode(on ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
 }
 
-bool CWorkbook::IsWorkbookMode() const { return GetMdiArea()->viewMode() == QMdiArea::TabbedView; }
+bool CWorkbook::IsWorkbookMode() const {
+    return GetMdiArea()->viewMode() == QMdiArea::TabbedView;
+}
 
 void CWorkbook::DockControlBar(CControlBar* bar, Qt::DockWidgetArea area, int size) {
     addDockWidget(area, bar);
-    Qt::Orientation o = (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) ? Qt::Vertical : Qt::Horizontal;
+    Qt::Orientation o =
+        (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) ? Qt::Vertical : Qt::Horizontal;
     resizeDocks({bar}, {size}, o);
 }
 
@@ -82,8 +87,10 @@ QToolBar* CWorkbook::DefineToolBar(const QString& name, UINT barId, const std::v
     auto* bar = new QToolBar(name, this);
     bar->setObjectName(QStringLiteral("ToolBar%1").arg(barId));
     for (UINT id : buttons) {
-        if (id == 0) bar->addSeparator();
-        else bar->addAction(GetActions().Get(id));
+        if (id == 0)
+            bar->addSeparator();
+        else
+            bar->addAction(GetActions().Get(id));
     }
     addToolBar(Qt::TopToolBarArea, bar);
     m_toolBars[barId] = bar;
@@ -97,11 +104,14 @@ QToolBar* CWorkbook::GetToolBar(UINT barId) const {
 
 std::vector<QToolBar*> CWorkbook::GetToolBars() const {
     std::vector<QToolBar*> out;
-    for (auto& [id, bar] : m_toolBars) out.push_back(bar);
+    for (auto& [id, bar] : m_toolBars)
+        out.push_back(bar);
     return out;
 }
 
-void CWorkbook::SetCommandIcon(UINT command, const QIcon& icon) { GetActions().Get(command)->setIcon(icon); }
+void CWorkbook::SetCommandIcon(UINT command, const QIcon& icon) {
+    GetActions().Get(command)->setIcon(icon);
+}
 
 CStatusBar* CWorkbook::CreateStatusBar(const std::vector<QString>& indicators) {
     if (!m_statusBar) m_statusBar = new CStatusBar(this, indicators);
@@ -118,7 +128,8 @@ bool CWorkbook::RestoreWorkspace(const QString& saved) {
     return restoreState(state, 1);
 }
 
-// ---- CStatusBar ----------------------------------------------------------------------------------------------
+// ---- CStatusBar
+// ----------------------------------------------------------------------------------------------
 
 CStatusBar::CStatusBar(QMainWindow* frame, const std::vector<QString>& indicators)
     : QObject(frame), m_message(new QLabel(frame)), m_indicatorTexts(indicators) {
@@ -137,8 +148,10 @@ CStatusBar::CStatusBar(QMainWindow* frame, const std::vector<QString>& indicator
 }
 
 void CStatusBar::SetPaneText(int pane, const QString& text) {
-    if (pane == 0) m_message->setText(text.isEmpty() ? m_idleText : text);
-    else if (pane > 0 && pane <= int(m_indicators.size())) m_indicators[pane - 1]->setText(text);
+    if (pane == 0)
+        m_message->setText(text.isEmpty() ? m_idleText : text);
+    else if (pane > 0 && pane <= int(m_indicators.size()))
+        m_indicators[pane - 1]->setText(text);
 }
 
 QString CStatusBar::GetPaneText(int pane) const {
@@ -157,7 +170,8 @@ void CStatusBar::SetIdleText(const QString& text) {
     if (m_message->text().isEmpty()) m_message->setText(text);
 }
 
-// ---- CSplashWnd ------------------------------------------------------------------------------------------------
+// ---- CSplashWnd
+// ------------------------------------------------------------------------------------------------
 
 CSplashWnd::CSplashWnd(const QPixmap& picture, int milliseconds) : QSplashScreen(picture) {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -6,13 +6,17 @@
 #include <mutex>
 #include <string>
 
-void CCmdTarget::OnCommand(UINT id, std::function<void()> handler) { m_commands[id] = std::move(handler); }
+void CCmdTarget::OnCommand(UINT id, std::function<void()> handler) {
+    m_commands[id] = std::move(handler);
+}
 
 void CCmdTarget::OnCommandRange(UINT first, UINT last, std::function<void(UINT)> handler) {
     m_commandRanges.push_back({first, last, std::move(handler)});
 }
 
-void CCmdTarget::OnUpdateCommand(UINT id, std::function<void(CCmdUI&)> handler) { m_updates[id] = std::move(handler); }
+void CCmdTarget::OnUpdateCommand(UINT id, std::function<void(CCmdUI&)> handler) {
+    m_updates[id] = std::move(handler);
+}
 
 void CCmdTarget::OnUpdateCommandRange(UINT first, UINT last, std::function<void(CCmdUI&)> handler) {
     m_updateRanges.push_back({first, last, std::move(handler)});
@@ -61,11 +65,14 @@ bool CCmdTarget::DispatchOwnCommand(UINT id, CmdCode code, CCmdUI* ui) {
     return false;
 }
 
-bool CCmdTarget::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) { return DispatchOwnCommand(id, code, ui); }
+bool CCmdTarget::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
+    return DispatchOwnCommand(id, code, ui);
+}
 
 CCmdUI CCmdTarget::UpdateCommand(UINT id) {
     CCmdUI ui(id);
-    if (!OnCmdMsg(id, CmdCode::Update, &ui) || !ui.enableChanged) ui.Enable(OnCmdMsg(id, CmdCode::Probe, nullptr));
+    if (!OnCmdMsg(id, CmdCode::Update, &ui) || !ui.enableChanged)
+        ui.Enable(OnCmdMsg(id, CmdCode::Probe, nullptr));
     return ui;
 }
 
@@ -91,7 +98,9 @@ CommandRoute& ApplicationRoute() {
 }
 } // namespace
 
-void SetApplicationRoute(CommandRoute route) { ApplicationRoute() = std::move(route); }
+void SetApplicationRoute(CommandRoute route) {
+    ApplicationRoute() = std::move(route);
+}
 
 bool RouteToApplication(UINT id, CmdCode code, CCmdUI* ui) {
     const CommandRoute& route = ApplicationRoute();
@@ -129,7 +138,8 @@ LRESULT SendMessage(QObject* target, UINT message, WPARAM wParam, LPARAM lParam)
     return e.result;
 }
 
-// ---- Control ids ---------------------------------------------------------------------------------------------
+// ---- Control ids
+// ---------------------------------------------------------------------------------------------
 
 namespace {
 constexpr const char* kCtrlId = "tramvikCtrlId";
@@ -139,7 +149,9 @@ void SetDlgCtrlID(QWidget* widget, int id) {
     if (widget) widget->setProperty(kCtrlId, id);
 }
 
-int GetDlgCtrlID(const QWidget* widget) { return widget ? widget->property(kCtrlId).toInt() : 0; }
+int GetDlgCtrlID(const QWidget* widget) {
+    return widget ? widget->property(kCtrlId).toInt() : 0;
+}
 
 QWidget* GetDlgItem(const QWidget* parent, int id) {
     if (!parent) return nullptr;

@@ -130,8 +130,7 @@ bool PostMessage(QObject* target, UINT message, WPARAM wParam = 0, LPARAM lParam
 LRESULT SendMessage(QObject* target, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
 // A Qt widget class with a command target and a message map: CMessageEvents reach OnMessage handlers.
-template <class Base>
-class CWndT : public Base, public CCmdTarget {
+template <class Base> class CWndT : public Base, public CCmdTarget {
 public:
     using Base::Base;
 

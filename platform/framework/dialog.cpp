@@ -34,8 +34,12 @@ QSize CreateDialogControls(QWidget* parent, const CDlgTemplate& tmpl, CCmdTarget
             w = c.make(parent);
         } else {
             switch (c.kind) {
-            case CtlKind::Static: w = new QLabel(c.text, parent); break;
-            case CtlKind::Picture: w = new QLabel(parent); break;
+            case CtlKind::Static:
+                w = new QLabel(c.text, parent);
+                break;
+            case CtlKind::Picture:
+                w = new QLabel(parent);
+                break;
             case CtlKind::Button:
             case CtlKind::DefButton: {
                 auto* b = new QPushButton(c.text, parent);
@@ -49,21 +53,38 @@ QSize CreateDialogControls(QWidget* parent, const CDlgTemplate& tmpl, CCmdTarget
                 w = b;
                 break;
             }
-            case CtlKind::CheckBox: w = new QCheckBox(c.text, parent); break;
-            case CtlKind::Radio: w = new QRadioButton(c.text, parent); break;
-            case CtlKind::GroupBox: w = new QGroupBox(c.text, parent); break;
-            case CtlKind::Edit: w = new QLineEdit(c.text, parent); break;
-            case CtlKind::MultiEdit: w = new QPlainTextEdit(c.text, parent); break;
-            case CtlKind::ListBox: w = new QListWidget(parent); break;
+            case CtlKind::CheckBox:
+                w = new QCheckBox(c.text, parent);
+                break;
+            case CtlKind::Radio:
+                w = new QRadioButton(c.text, parent);
+                break;
+            case CtlKind::GroupBox:
+                w = new QGroupBox(c.text, parent);
+                break;
+            case CtlKind::Edit:
+                w = new QLineEdit(c.text, parent);
+                break;
+            case CtlKind::MultiEdit:
+                w = new QPlainTextEdit(c.text, parent);
+                break;
+            case CtlKind::ListBox:
+                w = new QListWidget(parent);
+                break;
             case CtlKind::ComboBox: {
                 auto* cb = new QComboBox(parent);
                 cb->setEditable(true);
                 w = cb;
                 break;
             }
-            case CtlKind::DropList: w = new QComboBox(parent); break;
-            case CtlKind::Progress: w = new QProgressBar(parent); break;
-            case CtlKind::Custom: break;
+            case CtlKind::DropList:
+                w = new QComboBox(parent);
+                break;
+            case CtlKind::Progress:
+                w = new QProgressBar(parent);
+                break;
+            case CtlKind::Custom:
+                break;
             }
         }
         if (!w) continue;
@@ -75,14 +96,16 @@ QSize CreateDialogControls(QWidget* parent, const CDlgTemplate& tmpl, CCmdTarget
         }
         CRect r = du.MapDialogRect(CRect(c.x, c.y, c.x + c.cx, c.y + c.cy));
         // Combo boxes are given with the height of their dropped list; the closed box keeps its own.
-        int h = (c.kind == CtlKind::ComboBox || c.kind == CtlKind::DropList) ? w->sizeHint().height() : r.Height();
+        int h = (c.kind == CtlKind::ComboBox || c.kind == CtlKind::DropList) ? w->sizeHint().height()
+                                                                             : r.Height();
         w->setGeometry(r.left, r.top, r.Width(), h);
         w->show();
     }
     return QSize(du.X(tmpl.cx), du.Y(tmpl.cy));
 }
 
-// ---- CDialog ---------------------------------------------------------------------------------------------------
+// ---- CDialog
+// ---------------------------------------------------------------------------------------------------
 
 CDialog::CDialog(UINT templateId, QWidget* parent) : CWndT<QDialog>(parent), m_templateId(templateId) {
     OnCommand(IDOK, [this] { OnOK(); });
@@ -118,17 +141,24 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
-void CDialog::EndDialog(int result) { done(result); }
+void CDialog::EndDialog(int result) {
+    done(result);
+}
 
 void CDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    OnSize(isMinimized() ? SIZE_MINIMIZED : isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, event->size().width(),
-           event->size().height());
+    OnSize(isMinimized()   ? SIZE_MINIMIZED
+           : isMaximized() ? SIZE_MAXIMIZED
+                           : SIZE_RESTORED,
+           event->size().width(), event->size().height());
 }
 
-// ---- CFormView -------------------------------------------------------------------------------------------------
+// ---- CFormView
+// -------------------------------------------------------------------------------------------------
 
 CFormView::CFormView(UINT templateId, QWidget* parent)
     : CView(parent), m_templateId(templateId), m_scroll(new QScrollArea(this)), m_form(new QWidget) {

@@ -15,20 +15,20 @@
 #include "platform/framework/geometry.h"
 
 enum class CtlKind {
-    Static,      // text label
-    Button,      // push button
-    DefButton,   // default push button
+    Static,    // text label
+    Button,    // push button
+    DefButton, // default push button
     CheckBox,
     Radio,
     GroupBox,
-    Edit,        // single-line edit
-    MultiEdit,   // multi-line edit
+    Edit,      // single-line edit
+    MultiEdit, // multi-line edit
     ListBox,
-    ComboBox,    // editable
-    DropList,    // drop-down list
-    Picture,     // static picture (a QLabel)
-    Progress,    // progress bar
-    Custom,      // made by the control's factory
+    ComboBox, // editable
+    DropList, // drop-down list
+    Picture,  // static picture (a QLabel)
+    Progress, // progress bar
+    Custom,   // made by the control's factory
 };
 
 struct CDlgControl {
@@ -57,7 +57,9 @@ public:
     int BaseY() const { return m_baseY; }
     int X(int du) const { return du * m_baseX / 4; }
     int Y(int du) const { return du * m_baseY / 8; }
-    CRect MapDialogRect(const CRect& du) const { return CRect(X(du.left), Y(du.top), X(du.right), Y(du.bottom)); }
+    CRect MapDialogRect(const CRect& du) const {
+        return CRect(X(du.left), Y(du.top), X(du.right), Y(du.bottom));
+    }
 
 private:
     int m_baseX = 6;
@@ -101,9 +103,7 @@ public:
 
     QWidget* GetDlgItem(int id) const { return ::GetDlgItem(this, id); }
     // Size changes of the client area (type SIZE_*), after Qt's own handling.
-    virtual void OnSize(UINT type, int cx, int cy) {
-        (void)type, (void)cx, (void)cy;
-    }
+    virtual void OnSize(UINT type, int cx, int cy) { (void)type, (void)cx, (void)cy; }
 
 protected:
     // Runs the template's control creation and OnInitDialog the first time.

@@ -10,10 +10,12 @@
 
 #include "platform/framework/menus.h"
 
-// ---- CDocument ----------------------------------------------------------------------------------------------
+// ---- CDocument
+// ----------------------------------------------------------------------------------------------
 
 CDocument::~CDocument() {
-    for (CView* v : m_views) v->m_document = nullptr;
+    for (CView* v : m_views)
+        v->m_document = nullptr;
 }
 
 void CDocument::SetTitle(const QString& title) {
@@ -55,13 +57,17 @@ void CDocument::OnCloseDocument() {
     // Close the frames still showing the document (their views leave quietly).
     std::vector<CMDIChildWnd*> frames;
     for (CView* v : m_views)
-        if (CMDIChildWnd* f = v->GetParentFrame(); f && std::find(frames.begin(), frames.end(), f) == frames.end())
+        if (CMDIChildWnd* f = v->GetParentFrame();
+            f && std::find(frames.begin(), frames.end(), f) == frames.end())
             frames.push_back(f);
-    for (CView* v : m_views) v->m_document = nullptr;
+    for (CView* v : m_views)
+        v->m_document = nullptr;
     m_views.clear();
     for (CMDIChildWnd* f : frames) {
-        if (QMdiSubWindow* sub = f->GetSubWindow()) delete sub;
-        else delete f;
+        if (QMdiSubWindow* sub = f->GetSubWindow())
+            delete sub;
+        else
+            delete f;
     }
     DeleteContents();
     if (m_template) m_template->RemoveDocument(this); // deletes this document
@@ -79,7 +85,8 @@ bool CDocument::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
     return m_template && m_template->OnCmdMsg(id, code, ui);
 }
 
-// ---- CView -----------------------------------------------------------------------------------------------------
+// ---- CView
+// -----------------------------------------------------------------------------------------------------
 
 CView::CView(QWidget* parent) : CWndT<QWidget>(parent) {}
 
@@ -93,16 +100,21 @@ CMDIChildWnd* CView::GetParentFrame() const {
     return nullptr;
 }
 
-void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CView::OnInitialUpdate() {
+    OnUpdate(nullptr, 0, nullptr);
+}
 
-void CView::OnUpdate(CView*, LPARAM, void*) { update(); }
+void CView::OnUpdate(CView*, LPARAM, void*) {
+    update();
+}
 
 bool CView::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
     if (CCmdTarget::OnCmdMsg(id, code, ui)) return true;
     return m_document && m_document->OnCmdMsg(id, code, ui);
 }
 
-// ---- CMDIChildWnd ------------------------------------------------------------------------------------------------
+// ---- CMDIChildWnd
+// ------------------------------------------------------------------------------------------------
 
 CMDIChildWnd::CMDIChildWnd(QWidget* parent) : CWndT<QWidget>(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -130,9 +142,13 @@ void CMDIChildWnd::SetActiveView(CView* view) {
     if (view) view->OnActivateView(true);
 }
 
-CDocument* CMDIChildWnd::GetActiveDocument() const { return m_activeView ? m_activeView->GetDocument() : nullptr; }
+CDocument* CMDIChildWnd::GetActiveDocument() const {
+    return m_activeView ? m_activeView->GetDocument() : nullptr;
+}
 
-QMdiSubWindow* CMDIChildWnd::GetSubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+QMdiSubWindow* CMDIChildWnd::GetSubWindow() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
@@ -167,7 +183,8 @@ void CMDIChildWnd::InitialUpdateFrame(CDocument* document, bool makeVisible) {
         std::vector<CView*> views;
         for (CView* v : findChildren<CView*>())
             if (v->GetParentFrame() == this) views.push_back(v);
-        for (CView* v : views) v->OnInitialUpdate();
+        for (CView* v : views)
+            v->OnInitialUpdate();
     }
     if (makeVisible) MDIActivate();
 }
@@ -186,18 +203,22 @@ void CMDIChildWnd::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// ---- CMultiDocTemplate ---------------------------------------------------------------------------------------------
+// ---- CMultiDocTemplate
+// ---------------------------------------------------------------------------------------------
 
 CMultiDocTemplate::CMultiDocTemplate(UINT resourceId, DocFactory newDocument, FrameFactory newFrame,
                                      ViewFactory newView)
     : m_resourceId(resourceId), m_newDocument(std::move(newDocument)), m_newFrame(std::move(newFrame)),
       m_newView(std::move(newView)) {}
 
-CMultiDocTemplate::~CMultiDocTemplate() { CloseAllDocuments(); }
+CMultiDocTemplate::~CMultiDocTemplate() {
+    CloseAllDocuments();
+}
 
 std::vector<CDocument*> CMultiDocTemplate::GetDocuments() const {
     std::vector<CDocument*> out;
-    for (auto& d : m_documents) out.push_back(d.get());
+    for (auto& d : m_documents)
+        out.push_back(d.get());
     return out;
 }
 
@@ -217,8 +238,10 @@ CMDIChildWnd* CMultiDocTemplate::CreateNewFrame(CDocument* document) {
     if (main) main->AddChildFrame(frame);
     CCreateContext context{document, this, m_newView};
     if (!frame->OnCreateClient(context)) {
-        if (QMdiSubWindow* sub = frame->GetSubWindow()) delete sub;
-        else delete frame;
+        if (QMdiSubWindow* sub = frame->GetSubWindow())
+            delete sub;
+        else
+            delete frame;
         return nullptr;
     }
     return frame;
@@ -245,7 +268,8 @@ CDocument* CMultiDocTemplate::OpenNewDocument(bool makeVisible) {
 }
 
 void CMultiDocTemplate::RemoveDocument(CDocument* document) {
-    auto it = std::find_if(m_documents.begin(), m_documents.end(), [&](auto& d) { return d.get() == document; });
+    auto it =
+        std::find_if(m_documents.begin(), m_documents.end(), [&](auto& d) { return d.get() == document; });
     if (it == m_documents.end()) return;
     std::unique_ptr<CDocument> doc = std::move(*it);
     m_documents.erase(it);
@@ -254,10 +278,12 @@ void CMultiDocTemplate::RemoveDocument(CDocument* document) {
 }
 
 void CMultiDocTemplate::CloseAllDocuments() {
-    while (!m_documents.empty()) RemoveDocument(m_documents.back().get());
+    while (!m_documents.empty())
+        RemoveDocument(m_documents.back().get());
 }
 
-// ---- CMDIFrameWnd -----------------------------------------------------------------------------------------------------
+// ---- CMDIFrameWnd
+// -----------------------------------------------------------------------------------------------------
 
 CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
     : CWndT<QMainWindow>(parent), m_mdiArea(new QMdiArea(this)),
@@ -267,7 +293,8 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (QWidget* w = now; w; w = w->parentWidget()) {
             if (auto* view = dynamic_cast<CView*>(w)) {
-                if (CMDIChildWnd* f = view->GetParentFrame(); f && f->GetMDIFrame() == this) f->SetActiveView(view);
+                if (CMDIChildWnd* f = view->GetParentFrame(); f && f->GetMDIFrame() == this)
+                    f->SetActiveView(view);
                 return;
             }
         }
@@ -297,7 +324,9 @@ void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* frame) {
     sub->hide();
 }
 
-void CMDIFrameWnd::UpdateCommandUI() { m_actions->UpdateAll(); }
+void CMDIFrameWnd::UpdateCommandUI() {
+    m_actions->UpdateAll();
+}
 
 bool CMDIFrameWnd::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
     if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(id, code, ui)) return true;
@@ -306,13 +335,16 @@ bool CMDIFrameWnd::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
     return app && app->OnCmdMsg(id, code, ui);
 }
 
-// ---- CWinApp ------------------------------------------------------------------------------------------------------------
+// ---- CWinApp
+// ------------------------------------------------------------------------------------------------------------
 
 namespace {
 CWinApp* g_app = nullptr;
 }
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+    return g_app;
+}
 
 CWinApp::CWinApp() {
     g_app = this;
@@ -324,7 +356,8 @@ CWinApp::CWinApp() {
 
 CWinApp::~CWinApp() {
     if (m_idleHook) QObject::disconnect(m_idleHook);
-    for (auto& t : m_templates) t->CloseAllDocuments();
+    for (auto& t : m_templates)
+        t->CloseAllDocuments();
     m_templates.clear();
     if (g_app == this) {
         g_app = nullptr;

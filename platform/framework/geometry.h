@@ -50,7 +50,9 @@ struct CRect {
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
     constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     // Right and bottom edges are outside the rectangle.
-    constexpr bool PtInRect(CPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    constexpr bool PtInRect(CPoint p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
     constexpr void SetRect(int l, int t, int r, int b) { left = l, top = t, right = r, bottom = b; }
     constexpr void SetRectEmpty() { left = top = right = bottom = 0; }
     constexpr void OffsetRect(int dx, int dy) { left += dx, right += dx, top += dy, bottom += dy; }
@@ -75,10 +77,13 @@ struct CRect {
     }
     // The smallest rectangle holding both; empty inputs are ignored.
     constexpr bool UnionRect(const CRect& a, const CRect& b) {
-        if (a.IsRectEmpty()) *this = b;
-        else if (b.IsRectEmpty()) *this = a;
-        else *this = CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                           std::max(a.bottom, b.bottom));
+        if (a.IsRectEmpty())
+            *this = b;
+        else if (b.IsRectEmpty())
+            *this = a;
+        else
+            *this = CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                          std::max(a.bottom, b.bottom));
         if (IsRectEmpty()) {
             SetRectEmpty();
             return false;

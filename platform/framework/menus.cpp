@@ -10,7 +10,8 @@
 
 #include "platform/core/resstrings.h"
 
-// ---- CCommandActions -----------------------------------------------------------------------------------------
+// ---- CCommandActions
+// -----------------------------------------------------------------------------------------
 
 CCommandActions::CCommandActions(CCmdTarget* router, QWidget* owner) : m_router(router), m_owner(owner) {}
 
@@ -59,7 +60,8 @@ QAction* CCommandActions::Find(UINT id) const {
 
 std::vector<UINT> CCommandActions::Ids() const {
     std::vector<UINT> out;
-    for (auto& [id, a] : m_actions) out.push_back(id);
+    for (auto& [id, a] : m_actions)
+        out.push_back(id);
     return out;
 }
 
@@ -76,7 +78,8 @@ void CCommandActions::UpdateAll() {
     }
 }
 
-// ---- Menu descriptions ------------------------------------------------------------------------------------------
+// ---- Menu descriptions
+// ------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -114,7 +117,8 @@ private:
                 ++m_pos;
             } else if (c == ';' || (c == '/' && m_pos + 1 < m_s.size() && m_s[m_pos + 1] == '/') ||
                        (c == '#' && AtLineStart())) {
-                while (m_pos < m_s.size() && m_s[m_pos] != '\n') ++m_pos;
+                while (m_pos < m_s.size() && m_s[m_pos] != '\n')
+                    ++m_pos;
             } else {
                 break;
             }
@@ -162,13 +166,14 @@ private:
             return t;
         }
         size_t start = m_pos;
-        while (m_pos < m_s.size() && !std::isspace(static_cast<unsigned char>(m_s[m_pos])) && m_s[m_pos] != ',' &&
-               m_s[m_pos] != '{' && m_s[m_pos] != '}' && m_s[m_pos] != '"')
+        while (m_pos < m_s.size() && !std::isspace(static_cast<unsigned char>(m_s[m_pos])) &&
+               m_s[m_pos] != ',' && m_s[m_pos] != '{' && m_s[m_pos] != '}' && m_s[m_pos] != '"')
             ++m_pos;
         return std::string(m_s.substr(start, m_pos - start));
     }
     static bool IsNumber(const std::string& t) {
-        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        return !t.empty() && std::all_of(t.begin(), t.end(),
+                                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
     }
     static bool Is(const std::string& t, const char* word) {
         if (t.size() != std::strlen(word)) return false;
@@ -199,7 +204,7 @@ private:
     void SkipOptions() {
         for (;;) {
             std::string t = Peek();
-            if (t == "," ) {
+            if (t == ",") {
                 Next();
                 continue;
             }
@@ -319,7 +324,8 @@ std::unique_ptr<QMenu> BuildPopupMenu(std::string_view description, int index, C
     return nullptr;
 }
 
-// ---- Context menus ----------------------------------------------------------------------------------------------
+// ---- Context menus
+// ----------------------------------------------------------------------------------------------
 
 CContextMenu::CContextMenu(std::string_view description, int index, CCmdTarget* target)
     : m_target(target), m_actions(std::make_unique<CCommandActions>(this, nullptr)) {
@@ -348,7 +354,8 @@ bool CContextMenu::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
     return RouteToApplication(id, code, ui);
 }
 
-// ---- Accelerators ---------------------------------------------------------------------------------------------------
+// ---- Accelerators
+// ---------------------------------------------------------------------------------------------------
 
 std::vector<CAccelerator> ParseAcceleratorTable(std::string_view text, std::vector<std::string>* bad) {
     std::vector<CAccelerator> out;
@@ -373,15 +380,18 @@ std::vector<CAccelerator> ParseAcceleratorTable(std::string_view text, std::vect
             key = QKeySequence::fromString(QString::fromStdString(keyText), QKeySequence::PortableText);
             ok = ok && !key.isEmpty() && key[0] != QKeyCombination(Qt::Key_unknown);
         }
-        if (ok) out.push_back({key, id});
-        else if (bad) bad->push_back(line);
+        if (ok)
+            out.push_back({key, id});
+        else if (bad)
+            bad->push_back(line);
     }
     return out;
 }
 
 void ApplyAccelerators(CCommandActions& actions, const std::vector<CAccelerator>& table) {
     std::map<UINT, QList<QKeySequence>> keys;
-    for (const CAccelerator& a : table) keys[a.command].append(a.key);
+    for (const CAccelerator& a : table)
+        keys[a.command].append(a.key);
     for (auto& [id, list] : keys) {
         QAction* a = actions.Get(id);
         a->setShortcuts(list);

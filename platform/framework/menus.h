@@ -92,6 +92,7 @@ struct CAccelerator {
     UINT command = 0;
 };
 // Parses an accelerator table; lines that do not parse are skipped and listed in `bad` when given.
-std::vector<CAccelerator> ParseAcceleratorTable(std::string_view text, std::vector<std::string>* bad = nullptr);
+std::vector<CAccelerator> ParseAcceleratorTable(std::string_view text,
+                                                std::vector<std::string>* bad = nullptr);
 // Gives every command of the table its keys (as the shortcuts of its action).
 void ApplyAccelerators(CCommandActions& actions, const std::vector<CAccelerator>& table);

@@ -24,11 +24,20 @@ int CQtPrompts::MessageBox(const std::string& text, UINT style) {
     box.setWindowTitle(m_caption);
     box.setText(QString::fromUtf8(text));
     switch (style & 0xF0) {
-    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MB_ICONSTOP:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     switch (style & 0xF) {
     case MB_OKCANCEL:
@@ -45,11 +54,16 @@ int CQtPrompts::MessageBox(const std::string& text, UINT style) {
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Ok: return IDOK;
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    case QMessageBox::Cancel: return IDCANCEL;
-    default: return CautiousAnswer(style);
+    case QMessageBox::Ok:
+        return IDOK;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    default:
+        return CautiousAnswer(style);
     }
 }
 
@@ -58,4 +72,6 @@ int AfxMessageBox(const std::string& text, UINT style) {
     return prompts ? prompts->MessageBox(text, style) : CQtPrompts::CautiousAnswer(style);
 }
 
-int AfxMessageBox(UINT stringId, UINT style) { return AfxMessageBox(LoadResString(stringId), style); }
+int AfxMessageBox(UINT stringId, UINT style) {
+    return AfxMessageBox(LoadResString(stringId), style);
+}

@@ -24,24 +24,39 @@ constexpr char16_t kUndefined = 0xFFFF;
 
 struct CodePageTable {
     bool dbcs = false;
-    std::array<char16_t, 256> single{};      // every byte alone (lead bytes: their fallback)
-    std::vector<char16_t> pairs;              // (lead << 8 | trail) -> code point, kUndefined if none
+    std::array<char16_t, 256> single{};             // every byte alone (lead bytes: their fallback)
+    std::vector<char16_t> pairs;                    // (lead << 8 | trail) -> code point, kUndefined if none
     std::unordered_map<char16_t, uint16_t> reverse; // code point -> byte, or lead << 8 | trail
 };
 
 std::string IconvName(UINT cp) {
     switch (cp) {
-    case 1361: return "JOHAB";
-    case 10000: return "MACINTOSH";
-    case 20127: return "ASCII";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    case 28591: case 28592: case 28593: case 28594: case 28595: case 28596: case 28597: case 28598:
+    case 1361:
+        return "JOHAB";
+    case 10000:
+        return "MACINTOSH";
+    case 20127:
+        return "ASCII";
+    case 20866:
+        return "KOI8-R";
+    case 21866:
+        return "KOI8-U";
+    case 28591:
+    case 28592:
+    case 28593:
+    case 28594:
+    case 28595:
+    case 28596:
+    case 28597:
+    case 28598:
     case 28599:
         return "ISO-8859-" + std::to_string(cp - 28590);
-    case 28603: return "ISO-8859-13";
-    case 28605: return "ISO-8859-15";
-    default: return "CP" + std::to_string(cp);
+    case 28603:
+        return "ISO-8859-13";
+    case 28605:
+        return "ISO-8859-15";
+    default:
+        return "CP" + std::to_string(cp);
     }
 }
 
@@ -56,7 +71,8 @@ char16_t DecodeOne(iconv_t cd, const char* bytes, std::size_t len) {
     if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return kUndefined;
     if (iconv(cd, nullptr, nullptr, &op, &ol) == static_cast<std::size_t>(-1)) return kUndefined;
     if (op - out != 2) return kUndefined;
-    char16_t c = static_cast<char16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
+    char16_t c =
+        static_cast<char16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
     if (c >= 0xD800 && c <= 0xDFFF) return kUndefined;
     return c;
 }
@@ -65,11 +81,16 @@ char16_t DecodeOne(iconv_t cd, const char* bytes, std::size_t len) {
 char16_t WindowsHole(UINT cp, BYTE b) {
     if (cp == 932) {
         switch (b) {
-        case 0x80: return 0x0080;
-        case 0xA0: return 0xF8F0;
-        case 0xFD: return 0xF8F1;
-        case 0xFE: return 0xF8F2;
-        case 0xFF: return 0xF8F3;
+        case 0x80:
+            return 0x0080;
+        case 0xA0:
+            return 0xF8F0;
+        case 0xFD:
+            return 0xF8F1;
+        case 0xFE:
+            return 0xF8F2;
+        case 0xFF:
+            return 0xF8F3;
         }
     }
     return kUndefined;
@@ -116,7 +137,8 @@ std::unique_ptr<CodePageTable> BuildTable(UINT cp) {
         if (used.count(c)) c = char16_t(0xF700 + b);
         // Pages with user-defined characters can take the U+F7xx row too: the first free point from
         // the top of the private use area down.
-        for (char16_t free = 0xF8FF; used.count(c) && free >= 0xE000; --free) c = free;
+        for (char16_t free = 0xF8FF; used.count(c) && free >= 0xE000; --free)
+            c = free;
         t->single[b] = c;
         used.insert(c);
         t->reverse.emplace(c, static_cast<uint16_t>(b));
@@ -133,7 +155,9 @@ const CodePageTable* TableFor(UINT cp) {
     return it->second.get();
 }
 
-bool IsUnicodePage(UINT cp) { return cp == CP_UTF8; }
+bool IsUnicodePage(UINT cp) {
+    return cp == CP_UTF8;
+}
 
 } // namespace
 
@@ -154,21 +178,39 @@ std::u16string Utf8ToUtf16(std::string_view s) {
         const unsigned char b = static_cast<unsigned char>(s[i]);
         char32_t cp;
         std::size_t len;
-        if (b < 0x80) { cp = b; len = 1; }
-        else if (b >= 0xC2 && b <= 0xDF) { cp = b & 0x1F; len = 2; }
-        else if (b >= 0xE0 && b <= 0xEF) { cp = b & 0x0F; len = 3; }
-        else if (b >= 0xF0 && b <= 0xF4) { cp = b & 0x07; len = 4; }
-        else { out.push_back(0xFFFD); ++i; continue; }
+        if (b < 0x80) {
+            cp = b;
+            len = 1;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            cp = b & 0x1F;
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            cp = b & 0x0F;
+            len = 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            cp = b & 0x07;
+            len = 4;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
         bool ok = i + len <= s.size();
         for (std::size_t k = 1; ok && k < len; ++k) {
             const unsigned char c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = cp << 6 | (c & 0x3F);
+            if ((c & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = cp << 6 | (c & 0x3F);
         }
         if (ok && ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
                    (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
             ok = false;
-        if (!ok) { out.push_back(0xFFFD); ++i; continue; }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -236,7 +278,8 @@ bool MultiByteToWideChar(UINT codePage, DWORD, std::string_view bytes, std::u16s
     return true;
 }
 
-bool WideCharToMultiByte(UINT codePage, DWORD, std::u16string_view text, std::string& out, bool* usedDefaultChar) {
+bool WideCharToMultiByte(UINT codePage, DWORD, std::u16string_view text, std::string& out,
+                         bool* usedDefaultChar) {
     out.clear();
     if (usedDefaultChar) *usedDefaultChar = false;
     const UINT cp = ResolveCodePage(codePage);
@@ -252,7 +295,8 @@ bool WideCharToMultiByte(UINT codePage, DWORD, std::u16string_view text, std::st
         auto it = t->reverse.find(c);
         if (it == t->reverse.end() || (c >= 0xD800 && c <= 0xDFFF)) {
             // A surrogate pair stands for one character: one default character for both halves.
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] <= 0xDFFF)
                 ++i;
             out.push_back('?');
             if (usedDefaultChar) *usedDefaultChar = true;

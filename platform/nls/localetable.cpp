@@ -208,7 +208,9 @@ const LocaleEntry kLocales[] = {
 
 } // namespace
 
-std::span<const LocaleEntry> Locales() { return kLocales; }
+std::span<const LocaleEntry> Locales() {
+    return kLocales;
+}
 
 const LocaleEntry* FindLocaleEntry(LANGID langId) {
     auto it = std::lower_bound(std::begin(kLocales), std::end(kLocales), langId,

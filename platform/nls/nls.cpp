@@ -14,20 +14,34 @@ const nls::LocaleEntry kInvariant{0x007F, 1252, "Invariant Language", "Invariant
 // The system locale for each ANSI code page.
 LCID LocaleOfCodePage(UINT codePage) {
     switch (codePage) {
-    case 874: return 0x041E;
-    case 932: return 0x0411;
-    case 936: return 0x0804;
-    case 949: return 0x0412;
-    case 950: return 0x0404;
-    case 1250: return 0x0405;
-    case 1251: return 0x0419;
-    case 1253: return 0x0408;
-    case 1254: return 0x041F;
-    case 1255: return 0x040D;
-    case 1256: return 0x0401;
-    case 1257: return 0x0425;
-    case 1258: return 0x042A;
-    default: return 0x0409;
+    case 874:
+        return 0x041E;
+    case 932:
+        return 0x0411;
+    case 936:
+        return 0x0804;
+    case 949:
+        return 0x0412;
+    case 950:
+        return 0x0404;
+    case 1250:
+        return 0x0405;
+    case 1251:
+        return 0x0419;
+    case 1253:
+        return 0x0408;
+    case 1254:
+        return 0x041F;
+    case 1255:
+        return 0x040D;
+    case 1256:
+        return 0x0401;
+    case 1257:
+        return 0x0425;
+    case 1258:
+        return 0x042A;
+    default:
+        return 0x0409;
     }
 }
 
@@ -50,16 +64,31 @@ const nls::LocaleEntry* ResolveLocale(LCID lcid) {
 
 UINT OemCodePageOf(UINT ansi) {
     switch (ansi) {
-    case 1250: return 852;
-    case 1251: return 866;
-    case 1252: return 437;
-    case 1253: return 737;
-    case 1254: return 857;
-    case 1255: return 862;
-    case 1256: return 720;
-    case 1257: return 775;
-    case 874: case 932: case 936: case 949: case 950: case 1258: return ansi;
-    default: return 1; // Unicode-only languages have no OEM page of their own
+    case 1250:
+        return 852;
+    case 1251:
+        return 866;
+    case 1252:
+        return 437;
+    case 1253:
+        return 737;
+    case 1254:
+        return 857;
+    case 1255:
+        return 862;
+    case 1256:
+        return 720;
+    case 1257:
+        return 775;
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1258:
+        return ansi;
+    default:
+        return 1; // Unicode-only languages have no OEM page of their own
     }
 }
 
@@ -67,7 +96,9 @@ UINT OemCodePageOf(UINT ansi) {
 
 namespace nls {
 
-UINT GetSystemCodePage() { return g_systemCodePage.load(); }
+UINT GetSystemCodePage() {
+    return g_systemCodePage.load();
+}
 
 bool SetSystemCodePage(UINT codePage) {
     // CP_ACP would make the system page refer to itself.
@@ -89,14 +120,20 @@ UINT ResolveCodePage(UINT codePage) {
 
 bool IsDbcsCodePage(UINT codePage) {
     switch (ResolveCodePage(codePage)) {
-    case 932: case 936: case 949: case 950: case 1361:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1361:
         return true;
     default:
         return false;
     }
 }
 
-LCID GetSystemDefaultLCID() { return LocaleOfCodePage(GetSystemCodePage()); }
+LCID GetSystemDefaultLCID() {
+    return LocaleOfCodePage(GetSystemCodePage());
+}
 
 bool IsValidLocale(LCID lcid, DWORD) {
     if (lcid == LOCALE_INVARIANT || lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT) return true;
@@ -147,7 +184,8 @@ std::string GetLocaleDisplayName(LCID lcid) {
 
 std::vector<LCID> EnumSystemLocales(DWORD) {
     std::vector<LCID> out;
-    for (const LocaleEntry& e : Locales()) out.push_back(e.lcid);
+    for (const LocaleEntry& e : Locales())
+        out.push_back(e.lcid);
     return out;
 }
 
@@ -178,4 +216,6 @@ bool IsDBCSLeadByteEx(UINT codePage, BYTE b) {
     }
 }
 
-bool IsDBCSLeadByte(BYTE b) { return IsDBCSLeadByteEx(CP_ACP, b); }
+bool IsDBCSLeadByte(BYTE b) {
+    return IsDBCSLeadByteEx(CP_ACP, b);
+}

@@ -13,8 +13,8 @@
 #include "platform/core/win32types.h"
 
 enum : UINT {
-    CP_ACP = 0,      // the system's ANSI code page
-    CP_OEMCP = 1,    // the system's OEM code page
+    CP_ACP = 0,   // the system's ANSI code page
+    CP_OEMCP = 1, // the system's OEM code page
     CP_UTF7 = 65000,
     CP_UTF8 = 65001,
 };
@@ -39,14 +39,14 @@ enum : LCID {
 // What GetLocaleInfo reports (the Win32 values).
 using LCTYPE = DWORD;
 enum : LCTYPE {
-    LOCALE_ILANGUAGE = 0x0001,          // identifier, four hexadecimal digits ("0409")
-    LOCALE_SLANGUAGE = 0x0002,          // "English (United States)"
-    LOCALE_IDEFAULTCODEPAGE = 0x000B,   // OEM code page, decimal
-    LOCALE_SISO639LANGNAME = 0x0059,    // "en"
-    LOCALE_SISO3166CTRYNAME = 0x005A,   // "US"
-    LOCALE_SNAME = 0x005C,              // "en-US"
-    LOCALE_SENGLANGUAGE = 0x1001,       // "English"
-    LOCALE_SENGCOUNTRY = 0x1002,        // "United States"
+    LOCALE_ILANGUAGE = 0x0001,            // identifier, four hexadecimal digits ("0409")
+    LOCALE_SLANGUAGE = 0x0002,            // "English (United States)"
+    LOCALE_IDEFAULTCODEPAGE = 0x000B,     // OEM code page, decimal
+    LOCALE_SISO639LANGNAME = 0x0059,      // "en"
+    LOCALE_SISO3166CTRYNAME = 0x005A,     // "US"
+    LOCALE_SNAME = 0x005C,                // "en-US"
+    LOCALE_SENGLANGUAGE = 0x1001,         // "English"
+    LOCALE_SENGCOUNTRY = 0x1002,          // "United States"
     LOCALE_IDEFAULTANSICODEPAGE = 0x1004, // ANSI code page, decimal ("0" for Unicode-only languages)
     LOCALE_NOUSEROVERRIDE = 0x80000000,
     LOCALE_USE_CP_ACP = 0x40000000,

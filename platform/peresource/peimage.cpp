@@ -12,45 +12,38 @@ namespace peres {
 
 namespace {
 
-char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+char16_t UpperAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
 
 } // namespace
 
-bool ResName::Matches(const ResName& o) const
-{
-    if (isId != o.isId)
-        return false;
-    if (isId)
-        return id == o.id;
-    if (text.size() != o.text.size())
-        return false;
+bool ResName::Matches(const ResName& o) const {
+    if (isId != o.isId) return false;
+    if (isId) return id == o.id;
+    if (text.size() != o.text.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (UpperAscii(text[i]) != UpperAscii(o.text[i]))
-            return false;
+        if (UpperAscii(text[i]) != UpperAscii(o.text[i])) return false;
     return true;
 }
 
-bool ResName::DirectoryLess(const ResName& a, const ResName& b)
-{
-    if (a.isId != b.isId)
-        return !a.isId; // texts first
-    if (a.isId)
-        return a.id < b.id;
+bool ResName::DirectoryLess(const ResName& a, const ResName& b) {
+    if (a.isId != b.isId) return !a.isId; // texts first
+    if (a.isId) return a.id < b.id;
     std::size_t n = std::min(a.text.size(), b.text.size());
     for (std::size_t i = 0; i < n; ++i) {
         char16_t x = UpperAscii(a.text[i]), y = UpperAscii(b.text[i]);
-        if (x != y)
-            return x < y;
+        if (x != y) return x < y;
     }
-    if (a.text.size() != b.text.size())
-        return a.text.size() < b.text.size();
+    if (a.text.size() != b.text.size()) return a.text.size() < b.text.size();
     return a.text < b.text; // a stable order for names that differ only in case
 }
 
-std::string ResName::ToString() const { return isId ? std::to_string(id) : Utf16ToUtf8(text); }
+std::string ResName::ToString() const {
+    return isId ? std::to_string(id) : Utf16ToUtf8(text);
+}
 
-std::string Utf16ToUtf8(const std::u16string& s)
-{
+std::string Utf16ToUtf8(const std::u16string& s) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -80,8 +73,7 @@ std::string Utf16ToUtf8(const std::u16string& s)
     return out;
 }
 
-std::u16string Utf8ToUtf16(const std::string& s)
-{
+std::u16string Utf8ToUtf16(const std::string& s) {
     std::u16string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
@@ -135,16 +127,13 @@ std::u16string Utf8ToUtf16(const std::string& s)
     return out;
 }
 
-DWORD ComputePeChecksum(std::span<const std::uint8_t> bytes, std::size_t checkSumOffset)
-{
+DWORD ComputePeChecksum(std::span<const std::uint8_t> bytes, std::size_t checkSumOffset) {
     std::uint64_t sum = 0;
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n; i += 2) {
-        if (i == checkSumOffset || i == checkSumOffset + 2)
-            continue;
+        if (i == checkSumOffset || i == checkSumOffset + 2) continue;
         DWORD w = bytes[i];
-        if (i + 1 < n)
-            w |= DWORD(bytes[i + 1]) << 8;
+        if (i + 1 < n) w |= DWORD(bytes[i + 1]) << 8;
         sum += w;
         sum = (sum & 0xFFFF) + (sum >> 16);
     }
@@ -153,8 +142,7 @@ DWORD ComputePeChecksum(std::span<const std::uint8_t> bytes, std::size_t checkSu
     return DWORD(sum + n);
 }
 
-std::unique_ptr<CPeImage> CPeImage::FromFile(const std::string& path, std::string& error)
-{
+std::unique_ptr<CPeImage> CPeImage::FromFile(const std::string& path, std::string& error) {
     std::vector<std::uint8_t> bytes;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (in) {
@@ -170,22 +158,18 @@ std::unique_ptr<CPeImage> CPeImage::FromFile(const std::string& path, std::strin
         return nullptr;
     }
     auto image = FromBytes(std::move(bytes), error);
-    if (!image)
-        error = path + ": " + error;
+    if (!image) error = path + ": " + error;
     return image;
 }
 
-std::unique_ptr<CPeImage> CPeImage::FromBytes(std::vector<std::uint8_t> bytes, std::string& error)
-{
+std::unique_ptr<CPeImage> CPeImage::FromBytes(std::vector<std::uint8_t> bytes, std::string& error) {
     std::unique_ptr<CPeImage> image(new CPeImage);
     image->m_bytes = std::move(bytes);
-    if (!image->Parse(error))
-        return nullptr;
+    if (!image->Parse(error)) return nullptr;
     return image;
 }
 
-bool CPeImage::Parse(std::string& error)
-{
+bool CPeImage::Parse(std::string& error) {
     const std::size_t size = m_bytes.size();
     const std::uint8_t* b = m_bytes.data();
     if (size < 64) {
@@ -261,13 +245,11 @@ bool CPeImage::Parse(std::string& error)
         m_resourceRva = GetDword(b + m_dataDirOffset + 16);
         m_resourceSize = GetDword(b + m_dataDirOffset + 20);
     }
-    if (m_resourceRva == 0)
-        return true; // no resources
+    if (m_resourceRva == 0) return true; // no resources
     return ParseResources(error);
 }
 
-int CPeImage::SectionOfRva(DWORD rva) const
-{
+int CPeImage::SectionOfRva(DWORD rva) const {
     for (std::size_t i = 0; i < m_sections.size(); ++i) {
         const PeSection& s = m_sections[i];
         const std::uint64_t extent = std::max(s.virtualSize, s.sizeOfRawData);
@@ -277,8 +259,7 @@ int CPeImage::SectionOfRva(DWORD rva) const
     return -1;
 }
 
-bool CPeImage::RvaToOffset(DWORD rva, DWORD size, std::size_t& offset) const
-{
+bool CPeImage::RvaToOffset(DWORD rva, DWORD size, std::size_t& offset) const {
     const std::uint64_t fileSize = m_bytes.size();
     int idx = SectionOfRva(rva);
     if (idx < 0) {
@@ -291,17 +272,14 @@ bool CPeImage::RvaToOffset(DWORD rva, DWORD size, std::size_t& offset) const
     }
     const PeSection& s = m_sections[std::size_t(idx)];
     const std::uint64_t within = rva - s.virtualAddress;
-    if (within + size > s.sizeOfRawData)
-        return false;
+    if (within + size > s.sizeOfRawData) return false;
     const std::uint64_t off = std::uint64_t(s.pointerToRawData) + within;
-    if (off + size > fileSize)
-        return false;
+    if (off + size > fileSize) return false;
     offset = std::size_t(off);
     return true;
 }
 
-bool CPeImage::ParseResources(std::string& error)
-{
+bool CPeImage::ParseResources(std::string& error) {
     // The directory tree may use every byte from its start to the end of its section's file data.
     int idx = SectionOfRva(m_resourceRva);
     if (idx < 0) {
@@ -310,8 +288,8 @@ bool CPeImage::ParseResources(std::string& error)
     }
     const PeSection& sec = m_sections[std::size_t(idx)];
     const std::uint64_t within = m_resourceRva - sec.virtualAddress;
-    const std::uint64_t secEnd = std::min<std::uint64_t>(std::uint64_t(sec.pointerToRawData) + sec.sizeOfRawData,
-                                                         m_bytes.size());
+    const std::uint64_t secEnd =
+        std::min<std::uint64_t>(std::uint64_t(sec.pointerToRawData) + sec.sizeOfRawData, m_bytes.size());
     const std::uint64_t base = std::uint64_t(sec.pointerToRawData) + within;
     if (within >= sec.sizeOfRawData || base + 16 > secEnd) {
         error = FormatPeMessage(IDS_PE_RESOURCE_OUTSIDE);
@@ -378,35 +356,30 @@ bool CPeImage::ParseResources(std::string& error)
     };
 
     Dir rootDir;
-    if (!openDir(0, rootDir))
-        return false;
+    if (!openDir(0, rootDir)) return false;
     m_types.reserve(rootDir.count);
     for (DWORD t = 0; t < rootDir.count; ++t) {
         DWORD nameField, target;
         entry(rootDir, t, nameField, target);
         ResTypeEntry typeEntry;
-        if (!readName(nameField, typeEntry.type))
-            return false;
+        if (!readName(nameField, typeEntry.type)) return false;
         if (!(target & 0x80000000u)) {
             error = FormatPeMessage(IDS_PE_WRONG_KIND);
             return false;
         }
         Dir nameDir;
-        if (!openDir(target & 0x7FFFFFFFu, nameDir))
-            return false;
+        if (!openDir(target & 0x7FFFFFFFu, nameDir)) return false;
         typeEntry.names.reserve(nameDir.count);
         for (DWORD n = 0; n < nameDir.count; ++n) {
             entry(nameDir, n, nameField, target);
             ResNameEntry nameEntry;
-            if (!readName(nameField, nameEntry.name))
-                return false;
+            if (!readName(nameField, nameEntry.name)) return false;
             if (!(target & 0x80000000u)) {
                 error = FormatPeMessage(IDS_PE_WRONG_KIND);
                 return false;
             }
             Dir langDir;
-            if (!openDir(target & 0x7FFFFFFFu, langDir))
-                return false;
+            if (!openDir(target & 0x7FFFFFFFu, langDir)) return false;
             nameEntry.languages.reserve(langDir.count);
             for (DWORD l = 0; l < langDir.count; ++l) {
                 entry(langDir, l, nameField, target);
@@ -425,8 +398,7 @@ bool CPeImage::ParseResources(std::string& error)
                 lang.size = GetDword(d + 4);
                 lang.codePage = GetDword(d + 8);
                 lang.dataValid = RvaToOffset(lang.dataRva, lang.size, lang.fileOffset);
-                if (!lang.dataValid)
-                    lang.fileOffset = 0;
+                if (!lang.dataValid) lang.fileOffset = 0;
                 nameEntry.languages.push_back(lang);
             }
             typeEntry.names.push_back(std::move(nameEntry));
@@ -436,8 +408,7 @@ bool CPeImage::ParseResources(std::string& error)
     return true;
 }
 
-std::size_t CPeImage::ResourceCount() const
-{
+std::size_t CPeImage::ResourceCount() const {
     std::size_t n = 0;
     for (const auto& t : m_types)
         for (const auto& nm : t.names)
@@ -447,53 +418,39 @@ std::size_t CPeImage::ResourceCount() const
 
 namespace {
 template <class Vec, class Key, class Get>
-auto FindEntry(Vec& v, const Key& key, Get get) -> decltype(&v[0])
-{
+auto FindEntry(Vec& v, const Key& key, Get get) -> decltype(&v[0]) {
     for (auto& e : v)
-        if (get(e) == key)
-            return &e;
+        if (get(e) == key) return &e;
     for (auto& e : v)
-        if (get(e).Matches(key))
-            return &e;
+        if (get(e).Matches(key)) return &e;
     return nullptr;
 }
 } // namespace
 
-const ResLanguage* CPeImage::Find(const ResName& type, const ResName& name, LANGID language) const
-{
+const ResLanguage* CPeImage::Find(const ResName& type, const ResName& name, LANGID language) const {
     auto* t = FindEntry(m_types, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
-    if (!t)
-        return nullptr;
+    if (!t) return nullptr;
     auto* n = FindEntry(t->names, name, [](const ResNameEntry& e) -> const ResName& { return e.name; });
-    if (!n)
-        return nullptr;
+    if (!n) return nullptr;
     for (const auto& l : n->languages)
-        if (l.language == language)
-            return &l;
+        if (l.language == language) return &l;
     return nullptr;
 }
 
-const ResLanguage* CPeImage::FindAnyLanguage(const ResName& type, const ResName& name, WORD preferred) const
-{
+const ResLanguage* CPeImage::FindAnyLanguage(const ResName& type, const ResName& name, WORD preferred) const {
     auto* t = FindEntry(m_types, type, [](const ResTypeEntry& e) -> const ResName& { return e.type; });
-    if (!t)
-        return nullptr;
+    if (!t) return nullptr;
     auto* n = FindEntry(t->names, name, [](const ResNameEntry& e) -> const ResName& { return e.name; });
-    if (!n || n->languages.empty())
-        return nullptr;
+    if (!n || n->languages.empty()) return nullptr;
     for (const auto& l : n->languages)
-        if (l.language == preferred)
-            return &l;
+        if (l.language == preferred) return &l;
     for (const auto& l : n->languages)
-        if (l.language == 0)
-            return &l;
+        if (l.language == 0) return &l;
     return &n->languages.front();
 }
 
-std::span<const std::uint8_t> CPeImage::Data(const ResLanguage& res) const
-{
-    if (!res.dataValid)
-        return {};
+std::span<const std::uint8_t> CPeImage::Data(const ResLanguage& res) const {
+    if (!res.dataValid) return {};
     return std::span<const std::uint8_t>(m_bytes.data() + res.fileOffset, res.size);
 }
 

@@ -83,7 +83,7 @@ public:
     std::span<const std::uint8_t> Data(const ResLanguage& res) const;
 
     // ---- layout, for the writer ----
-    std::size_t PeHeaderOffset() const { return m_peOffset; }       // "PE\0\0"
+    std::size_t PeHeaderOffset() const { return m_peOffset; } // "PE\0\0"
     std::size_t OptionalHeaderOffset() const { return m_peOffset + 24; }
     std::size_t SectionTableOffset() const { return m_sectionTableOffset; }
     std::size_t DataDirectoryOffset() const { return m_dataDirOffset; }
@@ -122,18 +122,17 @@ private:
 };
 
 // Little-endian field access on a byte buffer (callers check bounds first).
-inline WORD GetWord(const std::uint8_t* p) { return WORD(p[0] | (p[1] << 8)); }
-inline DWORD GetDword(const std::uint8_t* p)
-{
+inline WORD GetWord(const std::uint8_t* p) {
+    return WORD(p[0] | (p[1] << 8));
+}
+inline DWORD GetDword(const std::uint8_t* p) {
     return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
 }
-inline void PutWord(std::uint8_t* p, WORD v)
-{
+inline void PutWord(std::uint8_t* p, WORD v) {
     p[0] = std::uint8_t(v);
     p[1] = std::uint8_t(v >> 8);
 }
-inline void PutDword(std::uint8_t* p, DWORD v)
-{
+inline void PutDword(std::uint8_t* p, DWORD v) {
     for (int i = 0; i < 4; ++i)
         p[i] = std::uint8_t(v >> (8 * i));
 }

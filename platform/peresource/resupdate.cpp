@@ -340,7 +340,7 @@ std::unique_ptr<CResourceUpdate> CResourceUpdate::Begin(const std::string& path,
                     }
                     auto data = image->Data(l);
                     update->m_resources.emplace(ResKey{t.type, nm.name, l.language},
-                                               std::vector<std::uint8_t>(data.begin(), data.end()));
+                                                std::vector<std::uint8_t>(data.begin(), data.end()));
                 }
     }
     update->m_image = std::move(image);

@@ -28,15 +28,16 @@ using ResourceSet = std::map<ResKey, std::vector<std::uint8_t>, ResKeyLess>;
 
 // Builds the bytes of `image` with its resources replaced by `resources`. False with `error` when the
 // module cannot take the new section; `signatureDropped` tells whether a signature was removed.
-bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resources, std::vector<std::uint8_t>& out,
-                              bool& signatureDropped, std::string& error);
+bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resources,
+                              std::vector<std::uint8_t>& out, bool& signatureDropped, std::string& error);
 
 // One pending update of a module's resources (BeginUpdateResource ... EndUpdateResource).
 class CResourceUpdate {
 public:
     // Reads the module; with deleteExisting the new set starts empty. Null with `error` when the module
     // cannot be read or one of its resources' data lies outside the file (it could not be kept).
-    static std::unique_ptr<CResourceUpdate> Begin(const std::string& path, bool deleteExisting, std::string& error);
+    static std::unique_ptr<CResourceUpdate> Begin(const std::string& path, bool deleteExisting,
+                                                  std::string& error);
 
     // Adds or replaces one resource; with `remove` deletes it (no fault when it does not exist).
     void Update(const ResName& type, const ResName& name, LANGID language, std::vector<std::uint8_t> data);
@@ -55,6 +56,7 @@ private:
 
 // Writes bytes to `path` through a temporary file in the same folder renamed over it, keeping the
 // permissions of an existing target. False with `error`; the target is unchanged then.
-bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
+bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           std::string& error);
 
 } // namespace peres

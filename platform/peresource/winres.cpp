@@ -15,46 +15,36 @@ namespace {
 thread_local std::string t_lastError;
 
 // A text argument's characters up to its terminator.
-std::u16string TextOf(LPCWSTR p)
-{
+std::u16string TextOf(LPCWSTR p) {
     std::u16string s;
     while (*p)
         s += *p++;
     return s;
 }
 
-const peres::ResTypeEntry* FindType(const peres::CPeImage& image, const peres::ResName& type)
-{
+const peres::ResTypeEntry* FindType(const peres::CPeImage& image, const peres::ResName& type) {
     for (const auto& t : image.Types())
-        if (t.type == type)
-            return &t;
+        if (t.type == type) return &t;
     for (const auto& t : image.Types())
-        if (t.type.Matches(type))
-            return &t;
+        if (t.type.Matches(type)) return &t;
     return nullptr;
 }
 
-const peres::ResNameEntry* FindName(const peres::ResTypeEntry& t, const peres::ResName& name)
-{
+const peres::ResNameEntry* FindName(const peres::ResTypeEntry& t, const peres::ResName& name) {
     for (const auto& n : t.names)
-        if (n.name == name)
-            return &n;
+        if (n.name == name) return &n;
     for (const auto& n : t.names)
-        if (n.name.Matches(name))
-            return &n;
+        if (n.name.Matches(name)) return &n;
     return nullptr;
 }
 
-LPWSTR ArgOf(const peres::ResName& n)
-{
+LPWSTR ArgOf(const peres::ResName& n) {
     return n.isId ? MAKEINTRESOURCEW(n.id) : const_cast<LPWSTR>(n.text.c_str());
 }
 } // namespace
 
-peres::ResName ResNameFromArg(LPCWSTR p)
-{
-    if (IS_INTRESOURCE(p))
-        return peres::ResName::Id(WORD(reinterpret_cast<std::uintptr_t>(p)));
+peres::ResName ResNameFromArg(LPCWSTR p) {
+    if (IS_INTRESOURCE(p)) return peres::ResName::Id(WORD(reinterpret_cast<std::uintptr_t>(p)));
     std::u16string text = TextOf(p);
     // "#123" names the number 123, as on Windows.
     if (text.size() > 1 && text[0] == u'#') {
@@ -65,106 +55,84 @@ peres::ResName ResNameFromArg(LPCWSTR p)
                 digits = false;
             else
                 v = v * 10 + unsigned(text[i] - u'0');
-            if (v > 0xFFFF)
-                digits = false;
+            if (v > 0xFFFF) digits = false;
         }
-        if (digits)
-            return peres::ResName::Id(WORD(v));
+        if (digits) return peres::ResName::Id(WORD(v));
     }
     return peres::ResName::Text(std::move(text));
 }
 
-HPEMODULE LoadLibraryExW(const std::string& path, void*, DWORD flags)
-{
+HPEMODULE LoadLibraryExW(const std::string& path, void*, DWORD flags) {
     if (!(flags & LOAD_LIBRARY_AS_DATAFILE)) {
         t_lastError = "Only loading as a data file is supported.";
         return nullptr;
     }
     auto image = peres::CPeImage::FromFile(path, t_lastError);
-    if (!image)
-        return nullptr;
+    if (!image) return nullptr;
     return new PeDataModule{std::move(image)};
 }
 
-BOOL FreeLibrary(HPEMODULE module)
-{
-    if (!module)
-        return FALSE;
+BOOL FreeLibrary(HPEMODULE module) {
+    if (!module) return FALSE;
     delete module;
     return TRUE;
 }
 
-BOOL EnumResourceTypesW(HPEMODULE module, ENUMRESTYPEPROCW proc, LONG_PTR param)
-{
-    if (!module || !proc)
-        return FALSE;
+BOOL EnumResourceTypesW(HPEMODULE module, ENUMRESTYPEPROCW proc, LONG_PTR param) {
+    if (!module || !proc) return FALSE;
     const auto& types = module->image->Types();
     for (const auto& t : types)
-        if (!proc(module, ArgOf(t.type), param))
-            return FALSE;
+        if (!proc(module, ArgOf(t.type), param)) return FALSE;
     return types.empty() ? FALSE : TRUE;
 }
 
-BOOL EnumResourceNamesW(HPEMODULE module, LPCWSTR type, ENUMRESNAMEPROCW proc, LONG_PTR param)
-{
-    if (!module || !proc || !type)
-        return FALSE;
+BOOL EnumResourceNamesW(HPEMODULE module, LPCWSTR type, ENUMRESNAMEPROCW proc, LONG_PTR param) {
+    if (!module || !proc || !type) return FALSE;
     const auto* t = FindType(*module->image, ResNameFromArg(type));
-    if (!t || t->names.empty())
-        return FALSE;
+    if (!t || t->names.empty()) return FALSE;
     for (const auto& n : t->names)
-        if (!proc(module, type, ArgOf(n.name), param))
-            return FALSE;
+        if (!proc(module, type, ArgOf(n.name), param)) return FALSE;
     return TRUE;
 }
 
-BOOL EnumResourceLanguagesW(HPEMODULE module, LPCWSTR type, LPCWSTR name, ENUMRESLANGPROCW proc, LONG_PTR param)
-{
-    if (!module || !proc || !type || !name)
-        return FALSE;
+BOOL EnumResourceLanguagesW(HPEMODULE module, LPCWSTR type, LPCWSTR name, ENUMRESLANGPROCW proc,
+                            LONG_PTR param) {
+    if (!module || !proc || !type || !name) return FALSE;
     const auto* t = FindType(*module->image, ResNameFromArg(type));
     const auto* n = t ? FindName(*t, ResNameFromArg(name)) : nullptr;
-    if (!n || n->languages.empty())
-        return FALSE;
+    if (!n || n->languages.empty()) return FALSE;
     for (const auto& l : n->languages)
-        if (!proc(module, type, name, l.language, param))
-            return FALSE;
+        if (!proc(module, type, name, l.language, param)) return FALSE;
     return TRUE;
 }
 
-HPERSRC FindResourceExW(HPEMODULE module, LPCWSTR type, LPCWSTR name, LANGID language)
-{
-    if (!module || !type || !name)
-        return nullptr;
+HPERSRC FindResourceExW(HPEMODULE module, LPCWSTR type, LPCWSTR name, LANGID language) {
+    if (!module || !type || !name) return nullptr;
     return module->image->Find(ResNameFromArg(type), ResNameFromArg(name), language);
 }
 
-HPERSRC FindResourceW(HPEMODULE module, LPCWSTR name, LPCWSTR type)
-{
-    if (!module || !type || !name)
-        return nullptr;
+HPERSRC FindResourceW(HPEMODULE module, LPCWSTR name, LPCWSTR type) {
+    if (!module || !type || !name) return nullptr;
     return module->image->FindAnyLanguage(ResNameFromArg(type), ResNameFromArg(name), 0);
 }
 
-DWORD SizeofResource(HPEMODULE module, HPERSRC res) { return module && res ? res->size : 0; }
+DWORD SizeofResource(HPEMODULE module, HPERSRC res) {
+    return module && res ? res->size : 0;
+}
 
-const void* LoadResource(HPEMODULE module, HPERSRC res)
-{
-    if (!module || !res || !res->dataValid)
-        return nullptr;
+const void* LoadResource(HPEMODULE module, HPERSRC res) {
+    if (!module || !res || !res->dataValid) return nullptr;
     return module->image->Bytes().data() + res->fileOffset;
 }
 
-HPEUPDATE BeginUpdateResourceW(const std::string& path, BOOL deleteExisting)
-{
+HPEUPDATE BeginUpdateResourceW(const std::string& path, BOOL deleteExisting) {
     auto update = peres::CResourceUpdate::Begin(path, deleteExisting != FALSE, t_lastError);
-    if (!update)
-        return nullptr;
+    if (!update) return nullptr;
     return new PeUpdateHandle{std::move(update)};
 }
 
-BOOL UpdateResourceW(HPEUPDATE update, LPCWSTR type, LPCWSTR name, LANGID language, const void* data, DWORD size)
-{
+BOOL UpdateResourceW(HPEUPDATE update, LPCWSTR type, LPCWSTR name, LANGID language, const void* data,
+                     DWORD size) {
     if (!update || !type || !name || (!data && size)) {
         t_lastError = peres::FormatPeMessage(IDS_PE_UPDATE_NOT_OPEN);
         return FALSE;
@@ -179,16 +147,16 @@ BOOL UpdateResourceW(HPEUPDATE update, LPCWSTR type, LPCWSTR name, LANGID langua
     return TRUE;
 }
 
-BOOL EndUpdateResourceW(HPEUPDATE update, BOOL discard)
-{
+BOOL EndUpdateResourceW(HPEUPDATE update, BOOL discard) {
     if (!update) {
         t_lastError = peres::FormatPeMessage(IDS_PE_UPDATE_NOT_OPEN);
         return FALSE;
     }
     std::unique_ptr<PeUpdateHandle> owner(update);
-    if (discard)
-        return TRUE;
+    if (discard) return TRUE;
     return owner->update->Commit(t_lastError) ? TRUE : FALSE;
 }
 
-const std::string& PeLastErrorText() { return t_lastError; }
+const std::string& PeLastErrorText() {
+    return t_lastError;
+}

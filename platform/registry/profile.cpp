@@ -56,11 +56,16 @@ void SetProfileName(std::string name) {
     s.name = std::move(name);
 }
 
-std::string GetAppRegistryKey() { return KeyFor(GetProfileName()); }
+std::string GetAppRegistryKey() {
+    return KeyFor(GetProfileName());
+}
 
-std::string GetSectionKey(std::string_view section) { return GetAppRegistryKey() + "\\" + std::string(section); }
+std::string GetSectionKey(std::string_view section) {
+    return GetAppRegistryKey() + "\\" + std::string(section);
+}
 
-std::string GetProfileString(std::string_view section, std::string_view entry, std::string_view defaultValue) {
+std::string GetProfileString(std::string_view section, std::string_view entry,
+                             std::string_view defaultValue) {
     auto v = GetProfileStore().GetString(GetSectionKey(section), entry);
     return v ? *v : std::string(defaultValue);
 }
@@ -75,7 +80,8 @@ UINT GetProfileInt(std::string_view section, std::string_view entry, int default
     if (auto v = store.GetDword(key, entry)) return *v;
     if (auto text = store.GetString(key, entry)) {
         // A number written as text by hand or by an older writer.
-        if (!text->empty() && text->size() <= 10 && text->find_first_not_of("0123456789") == std::string::npos) {
+        if (!text->empty() && text->size() <= 10 &&
+            text->find_first_not_of("0123456789") == std::string::npos) {
             unsigned long long n = std::stoull(*text);
             if (n <= 0xFFFFFFFFull) return static_cast<UINT>(n);
         }
@@ -99,7 +105,9 @@ bool DeleteProfileEntry(std::string_view section, std::string_view entry) {
     return GetProfileStore().DeleteValue(GetSectionKey(section), entry);
 }
 
-bool DeleteProfileSection(std::string_view section) { return GetProfileStore().DeleteKey(GetSectionKey(section)); }
+bool DeleteProfileSection(std::string_view section) {
+    return GetProfileStore().DeleteKey(GetSectionKey(section));
+}
 
 std::string PushProfileName(std::optional<std::string_view> subKey) {
     ProfileState& s = State();
@@ -142,7 +150,8 @@ std::size_t ProfileNameDepth() {
 }
 
 void ShowInternalError(int) {
-    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(LoadResString(IDS_INTERNAL_ERROR), MB_OK);
+    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
+        prompts->MessageBox(LoadResString(IDS_INTERNAL_ERROR), MB_OK);
 }
 
 bool ApplySystemCodePageSetting(std::string* message) {

@@ -27,7 +27,8 @@ void SetProfileName(std::string name);
 std::string GetAppRegistryKey();
 std::string GetSectionKey(std::string_view section);
 
-std::string GetProfileString(std::string_view section, std::string_view entry, std::string_view defaultValue = {});
+std::string GetProfileString(std::string_view section, std::string_view entry,
+                             std::string_view defaultValue = {});
 bool WriteProfileString(std::string_view section, std::string_view entry, std::string_view value);
 // The 32-bit value of the entry; a text of decimal digits is read as its number; else the default.
 UINT GetProfileInt(std::string_view section, std::string_view entry, int defaultValue);

@@ -71,10 +71,18 @@ std::string Escape(std::string_view s) {
     for (char ch : s) {
         unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
         default:
             if (c < 0x20 || c == 0x7F) {
                 out += "\\x";
@@ -104,10 +112,18 @@ bool Unescape(std::string_view s, std::string& out) {
         }
         if (++i >= s.size()) return false;
         switch (s[i]) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'n': out += '\n'; break;
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'n':
+            out += '\n';
+            break;
         case 'x': {
             if (i + 2 >= s.size()) return false;
             int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
@@ -123,7 +139,9 @@ bool Unescape(std::string_view s, std::string& out) {
     return true;
 }
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 
 } // namespace
 
@@ -168,9 +186,13 @@ bool CRegistry::Open(std::string file) {
     return LoadLocked();
 }
 
-const std::string& CRegistry::FilePath() const { return m_file; }
+const std::string& CRegistry::FilePath() const {
+    return m_file;
+}
 
-const std::string& CRegistry::LastError() const { return m_lastError; }
+const std::string& CRegistry::LastError() const {
+    return m_lastError;
+}
 
 bool CRegistry::Reload() {
     std::lock_guard lock(m_mutex);
@@ -196,12 +218,12 @@ bool CRegistry::LoadLocked() {
         std::string bad = m_file + ".bad";
         std::error_code ec;
         std::filesystem::rename(m_file, bad, ec);
-        m_lastError = "The settings file \"" + m_file + "\" is damaged (line " + std::to_string(lineNo) + ": " +
-                     why + "); the settings start empty";
+        m_lastError = "The settings file \"" + m_file + "\" is damaged (line " + std::to_string(lineNo) +
+                      ": " + why + "); the settings start empty";
         if (ec) {
             m_refuseWrites = true;
             m_lastError += ", and the damaged file could not be kept as \"" + bad + "\" (" + ec.message() +
-                          "), so it will not be overwritten";
+                           "), so it will not be overwritten";
         } else {
             m_lastError += "; the damaged file was kept as \"" + bad + "\"";
         }
@@ -326,7 +348,7 @@ void WriteKey(std::ostringstream& out, const CRegistry::Key& key, const std::str
 bool CRegistry::WriteLocked() {
     if (m_refuseWrites) {
         m_lastError = "The settings are not saved: the settings file \"" + m_file +
-                     "\" could not be read or kept aside and is left as it is";
+                      "\" could not be read or kept aside and is left as it is";
         return false;
     }
     std::ostringstream out;
@@ -388,7 +410,9 @@ bool CRegistry::Flush() {
     return WriteLocked();
 }
 
-bool CRegistry::CommitLocked() { return m_batchDepth > 0 ? true : WriteLocked(); }
+bool CRegistry::CommitLocked() {
+    return m_batchDepth > 0 ? true : WriteLocked();
+}
 
 void CRegistry::BeginBatch() {
     std::lock_guard lock(m_mutex);
@@ -462,7 +486,8 @@ bool CRegistry::DeleteKey(std::string_view path) {
     return false;
 }
 
-bool CRegistry::SetValueLocked(std::string_view key, std::string_view name, ValueType type, std::string data) {
+bool CRegistry::SetValueLocked(std::string_view key, std::string_view name, ValueType type,
+                               std::string data) {
     Key* k = CreateLocked(key);
     if (!k) {
         m_lastError = "A registry key needs a name";
@@ -526,7 +551,8 @@ std::optional<std::vector<uint8_t>> CRegistry::GetBinary(std::string_view key, s
     return std::vector<uint8_t>(v->data.begin(), v->data.end());
 }
 
-std::optional<CRegistry::ValueType> CRegistry::GetValueType(std::string_view key, std::string_view name) const {
+std::optional<CRegistry::ValueType> CRegistry::GetValueType(std::string_view key,
+                                                            std::string_view name) const {
     std::lock_guard lock(m_mutex);
     Key* k = FindLocked(key);
     Key::Value* v = k ? k->FindValue(name) : nullptr;
@@ -551,7 +577,8 @@ std::vector<std::string> CRegistry::EnumValueNames(std::string_view key) const {
     std::lock_guard lock(m_mutex);
     std::vector<std::string> names;
     if (Key* k = FindLocked(key))
-        for (const auto& v : k->values) names.push_back(v.name);
+        for (const auto& v : k->values)
+            names.push_back(v.name);
     return names;
 }
 
@@ -559,6 +586,7 @@ std::vector<std::string> CRegistry::EnumSubKeys(std::string_view key) const {
     std::lock_guard lock(m_mutex);
     std::vector<std::string> names;
     if (Key* k = FindLocked(key))
-        for (const auto& s : k->subKeys) names.push_back(s->name);
+        for (const auto& s : k->subKeys)
+            names.push_back(s->name);
     return names;
 }

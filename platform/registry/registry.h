@@ -23,8 +23,8 @@ class CRegistry {
 public:
     enum class ValueType { String, Dword, Binary };
 
-    static CRegistry& Instance();          // the process-wide store, loaded on first use
-    explicit CRegistry(std::string file);  // a store on a given file (tests)
+    static CRegistry& Instance();         // the process-wide store, loaded on first use
+    explicit CRegistry(std::string file); // a store on a given file (tests)
     ~CRegistry();
     CRegistry(const CRegistry&) = delete;
     CRegistry& operator=(const CRegistry&) = delete;
@@ -35,8 +35,8 @@ public:
     bool Open(std::string file);
     const std::string& FilePath() const;
 
-    bool Reload();                          // re-read the file (another process may have written it)
-    bool Flush();                           // write now (atomic); false + message text on failure
+    bool Reload(); // re-read the file (another process may have written it)
+    bool Flush();  // write now (atomic); false + message text on failure
     const std::string& LastError() const;
 
     // Writes are kept in memory until the outermost EndBatch, which writes once.
@@ -45,7 +45,7 @@ public:
 
     bool CreateKey(std::string_view path);
     bool KeyExists(std::string_view path) const;
-    bool DeleteKey(std::string_view path);  // with all sub-keys and values
+    bool DeleteKey(std::string_view path); // with all sub-keys and values
     bool SetString(std::string_view key, std::string_view name, std::string_view value);
     bool SetDword(std::string_view key, std::string_view name, uint32_t value);
     bool SetBinary(std::string_view key, std::string_view name, const std::vector<uint8_t>& value);

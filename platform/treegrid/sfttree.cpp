@@ -13,8 +13,8 @@
 #include <climits>
 
 namespace {
-constexpr int kIndent = 16;    // pixels per tree level
-constexpr int kButtonBox = 9;  // the expand button's square
+constexpr int kIndent = 16;   // pixels per tree level
+constexpr int kButtonBox = 9; // the expand button's square
 
 struct Row {
     std::vector<QString> cells;
@@ -75,10 +75,13 @@ struct CSftTree::Impl {
     bool Valid(int row) const { return row >= 0 && row < int(rows.size()); }
     int SubtreeEnd(int row) const {
         int n = int(rows.size()), lv = rows[row].level, r = row + 1;
-        while (r < n && rows[r].level > lv) ++r;
+        while (r < n && rows[r].level > lv)
+            ++r;
         return r;
     }
-    bool HasChildren(int row) const { return row + 1 < int(rows.size()) && rows[row + 1].level > rows[row].level; }
+    bool HasChildren(int row) const {
+        return row + 1 < int(rows.size()) && rows[row + 1].level > rows[row].level;
+    }
     bool IsParent(int row) const { return HasChildren(row) || rows[row].parentMark; }
     int PosOf(int row) const {
         return (!needsReset && row >= 0 && row < published && row < int(posOf.size())) ? posOf[row] : -1;
@@ -90,10 +93,12 @@ struct CSftTree::Impl {
     }
     // Shown rows of [begin, end) given the ancestors' state: `open` tells whether the rows at the start
     // of the range have all their ancestors shown and expanded.
-    void ComputeVisible(int begin, int end, std::vector<std::pair<int, bool>> stack, std::vector<int>& out) const {
+    void ComputeVisible(int begin, int end, std::vector<std::pair<int, bool>> stack,
+                        std::vector<int>& out) const {
         for (int r = begin; r < end; ++r) {
             int lv = rows[r].level;
-            while (!stack.empty() && stack.back().first >= lv) stack.pop_back();
+            while (!stack.empty() && stack.back().first >= lv)
+                stack.pop_back();
             bool shown = stack.empty() || stack.back().second;
             if (shown) out.push_back(r);
             stack.emplace_back(lv, shown && rows[r].expanded);
@@ -162,11 +167,13 @@ public:
         const QPalette& pal = option.palette;
         QColor bg, fg;
         if (selected) {
-            bg = (a && a->selectedBackground.isValid()) ? a->selectedBackground : pal.color(QPalette::Highlight);
+            bg = (a && a->selectedBackground.isValid()) ? a->selectedBackground
+                                                        : pal.color(QPalette::Highlight);
             fg = (a && a->selectedText.isValid()) ? a->selectedText : pal.color(QPalette::HighlightedText);
         } else {
             bg = (a && a->background.isValid()) ? a->background : column.background;
-            fg = (a && a->text.isValid()) ? a->text : (column.text.isValid() ? column.text : pal.color(QPalette::Text));
+            fg = (a && a->text.isValid()) ? a->text
+                                          : (column.text.isValid() ? column.text : pal.color(QPalette::Text));
         }
         QRect rect = option.rect;
         p->save();
@@ -175,7 +182,8 @@ public:
         if (col == 0) {
             x = rect.left() + row.level * kIndent;
             if (m_d.hasTree) {
-                if (m_d.IsParent(r)) DrawButton(p, QRect(x, rect.top(), kIndent, rect.height()), row.expanded, pal);
+                if (m_d.IsParent(r))
+                    DrawButton(p, QRect(x, rect.top(), kIndent, rect.height()), row.expanded, pal);
                 x += kIndent;
             }
             const QPixmap* pm = nullptr;
@@ -207,8 +215,10 @@ public:
                     w = fm.horizontalAdvance(text);
                 }
                 int tx = tr.left();
-                if (column.alignment & Qt::AlignRight) tx = tr.right() + 1 - w;
-                else if (column.alignment & Qt::AlignHCenter) tx = tr.left() + (tr.width() - w) / 2;
+                if (column.alignment & Qt::AlignRight)
+                    tx = tr.right() + 1 - w;
+                else if (column.alignment & Qt::AlignHCenter)
+                    tx = tr.left() + (tr.width() - w) / 2;
                 int ty = tr.top() + (tr.height() - fm.height()) / 2 + fm.ascent();
                 p->drawText(QPoint(tx, ty), text);
             }
@@ -218,7 +228,8 @@ public:
             p->drawLine(rect.topRight(), rect.bottomRight());
             p->drawLine(rect.bottomLeft(), rect.bottomRight());
         }
-        if (m_tree->hasFocus() && index.row() == m_tree->currentIndex().row() && col == m_tree->m_currentColumn) {
+        if (m_tree->hasFocus() && index.row() == m_tree->currentIndex().row() &&
+            col == m_tree->m_currentColumn) {
             QStyleOptionFocusRect fo;
             fo.rect = rect.adjusted(0, 0, -1, -1);
             fo.state = option.state;
@@ -229,8 +240,8 @@ public:
     }
 
     static void DrawButton(QPainter* p, const QRect& area, bool expanded, const QPalette& pal) {
-        QRect box(area.left() + (area.width() - kButtonBox) / 2, area.top() + (area.height() - kButtonBox) / 2,
-                  kButtonBox - 1, kButtonBox - 1);
+        QRect box(area.left() + (area.width() - kButtonBox) / 2,
+                  area.top() + (area.height() - kButtonBox) / 2, kButtonBox - 1, kButtonBox - 1);
         p->setPen(pal.color(QPalette::Dark));
         p->setBrush(pal.color(QPalette::Base));
         p->drawRect(box);
@@ -292,7 +303,8 @@ CSftTree::~CSftTree() {
 void CSftTree::ScheduleSync() {
     if (m_syncScheduled) return;
     m_syncScheduled = true;
-    QMetaObject::invokeMethod(this, [this] { Sync(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Sync(); }, Qt::QueuedConnection);
 }
 
 void CSftTree::Sync() {
@@ -431,18 +443,22 @@ void CSftTree::SetColumns(const std::vector<SftColumn>& columns) {
     m_d->needsReset = true;
     Sync();
     ++m_quiet;
-    for (int i = 0; i < int(m_d->columns.size()); ++i) header()->resizeSection(i, m_d->columns[i].width);
+    for (int i = 0; i < int(m_d->columns.size()); ++i)
+        header()->resizeSection(i, m_d->columns[i].width);
     --m_quiet;
     m_d->model->HeaderChanged(int(m_d->columns.size()) - 1);
 }
 
 std::vector<SftColumn> CSftTree::GetColumns() const {
     std::vector<SftColumn> out = m_d->columns;
-    for (int i = 0; i < int(out.size()); ++i) out[i].width = header()->sectionSize(i);
+    for (int i = 0; i < int(out.size()); ++i)
+        out[i].width = header()->sectionSize(i);
     return out;
 }
 
-int CSftTree::GetColumnCount() const { return int(m_d->columns.size()); }
+int CSftTree::GetColumnCount() const {
+    return int(m_d->columns.size());
+}
 
 int CSftTree::SetTextColumn(int column) {
     if (column < 0 || column >= int(m_d->columns.size())) return -1;
@@ -461,7 +477,9 @@ int CSftTree::AddRow(const QString& text) {
     return int(m_d->rows.size()) - 1;
 }
 
-int CSftTree::GetRowCount() const { return int(m_d->rows.size()); }
+int CSftTree::GetRowCount() const {
+    return int(m_d->rows.size());
+}
 
 void CSftTree::DeleteRow(int row) {
     Impl& d = *m_d;
@@ -470,8 +488,10 @@ void CSftTree::DeleteRow(int row) {
     int end = d.SubtreeEnd(row);
     for (int r = row; r < end; ++r)
         if (d.rows[r].selected) --d.selectedCount;
-    if (d.caret >= row && d.caret < end) d.caret = -1;
-    else if (d.caret >= end) d.caret -= end - row;
+    if (d.caret >= row && d.caret < end)
+        d.caret = -1;
+    else if (d.caret >= end)
+        d.caret -= end - row;
     d.rows.erase(d.rows.begin() + row, d.rows.begin() + end);
     d.needsReset = true;
     ScheduleSync();
@@ -502,14 +522,20 @@ QString CSftTree::GetCellText(int row, int column) const {
     return column < int(cells.size()) ? cells[column] : QString();
 }
 
-void CSftTree::SetRowText(int row, const QString& text) { SetCellText(row, m_textColumn, text); }
-QString CSftTree::GetRowText(int row) const { return GetCellText(row, m_textColumn); }
+void CSftTree::SetRowText(int row, const QString& text) {
+    SetCellText(row, m_textColumn, text);
+}
+QString CSftTree::GetRowText(int row) const {
+    return GetCellText(row, m_textColumn);
+}
 
 void CSftTree::SetRowData(int row, void* data) {
     if (m_d->Valid(row)) m_d->rows[row].data = data;
 }
 
-void* CSftTree::GetRowData(int row) const { return m_d->Valid(row) ? m_d->rows[row].data : nullptr; }
+void* CSftTree::GetRowData(int row) const {
+    return m_d->Valid(row) ? m_d->rows[row].data : nullptr;
+}
 
 void CSftTree::SetRowLevel(int row, int level) {
     Impl& d = *m_d;
@@ -519,8 +545,12 @@ void CSftTree::SetRowLevel(int row, int level) {
     ScheduleSync();
 }
 
-int CSftTree::GetRowLevel(int row) const { return m_d->Valid(row) ? m_d->rows[row].level : -1; }
-bool CSftTree::HasChildRows(int row) const { return m_d->Valid(row) && m_d->HasChildren(row); }
+int CSftTree::GetRowLevel(int row) const {
+    return m_d->Valid(row) ? m_d->rows[row].level : -1;
+}
+bool CSftTree::HasChildRows(int row) const {
+    return m_d->Valid(row) && m_d->HasChildren(row);
+}
 
 void CSftTree::SetParentMark(int row, bool parent) {
     Impl& d = *m_d;
@@ -530,7 +560,9 @@ void CSftTree::SetParentMark(int row, bool parent) {
     if (row < d.published) viewport()->update();
 }
 
-bool CSftTree::GetParentMark(int row) const { return m_d->Valid(row) && m_d->rows[row].parentMark; }
+bool CSftTree::GetParentMark(int row) const {
+    return m_d->Valid(row) && m_d->rows[row].parentMark;
+}
 
 int CSftTree::GetParentRow(int row) const {
     const Impl& d = *m_d;
@@ -541,7 +573,9 @@ int CSftTree::GetParentRow(int row) const {
     return -1;
 }
 
-int CSftTree::GetFirstRow() const { return m_d->rows.empty() ? -1 : 0; }
+int CSftTree::GetFirstRow() const {
+    return m_d->rows.empty() ? -1 : 0;
+}
 
 int CSftTree::GetNextSibling(int row) const {
     const Impl& d = *m_d;
@@ -550,17 +584,23 @@ int CSftTree::GetNextSibling(int row) const {
     return (end < int(d.rows.size()) && d.rows[end].level == d.rows[row].level) ? end : -1;
 }
 
-int CSftTree::GetSubtreeEnd(int row) const { return m_d->Valid(row) ? m_d->SubtreeEnd(row) : -1; }
+int CSftTree::GetSubtreeEnd(int row) const {
+    return m_d->Valid(row) ? m_d->SubtreeEnd(row) : -1;
+}
 
 void CSftTree::SetRowReadOnly(int row, bool readOnly) {
     if (m_d->Valid(row)) m_d->rows[row].readOnly = readOnly;
 }
 
-bool CSftTree::IsRowReadOnly(int row) const { return m_d->Valid(row) && m_d->rows[row].readOnly; }
+bool CSftTree::IsRowReadOnly(int row) const {
+    return m_d->Valid(row) && m_d->rows[row].readOnly;
+}
 
 // ---- Expand and collapse ---------------------------------------------------------------------------
 
-bool CSftTree::IsRowExpanded(int row) const { return m_d->Valid(row) && m_d->rows[row].expanded; }
+bool CSftTree::IsRowExpanded(int row) const {
+    return m_d->Valid(row) && m_d->rows[row].expanded;
+}
 
 void CSftTree::SetExpanded(int row, bool expand, bool allLevels, bool user) {
     Impl& d = *m_d;
@@ -580,7 +620,8 @@ void CSftTree::SetExpanded(int row, bool expand, bool allLevels, bool user) {
         if (pos >= 0) {
             int subEnd = d.SubtreeEnd(row);
             int first = pos + 1, last = pos;
-            while (last + 1 < int(d.visible.size()) && d.visible[last + 1] < subEnd) ++last;
+            while (last + 1 < int(d.visible.size()) && d.visible[last + 1] < subEnd)
+                ++last;
             std::vector<int> now;
             d.ComputeVisible(row + 1, subEnd, {{d.rows[row].level, d.rows[row].expanded}}, now);
             ++m_quiet;
@@ -605,12 +646,16 @@ void CSftTree::SetExpanded(int row, bool expand, bool allLevels, bool user) {
         }
     }
     if (user) {
-        if (expand) emit rowExpanded(row);
-        else emit rowCollapsed(row);
+        if (expand)
+            emit rowExpanded(row);
+        else
+            emit rowCollapsed(row);
     }
 }
 
-void CSftTree::ExpandRow(int row, bool allLevels) { SetExpanded(row, true, allLevels, false); }
+void CSftTree::ExpandRow(int row, bool allLevels) {
+    SetExpanded(row, true, allLevels, false);
+}
 
 void CSftTree::CollapseRow(int row, bool allLevels) {
     Impl& d = *m_d;
@@ -622,7 +667,8 @@ void CSftTree::CollapseRow(int row, bool allLevels) {
         }
         if (!changed) return;
         if (d.caret >= 0) { // the caret goes up to its top-level row
-            while (d.caret > 0 && d.rows[d.caret].level > 0) --d.caret;
+            while (d.caret > 0 && d.rows[d.caret].level > 0)
+                --d.caret;
         }
         d.needsReset = true;
         ScheduleSync();
@@ -658,19 +704,24 @@ void CSftTree::SetRowPicture(int row, const QPixmap& picture) {
 
 // ---- Caret and selection ---------------------------------------------------------------------------
 
-int CSftTree::GetCaretRow() const { return m_d->caret; }
+int CSftTree::GetCaretRow() const {
+    return m_d->caret;
+}
 
 void CSftTree::SetCaretRow(int row) {
     if (!m_d->Valid(row)) return;
     m_d->caret = row;
-    if (row < m_d->published && !m_d->needsReset) MirrorCaret();
-    else ScheduleSync();
+    if (row < m_d->published && !m_d->needsReset)
+        MirrorCaret();
+    else
+        ScheduleSync();
 }
 
 void CSftTree::SelectRow(int row, bool on) {
     Impl& d = *m_d;
     if (row == -1) {
-        for (Row& r : d.rows) r.selected = on;
+        for (Row& r : d.rows)
+            r.selected = on;
         d.selectedCount = on ? int(d.rows.size()) : 0;
         if (!d.needsReset && !d.visible.empty()) MirrorSelection(0, int(d.visible.size()) - 1);
         return;
@@ -682,16 +733,22 @@ void CSftTree::SelectRow(int row, bool on) {
     if (pos >= 0) MirrorSelection(pos, pos);
 }
 
-bool CSftTree::IsRowSelected(int row) const { return m_d->Valid(row) && m_d->rows[row].selected; }
-int CSftTree::GetSelectedCount() const { return m_d->selectedCount; }
+bool CSftTree::IsRowSelected(int row) const {
+    return m_d->Valid(row) && m_d->rows[row].selected;
+}
+int CSftTree::GetSelectedCount() const {
+    return m_d->selectedCount;
+}
 
 std::vector<std::pair<int, int>> CSftTree::GetSelectionRanges() const {
     std::vector<std::pair<int, int>> out;
     const auto& rows = m_d->rows;
     for (int r = 0; r < int(rows.size()); ++r) {
         if (!rows[r].selected) continue;
-        if (!out.empty() && out.back().second == r - 1) out.back().second = r;
-        else out.emplace_back(r, r);
+        if (!out.empty() && out.back().second == r - 1)
+            out.back().second = r;
+        else
+            out.emplace_back(r, r);
     }
     return out;
 }
@@ -796,7 +853,9 @@ void CSftTree::SetCellFont(int row, int column, const QFont& font) {
     SetCellAttributes(row, column, a);
 }
 
-void CSftTree::SetShowHeader(bool on) { setHeaderHidden(!on); }
+void CSftTree::SetShowHeader(bool on) {
+    setHeaderHidden(!on);
+}
 
 void CSftTree::SetGridLines(bool on) {
     m_gridLines = on;
@@ -828,12 +887,14 @@ void CSftTree::SortChildren(int parentRow, const CompareFn& compare, bool recurs
         std::vector<std::pair<int, int>> blocks; // (head, end)
         for (int r = b; r < e;) {
             int be = r + 1;
-            while (be < e && d.rows[be].level > d.rows[r].level) ++be;
+            while (be < e && d.rows[be].level > d.rows[r].level)
+                ++be;
             blocks.emplace_back(r, be);
             r = be;
         }
         if (recursive)
-            for (auto& [h, be] : blocks) sortRange(h + 1, be);
+            for (auto& [h, be] : blocks)
+                sortRange(h + 1, be);
         if (blocks.size() < 2) return;
         std::stable_sort(blocks.begin(), blocks.end(),
                          [&](const std::pair<int, int>& x, const std::pair<int, int>& y) {
@@ -842,7 +903,8 @@ void CSftTree::SortChildren(int parentRow, const CompareFn& compare, bool recurs
         scratch.clear();
         scratch.reserve(e - b);
         for (auto& [h, be] : blocks)
-            for (int r = h; r < be; ++r) scratch.push_back(std::move(d.rows[r]));
+            for (int r = h; r < be; ++r)
+                scratch.push_back(std::move(d.rows[r]));
         std::move(scratch.begin(), scratch.end(), d.rows.begin() + b);
     };
     sortRange(begin, end);
@@ -865,10 +927,13 @@ void CSftTree::SortRows(int parentRow, int column, bool ascending, bool recursiv
         const auto& cells = d.rows[r].cells;
         return column < int(cells.size()) ? cells[column] : empty;
     };
-    SortChildren(parentRow, [&](int a, int b) {
-        int c = QString::compare(text(a), text(b), Qt::CaseSensitive);
-        return ascending ? c : -c;
-    }, recursive);
+    SortChildren(
+        parentRow,
+        [&](int a, int b) {
+            int c = QString::compare(text(a), text(b), Qt::CaseSensitive);
+            return ascending ? c : -c;
+        },
+        recursive);
 }
 
 // ---- In-place editing --------------------------------------------------------------------------------
@@ -895,7 +960,9 @@ QLineEdit* CSftTree::BeginEdit(int row, int column, const QString* text) {
     return m_editor;
 }
 
-void CSftTree::EndEdit(bool commit) { CloseEditor(commit, false); }
+void CSftTree::EndEdit(bool commit) {
+    CloseEditor(commit, false);
+}
 
 void CSftTree::CloseEditor(bool commit, bool user) {
     if (!m_editor || m_closingEditor) return;
@@ -973,7 +1040,9 @@ void CSftTree::mousePressEvent(QMouseEvent* event) {
         emit rightClicked(row, idx.isValid() ? idx.column() : -1, event->globalPosition().toPoint());
 }
 
-void CSftTree::mouseReleaseEvent(QMouseEvent* event) { QTreeView::mouseReleaseEvent(event); }
+void CSftTree::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeView::mouseReleaseEvent(event);
+}
 
 void CSftTree::mouseDoubleClickEvent(QMouseEvent* event) {
     Sync();
@@ -1025,9 +1094,12 @@ void CSftTree::keyPressEvent(QKeyEvent* event) {
     QTreeView::keyPressEvent(event);
 }
 
-void CSftTree::scrollContentsBy(int dx, int dy) { QTreeView::scrollContentsBy(dx, dy); }
+void CSftTree::scrollContentsBy(int dx, int dy) {
+    QTreeView::scrollContentsBy(dx, dy);
+}
 
-void CSftTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CSftTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const {
     // The delegate draws the focus mark on the current cell; the style's whole-row frame is left out.
     QStyleOptionViewItem opt = option;
     opt.state &= ~QStyle::State_HasFocus;

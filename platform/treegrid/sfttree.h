@@ -15,8 +15,8 @@
 // (caret, selection, cell rectangles, scrolling). Filling tens of thousands of rows is fast as long as
 // the caller does not ask for window state inside the fill loop.
 #include <QFont>
-#include <QPixmap>
 #include <QItemSelection>
+#include <QPixmap>
 #include <QTreeView>
 #include <functional>
 #include <memory>
@@ -169,17 +169,17 @@ public:
     void Sync();
 
 signals:
-    void caretRowChanged(int row);                            // the user moved the caret
-    void selectionChangedByUser();                            // the user changed the selection
-    void rowActivated(int row, int column);                   // double-click or Enter
+    void caretRowChanged(int row);          // the user moved the caret
+    void selectionChangedByUser();          // the user changed the selection
+    void rowActivated(int row, int column); // double-click or Enter
     void expandButtonClicked(int row, Qt::KeyboardModifiers modifiers);
-    void rowExpanded(int row);                                // expanded by the user
-    void rowCollapsed(int row);                               // collapsed by the user
+    void rowExpanded(int row);                                       // expanded by the user
+    void rowCollapsed(int row);                                      // collapsed by the user
     void rightClicked(int row, int column, const QPoint& globalPos); // row -1: outside the rows
     void headerClicked(int column);
-    void editRequested(int row, int column);                  // F2, or a click on the current cell
+    void editRequested(int row, int column);                   // F2, or a click on the current cell
     void cellEdited(int row, int column, const QString& text); // in-place edit committed by the user
-    void editCancelled(int row, int column);                  // in-place edit cancelled by the user
+    void editCancelled(int row, int column);                   // in-place edit cancelled by the user
     void scrolledByUser();
 
 protected:
@@ -189,7 +189,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
     void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

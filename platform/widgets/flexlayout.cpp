@@ -8,7 +8,9 @@
 
 #include "platform/framework/qtgeometry.h"
 
-int FlexShare(int change, float fraction) { return static_cast<int>(double(change) * double(fraction)); }
+int FlexShare(int change, float fraction) {
+    return static_cast<int>(double(change) * double(fraction));
+}
 
 namespace {
 
@@ -27,7 +29,8 @@ void PlaceIn(QWidget* control, QWidget* top, const CRect& r) {
 
 } // namespace
 
-// ---- The layout both use ---------------------------------------------------------------------------------------
+// ---- The layout both use
+// ---------------------------------------------------------------------------------------
 
 bool CFlexLayoutItem::Measure(QWidget* owner, int attachWidth, int attachHeight) {
     QWidget* control = GetDlgItem(owner, m_id);
@@ -75,10 +78,12 @@ void CFlexLayout::Resize(int cx, int cy) {
     }
 }
 
-// ---- Resizable dialog ------------------------------------------------------------------------------------------
+// ---- Resizable dialog
+// ------------------------------------------------------------------------------------------
 
 CNSFlexDialog::CNSFlexDialog(UINT templateId, QWidget* parent, DWORD userValue)
-    : CDialog(templateId, parent), m_layout(std::make_unique<CFlexLayout>(this, CFlexRules{})), m_userValue(userValue) {
+    : CDialog(templateId, parent), m_layout(std::make_unique<CFlexLayout>(this, CFlexRules{})),
+      m_userValue(userValue) {
     OnCommand(ID_APPLY_NOW, [this] { OnApply(); });
 }
 
@@ -122,7 +127,8 @@ void CNSFlexDialog::OnSize(UINT type, int cx, int cy) {
     m_layout->Resize(cx, cy);
 }
 
-// ---- Resizable form view -----------------------------------------------------------------------------------------
+// ---- Resizable form view
+// -----------------------------------------------------------------------------------------
 
 namespace {
 
@@ -161,7 +167,9 @@ void CFlexFormView::AddControl(int id, const CFlexAnchorX& horizontal, const CFl
     m_layout->AddItem(std::make_unique<CFlexLayoutItem>(id, horizontal, vertical));
 }
 
-void CFlexFormView::OnCreateForm(int cx, int cy) { m_layout->SetInitialSize(cx, cy); }
+void CFlexFormView::OnCreateForm(int cx, int cy) {
+    m_layout->SetInitialSize(cx, cy);
+}
 
 void CFlexFormView::OnInitialUpdate() {
     if (m_firstUpdate) {

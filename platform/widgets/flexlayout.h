@@ -36,19 +36,15 @@ private:
 
 // Anchors of the resizable dialogs (X and Y) and of the form views (X and Y): the same content, each
 // its own type.
-template <int Kind>
-class CFlexAnchorOf : public CFlexAnchor {
+template <int Kind> class CFlexAnchorOf : public CFlexAnchor {
 public:
     using CFlexAnchor::CFlexAnchor;
     CFlexAnchorOf* Clone() const override { return new CFlexAnchorOf(*this); }
     static const CFlexAnchorOf Fixed, Move, Stretch;
 };
-template <int Kind>
-const CFlexAnchorOf<Kind> CFlexAnchorOf<Kind>::Fixed(0.0f, 0.0f);
-template <int Kind>
-const CFlexAnchorOf<Kind> CFlexAnchorOf<Kind>::Move(1.0f, 1.0f);
-template <int Kind>
-const CFlexAnchorOf<Kind> CFlexAnchorOf<Kind>::Stretch(0.0f, 1.0f);
+template <int Kind> const CFlexAnchorOf<Kind> CFlexAnchorOf<Kind>::Fixed(0.0f, 0.0f);
+template <int Kind> const CFlexAnchorOf<Kind> CFlexAnchorOf<Kind>::Move(1.0f, 1.0f);
+template <int Kind> const CFlexAnchorOf<Kind> CFlexAnchorOf<Kind>::Stretch(0.0f, 1.0f);
 
 using CNSFlexAnchorX = CFlexAnchorOf<0>;
 using CNSFlexAnchorY = CFlexAnchorOf<1>;
@@ -72,7 +68,8 @@ struct CFlexRules {
 
 class CFlexLayoutItem {
 public:
-    CFlexLayoutItem(int id, const CFlexAnchor& h, const CFlexAnchor& v) : m_id(id), m_h(h.Clone()), m_v(v.Clone()) {}
+    CFlexLayoutItem(int id, const CFlexAnchor& h, const CFlexAnchor& v)
+        : m_id(id), m_h(h.Clone()), m_v(v.Clone()) {}
     // Reads the control's rectangle in the owner's client coordinates; false when there is no control.
     bool Measure(QWidget* owner, int attachWidth, int attachHeight);
     int GetId() const { return m_id; }
@@ -108,7 +105,8 @@ private:
     bool m_measured = false;
 };
 
-// ---- Resizable dialog --------------------------------------------------------------------------------------
+// ---- Resizable dialog
+// --------------------------------------------------------------------------------------
 
 class CNSFlexDialog : public CDialog {
     Q_OBJECT
@@ -147,7 +145,8 @@ private:
     DWORD m_userValue;
 };
 
-// ---- Resizable form view ---------------------------------------------------------------------------------------
+// ---- Resizable form view
+// ---------------------------------------------------------------------------------------
 
 class CFlexFormView : public CFormView {
     Q_OBJECT

@@ -52,12 +52,12 @@ public:
     bool Overflow() const { return m_overflow; }
     std::size_t Pos() const { return m_pos; }
     BYTE* At(std::size_t pos) { return m_start + pos; }
-    bool Fits(std::size_t bytes) const { return !m_overflow && bytes <= m_capacity && m_pos <= m_capacity - bytes; }
+    bool Fits(std::size_t bytes) const {
+        return !m_overflow && bytes <= m_capacity && m_pos <= m_capacity - bytes;
+    }
     // Fits, and when the bytes do not fit the writer counts as overflowed.
-    bool Reserve(std::size_t bytes)
-    {
-        if (!Fits(bytes))
-            m_overflow = true;
+    bool Reserve(std::size_t bytes) {
+        if (!Fits(bytes)) m_overflow = true;
         return !m_overflow;
     }
     bool Bytes(const void* data, std::size_t bytes);
@@ -95,18 +95,14 @@ BYTE* CopyOwnedBlock(const BYTE* data, std::size_t bytes);
 // report, or std::nullopt when the record cannot be written (the whole write is then aborted); a writer
 // that overflowed asks for a larger buffer. Returns the BUILD_* bits.
 template <class Encode>
-UINT BuildGrowing(DWORD retry, BYTE** buffer, DWORD* size, CPrivateHeap* heap, Encode encode)
-{
+UINT BuildGrowing(DWORD retry, BYTE** buffer, DWORD* size, CPrivateHeap* heap, Encode encode) {
     const std::size_t total = std::size_t(retry) * kBuildBufferStep;
     BYTE* start = AllocBuildBuffer(heap, total, buffer);
-    if (!start)
-        return BUILD_ABORT;
+    if (!start) return BUILD_ABORT;
     CByteWriter w(start, total - std::size_t(start - *buffer));
     const std::optional<std::size_t> bytes = encode(w);
-    if (!bytes)
-        return BUILD_ABORT;
-    if (w.Overflow())
-        return BUILD_RETRY_LARGER | BUILD_FREE_BUFFER;
+    if (!bytes) return BUILD_ABORT;
+    if (w.Overflow()) return BUILD_RETRY_LARGER | BUILD_FREE_BUFFER;
     *size = DWORD(*bytes);
     return BUILD_DONE;
 }

@@ -13,11 +13,9 @@ namespace {
 constexpr DWORD DS_SETFONT = 0x40;
 
 // A name or number: 0xFFFF followed by the number, or a zero-terminated text.
-bool ReadNameOrOrdinal(CByteReader& r, BOOL& ordinal, WORD& id, std::string& text, UINT codePage)
-{
+bool ReadNameOrOrdinal(CByteReader& r, BOOL& ordinal, WORD& id, std::string& text, UINT codePage) {
     WORD first = 0;
-    if (!r.PeekWord(first))
-        return r.Skip(2); // fails
+    if (!r.PeekWord(first)) return r.Skip(2); // fails
     if (first == 0xFFFF) {
         ordinal = 1;
         text.clear();
@@ -27,15 +25,12 @@ bool ReadNameOrOrdinal(CByteReader& r, BOOL& ordinal, WORD& id, std::string& tex
     return r.Text(text, codePage);
 }
 
-bool WriteNameOrOrdinal(CByteWriter& w, BOOL ordinal, WORD id, const std::string& text, UINT codePage)
-{
-    if (ordinal)
-        return w.Word(0xFFFF) && w.Word(id);
+bool WriteNameOrOrdinal(CByteWriter& w, BOOL ordinal, WORD id, const std::string& text, UINT codePage) {
+    if (ordinal) return w.Word(0xFFFF) && w.Word(id);
     return w.Text(text, codePage);
 }
 
-bool ReadControl(CByteReader& r, CONTROL& c, bool extended, UINT codePage)
-{
+bool ReadControl(CByteReader& r, CONTROL& c, bool extended, UINT codePage) {
     if (extended) {
         DWORD id = 0;
         if (!(r.Dword(c.m_dwHelpID) && r.Dword(c.m_dwExStyle) && r.Dword(c.m_dwStyle) && r.Short(c.m_x) &&
@@ -50,8 +45,7 @@ bool ReadControl(CByteReader& r, CONTROL& c, bool extended, UINT codePage)
     }
     // Class: a number after one or two 0xFFFF markers, or a text.
     WORD first = 0;
-    if (!r.PeekWord(first))
-        return r.Skip(2);
+    if (!r.PeekWord(first)) return r.Skip(2);
     if (first == 0xFFFF) {
         c.m_bClassOrdinal = 1;
         r.Skip(2);
@@ -60,22 +54,18 @@ bool ReadControl(CByteReader& r, CONTROL& c, bool extended, UINT codePage)
             c.m_bClassDoubleMarker = 1;
             r.Skip(2);
         }
-        if (!r.Word(c.m_wClassId))
-            return false;
+        if (!r.Word(c.m_wClassId)) return false;
     } else if (!r.Text(c.m_strClass, codePage)) {
         return false;
     }
-    if (!ReadNameOrOrdinal(r, c.m_bTitleOrdinal, c.m_wTitleId, c.m_strTitle, codePage))
-        return false;
-    if (!r.Word(c.m_wExtraCount))
-        return false;
+    if (!ReadNameOrOrdinal(r, c.m_bTitleOrdinal, c.m_wTitleId, c.m_strTitle, codePage)) return false;
+    if (!r.Word(c.m_wExtraCount)) return false;
     return c.m_wExtraCount == 0 || r.CopyBlock(c.m_wExtraCount, c.m_pExtra);
 }
 
 } // namespace
 
-BOOL CDialogWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
-{
+BOOL CDialogWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size) {
     delete[] m_pData;
     m_pData = CopyOwnedBlock(data, size);
     m_nSize = m_pData ? size : 0;
@@ -102,8 +92,7 @@ BOOL CDialogWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
     ok = ok && r.Text(m_strTitle, codePage);
     if (ok && (m_dwStyle & DS_SETFONT)) {
         ok = r.Word(m_wPointSize);
-        if (ok && m_bExtended)
-            ok = r.Word(m_wWeight) && r.Byte(m_bItalic) && r.Byte(m_bCharSet);
+        if (ok && m_bExtended) ok = r.Word(m_wWeight) && r.Byte(m_bItalic) && r.Byte(m_bCharSet);
         ok = ok && r.Text(m_strFont, codePage);
     }
     if (!ok) {
@@ -122,8 +111,7 @@ BOOL CDialogWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
     return TRUE;
 }
 
-UINT CDialogWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
-{
+UINT CDialogWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
     const UINT codePage = RecordCodePage(m_nLanguage);
     return BuildGrowing(m_nRetry, buffer, size, heap, [&](CByteWriter& w) -> std::optional<std::size_t> {
         if (m_bExtended) {
@@ -155,8 +143,7 @@ UINT CDialogWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
             w.Text(m_strFont, codePage);
         }
         for (CONTROL* c : m_lstControls) {
-            if (!c)
-                continue;
+            if (!c) continue;
             w.AlignDword();
             if (m_bExtended) {
                 w.Dword(c->m_dwHelpID);
@@ -176,8 +163,7 @@ UINT CDialogWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
                 w.Word(c->m_wId);
             if (c->m_bClassOrdinal) {
                 w.Word(0xFFFF);
-                if (c->m_bClassDoubleMarker)
-                    w.Word(0xFFFF);
+                if (c->m_bClassDoubleMarker) w.Word(0xFFFF);
                 w.Word(c->m_wClassId);
             } else {
                 w.Text(c->m_strClass, codePage);
@@ -192,8 +178,7 @@ UINT CDialogWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
                 else
                     w.Bytes(nullptr, c->m_wExtraCount);
             }
-            if (w.Overflow())
-                break;
+            if (w.Overflow()) break;
         }
         return w.Pos();
     });

@@ -15,8 +15,7 @@ constexpr int kMaxMenuDepth = 256;
 
 } // namespace
 
-BOOL CMenuWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
-{
+BOOL CMenuWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size) {
     if (m_pItems) {
         m_pItems->DeleteElements();
         delete m_pItems;
@@ -44,8 +43,7 @@ BOOL CMenuWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
     for (;;) {
         if (r.AtEnd()) {
             // Running out between items: a menu without any item is empty, otherwise it has no end.
-            if (parent == nullptr && m_pItems->IsEmpty())
-                return TRUE;
+            if (parent == nullptr && m_pItems->IsEmpty()) return TRUE;
             SetDecodeProblem(FormatProblem(IDS_MENU_HAS_NO_END));
             return FALSE;
         }
@@ -59,14 +57,13 @@ BOOL CMenuWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
         bool ok;
         if (m_bExtended) {
             DWORD id = 0;
-            ok = r.Dword(item->m_dwType) && r.Dword(item->m_dwState) && r.Dword(id) && r.Word(item->m_wFlags) &&
-                 r.Text(item->m_strText, codePage);
+            ok = r.Dword(item->m_dwType) && r.Dword(item->m_dwState) && r.Dword(id) &&
+                 r.Word(item->m_wFlags) && r.Text(item->m_strText, codePage);
             item->m_nId = id; // all 32 bits: a MENUEX identifier may exceed 65535
             const std::size_t textEnd = r.Pos();
             r.AlignDword();
             m_bTrailingPad = r.Pos() <= r.Size() || textEnd == r.Pos() ? 1 : 0;
-            if (ok && (item->m_wFlags & popupBit))
-                ok = r.Dword(item->m_dwHelpID);
+            if (ok && (item->m_wFlags & popupBit)) ok = r.Dword(item->m_dwHelpID);
         } else {
             ok = r.Word(item->m_wFlags);
             if (ok && !(item->m_wFlags & popupBit)) {
@@ -90,32 +87,27 @@ BOOL CMenuWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size)
             parent = item;
             continue;
         }
-        if (!(item->m_wFlags & endBit))
-            continue;
+        if (!(item->m_wFlags & endBit)) continue;
         // The last item of its level: climb while the popup we return to is the last of its level too.
         for (;;) {
-            if (parent == nullptr)
-                return TRUE;
+            if (parent == nullptr) return TRUE;
             MENUITEM* closed = parent;
             parent = closed->m_pParent;
             list = parent ? parent->m_pChildren : m_pItems;
             --depth;
-            if (!(closed->m_wFlags & endBit))
-                break;
+            if (!(closed->m_wFlags & endBit)) break;
         }
     }
 }
 
 namespace {
 
-void WriteItems(CByteWriter& w, const T_LST_MENUITEM& items, bool extended, UINT codePage, std::size_t& textEnd)
-{
+void WriteItems(CByteWriter& w, const T_LST_MENUITEM& items, bool extended, UINT codePage,
+                std::size_t& textEnd) {
     const WORD popupBit = extended ? MFR_POPUP : MF_POPUP;
     for (MENUITEM* item : items) {
-        if (w.Overflow())
-            return;
-        if (!item)
-            continue;
+        if (w.Overflow()) return;
+        if (!item) continue;
         const bool popup = (item->m_wFlags & popupBit) != 0;
         if (extended) {
             w.Dword(item->m_dwType);
@@ -125,23 +117,19 @@ void WriteItems(CByteWriter& w, const T_LST_MENUITEM& items, bool extended, UINT
             w.Text(item->m_strText, codePage);
             textEnd = w.Pos();
             w.AlignDword();
-            if (popup)
-                w.Dword(item->m_dwHelpID);
+            if (popup) w.Dword(item->m_dwHelpID);
         } else {
             w.Word(item->m_wFlags);
-            if (!popup)
-                w.Word(WORD(item->m_nId));
+            if (!popup) w.Word(WORD(item->m_nId));
             w.Text(item->m_strText, codePage);
         }
-        if (popup && item->m_pChildren)
-            WriteItems(w, *item->m_pChildren, extended, codePage, textEnd);
+        if (popup && item->m_pChildren) WriteItems(w, *item->m_pChildren, extended, codePage, textEnd);
     }
 }
 
 } // namespace
 
-UINT CMenuWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
-{
+UINT CMenuWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
     const UINT codePage = RecordCodePage(m_nLanguage);
     return BuildGrowing(m_nRetry, buffer, size, heap, [&](CByteWriter& w) -> std::optional<std::size_t> {
         if (m_bExtended) {
@@ -153,8 +141,7 @@ UINT CMenuWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
             w.Word(m_wHeaderWord);
         }
         std::size_t textEnd = 0;
-        if (m_pItems)
-            WriteItems(w, *m_pItems, m_bExtended != 0, codePage, textEnd);
+        if (m_pItems) WriteItems(w, *m_pItems, m_bExtended != 0, codePage, textEnd);
         // The last item's text may end the template without padding.
         return m_bExtended && !m_bTrailingPad && textEnd + 4 > w.Pos() ? textEnd : w.Pos();
     });

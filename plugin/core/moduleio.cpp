@@ -10,22 +10,18 @@ namespace {
 
 // Type and resource names are converted with the system's ANSI code page, as the ANSI resource
 // functions do.
-CResId IdFromArg(LPCWSTR arg, std::map<std::string, std::u16string>* names)
-{
-    if (IS_INTRESOURCE(arg))
-        return CResId(WORD(reinterpret_cast<std::uintptr_t>(arg)));
+CResId IdFromArg(LPCWSTR arg, std::map<std::string, std::u16string>* names) {
+    if (IS_INTRESOURCE(arg)) return CResId(WORD(reinterpret_cast<std::uintptr_t>(arg)));
     std::u16string wide(arg);
     std::string text = WideToAnsi(wide.data(), wide.size(), 0);
-    if (names)
-        (*names)[text] = wide;
+    if (names) (*names)[text] = wide;
     return CResId(text);
 }
 
 // The argument form of an identifier; `storage` holds the text of a named one.
-LPCWSTR ArgFromId(const CResId& id, std::u16string& storage, const std::map<std::string, std::u16string>* names)
-{
-    if (id.m_bNumeric)
-        return MAKEINTRESOURCEW(id.m_nId);
+LPCWSTR ArgFromId(const CResId& id, std::u16string& storage,
+                  const std::map<std::string, std::u16string>* names) {
+    if (id.m_bNumeric) return MAKEINTRESOURCEW(id.m_nId);
     if (names) {
         auto it = names->find(id.m_strName);
         if (it != names->end()) {
@@ -46,19 +42,18 @@ struct CModuleReader::Impl {
 
 CModuleReader::CModuleReader() : m_impl(std::make_unique<Impl>()) {}
 
-CModuleReader::~CModuleReader() { Close(); }
+CModuleReader::~CModuleReader() {
+    Close();
+}
 
-bool CModuleReader::Open(const std::string& path)
-{
+bool CModuleReader::Open(const std::string& path) {
     Close();
     m_impl->module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     return m_impl->module != nullptr;
 }
 
-void CModuleReader::Close()
-{
-    if (m_impl->module)
-        FreeLibrary(m_impl->module);
+void CModuleReader::Close() {
+    if (m_impl->module) FreeLibrary(m_impl->module);
     m_impl->module = nullptr;
 }
 
@@ -69,11 +64,9 @@ struct Collect {
 };
 } // namespace
 
-std::vector<CResId> CModuleReader::Types()
-{
+std::vector<CResId> CModuleReader::Types() {
     std::vector<CResId> ids;
-    if (!m_impl->module)
-        return ids;
+    if (!m_impl->module) return ids;
     Collect c{&ids, &m_impl->names};
     EnumResourceTypesW(
         m_impl->module,
@@ -86,11 +79,9 @@ std::vector<CResId> CModuleReader::Types()
     return ids;
 }
 
-std::vector<CResId> CModuleReader::Names(const CResId& type)
-{
+std::vector<CResId> CModuleReader::Names(const CResId& type) {
     std::vector<CResId> ids;
-    if (!m_impl->module)
-        return ids;
+    if (!m_impl->module) return ids;
     std::u16string typeText;
     Collect c{&ids, &m_impl->names};
     EnumResourceNamesW(
@@ -104,11 +95,9 @@ std::vector<CResId> CModuleReader::Names(const CResId& type)
     return ids;
 }
 
-std::vector<WORD> CModuleReader::Languages(const CResId& type, const CResId& name)
-{
+std::vector<WORD> CModuleReader::Languages(const CResId& type, const CResId& name) {
     std::vector<WORD> languages;
-    if (!m_impl->module)
-        return languages;
+    if (!m_impl->module) return languages;
     std::u16string typeText, nameText;
     EnumResourceLanguagesW(
         m_impl->module, ArgFromId(type, typeText, &m_impl->names), ArgFromId(name, nameText, &m_impl->names),
@@ -120,17 +109,15 @@ std::vector<WORD> CModuleReader::Languages(const CResId& type, const CResId& nam
     return languages;
 }
 
-bool CModuleReader::Read(const CResId& type, const CResId& name, WORD language, const BYTE*& data, DWORD& size)
-{
+bool CModuleReader::Read(const CResId& type, const CResId& name, WORD language, const BYTE*& data,
+                         DWORD& size) {
     data = nullptr;
     size = 0;
-    if (!m_impl->module)
-        return false;
+    if (!m_impl->module) return false;
     std::u16string typeText, nameText;
     HPERSRC res = FindResourceExW(m_impl->module, ArgFromId(type, typeText, &m_impl->names),
                                   ArgFromId(name, nameText, &m_impl->names), language);
-    if (!res)
-        return false;
+    if (!res) return false;
     size = SizeofResource(m_impl->module, res);
     const void* loaded = LoadResource(m_impl->module, res);
     data = static_cast<const BYTE*>(LockResource(loaded));
@@ -143,40 +130,32 @@ struct CModuleUpdater::Impl {
 
 CModuleUpdater::CModuleUpdater() : m_impl(std::make_unique<Impl>()) {}
 
-CModuleUpdater::~CModuleUpdater()
-{
-    if (m_impl->update)
-        EndUpdateResourceW(m_impl->update, TRUE);
+CModuleUpdater::~CModuleUpdater() {
+    if (m_impl->update) EndUpdateResourceW(m_impl->update, TRUE);
 }
 
-bool CModuleUpdater::Begin(const std::string& path, bool deleteExisting)
-{
+bool CModuleUpdater::Begin(const std::string& path, bool deleteExisting) {
     m_impl->update = BeginUpdateResourceW(path, deleteExisting ? TRUE : FALSE);
-    if (!m_impl->update)
-        m_error = PeLastErrorText();
+    if (!m_impl->update) m_error = PeLastErrorText();
     return m_impl->update != nullptr;
 }
 
-bool CModuleUpdater::Update(const CResId& type, const CResId& name, WORD language, const BYTE* data, DWORD size)
-{
-    if (!m_impl->update)
-        return false;
+bool CModuleUpdater::Update(const CResId& type, const CResId& name, WORD language, const BYTE* data,
+                            DWORD size) {
+    if (!m_impl->update) return false;
     std::u16string typeText, nameText;
-    if (UpdateResourceW(m_impl->update, ArgFromId(type, typeText, nullptr), ArgFromId(name, nameText, nullptr), language,
-                        data, size))
+    if (UpdateResourceW(m_impl->update, ArgFromId(type, typeText, nullptr),
+                        ArgFromId(name, nameText, nullptr), language, data, size))
         return true;
     m_error = PeLastErrorText();
     return false;
 }
 
-bool CModuleUpdater::End(bool discard)
-{
-    if (!m_impl->update)
-        return false;
+bool CModuleUpdater::End(bool discard) {
+    if (!m_impl->update) return false;
     HPEUPDATE update = m_impl->update;
     m_impl->update = nullptr;
-    if (EndUpdateResourceW(update, discard ? TRUE : FALSE))
-        return true;
+    if (EndUpdateResourceW(update, discard ? TRUE : FALSE)) return true;
     m_error = PeLastErrorText();
     return false;
 }

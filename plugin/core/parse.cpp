@@ -16,25 +16,41 @@ struct TypeName {
     const char* name;
 };
 constexpr TypeName kResourceTypeNames[] = {
-    {1, "Cursor"},       {2, "Bitmap"},          {3, "Icon"},           {4, "Menu"},
-    {5, "Dialog"},       {6, "Stringtable"},     {7, "Font Dir"},       {8, "Font"},
-    {9, "Accelerator"},  {10, "Raw data"},       {11, "Message Table"}, {12, "Cursor (group)"},
-    {14, "Icon (group)"}, {16, "VersionInfo"},    {17, "Dlg Include"},   {19, "Plug and play"},
-    {20, "VXD Resources"}, {21, "Cursor (animated)"}, {22, "Icon (animated)"}, {23, "HTML text"},
-    {240, "DlgInit"},    {241, "Toolbar"},
+    {1, "Cursor"},
+    {2, "Bitmap"},
+    {3, "Icon"},
+    {4, "Menu"},
+    {5, "Dialog"},
+    {6, "Stringtable"},
+    {7, "Font Dir"},
+    {8, "Font"},
+    {9, "Accelerator"},
+    {10, "Raw data"},
+    {11, "Message Table"},
+    {12, "Cursor (group)"},
+    {14, "Icon (group)"},
+    {16, "VersionInfo"},
+    {17, "Dlg Include"},
+    {19, "Plug and play"},
+    {20, "VXD Resources"},
+    {21, "Cursor (animated)"},
+    {22, "Icon (animated)"},
+    {23, "HTML text"},
+    {240, "DlgInit"},
+    {241, "Toolbar"},
 };
 
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
 
-std::string Decimal(unsigned number)
-{
+std::string Decimal(unsigned number) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", int(number));
     return text;
 }
 
-CResWin32Type* AddType(CContainerWin32& container, const CResId& id, bool withDisplay)
-{
+CResWin32Type* AddType(CContainerWin32& container, const CResId& id, bool withDisplay) {
     auto* type = new CResWin32Type;
     type->m_pParseContainer = &container;
     type->m_pContainer = &container;
@@ -50,14 +66,12 @@ CResWin32Type* AddType(CContainerWin32& container, const CResId& id, bool withDi
     } else {
         type->m_strName = id.m_strName;
         type->m_nType = 0;
-        if (withDisplay)
-            type->m_strDisplay = Quoted(id.m_strName);
+        if (withDisplay) type->m_strDisplay = Quoted(id.m_strName);
     }
     return type;
 }
 
-CResWin32Item* AddItem(CResWin32Type& type, const CResId& id)
-{
+CResWin32Item* AddItem(CResWin32Type& type, const CResId& id) {
     auto* item = new CResWin32Item;
     item->m_pParseContainer = type.m_pParseContainer;
     type.m_lstItems.AddTail(item);
@@ -73,33 +87,27 @@ CResWin32Item* AddItem(CResWin32Type& type, const CResId& id)
     return item;
 }
 
-bool LanguageAccepted(DWORD flags, DWORD wanted, WORD language)
-{
-    if (flags & PARSE_ANY_LANGUAGE)
-        return true;
+bool LanguageAccepted(DWORD flags, DWORD wanted, WORD language) {
+    if (flags & PARSE_ANY_LANGUAGE) return true;
     const WORD want = WORD(wanted & 0xFFFF);
-    if (PRIMARYLANGID(language) != PRIMARYLANGID(want))
-        return false;
+    if (PRIMARYLANGID(language) != PRIMARYLANGID(want)) return false;
     return (flags & PARSE_IGNORE_SUBLANGUAGE) || SUBLANGID(language) == SUBLANGID(want);
 }
 
 // Creates the record, links and loads it. On a decoding failure the record is dropped again and the
 // reason is returned in `problem`.
 CResourceWin32* LoadRecord(CResourceWin32* record, CResWin32Item& item, const CResId& name, WORD language,
-                           const BYTE* data, DWORD size, std::string& problem)
-{
+                           const BYTE* data, DWORD size, std::string& problem) {
     record->m_nLanguage = language;
     record->m_pItem = &item;
     item.m_lstRecords.AddTail(record);
     TakeDecodeProblem();
-    if (record->Load(name, data, size))
-        return record;
+    if (record->Load(name, data, size)) return record;
     problem = TakeDecodeProblem();
     // Drop the incomplete record: it would be written back damaged.
     std::vector<CResWin32Base*> keep;
     for (CResWin32Base* r : item.m_lstRecords)
-        if (r != record)
-            keep.push_back(r);
+        if (r != record) keep.push_back(r);
     item.m_lstRecords.RemoveAll();
     for (CResWin32Base* r : keep)
         item.m_lstRecords.AddTail(r);
@@ -107,11 +115,9 @@ CResourceWin32* LoadRecord(CResourceWin32* record, CResWin32Item& item, const CR
     return nullptr;
 }
 
-void ParseModule(CContainerWin32& container, const std::string& path)
-{
+void ParseModule(CContainerWin32& container, const std::string& path) {
     CModuleReader module;
-    if (!module.Open(path))
-        return;
+    if (!module.Open(path)) return;
     for (const CResId& typeId : module.Types()) {
         CResWin32Type* type = AddType(container, typeId, true);
         for (const CResId& nameId : module.Names(typeId)) {
@@ -132,22 +138,18 @@ void ParseModule(CContainerWin32& container, const std::string& path)
                     entry->m_nLanguage = language;
                     entry->m_bParsed = 0;
                     entry->m_bValid = 1;
-                    if (container.m_pResults)
-                        container.m_pResults->m_lstReport.AddTail(entry);
-                    if (!LanguageAccepted(container.m_nFlags, container.m_nLanguage, language))
-                        continue;
+                    if (container.m_pResults) container.m_pResults->m_lstReport.AddTail(entry);
+                    if (!LanguageAccepted(container.m_nFlags, container.m_nLanguage, language)) continue;
                     entry->m_bValid = 0;
                 }
                 const BYTE* data = nullptr;
                 DWORD size = 0;
-                if (!module.Read(typeId, nameId, language, data, size) || size == 0)
-                    continue;
+                if (!module.Read(typeId, nameId, language, data, size) || size == 0) continue;
                 CResourceWin32* record = CreateRecordForType(typeId.m_bNumeric ? typeId.m_nId : 0, true);
                 record->m_pReportEntry = entry;
                 std::string problem;
                 if (!LoadRecord(record, *item, nameId, language, data, size, problem)) {
-                    if (entry)
-                        entry->m_strProblem = problem;
+                    if (entry) entry->m_strProblem = problem;
                     continue;
                 }
                 record->m_bLoaded = 1;
@@ -160,26 +162,21 @@ void ParseModule(CContainerWin32& container, const std::string& path)
     }
 }
 
-void ParseModuleImages(CContainerWin32& container, const std::string& path)
-{
+void ParseModuleImages(CContainerWin32& container, const std::string& path) {
     CModuleReader module;
-    if (!module.Open(path))
-        return;
+    if (!module.Open(path)) return;
     for (const CResId& typeId : module.Types()) {
-        const bool wanted = !typeId.m_bNumeric || typeId.m_nId == 1 || typeId.m_nId == 3 || typeId.m_nId == 12 ||
-                            typeId.m_nId == 14;
+        const bool wanted = !typeId.m_bNumeric || typeId.m_nId == 1 || typeId.m_nId == 3 ||
+                            typeId.m_nId == 12 || typeId.m_nId == 14;
         CResWin32Type* type = AddType(container, typeId, wanted);
-        if (!wanted)
-            continue;
+        if (!wanted) continue;
         for (const CResId& nameId : module.Names(typeId)) {
             CResWin32Item* item = AddItem(*type, nameId);
-            if (!typeId.m_bNumeric)
-                continue;
+            if (!typeId.m_bNumeric) continue;
             for (WORD language : module.Languages(typeId, nameId)) {
                 const BYTE* data = nullptr;
                 DWORD size = 0;
-                if (!module.Read(typeId, nameId, language, data, size) || size == 0)
-                    continue;
+                if (!module.Read(typeId, nameId, language, data, size) || size == 0) continue;
                 CResourceWin32* record = CreateRecordForType(typeId.m_nId, false);
                 std::string problem;
                 LoadRecord(record, *item, nameId, language, data, size, problem);
@@ -188,41 +185,48 @@ void ParseModuleImages(CContainerWin32& container, const std::string& path)
     }
 }
 
-CResId TypeArgument(const CResWin32Type& type)
-{
+CResId TypeArgument(const CResWin32Type& type) {
     return type.m_bNumeric ? CResId(type.m_nId) : CResId(type.m_strName);
 }
 
-CResId NameArgument(const CResWin32Item& item)
-{
+CResId NameArgument(const CResWin32Item& item) {
     return item.m_bNumeric ? CResId(item.m_nId) : CResId(item.m_strName);
 }
 
 } // namespace
 
-const char* FindResourceTypeName(unsigned type)
-{
+const char* FindResourceTypeName(unsigned type) {
     for (const TypeName& entry : kResourceTypeNames)
-        if (entry.id == type)
-            return entry.name;
+        if (entry.id == type) return entry.name;
     return nullptr;
 }
 
-CResourceWin32* CreateRecordForType(unsigned type, bool fullParse)
-{
+CResourceWin32* CreateRecordForType(unsigned type, bool fullParse) {
     switch (type) {
-    case 1: return new CCursorWin32;
-    case 2: return fullParse ? static_cast<CResourceWin32*>(new CBitmapWin32) : new CResourceWin32;
-    case 3: return new CIconWin32;
-    case 4: return fullParse ? static_cast<CResourceWin32*>(new CMenuWin32) : new CResourceWin32;
-    case 5: return fullParse ? static_cast<CResourceWin32*>(new CDialogWin32) : new CResourceWin32;
-    case 6: return fullParse ? static_cast<CResourceWin32*>(new CStringRes) : new CResourceWin32;
-    case 9: return fullParse ? static_cast<CResourceWin32*>(new CAcceleratorWin32) : new CResourceWin32;
-    case 12: return new CGroupCursorWin32;
-    case 14: return new CGroupIconWin32;
-    case 16: return fullParse ? static_cast<CResourceWin32*>(new CVersionWin32) : new CResourceWin32;
-    case 240: return fullParse ? static_cast<CResourceWin32*>(new CDlgInitWin32) : new CResourceWin32;
-    default: return new CResourceWin32;
+    case 1:
+        return new CCursorWin32;
+    case 2:
+        return fullParse ? static_cast<CResourceWin32*>(new CBitmapWin32) : new CResourceWin32;
+    case 3:
+        return new CIconWin32;
+    case 4:
+        return fullParse ? static_cast<CResourceWin32*>(new CMenuWin32) : new CResourceWin32;
+    case 5:
+        return fullParse ? static_cast<CResourceWin32*>(new CDialogWin32) : new CResourceWin32;
+    case 6:
+        return fullParse ? static_cast<CResourceWin32*>(new CStringRes) : new CResourceWin32;
+    case 9:
+        return fullParse ? static_cast<CResourceWin32*>(new CAcceleratorWin32) : new CResourceWin32;
+    case 12:
+        return new CGroupCursorWin32;
+    case 14:
+        return new CGroupIconWin32;
+    case 16:
+        return fullParse ? static_cast<CResourceWin32*>(new CVersionWin32) : new CResourceWin32;
+    case 240:
+        return fullParse ? static_cast<CResourceWin32*>(new CDlgInitWin32) : new CResourceWin32;
+    default:
+        return new CResourceWin32;
     }
 }
 
@@ -235,25 +239,20 @@ enum class RecordUpdate {
     Abort,   // stop the whole write
 };
 
-void TakeUpdateError(const CModuleUpdater& update, std::string* error)
-{
-    if (error)
-        *error = update.Error();
+void TakeUpdateError(const CModuleUpdater& update, std::string* error) {
+    if (error) *error = update.Error();
 }
 
 // One update per listed container's module (begun with `deleteExisting`) that `apply(update, type,
 // item, record)` fills record by record, committed when every record was taken. FALSE when a module
 // could not be updated or a record asked to abort (which discards that module's update and stops).
 template <class Apply>
-BOOL UpdateModules(T_LST_RES_CONTAINER* list, bool deleteExisting, std::string* error, Apply apply)
-{
-    if (!list)
-        return TRUE;
+BOOL UpdateModules(T_LST_RES_CONTAINER* list, bool deleteExisting, std::string* error, Apply apply) {
+    if (!list) return TRUE;
     BOOL result = TRUE;
     for (CContainerBase* base : *list) {
         auto* container = dynamic_cast<CContainerWin32*>(base);
-        if (!container)
-            continue;
+        if (!container) continue;
         CModuleUpdater update;
         if (!update.Begin(container->m_strPath, deleteExisting)) {
             TakeUpdateError(update, error);
@@ -262,14 +261,11 @@ BOOL UpdateModules(T_LST_RES_CONTAINER* list, bool deleteExisting, std::string* 
         }
         bool failed = false;
         for (CResWin32Type* type : container->m_lstTypes) {
-            if (!type)
-                continue;
+            if (!type) continue;
             for (CResWin32Item* item : type->m_lstItems) {
-                if (!item)
-                    continue;
+                if (!item) continue;
                 for (CResWin32Base* record : item->m_lstRecords) {
-                    if (!record)
-                        continue;
+                    if (!record) continue;
                     const RecordUpdate outcome = apply(update, *type, *item, *record);
                     if (outcome == RecordUpdate::Abort) {
                         update.End(true);
@@ -293,8 +289,7 @@ BOOL UpdateModules(T_LST_RES_CONTAINER* list, bool deleteExisting, std::string* 
 
 // Encodes the record, growing the buffer as long as its encoder asks; nullptr (and the buffer freed)
 // when the write must stop.
-BYTE* EncodeRecord(CResWin32Base& record, CPrivateHeap& heap, BYTE*& buffer, DWORD& size)
-{
+BYTE* EncodeRecord(CResWin32Base& record, CPrivateHeap& heap, BYTE*& buffer, DWORD& size) {
     for (;;) {
         buffer = nullptr;
         size = 0;
@@ -307,23 +302,22 @@ BYTE* EncodeRecord(CResWin32Base& record, CPrivateHeap& heap, BYTE*& buffer, DWO
             heap.Free(buffer);
             return nullptr;
         }
-        if (bits & BUILD_DONE)
-            break;
+        if (bits & BUILD_DONE) break;
         // An answer that asks for nothing more would loop for ever: stop the write.
-        if (!(bits & BUILD_RETRY_LARGER))
-            return nullptr;
+        if (!(bits & BUILD_RETRY_LARGER)) return nullptr;
         ++record.m_nRetry;
     }
     const auto address = reinterpret_cast<std::uintptr_t>(buffer);
     return buffer + (((address + 3) & ~std::uintptr_t(3)) - address);
 }
 
-WORD RecordLanguage(const CResWin32Base& record) { return WORD(record.m_nLanguage & 0xFFFF); }
+WORD RecordLanguage(const CResWin32Base& record) {
+    return WORD(record.m_nLanguage & 0xFFFF);
+}
 
 } // namespace
 
-BOOL WriteRecordTrees(T_LST_RES_CONTAINER* list, std::string* error)
-{
+BOOL WriteRecordTrees(T_LST_RES_CONTAINER* list, std::string* error) {
     CPrivateHeap heap(0);
     return UpdateModules(list, true, error,
                          [&heap](CModuleUpdater& update, const CResWin32Type& type, const CResWin32Item& item,
@@ -331,8 +325,7 @@ BOOL WriteRecordTrees(T_LST_RES_CONTAINER* list, std::string* error)
                              BYTE* buffer = nullptr;
                              DWORD size = 0;
                              const BYTE* start = EncodeRecord(record, heap, buffer, size);
-                             if (!start)
-                                 return RecordUpdate::Abort;
+                             if (!start) return RecordUpdate::Abort;
                              const bool taken = update.Update(TypeArgument(type), NameArgument(item),
                                                               RecordLanguage(record), start, size);
                              heap.Free(buffer);
@@ -340,13 +333,12 @@ BOOL WriteRecordTrees(T_LST_RES_CONTAINER* list, std::string* error)
                          });
 }
 
-BOOL DeleteRecordResources(T_LST_RES_CONTAINER* list, std::string* error)
-{
+BOOL DeleteRecordResources(T_LST_RES_CONTAINER* list, std::string* error) {
     return UpdateModules(list, false, error,
                          [](CModuleUpdater& update, const CResWin32Type& type, const CResWin32Item& item,
                             CResWin32Base& record) {
-                             return update.Update(TypeArgument(type), NameArgument(item), RecordLanguage(record),
-                                                  nullptr, 0)
+                             return update.Update(TypeArgument(type), NameArgument(item),
+                                                  RecordLanguage(record), nullptr, 0)
                                         ? RecordUpdate::Taken
                                         : RecordUpdate::Refused;
                          });
@@ -356,12 +348,10 @@ namespace {
 
 // Empties the results, then gives each named module a new container of the results to `parse`.
 template <class Parse>
-void ParseEachModule(CParseResults& results, const std::vector<std::string>& files, Parse parse)
-{
+void ParseEachModule(CParseResults& results, const std::vector<std::string>& files, Parse parse) {
     results.Clear();
     for (const std::string& path : files) {
-        if (path.empty())
-            continue;
+        if (path.empty()) continue;
         auto* container = new CContainerWin32;
         container->m_pResults = &results;
         container->m_strPath = path;
@@ -372,9 +362,8 @@ void ParseEachModule(CParseResults& results, const std::vector<std::string>& fil
 
 } // namespace
 
-void ParseFiles(CParseResults& results, const std::vector<std::string>& files, DWORD language, DWORD language2,
-                DWORD flags)
-{
+void ParseFiles(CParseResults& results, const std::vector<std::string>& files, DWORD language,
+                DWORD language2, DWORD flags) {
     ParseEachModule(results, files, [&](CContainerWin32& container, const std::string& path) {
         container.m_nLanguage = language;
         container.m_nLanguage2 = language2;
@@ -383,10 +372,8 @@ void ParseFiles(CParseResults& results, const std::vector<std::string>& files, D
     });
 }
 
-void ParseIconsAndCursors(CParseResults& results, const std::vector<std::string>& files)
-{
+void ParseIconsAndCursors(CParseResults& results, const std::vector<std::string>& files) {
     ParseEachModule(results, files, ParseModuleImages);
 }
 
 } // namespace kestrum
-

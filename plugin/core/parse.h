@@ -13,8 +13,8 @@ const char* FindResourceTypeName(unsigned type);
 CResourceWin32* CreateRecordForType(unsigned type, bool fullParse);
 // A full parse of every listed module into new containers of `results` (emptied first); flags:
 // PARSE_ANY_LANGUAGE, PARSE_IGNORE_SUBLANGUAGE.
-void ParseFiles(CParseResults& results, const std::vector<std::string>& files, DWORD language, DWORD language2,
-                DWORD flags);
+void ParseFiles(CParseResults& results, const std::vector<std::string>& files, DWORD language,
+                DWORD language2, DWORD flags);
 // The reduced parse: icon and cursor images and groups only.
 void ParseIconsAndCursors(CParseResults& results, const std::vector<std::string>& files);
 // Writes every container's tree into its module; FALSE when an encoder aborted or a module could not

@@ -8,38 +8,36 @@ using namespace kestrum;
 
 namespace {
 
-BOOL LoadBytes(CResWin32Base& record, const BYTE* data, DWORD size, DWORD& sizeField)
-{
+BOOL LoadBytes(CResWin32Base& record, const BYTE* data, DWORD size, DWORD& sizeField) {
     delete[] record.m_pData;
     record.m_pData = CopyOwnedBlock(data, size);
     sizeField = record.m_pData ? size : 0;
     return TRUE;
 }
 
-UINT BuildBytes(const BYTE* data, DWORD stored, BYTE** buffer, DWORD* size, CPrivateHeap* heap)
-{
+UINT BuildBytes(const BYTE* data, DWORD stored, BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
     BYTE* start = AllocBuildBuffer(heap, std::size_t(stored) + 4, buffer);
-    if (!start)
-        return BUILD_ABORT;
-    if (data && stored > 0)
-        std::memcpy(start, data, stored);
+    if (!start) return BUILD_ABORT;
+    if (data && stored > 0) std::memcpy(start, data, stored);
     *size = data ? stored : 0;
     return BUILD_DONE;
 }
 
 } // namespace
 
-BOOL CResourceWin32::LoadRaw(const CResId&, const BYTE* data, DWORD size) { return LoadBytes(*this, data, size, m_nSize); }
+BOOL CResourceWin32::LoadRaw(const CResId&, const BYTE* data, DWORD size) {
+    return LoadBytes(*this, data, size, m_nSize);
+}
 
-UINT CResourceWin32::BuildRaw(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
-{
+UINT CResourceWin32::BuildRaw(BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
     return BuildBytes(m_pData, m_nSize, buffer, size, heap);
 }
 
-BOOL CImageWin32::LoadImage(const CResId&, const BYTE* data, DWORD size) { return LoadBytes(*this, data, size, m_nImageSize); }
+BOOL CImageWin32::LoadImage(const CResId&, const BYTE* data, DWORD size) {
+    return LoadBytes(*this, data, size, m_nImageSize);
+}
 
-UINT CImageWin32::BuildImage(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
-{
+UINT CImageWin32::BuildImage(BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
     return BuildBytes(m_pData, m_nImageSize, buffer, size, heap);
 }
 
@@ -54,8 +52,7 @@ struct KindCodec {
 
 template <class Record, BOOL (Record::*Load)(const CResId&, const BYTE*, DWORD),
           UINT (Record::*Build)(BYTE**, DWORD*, CPrivateHeap*)>
-constexpr KindCodec CodecOf(RecordKind kind)
-{
+constexpr KindCodec CodecOf(RecordKind kind) {
     return {kind,
             [](CResWin32Base& record, const CResId& name, const BYTE* data, DWORD size) {
                 return (static_cast<Record&>(record).*Load)(name, data, size);
@@ -74,22 +71,18 @@ constexpr KindCodec kKindCodecs[] = {
     CodecOf<CVersionWin32, &CVersionWin32::LoadTree, &CVersionWin32::BuildTree>(RecordKind::Version),
 };
 
-const KindCodec& CodecFor(RecordKind kind)
-{
+const KindCodec& CodecFor(RecordKind kind) {
     for (const KindCodec& codec : kKindCodecs)
-        if (codec.kind == kind)
-            return codec;
+        if (codec.kind == kind) return codec;
     return kKindCodecs[0];
 }
 
 } // namespace
 
-BOOL CResWin32Base::Load(const CResId& name, const BYTE* data, DWORD size)
-{
+BOOL CResWin32Base::Load(const CResId& name, const BYTE* data, DWORD size) {
     return CodecFor(Kind()).load(*this, name, data, size);
 }
 
-UINT CResWin32Base::Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
-{
+UINT CResWin32Base::Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
     return CodecFor(Kind()).build(*this, buffer, size, heap);
 }

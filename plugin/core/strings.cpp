@@ -7,8 +7,7 @@
 
 using namespace kestrum;
 
-BOOL CStringRes::LoadBlock(const CResId& name, const BYTE* data, DWORD size)
-{
+BOOL CStringRes::LoadBlock(const CResId& name, const BYTE* data, DWORD size) {
     m_nBlock = name.m_bNumeric ? name.m_nId : 0;
     m_wCount = 0;
     const UINT codePage = RecordCodePage(m_nLanguage);
@@ -20,8 +19,7 @@ BOOL CStringRes::LoadBlock(const CResId& name, const BYTE* data, DWORD size)
             SetDecodeProblem(FormatProblem(IDS_STRING_BLOCK_WRONG_SIZE, int(size)));
             return FALSE;
         }
-        if (length == 0)
-            continue;
+        if (length == 0) continue;
         CStringItem& item = m_items[index];
         item.m_strText = text;
         item.m_strText2 = text;
@@ -36,8 +34,7 @@ BOOL CStringRes::LoadBlock(const CResId& name, const BYTE* data, DWORD size)
     return TRUE;
 }
 
-UINT CStringRes::BuildBlock(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
-{
+UINT CStringRes::BuildBlock(BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
     const UINT codePage = RecordCodePage(m_nLanguage);
     return BuildGrowing(m_nRetry, buffer, size, heap, [&](CByteWriter& w) -> std::optional<std::size_t> {
         for (const CStringItem& item : m_items) {
@@ -46,8 +43,7 @@ UINT CStringRes::BuildBlock(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
             // exporter refuses such a text with a message before it gets here).
             if (wide.size() > kMaxStringUnits) return std::nullopt;
             const std::size_t units = wide.size();
-            if (!w.Reserve(2 + units * 2 + 1))
-                break;
+            if (!w.Reserve(2 + units * 2 + 1)) break;
             w.Word(WORD(units));
             for (std::size_t i = 0; i < units; ++i)
                 w.Word(WORD(wide[i]));

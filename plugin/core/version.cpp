@@ -14,40 +14,33 @@ constexpr std::size_t kFixedInfoSize = 52;
 
 // Reads the node at the reader's position, whose bytes must end by `limit`; decodes its children
 // while `level` is below 3. On success the position is past the node, at the next 4-byte boundary.
-bool ReadNode(CByteReader& r, std::size_t limit, KEYDATA& node, int level, UINT codePage)
-{
+bool ReadNode(CByteReader& r, std::size_t limit, KEYDATA& node, int level, UINT codePage) {
     const std::size_t start = r.Pos();
     WORD length = 0, valueLength = 0, type = 0;
-    if (!(r.Word(length) && r.Word(valueLength) && r.Word(type)))
-        return false;
-    if (length < 6 || start + length > limit)
-        return false;
+    if (!(r.Word(length) && r.Word(valueLength) && r.Word(type))) return false;
+    if (length < 6 || start + length > limit) return false;
     const std::size_t end = start + length;
     CByteReader n(r.Here() - 6, length); // the node alone: nothing beyond it is read
     n.Seek(6);
-    if (!n.Text(node.m_strKey, codePage))
-        return false;
+    if (!n.Text(node.m_strKey, codePage)) return false;
     n.AlignDword();
     if (level == 0) {
         node.m_bText = 0;
         const std::size_t room = n.Pos() < length ? length - n.Pos() : 0;
         const std::size_t bytes = std::min<std::size_t>(valueLength, room);
-        if (!n.CopyBlock(bytes, node.m_pValue))
-            return false;
+        if (!n.CopyBlock(bytes, node.m_pValue)) return false;
         node.m_nValueSize = DWORD(bytes);
     } else {
         node.m_bText = type != 0 ? 1 : 0;
         if (type != 0) {
             const std::size_t room = n.Pos() < length ? (length - n.Pos()) / 2 : 0;
             const std::size_t units = std::min<std::size_t>(valueLength, room);
-            if (units > 0 && !n.CountedText(units, node.m_strValue, codePage))
-                return false;
+            if (units > 0 && !n.CountedText(units, node.m_strValue, codePage)) return false;
             node.m_bEmptyWithTerminator = units > 0 && node.m_strValue.empty() ? 1 : 0;
         } else {
             const std::size_t room = n.Pos() < length ? length - n.Pos() : 0;
             const std::size_t bytes = std::min<std::size_t>(valueLength, room);
-            if (bytes > 0 && !n.CopyBlock(bytes, node.m_pValue))
-                return false;
+            if (bytes > 0 && !n.CopyBlock(bytes, node.m_pValue)) return false;
             node.m_nValueSize = node.m_pValue ? DWORD(bytes) : 0;
         }
     }
@@ -56,14 +49,12 @@ bool ReadNode(CByteReader& r, std::size_t limit, KEYDATA& node, int level, UINT 
         std::size_t lastChildEnd = 0;
         while (n.Pos() + 6 <= length) {
             auto* child = new KEYDATA;
-            if (!node.m_pChildren)
-                node.m_pChildren = new T_LST_KEYDATA;
+            if (!node.m_pChildren) node.m_pChildren = new T_LST_KEYDATA;
             node.m_pChildren->AddTail(child);
             const std::size_t childStart = n.Pos();
             WORD childLength = 0;
             n.PeekWord(childLength);
-            if (!ReadNode(n, length, *child, level + 1, codePage))
-                return false;
+            if (!ReadNode(n, length, *child, level + 1, codePage)) return false;
             lastChildEnd = childStart + childLength;
         }
         node.m_bLengthWithPadding = lastChildEnd != 0 && length > lastChildEnd ? 1 : 0;
@@ -74,8 +65,7 @@ bool ReadNode(CByteReader& r, std::size_t limit, KEYDATA& node, int level, UINT 
 }
 
 // Writes a node and its subtree; wLength is patched once the node is complete.
-void WriteNode(CByteWriter& w, const KEYDATA& node, bool root, UINT codePage, bool& tooLong)
-{
+void WriteNode(CByteWriter& w, const KEYDATA& node, bool root, UINT codePage, bool& tooLong) {
     w.AlignDword();
     const std::size_t start = w.Pos();
     const bool hasChildren = node.m_pChildren && !node.m_pChildren->IsEmpty();
@@ -109,19 +99,14 @@ void WriteNode(CByteWriter& w, const KEYDATA& node, bool root, UINT codePage, bo
     }
     if (hasChildren) {
         for (const KEYDATA* child : *node.m_pChildren) {
-            if (w.Overflow())
-                return;
-            if (!child)
-                continue;
+            if (w.Overflow()) return;
+            if (!child) continue;
             WriteNode(w, *child, false, codePage, tooLong);
-            if (tooLong)
-                return;
+            if (tooLong) return;
         }
     }
-    if (hasChildren && node.m_bLengthWithPadding)
-        w.AlignDword();
-    if (w.Overflow())
-        return;
+    if (hasChildren && node.m_bLengthWithPadding) w.AlignDword();
+    if (w.Overflow()) return;
     if (w.Pos() - start > 0xFFFF) {
         tooLong = true; // a length word cannot count the node
         return;
@@ -132,8 +117,7 @@ void WriteNode(CByteWriter& w, const KEYDATA& node, bool root, UINT codePage, bo
 
 } // namespace
 
-BOOL CVersionWin32::LoadTree(const CResId&, const BYTE* data, DWORD size)
-{
+BOOL CVersionWin32::LoadTree(const CResId&, const BYTE* data, DWORD size) {
     const UINT codePage = RecordCodePage(m_nLanguage);
     CByteReader r(data, data ? size : 0);
     if (!ReadNode(r, r.Size(), m_root, 0, codePage)) {
@@ -143,13 +127,11 @@ BOOL CVersionWin32::LoadTree(const CResId&, const BYTE* data, DWORD size)
     return TRUE;
 }
 
-UINT CVersionWin32::BuildTree(BYTE** buffer, DWORD* size, CPrivateHeap* heap)
-{
+UINT CVersionWin32::BuildTree(BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
     return BuildGrowing(m_nRetry, buffer, size, heap, [this](CByteWriter& w) -> std::optional<std::size_t> {
         bool tooLong = false;
         WriteNode(w, m_root, true, RecordCodePage(m_nLanguage), tooLong);
-        if (tooLong)
-            return std::nullopt; // written, the resource would be damaged
+        if (tooLong) return std::nullopt; // written, the resource would be damaged
         return w.Pos();
     });
 }

@@ -11,7 +11,8 @@
 inline constexpr CLSID CLSID_ParserPlugin = {
     0x06776512, 0xFF14, 0x4B58, {0xA5, 0x01, 0x77, 0x87, 0x0E, 0x40, 0x48, 0xC9}};
 // IParse, {6BC55220-7785-482F-BBAA-56835D575167}.
-inline constexpr IID IID_IParse = {0x6BC55220, 0x7785, 0x482F, {0xBB, 0xAA, 0x56, 0x83, 0x5D, 0x57, 0x51, 0x67}};
+inline constexpr IID IID_IParse = {
+    0x6BC55220, 0x7785, 0x482F, {0xBB, 0xAA, 0x56, 0x83, 0x5D, 0x57, 0x51, 0x67}};
 inline constexpr const char* kParserPluginProgId = "VRQT";
 // The plug-in's file name beside the program.
 inline constexpr const char* kParserPluginFileName = "kestrum.kpz";
@@ -26,7 +27,7 @@ public:
 struct IParse : IUnknown {
     // The target receives its own copy of the source text.
     virtual HRESULT CopyString(std::string* target, const std::string* source) = 0; // 3
-    virtual HRESULT TestString() = 0;                                                // 4
+    virtual HRESULT TestString() = 0;                                               // 4
     // Points the out-argument at the object's CTest (whose text it sets).
     virtual HRESULT TestPointer(CTest** out) = 0; // 5
     // The container list of the last parse; it belongs to the object.

@@ -47,12 +47,10 @@ public:
     virtual void DeleteElements() = 0;
 };
 
-template <class T>
-class CTypedPtrList : public CPtrList {
+template <class T> class CTypedPtrList : public CPtrList {
 public:
     using iterator = typename std::vector<T*>::const_iterator;
-    POSITION AddTail(T* element)
-    {
+    POSITION AddTail(T* element) {
         m_elements.push_back(element);
         return m_elements.size() - 1;
     }
@@ -65,8 +63,7 @@ public:
     // The position after `pos`, or kNoPosition at the end.
     POSITION NextPosition(POSITION pos) const { return pos + 1 < m_elements.size() ? pos + 1 : kNoPosition; }
     void RemoveAll() override { m_elements.clear(); }
-    void DeleteElements() override
-    {
+    void DeleteElements() override {
         std::vector<T*> doomed;
         doomed.swap(m_elements);
         for (T* element : doomed)
@@ -110,12 +107,12 @@ enum : DWORD {
 // One resource met by a full parse (plain record).
 class CParseReportEntry {
 public:
-    std::string m_strFile;  // module path
-    std::string m_strType;  // "Icon", "Cursor" or the type's display text
-    std::string m_strName;  // display text of the name
-    DWORD m_nLanguage = 0;  // LANGID in the low 16 bits
-    BOOL m_bParsed = 0;     // a record was made and loaded
-    BOOL m_bValid = 1;      // 0: accepted but could not be read or decoded
+    std::string m_strFile;    // module path
+    std::string m_strType;    // "Icon", "Cursor" or the type's display text
+    std::string m_strName;    // display text of the name
+    DWORD m_nLanguage = 0;    // LANGID in the low 16 bits
+    BOOL m_bParsed = 0;       // a record was made and loaded
+    BOOL m_bValid = 1;        // 0: accepted but could not be read or decoded
     std::string m_strProblem; // why a resource could not be decoded (empty otherwise)
 };
 
@@ -134,11 +131,11 @@ public:
     virtual CResWin32Base* Find(const CResId& type, const CResId& name, DWORD language, DWORD flags) = 0;
     virtual void Enumerate(EnumRecordsProc callback, void* user) = 0;
 
-    DWORD m_nFlags = 0;      // PARSE_ANY_LANGUAGE, PARSE_IGNORE_SUBLANGUAGE
-    BOOL m_bReplace = 0;     // set by the program's export; the plug-in does not read it
-    std::string m_strPath;   // the module's path
-    DWORD m_nLanguage = 0;   // language the filter compares with (low 16 bits)
-    DWORD m_nLanguage2 = 0;  // second language of the parse, kept for the caller
+    DWORD m_nFlags = 0;     // PARSE_ANY_LANGUAGE, PARSE_IGNORE_SUBLANGUAGE
+    BOOL m_bReplace = 0;    // set by the program's export; the plug-in does not read it
+    std::string m_strPath;  // the module's path
+    DWORD m_nLanguage = 0;  // language the filter compares with (low 16 bits)
+    DWORD m_nLanguage2 = 0; // second language of the parse, kept for the caller
 };
 
 // Which codec reads and writes a record.
@@ -169,10 +166,10 @@ public:
     // bytes start at the block's first 4-byte boundary and *size counts them. Returns BUILD_* bits.
     UINT Build(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 
-    DWORD m_nRetry = 1;       // growing encoders allocate m_nRetry * kBuildBufferStep bytes
-    DWORD m_nLanguage = 0;    // LANGID in the low 16 bits
-    BYTE* m_pData = nullptr;  // owned block (new[]): raw bytes, or a dialog's undecoded template
-    BYTE m_bLoaded = 0;       // Load ran during a full parse
+    DWORD m_nRetry = 1;      // growing encoders allocate m_nRetry * kBuildBufferStep bytes
+    DWORD m_nLanguage = 0;   // LANGID in the low 16 bits
+    BYTE* m_pData = nullptr; // owned block (new[]): raw bytes, or a dialog's undecoded template
+    BYTE m_bLoaded = 0;      // Load ran during a full parse
 };
 
 class CResWin32Type;
@@ -209,7 +206,7 @@ public:
     BOOL m_bNumeric = 0;
     std::string m_strName;
     WORD m_nId = 0;
-    DWORD m_nType = 0;        // the numeric type id, 0 for a named type
+    DWORD m_nType = 0; // the numeric type id, 0 for a named type
     CContainerBase* m_pContainer = nullptr;
 };
 
@@ -234,8 +231,7 @@ public:
     CParseResults(const CParseResults&) = delete;
     CParseResults& operator=(const CParseResults&) = delete;
     virtual ~CParseResults() { Clear(); }
-    void Clear()
-    {
+    void Clear() {
         m_lstContainers.DeleteElements();
         m_lstReport.DeleteElements();
     }
@@ -246,30 +242,25 @@ public:
 
 namespace records_detail {
 
-inline bool SameId(BOOL nodeNumeric, WORD nodeId, const std::string& nodeName, const CResId& arg)
-{
-    if (nodeNumeric)
-        return arg.m_bNumeric && arg.m_nId == nodeId;
+inline bool SameId(BOOL nodeNumeric, WORD nodeId, const std::string& nodeName, const CResId& arg) {
+    if (nodeNumeric) return arg.m_bNumeric && arg.m_nId == nodeId;
     return !arg.m_bNumeric && arg.m_strName == nodeName;
 }
 
-inline bool IsNeutral(DWORD language)
-{
+inline bool IsNeutral(DWORD language) {
     const DWORD lang = language & 0xFFFF;
     return lang == 0 || lang == 0x400 || lang == 0x800;
 }
 
 } // namespace records_detail
 
-inline CResWin32Base* CContainerWin32::Find(const CResId& type, const CResId& name, DWORD language, DWORD flags)
-{
+inline CResWin32Base* CContainerWin32::Find(const CResId& type, const CResId& name, DWORD language,
+                                            DWORD flags) {
     using records_detail::SameId;
     for (CResWin32Type* t : m_lstTypes) {
-        if (!SameId(t->m_bNumeric, t->m_nId, t->m_strName, type))
-            continue;
+        if (!SameId(t->m_bNumeric, t->m_nId, t->m_strName, type)) continue;
         for (CResWin32Item* item : t->m_lstItems) {
-            if (!SameId(item->m_bNumeric, item->m_nId, item->m_strName, name))
-                continue;
+            if (!SameId(item->m_bNumeric, item->m_nId, item->m_strName, name)) continue;
             for (CResWin32Base* record : item->m_lstRecords) {
                 const DWORD lang = record->m_nLanguage & 0xFFFF;
                 if (lang == (language & 0xFFFF) || ((flags & 1) && records_detail::IsNeutral(lang)))
@@ -280,14 +271,11 @@ inline CResWin32Base* CContainerWin32::Find(const CResId& type, const CResId& na
     return nullptr;
 }
 
-inline void CContainerWin32::Enumerate(EnumRecordsProc callback, void* user)
-{
-    if (!callback)
-        return;
+inline void CContainerWin32::Enumerate(EnumRecordsProc callback, void* user) {
+    if (!callback) return;
     callback(m_strPath, 0, nullptr, user);
     for (CResWin32Type* t : m_lstTypes) {
-        if (t->m_strDisplay.empty())
-            continue;
+        if (t->m_strDisplay.empty()) continue;
         callback(t->m_strDisplay, 1, nullptr, user);
         for (CResWin32Item* item : t->m_lstItems) {
             for (CResWin32Base* record : item->m_lstRecords) {
@@ -303,8 +291,7 @@ inline void CContainerWin32::Enumerate(EnumRecordsProc callback, void* user)
 class CResourceWin32 : public CResWin32Base {
 public:
     CResourceWin32() = default;
-    CContainerBase* GetContainer() const override
-    {
+    CContainerBase* GetContainer() const override {
         return m_pItem && m_pItem->m_pType ? m_pItem->m_pType->m_pContainer : nullptr;
     }
     RecordKind Kind() const override { return RecordKind::Raw; }
@@ -312,8 +299,8 @@ public:
     UINT BuildRaw(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
 
     CParseReportEntry* m_pReportEntry = nullptr;
-    DWORD m_nSize = 0;                 // byte count of m_pData for the raw kinds
-    CResWin32Item* m_pItem = nullptr;  // the owning item
+    DWORD m_nSize = 0;                // byte count of m_pData for the raw kinds
+    CResWin32Item* m_pItem = nullptr; // the owning item
 };
 
 class CAcceleratorWin32 : public CResourceWin32 {}; // 9: raw bytes
@@ -327,11 +314,11 @@ public:
     UINT BuildImage(BYTE** buffer, DWORD* size, CPrivateHeap* heap);
     DWORD m_nImageSize = 0;
 };
-class CBitmapWin32 : public CImageWin32 {};       // 2
-class CCursorWin32 : public CImageWin32 {};       // 1
-class CGroupCursorWin32 : public CImageWin32 {};  // 12
-class CIconWin32 : public CImageWin32 {};         // 3
-class CGroupIconWin32 : public CImageWin32 {};    // 14
+class CBitmapWin32 : public CImageWin32 {};      // 2
+class CCursorWin32 : public CImageWin32 {};      // 1
+class CGroupCursorWin32 : public CImageWin32 {}; // 12
+class CIconWin32 : public CImageWin32 {};        // 3
+class CGroupIconWin32 : public CImageWin32 {};   // 14
 
 // One dialog control (plain record).
 class CONTROL {
@@ -345,15 +332,15 @@ public:
     DWORD m_dwStyle = 0;
     DWORD m_dwExStyle = 0;
     short m_x = 0, m_y = 0, m_cx = 0, m_cy = 0;
-    WORD m_wId = 0;       // the identifier (its low word in an extended template)
+    WORD m_wId = 0; // the identifier (its low word in an extended template)
     std::string m_strClass;
     WORD m_wClassId = 0;
     BOOL m_bClassDoubleMarker = 0; // the class number followed two 0xFFFF markers
     std::string m_strTitle;
     WORD m_wTitleId = 0;
-    WORD m_wExtraCount = 0;        // bytes of creation data
-    BYTE* m_pExtra = nullptr;      // owned (new[]); none when the count is 0
-    WORD m_wIdHigh = 0;            // high word of an extended identifier
+    WORD m_wExtraCount = 0;   // bytes of creation data
+    BYTE* m_pExtra = nullptr; // owned (new[]); none when the count is 0
+    WORD m_wIdHigh = 0;       // high word of an extended identifier
     BOOL m_bClassOrdinal = 0;
     BOOL m_bTitleOrdinal = 0;
 };
@@ -384,9 +371,9 @@ public:
     std::string m_strTitle;
     std::string m_strFont;
     WORD m_wPointSize = 0;
-    WORD m_wWeight = 0;   // extended only
-    BYTE m_bItalic = 0;   // extended only
-    BYTE m_bCharSet = 0;  // extended only
+    WORD m_wWeight = 0;  // extended only
+    BYTE m_bItalic = 0;  // extended only
+    BYTE m_bCharSet = 0; // extended only
     CTypedPtrList<CONTROL> m_lstControls;
 };
 
@@ -401,21 +388,20 @@ public:
     inline virtual ~MENUITEM();
 
     std::string m_strText;
-    WORD m_wFlags = 0;  // plain: MF_ option word; MENUEX: resource-info word (0x01 popup, 0x80 last)
-    DWORD m_nId = 0;    // command identifier (a MENUEX one keeps all 32 bits)
+    WORD m_wFlags = 0; // plain: MF_ option word; MENUEX: resource-info word (0x01 popup, 0x80 last)
+    DWORD m_nId = 0;   // command identifier (a MENUEX one keeps all 32 bits)
     DWORD m_dwHelpID = 0;
     DWORD m_dwType = 0;
     DWORD m_dwState = 0;
     T_LST_MENUITEM* m_pChildren = nullptr;   // a popup's items
     T_LST_MENUITEM* m_pParentList = nullptr; // the list holding the parent popup
     MENUITEM* m_pParent = nullptr;
-    POSITION m_posNext = kNoPosition;        // position in its list; walkers store the next sibling's
+    POSITION m_posNext = kNoPosition; // position in its list; walkers store the next sibling's
 };
 
 class T_LST_MENUITEM : public CTypedPtrList<MENUITEM> {};
 
-inline MENUITEM::~MENUITEM()
-{
+inline MENUITEM::~MENUITEM() {
     if (m_pChildren) {
         m_pChildren->DeleteElements();
         delete m_pChildren;
@@ -433,8 +419,7 @@ inline constexpr WORD MFR_END = 0x80;
 class CMenuWin32 : public CResourceWin32 {
 public:
     CMenuWin32() = default;
-    ~CMenuWin32() override
-    {
+    ~CMenuWin32() override {
         if (m_pItems) {
             m_pItems->DeleteElements();
             delete m_pItems;
@@ -457,9 +442,9 @@ class CStringItem {
 public:
     DWORD m_nBlock = 0;
     DWORD m_nIndex = 0;
-    DWORD m_nMarker = 0;   // 0xFFFF for every loaded string
-    BOOL m_bPresent = 0;   // loaded non-empty
-    std::string m_strText; // the text the writer encodes
+    DWORD m_nMarker = 0;    // 0xFFFF for every loaded string
+    BOOL m_bPresent = 0;    // loaded non-empty
+    std::string m_strText;  // the text the writer encodes
     std::string m_strText2; // the text as loaded
     DWORD m_nReserved1 = 0;
     DWORD m_nReserved2 = 0;
@@ -488,9 +473,9 @@ public:
     inline ~KEYDATA();
 
     std::string m_strKey;
-    BOOL m_bText = 0;            // node type 1 (text) or 0 (binary)
-    std::string m_strValue;      // text value
-    BYTE* m_pValue = nullptr;    // binary value (owned, new[])
+    BOOL m_bText = 0;         // node type 1 (text) or 0 (binary)
+    std::string m_strValue;   // text value
+    BYTE* m_pValue = nullptr; // binary value (owned, new[])
     DWORD m_nValueSize = 0;
     T_LST_KEYDATA* m_pChildren = nullptr; // created on the first child
     // An empty text value that the resource stored as a lone terminator (written back the same way).
@@ -501,8 +486,7 @@ public:
 
 class T_LST_KEYDATA : public CTypedPtrList<KEYDATA> {};
 
-inline KEYDATA::~KEYDATA()
-{
+inline KEYDATA::~KEYDATA() {
     if (m_pChildren) {
         m_pChildren->DeleteElements();
         delete m_pChildren;

@@ -3,8 +3,7 @@
 
 #include "shell/app.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     QApplication::setOrganizationName("Ostrel");
     QApplication::setApplicationName("Tramvik");
@@ -13,8 +12,7 @@ int main(int argc, char** argv)
         CTramvikApp app;
         QStringList args = QApplication::arguments();
         args.removeFirst();
-        if (app.InitInstance(args))
-            exitCode = QApplication::exec();
+        if (app.InitInstance(args)) exitCode = QApplication::exec();
         app.ExitInstance();
     }
     return exitCode;

@@ -11,7 +11,8 @@ TEST(AccelText, FlagsAndKeysOverATableOfCases) {
         WORD flags;
         const char* text;
     };
-    for (FlagCase c : {FlagCase{0x0D, "VIRTKEY, SHIFT, CONTROL"}, FlagCase{0, "ASCII"}, FlagCase{0x12, "ASCII, ALT, NOINVERT"},
+    for (FlagCase c : {FlagCase{0x0D, "VIRTKEY, SHIFT, CONTROL"}, FlagCase{0, "ASCII"},
+                       FlagCase{0x12, "ASCII, ALT, NOINVERT"},
                        FlagCase{0x1F, "VIRTKEY, SHIFT, CONTROL, ALT, NOINVERT"}, FlagCase{0x60, "ASCII"}}) {
         EXPECT_EQ(c.text, CAccelItem::FlagsText(c.flags)) << c.flags;
         EXPECT_EQ(c.flags & 0x1F, CAccelItem::FlagsFromText(c.text)) << c.text;
@@ -25,9 +26,10 @@ TEST(AccelText, FlagsAndKeysOverATableOfCases) {
         bool virtKey;
         const char* text;
     };
-    for (KeyCase c : {KeyCase{0x41, false, "A"}, KeyCase{0x41, true, "A"}, KeyCase{'7', true, "7"}, KeyCase{3, false, "^C"},
-                      KeyCase{0x70, true, "VK_F1"}, KeyCase{0x87, true, "VK_F24"}, KeyCase{0x61, true, "VK_NUMPAD1"},
-                      KeyCase{0x61, false, "a"}, KeyCase{0x2E, true, "VK_DELETE"}, KeyCase{0xFE, true, "VK_OEM_CLEAR"},
+    for (KeyCase c : {KeyCase{0x41, false, "A"}, KeyCase{0x41, true, "A"}, KeyCase{'7', true, "7"},
+                      KeyCase{3, false, "^C"}, KeyCase{0x70, true, "VK_F1"}, KeyCase{0x87, true, "VK_F24"},
+                      KeyCase{0x61, true, "VK_NUMPAD1"}, KeyCase{0x61, false, "a"},
+                      KeyCase{0x2E, true, "VK_DELETE"}, KeyCase{0xFE, true, "VK_OEM_CLEAR"},
                       KeyCase{0xBA, true, "\xBA"}, KeyCase{0x1B, false, "\x1B"}, KeyCase{26, false, "^Z"}})
         EXPECT_EQ(c.text, CAccelItem::KeyText(c.key, c.virtKey)) << c.key << " " << c.virtKey;
 
@@ -35,15 +37,17 @@ TEST(AccelText, FlagsAndKeysOverATableOfCases) {
         const char* text;
         WORD key;
     };
-    for (TextCase c : {TextCase{"VK_F1", 0x70}, TextCase{"^C", 3}, TextCase{"", 0}, TextCase{"VK_OEM_1", 0},
-                       TextCase{"\xE9", 0xE9}, TextCase{"a", 0x61}, TextCase{"VK_RETURN", 0x0D}, TextCase{"vk_f1", 'v'}})
+    for (TextCase c :
+         {TextCase{"VK_F1", 0x70}, TextCase{"^C", 3}, TextCase{"", 0}, TextCase{"VK_OEM_1", 0},
+          TextCase{"\xE9", 0xE9}, TextCase{"a", 0x61}, TextCase{"VK_RETURN", 0x0D}, TextCase{"vk_f1", 'v'}})
         EXPECT_EQ(c.key, CAccelItem::KeyFromText(c.text)) << c.text;
 }
 
 TEST(AccelText, VirtualKeyTable) {
     const CVirtualKeyName* table = CAccelItem::GetVirtualKeyTable();
     int named = 0;
-    for (int i = 0; i < CAccelItem::kVirtualKeySlots; ++i) named += table[i].name ? 1 : 0;
+    for (int i = 0; i < CAccelItem::kVirtualKeySlots; ++i)
+        named += table[i].name ? 1 : 0;
     EXPECT_EQ(95, named);
     EXPECT_STREQ("VK_LBUTTON", table[0].name);
     EXPECT_EQ(0xFEu, table[94].code);
@@ -128,7 +132,8 @@ TEST(AccelTable, AlignByIdAndReports) {
     EXPECT_FALSE(t.Entries[2]->IsTranslated());
     const auto log = app.output.Texts(OutputPane::Log);
     ASSERT_EQ(2u, log.size());
-    EXPECT_EQ("There was more than one accelerator item with ID 101 in either source or target, and so they could not "
+    EXPECT_EQ("There was more than one accelerator item with ID 101 in either source or target, and so they "
+              "could not "
               "be matched. (Accelerators: IDR_ACCEL)",
               log[0]);
     EXPECT_EQ("No accelerator items with ID 102 found in translation. (Accelerators: IDR_ACCEL)", log[1]);

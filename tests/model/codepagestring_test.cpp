@@ -90,9 +90,11 @@ TEST(CodePageString, CharacterModeCountsCharacters) {
     EXPECT_EQ(s.FindOneOf("\x82\xA0"), 1);
     EXPECT_EQ(s.Left(2).GetText(), "a\x82\xA0");
     EXPECT_EQ(s.Left(9).GetText(), kMixed);
-    EXPECT_EQ(s.Right(2).GetText(), "\x82\xA0" "b");
+    EXPECT_EQ(s.Right(2).GetText(), "\x82\xA0"
+                                    "b");
     EXPECT_EQ(s.Right(7).GetText(), kMixed);
-    EXPECT_EQ(s.Mid(1).GetText(), "\x82\xA0" "b");
+    EXPECT_EQ(s.Mid(1).GetText(), "\x82\xA0"
+                                  "b");
     EXPECT_EQ(s.Mid(3).GetText(), "");
     EXPECT_EQ(s.Mid(1, 1).GetText(), "\x82\xA0");
     EXPECT_EQ(s.Mid(-1, 2).GetText(), "a\x82\xA0");
@@ -112,8 +114,10 @@ TEST(CodePageString, ModeOffCountsBytesButKeepsCharactersWhole) {
     EXPECT_FALSE(s.GetAt(1).GetCharacterMode());
     EXPECT_EQ(s.Left(2).GetText(), "a\x82\xA0");
     EXPECT_EQ(s.Left(1).GetText(), "a");
-    EXPECT_EQ(s.Right(2).GetText(), "\xA0" "b");
-    EXPECT_EQ(s.Mid(2).GetText(), "\xA0" "b");
+    EXPECT_EQ(s.Right(2).GetText(), "\xA0"
+                                    "b");
+    EXPECT_EQ(s.Mid(2).GetText(), "\xA0"
+                                  "b");
     EXPECT_EQ(s.Mid(1, 2).GetText(), "\x82\xA0");
 }
 
@@ -159,14 +163,17 @@ TEST(CodePageString, SingleByteLanguagesWorkOnBytes) {
         EXPECT_FALSE(s.CountsCharacters());
         EXPECT_EQ(s.GetLength(), 4);
         EXPECT_EQ(s.Find("\xA0"), 2);
-        EXPECT_EQ(s.FindOneOf("\xA0" "b"), 2);
+        EXPECT_EQ(s.FindOneOf("\xA0"
+                              "b"),
+                  2);
         EXPECT_EQ(s.GetAt(2).GetText(), "\xA0");
         EXPECT_EQ(s.Left(2).GetText(), "a\x82");
         EXPECT_EQ(s.Left(-1).GetText(), "");
         EXPECT_EQ(s.Right(1).GetText(), "b");
         EXPECT_EQ(s.Mid(1, 2).GetText(), "\x82\xA0");
         EXPECT_EQ(s.Mid(7).GetText(), "");
-        EXPECT_EQ(s.Mid(2, 99).GetText(), "\xA0" "b");
+        EXPECT_EQ(s.Mid(2, 99).GetText(), "\xA0"
+                                          "b");
         EXPECT_FALSE(s.Left(2).GetCharacterMode());
         EXPECT_EQ(s.GetFirstByte(), 0x61);
     }
@@ -192,7 +199,8 @@ TEST(CodePageString, CopyConcatenationAndAppend) {
     EXPECT_TRUE(appended.GetCharacterMode());
     EXPECT_EQ(appended.GetLength(), 3);
     a += std::string("c");
-    EXPECT_EQ(a.GetText(), "ab\x82\xA0" "c");
+    EXPECT_EQ(a.GetText(), "ab\x82\xA0"
+                           "c");
 
     a.SetText("xyz");
     EXPECT_EQ(a.GetLanguage(), 0x0011);

@@ -111,10 +111,10 @@ TEST(DialogItem, HotkeyOfTexts) {
         const char* key;
         bool format;
     } cases[] = {
-        {"&File", "F", false},       {"e&xit", "X", false},     {"Datei (&D)", "D", true},
-        {"Datei(&D)", "D", false},   {"Fish && Chips", "", true}, {"Fish && &Chips", "C", false},
-        {"", "", false},             {"No marker", "", true},   {"Trailing&", "", true},
-        {"Ends &&", "", true},       {"Name (&N) more", "N", true}, {" (&D)", "D", false},
+        {"&File", "F", false},     {"e&xit", "X", false},         {"Datei (&D)", "D", true},
+        {"Datei(&D)", "D", false}, {"Fish && Chips", "", true},   {"Fish && &Chips", "C", false},
+        {"", "", false},           {"No marker", "", true},       {"Trailing&", "", true},
+        {"Ends &&", "", true},     {"Name (&N) more", "N", true}, {" (&D)", "D", false},
     };
     for (const Case& c : cases) {
         CHotkey h = GetHotkey(c.text);
@@ -127,7 +127,8 @@ TEST(DialogItem, OverlapsWithGroupBoxesAndComboBoxes) {
     CDialogResource d(0, Piece("IDD"));
     CDialogItem* outer = AddControl(d, "GROUPBOX", "G1", "Outer", 0, 0, 100, 100);
     CDialogItem* inner = AddControl(d, "GROUPBOX", "G2", "Inner", 10, 10, 50, 50);
-    CDialogItem* crossing = AddControl(d, "CONTROL", "G3", "Cross", 80, 80, 50, 50, "\"Button\"", "BS_GROUPBOX");
+    CDialogItem* crossing =
+        AddControl(d, "CONTROL", "G3", "Cross", 80, 80, 50, 50, "\"Button\"", "BS_GROUPBOX");
     CDialogItem* buttonInside = AddControl(d, "PUSHBUTTON", "B1", "OK", 20, 20, 20, 10);
     CDialogItem* touching = AddControl(d, "PUSHBUTTON", "B2", "No", 40, 20, 20, 10);
     CDialogItem* overlapping = AddControl(d, "PUSHBUTTON", "B3", "Yes", 30, 25, 20, 10);
@@ -191,9 +192,10 @@ TEST(TextFit, ScaleAndUnscale) {
 TEST(TextFit, ControlsWithoutTextToFitAreNeverTruncated) {
     CMeasurerGuard guard;
     CDialogResource d(0, Piece("IDD"));
-    for (CDialogItem* item : {AddControl(d, "ICON", "I", "IDI_APP", 0, 0, 1, 1),
-                              AddControl(d, "PUSHBUTTON", "B", "A very long text indeed", 0, 0, 2, 2, "", "BS_ICON"),
-                              AddControl(d, "EDITTEXT", "E", "A very long text indeed", 0, 0, 2, 2)}) {
+    for (CDialogItem* item :
+         {AddControl(d, "ICON", "I", "IDI_APP", 0, 0, 1, 1),
+          AddControl(d, "PUSHBUTTON", "B", "A very long text indeed", 0, 0, 2, 2, "", "BS_ICON"),
+          AddControl(d, "EDITTEXT", "E", "A very long text indeed", 0, 0, 2, 2)}) {
         item->fittedWidth = -7;
         EXPECT_FALSE(item->FitText(0, nullptr, nullptr));
         EXPECT_EQ(item->fittedWidth, -7);

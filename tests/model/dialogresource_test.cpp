@@ -361,8 +361,9 @@ TEST(DialogAlign, UnmatchedControlsAreReported) {
     AddControl(*again, "PUSHBUTTON", "IDC_ONE", "One", 10, 70, 40, 14);
     again->Align(*translated, counts, false);
     EXPECT_EQ(app.output.Texts(OutputPane::Log),
-              std::vector<std::string>({"Can not find PUSHBUTTON with ID: IDC_MISSING in translation. (Dialogs: IDD_T)",
-                                        "PUSHBUTTON with ID: IDC_ONE only found in translation. (Dialogs: IDD_T)"}));
+              std::vector<std::string>(
+                  {"Can not find PUSHBUTTON with ID: IDC_MISSING in translation. (Dialogs: IDD_T)",
+                   "PUSHBUTTON with ID: IDC_ONE only found in translation. (Dialogs: IDD_T)"}));
     EXPECT_EQ(
         app.output.Texts(OutputPane::QaErrors),
         std::vector<std::string>({"LTEXT  with ID: IDC_NEW only found in translation. (Dialogs: IDD_T)"}));

@@ -1,7 +1,7 @@
 #pragma once
 // Builders of small bitmap, icon and cursor file images for the image tests.
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,9 +14,12 @@ inline void Put16(std::vector<BYTE>& v, std::size_t at, WORD x) {
     v[at + 1] = BYTE(x >> 8);
 }
 inline void Put32(std::vector<BYTE>& v, std::size_t at, DWORD x) {
-    for (int i = 0; i < 4; ++i) v[at + i] = BYTE(x >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        v[at + i] = BYTE(x >> (8 * i));
 }
-inline std::size_t Stride(std::size_t width, std::size_t bits) { return (width * bits + 31) / 32 * 4; }
+inline std::size_t Stride(std::size_t width, std::size_t bits) {
+    return (width * bits + 31) / 32 * 4;
+}
 
 // Colour table entry i as {blue, green, red}.
 using Palette = std::vector<std::array<BYTE, 3>>;
@@ -52,13 +55,16 @@ inline std::vector<BYTE> MakeBmp(LONG w, LONG h, WORD bits, const Palette& palet
         v[54 + 4 * i + 1] = palette[i][1];
         v[54 + 4 * i + 2] = palette[i][2];
     }
-    for (std::size_t i = 0; i < image; ++i) v[offset + i] = pattern ? pattern(i) : BYTE(i * 37 + 11);
+    for (std::size_t i = 0; i < image; ++i)
+        v[offset + i] = pattern ? pattern(i) : BYTE(i * 37 + 11);
     return v;
 }
 
 inline Palette GreyPalette(std::size_t n) {
     Palette p(n);
-    for (std::size_t i = 0; i < n; ++i) p[i] = {BYTE(i * 255 / (n > 1 ? n - 1 : 1)), BYTE(i * 255 / (n > 1 ? n - 1 : 1)), BYTE(i * 255 / (n > 1 ? n - 1 : 1))};
+    for (std::size_t i = 0; i < n; ++i)
+        p[i] = {BYTE(i * 255 / (n > 1 ? n - 1 : 1)), BYTE(i * 255 / (n > 1 ? n - 1 : 1)),
+                BYTE(i * 255 / (n > 1 ? n - 1 : 1))};
     return p;
 }
 
@@ -66,10 +72,10 @@ struct IconImage {
     int width;
     int height;
     WORD bits;
-    Palette palette;                              // 2^bits entries for bits <= 8
-    std::function<BYTE(std::size_t)> colour;      // byte i of the colour bits
-    std::function<BYTE(std::size_t)> mask;        // byte i of the AND mask
-    int hotX = 0, hotY = 0;                       // cursors only
+    Palette palette;                         // 2^bits entries for bits <= 8
+    std::function<BYTE(std::size_t)> colour; // byte i of the colour bits
+    std::function<BYTE(std::size_t)> mask;   // byte i of the AND mask
+    int hotX = 0, hotY = 0;                  // cursors only
     bool doubledHeightInEntry = false;
 };
 
@@ -99,17 +105,19 @@ inline std::vector<BYTE> MakeIconFile(bool cursor, const std::vector<IconImage>&
             v[at + 40 + 4 * i + 1] = im.palette[i][1];
             v[at + 40 + 4 * i + 2] = im.palette[i][2];
         }
-        for (std::size_t i = 0; i < colour; ++i) v[at + 40 + table + i] = im.colour ? im.colour(i) : BYTE(i * 13 + 5);
-        for (std::size_t i = 0; i < mask; ++i) v[at + 40 + table + colour + i] = im.mask ? im.mask(i) : 0;
+        for (std::size_t i = 0; i < colour; ++i)
+            v[at + 40 + table + i] = im.colour ? im.colour(i) : BYTE(i * 13 + 5);
+        for (std::size_t i = 0; i < mask; ++i)
+            v[at + 40 + table + colour + i] = im.mask ? im.mask(i) : 0;
     }
     return v;
 }
 
 // The sixteen colours of the classic palette (blue, green, red), teal at index 6.
 inline Palette ClassicPalette16() {
-    return {{0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128}, {128, 0, 0},   {128, 0, 128},
-            {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0},   {0, 255, 255},
-            {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+    return {{0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},  {128, 0, 0}, {128, 0, 128},
+            {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},    {0, 255, 0}, {0, 255, 255},
+            {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255}};
 }
 
 } // namespace imagetest

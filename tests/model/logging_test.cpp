@@ -3,12 +3,13 @@
 #include "model/logging.h"
 #include "model/resourcekey.h"
 #include "model/textpiece.h"
-#include "tests/support/fakes.h"
 #include "resources/stringids.h"
+#include "tests/support/fakes.h"
 
 TEST(MessageSeverity, Prefixes) {
     const char* expected[] = {"Note: ", "Warning: ", "Alert: ", "Error: ", "Bug: ", ""};
-    for (int s = 0; s <= 5; ++s) EXPECT_EQ(CMessageSeverity(s).GetPrefix(), expected[s]) << s;
+    for (int s = 0; s <= 5; ++s)
+        EXPECT_EQ(CMessageSeverity(s).GetPrefix(), expected[s]) << s;
     EXPECT_EQ(CMessageSeverity(9).GetPrefix(), "");
     EXPECT_EQ(CMessageSeverity(-1).GetPrefix(), "");
 }
@@ -44,8 +45,10 @@ TEST(Logging, LogLinesAndFixedTexts) {
     EXPECT_EQ(LogMessage("second", &key), 1);
     EXPECT_EQ(LogMessageId(IDS_NOT_FROM_FILE), 2);
     ReportParseErrorId(IDS_NOT_FROM_FILE, sevWarning);
-    EXPECT_EQ(app.output.Texts(OutputPane::Log), (std::vector<std::string>{"first", "second", "(not from file)"}));
-    EXPECT_EQ(app.output.Texts(OutputPane::ParseErrors), (std::vector<std::string>{"Warning: (not from file)"}));
+    EXPECT_EQ(app.output.Texts(OutputPane::Log),
+              (std::vector<std::string>{"first", "second", "(not from file)"}));
+    EXPECT_EQ(app.output.Texts(OutputPane::ParseErrors),
+              (std::vector<std::string>{"Warning: (not from file)"}));
     EXPECT_EQ(app.output.rows[1].key->KeyNumber, 2);
 }
 
@@ -53,9 +56,11 @@ TEST(Logging, QaFindingsAreCappedAtFivePerResourceType) {
     CTestApp app;
     CResourceKey dialog(1, 0, TypeDialog);
     CResourceKey menu(1, 0, TypeMenu);
-    for (int i = 0; i < 6; ++i) ReportQaError("dialog finding " + std::to_string(i), &dialog);
+    for (int i = 0; i < 6; ++i)
+        ReportQaError("dialog finding " + std::to_string(i), &dialog);
     ReportQaError("menu finding", &menu);
-    for (int i = 0; i < 7; ++i) ReportQaError("loose finding");
+    for (int i = 0; i < 7; ++i)
+        ReportQaError("loose finding");
     std::vector<std::string> rows = app.output.Texts(OutputPane::QaErrors);
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[4], "dialog finding 4");

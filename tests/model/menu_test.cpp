@@ -23,7 +23,8 @@ std::unique_ptr<CMenuResource> BuildMenu(const std::string& name, const std::vec
     auto menu = std::make_unique<CMenuResource>(0, Piece(name, file, line++));
     for (const auto& p : popups) {
         menu->BeginPopup(Piece(p.text, file, line++, 11));
-        for (const auto& i : p.items) menu->AddItem(Piece(i.id, file, line, 30), Piece(i.text, file, line, 14)), ++line;
+        for (const auto& i : p.items)
+            menu->AddItem(Piece(i.id, file, line, 30), Piece(i.text, file, line, 14)), ++line;
         EXPECT_FALSE(menu->EndPopup(Piece("END", file, line++, 5)));
     }
     EXPECT_TRUE(menu->EndPopup(Piece("END", file, line, 1)));
@@ -35,9 +36,15 @@ std::vector<PopupSpec> FileEdit() {
             {"&Edit", {{"ID_CUT", "Cu&t"}, {"ID_COPY", "&Copy"}, {"ID_PASTE", "&Paste"}}}};
 }
 
-CMenuPopup& PopupAt(CMenuResource& m, std::size_t i) { return static_cast<CMenuPopup&>(*m.GetRootPopup()->Children[i]); }
-CMenuPart& PartAt(CMenuResource& m, std::size_t p, std::size_t i) { return *PopupAt(m, p).Children[i]; }
-std::string Target(const CMenuPart& part) { return part.text.GetTarget().GetText(); }
+CMenuPopup& PopupAt(CMenuResource& m, std::size_t i) {
+    return static_cast<CMenuPopup&>(*m.GetRootPopup()->Children[i]);
+}
+CMenuPart& PartAt(CMenuResource& m, std::size_t p, std::size_t i) {
+    return *PopupAt(m, p).Children[i];
+}
+std::string Target(const CMenuPart& part) {
+    return part.text.GetTarget().GetText();
+}
 
 } // namespace
 
@@ -150,7 +157,9 @@ std::vector<PopupSpec> French() {
             {"&Edition", {{"ID_CUT", "Co&uper"}, {"ID_COPY", "&Copier"}, {"ID_PASTE", "C&oller"}}}};
 }
 
-std::vector<std::string> Log(CTestApp& app) { return app.output.Texts(OutputPane::Log); }
+std::vector<std::string> Log(CTestApp& app) {
+    return app.output.Texts(OutputPane::Log);
+}
 
 } // namespace
 
@@ -203,7 +212,8 @@ TEST(MenuAlign, StructureDifferencesAreReportedAndStopThePopup) {
         CUpdateList list;
         m->Align(*fr, list, false);
         EXPECT_EQ(7, list.takenOverCount);
-        EXPECT_EQ(std::vector<std::string>{"Can not find menu item/popup &Paste in translation." + suffix}, Log(app));
+        EXPECT_EQ(std::vector<std::string>{"Can not find menu item/popup &Paste in translation." + suffix},
+                  Log(app));
     }
     app.output.rows.clear();
     {
@@ -226,10 +236,12 @@ TEST(MenuAlign, StructureDifferencesAreReportedAndStopThePopup) {
         EXPECT_EQ("&Nouveau", Target(PartAt(*m, 0, 0)));
         EXPECT_EQ("", Target(PartAt(*m, 0, 2))) << "later items of that popup stay unaligned";
         EXPECT_EQ("C&oller", Target(PartAt(*m, 1, 2))) << "the next popup is aligned";
-        EXPECT_EQ(std::vector<std::string>{"The menu item &Open (ID: ID_OPEN) is replaced with a popup &Ouvrir in the "
-                                           "translation. Translation of this popup aborted." +
-                                           suffix},
-                  Log(app));
+        EXPECT_EQ(
+            std::vector<std::string>{
+                "The menu item &Open (ID: ID_OPEN) is replaced with a popup &Ouvrir in the "
+                "translation. Translation of this popup aborted." +
+                suffix},
+            Log(app));
         EXPECT_TRUE(m->IsModified());
     }
     app.output.rows.clear();
@@ -244,10 +256,11 @@ TEST(MenuAlign, StructureDifferencesAreReportedAndStopThePopup) {
         EXPECT_EQ("&Fichier", Target(PopupAt(*m, 0)));
         EXPECT_EQ("", Target(PartAt(*m, 0, 1)));
         EXPECT_EQ("&Copier", Target(PartAt(*m, 1, 1)));
-        EXPECT_EQ(std::vector<std::string>{"Menu item &New, ID: ID_NEW is replaced with menu item &Ouvrir with "
-                                           "different ID: ID_OPEN. Translation of this menu aborted." +
-                                           suffix},
-                  Log(app));
+        EXPECT_EQ(
+            std::vector<std::string>{"Menu item &New, ID: ID_NEW is replaced with menu item &Ouvrir with "
+                                     "different ID: ID_OPEN. Translation of this menu aborted." +
+                                     suffix},
+            Log(app));
     }
     app.output.rows.clear();
     {
@@ -270,7 +283,8 @@ TEST(MenuAlign, IdsIgnoreCaseAndReportingCanBeOff) {
     auto lower = French();
     for (auto& p : lower)
         for (auto& i : p.items)
-            for (char& c : i.id) c = char(std::tolower(c));
+            for (char& c : i.id)
+                c = char(std::tolower(c));
     lower[1].items.push_back({"id_more", "&Plus"});
     auto fr = BuildMenu("IDR_MAIN", lower, "fr.rc");
     CUpdateList list;
@@ -284,7 +298,8 @@ TEST(MenuUpdate, ShiftedPartsAreLeveragedAndTranslationsKept) {
     CFakeMemory memory;
     memory.units["&Save"] = "&Enregistrer";
     auto previous = BuildMenu("IDR_MAIN", FileEdit());
-    for (std::size_t i = 0; i < 3; ++i) PartAt(*previous, 0, i).ApplyUpdate(Piece("T" + std::to_string(i)));
+    for (std::size_t i = 0; i < 3; ++i)
+        PartAt(*previous, 0, i).ApplyUpdate(Piece("T" + std::to_string(i)));
     auto specs = FileEdit();
     specs[0].items.insert(specs[0].items.begin() + 1, {"ID_SAVE", "&Save"});
     auto current = BuildMenu("IDR_MAIN", specs);
@@ -293,7 +308,8 @@ TEST(MenuUpdate, ShiftedPartsAreLeveragedAndTranslationsKept) {
     current->UpdateFrom(*previous, update);
     EXPECT_EQ("T0", Target(PartAt(*current, 0, 0)));
     EXPECT_EQ("&Enregistrer", Target(PartAt(*current, 0, 1))) << "new id at the old place: leveraged";
-    EXPECT_EQ("", Target(PartAt(*current, 0, 2))) << "ID_OPEN meets the old ID_EXIT: leveraged, nothing known";
+    EXPECT_EQ("", Target(PartAt(*current, 0, 2)))
+        << "ID_OPEN meets the old ID_EXIT: leveraged, nothing known";
     EXPECT_EQ("mine", Target(PartAt(*current, 0, 3))) << "translated parts are never changed";
 }
 
@@ -347,7 +363,8 @@ TEST(MenuQuality, HotkeyFormatForDoubleByteTargets) {
     CFakeChecker checker;
     item->ApplyUpdate(Piece("\x8a\x4a\x82\xad(&O)", "", 0, 1, 0x411));
     m.QualityCheck(checker);
-    EXPECT_EQ(std::vector<std::string>{"Invalid Hot Key Format\n (Menus: IDR_J)"}, app.output.Texts(OutputPane::QaErrors));
+    EXPECT_EQ(std::vector<std::string>{"Invalid Hot Key Format\n (Menus: IDR_J)"},
+              app.output.Texts(OutputPane::QaErrors));
     app.output.rows.clear();
     item->ApplyUpdate(Piece("\x8a\x4a\x82\xad (&O)", "", 0, 1, 0x411));
     m.QualityCheck(checker);

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "model/pathfuncs.h"
-#include "tests/support/fakes.h"
 #include "resources/stringids.h"
+#include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +35,8 @@ TEST(PathParts, FolderNameAndExtension) {
 TEST(PathParts, FileNameValidity) {
     EXPECT_TRUE(IsValidFileName(std::string(127, 'a')));
     EXPECT_FALSE(IsValidFileName(std::string(128, 'a')));
-    for (char c : std::string("\\/:*?\"<>|")) EXPECT_FALSE(IsValidFileName(std::string("a") + c + "b")) << c;
+    for (char c : std::string("\\/:*?\"<>|"))
+        EXPECT_FALSE(IsValidFileName(std::string("a") + c + "b")) << c;
     EXPECT_TRUE(IsValidFileName("Project 1.loc"));
 }
 
@@ -69,7 +70,8 @@ TEST(PathParts, SplitToken) {
         const char* text;
         const char* head;
         const char* rest;
-    } cases[] = {{"a|b|c", "a", "b|c"}, {"|b", "", "b"}, {"abc", "abc", ""}, {"|", "", ""}, {"a|", "a", ""}, {"", "", ""}};
+    } cases[] = {{"a|b|c", "a", "b|c"}, {"|b", "", "b"}, {"abc", "abc", ""},
+                 {"|", "", ""},         {"a|", "a", ""}, {"", "", ""}};
     for (const Case& c : cases) {
         std::string text = c.text, head = "old";
         SplitToken(text, head, '|');
@@ -135,7 +137,7 @@ TEST(Files, CountFileLinesCountsAsTheScriptReader) {
         {"one\r\ntwo\r\n", 3},
         {"one\r\ntwo", 3},
         {"one\ntwo\nthree", 4},
-        {"a\rb\rc", 2},            // a lone carriage return ends no line
+        {"a\rb\rc", 2}, // a lone carriage return ends no line
         {"a\r", 2},
         {"\n\n\n", 4},
         {"\t\x82\xA0\n", 2},
@@ -150,7 +152,9 @@ TEST(Files, CountFileLinesCountsAsTheScriptReader) {
     EXPECT_EQ(CountFileLines(dir.Path()), -1);
     auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].rfind("Note: File error: could not open the input file " + dir.File("missing.rc") + ". ", 0), 0u)
+    EXPECT_EQ(errors[0].rfind(
+                  "Note: File error: could not open the input file " + dir.File("missing.rc") + ". ", 0),
+              0u)
         << errors[0];
 }
 

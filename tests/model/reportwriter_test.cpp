@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "model/languagelist.h"
 #include "model/reportwriter.h"
-#include "tests/support/fakes.h"
 #include "resources/stringids.h"
+#include "tests/support/fakes.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ public:
     int GetRowCount() const override { return static_cast<int>(m_rows.size()); }
     std::string GetCellText(int row, int column) const override {
         const auto& r = m_rows[static_cast<std::size_t>(row)];
-        return static_cast<std::size_t>(column) < r.size() ? r[static_cast<std::size_t>(column)] : std::string();
+        return static_cast<std::size_t>(column) < r.size() ? r[static_cast<std::size_t>(column)]
+                                                           : std::string();
     }
 
 private:
@@ -80,8 +81,8 @@ TEST(ReportWriter, FormatFollowsTheExtension) {
     struct Case {
         std::string name;
         bool text;
-    } cases[] = {{"a.TXT", true}, {"b.txt", true}, {"c.html", false}, {"d.htm", false},
-                 {"noextension", false}, {"e.txt.html", false}};
+    } cases[] = {{"a.TXT", true},  {"b.txt", true},        {"c.html", false},
+                 {"d.htm", false}, {"noextension", false}, {"e.txt.html", false}};
     for (const auto& c : cases) {
         CReportWriter w;
         ASSERT_TRUE(w.Open(dir.File(c.name).c_str(), 1033, false, true)) << c.name;
@@ -111,8 +112,8 @@ TEST(ReportWriter, EscapingDependsOnTheLanguageOnlyForHighBytes) {
     };
     EXPECT_EQ(cellOf(1033, "a<b"), "a&#60;b");
     EXPECT_EQ(cellOf(1033, "\xE9"), "&#233;");
-    EXPECT_EQ(cellOf(0x0C0A, "\xE9"), "\xE9");          // a language the list does not know
-    EXPECT_EQ(cellOf(1049, "\xE9"), "\xE9");            // character set 204
+    EXPECT_EQ(cellOf(0x0C0A, "\xE9"), "\xE9");                 // a language the list does not know
+    EXPECT_EQ(cellOf(1049, "\xE9"), "\xE9");                   // character set 204
     EXPECT_EQ(cellOf(1041, "a<b\x82\xA0"), "a&#60;b\x82\xA0"); // markup escaped in every language
 }
 
@@ -137,8 +138,8 @@ TEST(ReportWriter, ColumnWidthsAndTimeStamp) {
     ASSERT_NE(at, std::string::npos) << text;
     int hour = -1, minute = -1, day = 0, year = 0;
     char weekday[32] = "", month[32] = "", close[4] = "";
-    ASSERT_EQ(std::sscanf(text.c_str() + at + head.size(), "%2d%2dh, %31[A-Za-z], %31[A-Za-z] %d, %d%1[)]", &hour,
-                          &minute, weekday, month, &day, &year, close),
+    ASSERT_EQ(std::sscanf(text.c_str() + at + head.size(), "%2d%2dh, %31[A-Za-z], %31[A-Za-z] %d, %d%1[)]",
+                          &hour, &minute, weekday, month, &day, &year, close),
               7)
         << text;
     EXPECT_TRUE(hour >= 0 && hour < 24 && minute >= 0 && minute < 60);
@@ -202,26 +203,28 @@ TEST(ReportWriter, ChooserAndDestructor) {
     EXPECT_FALSE(none.Open(nullptr, 1033, true, true)); // no chooser installed
 
     std::string seenFilter;
-    CReportWriter::SetFileChooser([&](std::string& path, const std::string& title, const std::string& filter,
-                                      const std::string& ext) {
-        seenFilter = filter;
-        EXPECT_EQ(title, "Save report as ...");
-        EXPECT_EQ(ext, "html");
-        path = dir.File("chosen.html");
-        return true;
-    });
+    CReportWriter::SetFileChooser(
+        [&](std::string& path, const std::string& title, const std::string& filter, const std::string& ext) {
+            seenFilter = filter;
+            EXPECT_EQ(title, "Save report as ...");
+            EXPECT_EQ(ext, "html");
+            path = dir.File("chosen.html");
+            return true;
+        });
     {
         CReportWriter w;
         ASSERT_TRUE(w.Open(nullptr, 1033, true, true));
         EXPECT_EQ(seenFilter, "HTML files (*.html)|*.html||");
         EXPECT_EQ(w.GetPath(), dir.File("chosen.html"));
     } // closed by the destructor, telling the user
-    EXPECT_EQ(app.fakePrompts.shown, std::vector<std::string>{"Saved report as '" + dir.File("chosen.html") + "'."});
+    EXPECT_EQ(app.fakePrompts.shown,
+              std::vector<std::string>{"Saved report as '" + dir.File("chosen.html") + "'."});
     EXPECT_NE(ReadFileBytes(dir.File("chosen.html")).find("</HTML>\r\n"), std::string::npos);
 
-    CReportWriter::SetFileChooser([](std::string&, const std::string&, const std::string&, const std::string&) {
-        return false; // Cancel
-    });
+    CReportWriter::SetFileChooser(
+        [](std::string&, const std::string&, const std::string&, const std::string&) {
+            return false; // Cancel
+        });
     CReportWriter cancelled;
     EXPECT_FALSE(cancelled.Open(nullptr, 1033, false, false));
     EXPECT_EQ(app.fakePrompts.shown.size(), 1u);

@@ -22,7 +22,8 @@ inline CTextPiece Piece(const std::string& text, const std::string& file = "", u
 }
 
 // Coordinates on one line, each value at its own column.
-inline void SetCoords(CTransCoord& c, int x, int y, int w, int h, const std::string& file = "", unsigned line = 0) {
+inline void SetCoords(CTransCoord& c, int x, int y, int w, int h, const std::string& file = "",
+                      unsigned line = 0) {
     c.SetValues(Piece(std::to_string(x), file, line, 10), Piece(std::to_string(y), file, line, 15),
                 Piece(std::to_string(w), file, line, 20), Piece(std::to_string(h), file, line, 25));
 }
@@ -34,8 +35,8 @@ inline CCoordinates Coords(int x, int y, int w, int h) {
 
 // Appends a control with keyword, id, text, coordinates and optionally class and style.
 inline CDialogItem* AddControl(CDialogResource& d, const std::string& keyword, const std::string& id,
-                               const std::string& text, int x, int y, int w, int h, const std::string& cls = "",
-                               const std::string& style = "") {
+                               const std::string& text, int x, int y, int w, int h,
+                               const std::string& cls = "", const std::string& style = "") {
     CDialogItem* item = d.AddItem(Piece(keyword), Piece(id));
     item->GetText().GetSource() = Piece(text);
     SetCoords(item->GetCoordinates(), x, y, w, h);
@@ -66,7 +67,8 @@ public:
     }
     void CheckLength(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
                      const CTextPiece* target, int limit) override {
-        calls.push_back({"length", key, suffix, source.GetText(), target ? target->GetText() : "<none>", limit});
+        calls.push_back(
+            {"length", key, suffix, source.GetText(), target ? target->GetText() : "<none>", limit});
     }
     const CFontSpec* GetSourceFont() const override { return &font; }
     const CFontSpec* GetTargetFont() const override { return &font; }

@@ -47,11 +47,20 @@ TEST(ResourceObject, MatchScoreAndSameResource) {
 }
 
 TEST(ResourceObject, TypeNamesAndDisplayName) {
-    const std::vector<std::pair<int, std::string>> names = {
-        {0, "Menus"},        {1, "Dialogs"},           {2, "String Table"}, {3, "User Resources"},
-        {4, "Version"},      {5, "Hash Defined Text"}, {6, "Dialog Initialization"},
-        {7, "Bitmaps"},      {8, "Cursors"},           {9, "Icons"},        {10, "Accelerators"},
-        {11, ""},            {-1, ""},                 {42, ""}};
+    const std::vector<std::pair<int, std::string>> names = {{0, "Menus"},
+                                                            {1, "Dialogs"},
+                                                            {2, "String Table"},
+                                                            {3, "User Resources"},
+                                                            {4, "Version"},
+                                                            {5, "Hash Defined Text"},
+                                                            {6, "Dialog Initialization"},
+                                                            {7, "Bitmaps"},
+                                                            {8, "Cursors"},
+                                                            {9, "Icons"},
+                                                            {10, "Accelerators"},
+                                                            {11, ""},
+                                                            {-1, ""},
+                                                            {42, ""}};
     for (const auto& [code, name] : names)
         EXPECT_EQ(GetResourceTypeName(code), name) << code;
     CTextPiece id = Piece("101");
@@ -67,8 +76,9 @@ TEST(StringTable, FormatParams) {
     struct Case {
         const char* text;
         bool expected;
-    } cases[] = {{"Value %d", true}, {"Name %s.", true}, {"100%% sure %%", false},
-                 {"ends in %", false}, {"%%d", false},   {"none", false}, {"%%%d", true}};
+    } cases[] = {{"Value %d", true},   {"Name %s.", true}, {"100%% sure %%", false},
+                 {"ends in %", false}, {"%%d", false},     {"none", false},
+                 {"%%%d", true}};
     for (const Case& c : cases) {
         CStringTableString s(0, Piece("IDS"), Piece(c.text));
         EXPECT_EQ(s.HasFormatParams(), c.expected) << c.text;

@@ -69,7 +69,9 @@ public:
 // Registers an open project with the given languages for the lifetime of the object.
 class CFakeProject : public CProjectInfo {
 public:
-    CFakeProject(LCID source, LCID target) : m_source(source), m_target(target) { m_previous = SetOpenProjectInfo(this); }
+    CFakeProject(LCID source, LCID target) : m_source(source), m_target(target) {
+        m_previous = SetOpenProjectInfo(this);
+    }
     ~CFakeProject() override { SetOpenProjectInfo(m_previous); }
     LCID GetSourceLcid() const override { return m_source; }
     LCID GetTargetLcid() const override { return m_target; }

@@ -17,31 +17,34 @@ TEST(UnescapeRcString, NumericEscapes) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"\\101", "A"},                // octal 101
-        {"\\012", "\\012"},            // a line feed (below 32) stays as written
-        {"\\42", "\\42"},              // the double quote stays as written
+        {"\\101", "A"},     // octal 101
+        {"\\012", "\\012"}, // a line feed (below 32) stays as written
+        {"\\42", "\\42"},   // the double quote stays as written
         {"\\x41\\x42", "AB"},
-        {"\\x4142", "A42"},            // at most two hexadecimal digits
+        {"\\x4142", "A42"}, // at most two hexadecimal digits
         {"\\X4a", "J"},
-        {"\\8", "\\8"},                // not an octal digit
-        {"ab\\", "ab\\"},              // a single backslash at the end
+        {"\\8", "\\8"},   // not an octal digit
+        {"ab\\", "ab\\"}, // a single backslash at the end
         {"\\", "\\"},
-        {"a\\x", "a\\x"},              // the rest is just the escape letter
-        {"\\xg", "\\xg"},              // no digit: value 0, stays
-        {"\\n\\\\t", "\\n\\\\t"},      // other escapes stay, and decoding goes on after them
-        {"\\1012", "A2"},              // three octal digits at most
+        {"a\\x", "a\\x"},         // the rest is just the escape letter
+        {"\\xg", "\\xg"},         // no digit: value 0, stays
+        {"\\n\\\\t", "\\n\\\\t"}, // other escapes stay, and decoding goes on after them
+        {"\\1012", "A2"},         // three octal digits at most
         {"\\7", "\\7"},
         {"x\\101y\\x20z", "xAy z"},
         {"\\x22", "\\x22"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Unescape(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(Unescape(c.in), c.out) << c.in;
     EXPECT_EQ(Unescape("\\777"), "\xFF"); // the low 8 bits of the value
 }
 
 TEST(UnescapeRcString, SecondByteIsNoBackslash) {
     // 0x83 0x5C is one Shift-JIS character whose second byte is the backslash code; it must not start
     // an escape with the following "101".
-    const std::string text("\x83\x5C" "101", 5);
+    const std::string text("\x83\x5C"
+                           "101",
+                           5);
     for (int language : {0x0011, 0x0411}) {
         CCodePageString in(text, language);
         CCodePageString out = UnescapeRcString(in);
@@ -50,9 +53,13 @@ TEST(UnescapeRcString, SecondByteIsNoBackslash) {
         EXPECT_FALSE(out.GetCharacterMode());
     }
     // A real escape after such a character is decoded.
-    EXPECT_EQ(Unescape(std::string("\x83\x5C\\101", 6), 0x0411), std::string("\x83\x5C" "A", 3));
+    EXPECT_EQ(Unescape(std::string("\x83\x5C\\101", 6), 0x0411), std::string("\x83\x5C"
+                                                                             "A",
+                                                                             3));
     // A language without double-byte rules reads the byte as a backslash.
-    EXPECT_EQ(Unescape(text, 0x0409), std::string("\x83" "A", 2));
+    EXPECT_EQ(Unescape(text, 0x0409), std::string("\x83"
+                                                  "A",
+                                                  2));
     // A backslash followed by a double-byte character keeps both.
     EXPECT_EQ(Unescape(std::string("\\\x82\xA0", 3), 0x0411), std::string("\\\x82\xA0", 3));
 
@@ -75,8 +82,8 @@ TEST(TextEscapes, UnescapeAndEscapeText) {
         std::string in;
         std::string out;
     } unescapes[] = {
-        {"\\t", "\t"}, {"\\q", "q"}, {"\\a\\n\\r", "\a\n\r"}, {"\\\\", "\\"}, {"\\\"", "\""},
-        {"end\\", "end"}, {"a\\bc", "abc"},
+        {"\\t", "\t"},  {"\\q", "q"},     {"\\a\\n\\r", "\a\n\r"}, {"\\\\", "\\"},
+        {"\\\"", "\""}, {"end\\", "end"}, {"a\\bc", "abc"},
     };
     for (const Case& c : unescapes) {
         std::string s = c.in;
@@ -153,8 +160,8 @@ TEST(TextEscapes, CodePagesAndLocales) {
     EXPECT_EQ(GetAnsiCodePage(1033), 1252);
     EXPECT_EQ(GetAnsiCodePage(0x1234), 0);
 
-    EXPECT_TRUE(IsValidLocaleId(0x0009));  // through 0x0409
-    EXPECT_TRUE(IsValidLocaleId(0x0004));  // through 0x0404
+    EXPECT_TRUE(IsValidLocaleId(0x0009)); // through 0x0409
+    EXPECT_TRUE(IsValidLocaleId(0x0004)); // through 0x0404
     EXPECT_TRUE(IsValidLocaleId(0x0409));
     EXPECT_FALSE(IsValidLocaleId(0));
     EXPECT_FALSE(IsValidLocaleId(0x1234)); // sublanguage bits: must be a locale itself
@@ -165,6 +172,7 @@ TEST(TextEscapes, CodePagesAndLocales) {
     EXPECT_EQ(GetCodePageNameId(0), 3161u);
     ASSERT_EQ(CodePageNames().size(), 12u);
     EXPECT_EQ(CodePageNames()[4].codePage, 1200u);
-    for (const CodePageName& n : CodePageNames()) EXPECT_TRUE(HasResString(n.stringId)) << n.codePage;
+    for (const CodePageName& n : CodePageNames())
+        EXPECT_TRUE(HasResString(n.stringId)) << n.codePage;
     EXPECT_EQ(LoadResString(GetCodePageNameId(1250)), "Windows, Latin-2 (Eastern European)");
 }

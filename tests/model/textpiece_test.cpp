@@ -26,16 +26,16 @@ TEST(TextPiece, PositionsFromTokensAcrossLineBreaks) {
         std::string text;
         unsigned endLine, endOffset;
     } cases[] = {
-        {"abc", 5, 13},                  // no line break: end = column + byte length
-        {"a\r\nbc", 6, 3},               // CR LF is one line break
-        {"a\nbc", 6, 3},                 // a lone LF
-        {"a\rbc", 6, 3},                 // a lone CR
-        {"a\n\rbc", 7, 3},               // LF followed by CR is two
-        {"ab\r\n", 6, 1},                // ends in CR LF: next line, offset 1
-        {"a\tb", 5, 13},                 // a tab is one byte like any other
-        {"\t\r\n\tx", 6, 3},             // tabs around a break
-        {"", 5, 10},                     // empty token
-        {"\r\r\nab\n", 8, 1},             // a lone CR, then a CR LF pair, then a last LF
+        {"abc", 5, 13},       // no line break: end = column + byte length
+        {"a\r\nbc", 6, 3},    // CR LF is one line break
+        {"a\nbc", 6, 3},      // a lone LF
+        {"a\rbc", 6, 3},      // a lone CR
+        {"a\n\rbc", 7, 3},    // LF followed by CR is two
+        {"ab\r\n", 6, 1},     // ends in CR LF: next line, offset 1
+        {"a\tb", 5, 13},      // a tab is one byte like any other
+        {"\t\r\n\tx", 6, 3},  // tabs around a break
+        {"", 5, 10},          // empty token
+        {"\r\r\nab\n", 8, 1}, // a lone CR, then a CR LF pair, then a last LF
     };
     for (const auto& c : cases) {
         CTextPiece p = FromToken(c.text, 5, 10);
@@ -51,7 +51,10 @@ TEST(TextPiece, PositionsFromTokensAcrossLineBreaks) {
 
 TEST(TextPiece, TokenInDoubleByteLanguageCountsBytesAfterTheLastBreak) {
     // Japanese (0x0011 uses the fixed lead-byte ranges): "\x82\x0A" is one character, not a break.
-    CTextPiece p = FromToken(std::string("\x82\x0A" "a\nxy\x82\xA0", 8), 3, 4, 0x0011);
+    CTextPiece p = FromToken(std::string("\x82\x0A"
+                                         "a\nxy\x82\xA0",
+                                         8),
+                             3, 4, 0x0011);
     EXPECT_EQ(p.GetEndLine(), 4u);
     EXPECT_EQ(p.GetEndOffset(), 5u); // "xy" plus a two-byte character: 4 bytes, + 1
     EXPECT_EQ(p.GetLanguage(), 0x0011);
@@ -108,7 +111,7 @@ TEST(TextPiece, OverlapsTreatsEndsAsExclusive) {
     EXPECT_TRUE(Placed("x", 1, 9, 3, 1).Overlaps(a));   // spans a's line from an earlier one
     EXPECT_FALSE(Placed("x", 1, 1, 2, 5).Overlaps(a));  // ends exactly where a starts
     EXPECT_TRUE(Placed("x", 1, 1, 2, 6).Overlaps(a));
-    EXPECT_TRUE(Placed("ab", 2, 1, 3, 1).Overlaps(a));  // earlier offset, ends on a later line
+    EXPECT_TRUE(Placed("ab", 2, 1, 3, 1).Overlaps(a)); // earlier offset, ends on a later line
     EXPECT_FALSE(a.Overlaps(Placed("x", 2, 6, 2, 7, "/src/other.rc"))); // another file
 }
 

@@ -7,7 +7,8 @@
 
 namespace {
 
-CTransPiece Piece(const std::string& source, int language = 1033, const std::string& file = "/src/pieces.rc") {
+CTransPiece Piece(const std::string& source, int language = 1033,
+                  const std::string& file = "/src/pieces.rc") {
     CTextPiece p(language);
     p.SetText(source);
     p.SetPosition(3, 3, 5, 5 + static_cast<unsigned>(source.size()));

@@ -15,15 +15,16 @@ TEST(WordCount, SingleByteTexts) {
         {".", 0},
         {"end.", 1},
         {"a+b;c:d", 4},
-        {"path\\qname", 1},     // an unknown escape joins the two parts
-        {"line\\nnext", 2},     // \n separates
+        {"path\\qname", 1}, // an unknown escape joins the two parts
+        {"line\\nnext", 2}, // \n separates
         {"tab\\there", 2},
-        {"x\\101y", 1},         // octal 101 is a letter: one word "xAy"
-        {"x\\012y", 2},         // octal 12 stays as written and separates
+        {"x\\101y", 1}, // octal 101 is a letter: one word "xAy"
+        {"x\\012y", 2}, // octal 12 stays as written and separates
         {"   ", 0},
-        {"trailing\\q", 1},     // pending mark alone
+        {"trailing\\q", 1}, // pending mark alone
     };
-    for (const auto& c : cases) EXPECT_EQ(CountWords(c.text, 1033), c.words) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(CountWords(c.text, 1033), c.words) << c.text;
 }
 
 TEST(WordCount, DoubleByteTextsCountCharacters) {

@@ -29,17 +29,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string BuildDir()
-{
+std::string BuildDir() {
     const char* build = std::getenv("TRAMVIK_BUILD");
     return build ? build : ".";
 }
 
 // Runs a program with an argument vector (no shell); its output goes to `output` when given.
-bool RunTool(const std::vector<std::string>& argv, std::string* output = nullptr, const std::string& outFile = {})
-{
-    const std::string log = outFile.empty() ? (fs::temp_directory_path() / ("binary-run-" + std::to_string(getpid()))).string()
-                                            : outFile;
+bool RunTool(const std::vector<std::string>& argv, std::string* output = nullptr,
+             const std::string& outFile = {}) {
+    const std::string log =
+        outFile.empty() ? (fs::temp_directory_path() / ("binary-run-" + std::to_string(getpid()))).string()
+                        : outFile;
     const pid_t pid = fork();
     if (pid == 0) {
         FILE* out = std::freopen(log.c_str(), "w", stdout);
@@ -56,16 +56,13 @@ bool RunTool(const std::vector<std::string>& argv, std::string* output = nullptr
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    if (output)
-        *output = ReadFileBytes(log);
-    if (outFile.empty())
-        fs::remove(log);
+    if (output) *output = ReadFileBytes(log);
+    if (outFile.empty()) fs::remove(log);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Replaces same-length placeholders in the UTF-16 names of a .res file.
-void PatchUtf16(std::string& bytes, const std::string& from, const std::string& to)
-{
+void PatchUtf16(std::string& bytes, const std::string& from, const std::string& to) {
     auto wide = [](const std::string& s) {
         std::string w;
         for (char c : s) {
@@ -81,18 +78,17 @@ void PatchUtf16(std::string& bytes, const std::string& from, const std::string& 
 
 // Compiles a fixture script into a DLL; empty when the tools are missing.
 std::string BuildModule(const std::string& script, const std::string& folder, const std::string& moduleName,
-                        const std::vector<std::pair<std::string, std::string>>& patches = {})
-{
+                        const std::vector<std::pair<std::string, std::string>>& patches = {}) {
     const std::string windres = FindTool("x86_64-w64-mingw32-windres");
     const std::string gcc = FindTool("x86_64-w64-mingw32-gcc");
-    if (windres.empty() || gcc.empty())
-        return {};
+    if (windres.empty() || gcc.empty()) return {};
     const std::string source = FixturePath(script);
     const std::string res = folder + "/" + moduleName + ".res";
     const std::string object = folder + "/" + moduleName + ".o";
     const std::string module = folder + "/" + moduleName;
     std::string log;
-    EXPECT_TRUE(RunTool({windres, "-I", fs::path(source).parent_path().string(), source, "-O", "res", "-o", res}, &log))
+    EXPECT_TRUE(RunTool(
+        {windres, "-I", fs::path(source).parent_path().string(), source, "-O", "res", "-o", res}, &log))
         << log;
     std::string bytes = ReadFileBytes(res);
     for (const auto& [from, to] : patches)
@@ -106,8 +102,7 @@ std::string BuildModule(const std::string& script, const std::string& folder, co
 // Every test runs with a registry of its own in which the plug-in is registered.
 class BinaryBridgeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         s_registry = new CTempDir;
         const char* old = std::getenv("TRAMVIK_CONFIG_HOME");
         s_oldConfig = old ? old : "";
@@ -115,11 +110,11 @@ protected:
         setenv("TRAMVIK_CONFIG_HOME", s_registry->Path().c_str(), 1);
         // The process-wide store may be open on another file already (whichever suite ran first).
         CRegistry::Instance().Open(CRegistry::DefaultFilePath());
-        s_registered = RunTool({BuildDir() + "/tramvik-regsvr", "/s", BuildDir() + "/" + kParserPluginFileName});
+        s_registered =
+            RunTool({BuildDir() + "/tramvik-regsvr", "/s", BuildDir() + "/" + kParserPluginFileName});
         CRegistry::Instance().Reload();
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         if (s_hadConfig)
             setenv("TRAMVIK_CONFIG_HOME", s_oldConfig.c_str(), 1);
         else
@@ -128,8 +123,7 @@ protected:
         delete s_registry;
         s_registry = nullptr;
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(s_registered) << "the plug-in could not be registered";
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         app.fakeSettings.values["Binary Parser"] = "00Report.htm|";
@@ -137,11 +131,9 @@ protected:
     void TearDown() override { CoUninitialize(); }
 
     std::string Module(const std::string& script, const std::string& name,
-                       const std::vector<std::pair<std::string, std::string>>& patches = {})
-    {
+                       const std::vector<std::pair<std::string, std::string>>& patches = {}) {
         std::string module = BuildModule(script, dir.Path(), name, patches);
-        if (module.empty())
-            ADD_FAILURE() << "mingw tools are missing";
+        if (module.empty()) ADD_FAILURE() << "mingw tools are missing";
         return module;
     }
 
@@ -157,8 +149,7 @@ std::string BinaryBridgeTest::s_oldConfig;
 bool BinaryBridgeTest::s_hadConfig = false;
 bool BinaryBridgeTest::s_registered = false;
 
-std::string Hex(const std::vector<BYTE>& bytes)
-{
+std::string Hex(const std::vector<BYTE>& bytes) {
     std::string text;
     char buffer[4];
     for (BYTE b : bytes) {
@@ -168,60 +159,63 @@ std::string Hex(const std::vector<BYTE>& bytes)
     return text;
 }
 
-std::string Coords(const CCoordinates& c)
-{
+std::string Coords(const CCoordinates& c) {
     return c.GetX().GetText() + "," + c.GetY().GetText() + "," + c.GetWidth().GetText() + "," +
            c.GetHeight().GetText();
 }
 
-void DumpMenuPart(std::ostream& out, const CMenuPart& part, int depth)
-{
-    out << std::string(std::size_t(depth) * 2, ' ') << (part.isPopup ? "POPUP " : "ITEM ") << part.text.GetText();
-    if (!part.isPopup)
-        out << " id=" << static_cast<const CMenuItem&>(part).IdPiece.GetText();
-    out << " [" << part.MenuType << " " << part.MenuState << " " << part.MenuId << " " << part.MenuOption << " "
-        << part.MenuHelpId << "]\n";
+void DumpMenuPart(std::ostream& out, const CMenuPart& part, int depth) {
+    out << std::string(std::size_t(depth) * 2, ' ') << (part.isPopup ? "POPUP " : "ITEM ")
+        << part.text.GetText();
+    if (!part.isPopup) out << " id=" << static_cast<const CMenuItem&>(part).IdPiece.GetText();
+    out << " [" << part.MenuType << " " << part.MenuState << " " << part.MenuId << " " << part.MenuOption
+        << " " << part.MenuHelpId << "]\n";
     if (part.isPopup)
         for (const auto& child : static_cast<const CMenuPopup&>(part).Children)
             DumpMenuPart(out, *child, depth + 1);
 }
 
 // A readable dump of every resource of a store, in iteration order.
-std::string DumpStore(CResourceStore& store)
-{
+std::string DumpStore(CResourceStore& store) {
     std::ostringstream out;
     store.BeginIteration(RK_ALL);
     while (CResourceObject* r = store.GetNextResource()) {
-        out << r->GetClassName() << " " << r->GetIdentifier().GetText() << " type=" << r->GetBinaryType().displayName
-            << "/" << r->GetBinaryType().name << "/" << r->GetBinaryType().isNumeric << "/" << r->GetBinaryType().numericId << "/"
-            << r->GetBinaryType().typeCode << " name=" << r->GetBinaryItem().displayName << "/" << r->GetBinaryItem().name << "/"
-            << r->GetBinaryItem().isNumeric << "/" << r->GetBinaryItem().numericId << " module="
-            << fs::path(r->GetBinaryItem().thirdName).filename().string() << " lang=" << std::hex << r->GetBinaryWord()
-            << std::dec << " script=" << r->IsFromScript() << " piecelang=" << r->GetIdentifier().GetLanguage()
-            << "\n";
+        out << r->GetClassName() << " " << r->GetIdentifier().GetText()
+            << " type=" << r->GetBinaryType().displayName << "/" << r->GetBinaryType().name << "/"
+            << r->GetBinaryType().isNumeric << "/" << r->GetBinaryType().numericId << "/"
+            << r->GetBinaryType().typeCode << " name=" << r->GetBinaryItem().displayName << "/"
+            << r->GetBinaryItem().name << "/" << r->GetBinaryItem().isNumeric << "/"
+            << r->GetBinaryItem().numericId
+            << " module=" << fs::path(r->GetBinaryItem().thirdName).filename().string()
+            << " lang=" << std::hex << r->GetBinaryWord() << std::dec << " script=" << r->IsFromScript()
+            << " piecelang=" << r->GetIdentifier().GetLanguage() << "\n";
         if (auto* d = dynamic_cast<CDialogResource*>(r)) {
             const CBinaryDialogHeader& h = d->header;
             out << "  caption=" << d->GetCaption().GetText() << " locked=" << d->GetCaption().IsLocked()
                 << " font=" << d->GetFontName().GetText() << "," << d->GetFontSize().GetText()
                 << " at=" << Coords(d->GetCoordinates()) << "\n  style=" << d->GetStyle().GetText()
-                << "\n  exstyle=" << d->GetExStyle().GetText() << "\n  header=" << h.menuName << "|" << h.className
-                << "|" << h.faceName << "|" << h.templateVersion << "|" << h.signature << "|" << h.helpId << "|"
-                << h.menuId << "|" << h.classId << "|" << h.pointSize << "|" << h.weight << "|" << h.italic << "|"
-                << h.charset << "|" << std::hex << h.style << "|" << h.exStyle << std::dec << "|" << h.menuIsNumeric
-                << "|" << h.classIsNumeric << "|" << h.controlCount << "\n";
+                << "\n  exstyle=" << d->GetExStyle().GetText() << "\n  header=" << h.menuName << "|"
+                << h.className << "|" << h.faceName << "|" << h.templateVersion << "|" << h.signature << "|"
+                << h.helpId << "|" << h.menuId << "|" << h.classId << "|" << h.pointSize << "|" << h.weight
+                << "|" << h.italic << "|" << h.charset << "|" << std::hex << h.style << "|" << h.exStyle
+                << std::dec << "|" << h.menuIsNumeric << "|" << h.classIsNumeric << "|" << h.controlCount
+                << "\n";
             for (const auto& item : d->GetItems()) {
                 const CBinaryControlRecord& c = item->GetBinaryRecord();
                 out << "  " << item->GetKeyword().GetText() << " " << item->GetIdentifier().GetText()
                     << " class=" << item->GetClass().GetText() << " text=" << item->GetText().GetText()
                     << " locked=" << item->GetText().IsLocked() << " at=" << Coords(item->GetCoordinates())
-                    << "\n    style=" << item->GetStyle().GetText() << "\n    exstyle=" << item->GetExStyle().GetText()
-                    << "\n    record=" << c.className << "|" << c.title << "|" << c.id << "|" << c.helpId << "|"
-                    << c.idHigh << "|" << c.doubledClassMarker << "|" << c.classId << "|" << c.titleId << "|"
-                    << c.creationDataLength << "|" << std::hex << c.style << "|" << c.exStyle << std::dec << "|"
-                    << c.classIsNumeric << "|" << c.titleIsNumeric << "|" << Hex(item->GetCreationData()) << "\n";
+                    << "\n    style=" << item->GetStyle().GetText()
+                    << "\n    exstyle=" << item->GetExStyle().GetText() << "\n    record=" << c.className
+                    << "|" << c.title << "|" << c.id << "|" << c.helpId << "|" << c.idHigh << "|"
+                    << c.doubledClassMarker << "|" << c.classId << "|" << c.titleId << "|"
+                    << c.creationDataLength << "|" << std::hex << c.style << "|" << c.exStyle << std::dec
+                    << "|" << c.classIsNumeric << "|" << c.titleIsNumeric << "|"
+                    << Hex(item->GetCreationData()) << "\n";
             }
         } else if (auto* m = dynamic_cast<CMenuResource*>(r)) {
-            out << "  template=" << m->TemplateVersion << "," << m->TemplateHelpId << "," << m->TemplateOffset << "\n";
+            out << "  template=" << m->TemplateVersion << "," << m->TemplateHelpId << "," << m->TemplateOffset
+                << "\n";
             for (const auto& child : m->GetRootPopup()->Children)
                 DumpMenuPart(out, *child, 1);
         } else if (auto* s = dynamic_cast<CStringTableString*>(r)) {
@@ -230,17 +224,18 @@ std::string DumpStore(CResourceStore& store)
         } else if (auto* a = dynamic_cast<CAccelResource*>(r)) {
             for (const auto& e : a->Entries) {
                 const auto [key, flags] = e->GetSourceKey();
-                out << "  " << e->IdPiece.GetText() << " " << e->KeyPiece.GetText() << " " << e->FlagsPiece.GetText()
-                    << " (" << key << "," << flags << ")\n";
+                out << "  " << e->IdPiece.GetText() << " " << e->KeyPiece.GetText() << " "
+                    << e->FlagsPiece.GetText() << " (" << key << "," << flags << ")\n";
             }
         } else if (auto* di = dynamic_cast<CDlgInitResource*>(r)) {
             for (const auto& e : di->Entries)
-                out << "  " << e->ControlId.GetText() << " msg=" << e->Message << " len=" << e->LengthPiece.GetText()
-                    << " text=" << e->SourceText << " bytes=" << e->SourceDataLength
+                out << "  " << e->ControlId.GetText() << " msg=" << e->Message
+                    << " len=" << e->LengthPiece.GetText() << " text=" << e->SourceText
+                    << " bytes=" << e->SourceDataLength
                     << " data=" << (e->SourceData ? Hex(*e->SourceData) : "-") << "\n";
         } else if (auto* u = dynamic_cast<CUserResource*>(r)) {
-            out << "  type=" << u->TypeName.GetText() << " data=" << (u->SourceData ? Hex(*u->SourceData) : "-")
-                << "\n";
+            out << "  type=" << u->TypeName.GetText()
+                << " data=" << (u->SourceData ? Hex(*u->SourceData) : "-") << "\n";
         } else if (auto* v = dynamic_cast<CVersionInfoResource*>(r)) {
             out << "  fixed=";
             for (DWORD value : v->FixedInfo)
@@ -258,31 +253,26 @@ std::string DumpStore(CResourceStore& store)
         } else if (auto* g = dynamic_cast<CGraphicResource*>(r)) {
             out << "  image=" << (g->GetSourceImage() ? g->GetSourceImage()->GetDataSize() : 0) << " bytes\n";
             const CGroupImageRecord* group = nullptr;
-            if (auto* icon = dynamic_cast<CIconResource*>(g))
-                group = &icon->groupRecord;
-            if (auto* cursor = dynamic_cast<CCursorResource*>(g))
-                group = &cursor->groupRecord;
+            if (auto* icon = dynamic_cast<CIconResource*>(g)) group = &icon->groupRecord;
+            if (auto* cursor = dynamic_cast<CCursorResource*>(g)) group = &cursor->groupRecord;
             if (group)
-                out << "  group=" << group->groupName << " images=" << group->imageCount << " first=" << group->imageName
-                    << "\n";
+                out << "  group=" << group->groupName << " images=" << group->imageCount
+                    << " first=" << group->imageName << "\n";
         }
     }
     return out.str();
 }
 
 // The golden file of a test; written when TRAMVIK_UPDATE_GOLDEN is set.
-void ExpectGolden(const std::string& actual, const std::string& name)
-{
+void ExpectGolden(const std::string& actual, const std::string& name) {
     const std::string path = FixturePath("binary/" + name);
-    if (std::getenv("TRAMVIK_UPDATE_GOLDEN"))
-        WriteFileBytes(path, actual);
+    if (std::getenv("TRAMVIK_UPDATE_GOLDEN")) WriteFileBytes(path, actual);
     EXPECT_EQ(actual, ReadFileBytes(path)) << "golden file " << path;
 }
 
 } // namespace
 
-TEST(BinaryStyleNames, DialogAndControlStyles)
-{
+TEST(BinaryStyleNames, DialogAndControlStyles) {
     EXPECT_EQ(CDialogStyleNames::GetStyleNames(0x80C80080, 0),
               "WS_POPUP|WS_CAPTION|WS_BORDER|WS_DLGFRAME|WS_SYSMENU|WS_TILED|WS_POPUPWINDOW|DS_MODALFRAME");
     EXPECT_EQ(CDialogStyleNames::GetStyleNames(0, 0), "WS_OVERLAPPED|WS_TILED");
@@ -298,8 +288,7 @@ TEST(BinaryStyleNames, DialogAndControlStyles)
     EXPECT_EQ(CDialogStyleNames::GetClassKeyword(0x99, 0), "CONTROL");
 }
 
-TEST_F(BinaryBridgeTest, ImportGivesTheGoldenStoreAndKeepsEveryLanguage)
-{
+TEST_F(BinaryBridgeTest, ImportGivesTheGoldenStoreAndKeepsEveryLanguage) {
     const std::string module = Module("plugin/sample.rc", "sample.dll");
     ASSERT_FALSE(module.empty());
     CBinaryBridge bridge;
@@ -317,20 +306,21 @@ TEST_F(BinaryBridgeTest, ImportGivesTheGoldenStoreAndKeepsEveryLanguage)
     const auto log = app.output.Texts(OutputPane::Log);
     EXPECT_NE(std::find(log.begin(), log.end(), "Binary Parser: Files found containing multiple languages."),
               log.end());
-    EXPECT_EQ(std::find(log.begin(), log.end(),
-                        "Binary Parser: Some files were removed from project due to issues relating to them."),
-              log.end());
+    EXPECT_EQ(
+        std::find(log.begin(), log.end(),
+                  "Binary Parser: Some files were removed from project due to issues relating to them."),
+        log.end());
 }
 
-TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave)
-{
+TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave) {
     const std::string module = Module("plugin/sample.rc", "sample.dll");
     ASSERT_FALSE(module.empty());
     {
         CBinaryBridge bridge;
         auto store = bridge.ImportFiles({module}, 0x0407, 0x0407, 2);
         ASSERT_TRUE(store);
-        EXPECT_NE(bridge.GetParseSettingsText().find("Match language exactly when parsing<BR>"), std::string::npos);
+        EXPECT_NE(bridge.GetParseSettingsText().find("Match language exactly when parsing<BR>"),
+                  std::string::npos);
         for (CResourceObject* d : store->GetDialogs())
             EXPECT_EQ(d->GetBinaryWord(), 0x0407u);
         EXPECT_EQ(store->GetDialogs().size(), 1u);
@@ -355,15 +345,14 @@ TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave)
             c = char(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_EQ(bridge.GetRemovedFiles().count(upper), 1u);
         EXPECT_GT(store->GetDialogs().size(), 0u);
-        EXPECT_NE(bridge.GetParseSettingsText().find("Ignore sub-language when parsing<BR>"), std::string::npos);
+        EXPECT_NE(bridge.GetParseSettingsText().find("Ignore sub-language when parsing<BR>"),
+                  std::string::npos);
     }
 }
 
-TEST_F(BinaryBridgeTest, IconGroupRebuildsTheFileThatWrestoolExtracts)
-{
+TEST_F(BinaryBridgeTest, IconGroupRebuildsTheFileThatWrestoolExtracts) {
     const std::string wrestool = FindTool("wrestool");
-    if (wrestool.empty())
-        GTEST_SKIP() << "wrestool is not installed";
+    if (wrestool.empty()) GTEST_SKIP() << "wrestool is not installed";
     const std::string module = Module("plugin/sample.rc", "sample.dll");
     ASSERT_FALSE(module.empty());
     CBinaryBridge bridge;
@@ -387,9 +376,9 @@ TEST_F(BinaryBridgeTest, IconGroupRebuildsTheFileThatWrestoolExtracts)
     EXPECT_EQ(mine, ReadFileBytes(FixturePath("plugin/sample.ico")));
 }
 
-TEST_F(BinaryBridgeTest, ReportPagesOfATwoLanguageModuleEscapeEveryName)
-{
-    const std::string module = Module("binary/twolang.rc", "two&lang.dll", {{"AQBWRC", "A<B>&C"}, {"TQYW", "T<Y>"}});
+TEST_F(BinaryBridgeTest, ReportPagesOfATwoLanguageModuleEscapeEveryName) {
+    const std::string module =
+        Module("binary/twolang.rc", "two&lang.dll", {{"AQBWRC", "A<B>&C"}, {"TQYW", "T<Y>"}});
     ASSERT_FALSE(module.empty());
     const std::string reportDir = dir.File("report");
     app.fakeSettings.values["Binary Parser"] = "11Report|" + reportDir;
@@ -404,8 +393,7 @@ TEST_F(BinaryBridgeTest, ReportPagesOfATwoLanguageModuleEscapeEveryName)
         const std::string open = "<SPAN class=Date>";
         for (std::size_t pos = text.find(open); pos != std::string::npos; pos = text.find(open, pos + 1)) {
             const std::size_t end = text.find("</SPAN>", pos);
-            if (end != std::string::npos)
-                text.replace(pos + open.size(), end - pos - open.size(), "DATE");
+            if (end != std::string::npos) text.replace(pos + open.size(), end - pos - open.size(), "DATE");
         }
         std::string folder = dir.Path();
         for (std::size_t pos = text.find(folder); pos != std::string::npos; pos = text.find(folder))
@@ -432,8 +420,7 @@ TEST_F(BinaryBridgeTest, ReportPagesOfATwoLanguageModuleEscapeEveryName)
     EXPECT_EQ(log.back(), "Binary Parser: Please see report at:  " + reportDir + "/Report.htm");
 }
 
-TEST_F(BinaryBridgeTest, EmptyModuleListGivesAnEmptyStore)
-{
+TEST_F(BinaryBridgeTest, EmptyModuleListGivesAnEmptyStore) {
     CBinaryBridge bridge;
     auto store = bridge.ImportFiles({}, 1033, 1033, 0);
     ASSERT_TRUE(store);
@@ -441,8 +428,7 @@ TEST_F(BinaryBridgeTest, EmptyModuleListGivesAnEmptyStore)
     EXPECT_TRUE(app.fakePrompts.shown.empty());
 }
 
-TEST_F(BinaryBridgeTest, OneBadResourceLeavesTheRestOfItsModule)
-{
+TEST_F(BinaryBridgeTest, OneBadResourceLeavesTheRestOfItsModule) {
     const std::string module = Module("binary/badbitmap.rc", "bad.dll");
     ASSERT_FALSE(module.empty());
     CBinaryBridge bridge;

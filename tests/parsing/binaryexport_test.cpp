@@ -310,8 +310,7 @@ TEST_F(BinaryExportTest, ACaretKeyWithoutAControlCodeIsRefused) {
     }));
 }
 
-TEST_F(BinaryExportTest, OutputsThatCannotBePreparedAreReportedOnceAndLeftAlone)
-{
+TEST_F(BinaryExportTest, OutputsThatCannotBePreparedAreReportedOnceAndLeftAlone) {
     auto store = ImportAndTranslate();
     ASSERT_TRUE(store);
     const std::string before = ReadFileBytes(module);

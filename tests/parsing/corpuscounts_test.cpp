@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -26,8 +26,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
-std::string Le32(unsigned v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Le16(unsigned v) {
+    return {char(v & 0xFF), char((v >> 8) & 0xFF)};
+}
+std::string Le32(unsigned v) {
+    return Le16(v & 0xFFFF) + Le16(v >> 16);
+}
 
 // A device-independent bitmap header of a 1 by 1 image of `bits` per pixel; `height` is 2 for the image
 // of an icon or cursor (colour rows and mask rows).
@@ -40,8 +44,8 @@ std::string InfoHeader(unsigned height, unsigned bits, unsigned imageSize) {
 std::string TinyIconFile(unsigned type) {
     const std::string image = InfoHeader(2, 32, 8) + std::string(4, '\0') + std::string(4, '\0');
     const unsigned planesOrHotspotX = type == 1 ? 1 : 0, bitsOrHotspotY = type == 1 ? 32 : 0;
-    return Le16(0) + Le16(type) + Le16(1) +                                               // directory header
-           std::string{1, 1, 0, 0} + Le16(planesOrHotspotX) + Le16(bitsOrHotspotY) +      // its one entry
+    return Le16(0) + Le16(type) + Le16(1) +                                          // directory header
+           std::string{1, 1, 0, 0} + Le16(planesOrHotspotX) + Le16(bitsOrHotspotY) + // its one entry
            Le32(unsigned(image.size())) + Le32(6 + 16) + image;
 }
 
@@ -56,7 +60,8 @@ std::string TinyBitmapFile() {
 // (a manifest, raw data) is an empty file.
 std::string StandInFor(const std::string& name) {
     std::string ext = fs::path(name).extension().string();
-    for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : ext)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
     if (ext == ".ico") return TinyIconFile(1);
     if (ext == ".cur") return TinyIconFile(2);
     if (ext == ".bmp") return TinyBitmapFile();
@@ -74,7 +79,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-bool IsWordChar(char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; }
+bool IsWordChar(char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+}
 
 // Every file a statement "<name> <type> [OPTIONS] "<file>"" of the script names, its escapes undone.
 std::vector<std::string> NamedFiles(const std::string& script) {
@@ -86,11 +93,13 @@ std::vector<std::string> NamedFiles(const std::string& script) {
             continue;
         std::istringstream in(line.substr(0, open));
         std::vector<std::string> words;
-        for (std::string w; in >> w;) words.push_back(w);
+        for (std::string w; in >> w;)
+            words.push_back(w);
         bool statement = words.size() >= 2;
         for (std::size_t i = 0; statement && i < words.size(); ++i)
             for (char ch : words[i])
-                statement = statement && (i < 2 ? IsWordChar(ch) : std::isupper(static_cast<unsigned char>(ch)) != 0);
+                statement =
+                    statement && (i < 2 ? IsWordChar(ch) : std::isupper(static_cast<unsigned char>(ch)) != 0);
         if (!statement) continue;
         std::string name;
         for (std::size_t i = open + 1; i < close; ++i) {
@@ -124,7 +133,8 @@ std::set<std::string> WordsWithPrefix(const std::string& text, const std::string
     for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
         if (at > 0 && IsWordChar(text[at - 1])) continue;
         std::size_t end = at;
-        while (end < text.size() && IsWordChar(text[end])) ++end;
+        while (end < text.size() && IsWordChar(text[end]))
+            ++end;
         words.insert(text.substr(at, end - at));
     }
     return words;
@@ -137,7 +147,8 @@ std::set<long> NumbersInHeaders(const fs::path& folder) {
         if (e.path().extension() != ".h") continue;
         const std::string text = ReadFileBytes(e.path().string());
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(text[i])) || (i > 0 && IsWordChar(text[i - 1]))) continue;
+            if (!std::isdigit(static_cast<unsigned char>(text[i])) || (i > 0 && IsWordChar(text[i - 1])))
+                continue;
             char* end = nullptr;
             numbers.insert(std::strtol(text.c_str() + i, &end, 0));
             i = std::size_t(end - text.c_str());
@@ -176,10 +187,11 @@ public:
             const fs::path asWritten = script.parent_path() / name;
             if (fs::exists(asWritten)) continue;
             std::string slashes = name;
-            for (char& ch : slashes) ch = ch == '\\' ? '/' : ch;
+            for (char& ch : slashes)
+                ch = ch == '\\' ? '/' : ch;
             const fs::path real = script.parent_path() / slashes;
-            WriteFileBytes(asWritten.string(), fs::is_regular_file(real) ? ReadFileBytes(real.string())
-                                                                         : StandInFor(name));
+            WriteFileBytes(asWritten.string(),
+                           fs::is_regular_file(real) ? ReadFileBytes(real.string()) : StandInFor(name));
         }
         SupplyHeaders(script, text, text);
         WriteFileBytes(script.string(), WithMenuItemCommas(text));
@@ -212,7 +224,8 @@ private:
     std::string NumberedNames(const std::string& script, const std::string& prefix) {
         std::string defines;
         for (const std::string& n : WordsWithPrefix(script, prefix)) {
-            while (m_used.count(m_next)) ++m_next;
+            while (m_used.count(m_next))
+                ++m_next;
             m_used.insert(m_next);
             defines += "#define " + n + " " + std::to_string(m_next) + "\n";
         }
@@ -240,7 +253,8 @@ private:
         std::string out;
         std::istringstream in(text);
         std::string line;
-        while (std::getline(in, line)) out += WithMenuItemComma(line) + "\n";
+        while (std::getline(in, line))
+            out += WithMenuItemComma(line) + "\n";
         return out;
     }
 

@@ -36,7 +36,8 @@ const KeywordCase kCases[] = {
 
 TEST(DialogKeywords, KeywordPieceHoldsTheKeywordAsWritten) {
     std::string script = "#define TEXT_DEFINED \"Defined\"\n1 DIALOGEX 0, 0, 100, 50\nCAPTION \"C\"\nBEGIN\n";
-    for (const KeywordCase& c : kCases) script += std::string(c.statement) + "\n";
+    for (const KeywordCase& c : kCases)
+        script += std::string(c.statement) + "\n";
     // The same kind of statement in a branch not taken goes to the dialog's conditional copy.
     script += "#ifdef NEVER\n    AUTOCHECKBOX \"Never\", 20, 1, 1, 9, 9\n#endif\nEND\n";
     CTestApp app;

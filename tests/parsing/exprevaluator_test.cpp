@@ -16,9 +16,9 @@ namespace {
 
 CDefineMap TestDefines() {
     return {
-        {"A", "1"},          {"B", "2"},           {"HEX", "0x10"},       {"OCT", "017"},
-        {"STR", "\"text\""}, {"CHAIN", "A + B"},   {"UNDEFREF", "NOPE"},  {"SELF", "SELF + 1"},
-        {"LOOP1", "LOOP2"},  {"LOOP2", "LOOP1"},   {"EMPTY", ""},         {"PAREN", "(0x20)"},
+        {"A", "1"},          {"B", "2"},         {"HEX", "0x10"},      {"OCT", "017"},
+        {"STR", "\"text\""}, {"CHAIN", "A + B"}, {"UNDEFREF", "NOPE"}, {"SELF", "SELF + 1"},
+        {"LOOP1", "LOOP2"},  {"LOOP2", "LOOP1"}, {"EMPTY", ""},        {"PAREN", "(0x20)"},
     };
 }
 
@@ -108,9 +108,11 @@ TEST(ConditionEvaluator, ReportsNamesThatAreNoIntegersOnlyWhenAsked) {
     EXPECT_FALSE(loud.Succeeded());
     const auto texts = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "Note: ERROR: Expression \"text\" evaluated as a string: text (and not as an integer, "
-                        "which was expected)!\n");
-    EXPECT_EQ(texts[1], "Note: ERROR: #define (NOPE) not found - can not evaluate an expression! Using 0 as value.\n");
+    EXPECT_EQ(texts[0],
+              "Note: ERROR: Expression \"text\" evaluated as a string: text (and not as an integer, "
+              "which was expected)!\n");
+    EXPECT_EQ(texts[1],
+              "Note: ERROR: #define (NOPE) not found - can not evaluate an expression! Using 0 as value.\n");
 }
 
 namespace {
@@ -245,7 +247,8 @@ TEST(DefineText, EvaluatesThroughTheRegisteredEvaluator) {
     EXPECT_EQ(EvaluateDefineText("1 / 0", defines, &piece), "");
     const auto texts = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], "Note: The expression 1 / 0 could not be evaluated! - Divide by 0 error on line 1.\n");
+    EXPECT_EQ(texts[0],
+              "Note: The expression 1 / 0 could not be evaluated! - Divide by 0 error on line 1.\n");
 }
 
 TEST(DefineText, PredefinedMacrosKeepExistingEntries) {
@@ -266,8 +269,7 @@ TEST(DefineText, PredefinedMacrosKeepExistingEntries) {
 
 TEST(ExpressionGrammars, RuleNumbersAreTheProductionNumbers) {
     const std::string folder = GrammarReportFolder();
-    if (folder.empty())
-        GTEST_SKIP() << "the build did not give the grammar reports";
+    if (folder.empty()) GTEST_SKIP() << "the build did not give the grammar reports";
     // Right-hand-side lengths by production number.
     const std::vector<size_t> condition = {2, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3,
                                            3, 3, 3, 3, 3, 3, 3, 2, 4, 3, 1, 1, 1, 1, 2};
@@ -291,8 +293,8 @@ TEST(ExpressionGrammars, RuleNumbersAreTheProductionNumbers) {
     }
     // The operator order of the binary productions.
     auto rules = ReadGrammarReport(folder + "/condexpr.output");
-    const char* ops[] = {"PLUS", "MINUS", "STAR", "SLASH", "PERCENT", "AMP", "PIPE", "CARET",
-                         "EQ", "NE", "LESS", "GREATER", "LE", "GE", "ANDAND", "OROR"};
+    const char* ops[] = {"PLUS", "MINUS", "STAR", "SLASH",   "PERCENT", "AMP", "PIPE",   "CARET",
+                         "EQ",   "NE",    "LESS", "GREATER", "LE",      "GE",  "ANDAND", "OROR"};
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(rules[7 + i].rhs[1], ops[i]);
     auto hdef = ReadGrammarReport(folder + "/hdefexpr.output");

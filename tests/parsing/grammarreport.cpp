@@ -14,28 +14,22 @@ std::vector<CReportRule> ReadGrammarReport(const std::string& path) {
             inGrammar = true;
             continue;
         }
-        if (!inGrammar)
-            continue;
-        if (line.rfind("Terminals", 0) == 0)
-            break;
+        if (!inGrammar) continue;
+        if (line.rfind("Terminals", 0) == 0) break;
         // "    7 e: e PLUS e" or "    8  | e MINUS e"
         std::istringstream words(line);
         std::string number, word;
-        if (!(words >> number) || !std::isdigit(static_cast<unsigned char>(number[0])))
-            continue;
+        if (!(words >> number) || !std::isdigit(static_cast<unsigned char>(number[0]))) continue;
         CReportRule rule;
         rule.number = std::stoi(number);
-        if (!(words >> word))
-            continue;
+        if (!(words >> word)) continue;
         if (word != "|") {
-            if (word.empty() || word.back() != ':')
-                continue;
+            if (word.empty() || word.back() != ':') continue;
             lhs = word.substr(0, word.size() - 1);
         }
         rule.lhs = lhs;
         while (words >> word)
-            if (word != "%empty" && word != "ε")
-                rule.rhs.push_back(word);
+            if (word != "%empty" && word != "ε") rule.rhs.push_back(word);
         rules.push_back(rule);
     }
     return rules;

@@ -23,10 +23,12 @@ std::string EscapeDumpText(const std::string& text) {
 }
 
 bool EndsIncludeName(int token) {
-    return token == RCT_END_QUOTE || token == RCT_GREATER || token == RCT_FILE_SPEC || token == RCT_DEFINED_FILENAME;
+    return token == RCT_END_QUOTE || token == RCT_GREATER || token == RCT_FILE_SPEC ||
+           token == RCT_DEFINED_FILENAME;
 }
 
-void SkippingIncludes(CRCLexer& lexer, CRCTokenSource& source, const std::function<void(const CRCLexeme&)>& take) {
+void SkippingIncludes(CRCLexer& lexer, CRCTokenSource& source,
+                      const std::function<void(const CRCLexeme&)>& take) {
     bool directiveDone = false;
     while (CRCLexemePtr lexeme = source.Next()) {
         if (directiveDone) {
@@ -34,8 +36,7 @@ void SkippingIncludes(CRCLexer& lexer, CRCTokenSource& source, const std::functi
             directiveDone = false;
         }
         take(*lexeme);
-        if (lexer.IsIncludePending() && EndsIncludeName(lexeme->token))
-            directiveDone = true;
+        if (lexer.IsIncludePending() && EndsIncludeName(lexeme->token)) directiveDone = true;
     }
 }
 
@@ -54,16 +55,14 @@ std::string DumpTokens(const std::string& bytes, const std::string& name, std::b
             out += (i ? " " : "") + std::to_string(lexer.GetModes()[i]);
         out += "]\n";
     });
-    if (modes)
-        *modes |= lexer.GetModesEntered();
+    if (modes) *modes |= lexer.GetModesEntered();
     return out;
 }
 
 std::string CorpusFolder() {
 #ifdef TRAMVIK_CORPUS_DIR
     std::error_code ec;
-    if (std::filesystem::is_directory(TRAMVIK_CORPUS_DIR, ec))
-        return TRAMVIK_CORPUS_DIR;
+    if (std::filesystem::is_directory(TRAMVIK_CORPUS_DIR, ec)) return TRAMVIK_CORPUS_DIR;
 #endif
     return std::string();
 }

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "plugin/records/iparse.h"
 #include "platform/registry/registry.h"
+#include "plugin/records/iparse.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -18,14 +18,12 @@ std::string s_folder;
 std::string s_oldConfig;
 } // namespace
 
-std::string BuildDir()
-{
+std::string BuildDir() {
     const char* build = std::getenv("TRAMVIK_BUILD");
     return build ? build : ".";
 }
 
-bool RegisterPlugin()
-{
+bool RegisterPlugin() {
     // The process keeps one registry store whose file is fixed when it is first used.
     const fs::path folder = fs::path(CRegistry::Instance().FilePath()).parent_path();
     s_madeFolder = !fs::exists(folder);
@@ -35,13 +33,13 @@ bool RegisterPlugin()
     s_hadConfig = old != nullptr;
     s_oldConfig = old ? old : "";
     setenv("TRAMVIK_CONFIG_HOME", folder.c_str(), 1);
-    const ToolRun run = RunWithTimeout({BuildDir() + "/tramvik-regsvr", "/s", BuildDir() + "/" + kParserPluginFileName});
+    const ToolRun run =
+        RunWithTimeout({BuildDir() + "/tramvik-regsvr", "/s", BuildDir() + "/" + kParserPluginFileName});
     CRegistry::Instance().Reload();
     return run.exitCode == 0;
 }
 
-void UnregisterPlugin()
-{
+void UnregisterPlugin() {
     if (s_hadConfig)
         setenv("TRAMVIK_CONFIG_HOME", s_oldConfig.c_str(), 1);
     else

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <random>
 
-#include "parsing/script/parseexceptions.h"
 #include "model/pathfuncs.h"
+#include "parsing/script/parseexceptions.h"
 #include "parsing/script/rcfile.h"
 #include "parsing/script/rclexer.h"
 #include "tests/parsing/lexdump.h"
@@ -15,16 +15,14 @@ namespace {
 std::string WithoutCr(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i)
-        if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n'))
-            out.push_back(s[i]);
+        if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) out.push_back(s[i]);
     return out;
 }
 
 std::string ToCrlfWithBom(const std::string& lf) {
     std::string out = "\xEF\xBB\xBF";
     for (char c : lf) {
-        if (c == '\n')
-            out += '\r';
+        if (c == '\n') out += '\r';
         out += c;
     }
     return out;
@@ -38,8 +36,7 @@ struct Pos {
 std::vector<std::string> ScriptsToCut(const CTempDir& dir) {
     std::vector<std::string> paths;
     for (const auto& e : std::filesystem::directory_iterator(FixturePath("rc"))) {
-        if (e.path().extension() != ".rc")
-            continue;
+        if (e.path().extension() != ".rc") continue;
         paths.push_back(e.path().string());
         std::string copy = dir.File("crlf_" + e.path().filename().string());
         WriteFileBytes(copy, ToCrlfWithBom(ReadFileBytes(e.path().string())));
@@ -67,7 +64,8 @@ TEST(RCFile, TokenSpansReadBackAndJoinToTheOriginal) {
         {
             CRCLexer lexer;
             CRCTokenSource source(lexer, CRCInput::FromFile(path));
-            SkippingIncludes(lexer, source, [&](const CRCLexeme& l) { tokens.push_back(std::make_shared<CRCLexeme>(l)); });
+            SkippingIncludes(lexer, source,
+                             [&](const CRCLexeme& l) { tokens.push_back(std::make_shared<CRCLexeme>(l)); });
         }
         ASSERT_FALSE(tokens.empty()) << path;
         CRCFile file(path, true);
@@ -77,8 +75,7 @@ TEST(RCFile, TokenSpansReadBackAndJoinToTheOriginal) {
             joined += piece;
             ASSERT_TRUE(file.ReadTo(piece, t->endLine, t->endColumn)) << path << " " << t->endLine;
             joined += piece;
-            if (piece.rfind("\xEF\xBB\xBF", 0) == 0)
-                piece.erase(0, 3);
+            if (piece.rfind("\xEF\xBB\xBF", 0) == 0) piece.erase(0, 3);
             ASSERT_EQ(WithoutCr(piece), t->text) << path << " at " << t->line << ":" << t->column;
         }
         ASSERT_TRUE(file.ReadRest(piece));
@@ -109,8 +106,7 @@ TEST(RCFile, RandomCutsJoinToTheOriginal) {
         for (int round = 0; round < 3; ++round) {
             std::vector<Pos> cuts;
             for (int line = 1; line <= static_cast<int>(lengths.size()); ++line) {
-                if (random() % 3 != 0)
-                    continue;
+                if (random() % 3 != 0) continue;
                 int len = lengths[static_cast<size_t>(line - 1)];
                 int a = 1 + static_cast<int>(random() % static_cast<unsigned>(len + 1));
                 int b = 1 + static_cast<int>(random() % static_cast<unsigned>(len + 1));
@@ -165,10 +161,11 @@ TEST(RCFile, EdgeCases) {
         EXPECT_FALSE(f.ReadToLine(t, 9));
     }
     EXPECT_EQ(app.output.Texts(OutputPane::ParseErrors),
-              (std::vector<std::string>{"Bug: Line 2 does not contain 10 characters!\n",
-                                        "Bug: Line 2 has already been read - current line is 3.\n",
-                                        "Bug: Character 2 on line 3 has already been read - current offset is 3.\n",
-                                        "Bug: Unexpected End of File in " + path + ". This file does not contain 9 lines!"}));
+              (std::vector<std::string>{
+                  "Bug: Line 2 does not contain 10 characters!\n",
+                  "Bug: Line 2 has already been read - current line is 3.\n",
+                  "Bug: Character 2 on line 3 has already been read - current offset is 3.\n",
+                  "Bug: Unexpected End of File in " + path + ". This file does not contain 9 lines!"}));
     // N lines, the last without a line feed: the reader ends on line N + 1.
     {
         CRCFile f(path, true);

@@ -27,8 +27,7 @@ public:
 std::vector<std::string> SyntaxErrors(const CTestApp& app) {
     std::vector<std::string> out;
     for (const std::string& text : app.output.Texts(OutputPane::ParseErrors))
-        if (text.find("Unexpected") != std::string::npos)
-            out.push_back(text);
+        if (text.find("Unexpected") != std::string::npos) out.push_back(text);
     return out;
 }
 
@@ -68,10 +67,10 @@ TEST(RCGrammar, ProductionTableMatchesBisonsRules) {
     EXPECT_EQ(lhs.size(), 96u);
     EXPECT_EQ(std::size(kRCNonterminals), 96u);
     // A sample, as the grammar gives it: (number, left-hand side, length).
-    const int sample[][3] = {{0, 0, 2},    {1, 2, 1},    {2, 2, 0},    {21, 1, 1},   {25, 12, 3},  {36, 7, 3},
-                             {38, 7, 3},   {93, 35, 10}, {155, 54, 14}, {156, 54, 13}, {163, 59, 0}, {166, 7, 3},
-                             {170, 7, 2},  {217, 11, 3}, {227, 28, 2}, {248, 28, 3}, {254, 40, 3}, {309, 7, 3},
-                             {313, 7, 3},  {341, 95, 7}, {346, 85, 2}};
+    const int sample[][3] = {
+        {0, 0, 2},    {1, 2, 1},     {2, 2, 0},     {21, 1, 1},   {25, 12, 3}, {36, 7, 3},   {38, 7, 3},
+        {93, 35, 10}, {155, 54, 14}, {156, 54, 13}, {163, 59, 0}, {166, 7, 3}, {170, 7, 2},  {217, 11, 3},
+        {227, 28, 2}, {248, 28, 3},  {254, 40, 3},  {309, 7, 3},  {313, 7, 3}, {341, 95, 7}, {346, 85, 2}};
     for (const auto& s : sample) {
         EXPECT_EQ(kRCProductions[s[0]].lhs, s[1]) << "production " << s[0];
         EXPECT_EQ(kRCProductions[s[0]].length, s[2]) << "production " << s[0];
@@ -79,8 +78,7 @@ TEST(RCGrammar, ProductionTableMatchesBisonsRules) {
 
     // Bison's numbering of the generated grammar.
     const std::string folder = GrammarReportFolder();
-    if (folder.empty())
-        GTEST_SKIP() << "the build did not give the grammar reports";
+    if (folder.empty()) GTEST_SKIP() << "the build did not give the grammar reports";
     auto rules = ReadGrammarReport(folder + "/rcgrammar.output");
     ASSERT_EQ(rules.size(), 347u);
     EXPECT_EQ(rules[0].lhs, "$accept");
@@ -109,13 +107,13 @@ TEST(RCParser, ConditionalBranchesAndLevels) {
     WriteFileBytes(dir.File("cond.rc"),
                    "#define A 1\n"
                    "#if A\n#define T1\n#else\n#define F1\n#endif\n"
-                   "#if 2\n#define T2\n#endif\n"                     // every non-zero value is true
+                   "#if 2\n#define T2\n#endif\n" // every non-zero value is true
                    "#if 0\n#define F2\n#elif 0x400\n#define T3\n#else\n#define F3\n#endif\n"
                    "#ifdef A\n#define T4\n#endif\n"
                    "#ifndef A\n#define F4\n#else\n#define T5\n#endif\n"
                    "#ifdef NOPE\n#define F5\n#elif A\n#define T6\n#endif\n"
                    "#if 1\n#if 0\n#define F6\n#else\n#define T7\n#endif\n#define T8\n#endif\n"
-                   "#if 1\n#define T9\n#elif 1/0\n#define F7\n#endif\n"  // taken: the #elif is not evaluated
+                   "#if 1\n#define T9\n#elif 1/0\n#define F7\n#endif\n" // taken: the #elif is not evaluated
                    "#ifdef A\n#define T10\n#elif \"text\"\n#define F8\n#endif\n"
                    "#ifdef NOPE\n#define F9\n#elif \"text\"\n#define T11\n#endif\n" // a #define value counts
                    "#if BADNAME\n#define F10\n#endif\n"
@@ -132,7 +130,8 @@ TEST(RCParser, ConditionalBranchesAndLevels) {
     EXPECT_EQ(defines.at("_MSC_VER"), "1100"); // predefined
     const auto texts = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], "Warning: #if expression BADNAME could not be evaluated. Expression treated as false.");
+    EXPECT_EQ(texts[0],
+              "Warning: #if expression BADNAME could not be evaluated. Expression treated as false.");
 
     // #endif without #if leaves the depth at 0.
     parser.EndifAtTop();
@@ -161,8 +160,7 @@ TEST(RCParser, SyntaxErrorAtEndOfInputIsOnTheLineAfterTheLast) {
     ASSERT_EQ(SyntaxErrors(app).size(), 1u);
     const RecordedRow* row = nullptr;
     for (const auto& r : app.output.rows)
-        if (r.text.find("Unexpected text") != std::string::npos)
-            row = &r;
+        if (r.text.find("Unexpected text") != std::string::npos) row = &r;
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->text.rfind("Error: Unexpected text:  Expected ", 0), 0u) << row->text;
     EXPECT_NE(row->text.find(", (comma)"), std::string::npos) << row->text;
@@ -179,7 +177,7 @@ TEST(RCParser, IncludeSearch) {
     fs::create_directories(dir.File("incA"));
     fs::create_directories(dir.File("incB"));
     WriteFileBytes(dir.File("Sub/INC.h"), "#define INC_A 1\n#include \"nested.h\"\n");
-    WriteFileBytes(dir.File("Sub/nested.h"), "#define NESTED 1\n");   // beside the including file
+    WriteFileBytes(dir.File("Sub/nested.h"), "#define NESTED 1\n"); // beside the including file
     WriteFileBytes(dir.File("abs/abs.h"), "#define ABS 1\n");
     WriteFileBytes(dir.File("incB/listed.h"), "#define LISTED 1\n");
     WriteFileBytes(dir.File("incB/hidden.h"), "#define HIDDEN 1\n");
@@ -187,15 +185,17 @@ TEST(RCParser, IncludeSearch) {
     WriteFileBytes(dir.File("empty.h"), "");
     WriteFileBytes(dir.File("named.h"), "#define NAMED 1\n");
     WriteFileBytes(dir.File("main.rc"), "#include \"sub\\inc.h\"\n"
-                                        "#include \"" + dir.File("abs/abs.h") + "\"\n"
-                                        "#include <listed.h>\n"
-                                        "#include \"nothere.h\"\n"
-                                        "#include \"self.h\"\n"
-                                        "#include \"empty.h\"\n"
-                                        "#define NAMEDFILE \"named.h\"\n"
-                                        "#include NAMEDFILE\n"
-                                        "#include UNDEFINEDFILE\n"
-                                        "#define LAST 1\n");
+                                        "#include \"" +
+                                            dir.File("abs/abs.h") +
+                                            "\"\n"
+                                            "#include <listed.h>\n"
+                                            "#include \"nothere.h\"\n"
+                                            "#include \"self.h\"\n"
+                                            "#include \"empty.h\"\n"
+                                            "#define NAMEDFILE \"named.h\"\n"
+                                            "#include NAMEDFILE\n"
+                                            "#include UNDEFINEDFILE\n"
+                                            "#define LAST 1\n");
     {
         CEnvironment include("include", dir.File("incA") + ";" + dir.File("incB"));
         CRCParser parser(dir.File("main.rc"), 0x409);
@@ -278,7 +278,8 @@ TEST(RCParser, ExpressionsNestedTooDeeplyEndTheParseWithAMessage) {
     CTestApp app;
     CTempDir dir;
     auto script = [](int depth) {
-        return "1 DIALOG 0, 0, 10, 10\nBEGIN\n    LTEXT \"a\", " + std::string(static_cast<size_t>(depth), '(') + "1" +
+        return "1 DIALOG 0, 0, 10, 10\nBEGIN\n    LTEXT \"a\", " +
+               std::string(static_cast<size_t>(depth), '(') + "1" +
                std::string(static_cast<size_t>(depth), ')') + ", 0, 0, 1, 1\nEND\n";
     };
     WriteFileBytes(dir.File("deep.rc"), script(200));
@@ -330,7 +331,8 @@ TEST(RCParser, FixturesAndCorpusParseToTheEnd) {
     if (!corpus.empty()) {
         for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
             std::string ext = entry.path().extension().string();
-            for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : ext)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (entry.is_regular_file() && (ext == ".rc" || ext == ".dlg" || ext == ".mnu" || ext == ".str"))
                 scripts.push_back(entry.path().string());
         }
@@ -344,8 +346,7 @@ TEST(RCParser, FixturesAndCorpusParseToTheEnd) {
         for (const std::string& error : SyntaxErrors(app))
             ADD_FAILURE() << error;
     }
-    if (corpus.empty())
-        GTEST_SKIP() << "corpus not found; only the fixtures were parsed";
+    if (corpus.empty()) GTEST_SKIP() << "corpus not found; only the fixtures were parsed";
 }
 
 TEST(RCParser, RecoversFromAMalformedInclude) {
@@ -369,8 +370,7 @@ TEST(RCParser, ErrorsInAnIncludedFileAreLocatedThere) {
     EXPECT_FALSE(parser.Parse());
     const RecordedRow* row = nullptr;
     for (const auto& r : app.output.rows)
-        if (r.text.find("Unexpected text: #endif") != std::string::npos)
-            row = &r;
+        if (r.text.find("Unexpected text: #endif") != std::string::npos) row = &r;
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(row->location.has_value());
     EXPECT_NE(row->location->find("line 2, column 1"), std::string::npos) << *row->location;

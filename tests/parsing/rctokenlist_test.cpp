@@ -45,16 +45,29 @@ TEST(RCTokenList, SplitLineCases) {
         {",A", "END", false, {{",", 7, 1, 2}, {"A", 7, 2, 3}}},
         {"A,", "END", false, {{"A", 7, 1, 2}, {",", 7, 2, 3}}},
         {"\tWORD", "END", false, {{"WORD", 7, 2, 6}}},
-        {"  \"k\", ID_X,  VIRTKEY ,CONTROL", "END", false,
-         {{"\"k\"", 7, 3, 6}, {",", 7, 6, 7}, {"ID_X", 7, 8, 12}, {",", 7, 12, 13}, {"VIRTKEY", 7, 15, 22},
-          {",", 7, 23, 24}, {"CONTROL", 7, 24, 31}}},
+        {"  \"k\", ID_X,  VIRTKEY ,CONTROL",
+         "END",
+         false,
+         {{"\"k\"", 7, 3, 6},
+          {",", 7, 6, 7},
+          {"ID_X", 7, 8, 12},
+          {",", 7, 12, 13},
+          {"VIRTKEY", 7, 15, 22},
+          {",", 7, 23, 24},
+          {"CONTROL", 7, 24, 31}}},
         // The stop word ends the tokens of its line; it is a token itself.
         {"A end B C", "END", true, {{"A", 7, 1, 2}, {"end", 7, 3, 6}}},
         // Unless the case must match.
         {"A,,B", "", false, {{"A", 7, 1, 2}, {",", 7, 2, 3}, {",", 7, 3, 4}, {"B", 7, 4, 5}}},
         // END inside a name is no stop word.
-        {"VK_F1, ID_FILE_SEND, VIRTKEY END", "END", true,
-         {{"VK_F1", 7, 1, 6}, {",", 7, 6, 7}, {"ID_FILE_SEND", 7, 8, 20}, {",", 7, 20, 21}, {"VIRTKEY", 7, 22, 29},
+        {"VK_F1, ID_FILE_SEND, VIRTKEY END",
+         "END",
+         true,
+         {{"VK_F1", 7, 1, 6},
+          {",", 7, 6, 7},
+          {"ID_FILE_SEND", 7, 8, 20},
+          {",", 7, 20, 21},
+          {"VIRTKEY", 7, 22, 29},
           {"END", 7, 30, 33}}},
         {"   ", "END", false, {}},
     };
@@ -90,8 +103,12 @@ TEST(RCTokenList, SplitReadsLinesUpToTheStopWord) {
     line = 3;
     ch = 1;
     list.Split(file, next, line, ch, "END", ',', false);
-    EXPECT_EQ(All(list), (std::vector<Expect>{{"\"a\"", 3, 3, 6}, {",", 3, 6, 7}, {"ID_A", 3, 8, 12}, {",", 3, 12, 13},
-                                              {"VIRTKEY", 3, 14, 21}, {"END", 4, 1, 4}}));
+    EXPECT_EQ(All(list), (std::vector<Expect>{{"\"a\"", 3, 3, 6},
+                                              {",", 3, 6, 7},
+                                              {"ID_A", 3, 8, 12},
+                                              {",", 3, 12, 13},
+                                              {"VIRTKEY", 3, 14, 21},
+                                              {"END", 4, 1, 4}}));
     EXPECT_EQ(line, 4);
     // Reading back and forth.
     list.Rewind();
@@ -115,13 +132,11 @@ TEST(RCTokenList, PositionsMatchTheReader) {
     CTestApp app;
     std::vector<std::string> paths;
     for (const auto& e : std::filesystem::directory_iterator(FixturePath("rc")))
-        if (e.path().extension() == ".rc")
-            paths.push_back(e.path().string());
+        if (e.path().extension() == ".rc") paths.push_back(e.path().string());
     std::string corpus = CorpusFolder();
     if (!corpus.empty())
         for (const auto& e : std::filesystem::recursive_directory_iterator(corpus))
-            if (e.is_regular_file() && e.path().extension() == ".rc")
-                paths.push_back(e.path().string());
+            if (e.is_regular_file() && e.path().extension() == ".rc") paths.push_back(e.path().string());
     for (const std::string& path : paths) {
         CRCTokenList list;
         {
@@ -138,8 +153,7 @@ TEST(RCTokenList, PositionsMatchTheReader) {
         while (CRCToken* t = list.Next()) {
             ASSERT_TRUE(reader.ReadTo(text, t->startLine, t->startChar)) << path;
             ASSERT_TRUE(reader.ReadTo(text, t->endLine, t->endChar)) << path;
-            if (text.rfind("\xEF\xBB\xBF", 0) == 0)
-                text.erase(0, 3);
+            if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
             ASSERT_EQ(text, t->text) << path << " " << t->startLine << ":" << t->startChar;
         }
     }

@@ -23,7 +23,8 @@ CTextPiece Span(const std::string& path, const std::string& needle, int occurren
         }
     size_t startChar = at - lineStart + 1;
     if (line == 1 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) startChar -= 3;
-    return At(path, line, static_cast<int>(startChar), line, static_cast<int>(startChar + needle.size()), needle);
+    return At(path, line, static_cast<int>(startChar), line, static_cast<int>(startChar + needle.size()),
+              needle);
 }
 
 CTextPiece At(const std::string& path, int startLine, int startChar, int endLine, int endChar,

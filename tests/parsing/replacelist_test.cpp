@@ -37,22 +37,23 @@ void ExpectIdenticalCopies(const std::string& root) {
     std::vector<std::string> scripts = ScriptsBelow(root);
     ASSERT_FALSE(scripts.empty()) << root;
     CReplaceListSet set(nullptr, root);
-    for (const auto& s : scripts) set.AddFile(s);
+    for (const auto& s : scripts)
+        set.AddFile(s);
     EXPECT_EQ(set.WriteFiles(out.Path()), static_cast<int>(scripts.size()));
     for (const auto& s : scripts) {
         const std::string copy = out.Path() + "/" + s.substr(root.size() + 1);
         ASSERT_TRUE(fs::exists(copy)) << copy;
         EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(s)) << s;
     }
-    EXPECT_EQ(app.output.Texts(OutputPane::Log).back(),
-              std::to_string(scripts.size()) + " file(s) created.");
+    EXPECT_EQ(app.output.Texts(OutputPane::Log).back(), std::to_string(scripts.size()) + " file(s) created.");
 }
 
 } // namespace
 
 TEST(ReplaceListTest, WithoutTranslationsEveryScriptIsCopiedByteForByte) {
     std::string fixtures = fs::weakly_canonical(FixturePath("")).generic_string();
-    while (fixtures.size() > 1 && fixtures.back() == '/') fixtures.pop_back();
+    while (fixtures.size() > 1 && fixtures.back() == '/')
+        fixtures.pop_back();
     ExpectIdenticalCopies(fixtures);
 #ifdef TRAMVIK_CORPUS_DIR
     if (fs::is_directory(TRAMVIK_CORPUS_DIR))
@@ -108,7 +109,8 @@ TEST(ReplaceListTest, OneSpanTwoTranslationsInsertionsAndOverlaps) {
     EXPECT_TRUE(app.output.Texts(OutputPane::Log).empty());
     EXPECT_FALSE(set.AddReplacement(Span(a, "\"Hello\""), Text("\"Servus\"")));
     EXPECT_EQ(app.output.Texts(OutputPane::Log),
-              std::vector<std::string>{"Duplicate translations! \"Hello\" is translated as \"Hallo\" and \"Servus\".\n"});
+              std::vector<std::string>{
+                  "Duplicate translations! \"Hello\" is translated as \"Hallo\" and \"Servus\".\n"});
     // A zero-length insertion registered after the text that begins at its point goes in front of it.
     CTextPiece caption = Span(a, "\"About Sample\"");
     EXPECT_TRUE(set.AddReplacement(caption, Text("\"Info\"")));
@@ -144,7 +146,8 @@ TEST(ReplaceListTest, PositionsTheReaderCannotReachAreFailures) {
     const std::string b = CopyFixture("regen/plain_lf.rc", dir.Path() + "/src/b.rc");
     const std::string c = CopyFixture("regen/plain_lf.rc", dir.Path() + "/src/c.rc");
     CReplaceListSet set(nullptr, dir.Path() + "/src");
-    for (const auto& s : {a, b, c}) set.AddFile(s);
+    for (const auto& s : {a, b, c})
+        set.AddFile(s);
     EXPECT_TRUE(set.AddReplacement(At(b, 40, 1, 40, 3, "ab"), Text("cd")));
     EXPECT_EQ(set.WriteFiles(dir.Path() + "/out"), 2);
     EXPECT_EQ(app.output.Texts(OutputPane::Log).back(), "2 file(s) created.");
@@ -224,7 +227,8 @@ TEST(ReplaceListTest, ReadsThroughTheStorageCopyAndSkipsFailedCopies) {
     EXPECT_FALSE(fs::exists(dir.Path() + "/out/bad.rc"));
     EXPECT_NE(ReadFileBytes(dir.Path() + "/out/good.rc").find("\"Hallo\""), std::string::npos);
     ASSERT_EQ(copier.copied.size(), 2u);
-    for (const auto& t : copier.copied) EXPECT_FALSE(fs::exists(t)) << t; // temporary files are gone
+    for (const auto& t : copier.copied)
+        EXPECT_FALSE(fs::exists(t)) << t; // temporary files are gone
     // Input and output naming one file are refused.
     CReplaceList list(good);
     EXPECT_FALSE(list.WriteTranslatedFile(good, dir.Path() + "/src/../src/good.rc"));
@@ -270,7 +274,8 @@ std::string RunCommand(const std::string& command, int& status) {
     }
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
     status = pclose(pipe);
     return out;
 }
@@ -297,7 +302,8 @@ TEST(ReplaceListTest, TranslatedScriptCompilesAndShowsExactlyTheTargets) {
         {"\"Hello\"", "\"Hallo\""},
         {"\"Goodbye\"", "\"Auf Wiedersehen\""},
     };
-    for (const auto& [from, to] : targets) EXPECT_TRUE(set.AddReplacement(Span(src, from), Text(to)));
+    for (const auto& [from, to] : targets)
+        EXPECT_TRUE(set.AddReplacement(Span(src, from), Text(to)));
     ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 2);
 
     const std::string res = dir.Path() + "/out/main.res";
@@ -328,7 +334,8 @@ TEST(ReplaceListTest, TranslatedCoordinatesReplaceTheWholeSet) {
     const int line = static_cast<int>(all.GetStartLine()), s = static_cast<int>(all.GetStartOffset());
     auto coords = [&] {
         return CTransCoord(At(src, line, s, line, s + 1, "0"), At(src, line, s + 3, line, s + 4, "0"),
-                           At(src, line, s + 6, line, s + 9, "186"), At(src, line, s + 11, line, s + 13, "95"));
+                           At(src, line, s + 6, line, s + 9, "186"),
+                           At(src, line, s + 11, line, s + 13, "95"));
     };
     // Untranslated coordinates register their span, but the copy keeps the blanks of the source.
     {

@@ -14,7 +14,8 @@
 namespace {
 
 // A piece of `file` at (line, start..end).
-CTextPiece Piece(const std::string& text, const std::string& file, std::uint32_t line, std::uint32_t start = 1) {
+CTextPiece Piece(const std::string& text, const std::string& file, std::uint32_t line,
+                 std::uint32_t start = 1) {
     CTextPiece p(0x409);
     p.SetText(text);
     p.SetPosition(line, line, start, start + std::uint32_t(text.size()));
@@ -34,7 +35,8 @@ CDialogResource* Dlg(const std::string& file, std::uint32_t line, int conditiona
 std::vector<int> VisitTypes(CResourceStore& store, std::uint32_t mask) {
     std::vector<int> types;
     store.BeginIteration(mask);
-    while (CResourceObject* r = store.GetNextResource()) types.push_back(r->GetTypeCode());
+    while (CResourceObject* r = store.GetNextResource())
+        types.push_back(r->GetTypeCode());
     return types;
 }
 
@@ -45,7 +47,8 @@ TEST(ResourceStore, IterationOrderAndMasks) {
     CResourceStore store(0x409, false);
     store.AddResource(Str("/s/a.rc", 5));
     store.AddResource(Dlg("/s/a.rc", 1));
-    store.AddResource(new CHashDefineResource(0, Piece("NAME", "/s/a.rc", 7), Piece("\"v\"", "/s/a.rc", 7, 14)));
+    store.AddResource(
+        new CHashDefineResource(0, Piece("NAME", "/s/a.rc", 7), Piece("\"v\"", "/s/a.rc", 7, 14)));
     store.AddResource(Dlg("/s/a.rc", 20, 1));
     store.AddResource(Str("/s/a.rc", 21, 1));
     EXPECT_EQ(VisitTypes(store, RK_ALL), (std::vector<int>{1, 2, 5, 1, 2}));
@@ -83,8 +86,8 @@ TEST(ResourceStore, MergeSendsScriptResourcesAtKnownPositionsToDuplicates) {
     CResourceStore store(0x409, false);
     store.AddResource(Str("/s/shared.h", 3));
     auto other = std::make_unique<CResourceStore>(0x409, true);
-    other->AddResource(Str("/s/shared.h", 3));         // same file and line: a duplicate
-    other->AddResource(Str("/s/shared.h", 4));         // new
+    other->AddResource(Str("/s/shared.h", 3));          // same file and line: a duplicate
+    other->AddResource(Str("/s/shared.h", 4));          // new
     CStringTableString* binary = Str("/s/shared.h", 3); // from a module: never a duplicate
     binary->SetFromScript(false);
     other->AddResource(binary);
@@ -122,12 +125,14 @@ TEST(ResourceStore, LendAndDetach) {
 TEST(ResourceStore, RemoveResourcesOfFileAndStats) {
     CTestApp app;
     CResourceStore store(0x409, false);
-    for (std::uint32_t line = 1; line <= 3; ++line) store.AddResource(Str("/s/a.rc", line));
+    for (std::uint32_t line = 1; line <= 3; ++line)
+        store.AddResource(Str("/s/a.rc", line));
     store.AddResource(Str("/s/b.rc", 1));
     store.AddResource(Str("/s/b.rc", 8, 1));
     store.RegisterSourceFile("/s/a.rc");
     int i = 0;
-    for (CResourceObject* r : store.GetStrings()) r->SetFileId(++i <= 3 ? 1 : 2);
+    for (CResourceObject* r : store.GetStrings())
+        r->SetFileId(++i <= 3 ? 1 : 2);
     int words = 0, count = 0;
     store.GetStringStats(2, 0, words, count);
     EXPECT_EQ(count, 4);
@@ -159,10 +164,12 @@ TEST(ResourceStore, BuildingDialogsWithDuplicatesAndConditionals) {
     builder.SetDialogCaption(&caption);
     CTextPiece kw = Piece("EDITTEXT", f, 4, 5), eid = Piece("IDC_E", f, 4, 14);
     builder.BeginDialogItem(&kw, &eid);
-    CTextPiece kw2 = Piece("LTEXT", f, 5, 5), lid = Piece("IDC_L", f, 5, 20), text = Piece("\"Name\"", f, 5, 11);
+    CTextPiece kw2 = Piece("LTEXT", f, 5, 5), lid = Piece("IDC_L", f, 5, 20),
+               text = Piece("\"Name\"", f, 5, 11);
     builder.BeginDialogItem(&kw2, &lid);
     builder.AddText(&text);
-    CTextPiece kw3 = Piece("LTEXT", f, 6, 5), lid3 = Piece("IDC_M", f, 6, 16), empty = Piece("\"\"", f, 6, 11);
+    CTextPiece kw3 = Piece("LTEXT", f, 6, 5), lid3 = Piece("IDC_M", f, 6, 16),
+               empty = Piece("\"\"", f, 6, 11);
     builder.BeginDialogItem(&kw3, &lid3);
     builder.AddText(&empty);
     // A caption inside a branch not taken makes a conditional copy.

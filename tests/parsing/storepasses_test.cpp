@@ -10,8 +10,8 @@
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
-#include "parsing/store/storepasses.h"
 #include "parsing/store/storebuilder.h"
+#include "parsing/store/storepasses.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -29,8 +29,8 @@ void WriteText(const std::string& path, const std::string& text) {
 }
 
 // A user resource as the grammar leaves an outline statement (type word, identifier on `line`).
-void AddOutline(CResourceStore& store, const std::string& type, const std::string& id, const std::string& file,
-                std::uint32_t line, bool inactive = false) {
+void AddOutline(CResourceStore& store, const std::string& type, const std::string& id,
+                const std::string& file, std::uint32_t line, bool inactive = false) {
     CStoreBuilder builder(store);
     CTextPiece t = At(type, file, line, 10), i = At(id, file, line);
     builder.SetInactiveBranch(inactive);
@@ -42,15 +42,15 @@ void AddOutline(CResourceStore& store, const std::string& type, const std::strin
 
 // A 1x1 24-bit BMP file.
 std::string TinyBmp() {
-    const unsigned char b[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0,
-                                    0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                    0, 0, 0, 0, 0, 0, 255, 0};
+    const unsigned char b[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0, 0,   0, 1, 0,
+                               0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,  0, 0,   0, 0, 0,
+                               0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 0,  0, 255, 0};
     return std::string(reinterpret_cast<const char*>(b), sizeof b);
 }
 
 std::string Dump(const CTextPiece& p) {
-    return p.GetText() + "@" + std::to_string(p.GetStartLine()) + ":" + std::to_string(p.GetStartOffset()) + "-" +
-           std::to_string(p.GetEndLine()) + ":" + std::to_string(p.GetEndOffset());
+    return p.GetText() + "@" + std::to_string(p.GetStartLine()) + ":" + std::to_string(p.GetStartOffset()) +
+           "-" + std::to_string(p.GetEndLine()) + ":" + std::to_string(p.GetEndOffset());
 }
 
 } // namespace
@@ -59,23 +59,22 @@ TEST(StorePasses, AcceleratorTablesAreReadFromTheScript) {
     CTestApp app;
     CTempDir dir;
     const std::string rc = dir.File("keys.rc");
-    WriteText(rc,
-              "// keys\r\n"
-              "IDR_MAIN ACCELERATORS\r\n"
-              "BEGIN\r\n"
-              "    \"^C\", ID_EDIT_COPY, ASCII\r\n"
-              "    VK_END, ID_GO_END, VIRTKEY, NOINVERT\r\n"
-              "    VK_F1, ID_HELP, VIRTKEY\r\n"
-              "END\r\n"
-              "#ifdef NEVER\r\n"
-              "IDR_ALT ACCELERATORS\r\n"
-              "BEGIN\r\n"
-              "    \"a\", ID_A, ASCII\r\n"
-              "END\r\n"
-              "#endif\r\n"
-              "IDR_BROKEN ACCELERATORS\r\n"
-              "BEGIN\r\n"
-              "    \"b\", ID_B\r\n");
+    WriteText(rc, "// keys\r\n"
+                  "IDR_MAIN ACCELERATORS\r\n"
+                  "BEGIN\r\n"
+                  "    \"^C\", ID_EDIT_COPY, ASCII\r\n"
+                  "    VK_END, ID_GO_END, VIRTKEY, NOINVERT\r\n"
+                  "    VK_F1, ID_HELP, VIRTKEY\r\n"
+                  "END\r\n"
+                  "#ifdef NEVER\r\n"
+                  "IDR_ALT ACCELERATORS\r\n"
+                  "BEGIN\r\n"
+                  "    \"a\", ID_A, ASCII\r\n"
+                  "END\r\n"
+                  "#endif\r\n"
+                  "IDR_BROKEN ACCELERATORS\r\n"
+                  "BEGIN\r\n"
+                  "    \"b\", ID_B\r\n");
     CResourceStore store(0x409, false);
     AddOutline(store, "ACCELERATORS", "IDR_MAIN", rc, 2);
     AddOutline(store, "ACCELERATORS", "IDR_ALT", rc, 9, true);
@@ -249,12 +248,11 @@ TEST(StorePasses, ImageStatements) {
     WriteFileBytes(dir.File("plain.bmp"), TinyBmp());
     WriteFileBytes(dir.File("broken.bmp"), "BM\x01\x02");
     const std::string rc = dir.File("app.rc");
-    WriteText(rc,
-              "IDB_LOGO BITMAP \"res\\\\logo.bmp\"\n"
-              "IDB_PLAIN BITMAP DISCARDABLE plain.bmp\n"
-              "IDB_GONE BITMAP \"gone.bmp\"\n"
-              "IDB_BAD BITMAP broken.bmp\n"
-              "IDB_COND BITMAP res/logo.bmp\n");
+    WriteText(rc, "IDB_LOGO BITMAP \"res\\\\logo.bmp\"\n"
+                  "IDB_PLAIN BITMAP DISCARDABLE plain.bmp\n"
+                  "IDB_GONE BITMAP \"gone.bmp\"\n"
+                  "IDB_BAD BITMAP broken.bmp\n"
+                  "IDB_COND BITMAP res/logo.bmp\n");
     CResourceStore store(0x409, false);
     AddOutline(store, "BITMAP", "IDB_LOGO", rc, 1);
     AddOutline(store, "BITMAP", "IDB_PLAIN", rc, 2);
@@ -284,14 +282,13 @@ TEST(StorePasses, VersionTranslations) {
     CTestApp app;
     CTempDir dir;
     const std::string rc = dir.File("ver.rc");
-    WriteText(rc,
-              "VS_VERSION_INFO VERSIONINFO\n"
-              "BEGIN\n"
-              "    BLOCK \"VarFileInfo\"\n"
-              "    BEGIN\n"
-              "        VALUE \"Translation\", 0x409, 1200, 0x407, 1252\n"
-              "    END\n"
-              "END\n");
+    WriteText(rc, "VS_VERSION_INFO VERSIONINFO\n"
+                  "BEGIN\n"
+                  "    BLOCK \"VarFileInfo\"\n"
+                  "    BEGIN\n"
+                  "        VALUE \"Translation\", 0x409, 1200, 0x407, 1252\n"
+                  "    END\n"
+                  "END\n");
     CResourceStore store(0x409, false);
     CStoreBuilder builder(store);
     CTextPiece id = At("VS_VERSION_INFO", rc, 1);

@@ -19,7 +19,8 @@ bool RunTool(const std::vector<std::string>& args, std::string* output) {
     std::vector<std::string> full = {"timeout", "60"};
     full.insert(full.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (const std::string& a : full) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : full)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     char logName[] = "/tmp/tramvik-tool-XXXXXX";
     const int fd = output ? mkstemp(logName) : -1;
@@ -46,8 +47,8 @@ bool RunTool(const std::vector<std::string>& args, std::string* output) {
 }
 
 std::ostream& operator<<(std::ostream& os, const CKindCounts& c) {
-    return os << c.dialogs << " dialogs (" << c.controls << " controls), " << c.menus << " menus, " << c.strings
-              << " strings, " << c.versions << " version resources";
+    return os << c.dialogs << " dialogs (" << c.controls << " controls), " << c.menus << " menus, "
+              << c.strings << " strings, " << c.versions << " version resources";
 }
 
 CKindCounts CountDecompiled(const std::string& text) {
@@ -85,7 +86,8 @@ CKindCounts CountDecompiled(const std::string& text) {
             std::size_t i = line.find_first_not_of(" \t");
             if (i != std::string::npos && line[i] == '-') ++i;
             const std::size_t digits = i;
-            while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+            while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
+                ++i;
             if (i > digits && i < line.size() && line[i] == ',') ++c.strings;
         }
     }

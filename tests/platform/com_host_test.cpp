@@ -15,10 +15,8 @@
 
 namespace {
 
-std::string BuildDir()
-{
-    if (const char* b = std::getenv("TRAMVIK_BUILD"))
-        return b;
+std::string BuildDir() {
+    if (const char* b = std::getenv("TRAMVIK_BUILD")) return b;
     // tests/test_platform lives one folder below the top of the build folder.
     return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
 }
@@ -26,18 +24,15 @@ std::string BuildDir()
 // Points this process's registry store and that of the programs it starts at a fresh folder.
 class ScopedRegistry {
 public:
-    ScopedRegistry()
-    {
+    ScopedRegistry() {
         const char* old = std::getenv("TRAMVIK_CONFIG_HOME");
-        if (old)
-            m_oldHome = old;
+        if (old) m_oldHome = old;
         m_hadHome = old != nullptr;
         m_oldFile = CRegistry::Instance().FilePath();
         setenv("TRAMVIK_CONFIG_HOME", m_dir.Path().c_str(), 1);
         CRegistry::Instance().Open(m_dir.File("registry.dat"));
     }
-    ~ScopedRegistry()
-    {
+    ~ScopedRegistry() {
         if (m_hadHome)
             setenv("TRAMVIK_CONFIG_HOME", m_oldHome.c_str(), 1);
         else
@@ -53,21 +48,17 @@ private:
 
 class ComHost : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_tool = BuildDir() + "/tramvik-regsvr";
         m_server = BuildDir() + "/tests/test_com_server.so";
         if (access(m_tool.c_str(), X_OK) != 0 || access(m_server.c_str(), R_OK) != 0)
             GTEST_SKIP() << "tramvik-regsvr or the test server is not built";
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
     }
-    void TearDown() override
-    {
-        if (!IsSkipped())
-            CoUninitialize();
+    void TearDown() override {
+        if (!IsSkipped()) CoUninitialize();
     }
-    petest::RunResult Tool(std::vector<std::string> args)
-    {
+    petest::RunResult Tool(std::vector<std::string> args) {
         args.insert(args.begin(), m_tool);
         return petest::Run(args, 60, {}, {}, true);
     }
@@ -75,10 +66,10 @@ protected:
     std::string m_tool, m_server;
 };
 
-TEST_F(ComHost, RegisterCreateFreeUnregister)
-{
+TEST_F(ComHost, RegisterCreateFreeUnregister) {
     void* p = nullptr;
-    EXPECT_EQ(CoCreateInstance(CLSID_TestGreeter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoCreateInstance(CLSID_TestGreeter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p),
+              REGDB_E_CLASSNOTREG);
 
     auto reg = Tool({"/s", m_server});
     ASSERT_EQ(reg.exitCode, 0) << reg.out;
@@ -138,11 +129,11 @@ TEST_F(ComHost, RegisterCreateFreeUnregister)
     ASSERT_EQ(unreg.exitCode, 0) << unreg.out;
     EXPECT_FALSE(com::FindInprocServer(CLSID_TestGreeter));
     EXPECT_EQ(CLSIDFromProgID(kTestGreeterProgId, &byName), REGDB_E_CLASSNOTREG);
-    EXPECT_EQ(CoCreateInstance(CLSID_TestGreeter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoCreateInstance(CLSID_TestGreeter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p),
+              REGDB_E_CLASSNOTREG);
 }
 
-TEST_F(ComHost, RegistrationFromTheProgramAndUnloadAtUninitialize)
-{
+TEST_F(ComHost, RegistrationFromTheProgramAndUnloadAtUninitialize) {
     // The program runs the tool the way its start-up does: by absolute path, silently.
     EXPECT_EQ(com::RunRegistrationTool(m_tool, m_server, false, true), 0);
     EXPECT_TRUE(com::FindInprocServer(CLSID_TestGreeter));
@@ -150,7 +141,8 @@ TEST_F(ComHost, RegistrationFromTheProgramAndUnloadAtUninitialize)
     EXPECT_TRUE(com::RegistrationToolPath().ends_with("/tramvik-regsvr"));
 
     IUnknown* unknown = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_TestGreeter, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&unknown)),
+    ASSERT_EQ(CoCreateInstance(CLSID_TestGreeter, nullptr, CLSCTX_ALL, IID_IUnknown,
+                               reinterpret_cast<void**>(&unknown)),
               S_OK);
     unknown->Release();
     EXPECT_EQ(com::LoadedServerCount(), 1);
@@ -162,8 +154,7 @@ TEST_F(ComHost, RegistrationFromTheProgramAndUnloadAtUninitialize)
     EXPECT_FALSE(com::FindInprocServer(CLSID_TestGreeter));
 }
 
-TEST_F(ComHost, ToolAndLoaderReportBadServers)
-{
+TEST_F(ComHost, ToolAndLoaderReportBadServers) {
     CTempDir dir;
     WriteFileBytes(dir.File("junk.so"), "not a library");
     auto r = Tool({dir.File("junk.so")});
@@ -189,7 +180,8 @@ TEST_F(ComHost, ToolAndLoaderReportBadServers)
     }
     // The test server asked for a class it does not serve.
     ASSERT_EQ(com::RegisterInprocServer(other, "Wrong", m_server, "Apartment", ""), S_OK);
-    EXPECT_EQ(CoCreateInstance(other, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(CoCreateInstance(other, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p),
+              CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(com::UnregisterInprocServer(other, ""), S_OK);
     EXPECT_FALSE(com::FindInprocServer(other));

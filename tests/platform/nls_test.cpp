@@ -14,7 +14,8 @@ TEST(Nls, LeadBytesOfTheDoubleBytePages) {
         EXPECT_FALSE(IsDBCSLeadByteEx(cp, 0x80)) << cp;
     }
     for (UINT cp : {1252u, 1251u, 437u, 65001u})
-        for (int b = 0; b < 256; ++b) ASSERT_FALSE(IsDBCSLeadByteEx(cp, BYTE(b))) << cp << " " << b;
+        for (int b = 0; b < 256; ++b)
+            ASSERT_FALSE(IsDBCSLeadByteEx(cp, BYTE(b))) << cp << " " << b;
 }
 
 TEST(Nls, SystemCodePageIsASettingWithDefault1252) {
@@ -53,7 +54,8 @@ std::string Narrow(UINT cp, std::u16string_view text, bool* usedDefault = nullpt
 
 TEST(NlsLocales, TableIsSortedAndHoldsTheBuiltInLanguages) {
     auto all = nls::Locales();
-    for (std::size_t i = 1; i < all.size(); ++i) ASSERT_LT(all[i - 1].lcid, all[i].lcid) << i;
+    for (std::size_t i = 1; i < all.size(); ++i)
+        ASSERT_LT(all[i - 1].lcid, all[i].lcid) << i;
     // The languages the language list offers by default.
     for (LCID id : {1052, 1025, 1026, 1027, 2052, 1028, 1029, 1030, 1043, 2067, 2057, 1033, 1035, 1036, 2060,
                     3084, 4108, 1031, 3079, 2055, 1032, 1037, 1038, 1039, 1040, 2064, 1041, 1042, 1044, 2068,
@@ -77,12 +79,12 @@ TEST(NlsLocales, LookupsByIdentifier) {
         const char* language;
         const char* iso639;
     } cases[] = {
-        {1041, 932, "Japanese", "ja"},  {2052, 936, "Chinese", "zh"},   {1028, 950, "Chinese", "zh"},
-        {1042, 949, "Korean", "ko"},    {1033, 1252, "English", "en"},  {1049, 1251, "Russian", "ru"},
-        {1029, 1250, "Czech", "cs"},    {1032, 1253, "Greek", "el"},    {1055, 1254, "Turkish", "tr"},
-        {1037, 1255, "Hebrew", "he"},   {1025, 1256, "Arabic", "ar"},   {1062, 1257, "Latvian", "lv"},
-        {1054, 874, "Thai", "th"},      {1066, 1258, "Vietnamese", "vi"}, {0x0439, 0, "Hindi", "hi"},
-        {0x0009, 1252, "English", "en"}, {0x0004, 936, "Chinese", "zh"}, {0x0011, 932, "Japanese", "ja"},
+        {1041, 932, "Japanese", "ja"},    {2052, 936, "Chinese", "zh"},     {1028, 950, "Chinese", "zh"},
+        {1042, 949, "Korean", "ko"},      {1033, 1252, "English", "en"},    {1049, 1251, "Russian", "ru"},
+        {1029, 1250, "Czech", "cs"},      {1032, 1253, "Greek", "el"},      {1055, 1254, "Turkish", "tr"},
+        {1037, 1255, "Hebrew", "he"},     {1025, 1256, "Arabic", "ar"},     {1062, 1257, "Latvian", "lv"},
+        {1054, 874, "Thai", "th"},        {1066, 1258, "Vietnamese", "vi"}, {0x0439, 0, "Hindi", "hi"},
+        {0x0009, 1252, "English", "en"},  {0x0004, 936, "Chinese", "zh"},   {0x0011, 932, "Japanese", "ja"},
         {0x10411, 932, "Japanese", "ja"},
     };
     for (const Case& c : cases) {
@@ -131,7 +133,8 @@ TEST(NlsLocales, EnumerationListsEveryLocale) {
     auto strings = nls::EnumSystemLocaleStrings();
     ASSERT_EQ(strings.size(), ids.size());
     EXPECT_NE(std::find(strings.begin(), strings.end(), "00000411"), strings.end());
-    for (const auto& s : strings) EXPECT_TRUE(nls::IsValidLocale(std::stoul(s, nullptr, 16))) << s;
+    for (const auto& s : strings)
+        EXPECT_TRUE(nls::IsValidLocale(std::stoul(s, nullptr, 16))) << s;
 }
 
 TEST(NlsConversion, DoubleByteCharactersConvertBothWays) {
@@ -153,7 +156,8 @@ TEST(NlsConversion, UndefinedBytesMapOneToOne) {
     EXPECT_EQ(Wide(932, "\xA0"), u"\uF8F0");
     // Every byte of the single-byte pages survives a round trip.
     std::string all;
-    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
     for (UINT cp : {1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u, 874u, 437u, 850u}) {
         std::u16string w = Wide(cp, all);
         EXPECT_EQ(w.size(), 256u) << cp;
@@ -167,7 +171,9 @@ TEST(NlsConversion, UndefinedBytesMapOneToOne) {
             std::string tail = "a" + one;
             EXPECT_EQ(Narrow(cp, Wide(cp, tail)), tail) << cp << " " << b;
         }
-        const std::string badTrail("\x81\x10" "x", 3);
+        const std::string badTrail("\x81\x10"
+                                   "x",
+                                   3);
         EXPECT_EQ(Narrow(cp, Wide(cp, badTrail)), badTrail) << cp;
     }
 }
@@ -177,7 +183,8 @@ TEST(NlsConversion, RandomBytesNeverShrink) {
     for (UINT cp : {932u, 936u, 949u, 950u, 1252u}) {
         for (int round = 0; round < 200; ++round) {
             std::string bytes(1 + rng() % 40, '\0');
-            for (char& c : bytes) c = static_cast<char>(rng() % 256);
+            for (char& c : bytes)
+                c = static_cast<char>(rng() % 256);
             std::u16string w = Wide(cp, bytes);
             ASSERT_FALSE(w.empty());
             std::string back = Narrow(cp, w);
@@ -219,7 +226,9 @@ TEST(NlsConversion, SystemCodePageAndUtf8) {
 
     EXPECT_EQ(Wide(CP_UTF8, "\xE3\x81\x82"), u"\u3042");
     EXPECT_EQ(Narrow(CP_UTF8, u"\u3042"), "\xE3\x81\x82");
-    EXPECT_EQ(nls::Utf8ToUtf16("a\xFF" "b\xE3\x81"), u"a\uFFFDb\uFFFD\uFFFD");
+    EXPECT_EQ(nls::Utf8ToUtf16("a\xFF"
+                               "b\xE3\x81"),
+              u"a\uFFFDb\uFFFD\uFFFD");
     EXPECT_EQ(nls::Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
     EXPECT_EQ(nls::ToUtf8(932, "\x82\xA0"), "\xE3\x81\x82");
     EXPECT_EQ(nls::FromUtf8(932, "\xE3\x81\x82"), "\x82\xA0");

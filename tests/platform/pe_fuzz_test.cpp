@@ -15,8 +15,7 @@ using namespace peres;
 namespace {
 
 // Reads everything a caller would read; returns a number so that nothing is optimised away.
-std::uint64_t Exercise(const std::vector<std::uint8_t>& bytes, bool rebuild)
-{
+std::uint64_t Exercise(const std::vector<std::uint8_t>& bytes, bool rebuild) {
     std::string error;
     auto image = CPeImage::FromBytes(bytes, error);
     if (!image) {
@@ -37,7 +36,8 @@ std::uint64_t Exercise(const std::vector<std::uint8_t>& bytes, bool rebuild)
                     EXPECT_EQ(found->language, l.language);
                 }
                 if (rebuild && l.dataValid)
-                    set.emplace(ResKey{t.type, n.name, l.language}, std::vector<std::uint8_t>(data.begin(), data.end()));
+                    set.emplace(ResKey{t.type, n.name, l.language},
+                                std::vector<std::uint8_t>(data.begin(), data.end()));
             }
     if (rebuild) {
         std::vector<std::uint8_t> out;
@@ -54,11 +54,9 @@ std::uint64_t Exercise(const std::vector<std::uint8_t>& bytes, bool rebuild)
     return sum;
 }
 
-TEST(PeFuzz, DamagedModulesNeverFault)
-{
+TEST(PeFuzz, DamagedModulesNeverFault) {
     const auto& f = petest::GetFixtures();
-    if (!f.error.empty())
-        GTEST_SKIP() << f.error;
+    if (!f.error.empty()) GTEST_SKIP() << f.error;
     const auto start = std::chrono::steady_clock::now();
     std::mt19937 rng(20261217);
     int cases = 0;
@@ -87,7 +85,8 @@ TEST(PeFuzz, DamagedModulesNeverFault)
             auto bytes = original;
             const int flips = 1 + int(rng() % 8);
             for (int k = 0; k < flips; ++k) {
-                std::size_t at = (i % 2) ? pick(0, headersEnd) : pick(rsrcOffset, std::min(original.size(), rsrcOffset + 0x500));
+                std::size_t at = (i % 2) ? pick(0, headersEnd)
+                                         : pick(rsrcOffset, std::min(original.size(), rsrcOffset + 0x500));
                 bytes[at] ^= std::uint8_t(1u << (rng() % 8));
             }
             Exercise(bytes, i % 3 == 0);
@@ -97,7 +96,8 @@ TEST(PeFuzz, DamagedModulesNeverFault)
                                   0x80000018u, 0x10,        0xFFFF,      0x8000FFFFu, 0x00010000u};
         for (int i = 0; i < 700; ++i, ++cases) {
             auto bytes = original;
-            std::size_t at = pick(rsrcOffset, std::min(original.size() - 4, rsrcOffset + 0x400)) & ~std::size_t(1);
+            std::size_t at =
+                pick(rsrcOffset, std::min(original.size() - 4, rsrcOffset + 0x400)) & ~std::size_t(1);
             if (rng() % 2)
                 PutDword(&bytes[at], extremes[rng() % std::size(extremes)]);
             else
@@ -120,8 +120,7 @@ TEST(PeFuzz, DamagedModulesNeverFault)
         bytes[0] = 'M';
         bytes[1] = 'Z';
         PutDword(&bytes[60], 64);
-        if (bytes.size() > 68)
-            bytes[64] = 'P', bytes[65] = 'E', bytes[66] = 0, bytes[67] = 0;
+        if (bytes.size() > 68) bytes[64] = 'P', bytes[65] = 'E', bytes[66] = 0, bytes[67] = 0;
         Exercise(bytes, true);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

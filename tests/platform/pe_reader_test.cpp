@@ -16,8 +16,7 @@ using petest::ListedResource;
 namespace {
 
 // Compares our listing and data bytes with wrestool's listing of the same file.
-void ExpectSameAsWrestool(const std::string& path)
-{
+void ExpectSameAsWrestool(const std::string& path) {
     SCOPED_TRACE(path);
     std::string error;
     auto image = CPeImage::FromFile(path, error);
@@ -28,7 +27,8 @@ void ExpectSameAsWrestool(const std::string& path)
     auto ours = petest::ListWithReader(*image);
     // wrestool prints the type's text in place of a text name under a text type; take ours there.
     for (std::size_t i = 0; i < theirs.size() && i < ours.size(); ++i)
-        if (theirs[i].type.starts_with('\'') && theirs[i].name == theirs[i].type && ours[i].name.starts_with('\''))
+        if (theirs[i].type.starts_with('\'') && theirs[i].name == theirs[i].type &&
+            ours[i].name.starts_with('\''))
             theirs[i].name = ours[i].name;
     ASSERT_EQ(ours.size(), theirs.size());
     for (std::size_t i = 0; i < ours.size(); ++i)
@@ -47,31 +47,27 @@ void ExpectSameAsWrestool(const std::string& path)
     EXPECT_TRUE(raw.out == all) << "data bytes differ";
 }
 
-TEST(PeReader, FixtureModulesListAsWrestoolDoes)
-{
+TEST(PeReader, FixtureModulesListAsWrestoolDoes) {
     const auto& f = petest::GetFixtures();
-    if (!f.error.empty())
-        GTEST_SKIP() << f.error;
-    if (!petest::HaveTool("wrestool"))
-        GTEST_SKIP() << "wrestool (icoutils) is not installed";
+    if (!f.error.empty()) GTEST_SKIP() << f.error;
+    if (!petest::HaveTool("wrestool")) GTEST_SKIP() << "wrestool (icoutils) is not installed";
     for (const auto& path : {f.sample64, f.sample32, f.strings64})
         ExpectSameAsWrestool(path);
     // The raw bytes of one resource as wrestool extracts them.
     std::string error;
     auto image = CPeImage::FromFile(f.sample32, error);
     ASSERT_TRUE(image);
-    auto raw = petest::Run({"wrestool", "-x", "--raw", "--type=16", "--name=1", "--language=1033", f.sample32});
+    auto raw =
+        petest::Run({"wrestool", "-x", "--raw", "--type=16", "--name=1", "--language=1033", f.sample32});
     const ResLanguage* v = image->Find(ResName::Id(16), ResName::Id(1), 1033);
     ASSERT_TRUE(v);
     auto data = image->Data(*v);
     EXPECT_EQ(raw.out, std::string(data.begin(), data.end()));
 }
 
-TEST(PeReader, FixtureTreeOrderAndLookup)
-{
+TEST(PeReader, FixtureTreeOrderAndLookup) {
     const auto& f = petest::GetFixtures();
-    if (!f.error.empty())
-        GTEST_SKIP() << f.error;
+    if (!f.error.empty()) GTEST_SKIP() << f.error;
     for (const auto& path : {f.sample64, f.sample32}) {
         std::string error;
         auto image = CPeImage::FromFile(path, error);
@@ -80,7 +76,8 @@ TEST(PeReader, FixtureTreeOrderAndLookup)
         std::vector<std::string> types;
         for (const auto& t : image->Types())
             types.push_back(t.type.ToString());
-        EXPECT_EQ(types, (std::vector<std::string>{"PNG", "ZETA", "3", "4", "5", "6", "9", "10", "14", "16", "300"}));
+        EXPECT_EQ(types, (std::vector<std::string>{"PNG", "ZETA", "3", "4", "5", "6", "9", "10", "14", "16",
+                                                   "300"}));
         // Named entries come first in every directory; languages ascend.
         const auto& zeta = image->Types()[1];
         ASSERT_EQ(zeta.names.size(), 2u);
@@ -98,13 +95,10 @@ TEST(PeReader, FixtureTreeOrderAndLookup)
     }
 }
 
-TEST(PeReader, WineModulesListAsWrestoolDoes)
-{
-    if (!petest::HaveTool("wrestool"))
-        GTEST_SKIP() << "wrestool (icoutils) is not installed";
+TEST(PeReader, WineModulesListAsWrestoolDoes) {
+    if (!petest::HaveTool("wrestool")) GTEST_SKIP() << "wrestool (icoutils) is not installed";
     auto modules = petest::WineModules();
-    if (modules.empty())
-        GTEST_SKIP() << "wine's Windows modules are not installed";
+    if (modules.empty()) GTEST_SKIP() << "wine's Windows modules are not installed";
     // A spread sample: every 17th module, and a few rich in resources (every module when
     // TRAMVIK_PE_ALL_MODULES is set).
     const std::size_t step = std::getenv("TRAMVIK_PE_ALL_MODULES") ? 1 : 17;
@@ -113,8 +107,7 @@ TEST(PeReader, WineModulesListAsWrestoolDoes)
         sample.push_back(modules[i]);
     for (const char* name : {"comctl32.dll", "shell32.dll", "user32.dll", "notepad.exe", "regedit.exe"})
         for (const auto& m : modules)
-            if (m.ends_with(std::string("/") + name))
-                sample.push_back(m);
+            if (m.ends_with(std::string("/") + name)) sample.push_back(m);
     for (const auto& m : sample)
         ExpectSameAsWrestool(m);
 }
@@ -126,8 +119,7 @@ struct MiniModule {
     std::size_t rsrc = 0x200; // file offset of the section
 };
 
-MiniModule MakeMiniModule()
-{
+MiniModule MakeMiniModule() {
     MiniModule m;
     m.bytes.assign(0x400, 0);
     auto* b = m.bytes.data();
@@ -170,8 +162,7 @@ MiniModule MakeMiniModule()
     return m;
 }
 
-TEST(PeReader, DamagedModulesAreRefusedWithAReason)
-{
+TEST(PeReader, DamagedModulesAreRefusedWithAReason) {
     CTestApp app;
     {
         std::string error;
@@ -189,11 +180,14 @@ TEST(PeReader, DamagedModulesAreRefusedWithAReason)
     const Case cases[] = {
         {"truncated DOS header", [](MiniModule& m) { m.bytes.resize(40); }, IDS_PE_TOO_SHORT},
         {"no MZ", [](MiniModule& m) { m.bytes[0] = 'X'; }, IDS_PE_NO_MZ},
-        {"PE offset past the end", [](MiniModule& m) { PutDword(&m.bytes[60], 0xFFFFFFF0u); }, IDS_PE_HEADER_OUTSIDE},
+        {"PE offset past the end", [](MiniModule& m) { PutDword(&m.bytes[60], 0xFFFFFFF0u); },
+         IDS_PE_HEADER_OUTSIDE},
         {"no PE signature", [](MiniModule& m) { m.bytes[0x81] = 'X'; }, IDS_PE_NO_SIGNATURE},
         {"truncated optional header", [](MiniModule& m) { m.bytes.resize(0xA0); }, IDS_PE_BAD_OPTIONAL},
-        {"unknown optional header", [](MiniModule& m) { PutWord(&m.bytes[0x98], 0x107); }, IDS_PE_BAD_OPTIONAL},
-        {"absurd section count", [](MiniModule& m) { PutWord(&m.bytes[0x86], 0xFFFF); }, IDS_PE_SECTIONS_OUTSIDE},
+        {"unknown optional header", [](MiniModule& m) { PutWord(&m.bytes[0x98], 0x107); },
+         IDS_PE_BAD_OPTIONAL},
+        {"absurd section count", [](MiniModule& m) { PutWord(&m.bytes[0x86], 0xFFFF); },
+         IDS_PE_SECTIONS_OUTSIDE},
         {"resource RVA in no section", [](MiniModule& m) { PutDword(&m.bytes[0x98 + 112], 0x9000); },
          IDS_PE_RESOURCE_OUTSIDE},
         {"file cut inside the tree", [](MiniModule& m) { m.bytes.resize(0x210); }, IDS_PE_DIR_OUTSIDE},
@@ -202,9 +196,10 @@ TEST(PeReader, DamagedModulesAreRefusedWithAReason)
          [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x80000000u); }, IDS_PE_DIR_LOOP},
         {"name directory points at the type directory",
          [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x18 + 20], 0x80000018u); }, IDS_PE_DIR_LOOP},
-        {"directory outside the section",
-         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x8FFFFF00u); }, IDS_PE_DIR_OUTSIDE},
-        {"absurd entry count", [](MiniModule& m) { PutWord(&m.bytes[m.rsrc + 14], 0xFFFF); }, IDS_PE_DIR_OUTSIDE},
+        {"directory outside the section", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x8FFFFF00u); },
+         IDS_PE_DIR_OUTSIDE},
+        {"absurd entry count", [](MiniModule& m) { PutWord(&m.bytes[m.rsrc + 14], 0xFFFF); },
+         IDS_PE_DIR_OUTSIDE},
         {"overlapping entries beyond the budget",
          [](MiniModule& m) {
              // Every directory claims 40 entries over the same bytes.
@@ -214,12 +209,13 @@ TEST(PeReader, DamagedModulesAreRefusedWithAReason)
          IDS_PE_DIR_TOO_MANY},
         {"name outside the section",
          [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 16], 0x80000000u | 0x1FF); }, IDS_PE_NAME_OUTSIDE},
-        {"data entry outside the section", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x1F8); },
-         IDS_PE_DATA_ENTRY_OUTSIDE},
+        {"data entry outside the section",
+         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x1F8); }, IDS_PE_DATA_ENTRY_OUTSIDE},
         {"type entry pointing at a data entry", [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 20], 0x48); },
          IDS_PE_WRONG_KIND},
         {"language entry pointing at a directory",
-         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x80000000u | 0x18); }, IDS_PE_WRONG_KIND},
+         [](MiniModule& m) { PutDword(&m.bytes[m.rsrc + 0x30 + 20], 0x80000000u | 0x18); },
+         IDS_PE_WRONG_KIND},
     };
     for (const auto& c : cases) {
         MiniModule m = MakeMiniModule();

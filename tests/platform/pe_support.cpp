@@ -18,8 +18,7 @@ namespace petest {
 namespace {
 
 // A 1x1 32-bit icon file.
-std::string TinyIcon()
-{
+std::string TinyIcon() {
     std::string bmp;
     auto put16 = [](std::string& s, unsigned v) {
         s += char(v & 0xFF);
@@ -53,13 +52,12 @@ std::string TinyIcon()
     return ico + bmp;
 }
 
-Fixtures BuildFixtures()
-{
+Fixtures BuildFixtures() {
     static CTempDir temp; // lives until the program ends
     Fixtures f;
     f.dir = temp.Path();
-    for (const char* tool : {"x86_64-w64-mingw32-windres", "x86_64-w64-mingw32-gcc", "i686-w64-mingw32-windres",
-                             "i686-w64-mingw32-gcc"}) {
+    for (const char* tool : {"x86_64-w64-mingw32-windres", "x86_64-w64-mingw32-gcc",
+                             "i686-w64-mingw32-windres", "i686-w64-mingw32-gcc"}) {
         if (!HaveTool(tool)) {
             f.error = std::string(tool) + " is not installed";
             return f;
@@ -69,12 +67,10 @@ Fixtures BuildFixtures()
         WriteFileBytes(temp.File(name), ReadFileBytes(FixturePath(std::string("pe/") + name)));
     WriteFileBytes(temp.File("icon.ico"), TinyIcon());
     auto step = [&](std::vector<std::string> argv) {
-        if (!f.error.empty())
-            return;
+        if (!f.error.empty()) return;
         // Run in the fixture folder so that the script finds icon.ico.
         RunResult r = Run(argv, 120, {}, temp.Path());
-        if (r.exitCode != 0)
-            f.error = "fixture build step failed: " + argv[0] + " " + argv.back();
+        if (r.exitCode != 0) f.error = "fixture build step failed: " + argv[0] + " " + argv.back();
     };
     step({"x86_64-w64-mingw32-windres", "sample.rc", "-O", "coff", "-o", "s64.o"});
     step({"x86_64-w64-mingw32-gcc", "-shared", "-s", "-o", "sample64.dll", "dllmain.c", "s64.o"});
@@ -92,10 +88,8 @@ Fixtures BuildFixtures()
     return f;
 }
 
-std::string NameField(const peres::ResName& n)
-{
-    if (n.isId)
-        return std::to_string(n.id);
+std::string NameField(const peres::ResName& n) {
+    if (n.isId) return std::to_string(n.id);
     std::string quoted(1, '\'');
     quoted += peres::Utf16ToUtf8(n.text);
     quoted += '\'';
@@ -104,14 +98,12 @@ std::string NameField(const peres::ResName& n)
 
 } // namespace
 
-const Fixtures& GetFixtures()
-{
+const Fixtures& GetFixtures() {
     static Fixtures f = BuildFixtures();
     return f;
 }
 
-std::vector<ListedResource> ListWithWrestool(const std::string& path, bool& ok)
-{
+std::vector<ListedResource> ListWithWrestool(const std::string& path, bool& ok) {
     std::vector<ListedResource> list;
     RunResult r = Run({"wrestool", "-l", path}, 60);
     ok = r.exitCode == 0;
@@ -122,8 +114,7 @@ std::vector<ListedResource> ListWithWrestool(const std::string& path, bool& ok)
         ListedResource res;
         auto field = [&](const std::string& key) -> std::string {
             auto p = line.find(key);
-            if (p == std::string::npos)
-                return {};
+            if (p == std::string::npos) return {};
             p += key.size();
             if (line[p] == '\'') {
                 auto e = line.find('\'', p + 1);
@@ -142,8 +133,7 @@ std::vector<ListedResource> ListWithWrestool(const std::string& path, bool& ok)
     return list;
 }
 
-std::vector<ListedResource> ListWithReader(const peres::CPeImage& image)
-{
+std::vector<ListedResource> ListWithReader(const peres::CPeImage& image) {
     std::vector<ListedResource> list;
     for (const auto& t : image.Types())
         for (const auto& n : t.names)
@@ -152,19 +142,16 @@ std::vector<ListedResource> ListWithReader(const peres::CPeImage& image)
     return list;
 }
 
-std::string Describe(const ListedResource& r)
-{
+std::string Describe(const ListedResource& r) {
     return r.type + " " + r.name + " " + std::to_string(r.language) + " size " + std::to_string(r.size);
 }
 
-std::vector<std::string> WineModules()
-{
+std::vector<std::string> WineModules() {
     std::vector<std::string> out;
     const std::filesystem::path dir = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows";
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.is_regular_file())
-            out.push_back(e.path().string());
+        if (e.is_regular_file()) out.push_back(e.path().string());
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -13,19 +13,20 @@ namespace petest {
 using RunResult = ToolRun;
 inline RunResult Run(const std::vector<std::string>& argv, int timeoutSeconds = 60,
                      const std::vector<std::string>& env = {}, const std::string& cwd = {},
-                     bool withStderr = false)
-{
+                     bool withStderr = false) {
     return RunWithTimeout(argv, timeoutSeconds, env, cwd, withStderr);
 }
-inline bool HaveTool(const std::string& name) { return !FindTool(name).empty(); }
+inline bool HaveTool(const std::string& name) {
+    return !FindTool(name).empty();
+}
 
 // The fixture modules, built once per test program into a temporary folder. Empty paths (and a
 // reason) when the mingw-w64 tools are missing or fail.
 struct Fixtures {
     std::string dir;
-    std::string sample64; // sample.rc in a 64-bit DLL
-    std::string sample32; // sample.rc in a 32-bit DLL
-    std::string strings64; // strings.c + strings.rc, a 64-bit console program
+    std::string sample64;   // sample.rc in a 64-bit DLL
+    std::string sample32;   // sample.rc in a 32-bit DLL
+    std::string strings64;  // strings.c + strings.rc, a 64-bit console program
     std::string strings64g; // the same with debugging information and a COFF symbol table after the sections
     std::string error;
 };

@@ -82,8 +82,9 @@ TEST(Registry, ValuesAndKeysSurviveAReopen) {
     EXPECT_EQ(reg.GetValueType(kOptions, "count"), CRegistry::ValueType::Dword);
     EXPECT_FALSE(reg.GetString(kOptions, "Missing"));
     EXPECT_FALSE(reg.GetString("HKEY_CURRENT_USER\\Nowhere", "x"));
-    EXPECT_EQ(reg.EnumValueNames("hkey_current_user\\SOFTWARE\\ostrel\\tramvik\\options"),
-              (std::vector<std::string>{"RC Parser", "", "Awkward\tName", "Count", "MainWindowPos", "Empty"}));
+    EXPECT_EQ(
+        reg.EnumValueNames("hkey_current_user\\SOFTWARE\\ostrel\\tramvik\\options"),
+        (std::vector<std::string>{"RC Parser", "", "Awkward\tName", "Count", "MainWindowPos", "Empty"}));
     EXPECT_EQ(reg.EnumSubKeys("HKEY_CURRENT_USER\\Software\\Ostrel\\Tramvik"),
               (std::vector<std::string>{"Options", "Recent File List"}));
     EXPECT_TRUE(reg.KeyExists("HKEY_CLASSES_ROOT\\clsid\\{1234}\\InprocServer32\\"));
@@ -288,13 +289,15 @@ TEST(Profile, PushAndPopSwitchTheProfileKey) {
     EXPECT_EQ(GetProfileName(), "Tramvik");
 
     // Ten names fit; the eleventh push fails and changes nothing.
-    for (int i = 0; i < 10; ++i) EXPECT_FALSE(PushProfileName("L" + std::to_string(i)).empty());
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE(PushProfileName("L" + std::to_string(i)).empty());
     EXPECT_EQ(GetProfileName(), "Tramvik\\L9");
     EXPECT_EQ(PushProfileName("Eleventh"), "");
     EXPECT_EQ(app.fakePrompts.shown.size(), 2u);
     EXPECT_EQ(GetProfileName(), "Tramvik\\L9");
     EXPECT_EQ(ProfileNameDepth(), 10u);
-    for (int i = 0; i < 10; ++i) PopProfileName(std::string());
+    for (int i = 0; i < 10; ++i)
+        PopProfileName(std::string());
     EXPECT_EQ(GetProfileName(), "Tramvik");
     EXPECT_EQ(app.fakePrompts.shown.size(), 2u);
     SetProfileStore(nullptr);

@@ -6,7 +6,8 @@
 #include "tests/support/fakes.h"
 
 // The names the build writes stand for the numbers of the tables.
-static_assert(IDS_CODEPAGE_7_BIT_ASCII == 3161 && IDS_PREFIX_NOTE == 3203 && IDS_LANGUAGE_ENGLISH_USA == 3662);
+static_assert(IDS_CODEPAGE_7_BIT_ASCII == 3161 && IDS_PREFIX_NOTE == 3203 &&
+              IDS_LANGUAGE_ENGLISH_USA == 3662);
 
 TEST(StringTable, LoadsEntriesByNumber) {
     constexpr unsigned kNoSuchId = 1;
@@ -17,7 +18,9 @@ TEST(StringTable, LoadsEntriesByNumber) {
     EXPECT_FALSE(HasResString(kNoSuchId));
 }
 
-TEST(StringTable, NoIdIsDefinedTwice) { EXPECT_TRUE(DuplicateResStringIds().empty()); }
+TEST(StringTable, NoIdIsDefinedTwice) {
+    EXPECT_TRUE(DuplicateResStringIds().empty());
+}
 
 TEST(AppContext, TestAppIsInstalledAndRestored) {
     CAppContext* before = AfxGetAppContext();

@@ -2,12 +2,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QPointer>
-#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ public:
         l->setContentsMargins(0, 0, 0, 0);
         grid = new CSftTree(this);
         l->addWidget(grid);
-        grid->SetColumns({{"", 20}, {"ID", 120}, {"Source - English (USA)", 220}, {"Target - French (France)", 220}});
+        grid->SetColumns(
+            {{"", 20}, {"ID", 120}, {"Source - English (USA)", 220}, {"Target - French (France)", 220}});
         grid->SetGridLines(true);
         QPixmap t(16, 16);
         t.fill(Qt::transparent);
@@ -35,8 +36,10 @@ public:
         p.setPen(Qt::blue);
         p.drawText(t.rect(), Qt::AlignCenter, "T");
         p.end();
-        const char* rows[][3] = {{"IDS_OPEN", "Open", "Ouvrir"}, {"IDS_SAVE", "Save", "Enregistrer"},
-                                 {"IDS_CLOSE", "Close", ""}, {"IDS_EXIT", "Exit", "Quitter"}};
+        const char* rows[][3] = {{"IDS_OPEN", "Open", "Ouvrir"},
+                                 {"IDS_SAVE", "Save", "Enregistrer"},
+                                 {"IDS_CLOSE", "Close", ""},
+                                 {"IDS_EXIT", "Exit", "Quitter"}};
         for (auto& r : rows) {
             int row = grid->AddRow();
             grid->SetCellText(row, 1, r[0]);
@@ -77,11 +80,12 @@ TEST(Docking, WorkbookBarsToolBarsStatusAndLayout) {
     app.AddDocTemplate(std::move(tmpl));
 
     std::string error;
-    ASSERT_TRUE(BuildMenuBar(frame->menuBar(),
-                             "POPUP \"&File\" BEGIN MENUITEM \"&New\\tCtrl+N\", 57600\n MENUITEM \"&Print\", 57607 END\n"
-                             "POPUP \"&Edit\" BEGIN MENUITEM \"Cu&t\", 57635 END\n"
-                             "POPUP \"&Help\" BEGIN MENUITEM \"&About Tramvik\", 57664 END",
-                             frame->GetActions(), &error))
+    ASSERT_TRUE(BuildMenuBar(
+        frame->menuBar(),
+        "POPUP \"&File\" BEGIN MENUITEM \"&New\\tCtrl+N\", 57600\n MENUITEM \"&Print\", 57607 END\n"
+        "POPUP \"&Edit\" BEGIN MENUITEM \"Cu&t\", 57635 END\n"
+        "POPUP \"&Help\" BEGIN MENUITEM \"&About Tramvik\", 57664 END",
+        frame->GetActions(), &error))
         << error;
     QToolBar* file = frame->DefineToolBar("File", 59392, {57600, 57607, 0, 57635, 57634, 57637, 0, 57664});
     frame->DefineToolBar("Flags", 59403, {33022, 33023, 33021, 33024});
@@ -105,17 +109,19 @@ TEST(Docking, WorkbookBarsToolBarsStatusAndLayout) {
         if (!log) log = pane;
     }
     log->SetColumns({{"", 2000}});
-    for (const char* line : {"Parsing file C:\\work\\sample.rc", "Warning: Unknown control class \"SysIPAddress32\"",
-                             "2 file(s) parsed, 0 error(s)."})
+    for (const char* line :
+         {"Parsing file C:\\work\\sample.rc", "Warning: Unknown control class \"SysIPAddress32\"",
+          "2 file(s) parsed, 0 error(s)."})
         log->AddRow(line);
     auto* workspace = new CControlBar("Project Workspace", 3474, frame);
     auto* files = new CSftTree;
     files->SetShowHeader(false);
     files->SetColumns({{"", 400}});
     files->SetDefaultRowPictures(Folder(QColor(240, 220, 120)), Folder(QColor(255, 240, 160)), QPixmap());
-    const std::pair<const char*, int> tree[] = {{"sample.rc", 0}, {"Dialogs", 1}, {"IDD_ABOUTBOX", 2},
+    const std::pair<const char*, int> tree[] = {{"sample.rc", 0}, {"Dialogs", 1},       {"IDD_ABOUTBOX", 2},
                                                 {"Menus", 1},     {"IDR_MAINFRAME", 2}, {"String Table", 1}};
-    for (auto& [text, level] : tree) files->SetRowLevel(files->AddRow(text), level);
+    for (auto& [text, level] : tree)
+        files->SetRowLevel(files->AddRow(text), level);
     files->SetParentMark(3, true);
     workspace->GetTabWnd()->AddTab(files, "File View");
     workspace->GetTabWnd()->AddTab(new CSftTree, "Resource View");

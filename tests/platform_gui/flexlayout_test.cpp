@@ -38,7 +38,8 @@ public:
         AddControl(103, kLeftHalf, CNSFlexAnchorY::Stretch);
         AddControl(104, kRightHalf, CNSFlexAnchorY::Stretch);
         AddControl(105, kThird, CNSFlexAnchorY::Move);
-        for (int id : extra) AddControl(id, CNSFlexAnchorX::Move, CNSFlexAnchorY::Move);
+        for (int id : extra)
+            AddControl(id, CNSFlexAnchorX::Move, CNSFlexAnchorY::Move);
         return true;
     }
     bool Apply(DWORD user) override {
@@ -63,12 +64,36 @@ TEST(FlexDialog, MovesAndStretchesRegisteredControlsByTheirFractions) {
         CRect a, b, c, d, e;
     };
     const Case cases[] = {
-        {300, 200, {10, 10, 110, 40}, {200, 10, 290, 40}, {10, 50, 140, 190}, {150, 50, 290, 190}, {10, 150, 50, 170}},
+        {300,
+         200,
+         {10, 10, 110, 40},
+         {200, 10, 290, 40},
+         {10, 50, 140, 190},
+         {150, 50, 290, 190},
+         {10, 150, 50, 170}},
         // growth 101 by 100: halves of 101 are 50 (truncated), 0.33 of 101 is 33
-        {401, 300, {10, 10, 110, 40}, {301, 10, 391, 40}, {10, 50, 190, 290}, {200, 50, 391, 290}, {43, 250, 83, 270}},
-        {400, 260, {10, 10, 110, 40}, {300, 10, 390, 40}, {10, 50, 190, 250}, {200, 50, 390, 250}, {43, 210, 83, 230}},
+        {401,
+         300,
+         {10, 10, 110, 40},
+         {301, 10, 391, 40},
+         {10, 50, 190, 290},
+         {200, 50, 391, 290},
+         {43, 250, 83, 270}},
+        {400,
+         260,
+         {10, 10, 110, 40},
+         {300, 10, 390, 40},
+         {10, 50, 190, 250},
+         {200, 50, 390, 250},
+         {43, 210, 83, 230}},
         // back to the opening size: every control returns to its template place
-        {300, 200, {10, 10, 110, 40}, {200, 10, 290, 40}, {10, 50, 140, 190}, {150, 50, 290, 190}, {10, 150, 50, 170}},
+        {300,
+         200,
+         {10, 10, 110, 40},
+         {200, 10, 290, 40},
+         {10, 50, 140, 190},
+         {150, 50, 290, 190},
+         {10, 150, 50, 170}},
     };
     for (const Case& k : cases) {
         dlg.resize(k.cx, k.cy);
@@ -150,14 +175,17 @@ public:
         CDlgTemplate t;
         t.cx = 200;
         t.cy = 100;
-        t.controls = {{201, CtlKind::Custom, "", 0, 0, 0, 0, [](QWidget* p) { return Plain(p, QRect(10, 10, 100, 20), 0); }},
-                      {202, CtlKind::Custom, "", 0, 0, 0, 0, [](QWidget* p) {
+        t.controls = {{201, CtlKind::Custom, "", 0, 0, 0, 0,
+                       [](QWidget* p) { return Plain(p, QRect(10, 10, 100, 20), 0); }},
+                      {202, CtlKind::Custom, "", 0, 0, 0, 0,
+                       [](QWidget* p) {
                            QWidget* grid = Plain(p, QRect(10, 40, 180, 50), 0);
                            new QHeaderView(Qt::Horizontal, grid);
                            Plain(grid, QRect(1, 1, 10, 10), 0);
                            return grid;
                        }},
-                      {203, CtlKind::Custom, "", 0, 0, 0, 0, [](QWidget* p) { return Plain(p, QRect(120, 10, 60, 20), 0); }}};
+                      {203, CtlKind::Custom, "", 0, 0, 0, 0,
+                       [](QWidget* p) { return Plain(p, QRect(120, 10, 60, 20), 0); }}};
         // Plain() made them with id 0; the template gives the ids.
         SetFormTemplate(t);
     }
@@ -183,8 +211,9 @@ TEST(FlexFormView, FitsItsFrameOnceAndLaysOutOnGrowth) {
     frame.resize(900, 700);
     frame.show();
     FlexView* view = nullptr;
-    CMultiDocTemplate tmpl(128, [] { return std::make_unique<CDocument>(); }, [] { return new CMDIChildWnd; },
-                           [&] { return view = new FlexView; });
+    CMultiDocTemplate tmpl(
+        128, [] { return std::make_unique<CDocument>(); }, [] { return new CMDIChildWnd; },
+        [&] { return view = new FlexView; });
     CDocument* doc = tmpl.OpenNewDocument();
     ASSERT_NE(doc, nullptr);
     QApplication::processEvents();

@@ -21,7 +21,13 @@
 
 namespace {
 
-enum : UINT { ID_VIEWCMD = 40001, ID_APPCMD = 40002, ID_UNHANDLED = 40003, ID_DECIDED = 40004, ID_DOCCMD = 40005 };
+enum : UINT {
+    ID_VIEWCMD = 40001,
+    ID_APPCMD = 40002,
+    ID_UNHANDLED = 40003,
+    ID_DECIDED = 40004,
+    ID_DOCCMD = 40005
+};
 
 struct Log {
     std::vector<std::string> calls;
@@ -91,7 +97,8 @@ struct MdiFixture {
         frame->show();
     }
     ~MdiFixture() {
-        for (auto& t : app.GetDocTemplates()) t->CloseAllDocuments();
+        for (auto& t : app.GetDocTemplates())
+            t->CloseAllDocuments();
         delete frame;
     }
 };
@@ -293,15 +300,16 @@ TEST(Framework, MenusFromDescriptionsAndAccelerators) {
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->actions().at(0)->text(), "&About");
 
-    for (const char* bad : {"POPUP \"x\" BEGIN MENUITEM \"y\" END", "POPUP \"x\" BEGIN", "MENUITEM \"a", "END"}) {
+    for (const char* bad :
+         {"POPUP \"x\" BEGIN MENUITEM \"y\" END", "POPUP \"x\" BEGIN", "MENUITEM \"a", "END"}) {
         QMenuBar bar;
         EXPECT_FALSE(BuildMenuBar(&bar, bad, frame.GetActions(), &error)) << bad;
         EXPECT_FALSE(error.empty());
     }
 
     std::vector<std::string> badLines;
-    auto table = ParseAcceleratorTable("# keys\nF7 33024\nCtrl+C 57634\nCtrl+Ins 57634\nShift+Del\t57635\nnonsense\nF8 x\n",
-                                       &badLines);
+    auto table = ParseAcceleratorTable(
+        "# keys\nF7 33024\nCtrl+C 57634\nCtrl+Ins 57634\nShift+Del\t57635\nnonsense\nF8 x\n", &badLines);
     ASSERT_EQ(table.size(), 4u);
     EXPECT_EQ(table[0].key, QKeySequence(Qt::Key_F7));
     EXPECT_EQ(table[0].command, 33024u);
@@ -320,8 +328,9 @@ TEST(Framework, ContextMenuRoutesToItsTargetFirst) {
     view.OnCommand(33022, [&] { calls.push_back("view"); });
     app.OnCommand(33022, [&] { calls.push_back("app"); });
     app.OnCommand(33021, [&] { calls.push_back("app21"); });
-    CContextMenu menu("POPUP \"x\" BEGIN MENUITEM \"&Lock\", 33022\nMENUITEM \"&Fin\", 33021\nMENUITEM \"U\", 33024 END",
-                      0, &view);
+    CContextMenu menu(
+        "POPUP \"x\" BEGIN MENUITEM \"&Lock\", 33022\nMENUITEM \"&Fin\", 33021\nMENUITEM \"U\", 33024 END", 0,
+        &view);
     QList<QAction*> items = menu.GetMenu()->actions();
     ASSERT_EQ(items.size(), 3);
     EXPECT_TRUE(items[0]->isEnabled());

@@ -25,7 +25,8 @@ struct TreeFixture {
     }
     std::vector<QString> Texts() const {
         std::vector<QString> out;
-        for (int r = 0; r < tree.GetRowCount(); ++r) out.push_back(tree.GetRowText(r));
+        for (int r = 0; r < tree.GetRowCount(); ++r)
+            out.push_back(tree.GetRowText(r));
         return out;
     }
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -37,10 +38,11 @@ struct TreeFixture {
         QRect rect;
         ASSERT_TRUE(tree.GetCellRect(row, column, rect));
         QPoint p(rect.left() + dx, rect.center().y());
-        QMouseEvent press(QEvent::MouseButtonPress, p, tree.viewport()->mapToGlobal(p), button, button, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, p, tree.viewport()->mapToGlobal(p), button, button,
+                          Qt::NoModifier);
         QApplication::sendEvent(tree.viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, p, tree.viewport()->mapToGlobal(p), button, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, tree.viewport()->mapToGlobal(p), button,
+                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(tree.viewport(), &release);
     }
 };
@@ -104,7 +106,8 @@ TEST(SftTree, ExpandCollapseAndVisibility) {
     f.tree.ExpandRow(0);
     EXPECT_TRUE(f.tree.GetCellRect(2, 0, rect)); // A.1 kept its own expanded state
     f.tree.CollapseRow(-1);
-    for (int r : {1, 2, 4}) EXPECT_FALSE(f.tree.GetCellRect(r, 0, rect)) << r;
+    for (int r : {1, 2, 4})
+        EXPECT_FALSE(f.tree.GetCellRect(r, 0, rect)) << r;
     f.tree.ExpandRow(0, true);
     EXPECT_TRUE(f.tree.IsRowExpanded(1));
     EXPECT_TRUE(f.tree.GetCellRect(2, 0, rect));
@@ -144,8 +147,8 @@ TEST(SftTree, SortingWithCallbackMovesSubtreesAndCaret) {
     }
     EXPECT_EQ(f.tree.GetRowData(0), &data[1]);
     EXPECT_EQ(f.tree.GetRowData(3), &data[0]);
-    EXPECT_EQ(f.tree.GetCaretRow(), 1);          // the caret followed "z"
-    EXPECT_TRUE(f.tree.IsRowSelected(0));        // the selection followed "10"
+    EXPECT_EQ(f.tree.GetCaretRow(), 1);   // the caret followed "z"
+    EXPECT_TRUE(f.tree.IsRowSelected(0)); // the selection followed "10"
     EXPECT_EQ(f.tree.GetSelectedCount(), 1);
     // Children of one row only.
     f.tree.SortRows(3, 0);
@@ -157,13 +160,15 @@ TEST(SftTree, SortingWithCallbackMovesSubtreesAndCaret) {
 
 TEST(SftTree, SelectionRangesAndProgrammaticChangesAreQuiet) {
     TreeFixture f;
-    for (int i = 0; i < 8; ++i) f.Add(QString::number(i), 0);
+    for (int i = 0; i < 8; ++i)
+        f.Add(QString::number(i), 0);
     SignalRecorder caret(&f.tree, &CSftTree::caretRowChanged);
     SignalRecorder sel(&f.tree, &CSftTree::selectionChangedByUser);
     SignalRecorder expanded(&f.tree, &CSftTree::rowExpanded);
     SignalRecorder collapsed(&f.tree, &CSftTree::rowCollapsed);
     SignalRecorder edited(&f.tree, &CSftTree::cellEdited);
-    for (int r : {1, 2, 3, 6}) f.tree.SelectRow(r, true);
+    for (int r : {1, 2, 3, 6})
+        f.tree.SelectRow(r, true);
     f.tree.BeginEdit(0, 1);
     f.tree.EndEdit(true);
     f.tree.SetCaretRow(5);

@@ -11,58 +11,49 @@
 #include "plugin/core/parse.h"
 #include "plugin/core/problem.h"
 #include "plugin/core/textconv.h"
+#include "resources/stringids.h"
 #include "tests/plugin/res_support.h"
 #include "tests/support/fakes.h"
-#include "resources/stringids.h"
 
 using namespace kestrum;
 
 namespace {
 
 // Build() into a vector; the status bits in `bits`.
-std::vector<BYTE> BuildBytes(CResWin32Base& record, UINT* bits = nullptr, CPrivateHeap* heap = nullptr)
-{
+std::vector<BYTE> BuildBytes(CResWin32Base& record, UINT* bits = nullptr, CPrivateHeap* heap = nullptr) {
     CPrivateHeap own;
     CPrivateHeap* h = heap ? heap : &own;
     BYTE* buffer = nullptr;
     DWORD size = 0;
     UINT result = record.Build(&buffer, &size, h);
-    if (bits)
-        *bits = result;
+    if (bits) *bits = result;
     std::vector<BYTE> out;
     if ((result & BUILD_DONE) && buffer) {
         const auto address = reinterpret_cast<std::uintptr_t>(buffer);
         const BYTE* start = buffer + (((address + 3) & ~std::uintptr_t(3)) - address);
         out.assign(start, start + size);
     }
-    if (buffer)
-        h->Free(buffer);
+    if (buffer) h->Free(buffer);
     return out;
 }
 
 class SampleResources : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         s_dir = new CTempDir;
         auto res = CompileFixtureRes("sample.rc", s_dir->Path());
-        if (res)
-            s_entries = new std::vector<ResEntry>(SplitRes(ReadFileBytes(*res)));
+        if (res) s_entries = new std::vector<ResEntry>(SplitRes(ReadFileBytes(*res)));
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete s_entries;
         s_entries = nullptr;
         delete s_dir;
         s_dir = nullptr;
     }
-    void SetUp() override
-    {
-        if (!s_entries)
-            GTEST_SKIP() << "x86_64-w64-mingw32-windres is not available";
+    void SetUp() override {
+        if (!s_entries) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not available";
     }
-    const ResEntry* Find(WORD type, const CResId& name, WORD language) const
-    {
+    const ResEntry* Find(WORD type, const CResId& name, WORD language) const {
         for (const ResEntry& e : *s_entries)
             if (e.type.m_bNumeric && e.type.m_nId == type && e.language == language &&
                 e.name.m_bNumeric == name.m_bNumeric &&
@@ -71,18 +62,14 @@ protected:
         return nullptr;
     }
     // A loaded record of the entry's class.
-    template <class T>
-    std::unique_ptr<T> Loaded(WORD type, const CResId& name, WORD language) const
-    {
+    template <class T> std::unique_ptr<T> Loaded(WORD type, const CResId& name, WORD language) const {
         const ResEntry* e = Find(type, name, language);
         EXPECT_NE(e, nullptr);
-        if (!e)
-            return nullptr;
+        if (!e) return nullptr;
         std::unique_ptr<CResourceWin32> record(CreateRecordForType(type, true));
         auto* typed = dynamic_cast<T*>(record.get());
         EXPECT_NE(typed, nullptr);
-        if (!typed)
-            return nullptr;
+        if (!typed) return nullptr;
         record.release();
         typed->m_nLanguage = language;
         EXPECT_TRUE(typed->Load(e->name, e->data.data(), DWORD(e->data.size())));
@@ -94,12 +81,13 @@ protected:
 CTempDir* SampleResources::s_dir = nullptr;
 std::vector<ResEntry>* SampleResources::s_entries = nullptr;
 
-std::string Cp(const std::u16string& text, UINT codePage) { return WideToAnsi(text.data(), text.size(), codePage); }
+std::string Cp(const std::u16string& text, UINT codePage) {
+    return WideToAnsi(text.data(), text.size(), codePage);
+}
 
 } // namespace
 
-TEST_F(SampleResources, EveryResourceDecodesAndRebuildsByteForByte)
-{
+TEST_F(SampleResources, EveryResourceDecodesAndRebuildsByteForByte) {
     int kinds[256] = {};
     for (const ResEntry& e : *s_entries) {
         const unsigned type = e.type.m_bNumeric ? e.type.m_nId : 0;
@@ -117,8 +105,7 @@ TEST_F(SampleResources, EveryResourceDecodesAndRebuildsByteForByte)
         EXPECT_GT(kinds[type], 0) << "type " << type;
 }
 
-TEST_F(SampleResources, PlainDialogFields)
-{
+TEST_F(SampleResources, PlainDialogFields) {
     auto dlg = Loaded<CDialogWin32>(5, CResId(WORD(100)), 0x0409);
     ASSERT_TRUE(dlg);
     EXPECT_EQ(dlg->m_bExtended, 0);
@@ -160,8 +147,7 @@ TEST_F(SampleResources, PlainDialogFields)
     EXPECT_EQ(std::memcmp(dlg->m_pData, e->data.data(), e->data.size()), 0);
 }
 
-TEST_F(SampleResources, ExtendedDialogFields)
-{
+TEST_F(SampleResources, ExtendedDialogFields) {
     auto dlg = Loaded<CDialogWin32>(5, CResId(WORD(101)), 0x0409);
     ASSERT_TRUE(dlg);
     EXPECT_EQ(dlg->m_bExtended, 1);
@@ -194,12 +180,13 @@ TEST_F(SampleResources, ExtendedDialogFields)
     EXPECT_EQ(again.m_lstControls.GetAt(1)->m_wIdHigh, 1);
 }
 
-TEST_F(SampleResources, TextsAreInTheCodePageOfTheirLanguage)
-{
+TEST_F(SampleResources, TextsAreInTheCodePageOfTheirLanguage) {
     auto german = Loaded<CDialogWin32>(5, CResId(WORD(100)), 0x0407);
     ASSERT_TRUE(german);
-    EXPECT_EQ(german->m_strTitle, "\xDC" "ber Beispiel");
-    EXPECT_EQ(german->m_lstControls.GetAt(1)->m_strTitle, "Gr\xF6\xDF" "e:");
+    EXPECT_EQ(german->m_strTitle, "\xDC"
+                                  "ber Beispiel");
+    EXPECT_EQ(german->m_lstControls.GetAt(1)->m_strTitle, "Gr\xF6\xDF"
+                                                          "e:");
     auto russian = Loaded<CDialogWin32>(5, CResId(WORD(100)), 0x0419);
     ASSERT_TRUE(russian);
     EXPECT_EQ(russian->m_strTitle, Cp(u"О программе", 1251));
@@ -209,8 +196,7 @@ TEST_F(SampleResources, TextsAreInTheCodePageOfTheirLanguage)
     EXPECT_EQ(menu->m_pItems->GetAt(0)->m_strText, Cp(u"&Файл", 1251));
 }
 
-TEST_F(SampleResources, PlainMenuTree)
-{
+TEST_F(SampleResources, PlainMenuTree) {
     auto menu = Loaded<CMenuWin32>(4, CResId(WORD(200)), 0x0409);
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->m_bExtended, 0);
@@ -240,8 +226,7 @@ TEST_F(SampleResources, PlainMenuTree)
     EXPECT_EQ(help->m_pChildren->GetAt(0)->m_strText, "&About");
 }
 
-TEST_F(SampleResources, ExtendedMenuKeepsWholeIdentifiers)
-{
+TEST_F(SampleResources, ExtendedMenuKeepsWholeIdentifiers) {
     auto menu = Loaded<CMenuWin32>(4, CResId(WORD(201)), 0x0409);
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->m_bExtended, 1);
@@ -266,8 +251,7 @@ TEST_F(SampleResources, ExtendedMenuKeepsWholeIdentifiers)
     EXPECT_EQ(again.m_pItems->GetAt(0)->m_pChildren->GetAt(0)->m_nId, 70000u);
 }
 
-TEST_F(SampleResources, StringBlocks)
-{
+TEST_F(SampleResources, StringBlocks) {
     auto block = Loaded<CStringRes>(6, CResId(WORD(2)), 0x0409);
     ASSERT_TRUE(block);
     EXPECT_EQ(block->m_nBlock, 2u);
@@ -291,8 +275,7 @@ TEST_F(SampleResources, StringBlocks)
     EXPECT_EQ(three->m_items[8].m_strText, "Tab\there");
 }
 
-TEST_F(SampleResources, VersionTree)
-{
+TEST_F(SampleResources, VersionTree) {
     auto version = Loaded<CVersionWin32>(16, CResId(WORD(1)), 0x0409);
     ASSERT_TRUE(version);
     EXPECT_EQ(version->m_root.m_strKey, "VS_VERSION_INFO");
@@ -317,8 +300,7 @@ TEST_F(SampleResources, VersionTree)
     EXPECT_EQ(translation->m_pValue[0] | (translation->m_pValue[1] << 8), 0x409);
 }
 
-TEST_F(SampleResources, RawKindsKeepTheirBytes)
-{
+TEST_F(SampleResources, RawKindsKeepTheirBytes) {
     auto group = Loaded<CGroupIconWin32>(14, CResId(WORD(300)), 0x0409);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->m_nSize, 0u);
@@ -326,8 +308,7 @@ TEST_F(SampleResources, RawKindsKeepTheirBytes)
     auto user = std::unique_ptr<CResourceWin32>(CreateRecordForType(0, true));
     const ResEntry* hello = nullptr;
     for (const ResEntry& e : *s_entries)
-        if (!e.type.m_bNumeric && e.type.m_strName == "MYDATA")
-            hello = &e;
+        if (!e.type.m_bNumeric && e.type.m_strName == "MYDATA") hello = &e;
     ASSERT_NE(hello, nullptr);
     EXPECT_EQ(hello->name.m_strName, "HELLO");
     ASSERT_TRUE(user->Load(hello->name, hello->data.data(), DWORD(hello->data.size())));
@@ -335,16 +316,19 @@ TEST_F(SampleResources, RawKindsKeepTheirBytes)
     EXPECT_EQ(Hex(BuildBytes(*user)), Hex(hello->data));
 }
 
-TEST_F(SampleResources, CutShortResourcesAreRefusedWithoutReadingPastTheirEnd)
-{
+TEST_F(SampleResources, CutShortResourcesAreRefusedWithoutReadingPastTheirEnd) {
     struct Case {
         WORD type;
         WORD name;
         std::size_t keepAtLeast; // shorter prefixes that still decode (an empty menu)
         unsigned problem;
     };
-    const Case cases[] = {{5, 100, 0, 0}, {5, 101, 0, 0}, {4, 200, 5, 0}, {4, 201, 9, 0},
-                          {6, 2, 0, IDS_STRING_BLOCK_WRONG_SIZE}, {16, 1, 0, IDS_VERSION_RESOURCE_MALFORMED}};
+    const Case cases[] = {{5, 100, 0, 0},
+                          {5, 101, 0, 0},
+                          {4, 200, 5, 0},
+                          {4, 201, 9, 0},
+                          {6, 2, 0, IDS_STRING_BLOCK_WRONG_SIZE},
+                          {16, 1, 0, IDS_VERSION_RESOURCE_MALFORMED}};
     for (const Case& c : cases) {
         const ResEntry* e = Find(c.type, CResId(c.name), 0x0409);
         ASSERT_NE(e, nullptr);
@@ -355,7 +339,8 @@ TEST_F(SampleResources, CutShortResourcesAreRefusedWithoutReadingPastTheirEnd)
             std::unique_ptr<CResourceWin32> record(CreateRecordForType(c.type, true));
             record->m_nLanguage = 0x0409;
             TakeDecodeProblem();
-            EXPECT_FALSE(record->Load(CResId(c.name), cut.get(), DWORD(n))) << "type " << c.type << " size " << n;
+            EXPECT_FALSE(record->Load(CResId(c.name), cut.get(), DWORD(n)))
+                << "type " << c.type << " size " << n;
             const std::string problem = TakeDecodeProblem();
             EXPECT_FALSE(problem.empty());
             if (c.problem) {
@@ -365,8 +350,7 @@ TEST_F(SampleResources, CutShortResourcesAreRefusedWithoutReadingPastTheirEnd)
     }
 }
 
-TEST(MenuCodec, MenuWithoutEndIsRefused)
-{
+TEST(MenuCodec, MenuWithoutEndIsRefused) {
     // A plain menu whose only item lacks the end bit, and which then runs out.
     const BYTE data[] = {0, 0, 0, 0, 0x00, 0x00, 0x01, 0x00, 'A', 0, 0, 0};
     CMenuWin32 menu;
@@ -378,8 +362,7 @@ TEST(MenuCodec, MenuWithoutEndIsRefused)
     EXPECT_TRUE(empty.m_pItems->IsEmpty());
 }
 
-TEST(MenuCodec, DeepNestingIsRefused)
-{
+TEST(MenuCodec, DeepNestingIsRefused) {
     std::vector<BYTE> data = {0, 0, 0, 0};
     for (int i = 0; i < 300; ++i) {
         data.insert(data.end(), {MF_POPUP, 0, 'P', 0, 0, 0});
@@ -389,8 +372,7 @@ TEST(MenuCodec, DeepNestingIsRefused)
     EXPECT_EQ(TakeDecodeProblem(), FormatProblem(IDS_MENU_NESTED_TOO_DEEP, 256));
 }
 
-TEST(DialogCodec, CreationDataAndAlignment)
-{
+TEST(DialogCodec, CreationDataAndAlignment) {
     CDialogWin32 dlg;
     dlg.m_dwStyle = 0x80C80000; // no font
     dlg.m_strTitle = "T";
@@ -425,8 +407,7 @@ TEST(DialogCodec, CreationDataAndAlignment)
     EXPECT_EQ(again.m_wPointSize, 0);
 }
 
-TEST(DialogCodec, DoubleClassMarkerIsKept)
-{
+TEST(DialogCodec, DoubleClassMarkerIsKept) {
     CDialogWin32 dlg;
     auto* c = new CONTROL;
     c->m_bClassOrdinal = 1;
@@ -442,8 +423,7 @@ TEST(DialogCodec, DoubleClassMarkerIsKept)
     EXPECT_EQ(Hex(BuildBytes(again)), Hex(built));
 }
 
-TEST(StringCodec, LargeBlockAsksForALargerBuffer)
-{
+TEST(StringCodec, LargeBlockAsksForALargerBuffer) {
     CStringRes block;
     for (CStringItem& item : block.m_items)
         item.m_strText = std::string(10000, 'x'); // 16 x 20002 bytes > 256 KB
@@ -482,8 +462,7 @@ TEST(StringCodec, TextLongerThanItsLengthWordIsRefused) {
     }
 }
 
-TEST(VersionCodec, EmptyTextValueHasNoValueBytes)
-{
+TEST(VersionCodec, EmptyTextValueHasNoValueBytes) {
     CVersionWin32 version;
     version.m_root.m_strKey = "VS_VERSION_INFO";
     version.m_root.m_pChildren = new T_LST_KEYDATA;
@@ -522,8 +501,7 @@ TEST(VersionCodec, EmptyTextValueHasNoValueBytes)
     EXPECT_EQ(Hex(BuildBytes(again)), Hex(built));
 }
 
-TEST(TextConversion, CodePagesOfLanguages)
-{
+TEST(TextConversion, CodePagesOfLanguages) {
     EXPECT_EQ(AnsiCodePageOf(0x0409), 1252u);
     EXPECT_EQ(AnsiCodePageOf(0x0419), 1251u);
     EXPECT_EQ(AnsiCodePageOf(0x0411), 932u);
@@ -541,8 +519,7 @@ TEST(TextConversion, CodePagesOfLanguages)
     EXPECT_EQ(AnsiToWide("\x81", 1252), std::u16string(1, char16_t(0x81)));
 }
 
-TEST(VersionCodec, TreeTooLongForItsLengthWordsIsRefused)
-{
+TEST(VersionCodec, TreeTooLongForItsLengthWordsIsRefused) {
     CVersionWin32 version;
     version.m_root.m_strKey = "VS_VERSION_INFO";
     version.m_root.m_pChildren = new T_LST_KEYDATA;
@@ -559,12 +536,10 @@ TEST(VersionCodec, TreeTooLongForItsLengthWordsIsRefused)
 namespace {
 
 // Every dialog and menu of a module, read with the platform's resource functions.
-std::vector<ResEntry> DialogsAndMenus(const std::string& path)
-{
+std::vector<ResEntry> DialogsAndMenus(const std::string& path) {
     std::vector<ResEntry> out;
     HPEMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!module)
-        return out;
+    if (!module) return out;
     for (WORD type : {WORD(4), WORD(5)}) {
         struct Walk {
             WORD type;
@@ -584,8 +559,7 @@ std::vector<ResEntry> DialogsAndMenus(const std::string& path)
                         e.name = IS_INTRESOURCE(name) ? CResId(WORD(reinterpret_cast<std::uintptr_t>(name)))
                                                       : CResId("named");
                         e.language = language;
-                        if (data)
-                            e.data.assign(data, data + SizeofResource(m, res));
+                        if (data) e.data.assign(data, data + SizeofResource(m, res));
                         walk->out->push_back(std::move(e));
                         return TRUE;
                     },
@@ -600,11 +574,9 @@ std::vector<ResEntry> DialogsAndMenus(const std::string& path)
 
 } // namespace
 
-TEST(WineModules, EveryDialogAndMenuRebuildsByteForByteWhenTheCodePageHoldsItsTexts)
-{
+TEST(WineModules, EveryDialogAndMenuRebuildsByteForByteWhenTheCodePageHoldsItsTexts) {
     const std::string folder = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows";
-    if (!std::filesystem::exists(folder + "/comdlg32.dll"))
-        GTEST_SKIP() << "no wine modules installed";
+    if (!std::filesystem::exists(folder + "/comdlg32.dll")) GTEST_SKIP() << "no wine modules installed";
     // UTF-8 holds every character, so the codecs alone decide whether a template comes back the same.
     SetRecordCodePageForThread(65001);
     int count = 0;
@@ -616,8 +588,8 @@ TEST(WineModules, EveryDialogAndMenuRebuildsByteForByteWhenTheCodePageHoldsItsTe
             record->m_nLanguage = e.language;
             ASSERT_TRUE(record->Load(e.name, e.data.data(), DWORD(e.data.size())))
                 << name << " " << e.type.m_nId << " " << e.name.m_nId << " " << TakeDecodeProblem();
-            EXPECT_EQ(Hex(BuildBytes(*record)), Hex(e.data)) << name << " " << e.type.m_nId << " " << e.name.m_nId
-                                                             << " language " << e.language;
+            EXPECT_EQ(Hex(BuildBytes(*record)), Hex(e.data))
+                << name << " " << e.type.m_nId << " " << e.name.m_nId << " language " << e.language;
             ++count;
         }
     }

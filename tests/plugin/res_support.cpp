@@ -11,8 +11,7 @@
 
 extern char** environ;
 
-bool RunProgram(const std::vector<std::string>& argv, std::string* log)
-{
+bool RunProgram(const std::vector<std::string>& argv, std::string* log) {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -29,26 +28,23 @@ bool RunProgram(const std::vector<std::string>& argv, std::string* log)
     const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = -1;
-    if (spawned == 0)
-        waitpid(pid, &status, 0);
+    if (spawned == 0) waitpid(pid, &status, 0);
     if (fd >= 0) {
         close(fd);
-        if (log)
-            *log = ReadFileBytes(logName);
+        if (log) *log = ReadFileBytes(logName);
         unlink(logName);
     }
     return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::optional<std::string> CompileFixtureRes(const std::string& script, const std::string& folder)
-{
+std::optional<std::string> CompileFixtureRes(const std::string& script, const std::string& folder) {
     const std::string windres = FindTool("x86_64-w64-mingw32-windres");
-    if (windres.empty())
-        return std::nullopt;
+    if (windres.empty()) return std::nullopt;
     const std::string source = FixturePath("plugin/" + script);
     const std::string out = folder + "/" + std::filesystem::path(script).stem().string() + ".res";
     std::string log;
-    if (!RunProgram({windres, "-I", std::filesystem::path(source).parent_path().string(), source, "-O", "res", "-o", out},
+    if (!RunProgram({windres, "-I", std::filesystem::path(source).parent_path().string(), source, "-O", "res",
+                     "-o", out},
                     &log)) {
         std::fprintf(stderr, "windres failed: %s\n", log.c_str());
         return std::nullopt;
@@ -58,11 +54,14 @@ std::optional<std::string> CompileFixtureRes(const std::string& script, const st
 
 namespace {
 
-WORD Word(const std::string& b, std::size_t at) { return WORD(BYTE(b[at]) | (BYTE(b[at + 1]) << 8)); }
-DWORD Dword(const std::string& b, std::size_t at) { return DWORD(Word(b, at)) | (DWORD(Word(b, at + 2)) << 16); }
+WORD Word(const std::string& b, std::size_t at) {
+    return WORD(BYTE(b[at]) | (BYTE(b[at + 1]) << 8));
+}
+DWORD Dword(const std::string& b, std::size_t at) {
+    return DWORD(Word(b, at)) | (DWORD(Word(b, at + 2)) << 16);
+}
 
-CResId ReadId(const std::string& b, std::size_t& at)
-{
+CResId ReadId(const std::string& b, std::size_t& at) {
     if (Word(b, at) == 0xFFFF) {
         const WORD id = Word(b, at + 2);
         at += 4;
@@ -79,8 +78,7 @@ CResId ReadId(const std::string& b, std::size_t& at)
 
 } // namespace
 
-std::vector<ResEntry> SplitRes(const std::string& bytes)
-{
+std::vector<ResEntry> SplitRes(const std::string& bytes) {
     std::vector<ResEntry> entries;
     std::size_t at = 0;
     while (at + 32 <= bytes.size()) {
@@ -94,15 +92,13 @@ std::vector<ResEntry> SplitRes(const std::string& bytes)
         e.language = Word(bytes, p + 6);
         const std::size_t data = at + headerSize;
         e.data.assign(bytes.begin() + long(data), bytes.begin() + long(data + dataSize));
-        if (!(dataSize == 0 && e.type.m_bNumeric && e.type.m_nId == 0))
-            entries.push_back(std::move(e));
+        if (!(dataSize == 0 && e.type.m_bNumeric && e.type.m_nId == 0)) entries.push_back(std::move(e));
         at = (data + dataSize + 3) & ~std::size_t(3);
     }
     return entries;
 }
 
-std::string Hex(const std::vector<BYTE>& bytes)
-{
+std::string Hex(const std::vector<BYTE>& bytes) {
     std::string text;
     char b[4];
     for (BYTE v : bytes) {

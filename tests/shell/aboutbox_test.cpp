@@ -12,12 +12,14 @@ TEST(AboutBox, ControlsFontsAndLinks) {
     CAboutDlg dlg;
     dlg.Create();
     EXPECT_EQ(dlg.windowTitle(), "About Tramvik ...");
-    for (int id : {int(IDOK), 3006, 3019, 3047, 3988, 4022, 3829}) EXPECT_NE(dlg.GetDlgItem(id), nullptr) << id;
+    for (int id : {int(IDOK), 3006, 3019, 3047, 3988, 4022, 3829})
+        EXPECT_NE(dlg.GetDlgItem(id), nullptr) << id;
     EXPECT_EQ(dlg.GetDlgItem(3988)->font().family(), "Arial");
     EXPECT_EQ(dlg.GetDlgItem(3988)->font().pointSize(), 16);
     EXPECT_TRUE(dlg.GetDlgItem(3988)->font().bold());
     EXPECT_EQ(dlg.GetDlgItem(4022)->font().pointSize(), 14);
-    EXPECT_EQ(CAboutDlg::EmailLink(), QString("mailto:%1?subject=Tramvik 1.0:").arg(tramvik_build::kSupportEmail));
+    EXPECT_EQ(CAboutDlg::EmailLink(),
+              QString("mailto:%1?subject=Tramvik 1.0:").arg(tramvik_build::kSupportEmail));
 
     std::vector<QString> opened;
     auto saved = CAboutDlg::linkOpener;
@@ -46,7 +48,8 @@ TEST(AboutBox, CtrlOkStartsTheGameOnce) {
     auto* ok = static_cast<QPushButton*>(dlg.GetDlgItem(IDOK));
     ok->click();
     ok->click();
-    EXPECT_EQ(ctx.fakePrompts.shown, (std::vector<std::string>{"Hi there,\n\nPress OK to continue messing about."}));
+    EXPECT_EQ(ctx.fakePrompts.shown,
+              (std::vector<std::string>{"Hi there,\n\nPress OK to continue messing about."}));
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(dlg.IsGameStarted());
 
@@ -86,8 +89,10 @@ TEST(CheckList, CheckedValuesJoined) {
         std::string expected;
     };
     for (const Case& c : {Case{{0}, " 3,"}, Case{{3}, " 7"}, Case{{}, ""}}) {
-        for (int i = 0; i < list.count(); ++i) list.item(i)->setCheckState(Qt::Unchecked);
-        for (int i : c.checked) list.item(i)->setCheckState(Qt::Checked);
+        for (int i = 0; i < list.count(); ++i)
+            list.item(i)->setCheckState(Qt::Unchecked);
+        for (int i : c.checked)
+            list.item(i)->setCheckState(Qt::Checked);
         GetCheckedList(list, out);
         EXPECT_EQ(out, c.expected);
     }
@@ -131,7 +136,8 @@ TEST(ShellLook, ScreenshotsOfAboutBoxAndProgressBar) {
     wave->SetRange32(0, 100);
     wave->SetPos(100);
     wave->SetAnimationStep(1);
-    for (int i = 0; i < 20; ++i) wave->OnTimer(12);
+    for (int i = 0; i < 20; ++i)
+        wave->OnTimer(12);
     panel.show();
     QApplication::processEvents();
     QImage shot = panel.grab().toImage();

@@ -16,6 +16,7 @@
 
 #include "model/languagelist.h"
 #include "model/logging.h"
+#include "resources/stringids.h"
 #include "shell/mainframe.h"
 #include "shell/optionsdialog.h"
 #include "shell/outputbar.h"
@@ -23,7 +24,6 @@
 #include "shell/workerthread.h"
 #include "tests/platform/comserver/testserver.h"
 #include "tests/shell/shelltest.h"
-#include "resources/stringids.h"
 
 using namespace shelltest;
 
@@ -33,8 +33,7 @@ class AppTest : public ::testing::Test {
 protected:
     void TearDown() override { Settle(); }
     // An application whose plug-in counts as registered, logging in as `name`.
-    std::unique_ptr<CTramvikApp> MakeApp(const std::string& name = "Marta")
-    {
+    std::unique_ptr<CTramvikApp> MakeApp(const std::string& name = "Marta") {
         RegisterClassKeys(kParserPluginClass);
         auto app = std::make_unique<CTramvikApp>();
         app->showSplash = false;
@@ -44,12 +43,13 @@ protected:
     ScopedRegistry m_registry;
 };
 
-int CountKeys(const std::vector<std::string>& names) { return static_cast<int>(names.size()); }
+int CountKeys(const std::vector<std::string>& names) {
+    return static_cast<int>(names.size());
+}
 
 } // namespace
 
-TEST_F(AppTest, StartUpReachesTheMainWindowWithItsBarsAndTitle)
-{
+TEST_F(AppTest, StartUpReachesTheMainWindowWithItsBarsAndTitle) {
     auto app = MakeApp("Marta Ilves");
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame* frame = app->GetMainFrame();
@@ -96,8 +96,7 @@ TEST_F(AppTest, StartUpReachesTheMainWindowWithItsBarsAndTitle)
     app->ExitInstance();
 }
 
-TEST_F(AppTest, CancelAtLoginEndsTheProgram)
-{
+TEST_F(AppTest, CancelAtLoginEndsTheProgram) {
     auto app = MakeApp();
     app->runLogin = [](CLoginDialog& dialog) {
         dialog.Create();
@@ -109,16 +108,14 @@ TEST_F(AppTest, CancelAtLoginEndsTheProgram)
     app->ExitInstance();
 }
 
-TEST_F(AppTest, AnEmptyNameIsAcceptedAtLogin)
-{
+TEST_F(AppTest, AnEmptyNameIsAcceptedAtLogin) {
     auto app = MakeApp("");
     EXPECT_TRUE(app->InitInstance({}));
     EXPECT_EQ(app->GetTranslatorName(), "");
     app->ExitInstance();
 }
 
-TEST_F(AppTest, UnregisteredPluginIsRegisteredByTheToolOnce)
-{
+TEST_F(AppTest, UnregisteredPluginIsRegisteredByTheToolOnce) {
     const std::string tool = BuildDir() + "/tramvik-regsvr";
     const std::string server = BuildDir() + "/tests/test_com_server.so";
     if (access(tool.c_str(), X_OK) != 0 || access(server.c_str(), R_OK) != 0)
@@ -137,11 +134,9 @@ TEST_F(AppTest, UnregisteredPluginIsRegisteredByTheToolOnce)
     app->ExitInstance();
 }
 
-TEST_F(AppTest, WhenTheToolCannotRegisterThePluginTheMessageShowsAndTheProgramEnds)
-{
+TEST_F(AppTest, WhenTheToolCannotRegisterThePluginTheMessageShowsAndTheProgramEnds) {
     const std::string tool = BuildDir() + "/tramvik-regsvr";
-    if (access(tool.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "tramvik-regsvr is not built";
+    if (access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "tramvik-regsvr is not built";
     auto app = std::make_unique<CTramvikApp>();
     app->showSplash = false;
     bool loginShown = false;
@@ -160,8 +155,7 @@ TEST_F(AppTest, WhenTheToolCannotRegisterThePluginTheMessageShowsAndTheProgramEn
     app->ExitInstance();
 }
 
-TEST_F(AppTest, PlacementIsWrittenAtCloseAndRestoredAtTheNextStart)
-{
+TEST_F(AppTest, PlacementIsWrittenAtCloseAndRestoredAtTheNextStart) {
     {
         auto app = MakeApp();
         ASSERT_TRUE(app->InitInstance({}));
@@ -191,12 +185,12 @@ TEST_F(AppTest, PlacementIsWrittenAtCloseAndRestoredAtTheNextStart)
     }
 }
 
-TEST_F(AppTest, MalformedOrMaximisedPlacement)
-{
+TEST_F(AppTest, MalformedOrMaximisedPlacement) {
     struct Case {
         const char* stored;
         bool maximised;
-    } cases[] = {{"0,1,-1,-1,-1,-1,10,10", false}, {"2,3,-1,-1,-1,-1,10,20,610,420", true}, {"garbage", false}};
+    } cases[] = {
+        {"0,1,-1,-1,-1,-1,10,10", false}, {"2,3,-1,-1,-1,-1,10,20,610,420", true}, {"garbage", false}};
     for (const Case& c : cases) {
         WriteProfileString("Options", "MainWindowPos", c.stored);
         auto app = MakeApp();
@@ -215,8 +209,7 @@ TEST_F(AppTest, MalformedOrMaximisedPlacement)
     }
 }
 
-TEST_F(AppTest, CommandLineUnregisterRemovesTheSettingsAndEnds)
-{
+TEST_F(AppTest, CommandLineUnregisterRemovesTheSettingsAndEnds) {
     auto app = MakeApp();
     CScriptedPrompts prompts;
     app->prompts = &prompts;
@@ -243,8 +236,7 @@ protected:
 
 } // namespace
 
-TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCancels)
-{
+TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCancels) {
     auto app = MakeApp();
     ASSERT_TRUE(app->InitInstance({}));
     CMainFrame* frame = app->GetMainFrame();
@@ -258,8 +250,7 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
     watcher.setInterval(5);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         CDlgProgress* d = app->GetProgressDialog();
-        if (!d)
-            return;
+        if (!d) return;
         positions.push_back(d->GetBarPosition());
         phases.push_back(d->GetAnimationPhase());
         statuses.push_back(d->GetStatusText());
@@ -328,8 +319,7 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
     app->ExitInstance();
 }
 
-TEST_F(AppTest, AMessageBoxAskedByThePassIsShownByTheUserInterfaceThread)
-{
+TEST_F(AppTest, AMessageBoxAskedByThePassIsShownByTheUserInterfaceThread) {
     auto app = MakeApp();
     ASSERT_TRUE(app->InitInstance({}));
     // The program's prompts hand the question to the user-interface thread; the answer is scripted there.
@@ -347,17 +337,19 @@ TEST_F(AppTest, AMessageBoxAskedByThePassIsShownByTheUserInterfaceThread)
     std::vector<void*> args{&answer};
     app->SetUiPrompts(&inner);
     CWorkerThread worker;
-    worker.Start([](std::vector<void*>* a) {
-        *static_cast<int*>((*a)[0]) = AfxGetAppContext()->GetPrompts()->MessageBox("from the pass", MB_YESNO);
-    }, args, IDS_OPENING_PROJECT);
+    worker.Start(
+        [](std::vector<void*>* a) {
+            *static_cast<int*>((*a)[0]) =
+                AfxGetAppContext()->GetPrompts()->MessageBox("from the pass", MB_YESNO);
+        },
+        args, IDS_OPENING_PROJECT);
     EXPECT_EQ(answer, IDYES);
     EXPECT_EQ(inner.text, "from the pass");
     EXPECT_EQ(inner.shownOn, QCoreApplication::instance()->thread());
     app->ExitInstance();
 }
 
-TEST_F(AppTest, ParsingDialogFollowsFilesAndDropsTheBarBetweenThem)
-{
+TEST_F(AppTest, ParsingDialogFollowsFilesAndDropsTheBarBetweenThem) {
     auto app = MakeApp();
     ASSERT_TRUE(app->InitInstance({}));
     std::vector<std::string> scripts{"/src/a.rc", "/src/b.rc", "/src/c.rc"};

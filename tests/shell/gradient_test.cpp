@@ -13,7 +13,8 @@ constexpr COLORREF kNavy = RGB(0, 0, 128), kLightBlue = RGB(166, 202, 240);
 
 int Total(const std::vector<GradientBand>& bands) {
     int n = 0;
-    for (auto& b : bands) n += b.length;
+    for (auto& b : bands)
+        n += b.length;
     return n;
 }
 
@@ -31,7 +32,8 @@ TEST(Gradient, PairBandsFollowTheLargestChannelDifference) {
     g.BuildPairBands(bands, kBlack, kWhite, 1000, 0, -1, kGradientNoLimit);
     ASSERT_EQ(bands.size(), 255u);
     EXPECT_EQ(Total(bands), 1000);
-    for (auto& b : bands) EXPECT_TRUE(b.length == 3 || b.length == 4) << b.length;
+    for (auto& b : bands)
+        EXPECT_TRUE(b.length == 3 || b.length == 4) << b.length;
     bands.clear();
     g.BuildPairBands(bands, kNavy, kNavy, 500, 0, -1, kGradientNoLimit);
     EXPECT_EQ(bands, (std::vector<GradientBand>{{kNavy, 500}}));
@@ -95,8 +97,10 @@ TEST(Gradient, BandTablesForColourListsOffsetsAndDevices) {
     g.SetColors({RGB(0, 0, 0), RGB(4, 0, 0)});
     std::vector<GradientBand> split;
     g.BuildShiftedBands(split, 3, 8, 0, -1, kGradientNoLimit);
-    EXPECT_EQ(split, (std::vector<GradientBand>{{RGB(2, 0, 0), 1}, {RGB(3, 0, 0), 2}, {RGB(0, 0, 0), 2},
-                                                {RGB(1, 0, 0), 2}, {RGB(2, 0, 0), 1}}));
+    EXPECT_EQ(
+        split,
+        (std::vector<GradientBand>{
+            {RGB(2, 0, 0), 1}, {RGB(3, 0, 0), 2}, {RGB(0, 0, 0), 2}, {RGB(1, 0, 0), 2}, {RGB(2, 0, 0), 1}}));
 }
 
 TEST(Gradient, DrawingByDirectionAndDevice) {
@@ -180,7 +184,7 @@ TEST(GradientProgress, RenderedBarMatchesExpectedPixels) {
     // Default style: the pattern spans the whole bar, the filled half uncovers its first half.
     QImage img = Render(bar);
     EXPECT_EQ(img.pixelColor(0, 6), QColor(0, 0, 0));
-    EXPECT_EQ(img.pixelColor(99, 6), QColor(126, 126, 126)); // 99 x 255 / 200
+    EXPECT_EQ(img.pixelColor(99, 6), QColor(126, 126, 126));  // 99 x 255 / 200
     EXPECT_EQ(img.pixelColor(100, 6), QColor(212, 208, 200)); // button face
     // Squeezed into the filled part.
     bar.ModifyStyle(0, PBS_SQUEEZE);
@@ -214,9 +218,11 @@ TEST(GradientProgress, AnimationMovesThePattern) {
     bar.OnTimer(12);
     EXPECT_EQ(bar.GetPhase(), 1);
     QImage after = Render(bar);
-    for (int x = 1; x < 100; ++x) EXPECT_EQ(after.pixelColor(x, 4), before.pixelColor(x - 1, 4)) << x;
+    for (int x = 1; x < 100; ++x)
+        EXPECT_EQ(after.pixelColor(x, 4), before.pixelColor(x - 1, 4)) << x;
     EXPECT_EQ(after.pixelColor(0, 4), before.pixelColor(99, 4)); // wrapped around
-    for (int i = 0; i < 99; ++i) bar.OnTimer(12);
+    for (int i = 0; i < 99; ++i)
+        bar.OnTimer(12);
     EXPECT_EQ(bar.GetPhase(), 0); // a whole cycle
 }
 
@@ -258,8 +264,8 @@ TEST(GradientProgress, SnakeRunsToTheEndAndTurnsBack) {
         bool reversed;
     };
     bar.SetPos(90);
-    const Step steps[] = {{100, 60, false}, {100, 70, false}, {100, 80, false}, {100, 90, false},
-                          {100, 100, false}, {10, 0, true}, {20, 0, true}};
+    const Step steps[] = {{100, 60, false},  {100, 70, false}, {100, 80, false}, {100, 90, false},
+                          {100, 100, false}, {10, 0, true},    {20, 0, true}};
     for (const Step& s : steps) {
         bar.StepIt();
         EXPECT_EQ(bar.GetPos(), s.pos);

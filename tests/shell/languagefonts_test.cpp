@@ -4,8 +4,7 @@
 #include "model/languagelist.h"
 #include "shell/languagefonts.h"
 
-TEST(LanguageFonts, FacesFromTheListWithFallbackForUnknownAndSystemDefault)
-{
+TEST(LanguageFonts, FacesFromTheListWithFallbackForUnknownAndSystemDefault) {
     CLanguageList list;
     list.Add({1041, 128, "MS Gothic", "Japanese", "JA"});
     list.Add({1049, 204, "A Face Name Longer Than Thirty-One Characters", "Russian", "RU"});
@@ -35,8 +34,7 @@ TEST(LanguageFonts, FacesFromTheListWithFallbackForUnknownAndSystemDefault)
     }
 }
 
-TEST(LanguageFonts, EightPointsAtTheScreenResolution)
-{
+TEST(LanguageFonts, EightPointsAtTheScreenResolution) {
     // 8 points at 96 pixels per inch are 11 pixels (8 * 96 / 72 rounded); the screen decides here.
     const int h = LanguageFontPixelHeight();
     EXPECT_GE(h, 8);

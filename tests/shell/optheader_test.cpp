@@ -5,8 +5,7 @@
 
 #include "shell/optheader.h"
 
-TEST(OptHeader, RampAndDithering)
-{
+TEST(OptHeader, RampAndDithering) {
     const auto two = HeaderRamp(2);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0], 0x83FF);

@@ -11,7 +11,9 @@ namespace optionstest {
 
 class PrivateRegistry {
 public:
-    PrivateRegistry() : m_oldFile(CRegistry::Instance().FilePath()) { CRegistry::Instance().Open(m_dir.File("registry.dat")); }
+    PrivateRegistry() : m_oldFile(CRegistry::Instance().FilePath()) {
+        CRegistry::Instance().Open(m_dir.File("registry.dat"));
+    }
     ~PrivateRegistry() { CRegistry::Instance().Open(m_oldFile); }
     const CTempDir& Dir() const { return m_dir; }
 
@@ -20,10 +22,8 @@ private:
     std::string m_oldFile;
 };
 
-inline void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
+inline void EnsureApplication() {
+    if (QApplication::instance()) return;
     static int argc = 1;
     static char name[] = "test_shell";
     static char* argv[] = {name, nullptr};

@@ -7,16 +7,16 @@
 
 #include "model/languagelist.h"
 #include "platform/registry/profile.h"
+#include "resources/stringids.h"
 #include "shell/optionsstore.h"
 #include "tests/shell/optionstest.h"
-#include "resources/stringids.h"
 
 namespace {
 
 struct GroupCase {
     const char* group;
-    const char* stored;   // what the profile holds
-    const char* expected; // what the page writes back after loading it
+    const char* stored;                              // what the profile holds
+    const char* expected;                            // what the page writes back after loading it
     std::function<bool(const COptionsStore&)> check; // the page values the stored form gives
 };
 
@@ -27,40 +27,62 @@ protected:
     CTestApp app;
 };
 
-TEST_F(OptPagesTest, EveryGroupReadsWritesAndFallsBackToDefaults)
-{
+TEST_F(OptPagesTest, EveryGroupReadsWritesAndFallsBackToDefaults) {
     const GroupCase cases[] = {
         // valid values round-trip and set the members they name
         {"Binary Output", "101010101", "101010101",
-         [](const COptionsStore& o) { return o.m_pBinaryOutput->Dialogs == 1 && o.m_pBinaryOutput->Graphics == 0 &&
-                                             o.m_pBinaryOutput->TargetMode == 0 && o.m_pBinaryOutput->Accelerators == 1; }},
+         [](const COptionsStore& o) {
+             return o.m_pBinaryOutput->Dialogs == 1 && o.m_pBinaryOutput->Graphics == 0 &&
+                    o.m_pBinaryOutput->TargetMode == 0 && o.m_pBinaryOutput->Accelerators == 1;
+         }},
         {"RC Parser", "01100", "01100",
-         [](const COptionsStore& o) { return o.m_pRcParser->IgnoreIncludeFiles == 0 && o.m_pRcParser->SearchIncludePaths == 1 &&
-                                             o.m_pRcParser->SearchPathPaths == 1 && o.m_pRcParser->ReportUnlocatableIncludes == 0 &&
-                                             o.m_pRcParser->ReportUnlocatableIds == 0; }},
+         [](const COptionsStore& o) {
+             return o.m_pRcParser->IgnoreIncludeFiles == 0 && o.m_pRcParser->SearchIncludePaths == 1 &&
+                    o.m_pRcParser->SearchPathPaths == 1 && o.m_pRcParser->ReportUnlocatableIncludes == 0 &&
+                    o.m_pRcParser->ReportUnlocatableIds == 0;
+         }},
         {"RC Output", "000000001", "000000001",
-         [](const COptionsStore& o) { return o.m_pRcOutput->Accelerators == 1 && o.m_pRcOutput->Dialogs == 0; }},
+         [](const COptionsStore& o) {
+             return o.m_pRcOutput->Accelerators == 1 && o.m_pRcOutput->Dialogs == 0;
+         }},
         {"Translating", "101", "101",
-         [](const COptionsStore& o) { return o.m_pTranslating->ReportNotMatching == 1 && o.m_pTranslating->OverwriteTranslations == 1 &&
-                                             o.m_pTranslating->ReportMatchingInconsistencies == 0; }},
+         [](const COptionsStore& o) {
+             return o.m_pTranslating->ReportNotMatching == 1 &&
+                    o.m_pTranslating->OverwriteTranslations == 1 &&
+                    o.m_pTranslating->ReportMatchingInconsistencies == 0;
+         }},
         {"Updating", "10000000100", "10000000100",
-         [](const COptionsStore& o) { return o.m_pUpdating->ReportNotMatching == 1 && o.m_pUpdating->ReportMatchingInconsistencies == 1 &&
-                                             o.m_pUpdating->Graphics == 0; }},
+         [](const COptionsStore& o) {
+             return o.m_pUpdating->ReportNotMatching == 1 &&
+                    o.m_pUpdating->ReportMatchingInconsistencies == 1 && o.m_pUpdating->Graphics == 0;
+         }},
         {"Leverage", "2111110110", "2111110110",
-         [](const COptionsStore& o) { return o.m_pLeverage->ContextSensitive == 2 && o.GetSwitch("Leverage", 0) == false; }},
+         [](const COptionsStore& o) {
+             return o.m_pLeverage->ContextSensitive == 2 && o.GetSwitch("Leverage", 0) == false;
+         }},
         {"PseudoTranslating", "10000001", "10000001",
-         [](const COptionsStore& o) { return o.m_pPseudoTranslate->Dialogs == 1 && o.m_pPseudoTranslate->Defines == 0 &&
-                                             o.m_pPseudoTranslate->OverwriteTranslations == 1; }},
+         [](const COptionsStore& o) {
+             return o.m_pPseudoTranslate->Dialogs == 1 && o.m_pPseudoTranslate->Defines == 0 &&
+                    o.m_pPseudoTranslate->OverwriteTranslations == 1;
+         }},
         {"Glossary Export", "0101", "0101",
-         [](const COptionsStore& o) { return o.m_pGlossaryExport->IncludeUntranslated == 0 && o.m_pGlossaryExport->GlossaryFormat == 1 &&
-                                             o.m_pGlossaryExport->CustomFields.empty() && o.m_pGlossaryExport->QuoralexFields.empty(); }},
+         [](const COptionsStore& o) {
+             return o.m_pGlossaryExport->IncludeUntranslated == 0 &&
+                    o.m_pGlossaryExport->GlossaryFormat == 1 && o.m_pGlossaryExport->CustomFields.empty() &&
+                    o.m_pGlossaryExport->QuoralexFields.empty();
+         }},
         {"Binary Parser", "11Out.htm|C:\\Reports\\|x", "11Out.htm|C:\\Reports\\|x",
-         [](const COptionsStore& o) { return o.m_pBinaryParser->ReportFolderChoice == 1 && o.m_pBinaryParser->ReportFileName == "Out.htm" &&
-                                             o.m_pBinaryParser->ReportFolder == "C:\\Reports\\|x"; }},
+         [](const COptionsStore& o) {
+             return o.m_pBinaryParser->ReportFolderChoice == 1 &&
+                    o.m_pBinaryParser->ReportFileName == "Out.htm" &&
+                    o.m_pBinaryParser->ReportFolder == "C:\\Reports\\|x";
+         }},
         {"Binary Parser", "101", "101|",
-         [](const COptionsStore& o) { return o.m_pBinaryParser->CreateReport == 1 && o.m_pBinaryParser->ReportFolderChoice == 0 &&
-                                             o.m_pBinaryParser->ReportFileName == "1" && o.m_pBinaryParser->ReportFolder.empty() &&
-                                             o.GetBinaryReportName() == "1.htm"; }},
+         [](const COptionsStore& o) {
+             return o.m_pBinaryParser->CreateReport == 1 && o.m_pBinaryParser->ReportFolderChoice == 0 &&
+                    o.m_pBinaryParser->ReportFileName == "1" && o.m_pBinaryParser->ReportFolder.empty() &&
+                    o.GetBinaryReportName() == "1.htm";
+         }},
         // characters other than '1' read as 0 on the plain switch pages
         {"RC Output", "12a1x1-11", "100101011", nullptr},
         // wrong length, empty or absent: the page's defaults
@@ -92,21 +114,34 @@ TEST_F(OptPagesTest, EveryGroupReadsWritesAndFallsBackToDefaults)
     }
 }
 
-TEST_F(OptPagesTest, EmptyProfileGivesEveryDefault)
-{
+TEST_F(OptPagesTest, EmptyProfileGivesEveryDefault) {
     DeleteProfileSection(kOptionsSection);
     COptionsStore options;
     const std::pair<const char*, const char*> expected[] = {
-        {"Translating", "000"},       {"Project", ""},           {"Vendor", ""},
-        {"Version", ""},              {"Folder", "/opt/tramvik/"}, {"Source LCID", "1033"},
-        {"Target LCID", "1036"},      {"Glossary Export", "1110"}, {"Leverage", "1111110110"},
-        {"Binary Parser", "10Report.htm|/opt/tramvik"},           {"Binary Output", "110111101"},
-        {"RC Parser", "11110"},       {"RC Output", "111111111"}, {"PseudoTranslating", "11111110"},
-        {"StatsDlgComp", "11"},       {"StatsDlgMed", "6"},       {"StatsMenuComp", "11"},
-        {"StatsMenuMed", "6"},        {"Updating", "01111111011"},
-        {"Custom Field List", "0\n0\n\n0\n0\n\n1\n0\n\n5\n0\n\n4\n0\n\n3\n0\nTramvik Generated Glossary\n6\n1\n"},
-        {"Quoralex Field List", "Software\nCATEGORY\n6\n1\nWin32\nPLATFORM\n6\n1\n\nCONTEXT\n5\n0\n\nSOURCE\n0\n0\n"
-                                "\nREFERENCE\n4\n0\n\nTARGET\n1\n0\n\nREFERENCE\n3\n0\n"},
+        {"Translating", "000"},
+        {"Project", ""},
+        {"Vendor", ""},
+        {"Version", ""},
+        {"Folder", "/opt/tramvik/"},
+        {"Source LCID", "1033"},
+        {"Target LCID", "1036"},
+        {"Glossary Export", "1110"},
+        {"Leverage", "1111110110"},
+        {"Binary Parser", "10Report.htm|/opt/tramvik"},
+        {"Binary Output", "110111101"},
+        {"RC Parser", "11110"},
+        {"RC Output", "111111111"},
+        {"PseudoTranslating", "11111110"},
+        {"StatsDlgComp", "11"},
+        {"StatsDlgMed", "6"},
+        {"StatsMenuComp", "11"},
+        {"StatsMenuMed", "6"},
+        {"Updating", "01111111011"},
+        {"Custom Field List",
+         "0\n0\n\n0\n0\n\n1\n0\n\n5\n0\n\n4\n0\n\n3\n0\nTramvik Generated Glossary\n6\n1\n"},
+        {"Quoralex Field List",
+         "Software\nCATEGORY\n6\n1\nWin32\nPLATFORM\n6\n1\n\nCONTEXT\n5\n0\n\nSOURCE\n0\n0\n"
+         "\nREFERENCE\n4\n0\n\nTARGET\n1\n0\n\nREFERENCE\n3\n0\n"},
     };
     EXPECT_EQ(options.ValueNames().size(), std::size(expected));
     for (const auto& [name, value] : expected)
@@ -114,8 +149,7 @@ TEST_F(OptPagesTest, EmptyProfileGivesEveryDefault)
     EXPECT_EQ(options.GetValue("No Such Value"), "");
 }
 
-TEST_F(OptPagesTest, GlossaryFieldListsReadTheirRecords)
-{
+TEST_F(OptPagesTest, GlossaryFieldListsReadTheirRecords) {
     WriteProfileString(kOptionsSection, "Glossary Export", "1111");
     WriteProfileString(kOptionsSection, "Custom Field List", "2\n3\nName\n4\n0\nFixed\n2\n1\nTail\n1");
     WriteProfileString(kOptionsSection, "Quoralex Field List", "T\n<MARK>\n3\n0\n\n\n0\n0\n");
@@ -136,8 +170,7 @@ TEST_F(OptPagesTest, GlossaryFieldListsReadTheirRecords)
     EXPECT_EQ(options.GetValue("Quoralex Field List"), "T\nMARK\n3\n0\n\nSOURCE\n0\n0\n");
 }
 
-TEST_F(OptPagesTest, GlossaryFieldWithLineFeedKeepsTheFieldsAfterIt)
-{
+TEST_F(OptPagesTest, GlossaryFieldWithLineFeedKeepsTheFieldsAfterIt) {
     WriteProfileString(kOptionsSection, "Glossary Export", "1111");
     COptionsStore options;
     auto& g = *options.m_pGlossaryExport;
@@ -154,9 +187,12 @@ TEST_F(OptPagesTest, GlossaryFieldWithLineFeedKeepsTheFieldsAfterIt)
     EXPECT_EQ(h.QuoralexFields[1], (COptGlossaryField{"after", 4, false, false, "REF"}));
 }
 
-TEST_F(OptPagesTest, GlossaryMarkersFollowTheOpenProject)
-{
-    COptGlossaryExportTab::ProjectLanguages = [](LCID& s, LCID& t) { s = 1031; t = 1036; return true; };
+TEST_F(OptPagesTest, GlossaryMarkersFollowTheOpenProject) {
+    COptGlossaryExportTab::ProjectLanguages = [](LCID& s, LCID& t) {
+        s = 1031;
+        t = 1036;
+        return true;
+    };
     EXPECT_EQ(COptGlossaryExportTab::GetMarker({"", 0, false, false, "SOURCE"}), "GERMAN");
     EXPECT_EQ(COptGlossaryExportTab::GetMarker({"", 1, false, false, "TARGET"}), "FRENCH");
     EXPECT_EQ(COptGlossaryExportTab::GetMarker({"", 4, false, false, "<<REF>>"}), "REF");
@@ -164,8 +200,7 @@ TEST_F(OptPagesTest, GlossaryMarkersFollowTheOpenProject)
     EXPECT_EQ(COptGlossaryExportTab::GetMarker({"", 1, false, false, "X"}), "TARGET");
 }
 
-TEST_F(OptPagesTest, ProjectDefaultsAndStatistics)
-{
+TEST_F(OptPagesTest, ProjectDefaultsAndStatistics) {
     WriteProfileInt(kOptionsSection, "Source LCID", 0x7777);
     WriteProfileString(kOptionsSection, "Folder", "/work/projects/");
     WriteProfileString(kOptionsSection, "StatsDlgComp", "20");
@@ -183,14 +218,21 @@ TEST_F(OptPagesTest, ProjectDefaultsAndStatistics)
     EXPECT_EQ(options.m_pProject->Folder, "/work/projects/"); // defaults keep the folder
 }
 
-TEST_F(OptPagesTest, StatisticsThresholdsAreValidatedConsistently)
-{
+TEST_F(OptPagesTest, StatisticsThresholdsAreValidatedConsistently) {
     COptionsStore options;
     COptStatisticsTab& s = *options.m_pStatistics;
-    struct { const char *dm, *dc, *mm, *mc; UINT reason; } cases[] = {
-        {"5", "6", "6", "11", 0},      {"6", "6", "6", "11", IDS_COMPLEX_NOT_ABOVE_MEDIUM},  {"6", "11", "11", "6", IDS_COMPLEX_NOT_ABOVE_MEDIUM},
-        {"abc", "1", "6", "11", 0},    {"abc", "0", "6", "11", IDS_COMPLEX_NOT_ABOVE_MEDIUM}, {"-1", "6", "6", "11", IDS_COMPLEXITY_NEGATIVE},
-        {"6", "11", "-5", "-2", IDS_COMPLEXITY_NEGATIVE}, {"-7", "-6", "6", "11", IDS_COMPLEXITY_NEGATIVE},
+    struct {
+        const char *dm, *dc, *mm, *mc;
+        UINT reason;
+    } cases[] = {
+        {"5", "6", "6", "11", 0},
+        {"6", "6", "6", "11", IDS_COMPLEX_NOT_ABOVE_MEDIUM},
+        {"6", "11", "11", "6", IDS_COMPLEX_NOT_ABOVE_MEDIUM},
+        {"abc", "1", "6", "11", 0},
+        {"abc", "0", "6", "11", IDS_COMPLEX_NOT_ABOVE_MEDIUM},
+        {"-1", "6", "6", "11", IDS_COMPLEXITY_NEGATIVE},
+        {"6", "11", "-5", "-2", IDS_COMPLEXITY_NEGATIVE},
+        {"-7", "-6", "6", "11", IDS_COMPLEXITY_NEGATIVE},
     };
     for (const auto& c : cases) {
         s.DialogMedium = c.dm, s.DialogComplex = c.dc, s.MenuMedium = c.mm, s.MenuComplex = c.mc;
@@ -207,8 +249,7 @@ TEST_F(OptPagesTest, StatisticsThresholdsAreValidatedConsistently)
     EXPECT_EQ(COptStatisticsTab::Normalise(""), "");
 }
 
-TEST_F(OptPagesTest, PseudoTranslationPrefixAndSuffixAreNeverStored)
-{
+TEST_F(OptPagesTest, PseudoTranslationPrefixAndSuffixAreNeverStored) {
     COptionsStore options;
     auto& p = *options.m_pPseudoTranslate;
     p.PrefixChoice = 1, p.PrefixText = "[", p.SuffixChoice = 2, p.SuffixText = "]";
@@ -220,8 +261,7 @@ TEST_F(OptPagesTest, PseudoTranslationPrefixAndSuffixAreNeverStored)
     EXPECT_EQ(p.GetSuffixText(), "");
 }
 
-TEST_F(OptPagesTest, FontsPageLoadsStoresAndResetsTheLanguageList)
-{
+TEST_F(OptPagesTest, FontsPageLoadsStoresAndResetsTheLanguageList) {
     COptionsStore options;
     const std::size_t builtIn = theLanguageList.GetCount();
     theLanguageList.Add({0x0C1A, 204, "Tahoma", "Serbian (Cyrillic)", "SR"});

@@ -13,8 +13,7 @@
 
 namespace {
 
-CResourceKey Key(int type, int number, const char* name = "IDD_ABOUT")
-{
+CResourceKey Key(int type, int number, const char* name = "IDD_ABOUT") {
     CResourceKey k;
     k.KeyType = type;
     k.KeyNumber = number;
@@ -28,21 +27,19 @@ protected:
     void SetUp() override { m_app.outputSink = &m_bar; }
     void TearDown() override { CReportWriter::SetFileChooser(nullptr); }
     // The next report is written to `path` as if the user chose it.
-    void ChooseReportFile(const std::string& path)
-    {
-        CReportWriter::SetFileChooser([path](std::string& p, const std::string&, const std::string&,
-                                             const std::string&) {
-            p = path;
-            return !path.empty();
-        });
+    void ChooseReportFile(const std::string& path) {
+        CReportWriter::SetFileChooser(
+            [path](std::string& p, const std::string&, const std::string&, const std::string&) {
+                p = path;
+                return !path.empty();
+            });
     }
     CTestApp m_app;
     COutputControlBar m_bar;
     CTempDir m_dir;
 };
 
-std::vector<std::string> Rows(COutputPane* pane)
-{
+std::vector<std::string> Rows(COutputPane* pane) {
     std::vector<std::string> out;
     for (int r = 0; r < pane->GetRowCount(); ++r)
         out.push_back(pane->GetRowText(r).toStdString());
@@ -51,8 +48,7 @@ std::vector<std::string> Rows(COutputPane* pane)
 
 } // namespace
 
-TEST_F(BarTest, FourPanesOnTabsInOrder)
-{
+TEST_F(BarTest, FourPanesOnTabsInOrder) {
     CTabWnd* tabs = m_bar.GetTabWindow();
     ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->tabText(0), "Log");
@@ -63,8 +59,7 @@ TEST_F(BarTest, FourPanesOnTabsInOrder)
     EXPECT_EQ(m_bar.GetPane(OutputPane::FindReplace)->GetColumnCount(), 6);
 }
 
-TEST_F(BarTest, RowsCarryKeyCopiesAndActivationLeadsBackToTheResource)
-{
+TEST_F(BarTest, RowsCarryKeyCopiesAndActivationLeadsBackToTheResource) {
     std::vector<CResourceKey> opened;
     m_bar.SetResourceOpener([&](const CResourceKey& k) { opened.push_back(k); });
     CResourceKey key = Key(5, 12);
@@ -84,8 +79,7 @@ TEST_F(BarTest, RowsCarryKeyCopiesAndActivationLeadsBackToTheResource)
     EXPECT_EQ(opened[0], Key(5, 12));
 }
 
-TEST_F(BarTest, ParseMessageWithLocationIsOneCollapsedRowWithItsLocationChild)
-{
+TEST_F(BarTest, ParseMessageWithLocationIsOneCollapsedRowWithItsLocationChild) {
     CResourceKey key = Key(1, 3);
     std::string location = "dlg.rc(12): IDD_ABOUT";
     m_bar.AddMessage(OutputPane::ParseErrors, "Error: bad thing", &location, &key);
@@ -118,8 +112,7 @@ TEST_F(BarTest, ParseMessageWithLocationIsOneCollapsedRowWithItsLocationChild)
     EXPECT_FALSE(pane->IsRowExpanded(0));
 }
 
-TEST_F(BarTest, QaErrorsShowFivePerResourceTypeWhileTheCountersKeepCounting)
-{
+TEST_F(BarTest, QaErrorsShowFivePerResourceTypeWhileTheCountersKeepCounting) {
     CResourceKey dialog = Key(1, 1), menu = Key(2, 1);
     for (int i = 0; i < 7; ++i) {
         ReportQaError("dialog finding " + std::to_string(i), &dialog);
@@ -134,8 +127,7 @@ TEST_F(BarTest, QaErrorsShowFivePerResourceTypeWhileTheCountersKeepCounting)
     EXPECT_EQ(Rows(qa).back(), "loose finding 4");
 }
 
-TEST_F(BarTest, ClearFromTheBarActsOnTheActiveTabAndClearAllEmptiesEveryPane)
-{
+TEST_F(BarTest, ClearFromTheBarActsOnTheActiveTabAndClearAllEmptiesEveryPane) {
     LogMessage("log");
     ReportQaError("qa");
     ReportParseError("parse", sevError);
@@ -148,13 +140,13 @@ TEST_F(BarTest, ClearFromTheBarActsOnTheActiveTabAndClearAllEmptiesEveryPane)
     // Indexes continue from what the pane shows.
     EXPECT_EQ(m_bar.AddLine(OutputPane::QaErrors, "again", nullptr), 0);
     m_bar.ClearAll();
-    for (OutputPane p : {OutputPane::Log, OutputPane::ParseErrors, OutputPane::QaErrors, OutputPane::FindReplace})
+    for (OutputPane p :
+         {OutputPane::Log, OutputPane::ParseErrors, OutputPane::QaErrors, OutputPane::FindReplace})
         EXPECT_EQ(m_bar.GetPane(p)->GetRowCount(), 0);
     EXPECT_EQ(LogMessage("after"), 0);
 }
 
-TEST_F(BarTest, SaveWritesEveryRowLocationRowsIncludedAndFindReplaceHasSixColumns)
-{
+TEST_F(BarTest, SaveWritesEveryRowLocationRowsIncludedAndFindReplaceHasSixColumns) {
     std::string location = "a.rc(3)";
     m_bar.AddMessage(OutputPane::ParseErrors, "Error: first <b>", &location, nullptr);
     m_bar.AddMessage(OutputPane::ParseErrors, "Note: second", nullptr, nullptr);
@@ -197,8 +189,7 @@ TEST_F(BarTest, SaveWritesEveryRowLocationRowsIncludedAndFindReplaceHasSixColumn
     EXPECT_FALSE(m_bar.GetPane(OutputPane::Log)->Save());
 }
 
-TEST_F(BarTest, RowsFromWorkerThreadsArriveInOrderWithTheirIndexes)
-{
+TEST_F(BarTest, RowsFromWorkerThreadsArriveInOrderWithTheirIndexes) {
     LogMessage("before");
     std::vector<int> indexes;
     std::thread worker([&] {

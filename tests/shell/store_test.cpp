@@ -10,15 +10,20 @@ namespace {
 
 class CMemoryStore : public CPersistentStore {
 public:
-    bool Open(std::string path) override { opened = path; return !path.empty(); }
-    bool Create(std::string path) override { created = path; return true; }
+    bool Open(std::string path) override {
+        opened = path;
+        return !path.empty();
+    }
+    bool Create(std::string path) override {
+        created = path;
+        return true;
+    }
     std::string opened, created;
 };
 
 } // namespace
 
-TEST(PersistentStore, CloseDefaultsToNothingAndOpenCreateReachTheStore)
-{
+TEST(PersistentStore, CloseDefaultsToNothingAndOpenCreateReachTheStore) {
     std::unique_ptr<CPersistentStore> store = std::make_unique<CMemoryStore>();
     store->Close(); // the base's Close does nothing
     EXPECT_TRUE(store->Open("/p/a.loc"));
@@ -28,8 +33,7 @@ TEST(PersistentStore, CloseDefaultsToNothingAndOpenCreateReachTheStore)
     EXPECT_EQ(mem->created, "/tmp/x.lev");
 }
 
-TEST(TallyRecord, AddSumsEveryCounterAndKeepsTheName)
-{
+TEST(TallyRecord, AddSumsEveryCounterAndKeepsTheName) {
     CTallyRecord a, b;
     a.Name = "a.rc";
     b.Name = "b.rc";
@@ -50,8 +54,7 @@ TEST(TallyRecord, AddSumsEveryCounterAndKeepsTheName)
     EXPECT_EQ(a.Name, "a.rc");
 }
 
-TEST(ProfileWriter, WritesToTheApplicationProfile)
-{
+TEST(ProfileWriter, WritesToTheApplicationProfile) {
     shelltest::ScopedRegistry reg;
     SetProfileName("Tramvik");
     CProfileWriter writer;
@@ -61,13 +64,12 @@ TEST(ProfileWriter, WritesToTheApplicationProfile)
     EXPECT_EQ(GetProfileInt("Find", "NumObjs", 0), 1u);
 }
 
-TEST(OptionsHolder, DefaultsForMissingOrMalformedGroupsAndStoredValuesOtherwise)
-{
+TEST(OptionsHolder, DefaultsForMissingOrMalformedGroupsAndStoredValuesOtherwise) {
     shelltest::ScopedRegistry reg;
     SetProfileName("Tramvik");
     WriteProfileString("Options", "RC Parser", "00000");
     WriteProfileString("Options", "Translating", "1111"); // wrong length
-    WriteProfileString("Options", "Binary Parser", "10");   // too short
+    WriteProfileString("Options", "Binary Parser", "10"); // too short
     WriteProfileInt("Options", "Target LCID", 1031);
     COptionsDialog options("/opt/tramvik/");
     EXPECT_EQ(options.GetValue("RC Parser"), "00000");
@@ -86,8 +88,7 @@ TEST(OptionsHolder, DefaultsForMissingOrMalformedGroupsAndStoredValuesOtherwise)
     EXPECT_TRUE(options.GetSwitch("RC Output", 8));
 }
 
-TEST(OptionsHolder, CreatingItWritesTheBuiltInLanguagesOnFirstStartAndReadsThemBack)
-{
+TEST(OptionsHolder, CreatingItWritesTheBuiltInLanguagesOnFirstStartAndReadsThemBack) {
     shelltest::ScopedRegistry reg;
     const std::string key = std::string(kMakerKey) + "\\Font Locales";
     EXPECT_FALSE(CRegistry::Instance().KeyExists(key));

@@ -8,8 +8,8 @@
 #include <thread>
 
 int CRecordingOutputSink::AddLine(OutputPane pane, const std::string& text, const COutputKey* key) {
-    rows.push_back({pane, text, std::nullopt, key != nullptr,
-                    key ? std::optional<CResourceKey>(*key) : std::nullopt});
+    rows.push_back(
+        {pane, text, std::nullopt, key != nullptr, key ? std::optional<CResourceKey>(*key) : std::nullopt});
     int n = 0;
     for (const auto& r : rows)
         if (r.pane == pane) ++n;
@@ -18,8 +18,8 @@ int CRecordingOutputSink::AddLine(OutputPane pane, const std::string& text, cons
 
 void CRecordingOutputSink::AddMessage(OutputPane pane, const std::string& text, const std::string* location,
                                       const COutputKey* key) {
-    rows.push_back({pane, text, location ? std::optional<std::string>(*location) : std::nullopt, key != nullptr,
-                    key ? std::optional<CResourceKey>(*key) : std::nullopt});
+    rows.push_back({pane, text, location ? std::optional<std::string>(*location) : std::nullopt,
+                    key != nullptr, key ? std::optional<CResourceKey>(*key) : std::nullopt});
 }
 
 void CRecordingOutputSink::Clear(OutputPane pane) {

@@ -16,7 +16,7 @@ struct RecordedRow {
     std::string text;
     std::optional<std::string> location; // child row of a message
     bool hadKey = false;
-    std::optional<CResourceKey> key;     // the sink's own copy of the key it was given
+    std::optional<CResourceKey> key; // the sink's own copy of the key it was given
 };
 
 class CRecordingOutputSink : public COutputSink {

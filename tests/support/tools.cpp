@@ -18,18 +18,15 @@ std::string FindTool(const std::string& name) {
     std::stringstream folders(path ? path : "/usr/bin:/bin");
     std::string folder;
     while (std::getline(folders, folder, ':'))
-        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0)
-            return folder + "/" + name;
+        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0) return folder + "/" + name;
     return {};
 }
 
-ToolRun RunWithTimeout(const std::vector<std::string>& argv, int timeoutSeconds, const std::vector<std::string>& env,
-                   const std::string& cwd, bool withStderr)
-{
+ToolRun RunWithTimeout(const std::vector<std::string>& argv, int timeoutSeconds,
+                       const std::vector<std::string>& env, const std::string& cwd, bool withStderr) {
     ToolRun result;
     int fds[2];
-    if (pipe(fds) != 0)
-        return result;
+    if (pipe(fds) != 0) return result;
     pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -42,15 +39,12 @@ ToolRun RunWithTimeout(const std::vector<std::string>& argv, int timeoutSeconds,
         int devnull = open("/dev/null", O_RDWR);
         if (devnull >= 0) {
             dup2(devnull, 0);
-            if (!withStderr)
-                dup2(devnull, 2);
+            if (!withStderr) dup2(devnull, 2);
         }
-        if (withStderr)
-            dup2(fds[1], 2);
+        if (withStderr) dup2(fds[1], 2);
         close(fds[0]);
         close(fds[1]);
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
-            _exit(126);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         for (const auto& e : env)
             putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> args;
@@ -64,7 +58,8 @@ ToolRun RunWithTimeout(const std::vector<std::string>& argv, int timeoutSeconds,
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     char buf[65536];
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             kill(-pid, SIGKILL);
             result.timedOut = true;
@@ -72,12 +67,10 @@ ToolRun RunWithTimeout(const std::vector<std::string>& argv, int timeoutSeconds,
         }
         pollfd p{fds[0], POLLIN, 0};
         int r = poll(&p, 1, int(std::min<long long>(left.count(), 1000)));
-        if (r < 0 && errno == EINTR)
-            continue;
+        if (r < 0 && errno == EINTR) continue;
         if (r > 0) {
             ssize_t n = read(fds[0], buf, sizeof buf);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             result.out.append(buf, std::size_t(n));
         }
     }
@@ -90,8 +83,7 @@ ToolRun RunWithTimeout(const std::vector<std::string>& argv, int timeoutSeconds,
     // The output is closed; give the program the rest of the time to end.
     for (;;) {
         pid_t w = waitpid(pid, &status, WNOHANG);
-        if (w == pid)
-            break;
+        if (w == pid) break;
         if (std::chrono::steady_clock::now() > deadline) {
             kill(-pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -104,22 +96,18 @@ ToolRun RunWithTimeout(const std::vector<std::string>& argv, int timeoutSeconds,
     return result;
 }
 
-std::string FindWine64()
-{
-    if (std::string found = FindTool("wine64"); !found.empty())
-        return found;
-    if (access("/usr/lib/wine/wine64", X_OK) == 0)
-        return "/usr/lib/wine/wine64";
+std::string FindWine64() {
+    if (std::string found = FindTool("wine64"); !found.empty()) return found;
+    if (access("/usr/lib/wine/wine64", X_OK) == 0) return "/usr/lib/wine/wine64";
     return FindTool("wine");
 }
 
 ToolRun RunUnderWine(const std::string& wine, const std::vector<std::string>& argv, const std::string& prefix,
-                     int timeoutSeconds)
-{
+                     int timeoutSeconds) {
     std::error_code error;
     std::filesystem::create_directories(prefix, error);
     std::vector<std::string> command{wine};
     command.insert(command.end(), argv.begin(), argv.end());
     return RunWithTimeout(command, timeoutSeconds,
-                      {"WINEPREFIX=" + prefix, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="});
+                          {"WINEPREFIX=" + prefix, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="});
 }

@@ -15,8 +15,8 @@ struct ToolRun {
 // which is killed when the time runs out. `env` adds NAME=VALUE pairs; `withStderr` captures the error
 // output too.
 ToolRun RunWithTimeout(const std::vector<std::string>& argv, int timeoutSeconds = 60,
-                   const std::vector<std::string>& env = {}, const std::string& cwd = {},
-                   bool withStderr = false);
+                       const std::vector<std::string>& env = {}, const std::string& cwd = {},
+                       bool withStderr = false);
 
 // The command that runs 64-bit Windows programs under wine, or "" when wine is not installed.
 std::string FindWine64();

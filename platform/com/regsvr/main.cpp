@@ -19,8 +19,7 @@
 
 namespace {
 
-std::string Format(unsigned id, const std::string& a, const std::string& b = {})
-{
+std::string Format(unsigned id, const std::string& a, const std::string& b = {}) {
     const std::string f = LoadResString(id);
     std::string out;
     int arg = 0;
@@ -35,15 +34,13 @@ std::string Format(unsigned id, const std::string& a, const std::string& b = {})
     return out;
 }
 
-bool IsSwitch(const std::string& arg, char letter)
-{
+bool IsSwitch(const std::string& arg, char letter) {
     return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-') && (arg[1] == letter || arg[1] == letter - 32);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     bool unregister = false, silent = false, usageError = false;
     std::string file;
     for (int i = 1; i < argc; ++i) {
@@ -77,8 +74,7 @@ int main(int argc, char** argv)
     }
     auto fn = reinterpret_cast<PFN_DllRegisterServer>(dlsym(lib, entry));
     if (!fn) {
-        if (!silent)
-            std::fprintf(stderr, "%s\n", Format(IDS_REGSVR_NO_ENTRY, path, entry).c_str());
+        if (!silent) std::fprintf(stderr, "%s\n", Format(IDS_REGSVR_NO_ENTRY, path, entry).c_str());
         dlclose(lib);
         return 4;
     }
@@ -88,10 +84,11 @@ int main(int argc, char** argv)
         char code[16];
         std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
         if (!silent)
-            std::fprintf(stderr, "%s\n", Format(IDS_REGSVR_CALL_FAILED, std::string(entry) + " (" + path + ")", code).c_str());
+            std::fprintf(
+                stderr, "%s\n",
+                Format(IDS_REGSVR_CALL_FAILED, std::string(entry) + " (" + path + ")", code).c_str());
         return 5;
     }
-    if (!silent)
-        std::printf("%s\n", Format(IDS_REGSVR_SUCCEEDED, entry, path).c_str());
+    if (!silent) std::printf("%s\n", Format(IDS_REGSVR_SUCCEEDED, entry, path).c_str());
     return 0;
 }

@@ -16,9 +16,9 @@
 
 #include "model/stringtable.h"
 #include "model/update.h"
-#include "parsing/translate/replacelist.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
+#include "parsing/translate/replacelist.h"
 #include "platform/core/appcontext.h"
 
 namespace {
@@ -83,7 +83,8 @@ int BenchScript(const std::string& script) {
         CUpdateList list;
         auto t2 = std::chrono::steady_clock::now();
         english.MatchTranslation(german, list, true);
-        std::printf("align of two parsed stores: %.3f s (%d texts taken over)\n", Seconds(t2), list.takenOverCount);
+        std::printf("align of two parsed stores: %.3f s (%d texts taken over)\n", Seconds(t2),
+                    list.takenOverCount);
         CUpdate update(nullptr);
         auto t3 = std::chrono::steady_clock::now();
         fresh.UpdateFrom(english, update);
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
     {
         std::ofstream out(script, std::ios::binary);
         out << "STRINGTABLE\r\nBEGIN\r\n";
-        for (int i = 0; i < count; ++i) out << "    " << (1000 + i) << " \"Text number " << i << "\"\r\n";
+        for (int i = 0; i < count; ++i)
+            out << "    " << (1000 + i) << " \"Text number " << i << "\"\r\n";
         out << "END\r\n";
     }
     const DWORD key = GetFileKey(script);
@@ -134,11 +136,13 @@ int main(int argc, char** argv) {
         }
         written = set.WriteFiles((dir / "out").string());
     }
-    std::printf("regeneration of %d translated texts: %.3f s (%d file written)\n", count, Seconds(t0), written);
+    std::printf("regeneration of %d translated texts: %.3f s (%d file written)\n", count, Seconds(t0),
+                written);
 
     // Align and update of two stores of that size over 50 files.
     auto fill = [&](CResourceStore& store, const std::string& folder, bool translated) {
-        for (int f = 0; f < 50; ++f) store.RegisterSourceFile(folder + "/file" + std::to_string(f) + ".rc");
+        for (int f = 0; f < 50; ++f)
+            store.RegisterSourceFile(folder + "/file" + std::to_string(f) + ".rc");
         for (int i = 0; i < count; ++i) {
             const std::string file = folder + "/file" + std::to_string(i % 50) + ".rc";
             CTextPiece id;

@@ -21,14 +21,22 @@ int main(int argc, char** argv) {
     const int kStrings = 20000, kDialogs = 500, kControls = 14, kMenus = 200, kPopups = 4, kItemsPerPopup = 9;
     line("// Generated script for the resource store benchmark.");
     // The style names the script uses, so that it needs no header.
-    const char* const styles[][2] = {{"DS_SETFONT", "0x40L"},      {"DS_MODALFRAME", "0x80L"},
-                                     {"WS_POPUP", "0x80000000L"},  {"WS_CAPTION", "0x00C00000L"},
-                                     {"WS_SYSMENU", "0x00080000L"}, {"ES_AUTOHSCROLL", "0x0080L"},
-                                     {"BS_AUTOCHECKBOX", "0x00000003L"}, {"WS_TABSTOP", "0x00010000L"}};
-    for (const auto& style : styles) line(std::string("#define ") + style[0] + " " + style[1]);
-    for (int d = 0; d < kDialogs; ++d) line("#define IDD_DIALOG" + std::to_string(d) + " " + std::to_string(1000 + d));
-    for (int m = 0; m < kMenus; ++m) line("#define IDR_MENU" + std::to_string(m) + " " + std::to_string(3000 + m));
-    for (int c = 0; c < kControls; ++c) line("#define IDC_CONTROL" + std::to_string(c) + " " + std::to_string(5000 + c));
+    const char* const styles[][2] = {{"DS_SETFONT", "0x40L"},
+                                     {"DS_MODALFRAME", "0x80L"},
+                                     {"WS_POPUP", "0x80000000L"},
+                                     {"WS_CAPTION", "0x00C00000L"},
+                                     {"WS_SYSMENU", "0x00080000L"},
+                                     {"ES_AUTOHSCROLL", "0x0080L"},
+                                     {"BS_AUTOCHECKBOX", "0x00000003L"},
+                                     {"WS_TABSTOP", "0x00010000L"}};
+    for (const auto& style : styles)
+        line(std::string("#define ") + style[0] + " " + style[1]);
+    for (int d = 0; d < kDialogs; ++d)
+        line("#define IDD_DIALOG" + std::to_string(d) + " " + std::to_string(1000 + d));
+    for (int m = 0; m < kMenus; ++m)
+        line("#define IDR_MENU" + std::to_string(m) + " " + std::to_string(3000 + m));
+    for (int c = 0; c < kControls; ++c)
+        line("#define IDC_CONTROL" + std::to_string(c) + " " + std::to_string(5000 + c));
     line("");
     for (int s = 0; s < kStrings; s += 16) {
         line("STRINGTABLE");
@@ -49,13 +57,20 @@ int main(int argc, char** argv) {
             const std::string id = "IDC_CONTROL" + std::to_string(c);
             const std::string y = std::to_string(7 + c * 13);
             switch (c % 4) {
-            case 0: line("    LTEXT           \"&Label " + std::to_string(c) + ":\"," + id + ",7," + y + ",60,8"); break;
-            case 1: line("    EDITTEXT        " + id + ",70," + y + ",120,12,ES_AUTOHSCROLL"); break;
+            case 0:
+                line("    LTEXT           \"&Label " + std::to_string(c) + ":\"," + id + ",7," + y + ",60,8");
+                break;
+            case 1:
+                line("    EDITTEXT        " + id + ",70," + y + ",120,12,ES_AUTOHSCROLL");
+                break;
             case 2:
                 line("    CONTROL         \"Check box " + std::to_string(c) + "\"," + id +
                      ",\"Button\",BS_AUTOCHECKBOX | WS_TABSTOP,200," + y + ",100,10");
                 break;
-            default: line("    PUSHBUTTON      \"Button " + std::to_string(c) + "\"," + id + ",250," + y + ",50,14"); break;
+            default:
+                line("    PUSHBUTTON      \"Button " + std::to_string(c) + "\"," + id + ",250," + y +
+                     ",50,14");
+                break;
             }
         }
         line("END");
@@ -68,8 +83,8 @@ int main(int argc, char** argv) {
             line("    POPUP \"&Popup " + std::to_string(p) + "\"");
             line("    BEGIN");
             for (int i = 0; i < kItemsPerPopup; ++i)
-                line("        MENUITEM \"Item &" + std::to_string(i) + " of popup " + std::to_string(p) + "\", " +
-                     std::to_string(40000 + m * 100 + p * 10 + i));
+                line("        MENUITEM \"Item &" + std::to_string(i) + " of popup " + std::to_string(p) +
+                     "\", " + std::to_string(40000 + m * 100 + p * 10 + i));
             line("    END");
         }
         line("END");

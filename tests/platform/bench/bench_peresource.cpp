@@ -9,14 +9,12 @@
 
 #include "platform/peresource/peimage.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows";
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (e.is_regular_file())
-            files.push_back(e.path().string());
+        if (e.is_regular_file()) files.push_back(e.path().string());
     if (files.empty()) {
         std::fprintf(stderr, "No files in %s\n", folder.c_str());
         return 1;
@@ -44,7 +42,7 @@ int main(int argc, char** argv)
                 }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%zu modules (%zu refused), %zu resources, %zu data bytes (sum %u) in %.3f s\n", modules, refused,
-                resources, bytes, sum, seconds);
+    std::printf("%zu modules (%zu refused), %zu resources, %zu data bytes (sum %u) in %.3f s\n", modules,
+                refused, resources, bytes, sum, seconds);
     return 0;
 }

@@ -16,10 +16,8 @@ class CGreeter final : public com::TUnknown<CGreeter, ITestGreeter, IID_ITestGre
 public:
     CGreeter() { g_module.ObjectCreated(); }
     ~CGreeter() { g_module.ObjectDestroyed(); }
-    HRESULT Greet(const char* name, char* out, std::size_t size) override
-    {
-        if (!name || !out || size == 0)
-            return E_POINTER;
+    HRESULT Greet(const char* name, char* out, std::size_t size) override {
+        if (!name || !out || size == 0) return E_POINTER;
         std::string text = std::string("Hello, ") + name;
         std::size_t n = std::min(text.size(), size - 1);
         std::memcpy(out, text.data(), n);
@@ -33,22 +31,21 @@ com::TClassFactory<CGreeter> g_factory(CLSID_TestGreeter, g_module);
 
 } // namespace
 
-COM_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
-{
+COM_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
     return g_factory.GetClassObject(rclsid, riid, ppv);
 }
 
-COM_SERVER_EXPORT HRESULT DllCanUnloadNow() { return g_module.CanUnloadNow(); }
-
-COM_SERVER_EXPORT HRESULT DllRegisterServer()
-{
-    const std::string self = com::ModulePathOf(reinterpret_cast<const void*>(&DllRegisterServer));
-    if (self.empty())
-        return SELFREG_E_CLASS;
-    return com::RegisterInprocServer(CLSID_TestGreeter, "Tramvik test greeter", self, "Both", kTestGreeterProgId);
+COM_SERVER_EXPORT HRESULT DllCanUnloadNow() {
+    return g_module.CanUnloadNow();
 }
 
-COM_SERVER_EXPORT HRESULT DllUnregisterServer()
-{
+COM_SERVER_EXPORT HRESULT DllRegisterServer() {
+    const std::string self = com::ModulePathOf(reinterpret_cast<const void*>(&DllRegisterServer));
+    if (self.empty()) return SELFREG_E_CLASS;
+    return com::RegisterInprocServer(CLSID_TestGreeter, "Tramvik test greeter", self, "Both",
+                                     kTestGreeterProgId);
+}
+
+COM_SERVER_EXPORT HRESULT DllUnregisterServer() {
     return com::UnregisterInprocServer(CLSID_TestGreeter, kTestGreeterProgId);
 }

@@ -37,9 +37,8 @@ int main(int argc, char** argv) {
     double fill = t.nsecsElapsed() / 1e9;
 
     t.restart();
-    tree.SortChildren(-1, [&tree](int a, int b) {
-        return QString::compare(tree.GetRowText(a), tree.GetRowText(b));
-    }, true);
+    tree.SortChildren(
+        -1, [&tree](int a, int b) { return QString::compare(tree.GetRowText(a), tree.GetRowText(b)); }, true);
     tree.Sync();
     QApplication::processEvents();
     double sort = t.nsecsElapsed() / 1e9;
@@ -56,6 +55,7 @@ int main(int argc, char** argv) {
     std::printf("rows: %d\n", tree.GetRowCount());
     std::printf("fill: %.3f s\n", fill);
     std::printf("sort: %.3f s\n", sort);
-    std::printf("scroll: %.3f s for %d pages (%.2f ms a page)\n", scroll, pages, pages ? scroll * 1000 / pages : 0.0);
+    std::printf("scroll: %.3f s for %d pages (%.2f ms a page)\n", scroll, pages,
+                pages ? scroll * 1000 / pages : 0.0);
     return (fill < 0.5 && sort < 0.5) ? 0 : 1;
 }

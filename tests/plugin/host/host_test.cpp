@@ -21,12 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string BuildDir()
-{
+std::string BuildDir() {
     const char* build = std::getenv("TRAMVIK_BUILD");
     return build ? build : ".";
 }
-std::string PluginPath() { return BuildDir() + "/" + kParserPluginFileName; }
+std::string PluginPath() {
+    return BuildDir() + "/" + kParserPluginFileName;
+}
 
 // Every test program run starts with an empty registry of its own.
 class RegistryFolder : public ::testing::Environment {
@@ -40,22 +41,18 @@ const auto* const g_registryFolder = ::testing::AddGlobalTestEnvironment(new Reg
 
 // Registers the plug-in as the program does: the registration tool on the plug-in file, or, where the
 // tool is not built, the plug-in's own registration entry.
-bool RegisterPlugin()
-{
+bool RegisterPlugin() {
     const std::string tool = BuildDir() + "/tramvik-regsvr";
-    if (access(tool.c_str(), X_OK) == 0)
-        return RunProgram({tool, "/s", PluginPath()});
+    if (access(tool.c_str(), X_OK) == 0) return RunProgram({tool, "/s", PluginPath()});
     void* module = dlopen(PluginPath().c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module)
-        return false;
+    if (!module) return false;
     auto reg = reinterpret_cast<PFN_DllRegisterServer>(dlsym(module, kDllRegisterServerName));
     const bool ok = reg && SUCCEEDED(reg());
     dlclose(module);
     return ok;
 }
 
-std::string ClassIdText()
-{
+std::string ClassIdText() {
     std::string text;
     StringFromCLSID(CLSID_ParserPlugin, text);
     return text;
@@ -69,8 +66,7 @@ struct ComInit {
 // One IParse for a test; every record obtained through it is freed before it is released.
 class ParserTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(fs::exists(PluginPath())) << PluginPath();
         ASSERT_TRUE(RegisterPlugin());
         CRegistry::Instance().Reload();
@@ -81,28 +77,22 @@ protected:
         ASSERT_EQ(unknown->QueryInterface(IID_IParse, reinterpret_cast<void**>(&m_parse)), S_OK);
         unknown->Release();
     }
-    void TearDown() override
-    {
-        if (m_parse)
-            m_parse->Release();
+    void TearDown() override {
+        if (m_parse) m_parse->Release();
         m_parse = nullptr;
     }
-    T_LST_RES_CONTAINER* Parse(const std::vector<std::string>& files, DWORD language, DWORD flags)
-    {
+    T_LST_RES_CONTAINER* Parse(const std::vector<std::string>& files, DWORD language, DWORD flags) {
         EXPECT_EQ(m_parse->ParseFiles(&files, language, language, flags), S_OK);
         T_LST_RES_CONTAINER* list = nullptr;
         EXPECT_EQ(m_parse->GetContainers(&list), S_OK);
         return list;
     }
-    template <class T>
-    T* Create(const std::string& name)
-    {
+    template <class T> T* Create(const std::string& name) {
         void* object = nullptr;
         EXPECT_EQ(m_parse->CreateByName(&name, &object), S_OK);
         return static_cast<T*>(object);
     }
-    std::string Copy(const std::string& text)
-    {
+    std::string Copy(const std::string& text) {
         std::string target;
         m_parse->CopyString(&target, &text);
         return target;
@@ -112,12 +102,10 @@ protected:
 };
 
 // A module built from a fixture script with the mingw tools; nullopt when they are missing.
-std::optional<std::string> BuildFixtureModule(const std::string& script, const std::string& folder)
-{
+std::optional<std::string> BuildFixtureModule(const std::string& script, const std::string& folder) {
     const std::string windres = FindTool("x86_64-w64-mingw32-windres");
     const std::string gcc = FindTool("x86_64-w64-mingw32-gcc");
-    if (windres.empty() || gcc.empty())
-        return std::nullopt;
+    if (windres.empty() || gcc.empty()) return std::nullopt;
     const std::string source = FixturePath("plugin/" + script);
     const std::string object = folder + "/" + script + ".o";
     const std::string module = folder + "/" + fs::path(script).stem().string() + ".dll";
@@ -130,42 +118,34 @@ std::optional<std::string> BuildFixtureModule(const std::string& script, const s
     return module;
 }
 
-CResWin32Type* FindType(CContainerWin32* container, WORD type)
-{
+CResWin32Type* FindType(CContainerWin32* container, WORD type) {
     for (CResWin32Type* t : container->m_lstTypes)
-        if (t->m_bNumeric && t->m_nId == type)
-            return t;
+        if (t->m_bNumeric && t->m_nId == type) return t;
     return nullptr;
 }
 
-CResWin32Item* FindItem(CResWin32Type* type, WORD name)
-{
+CResWin32Item* FindItem(CResWin32Type* type, WORD name) {
     if (type)
         for (CResWin32Item* item : type->m_lstItems)
-            if (item->m_bNumeric && item->m_nId == name)
-                return item;
+            if (item->m_bNumeric && item->m_nId == name) return item;
     return nullptr;
 }
 
 // Every resource of a module: (type, name, language) -> bytes, read with the platform's functions.
 using ResourceMap = std::map<std::string, std::vector<BYTE>>;
-std::string ArgText(LPCWSTR arg)
-{
-    if (IS_INTRESOURCE(arg))
-        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(arg));
+std::string ArgText(LPCWSTR arg) {
+    if (IS_INTRESOURCE(arg)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(arg));
     std::string text;
     for (const char16_t* p = arg; *p; ++p)
         text.push_back(char(*p));
     return text;
 }
-ResourceMap ReadModuleResources(const std::string& path)
-{
+ResourceMap ReadModuleResources(const std::string& path) {
     struct Walk {
         HPEMODULE module;
         ResourceMap map;
     } walk{LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE), {}};
-    if (!walk.module)
-        return {};
+    if (!walk.module) return {};
     EnumResourceTypesW(
         walk.module,
         [](HPEMODULE m, LPWSTR type, LONG_PTR p) -> BOOL {
@@ -178,10 +158,10 @@ ResourceMap ReadModuleResources(const std::string& path)
                             HPERSRC res = FindResourceExW(m, type, name, lang);
                             const BYTE* data = static_cast<const BYTE*>(LoadResource(m, res));
                             const DWORD size = SizeofResource(m, res);
-                            auto& out = reinterpret_cast<Walk*>(p)->map[ArgText(type) + "/" + ArgText(name) + "/" +
-                                                                         std::to_string(lang)];
-                            if (data)
-                                out.assign(data, data + size);
+                            auto& out =
+                                reinterpret_cast<Walk*>(p)
+                                    ->map[ArgText(type) + "/" + ArgText(name) + "/" + std::to_string(lang)];
+                            if (data) out.assign(data, data + size);
                             return TRUE;
                         },
                         p);
@@ -197,8 +177,7 @@ ResourceMap ReadModuleResources(const std::string& path)
 
 } // namespace
 
-TEST(PluginRegistration, RegisteringTwiceLeavesOneSetOfKeys)
-{
+TEST(PluginRegistration, RegisteringTwiceLeavesOneSetOfKeys) {
     ASSERT_TRUE(RegisterPlugin());
     ASSERT_TRUE(RegisterPlugin());
     CRegistry& registry = CRegistry::Instance();
@@ -214,13 +193,13 @@ TEST(PluginRegistration, RegisteringTwiceLeavesOneSetOfKeys)
     ASSERT_TRUE(server);
     EXPECT_EQ(fs::canonical(*server), fs::canonical(PluginPath()));
     EXPECT_EQ(registry.GetString("HKEY_CLASSES_ROOT\\VRQT\\CLSID", ""), clsid);
-    EXPECT_EQ(registry.GetString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\CLSID\\" + clsid + "\\InProcServer32",
-                                 "ThreadingModel"),
-              "Both");
+    EXPECT_EQ(
+        registry.GetString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\CLSID\\" + clsid + "\\InProcServer32",
+                           "ThreadingModel"),
+        "Both");
 }
 
-TEST(PluginRegistration, UnregisteringRemovesTheClassKeys)
-{
+TEST(PluginRegistration, UnregisteringRemovesTheClassKeys) {
     ASSERT_TRUE(RegisterPlugin());
     const std::string tool = BuildDir() + "/tramvik-regsvr";
     ASSERT_EQ(access(tool.c_str(), X_OK), 0);
@@ -228,8 +207,9 @@ TEST(PluginRegistration, UnregisteringRemovesTheClassKeys)
     CRegistry& registry = CRegistry::Instance();
     registry.Reload();
     const std::string classKey = "HKEY_CLASSES_ROOT\\CLSID\\" + ClassIdText();
-    for (const std::string& key : {classKey + "\\InprocServer32", classKey + "\\ProgID", classKey,
-                                   std::string("HKEY_CLASSES_ROOT\\VRQT\\CLSID"), std::string("HKEY_CLASSES_ROOT\\VRQT")})
+    for (const std::string& key :
+         {classKey + "\\InprocServer32", classKey + "\\ProgID", classKey,
+          std::string("HKEY_CLASSES_ROOT\\VRQT\\CLSID"), std::string("HKEY_CLASSES_ROOT\\VRQT")})
         EXPECT_FALSE(registry.KeyExists(key)) << key;
     ComInit com;
     IUnknown* unknown = nullptr;
@@ -239,12 +219,10 @@ TEST(PluginRegistration, UnregisteringRemovesTheClassKeys)
     ASSERT_TRUE(RegisterPlugin());
 }
 
-TEST_F(ParserTest, FindsTheTextsIdentifiersAndCoordinatesOfTheScript)
-{
+TEST_F(ParserTest, FindsTheTextsIdentifiersAndCoordinatesOfTheScript) {
     CTempDir dir;
     auto module = BuildFixtureModule("sample.rc", dir.Path());
-    if (!module)
-        GTEST_SKIP() << "mingw-w64 tools are not available";
+    if (!module) GTEST_SKIP() << "mingw-w64 tools are not available";
     T_LST_RES_CONTAINER* list = Parse({*module}, 0x0409, 0);
     ASSERT_EQ(list->GetCount(), 1u);
     auto* container = static_cast<CContainerWin32*>(list->GetHead());
@@ -285,8 +263,7 @@ TEST_F(ParserTest, FindsTheTextsIdentifiersAndCoordinatesOfTheScript)
     EXPECT_NE(dynamic_cast<CResourceWin32*>(FindItem(unlisted, 7)->m_lstRecords.GetHead()), nullptr);
     CResWin32Type* named = nullptr;
     for (CResWin32Type* t : container->m_lstTypes)
-        if (!t->m_bNumeric)
-            named = t;
+        if (!t->m_bNumeric) named = t;
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->m_strDisplay, "\"MYDATA\"");
     EXPECT_EQ(named->m_nType, 0u);
@@ -305,12 +282,10 @@ TEST_F(ParserTest, FindsTheTextsIdentifiersAndCoordinatesOfTheScript)
     EXPECT_EQ(germanDialogs, 1);
 }
 
-TEST_F(ParserTest, LanguageFilter)
-{
+TEST_F(ParserTest, LanguageFilter) {
     CTempDir dir;
     auto module = BuildFixtureModule("sample.rc", dir.Path());
-    if (!module)
-        GTEST_SKIP() << "mingw-w64 tools are not available";
+    if (!module) GTEST_SKIP() << "mingw-w64 tools are not available";
     auto records = [&](DWORD language, DWORD flags) {
         T_LST_RES_CONTAINER* list = Parse({*module}, language, flags);
         auto* container = static_cast<CContainerWin32*>(list->GetHead());
@@ -328,13 +303,13 @@ TEST_F(ParserTest, LanguageFilter)
     EXPECT_TRUE(FindItem(FindType(container, 14), 300)->m_lstRecords.IsEmpty());
     int groupEntries = 0;
     for (CParseReportEntry* e : container->m_pResults->m_lstReport)
-        groupEntries += e->m_strType == "Icon" && e->m_strName == "300" && e->m_bParsed == 0 && e->m_bValid == 1;
+        groupEntries +=
+            e->m_strType == "Icon" && e->m_strName == "300" && e->m_bParsed == 0 && e->m_bValid == 1;
     EXPECT_EQ(groupEntries, 1);
     EXPECT_EQ(records(0x0409, PARSE_ANY_LANGUAGE), (std::vector<DWORD>{0x0407, 0x0409, 0x0419}));
 }
 
-TEST_F(ParserTest, MissingModulesGiveEmptyContainers)
-{
+TEST_F(ParserTest, MissingModulesGiveEmptyContainers) {
     CTempDir dir;
     WriteFileBytes(dir.File("not-a-module.dll"), "MZ but nothing else");
     T_LST_RES_CONTAINER* list = nullptr;
@@ -351,28 +326,24 @@ namespace {
 
 // Same bytes, except UTF-16 units that the record's code page cannot hold, which come back as '?'.
 enum class Match { Same, Substituted, Different };
-Match Compare(const std::vector<BYTE>& original, const std::vector<BYTE>& rebuilt)
-{
-    if (original == rebuilt)
-        return Match::Same;
-    if (original.size() != rebuilt.size())
-        return Match::Different;
+Match Compare(const std::vector<BYTE>& original, const std::vector<BYTE>& rebuilt) {
+    if (original == rebuilt) return Match::Same;
+    if (original.size() != rebuilt.size()) return Match::Different;
     for (std::size_t i = 0; i + 1 < original.size(); i += 2) {
         const unsigned a = original[i] | (original[i + 1] << 8);
         const unsigned b = rebuilt[i] | (rebuilt[i + 1] << 8);
-        if (a != b && !(a >= 0x80 && b == '?'))
-            return Match::Different;
+        if (a != b && !(a >= 0x80 && b == '?')) return Match::Different;
     }
-    return original.size() % 2 == 0 || original.back() == rebuilt.back() ? Match::Substituted : Match::Different;
+    return original.size() % 2 == 0 || original.back() == rebuilt.back() ? Match::Substituted
+                                                                         : Match::Different;
 }
 
-std::string FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
-{
+std::string FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
     std::size_t i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i])
         ++i;
-    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at " +
-           std::to_string(i);
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+           ", first difference at " + std::to_string(i);
 }
 
 } // namespace
@@ -380,8 +351,7 @@ std::string FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>&
 class ModuleRoundTrip : public ParserTest {
 protected:
     // Parses every language of `source`, writes the whole tree into a copy and compares every resource.
-    void RoundTrip(const std::string& source, const std::string& folder, int& dialogsAndMenus)
-    {
+    void RoundTrip(const std::string& source, const std::string& folder, int& dialogsAndMenus) {
         const std::string copy = folder + "/" + fs::path(source).filename().string();
         fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
         T_LST_RES_CONTAINER* list = Parse({source}, 0x0409, PARSE_ANY_LANGUAGE);
@@ -389,7 +359,8 @@ protected:
         auto* container = static_cast<CContainerWin32*>(list->GetHead());
         // Every dialog and menu decoded.
         for (CParseReportEntry* e : container->m_pResults->m_lstReport)
-            EXPECT_TRUE(e->m_bParsed && e->m_bValid) << e->m_strType << " " << e->m_strName << " " << e->m_strProblem;
+            EXPECT_TRUE(e->m_bParsed && e->m_bValid)
+                << e->m_strType << " " << e->m_strName << " " << e->m_strProblem;
         container->m_strPath = Copy(copy);
         ASSERT_EQ(m_parse->WriteResources(list, 0), S_OK);
         const ResourceMap before = ReadModuleResources(source);
@@ -401,23 +372,21 @@ protected:
             auto it = after.find(key);
             ASSERT_NE(it, after.end()) << key;
             const Match m = Compare(bytes, it->second);
-            EXPECT_NE(m, Match::Different) << source << " " << key << ": " << FirstDifference(bytes, it->second);
+            EXPECT_NE(m, Match::Different)
+                << source << " " << key << ": " << FirstDifference(bytes, it->second);
             substituted += m == Match::Substituted;
-            if (key.rfind("#4/", 0) == 0 || key.rfind("#5/", 0) == 0)
-                ++dialogsAndMenus;
+            if (key.rfind("#4/", 0) == 0 || key.rfind("#5/", 0) == 0) ++dialogsAndMenus;
         }
         if (substituted)
-            std::printf("%s: %d resource(s) with characters outside their language's code page\n", source.c_str(),
-                        substituted);
+            std::printf("%s: %d resource(s) with characters outside their language's code page\n",
+                        source.c_str(), substituted);
     }
 };
 
-TEST_F(ModuleRoundTrip, FixtureModuleIsRewrittenByteForByte)
-{
+TEST_F(ModuleRoundTrip, FixtureModuleIsRewrittenByteForByte) {
     CTempDir dir;
     auto module = BuildFixtureModule("sample.rc", dir.Path());
-    if (!module)
-        GTEST_SKIP() << "mingw-w64 tools are not available";
+    if (!module) GTEST_SKIP() << "mingw-w64 tools are not available";
     fs::create_directory(dir.File("out"));
     int count = 0;
     RoundTrip(*module, dir.File("out"), count);
@@ -426,22 +395,18 @@ TEST_F(ModuleRoundTrip, FixtureModuleIsRewrittenByteForByte)
     EXPECT_EQ(ReadModuleResources(*module), ReadModuleResources(dir.File("out/sample.dll")));
 }
 
-TEST_F(ModuleRoundTrip, WineModulesAreRewrittenByteForByte)
-{
+TEST_F(ModuleRoundTrip, WineModulesAreRewrittenByteForByte) {
     const char* folders[] = {"/usr/lib/x86_64-linux-gnu/wine/x86_64-windows", "/usr/lib/wine/x86_64-windows",
                              "/usr/lib64/wine/x86_64-windows"};
     std::string folder;
     for (const char* f : folders)
-        if (fs::exists(std::string(f) + "/comdlg32.dll"))
-            folder = f;
-    if (folder.empty())
-        GTEST_SKIP() << "no wine modules installed";
+        if (fs::exists(std::string(f) + "/comdlg32.dll")) folder = f;
+    if (folder.empty()) GTEST_SKIP() << "no wine modules installed";
     CTempDir dir;
     int count = 0;
     for (const char* name : {"comdlg32.dll", "comctl32.dll", "shell32.dll", "notepad.exe", "regedit.exe"}) {
         const std::string path = folder + "/" + name;
-        if (!fs::exists(path))
-            continue;
+        if (!fs::exists(path)) continue;
         SCOPED_TRACE(name);
         RoundTrip(path, dir.Path(), count);
     }
@@ -451,8 +416,7 @@ TEST_F(ModuleRoundTrip, WineModulesAreRewrittenByteForByte)
 class HostBuiltTree : public ParserTest {
 protected:
     // A container for `path` holding one type with one item; returns the item.
-    CResWin32Item* AddResource(CContainerWin32* container, const CResId& type, const CResId& name)
-    {
+    CResWin32Item* AddResource(CContainerWin32* container, const CResId& type, const CResId& name) {
         CResWin32Type* t = nullptr;
         for (CResWin32Type* existing : container->m_lstTypes)
             if (existing->m_bNumeric == type.m_bNumeric && existing->m_nId == type.m_nId &&
@@ -475,35 +439,29 @@ protected:
         t->m_lstItems.AddTail(item);
         return item;
     }
-    template <class T>
-    T* AddRecord(CResWin32Item* item, const std::string& className, DWORD language)
-    {
+    template <class T> T* AddRecord(CResWin32Item* item, const std::string& className, DWORD language) {
         T* record = Create<T>(className);
         record->m_nLanguage = language;
         record->m_pItem = item;
         item->m_lstRecords.AddTail(record);
         return record;
     }
-    void SetRaw(CResourceWin32* record, const std::string& bytes, DWORD& sizeField)
-    {
+    void SetRaw(CResourceWin32* record, const std::string& bytes, DWORD& sizeField) {
         m_parse->AllocBuffer(&record->m_pData, UINT(bytes.size()));
         std::memcpy(record->m_pData, bytes.data(), bytes.size());
         sizeField = DWORD(bytes.size());
     }
-    void FreeList(T_LST_RES_CONTAINER* list)
-    {
+    void FreeList(T_LST_RES_CONTAINER* list) {
         EXPECT_EQ(m_parse->FreeListItems(list), S_OK);
         list->RemoveAll();
         delete list;
     }
 };
 
-TEST_F(HostBuiltTree, RecordsWrittenThroughIParseReadBackEqual)
-{
+TEST_F(HostBuiltTree, RecordsWrittenThroughIParseReadBackEqual) {
     CTempDir dir;
     auto module = BuildFixtureModule("sample.rc", dir.Path());
-    if (!module)
-        GTEST_SKIP() << "mingw-w64 tools are not available";
+    if (!module) GTEST_SKIP() << "mingw-w64 tools are not available";
     auto* list = Create<T_LST_RES_CONTAINER>("T_LST_RES_CONTAINER");
     auto* container = Create<CContainerWin32>("CContainerWin32");
     EXPECT_EQ(container->m_strPath, "INIT");
@@ -513,7 +471,8 @@ TEST_F(HostBuiltTree, RecordsWrittenThroughIParseReadBackEqual)
     auto* dlg = AddRecord<CDialogWin32>(AddResource(container, WORD(5), WORD(500)), "RT_DIALOG", 0x0407);
     dlg->m_dwStyle = 0x80C800C0;
     dlg->m_x = 1, dlg->m_y = 2, dlg->m_cx = 300, dlg->m_cy = 150;
-    dlg->m_strTitle = Copy("\xDC" "bersetzt");
+    dlg->m_strTitle = Copy("\xDC"
+                           "bersetzt");
     dlg->m_strFont = Copy("Tahoma");
     dlg->m_wPointSize = 8;
     auto* button = Create<CONTROL>("CONTROL");
@@ -526,7 +485,8 @@ TEST_F(HostBuiltTree, RecordsWrittenThroughIParseReadBackEqual)
     button->m_bClassDoubleMarker = 0;
     button->m_bTitleOrdinal = 0;
     button->m_wTitleId = 0;
-    button->m_strTitle = Copy("Schlie\xDF" "en");
+    button->m_strTitle = Copy("Schlie\xDF"
+                              "en");
     button->m_wExtraCount = 2;
     m_parse->AllocBuffer(&button->m_pExtra, 2);
     button->m_pExtra[0] = 0xAB;
@@ -555,7 +515,8 @@ TEST_F(HostBuiltTree, RecordsWrittenThroughIParseReadBackEqual)
     strings->m_items[2].m_strText = Copy("Zweiter Eintrag");
     strings->m_items[2].m_bPresent = 1;
 
-    auto* accel = AddRecord<CAcceleratorWin32>(AddResource(container, WORD(9), WORD(7)), "RT_ACCELERATOR", 0x0407);
+    auto* accel =
+        AddRecord<CAcceleratorWin32>(AddResource(container, WORD(9), WORD(7)), "RT_ACCELERATOR", 0x0407);
     SetRaw(accel, std::string("\x0B\x00\x4F\x00\x41\x9C\x00\x00", 8), accel->m_nSize);
 
     auto* version = AddRecord<CVersionWin32>(AddResource(container, WORD(16), WORD(1)), "RT_VERSION", 0x0407);
@@ -591,11 +552,13 @@ TEST_F(HostBuiltTree, RecordsWrittenThroughIParseReadBackEqual)
     auto* c = static_cast<CContainerWin32*>(parsed->GetHead());
     auto* d = static_cast<CDialogWin32*>(FindItem(FindType(c, 5), 500)->m_lstRecords.GetHead());
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->m_strTitle, "\xDC" "bersetzt");
+    EXPECT_EQ(d->m_strTitle, "\xDC"
+                             "bersetzt");
     EXPECT_EQ(d->m_cx, 300);
     EXPECT_EQ(d->m_strFont, "Tahoma");
     ASSERT_EQ(d->m_lstControls.GetCount(), 1u);
-    EXPECT_EQ(d->m_lstControls.GetHead()->m_strTitle, "Schlie\xDF" "en");
+    EXPECT_EQ(d->m_lstControls.GetHead()->m_strTitle, "Schlie\xDF"
+                                                      "en");
     EXPECT_EQ(d->m_lstControls.GetHead()->m_wExtraCount, 2);
     EXPECT_EQ(d->m_lstControls.GetHead()->m_pExtra[1], 0xCD);
     CResWin32Type* menus = FindType(c, 4);
@@ -617,12 +580,10 @@ TEST_F(HostBuiltTree, RecordsWrittenThroughIParseReadBackEqual)
               "Beispiel GmbH");
 }
 
-TEST_F(HostBuiltTree, MalformedResourcesAreReportedAndTheRestIsRead)
-{
+TEST_F(HostBuiltTree, MalformedResourcesAreReportedAndTheRestIsRead) {
     CTempDir dir;
     auto module = BuildFixtureModule("sample.rc", dir.Path());
-    if (!module)
-        GTEST_SKIP() << "mingw-w64 tools are not available";
+    if (!module) GTEST_SKIP() << "mingw-w64 tools are not available";
     // The templates of the two English dialogs as parsed.
     T_LST_RES_CONTAINER* parsed = Parse({*module}, 0x0409, 0);
     auto* source = static_cast<CContainerWin32*>(parsed->GetHead());
@@ -643,10 +604,14 @@ TEST_F(HostBuiltTree, MalformedResourcesAreReportedAndTheRestIsRead)
     };
     const Raw raws[] = {{5, 100, aboutBytes.substr(0, 40)},
                         {5, 101, optionsBytes},
-                        {6, 2, std::string("\x03\x00" "a\0b\0c\0", 8)},
+                        {6, 2,
+                         std::string("\x03\x00"
+                                     "a\0b\0c\0",
+                                     8)},
                         {4, 201, std::string("\0\0\0\0\0\0\x01\0A\0\0\0", 12)}};
     for (const Raw& raw : raws) {
-        auto* record = AddRecord<CResourceWin32>(AddResource(container, raw.type, raw.name), "CResourceWin32", 0x0409);
+        auto* record =
+            AddRecord<CResourceWin32>(AddResource(container, raw.type, raw.name), "CResourceWin32", 0x0409);
         SetRaw(record, raw.bytes, record->m_nSize);
     }
     ASSERT_EQ(m_parse->WriteResources(list, 0), S_OK);
@@ -673,8 +638,7 @@ TEST_F(HostBuiltTree, MalformedResourcesAreReportedAndTheRestIsRead)
     EXPECT_EQ(static_cast<CDialogWin32*>(good->m_lstRecords.GetHead())->m_strTitle, "Options");
 }
 
-TEST_F(HostBuiltTree, FailedUpdatesAreReported)
-{
+TEST_F(HostBuiltTree, FailedUpdatesAreReported) {
     CTempDir dir;
     auto* list = Create<T_LST_RES_CONTAINER>("T_LST_RES_CONTAINER");
     auto* container = Create<CContainerWin32>("CContainerWin32");
@@ -692,12 +656,10 @@ TEST_F(HostBuiltTree, FailedUpdatesAreReported)
     FreeList(empty);
 }
 
-TEST_F(HostBuiltTree, DeleteRemovesOnlyTheListedLanguage)
-{
+TEST_F(HostBuiltTree, DeleteRemovesOnlyTheListedLanguage) {
     CTempDir dir;
     auto module = BuildFixtureModule("sample.rc", dir.Path());
-    if (!module)
-        GTEST_SKIP() << "mingw-w64 tools are not available";
+    if (!module) GTEST_SKIP() << "mingw-w64 tools are not available";
     auto* list = Create<T_LST_RES_CONTAINER>("T_LST_RES_CONTAINER");
     auto* container = Create<CContainerWin32>("CContainerWin32");
     container->m_strPath = Copy(*module);
@@ -712,12 +674,10 @@ TEST_F(HostBuiltTree, DeleteRemovesOnlyTheListedLanguage)
     EXPECT_EQ(after.size(), before.size() - 1);
 }
 
-TEST_F(HostBuiltTree, RetriedBuildIsWrittenAndKeepsItsCounter)
-{
+TEST_F(HostBuiltTree, RetriedBuildIsWrittenAndKeepsItsCounter) {
     CTempDir dir;
     auto module = BuildFixtureModule("sample.rc", dir.Path());
-    if (!module)
-        GTEST_SKIP() << "mingw-w64 tools are not available";
+    if (!module) GTEST_SKIP() << "mingw-w64 tools are not available";
     auto* list = Create<T_LST_RES_CONTAINER>("T_LST_RES_CONTAINER");
     auto* container = Create<CContainerWin32>("CContainerWin32");
     container->m_strPath = Copy(*module);
@@ -733,21 +693,28 @@ TEST_F(HostBuiltTree, RetriedBuildIsWrittenAndKeepsItsCounter)
     EXPECT_EQ(after.begin()->second.size(), 16u * 20002);
 }
 
-TEST_F(HostBuiltTree, ObjectsByName)
-{
+TEST_F(HostBuiltTree, ObjectsByName) {
     struct Case {
         const char* name;
         const char* kind;
     };
     // The dynamic type of what CreateByName makes, seen through typeid of the polymorphic records.
-    const Case records[] = {{"RT_DIALOG", "CDialogWin32"},   {"rt_dialog", "CResourceWin32"},
-                            {"240", "CDlgInitWin32"},         {"RT_DLGINIT", "CDlgInitWin32"},
-                            {"RT_STRING", "CStringRes"},      {"CStringRes", "CStringRes"},
-                            {"RT_VERSION", "CVersionWin32"},  {"RT_MENU", "CMenuWin32"},
-                            {"RT_BITMAP", "CBitmapWin32"},    {"RT_GROUP_ICON", "CGroupIconWin32"},
-                            {"RT_GROUP_CURSOR", "CGroupCursorWin32"}, {"RT_ICON", "CIconWin32"},
-                            {"RT_CURSOR", "CCursorWin32"},    {"RT_ACCELERATOR", "CAcceleratorWin32"},
-                            {"CResourceWin32", "CResourceWin32"}, {"ANYTHING", "CResourceWin32"}};
+    const Case records[] = {{"RT_DIALOG", "CDialogWin32"},
+                            {"rt_dialog", "CResourceWin32"},
+                            {"240", "CDlgInitWin32"},
+                            {"RT_DLGINIT", "CDlgInitWin32"},
+                            {"RT_STRING", "CStringRes"},
+                            {"CStringRes", "CStringRes"},
+                            {"RT_VERSION", "CVersionWin32"},
+                            {"RT_MENU", "CMenuWin32"},
+                            {"RT_BITMAP", "CBitmapWin32"},
+                            {"RT_GROUP_ICON", "CGroupIconWin32"},
+                            {"RT_GROUP_CURSOR", "CGroupCursorWin32"},
+                            {"RT_ICON", "CIconWin32"},
+                            {"RT_CURSOR", "CCursorWin32"},
+                            {"RT_ACCELERATOR", "CAcceleratorWin32"},
+                            {"CResourceWin32", "CResourceWin32"},
+                            {"ANYTHING", "CResourceWin32"}};
     auto* list = Create<T_LST_RES_CONTAINER>("T_LST_RES_CONTAINER");
     auto* container = Create<CContainerWin32>("CContainerWin32");
     list->AddTail(container);
@@ -796,12 +763,10 @@ TEST_F(HostBuiltTree, ObjectsByName)
     EXPECT_NE(static_cast<const void*>(target.data()), static_cast<const void*>(text.data()));
 }
 
-TEST_F(ParserTest, IconsAndCursorsOnly)
-{
+TEST_F(ParserTest, IconsAndCursorsOnly) {
     CTempDir dir;
     auto module = BuildFixtureModule("sample.rc", dir.Path());
-    if (!module)
-        GTEST_SKIP() << "mingw-w64 tools are not available";
+    if (!module) GTEST_SKIP() << "mingw-w64 tools are not available";
     const std::vector<std::string> files{*module};
     ASSERT_EQ(m_parse->ParseIconsAndCursors(&files), S_OK);
     T_LST_RES_CONTAINER* list = nullptr;
@@ -809,7 +774,8 @@ TEST_F(ParserTest, IconsAndCursorsOnly)
     auto* container = static_cast<CContainerWin32*>(list->GetHead());
     EXPECT_TRUE(container->m_pResults->m_lstReport.IsEmpty());
     for (CResWin32Type* t : container->m_lstTypes) {
-        const bool image = t->m_bNumeric && (t->m_nId == 1 || t->m_nId == 3 || t->m_nId == 12 || t->m_nId == 14);
+        const bool image =
+            t->m_bNumeric && (t->m_nId == 1 || t->m_nId == 3 || t->m_nId == 12 || t->m_nId == 14);
         if (image) {
             EXPECT_FALSE(t->m_strDisplay.empty());
             for (CResWin32Item* item : t->m_lstItems)
@@ -822,13 +788,13 @@ TEST_F(ParserTest, IconsAndCursorsOnly)
             EXPECT_TRUE(t->m_lstItems.IsEmpty()) << t->m_nId;
         }
     }
-    auto* group = static_cast<CGroupIconWin32*>(FindItem(FindType(container, 14), 300)->m_lstRecords.GetHead());
+    auto* group =
+        static_cast<CGroupIconWin32*>(FindItem(FindType(container, 14), 300)->m_lstRecords.GetHead());
     ASSERT_NE(group, nullptr);
     EXPECT_GT(group->m_nImageSize, 0u);
 }
 
-TEST_F(ParserTest, PluginStaysLoadedAfterItsObjectsAreReleased)
-{
+TEST_F(ParserTest, PluginStaysLoadedAfterItsObjectsAreReleased) {
     m_parse->Release();
     m_parse = nullptr;
     CoFreeUnusedLibraries();
@@ -840,18 +806,17 @@ TEST_F(ParserTest, PluginStaysLoadedAfterItsObjectsAreReleased)
     dlclose(module);
 }
 
-TEST_F(ParserTest, FindAndEnumerate)
-{
+TEST_F(ParserTest, FindAndEnumerate) {
     CTempDir dir;
     auto module = BuildFixtureModule("sample.rc", dir.Path());
-    if (!module)
-        GTEST_SKIP() << "mingw-w64 tools are not available";
+    if (!module) GTEST_SKIP() << "mingw-w64 tools are not available";
     T_LST_RES_CONTAINER* list = Parse({*module}, 0x0409, PARSE_ANY_LANGUAGE);
     CContainerBase* container = list->GetHead();
     CResWin32Base* german = container->Find(WORD(5), WORD(100), 0x0407, 0);
     ASSERT_NE(german, nullptr);
     EXPECT_EQ(german->m_nLanguage, 0x0407u);
-    EXPECT_EQ(static_cast<CDialogWin32*>(german)->m_strTitle, "\xDC" "ber Beispiel");
+    EXPECT_EQ(static_cast<CDialogWin32*>(german)->m_strTitle, "\xDC"
+                                                              "ber Beispiel");
     EXPECT_EQ(container->Find(WORD(5), WORD(100), 0x0C07, 0), nullptr);
     EXPECT_EQ(container->Find(WORD(5), WORD(100), 0x0C07, 1), nullptr); // no neutral version
     EXPECT_NE(container->Find("MYDATA", "HELLO", 0x0409, 0), nullptr);

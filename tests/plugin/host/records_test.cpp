@@ -12,15 +12,12 @@
 
 namespace {
 
-template <class Record>
-RecordKind KindOf()
-{
+template <class Record> RecordKind KindOf() {
     const auto record = std::make_unique<Record>();
     return static_cast<const CResWin32Base&>(*record).Kind();
 }
 
-TEST(SharedRecords, EveryRecordClassNamesItsCodec)
-{
+TEST(SharedRecords, EveryRecordClassNamesItsCodec) {
     struct Case {
         const char* name;
         RecordKind (*kind)();
@@ -45,16 +42,13 @@ TEST(SharedRecords, EveryRecordClassNamesItsCodec)
         EXPECT_EQ(c.kind(), c.expected) << c.name;
 }
 
-BYTE* Block(std::size_t bytes)
-{
+BYTE* Block(std::size_t bytes) {
     BYTE* block = new BYTE[bytes];
     std::memset(block, 0, bytes);
     return block;
 }
 
-template <class Record>
-Record* AddRecord(CResWin32Item& item, DWORD language)
-{
+template <class Record> Record* AddRecord(CResWin32Item& item, DWORD language) {
     auto* record = new Record;
     record->m_nLanguage = language;
     record->m_pItem = &item;
@@ -62,8 +56,7 @@ Record* AddRecord(CResWin32Item& item, DWORD language)
     return record;
 }
 
-CResWin32Item& AddItem(CContainerWin32& container, const CResId& type, const CResId& name)
-{
+CResWin32Item& AddItem(CContainerWin32& container, const CResId& type, const CResId& name) {
     auto* t = new CResWin32Type;
     t->m_bNumeric = type.m_bNumeric;
     t->m_nId = type.m_nId;
@@ -81,8 +74,7 @@ CResWin32Item& AddItem(CContainerWin32& container, const CResId& type, const CRe
 
 // A tree with every owned part a record can hold; the sanitizer build reports what its teardown
 // leaks or frees twice.
-TEST(SharedRecords, AHostBuiltTreeIsFoundAndFreedWhole)
-{
+TEST(SharedRecords, AHostBuiltTreeIsFoundAndFreedWhole) {
     auto* list = new T_LST_RES_CONTAINER;
     auto* container = new CContainerWin32;
     list->AddTail(container);

@@ -11,13 +11,13 @@ constexpr int kPointsPerInch = 72;
 
 } // namespace
 
-QFont CFontTextMeasurer::MakeFont(const CFontSpec& spec) {
-    QFont font(QString::fromStdString(spec.face));
+QFont CFontTextMeasurer::MakeFont(const CFontSpec& fontSpec) {
+    QFont font(QString::fromStdString(fontSpec.face));
     // As the system makes a font of a point size: its pixel height rounded, at the dialog resolution.
-    const int points = spec.pointSize > 0 ? spec.pointSize : 8;
+    const int points = fontSpec.pointSize > 0 ? fontSpec.pointSize : 8;
     font.setPixelSize((points * kDialogDpi + kPointsPerInch / 2) / kPointsPerInch);
-    font.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
-    font.setItalic(spec.italic);
+    font.setWeight(fontSpec.weight >= 600 ? QFont::Bold : QFont::Normal);
+    font.setItalic(fontSpec.italic);
     return font;
 }
 

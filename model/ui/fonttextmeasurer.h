@@ -14,9 +14,9 @@ public:
     int TextHeight(const CFontSpec& font) override;
     int TextExtent(const CFontSpec& font, const std::u16string& text) override;
 
-    // The font of a spec: its face (fontconfig substitutes a missing one), its point size at the 96 dots
-    // per inch that dialog units assume, its weight and slant.
-    static QFont MakeFont(const CFontSpec& spec);
+    // The Qt font of a font description: its face (fontconfig substitutes a missing one), its point size at
+    // the 96 dots per inch that dialog units assume, its weight and slant.
+    static QFont MakeFont(const CFontSpec& fontSpec);
 };
 
 // Installs the one font measurer of the program (it lives until the program ends) and returns the

@@ -64,7 +64,7 @@ CDlgTemplate FilesTemplate() {
         {D::IDC_FOLDER_TREE, CtlKind::Custom, {}, 7, 7, 130, 132, CFolderTree::MakeControl},
         {D::IDC_SCAN_SUBFOLDERS, CtlKind::Button, QStringLiteral("&Scan Subfolders >>"), 7, 143, 130, 14, {}},
         {D::IDC_TYPE_LABEL, CtlKind::Static, QStringLiteral("&Type:"), 7, 163, 24, 8, {}},
-        {D::IDC_TYPE, CtlKind::DropList, {}, 32, 161, 105, 100, {}},
+        {D::IDC_TYPE, CtlKind::DropList, {}, 32, 161, 170, 100, {}},
         {D::IDC_FILE_LIST, CtlKind::Custom, {}, 143, 7, 270, 132, MakeReportList},
         {D::IDC_SELECT_ALL, CtlKind::Button, QStringLiteral("S&elect All"), 143, 143, 60, 14, {}},
         {D::IDC_ADD_TO_LIST, CtlKind::Button, QStringLiteral("&Add to List >>"), 207, 143, 74, 14, {}},

@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
@@ -128,6 +130,20 @@ TEST(SelectFilesDialog, TypeChoicesListTheMatchingFiles) {
         EXPECT_EQ(Shown(open.dlg.FileRows()), c.names) << c.type;
     }
     EXPECT_TRUE(open.dlg.GetDlgItem(IDOK)->isEnabled());
+}
+
+TEST(SelectFilesDialog, TheTypeBoxShowsEveryChoiceWhole) {
+    CTempDir tmp;
+    OpenFilesDialog open(tmp.Path());
+    QComboBox* types = open.dlg.GetTypeBox();
+    const QFontMetrics metrics(types->font());
+    QStyleOptionComboBox option;
+    option.initFrom(types);
+    const QRect textArea =
+        types->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, types);
+    for (int i = 0; i < types->count(); ++i)
+        EXPECT_LE(metrics.horizontalAdvance(types->itemText(i)), textArea.width())
+            << types->itemText(i).toStdString();
 }
 
 TEST(SelectFilesDialog, ScanListsSubfoldersFirstWithRelativeNamesAndEndsOnALoop) {

@@ -86,7 +86,7 @@ struct CGroupImageRecord {
     std::string imageName;
     DWORD groupId = 0;
     DWORD imageId = 0;
-    DWORD language = 0;
+    LANGID language = 0;
     BYTE flag = 0;
     WORD imageCount = 0;
     std::vector<std::array<BYTE, 40>> images;

@@ -52,7 +52,7 @@ int LogMessageId(UINT id, const CResourceKey* key) {
     return LogMessage(FormatWithoutArguments(LoadResString(id)), key);
 }
 
-void ReportParseError(const std::string& text, int severity, const CTextPiece* piece,
+void ReportParseError(const std::string& text, ParseSeverity severity, const CTextPiece* piece,
                       const CResourceKey* key) {
     COutputSink* sink = AfxGetAppContext()->GetOutputSink();
     if (!sink) return;
@@ -65,8 +65,8 @@ void ReportParseError(const std::string& text, int severity, const CTextPiece* p
     }
 }
 
-void ReportParseError(const std::string& text, int severity, const CTextPiece* piece, const CResourceKey* key,
-                      LCID lcid) {
+void ReportParseError(const std::string& text, ParseSeverity severity, const CTextPiece* piece,
+                      const CResourceKey* key, LCID lcid) {
     COutputSink* sink = AfxGetAppContext()->GetOutputSink();
     if (!sink) return;
     std::string message = CMessageSeverity(severity).GetPrefix() + text;
@@ -74,7 +74,7 @@ void ReportParseError(const std::string& text, int severity, const CTextPiece* p
     sink->AddMessageIn(OutputPane::ParseErrors, message, piece ? &location : nullptr, key, lcid);
 }
 
-void ReportParseErrorId(UINT id, int severity, const CTextPiece* piece, const CResourceKey* key) {
+void ReportParseErrorId(UINT id, ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key) {
     ReportParseError(FormatWithoutArguments(LoadResString(id)), severity, piece, key);
 }
 

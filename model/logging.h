@@ -10,19 +10,26 @@ class CTextPiece;
 struct CResourceKey;
 
 // Severity of a parse message; any value past sevBug shows without a prefix.
-enum ParseSeverity { sevNote = 0, sevWarning = 1, sevAlert = 2, sevError = 3, sevBug = 4, sevPlain = 5 };
+enum ParseSeverity : int {
+    sevNote = 0,
+    sevWarning = 1,
+    sevAlert = 2,
+    sevError = 3,
+    sevBug = 4,
+    sevPlain = 5
+};
 
 class CMessageSeverity {
 public:
-    explicit CMessageSeverity(int severity = sevPlain) : m_severity(severity) {}
+    explicit CMessageSeverity(ParseSeverity severity = sevPlain) : m_severity(severity) {}
     virtual ~CMessageSeverity() = default;
-    int GetSeverity() const { return m_severity; }
+    ParseSeverity GetSeverity() const { return m_severity; }
     // The text that precedes a message of this severity ("Error: ", ...); empty for sevPlain and unknown
     // ones.
     std::string GetPrefix() const;
 
 private:
-    int m_severity;
+    ParseSeverity m_severity;
 };
 
 // Adds a row to the Log pane with a copy of the key (which may be null); returns the new row's index
@@ -34,11 +41,11 @@ int LogMessage(const std::string& text, const CResourceKey* key, LCID lcid);
 int LogMessageId(UINT id, const CResourceKey* key = nullptr);
 // Adds a prefixed message to the Parse Errors pane and, when a piece is given, a child row with the
 // piece's location.
-void ReportParseError(const std::string& text, int severity, const CTextPiece* piece = nullptr,
+void ReportParseError(const std::string& text, ParseSeverity severity, const CTextPiece* piece = nullptr,
                       const CResourceKey* key = nullptr);
-void ReportParseError(const std::string& text, int severity, const CTextPiece* piece, const CResourceKey* key,
-                      LCID lcid);
-void ReportParseErrorId(UINT id, int severity, const CTextPiece* piece = nullptr,
+void ReportParseError(const std::string& text, ParseSeverity severity, const CTextPiece* piece,
+                      const CResourceKey* key, LCID lcid);
+void ReportParseErrorId(UINT id, ParseSeverity severity, const CTextPiece* piece = nullptr,
                         const CResourceKey* key = nullptr);
 // Adds a quality finding to the QA Errors pane; at most five findings per resource type code (index 11
 // for findings without a key) reach the pane in one run, the counters keep counting.

@@ -99,14 +99,14 @@ void CSourceFileParser::Classify(const std::vector<std::string>& files) {
     for (const std::string& path : files) {
         if (IsUncPath(path))
             ReportParseError(
-                resmodel::Format(LoadResString(IDS_UNC_PATH_NOT_SUPPORTED).c_str(), path.c_str()), 0);
+                resmodel::Format(LoadResString(IDS_UNC_PATH_NOT_SUPPORTED).c_str(), path.c_str()), sevNote);
         else if (IsWin32Executable(path))
             m_modules.push_back(path);
         else if (IsResourceScriptFile(path))
             m_scripts.push_back(path);
         else
             ReportParseError(resmodel::Format(LoadResString(IDS_FILE_NOT_SUPPORTED).c_str(), path.c_str()),
-                             0);
+                             sevNote);
     }
 }
 
@@ -155,7 +155,7 @@ bool CSourceFileParser::ParseScripts(CResourceStore& store, UINT statusId) {
         }
         app->PostFileStatus(0, 0);
         Pump();
-        ReportParseError("Parse Error! File not fully read.", 0);
+        ReportParseError("Parse Error! File not fully read.", sevNote);
         ++m_failedScripts;
         m_failedPaths.insert(path);
         ++m_notIncluded;

@@ -213,7 +213,7 @@ bool CProject::AddFiles(const std::vector<std::string>& files, LCID language, in
         });
         if (known)
             ReportParseError(
-                resmodel::Format(LoadResString(IDS_FILE_ALREADY_IN_PROJECT).c_str(), file.c_str()), 2);
+                resmodel::Format(LoadResString(IDS_FILE_ALREADY_IN_PROJECT).c_str(), file.c_str()), sevAlert);
         else
             toParse.push_back(file);
     }

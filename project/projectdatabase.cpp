@@ -89,7 +89,7 @@ bool CProjectDatabase::LoadExternalFile(CResourceObject& resource) {
     if (image->FileName.empty()) return false;
     std::ifstream in(image->FileName, std::ios::binary);
     if (!in) {
-        ReportParseError("Could not open file " + image->FileName + "\n", 3);
+        ReportParseError("Could not open file " + image->FileName + "\n", sevError);
         return false;
     }
     std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -30,6 +30,7 @@
 #include "shell/app.h"
 #include "shell/customizesheet.h"
 #include "shell/keylocks.h"
+#include "shell/layoutcommands.h"
 #include "shell/outputbar.h"
 #include "shell/toolbarpictures.h"
 #include "shell/workerthread.h"
@@ -98,6 +99,13 @@ QStyle::StandardPixmap StandardIcon(UINT id, bool& has) {
 }
 
 // The menu of the main window and the text editors.
+// The "Layout Bar" buttons in their default order.
+const std::vector<UINT> kLayoutBarButtons = {
+    ID_VIEW_GRID,         ID_RULER_BARS,     ID_GROUP,       ID_UNGROUP,      ID_REGROUP,
+    ID_ALIGN_LEFT,        ID_ALIGN_RIGHT,    ID_ALIGN_TOP,   ID_ALIGN_BOTTOM, ID_CENTER_VERTICAL,
+    ID_CENTER_HORIZONTAL, ID_SPACE_ACROSS,   ID_SPACE_DOWN,  ID_SAME_WIDTH,   ID_SAME_HEIGHT,
+    ID_SAME_SIZE,         ID_BRING_TO_FRONT, ID_SEND_TO_BACK};
+
 constexpr std::string_view kMainMenu = R"(
 POPUP "&File"
 BEGIN
@@ -231,7 +239,8 @@ QAction* CMainFrame::PrepareButton(UINT id) {
     return a;
 }
 
-QToolBar* CMainFrame::MakeToolBar(const QString& name, UINT id, std::initializer_list<UINT> buttons) {
+QToolBar* CMainFrame::MakeToolBar(const QString& name, UINT id) {
+    const std::vector<UINT>& buttons = GetDefaultToolBarButtons(id);
     for (UINT b : buttons)
         if (b != 0) PrepareButton(b);
     QToolBar* bar = DefineToolBar(name, id, std::vector<UINT>(buttons));
@@ -252,9 +261,7 @@ const std::vector<UINT>& CMainFrame::GetDefaultToolBarButtons(UINT barId) {
           ID_APP_ABOUT}},
         {IDW_TOOLBAR_FLAGS, {ID_LOCK_UNLOCK, ID_SOURCE_EQUALS_TARGET, ID_FINALIZED, ID_UNTRANSLATE}},
         {IDW_TOOLBAR_PROJECT_INFO, {ID_QUALITY_ASSURANCE, ID_STATISTICS}},
-        {IDW_TOOLBAR_LAYOUT,
-         {60434, 60576, 60565, 60566, 60567, 60417, 60418, 60419, 60420, 60424, 60423, 60421, 60422, 60427,
-          60428, 60429, 60439, 60440}},
+        {IDW_TOOLBAR_LAYOUT, kLayoutBarButtons},
     };
     static const std::vector<UINT> none;
     auto it = defaults.find(barId);
@@ -324,16 +331,10 @@ bool CMainFrame::OnCreate() {
     std::string error;
     if (!BuildMenuBar(menuBar(), kMainMenu, GetActions(), &error)) return false;
 
-    MakeToolBar(QStringLiteral("File"), IDW_TOOLBAR_FILE,
-                {ID_FILE_NEW, ID_FILE_PRINT, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_DELETE_ITEM, 0,
-                 ID_APP_ABOUT});
-    MakeToolBar(QStringLiteral("Flags"), IDW_TOOLBAR_FLAGS,
-                {ID_LOCK_UNLOCK, ID_SOURCE_EQUALS_TARGET, ID_FINALIZED, ID_UNTRANSLATE});
-    MakeToolBar(QStringLiteral("Project Info"), IDW_TOOLBAR_PROJECT_INFO,
-                {ID_QUALITY_ASSURANCE, ID_STATISTICS});
-    MakeToolBar(QStringLiteral("Layout Bar"), IDW_TOOLBAR_LAYOUT,
-                {60434, 60576, 60565, 60566, 60567, 60417, 60418, 60419, 60420, 60424, 60423, 60421, 60422,
-                 60427, 60428, 60429, 60439, 60440});
+    MakeToolBar(QStringLiteral("File"), IDW_TOOLBAR_FILE);
+    MakeToolBar(QStringLiteral("Flags"), IDW_TOOLBAR_FLAGS);
+    MakeToolBar(QStringLiteral("Project Info"), IDW_TOOLBAR_PROJECT_INFO);
+    MakeToolBar(QStringLiteral("Layout Bar"), IDW_TOOLBAR_LAYOUT);
 
     // Status bar: the message pane, then CAP, NUM and SCRL.
     CStatusBar* status =

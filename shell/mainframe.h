@@ -130,7 +130,8 @@ protected:
 private:
     // Gives a tool bar command its button text and picture when it has none yet.
     QAction* PrepareButton(UINT id);
-    QToolBar* MakeToolBar(const QString& name, UINT id, std::initializer_list<UINT> buttons);
+    // A tool bar with the default buttons of its id (0 is a separator).
+    QToolBar* MakeToolBar(const QString& name, UINT id);
     void SaveLayout();
     void RestoreLayout();
 

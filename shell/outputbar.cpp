@@ -121,7 +121,8 @@ void COutputPane::AddMessage(const std::string& text, const std::string* locatio
     CollapseRow(row);
 }
 
-void COutputPane::AddMessageId(UINT id, int severity, const CTextPiece* piece, const CResourceKey* key) {
+void COutputPane::AddMessageId(UINT id, ParseSeverity severity, const CTextPiece* piece,
+                               const CResourceKey* key) {
     const std::string text =
         CMessageSeverity(severity).GetPrefix() + FormatWithoutArguments(LoadResString(id));
     if (!piece) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "model/logging.h"
 #include "model/resourcekey.h"
 #include "platform/core/appcontext.h"
 #include "platform/docking/docking.h"
@@ -47,7 +48,7 @@ public:
                     LCID lcid = 0);
     // A string-table text formatted without arguments after the severity's prefix, with the piece's
     // location as its child row when a piece is given.
-    void AddMessageId(UINT id, int severity, const CTextPiece* piece, const CResourceKey* key);
+    void AddMessageId(UINT id, ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key);
     // Deletes every row with its key copy.
     void Clear();
     // Writes the pane as a report (the user chooses the file). False when nothing was written.

@@ -2,6 +2,7 @@
 #include "parsing/store/resourcestore.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/logging.h"
 #include "model/pathfuncs.h"
@@ -19,11 +20,10 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// Number of iteration stages; stage 12 is "ended".
-constexpr int kStageCount = 12;
-constexpr std::uint32_t kStageBits[kStageCount] = {RK_DIALOGS,  RK_MENUS,   RK_STRINGS,     RK_USER,
-                                                   RK_VERSIONS, RK_DEFINES, RK_DLGINITS,    RK_BITMAPS,
-                                                   RK_CURSORS,  RK_ICONS,   RK_CONDITIONAL, RK_ACCELERATORS};
+// The kind bit of each iteration stage, in stage order.
+constexpr std::uint32_t kStageBits[] = {RK_DIALOGS,  RK_MENUS,   RK_STRINGS,     RK_USER,
+                                        RK_VERSIONS, RK_DEFINES, RK_DLGINITS,    RK_BITMAPS,
+                                        RK_CURSORS,  RK_ICONS,   RK_CONDITIONAL, RK_ACCELERATORS};
 
 } // namespace
 
@@ -117,27 +117,27 @@ CResourceStore::ResourceList* CResourceStore::ListOfType(int typeCode) {
 
 CResourceStore::ResourceList* CResourceStore::StageList(int stage) {
     switch (stage) {
-    case 0:
+    case StageDialogs:
         return &m_dialogs;
-    case 1:
+    case StageMenus:
         return &m_menus;
-    case 2:
+    case StageStrings:
         return &m_strings;
-    case 4:
+    case StageVersions:
         return &m_versionInfos;
-    case 5:
+    case StageDefines:
         return &m_defines;
-    case 6:
+    case StageDlgInits:
         return &m_dlgInits;
-    case 7:
+    case StageBitmaps:
         return &m_bitmaps;
-    case 8:
+    case StageCursors:
         return &m_cursors;
-    case 9:
+    case StageIcons:
         return &m_icons;
-    case 10:
+    case StageConditional:
         return &m_conditional;
-    case 11:
+    case StageAccelerators:
         return &m_accelerators;
     default:
         return nullptr;
@@ -171,14 +171,15 @@ void CResourceStore::DeleteList(ResourceList& list) {
 // Iteration
 
 bool CResourceStore::AdvanceToStage(int stage) {
-    for (; stage < kStageCount; ++stage) {
+    static_assert(std::size(kStageBits) == StageEnded, "one kind bit per iteration stage");
+    for (; stage < StageEnded; ++stage) {
         if (!(m_iterMask & kStageBits[stage])) continue;
-        if (stage == 3) {
+        if (stage == StageUser) {
             for (m_iterTypePos = m_userResources.begin(); m_iterTypePos != m_userResources.end();
                  ++m_iterTypePos)
                 if (!m_iterTypePos->second.empty()) break;
             if (m_iterTypePos == m_userResources.end()) continue;
-            m_iterStage = 3;
+            m_iterStage = StageUser;
             m_iterList = &m_iterTypePos->second;
             m_iterPos = m_iterList->begin();
             return true;
@@ -190,20 +191,20 @@ bool CResourceStore::AdvanceToStage(int stage) {
         m_iterPos = list->begin();
         return true;
     }
-    m_iterStage = kStageCount;
+    m_iterStage = StageEnded;
     m_iterList = nullptr;
     return false;
 }
 
 void CResourceStore::BeginIteration(std::uint32_t mask) {
     m_iterMask = mask;
-    AdvanceToStage(0);
+    AdvanceToStage(StageDialogs);
 }
 
 CResourceObject* CResourceStore::GetNextResource() {
-    while (m_iterStage < kStageCount) {
+    while (m_iterStage < StageEnded) {
         if (m_iterPos == m_iterList->end()) {
-            if (m_iterStage == 3) {
+            if (m_iterStage == StageUser) {
                 // The next non-empty list of another type name.
                 for (++m_iterTypePos; m_iterTypePos != m_userResources.end(); ++m_iterTypePos)
                     if (!m_iterTypePos->second.empty()) break;
@@ -217,7 +218,7 @@ CResourceObject* CResourceStore::GetNextResource() {
             continue;
         }
         CResourceObject* r = *m_iterPos++;
-        if (m_iterStage == 10 && !(KindMaskOfType(r->GetTypeCode()) & m_iterMask)) continue;
+        if (m_iterStage == StageConditional && !(KindMaskOfType(r->GetTypeCode()) & m_iterMask)) continue;
         return r;
     }
     return nullptr;
@@ -418,7 +419,7 @@ void CResourceStore::DetachAll() {
                                &m_bitmaps, &m_cursors, &m_icons, &m_accelerators, &m_conditional})
         list->clear();
     m_userResources.clear();
-    m_iterStage = kStageCount;
+    m_iterStage = StageEnded;
 }
 
 void CResourceStore::RemoveAll() {
@@ -434,7 +435,7 @@ void CResourceStore::RemoveAll() {
     m_targetLcid = 0;
     m_positionIndex.clear();
     DeleteList(m_duplicates);
-    m_iterStage = kStageCount;
+    m_iterStage = StageEnded;
 }
 
 void CResourceStore::RemoveResourcesOfFile(const std::string& path) {

@@ -160,8 +160,25 @@ private:
     bool m_countSwitches[7] = {true, true, true, true, true, true, true};
     bool m_bScratch = false;
 
+    // The lists an iteration walks, in order; user resources walk every type name's list in turn.
+    enum IterStage : int {
+        StageDialogs,
+        StageMenus,
+        StageStrings,
+        StageUser,
+        StageVersions,
+        StageDefines,
+        StageDlgInits,
+        StageBitmaps,
+        StageCursors,
+        StageIcons,
+        StageConditional,
+        StageAccelerators,
+        StageEnded
+    };
+
     ResourceList* ListOfType(int typeCode);
-    // The list an iteration stage walks (stage 3 is handled apart); null for none.
+    // The list an iteration stage walks (user resources are handled apart); null for none.
     ResourceList* StageList(int stage);
     bool AdvanceToStage(int stage);
     void DeleteList(ResourceList& list);
@@ -200,7 +217,7 @@ private:
     std::unordered_map<DWORD, LineSet> m_positionIndex;
     ResourceList m_duplicates;
 
-    int m_iterStage = 12;
+    int m_iterStage = StageEnded;
     ResourceList::iterator m_iterPos;
     ResourceList* m_iterList = nullptr;
     std::map<std::string, ResourceList>::iterator m_iterTypePos;

@@ -7,11 +7,14 @@
 #include "tests/support/fakes.h"
 
 TEST(MessageSeverity, Prefixes) {
-    const char* expected[] = {"Note: ", "Warning: ", "Alert: ", "Error: ", "Bug: ", ""};
-    for (int s = 0; s <= 5; ++s)
-        EXPECT_EQ(CMessageSeverity(s).GetPrefix(), expected[s]) << s;
-    EXPECT_EQ(CMessageSeverity(9).GetPrefix(), "");
-    EXPECT_EQ(CMessageSeverity(-1).GetPrefix(), "");
+    struct Case {
+        ParseSeverity severity;
+        const char* prefix;
+    };
+    for (const Case& c : {Case{sevNote, "Note: "}, Case{sevWarning, "Warning: "}, Case{sevAlert, "Alert: "},
+                          Case{sevError, "Error: "}, Case{sevBug, "Bug: "}, Case{sevPlain, ""},
+                          Case{ParseSeverity(9), ""}, Case{ParseSeverity(-1), ""}})
+        EXPECT_EQ(CMessageSeverity(c.severity).GetPrefix(), c.prefix) << int(c.severity);
 }
 
 TEST(Logging, ParseMessagesCarryPrefixLocationAndKey) {
@@ -23,7 +26,7 @@ TEST(Logging, ParseMessagesCarryPrefixLocationAndKey) {
     CResourceKey key(3, 1, TypeDialog);
     ReportParseError("Unexpected token", sevError, &piece, &key);
     ReportParseError("Plain", sevPlain, nullptr, nullptr);
-    ReportParseError("Odd", 9);
+    ReportParseError("Odd", ParseSeverity(9));
     ASSERT_EQ(app.output.rows.size(), 3u);
     const RecordedRow& r = app.output.rows[0];
     EXPECT_EQ(r.pane, OutputPane::ParseErrors);

@@ -3,6 +3,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QtGui/qguiapplication_platform.h>
+#if QT_CONFIG(xcb) && defined(TRAMVIK_HAVE_X11)
+#define TRAMVIK_X11_LOCKS 1
+#include "shell/x11indicators.h"
+#endif
 
 #include "platform/docking/docking.h"
 
@@ -16,12 +21,37 @@ bool ReportsX11State() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+CKeyLockIndicators::StateReader g_stateReader = &CKeyLockIndicators::ReadWindowSystemState;
+
 } // namespace
 
 CKeyLockIndicators::CKeyLockIndicators(CStatusBar* statusBar, QObject* parent)
     : QObject(parent), m_statusBar(statusBar) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    if (const std::optional<LockState> state = g_stateReader ? g_stateReader() : std::nullopt) {
+        m_caps = state->caps;
+        m_num = state->num;
+        m_scroll = state->scroll;
+    }
     Show();
+}
+
+CKeyLockIndicators::StateReader CKeyLockIndicators::SetStateReader(StateReader reader) {
+    StateReader previous = g_stateReader;
+    g_stateReader = reader ? reader : &ReadWindowSystemState;
+    return previous;
+}
+
+std::optional<CKeyLockIndicators::LockState> CKeyLockIndicators::ReadWindowSystemState() {
+#ifdef TRAMVIK_X11_LOCKS
+    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = app ? app->display() : nullptr;
+    if (!display) return std::nullopt;
+    return LockState{IsX11IndicatorOn(display, "Caps Lock"), IsX11IndicatorOn(display, "Num Lock"),
+                     IsX11IndicatorOn(display, "Scroll Lock")};
+#else
+    return std::nullopt;
+#endif
 }
 
 CKeyLockIndicators::~CKeyLockIndicators() {

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -453,4 +454,31 @@ TEST_F(ShellFrameTest, StartUpInstallsTheFontMeasurerAndTheBarsShowTextsPictures
         app->ExitInstance();
     }
     EXPECT_EQ(&GetTextMeasurer(), before); // the program's end takes its measurer away
+}
+
+TEST(KeyLockIndicatorsTest, StartAsTheKeyboardsLocksStand) {
+    struct Case {
+        std::optional<CKeyLockIndicators::LockState> state;
+        const char* caps;
+        const char* num;
+        const char* scroll;
+    };
+    static std::optional<CKeyLockIndicators::LockState> s_state;
+    const CKeyLockIndicators::StateReader previous =
+        CKeyLockIndicators::SetStateReader([] { return s_state; });
+    for (const Case& c : {Case{CKeyLockIndicators::LockState{false, true, false}, "", "NUM", ""},
+                          Case{CKeyLockIndicators::LockState{true, false, true}, "CAP", "", "SCRL"},
+                          Case{std::nullopt, "", "", ""}}) {
+        s_state = c.state;
+        QMainWindow frame;
+        CStatusBar status(&frame, {"CAP", "NUM", "SCRL"});
+        CKeyLockIndicators locks(&status);
+        EXPECT_EQ(status.GetPaneText(CKeyLockIndicators::CapsPane), c.caps);
+        EXPECT_EQ(status.GetPaneText(CKeyLockIndicators::NumPane), c.num);
+        EXPECT_EQ(status.GetPaneText(CKeyLockIndicators::ScrollPane), c.scroll);
+    }
+    CKeyLockIndicators::SetStateReader(previous);
+    // Only the X window system tells the keyboard's state (the tests run offscreen).
+    EXPECT_EQ(CKeyLockIndicators::ReadWindowSystemState().has_value(),
+              QGuiApplication::platformName() == QLatin1String("xcb"));
 }

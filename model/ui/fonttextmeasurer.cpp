@@ -3,11 +3,15 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QString>
+#include <QStringList>
 
 namespace {
 
 constexpr int kDialogDpi = 96;
 constexpr int kPointsPerInch = 72;
+const char* const kDialogFaces[] = {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2",
+                                    "Microsoft Sans Serif"};
+const char* const kDialogFaceStandIns[] = {"Liberation Sans", "Arimo", "Arial"};
 
 } // namespace
 
@@ -38,7 +42,16 @@ int CFontTextMeasurer::TextExtent(const CFontSpec& font, const std::u16string& t
         .horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
 }
 
+void InstallDialogFaceSubstitutes() {
+    QStringList standIns;
+    for (const char* face : kDialogFaceStandIns)
+        standIns << QString::fromLatin1(face);
+    for (const char* face : kDialogFaces)
+        QFont::insertSubstitutions(QString::fromLatin1(face), standIns);
+}
+
 CTextMeasurer* InstallFontTextMeasurer() {
     static CFontTextMeasurer measurer;
+    InstallDialogFaceSubstitutes();
     return SetTextMeasurer(&measurer);
 }

@@ -20,5 +20,10 @@ public:
 };
 
 // Installs the one font measurer of the program (it lives until the program ends) and returns the
-// measurer installed before. Needs a QGuiApplication.
+// measurer installed before; the dialog faces' stand-ins come with it. Needs a QGuiApplication.
 CTextMeasurer* InstallFontTextMeasurer();
+
+// The faces Windows dialogs name ("MS Sans Serif", "MS Shell Dlg", ...) are not on this system: they
+// are drawn and measured in a face of nearly their widths (Liberation Sans, which has Arial's), else
+// whatever fontconfig gives.
+void InstallDialogFaceSubstitutes();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
+
 #include "model/dialogresource.h"
 #include "model/textfit.h"
 #include "model/ui/fonttextmeasurer.h"
@@ -34,5 +37,16 @@ TEST(FontTextMeasurer, OneMeasurerServesTheQualityChecksAndSizeToContent) {
     // Installing again keeps the one measurer.
     InstallFontTextMeasurer();
     EXPECT_EQ(&measurer, &GetTextMeasurer());
+    SetTextMeasurer(before);
+}
+
+TEST(FontTextMeasurer, DialogFacesAreDrawnInAFaceOfNearlyTheirWidths) {
+    CTestApp app;
+    CTextMeasurer* before = InstallFontTextMeasurer();
+    ASSERT_TRUE(QFontDatabase::hasFamily("Liberation Sans")) << "scripts/setup installs fonts-liberation2";
+    for (const char* face : {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif"})
+        EXPECT_EQ(QFontInfo(CFontTextMeasurer::MakeFont({face, 8})).family(), "Liberation Sans") << face;
+    // A face that is there stays itself.
+    EXPECT_EQ(QFontInfo(CFontTextMeasurer::MakeFont({"DejaVu Sans", 8})).family(), "DejaVu Sans");
     SetTextMeasurer(before);
 }

@@ -19,6 +19,7 @@
 #include "model/resourcekey.h"
 #include "parsing/translate/replacelist.h"
 #include "project/persistentstore.h"
+#include "project/tallyrecord.h"
 
 class CProject;
 class CResourceObject;

@@ -70,6 +70,24 @@ std::int32_t ReadFileId(CArchive& ar) {
     return ReadBool(ar) ? std::int32_t(ar.ReadReference()) : -1;
 }
 
+// A counted list of items, each with its body.
+template <class Item> void WriteItems(CArchive& ar, const std::vector<std::unique_ptr<Item>>& items) {
+    ar.WriteCount(items.size());
+    for (const auto& item : items)
+        item->WriteBody(ar);
+}
+
+// Reads a counted list into `items`, each item made empty by `make` (with its owner) and then read.
+template <class Item, class Make>
+void ReadItems(CArchive& ar, std::vector<std::unique_ptr<Item>>& items, Make make) {
+    items.clear();
+    const DWORD count = ar.ReadCount(kMinElementBytes);
+    for (DWORD i = 0; i < count; ++i) {
+        items.push_back(make());
+        items.back()->ReadBody(ar);
+    }
+}
+
 void WriteMenuPart(CArchive& ar, const CMenuPart& part) {
     WriteBool(ar, part.modified);
     part.text.WriteBody(ar);
@@ -268,9 +286,7 @@ void CDialogResource::WriteBody(CArchive& ar) const {
         piece->WriteBody(ar);
     m_style.WriteBody(ar);
     m_exStyle.WriteBody(ar);
-    ar.WriteCount(m_items.size());
-    for (const auto& item : m_items)
-        item->WriteBody(ar);
+    WriteItems(ar, m_items);
 }
 
 void CDialogResource::ReadBody(CArchive& ar) {
@@ -287,14 +303,9 @@ void CDialogResource::ReadBody(CArchive& ar) {
         piece->ReadBody(ar);
     m_style.ReadBody(ar);
     m_exStyle.ReadBody(ar);
-    m_items.clear();
-    m_currentItem = nullptr;
-    const DWORD count = ar.ReadCount(kMinElementBytes);
-    for (DWORD i = 0; i < count; ++i) {
-        auto item = std::make_unique<CDialogItem>(this, CTextPiece(), CTextPiece());
-        item->ReadBody(ar);
-        AddItem(std::move(item));
-    }
+    ReadItems(ar, m_items,
+              [this] { return std::make_unique<CDialogItem>(this, CTextPiece(), CTextPiece()); });
+    m_currentItem = m_items.empty() ? nullptr : m_items.back().get();
 }
 
 // ---- menus ----
@@ -402,20 +413,12 @@ void CAccelItem::ReadBody(CArchive& ar) {
 
 void CAccelResource::WriteBody(CArchive& ar) const {
     CResourceObject::WriteBody(ar);
-    ar.WriteCount(Entries.size());
-    for (const auto& entry : Entries)
-        entry->WriteBody(ar);
+    WriteItems(ar, Entries);
 }
 
 void CAccelResource::ReadBody(CArchive& ar) {
     CResourceObject::ReadBody(ar);
-    Entries.clear();
-    const DWORD count = ar.ReadCount(kMinElementBytes);
-    for (DWORD i = 0; i < count; ++i) {
-        auto entry = std::make_unique<CAccelItem>(this, CTextPiece());
-        entry->ReadBody(ar);
-        AddEntry(std::move(entry));
-    }
+    ReadItems(ar, Entries, [this] { return std::make_unique<CAccelItem>(this, CTextPiece()); });
 }
 
 // ---- DLGINIT ----
@@ -452,21 +455,14 @@ void CDlgInitString::ReadBody(CArchive& ar) {
 
 void CDlgInitResource::WriteBody(CArchive& ar) const {
     CResourceObject::WriteBody(ar);
-    ar.WriteCount(Entries.size());
-    for (const auto& entry : Entries)
-        entry->WriteBody(ar);
+    WriteItems(ar, Entries);
 }
 
 void CDlgInitResource::ReadBody(CArchive& ar) {
     CResourceObject::ReadBody(ar);
-    Entries.clear();
     m_open = nullptr;
-    const DWORD count = ar.ReadCount(kMinElementBytes);
-    for (DWORD i = 0; i < count; ++i) {
-        auto entry = std::make_unique<CDlgInitString>(this, CTextPiece(), CTextPiece());
-        entry->ReadBody(ar);
-        Entries.push_back(std::move(entry));
-    }
+    ReadItems(ar, Entries,
+              [this] { return std::make_unique<CDlgInitString>(this, CTextPiece(), CTextPiece()); });
 }
 
 // ---- user resources and version information ----
@@ -487,21 +483,13 @@ void CUserResourceString::ReadBody(CArchive& ar) {
 void CUserResource::WriteBody(CArchive& ar) const {
     CResourceObject::WriteBody(ar);
     TypeName.WriteBody(ar);
-    ar.WriteCount(Strings.size());
-    for (const auto& text : Strings)
-        text->WriteBody(ar);
+    WriteItems(ar, Strings);
 }
 
 void CUserResource::ReadBody(CArchive& ar) {
     CResourceObject::ReadBody(ar);
     TypeName.ReadBody(ar);
-    Strings.clear();
-    const DWORD count = ar.ReadCount(kMinElementBytes);
-    for (DWORD i = 0; i < count; ++i) {
-        auto text = std::make_unique<CUserResourceString>(this);
-        text->ReadBody(ar);
-        Strings.push_back(std::move(text));
-    }
+    ReadItems(ar, Strings, [this] { return std::make_unique<CUserResourceString>(this); });
 }
 
 void CVersionStringBlock::WriteBody(CArchive& ar) const {
@@ -529,9 +517,7 @@ void CVersionInfoResource::WriteBody(CArchive& ar) const {
     for (DWORD value : FixedInfo)
         ar << value;
     ar << DWORD(m_endLine);
-    ar.WriteCount(Translations.size());
-    for (const auto& translation : Translations)
-        translation->WriteBody(ar);
+    WriteItems(ar, Translations);
     ar.WriteCount(Blocks.size());
     for (const auto& [key, block] : Blocks) {
         ar.WriteString(key);
@@ -544,16 +530,10 @@ void CVersionInfoResource::ReadBody(CArchive& ar) {
     for (DWORD& value : FixedInfo)
         ar >> value;
     m_endLine = std::int32_t(ReadDword(ar));
-    Translations.clear();
-    DWORD count = ar.ReadCount(kMinElementBytes);
-    for (DWORD i = 0; i < count; ++i) {
-        auto translation = std::make_unique<CUserResourceString>(this);
-        translation->ReadBody(ar);
-        Translations.push_back(std::move(translation));
-    }
+    ReadItems(ar, Translations, [this] { return std::make_unique<CUserResourceString>(this); });
     Blocks.clear();
     m_currentBlock = nullptr;
-    count = ar.ReadCount(kMinElementBytes);
+    const DWORD count = ar.ReadCount(kMinElementBytes);
     for (DWORD i = 0; i < count; ++i) {
         const std::string key = ar.ReadString();
         auto block = std::make_unique<CVersionStringBlock>(this, CTextPiece(), key);

@@ -228,7 +228,8 @@ std::map<DataKey, Bytes> CollectData(CProjectDatabase& database, CResourceStore&
     auto put = [&](int kind, std::int32_t number, int side, Bytes bytes) {
         if (!bytes.empty()) data[{kind, number, side}] = std::move(bytes);
     };
-    for (const auto& [name, list] : ListsOf(store))
+    const auto lists = ListsOf(store);
+    for (const auto& [name, list] : lists)
         for (CResourceObject* r : *list) {
             if (auto* image = dynamic_cast<CGraphicResource*>(r)) {
                 if (image->GetSourceImage())
@@ -247,7 +248,8 @@ void WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& refere
     Statement listRow(db, "INSERT INTO lists(ord, name, count) VALUES(?, ?, ?)");
     Statement chunkRow(db, "INSERT INTO resources(list, sequence, count, body) VALUES(?, ?, ?, ?)");
     int order = 0;
-    for (const auto& [name, list] : ListsOf(store)) {
+    const auto lists = ListsOf(store);
+    for (const auto& [name, list] : lists) {
         listRow.Bind(1, order++).BindBlob(2, name).Bind(3, std::int64_t(list->size())).Run();
         int sequence = 0;
         for (auto it = list->begin(); it != list->end();) {
@@ -387,6 +389,42 @@ void WriteDatabase(const std::string& temp, CProject& project) {
     db.Exec("COMMIT");
     BeginStep(CProjectFile::StepClose);
     db.Close();
+}
+
+// The steps of a save: the temporary file written, flushed and renamed over the target, the folder
+// flushed. `temp` names the temporary file while it exists; `renamed` tells that the target was replaced.
+// Every failure is a FileFault.
+void WriteAndReplace(CProject& project, const fs::path& target, const CProjectFileStamp& stamp,
+                     std::string& temp, bool& renamed, CProjectSaveTimes* times) {
+    try {
+        if (stamp.known && CProjectFile::StampOf(target.string()) != stamp)
+            throw FileFault{IDS_PROJECT_FILE_CHANGED_ON_DISK, {}};
+        BeginStep(CProjectFile::StepCreate);
+        temp = CreateTemporary(target);
+        const auto t0 = std::chrono::steady_clock::now();
+        WriteDatabase(temp, project);
+        const auto t1 = std::chrono::steady_clock::now();
+        BeginStep(CProjectFile::StepSync);
+        Require(SyncPath(temp, false), ErrnoText());
+        const double sync = Seconds(t1);
+        BeginStep(CProjectFile::StepRename);
+        Require(::rename(temp.c_str(), target.c_str()) == 0, ErrnoText());
+        temp.clear();
+        renamed = true;
+        const auto t2 = std::chrono::steady_clock::now();
+        // The new file is in place; a folder that cannot be flushed is still reported.
+        BeginStep(CProjectFile::StepSyncFolder);
+        Require(SyncPath(target.parent_path().string(), true), ErrnoText());
+        if (times) {
+            times->write = std::chrono::duration<double>(t1 - t0).count();
+            times->sync = sync + Seconds(t2);
+        }
+    } catch (const FileFault&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A body the archive could not store, memory exhausted, a file system error.
+        throw FileFault{IDS_PROJECT_FILE_NOT_SAVED, e.what()};
+    }
 }
 
 // ---- what an open reads ----
@@ -551,7 +589,8 @@ void ReadDataAndSources(Database& db, Staged& staged) {
 
 // The resources take their source data back (targets stay in the storage until they are asked for).
 void GiveSourceData(CResourceStore& store, const std::map<DataKey, Bytes>& data) {
-    for (const auto& [name, list] : ListsOf(store))
+    const auto lists = ListsOf(store);
+    for (const auto& [name, list] : lists)
         for (CResourceObject* r : *list) {
             auto it = data.find({r->GetTypeCode(), r->GetNumber(), kSourceSide});
             if (it == data.end()) continue;
@@ -638,7 +677,8 @@ bool CProjectFile::Save(CProject& project, const std::string& path, CProjectFile
     const fs::path target = fs::absolute(path);
     // What the save clears once it succeeded: the bodies are written as they will be then.
     std::vector<CResourceObject*> modified;
-    for (const auto& [name, list] : ListsOf(project.GetStore()))
+    const auto lists = ListsOf(project.GetStore());
+    for (const auto& [name, list] : lists)
         for (CResourceObject* r : *list)
             if (r->IsModified()) {
                 r->UpdateFlags();
@@ -648,28 +688,7 @@ bool CProjectFile::Save(CProject& project, const std::string& path, CProjectFile
     std::string temp;
     bool renamed = false;
     try {
-        if (stamp.known && StampOf(target.string()) != stamp)
-            throw FileFault{IDS_PROJECT_FILE_CHANGED_ON_DISK, {}};
-        BeginStep(StepCreate);
-        temp = CreateTemporary(target);
-        const auto t0 = std::chrono::steady_clock::now();
-        WriteDatabase(temp, project);
-        const auto t1 = std::chrono::steady_clock::now();
-        BeginStep(StepSync);
-        Require(SyncPath(temp, false), ErrnoText());
-        const double sync = Seconds(t1);
-        BeginStep(StepRename);
-        Require(::rename(temp.c_str(), target.c_str()) == 0, ErrnoText());
-        temp.clear();
-        renamed = true;
-        const auto t2 = std::chrono::steady_clock::now();
-        // The new file is in place; a folder that cannot be flushed is still reported.
-        BeginStep(StepSyncFolder);
-        Require(SyncPath(target.parent_path().string(), true), ErrnoText());
-        if (times) {
-            times->write = std::chrono::duration<double>(t1 - t0).count();
-            times->sync = sync + Seconds(t2);
-        }
+        WriteAndReplace(project, target, stamp, temp, renamed, times);
     } catch (const FileFault& fault) {
         if (!temp.empty()) ::unlink(temp.c_str());
         for (CResourceObject* r : modified)
@@ -694,6 +713,9 @@ bool CProjectFile::Load(CProject& project, const std::string& path, CProjectFile
         staged = ReadDatabase(source.string());
     } catch (const FileFault& fault) {
         error = Message(fault, source.string());
+        return false;
+    } catch (const std::exception& e) {
+        error = Message(FileFault{IDS_PROJECT_FILE_DAMAGED, e.what()}, source.string());
         return false;
     }
     CProjectDatabase& database = project.GetDatabase();

@@ -87,6 +87,12 @@ protected:
                 c.SetTranslated(moved);
                 c.SetXYOnly(true);
                 d->GetCaption().SetLeveraged(true);
+                // The identity a module import gives (no module in this project: set by hand).
+                d->EditBinaryItem().thirdName = "module.dll";
+                d->SetBinaryWord(0x0407);
+                d->header.faceName = "Tahoma";
+                d->GetItems().front()->EditBinaryRecord().className = "BUTTON";
+                d->GetItems().front()->EditCreationData() = {1, 2, 3};
             } else if (auto* u = dynamic_cast<CUserResource*>(r)) {
                 u->TargetData = std::vector<BYTE>{0, 1, 2, 0xFF};
             } else if (r->GetTypeCode() == TypeBitmap) {
@@ -176,7 +182,8 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
     EXPECT_FALSE(reopened.m_bNoSourceFiles);
     EXPECT_EQ(Dump(reopened), saved);
     for (const char* kind : {"list conditional 2", "list duplicates 1", "list user:MYDATA 1",
-                             "side1=58:", "by=ana at=1700000000 x=note 0", "xy=1", "MYDATA"})
+                             "side1=58:", "by=ana at=1700000000 x=note 0", "xy=1", "side1=4:", "module.dll",
+                             "|Tahoma|", "record=BUTTON|"})
         EXPECT_NE(saved.find(kind), std::string::npos) << kind;
 
     // The regenerated scripts and images are the original's.

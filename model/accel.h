@@ -10,6 +10,8 @@
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
 
+class CArchive;
+
 // Accelerator flag word bits.
 enum : WORD {
     AccelVirtKey = 0x01,
@@ -27,6 +29,9 @@ struct CVirtualKeyName {
 class CAccelItem : public CResourceItem {
 public:
     CAccelItem(CResourceObject* owner, const CTextPiece& id);
+    const char* GetClassName() const override { return "CAccelItem"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     bool IsTranslated() const override;
     bool IsSourceEqualsTarget() const override;
@@ -92,6 +97,8 @@ class CAccelResource : public CResourceObject {
 public:
     CAccelResource(int conditional, const CTextPiece& identifier);
     const char* GetClassName() const override { return "CAccelResource"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     CAccelItem* AddEntry(std::unique_ptr<CAccelItem> entry);
 

@@ -9,6 +9,8 @@
 #include "model/raretext.h"
 #include "model/textpiece.h"
 
+class CArchive;
+
 class CUpdate;
 class CUpdateList;
 
@@ -23,6 +25,9 @@ public:
 
     static std::unique_ptr<CCoordinates> CreateObject();
     virtual const char* GetClassName() const { return "CCoordinates"; }
+    // The stored body of the project file: every field, read back in the same order.
+    virtual void WriteBody(CArchive& ar) const;
+    virtual void ReadBody(CArchive& ar);
 
     void Copy(const CCoordinates& other) { *this = other; }
     void SetValues(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width,
@@ -71,6 +76,8 @@ public:
 
     static std::unique_ptr<CTransCoord> CreateObject();
     const char* GetClassName() const override { return "CTransCoord"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
     void Copy(const CTransCoord& other) { *this = other; }
 
     virtual void SetFinalized(bool on) { m_finalized = on; }

@@ -16,6 +16,8 @@
 #include "model/textpiece.h"
 #include "model/transpiece.h"
 
+class CArchive;
+
 class CUpdate;
 class CUpdateList;
 
@@ -59,6 +61,8 @@ public:
     ~CDialogItem() override = default;
 
     const char* GetClassName() const override { return "CDialogItem"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     // --- state ---
     bool IsTranslated() const override { return m_text.TestFlags(Translated); }

@@ -11,6 +11,8 @@
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
 
+class CArchive;
+
 // The binary module's dialog header, kept for writing the module back.
 struct CBinaryDialogHeader {
     std::string menuName;
@@ -38,6 +40,8 @@ public:
     ~CDialogResource() override;
 
     const char* GetClassName() const override { return "CDialogResource"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     // --- resource hooks ---
     void UpdateFlags() override;

@@ -11,6 +11,8 @@
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
 
+class CArchive;
+
 // The message scripts use for combo-box strings.
 constexpr DWORD kDlgInitStringMessage = 0x403;
 
@@ -22,6 +24,8 @@ public:
     CDlgInitString(CResourceObject* owner, const CTextPiece& controlId, std::vector<BYTE> data,
                    DWORD message);
     const char* GetClassName() const override { return "CDlgInitString"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     bool IsTranslated() const override { return DataPiece.IsTranslated(); }
     bool IsSourceEqualsTarget() const override { return SourceText == TargetText; }
@@ -81,6 +85,8 @@ class CDlgInitResource : public CResourceObject {
 public:
     CDlgInitResource(int conditional, const CTextPiece& identifier);
     const char* GetClassName() const override { return "CDlgInitResource"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     // Building from a script; calls outside an open entry are ignored.
     CDlgInitString* AddEntry(const CTextPiece& controlId, const CTextPiece& length);

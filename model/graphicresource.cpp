@@ -102,6 +102,12 @@ CGraphic* CGraphicResource::GetImage(IProjectStorage* storage, int which) {
             m_source = CreateImage(std::move(bytes));
     }
     if (which == Source) return m_source.get();
+    // A target the storage holds (an image edited before the project was saved) comes first.
+    if (!m_target && storage) {
+        std::vector<std::uint8_t> bytes;
+        if (storage->ReadImageData(m_typeCode, m_number, bytes, Target) && !bytes.empty())
+            m_target = CreateImage(std::move(bytes));
+    }
     // A target is a copy of the source until it is edited; without a source there is nothing to copy.
     if (!m_target && m_source) m_target = m_source->Clone();
     return m_target.get();

@@ -9,10 +9,14 @@
 #include "model/graphic.h"
 #include "model/resourceobject.h"
 
+class CArchive;
+
 class CGraphicResource : public CResourceObject {
 public:
     ~CGraphicResource() override;
     const char* GetClassName() const override { return "CGraphicResource"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     enum Which { Source = 0, Target = 1 };
 
@@ -97,6 +101,8 @@ public:
     CCursorResource(int conditional, const CTextPiece& identifier)
         : CGraphicResource(conditional, identifier, TypeCursor) {}
     const char* GetClassName() const override { return "CCursorResource"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
     std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const override;
     CGroupImageRecord groupRecord;
 };
@@ -106,6 +112,8 @@ public:
     CIconResource(int conditional, const CTextPiece& identifier)
         : CGraphicResource(conditional, identifier, TypeIcon) {}
     const char* GetClassName() const override { return "CIconResource"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
     std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const override;
     CGroupImageRecord groupRecord;
 };

@@ -9,6 +9,8 @@
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
 
+class CArchive;
+
 class CMenuResource;
 class CMenuPopup;
 
@@ -76,6 +78,8 @@ class CMenuItem : public CMenuPart {
 public:
     CMenuItem(CResourceObject* owner, const CTextPiece& id, const CTextPiece& piece);
     const char* GetClassName() const override { return "CMenuItem"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     bool IsTranslated() const override { return text.IsTranslated(); }
     bool IsSourceEqualsTarget() const override { return text.TestFlags(SourceEqualsTarget); }
@@ -111,6 +115,8 @@ public:
     CMenuPopup(CResourceObject* owner, const CTextPiece& piece);
     ~CMenuPopup() override;
     const char* GetClassName() const override { return "CMenuPopup"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     CMenuItem* AddItem(const CTextPiece& id, const CTextPiece& piece);
     CMenuPopup* AddPopup(const CTextPiece& piece);
@@ -150,6 +156,8 @@ public:
     CMenuResource(int conditional, const CTextPiece& identifier);
     ~CMenuResource() override;
     const char* GetClassName() const override { return "CMenuResource"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     CMenuPopup* GetRootPopup() const { return m_root.get(); }
     CMenuItem* AddItem(const CTextPiece& id, const CTextPiece& piece);

@@ -7,6 +7,8 @@
 
 #include "model/resourcekey.h"
 
+class CArchive;
+
 class CResourceObject;
 
 class CResourceItem {
@@ -17,6 +19,9 @@ public:
     virtual ~CResourceItem() = default;
 
     virtual const char* GetClassName() const { return "CResourceItem"; }
+    // The stored body of the project file: every field, read back in the same order.
+    virtual void WriteBody(CArchive& ar) const;
+    virtual void ReadBody(CArchive& ar);
     virtual bool IsTranslated() const = 0;
     virtual bool IsSourceEqualsTarget() const = 0;
 

@@ -13,6 +13,8 @@
 #include "model/textpiece.h"
 #include "model/wordcount.h"
 
+class CArchive;
+
 class CUpdate;
 class CUpdateList;
 
@@ -61,6 +63,9 @@ public:
     virtual ~CResourceObject();
 
     virtual const char* GetClassName() const { return "CResourceObject"; }
+    // The stored body of the project file: every field, read back in the same order.
+    virtual void WriteBody(CArchive& ar) const;
+    virtual void ReadBody(CArchive& ar);
 
     // --- hooks of the whole-project operations ---
 

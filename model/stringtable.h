@@ -8,6 +8,8 @@
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
 
+class CArchive;
+
 // Where a binary module keeps the entry, for writing the module back (0 for script entries).
 struct BinaryStringRecord {
     DWORD blockId = 0;  // number of the module's string block that holds the entry
@@ -21,6 +23,8 @@ public:
     ~CStringTableString() override = default;
 
     const char* GetClassName() const override { return "CStringTableString"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     void UpdateFlags() override;
     // {file id * 2 + conditional bit, number within kind, type code, ...}.
@@ -68,6 +72,8 @@ public:
     CHashDefineResource(int conditional, const CTextPiece& identifier, const CTextPiece& text);
 
     const char* GetClassName() const override { return "CHashDefineResource"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     // Candidates with the same state win ties (+1 on a score of 0xC0 or more).
     int GetMatchScore(const CResourceObject& other) const override;

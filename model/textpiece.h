@@ -10,6 +10,8 @@
 #include "model/codepagestring.h"
 #include "platform/core/win32types.h"
 
+class CArchive;
+
 // What a lexer token gives a piece: its text, its line and its column (both counted from 1).
 struct CTextToken {
     std::string text;
@@ -30,6 +32,9 @@ public:
     // Creation by class name: an empty piece.
     static std::unique_ptr<CTextPiece> CreateObject();
     virtual const char* GetClassName() const { return "CTextPiece"; }
+    // The stored body of the project file: every field, read back in the same order.
+    virtual void WriteBody(CArchive& ar) const;
+    virtual void ReadBody(CArchive& ar);
 
     // Copies text (with language and mode), positions, file key, symbol and symbol flag.
     void Copy(const CTextPiece& other) { *this = other; }

@@ -13,6 +13,8 @@
 #include "model/textpiece.h"
 #include "model/wordcount.h"
 
+class CArchive;
+
 class CUpdate;
 class CUpdateList;
 
@@ -28,6 +30,8 @@ public:
 
     static std::unique_ptr<CTransPiece> CreateObject();
     const char* GetClassName() const override { return "CTransPiece"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     // --- hooks of the whole-project operations ---
     // Quality check of the pair: nothing to do at this level.

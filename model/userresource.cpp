@@ -302,6 +302,11 @@ void CUserResource::SaveTarget(IProjectStorage* store) {
 
 void CUserResource::PrepareData(IProjectStorage* store, int side) {
     if (side == 1) {
+        // A target the storage holds (one saved with the project) comes before a copy of the source.
+        if (!TargetData && store) {
+            std::vector<BYTE> data;
+            if (store->ReadBinaryData(m_number, data, 1) && !data.empty()) TargetData = std::move(data);
+        }
         if (!TargetData && SourceData) TargetData = *SourceData;
     } else if (!SourceData && store) {
         std::vector<BYTE> data;

@@ -10,11 +10,15 @@
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
 
+class CArchive;
+
 class CUserResourceString : public CResourceItem {
 public:
     explicit CUserResourceString(CResourceObject* owner);
     CUserResourceString(CResourceObject* owner, const CTextPiece& text);
     const char* GetClassName() const override { return "CUserResourceString"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     bool IsTranslated() const override { return piece.IsTranslated(); }
     bool IsSourceEqualsTarget() const override { return piece.TestFlags(SourceEqualsTarget); }
@@ -41,6 +45,8 @@ class CUserResource : public CResourceObject {
 public:
     CUserResource(int conditional, const CTextPiece& identifier, const CTextPiece& typeName);
     const char* GetClassName() const override { return "CUserResource"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     // Text form: one string per string token of the body.
     CUserResourceString* AddString(const CTextPiece& text);

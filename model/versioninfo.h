@@ -9,6 +9,8 @@
 
 #include "model/userresource.h"
 
+class CArchive;
+
 constexpr int kVersionStringSlots = 13;
 
 // The name of slot i with its double quotes ("\"CompanyName\""); empty outside 0..12.
@@ -18,6 +20,8 @@ class CVersionStringBlock : public CResourceItem {
 public:
     CVersionStringBlock(CResourceObject* owner, const CTextPiece& key, const std::string& keyText);
     const char* GetClassName() const override { return "CVersionStringBlock"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     bool IsTranslated() const override;
     bool IsSourceEqualsTarget() const override;
@@ -62,6 +66,8 @@ class CVersionInfoResource : public CResourceObject {
 public:
     CVersionInfoResource(int conditional, const CTextPiece& identifier);
     const char* GetClassName() const override { return "CVersionInfoResource"; }
+    void WriteBody(CArchive& ar) const override;
+    void ReadBody(CArchive& ar) override;
 
     // A new block under its key text, made the current block; an existing block of that key text is
     // made current and returned instead.

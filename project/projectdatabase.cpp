@@ -54,12 +54,42 @@ CProjectDatabase::CProjectDatabase(CProject& project) : m_project(project) {
 
 CProjectDatabase::~CProjectDatabase() = default;
 
-bool CProjectDatabase::Open(std::string) {
+bool CProjectDatabase::Open(std::string path) {
+    CProjectFileStamp stamp;
+    if (!CProjectFile::Load(m_project, path, stamp, m_lastError)) {
+        LogMessage(m_lastError);
+        return false;
+    }
+    m_lastError.clear();
+    m_path = std::move(path);
+    m_stamp = stamp;
     return true;
 }
 
-bool CProjectDatabase::Create(std::string) {
+bool CProjectDatabase::Create(std::string path) {
+    // Another path is a new file (Save As): what is there now may be replaced.
+    CProjectFileStamp stamp = path == m_path ? m_stamp : CProjectFileStamp{};
+    if (!CProjectFile::Save(m_project, path, stamp, m_lastError)) {
+        if (path == m_path) m_stamp = stamp;
+        LogMessage(m_lastError);
+        return false;
+    }
+    m_lastError.clear();
+    m_path = std::move(path);
+    m_stamp = stamp;
     return true;
+}
+
+void CProjectDatabase::Close() {
+    m_path.clear();
+    m_stamp = {};
+}
+
+void CProjectDatabase::RestoreState(const std::array<std::int32_t, TypeNone>& counters,
+                                    const CItemCounters& items, CDataMap data) {
+    m_counters = counters;
+    itemCounters = items;
+    m_data = std::move(data);
 }
 
 std::int32_t CProjectDatabase::GetNextNumber(int kind) const {

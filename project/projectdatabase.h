@@ -5,8 +5,8 @@
 // file names to file ids and tallies the complexity rows of the statistics. Image and binary data
 // handed to it are kept in memory for the project's lifetime.
 //
-// Its other storage operations are hooks for a persistent project file: they keep nothing and answer
-// fixed results on which their callers rely.
+// Open and Create read and write the project file (CProjectFile). The other storage operations answer
+// fixed results on which their callers rely: while a project is open, the model in memory is the project.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -19,6 +19,8 @@
 #include "model/resourcekey.h"
 #include "parsing/translate/replacelist.h"
 #include "project/persistentstore.h"
+#include "project/projectfile.h"
+#include "project/tallyrecord.h"
 
 class CProject;
 class CResourceObject;
@@ -34,9 +36,25 @@ public:
     CProjectDatabase(const CProjectDatabase&) = delete;
     CProjectDatabase& operator=(const CProjectDatabase&) = delete;
 
-    // ---- CPersistentStore: nothing is read or written (yet) ----
+    // ---- CPersistentStore: the project file ----
+    // Reads the project file at `path` into the project (replacing it only when the whole file was
+    // read); false with one message (Log pane and GetLastError) naming the file and the fault.
     bool Open(std::string path) override;
+    // Saves the project to `path` (a new file, or the one opened or saved before when it was not changed
+    // on disk since); false with one message, the file on disk as it was and the project modified.
     bool Create(std::string path) override;
+    // Forgets the path of the project file.
+    void Close() override;
+    const std::string& GetPath() const { return m_path; }
+    const std::string& GetLastError() const { return m_lastError; }
+
+    // ---- what the project file saves and restores besides the resources ----
+    using CDataKey = std::tuple<int, std::int32_t, int>; // kind, number, side
+    using CDataMap = std::map<CDataKey, std::vector<std::uint8_t>>;
+    const CDataMap& GetStoredData() const { return m_data; }
+    const std::array<std::int32_t, TypeNone>& GetCounters() const { return m_counters; }
+    void RestoreState(const std::array<std::int32_t, TypeNone>& counters, const CItemCounters& items,
+                      CDataMap data);
 
     // ---- numbering ----
     // Gives the resource its file id and its number within its kind, and numbers its items; true.
@@ -89,7 +107,7 @@ public:
     virtual void GetFindResultKey(std::int64_t, CResourceKey&) {}
 
 private:
-    using DataKey = std::tuple<int, std::int32_t, int>; // kind, number, side
+    using DataKey = CDataKey;
     static void Tally(CResourceObject& resource, CTallyRecord& record);
 
     CProject& m_project;
@@ -98,4 +116,8 @@ private:
     std::array<std::int32_t, TypeNone> m_counters{};
     std::map<DataKey, std::vector<std::uint8_t>> m_data;
     CRemainingWordsMap m_remainingWords;
+    // The project file last opened or saved, and its stamp then.
+    std::string m_path;
+    CProjectFileStamp m_stamp;
+    std::string m_lastError;
 };

@@ -187,6 +187,47 @@ std::string CArchive::ReadString() {
     return text;
 }
 
+void CArchive::WriteCount(std::size_t count) {
+    if (count > 0xFFFFFFFFu) Fail(CArchiveException::badFormat, "more than 2^32 elements");
+    *this << DWORD(count);
+}
+
+DWORD CArchive::ReadCount(std::size_t minBytesEach) {
+    DWORD count;
+    *this >> count;
+    if (minBytesEach && count > GetRemaining() / minBytesEach)
+        Fail(CArchiveException::badFormat, "a count of " + std::to_string(count) + " beyond the " +
+                                               std::to_string(GetRemaining()) + " bytes left");
+    return count;
+}
+
+void CArchive::WriteBytes(const std::vector<BYTE>& bytes) {
+    WriteCount(bytes.size());
+    Write(bytes.data(), bytes.size());
+}
+
+std::vector<BYTE> CArchive::ReadBytes() {
+    const DWORD length = ReadCount(1);
+    std::vector<BYTE> bytes(m_bytes.begin() + std::ptrdiff_t(m_position),
+                            m_bytes.begin() + std::ptrdiff_t(m_position + length));
+    m_position += length;
+    return bytes;
+}
+
+void CArchive::WriteReference(DWORD reference) {
+    if (reference) m_references.insert(reference);
+    *this << reference;
+}
+
+DWORD CArchive::ReadReference() {
+    DWORD stored;
+    *this >> stored;
+    if (!m_referenceMap || stored == 0) return stored;
+    auto it = m_referenceMap->find(stored);
+    if (it == m_referenceMap->end()) Fail(CArchiveException::badIndex, "reference " + std::to_string(stored));
+    return it->second;
+}
+
 void CArchive::WriteClassRecord(const CRuntimeClass* runtimeClass) {
     auto known = m_storedClasses.find(runtimeClass);
     if (known != m_storedClasses.end()) {

@@ -5,9 +5,11 @@
 // archive writes into a byte buffer.
 #include <cstddef>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/win32types.h"
@@ -122,6 +124,23 @@ public:
     void WriteString(std::string_view text);
     std::string ReadString();
 
+    // A count of elements that each take at least `minBytesEach` bytes: a count the bytes left cannot
+    // hold is refused (badFormat) before anything is allocated for it.
+    void WriteCount(std::size_t count);
+    DWORD ReadCount(std::size_t minBytesEach);
+    // A byte block: its 32-bit length, then the bytes.
+    void WriteBytes(const std::vector<BYTE>& bytes);
+    std::vector<BYTE> ReadBytes();
+
+    // References to the rows of a table kept beside the data (e.g. file keys), 0 standing for none. A
+    // storing archive collects every reference it wrote; a loading archive renumbers them through its
+    // map (the rows' new numbers), refusing a reference the map does not hold (badIndex). Without a map
+    // a reference reads as stored.
+    void WriteReference(DWORD reference);
+    DWORD ReadReference();
+    const std::set<DWORD>& GetReferences() const { return m_references; }
+    void SetReferenceMap(const std::unordered_map<DWORD, DWORD>* map) { m_referenceMap = map; }
+
     // Object records. A new object read is owned by the caller; a back reference returns the object read
     // before (owned by whoever took it then) and sets `LastReadWasReference`.
     void WriteObject(const CObject* object);
@@ -167,4 +186,6 @@ private:
     std::vector<LoadedEntry> m_loaded;
     bool m_lastReadWasReference = false;
     int m_objectDepth = 0;
+    const std::unordered_map<DWORD, DWORD>* m_referenceMap = nullptr;
+    std::set<DWORD> m_references;
 };

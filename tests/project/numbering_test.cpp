@@ -7,6 +7,7 @@
 #include "model/stringtable.h"
 #include "platform/core/resstrings.h"
 #include "project/project.h"
+#include "project/tallyrecord.h"
 #include "resources/stringids.h"
 #include "tests/project/projecttest.h"
 #include "tests/support/fakes.h"

@@ -2,6 +2,7 @@
 
 #include "model/dialogresource.h"
 #include "project/project.h"
+#include "tests/support/storedump.h"
 
 namespace projecttest {
 
@@ -52,14 +53,7 @@ CFakeImport::~CFakeImport() {
 }
 
 std::string Dump(CProject& project) {
-    std::string out;
-    CResourceStore& store = project.GetStore();
-    store.BeginIteration(RK_ALL);
-    while (CResourceObject* r = store.GetNextResource())
-        out += std::to_string(r->GetTypeCode()) + "/" + std::to_string(r->GetNumber()) + "/" +
-               std::to_string(r->GetFileId()) + " " + r->GetIdText() + (r->IsModified() ? " *" : "") + "\n";
-    for (const auto& [key, path] : store.GetFileNames())
-        out += "file " + path + "\n";
+    std::string out = storedump::DumpStore(project.GetStore(), &project.GetDatabase());
     CFlags flags;
     out +=
         "filter(0,0)=" + std::to_string(project.GetFilterState(CResourceKey(0, 0, TypeDialog), flags)) + "\n";

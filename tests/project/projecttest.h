@@ -33,7 +33,7 @@ private:
     CSourceFileParser::ModuleImport m_previous;
 };
 
-// Every resource of the project (kind, number, file id, identifier, modified) and both indexes' sizes.
+// Every resource of the project (the complete store dump) and the project's index and file states.
 std::string Dump(CProject& project);
 
 } // namespace projecttest

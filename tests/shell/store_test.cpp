@@ -3,6 +3,8 @@
 
 #include "model/languagelist.h"
 #include "project/persistentstore.h"
+#include "project/profilewriter.h"
+#include "project/tallyrecord.h"
 #include "shell/optionsdialog.h"
 #include "tests/shell/shelltest.h"
 

@@ -6,9 +6,18 @@
 //    index are timed apart. Target: numbering plus filter index under a quarter of the parse.
 // 2. A project of 60,000 string-table entries over 50 files (bench_regen's store), every row
 //    registered as the workspace does, has all 50 files removed. Target: under 0.2 s.
+// 3. The script's project, every text given a target, is saved to a project file and opened again.
+//    Targets: the save without fsync and the open each at most half the parse; the open's peak memory
+//    at most the parse's (each measured in a child process of its own). Exits non-zero when the
+//    reopened project dumps differently.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +25,8 @@
 #include "parsing/store/resourcestore.h"
 #include "project/parsedriver.h"
 #include "project/project.h"
+#include "project/projectfile.h"
+#include "tests/support/storedump.h"
 
 namespace {
 
@@ -93,6 +104,68 @@ void BenchRemoveFiles(int count) {
                 project.m_bNoSourceFiles ? "the project is empty" : "FILES LEFT");
 }
 
+// Runs `work` in a child process; its peak resident memory in KiB (-1 when it failed).
+long PeakMemoryOf(const std::function<bool()>& work) {
+    const pid_t child = fork();
+    if (child == 0) _exit(work() ? 0 : 1);
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status))
+        return -1;
+    return usage.ru_maxrss;
+}
+
+int BenchSaveAndOpen(const std::string& script) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("bench_project_" + std::to_string(getpid()) + ".loc"))
+            .string();
+    CProject project;
+    project.SetProperties("Bench", "", "", 1033, 1031);
+    auto t0 = std::chrono::steady_clock::now();
+    if (!project.AddFiles({script}, 1033, 0)) return 1;
+    const double parse = Seconds(t0);
+    CResourceStore& store = project.GetStore();
+    store.BeginIteration(RK_ALL);
+    while (CResourceObject* r = store.GetNextResource())
+        r->SetSourceEqualsTarget();
+    CProjectFileStamp stamp;
+    std::string error;
+    CProjectSaveTimes times;
+    if (!CProjectFile::Save(project, file, stamp, error, &times)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    CProject reopened;
+    auto t1 = std::chrono::steady_clock::now();
+    if (!CProjectFile::Load(reopened, file, stamp, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const double open = Seconds(t1);
+    const bool same = storedump::DumpStore(project.GetStore(), &project.GetDatabase()) ==
+                      storedump::DumpStore(reopened.GetStore(), &reopened.GetDatabase());
+    const long parsePeak = PeakMemoryOf([&] {
+        CProject p;
+        p.SetProperties("Bench", "", "", 1033, 1031);
+        return p.AddFiles({script}, 1033, 0);
+    });
+    const long openPeak = PeakMemoryOf([&] {
+        CProject p;
+        CProjectFileStamp s;
+        std::string e;
+        return CProjectFile::Load(p, file, s, e);
+    });
+    std::printf("parse (AddFiles): %.3f s (reference)\n", parse);
+    std::printf("save without fsync: %.3f s = %.2f x the parse (target <= 0.5); fsync %.3f s\n", times.write,
+                times.write / parse, times.sync);
+    std::printf("open: %.3f s = %.2f x the parse (target <= 0.5)\n", open, open / parse);
+    std::printf("file size: %.1f MB\n", double(std::filesystem::file_size(file)) / 1e6);
+    std::printf("peak memory: parse %ld KiB, open %ld KiB (target: open <= parse)\n", parsePeak, openPeak);
+    std::printf("reopened dump: %s\n", same ? "equal" : "DIFFERENT");
+    std::filesystem::remove(file);
+    return same ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -102,5 +175,6 @@ int main(int argc, char** argv) {
     }
     const int rc = BenchAddFiles(std::filesystem::absolute(argv[1]).string());
     BenchRemoveFiles(60000);
-    return rc;
+    const int saved = BenchSaveAndOpen(std::filesystem::absolute(argv[1]).string());
+    return rc ? rc : saved;
 }

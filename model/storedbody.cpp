@@ -1,0 +1,600 @@
+// The stored bodies of the model classes: each class writes every field it holds into an archive and
+// reads them back in the same order. The project file keeps one body per resource. Owners are not
+// stored (a body is read into an object whose owner is already set) and neither are values the
+// program recomputes (word counts, measurements, the open item of a parse). File keys go through the
+// archive's reference map, so a body read back refers to the files as they are registered then.
+#include <ctime>
+
+#include "model/accel.h"
+#include "model/coordinates.h"
+#include "model/dialogitem.h"
+#include "model/dialogresource.h"
+#include "model/dlginit.h"
+#include "model/graphicresource.h"
+#include "model/menu.h"
+#include "model/resourceitem.h"
+#include "model/resourceobject.h"
+#include "model/stringtable.h"
+#include "model/textpiece.h"
+#include "model/transpiece.h"
+#include "model/userresource.h"
+#include "model/versioninfo.h"
+#include "platform/core/archive.h"
+
+namespace {
+
+// The fewest bytes an element of a counted list takes in a body (a piece's body alone is larger).
+constexpr std::size_t kMinElementBytes = 1;
+constexpr std::size_t kGroupImageBytes = 40;
+
+void WriteBool(CArchive& ar, bool value) {
+    ar << BYTE(value ? 1 : 0);
+}
+
+bool ReadBool(CArchive& ar) {
+    BYTE value;
+    ar >> value;
+    if (value > 1) ar.Fail(CArchiveException::badFormat, "a flag byte of " + std::to_string(value));
+    return value == 1;
+}
+
+DWORD ReadDword(CArchive& ar) {
+    DWORD value;
+    ar >> value;
+    return value;
+}
+
+BYTE ReadByte(CArchive& ar) {
+    BYTE value;
+    ar >> value;
+    return value;
+}
+
+void WriteOptionalBytes(CArchive& ar, const std::optional<std::vector<BYTE>>& bytes) {
+    WriteBool(ar, bytes.has_value());
+    if (bytes) ar.WriteBytes(*bytes);
+}
+
+std::optional<std::vector<BYTE>> ReadOptionalBytes(CArchive& ar) {
+    if (!ReadBool(ar)) return std::nullopt;
+    return ar.ReadBytes();
+}
+
+// The file key of a resource (-1: none yet).
+void WriteFileId(CArchive& ar, std::int32_t id) {
+    WriteBool(ar, id >= 0);
+    if (id >= 0) ar.WriteReference(DWORD(id));
+}
+
+std::int32_t ReadFileId(CArchive& ar) {
+    return ReadBool(ar) ? std::int32_t(ar.ReadReference()) : -1;
+}
+
+// A counted list of items, each with its body.
+template <class Item> void WriteItems(CArchive& ar, const std::vector<std::unique_ptr<Item>>& items) {
+    ar.WriteCount(items.size());
+    for (const auto& item : items)
+        item->WriteBody(ar);
+}
+
+// Reads a counted list into `items`, each item made empty by `make` (with its owner) and then read.
+template <class Item, class Make>
+void ReadItems(CArchive& ar, std::vector<std::unique_ptr<Item>>& items, Make make) {
+    items.clear();
+    const DWORD count = ar.ReadCount(kMinElementBytes);
+    for (DWORD i = 0; i < count; ++i) {
+        items.push_back(make());
+        items.back()->ReadBody(ar);
+    }
+}
+
+void WriteMenuPart(CArchive& ar, const CMenuPart& part) {
+    WriteBool(ar, part.modified);
+    part.text.WriteBody(ar);
+    ar << part.MenuType << part.MenuState << part.MenuId << part.MenuOption << part.MenuHelpId;
+}
+
+void ReadMenuPart(CArchive& ar, CMenuPart& part) {
+    part.modified = ReadBool(ar);
+    part.text.ReadBody(ar);
+    ar >> part.MenuType >> part.MenuState >> part.MenuId >> part.MenuOption >> part.MenuHelpId;
+}
+
+} // namespace
+
+// ---- pieces and coordinates ----
+
+void CTextPiece::WriteBody(CArchive& ar) const {
+    ar.WriteString(m_text.GetText());
+    ar << DWORD(m_text.GetLanguage());
+    WriteBool(ar, m_text.GetCharacterMode());
+    WriteBool(ar, m_isSymbol);
+    WriteBool(ar, m_symbol != nullptr);
+    if (m_symbol) ar.WriteString(*m_symbol);
+    ar << DWORD(m_startLine) << DWORD(m_startOffset) << DWORD(m_endLine) << DWORD(m_endOffset);
+    ar.WriteReference(m_fileKey);
+}
+
+void CTextPiece::ReadBody(CArchive& ar) {
+    m_text.SetText(ar.ReadString());
+    m_text.SetLanguage(ReadDword(ar));
+    m_text.SetCharacterMode(ReadBool(ar));
+    m_isSymbol = ReadBool(ar);
+    if (ReadBool(ar))
+        m_symbol = std::make_unique<std::string>(ar.ReadString());
+    else
+        m_symbol.reset();
+    ar >> m_startLine >> m_startOffset >> m_endLine >> m_endOffset;
+    m_fileKey = ar.ReadReference();
+}
+
+void CTransPiece::WriteBody(CArchive& ar) const {
+    CTextPiece::WriteBody(ar);
+    ar << m_flags.GetBits();
+    WriteBool(ar, m_target.IsPresent());
+    if (m_target.IsPresent()) m_target.Get().WriteBody(ar);
+    WriteBool(ar, m_notes.IsPresent());
+    if (!m_notes.IsPresent()) return;
+    const CNotes& notes = m_notes.Get();
+    ar.WriteString(notes.extraText);
+    const auto time = std::uint64_t(std::int64_t(notes.time));
+    ar << DWORD(time) << DWORD(time >> 32);
+    ar.WriteString(notes.translator);
+}
+
+void CTransPiece::ReadBody(CArchive& ar) {
+    CTextPiece::ReadBody(ar);
+    m_flags.SetBits(ReadDword(ar));
+    if (ReadBool(ar)) m_target.Edit().ReadBody(ar);
+    if (!ReadBool(ar)) return;
+    CNotes& notes = m_notes.Edit();
+    notes.extraText = ar.ReadString();
+    const std::uint64_t low = ReadDword(ar);
+    const std::uint64_t high = ReadDword(ar);
+    notes.time = std::time_t(std::int64_t(low | (high << 32)));
+    notes.translator = ar.ReadString();
+}
+
+void CCoordinates::WriteBody(CArchive& ar) const {
+    for (const CTextPiece* piece : {&m_x, &m_y, &m_width, &m_height})
+        piece->WriteBody(ar);
+}
+
+void CCoordinates::ReadBody(CArchive& ar) {
+    for (CTextPiece* piece : {&m_x, &m_y, &m_width, &m_height})
+        piece->ReadBody(ar);
+}
+
+void CTransCoord::WriteBody(CArchive& ar) const {
+    CCoordinates::WriteBody(ar);
+    for (bool state : {m_finalized, m_translatedEqualsSource, m_translatedPresent, m_xyOnly})
+        WriteBool(ar, state);
+    WriteBool(ar, m_translated.IsPresent());
+    if (m_translated.IsPresent()) m_translated.Get().WriteBody(ar);
+}
+
+void CTransCoord::ReadBody(CArchive& ar) {
+    CCoordinates::ReadBody(ar);
+    for (bool* state : {&m_finalized, &m_translatedEqualsSource, &m_translatedPresent, &m_xyOnly})
+        *state = ReadBool(ar);
+    if (ReadBool(ar)) m_translated.Edit().ReadBody(ar);
+}
+
+// ---- the resource and item bases ----
+
+void CResourceObject::WriteBody(CArchive& ar) const {
+    ar << DWORD(m_typeCode);
+    m_identifier.WriteBody(ar);
+    ar << m_flags.GetBits();
+    WriteBool(ar, m_modified);
+    WriteBool(ar, m_fromScript);
+    WriteFileId(ar, m_fileId);
+    ar << DWORD(m_number) << DWORD(m_conditional);
+    WriteBool(ar, m_binaryOrigin != nullptr);
+    if (!m_binaryOrigin) return;
+    const CResourceBinaryOrigin& o = *m_binaryOrigin;
+    ar.WriteString(o.type.displayName);
+    ar.WriteString(o.type.name);
+    ar << o.type.isNumeric << o.type.numericId << o.type.typeCode;
+    ar.WriteString(o.item.displayName);
+    ar.WriteString(o.item.name);
+    ar.WriteString(o.item.thirdName);
+    ar << o.item.isNumeric << o.item.numericId << o.item.typeCode << o.word;
+}
+
+void CResourceObject::ReadBody(CArchive& ar) {
+    const DWORD kind = ReadDword(ar);
+    if (kind != DWORD(m_typeCode))
+        ar.Fail(CArchiveException::badFormat,
+                std::string(GetClassName()) + " with the kind " + std::to_string(kind));
+    m_identifier.ReadBody(ar);
+    m_flags.SetBits(ReadDword(ar));
+    m_modified = ReadBool(ar);
+    m_fromScript = ReadBool(ar);
+    m_fileId = ReadFileId(ar);
+    m_number = std::int32_t(ReadDword(ar));
+    m_conditional = int(ReadDword(ar));
+    if (!ReadBool(ar)) {
+        m_binaryOrigin.reset();
+        return;
+    }
+    CResourceBinaryOrigin& o = EditBinaryOrigin();
+    o.type.displayName = ar.ReadString();
+    o.type.name = ar.ReadString();
+    ar >> o.type.isNumeric >> o.type.numericId >> o.type.typeCode;
+    o.item.displayName = ar.ReadString();
+    o.item.name = ar.ReadString();
+    o.item.thirdName = ar.ReadString();
+    ar >> o.item.isNumeric >> o.item.numericId >> o.item.typeCode >> o.word;
+}
+
+void CResourceItem::WriteBody(CArchive& ar) const {
+    ar << DWORD(m_itemNumber);
+}
+
+void CResourceItem::ReadBody(CArchive& ar) {
+    m_itemNumber = std::int32_t(ReadDword(ar));
+}
+
+// ---- dialogs ----
+
+void CDialogItem::WriteBody(CArchive& ar) const {
+    CResourceItem::WriteBody(ar);
+    WriteBool(ar, m_binaryControl != nullptr);
+    if (m_binaryControl) {
+        const CBinaryControlRecord& c = m_binaryControl->record;
+        ar.WriteString(c.className);
+        ar.WriteString(c.title);
+        ar << c.id << c.helpId << c.idHigh << c.doubledClassMarker << c.classId << c.titleId
+           << c.creationDataLength << c.style << c.exStyle << c.classIsNumeric << c.titleIsNumeric;
+        ar.WriteBytes(m_binaryControl->creationData);
+    }
+    m_text.WriteBody(ar);
+    m_coords.WriteBody(ar);
+    for (const CTextPiece* piece : {&m_keyword, &m_identifier, &m_class, &m_style, &m_exStyle})
+        piece->WriteBody(ar);
+}
+
+void CDialogItem::ReadBody(CArchive& ar) {
+    CResourceItem::ReadBody(ar);
+    if (ReadBool(ar)) {
+        CBinaryControl& control = EditBinaryControl();
+        CBinaryControlRecord& c = control.record;
+        c.className = ar.ReadString();
+        c.title = ar.ReadString();
+        ar >> c.id >> c.helpId >> c.idHigh >> c.doubledClassMarker >> c.classId >> c.titleId >>
+            c.creationDataLength >> c.style >> c.exStyle >> c.classIsNumeric >> c.titleIsNumeric;
+        control.creationData = ar.ReadBytes();
+    }
+    m_text.ReadBody(ar);
+    m_coords.ReadBody(ar);
+    for (CTextPiece* piece : {&m_keyword, &m_identifier, &m_class, &m_style, &m_exStyle})
+        piece->ReadBody(ar);
+}
+
+void CDialogResource::WriteBody(CArchive& ar) const {
+    CResourceObject::WriteBody(ar);
+    const CBinaryDialogHeader& h = header;
+    ar.WriteString(h.menuName);
+    ar.WriteString(h.className);
+    ar.WriteString(h.faceName);
+    ar << h.templateVersion << h.signature << h.helpId << h.menuId << h.classId << h.pointSize << h.weight
+       << h.italic << h.charset << h.style << h.exStyle << h.menuIsNumeric << h.classIsNumeric
+       << h.controlCount;
+    m_coords.WriteBody(ar);
+    for (const CTransPiece* piece : {&m_caption, &m_fontName, &m_fontSize})
+        piece->WriteBody(ar);
+    m_style.WriteBody(ar);
+    m_exStyle.WriteBody(ar);
+    WriteItems(ar, m_items);
+}
+
+void CDialogResource::ReadBody(CArchive& ar) {
+    CResourceObject::ReadBody(ar);
+    CBinaryDialogHeader& h = header;
+    h.menuName = ar.ReadString();
+    h.className = ar.ReadString();
+    h.faceName = ar.ReadString();
+    ar >> h.templateVersion >> h.signature >> h.helpId >> h.menuId >> h.classId >> h.pointSize >> h.weight >>
+        h.italic >> h.charset >> h.style >> h.exStyle >> h.menuIsNumeric >> h.classIsNumeric >>
+        h.controlCount;
+    m_coords.ReadBody(ar);
+    for (CTransPiece* piece : {&m_caption, &m_fontName, &m_fontSize})
+        piece->ReadBody(ar);
+    m_style.ReadBody(ar);
+    m_exStyle.ReadBody(ar);
+    ReadItems(ar, m_items,
+              [this] { return std::make_unique<CDialogItem>(this, CTextPiece(), CTextPiece()); });
+    m_currentItem = m_items.empty() ? nullptr : m_items.back().get();
+}
+
+// ---- menus ----
+
+void CMenuItem::WriteBody(CArchive& ar) const {
+    CResourceItem::WriteBody(ar);
+    WriteMenuPart(ar, *this);
+    IdPiece.WriteBody(ar);
+}
+
+void CMenuItem::ReadBody(CArchive& ar) {
+    CResourceItem::ReadBody(ar);
+    ReadMenuPart(ar, *this);
+    IdPiece.ReadBody(ar);
+}
+
+void CMenuPopup::WriteBody(CArchive& ar) const {
+    CResourceItem::WriteBody(ar);
+    WriteMenuPart(ar, *this);
+    Extent.WriteBody(ar);
+    WriteBool(ar, IsRoot);
+    ar.WriteCount(Children.size());
+    for (const auto& child : Children) {
+        WriteBool(ar, child->isPopup);
+        child->WriteBody(ar);
+    }
+}
+
+void CMenuPopup::ReadBody(CArchive& ar) {
+    CResourceItem::ReadBody(ar);
+    ReadMenuPart(ar, *this);
+    Extent.ReadBody(ar);
+    IsRoot = ReadBool(ar);
+    Children.clear();
+    const DWORD count = ar.ReadCount(kMinElementBytes);
+    for (DWORD i = 0; i < count; ++i) {
+        std::unique_ptr<CMenuPart> child;
+        if (ReadBool(ar))
+            child = std::make_unique<CMenuPopup>(GetOwner(), CTextPiece());
+        else
+            child = std::make_unique<CMenuItem>(GetOwner(), CTextPiece(), CTextPiece());
+        child->ReadBody(ar);
+        Children.push_back(std::move(child));
+    }
+}
+
+void CMenuResource::WriteBody(CArchive& ar) const {
+    CResourceObject::WriteBody(ar);
+    ar << TemplateVersion << TemplateHelpId << TemplateOffset;
+    m_root->WriteBody(ar);
+}
+
+void CMenuResource::ReadBody(CArchive& ar) {
+    CResourceObject::ReadBody(ar);
+    ar >> TemplateVersion >> TemplateHelpId >> TemplateOffset;
+    m_root->ReadBody(ar);
+    m_root->IsRoot = true;
+    m_popupStack.assign(1, m_root.get());
+    m_popupDepth = 0;
+}
+
+// ---- string table and #define entries ----
+
+void CStringTableString::WriteBody(CArchive& ar) const {
+    CResourceObject::WriteBody(ar);
+    ar << binaryRecord.blockId << binaryRecord.blockWord << binaryRecord.index;
+    m_text.WriteBody(ar);
+}
+
+void CStringTableString::ReadBody(CArchive& ar) {
+    CResourceObject::ReadBody(ar);
+    ar >> binaryRecord.blockId >> binaryRecord.blockWord >> binaryRecord.index;
+    m_text.ReadBody(ar);
+}
+
+void CHashDefineResource::WriteBody(CArchive& ar) const {
+    CStringTableString::WriteBody(ar);
+    ar << m_state;
+}
+
+void CHashDefineResource::ReadBody(CArchive& ar) {
+    CStringTableString::ReadBody(ar);
+    m_state = ReadByte(ar);
+}
+
+// ---- accelerators ----
+
+void CAccelItem::WriteBody(CArchive& ar) const {
+    CResourceItem::WriteBody(ar);
+    ar << entryFlags << entryKey << entryCommand;
+    IdPiece.WriteBody(ar);
+    KeyPiece.WriteBody(ar);
+    FlagsPiece.WriteBody(ar);
+    WriteBool(ar, modified);
+}
+
+void CAccelItem::ReadBody(CArchive& ar) {
+    CResourceItem::ReadBody(ar);
+    ar >> entryFlags >> entryKey >> entryCommand;
+    IdPiece.ReadBody(ar);
+    KeyPiece.ReadBody(ar);
+    FlagsPiece.ReadBody(ar);
+    modified = ReadBool(ar);
+}
+
+void CAccelResource::WriteBody(CArchive& ar) const {
+    CResourceObject::WriteBody(ar);
+    WriteItems(ar, Entries);
+}
+
+void CAccelResource::ReadBody(CArchive& ar) {
+    CResourceObject::ReadBody(ar);
+    ReadItems(ar, Entries, [this] { return std::make_unique<CAccelItem>(this, CTextPiece()); });
+}
+
+// ---- DLGINIT ----
+
+void CDlgInitString::WriteBody(CArchive& ar) const {
+    CResourceItem::WriteBody(ar);
+    EntrySpan.WriteBody(ar);
+    ControlId.WriteBody(ar);
+    LengthPiece.WriteBody(ar);
+    DataPiece.WriteBody(ar);
+    ar.WriteString(SourceText);
+    ar.WriteString(TargetText);
+    WriteOptionalBytes(ar, SourceData);
+    WriteOptionalBytes(ar, TargetData);
+    ar << DWORD(SourceDataLength) << DWORD(TargetDataLength) << Message;
+    WriteBool(ar, m_terminated);
+}
+
+void CDlgInitString::ReadBody(CArchive& ar) {
+    CResourceItem::ReadBody(ar);
+    EntrySpan.ReadBody(ar);
+    ControlId.ReadBody(ar);
+    LengthPiece.ReadBody(ar);
+    DataPiece.ReadBody(ar);
+    SourceText = ar.ReadString();
+    TargetText = ar.ReadString();
+    SourceData = ReadOptionalBytes(ar);
+    TargetData = ReadOptionalBytes(ar);
+    SourceDataLength = std::int32_t(ReadDword(ar));
+    TargetDataLength = std::int32_t(ReadDword(ar));
+    Message = ReadDword(ar);
+    m_terminated = ReadBool(ar);
+}
+
+void CDlgInitResource::WriteBody(CArchive& ar) const {
+    CResourceObject::WriteBody(ar);
+    WriteItems(ar, Entries);
+}
+
+void CDlgInitResource::ReadBody(CArchive& ar) {
+    CResourceObject::ReadBody(ar);
+    m_open = nullptr;
+    ReadItems(ar, Entries,
+              [this] { return std::make_unique<CDlgInitString>(this, CTextPiece(), CTextPiece()); });
+}
+
+// ---- user resources and version information ----
+
+void CUserResourceString::WriteBody(CArchive& ar) const {
+    CResourceItem::WriteBody(ar);
+    ar << DWORD(modified);
+    piece.WriteBody(ar);
+}
+
+void CUserResourceString::ReadBody(CArchive& ar) {
+    CResourceItem::ReadBody(ar);
+    modified = int(ReadDword(ar));
+    piece.ReadBody(ar);
+}
+
+// The source and target bytes are not part of the body: the project file keeps them as data.
+void CUserResource::WriteBody(CArchive& ar) const {
+    CResourceObject::WriteBody(ar);
+    TypeName.WriteBody(ar);
+    WriteItems(ar, Strings);
+}
+
+void CUserResource::ReadBody(CArchive& ar) {
+    CResourceObject::ReadBody(ar);
+    TypeName.ReadBody(ar);
+    ReadItems(ar, Strings, [this] { return std::make_unique<CUserResourceString>(this); });
+}
+
+void CVersionStringBlock::WriteBody(CArchive& ar) const {
+    CResourceItem::WriteBody(ar);
+    KeyPiece.WriteBody(ar);
+    ar.WriteString(KeyText);
+    for (int i = 0; i < kVersionStringSlots; ++i) {
+        Values[std::size_t(i)]->WriteBody(ar);
+        Names[std::size_t(i)].WriteBody(ar);
+    }
+}
+
+void CVersionStringBlock::ReadBody(CArchive& ar) {
+    CResourceItem::ReadBody(ar);
+    KeyPiece.ReadBody(ar);
+    KeyText = ar.ReadString();
+    for (int i = 0; i < kVersionStringSlots; ++i) {
+        Values[std::size_t(i)]->ReadBody(ar);
+        Names[std::size_t(i)].ReadBody(ar);
+    }
+}
+
+void CVersionInfoResource::WriteBody(CArchive& ar) const {
+    CResourceObject::WriteBody(ar);
+    for (DWORD value : FixedInfo)
+        ar << value;
+    ar << DWORD(m_endLine);
+    WriteItems(ar, Translations);
+    ar.WriteCount(Blocks.size());
+    for (const auto& [key, block] : Blocks) {
+        ar.WriteString(key);
+        block->WriteBody(ar);
+    }
+}
+
+void CVersionInfoResource::ReadBody(CArchive& ar) {
+    CResourceObject::ReadBody(ar);
+    for (DWORD& value : FixedInfo)
+        ar >> value;
+    m_endLine = std::int32_t(ReadDword(ar));
+    ReadItems(ar, Translations, [this] { return std::make_unique<CUserResourceString>(this); });
+    Blocks.clear();
+    m_currentBlock = nullptr;
+    const DWORD count = ar.ReadCount(kMinElementBytes);
+    for (DWORD i = 0; i < count; ++i) {
+        const std::string key = ar.ReadString();
+        auto block = std::make_unique<CVersionStringBlock>(this, CTextPiece(), key);
+        block->ReadBody(ar);
+        if (!Blocks.emplace(key, std::move(block)).second)
+            ar.Fail(CArchiveException::badFormat, "the string block " + key + " twice");
+    }
+}
+
+// ---- images ----
+
+// The image bytes are not part of the body: the project file keeps them as data.
+void CGraphicResource::WriteBody(CArchive& ar) const {
+    CResourceObject::WriteBody(ar);
+    ar.WriteString(FileName);
+}
+
+void CGraphicResource::ReadBody(CArchive& ar) {
+    CResourceObject::ReadBody(ar);
+    FileName = ar.ReadString();
+}
+
+namespace {
+
+void WriteGroupRecord(CArchive& ar, const CGroupImageRecord& g) {
+    ar.WriteString(g.groupName);
+    ar.WriteString(g.imageName);
+    ar << g.groupId << g.imageId << g.language << g.flag << g.imageCount;
+    ar.WriteCount(g.images.size());
+    for (const auto& image : g.images)
+        ar.Write(image.data(), image.size());
+}
+
+void ReadGroupRecord(CArchive& ar, CGroupImageRecord& g) {
+    g.groupName = ar.ReadString();
+    g.imageName = ar.ReadString();
+    ar >> g.groupId >> g.imageId >> g.language >> g.flag >> g.imageCount;
+    const DWORD count = ar.ReadCount(kGroupImageBytes);
+    g.images.assign(count, {});
+    for (auto& image : g.images)
+        ar.Read(image.data(), image.size());
+}
+
+} // namespace
+
+void CCursorResource::WriteBody(CArchive& ar) const {
+    CGraphicResource::WriteBody(ar);
+    WriteGroupRecord(ar, groupRecord);
+}
+
+void CCursorResource::ReadBody(CArchive& ar) {
+    CGraphicResource::ReadBody(ar);
+    ReadGroupRecord(ar, groupRecord);
+}
+
+void CIconResource::WriteBody(CArchive& ar) const {
+    CGraphicResource::WriteBody(ar);
+    WriteGroupRecord(ar, groupRecord);
+}
+
+void CIconResource::ReadBody(CArchive& ar) {
+    CGraphicResource::ReadBody(ar);
+    ReadGroupRecord(ar, groupRecord);
+}

@@ -1,0 +1,740 @@
+#include "project/projectfile.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "model/accel.h"
+#include "model/dialogresource.h"
+#include "model/dlginit.h"
+#include "model/graphic.h"
+#include "model/graphicresource.h"
+#include "model/logging.h"
+#include "model/menu.h"
+#include "model/stringtable.h"
+#include "model/userresource.h"
+#include "model/versioninfo.h"
+#include "parsing/store/resourcestore.h"
+#include "platform/core/archive.h"
+#include "platform/core/resstrings.h"
+#include "project/project.h"
+#include "resources/stringids.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+using DataKey = std::tuple<int, std::int32_t, int>; // kind, number, side
+constexpr int kSourceSide = 0;
+constexpr int kTargetSide = 1;
+constexpr char kSqliteMagic[] = "SQLite format 3";
+constexpr const char* kSourceRole = "source";
+constexpr const char* kReferenceRole = "reference";
+constexpr const char* kUserListPrefix = "user:";
+
+// The resource lists of a store in the order they are stored, by their names in the file.
+struct KindList {
+    const char* name;
+    int kind;
+};
+constexpr KindList kKindLists[] = {
+    {"menus", TypeMenu},          {"dialogs", TypeDialog},
+    {"strings", TypeStringTable}, {"versions", TypeVersionInfo},
+    {"defines", TypeHashDefine},  {"dlginits", TypeDlgInit},
+    {"bitmaps", TypeBitmap},      {"cursors", TypeCursor},
+    {"icons", TypeIcon},          {"accelerators", TypeAccelerator},
+};
+constexpr const char* kConditionalList = "conditional";
+constexpr const char* kDuplicatesList = "duplicates";
+
+constexpr const char* kSchema = R"(
+CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE project(name BLOB, vendor BLOB, version BLOB, source_lcid INTEGER, target_lcid INTEGER,
+                     translation_folder BLOB, single_file_folder BLOB, output_folder BLOB);
+CREATE TABLE counters(kind TEXT NOT NULL, item INTEGER NOT NULL, value INTEGER NOT NULL);
+CREATE TABLE files(id INTEGER PRIMARY KEY, path BLOB NOT NULL, role TEXT NOT NULL, ord INTEGER NOT NULL);
+CREATE TABLE includes(includer BLOB NOT NULL, sequence INTEGER NOT NULL, included BLOB NOT NULL);
+CREATE TABLE lists(ord INTEGER PRIMARY KEY, name BLOB NOT NULL UNIQUE, count INTEGER NOT NULL);
+CREATE TABLE resources(list BLOB NOT NULL, sequence INTEGER NOT NULL, count INTEGER NOT NULL,
+                       body BLOB NOT NULL, PRIMARY KEY(list, sequence));
+CREATE TABLE data(kind INTEGER NOT NULL, number INTEGER NOT NULL, side INTEGER NOT NULL, bytes BLOB NOT NULL,
+                  PRIMARY KEY(kind, number, side));
+CREATE TABLE leverage_sources(ord INTEGER PRIMARY KEY, name BLOB NOT NULL, kind INTEGER NOT NULL, memory BLOB);
+)";
+
+std::function<bool(CProjectFile::SaveStep)>& FaultHook() {
+    static std::function<bool(CProjectFile::SaveStep)> hook;
+    return hook;
+}
+
+bool Injected(CProjectFile::SaveStep step) {
+    const auto& hook = FaultHook();
+    return hook && hook(step);
+}
+
+// A fault of a save or an open: the reason, shown inside the message of the operation.
+struct FileFault {
+    UINT messageId;
+    std::string detail;
+    int version = 0;
+};
+
+[[noreturn]] void Damaged(const std::string& detail) {
+    throw FileFault{IDS_PROJECT_FILE_DAMAGED, detail};
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// ---- SQLite in small pieces ----
+
+class Database {
+public:
+    Database(const std::string& path, int flags, UINT faultId) : m_faultId(faultId) {
+        const int rc = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) Fail(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+    }
+    ~Database() { sqlite3_close_v2(m_db); }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    sqlite3* Get() const { return m_db; }
+    void Exec(const char* sql) {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(m_db));
+    }
+    // Closes the database; a failure is a fault.
+    void Close() {
+        const int rc = sqlite3_close(m_db);
+        if (rc != SQLITE_OK) Fail(sqlite3_errstr(rc));
+        m_db = nullptr;
+    }
+    [[noreturn]] void Fail(const std::string& detail) const { throw FileFault{m_faultId, detail}; }
+
+private:
+    sqlite3* m_db = nullptr;
+    UINT m_faultId;
+};
+
+class Statement {
+public:
+    Statement(Database& db, const char* sql) : m_db(db) {
+        if (sqlite3_prepare_v2(db.Get(), sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            db.Fail(sqlite3_errmsg(db.Get()));
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, std::int64_t value) {
+        Check(sqlite3_bind_int64(m_stmt, index, value));
+        return *this;
+    }
+    Statement& BindBlob(int index, const void* data, std::size_t size) {
+        Check(sqlite3_bind_blob64(m_stmt, index, size ? data : "", sqlite3_uint64(size), SQLITE_STATIC));
+        return *this;
+    }
+    Statement& BindBlob(int index, const std::string& text) {
+        return BindBlob(index, text.data(), text.size());
+    }
+    Statement& BindText(int index, const char* text) {
+        Check(sqlite3_bind_text(m_stmt, index, text, -1, SQLITE_STATIC));
+        return *this;
+    }
+    Statement& BindNull(int index) {
+        Check(sqlite3_bind_null(m_stmt, index));
+        return *this;
+    }
+    // Runs an insert and makes the statement ready for the next one.
+    void Run() {
+        if (sqlite3_step(m_stmt) != SQLITE_DONE) m_db.Fail(sqlite3_errmsg(m_db.Get()));
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    // The next row of a query; false at the end.
+    bool Next() {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) m_db.Fail(sqlite3_errmsg(m_db.Get()));
+        return false;
+    }
+    std::int64_t Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    bool IsNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    std::string Blob(int column) const {
+        const void* data = sqlite3_column_blob(m_stmt, column);
+        const int size = sqlite3_column_bytes(m_stmt, column);
+        return data ? std::string(static_cast<const char*>(data), std::size_t(size)) : std::string();
+    }
+    std::string Text(int column) const {
+        const unsigned char* text = sqlite3_column_text(m_stmt, column);
+        return text ? reinterpret_cast<const char*>(text) : "";
+    }
+
+private:
+    void Check(int rc) {
+        if (rc != SQLITE_OK) m_db.Fail(sqlite3_errmsg(m_db.Get()));
+    }
+    Database& m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+std::int64_t PragmaValue(Database& db, const char* sql) {
+    Statement query(db, sql);
+    return query.Next() ? query.Int(0) : 0;
+}
+
+// ---- what a save writes ----
+
+Bytes BytesOf(const CGraphic& image) {
+    const BYTE* data = image.GetData();
+    return data ? Bytes(data, data + image.GetDataSize()) : Bytes();
+}
+
+// Every list of the store in the stored order, by name.
+std::vector<std::pair<std::string, const CResourceStore::ResourceList*>>
+ListsOf(const CResourceStore& store) {
+    std::vector<std::pair<std::string, const CResourceStore::ResourceList*>> lists;
+    const CResourceStore::ResourceList* kindLists[] = {
+        &store.GetMenus(),   &store.GetDialogs(),     &store.GetStrings(), &store.GetVersionInfos(),
+        &store.GetDefines(), &store.GetDlgInits(),    &store.GetBitmaps(), &store.GetCursors(),
+        &store.GetIcons(),   &store.GetAccelerators()};
+    for (std::size_t i = 0; i < std::size(kKindLists); ++i)
+        lists.emplace_back(kKindLists[i].name, kindLists[i]);
+    for (const auto& [type, list] : store.GetUserResources())
+        lists.emplace_back(kUserListPrefix + type, &list);
+    lists.emplace_back(kConditionalList, &store.GetConditional());
+    lists.emplace_back(kDuplicatesList, &store.GetDuplicates());
+    return lists;
+}
+
+// The image and binary data of the project: what the storage object holds, overridden by what the
+// resources hold in memory.
+std::map<DataKey, Bytes> CollectData(CProjectDatabase& database, CResourceStore& store) {
+    std::map<DataKey, Bytes> data = database.GetStoredData();
+    auto put = [&](int kind, std::int32_t number, int side, Bytes bytes) {
+        if (!bytes.empty()) data[{kind, number, side}] = std::move(bytes);
+    };
+    const auto lists = ListsOf(store);
+    for (const auto& [name, list] : lists)
+        for (CResourceObject* r : *list) {
+            if (auto* image = dynamic_cast<CGraphicResource*>(r)) {
+                if (image->GetSourceImage())
+                    put(r->GetTypeCode(), r->GetNumber(), kSourceSide, BytesOf(*image->GetSourceImage()));
+                if (image->GetTargetImage())
+                    put(r->GetTypeCode(), r->GetNumber(), kTargetSide, BytesOf(*image->GetTargetImage()));
+            } else if (auto* user = dynamic_cast<CUserResource*>(r)) {
+                if (user->SourceData) put(TypeUserResource, r->GetNumber(), kSourceSide, *user->SourceData);
+                if (user->TargetData) put(TypeUserResource, r->GetNumber(), kTargetSide, *user->TargetData);
+            }
+        }
+    return data;
+}
+
+void WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& references) {
+    Statement listRow(db, "INSERT INTO lists(ord, name, count) VALUES(?, ?, ?)");
+    Statement chunkRow(db, "INSERT INTO resources(list, sequence, count, body) VALUES(?, ?, ?, ?)");
+    int order = 0;
+    const auto lists = ListsOf(store);
+    for (const auto& [name, list] : lists) {
+        listRow.Bind(1, order++).BindBlob(2, name).Bind(3, std::int64_t(list->size())).Run();
+        int sequence = 0;
+        for (auto it = list->begin(); it != list->end();) {
+            CArchive ar;
+            int count = 0;
+            for (; it != list->end() && count < CProjectFile::kChunkSize; ++it, ++count) {
+                ar.WriteString((*it)->GetClassName());
+                (*it)->WriteBody(ar);
+            }
+            references.insert(ar.GetReferences().begin(), ar.GetReferences().end());
+            const Bytes& body = ar.GetBuffer();
+            chunkRow.BindBlob(1, name)
+                .Bind(2, sequence++)
+                .Bind(3, count)
+                .BindBlob(4, body.data(), body.size())
+                .Run();
+        }
+    }
+}
+
+void WriteFiles(Database& db, CResourceStore& store, const std::set<DWORD>& references) {
+    Statement fileRow(db, "INSERT INTO files(id, path, role, ord) VALUES(?, ?, ?, ?)");
+    std::set<DWORD> written;
+    int order = 0;
+    for (const auto& [key, path] : store.GetFileNames()) {
+        const DWORD id = GetFileKey(path);
+        if (!written.insert(id).second) continue;
+        fileRow.Bind(1, id).BindBlob(2, path).BindText(3, kSourceRole).Bind(4, order++).Run();
+    }
+    for (DWORD id : references) {
+        if (written.count(id)) continue;
+        const std::string path = GetFileNameByKey(id);
+        if (path.empty())
+            db.Fail("a text refers to file number " + std::to_string(id) + ", which has no name");
+        fileRow.Bind(1, id).BindBlob(2, path).BindText(3, kReferenceRole).Bind(4, order++).Run();
+    }
+    Statement includeRow(db, "INSERT INTO includes(includer, sequence, included) VALUES(?, ?, ?)");
+    for (const auto& [includer, included] : store.GetIncludeRelations()) {
+        int sequence = 0;
+        for (const std::string& path : included)
+            includeRow.BindBlob(1, includer).Bind(2, sequence++).BindBlob(3, path).Run();
+    }
+}
+
+void WriteProject(Database& db, CProject& project) {
+    Statement meta(db, "INSERT INTO meta(key, value) VALUES(?, ?)");
+    meta.BindText(1, "program").BindText(2, "Tramvik").Run();
+    const std::string format = std::to_string(CProjectFile::kFormatVersion);
+    meta.BindText(1, "format").BindText(2, format.c_str()).Run();
+
+    Statement row(db, "INSERT INTO project VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+    row.BindBlob(1, project.m_strName).BindBlob(2, project.m_strVendor).BindBlob(3, project.m_strVersion);
+    row.Bind(4, project.GetSourceLcid()).Bind(5, project.GetTargetLcid());
+    row.BindBlob(6, project.m_strTranslationFolder).BindBlob(7, project.m_strSingleFileFolder);
+    row.BindBlob(8, project.m_strOutputFolder).Run();
+
+    CProjectDatabase& database = project.GetDatabase();
+    Statement counter(db, "INSERT INTO counters(kind, item, value) VALUES(?, ?, ?)");
+    for (std::size_t i = 0; i < database.GetCounters().size(); ++i)
+        counter.BindText(1, "resource").Bind(2, std::int64_t(i)).Bind(3, database.GetCounters()[i]).Run();
+    const CItemCounters& items = database.itemCounters;
+    int item = 0;
+    for (std::int32_t value :
+         {items.dialogControls, items.menuParts, items.accelEntries, items.dlgInitEntries, items.userStrings,
+          items.versionBlocks, items.versionValues, items.versionTranslations})
+        counter.BindText(1, "item").Bind(2, item++).Bind(3, value).Run();
+
+    Statement dataRow(db, "INSERT INTO data(kind, number, side, bytes) VALUES(?, ?, ?, ?)");
+    for (const auto& [key, bytes] : CollectData(database, project.GetStore())) {
+        const auto& [kind, number, side] = key;
+        dataRow.Bind(1, kind).Bind(2, number).Bind(3, side).BindBlob(4, bytes.data(), bytes.size()).Run();
+    }
+
+    Statement source(db, "INSERT INTO leverage_sources(ord, name, kind, memory) VALUES(?, ?, ?, ?)");
+    int order = 0;
+    for (const LeverageSourceEntry& entry : project.GetLeverageSources().entries)
+        source.Bind(1, order++).BindBlob(2, entry.name).Bind(3, entry.kind).BindNull(4).Run();
+}
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
+
+// Flushes a file or folder to the disk.
+bool SyncPath(const std::string& path, bool folder) {
+    const int fd = ::open(path.c_str(), O_RDONLY | (folder ? O_DIRECTORY : 0) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A new, empty file beside `path` that no one else has.
+std::string CreateTemporary(const fs::path& path) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path temp =
+            path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
+                                  std::to_string(counter++) + ".tmp");
+        const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return temp.string();
+        }
+        if (errno != EEXIST) throw FileFault{IDS_PROJECT_FILE_NOT_SAVED, ErrnoText()};
+    }
+    throw FileFault{IDS_PROJECT_FILE_NOT_SAVED, ErrnoText(EEXIST)};
+}
+
+// Before each step of a save: a failure a test injected there.
+void BeginStep(CProjectFile::SaveStep step) {
+    if (Injected(step)) throw FileFault{IDS_PROJECT_FILE_NOT_SAVED, ErrnoText(EIO)};
+}
+
+void Require(bool ok, const std::string& detail) {
+    if (!ok) throw FileFault{IDS_PROJECT_FILE_NOT_SAVED, detail};
+}
+
+void WriteDatabase(const std::string& temp, CProject& project) {
+    Database db(temp, SQLITE_OPEN_READWRITE, IDS_PROJECT_FILE_NOT_SAVED);
+    db.Exec("PRAGMA page_size=65536; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+    db.Exec(("PRAGMA application_id=" + std::to_string(CProjectFile::kApplicationId) +
+             "; PRAGMA user_version=" + std::to_string(CProjectFile::kFormatVersion) + ";")
+                .c_str());
+    db.Exec("BEGIN");
+    db.Exec(kSchema);
+    BeginStep(CProjectFile::StepWrite);
+    std::set<DWORD> references;
+    WriteProject(db, project);
+    WriteResources(db, project.GetStore(), references);
+    WriteFiles(db, project.GetStore(), references);
+    BeginStep(CProjectFile::StepCommit);
+    db.Exec("COMMIT");
+    BeginStep(CProjectFile::StepClose);
+    db.Close();
+}
+
+// The steps of a save: the temporary file written, flushed and renamed over the target, the folder
+// flushed. `temp` names the temporary file while it exists; `renamed` tells that the target was replaced.
+// Every failure is a FileFault.
+void WriteAndReplace(CProject& project, const fs::path& target, const CProjectFileStamp& stamp,
+                     std::string& temp, bool& renamed, CProjectSaveTimes* times) {
+    try {
+        if (stamp.known && CProjectFile::StampOf(target.string()) != stamp)
+            throw FileFault{IDS_PROJECT_FILE_CHANGED_ON_DISK, {}};
+        BeginStep(CProjectFile::StepCreate);
+        temp = CreateTemporary(target);
+        const auto t0 = std::chrono::steady_clock::now();
+        WriteDatabase(temp, project);
+        const auto t1 = std::chrono::steady_clock::now();
+        BeginStep(CProjectFile::StepSync);
+        Require(SyncPath(temp, false), ErrnoText());
+        const double sync = Seconds(t1);
+        BeginStep(CProjectFile::StepRename);
+        Require(::rename(temp.c_str(), target.c_str()) == 0, ErrnoText());
+        temp.clear();
+        renamed = true;
+        const auto t2 = std::chrono::steady_clock::now();
+        // The new file is in place; a folder that cannot be flushed is still reported.
+        BeginStep(CProjectFile::StepSyncFolder);
+        Require(SyncPath(target.parent_path().string(), true), ErrnoText());
+        if (times) {
+            times->write = std::chrono::duration<double>(t1 - t0).count();
+            times->sync = sync + Seconds(t2);
+        }
+    } catch (const FileFault&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A body the archive could not store, memory exhausted, a file system error.
+        throw FileFault{IDS_PROJECT_FILE_NOT_SAVED, e.what()};
+    }
+}
+
+// ---- what an open reads ----
+
+struct Staged {
+    std::string vendor, version, translationFolder, singleFileFolder, outputFolder;
+    LCID sourceLcid = 0, targetLcid = 0;
+    std::array<std::int32_t, TypeNone> counters{};
+    CItemCounters items;
+    std::unique_ptr<CResourceStore> store;
+    std::map<DataKey, Bytes> data;
+    std::vector<LeverageSourceEntry> leverage;
+    std::vector<std::string> missingSources;
+};
+
+std::unique_ptr<CResourceObject> CreateResource(const std::string& className) {
+    const CTextPiece none;
+    if (className == "CDialogResource") return std::make_unique<CDialogResource>(0, none);
+    if (className == "CMenuResource") return std::make_unique<CMenuResource>(0, none);
+    if (className == "CStringTableString") return std::make_unique<CStringTableString>(0, none, none);
+    if (className == "CHashDefineResource") return std::make_unique<CHashDefineResource>(0, none, none);
+    if (className == "CAccelResource") return std::make_unique<CAccelResource>(0, none);
+    if (className == "CDlgInitResource") return std::make_unique<CDlgInitResource>(0, none);
+    if (className == "CUserResource") return std::make_unique<CUserResource>(0, none, none);
+    if (className == "CVersionInfoResource") return std::make_unique<CVersionInfoResource>(0, none);
+    if (className == "CBitmapResource") return std::make_unique<CBitmapResource>(0, none);
+    if (className == "CCursorResource") return std::make_unique<CCursorResource>(0, none);
+    if (className == "CIconResource") return std::make_unique<CIconResource>(0, none);
+    return nullptr;
+}
+
+void ReadProjectRow(Database& db, Staged& staged) {
+    Statement row(db, "SELECT vendor, version, source_lcid, target_lcid, translation_folder, "
+                      "single_file_folder, output_folder FROM project");
+    if (!row.Next()) Damaged("the project row is missing");
+    staged.vendor = row.Blob(0);
+    staged.version = row.Blob(1);
+    staged.sourceLcid = LCID(row.Int(2));
+    staged.targetLcid = LCID(row.Int(3));
+    staged.translationFolder = row.Blob(4);
+    staged.singleFileFolder = row.Blob(5);
+    staged.outputFolder = row.Blob(6);
+    if (row.Next()) Damaged("more than one project row");
+}
+
+void ReadCounters(Database& db, Staged& staged) {
+    Statement row(db, "SELECT kind, item, value FROM counters");
+    std::int32_t* items[] = {&staged.items.dialogControls, &staged.items.menuParts,
+                             &staged.items.accelEntries,   &staged.items.dlgInitEntries,
+                             &staged.items.userStrings,    &staged.items.versionBlocks,
+                             &staged.items.versionValues,  &staged.items.versionTranslations};
+    while (row.Next()) {
+        const std::string kind = row.Text(0);
+        const std::int64_t index = row.Int(1);
+        const auto value = std::int32_t(row.Int(2));
+        if (kind == "resource" && index >= 0 && index < std::int64_t(staged.counters.size()))
+            staged.counters[std::size_t(index)] = value;
+        else if (kind == "item" && index >= 0 && index < std::int64_t(std::size(items)))
+            *items[index] = value;
+        else
+            Damaged("an unknown counter " + kind + " " + std::to_string(index));
+    }
+}
+
+// Registers the files again and answers the new number of each stored one.
+std::unordered_map<DWORD, DWORD> ReadFiles(Database& db, Staged& staged) {
+    std::unordered_map<DWORD, DWORD> keys;
+    Statement row(db, "SELECT id, path, role FROM files ORDER BY ord");
+    while (row.Next()) {
+        const std::int64_t id = row.Int(0);
+        const std::string path = row.Blob(1);
+        const std::string role = row.Text(2);
+        if (id <= 0 || id > 0xFFFFFFFF || path.empty()) Damaged("a file row without a number or a path");
+        if (role != kSourceRole && role != kReferenceRole) Damaged("a file of the unknown role " + role);
+        keys[DWORD(id)] = GetFileKey(path);
+        if (role == kSourceRole) {
+            staged.store->RegisterSourceFile(path);
+            std::error_code ec;
+            if (!fs::exists(path, ec)) staged.missingSources.push_back(path);
+        }
+    }
+    Statement include(db, "SELECT includer, included FROM includes ORDER BY includer, sequence DESC");
+    while (include.Next())
+        staged.store->RegisterIncludedFile(include.Blob(0), include.Blob(1));
+    return keys;
+}
+
+// Files the resource in the list `name`; false when the list does not take it.
+bool FileResource(CResourceStore& store, const std::string& name,
+                  std::unique_ptr<CResourceObject>& resource) {
+    if (name == kConditionalList || name == kDuplicatesList) {
+        store.FileNewResource(resource.release(), name == kDuplicatesList, name == kConditionalList);
+        return true;
+    }
+    if (name.rfind(kUserListPrefix, 0) == 0) {
+        if (resource->GetTypeCode() != TypeUserResource) return false;
+        store.FileNewResource(resource.release(), false, false, name.substr(std::strlen(kUserListPrefix)));
+        return true;
+    }
+    for (const KindList& list : kKindLists)
+        if (name == list.name) {
+            if (resource->GetTypeCode() != list.kind) return false;
+            store.FileNewResource(resource.release(), false, false);
+            return true;
+        }
+    return false;
+}
+
+void ReadList(Database& db, const std::string& name, std::int64_t expected,
+              const std::unordered_map<DWORD, DWORD>& keys, CResourceStore& store) {
+    Statement chunk(db, "SELECT count, body FROM resources WHERE list = ? ORDER BY sequence");
+    chunk.BindBlob(1, name);
+    std::int64_t read = 0;
+    while (chunk.Next()) {
+        const std::int64_t count = chunk.Int(0);
+        const std::string body = chunk.Blob(1);
+        CArchive ar(Bytes(body.begin(), body.end()));
+        ar.SetReferenceMap(&keys);
+        for (std::int64_t i = 0; i < count; ++i) {
+            const std::string className = ar.ReadString();
+            std::unique_ptr<CResourceObject> resource = CreateResource(className);
+            if (!resource) Damaged("the unknown resource class " + className + " in the list " + name);
+            resource->ReadBody(ar);
+            if (!FileResource(store, name, resource)) Damaged("a " + className + " in the list " + name);
+        }
+        if (ar.GetRemaining() != 0) Damaged("bytes after the last resource of a row of the list " + name);
+        read += count;
+    }
+    if (read != expected)
+        Damaged("the list " + name + " holds " + std::to_string(read) + " resources instead of " +
+                std::to_string(expected));
+}
+
+void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, Staged& staged) {
+    Statement list(db, "SELECT name, count FROM lists ORDER BY ord");
+    std::int64_t listed = 0;
+    while (list.Next()) {
+        const std::string name = list.Blob(0);
+        const std::int64_t count = list.Int(1);
+        listed += count;
+        ReadList(db, name, count, keys, *staged.store);
+    }
+    if (PragmaValue(db, "SELECT COALESCE(SUM(count), 0) FROM resources") != listed)
+        Damaged("resources outside the listed lists");
+}
+
+void ReadDataAndSources(Database& db, Staged& staged) {
+    Statement data(db, "SELECT kind, number, side, bytes FROM data");
+    while (data.Next()) {
+        const std::string bytes = data.Blob(3);
+        staged.data[{int(data.Int(0)), std::int32_t(data.Int(1)), int(data.Int(2))}] =
+            Bytes(bytes.begin(), bytes.end());
+    }
+    Statement source(db, "SELECT name, kind FROM leverage_sources ORDER BY ord");
+    while (source.Next()) {
+        LeverageSourceEntry entry;
+        entry.name = source.Blob(0);
+        entry.kind = int(source.Int(1));
+        staged.leverage.push_back(std::move(entry));
+    }
+}
+
+// The resources take their source data back (targets stay in the storage until they are asked for).
+void GiveSourceData(CResourceStore& store, const std::map<DataKey, Bytes>& data) {
+    const auto lists = ListsOf(store);
+    for (const auto& [name, list] : lists)
+        for (CResourceObject* r : *list) {
+            auto it = data.find({r->GetTypeCode(), r->GetNumber(), kSourceSide});
+            if (it == data.end()) continue;
+            if (auto* image = dynamic_cast<CGraphicResource*>(r))
+                image->SetSourceData(it->second);
+            else if (auto* user = dynamic_cast<CUserResource*>(r))
+                user->SourceData = it->second;
+        }
+}
+
+// The first bytes of the file say whether it can be a project at all.
+void CheckHeader(const std::string& path) {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) throw FileFault{IDS_PROJECT_FILE_CANNOT_OPEN, ErrnoText(ENOENT)};
+    if (!fs::is_regular_file(status)) throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "not a regular file"};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileFault{IDS_PROJECT_FILE_CANNOT_OPEN, ErrnoText()};
+    char header[sizeof kSqliteMagic] = {};
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (got == 0) throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "the file is empty"};
+    if (got != ssize_t(sizeof header) || std::memcmp(header, kSqliteMagic, sizeof header) != 0)
+        throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "not a database"};
+}
+
+Staged ReadDatabase(const std::string& path) {
+    CheckHeader(path);
+    Database db(path, SQLITE_OPEN_READONLY, IDS_PROJECT_FILE_DAMAGED);
+    if (PragmaValue(db, "PRAGMA application_id") != CProjectFile::kApplicationId)
+        throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "another program's database"};
+    const std::int64_t version = PragmaValue(db, "PRAGMA user_version");
+    if (version > CProjectFile::kFormatVersion) throw FileFault{IDS_PROJECT_FILE_NEWER, {}, int(version)};
+    if (version < 1) Damaged("no format version");
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (!check.Next() || check.Text(0) != "ok") Damaged(check.Text(0));
+    }
+    Staged staged;
+    ReadProjectRow(db, staged);
+    staged.store = std::make_unique<CResourceStore>(staged.sourceLcid, false);
+    staged.store->SetTargetLanguage(staged.targetLcid);
+    ReadCounters(db, staged);
+    const std::unordered_map<DWORD, DWORD> keys = ReadFiles(db, staged);
+    try {
+        ReadResources(db, keys, staged);
+    } catch (const CArchiveException& e) {
+        Damaged(e.what());
+    }
+    ReadDataAndSources(db, staged);
+    GiveSourceData(*staged.store, staged.data);
+    return staged;
+}
+
+std::string Message(const FileFault& fault, const std::string& path) {
+    const std::string text = LoadResString(fault.messageId);
+    if (fault.messageId == IDS_PROJECT_FILE_NEWER)
+        return resmodel::Format(text.c_str(), path.c_str(), fault.version, CProjectFile::kFormatVersion);
+    if (fault.messageId == IDS_PROJECT_FILE_CHANGED_ON_DISK)
+        return resmodel::Format(text.c_str(), path.c_str());
+    return resmodel::Format(text.c_str(), path.c_str(), fault.detail.c_str());
+}
+
+} // namespace
+
+void CProjectFile::SetFaultHook(std::function<bool(SaveStep)> hook) {
+    FaultHook() = std::move(hook);
+}
+
+CProjectFileStamp CProjectFile::StampOf(const std::string& path) {
+    CProjectFileStamp stamp;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return stamp;
+    stamp.known = true;
+    stamp.size = std::uint64_t(st.st_size);
+    stamp.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.device = std::uint64_t(st.st_dev);
+    stamp.inode = std::uint64_t(st.st_ino);
+    return stamp;
+}
+
+bool CProjectFile::Save(CProject& project, const std::string& path, CProjectFileStamp& stamp,
+                        std::string& error, CProjectSaveTimes* times) {
+    const fs::path target = fs::absolute(path);
+    // What the save clears once it succeeded: the bodies are written as they will be then.
+    std::vector<CResourceObject*> modified;
+    const auto lists = ListsOf(project.GetStore());
+    for (const auto& [name, list] : lists)
+        for (CResourceObject* r : *list)
+            if (r->IsModified()) {
+                r->UpdateFlags();
+                r->SetModified(false);
+                modified.push_back(r);
+            }
+    std::string temp;
+    bool renamed = false;
+    try {
+        WriteAndReplace(project, target, stamp, temp, renamed, times);
+    } catch (const FileFault& fault) {
+        if (!temp.empty()) ::unlink(temp.c_str());
+        for (CResourceObject* r : modified)
+            r->SetModified(true);
+        error = Message(fault, target.string());
+        // Renamed but the folder not flushed: the new file is there (and ours), though it may not last.
+        if (renamed) stamp = StampOf(target.string());
+        return false;
+    }
+    project.m_bModified = false;
+    project.GetLeverageSources().changed = false;
+    stamp = StampOf(target.string());
+    return true;
+}
+
+bool CProjectFile::Load(CProject& project, const std::string& path, CProjectFileStamp& stamp,
+                        std::string& error) {
+    const fs::path source = fs::absolute(path);
+    Staged staged;
+    CProjectFileStamp before = StampOf(source.string());
+    try {
+        staged = ReadDatabase(source.string());
+    } catch (const FileFault& fault) {
+        error = Message(fault, source.string());
+        return false;
+    } catch (const std::exception& e) {
+        error = Message(FileFault{IDS_PROJECT_FILE_DAMAGED, e.what()}, source.string());
+        return false;
+    }
+    CProjectDatabase& database = project.GetDatabase();
+    project.ReplaceStore(std::move(staged.store));
+    project.m_strName = source.stem().string();
+    project.m_strFolder = source.parent_path().string() + "/";
+    project.m_strVendor = staged.vendor;
+    project.m_strVersion = staged.version;
+    project.m_strTranslationFolder = staged.translationFolder;
+    project.m_strSingleFileFolder = staged.singleFileFolder;
+    project.m_strOutputFolder = staged.outputFolder;
+    database.RestoreState(staged.counters, staged.items, std::move(staged.data));
+    project.GetLeverageSources().entries = std::move(staged.leverage);
+    project.GetLeverageSources().changed = false;
+    project.m_bNoSourceFiles = project.GetStore().GetFileNames().empty();
+    project.m_bModified = false;
+    project.RefreshFilterIndex();
+    for (const std::string& missing : staged.missingSources)
+        LogMessage(resmodel::Format(LoadResString(IDS_PROJECT_FILE_MISSING_SOURCE).c_str(), missing.c_str()));
+    stamp = before;
+    return true;
+}

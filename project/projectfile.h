@@ -1,0 +1,57 @@
+#pragma once
+// CProjectFile: the project file (".loc"), one SQLite database that holds the whole project: its
+// settings, counters, files and include relations, every resource list with the resources' stored
+// bodies in order, image and binary data, and the leverage sources.
+//
+// A save writes the whole project into a new temporary file in the project's folder and renames it
+// over the old file only when every step succeeded; a failure leaves the old file as it was. An open
+// reads the whole file read-only and decodes everything before the project takes any of it.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CProject;
+
+// What identifies the file we read or wrote last, to notice a change made on disk by someone else.
+struct CProjectFileStamp {
+    bool known = false;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    friend bool operator==(const CProjectFileStamp&, const CProjectFileStamp&) = default;
+};
+
+// The times of one save, for the benchmark.
+struct CProjectSaveTimes {
+    double write = 0; // the temporary file written and closed
+    double sync = 0;  // its data and the folder flushed to the disk
+};
+
+class CProjectFile {
+public:
+    // The format this program writes; every older one stays readable.
+    static constexpr int kFormatVersion = 1;
+    // The SQLite application id of a Tramvik project ("TVLC").
+    static constexpr std::int32_t kApplicationId = 0x54564C43;
+    // Resources stored in one row of the resources table.
+    static constexpr int kChunkSize = 256;
+
+    // The steps of a save, for the tests' injected failures.
+    enum SaveStep { StepCreate, StepWrite, StepCommit, StepClose, StepSync, StepRename, StepSyncFolder };
+    // A test's hook: answers true for the step that is to fail. Empty: none fails.
+    static void SetFaultHook(std::function<bool(SaveStep)> hook);
+
+    // Writes the whole project to `path`. `stamp` is what we last read or wrote there (a different file
+    // there now is not replaced) and becomes the new file's. False with a message in `error`.
+    static bool Save(CProject& project, const std::string& path, CProjectFileStamp& stamp, std::string& error,
+                     CProjectSaveTimes* times = nullptr);
+    // Reads the project at `path` into `project` (which is replaced only when the whole file was read).
+    // False with a message in `error`; the project is then as it was.
+    static bool Load(CProject& project, const std::string& path, CProjectFileStamp& stamp,
+                     std::string& error);
+
+    // The stamp of the file at `path` (not known when there is none).
+    static CProjectFileStamp StampOf(const std::string& path);
+};

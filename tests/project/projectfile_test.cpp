@@ -1,0 +1,397 @@
+// The project file: a rich project saved and reopened dumps equal, failures at every save step leave
+// the old file as it was, bad files are refused with one message and the project untouched.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "model/dialogresource.h"
+#include "model/graphicresource.h"
+#include "model/stringtable.h"
+#include "model/userresource.h"
+#include "parsing/store/resourcestore.h"
+#include "parsing/translate/replacelist.h"
+#include "project/project.h"
+#include "project/projectfile.h"
+#include "tests/support/fakes.h"
+#include "tests/support/storedump.h"
+#include "tests/support/tools.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 1x1 24-bit bitmap file.
+std::string BitmapFile() {
+    const unsigned char bytes[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0, 0,   0, 1, 0,
+                                   0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,  0, 0,   0, 0, 0,
+                                   0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 0,  0, 255, 0};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+const char* const kExtraScript = "#define TITLE_TEXT \"Title\"\r\n"
+                                 "10 BITMAP \"pic.bmp\"\r\n"
+                                 "IDR_DATA MYDATA\r\nBEGIN\r\n  \"Hello user\"\r\nEND\r\n"
+                                 "#include \"twice.rc\"\r\n#include \"twice.rc\"\r\n";
+const char* const kTwiceScript = "STRINGTABLE\r\nBEGIN\r\n  900 \"Shared text\"\r\nEND\r\n";
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFileBytes(dir.File("sample.rc"), ReadFileBytes(FixturePath("store/sample.rc")));
+        WriteFileBytes(dir.File("extra.rc"), kExtraScript);
+        WriteFileBytes(dir.File("twice.rc"), kTwiceScript);
+        WriteFileBytes(dir.File("pic.bmp"), BitmapFile());
+        project = std::make_unique<CProject>();
+        project->SetProperties("Rich", "Ostrel", "2.1", 0x409, 0x407);
+        ASSERT_TRUE(project->AddFiles({dir.File("sample.rc"), dir.File("extra.rc")}, 0x409, 0));
+        // A later file that includes what an earlier one included: its resources are duplicates.
+        WriteFileBytes(dir.File("third.rc"), "#include \"twice.rc\"\r\n");
+        ASSERT_TRUE(project->AddFiles({dir.File("third.rc")}, 0x409, 0));
+        project->m_strOutputFolder = dir.File("out");
+        project->m_strTranslationFolder = dir.File("trans");
+        project->GetLeverageSources().entries.push_back({"memory.lev", 1, nullptr});
+        Translate(*project);
+        path = dir.File("rich.loc");
+    }
+
+    // Every kind translated, with every state a piece can carry.
+    static void Translate(CProject& p) {
+        CResourceStore& store = p.GetStore();
+        int n = 0;
+        store.BeginIteration(RK_ALL);
+        while (CResourceObject* r = store.GetNextResource()) {
+            r->SetSourceEqualsTarget();
+            r->SetModified(true);
+            if (auto* s = dynamic_cast<CStringTableString*>(r)) {
+                CTextPiece target = s->GetText();
+                target.SetText("\xc4"
+                               "bersetzt " +
+                               std::to_string(n));
+                s->GetText().SetTarget(target);
+                s->GetText().SetTranslator("ana");
+                s->GetText().SetTime(1700000000 + n);
+                s->GetText().SetExtraText("note " + std::to_string(n));
+                s->GetText().SetLocked(n % 2 == 0);
+                s->GetText().SetFinalized(n % 3 == 0);
+                ++n;
+            } else if (auto* d = dynamic_cast<CDialogResource*>(r)) {
+                CTransCoord& c = d->GetItems().front()->GetCoordinates();
+                CCoordinates moved = c.GetSource();
+                moved.GetX().SetText("9");
+                moved.GetY().SetText("11");
+                c.SetTranslated(moved);
+                c.SetXYOnly(true);
+                d->GetCaption().SetLeveraged(true);
+                // The identity a module import gives (no module in this project: set by hand).
+                d->EditBinaryItem().thirdName = "module.dll";
+                d->SetBinaryWord(0x0407);
+                d->header.faceName = "Tahoma";
+                d->GetItems().front()->EditBinaryRecord().className = "BUTTON";
+                d->GetItems().front()->EditCreationData() = {1, 2, 3};
+            } else if (auto* u = dynamic_cast<CUserResource*>(r)) {
+                u->TargetData = std::vector<BYTE>{0, 1, 2, 0xFF};
+            } else if (r->GetTypeCode() == TypeBitmap) {
+                const std::string original = BitmapFile();
+                std::vector<std::uint8_t> edited(original.begin(), original.end());
+                edited.back() = 7;
+                p.GetDatabase().WriteImageData(TypeBitmap, 0, r->GetNumber(), &edited,
+                                               CGraphicResource::Target);
+            }
+        }
+    }
+
+    static std::string Dump(CProject& p) {
+        std::string out = p.m_strVendor + "|" + p.m_strVersion + "|" + p.m_strOutputFolder + "|" +
+                          p.m_strTranslationFolder + "|" + p.m_strSingleFileFolder + "\n";
+        for (int kind = 0; kind < TypeNone; ++kind)
+            out += std::to_string(p.GetDatabase().GetNextNumber(kind)) + " ";
+        out += std::to_string(p.GetDatabase().itemCounters.dialogControls) + " " +
+               std::to_string(p.GetDatabase().itemCounters.menuParts) + "\n";
+        for (const auto& entry : p.GetLeverageSources().entries)
+            out += "leverage " + entry.name + " " + std::to_string(entry.kind) + "\n";
+        return out + storedump::DumpStore(p.GetStore(), &p.GetDatabase());
+    }
+
+    // Every file a regeneration of the project's scripts and images writes under `out`, by name.
+    std::map<std::string, std::string> Regenerate(CProject& p, const std::string& out) {
+        CReplaceListSet set(nullptr, dir.Path());
+        p.GetStore().AddReplacements(set);
+        set.WriteFiles(out);
+        for (CResourceObject* r : p.GetStore().GetBitmaps())
+            static_cast<CGraphicResource*>(r)->WriteImageFile(&p.GetDatabase(), dir.Path(), out);
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(out))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), out).string()] = ReadFileBytes(entry.path().string());
+        return files;
+    }
+
+    std::vector<std::string> FolderFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            if (entry.path().extension() == ".loc" || entry.path().extension() == ".tmp")
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A copy of the saved file changed by SQL (nothing run when `sql` is empty).
+    std::string ChangedCopy(const std::string& name, const std::string& sql) {
+        const std::string copy = dir.File(name);
+        fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+        if (!sql.empty()) {
+            sqlite3* db = nullptr;
+            EXPECT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db);
+            sqlite3_close(db);
+        }
+        return copy;
+    }
+
+    CTestApp app;
+    CTempDir dir;
+    std::unique_ptr<CProject> project;
+    std::string path;
+};
+
+} // namespace
+
+TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
+    const std::string before = Dump(*project);
+    ASSERT_TRUE(project->GetDatabase().Create(path)) << project->GetDatabase().GetLastError();
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_EQ(FolderFiles(), std::vector<std::string>{"rich.loc"});
+    // The dump of the saved project differs from the one before only by the cleared modified flags.
+    const std::string saved = Dump(*project);
+    EXPECT_NE(saved.find("mod=0"), std::string::npos);
+    EXPECT_EQ(saved.find("mod=1"), std::string::npos);
+    EXPECT_NE(before, saved);
+
+    const auto originalFiles = Regenerate(*project, dir.File("out0"));
+    project.reset();
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    EXPECT_EQ(reopened.m_strName, "rich");
+    EXPECT_EQ(reopened.m_strFolder, dir.Path() + "/");
+    EXPECT_FALSE(reopened.m_bNoSourceFiles);
+    EXPECT_EQ(Dump(reopened), saved);
+    for (const char* kind : {"list conditional 2", "list duplicates 1", "list user:MYDATA 1",
+                             "side1=58:", "by=ana at=1700000000 x=note 0", "xy=1", "side1=4:", "module.dll",
+                             "|Tahoma|", "record=BUTTON|"})
+        EXPECT_NE(saved.find(kind), std::string::npos) << kind;
+
+    // The regenerated scripts and images are the original's.
+    const auto regenerated = Regenerate(reopened, dir.File("out1"));
+    EXPECT_EQ(regenerated.count("sample.rc"), 1u);
+    EXPECT_EQ(regenerated.count("pic.bmp"), 1u);
+    EXPECT_EQ(regenerated, originalFiles);
+
+    // A second save of the reopened project, and numbering that goes on where it stopped.
+    ASSERT_TRUE(reopened.GetDatabase().Create(path));
+    CProject third;
+    ASSERT_TRUE(third.GetDatabase().Open(path));
+    EXPECT_EQ(Dump(third), saved);
+    const std::int32_t next = third.GetDatabase().GetNextNumber(TypeStringTable);
+    WriteFileBytes(dir.File("more.rc"), "STRINGTABLE\r\nBEGIN\r\n  950 \"More\"\r\nEND\r\n");
+    ASSERT_TRUE(third.AddFiles({dir.File("more.rc")}, 0x409, 0));
+    EXPECT_EQ(third.GetStore().GetStrings().back()->GetNumber(), next);
+}
+
+TEST_F(ProjectFileTest, AFailureAtEachSaveStepLeavesTheOldFileAndNoTemporaryFile) {
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    const std::string old = ReadFileBytes(path);
+    using Step = CProjectFile::SaveStep;
+    for (Step step : {Step::StepCreate, Step::StepWrite, Step::StepCommit, Step::StepClose, Step::StepSync,
+                      Step::StepRename}) {
+        SCOPED_TRACE(int(step));
+        project->GetStore().GetStrings().front()->SetModified(true);
+        CProjectFile::SetFaultHook([step](Step at) { return at == step; });
+        EXPECT_FALSE(project->GetDatabase().Create(path));
+        CProjectFile::SetFaultHook({});
+        EXPECT_NE(project->GetDatabase().GetLastError().find("could not be saved to " + path),
+                  std::string::npos);
+        EXPECT_EQ(ReadFileBytes(path), old);
+        EXPECT_EQ(FolderFiles(), std::vector<std::string>{"rich.loc"});
+        EXPECT_TRUE(project->IsModified());
+    }
+    // The folder flush comes after the rename: the new file is in place, and the save still reports it.
+    CProjectFile::SetFaultHook([](Step at) { return at == Step::StepSyncFolder; });
+    EXPECT_FALSE(project->GetDatabase().Create(path));
+    CProjectFile::SetFaultHook({});
+    EXPECT_EQ(FolderFiles(), std::vector<std::string>{"rich.loc"});
+    EXPECT_TRUE(project->GetDatabase().Create(path)); // the file we wrote is not taken for someone else's
+}
+
+TEST_F(ProjectFileTest, AFileChangedOnDiskIsNotReplacedButSaveAsWorks) {
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    WriteFileBytes(path, ReadFileBytes(path) + "x");
+    const std::string changed = ReadFileBytes(path);
+    EXPECT_FALSE(project->GetDatabase().Create(path));
+    EXPECT_NE(project->GetDatabase().GetLastError().find("was changed on disk"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(path), changed);
+    EXPECT_TRUE(project->GetDatabase().Create(dir.File("other.loc")));
+    EXPECT_EQ(project->GetDatabase().GetPath(), dir.File("other.loc"));
+}
+
+TEST_F(ProjectFileTest, BadFilesAreRefusedWithOneMessageAndTheProjectUntouched) {
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    const std::string good = ReadFileBytes(path);
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* message;
+    };
+    WriteFileBytes(dir.File("empty.loc"), "");
+    WriteFileBytes(dir.File("text.loc"), "Just some text\r\n");
+    WriteFileBytes(dir.File("half.loc"), good.substr(0, good.size() / 2));
+    const std::vector<Case> cases = {
+        {"missing", dir.File("none.loc"), "could not be opened"},
+        {"empty", dir.File("empty.loc"), "is not a Tramvik project (the file is empty)"},
+        {"text", dir.File("text.loc"), "is not a Tramvik project"},
+        {"foreign", ChangedCopy("foreign.loc", "PRAGMA application_id=0"), "is not a Tramvik project"},
+        {"newer", ChangedCopy("newer.loc", "PRAGMA user_version=7"),
+         "has format version 7; this version of "
+         "Tramvik reads format versions up to 1"},
+        {"no table", ChangedCopy("notable.loc", "DROP TABLE lists"), "is damaged"},
+        {"truncated", dir.File("half.loc"), "is damaged"},
+        {"short body", ChangedCopy("short.loc", "UPDATE resources SET body = substr(body, 1, 40)"),
+         "is damaged"},
+        {"oversized count", ChangedCopy("count.loc", "UPDATE resources SET count = 100000"), "is damaged"},
+        {"trailing bytes", ChangedCopy("trail.loc", "UPDATE resources SET body = body || x'00'"),
+         "is damaged"},
+        {"unknown class",
+         ChangedCopy("class.loc", "UPDATE resources SET body = x'03585858' || substr(body, 15) "
+                                  "WHERE list = CAST('menus' AS BLOB)"),
+         "unknown resource class XXX"},
+        {"unknown list",
+         ChangedCopy("list.loc",
+                     "UPDATE lists SET name = CAST('plates' AS BLOB) WHERE name = CAST('menus' AS BLOB)"),
+         "is damaged"},
+        {"dangling file", ChangedCopy("dangling.loc", "DELETE FROM files"), "is damaged"},
+        {"two project rows", ChangedCopy("rows.loc", "INSERT INTO project SELECT * FROM project"),
+         "is damaged"},
+    };
+    CProject other;
+    other.SetProperties("Other", "", "", 0x409, 0x40C);
+    WriteFileBytes(dir.File("o.rc"), kTwiceScript);
+    ASSERT_TRUE(other.AddFiles({dir.File("o.rc")}, 0x409, 0));
+    const std::string before = Dump(other);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool exists = fs::exists(c.file);
+        const std::string bytes = exists ? ReadFileBytes(c.file) : std::string();
+        app.output.rows.clear();
+        EXPECT_FALSE(other.GetDatabase().Open(c.file));
+        const std::string& error = other.GetDatabase().GetLastError();
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(app.output.Texts(OutputPane::Log).size(), 1u);
+        EXPECT_EQ(Dump(other), before);
+        if (exists) {
+            EXPECT_EQ(ReadFileBytes(c.file), bytes);
+        }
+    }
+}
+
+TEST_F(ProjectFileTest, MutatedBodiesNeverCrashTheOpen) {
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    std::mt19937 random(28);
+    sqlite3* db = nullptr;
+    const std::string copy = ChangedCopy("mutated.loc", "");
+    ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+    int refused = 0;
+    for (int round = 0; round < 60; ++round) {
+        const std::string sql = "UPDATE resources SET body = CAST(substr(body, 1, abs(" +
+                                std::to_string(random() % 4000) + ") % length(body)) || randomblob(" +
+                                std::to_string(1 + random() % 8) + ") || substr(body, 1 + abs(" +
+                                std::to_string(random() % 4000) + ") % length(body)) AS BLOB)";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        CProject target;
+        if (!target.GetDatabase().Open(copy)) ++refused;
+    }
+    sqlite3_close(db);
+    EXPECT_GT(refused, 50);
+}
+
+TEST_F(ProjectFileTest, AChildKilledWhileSavingLeavesTheOldOrTheNewProject) {
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    const std::string oldDump = Dump(*project);
+    // The new project: one more file.
+    WriteFileBytes(dir.File("more.rc"), "STRINGTABLE\r\nBEGIN\r\n  950 \"More\"\r\nEND\r\n");
+    ASSERT_TRUE(project->AddFiles({dir.File("more.rc")}, 0x409, 0));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (;;) {
+            CProjectFileStamp stamp;
+            std::string error;
+            CProjectFile::Save(*project, path, stamp, error);
+        }
+    }
+    usleep(150000);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(project->GetDatabase().Create(dir.File("new.loc")));
+    CProject expectNew;
+    ASSERT_TRUE(expectNew.GetDatabase().Open(dir.File("new.loc")));
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    const std::string dump = Dump(reopened);
+    EXPECT_TRUE(dump == oldDump || dump == Dump(expectNew));
+}
+
+TEST_F(ProjectFileTest, TheSqliteShellReadsWhatTheStoreHolds) {
+    const std::string sqlite = FindTool("sqlite3");
+    if (sqlite.empty()) GTEST_SKIP() << "sqlite3 is not installed (scripts/setup)";
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    auto query = [&](const std::string& sql) {
+        const ToolRun run = RunWithTimeout({sqlite, "-readonly", path, sql});
+        EXPECT_EQ(run.exitCode, 0);
+        return run.out;
+    };
+    EXPECT_EQ(query("PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(query("PRAGMA application_id;"), std::to_string(CProjectFile::kApplicationId) + "\n");
+    EXPECT_EQ(query("PRAGMA user_version;"), "1\n");
+    EXPECT_EQ(query("SELECT vendor, version, source_lcid, target_lcid FROM project;"),
+              "Ostrel|2.1|1033|1031\n");
+    const CResourceStore& store = project->GetStore();
+    EXPECT_EQ(query("SELECT count FROM lists WHERE name = CAST('dialogs' AS BLOB);"),
+              std::to_string(store.GetDialogs().size()) + "\n");
+    EXPECT_EQ(query("SELECT count FROM lists WHERE name = CAST('strings' AS BLOB);"),
+              std::to_string(store.GetStrings().size()) + "\n");
+    EXPECT_EQ(query("SELECT count FROM lists WHERE name = CAST('conditional' AS BLOB);"),
+              std::to_string(store.GetConditional().size()) + "\n");
+}
+
+// The project file of format 1, checked in with its dump: every later program still reads it. The pair
+// is written once, when TRAMVIK_CREATE_FORMAT_FIXTURE is set and neither file exists, and never again
+// (the checked-in file was compacted to 4 KiB pages with VACUUM; the page size is no part of the format).
+TEST_F(ProjectFileTest, TheFormatOneFixtureOpensToItsDump) {
+    const std::string fixture = FixturePath("project/format1.loc");
+    const std::string expected = FixturePath("project/format1.dump");
+    if (std::getenv("TRAMVIK_CREATE_FORMAT_FIXTURE") && !fs::exists(fixture) && !fs::exists(expected)) {
+        ASSERT_TRUE(project->GetDatabase().Create(fixture));
+        CProject written;
+        ASSERT_TRUE(written.GetDatabase().Open(fixture));
+        WriteFileBytes(expected, Dump(written));
+    }
+    ASSERT_TRUE(fs::exists(fixture));
+    const std::string bytes = ReadFileBytes(fixture);
+    app.output.rows.clear();
+    CProject opened;
+    ASSERT_TRUE(opened.GetDatabase().Open(fixture)) << opened.GetDatabase().GetLastError();
+    EXPECT_EQ(Dump(opened), ReadFileBytes(expected));
+    EXPECT_EQ(ReadFileBytes(fixture), bytes);
+    // Its source files are gone: one Log line each, and the project opens.
+    const auto lines = app.output.Texts(OutputPane::Log);
+    EXPECT_EQ(lines.size(), opened.GetStore().GetFileNames().size());
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("was not found"), std::string::npos) << line;
+}

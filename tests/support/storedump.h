@@ -1,0 +1,17 @@
+#pragma once
+// A complete, readable dump of a resource store for the tests: every list in order and every field of
+// every resource (identity, numbers, flags, binary identity, every piece with its language, character
+// mode, symbol, positions and file name, targets, flags, translator, time and extra text, coordinates
+// with their states, items, menus, version blocks, entries), image and binary data as hashes. Two
+// stores that hold the same project dump equal, whatever numbers their files have in the file table.
+#include <string>
+
+class CResourceStore;
+class IProjectStorage;
+
+namespace storedump {
+
+// With `storage`, the images and binary data the storage holds for a resource are dumped too.
+std::string DumpStore(CResourceStore& store, IProjectStorage* storage = nullptr);
+
+} // namespace storedump

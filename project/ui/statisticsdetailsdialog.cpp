@@ -1,6 +1,5 @@
 #include "project/ui/statisticsdetailsdialog.h"
 
-#include "platform/core/resstrings.h"
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
 #include "project/ui/statsgrid.h"
@@ -9,10 +8,7 @@
 namespace {
 
 using Id = CStatisticsDetailsDialog;
-
-QString Text(UINT id) {
-    return QString::fromStdString(LoadResString(id));
-}
+using statsgrid::Text;
 
 CDlgTemplate DetailsTemplate() {
     CDlgTemplate t;

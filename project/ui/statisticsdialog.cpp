@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/resstrings.h"
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
 #include "project/ui/statisticsdetailsdialog.h"
@@ -14,10 +13,7 @@
 namespace {
 
 using Id = CProjectStatisticsDialog;
-
-QString Text(UINT id) {
-    return QString::fromStdString(LoadResString(id));
-}
+using statsgrid::Text;
 
 CDlgTemplate StatisticsTemplate() {
     CDlgTemplate t;

@@ -52,13 +52,16 @@ private:
 
 } // namespace
 
+QString Text(UINT id) {
+    return QString::fromStdString(LoadResString(id));
+}
+
 CSftTree* MakeGrid(QWidget* parent, const std::vector<UINT>& titleIds) {
     auto* grid = new CSftTree(parent);
     const CDialogUnits units(parent->font());
     std::vector<SftColumn> columns;
     for (UINT id : titleIds)
-        columns.emplace_back(QString::fromStdString(LoadResString(id)),
-                             units.X(columns.empty() ? kFirstColumnWidth : kColumnWidth));
+        columns.emplace_back(Text(id), units.X(columns.empty() ? kFirstColumnWidth : kColumnWidth));
     grid->SetColumns(columns);
     grid->SetAutoExpand(false);
     grid->viewport()->installEventFilter(new CRowToggler(*grid));

@@ -16,6 +16,9 @@ namespace statsgrid {
 constexpr int kFirstColumnWidth = 150;
 constexpr int kColumnWidth = 50;
 
+// The string-table text of `id`.
+QString Text(UINT id);
+
 // A tree-grid with a column per title (string ids) in the dialog `parent`; a click on a row toggles it.
 CSftTree* MakeGrid(QWidget* parent, const std::vector<UINT>& titleIds);
 

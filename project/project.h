@@ -20,6 +20,7 @@
 #include "model/resourcekey.h"
 #include "project/filtersettings.h"
 #include "project/projectdatabase.h"
+#include "project/stats.h"
 
 class CResourceObject;
 class CResourceStore;
@@ -89,6 +90,8 @@ public:
     CProjectDatabase& GetDatabase() { return *m_pDatabase; }
     CFilterSettingsDialog& GetFilterSettings() { return m_filterSettings; }
     CLeverageSourceList& GetLeverageSources() { return m_leverageSources; }
+    // The statistics rows, one per row of the file view (which refills them).
+    CStatsRowList& GetStatsRows() { return m_statsRows; }
     // Takes over a new store (Update); the indexes of the old one are emptied.
     void ReplaceStore(std::unique_ptr<CResourceStore> store);
 
@@ -106,6 +109,7 @@ private:
 
     std::unique_ptr<CProjectDatabase> m_pDatabase;
     CLeverageSourceList m_leverageSources;
+    CStatsRowList m_statsRows;
     CFilterSettingsDialog m_filterSettings;
     std::unique_ptr<CResourceStore> m_pStore;
     RowIndex m_resourceIndex;

@@ -216,6 +216,23 @@ void CProjectDatabase::TallyComplexity(std::vector<CTallyRecord>& rows) {
             m_remainingWords[kind][r->GetNumber()] = words;
         }
     }
+    GiveRemainingWords(m_project.GetStatsRows());
+}
+
+void CProjectDatabase::GiveRemainingWords(CStatsRowList& statsRows) const {
+    for (std::size_t position = 0; position < statsRows.GetCount(); ++position) {
+        const CStatsRow& row = statsRows.GetRow(position);
+        int words = 0;
+        if (row.GetKind() != kStatsTotal) {
+            const auto kind = m_remainingWords.find(row.GetKind());
+            if (kind != m_remainingWords.end()) {
+                const auto found = kind->second.find(row.GetKey());
+                if (found != kind->second.end()) words = found->second;
+            }
+        }
+        statsRows.SetRemainingWords(position, words);
+    }
+    statsRows.FinishRemainingWords();
 }
 
 // ---- image and binary data ----

@@ -25,6 +25,7 @@
 class CProject;
 class CResourceObject;
 class CResourceStore;
+class CStatsRowList;
 
 // Remaining words of the statistics rows: kind -> (row number -> words).
 using CRemainingWordsMap = std::unordered_map<int, std::unordered_map<std::int32_t, int>>;
@@ -75,7 +76,8 @@ public:
     // ---- statistics ----
     // Empties `rows`, then adds the "Project Total" row and one row per file (in file id order) with
     // the simple, medium and complex dialogs and menus and the string entries with hotkeys and with
-    // format parameters; also computes the remaining words of the statistics rows.
+    // format parameters; also computes the remaining words and gives them to the project's statistics
+    // rows.
     void TallyComplexity(std::vector<CTallyRecord>& rows);
     // The remaining words the last TallyComplexity found.
     const CRemainingWordsMap& GetRemainingWords() const { return m_remainingWords; }
@@ -109,6 +111,9 @@ public:
 private:
     using DataKey = CDataKey;
     static void Tally(CResourceObject& resource, CTallyRecord& record);
+    // Gives every statistics row the remaining words found under its kind and key (rows of no single
+    // resource 0) and rolls them up the rows' tree.
+    void GiveRemainingWords(CStatsRowList& statsRows) const;
 
     CProject& m_project;
     // The number the next resource of each kind gets. String-table and #define entries start at 1:

@@ -3,10 +3,15 @@
 // and the leverage pass runs over the script's store; beside them, in the same run, the reference: the
 // same pass looking each raw text up in a std::unordered_map of the same pairs and counting the words of
 // each hit, and the pass against the memory without the generated units.
+// The statistics: the rows of the file view (one per file, kind and resource, string tables one group
+// row) rolled up, then the complexity tally with the remaining-word pass; beside them the store's
+// CountWords pass (one word count per text) and the script's whitespace-separated words.
 // Usage: bench_engines <script.rc>   (make one with bench_genscript)
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <unordered_map>
 
@@ -14,6 +19,8 @@
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 #include "project/leveragememory.h"
+#include "project/project.h"
+#include "tests/project/statstest.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -74,6 +81,50 @@ CTextPiece Piece(const std::string& text, LCID language) {
     CTextPiece piece(static_cast<int>(language));
     piece.SetText(text);
     return piece;
+}
+
+// The words of the file as LC_ALL=C wc -w counts them: runs of bytes that are not C-locale white space.
+long WcWords(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    long words = 0;
+    bool inWord = false;
+    for (char c; in.get(c);) {
+        const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!space && !inWord) ++words;
+        inWord = !space;
+    }
+    return words;
+}
+
+// The statistics of the script parsed into a project, beside the store's CountWords pass.
+void BenchStatistics(const char* script) {
+    CProject project;
+    project.SetProperties("Bench", "", "", kEnglish, kGerman);
+    if (!project.AddFiles({script}, kEnglish, 0)) {
+        std::fprintf(stderr, "%s: not parsed into a project\n", script);
+        return;
+    }
+    std::vector<CTallyRecord> tally;
+    const double statistics = Best([&] {
+        statstest::FillRows(project);
+        project.GetDatabase().TallyComplexity(tally);
+    });
+    long countedWords = 0;
+    const double countWords = Best([&] {
+        CWordCountMap counts;
+        project.GetStore().CountWords(counts);
+        countedWords = 0;
+        for (const auto& [file, unit] : counts)
+            countedWords += unit.sourceWords;
+    });
+    const CStatsRow& total = project.GetStatsRows().GetRow(0);
+    std::printf("statistics: %zu rows, %zu tally records, best of %d runs\n",
+                project.GetStatsRows().GetCount(), tally.size(), kRuns);
+    std::printf(
+        "  rows to remaining    %8.3f s   words %d, remaining %d   ratio %.2f (target <= 3, < 0.2 s)\n",
+        statistics, total.GetWords(kStatsTotal), total.GetRemaining(kStatsTotal), statistics / countWords);
+    std::printf("  CountWords pass      %8.3f s   words %ld\n", countWords, countedWords);
+    std::printf("  LC_ALL=C wc -w       %8s     words %ld\n", "", WcWords(script));
 }
 
 } // namespace
@@ -151,5 +202,6 @@ int main(int argc, char** argv) {
                 reference.words / kRuns, pass / referencePass);
     std::printf("  pass, store units    %8.3f s   words %d   ratio %.2f (target <= 1.5)\n", smallPass,
                 small.GetWordsLeveraged() / kRuns, pass / smallPass);
+    BenchStatistics(argv[1]);
     return 0;
 }

@@ -53,6 +53,28 @@ unsigned CodePageOf(LCID language) {
     return cp > 0 ? static_cast<unsigned>(cp) : nls::GetSystemCodePage();
 }
 
+// A lead byte standing alone: a double-byte reader would take the next byte into its character.
+bool IsLoneLeadByte(const std::string& bytes, unsigned codePage) {
+    return bytes.size() == 1 && IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[0]));
+}
+
+// Characters written in `codePage`. In a double-byte code page each character on its own, so that one
+// the page cannot hold becomes '?' instead of a lone lead byte.
+std::string EncodeCharacters(const std::u16string& text, unsigned codePage) {
+    std::string out;
+    if (!nls::IsDbcsCodePage(codePage)) {
+        nls::WideCharToMultiByte(codePage, 0, text, out);
+        return out;
+    }
+    for (char16_t c : text) {
+        std::string bytes;
+        bool defaulted = false;
+        nls::WideCharToMultiByte(codePage, 0, std::u16string(1, c), bytes, &defaulted);
+        out += defaulted || bytes.empty() || IsLoneLeadByte(bytes, codePage) ? std::string("?") : bytes;
+    }
+    return out;
+}
+
 // The Windows-1252 byte `variant` written in `codePage`, or empty when that page cannot hold the
 // character (a conversion that does not come back unchanged, also when a character follows it).
 std::string EncodeVariant(unsigned char variant, unsigned codePage) {
@@ -61,7 +83,9 @@ std::string EncodeVariant(unsigned char variant, unsigned codePage) {
     if (!wide) return {};
     std::string bytes;
     bool defaulted = false;
-    if (!nls::WideCharToMultiByte(codePage, 0, *wide, bytes, &defaulted) || defaulted) return {};
+    if (!nls::WideCharToMultiByte(codePage, 0, *wide, bytes, &defaulted) || defaulted ||
+        IsLoneLeadByte(bytes, codePage))
+        return {};
     // Read back with a letter after it: a lone lead byte would take the letter into its character.
     const auto back = nls::ToWide(codePage, bytes + "a");
     if (!back || *back != *wide + u"a") return {};
@@ -161,9 +185,7 @@ std::string CPseudoTrans::AddAccents(const CCodePageString& text, LCID targetLan
     std::u16string run; // characters without an entry, written together
     auto flush = [&] {
         if (run.empty()) return;
-        std::string encoded;
-        nls::WideCharToMultiByte(targetPage, 0, run, encoded);
-        out += encoded;
+        out += EncodeCharacters(run, targetPage);
         run.clear();
     };
     for (char16_t c : wide) {

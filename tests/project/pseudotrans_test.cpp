@@ -210,7 +210,15 @@ TEST(PseudoTrans, VariantsAsTheTargetHoldsThem) {
     for (const auto& [target, cp] : {std::pair{kJapanese, 932u}, std::pair{kRussian, 1251u}}) {
         CPseudoTrans engine = Engine(kNone, kNone, 0);
         engine.storeLanguage = target;
-        const auto decoded = nls::ToWide(cp, Pseudo(engine, text));
+        const std::string result = Pseudo(engine, text);
+        // Every lead byte of Shift-JIS has its trail byte (0x40 to 0xFC, not 0x7F).
+        for (std::size_t i = 0; cp == 932 && i < result.size(); ++i) {
+            if (!IsDBCSLeadByteEx(cp, static_cast<BYTE>(result[i]))) continue;
+            ASSERT_LT(i + 1, result.size()) << "a lead byte at the end";
+            const auto trail = static_cast<unsigned char>(result[++i]);
+            EXPECT_TRUE(trail >= 0x40 && trail <= 0xFC && trail != 0x7F) << "byte " << i;
+        }
+        const auto decoded = nls::ToWide(cp, result);
         ASSERT_TRUE(decoded);
         ASSERT_EQ(decoded->size(), text.size()) << cp;
         for (std::size_t i = 0; i < text.size(); ++i) {

@@ -92,6 +92,33 @@ std::string EncodeVariant(unsigned char variant, unsigned codePage) {
     return bytes;
 }
 
+bool IsOctalDigit(char c) {
+    return c >= '0' && c <= '7';
+}
+
+// Where a numeric escape ("\101", "\x41") that ends the text begins; the text's length when it ends
+// otherwise. A digit written right after such an escape would become part of it.
+std::size_t TrailingNumericEscape(const std::string& text, LCID language) {
+    std::size_t start = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsLeadByte(language, static_cast<BYTE>(text[i])) && IsDbcsLanguage(language)) {
+            ++i;
+            continue;
+        }
+        if (text[i] != '\\' || i + 1 >= text.size()) continue;
+        const std::size_t escape = i++;
+        const bool hex = text[i] == 'x' || text[i] == 'X';
+        if (!hex && !IsOctalDigit(text[i])) continue;
+        std::size_t end = hex ? i + 1 : i;
+        while (end < text.size() &&
+               (hex ? std::isxdigit(static_cast<unsigned char>(text[end])) != 0 : IsOctalDigit(text[end])))
+            ++end;
+        if (end == text.size()) start = escape;
+        i = end - 1;
+    }
+    return start;
+}
+
 std::uint32_t SignedByteSum(const std::string& text) {
     std::int32_t sum = 0;
     for (char c : text)
@@ -249,7 +276,10 @@ void CPseudoTrans::Translate(CCodePageString& text, bool withLineNumber) {
     for (std::uint64_t j = 0; j < digits; ++j)
         filler[j] = static_cast<char>('0' + (digits - 1 - j) % 10);
 
-    std::string result = before + accented + filler + after;
+    // The filler stands after the text, but before a numeric escape that ends it, whose value the
+    // digits would change.
+    const std::size_t split = TrailingNumericEscape(accented, target);
+    std::string result = before + accented.substr(0, split) + filler + accented.substr(split) + after;
     if (quoted) result = '"' + result + '"';
     wordTotal += CountWords(body, kWordCountLanguage);
     text.SetText(std::move(result));

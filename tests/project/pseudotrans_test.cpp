@@ -70,6 +70,10 @@ TEST(PseudoTrans, TranslateTable) {
         {"flag off: no line number", "xkz", kLineNumber, kLineNumber, 30, false, "xkz0", 1},
         {"flag off: other text stays", "xkz", Other("["), Other("]"), 30, false, "[xkz]", 1},
         {"none on both sides", "12 + 3", kNone, kNone, 30, true, "12 + 310", 2},
+        // Filler digits after a numeric escape would change its value: they go in front of it.
+        {"trailing hex escape", "xk\\x41", kNone, kNone, 30, true, "xk10\\x41", 1},
+        {"trailing octal escape", "xkz\\101", kNone, kNone, 30, true, "xkz210\\101", 1},
+        {"escaped backslash, then digits", "xk\\\\12", kNone, kNone, 30, true, "xk\\\\1210", 1},
     };
     for (const auto& c : cases) {
         CPseudoTrans engine = Engine(c.prefix, c.suffix, c.expansion);

@@ -513,7 +513,7 @@ void CDialogResource::QualityCheck(CQA& checker) {
             item.FitText(checker.tolerance, checker.GetSourceFont(), checker.GetTargetFont()))
             ReportQaError(resmodel::Format("Control (%s) has truncated text, in dialog %s",
                                            item.GetIdText().c_str(), GetIdText().c_str()),
-                          &key);
+                          &key, text.IsTranslated() ? targetLanguage : sourceLanguage);
 
         if (checker.dialogHotkeys) {
             auto check = [&](const std::string& shown, std::set<std::string>& table, const char* clash,
@@ -521,13 +521,13 @@ void CDialogResource::QualityCheck(CQA& checker) {
                 CHotkey hotkey = GetHotkey(shown);
                 if (!hotkey.key.empty()) {
                     if (table.count(hotkey.key))
-                        ReportQaError(resmodel::Format(clash, hotkey.key.c_str()) + suffix, &key);
+                        ReportQaError(resmodel::Format(clash, hotkey.key.c_str()) + suffix, &key, language);
                     else
                         table.insert(hotkey.key);
                 }
                 // An empty text (an edit box, an untranslated control) has no hotkey whose format to check.
                 if (checker.hotkeyFormat && IsDbcsLanguage(language) && !IsEmptyText(shown) && !hotkey.format)
-                    ReportQaError("Invalid Hot Key Format.\n" + suffix, &key);
+                    ReportQaError("Invalid Hot Key Format.\n" + suffix, &key, language);
             };
             if (!checker.noSourceErrors)
                 check(text.GetSymbolOrText(), sourceHotkeys, "Clashing hotkey (%s) in original dialog",
@@ -544,7 +544,7 @@ void CDialogResource::QualityCheck(CQA& checker) {
                     ReportQaError(resmodel::Format("Overlapping controls %s, %s in dialog %s",
                                                    item.GetIdText().c_str(), m_items[j]->GetIdText().c_str(),
                                                    GetIdText().c_str()),
-                                  &itemKey);
+                                  &itemKey, sourceLanguage);
         }
     }
 }

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The language a pseudo-translated DLGINIT text is stored in (English).
+constexpr LCID kDlgInitTargetLanguage = 9;
+
 bool ReportNotMatching() {
     return IsSwitchOn(switches::Translating::ReportNotMatching);
 }
@@ -180,8 +183,9 @@ void CDlgInitString::PseudoTranslate(IPseudoTranslator& translator) {
     translator.currentLine = int(EntrySpan.GetStartLine());
     translator.currentFileNumber = translator.GetIdNumber(EntrySpan.GetFileName());
     CCodePageString text(SourceText, DataPiece.GetLanguage());
+    translator.storeLanguage = kDlgInitTargetLanguage;
     translator.Translate(text);
-    SetTargetText(text.GetText(), 9, nullptr);
+    SetTargetText(text.GetText(), kDlgInitTargetLanguage, nullptr);
 }
 
 void CDlgInitString::Untranslate() {

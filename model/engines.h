@@ -63,6 +63,9 @@ public:
 
     int currentLine = 0;       // source line of the text being translated
     int currentFileNumber = 0; // GetIdNumber of its file
+    // The language the hook stores the result in (its code page is the result's); 0: the open
+    // project's target language.
+    LCID storeLanguage = 0;
 };
 
 // The replacement set of one regeneration run: positioned replacements per source file.
@@ -104,6 +107,16 @@ public:
     bool stringMaxLength = false;  // maximum number of characters in string-table entries
     bool countVariables = false;   // compare printf-style variables
     bool noSourceErrors = false;   // set: errors of the source files are not reported
+    // The text checks of one pair and the dialog size check; a checker's SetDefaults turns them on.
+    bool doubleSpaces = false;          // two spaces in a row
+    bool leadingTrailingSpaces = false; // leading and trailing spaces not as in the source
+    bool emptySourceTranslated = false; // an empty source that has a translation
+    bool sourceTranslatedEmpty = false; // a source translated with an empty text
+    bool sameText = false;              // a translation equal to its source
+    bool specialCharacters = false;     // escapes, ampersands, quotes and at signs counted
+    bool differentHotkeys = false;      // different hotkeys in double-byte translations
+    bool orderOfVariables = false;      // the same printf-style variables in another order
+    bool dialogFitsVga = false;         // offered by the settings dialog; no check reads it
     // Values.
     int maxStringLength = 4096;
     std::int32_t tolerance = 0; // pixels

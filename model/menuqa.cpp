@@ -7,8 +7,9 @@
 
 namespace {
 
-void Finding(const std::string& text, const CResourceKey& key) {
-    ReportQaError(text, &key);
+// A finding shown in the code page of the text it quotes.
+void Finding(const std::string& text, const CResourceKey& key, LCID language) {
+    ReportQaError(text, &key, language);
 }
 
 } // namespace
@@ -24,9 +25,10 @@ void CMenuPart::CheckOwnText(CQA& checker) const {
         return !hotkey.key.empty() && !hotkey.format;
     };
     if (!checker.noSourceErrors && badFormat(text.GetSource()))
-        Finding("Invalid Hot Key Format\n" + suffix, key);
+        Finding("Invalid Hot Key Format\n" + suffix, key, text.GetSource().GetLanguage());
     // The translated half runs even when only the source files are checked.
-    if (text.IsTranslated() && badFormat(text.GetTarget())) Finding("Invalid Hot Key Format\n" + suffix, key);
+    if (text.IsTranslated() && badFormat(text.GetTarget()))
+        Finding("Invalid Hot Key Format\n" + suffix, key, text.GetTarget().GetLanguage());
 }
 
 void CMenuPart::QualityCheck(CQA& checker) {
@@ -45,7 +47,7 @@ void CMenuPopup::QualityCheck(CQA& checker) {
             const std::string h = GetHotkey(child->text.GetText()).key;
             if (!h.empty() && !source.insert(h).second)
                 Finding(resmodel::Format("Clashing hotkey (%s) in original popup menu", h.c_str()) + suffix,
-                        key);
+                        key, child->text.GetSource().GetLanguage());
         }
         if (!checker.sourceOnly) {
             // The hotkey as the translated menu shows it, compared with those of the earlier children.
@@ -54,7 +56,7 @@ void CMenuPopup::QualityCheck(CQA& checker) {
             const std::string h = GetHotkey(shown.GetSymbolOrText()).key;
             if (!h.empty() && !shownSoFar.insert(h).second)
                 Finding(resmodel::Format("Clashing hotkey (%s) in translated popup menu", h.c_str()) + suffix,
-                        key);
+                        key, shown.GetLanguage());
         }
     }
 }

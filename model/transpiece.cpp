@@ -97,10 +97,12 @@ void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
     if (IsSymbol()) return;
     translator.currentLine = static_cast<int>(GetStartLine());
     translator.currentFileNumber = translator.GetIdNumber(GetFileName());
+    const CProjectInfo* project = GetOpenProjectInfo();
+    const LCID language = project ? project->GetTargetLcid() : GetLanguage();
+    translator.storeLanguage = language;
     CCodePageString text = GetCodePageString();
     translator.Translate(text);
-    const CProjectInfo* project = GetOpenProjectInfo();
-    CTextPiece piece(project ? project->GetTargetLcid() : GetLanguage());
+    CTextPiece piece(language);
     piece.SetText(text.GetText());
     SetTarget(piece);
 }

@@ -22,6 +22,19 @@ void CRecordingOutputSink::AddMessage(OutputPane pane, const std::string& text, 
                     key != nullptr, key ? std::optional<CResourceKey>(*key) : std::nullopt});
 }
 
+int CRecordingOutputSink::AddLineIn(OutputPane pane, const std::string& text, const COutputKey* key,
+                                    LCID lcid) {
+    const int index = AddLine(pane, text, key);
+    rows.back().lcid = lcid;
+    return index;
+}
+
+void CRecordingOutputSink::AddMessageIn(OutputPane pane, const std::string& text, const std::string* location,
+                                        const COutputKey* key, LCID lcid) {
+    AddMessage(pane, text, location, key);
+    rows.back().lcid = lcid;
+}
+
 void CRecordingOutputSink::Clear(OutputPane pane) {
     std::erase_if(rows, [pane](const RecordedRow& r) { return r.pane == pane; });
 }

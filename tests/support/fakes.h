@@ -17,6 +17,7 @@ struct RecordedRow {
     std::optional<std::string> location; // child row of a message
     bool hadKey = false;
     std::optional<CResourceKey> key; // the sink's own copy of the key it was given
+    LCID lcid = 0;                   // the language whose code page the text is in (0: the system's)
 };
 
 class CRecordingOutputSink : public COutputSink {
@@ -24,6 +25,9 @@ public:
     int AddLine(OutputPane pane, const std::string& text, const COutputKey* key) override;
     void AddMessage(OutputPane pane, const std::string& text, const std::string* location,
                     const COutputKey* key) override;
+    int AddLineIn(OutputPane pane, const std::string& text, const COutputKey* key, LCID lcid) override;
+    void AddMessageIn(OutputPane pane, const std::string& text, const std::string* location,
+                      const COutputKey* key, LCID lcid) override;
     void Clear(OutputPane pane) override;
     // The texts of one pane's rows, in order.
     std::vector<std::string> Texts(OutputPane pane) const;

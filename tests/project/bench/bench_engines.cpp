@@ -6,6 +6,8 @@
 // The statistics: the rows of the file view (one per file, kind and resource, string tables one group
 // row) rolled up, then the complexity tally with the remaining-word pass; beside them the store's
 // CountWords pass (one word count per text) and the script's whitespace-separated words.
+// The pseudo-translation pass (for a Japanese target, every kind, overwriting) and then the quality
+// checks of its targets (every switch on) are timed beside the store's word count, in the same run.
 // Usage: bench_engines <script.rc>   (make one with bench_genscript)
 #include <algorithm>
 #include <cctype>
@@ -15,12 +17,16 @@
 #include <string>
 #include <unordered_map>
 
+#include "model/projectinfo.h"
+#include "model/qacounters.h"
 #include "model/wordcount.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 #include "project/leveragememory.h"
 #include "project/project.h"
 #include "tests/project/statstest.h"
+#include "project/pseudotrans.h"
+#include "project/qachecker.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -76,6 +82,48 @@ public:
     const std::unordered_map<std::string, std::string>& pairs;
     long words = 0;
 };
+
+// The pseudo-translation and QA passes beside the store's word count.
+void BenchPseudoAndQa(CTestApp& app, CResourceStore& store) {
+    constexpr LCID kJapanese = 0x0411;
+    app.fakeSettings.values["PseudoTranslating"] = "11111111";
+    // A project whose target is Japanese: the hooks store the results in its code page.
+    struct CJapaneseProject : CProjectInfo {
+        LCID GetSourceLcid() const override { return kEnglish; }
+        LCID GetTargetLcid() const override { return kJapanese; }
+    } project;
+    const CProjectInfo* previousProject = SetOpenProjectInfo(&project);
+    const double countWords = Best([&] {
+        CWordCountMap counts;
+        store.CountWords(counts);
+    });
+    int words = 0;
+    const double pseudo = Best([&] {
+        CPseudoTrans engine;
+        store.PseudoTranslate(engine);
+        words = engine.wordTotal;
+    });
+    std::size_t findings = 0;
+    const double qa = Best([&] {
+        CQaCounters counters;
+        CQaCounters* previous = SetQaCounters(&counters);
+        CQAChecker checker(kEnglish, kJapanese);
+        checker.sameText = true;
+        checker.dialogFitsVga = true;
+        store.CheckQuality(checker);
+        findings = 0;
+        for (std::size_t type = 0; type <= TypeNone; ++type)
+            findings += static_cast<std::size_t>(counters[type]);
+        SetQaCounters(previous);
+    });
+    SetOpenProjectInfo(previousProject);
+    std::printf("pseudo-translation and QA, best of %d runs\n", kRuns);
+    std::printf("  word count pass      %8.3f s   (reference)\n", countWords);
+    std::printf("  pseudo-translation   %8.3f s   words %d   ratio %.2f (target <= 4)\n", pseudo, words,
+                pseudo / countWords);
+    std::printf("  QA of its targets    %8.3f s   findings %zu   ratio %.2f (target <= 4)\n", qa, findings,
+                qa / countWords);
+}
 
 CTextPiece Piece(const std::string& text, LCID language) {
     CTextPiece piece(static_cast<int>(language));
@@ -203,5 +251,6 @@ int main(int argc, char** argv) {
     std::printf("  pass, store units    %8.3f s   words %d   ratio %.2f (target <= 1.5)\n", smallPass,
                 small.GetWordsLeveraged() / kRuns, pass / smallPass);
     BenchStatistics(argv[1]);
+    BenchPseudoAndQa(app, store);
     return 0;
 }

@@ -1,0 +1,287 @@
+#include "project/pseudotrans.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "model/projectinfo.h"
+#include "model/textfuncs.h"
+#include "model/wordcount.h"
+#include "platform/nls/nls.h"
+
+namespace {
+
+constexpr unsigned kTableCodePage = 1252;
+// Words of a pseudo-translated text are counted as English.
+constexpr LCID kWordCountLanguage = 9;
+
+using CAccentTable = std::array<std::vector<unsigned char>, 256>;
+
+CAccentTable BuildAccentTable() {
+    CAccentTable t;
+    t['a'] = {'a', 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5};
+    t['A'] = {'A', 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5};
+    t['e'] = {'e', 0xE8, 0xE9, 0xEA, 0xEB};
+    t['E'] = {'E', 0xC8, 0xC9, 0xCA, 0xCB};
+    t['o'] = {'o', 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF8};
+    t['O'] = {'O', 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD8};
+    t['i'] = {'i', 0xEC, 0xED, 0xEE, 0xEF};
+    t['I'] = {'I', 0xCC, 0xCD, 0xCE, 0xCF};
+    t['u'] = {'u', 0xF9, 0xFA, 0xFB, 0xFC, 0xB5};
+    t['U'] = {'U', 0xD9, 0xDA, 0xDB, 0xDC};
+    t['y'] = {'y', 0xFD, 0xFF};
+    t['Y'] = {'Y', 0xDD, 0x9F, 0xA5};
+    t['c'] = {'c', 0xE7, 0xA2};
+    t['C'] = {'C', 0xC7};
+    t['n'] = {0xF1, 'n'};
+    t['N'] = {0xD1, 'N'};
+    t['d'] = {'d', 0xF0};
+    t['D'] = {'D', 0xD0};
+    t['B'] = {'B', 0xDF};
+    t['?'] = {'?', 0xBF};
+    t['!'] = {'!', 0xA1};
+    return t;
+}
+
+const CAccentTable& AccentTable() {
+    static const CAccentTable table = BuildAccentTable();
+    return table;
+}
+
+// The ANSI code page of a language; the system's for 0 and unknown languages.
+unsigned CodePageOf(LCID language) {
+    const int cp = GetAnsiCodePage(language);
+    return cp > 0 ? static_cast<unsigned>(cp) : nls::GetSystemCodePage();
+}
+
+// A lead byte standing alone: a double-byte reader would take the next byte into its character.
+bool IsLoneLeadByte(const std::string& bytes, unsigned codePage) {
+    return bytes.size() == 1 && IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[0]));
+}
+
+// Characters written in `codePage`. In a double-byte code page each character on its own, so that one
+// the page cannot hold becomes '?' instead of a lone lead byte.
+std::string EncodeCharacters(const std::u16string& text, unsigned codePage) {
+    std::string out;
+    if (!nls::IsDbcsCodePage(codePage)) {
+        nls::WideCharToMultiByte(codePage, 0, text, out);
+        return out;
+    }
+    for (char16_t c : text) {
+        std::string bytes;
+        bool defaulted = false;
+        nls::WideCharToMultiByte(codePage, 0, std::u16string(1, c), bytes, &defaulted);
+        out += defaulted || bytes.empty() || IsLoneLeadByte(bytes, codePage) ? std::string("?") : bytes;
+    }
+    return out;
+}
+
+// The Windows-1252 byte `variant` written in `codePage`, or empty when that page cannot hold the
+// character (a conversion that does not come back unchanged, also when a character follows it).
+std::string EncodeVariant(unsigned char variant, unsigned codePage) {
+    if (variant < 0x80) return std::string(1, static_cast<char>(variant));
+    const auto wide = nls::ToWide(kTableCodePage, std::string(1, static_cast<char>(variant)));
+    if (!wide) return {};
+    std::string bytes;
+    bool defaulted = false;
+    if (!nls::WideCharToMultiByte(codePage, 0, *wide, bytes, &defaulted) || defaulted ||
+        IsLoneLeadByte(bytes, codePage))
+        return {};
+    // Read back with a letter after it: a lone lead byte would take the letter into its character.
+    const auto back = nls::ToWide(codePage, bytes + "a");
+    if (!back || *back != *wide + u"a") return {};
+    return bytes;
+}
+
+bool IsOctalDigit(char c) {
+    return c >= '0' && c <= '7';
+}
+
+// Where a numeric escape ("\101", "\x41") that ends the text begins; the text's length when it ends
+// otherwise. A digit written right after such an escape would become part of it.
+std::size_t TrailingNumericEscape(const std::string& text, LCID language) {
+    std::size_t start = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsLeadByte(language, static_cast<BYTE>(text[i])) && IsDbcsLanguage(language)) {
+            ++i;
+            continue;
+        }
+        if (text[i] != '\\' || i + 1 >= text.size()) continue;
+        const std::size_t escape = i++;
+        const bool hex = text[i] == 'x' || text[i] == 'X';
+        if (!hex && !IsOctalDigit(text[i])) continue;
+        std::size_t end = hex ? i + 1 : i;
+        while (end < text.size() &&
+               (hex ? std::isxdigit(static_cast<unsigned char>(text[end])) != 0 : IsOctalDigit(text[end])))
+            ++end;
+        if (end == text.size()) start = escape;
+        i = end - 1;
+    }
+    return start;
+}
+
+std::uint32_t SignedByteSum(const std::string& text) {
+    std::int32_t sum = 0;
+    for (char c : text)
+        sum += static_cast<signed char>(c);
+    return static_cast<std::uint32_t>(sum);
+}
+
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string UpperName(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+} // namespace
+
+CPseudoTrans::CPseudoTrans() {
+    SetDefaults();
+    if (const IPseudoAffixProvider* provider = GetPseudoAffixProvider()) {
+        prefix = provider->GetPrefix();
+        suffix = provider->GetSuffix();
+    }
+}
+
+void CPseudoTrans::SetDefaults() {
+    expansion = kDefaultExpansion;
+    wordTotal = 0;
+    coordinatesChanged = 0;
+    createOutput = true;
+}
+
+void CPseudoTrans::SetFromDialog(const CPseudoTransChoices& choices) {
+    expansion = std::clamp(choices.expansion, 0, kMaxExpansion);
+    createOutput = choices.createOutput;
+}
+
+int CPseudoTrans::GetIdNumber(const std::string& name) {
+    const auto [it, added] =
+        m_fileNumbers.emplace(UpperName(name), static_cast<int>(m_fileNumbers.size()) + 1);
+    (void)added;
+    return it->second;
+}
+
+const std::vector<unsigned char>& CPseudoTrans::GetAccentVariants(unsigned char key) {
+    return AccentTable()[key];
+}
+
+const CPseudoTrans::CEncodedTable& CPseudoTrans::EncodedTableFor(unsigned codePage) {
+    auto it = m_encoded.find(codePage);
+    if (it != m_encoded.end()) return it->second;
+    CEncodedTable table;
+    for (unsigned key = 0; key < table.variants.size(); ++key) {
+        for (unsigned char variant : AccentTable()[key]) {
+            std::string bytes = EncodeVariant(variant, codePage);
+            table.variants[key].push_back(bytes.empty() ? std::string(1, static_cast<char>(key)) : bytes);
+        }
+    }
+    return m_encoded.emplace(codePage, std::move(table)).first->second;
+}
+
+std::string CPseudoTrans::AddAccents(const CCodePageString& text, LCID targetLanguage) {
+    const std::string& bytes = text.GetText();
+    CAccentRandom random(SignedByteSum(bytes));
+    const unsigned targetPage = CodePageOf(targetLanguage);
+    const CEncodedTable& table = EncodedTableFor(targetPage);
+    auto choose = [&](unsigned key) -> const std::string& {
+        const auto& variants = table.variants[key];
+        if (variants.size() == 1) return variants.front();
+        return variants[static_cast<std::size_t>(random.Next()) % variants.size()];
+    };
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    // A text of ASCII characters reads the same in every ANSI code page.
+    if (IsAscii(bytes)) {
+        for (char c : bytes) {
+            const auto key = static_cast<unsigned char>(c);
+            if (table.variants[key].empty())
+                out += c;
+            else
+                out += choose(key);
+        }
+        return out;
+    }
+    std::u16string wide;
+    if (!nls::MultiByteToWideChar(CodePageOf(text.GetLanguage()), 0, bytes, wide))
+        wide.assign(bytes.begin(), bytes.end());
+    std::u16string run; // characters without an entry, written together
+    auto flush = [&] {
+        if (run.empty()) return;
+        out += EncodeCharacters(run, targetPage);
+        run.clear();
+    };
+    for (char16_t c : wide) {
+        if (c < table.variants.size() && !table.variants[c].empty()) {
+            flush();
+            out += choose(c);
+        } else {
+            run += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+std::string CPseudoTrans::Affix(const CPseudoAffix& affix, bool withLineNumber, unsigned codePage) const {
+    switch (affix.choice) {
+    case PseudoAffixChoice::LineNumber:
+        return withLineNumber ? "L" + std::to_string(currentLine) : std::string();
+    case PseudoAffixChoice::OtherText:
+        if (IsAscii(affix.text)) return affix.text;
+        return nls::FromUtf8(codePage, affix.text).value_or(affix.text);
+    case PseudoAffixChoice::None:
+        break;
+    }
+    return {};
+}
+
+LCID CPseudoTrans::TargetLanguage(const CCodePageString& text) const {
+    if (storeLanguage != 0) return storeLanguage;
+    const CProjectInfo* project = GetOpenProjectInfo();
+    if (project && project->GetTargetLcid() != 0) return project->GetTargetLcid();
+    return text.GetLanguage();
+}
+
+void CPseudoTrans::Translate(CCodePageString& text) {
+    Translate(text, true);
+}
+
+void CPseudoTrans::Translate(CCodePageString& text, bool withLineNumber) {
+    if (text.IsEmpty()) return;
+    std::string body = text.GetText();
+    const bool quoted = body.front() == '"' && body.back() == '"';
+    if (quoted) {
+        if (body.size() <= 2) return;
+        body = body.substr(1, body.size() - 2);
+    }
+    const LCID target = TargetLanguage(text);
+    const unsigned targetPage = CodePageOf(target);
+    const std::string before = Affix(prefix, withLineNumber, targetPage);
+    const std::string after = Affix(suffix, withLineNumber, targetPage);
+    const std::string accented = AddAccents(CCodePageString(body, text.GetLanguage()), target);
+
+    // Filler digits, the newest in front, until the text has grown by the expansion.
+    const std::uint64_t inputLength = body.size();
+    const std::uint64_t limit = 100u + static_cast<std::uint64_t>(std::clamp(expansion, 0, kMaxExpansion));
+    const std::uint64_t fixedLength = before.size() + accented.size() + after.size();
+    std::uint64_t digits = 0;
+    while ((fixedLength + digits) * 100u / inputLength < limit)
+        ++digits;
+    std::string filler(digits, '0');
+    for (std::uint64_t j = 0; j < digits; ++j)
+        filler[j] = static_cast<char>('0' + (digits - 1 - j) % 10);
+
+    // The filler stands after the text, but before a numeric escape that ends it, whose value the
+    // digits would change.
+    const std::size_t split = TrailingNumericEscape(accented, target);
+    std::string result = before + accented.substr(0, split) + filler + accented.substr(split) + after;
+    if (quoted) result = '"' + result + '"';
+    wordTotal += CountWords(body, kWordCountLanguage);
+    text.SetText(std::move(result));
+    text.SetLanguage(target);
+}

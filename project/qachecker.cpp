@@ -1,0 +1,408 @@
+#include "project/qachecker.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+#include <vector>
+
+#include "model/languagelist.h"
+#include "model/logging.h"
+#include "model/projectinfo.h"
+#include "model/qacounters.h"
+#include "model/resourceobject.h"
+#include "model/textfuncs.h"
+#include "model/textpiece.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+#include "resources/stringids.h"
+
+namespace {
+
+constexpr const char* kFallbackFace = "MS Sans Serif";
+constexpr int kNormalWeight = 400;
+
+// Marks or variables with their counts, in the order of their first occurrence.
+class CCountTable {
+public:
+    void Add(const std::string& mark) {
+        auto it = Find(mark);
+        if (it == m_entries.end())
+            m_entries.emplace_back(mark, 1);
+        else
+            ++it->second;
+    }
+    // Takes one occurrence off; false when the table does not hold the mark.
+    bool Take(const std::string& mark) {
+        auto it = Find(mark);
+        if (it == m_entries.end()) return false;
+        if (--it->second == 0) m_entries.erase(it);
+        return true;
+    }
+    const std::vector<std::pair<std::string, int>>& Entries() const { return m_entries; }
+
+private:
+    std::vector<std::pair<std::string, int>>::iterator Find(const std::string& mark) {
+        return std::find_if(m_entries.begin(), m_entries.end(),
+                            [&](const auto& e) { return e.first == mark; });
+    }
+    std::vector<std::pair<std::string, int>> m_entries;
+};
+
+// The characters of a text: one or, in a double-byte language, two bytes each.
+std::vector<std::string> SplitCharacters(const std::string& text, LCID language) {
+    std::vector<std::string> units;
+    units.reserve(text.size());
+    const bool doubleByte = IsDbcsLanguage(language);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (doubleByte && i + 1 < text.size() && IsLeadByte(language, b)) {
+            units.push_back(text.substr(i, 2));
+            ++i;
+        } else {
+            units.emplace_back(1, text[i]);
+        }
+    }
+    return units;
+}
+
+bool IsOneOf(const std::string& unit, const char* set) {
+    return unit.size() == 1 && unit[0] != '\0' && std::string(set).find(unit[0]) != std::string::npos;
+}
+
+// One walk over a text's characters: every mark, and after each single ampersand the character that
+// follows it (empty at the end of the text).
+struct CMarkWalk {
+    std::vector<std::string> marks;
+    std::vector<std::string> hotkeys;
+};
+
+CMarkWalk WalkMarks(const std::string& text, LCID language) {
+    CMarkWalk walk;
+    const std::vector<std::string> units = SplitCharacters(text, language);
+    const std::size_t n = units.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& u = units[i];
+        if (u == "\\") {
+            if (i + 1 >= n) {
+                walk.marks.push_back(u);
+                break;
+            }
+            const std::string& next = units[++i];
+            if (next == "\n" || next == "\r") continue;
+            std::string mark = "\\" + next;
+            if (IsOneOf(next, "01234567")) {
+                while (i + 1 < n && IsOneOf(units[i + 1], "01234567"))
+                    mark += units[++i];
+            } else if (IsOneOf(next, "xX")) {
+                while (i + 1 < n && units[i + 1].size() == 1 &&
+                       std::isxdigit(static_cast<unsigned char>(units[i + 1][0])))
+                    mark += units[++i];
+                for (char& c : mark)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            walk.marks.push_back(mark);
+        } else if (u == "&") {
+            if (i + 1 < n && units[i + 1] == "&") {
+                ++i;
+                continue;
+            }
+            walk.marks.push_back(u);
+            walk.hotkeys.push_back(i + 1 < n ? units[i + 1] : std::string());
+        } else if (u == "\"" || u == "@") {
+            walk.marks.push_back(u);
+        }
+    }
+    return walk;
+}
+
+// A target-only mark is reported when what it stands for begins with a control character, a quote, an
+// ampersand, an at sign, a backslash or a byte of the ranges that are no letters in Windows-1252.
+bool IsReportedTargetMark(const std::string& mark, LCID language) {
+    const std::string decoded = UnescapeRcString(CCodePageString(mark, language)).GetText();
+    if (decoded.empty()) return false;
+    const auto b = static_cast<unsigned char>(decoded[0]);
+    return b <= 0x1F || b == 0x7F || b == '"' || b == '&' || b == '@' || b == '\\' ||
+           (b >= 0x80 && b <= 0xA0) || (b >= 0xA6 && b <= 0xBE);
+}
+
+void Finding(const std::string& text, const std::string& suffix, const CResourceKey& key, LCID language) {
+    ReportQaError(text + suffix, &key, language);
+}
+
+int LeadingSpaces(const std::string& text) {
+    const auto p = text.find_first_not_of(' ');
+    return static_cast<int>(p == std::string::npos ? text.size() : p);
+}
+
+int TrailingSpaces(const std::string& text) {
+    const auto p = text.find_last_not_of(' ');
+    return static_cast<int>(p == std::string::npos ? text.size() : text.size() - 1 - p);
+}
+
+std::string TrimSpacesAndQuotes(const std::string& text) {
+    const auto first = text.find_first_not_of(" \"");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \"") - first + 1);
+}
+
+std::string Unquoted(const std::string& text) {
+    std::string copy = text;
+    StripQuotes(copy);
+    return copy;
+}
+
+// The letters of the printf-style variables of a text, in order ("%%" is none).
+std::vector<std::string> VariableLetters(const std::string& text, LCID language) {
+    std::vector<std::string> letters;
+    const std::vector<std::string> units = SplitCharacters(text, language);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (units[i] != "%") continue;
+        if (i + 1 >= units.size()) break;
+        if (units[i + 1] == "%") {
+            ++i;
+            continue;
+        }
+        letters.push_back(units[++i]);
+    }
+    return letters;
+}
+
+std::string JoinVariables(const std::vector<std::string>& letters) {
+    std::string joined;
+    for (const std::string& l : letters)
+        joined += (joined.empty() ? "%" : " %") + l;
+    return joined;
+}
+
+LCID ProjectLanguage(bool target) {
+    const CProjectInfo* project = GetOpenProjectInfo();
+    if (!project) return 0;
+    return target ? project->GetTargetLcid() : project->GetSourceLcid();
+}
+
+} // namespace
+
+int RcStringLength(const std::string& text, LCID language) {
+    const std::vector<std::string> units = SplitCharacters(text, language);
+    int length = 0;
+    bool lastWasCountedQuote = false;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::string& u = units[i];
+        if (u == "\"") {
+            if (lastWasCountedQuote) {
+                lastWasCountedQuote = false;
+                continue;
+            }
+            ++length;
+            lastWasCountedQuote = true;
+            continue;
+        }
+        lastWasCountedQuote = false;
+        length += static_cast<int>(u.size());
+        if (u != "\\" || i + 1 >= units.size()) continue;
+        const std::string& next = units[++i];
+        if (IsOneOf(next, "01234567")) {
+            for (int digits = 1; digits < 3 && i + 1 < units.size() && IsOneOf(units[i + 1], "01234567");
+                 ++digits)
+                ++i;
+        } else if (IsOneOf(next, "xX")) {
+            while (i + 1 < units.size() && units[i + 1].size() == 1 &&
+                   std::isxdigit(static_cast<unsigned char>(units[i + 1][0])))
+                ++i;
+        }
+    }
+    return length;
+}
+
+CQAChecker::CQAChecker() : CQAChecker(ProjectLanguage(false), ProjectLanguage(true)) {}
+
+CQAChecker::CQAChecker(LCID sourceLanguage, LCID targetLanguage)
+    : m_sourceFont(LanguageFont(sourceLanguage)), m_targetFont(LanguageFont(targetLanguage)) {
+    SetDefaults();
+}
+
+void CQAChecker::SetDefaults() {
+    sourceOnly = false;
+    doubleSpaces = true;
+    leadingTrailingSpaces = true;
+    emptySourceTranslated = true;
+    sourceTranslatedEmpty = true;
+    sameText = false;
+    specialCharacters = true;
+    differentHotkeys = true;
+    dialogHotkeys = true;
+    menuShortcuts = true;
+    hotkeyFormat = true;
+    stringMaxLength = true;
+    dialogFitsVga = true;
+    countVariables = true;
+    orderOfVariables = true;
+    overlappingItems = true;
+    truncatedText = true;
+    maxStringLength = kMaxLength32Bit;
+    noSourceErrors = false;
+    tolerance = 0;
+}
+
+CFontSpec CQAChecker::LanguageFont(LCID language) {
+    CFontSpec font;
+    font.pointSize = kFontPointSize;
+    font.weight = kNormalWeight;
+    const CLanguageRecord* record = theLanguageList.Find(language);
+    font.face = record && !record->FaceName.empty() ? record->FaceName : kFallbackFace;
+    font.charset = record ? static_cast<int>(record->CharSet) : 0;
+    return font;
+}
+
+void CQAChecker::CheckText(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
+                           const CTextPiece* target) {
+    const std::string& original = source.GetSymbolOrText();
+    if (doubleSpaces && !noSourceErrors && original.find("  ") != std::string::npos)
+        Finding("Double spaces in original text.", suffix, key, source.GetLanguage());
+    if (sourceOnly || !target) return;
+    const std::string& translated = target->GetSymbolOrText();
+    if (doubleSpaces && translated.find("  ") != std::string::npos)
+        Finding("Double spaces in translated text.", suffix, key, target->GetLanguage());
+    CheckSpaces(key, suffix, source, *target);
+    CheckEmptyAndSame(key, suffix, source, *target);
+    CheckMarks(key, suffix, source, *target);
+}
+
+void CQAChecker::CheckSpaces(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
+                             const CTextPiece& target) {
+    const std::string& translated = target.GetSymbolOrText();
+    if (!leadingTrailingSpaces || translated.empty()) return;
+    const std::string s = Unquoted(source.GetSymbolOrText());
+    const std::string t = Unquoted(translated);
+    const int sl = LeadingSpaces(s), st = TrailingSpaces(s), tl = LeadingSpaces(t), tt = TrailingSpaces(t);
+    if (sl != tl || st != tt)
+        Finding(
+            resmodel::Format("Leading and trailing spaces are %d and %d in original file, but %d and %d in "
+                             "translation.",
+                             sl, st, tl, tt),
+            suffix, key, target.GetLanguage());
+}
+
+void CQAChecker::CheckEmptyAndSame(const CResourceKey& key, const std::string& suffix,
+                                   const CTextPiece& source, const CTextPiece& target) {
+    const std::string& translated = target.GetSymbolOrText();
+    if (!translated.empty()) {
+        const std::string s = TrimSpacesAndQuotes(source.GetSymbolOrText());
+        const std::string t = TrimSpacesAndQuotes(translated);
+        if (emptySourceTranslated && s.empty() && !t.empty())
+            Finding(resmodel::Format("Empty Original text has been translated with %s", t.c_str()), suffix,
+                    key, target.GetLanguage());
+        if (sourceTranslatedEmpty && !s.empty() && t.empty())
+            Finding(resmodel::Format("Original text %s has been translated with an empty string.", s.c_str()),
+                    suffix, key, source.GetLanguage());
+    }
+    if (!sameText) return;
+    const std::string unquoted = Unquoted(source.GetSymbolOrText());
+    if (unquoted.empty()) return;
+    const bool unchanged = target.MatchesPiece(source) && source.GetLanguage() == target.GetLanguage();
+    if (translated.empty() || unchanged)
+        Finding(resmodel::Format("Original text \"%s\" has not been changed in the translation.",
+                                 unquoted.c_str()),
+                suffix, key, source.GetLanguage());
+}
+
+void CQAChecker::CheckMarks(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
+                            const CTextPiece& target) {
+    const std::string& translated = target.GetSymbolOrText();
+    if ((!specialCharacters && !differentHotkeys) || translated.empty()) return;
+    const CMarkWalk sourceWalk = WalkMarks(source.GetSymbolOrText(), source.GetLanguage());
+    CCountTable sourceMarks, targetMarks;
+    for (const std::string& mark : sourceWalk.marks)
+        sourceMarks.Add(mark);
+    std::string sourceHotkey;
+    for (const std::string& h : sourceWalk.hotkeys)
+        if (!h.empty()) sourceHotkey = h;
+
+    const CMarkWalk targetWalk = WalkMarks(translated, target.GetLanguage());
+    for (const std::string& mark : targetWalk.marks)
+        if (!sourceMarks.Take(mark)) targetMarks.Add(mark);
+
+    const auto hotkeyByte = sourceHotkey.size() == 1 ? static_cast<unsigned char>(sourceHotkey[0]) : 0;
+    if (differentHotkeys && IsDbcsLanguage(target.GetLanguage()) && hotkeyByte > 0x20 && hotkeyByte < 0x80) {
+        for (const std::string& h : targetWalk.hotkeys) {
+            if (h.empty()) continue;
+            const bool upperForm = h.size() == 1 && hotkeyByte == static_cast<unsigned char>(h[0]) + 32;
+            if (h != sourceHotkey && !upperForm)
+                Finding(resmodel::Format("Source hot key is %s, translation hot key is %s.",
+                                         sourceHotkey.c_str(), h.c_str()),
+                        suffix, key, target.GetLanguage());
+        }
+    }
+    if (!specialCharacters) return;
+    for (const auto& [mark, count] : sourceMarks.Entries())
+        Finding(resmodel::Format("%d unmatched %s character(s) in Original Text", count, mark.c_str()),
+                suffix, key, source.GetLanguage());
+    for (const auto& [mark, count] : targetMarks.Entries())
+        if (IsReportedTargetMark(mark, target.GetLanguage()))
+            Finding(
+                resmodel::Format("%d %s character(s) only appears in Translated Text", count, mark.c_str()),
+                suffix, key, target.GetLanguage());
+}
+
+void CQAChecker::CheckVariables(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
+                                const CTextPiece& target) {
+    const std::string& translated = target.GetText();
+    if (!countVariables || translated.empty()) return;
+    const auto sourceLetters = VariableLetters(source.GetSymbolOrText(), source.GetLanguage());
+    const auto targetLetters = VariableLetters(translated, target.GetLanguage());
+    CCountTable sourceTable, targetTable;
+    for (const std::string& l : sourceLetters)
+        sourceTable.Add(l);
+    for (const std::string& l : targetLetters)
+        if (!sourceTable.Take(l)) targetTable.Add(l);
+    for (const auto& [letter, count] : sourceTable.Entries())
+        Finding(resmodel::Format("%d unmatched %%%s variable(s) in Original Text", count, letter.c_str()),
+                suffix, key, source.GetLanguage());
+    for (const auto& [letter, count] : targetTable.Entries())
+        Finding(resmodel::Format("%d %%%s variable(s) only appear in Translated Text", count, letter.c_str()),
+                suffix, key, target.GetLanguage());
+    // The same variables in another order: the arguments would be read in the wrong order.
+    if (orderOfVariables && sourceTable.Entries().empty() && targetTable.Entries().empty() &&
+        sourceLetters != targetLetters)
+        Finding(resmodel::Format(LoadResString(IDS_QA_VARIABLE_ORDER).c_str(),
+                                 JoinVariables(sourceLetters).c_str(), JoinVariables(targetLetters).c_str()),
+                suffix, key, target.GetLanguage());
+}
+
+void CQAChecker::CheckLength(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
+                             const CTextPiece* target, int limit) {
+    const int max = limit > 0 ? limit : maxStringLength;
+    const int sourceLength = RcStringLength(Unquoted(source.GetSymbolOrText()), source.GetLanguage());
+    const int targetLength =
+        target ? RcStringLength(Unquoted(target->GetSymbolOrText()), target->GetLanguage()) : 0;
+    if (!noSourceErrors && sourceLength > max)
+        Finding(
+            resmodel::Format("Original Text %d character(s) too long. (Max length is %d characters. Original "
+                             "text is %d.)",
+                             sourceLength - max, max, sourceLength),
+            suffix, key, source.GetLanguage());
+    if (target && targetLength > max)
+        Finding(resmodel::Format("Translated Text %d character(s) too long. (Max length is %d characters. "
+                                 "Translation is %d.)",
+                                 targetLength - max, max, targetLength),
+                suffix, key, target->GetLanguage());
+}
+
+int CQAChecker::ReportHiddenFindings() {
+    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
+    if (!sink) return 0;
+    const CQaCounters& counters = *GetQaCounters();
+    int rows = 0;
+    for (int type = TypeMenu; type <= TypeNone; ++type) {
+        const int hidden = counters[static_cast<std::size_t>(type)] - CQaCounters::kShownPerType;
+        if (hidden <= 0) continue;
+        std::string kind = type == TypeNone ? std::string() : GetResourceTypeName(type);
+        if (kind.empty()) kind = LoadResString(IDS_QA_FINDINGS_WITHOUT_RESOURCE);
+        sink->AddLine(
+            OutputPane::QaErrors,
+            resmodel::Format(LoadResString(IDS_QA_FINDINGS_NOT_SHOWN).c_str(), hidden, kind.c_str()),
+            nullptr);
+        ++rows;
+    }
+    return rows;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// CQAChecker: the quality checker of one QA run. It carries the run's switches (the model's CQA) and
+// checks one pair of source and target texts: spaces, empty and unchanged translations, escapes,
+// ampersands, quotes and at signs, double-byte hotkeys, printf-style variables and the length of a
+// string-table entry. It also holds the 8-point fonts of the project's two languages, with which the
+// dialog checks of the model measure control texts.
+//
+// Every finding goes to the QA Errors pane in the code page of the text it is about (the source's
+// language for a finding about the source, the target's for the others), with the resource key and the
+// caller's context text appended.
+#include <string>
+
+#include "model/engines.h"
+#include "model/textmeasure.h"
+
+class CQAChecker : public CQA {
+public:
+    static constexpr int kMaxLength32Bit = 4096;
+    static constexpr int kMaxLength16Bit = 256;
+    static constexpr int kFontPointSize = 8;
+
+    // The defaults, and the fonts of the open project's languages (of language 0 without a project).
+    CQAChecker();
+    CQAChecker(LCID sourceLanguage, LCID targetLanguage);
+
+    // Every switch as a run starts: all checks on except "same text", the length limit 4096, tolerance 0.
+    void SetDefaults();
+
+    void CheckText(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
+                   const CTextPiece* target) override;
+    void CheckVariables(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
+                        const CTextPiece& target) override;
+    void CheckLength(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
+                     const CTextPiece* target, int limit) override;
+    const CFontSpec* GetSourceFont() const override { return &m_sourceFont; }
+    const CFontSpec* GetTargetFont() const override { return &m_targetFont; }
+
+    // The normal 8-point font of a language from the language list; "MS Sans Serif" for a language the
+    // list does not hold.
+    static CFontSpec LanguageFont(LCID language);
+    // After a run: one QA Errors row for each resource kind whose findings passed the pane's limit,
+    // telling how many were not shown. Returns the number of rows added.
+    static int ReportHiddenFindings();
+
+private:
+    void CheckSpaces(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
+                     const CTextPiece& target);
+    void CheckEmptyAndSame(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
+                           const CTextPiece& target);
+    void CheckMarks(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
+                    const CTextPiece& target);
+
+    CFontSpec m_sourceFont;
+    CFontSpec m_targetFont;
+};
+
+// The length of a resource-script string as the resource compiler stores it: bytes, an escape counting
+// once and a doubled quote once; a double-byte character of `language` counts its two bytes and its
+// second byte never starts an escape.
+int RcStringLength(const std::string& text, LCID language);

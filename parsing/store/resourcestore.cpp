@@ -2,6 +2,7 @@
 #include "parsing/store/resourcestore.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/logging.h"
 #include "model/pathfuncs.h"
@@ -516,4 +517,12 @@ CResourceStore::TakeConditional(const std::function<bool(const CResourceObject&)
         }
     }
     return taken;
+}
+
+bool CResourceStore::IsLineInactive(DWORD fileKey, std::uint32_t line) const {
+    const auto file = m_conditionalLines.find(fileKey);
+    if (file == m_conditionalLines.end()) return false;
+    auto after = file->second.lower_bound(line);
+    if (after == file->second.begin()) return false;
+    return std::prev(after)->second;
 }

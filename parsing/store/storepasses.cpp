@@ -219,7 +219,7 @@ struct WorkItem {
 };
 
 CTextPiece PieceOf(const CRCToken& first, const CRCToken& last, const std::string& text, int startChar,
-                   int endChar, int language, DWORD fileKey) {
+                   int endChar, LCID language, DWORD fileKey) {
     CTextPiece piece(language);
     piece.SetText(text);
     piece.SetPosition(std::uint32_t(first.startLine), std::uint32_t(last.endLine), std::uint32_t(startChar),
@@ -234,7 +234,7 @@ bool IsComma(const CRCToken* token) {
 
 // Reads the entries of an ACCELERATORS statement from its line on: "key, id" followed by options, each
 // after a comma. False when the tokens end before the END of the table or an entry is not of that form.
-bool ReadAccelerators(CScriptBlockReader& reader, CAccelResource& table, int language) {
+bool ReadAccelerators(CScriptBlockReader& reader, CAccelResource& table, LCID language) {
     const CRCToken* t = nullptr;
     while ((t = reader.Next()) && !CScriptBlockReader::IsBegin(*t)) {
     }
@@ -413,9 +413,16 @@ void CStorePasses::ScanRCStatements() {
         if (item.type == "ACCELERATORS") {
             auto table = std::make_unique<CAccelResource>(item.conditional ? 1 : 0, id);
             table->SetModified(false);
-            CScriptBlockReader reader(*file, line, int(item.line));
+            // A table in a branch taken skips the entries of the branches not taken inside it.
+            std::function<bool(int)> inactive;
+            if (!item.conditional)
+                inactive = [this, key = item.fileKey](int at) {
+                    return m_store.IsLineInactive(key, std::uint32_t(at));
+                };
+            CScriptBlockReader reader(*file, line, int(item.line), std::move(inactive));
             if (have && ReadAccelerators(reader, *table, id.GetLanguage())) {
-                m_store.FileNewResource(table.release(), false, false);
+                // The copy of a table with parts in a branch not taken stays in the conditional list.
+                m_store.FileNewResource(table.release(), false, item.conditional);
             } else {
                 ReportParseErrorId(IDS_ACCELERATOR_BAD_FORMAT, sevError, &id);
                 file.reset(); // the reader may have read past further statements of this file

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/stat.h>
 
 #include "model/graphic.h"
@@ -388,6 +389,17 @@ void CStorePasses::ScanRCStatements() {
     std::stable_sort(work.begin(), work.end(), [](const WorkItem& a, const WorkItem& b) {
         return a.fileKey != b.fileKey ? a.fileKey < b.fileKey : a.line < b.line;
     });
+    // A table in a branch taken that has entries in a branch not taken also left a conditional copy of
+    // itself: the table read from the same statement already holds what the resource compiler sees.
+    std::set<std::pair<DWORD, std::uint32_t>> activeTables;
+    for (const WorkItem& item : work)
+        if (!item.conditional && item.type == "ACCELERATORS") activeTables.insert({item.fileKey, item.line});
+    std::erase_if(work, [&](const WorkItem& item) {
+        const bool copy = item.conditional && item.type == "ACCELERATORS" &&
+                          activeTables.count({item.fileKey, item.line}) != 0;
+        if (copy) delete item.resource;
+        return copy;
+    });
     std::unique_ptr<CRCFile> file;
     DWORD openKey = 0;
     for (WorkItem& item : work) {
@@ -421,8 +433,7 @@ void CStorePasses::ScanRCStatements() {
                 };
             CScriptBlockReader reader(*file, line, int(item.line), std::move(inactive));
             if (have && ReadAccelerators(reader, *table, id.GetLanguage())) {
-                // The copy of a table with parts in a branch not taken stays in the conditional list.
-                m_store.FileNewResource(table.release(), false, item.conditional);
+                m_store.FileNewResource(table.release(), false, false);
             } else {
                 ReportParseErrorId(IDS_ACCELERATOR_BAD_FORMAT, sevError, &id);
                 file.reset(); // the reader may have read past further statements of this file

@@ -234,8 +234,8 @@ bool CAccelItem::SetTargetPieces(const CTextPiece& key, const CTextPiece& flags)
     if (!CheckKeyText(key.GetText(), nullptr)) return false; // a caret key without a control code
     CTextPiece k = key, f = flags;
     if (const CProjectInfo* project = GetOpenProjectInfo()) {
-        k.SetLanguage(int(project->GetTargetLcid() & 0xFFFF));
-        f.SetLanguage(int(project->GetTargetLcid() & 0xFFFF));
+        k.SetLanguage(project->GetTargetLcid() & 0xFFFF);
+        f.SetLanguage(project->GetTargetLcid() & 0xFFFF);
     }
     FlagsPiece.SetTarget(f);
     KeyPiece.SetTarget(k);

@@ -6,6 +6,7 @@
 #include "model/projectinfo.h"
 #include "model/resourceobject.h"
 #include "model/textfit.h"
+#include "model/textfuncs.h"
 #include "model/update.h"
 
 namespace {
@@ -302,6 +303,14 @@ void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode) {
         if (IsLeadByte(language, b) && i + 1 < text.size()) {
             out += text[i];
             out += text[++i];
+            continue;
+        }
+        if (IsDoubledQuote(text, i)) { // a doubled quote stands for one
+            out += text[i++];
+            continue;
+        }
+        if (const std::size_t join = JoinLength(text, i)) {
+            i += join - 1;
             continue;
         }
         if (b != '\\') {

@@ -10,6 +10,30 @@ namespace {
 constexpr std::size_t kFileHeader = 6;
 constexpr std::size_t kEntrySize = 16;
 constexpr std::size_t kInfoHeader = 40;
+// A PNG image: its signature, then the IHDR chunk (length, type, width, height, bit depth, colour type).
+constexpr BYTE kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t kPngHeaderEnd = 8 + 8 + 13;
+
+DWORD Be32(const BYTE* p) {
+    return DWORD(p[0]) << 24 | DWORD(p[1]) << 16 | DWORD(p[2]) << 8 | DWORD(p[3]);
+}
+
+// Samples per pixel of a PNG colour type; 0 for a type PNG does not define.
+unsigned PngChannels(BYTE colourType) {
+    switch (colourType) {
+    case 0: // grey
+    case 3: // palette
+        return 1;
+    case 4: // grey and alpha
+        return 2;
+    case 2: // red, green, blue
+        return 3;
+    case 6: // red, green, blue and alpha
+        return 4;
+    default:
+        return 0;
+    }
+}
 
 using graphic::Le16;
 using graphic::Le32;
@@ -56,7 +80,8 @@ void CIconCursor::Locate() {
             inside = false; // this image and every later one lie (partly) outside the data
             continue;
         }
-        r.hasHeader = bytes >= kInfoHeader;
+        r.png = LocatePng(r, pos, bytes);
+        r.hasHeader = !r.png && bytes >= kInfoHeader;
         if (r.hasHeader) {
             // A directory that gives the doubled height of the header is corrected.
             if (LONG(e[1]) == LONG(Le32(&m_data[pos + 8]))) m_data[r.entry + 1] = BYTE(e[1] / 2);
@@ -74,6 +99,17 @@ void CIconCursor::Locate() {
         }
         pos += bytes;
     }
+}
+
+bool CIconCursor::LocatePng(ImageRecord& r, std::size_t pos, std::size_t bytes) const {
+    if (bytes < kPngHeaderEnd || std::memcmp(&m_data[pos], kPngSignature, sizeof kPngSignature) != 0)
+        return false;
+    const BYTE* header = &m_data[pos + 8];
+    if (std::memcmp(header + 4, "IHDR", 4) != 0) return false;
+    r.width = Be32(header + 8);
+    r.height = Be32(header + 12);
+    r.bitCount = WORD(header[16] * PngChannels(header[17]));
+    return true;
 }
 
 const CIconCursor::ImageRecord* CIconCursor::Record(int index) const {
@@ -114,6 +150,14 @@ BOOL CIconCursor::Validate() {
     for (std::size_t i = 0; i < m_images.size(); ++i) {
         const ImageRecord& r = m_images[i];
         const std::string image = "image " + std::to_string(i + 1) + ": ";
+        if (r.png) {
+            if (r.width < 1 || r.width > std::size_t(graphic::kMaxDimension) || r.height < 1 ||
+                r.height > std::size_t(graphic::kMaxDimension))
+                return refuse(image + "the PNG image's size is out of range");
+            if (r.bitCount == 0 || r.bitCount > 64)
+                return refuse(image + "the PNG image's depth is not valid");
+            continue;
+        }
         if (!r.hasHeader) return refuse(image + "its header lies outside the data");
         const LONG width = LONG(HeaderField(r, 4)), height = LONG(HeaderField(r, 8));
         if (width < 1 || width > graphic::kMaxDimension) return refuse(image + "the width is out of range");
@@ -136,6 +180,11 @@ COLORREF CIconCursor::GetTransparentColour(int index) const {
 void CIconCursor::GetImageSize(int index, LONG& width, LONG& height) const {
     width = height = 0;
     const ImageRecord* r = Record(index);
+    if (r && r->png) {
+        width = LONG(r->width);
+        height = LONG(r->height);
+        return;
+    }
     if (!r || !r->hasHeader) return;
     width = LONG(HeaderField(*r, 4));
     height = LONG(HeaderField(*r, 8)) / 2;

@@ -18,10 +18,12 @@ public:
     COLORREF GetTransparentColour(int index) const override;
 
     WORD GetImageCount() const { return m_count; }
-    // Width and half the header height of image `index` (from 1); 0 x 0 for a bad index.
+    // Width and half the header height of image `index` (from 1), the size of a PNG image; 0 x 0 for a bad
+    // index.
     void GetImageSize(int index, LONG& width, LONG& height) const;
     WORD GetImageBitCount(int index) const;
-    // The image for display, its masked pixels in the image's transparent colour; none on failure.
+    // The image for display, its masked pixels in the image's transparent colour; none on failure (a PNG
+    // image is kept and written back, not shown).
     std::unique_ptr<CDibBitmap> CreateImageBitmap(int index);
     BOOL SetImageColor(int index, const CDibBitmap& bitmap);
     BOOL SetImageMask(int index, const CDibBitmap& bitmap);
@@ -36,6 +38,7 @@ private:
         std::size_t entry = 0;  // directory entry
         std::size_t header = 0; // image header
         bool hasHeader = false; // 40 bytes of header lie inside the image
+        bool png = false;       // a PNG-compressed image, kept as its bytes; size and depth from its header
         bool located = false;   // table, colour bits and mask lie inside the image
         std::size_t width = 0;  // from the directory entry (0 there means 256)
         std::size_t height = 0;
@@ -51,6 +54,9 @@ private:
     };
 
     void Locate();
+    // Takes size and depth of a PNG image of `bytes` bytes at `pos` from its header; false when the bytes
+    // are no PNG image.
+    bool LocatePng(ImageRecord& r, std::size_t pos, std::size_t bytes) const;
     const ImageRecord* Record(int index) const;
     ImageRecord* Record(int index);
     DWORD HeaderField(const ImageRecord& r, std::size_t offset) const;

@@ -98,7 +98,8 @@ CMenuItem::CMenuItem(CResourceObject* owner, const CTextPiece& id, const CTextPi
 
 bool CMenuItem::IsSeparator() const {
     const CMenuResource* menu = GetMenu();
-    if (!menu || menu->IsFromScript()) return false;
+    if (!menu) return false;
+    if (menu->IsFromScript()) return IdPiece.GetText().empty() && text.GetSource().GetText().empty();
     if (menu->TemplateVersion != 0) return (MenuType & 0x800) != 0;
     return (MenuOption & 0x7F) == 0 && MenuId == 0;
 }

@@ -102,7 +102,8 @@ public:
     void SetSourceEqualsTarget() override;
     void SetLocked(bool on) override;
     void SetFinalized(bool on) override;
-    // Only parts of menus imported from binary modules can be separators.
+    // In a menu imported from a binary module, as its template marks it; in a menu read from a script,
+    // an item without an identifier, which only MENUITEM SEPARATOR makes.
     virtual bool IsSeparator() const;
 
     std::string GetIdText() const { return IdPiece.GetSymbolOrText(); }

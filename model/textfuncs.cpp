@@ -29,6 +29,28 @@ int HexValue(char c) {
 
 } // namespace
 
+bool IsDoubledQuote(const std::string& text, std::size_t at) {
+    return text[at] == '"' && at + 1 < text.size() && text[at + 1] == '"';
+}
+
+namespace {
+
+template <class Text> std::size_t JoinLengthOf(const Text& text, std::size_t at) {
+    if (text[at] != '"') return 0;
+    std::size_t q = at + 1;
+    while (q < text.size() && (text[q] == ' ' || text[q] == '\t' || text[q] == '\n' || text[q] == '\r'))
+        ++q;
+    if (q == at + 1) return 0; // a doubled quote, or a quote alone
+    if (q + 1 < text.size() && text[q] == 'L' && text[q + 1] == '"') ++q;
+    return q < text.size() && text[q] == '"' ? q + 1 - at : 0;
+}
+
+} // namespace
+
+std::size_t JoinLength(const std::string& text, std::size_t at) {
+    return JoinLengthOf(text, at);
+}
+
 int ParseOctal(const std::string& text) {
     int v = 0;
     for (std::size_t i = 1; i < text.size() && IsOctalDigit(text[i]); ++i)
@@ -57,6 +79,15 @@ CCodePageString UnescapeRcString(const CCodePageString& text) {
     std::size_t p = 0;
     while (p < s.size()) {
         const std::size_t n = charLen(p);
+        if (IsDoubledQuote(s, p)) { // a doubled quote stands for one
+            out += '"';
+            p += 2;
+            continue;
+        }
+        if (const std::size_t join = JoinLength(s, p)) {
+            p += join;
+            continue;
+        }
         if (n == 2 || s[p] != '\\') {
             out.append(s, p, n);
             p += n;
@@ -112,6 +143,15 @@ void UnescapeText(std::string& text, LCID lcid) {
     std::u16string out;
     out.reserve(wide.size());
     for (std::size_t i = 0; i < wide.size(); ++i) {
+        if (wide[i] == u'"' && i + 1 < wide.size() && wide[i + 1] == u'"') {
+            out += u'"'; // a doubled quote stands for one
+            ++i;
+            continue;
+        }
+        if (const std::size_t join = JoinLengthOf(wide, i)) {
+            i += join - 1;
+            continue;
+        }
         if (wide[i] != u'\\') {
             out += wide[i];
             continue;

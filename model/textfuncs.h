@@ -10,8 +10,16 @@
 // Decodes the numeric escapes (octal "\101", hexadecimal "\x41") of a script string as the resource
 // compiler reads them, character by character in a double-byte language so that the second byte of a
 // character is never taken for a backslash. Escapes of control characters (below 32) and of the
-// double quote, and every other escape ("\n", "\\"), stay as written.
+// double quote, and every other escape ("\n", "\\"), stay as written. A doubled quote becomes one, and
+// the join of adjacent texts is dropped.
 CCodePageString UnescapeRcString(const CCodePageString& text);
+
+// Whether a doubled quote, which stands for one quote inside a script's quoted text, is at `at`.
+bool IsDoubledQuote(const std::string& text, std::size_t at);
+// The length of the join at `at` of two adjacent quoted texts that a script writes as one ("a " "b"
+// holds a join between a and b: a quote, blanks or line ends, an optional L and a quote); 0 when there
+// is none. Unescaping drops it.
+std::size_t JoinLength(const std::string& text, std::size_t at);
 
 // Base-8 value of the digits after the text's first character ("\101" or "0101" -> 65).
 int ParseOctal(const std::string& text);
@@ -19,7 +27,8 @@ int ParseOctal(const std::string& text);
 int ParseHex(const std::string& text);
 
 // Turns "\a", "\n", "\r", "\t" into their control characters and any other backslash pair into the
-// character after the backslash, working on the characters of the locale's ANSI code page.
+// character after the backslash, a doubled quote into one, and drops the joins of adjacent texts,
+// working on the characters of the locale's ANSI code page.
 void UnescapeText(std::string& text, LCID lcid);
 // The reverse for bell, tab, line feed, carriage return and backslash.
 void EscapeText(std::string& text, LCID lcid);

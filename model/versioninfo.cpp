@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "model/logging.h"
 #include "model/projectinfo.h"
@@ -77,13 +78,13 @@ CVersionStringBlock::CVersionStringBlock(CResourceObject* owner, const CTextPiec
     }
 }
 
-int CVersionStringBlock::GetLanguage() const {
+LCID CVersionStringBlock::GetLanguage() const {
     std::string key = KeyText;
     if (key.size() >= 2 && key.front() == '"' && key.back() == '"') key = key.substr(1, key.size() - 2);
     // The key is language and code page as one hexadecimal number; a key written with fewer than eight
     // digits still gives its language from the high word.
     const DWORD value = HexAfterPrefix("0x" + key);
-    return key.size() <= 4 ? int(value) : int(value >> 16);
+    return key.size() <= 4 ? LCID(value) : LCID(value >> 16);
 }
 
 bool CVersionStringBlock::IsTranslated() const {
@@ -388,8 +389,11 @@ void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& count
     if (!other) return;
     const bool report = ReportNotMatching();
     const CProjectInfo* project = GetOpenProjectInfo();
-    const int sourceLanguage = project ? int(project->GetSourceLcid() & 0xFFFF) : -1;
-    const int targetLanguage = project ? int(project->GetTargetLcid() & 0xFFFF) : -1;
+    // Without a project no block is of the source language.
+    const std::optional<LCID> sourceLanguage =
+        project ? std::optional<LCID>(project->GetSourceLcid() & 0xFFFF) : std::nullopt;
+    const std::optional<LCID> targetLanguage =
+        project ? std::optional<LCID>(project->GetTargetLcid() & 0xFFFF) : std::nullopt;
     const CResourceKey key = GetKey();
     const std::string suffix = resmodel::MessageSuffix(*this);
 

@@ -54,7 +54,7 @@ public:
 
     bool IsFilled(int slot) const { return !Values[std::size_t(slot)]->piece.GetText().empty(); }
     // The language identifier of the block's key (its first four hexadecimal digits).
-    int GetLanguage() const;
+    LCID GetLanguage() const;
 
     CTransPiece KeyPiece;
     std::string KeyText;

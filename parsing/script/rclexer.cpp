@@ -67,15 +67,26 @@ int CRCLexer::DoubleByteCondition(int mode) const {
     return lmModeCount + 6 + leadBytes - 1;
 }
 
-void CRCLexer::SetLanguage(int language) {
-    switch (language & 0xFF) {
-    case 0x11:
+namespace {
+
+// Primary languages whose texts have lead bytes.
+constexpr LCID kPrimaryLanguageMask = 0xFF;
+constexpr LCID kPrimaryChinese = 0x04, kPrimaryJapanese = 0x11, kPrimaryKorean = 0x12;
+// The double-byte ANSI code pages a "#pragma code_page" may name.
+constexpr int kCodePageJapanese = 932, kCodePageChineseSimplified = 936, kCodePageKorean = 949,
+              kCodePageChineseTraditional = 950;
+
+} // namespace
+
+void CRCLexer::SetLanguage(LCID language) {
+    switch (language & kPrimaryLanguageMask) {
+    case kPrimaryJapanese:
         m_languageLeadBytes = lbJapanese;
         break;
-    case 0x04:
+    case kPrimaryChinese:
         m_languageLeadBytes = lbChinese;
         break;
-    case 0x12:
+    case kPrimaryKorean:
         m_languageLeadBytes = lbKorean;
         break;
     default:
@@ -90,20 +101,30 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
     if (!open) return;
     m_pragmaCodePage = std::atoi(open + 1);
     switch (m_pragmaCodePage) {
-    case 932:
+    case kCodePageJapanese:
         m_pragmaLeadBytes = lbJapanese;
         break;
-    case 936:
-    case 950:
+    case kCodePageChineseSimplified:
+    case kCodePageChineseTraditional:
         m_pragmaLeadBytes = lbChinese;
         break;
-    case 949:
+    case kCodePageKorean:
         m_pragmaLeadBytes = lbKorean;
         break;
     default:
         m_pragmaLeadBytes = lbNone;
         break;
     }
+}
+
+void CRCLexer::ScanMenuSeparator() {
+    CRCSeparatorMark mark;
+    mark.fileKey = m_input->fileKey;
+    mark.line = m_tokenLine;
+    mark.column = m_tokenColumn;
+    mark.endLine = m_input->m_line;
+    mark.endColumn = m_input->m_column;
+    m_separators.push_back(mark);
 }
 
 int CRCLexer::FinishToken(int token) {
@@ -137,6 +158,19 @@ struct CQuotedStops {
 };
 constexpr CQuotedStops kQuotedStops;
 
+// Adjacent quoted texts are one text: after the quote at `quote` that ends a text, blanks and line
+// ends, then the quote (or L and the quote) that opens the next one. Returns the first byte of that
+// next text, or null when no text follows. A doubled quote there is an empty text and stays a text
+// of its own.
+char* JoinedText(char* quote, const char* end) {
+    char* q = quote + 1;
+    while (q < end && (*q == ' ' || *q == '\t' || *q == '\n'))
+        ++q;
+    if (q + 1 < end && *q == 'L' && q[1] == '"') ++q;
+    if (q >= end || *q != '"' || (q + 1 < end && q[1] == '"')) return nullptr;
+    return q + 1;
+}
+
 } // namespace
 
 char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
@@ -148,6 +182,7 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
         _mm_set1_epi8(stringTable ? '"' : '\n'); // a string table's texts go on over line ends
 #endif
     char* p = from;
+    bool lineEnds = stringTable; // whether the text may hold a line end, by a join of two texts
     for (;;) {
 #if defined(__SSE2__)
         // Sixteen bytes at a time while they are all plain; the closing zeros stop it before the end.
@@ -170,10 +205,14 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
         if (c == 0) {
             ++p;
         } else if (c == '"') {
-            if (p + 1 < end && p[1] == '"')
+            if (p + 1 < end && p[1] == '"') {
                 p += 2;
-            else
+            } else if (char* next = JoinedText(p, end)) {
+                lineEnds = lineEnds || std::memchr(p, '\n', std::size_t(next - p)) != nullptr;
+                p = next;
+            } else {
                 break;
+            }
         } else if (c == '\\') {
             if (p + 1 >= end) break;
             if (!stringTable && p[1] == '\n') {
@@ -187,7 +226,7 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
     }
     const size_t length = static_cast<size_t>(p - from);
     m_tokenLength += length;
-    if (stringTable)
+    if (lineEnds)
         m_input->Advance(from, length);
     else
         m_input->m_column += static_cast<int>(length); // no line end in such a text

@@ -13,6 +13,7 @@
 #include "parsing/script/rcinput.h"
 #include "parsing/script/rcscannerapi.h"
 #include "parsing/script/rctokens.h"
+#include "platform/core/win32types.h"
 
 // Numbers of the lexer modes. The scanner's start conditions are declared in this order, so a mode's
 // number is its start condition.
@@ -70,6 +71,14 @@ struct CRCLexeme {
     int endLine = 0, endColumn = 0;
 };
 using CRCLexemePtr = std::shared_ptr<CRCLexeme>;
+
+// Where a MENUITEM SEPARATOR statement stands. The grammar has no production for it: the scanner
+// passes over it and notes it here, and the parser's actions put it into the menu in its place.
+struct CRCSeparatorMark {
+    int fileKey = 0;
+    int line = 0, column = 0;
+    int endLine = 0, endColumn = 0;
+};
 
 // The include bookkeeping of the lexer: the token after an #include or RCINCLUDE directive is lexed in
 // the including file's mode; whatever mode change it made is undone before the included file is read
@@ -164,7 +173,7 @@ public:
     // The language of the script's texts (a LANGID); a Chinese, Japanese or Korean one makes a lead
     // byte and the byte after it one character, so that a second byte 0x5C is no backslash. A
     // "#pragma code_page" overrides it, and a script with a UTF-8 byte-order mark has no lead bytes.
-    void SetLanguage(int language);
+    void SetLanguage(LCID language);
     int GetLeadBytes() const {
         if (m_input && m_input->HadByteOrderMark()) return lbNone;
         return m_pragmaLeadBytes >= 0 ? m_pragmaLeadBytes : m_languageLeadBytes;
@@ -190,6 +199,10 @@ public:
         m_input->Advance(text, length);
     }
     void ScanPragmaCodePage(const char* text);
+    // A MENUITEM SEPARATOR statement has been matched.
+    void ScanMenuSeparator();
+    // The separators met and not yet taken, in script order.
+    std::vector<CRCSeparatorMark>& GetSeparators() { return m_separators; }
     // Blanks passed over before a token, from `from` to `to`: `lines` line ends, the last of them
     // just before `lineStart`.
     void ScanSkipped(const char* from, const char* to, int lines, const char* lineStart) {
@@ -202,8 +215,9 @@ public:
     }
     // The rest of a quoted text whose first character (or escape or doubled quote) the scanner has
     // matched at `from`: up to a quote that is not doubled, the end of the input, or, outside string
-    // tables, a line end (a backslash before it belongs to the text). Moves the position over it and
-    // returns its end.
+    // tables, a line end (a backslash before it belongs to the text). Adjacent texts ("a " "b", also
+    // on the next line) are one: the quotes and blanks between them belong to it. Moves the position
+    // over it and returns its end.
     char* ScanQuotedRest(char* from, bool stringTable);
 
 private:
@@ -231,6 +245,7 @@ private:
     CRCLexerIncludeState m_include;
     int m_errorCount = 0;
     int m_pragmaCodePage = 0;
+    std::vector<CRCSeparatorMark> m_separators;
     std::bitset<lmModeCount> m_modesEntered;
     int m_languageLeadBytes = lbNone;
     int m_pragmaLeadBytes = -1; // -1 until a #pragma code_page

@@ -12,6 +12,7 @@
 #include "model/logging.h"
 #include "model/pathfuncs.h"
 #include "model/settingswitches.h"
+#include "parsing/script/directivelines.h"
 #include "parsing/script/exprevaluator.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
@@ -93,7 +94,7 @@ std::string Environment(const char* lower, const char* upper) {
 
 // ---------------------------------------------------------------------------------------------
 
-CRCParser::CRCParser(const std::string& path, int language) : m_language(language), m_mainPath(path) {
+CRCParser::CRCParser(const std::string& path, LCID language) : m_language(language), m_mainPath(path) {
     InstallDefineEvaluator();
     std::unique_ptr<CRCInput> input = CRCInput::FromFile(path);
     input->fileKey = static_cast<int>(GetFileKey(path));
@@ -660,17 +661,20 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
     std::string name = written;
     std::replace(name.begin(), name.end(), '\\', '/');
 
-    // The folder of the file the directive stands in, then the INCLUDE entries, then the PATH entries;
-    // an empty entry ends the search. No process-wide current directory is involved.
+    // The folder of the file the directive stands in, then those of the files that include it, outward,
+    // then the INCLUDE entries, then the PATH entries; an empty entry ends the search. No process-wide
+    // current directory is involved.
     const int from = m_rhs && m_length > 0 ? m_rhs[0]->input : m_inputs.back();
     const std::vector<std::string>& chain = m_chains[static_cast<size_t>(from)];
     std::string found;
     if (!name.empty() && name[0] == '/') {
         found = ResolveNoCase("/", name.substr(1));
     } else {
-        std::string folder = GetFolderPart(chain.back());
-        std::replace(folder.begin(), folder.end(), '\\', '/');
-        found = ResolveNoCase(folder.empty() ? fs::path(".") : fs::path(folder), name);
+        for (auto file = chain.rbegin(); file != chain.rend() && found.empty(); ++file) {
+            std::string folder = GetFolderPart(*file);
+            std::replace(folder.begin(), folder.end(), '\\', '/');
+            found = ResolveNoCase(folder.empty() ? fs::path(".") : fs::path(folder), name);
+        }
         if (found.empty()) {
             std::string list;
             if (IsSwitchOn(switches::RcParser::SearchIncludePaths)) list = Environment("include", "INCLUDE");
@@ -735,6 +739,8 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
                          sevNote, &directive);
         return;
     }
+    // Of a C or C++ source file only the preprocessor lines count.
+    if (IsCSourceFile(path)) bytes = KeepDirectiveLines(bytes);
     // An empty include file is simply a file without tokens.
     std::unique_ptr<CRCInput> input = CRCInput::FromText(bytes, path);
     input->fileKey = static_cast<int>(GetFileKey(path));

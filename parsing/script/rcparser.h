@@ -33,7 +33,7 @@ public:
 
     // Opens the script (raises CParseKitException when it cannot be read or is empty) and fills the
     // #define map with the predefined macros.
-    CRCParser(const std::string& path, int language);
+    CRCParser(const std::string& path, LCID language);
     virtual ~CRCParser();
     CRCParser(const CRCParser&) = delete;
     CRCParser& operator=(const CRCParser&) = delete;
@@ -82,7 +82,7 @@ public:
 
     CDefineMap& GetDefines() { return m_defines; }
     int GetDepth() const { return m_depth; }
-    int GetLanguage() const { return m_language; }
+    LCID GetLanguage() const { return m_language; }
     const std::string& GetMainPath() const { return m_mainPath; }
     const std::string& GetCurrentPath();
     DWORD GetCurrentFileKey();
@@ -133,7 +133,7 @@ private:
     [[noreturn]] static void BadElementIndex(int index);
     void EnsureLevel();
 
-    int m_language;
+    LCID m_language;
     std::string m_mainPath;
     CRCLexer m_lexer;
     std::unique_ptr<CTokenSource> m_source;

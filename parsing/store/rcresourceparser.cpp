@@ -9,7 +9,7 @@
 #include "parsing/store/storebuilder.h"
 #include "platform/core/appcontext.h"
 
-CRCResourceParser::CRCResourceParser(const std::string& path, int language, CStoreBuilder& builder,
+CRCResourceParser::CRCResourceParser(const std::string& path, LCID language, CStoreBuilder& builder,
                                      bool reportLineBreaks)
     : CRCParser(path, language), m_builder(builder), m_reportLineBreaks(reportLineBreaks) {}
 
@@ -50,6 +50,20 @@ void CRCResourceParser::CheckLineBreak() {
         ReportParseError("Line break in stringtable entry.", sevNote, &GetElementPiece(1));
 }
 
+void CRCResourceParser::TakeSeparators(const CTextPiece& next) {
+    std::vector<CRCSeparatorMark>& marks = GetLexer().GetSeparators();
+    if (marks.empty()) return;
+    auto before = [&](const CRCSeparatorMark& mark) {
+        if (DWORD(mark.fileKey) != next.GetFileKey()) return false;
+        const auto line = std::uint32_t(mark.line), column = std::uint32_t(mark.column);
+        return line < next.GetStartLine() || (line == next.GetStartLine() && column < next.GetStartOffset());
+    };
+    std::size_t taken = 0;
+    for (; taken < marks.size() && before(marks[taken]); ++taken)
+        m_builder.AddMenuSeparator(DWORD(marks[taken].fileKey));
+    marks.erase(marks.begin(), marks.begin() + std::ptrdiff_t(taken));
+}
+
 CRCElement* CRCResourceParser::Reduce(int production, int length) {
     m_builder.SetInactiveBranch(IsInactive());
     CStoreBuilder& s = m_builder;
@@ -71,10 +85,13 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
         s.BeginUserResource(P(1), P(0));
         s.EndResource(P(3));
         break;
-    case RCP_UserResource_UserResourceHead_END:
-    case RCP_StringTable_StringTableBody_END:
     case RCP_MenuResource_MenuBody_END:
     case RCP_Popup_PopupBody_END:
+        TakeSeparators(*P(1));
+        s.EndResource(P(1));
+        break;
+    case RCP_UserResource_UserResourceHead_END:
+    case RCP_StringTable_StringTableBody_END:
     case RCP_DialogResource_DialogHead_DialogBody:
     case RCP_DialogResource_DialogHead_ConditionalDialogBody:
     case RCP_VersionResource_VersionBody_END:
@@ -85,6 +102,7 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
         s.BeginStringTable();
         break;
     case RCP_MenuHead_ID_Menu_MemoryOptions:
+        GetLexer().GetSeparators().clear();
         s.BeginMenu(P(0));
         break;
     case RCP_AlternativeMenuHead_ID_Menu_MemoryOptions:
@@ -92,16 +110,20 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
         s.BeginMenu(P(0));
         break;
     case RCP_MenuItem_Menuitem_QuotedText_Value:
+        TakeSeparators(*P(0));
         s.AddMenuItem(P(3), P(1));
         break;
     case RCP_MenuItem_Menuitem_Value2:
+        TakeSeparators(*P(0));
         resolve(1);
         s.AddMenuItem(P(3), P(1));
         break;
     case RCP_PopupHead_Popup_QuotedText:
+        TakeSeparators(*P(0));
         s.BeginPopup(P(1));
         break;
     case RCP_PopupHead_Popup_Value:
+        TakeSeparators(*P(0));
         resolve(1);
         s.BeginPopup(P(1));
         break;
@@ -289,31 +311,41 @@ void CRCResourceParser::OnSyntaxError(CRCElement* lookahead, const std::vector<i
     if (!recoverable) m_builder.AbandonResource();
 }
 
+void CRCResourceParser::NoteConditionalLine(int index) {
+    const CTextPiece& directive = GetElementPiece(index);
+    m_builder.GetStore().NoteConditionalLine(directive.GetFileKey(), directive.GetStartLine(), IsInactive());
+}
+
 void CRCResourceParser::OnIf(int element) {
     CRCParser::OnIf(element);
     m_builder.PushConditionalContext(IsInactive());
+    NoteConditionalLine(element);
 }
 
 void CRCResourceParser::OnIfdef(bool isIfdef, int element) {
     CRCParser::OnIfdef(isIfdef, element);
     m_builder.PushConditionalContext(IsInactive());
+    NoteConditionalLine(element);
 }
 
 void CRCResourceParser::OnElif(int element) {
     CRCParser::OnElif(element);
     m_builder.PopConditionalContext();
     m_builder.PushConditionalContext(IsInactive());
+    NoteConditionalLine(element);
 }
 
 void CRCResourceParser::OnElse(int directive) {
     CRCParser::OnElse(directive);
     m_builder.PopConditionalContext();
     m_builder.PushConditionalContext(IsInactive());
+    NoteConditionalLine(directive);
 }
 
 void CRCResourceParser::OnEndif(int directive) {
     CRCParser::OnEndif(directive);
     m_builder.PopConditionalContext();
+    NoteConditionalLine(directive);
 }
 
 bool CRCResourceParser::AcceptInclude(const std::string& path) {

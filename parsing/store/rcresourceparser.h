@@ -10,7 +10,7 @@ class CStoreBuilder;
 
 class CRCResourceParser : public CRCParser {
 public:
-    CRCResourceParser(const std::string& path, int language, CStoreBuilder& builder, bool reportLineBreaks);
+    CRCResourceParser(const std::string& path, LCID language, CStoreBuilder& builder, bool reportLineBreaks);
     ~CRCResourceParser() override = default;
 
     CRCElement* Reduce(int production, int length) override;
@@ -33,6 +33,12 @@ private:
     CRCElement* Joined(int length);
     CRCElement* EmptyElement();
     void CheckLineBreak();
+    // Notes in the store whether the lines after the directive of element `index` are in a branch taken.
+    void NoteConditionalLine(int index);
+    // Puts the separators the lexer met before `next` (a menu part's first token, or the END of a popup
+    // or of the menu) into the menu being built. The lexer may have read past the statement being
+    // reduced: a separator after it waits for the statement it stands before.
+    void TakeSeparators(const CTextPiece& next);
 
     CStoreBuilder& m_builder;
     bool m_reportLineBreaks;

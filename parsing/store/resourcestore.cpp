@@ -518,3 +518,11 @@ CResourceStore::TakeConditional(const std::function<bool(const CResourceObject&)
     }
     return taken;
 }
+
+bool CResourceStore::IsLineInactive(DWORD fileKey, std::uint32_t line) const {
+    const auto file = m_conditionalLines.find(fileKey);
+    if (file == m_conditionalLines.end()) return false;
+    auto after = file->second.lower_bound(line);
+    if (after == file->second.begin()) return false;
+    return std::prev(after)->second;
+}

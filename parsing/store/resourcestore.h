@@ -147,6 +147,15 @@ public:
     }
     std::unordered_map<DWORD, DWORD>& GetFilePairs() { return m_filePairs; }
 
+    // Where the parse met a conditional directive: the lines after the directive on `line` of the file
+    // `fileKey` are in a branch not taken when `inactive`. The passes that read statements again by
+    // their lines (accelerator tables) skip such lines.
+    void NoteConditionalLine(DWORD fileKey, std::uint32_t line, bool inactive) {
+        m_conditionalLines[fileKey][line] = inactive;
+    }
+    // Whether `line` of the file lies in a branch not taken.
+    bool IsLineInactive(DWORD fileKey, std::uint32_t line) const;
+
     LCID GetSourceLcid() const { return m_sourceLcid; }
     LCID GetTargetLcid() const { return m_targetLcid; }
     // Resources of this store are not numbered and saved.
@@ -196,6 +205,7 @@ private:
     ResourceList m_accelerators;
     ResourceList m_conditional;
     std::map<std::string, std::string> m_fileNames;
+    std::map<DWORD, std::map<std::uint32_t, bool>> m_conditionalLines;
     std::unordered_map<DWORD, DWORD> m_filePairs;
     std::map<std::string, std::list<std::string>> m_includeRelations;
     // The start lines of one file's resource identifiers: a bit a line, and a set for lines too far

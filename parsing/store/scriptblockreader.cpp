@@ -23,8 +23,9 @@ bool EqualsNoCase(const std::string& text, const char* word) {
 
 } // namespace
 
-CScriptBlockReader::CScriptBlockReader(CRCFile& file, const std::string& firstLine, int firstLineNumber)
-    : m_file(file), m_line(firstLineNumber) {
+CScriptBlockReader::CScriptBlockReader(CRCFile& file, const std::string& firstLine, int firstLineNumber,
+                                       std::function<bool(int)> inactiveLine)
+    : m_file(file), m_inactiveLine(std::move(inactiveLine)), m_line(firstLineNumber) {
     SplitLine(firstLine, firstLineNumber);
 }
 
@@ -60,6 +61,7 @@ void CScriptBlockReader::SplitLine(const std::string& text, int line) {
         token.endChar = int(end) + 1;
         m_tokens.push_back(std::move(token));
     };
+    if (m_inactiveLine && m_inactiveLine(line)) return;
     if (!m_inComment) {
         std::size_t first = 0;
         while (first < n && IsBlank(text[first]))
@@ -85,6 +87,8 @@ void CScriptBlockReader::SplitLine(const std::string& text, int line) {
         } else if (c == ',' || c == '{' || c == '}') {
             add(i, i + 1);
             ++i;
+        } else if (c == 'L' && i + 1 < n && text[i + 1] == '"') {
+            ++i; // a wide text is read as the text it holds
         } else if (c == '"') {
             std::size_t end = i + 1;
             while (end < n) {

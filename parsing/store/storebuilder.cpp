@@ -192,6 +192,15 @@ void CStoreBuilder::AddMenuItem(CTextPiece* id, CTextPiece* text) {
     if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->AddItem(*id, *text);
 }
 
+void CStoreBuilder::AddMenuSeparator(DWORD fileKey) {
+    if (m_buildingKind != TypeMenu) return;
+    auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
+    if (!menu) return;
+    CTextPiece empty(menu->GetIdentifier().GetLanguage());
+    empty.SetFileKey(fileKey);
+    menu->AddItem(empty, empty);
+}
+
 // --- dialogs ---
 
 void CStoreBuilder::BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CTextPiece* width,

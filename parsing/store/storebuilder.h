@@ -35,6 +35,8 @@ public:
     void BeginMenu(CTextPiece* id);
     void BeginPopup(CTextPiece* text);
     void AddMenuItem(CTextPiece* id, CTextPiece* text);
+    // A MENUITEM SEPARATOR statement: an item without identifier and text, which no translation reaches.
+    void AddMenuSeparator(DWORD fileKey);
     void BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CTextPiece* width, CTextPiece* height);
     void SetDialogCaption(CTextPiece* text);
     void SetDialogFontSize(CTextPiece* size);

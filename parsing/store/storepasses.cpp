@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/stat.h>
 
 #include "model/graphic.h"
@@ -219,7 +220,7 @@ struct WorkItem {
 };
 
 CTextPiece PieceOf(const CRCToken& first, const CRCToken& last, const std::string& text, int startChar,
-                   int endChar, int language, DWORD fileKey) {
+                   int endChar, LCID language, DWORD fileKey) {
     CTextPiece piece(language);
     piece.SetText(text);
     piece.SetPosition(std::uint32_t(first.startLine), std::uint32_t(last.endLine), std::uint32_t(startChar),
@@ -234,7 +235,7 @@ bool IsComma(const CRCToken* token) {
 
 // Reads the entries of an ACCELERATORS statement from its line on: "key, id" followed by options, each
 // after a comma. False when the tokens end before the END of the table or an entry is not of that form.
-bool ReadAccelerators(CScriptBlockReader& reader, CAccelResource& table, int language) {
+bool ReadAccelerators(CScriptBlockReader& reader, CAccelResource& table, LCID language) {
     const CRCToken* t = nullptr;
     while ((t = reader.Next()) && !CScriptBlockReader::IsBegin(*t)) {
     }
@@ -388,6 +389,17 @@ void CStorePasses::ScanRCStatements() {
     std::stable_sort(work.begin(), work.end(), [](const WorkItem& a, const WorkItem& b) {
         return a.fileKey != b.fileKey ? a.fileKey < b.fileKey : a.line < b.line;
     });
+    // A table in a branch taken that has entries in a branch not taken also left a conditional copy of
+    // itself: the table read from the same statement already holds what the resource compiler sees.
+    std::set<std::pair<DWORD, std::uint32_t>> activeTables;
+    for (const WorkItem& item : work)
+        if (!item.conditional && item.type == "ACCELERATORS") activeTables.insert({item.fileKey, item.line});
+    std::erase_if(work, [&](const WorkItem& item) {
+        const bool copy = item.conditional && item.type == "ACCELERATORS" &&
+                          activeTables.count({item.fileKey, item.line}) != 0;
+        if (copy) delete item.resource;
+        return copy;
+    });
     std::unique_ptr<CRCFile> file;
     DWORD openKey = 0;
     for (WorkItem& item : work) {
@@ -413,7 +425,13 @@ void CStorePasses::ScanRCStatements() {
         if (item.type == "ACCELERATORS") {
             auto table = std::make_unique<CAccelResource>(item.conditional ? 1 : 0, id);
             table->SetModified(false);
-            CScriptBlockReader reader(*file, line, int(item.line));
+            // A table in a branch taken skips the entries of the branches not taken inside it.
+            std::function<bool(int)> inactive;
+            if (!item.conditional)
+                inactive = [this, key = item.fileKey](int at) {
+                    return m_store.IsLineInactive(key, std::uint32_t(at));
+                };
+            CScriptBlockReader reader(*file, line, int(item.line), std::move(inactive));
             if (have && ReadAccelerators(reader, *table, id.GetLanguage())) {
                 m_store.FileNewResource(table.release(), false, false);
             } else {

@@ -534,3 +534,66 @@ TEST(IconImage, EveryDepthWrittenBackUnchanged) {
         }
     }
 }
+
+namespace {
+
+// The bytes of a PNG image as an icon holds it: the signature, the IHDR chunk of the size and the
+// depth given, and a body that stands for the compressed pixels (never decoded).
+std::vector<BYTE> PngImage(DWORD width, DWORD height, BYTE bitDepth, BYTE colourType) {
+    std::vector<BYTE> v = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (DWORD value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            v.push_back(BYTE(value >> shift));
+    v.insert(v.end(), {bitDepth, colourType, 0, 0, 0, 0x12, 0x34, 0x56, 0x78});
+    for (int i = 0; i < 40; ++i)
+        v.push_back(BYTE(i * 7));
+    return v;
+}
+
+// An icon file of a 16 by 16 image in 4 bits followed by `png` as its second image.
+std::vector<BYTE> IconWithPng(const std::vector<BYTE>& png) {
+    std::vector<BYTE> v = MakeIconFile(false, {{16, 16, 4, ClassicPalette16(), nullptr, nullptr}});
+    Put16(v, 4, 2);
+    v.insert(v.begin() + 6 + 16, 16, 0); // the second directory entry
+    Put32(v, 6 + 12, DWORD(6 + 32));
+    const std::size_t at = v.size();
+    Put16(v, 6 + 16 + 4, 1);
+    Put16(v, 6 + 16 + 6, 32);
+    Put32(v, 6 + 16 + 8, DWORD(png.size()));
+    Put32(v, 6 + 16 + 12, DWORD(at));
+    v.insert(v.end(), png.begin(), png.end());
+    return v;
+}
+
+} // namespace
+
+// Large icons hold PNG-compressed images: they are valid, keep their bytes, and take size and depth
+// from the PNG header.
+TEST(IconImage, PngImagesAreReadAndKeptByteForByte) {
+    const std::vector<BYTE> bytes = IconWithPng(PngImage(256, 256, 8, 6));
+    CIcon icon(bytes);
+    ASSERT_TRUE(icon.Validate()) << icon.GetProblem();
+    EXPECT_EQ(icon.GetImageCount(), 2);
+    LONG width = 0, height = 0;
+    icon.GetImageSize(2, width, height);
+    EXPECT_EQ(width, 256);
+    EXPECT_EQ(height, 256);
+    EXPECT_EQ(icon.GetImageBitCount(2), 32);
+    icon.GetImageSize(1, width, height);
+    EXPECT_EQ(width, 16);
+    EXPECT_NE(icon.CreateImageBitmap(1), nullptr);
+    EXPECT_EQ(Bytes(icon), bytes);
+
+    // A PNG image of a palette, and refused ones: out of range, a colour type PNG does not have.
+    CIcon palette(IconWithPng(PngImage(48, 48, 8, 3)));
+    EXPECT_TRUE(palette.Validate());
+    EXPECT_EQ(palette.GetImageBitCount(2), 8);
+    CIcon huge(IconWithPng(PngImage(100000, 16, 8, 6)));
+    EXPECT_FALSE(huge.Validate());
+    CIcon badType(IconWithPng(PngImage(32, 32, 8, 5)));
+    EXPECT_FALSE(badType.Validate());
+    std::vector<BYTE> cut = IconWithPng(PngImage(32, 32, 8, 6));
+    cut.resize(cut.size() - 50);
+    CIcon truncated(cut);
+    EXPECT_FALSE(truncated.Validate());
+}

@@ -252,7 +252,7 @@ TEST(VersionBlock, SlotsParsingAndCounts) {
     b->NumberItems(counters);
     EXPECT_EQ(3, counters.versionValues);
     EXPECT_EQ(1, counters.versionBlocks);
-    EXPECT_EQ(0x409, b->GetLanguage());
+    EXPECT_EQ(LCID{0x409}, b->GetLanguage());
 }
 
 TEST(VersionInfo, AlignByLanguageAndTranslationValues) {

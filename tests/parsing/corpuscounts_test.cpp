@@ -17,6 +17,7 @@
 
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
+#include "parsing/translate/replacelist.h"
 #include "tests/parsing/lexdump.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
@@ -298,5 +299,79 @@ TEST(CorpusCounts, ScriptsCountAsTheResourceCompilerMakesThem) {
         EXPECT_GT(theirs.menus, 0);
         EXPECT_GT(theirs.strings, 0);
         EXPECT_GT(theirs.versions, 0);
+    }
+}
+
+namespace {
+
+struct CExtraScript {
+    std::string path;
+    LCID lcid = 0x409;
+};
+
+// The scripts TRAMVIK_EXTRA_CORPUS names: its value, or the file it names, holds one script a line,
+// its path and then its source LCID (hexadecimal with 0x, or decimal; 1033 when left out). Blank lines
+// and lines starting with '#' are passed over.
+std::vector<CExtraScript> ExtraScripts() {
+    const char* value = std::getenv("TRAMVIK_EXTRA_CORPUS");
+    if (!value || !*value) return {};
+    std::string text = value;
+    std::error_code ec;
+    if (text.find('\n') == std::string::npos && fs::is_regular_file(text, ec)) text = ReadFileBytes(text);
+    std::vector<CExtraScript> scripts;
+    for (std::string line : Lines(text)) {
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+        CExtraScript script;
+        script.path = line;
+        const std::size_t blank = line.find_last_of(" \t");
+        if (blank != std::string::npos) {
+            char* end = nullptr;
+            const unsigned long lcid = std::strtoul(line.c_str() + blank + 1, &end, 0);
+            if (end && *end == '\0' && lcid != 0) {
+                script.lcid = LCID(lcid);
+                script.path = line.substr(0, line.find_last_not_of(" \t", blank) + 1);
+            }
+        }
+        scripts.push_back(script);
+    }
+    return scripts;
+}
+
+} // namespace
+
+// Any real script checked as the corpus is: it parses without an error, gives the counts windres gives
+// where windres compiles it, and comes back byte for byte when written with no translations.
+TEST(CorpusCounts, ExtraScriptsFromTheEnvironment) {
+    const std::vector<CExtraScript> scripts = ExtraScripts();
+    if (scripts.empty()) GTEST_SKIP() << "TRAMVIK_EXTRA_CORPUS names no script";
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    for (const CExtraScript& script : scripts) {
+        SCOPED_TRACE(script.path);
+        ASSERT_TRUE(fs::is_regular_file(script.path));
+        CTestApp app;
+        app.fakeSettings.values["RC Output"] = "111111111";
+        CResourceStore store(script.lcid, false);
+        EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(script.path));
+        for (const std::string& text : app.output.Texts(OutputPane::ParseErrors))
+            EXPECT_EQ(text.find("Unexpected"), std::string::npos) << text;
+
+        const std::string folder = fs::path(script.path).parent_path().string();
+        CTempDir dir;
+        std::string decompiled;
+        if (!windres.empty() && WindresRoundTrip(windres, script.path, folder, dir.Path(), decompiled))
+            EXPECT_EQ(CountStore(store), CountDecompiled(decompiled));
+
+        CReplaceListSet set(nullptr, folder);
+        store.AddReplacements(set);
+        set.WriteFiles(dir.Path() + "/regenerated");
+        const std::string root = fs::weakly_canonical(folder).generic_string();
+        for (const auto& [key, path] : store.GetFileNames()) {
+            const std::string full = fs::weakly_canonical(path).generic_string();
+            if (full.compare(0, root.size() + 1, root + "/") != 0) continue; // outside the script's folder
+            const std::string copy = dir.Path() + "/regenerated" + full.substr(root.size());
+            if (fs::exists(copy)) EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(path)) << path;
+        }
     }
 }

@@ -1,0 +1,285 @@
+// Script forms that real projects use and resource compilers accept: each must parse without stopping
+// the rest of the file, and give the resources the compiler makes of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+
+#include "model/accel.h"
+#include "model/dialogitem.h"
+#include "model/dialogresource.h"
+#include "model/menu.h"
+#include "model/stringtable.h"
+#include "model/textfuncs.h"
+#include "parsing/script/directivelines.h"
+#include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
+#include "parsing/store/storepasses.h"
+#include "parsing/translate/replacelist.h"
+#include "tests/support/fakes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A store parsed from `script` (written as main.rc into `dir`), with the Parse Errors pane's texts.
+struct CParsed {
+    CTestApp app;
+    CResourceStore store{0x409, false};
+    bool complete = false;
+    std::vector<std::string> errors;
+
+    CParsed(const CTempDir& dir, const std::string& script) {
+        WriteFileBytes(dir.File("main.rc"), script);
+        complete = CStoreBuilder(store).ParseRCFile(dir.File("main.rc"));
+        CStorePasses(store).ScanRCStatements(); // accelerator tables and images
+        errors = app.output.Texts(OutputPane::ParseErrors);
+    }
+};
+
+CResourceObject* Nth(const CResourceStore::ResourceList& list, std::size_t index) {
+    EXPECT_LT(index, list.size());
+    return index < list.size() ? *std::next(list.begin(), std::ptrdiff_t(index)) : nullptr;
+}
+
+std::string Text(const CTextPiece& piece) {
+    return piece.GetText();
+}
+
+const CMenuPopup& Root(const CResourceStore& store, std::size_t menu = 0) {
+    return *static_cast<const CMenuResource*>(Nth(store.GetMenus(), menu))->GetRootPopup();
+}
+
+} // namespace
+
+TEST(ScriptForms, WideTextsAreReadWhereverAQuotedTextStands) {
+    CTempDir dir;
+    CParsed p(dir, "1 DIALOGEX 0, 0, 100, 50\n"
+                   "CAPTION L\"Wide caption\"\n"
+                   "FONT 8, L\"MS Shell Dlg\"\n"
+                   "BEGIN\n"
+                   "    LTEXT L\"Name:\", 100, 5, 5, 40, 8\n"
+                   "END\n"
+                   "2 MENU\nBEGIN\n    MENUITEM L\"&Open\", 10\nEND\n"
+                   "STRINGTABLE\nBEGIN\n    20, L\"Twenty\"\nEND\n"
+                   "3 ACCELERATORS\nBEGIN\n    L\"^S\", 10\nEND\n");
+    EXPECT_TRUE(p.complete);
+    EXPECT_TRUE(p.errors.empty()) << p.errors.front();
+    ASSERT_EQ(p.store.GetDialogs().size(), 1u);
+    auto* dialog = static_cast<CDialogResource*>(Nth(p.store.GetDialogs(), 0));
+    EXPECT_EQ(Text(dialog->GetCaption()), "\"Wide caption\"");
+    EXPECT_EQ(Text(dialog->GetFontName()), "\"MS Shell Dlg\"");
+    ASSERT_EQ(dialog->GetItems().size(), 1u);
+    EXPECT_EQ(Text(dialog->GetItems()[0]->GetText()), "\"Name:\"");
+    ASSERT_EQ(Root(p.store).Children.size(), 1u);
+    EXPECT_EQ(Text(Root(p.store).Children[0]->text), "\"&Open\"");
+    ASSERT_EQ(p.store.GetStrings().size(), 1u);
+    ASSERT_EQ(p.store.GetAccelerators().size(), 1u);
+    auto* table = static_cast<CAccelResource*>(Nth(p.store.GetAccelerators(), 0));
+    ASSERT_EQ(table->Entries.size(), 1u);
+    EXPECT_EQ(Text(table->Entries[0]->KeyPiece), "^S");
+}
+
+// Separators stay in the menu where the script has them, and no translation ever reaches them.
+TEST(ScriptForms, MenuSeparatorsAreItemsOfTheMenu) {
+    CTempDir dir;
+    CParsed p(dir, "1 MENU\nBEGIN\n"
+                   "    POPUP \"&File\"\n    BEGIN\n"
+                   "        MENUITEM \"&Open\", 10\n"
+                   "        MENUITEM SEPARATOR\n"
+                   "        MENUITEM \"E&xit\", 11\n"
+                   "        MENUITEM SEPARATOR\n"
+                   "    END\n"
+                   "    MENUITEM SEPARATOR\n"
+                   "    MENUITEM \"&Help\", 12\n"
+                   "END\n"
+                   "2 MENU\nBEGIN\n"
+                   "    POPUP \"&File\"\n    BEGIN\n"
+                   "        MENUITEM \"&Open\", 10\n        MENUITEM \"E&xit\", 11\n"
+                   "    END\n"
+                   "    MENUITEM \"&Help\", 12\n"
+                   "END\n");
+    EXPECT_TRUE(p.complete);
+    const CMenuPopup& root = Root(p.store);
+    ASSERT_EQ(root.Children.size(), 3u);
+    auto separator = [](const CMenuPart& part) {
+        return !part.isPopup && static_cast<const CMenuItem&>(part).IsSeparator();
+    };
+    const auto& file = static_cast<const CMenuPopup&>(*root.Children[0]);
+    ASSERT_EQ(file.Children.size(), 4u);
+    EXPECT_EQ(Text(file.Children[0]->text), "\"&Open\"");
+    EXPECT_TRUE(separator(*file.Children[1]));
+    EXPECT_EQ(Text(file.Children[2]->text), "\"E&xit\"");
+    EXPECT_TRUE(separator(*file.Children[3]));
+    EXPECT_FALSE(separator(*file.Children[0]));
+    EXPECT_TRUE(separator(*root.Children[1]));
+    EXPECT_EQ(Text(root.Children[2]->text), "\"&Help\"");
+    EXPECT_FALSE(file.Children[1]->text.HasPosition());
+    // The separators add no untranslated text to the menu.
+    ASSERT_EQ(p.store.GetMenus().size(), 2u);
+    EXPECT_EQ(Nth(p.store.GetMenus(), 0)->GetWordCount(true), Nth(p.store.GetMenus(), 1)->GetWordCount(true));
+}
+
+TEST(ScriptForms, AcceleratorTablesReadEntriesWithoutOptionsAndSkipComments) {
+    CTempDir dir;
+    CParsed p(dir, "1 ACCELERATORS\nBEGIN\n"
+                   "    \"^S\", 10\n"
+                   "    // \"^Q\", 99, VIRTKEY\n"
+                   "    VK_F1, 11, VIRTKEY /* help */\n"
+                   "    /* \"^W\", 98\n"
+                   "       still a comment */\n"
+                   "    \"^O\", 12\n"
+                   "END\n"
+                   "STRINGTABLE\nBEGIN\n    20, \"after\"\nEND\n");
+    EXPECT_TRUE(p.complete);
+    EXPECT_TRUE(p.errors.empty()) << p.errors.front();
+    ASSERT_EQ(p.store.GetAccelerators().size(), 1u);
+    auto* table = static_cast<CAccelResource*>(Nth(p.store.GetAccelerators(), 0));
+    ASSERT_EQ(table->Entries.size(), 3u);
+    EXPECT_EQ(Text(table->Entries[0]->KeyPiece), "^S");
+    EXPECT_EQ(Text(table->Entries[0]->FlagsPiece), "");
+    EXPECT_EQ(Text(table->Entries[1]->FlagsPiece), "VIRTKEY");
+    EXPECT_EQ(Text(table->Entries[2]->KeyPiece), "^O");
+    EXPECT_EQ(p.store.GetStrings().size(), 1u);
+}
+
+// In an included C or C++ file only the preprocessor lines count; its declarations are no statements.
+TEST(ScriptForms, IncludedSourceFilesGiveOnlyTheirDirectives) {
+    CTempDir dir;
+    WriteFileBytes(dir.File("compiler.h"), "#pragma once\n"
+                                           "/* #define IDS_HIDDEN 99\n"
+                                           "   comment */\n"
+                                           "typedef struct tagPOINT { long x; long y; } POINT;\n"
+                                           "#define IDS_NAME \\\n    21 // the name\n"
+                                           "static const char* kText = \"BEGIN END\";\n"
+                                           "#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
+                                           "int Function(int a, int b);\n");
+    CParsed p(dir, "#include \"compiler.h\"\n"
+                   "STRINGTABLE\nBEGIN\n    IDS_NAME, \"Name\"\nEND\n");
+    EXPECT_TRUE(p.complete);
+    EXPECT_TRUE(p.errors.empty()) << p.errors.front();
+    ASSERT_EQ(p.store.GetStrings().size(), 1u);
+    EXPECT_EQ(Nth(p.store.GetStrings(), 0)->GetIdentifier().GetSymbol(), "21");
+
+    // Lines and columns keep their numbers; a directive ends at its line end.
+    const std::string kept = KeepDirectiveLines("int a;\r\n  #define X /* c\n */ 1\nint b; /* x */\n");
+    EXPECT_EQ(kept, "      \r\n  #define X     \n     \n              \n");
+    EXPECT_TRUE(IsCSourceFile("dir.rc/Compiler.H"));
+    EXPECT_TRUE(IsCSourceFile("a.cpp"));
+    EXPECT_FALSE(IsCSourceFile("a.rc"));
+    EXPECT_FALSE(IsCSourceFile("headers.h/a"));
+}
+
+// An include is looked up beside the including file, then beside the files that include it.
+TEST(ScriptForms, IncludesAreFoundBesideTheIncludingFilesOutward) {
+    CTempDir dir;
+    fs::create_directories(dir.File("res/inner"));
+    WriteFileBytes(dir.File("ids.h"), "#define IDS_OUTER 31\n");
+    WriteFileBytes(dir.File("res/inner/own.h"), "#define IDS_INNER 32\n");
+    WriteFileBytes(dir.File("res/inner/part.rc"), "#include \"own.h\"\n#include \"ids.h\"\n"
+                                                  "STRINGTABLE\nBEGIN\n    IDS_INNER, \"inner\"\n"
+                                                  "    IDS_OUTER, \"outer\"\nEND\n");
+    CParsed p(dir, "#include \"res/inner/part.rc\"\n");
+    EXPECT_TRUE(p.complete);
+    ASSERT_EQ(p.store.GetStrings().size(), 2u);
+    EXPECT_EQ(Nth(p.store.GetStrings(), 0)->GetIdentifier().GetSymbol(), "32");
+    EXPECT_EQ(Nth(p.store.GetStrings(), 1)->GetIdentifier().GetSymbol(), "31");
+}
+
+TEST(ScriptForms, DoubledQuotesUnescapeToOneQuote) {
+    std::string text = "Say \"\"hi\"\"\\tnow";
+    UnescapeText(text, 0x409);
+    EXPECT_EQ(text, "Say \"hi\"\tnow");
+    EXPECT_EQ(UnescapeRcString(CCodePageString("a \"\"b\"\" \\101", 0x409)).GetText(), "a \"b\" A");
+    std::string shown = "\"\"Quoted\"\"";
+    CDialogItem::UnescapeText(shown, 0x409, 0);
+    EXPECT_EQ(shown, "\"Quoted\"");
+}
+
+// An icon file whose image is PNG-compressed becomes an icon resource.
+TEST(ScriptForms, IconStatementReadsAPngIcon) {
+    CTempDir dir;
+    std::string png = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                       0,      1,   0,   0,   0,    1,    0,      8,    6, 0, 0, 0,  1,   2,   3,   4};
+    png += std::string(20, 'x');
+    std::string file = {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 32, 0};
+    for (unsigned value : {unsigned(png.size()), 22u})
+        for (int shift = 0; shift < 32; shift += 8)
+            file += char((value >> shift) & 0xFF);
+    WriteFileBytes(dir.File("big.ico"), file + png);
+    CParsed p(dir, "1 ICON \"big.ico\"\n");
+    EXPECT_TRUE(p.errors.empty()) << p.errors.front();
+    EXPECT_EQ(p.store.GetIcons().size(), 1u);
+}
+
+// The entries of a table are those of the conditional branches taken, as the resource compiler sees it.
+TEST(ScriptForms, AcceleratorTablesHonourConditionalBlocks) {
+    CTempDir dir;
+    CParsed p(dir, "#define WITH_QUIT\n"
+                   "1 ACCELERATORS\nBEGIN\n"
+                   "    \"^S\", 10\n"
+                   "#ifdef WITH_QUIT\n    \"^Q\", 13\n#else\n    \"^X\", 14\n#endif\n"
+                   "#if 0\n    \"^Z\", 15\n#endif\n"
+                   "    \"^O\", 12\n"
+                   "END\n");
+    EXPECT_TRUE(p.complete);
+    ASSERT_EQ(p.store.GetAccelerators().size(), 1u);
+    auto* table = static_cast<CAccelResource*>(Nth(p.store.GetAccelerators(), 0));
+    std::vector<std::string> keys;
+    for (const auto& entry : table->Entries)
+        keys.push_back(Text(entry->KeyPiece));
+    EXPECT_EQ(keys, (std::vector<std::string>{"^S", "^Q", "^O"}));
+}
+
+// Adjacent quoted texts are one text over the span of all its pieces: unchanged it is written back
+// byte for byte, and a translation replaces the whole of it.
+TEST(ScriptForms, AdjacentQuotedTextsAreOneText) {
+    CTempDir dir;
+    const std::string script = "1 MENU\nBEGIN\n"
+                               "    MENUITEM \"&About \" \"Tramvik...\", 10\n"
+                               "    MENUITEM \"Continued \"\n             L\"on the next line\", 11\n"
+                               "END\n"
+                               "2 DIALOG 0, 0, 80, 40\nCAPTION \"Cap\" \"tion\"\nBEGIN\n"
+                               "    LTEXT \"Say \"\"hi\"\" \" \"now\", 100, 5, 5, 60, 8\nEND\n"
+                               "STRINGTABLE\nBEGIN\n    20, \"one \" \"text\"\n    21, \"next\"\nEND\n";
+    CParsed p(dir, script);
+    EXPECT_TRUE(p.complete);
+    EXPECT_TRUE(p.errors.empty()) << p.errors.front();
+    const CMenuPopup& root = Root(p.store);
+    ASSERT_EQ(root.Children.size(), 2u);
+    const CTransPiece& about = root.Children[0]->text;
+    EXPECT_EQ(Text(about), "\"&About \" \"Tramvik...\"");
+    EXPECT_EQ(about.GetStartLine(), 3u);
+    EXPECT_EQ(about.GetStartOffset(), 14u);
+    EXPECT_EQ(about.GetEndOffset(), 36u);
+    const CTransPiece& continued = root.Children[1]->text;
+    EXPECT_EQ(continued.GetStartLine(), 4u);
+    EXPECT_EQ(continued.GetEndLine(), 5u);
+    std::string shown = Text(continued).substr(1, Text(continued).size() - 2);
+    UnescapeText(shown, 0x409);
+    EXPECT_EQ(shown, "Continued on the next line");
+
+    auto* dialog = static_cast<CDialogResource*>(Nth(p.store.GetDialogs(), 0));
+    EXPECT_EQ(Text(dialog->GetCaption()), "\"Cap\" \"tion\"");
+    std::string control = Text(dialog->GetItems().at(0)->GetText());
+    control = control.substr(1, control.size() - 2);
+    CDialogItem::UnescapeText(control, 0x409, 0);
+    EXPECT_EQ(control, "Say \"hi\" now");
+    ASSERT_EQ(p.store.GetStrings().size(), 2u);
+    EXPECT_EQ(Text(Nth(p.store.GetStrings(), 0)->GetIdentifier()), "20");
+
+    // The whole span is replaced by a translation.
+    CReplaceListSet set(nullptr, dir.Path());
+    set.AddFile(dir.File("main.rc"));
+    CTextPiece translation = about;
+    translation.SetText("\"&Info\"");
+    set.AddReplacement(about, translation);
+    set.WriteFiles(dir.File("out"));
+    std::string expected = script;
+    expected.replace(expected.find("\"&About \" \"Tramvik...\""), 22, "\"&Info\"");
+    std::string crlf;
+    for (char c : expected)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string written = ReadFileBytes(dir.File("out/main.rc"));
+    EXPECT_TRUE(written == expected || written == crlf) << written;
+}

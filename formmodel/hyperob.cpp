@@ -270,7 +270,7 @@ void CHyperOb::NotifySelection(UINT oldStyle, BOOL selected) {
 }
 
 void CHyperOb::Select(BOOL primary) {
-    CObjectTracker* tracker = EnsureTracker();
+    CObjectTracker* tracker = EnsureTrackerKeepingStyle();
     const UINT oldStyle = tracker->m_nStyle;
     if (View && View->IsTracking() && !GetFormSettings()->ShowSelection) {
         Invalidate(nullptr);
@@ -287,7 +287,7 @@ void CHyperOb::Select(BOOL primary) {
 }
 
 void CHyperOb::Deselect(BOOL invalidate) {
-    CObjectTracker* tracker = EnsureTracker();
+    CObjectTracker* tracker = EnsureTrackerKeepingStyle();
     const UINT oldStyle = tracker->m_nStyle;
     if (invalidate) Invalidate(nullptr);
     tracker->m_nStyle = 0;

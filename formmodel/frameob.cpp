@@ -117,6 +117,7 @@ void CHyperFrameOb::ReadFields(CArchive& archive) {
     Width = width;
     Height = height;
     DWORD command = 0;
+    m_locals.RemoveAll();
     if (!tagged) {
         if (CSerialMarker(archive, CSerialMarker::kFirst).Check()) m_locals.Serialize(archive);
         if (CSerialMarker(archive, CSerialMarker::kSecond).Check()) archive >> command;

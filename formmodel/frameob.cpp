@@ -1,5 +1,6 @@
 #include "formmodel/frameob.h"
 
+#include "formmodel/eventtail.h"
 #include "formmodel/formutil.h"
 #include "formmodel/serialtag.h"
 #include "formmodel/viewob.h"
@@ -86,12 +87,7 @@ BOOL CHyperFrameOb::CopyLocalsTo(CHyperFrameOb& target) const {
 }
 
 CHyperFrameOb* CHyperFrameOb::Clone() const {
-    std::unique_ptr<CObject> made(GetRuntimeClass()->CreateObject());
-    auto* clone = dynamic_cast<CHyperFrameOb*>(made.get());
-    if (!clone) return nullptr;
-    made.release();
-    clone->CopyFrom(*this);
-    return clone;
+    return CloneByClass(*this);
 }
 
 void CHyperFrameOb::SerializeFields(CArchive& archive) {

@@ -1,5 +1,6 @@
 #include "formmodel/hyperob.h"
 
+#include "formmodel/eventtail.h"
 #include "formmodel/formsettings.h"
 #include "formmodel/groupinfo.h"
 #include "formmodel/snappoints.h"
@@ -104,12 +105,8 @@ void CHyperOb::CopyFrom(const CHyperBaseOb& base) {
 }
 
 CHyperOb* CHyperOb::Clone() const {
-    std::unique_ptr<CObject> made(GetRuntimeClass()->CreateObject());
-    auto* clone = dynamic_cast<CHyperOb*>(made.get());
-    if (!clone) return nullptr;
-    made.release();
-    clone->CopyFrom(*this);
-    clone->ClientData = ClientData;
+    CHyperOb* clone = CloneByClass(*this);
+    if (clone) clone->ClientData = ClientData;
     return clone;
 }
 

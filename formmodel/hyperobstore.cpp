@@ -1,4 +1,5 @@
 // The stored form of a form object's base fields (schema 8; every older schema and untagged data read).
+#include "formmodel/eventtail.h"
 #include "formmodel/groupinfo.h"
 #include "formmodel/hyperob.h"
 #include "formmodel/serialtag.h"
@@ -62,13 +63,8 @@ void CHyperOb::WriteFields(CArchive& archive) {
     archive << tracker->m_angle;
     if (tracker->m_angle != 0.0) WriteRect16(archive, tracker->m_frameRect);
     archive << BYTE(0);
-    archive.WriteString(TagText);
-    archive << BYTE(1);
-    EventDblClick.Serialize(archive);
-    EventMouseDown.Serialize(archive);
-    EventMouseMove.Serialize(archive);
-    EventMouseUp.Serialize(archive);
-    archive << BYTE(0);
+    WriteTagAndMouseEvents(archive, TagText,
+                           {&EventDblClick, &EventMouseDown, &EventMouseMove, &EventMouseUp});
 }
 
 void CHyperOb::ReadFields(CArchive& archive) {
@@ -103,19 +99,9 @@ void CHyperOb::ReadFields(CArchive& archive) {
         std::vector<BYTE> skipped(reserved);
         if (reserved) archive.Read(skipped.data(), reserved);
     }
-    if (schema >= kSchemaTagAndMouse) {
-        TagText = archive.ReadString();
-        BYTE more;
-        archive >> more;
-        if (more) {
-            EventDblClick.Serialize(archive);
-            EventMouseDown.Serialize(archive);
-            EventMouseMove.Serialize(archive);
-            EventMouseUp.Serialize(archive);
-        }
-        BYTE ignored;
-        archive >> ignored;
-    }
+    if (schema >= kSchemaTagAndMouse)
+        ReadTagAndMouseEvents(archive, TagText,
+                              {&EventDblClick, &EventMouseDown, &EventMouseMove, &EventMouseUp});
 }
 
 void CHyperOb::ReadGroupAndRotation(CArchive& archive, int schema) {

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
+#include "formmodel/eventtail.h"
+
 std::unique_ptr<CHyperBaseOb> CUndoRecord::CloneFrame(const CHyperBaseOb& frame) const {
-    std::unique_ptr<CObject> made(frame.GetRuntimeClass()->CreateObject());
-    auto* clone = dynamic_cast<CHyperBaseOb*>(made.get());
-    if (!clone) return nullptr;
-    made.release();
-    clone->CopyFrom(frame);
-    return std::unique_ptr<CHyperBaseOb>(clone);
+    return std::unique_ptr<CHyperBaseOb>(CloneByClass(frame));
 }
 
 void CUndoRecord::Capture(const CZedavUvezOb* viewObject, const CHyperBaseOb* frameObject,

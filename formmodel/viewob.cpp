@@ -1,5 +1,6 @@
 #include "formmodel/viewob.h"
 
+#include "formmodel/eventtail.h"
 #include "formmodel/formsettings.h"
 #include "formmodel/serialtag.h"
 #include "platform/framework/gdi/syscolor.h"
@@ -105,12 +106,7 @@ void CZedavUvezOb::CopyFrom(const CHyperBaseOb& base) {
 }
 
 CZedavUvezOb* CZedavUvezOb::Clone() const {
-    std::unique_ptr<CObject> made(GetRuntimeClass()->CreateObject());
-    auto* clone = dynamic_cast<CZedavUvezOb*>(made.get());
-    if (!clone) return nullptr;
-    made.release();
-    clone->CopyFrom(*this);
-    return clone;
+    return CloneByClass(*this);
 }
 
 void CZedavUvezOb::SerializeFields(CArchive& archive) {
@@ -133,13 +129,8 @@ void CZedavUvezOb::SerializeFields(CArchive& archive) {
     archive.WriteString(FormCode);
     if (!m_layers) CreateLayers();
     m_layers->Serialize(archive);
-    archive.WriteString(TagText);
-    archive << BYTE(1);
-    EventDblClick.Serialize(archive);
-    EventMouseDown.Serialize(archive);
-    EventMouseMove.Serialize(archive);
-    EventMouseUp.Serialize(archive);
-    archive << BYTE(0);
+    WriteTagAndMouseEvents(archive, TagText,
+                           {&EventDblClick, &EventMouseDown, &EventMouseMove, &EventMouseUp});
 }
 
 void CZedavUvezOb::ReadFields(CArchive& archive) {
@@ -170,19 +161,9 @@ void CZedavUvezOb::ReadFields(CArchive& archive) {
     CreateLayers();
     if (schema >= kSchemaLayers) m_layers->Serialize(archive);
     if (m_layers->GetSize() == 0) m_layers->AddDefaultLayer();
-    if (schema >= kSchemaTagAndMouse) {
-        TagText = archive.ReadString();
-        BYTE more;
-        archive >> more;
-        if (more) {
-            EventDblClick.Serialize(archive);
-            EventMouseDown.Serialize(archive);
-            EventMouseMove.Serialize(archive);
-            EventMouseUp.Serialize(archive);
-        }
-        BYTE end;
-        archive >> end;
-    }
+    if (schema >= kSchemaTagAndMouse)
+        ReadTagAndMouseEvents(archive, TagText,
+                              {&EventDblClick, &EventMouseDown, &EventMouseMove, &EventMouseUp});
 }
 
 void CZedavUvezOb::ReadUntagged(CArchive& archive) {

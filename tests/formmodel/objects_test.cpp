@@ -322,3 +322,63 @@ TEST(UndoRecord, RestoresTheSelectionInItsOrderAnyNumberOfTimes) {
     EXPECT_TRUE(again.IsSameState(unselected));
     EXPECT_FALSE(again.IsSameState(record));
 }
+
+TEST(FormObject, CursorsByPlaceAndViewState) {
+    struct Case {
+        const char* name;
+        BOOL freeRotate;
+        BOOL textEditing;
+        int zoom;
+        CPoint point;
+        int hitCode;
+        BOOL result;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"corner handle", FALSE, FALSE, 100, {5, 5}, 1, TRUE, {"SetCursor:32642"}},
+        {"border taken as client", FALSE, FALSE, 100, {111, 34}, 18, TRUE, {"SetCursor:32644"}},
+        {"body", FALSE, FALSE, 100, {60, 35}, 1, TRUE, {"SetCursor:32646"}},
+        {"other window part", FALSE, FALSE, 100, {60, 35}, 2, FALSE, {}},
+        {"outside", FALSE, FALSE, 100, {300, 300}, 1, FALSE, {"SetCursor:32512"}},
+        {"free rotate on a handle", TRUE, FALSE, 100, {5, 5}, 1, TRUE, {"SetCursor:27956"}},
+        {"free rotate elsewhere", TRUE, FALSE, 100, {60, 35}, 1, TRUE, {"SetCursor:27957"}},
+        {"text at actual size", FALSE, TRUE, 100, {20, 20}, 1, TRUE, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFakeFormView view;
+        view.freeRotate = c.freeRotate;
+        view.textEditing = c.textEditing;
+        view.zoom = c.zoom;
+        CHyperOb object;
+        object.Initialize(&view, nullptr, FALSE);
+        object.SetObjectRect(CRect(10, 10, 110, 60));
+        object.Select(TRUE);
+        object.TextRect = CRect(15, 15, 50, 30);
+        view.TakeCalls();
+        EXPECT_EQ(object.SetCursorAt(c.point.x, c.point.y, c.hitCode), c.result);
+        EXPECT_EQ(view.TakeCalls(), c.calls);
+    }
+}
+
+TEST(SnapPoints, PositionsFollowTheOwnerThroughItsGroup) {
+    CFakeFormView view;
+    CHyperOb object;
+    object.Initialize(&view, nullptr, FALSE);
+    object.SetObjectRect(CRect(0, 0, 100, 50));
+    object.GroupID = 1;
+    object.GroupRecord = std::make_unique<CGroupInfo>();
+    object.GroupRecord->m_snapPoints.GetAnchors().SetStandardAnchors(kEdgeMidpointMask);
+    CSnapPointSet* set = object.GetAnchorSet(FALSE);
+    ASSERT_EQ(set, &object.GroupRecord->m_snapPoints);
+    EXPECT_EQ(set->GetOwner(), &object);
+    EXPECT_EQ(object.GetAnchorSet(TRUE), nullptr); // the base object has no set of its own
+    CPoint point;
+    LONG selector = 0;
+    EXPECT_TRUE(set->SnapPoint(point, selector, nullptr, TRUE));
+    EXPECT_EQ(point, GetPositionPoint(CRect(0, 0, 100, 50), SnapPosition::top));
+    EXPECT_FALSE(set->SnapPoint(point, selector, nullptr, TRUE)); // unchanged
+    selector = 77;
+    EXPECT_FALSE(set->SnapPoint(point, selector, nullptr, FALSE));
+    EXPECT_EQ(selector, -1);
+    EXPECT_FALSE(set->UpdateConnectedLines());
+}

@@ -42,26 +42,25 @@ CSize CDC::SetViewportExt(int cx, int cy) {
     return previous;
 }
 
+namespace {
+// One axis of the mapping; the extents count only in MM_ANISOTROPIC.
+int MapAxis(int value, int windowOrg, int viewportOrg, int windowExt, int viewportExt, bool toDevice) {
+    if (toDevice)
+        return windowExt == 0 ? viewportOrg : viewportOrg + MulDiv(value - windowOrg, viewportExt, windowExt);
+    return viewportExt == 0 ? windowOrg : windowOrg + MulDiv(value - viewportOrg, windowExt, viewportExt);
+}
+} // namespace
+
 int CDC::MapX(int x, bool toDevice) const {
     const bool scaled = m_state.mapMode == MM_ANISOTROPIC;
-    const int window = scaled ? m_state.windowExt.cx : 1;
-    const int viewport = scaled ? m_state.viewportExt.cx : 1;
-    if (toDevice)
-        return window == 0 ? m_state.viewportOrg.x
-                           : m_state.viewportOrg.x + MulDiv(x - m_state.windowOrg.x, viewport, window);
-    return viewport == 0 ? m_state.windowOrg.x
-                         : m_state.windowOrg.x + MulDiv(x - m_state.viewportOrg.x, window, viewport);
+    return MapAxis(x, m_state.windowOrg.x, m_state.viewportOrg.x, scaled ? m_state.windowExt.cx : 1,
+                   scaled ? m_state.viewportExt.cx : 1, toDevice);
 }
 
 int CDC::MapY(int y, bool toDevice) const {
     const bool scaled = m_state.mapMode == MM_ANISOTROPIC;
-    const int window = scaled ? m_state.windowExt.cy : 1;
-    const int viewport = scaled ? m_state.viewportExt.cy : 1;
-    if (toDevice)
-        return window == 0 ? m_state.viewportOrg.y
-                           : m_state.viewportOrg.y + MulDiv(y - m_state.windowOrg.y, viewport, window);
-    return viewport == 0 ? m_state.windowOrg.y
-                         : m_state.windowOrg.y + MulDiv(y - m_state.viewportOrg.y, window, viewport);
+    return MapAxis(y, m_state.windowOrg.y, m_state.viewportOrg.y, scaled ? m_state.windowExt.cy : 1,
+                   scaled ? m_state.viewportExt.cy : 1, toDevice);
 }
 
 void CDC::LPtoDP(CPoint* points, int count) const {

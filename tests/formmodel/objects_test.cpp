@@ -382,3 +382,25 @@ TEST(SnapPoints, PositionsFollowTheOwnerThroughItsGroup) {
     EXPECT_EQ(selector, -1);
     EXPECT_FALSE(set->UpdateConnectedLines());
 }
+
+TEST(FormObject, SelectionOutlineJoinsTheSelectedObjectsAroundTheDraggedRectangle) {
+    CFakeFormView view;
+    CHyperOb left;
+    CHyperOb right;
+    for (CHyperOb* object : {&left, &right})
+        object->Initialize(&view, nullptr, FALSE);
+    left.SetObjectRect(CRect(0, 0, 20, 10));
+    right.SetObjectRect(CRect(30, 0, 50, 10));
+    for (CHyperOb* object : {&left, &right})
+        object->BuildOutline();
+    view.selection = {&left, &right};
+    left.GetTracker()->m_rectLast = CRect(0, 0, 50, 10);
+    std::vector<CPoint> joined;
+    EXPECT_EQ(left.GetSelectionOutline(joined), 12);
+    EXPECT_EQ(Points(joined),
+              (std::vector<std::string>{"-25,-5", "-5,-5", "-5,5", "-25,5", "-25,-5", "-999,-999", "5,-5",
+                                        "25,-5", "25,5", "5,5", "5,-5", "-999,-999"}));
+    EXPECT_EQ(left.GetOutline(nullptr), 12);
+    std::vector<CPoint> own;
+    EXPECT_EQ(left.GetOutline(&own), 5);
+}

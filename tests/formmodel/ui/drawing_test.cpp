@@ -145,3 +145,33 @@ TEST(FrameObject, AppliesFlagsAndClientSizeToAnMdiSubWindow) {
     EXPECT_EQ(sub->size(), maximized); // styles change, the size does not
     EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
+
+namespace {
+class CTurnableOb : public CHyperOb {
+public:
+    BOOL CanRotate() const override { return Flag3; }
+    void DrawObject(CDC& dc) override { DrawOutline(dc); }
+};
+} // namespace
+
+TEST(OutlineDrawing, RotatedObjectFillsItsTurnedOutline) {
+    CFakeFormView view;
+    view.drawsTrackers = FALSE;
+    CTurnableOb object;
+    object.Initialize(&view, nullptr, FALSE);
+    object.SetObjectRect(CRect(40, 40, 140, 60));
+    object.SetRotateAngle(90.0);
+    object.RecalcRect();
+    object.BackColor = RGB(255, 0, 0);
+    QImage image(200, 160, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CPainterDC dc(painter);
+        object.Draw(dc);
+    }
+    EXPECT_EQ(image.pixel(90, 50), kRed);   // the centre
+    EXPECT_EQ(image.pixel(90, 5), kRed);    // turned: now reaches up to 0
+    EXPECT_EQ(image.pixel(50, 50), kWhite); // the unturned rectangle's left end is empty now
+    image.save(ScreenshotDir() + "/rotated-outline.png");
+}

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "formmodel/formutil.h"
+#include "formmodel/groupinfo.h"
+#include "formmodel/hyperob.h"
 #include "formmodel/serialtag.h"
 
 IMPLEMENT_SERIAL(CAnchorFmt, RUNTIME_CLASS(CHyperListFmt), 0)
@@ -203,4 +205,46 @@ CSize CSnapPointSet::GetOutsideExtent() const {
         if (p->position == SnapPosition::bottom && p->dY > 0) y = std::max(y, 1LL * p->dY);
     }
     return {Wrap(x + kOutsideMargin), Wrap(y + kOutsideMargin)};
+}
+
+BOOL CSnapPointSet::SnapPoint(CPoint& point, LONG& selector, COLORREF* colour, BOOL byIndex) const {
+    LONG id = selector;
+    if (byIndex) {
+        if (selector < 0 || std::size_t(selector) >= m_anchors.GetSize()) {
+            selector = -1;
+            return FALSE;
+        }
+        id = m_anchors.GetItem(selector)->id;
+    }
+    CRect rect;
+    CPoint centre;
+    double angle = 0.0;
+    if (m_owner) {
+        m_owner->GetRect(rect, nullptr);
+        if (const CObjectTracker* tracker = m_owner->GetTracker()) angle = tracker->m_angle;
+        if (angle != 0.0) {
+            const CGroupInfo* group = m_owner->GroupID >= 0 ? m_owner->FindGroupRecord() : nullptr;
+            if (group && group->m_snapPointSwitch) {
+                angle = 0.0;
+            } else if (const CObjectTracker* tracker = m_owner->GetTracker()) {
+                rect = tracker->m_frameRect;
+                centre = tracker->GetCentre();
+            }
+        }
+    }
+    CPoint p;
+    if (!m_anchors.GetSnapPosition(rect, centre, angle, id, p, colour)) {
+        selector = -1;
+        return FALSE;
+    }
+    if (p == point) return FALSE;
+    point = p;
+    return TRUE;
+}
+
+void CSnapPointSet::ClearConnections() {
+    for (int i = 0; i < GetCount(); ++i) {
+        m_anchors.GetItem(i)->connectedIn = 0;
+        m_anchors.GetItem(i)->connectedOut = 0;
+    }
 }

@@ -87,6 +87,15 @@ public:
     // How far the counted points reach outside the rectangle, plus a margin of 10.
     CSize GetOutsideExtent() const;
 
+    // The current position of one point in view coordinates (`selector` an index when `byIndex`, else an
+    // id; set to -1 when there is no such point). TRUE when `point` changed.
+    BOOL SnapPoint(CPoint& point, LONG& selector, COLORREF* colour, BOOL byIndex) const;
+    // Moves the line ends attached to the points; FALSE at once when nothing is connected (always so in
+    // this system: nothing attaches line ends).
+    BOOL UpdateConnectedLines() const { return IsConnected(); }
+    // Every counted point forgets its connections.
+    void ClearConnections();
+
     CHyperOb* GetOwner() const { return m_owner; }
     void SetOwner(CHyperOb* owner) { m_owner = owner; }
 

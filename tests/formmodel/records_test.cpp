@@ -8,6 +8,7 @@
 #include "formmodel/objectarray.h"
 #include "formmodel/snappoints.h"
 #include "resources/stringids.h"
+#include "tests/formmodel/fakeformview.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ public:
     }
     void RunCommand(UINT command, CHyperBaseOb*) override { ran = command; }
 };
-class FakeView : public IFormView {
-public:
-    IVariableServer* server = nullptr;
-    IVariableServer* GetVariableServer() const override { return server; }
-    CHyperBaseOb* GetViewDocumentObject() const override { return nullptr; }
-    CHyperBaseOb* GetViewFrameObject() const override { return nullptr; }
-    LONG GetLocalVariableBase() const override { return 0; }
-};
-
 } // namespace
 
 TEST(ValueRecord, NewRecordIsTheConstantZero) {
@@ -73,7 +65,7 @@ TEST(ValueRecord, ConstantsConvertLikeTheCLibrary) {
 
 TEST(ValueRecord, ActionsAndDisplayTexts) {
     FakeServer server;
-    FakeView view;
+    CFakeFormView view;
     struct Case {
         const char* name;
         LONG kind;
@@ -114,7 +106,7 @@ TEST(ValueRecord, EmptyEventKeepsTextAndReadsAsZero) {
 
 TEST(ValueRecord, ReferencesResolveThroughTheOwnersView) {
     FakeServer server;
-    FakeView view;
+    CFakeFormView view;
     view.server = &server;
     CHyperBaseOb owner;
     owner.SetView(&view);

@@ -25,7 +25,7 @@ QString InsertedPart(const QString& before, const QString& after, int& removed) 
 // it was.
 class CRulesValidator : public QValidator {
 public:
-    CRulesValidator(QLineEdit* edit, CTextInputRules& rules, CStringEditor* owner)
+    CRulesValidator(QLineEdit* edit, CTextInputRules& rules, CStringEditor* const& owner)
         : QValidator(edit), m_edit(edit), m_rules(rules), m_owner(owner) {}
     State validate(QString& input, int&) const override {
         const QString before = m_edit->text();
@@ -33,11 +33,11 @@ public:
         const QString inserted = InsertedPart(before, input, removed);
         switch (m_rules.Check(CountCharacters(before), removed, inserted)) {
         case CTextInputRules::OverLimit:
-            m_owner->OnTargetMaxText();
+            if (m_owner) m_owner->OnTargetMaxText();
             return Invalid;
         case CTextInputRules::Unencodable:
             // A pasted text says why in the Log; a typed character only beeps.
-            if (CountCharacters(inserted) > 1)
+            if (m_owner && CountCharacters(inserted) > 1)
                 m_owner->OnInputRefused(inserted);
             else
                 QApplication::beep();
@@ -51,7 +51,7 @@ public:
 private:
     QLineEdit* m_edit;
     CTextInputRules& m_rules;
-    CStringEditor* m_owner;
+    CStringEditor* const& m_owner; // the editor's own pointer: null once the owner went
 };
 
 } // namespace
@@ -61,7 +61,7 @@ CStringEdit::CStringEdit(CStringEditor* owner, const QRect& cell, QWidget* paren
     setObjectName(QStringLiteral("inPlaceEditor"));
     setGeometry(cell);
     setFrame(true);
-    setValidator(new CRulesValidator(this, m_rules, owner));
+    setValidator(new CRulesValidator(this, m_rules, m_owner));
     hide();
 }
 

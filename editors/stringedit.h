@@ -22,6 +22,8 @@ public:
     CTextInputRules& Rules() { return m_rules; }
     // The owner's end of the edit (Enter).
     virtual void EndEdit();
+    // The owner goes: the editor calls it no more.
+    void Detach() { m_owner = nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

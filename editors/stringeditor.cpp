@@ -104,7 +104,7 @@ CStringEditor::CStringEditor(QWidget* parent) : CFlexFormView(IDD_STRING_EDITOR,
 }
 
 CStringEditor::~CStringEditor() {
-    if (m_inPlace) m_inPlace->disconnect(this);
+    if (m_inPlace) m_inPlace->Detach();
 }
 
 void CStringEditor::BuildForm() {
@@ -326,13 +326,17 @@ void CStringEditor::SetupFonts() {
     m_targetFonts.Create(TargetLcid());
     m_sourceFont = m_sourceFonts.NormalFont ? *m_sourceFonts.NormalFont : m_gridFont;
     m_targetFont = m_targetFonts.NormalFont ? *m_targetFonts.NormalFont : m_gridFont;
+    ApplyRowFonts();
+    m_sourceEdit->setFont(m_sourceFont);
+    m_targetEdit->setFont(m_targetFont);
+}
+
+void CStringEditor::ApplyRowFonts() {
     for (int row = 0; row < m_grid->GetRowCount(); ++row) {
         m_grid->SetCellFont(row, COL_SOURCE, m_sourceFont);
         const bool translated = GetRowFlags(row) & Translated;
         m_grid->SetCellFont(row, COL_TARGET, translated ? m_targetFont : m_sourceFont);
     }
-    m_sourceEdit->setFont(m_sourceFont);
-    m_targetEdit->setFont(m_targetFont);
 }
 
 void CStringEditor::ColourFixedColumns() {
@@ -632,128 +636,84 @@ bool CStringEditor::PutOnClipboard(const QString& text) {
     return true;
 }
 
-namespace {
-enum class EditFocus { None, TextField, LineEditor, Grid };
-} // namespace
+void CStringEditor::RouteEdit(const std::function<void(QPlainTextEdit&)>& field,
+                              const std::function<void(QLineEdit&)>& line,
+                              const std::function<void(int)>& grid) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return;
+    if (focus == m_targetEdit) {
+        field(*m_targetEdit);
+    } else if (m_inPlace && focus == m_inPlace.data()) {
+        line(*m_inPlace);
+    } else if (focus == m_grid || m_grid->isAncestorOf(focus)) {
+        const int row = m_grid->GetCaretRow();
+        if (m_grid->GetSelectedCount() == 1 && row >= 0) grid(row);
+    }
+}
 
-static EditFocus FocusOf(QWidget* focus, QWidget* target, QWidget* inPlace, CSftTree* grid) {
-    if (!focus) return EditFocus::None;
-    if (focus == target) return EditFocus::TextField;
-    if (inPlace && focus == inPlace) return EditFocus::LineEditor;
-    if (focus == grid || grid->isAncestorOf(focus)) return EditFocus::Grid;
-    return EditFocus::None;
+QString CStringEditor::CopyTextOf(int row) const {
+    const QString target = GetTargetText(row);
+    return target.isEmpty() ? GetSourceText(row) : target;
 }
 
 void CStringEditor::OnEditCopy() {
-    switch (FocusOf(QApplication::focusWidget(), m_targetEdit, m_inPlace.data(), m_grid)) {
-    case EditFocus::TextField:
-        m_targetEdit->copy();
-        return;
-    case EditFocus::LineEditor:
-        m_inPlace->copy();
-        return;
-    case EditFocus::Grid: {
-        const int row = m_grid->GetCaretRow();
-        if (m_grid->GetSelectedCount() != 1 || row < 0) return;
-        const QString target = GetTargetText(row);
-        PutOnClipboard(target.isEmpty() ? GetSourceText(row) : target);
-        return;
-    }
-    case EditFocus::None:
-        return;
-    }
+    RouteEdit([](QPlainTextEdit& e) { e.copy(); }, [](QLineEdit& e) { e.copy(); },
+              [this](int row) { PutOnClipboard(CopyTextOf(row)); });
 }
 
 void CStringEditor::OnEditCut() {
-    switch (FocusOf(QApplication::focusWidget(), m_targetEdit, m_inPlace.data(), m_grid)) {
-    case EditFocus::TextField:
-        m_targetEdit->cut();
-        return;
-    case EditFocus::LineEditor:
-        m_inPlace->cut();
-        return;
-    case EditFocus::Grid: {
-        const int row = m_grid->GetCaretRow();
-        if (m_grid->GetSelectedCount() != 1 || row < 0 || !GetEnabling().cut) return;
-        const QString target = GetTargetText(row);
-        if (!PutOnClipboard(target.isEmpty() ? GetSourceText(row) : target)) return;
-        ClearTarget(row);
-        UpdateEditFields();
-        return;
-    }
-    case EditFocus::None:
-        return;
-    }
+    RouteEdit([](QPlainTextEdit& e) { e.cut(); }, [](QLineEdit& e) { e.cut(); },
+              [this](int row) {
+                  if (!GetEnabling().cut || !PutOnClipboard(CopyTextOf(row))) return;
+                  ClearTarget(row);
+                  UpdateEditFields();
+              });
 }
 
 void CStringEditor::OnEditPaste() {
-    switch (FocusOf(QApplication::focusWidget(), m_targetEdit, m_inPlace.data(), m_grid)) {
-    case EditFocus::TextField:
-        m_targetEdit->paste();
-        return;
-    case EditFocus::LineEditor:
-        m_inPlace->paste();
-        return;
-    case EditFocus::Grid: {
-        const int row = m_grid->GetCaretRow();
-        if (m_grid->GetSelectedCount() != 1 || row < 0 || !GetEnabling().cut) return;
-        const QClipboard* clipboard = QGuiApplication::clipboard();
-        if (!clipboard) {
-            AfxMessageBox(LoadResString(IDS_CLIPBOARD_OPEN_FAILED), MB_OK);
-            return;
-        }
-        const QMimeData* data = clipboard->mimeData();
-        if (!data || !data->hasText()) return;
-        const QString text = PastedLine(data->text());
-        std::string bytes;
-        if (!ToCodePage(text, TargetLcid(), bytes)) {
-            OnInputRefused(text);
-            return;
-        }
-        if (SetTarget(row, text)) m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
-        UpdateEditFields();
+    RouteEdit([](QPlainTextEdit& e) { e.paste(); }, [](QLineEdit& e) { e.paste(); },
+              [this](int row) { PasteIntoRow(row); });
+}
+
+void CStringEditor::PasteIntoRow(int row) {
+    if (!GetEnabling().cut) return;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        AfxMessageBox(LoadResString(IDS_CLIPBOARD_OPEN_FAILED), MB_OK);
         return;
     }
-    case EditFocus::None:
+    const QMimeData* data = clipboard->mimeData();
+    if (!data || !data->hasText()) return;
+    const QString text = PastedLine(data->text());
+    std::string bytes;
+    if (!ToCodePage(text, TargetLcid(), bytes)) {
+        OnInputRefused(text);
         return;
     }
+    if (SetTarget(row, text)) m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
+    UpdateEditFields();
 }
 
 void CStringEditor::OnEditClear() {
-    switch (FocusOf(QApplication::focusWidget(), m_targetEdit, m_inPlace.data(), m_grid)) {
-    case EditFocus::TextField:
-        m_targetEdit->textCursor().deleteChar();
-        return;
-    case EditFocus::LineEditor:
-        m_inPlace->del();
-        return;
-    case EditFocus::Grid: {
-        const int row = m_grid->GetCaretRow();
-        if (m_grid->GetSelectedCount() != 1 || row < 0 || !GetEnabling().erase) return;
-        ClearTarget(row);
-        UpdateEditFields();
-        return;
-    }
-    case EditFocus::None:
-        return;
-    }
+    RouteEdit([](QPlainTextEdit& e) { e.textCursor().deleteChar(); }, [](QLineEdit& e) { e.del(); },
+              [this](int row) {
+                  if (!GetEnabling().erase) return;
+                  ClearTarget(row);
+                  UpdateEditFields();
+              });
 }
 
 void CStringEditor::OnEditSelectAll() {
-    switch (FocusOf(QApplication::focusWidget(), m_targetEdit, m_inPlace.data(), m_grid)) {
-    case EditFocus::TextField:
-        m_targetEdit->selectAll();
-        m_targetEdit->ensureCursorVisible();
-        return;
-    case EditFocus::LineEditor:
-        m_inPlace->selectAll();
-        return;
-    case EditFocus::Grid:
+    if (QApplication::focusWidget() == m_grid || m_grid->isAncestorOf(QApplication::focusWidget())) {
         m_grid->SelectRow(-1, true);
         return;
-    case EditFocus::None:
-        return;
     }
+    RouteEdit(
+        [](QPlainTextEdit& e) {
+            e.selectAll();
+            e.ensureCursorVisible();
+        },
+        [](QLineEdit& e) { e.selectAll(); }, [](int) {});
 }
 
 void CStringEditor::FocusSourceEdit() {

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -105,6 +106,8 @@ public:
     // The font of a target text: the target font for a translated row that is not Source = Target.
     const QFont& TargetFontFor(DWORD flags) const;
     virtual void SetupFonts();
+    // Column 2 of every row in the source font, column 3 in the target font when translated.
+    void ApplyRowFonts();
 
     // ---- fields ----
     virtual void UpdateEditFields();
@@ -189,6 +192,13 @@ protected:
     virtual void RestoreSnapshot(int row);
     // Puts text on the clipboard; false (with message 3926) when there is none.
     bool PutOnClipboard(const QString& text);
+    // Runs an edit command on what has the focus: the target field, the in-place editor, or the grid with
+    // exactly one selected row (the caret row); anything else does nothing.
+    void RouteEdit(const std::function<void(QPlainTextEdit&)>& field,
+                   const std::function<void(QLineEdit&)>& line, const std::function<void(int)>& grid);
+    // What a grid Copy takes: the target, or the source when the target is empty.
+    QString CopyTextOf(int row) const;
+    void PasteIntoRow(int row);
     // Sets the row's target to empty (grid Cut and Delete).
     virtual void ClearTarget(int row) = 0;
     LCID SourceLcid() const;

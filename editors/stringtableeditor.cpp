@@ -24,7 +24,10 @@ void CStringTableEditor::ShowStrings(const CResourceKey* selectKey, int fileInde
     ClearRows();
     const int count = FillRows(fileIndex, conditional, filtered);
     ColourFixedColumns();
-    if (!keepFonts) SetupFonts();
+    if (keepFonts)
+        ApplyRowFonts();
+    else
+        SetupFonts();
     if (count > 0) {
         SortRowsByItemOrder(*m_grid, COL_ID);
         RebuildItemRowMap();

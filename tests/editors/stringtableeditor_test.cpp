@@ -213,6 +213,12 @@ TEST_F(EditorTest, InPlaceEditingStoresOnEnterAndMovesOn) {
     QTest::keyClick(view->GetInPlaceEditor(), Qt::Key_Return);
     EXPECT_EQ(Target(c), "\"Kirsche\"");
     EXPECT_EQ(Grid().GetCaretRow(), 2);
+
+    // A view destroyed with an open editor: the editor calls it no more.
+    view->EditTargetCell();
+    QTest::keyClicks(view->GetInPlaceEditor(), "!");
+    view.reset();
+    QApplication::processEvents();
 }
 
 TEST_F(EditorTest, ClosingTheDocumentStoresAnOpenEditAndATypedMax) {

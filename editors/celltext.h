@@ -1,0 +1,17 @@
+#pragma once
+// Texts between the model and the grid: the model keeps bytes in the code page of a language, the
+// cells and fields show Unicode.
+#include <QString>
+#include <string>
+
+#include "platform/core/win32types.h"
+
+// The ANSI code page of a language (the system code page for a language without one).
+UINT CodePageOf(LCID lcid);
+// The bytes of a text in the language's code page as Unicode.
+QString FromCodePage(const std::string& bytes, LCID lcid);
+// Unicode as bytes of the language's code page; false when a character has no place in it.
+bool ToCodePage(const QString& text, LCID lcid, std::string& out);
+// A model text as a cell shows it: one pair of surrounding double quotes removed.
+QString CellTextOf(const std::string& symbolOrText, LCID lcid);
+std::u16string ToU16(const QString& text);

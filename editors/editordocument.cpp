@@ -1,0 +1,18 @@
+#include "editors/editordocument.h"
+
+#include "editors/stringeditor.h"
+
+void CEditorDocument::StorePendingEdits() {
+    for (CView* view : GetViews())
+        if (auto* editor = dynamic_cast<CStringEditor*>(view)) editor->StorePendingEdits();
+}
+
+bool CEditorDocument::CanCloseFrame(CMDIChildWnd* frame) {
+    StorePendingEdits();
+    return CDocument::CanCloseFrame(frame);
+}
+
+void CEditorDocument::OnCloseDocument() {
+    StorePendingEdits();
+    CDocument::OnCloseDocument();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The document of an editor view: before it closes (its frame closed by the user, or every editor
+// closed by the program before a save or a change of the resources), its string-style views store what
+// is pending, as Enter would.
+#include "platform/framework/docview.h"
+
+class CEditorDocument : public CDocument {
+public:
+    bool CanCloseFrame(CMDIChildWnd* frame) override;
+    void OnCloseDocument() override;
+
+private:
+    void StorePendingEdits();
+};

@@ -1,0 +1,37 @@
+#pragma once
+// CStringEdit: the in-place editor a string-style editor opens over a grid cell. It is a line editor on
+// the grid's viewport at the cell's rectangle and remembers the text it was opened with. Enter ends the
+// edit (the owner stores a changed text), Escape cancels it, and losing the focus ends it as another row
+// would. Its limit and input filter refuse input; its text is never cut.
+#include <QLineEdit>
+#include <QRect>
+#include <QString>
+
+#include "model/ui/celledit.h"
+
+class CStringEditor;
+
+class CStringEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    CStringEdit(CStringEditor* owner, const QRect& cell, QWidget* parent);
+
+    const QString& GetInitialText() const { return m_initialText; }
+    void SetInitialText(const QString& text) { m_initialText = text; }
+    const QRect& GetCellRect() const { return m_cell; }
+    CTextInputRules& Rules() { return m_rules; }
+    // The owner's end of the edit (Enter).
+    virtual void EndEdit();
+    // The owner goes: the editor calls it no more.
+    void Detach() { m_owner = nullptr; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    CStringEditor* m_owner;
+    QRect m_cell;
+    QString m_initialText;
+    CTextInputRules m_rules;
+};

@@ -1,0 +1,738 @@
+#include "editors/stringeditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+
+#include "editors/celltext.h"
+#include "model/logging.h"
+#include "model/projectinfo.h"
+#include "model/resourceitem.h"
+#include "model/resourceobject.h"
+#include "model/ui/celledit.h"
+#include "model/ui/treecolumns.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+#include "platform/framework/menus.h"
+#include "platform/framework/prompts.h"
+#include "platform/treegrid/sfttree.h"
+#include "resources/stringids.h"
+
+using editorrules::RowPicture;
+
+namespace {
+
+// Ids of the form's labels that move with its right edge.
+enum : int { IDC_SOURCE_LENGTH_LABEL = 3703, IDC_TARGET_LENGTH_LABEL = 3704, IDC_MAX_LABEL = 3705 };
+
+QLabel* RightAligned(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+// The next (or previous) control of the form's tab order after `from`.
+QWidget* NextTabStop(QWidget* from, bool forward) {
+    QWidget* w = from;
+    for (int guard = 0; guard < 64; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) return nullptr;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(from->window())) return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QPixmap LoadRowPicture(UINT id) {
+    const std::string_view data = FindResourceBlob("BITMAP", std::to_string(id) + ".png");
+    QPixmap picture;
+    if (!data.empty())
+        picture.loadFromData(reinterpret_cast<const uchar*>(data.data()), uint(data.size()), "PNG");
+    return picture;
+}
+
+CStringEditor::CStringEditor(QWidget* parent) : CFlexFormView(IDD_STRING_EDITOR, parent) {
+    BuildForm();
+    const UINT pictures[] = {IDB_ROW_UNTRANSLATED,         IDB_ROW_TRANSLATED, IDB_ROW_LOCKED,
+                             IDB_ROW_SOURCE_EQUALS_TARGET, IDB_ROW_FINALIZED,  IDB_ROW_LEVERAGED};
+    for (std::size_t i = 0; i < m_pictures.size(); ++i)
+        m_pictures[i] = LoadRowPicture(pictures[i]);
+    const QPixmap& untranslated = Picture(RowPicture::Default);
+    m_grid->SetDefaultRowPictures(untranslated, untranslated, untranslated);
+    ConnectSignals();
+
+    OnCommand(ID_CMD_FINALIZED, [this] { ToggleFinalized(); });
+    OnCommand(ID_CMD_LOCK_UNLOCK, [this] { ToggleLocked(); });
+    OnCommand(ID_CMD_UNTRANSLATE, [this] { Untranslate(); });
+    OnCommand(ID_CMD_SOURCE_EQUALS_TARGET, [this] { SetSourceEqualsTarget(); });
+    OnUpdateCommand(ID_CMD_FINALIZED, [this](CCmdUI& ui) { ui.Enable(GetEnabling().finalized); });
+    OnUpdateCommand(ID_CMD_LOCK_UNLOCK, [this](CCmdUI& ui) { ui.Enable(GetEnabling().lock); });
+    OnCommand(ID_FOCUS_SOURCE, [this] { FocusSourceEdit(); });
+    OnCommand(ID_FOCUS_TARGET, [this] { FocusTargetEdit(); });
+    OnCommand(ID_FOCUS_MAX, [this] { FocusMaxEdit(); });
+    OnCommand(ID_CMD_CUT, [this] { OnEditCut(); });
+    OnCommand(ID_CMD_COPY, [this] { OnEditCopy(); });
+    OnCommand(ID_CMD_PASTE, [this] { OnEditPaste(); });
+    OnCommand(ID_CMD_CLEAR, [this] { OnEditClear(); });
+    OnCommand(ID_CMD_SELECT_ALL, [this] { OnEditSelectAll(); });
+    OnUpdateCommand(ID_CMD_CUT, [this](CCmdUI& ui) { ui.Enable(GetEnabling().cut); });
+    OnUpdateCommand(ID_CMD_COPY, [this](CCmdUI& ui) { ui.Enable(GetEnabling().copy); });
+    OnUpdateCommand(ID_CMD_PASTE, [this](CCmdUI& ui) { ui.Enable(GetEnabling().paste); });
+    OnUpdateCommand(ID_CMD_CLEAR, [this](CCmdUI& ui) { ui.Enable(GetEnabling().erase); });
+    OnMessage(CELLEDIT_KEY, [this](WPARAM w, LPARAM l) -> LRESULT {
+        OnTargetKey(w, l);
+        return 0;
+    });
+    OnMessage(CELLEDIT_MOVE, [this](WPARAM w, LPARAM) -> LRESULT {
+        MoveCaretRow(int(w));
+        return 0;
+    });
+
+    // The keys of the main accelerator table work inside this view.
+    m_actions = std::make_unique<CCommandActions>(this, this);
+    ApplyAccelerators(*m_actions, ParseAcceleratorTable(FindResourceBlob("ACCELERATOR", "128")));
+    for (UINT id : m_actions->Ids())
+        m_actions->Get(id)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+}
+
+CStringEditor::~CStringEditor() {
+    if (m_inPlace) m_inPlace->Detach();
+}
+
+void CStringEditor::BuildForm() {
+    CDlgTemplate t;
+    t.cx = 300;
+    t.cy = 144;
+    t.controls = {
+        {0, CtlKind::Static, QStringLiteral("&Source:"), 4, 4, 32, 8, nullptr},
+        {IDC_SOURCE_EDIT, CtlKind::Custom, QString(), 38, 2, 200, 20,
+         [this](QWidget* p) {
+             m_sourceEdit = new QPlainTextEdit(p);
+             m_sourceEdit->setReadOnly(true);
+             m_sourceEdit->setTabChangesFocus(true);
+             return m_sourceEdit;
+         }},
+        {IDC_SOURCE_LENGTH_LABEL, CtlKind::Static, QStringLiteral("Length:"), 242, 4, 26, 8, nullptr},
+        {IDC_SOURCE_LENGTH, CtlKind::Custom, QString(), 268, 4, 28, 8,
+         [this](QWidget* p) { return m_sourceLength = RightAligned(p, QStringLiteral("<9999>")); }},
+        {0, CtlKind::Static, QStringLiteral("T&arget:"), 4, 26, 32, 8, nullptr},
+        {IDC_TARGET_EDIT, CtlKind::Custom, QString(), 38, 24, 200, 20,
+         [this](QWidget* p) {
+             m_targetEdit = new CCellEdit(p);
+             m_targetEdit->SetMessageTarget(this);
+             return m_targetEdit;
+         }},
+        {IDC_TARGET_LENGTH_LABEL, CtlKind::Static, QStringLiteral("Length:"), 242, 26, 26, 8, nullptr},
+        {IDC_TARGET_LENGTH, CtlKind::Custom, QString(), 268, 26, 28, 8,
+         [this](QWidget* p) { return m_targetLength = RightAligned(p, QString()); }},
+        {IDC_MAX_LABEL, CtlKind::Static, QStringLiteral("&Max:"), 242, 40, 22, 8, nullptr},
+        {IDC_MAX_EDIT, CtlKind::Custom, QString(), 266, 38, 30, 12,
+         [this](QWidget* p) {
+             m_maxEdit = new QLineEdit(p);
+             m_maxEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+             m_maxEdit->setValidator(new QRegularExpressionValidator(
+                 QRegularExpression(QStringLiteral("[0-9]{0,9}")), m_maxEdit));
+             return m_maxEdit;
+         }},
+        {IDC_GRID, CtlKind::Custom, QString(), 2, 52, 296, 90,
+         [this](QWidget* p) {
+             m_grid = new CSftTree(p);
+             m_grid->SetMultiSelect(true);
+             return m_grid;
+         }},
+    };
+    SetFormTemplate(t);
+    // The labels' mnemonics lead to their fields.
+    const std::pair<const char*, QWidget*> buddies[] = {
+        {"&Source:", m_sourceEdit}, {"T&arget:", m_targetEdit}, {"&Max:", m_maxEdit}};
+    for (QLabel* label : GetForm()->findChildren<QLabel*>())
+        for (const auto& [text, field] : buddies)
+            if (label->text() == QLatin1String(text)) label->setBuddy(field);
+}
+
+void CStringEditor::ConnectSignals() {
+    connect(m_grid, &CSftTree::caretRowChanged, this, [this](int) {
+        if (m_inPlace) OnCellEditLeft();
+        UpdateEditFields();
+        TakeSnapshot();
+    });
+    connect(m_grid, &CSftTree::selectionChangedByUser, this, [this] {
+        if (m_inPlace) OnCellEditLeft();
+    });
+    connect(m_grid, &CSftTree::scrolledByUser, this, [this] {
+        if (m_inPlace) OnCellEditLeft();
+    });
+    connect(m_grid, &CSftTree::rowActivated, this, [this](int, int) { EditTargetCell(); });
+    connect(m_grid, &CSftTree::editRequested, this, [this](int, int) { EditTargetCell(); });
+    connect(m_grid, &CSftTree::headerClicked, this, [this](int column) {
+        if (m_inPlace) FinishCellEdit();
+        OnHeaderClicked(column);
+    });
+    connect(m_grid, &CSftTree::rightClicked, this,
+            [this](int, int, const QPoint& pos) { ShowContextMenu(pos); });
+    connect(m_targetEdit, &QPlainTextEdit::textChanged, this, [this] { OnTargetChange(); });
+    connect(m_targetEdit, &CCellEdit::inputRefused, this,
+            [this](const QString& text) { OnInputRefused(text); });
+    connect(m_maxEdit, &QLineEdit::editingFinished, this, [this] { ApplyMaxLength(); });
+    m_targetEdit->installEventFilter(this);
+    m_targetEdit->Rules().SetFilter([this](const QString& text) {
+        std::string bytes;
+        return ToCodePage(text, TargetLcid(), bytes);
+    });
+}
+
+bool CStringEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_targetEdit && event->type() == QEvent::FocusIn) PrepareTargetEdit();
+    return CFlexFormView::eventFilter(watched, event);
+}
+
+void CStringEditor::OnInitialUpdate() {
+    const bool first = IsFirstUpdatePending();
+    CFlexFormView::OnInitialUpdate();
+    if (!first) return;
+    AddControl(IDC_SOURCE_EDIT, CFlexAnchorX::Stretch, CFlexAnchorY::Fixed);
+    AddControl(IDC_TARGET_EDIT, CFlexAnchorX::Stretch, CFlexAnchorY::Fixed);
+    AddControl(IDC_GRID, CFlexAnchorX::Stretch, CFlexAnchorY::Stretch);
+    for (int id : {int(IDC_SOURCE_LENGTH_LABEL), int(IDC_SOURCE_LENGTH), int(IDC_TARGET_LENGTH_LABEL),
+                   int(IDC_TARGET_LENGTH), int(IDC_MAX_LABEL), int(IDC_MAX_EDIT)})
+        AddControl(id, CFlexAnchorX::Move, CFlexAnchorY::Fixed);
+}
+
+void CStringEditor::OnUpdate(CView* sender, LPARAM hint, void* hintObject) {
+    CFlexFormView::OnUpdate(sender, hint, hintObject);
+    for (int row = 0; row < m_grid->GetRowCount(); ++row)
+        StyleRow(row);
+}
+
+// ---- rows ------------------------------------------------------------------------------------------
+
+LCID CStringEditor::SourceLcid() const {
+    const CProjectInfo* project = GetOpenProjectInfo();
+    return project ? project->GetSourceLcid() : 0;
+}
+
+LCID CStringEditor::TargetLcid() const {
+    const CProjectInfo* project = GetOpenProjectInfo();
+    return project ? project->GetTargetLcid() : 0;
+}
+
+bool CStringEditor::KeepSourceText() const {
+    return AfxGetAppContext()->keepSourceInTarget;
+}
+
+int CStringEditor::GetSystemMaxLength() const {
+    return editorrules::SystemMaxLength(TargetLcid());
+}
+
+int CStringEditor::AddObjectRow(const RowObject& object) {
+    m_rowObjects.push_back(object);
+    const int row = m_grid->AddRow();
+    m_grid->SetRowData(row, &m_rowObjects.back());
+    return row;
+}
+
+void CStringEditor::ClearRows() {
+    m_grid->DeleteAllRows();
+    m_rowObjects.clear();
+    m_itemRows.Clear();
+    m_snapshot.reset();
+    m_snapshotRow = -1;
+}
+
+void CStringEditor::RebuildItemRowMap() {
+    m_itemRows.Rebuild(*m_grid);
+}
+
+int CStringEditor::FindItemRow(const CResourceKey* key) const {
+    if (m_grid->GetRowCount() == 0) return -1;
+    return m_itemRows.Find(key);
+}
+
+DWORD CStringEditor::GetRowFlags(int row) const {
+    const RowObject object = GetRowObject(*m_grid, row);
+    if (auto* const* r = std::get_if<CResourceObject*>(&object)) {
+        if ((*r)->IsModified()) (*r)->UpdateFlags();
+        return (*r)->GetFlags().GetBits();
+    }
+    if (auto* const* i = std::get_if<CResourceItem*>(&object))
+        return ((*i)->IsTranslated() ? DWORD(Translated) : 0u) |
+               ((*i)->IsSourceEqualsTarget() ? DWORD(SourceEqualsTarget) : 0u);
+    if (auto* const* p = std::get_if<CTransPiece*>(&object)) return (*p)->GetFlags().GetBits();
+    return 0;
+}
+
+QString CStringEditor::GetSourceText(int row) const {
+    const CTransPiece* piece = GetRowPiece(row);
+    return piece ? CellTextOf(piece->GetSymbolOrText(), SourceLcid()) : QString();
+}
+
+QString CStringEditor::GetTargetText(int row) const {
+    const CTransPiece* piece = GetRowPiece(row);
+    return piece ? CellTextOf(piece->GetTarget().GetSymbolOrText(), TargetLcid()) : QString();
+}
+
+QString CStringEditor::ShownTargetText(int row) const {
+    const CTransPiece* piece = GetRowPiece(row);
+    if (!piece) return QString();
+    return piece->IsTranslated() ? GetTargetText(row) : GetSourceText(row);
+}
+
+const QPixmap& CStringEditor::Picture(RowPicture picture) const {
+    return m_pictures[std::size_t(picture)];
+}
+
+// ---- looks ------------------------------------------------------------------------------------------
+
+void CStringEditor::StyleRow(int row) {
+    if (const CTransPiece* piece = GetRowPiece(row)) StyleStringRow(row, *piece);
+}
+
+void CStringEditor::StyleStringRow(int row, const CTransPiece& piece) {
+    const editorrules::RowLook look = editorrules::LookOf(piece.GetFlags().GetBits());
+    SetRowReadOnly(row, look.readOnly);
+    m_grid->SetRowPicture(row, look.picture == RowPicture::Default ? QPixmap() : Picture(look.picture));
+}
+
+void CStringEditor::SetRowReadOnly(int row, bool readOnly) {
+    SetTreeColumnColors(*m_grid, row, readOnly);
+    m_grid->SetRowReadOnly(row, readOnly);
+}
+
+const QFont& CStringEditor::TargetFontFor(DWORD flags) const {
+    const CFlags f(flags);
+    return f.Test(Translated) && !f.Test(SourceEqualsTarget) ? m_targetFont : m_sourceFont;
+}
+
+void CStringEditor::RefreshTargetCell(int row) {
+    const QFont& font = TargetFontFor(GetRowFlags(row));
+    m_grid->SetCellFont(row, COL_TARGET, font);
+    if (row == m_grid->GetCaretRow()) m_targetEdit->setFont(font);
+}
+
+void CStringEditor::SetupFonts() {
+    m_gridFont = QFont(QStringLiteral("Tahoma"));
+    m_gridFont.setPixelSize(LanguageFontPixelHeight());
+    m_gridFont.setWeight(QFont::Normal);
+    m_grid->SetControlFont(m_gridFont);
+    m_sourceFonts.Create(SourceLcid());
+    m_targetFonts.Create(TargetLcid());
+    m_sourceFont = m_sourceFonts.NormalFont ? *m_sourceFonts.NormalFont : m_gridFont;
+    m_targetFont = m_targetFonts.NormalFont ? *m_targetFonts.NormalFont : m_gridFont;
+    ApplyRowFonts();
+    m_sourceEdit->setFont(m_sourceFont);
+    m_targetEdit->setFont(m_targetFont);
+}
+
+void CStringEditor::ApplyRowFonts() {
+    for (int row = 0; row < m_grid->GetRowCount(); ++row) {
+        m_grid->SetCellFont(row, COL_SOURCE, m_sourceFont);
+        const bool translated = GetRowFlags(row) & Translated;
+        m_grid->SetCellFont(row, COL_TARGET, translated ? m_targetFont : m_sourceFont);
+    }
+}
+
+void CStringEditor::ColourFixedColumns() {
+    std::vector<SftColumn> columns = m_grid->GetColumns();
+    for (std::size_t i = 0; i < columns.size() && i < 2; ++i) {
+        columns[i].background = GetSysColor(COLOR_INACTIVECAPTION);
+        columns[i].text = GetSysColor(COLOR_INACTIVECAPTIONTEXT);
+    }
+    m_grid->SetColumns(columns);
+}
+
+// ---- fields ------------------------------------------------------------------------------------------
+
+void CStringEditor::LoadTargetField(const QString& text) {
+    ++m_loading;
+    m_targetEdit->setPlainText(text);
+    --m_loading;
+    m_targetLength->setText(QString::fromStdString(editorrules::LengthText(CountCharacters(text))));
+}
+
+void CStringEditor::UpdateEditFields() {
+    const int row = m_grid->GetCaretRow();
+    if (m_grid->GetRowCount() == 0 || row < 0) return;
+    const CTransPiece* piece = GetRowPiece(row);
+    const QString source = m_grid->GetCellText(row, COL_SOURCE);
+    m_sourceEdit->setPlainText(source);
+    m_sourceLength->setText(QString::fromStdString(editorrules::LengthText(CountCharacters(source))));
+    LoadTargetField(m_grid->GetCellText(row, COL_TARGET));
+    const DWORD flags = GetRowFlags(row);
+    m_targetEdit->setFont(TargetFontFor(flags));
+    const bool locked = CFlags(flags).Test(Locked);
+    m_targetEdit->setReadOnly(locked);
+    m_maxEdit->setReadOnly(locked);
+    if (piece) {
+        const editorrules::MaxLengthShown shown =
+            editorrules::ShowMaxLength(piece->GetExtraText(), GetSystemMaxLength());
+        m_maxShown = QString::fromStdString(shown.field);
+        m_maxEdit->setText(m_maxShown);
+        m_targetEdit->SetLimitText(shown.limit);
+        StyleStringRow(row, *piece);
+    }
+}
+
+void CStringEditor::TakeSnapshot() {
+    const int row = m_grid->GetCaretRow();
+    const CTransPiece* piece = row >= 0 ? GetRowPiece(row) : nullptr;
+    m_snapshotRow = piece ? row : -1;
+    if (piece)
+        m_snapshot = *piece;
+    else
+        m_snapshot.reset();
+    m_shownAtFocus = m_targetEdit->GetText();
+}
+
+void CStringEditor::RestoreSnapshot(int row) {
+    CTransPiece* piece = GetRowPiece(row);
+    if (!piece || !m_snapshot || row != m_snapshotRow) return;
+    piece->GetTarget() = m_snapshot->GetTarget();
+    piece->SetFlags(m_snapshot->GetFlags().GetBits());
+    const RowObject object = GetRowObject(*m_grid, row);
+    if (auto* const* r = std::get_if<CResourceObject*>(&object)) {
+        (*r)->SetModified(true);
+        (*r)->UpdateFlags();
+    }
+    StyleStringRow(row, *piece);
+    m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
+    RefreshTargetCell(row);
+}
+
+void CStringEditor::PrepareTargetEdit() {
+    const int row = m_grid->GetCaretRow();
+    if (row < 0 || !GetRowPiece(row)) return;
+    const DWORD flags = GetRowFlags(row);
+    if (editorrules::StartsEmpty(KeepSourceText(), flags) && !m_targetEdit->isReadOnly())
+        LoadTargetField(QString());
+    m_targetEdit->setFont(TargetFontFor(flags));
+    TakeSnapshot();
+}
+
+void CStringEditor::OnTargetChange() {
+    if (m_loading) return;
+    const int row = m_grid->GetCaretRow();
+    if (row < 0 || m_grid->HasChildRows(row)) return;
+    const QString text = m_targetEdit->GetText();
+    m_targetLength->setText(QString::fromStdString(editorrules::LengthText(CountCharacters(text))));
+    m_grid->SetCellText(row, COL_TARGET, text);
+    const QString shown = row == m_snapshotRow ? m_shownAtFocus : QString(QChar(0xFFFF));
+    switch (editorrules::PlanTypedTarget(ToU16(text), ToU16(shown), ToU16(GetSourceText(row)),
+                                         GetRowFlags(row) & Translated)) {
+    case editorrules::TypedTarget::Store:
+        SetTarget(row, text);
+        m_grid->SetCellText(row, COL_TARGET, text);
+        break;
+    case editorrules::TypedTarget::RestoreSnapshot:
+        RestoreSnapshot(row);
+        break;
+    case editorrules::TypedTarget::Ignore:
+        break;
+    }
+}
+
+void CStringEditor::ApplyMaxLength() {
+    const int row = m_grid->GetCaretRow();
+    CTransPiece* piece = row >= 0 ? GetRowPiece(row) : nullptr;
+    if (!piece || m_maxEdit->isReadOnly()) return;
+    const int systemMax = GetSystemMaxLength();
+    const int sourceLength = CountCharacters(GetSourceText(row));
+    const editorrules::MaxLengthOutcome outcome = editorrules::ApplyMaxLength(
+        m_maxEdit->text().toStdString(), sourceLength, systemMax, piece->GetExtraText());
+    if (outcome.messageId == IDS_MAXLEN_INVALID)
+        LogMessage(resmodel::Format(LoadResString(IDS_MAXLEN_INVALID).c_str(), systemMax));
+    else if (outcome.messageId)
+        LogMessageId(outcome.messageId);
+    piece->SetExtraText(outcome.stored);
+    if (outcome.changed) {
+        const RowObject object = GetRowObject(*m_grid, row);
+        if (auto* const* r = std::get_if<CResourceObject*>(&object)) (*r)->SetModified(true);
+    }
+    m_targetEdit->SetLimitText(outcome.limit);
+    m_maxShown = QString::fromStdString(outcome.field);
+    m_maxEdit->setText(m_maxShown);
+}
+
+void CStringEditor::SelectOnly(int row) {
+    m_grid->SelectRow(-1, false);
+    m_grid->SetCaretRow(row);
+    m_grid->SelectRow(row, true);
+    m_grid->EnsureRowVisible(row);
+}
+
+void CStringEditor::MoveCaretRow(int direction) {
+    const int target = editorrules::MoveTarget(direction, m_grid->GetCaretRow(), m_grid->GetRowCount());
+    if (target < 0) return;
+    if (m_inPlace) FinishCellEdit();
+    SelectOnly(target);
+    UpdateEditFields();
+    // The field keeps the focus: it shows the new row as it would on getting the focus.
+    if (m_targetEdit->hasFocus())
+        PrepareTargetEdit();
+    else
+        TakeSnapshot();
+}
+
+void CStringEditor::OnTargetKey(WPARAM key, LPARAM modifiers) {
+    if (key == 9) {
+        const bool back = (Qt::KeyboardModifiers(int(modifiers)) & Qt::ShiftModifier);
+        if (QWidget* next = NextTabStop(m_targetEdit, !back)) next->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (m_targetEdit->hasFocus()) MoveCaretRow(0);
+}
+
+// ---- in-place editing ----------------------------------------------------------------------------
+
+void CStringEditor::BeginCellEdit(int row, int column, bool selectOnly) {
+    if (m_grid->GetRowCount() == 0 || row < 0 || row >= m_grid->GetRowCount()) return;
+    if (selectOnly) m_grid->SelectRow(-1, false);
+    CTransPiece* piece = GetRowPiece(row);
+    const DWORD flags = GetRowFlags(row);
+    if (!selectOnly && CFlags(flags).Test(Locked)) return;
+    m_grid->SetCurrentCell(row, column);
+    QRect rect;
+    if (!m_grid->GetCellRect(row, column, rect)) return;
+    if (selectOnly) {
+        SelectOnly(row);
+        m_grid->SetCurrentCell(row, column);
+        UpdateEditFields();
+        TakeSnapshot();
+        return;
+    }
+    if (m_inPlace) FinishCellEdit();
+    auto* editor = new CStringEdit(this, rect, m_grid->viewport());
+    SetDlgCtrlID(editor, IDC_INPLACE_EDIT);
+    editor->Rules().SetLimit(
+        editorrules::ShowMaxLength(piece ? piece->GetExtraText() : std::string(), GetSystemMaxLength())
+            .limit);
+    editor->Rules().SetFilter([this](const QString& text) {
+        std::string bytes;
+        return ToCodePage(text, TargetLcid(), bytes);
+    });
+    editor->setFont(m_targetFont);
+    QString text = m_grid->GetCellText(row, column);
+    if (editorrules::StartsEmpty(KeepSourceText(), flags)) text.clear();
+    editor->SetInitialText(text);
+    editor->setText(text);
+    editor->selectAll();
+    m_inPlace = editor;
+    m_inPlaceRow = row;
+    if (row != m_grid->GetCaretRow()) SelectOnly(row);
+    TakeSnapshot();
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void CStringEditor::EditTargetCell() {
+    const int caret = m_grid->GetCaretRow();
+    if (m_grid->GetRowCount() == 0 || caret < 0) return;
+    BeginCellEdit(caret, COL_TARGET, false);
+}
+
+void CStringEditor::EndCellEdit() {
+    CStringEdit* editor = m_inPlace.data();
+    const int row = m_inPlaceRow;
+    if (!editor || m_endingEdit || m_grid->GetRowCount() == 0 || row < 0 || row >= m_grid->GetRowCount())
+        return;
+    m_endingEdit = true;
+    const bool hadFocus = editor->hasFocus();
+    const QString text = editor->text();
+    const editorrules::EndEditPlan plan = editorrules::PlanEndEdit(
+        ToU16(editor->GetInitialText()), ToU16(text), hadFocus, row == m_grid->GetRowCount() - 1);
+    if (plan.store) {
+        m_grid->SetCellText(row, COL_TARGET, text);
+        SetTarget(row, text);
+        // The text now stands in the model: a second end stores nothing more.
+        editor->SetInitialText(text);
+    }
+    if (plan.moveNext || plan.reselect) {
+        m_grid->setFocus(Qt::OtherFocusReason);
+        SelectOnly(plan.moveNext ? row + 1 : row);
+        UpdateEditFields();
+        TakeSnapshot();
+    }
+    m_endingEdit = false;
+}
+
+void CStringEditor::CancelCellEdit() {
+    CStringEdit* editor = m_inPlace.data();
+    if (!editor) return;
+    const bool hadFocus = editor->hasFocus();
+    m_inPlace.clear();
+    m_inPlaceRow = -1;
+    editor->disconnect(this);
+    editor->hide();
+    editor->deleteLater();
+    if (hadFocus) m_grid->setFocus(Qt::OtherFocusReason);
+    UpdateEditFields();
+}
+
+void CStringEditor::FinishCellEdit() {
+    EndCellEdit();
+    CancelCellEdit();
+}
+
+void CStringEditor::OnCellEditLeft() {
+    if (m_endingEdit || !m_inPlace) return;
+    FinishCellEdit();
+}
+
+void CStringEditor::OnInputRefused(const QString& text) {
+    (void)text;
+    LogMessage(resmodel::Format(LoadResString(IDS_PASTE_UNENCODABLE).c_str(), CodePageOf(TargetLcid())));
+}
+
+void CStringEditor::StorePendingEdits() {
+    // The Max first: it belongs to the caret row, which the end of the in-place edit may move.
+    if (m_maxEdit->text() != m_maxShown) ApplyMaxLength();
+    if (m_inPlace) {
+        EndCellEdit();
+        CancelCellEdit();
+    }
+}
+
+// ---- commands ------------------------------------------------------------------------------------------
+
+std::vector<int> CStringEditor::CommandRows() const {
+    std::vector<int> rows;
+    if (m_grid->GetSelectedCount() > 1) {
+        for (const auto& [first, last] : m_grid->GetSelectionRanges())
+            for (int row = first; row <= last; ++row)
+                rows.push_back(row);
+    } else if (m_grid->GetCaretRow() >= 0) {
+        rows.push_back(m_grid->GetCaretRow());
+    }
+    return rows;
+}
+
+void CStringEditor::ToggleFinalized() {}
+void CStringEditor::ToggleLocked() {}
+void CStringEditor::Untranslate() {}
+void CStringEditor::SetSourceEqualsTarget() {}
+
+editorrules::CommandEnabling CStringEditor::GetEnabling() const {
+    const int caret = m_grid->GetCaretRow();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return editorrules::Enabling(m_grid->GetRowCount(), m_grid->GetSelectedCount(), caret >= 0,
+                                 caret >= 0 ? GetRowFlags(caret) : 0, data && data->hasText());
+}
+
+bool CStringEditor::PutOnClipboard(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        AfxMessageBox(LoadResString(IDS_CLIPBOARD_OPEN_FAILED), MB_OK);
+        return false;
+    }
+    clipboard->setText(text);
+    return true;
+}
+
+void CStringEditor::RouteEdit(const std::function<void(QPlainTextEdit&)>& field,
+                              const std::function<void(QLineEdit&)>& line,
+                              const std::function<void(int)>& grid) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return;
+    if (focus == m_targetEdit) {
+        field(*m_targetEdit);
+    } else if (m_inPlace && focus == m_inPlace.data()) {
+        line(*m_inPlace);
+    } else if (focus == m_grid || m_grid->isAncestorOf(focus)) {
+        const int row = m_grid->GetCaretRow();
+        if (m_grid->GetSelectedCount() == 1 && row >= 0) grid(row);
+    }
+}
+
+QString CStringEditor::CopyTextOf(int row) const {
+    const QString target = GetTargetText(row);
+    return target.isEmpty() ? GetSourceText(row) : target;
+}
+
+void CStringEditor::OnEditCopy() {
+    RouteEdit([](QPlainTextEdit& e) { e.copy(); }, [](QLineEdit& e) { e.copy(); },
+              [this](int row) { PutOnClipboard(CopyTextOf(row)); });
+}
+
+void CStringEditor::OnEditCut() {
+    RouteEdit([](QPlainTextEdit& e) { e.cut(); }, [](QLineEdit& e) { e.cut(); },
+              [this](int row) {
+                  if (!GetEnabling().cut || !PutOnClipboard(CopyTextOf(row))) return;
+                  ClearTarget(row);
+                  UpdateEditFields();
+              });
+}
+
+void CStringEditor::OnEditPaste() {
+    RouteEdit([](QPlainTextEdit& e) { e.paste(); }, [](QLineEdit& e) { e.paste(); },
+              [this](int row) { PasteIntoRow(row); });
+}
+
+void CStringEditor::PasteIntoRow(int row) {
+    if (!GetEnabling().cut) return;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        AfxMessageBox(LoadResString(IDS_CLIPBOARD_OPEN_FAILED), MB_OK);
+        return;
+    }
+    const QMimeData* data = clipboard->mimeData();
+    if (!data || !data->hasText()) return;
+    const QString text = PastedLine(data->text());
+    std::string bytes;
+    if (!ToCodePage(text, TargetLcid(), bytes)) {
+        OnInputRefused(text);
+        return;
+    }
+    if (SetTarget(row, text)) m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
+    UpdateEditFields();
+}
+
+void CStringEditor::OnEditClear() {
+    RouteEdit([](QPlainTextEdit& e) { e.textCursor().deleteChar(); }, [](QLineEdit& e) { e.del(); },
+              [this](int row) {
+                  if (!GetEnabling().erase) return;
+                  ClearTarget(row);
+                  UpdateEditFields();
+              });
+}
+
+void CStringEditor::OnEditSelectAll() {
+    if (QApplication::focusWidget() == m_grid || m_grid->isAncestorOf(QApplication::focusWidget())) {
+        m_grid->SelectRow(-1, true);
+        return;
+    }
+    RouteEdit(
+        [](QPlainTextEdit& e) {
+            e.selectAll();
+            e.ensureCursorVisible();
+        },
+        [](QLineEdit& e) { e.selectAll(); }, [](int) {});
+}
+
+void CStringEditor::FocusSourceEdit() {
+    m_sourceEdit->setFocus(Qt::ShortcutFocusReason);
+}
+
+void CStringEditor::FocusTargetEdit() {
+    m_targetEdit->setFocus(Qt::ShortcutFocusReason);
+}
+
+void CStringEditor::FocusMaxEdit() {
+    m_maxEdit->setFocus(Qt::ShortcutFocusReason);
+}
+
+std::unique_ptr<CContextMenu> CStringEditor::MakeContextMenu() {
+    return std::make_unique<CContextMenu>(FindResourceBlob("MENU", "3143"), 0, this);
+}
+
+void CStringEditor::ShowContextMenu(const QPoint& globalPos) {
+    std::unique_ptr<CContextMenu> menu = MakeContextMenu();
+    if (menu->GetMenu()) menu->Track(globalPos);
+}

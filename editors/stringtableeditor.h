@@ -1,0 +1,47 @@
+#pragma once
+// CStringTableEditor: the STRINGTABLE entries of the open project, one row per entry, for one document
+// key: a file index (0: every file), the conditional flag (entries from conditional parts of the
+// scripts) and the filtered flag (only entries that pass the project's filter settings).
+#include "editors/stringeditor.h"
+
+class CStringTableString;
+
+class CStringTableEditor : public CStringEditor {
+    Q_OBJECT
+public:
+    explicit CStringTableEditor(QWidget* parent = nullptr) : CStringEditor(parent) {}
+
+    // Fills the grid (sorted by identifier), selects row 0, and then the row of the select key when it
+    // names an entry. With `keepFonts` the fonts stay (a refill after the filter changed).
+    void ShowStrings(const CResourceKey* selectKey, int fileIndex, bool conditional, bool filtered,
+                     bool keepFonts);
+    // Adds the rows; returns their count.
+    virtual int FillRows(int fileIndex, bool conditional, bool filtered);
+
+    CStringTableString* GetEntry(int row) const;
+    CTransPiece* GetRowPiece(int row) const override;
+    bool SetTarget(int row, const QString& text) override;
+    void ToggleFinalized() override;
+    void ToggleLocked() override;
+    void Untranslate() override;
+    void SetSourceEqualsTarget() override;
+    void OnHeaderClicked(int column) override;
+    void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
+
+    int GetFileIndex() const { return m_fileIndex; }
+    bool IsConditional() const { return m_conditional; }
+    bool IsFiltered() const { return m_filtered; }
+
+protected:
+    void ClearTarget(int row) override;
+
+private:
+    // Stores a quoted target text into the entry and brings its row up to date.
+    void StoreEntryTarget(int row, const std::string& quoted);
+    // The flag command's rows with their entries made current; each row's look afterwards.
+    template <class Fn> void ForCommandRows(Fn&& change);
+
+    int m_fileIndex = 0;
+    bool m_conditional = false;
+    bool m_filtered = false;
+};

@@ -1,0 +1,129 @@
+// Benchmark of the string table editor (not a test; build Release): 20,000 generated entries in 4 files,
+// a third of them translated. Times the first fill ("General"), a filtered refill, a sort on a header
+// click and 100 typed characters, each beside the bare tree-grid doing the same with the same texts.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <cstdio>
+#include <vector>
+
+#include "editors/stringtableeditor.h"
+#include "model/stringtable.h"
+#include "model/ui/celledit.h"
+#include "parsing/store/resourcestore.h"
+#include "platform/treegrid/sfttree.h"
+#include "project/project.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+constexpr int kEntries = 20000, kFiles = 4;
+
+double Seconds(QElapsedTimer& t) {
+    const double s = double(t.nsecsElapsed()) / 1e9;
+    t.restart();
+    return s;
+}
+
+void Fill(CProject& project) {
+    CResourceStore& store = project.GetStore();
+    unsigned seed = 4711;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < kEntries; ++i) {
+        CTextPiece id(0x409), text(0x409);
+        id.SetText("IDS_TEXT_" + std::to_string(next() % 1000000));
+        text.SetText("\"Source text number " + std::to_string(i) + " of the generated table\"");
+        auto* entry = new CStringTableString(0, id, text);
+        entry->SetFileId(1 + i % kFiles);
+        entry->SetNumber(i + 1);
+        if (i % 3 == 0) {
+            CTextPiece target(0x407);
+            target.SetText("\"Zieltext Nummer " + std::to_string(i) + "\"");
+            entry->GetText().SetTarget(target);
+            entry->UpdateFlags();
+        }
+        store.AddResource(entry);
+    }
+}
+
+// The bare grid with the same texts: fill and sort by the identifier column.
+void BareGrid(CProject& project, double& fill, double& sort) {
+    CSftTree grid;
+    grid.resize(1000, 600);
+    grid.show();
+    QElapsedTimer t;
+    t.start();
+    grid.SetColumns({{"Status", 20}, {"ID", 120}, {"Original Text", 220}, {"Translated Text", 300}});
+    for (CResourceObject* r : project.GetStore().GetStrings()) {
+        auto* e = static_cast<CStringTableString*>(r);
+        const int row = grid.AddRow();
+        grid.SetRowData(row, r);
+        grid.SetCellText(row, 1, QString::fromStdString(r->GetIdText()));
+        grid.SetCellText(row, 2, QString::fromStdString(e->GetText().GetText()));
+        grid.SetCellText(row, 3, QString::fromStdString(e->GetText().GetTarget().GetText()));
+    }
+    grid.Sync();
+    QApplication::processEvents();
+    fill = Seconds(t);
+    grid.SortRows(-1, 3);
+    grid.Sync();
+    QApplication::processEvents();
+    sort = Seconds(t);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    CTestApp app;
+    CProject project;
+    project.SetProperties("Bench", "V", "1", 0x409, 0x407);
+    Fill(project);
+
+    double bareFill = 0, bareSort = 0;
+    BareGrid(project, bareFill, bareSort);
+
+    CStringTableEditor view;
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    view.ShowStrings(nullptr, 0, false, false, false);
+    QApplication::processEvents();
+    const double open = Seconds(t);
+    const int rows = view.Grid().GetRowCount();
+
+    project.GetFilterSettings().FilterUntranslated = 1;
+    t.restart();
+    view.ShowStrings(nullptr, 0, false, true, true);
+    QApplication::processEvents();
+    const double refill = Seconds(t);
+    const int filteredRows = view.Grid().GetRowCount();
+
+    view.ShowStrings(nullptr, 0, false, false, true);
+    QApplication::processEvents();
+    t.restart();
+    view.OnHeaderClicked(3);
+    QApplication::processEvents();
+    const double sort = Seconds(t);
+
+    view.activateWindow();
+    view.TargetField().setFocus();
+    QApplication::processEvents();
+    t.restart();
+    for (int i = 0; i < 100; ++i)
+        QTest::keyClick(&view.TargetField(), char('a' + i % 26));
+    const double typing = Seconds(t);
+
+    std::printf("entries: %d, rows shown: %d, filtered rows: %d\n", kEntries, rows, filteredRows);
+    std::printf("bare grid fill: %.3f s, bare grid sort: %.3f s\n", bareFill, bareSort);
+    std::printf("ShowStrings \"General\": %.3f s (%.1f x the bare grid)\n", open, open / bareFill);
+    std::printf("filtered refill: %.3f s (%.1f x the bare grid)\n", refill, refill / bareFill);
+    std::printf("header sort: %.3f s (bare grid %.3f s)\n", sort, bareSort);
+    std::printf("typing: %.2f ms a keystroke\n", typing * 1000 / 100);
+    const bool ok = open < 0.3 && refill < 0.3 && open < 3 * bareFill && sort < 0.1 && typing / 100 < 0.005;
+    std::printf("%s\n", ok ? "within the targets" : "OUTSIDE the targets");
+    return ok ? 0 : 1;
+}

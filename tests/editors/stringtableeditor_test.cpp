@@ -1,0 +1,363 @@
+// The string table editor on a project built in code: filling, typing in the target field and in the
+// cell, the flag and edit commands, sorting, and a screenshot of every row state.
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <set>
+
+#include "editors/celltext.h"
+#include "platform/framework/menus.h"
+#include "resources/stringids.h"
+#include "tests/editors/editorfixture.h"
+
+namespace {
+
+std::vector<std::string> Ids(CSftTree& grid) {
+    std::vector<std::string> ids;
+    for (int row = 0; row < grid.GetRowCount(); ++row)
+        ids.push_back(grid.GetCellText(row, 1).toStdString());
+    return ids;
+}
+
+void DoubleClickCell(CSftTree& grid, int row, int column) {
+    QRect rect;
+    ASSERT_TRUE(grid.GetCellRect(row, column, rect));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, rect.center());
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(EditorTest, FillRowsByFileConditionAndFilterSortedById) {
+    Add("IDS_B", "Bee", 1, 1);
+    Add("IDS_A", "Ant", 2, 2);
+    Add("10", "Ten", 1, 3);
+    Add("9", "Nine", 2, 4);
+    Translate(Add("IDS_C", "Cat", 1, 5), "Katze", 0x407);
+    // A conditional entry goes to the store's conditional list.
+    Add("IDS_COND", "Maybe", 1, 6, true);
+
+    struct Case {
+        int file;
+        bool conditional, filtered;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {0, false, false, {"9", "10", "IDS_A", "IDS_B", "IDS_C"}}, // numbers by value, then names
+        {1, false, false, {"10", "IDS_B", "IDS_C"}},
+        {2, false, false, {"9", "IDS_A"}},
+        {0, false, true, {"9", "10", "IDS_A", "IDS_B"}}, // the filter passes only Untranslated
+        {0, true, false, {"IDS_COND"}},
+    };
+    Open();
+    for (const Case& c : cases) {
+        view->ShowStrings(nullptr, c.file, c.conditional, c.filtered, false);
+        EXPECT_EQ(Ids(Grid()), c.ids) << c.file << c.conditional << c.filtered;
+    }
+    view->ShowStrings(nullptr, 0, false, false, false);
+    const std::vector<SftColumn> columns = Grid().GetColumns();
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns[0].title, "Status");
+    EXPECT_EQ(columns[1].title, "ID");
+    EXPECT_EQ(columns[2].title, "Original Text - English (USA)");
+    EXPECT_EQ(columns[3].title.left(18), "Translated Text - ");
+    // Texts without their quotes; an untranslated row shows its source as target.
+    const int cat = RowOf("IDS_C"), bee = RowOf("IDS_B");
+    EXPECT_EQ(Cell(cat, 2), "Cat");
+    EXPECT_EQ(Cell(cat, 3), "Katze");
+    EXPECT_EQ(Cell(bee, 3), "Bee");
+    // Row 0 is the caret row and fills the fields.
+    EXPECT_EQ(Grid().GetCaretRow(), 0);
+    EXPECT_EQ(view->SourceField().toPlainText(), "Nine");
+    EXPECT_EQ(view->SourceLengthLabel().text(), "4");
+}
+
+TEST_F(EditorTest, TypingIntoTheTargetFieldStoresAtOnceAndCtrlZRestoresTheRow) {
+    CStringTableString* entry = Add("IDS_HELLO", "Hello", 1, 1);
+    CStringTableString* locked = Add("IDS_LOCKED", "Fixed", 1, 2);
+    Translate(locked, "Fest", 0x407, Locked);
+    Open();
+    ASSERT_EQ(Grid().GetCaretRow(), RowOf("IDS_HELLO"));
+    CCellEdit& field = view->TargetField();
+    field.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(field.GetText(), ""); // an untranslated row's field starts empty
+    QTest::keyClicks(&field, "Hallo \"Welt\"");
+    const int row = RowOf("IDS_HELLO");
+    EXPECT_EQ(Cell(row, 3), "Hallo \"Welt\"");
+    EXPECT_EQ(view->TargetLengthLabel().text(), "12");
+    EXPECT_EQ(Target(entry), "\"Hallo \"\"Welt\"\"\""); // a valid script string
+    EXPECT_TRUE(entry->GetText().IsTranslated());
+    EXPECT_TRUE(entry->IsModified());
+    // Undo back to what the field showed: the entry is untranslated again.
+    for (int i = 0; i < 12 && !field.GetText().isEmpty(); ++i)
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field.GetText(), "");
+    EXPECT_FALSE(entry->GetText().IsTranslated());
+    EXPECT_TRUE(entry->GetFlags().Test(Untranslated));
+    EXPECT_EQ(Cell(row, 3), "Hello");
+
+    // A Locked row: the target and Max fields are read-only and typing stores nothing.
+    view->MoveCaretRow(0);
+    ASSERT_EQ(Grid().GetCaretRow(), RowOf("IDS_LOCKED"));
+    EXPECT_TRUE(field.isReadOnly());
+    EXPECT_TRUE(view->MaxField().isReadOnly());
+    QTest::keyClicks(&field, "x");
+    EXPECT_EQ(Target(locked), "\"Fest\"");
+    // Shift+'-' goes back; Shift+'+' on the last row stays.
+    QTest::keyClick(&field, '-', Qt::ShiftModifier);
+    EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_HELLO"));
+    EXPECT_FALSE(field.isReadOnly());
+    QTest::keyClick(&field, '-', Qt::ShiftModifier);
+    EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_HELLO"));
+}
+
+TEST_F(EditorTest, TypedBackToTheSourceATranslatedRowBecomesSourceEqualsTarget) {
+    CStringTableString* entry = Add("IDS_OK", "OK", 1, 1);
+    Translate(entry, "Gut", 0x407);
+    Open();
+    CCellEdit& field = view->TargetField();
+    field.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(field.GetText(), "Gut");
+    field.selectAll();
+    QTest::keyClicks(&field, "OK");
+    EXPECT_TRUE(entry->GetText().TestFlags(Translated | SourceEqualsTarget));
+    EXPECT_EQ(Target(entry), "\"OK\"");
+}
+
+TEST_F(JapaneseEditorTest, MaxLengthAppliesOnLeavingTheFieldAndLogs) {
+    CStringTableString* entry = Add("IDS_A", "Some source", 1, 1);
+    Open();
+    struct Case {
+        const char* typed;
+        const char* stored;
+        const char* shown;
+        int limit;
+        bool logs;
+    };
+    const Case cases[] = {
+        {"100", "100", "100", 100, false},
+        {"3000", "2048", "", 2048, true},
+        {"", "2048", "", 2048, false},
+        {"5", "5", "5", 5, true}, // below the source length
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = app.output.rows.size();
+        view->MaxField().setText(c.typed);
+        view->ApplyMaxLength();
+        EXPECT_EQ(entry->GetText().GetExtraText(), c.stored) << c.typed;
+        EXPECT_EQ(view->MaxField().text(), c.shown) << c.typed;
+        EXPECT_EQ(view->TargetField().GetLimitText(), c.limit) << c.typed;
+        EXPECT_EQ(app.output.rows.size() > before, c.logs) << c.typed;
+    }
+    EXPECT_EQ(
+        app.output.Texts(OutputPane::Log)[0],
+        "An invalid maximum length was specified. Setting the maximum length to the OS-defined max: 2048.");
+    // The limit refuses input; it never cuts the text already there.
+    CCellEdit& field = view->TargetField();
+    field.setFocus();
+    QTest::keyClicks(&field, "abcdefg");
+    EXPECT_EQ(field.GetText(), "abcde");
+    view->MaxField().setText("2");
+    view->ApplyMaxLength();
+    EXPECT_EQ(field.GetText(), "abcde");
+    // Characters the Japanese code page cannot hold are refused.
+    field.clear();
+    TypeCharacter(&field, QString::fromUtf8("é"));
+    EXPECT_EQ(field.GetText(), "");
+}
+
+TEST_F(EditorTest, InPlaceEditingStoresOnEnterAndMovesOn) {
+    CStringTableString* a = Add("IDS_A", "Apple", 1, 1);
+    CStringTableString* b = Add("IDS_B", "Banana", 1, 2);
+    CStringTableString* c = Add("IDS_C", "Cherry", 1, 3);
+    Open();
+    DoubleClickCell(Grid(), 0, 3);
+    CStringEdit* editor = view->GetInPlaceEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), ""); // untranslated: opened empty
+    QTest::keyClicks(editor, "Apfel");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Target(a), "\"Apfel\"");
+    EXPECT_EQ(Cell(0, 3), "Apfel");
+    EXPECT_EQ(view->GetInPlaceEditor(), nullptr);
+    EXPECT_EQ(Grid().GetCaretRow(), 1);
+
+    // Untouched Enter stores nothing.
+    view->EditTargetCell();
+    ASSERT_NE(view->GetInPlaceEditor(), nullptr);
+    QTest::keyClick(view->GetInPlaceEditor(), Qt::Key_Return);
+    EXPECT_FALSE(b->GetText().IsTranslated());
+    EXPECT_FALSE(b->IsModified());
+    EXPECT_EQ(Cell(1, 3), "Banana");
+    EXPECT_EQ(Grid().GetCaretRow(), 1);
+
+    // Escape cancels.
+    view->EditTargetCell();
+    QTest::keyClicks(view->GetInPlaceEditor(), "Banane");
+    QTest::keyClick(view->GetInPlaceEditor(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(view->GetInPlaceEditor(), nullptr);
+    EXPECT_FALSE(b->GetText().IsTranslated());
+
+    // The last row stays selected.
+    view->MoveCaretRow(0);
+    view->EditTargetCell();
+    QTest::keyClicks(view->GetInPlaceEditor(), "Kirsche");
+    QTest::keyClick(view->GetInPlaceEditor(), Qt::Key_Return);
+    EXPECT_EQ(Target(c), "\"Kirsche\"");
+    EXPECT_EQ(Grid().GetCaretRow(), 2);
+
+    // A view destroyed with an open editor: the editor calls it no more.
+    view->EditTargetCell();
+    QTest::keyClicks(view->GetInPlaceEditor(), "!");
+    view.reset();
+    QApplication::processEvents();
+}
+
+TEST_F(EditorTest, ClosingTheDocumentStoresAnOpenEditAndATypedMax) {
+    CStringTableString* a = Add("IDS_A", "Apple", 1, 1);
+    CWinApp winApp;
+    CMDIFrameWnd frame;
+    winApp.SetMainWnd(&frame);
+    frame.show();
+    CStringTableEditor* editor = nullptr;
+    CMultiDocTemplate tmpl(
+        IDR_MAIN_ACCELERATORS, [] { return std::make_unique<CEditorDocument>(); },
+        [] { return new CMDIChildWnd; }, [&] { return editor = new CStringTableEditor; });
+    ASSERT_NE(tmpl.OpenNewDocument(), nullptr);
+    editor->ShowStrings(nullptr, 0, false, false, false);
+    QApplication::processEvents();
+    editor->MaxField().setText("50");
+    editor->EditTargetCell();
+    ASSERT_NE(editor->GetInPlaceEditor(), nullptr);
+    QTest::keyClicks(editor->GetInPlaceEditor(), "Apfel");
+    tmpl.CloseAllDocuments();
+    QApplication::processEvents();
+    EXPECT_EQ(Target(a), "\"Apfel\"");
+    EXPECT_EQ(a->GetText().GetExtraText(), "50");
+}
+
+TEST_F(JapaneseEditorTest, ClipboardRoundTripWithAJapaneseTarget) {
+    CStringTableString* a = Add("IDS_A", "File", 1, 1);
+    CStringTableString* b = Add("IDS_B", "Open", 1, 2);
+    const std::string japanese = "\x83\x74\x83\x40\x83\x43\x83\x8B"; // "ファイル" in code page 932
+    Translate(a, japanese, 0x411);
+    Open();
+    Grid().setFocus();
+    QApplication::processEvents();
+    view->OnEditCopy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("ファイル"));
+    view->MoveCaretRow(0);
+    Grid().setFocus();
+    view->OnEditPaste();
+    EXPECT_EQ(Target(b), "\"" + japanese + "\"");
+    EXPECT_EQ(Cell(1, 3), "ファイル");
+    // A text the code page cannot hold is not pasted, and the Log says why.
+    QApplication::clipboard()->setText(QString::fromUtf8("café"));
+    view->OnEditPaste();
+    EXPECT_EQ(Target(b), "\"" + japanese + "\"");
+    ASSERT_FALSE(app.output.Texts(OutputPane::Log).empty());
+    EXPECT_NE(app.output.Texts(OutputPane::Log).back().find("932"), std::string::npos);
+    // Delete stores an empty translated target; Finalized disables Cut and Delete, not Copy.
+    view->OnEditClear();
+    EXPECT_EQ(Target(b), "\"\"");
+    EXPECT_TRUE(b->GetText().IsTranslated());
+    b->GetText().SetFinalized(true);
+    EXPECT_FALSE(view->GetEnabling().cut);
+    EXPECT_FALSE(view->GetEnabling().erase);
+    EXPECT_TRUE(view->GetEnabling().copy);
+}
+
+TEST_F(EditorTest, FlagCommandsToggleEachSelectedRowByItsOwnState) {
+    CStringTableString* a = Add("IDS_A", "A", 1, 1);
+    CStringTableString* b = Add("IDS_B", "B", 1, 2);
+    CStringTableString* c = Add("IDS_C", "C", 1, 3);
+    Translate(a, "a", 0x407);
+    Translate(b, "b", 0x407, Finalized | Locked);
+    Translate(c, "c", 0x407);
+    Open();
+    Grid().SelectRow(-1, true);
+    Grid().setFocus();
+    QApplication::processEvents();
+    view->Actions().UpdateAll();
+    QTest::keyClick(&Grid(), Qt::Key_F8);
+    EXPECT_TRUE(a->GetText().IsLocked());
+    EXPECT_FALSE(b->GetText().IsLocked());
+    EXPECT_TRUE(c->GetText().IsLocked());
+    EXPECT_TRUE(a->IsModified() && b->IsModified() && c->IsModified());
+    view->ToggleFinalized();
+    EXPECT_TRUE(a->GetText().IsFinalized());
+    EXPECT_FALSE(b->GetText().IsFinalized());
+    EXPECT_TRUE(c->GetText().IsFinalized());
+    // Untranslate skips Locked (b) and Finalized (a) rows.
+    view->ToggleLocked(); // a and c unlocked, b locked
+    Grid().SelectRow(-1, false);
+    Grid().SetCaretRow(RowOf("IDS_C"));
+    Grid().SelectRow(RowOf("IDS_C"), true);
+    view->ToggleFinalized(); // c no longer finalized
+    Grid().SelectRow(-1, true);
+    view->Untranslate();
+    EXPECT_TRUE(a->GetText().IsTranslated());
+    EXPECT_TRUE(b->GetText().IsTranslated());
+    EXPECT_FALSE(c->GetText().IsTranslated());
+    EXPECT_EQ(Cell(RowOf("IDS_C"), 3), "C");
+    // The context menu holds the edit and flag commands.
+    std::unique_ptr<CContextMenu> menu = view->MakeContextMenu();
+    ASSERT_NE(menu->GetMenu(), nullptr);
+    EXPECT_EQ(menu->GetMenu()->actions().size(), 9);
+}
+
+TEST_F(EditorTest, SortingByAHeaderKeepsFindItemRowRight) {
+    Translate(Add("IDS_A", "One", 1, 11), "Zwei", 0x407);
+    Translate(Add("IDS_B", "Two", 1, 12), "Drei", 0x407);
+    Translate(Add("IDS_C", "Three", 1, 13), "Eins", 0x407);
+    Open();
+    view->OnHeaderClicked(3);
+    EXPECT_EQ(Ids(Grid()), (std::vector<std::string>{"IDS_B", "IDS_C", "IDS_A"}));
+    for (int number = 11; number <= 13; ++number) {
+        const CResourceKey key(2, number, TypeStringTable);
+        const int row = view->FindItemRow(&key);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(std::get<CResourceObject*>(GetRowObject(Grid(), row))->GetNumber(), number);
+    }
+    const CResourceKey missing(2, 99, TypeStringTable);
+    EXPECT_EQ(view->FindItemRow(&missing), -1);
+    EXPECT_EQ(view->FindItemRow(nullptr), -1);
+    // A select key selects its row.
+    const CResourceKey select(2, 12, TypeStringTable);
+    view->ShowStrings(&select, 0, false, false, true);
+    EXPECT_EQ(Cell(Grid().GetCaretRow(), 1), "IDS_B");
+}
+
+TEST_F(EditorTest, ScreenshotOfEveryRowState) {
+    Add("IDS_UNTRANSLATED", "Untranslated text", 1, 1);
+    Translate(Add("IDS_TRANSLATED", "Translated text", 1, 2),
+              "\xDC"
+              "bersetzter Text",
+              0x407);
+    Translate(Add("IDS_LEVERAGED", "Leveraged text", 1, 3), "Wiederverwendeter Text", 0x407, Leveraged);
+    Translate(Add("IDS_SAME", "Same text", 1, 4), "Same text", 0x407);
+    Translate(Add("IDS_FINALIZED", "Finalized text", 1, 5),
+              "Endg\xFC"
+              "ltiger Text",
+              0x407, Finalized);
+    Translate(Add("IDS_LOCKED", "Locked text", 1, 6), "Gesperrter Text", 0x407, Locked);
+    Open();
+    view->resize(900, 420);
+    QApplication::processEvents();
+    const QByteArray build = qgetenv("TRAMVIK_BUILD");
+    const QString folder =
+        (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build)) + "/screenshots/editors";
+    QDir().mkpath(folder);
+    const QImage shot = view->grab().toImage();
+    ASSERT_TRUE(shot.save(folder + "/stringtable_states.png"));
+    EXPECT_FALSE(view->Picture(editorrules::RowPicture::Locked).isNull());
+    EXPECT_FALSE(view->Picture(editorrules::RowPicture::Default).isNull());
+}

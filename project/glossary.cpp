@@ -153,13 +153,22 @@ bool CGlossary::AddUnit(const CLeverageUnit& unit) {
 
 // ---- export ----
 
+std::vector<std::string> CGlossary::GetMarkers(const CQuoralexFieldList& fields) {
+    std::vector<std::string> markers;
+    markers.reserve(fields.size());
+    for (const CQuoralexField& field : fields)
+        markers.push_back(field.GetMarker());
+    return markers;
+}
+
 std::string CGlossary::WriteQuoralexRecord(const CLeverageUnit& unit, CQuoralexFieldList& fields,
+                                           const std::vector<std::string>& markers,
                                            const GlossaryValueOptions& options) {
     std::string record = "**\n";
-    for (CQuoralexField& field : fields) {
-        std::string value = field.GetValue(unit, options);
-        if (field.IsEmptyMarked()) continue;
-        record += field.GetMarker();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        std::string value = fields[i].GetValue(unit, options);
+        if (fields[i].IsEmptyMarked()) continue;
+        record += markers[i];
         record += value;
         record += '\n';
     }
@@ -188,6 +197,7 @@ int CGlossary::Export(const std::string& path) {
     GlossaryExportSettings settings = GlossaryExportSettings::FromCurrentSettings();
     const GlossaryValueOptions options = settings.ValueOptions();
     const std::string delimiter = GetDelimiterText(settings.delimiterIndex);
+    const std::vector<std::string> markers = GetMarkers(settings.quoralexFields);
     int count = 0;
     try {
         CRCFile file(path, CRCFile::Replacing{});
@@ -198,7 +208,7 @@ int CGlossary::Export(const std::string& path) {
             progress.Step(visited++, total);
             if (!settings.includeUntranslated && !unit.HasTranslation()) continue;
             if (settings.format == GlossaryTermbase)
-                text += WriteQuoralexRecord(unit, settings.quoralexFields, options);
+                text += WriteQuoralexRecord(unit, settings.quoralexFields, markers, options);
             else if (settings.format == GlossaryDelimited)
                 text += WriteDelimitedRecord(unit, settings.customFields, delimiter, options);
             else
@@ -259,9 +269,7 @@ void CGlossary::AddReadUnit(const CLeverageUnit& unit) {
 }
 
 void CGlossary::ReadQuoralexRecords(CRCFile& file) {
-    std::vector<std::string> markers;
-    for (const CQuoralexField& field : m_quoralexFields)
-        markers.push_back(field.GetMarker());
+    const std::vector<std::string> markers = GetMarkers(m_quoralexFields);
     const GlossaryLanguages languages = Languages();
     std::vector<bool> taken(markers.size(), false);
     CLeverageUnit unit;

@@ -9,6 +9,7 @@
 // The export writes what the "Glossary Export" settings say at the moment it runs; the reader uses the
 // glossary's own format, field lists and separators (TakeImportSettings).
 #include <string>
+#include <vector>
 
 #include "project/glossaryfields.h"
 #include "project/leveragememory.h"
@@ -56,9 +57,13 @@ public:
     // was).
     int Export(const std::string& path);
 
-    // Writes one record of the unit along the fields (each field's value prepared for it).
+    // Writes one record of the unit along the fields (each field's value prepared for it); a termbase
+    // record marks each line with the marker of its field (`markers`: GetMarkers of the fields).
     static std::string WriteQuoralexRecord(const CLeverageUnit& unit, CQuoralexFieldList& fields,
+                                           const std::vector<std::string>& markers,
                                            const GlossaryValueOptions& options);
+    // The marker of each field, in list order.
+    static std::vector<std::string> GetMarkers(const CQuoralexFieldList& fields);
     static std::string WriteDelimitedRecord(const CLeverageUnit& unit, CGlossaryFieldList& fields,
                                             const std::string& delimiter,
                                             const GlossaryValueOptions& options);

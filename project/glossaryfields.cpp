@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "model/codepagestring.h"
+#include "model/pathfuncs.h"
 #include "model/projectinfo.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
@@ -20,7 +21,8 @@ constexpr LCID kPrimaryLanguageMask = 0x3FF;
 
 // ---- cleaning an exported text ----
 
-std::string CollapseDoubledAmpersands(const std::string& text) {
+std::string CollapseDoubledAmpersands(std::string text) {
+    if (text.find("&&") == std::string::npos) return text;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -49,12 +51,13 @@ std::string CleanText(const CCodePageString& form, int hotkeyPosition, const std
     std::string text = form.GetText();
     if (!options.removeAmpersands && hotkeyPosition >= 0)
         text = InsertHotkey(text, hotkeyPosition, hotkeyMarker);
-    text = CollapseDoubledAmpersands(text);
+    text = CollapseDoubledAmpersands(std::move(text));
     if (options.removeAccelerators && menuItem) text = CutBeforeAccelerator(text, form.GetLanguage());
     return text;
 }
 
-std::string Qualified(const std::string& text, int qualifierIndex) {
+std::string Qualified(std::string text, int qualifierIndex) {
+    if (GetQualifierText(qualifierIndex, true).empty()) return text;
     return GetQualifierText(qualifierIndex, true) + text + GetQualifierText(qualifierIndex, false);
 }
 
@@ -86,12 +89,10 @@ std::string UpperCased(std::string text) {
 
 // ---- the profile values ----
 
-// Splits `rest` at its first `sep`: returns the part before it and leaves the part after it in `rest`;
-// without a separator the whole rest is returned and `rest` becomes empty.
-std::string SplitAt(std::string_view& rest, char sep) {
-    const std::size_t at = rest.find(sep);
-    std::string head(rest.substr(0, at));
-    rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
+// The next line of a profile value (SplitToken at a line feed).
+std::string NextLine(std::string& rest) {
+    std::string head;
+    SplitToken(rest, head, '\n');
     return head;
 }
 
@@ -368,15 +369,16 @@ std::string WriteCustomFieldList(int delimiterIndex, int qualifierIndex, const C
     return s;
 }
 
-void ReadCustomFieldList(std::string_view rest, int& delimiterIndex, int& qualifierIndex,
+void ReadCustomFieldList(std::string_view value, int& delimiterIndex, int& qualifierIndex,
                          CGlossaryFieldList& fields) {
     fields.RemoveAll();
-    delimiterIndex = LineValue(SplitAt(rest, '\n'));
-    qualifierIndex = LineValue(SplitAt(rest, '\n'));
+    std::string rest(value);
+    delimiterIndex = LineValue(NextLine(rest));
+    qualifierIndex = LineValue(NextLine(rest));
     while (!rest.empty()) {
-        std::string text = SplitAt(rest, '\n');
-        const std::string kind = SplitAt(rest, '\n');
-        const std::string flag = SplitAt(rest, '\n');
+        std::string text = NextLine(rest);
+        const std::string kind = NextLine(rest);
+        const std::string flag = NextLine(rest);
         CGlossaryField field;
         SetFromLines(field, std::move(text), kind, flag);
         fields.Add(field);
@@ -391,13 +393,14 @@ std::string WriteQuoralexFieldList(const CQuoralexFieldList& fields) {
     return s;
 }
 
-void ReadQuoralexFieldList(std::string_view rest, CQuoralexFieldList& fields) {
+void ReadQuoralexFieldList(std::string_view value, CQuoralexFieldList& fields) {
     fields.RemoveAll();
+    std::string rest(value);
     while (!rest.empty()) {
-        std::string text = SplitAt(rest, '\n');
-        std::string marker = SplitAt(rest, '\n');
-        const std::string kind = SplitAt(rest, '\n');
-        const std::string flag = SplitAt(rest, '\n');
+        std::string text = NextLine(rest);
+        std::string marker = NextLine(rest);
+        const std::string kind = NextLine(rest);
+        const std::string flag = NextLine(rest);
         CQuoralexField field;
         SetFromLines(field, std::move(text), kind, flag);
         field.SetMarker(std::move(marker));

@@ -18,6 +18,21 @@ constexpr LCID kEnglish = 0x0409;
 constexpr LCID kGerman = 0x0407;
 constexpr LCID kJapanese = 0x0411;
 
+// An open project with these languages while the object lives.
+class CProjectLanguages : public CProjectInfo {
+public:
+    CProjectLanguages(LCID source, LCID target) : m_source(source), m_target(target) {
+        m_previous = SetOpenProjectInfo(this);
+    }
+    ~CProjectLanguages() override { SetOpenProjectInfo(m_previous); }
+    LCID GetSourceLcid() const override { return m_source; }
+    LCID GetTargetLcid() const override { return m_target; }
+
+private:
+    LCID m_source, m_target;
+    const CProjectInfo* m_previous;
+};
+
 CTextPiece Piece(const std::string& text, LCID language, const std::string& file) {
     CTextPiece piece(static_cast<int>(language));
     piece.SetText(text);
@@ -383,20 +398,6 @@ TEST_F(GlossaryTest, ReadingKindsFilesAndAFileThatCannotBeRead) {
 
 namespace {
 
-class CProjectLanguages : public CProjectInfo {
-public:
-    CProjectLanguages(LCID source, LCID target) : m_source(source), m_target(target) {
-        m_previous = SetOpenProjectInfo(this);
-    }
-    ~CProjectLanguages() override { SetOpenProjectInfo(m_previous); }
-    LCID GetSourceLcid() const override { return m_source; }
-    LCID GetTargetLcid() const override { return m_target; }
-
-private:
-    LCID m_source, m_target;
-    const CProjectInfo* m_previous;
-};
-
 // The lines of a CR LF file that begin with `marker`, without it, each ended by a line feed.
 std::string LinesAfter(const std::string& file, const std::string& marker) {
     std::string out;
@@ -437,4 +438,24 @@ TEST_F(GlossaryTest, EnglishToJapaneseExportHoldsEachSideInItsCodePage) {
     const std::string file = ReadFileBytes(path);
     EXPECT_EQ(ThroughIconv(LinesAfter(file, "<ENGLISH>"), "CP1252", dir), "Café menu\nSoftware\nGröße\n");
     EXPECT_EQ(ThroughIconv(LinesAfter(file, "<JAPANESE>"), "CP932", dir), "カフェメニュー\nソフト\nサイズ\n");
+}
+
+TEST_F(GlossaryTest, MarkersFollowTheOpenProjectsPrimaryLanguage) {
+    const CQuoralexField source("", GlossaryFieldKind::OriginalText, false, "SOURCE");
+    const CQuoralexField target("", GlossaryFieldKind::TranslatedText, false, "TARGET");
+    EXPECT_EQ(source.GetMarker(), "<SOURCE>"); // no project open
+    EXPECT_EQ(target.GetMarker(), "<TARGET>");
+    struct {
+        LCID lcid;
+        const char* marker;
+    } cases[] = {{0x0409, "<ENGLISH>"}, {0x040C, "<FRENCH>"}, {0x0C07, "<GERMAN>"}, {0x0411, "<JAPANESE>"}};
+    for (const auto& c : cases) {
+        CProjectLanguages languages(c.lcid, c.lcid);
+        EXPECT_EQ(source.GetMarker(), c.marker) << std::hex << c.lcid;
+        EXPECT_EQ(target.GetMarker(), c.marker) << std::hex << c.lcid;
+    }
+    CProjectLanguages unknown(0x0409, 0x03FF); // a language the table does not know
+    EXPECT_EQ(target.GetMarker(), "<TARGET>");
+    EXPECT_EQ(CQuoralexField("", GlossaryFieldKind::FileRefOriginal, false, "<<REF>>").GetMarker(), "<REF>");
+    EXPECT_EQ(CQuoralexField("x", GlossaryFieldKind::Other, true, "CATEGORY").GetMarker(), "<CATEGORY>");
 }

@@ -1,29 +1,10 @@
-// The glossary's field model: names of kinds and text-unit types, markers from the open project's
-// languages, separators, qualifiers and the three profile values.
+// The glossary's field model: names of kinds and text-unit types, separators, qualifiers and the three
+// profile values.
 #include <gtest/gtest.h>
 
-#include "model/projectinfo.h"
 #include "project/glossaryfields.h"
 #include "project/leverageunit.h"
 #include "tests/support/fakes.h"
-
-namespace {
-
-class CLanguages : public CProjectInfo {
-public:
-    CLanguages(LCID source, LCID target) : m_source(source), m_target(target) {
-        m_previous = SetOpenProjectInfo(this);
-    }
-    ~CLanguages() override { SetOpenProjectInfo(m_previous); }
-    LCID GetSourceLcid() const override { return m_source; }
-    LCID GetTargetLcid() const override { return m_target; }
-
-private:
-    LCID m_source, m_target;
-    const CProjectInfo* m_previous;
-};
-
-} // namespace
 
 TEST(GlossaryFieldsTest, KindAndTypeNames) {
     EXPECT_EQ(GetGlossaryFieldKind("Original text"), GlossaryFieldKind::OriginalText);
@@ -57,26 +38,6 @@ TEST(GlossaryFieldsTest, KindAndTypeNames) {
     EXPECT_EQ(GetUnitTypeNames(unit), "Dialog caption");
     unit.SetKind(TextUnknown);
     EXPECT_EQ(GetUnitTypeNames(unit), "Unknown");
-}
-
-TEST(GlossaryFieldsTest, MarkersFollowTheOpenProjectsPrimaryLanguage) {
-    const CQuoralexField source("", GlossaryFieldKind::OriginalText, false, "SOURCE");
-    const CQuoralexField target("", GlossaryFieldKind::TranslatedText, false, "TARGET");
-    EXPECT_EQ(source.GetMarker(), "<SOURCE>"); // no project open
-    EXPECT_EQ(target.GetMarker(), "<TARGET>");
-    struct {
-        LCID lcid;
-        const char* marker;
-    } cases[] = {{0x0409, "<ENGLISH>"}, {0x040C, "<FRENCH>"}, {0x0C07, "<GERMAN>"}, {0x0411, "<JAPANESE>"}};
-    for (const auto& c : cases) {
-        CLanguages languages(c.lcid, c.lcid);
-        EXPECT_EQ(source.GetMarker(), c.marker) << std::hex << c.lcid;
-        EXPECT_EQ(target.GetMarker(), c.marker) << std::hex << c.lcid;
-    }
-    CLanguages unknown(0x0409, 0x03FF); // a language the table does not know
-    EXPECT_EQ(target.GetMarker(), "<TARGET>");
-    EXPECT_EQ(CQuoralexField("", GlossaryFieldKind::FileRefOriginal, false, "<<REF>>").GetMarker(), "<REF>");
-    EXPECT_EQ(CQuoralexField("x", GlossaryFieldKind::Other, true, "CATEGORY").GetMarker(), "<CATEGORY>");
 }
 
 TEST(GlossaryFieldsTest, SeparatorsAndQualifiers) {

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "model/projectinfo.h"
 #include "platform/nls/nls.h"
 #include "project/glossary.h"
 #include "resources/stringids.h"
+#include "tests/model/textfakes.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -17,21 +17,6 @@ namespace {
 constexpr LCID kEnglish = 0x0409;
 constexpr LCID kGerman = 0x0407;
 constexpr LCID kJapanese = 0x0411;
-
-// An open project with these languages while the object lives.
-class CProjectLanguages : public CProjectInfo {
-public:
-    CProjectLanguages(LCID source, LCID target) : m_source(source), m_target(target) {
-        m_previous = SetOpenProjectInfo(this);
-    }
-    ~CProjectLanguages() override { SetOpenProjectInfo(m_previous); }
-    LCID GetSourceLcid() const override { return m_source; }
-    LCID GetTargetLcid() const override { return m_target; }
-
-private:
-    LCID m_source, m_target;
-    const CProjectInfo* m_previous;
-};
 
 CTextPiece Piece(const std::string& text, LCID language, const std::string& file) {
     CTextPiece piece(static_cast<int>(language));
@@ -425,7 +410,7 @@ std::string ThroughIconv(const std::string& bytes, const std::string& codePage, 
 } // namespace
 
 TEST_F(GlossaryTest, EnglishToJapaneseExportHoldsEachSideInItsCodePage) {
-    CProjectLanguages languages(kEnglish, kJapanese);
+    CFakeProject languages(kEnglish, kJapanese);
     UseSettings(app, "1110", DefaultCustomFields(), 0, 0);
     CGlossary glossary(kEnglish, kJapanese);
     auto sjis = [](const char* utf8) { return nls::FromUtf8(932, utf8).value_or(""); };
@@ -450,11 +435,11 @@ TEST_F(GlossaryTest, MarkersFollowTheOpenProjectsPrimaryLanguage) {
         const char* marker;
     } cases[] = {{0x0409, "<ENGLISH>"}, {0x040C, "<FRENCH>"}, {0x0C07, "<GERMAN>"}, {0x0411, "<JAPANESE>"}};
     for (const auto& c : cases) {
-        CProjectLanguages languages(c.lcid, c.lcid);
+        CFakeProject languages(c.lcid, c.lcid);
         EXPECT_EQ(source.GetMarker(), c.marker) << std::hex << c.lcid;
         EXPECT_EQ(target.GetMarker(), c.marker) << std::hex << c.lcid;
     }
-    CProjectLanguages unknown(0x0409, 0x03FF); // a language the table does not know
+    CFakeProject unknown(0x0409, 0x03FF); // a language the table does not know
     EXPECT_EQ(target.GetMarker(), "<TARGET>");
     EXPECT_EQ(CQuoralexField("", GlossaryFieldKind::FileRefOriginal, false, "<<REF>>").GetMarker(), "<REF>");
     EXPECT_EQ(CQuoralexField("x", GlossaryFieldKind::Other, true, "CATEGORY").GetMarker(), "<CATEGORY>");

@@ -24,10 +24,10 @@ public:
     // Reads the whole file; on a fault false with the message in `error` and the memory unchanged. A
     // file whose header names two valid, different languages gives the memory those languages, which it
     // then keeps (SetLanguages with another pair answers false).
-    bool Open(const std::string& path, std::string& error);
+    virtual bool Open(const std::string& path, std::string& error);
     // Writes the header and the memory's units at `path` and keeps the memory there; refuses a file
     // that is not a leverage memory.
-    bool Create(const std::string& path, std::string& error);
+    virtual bool Create(const std::string& path, std::string& error);
     // Writes the units back when the memory has a file and changed; false with `error` on a failed write.
     bool Close(std::string& error);
     // The same, reporting a fault to the Log pane.

@@ -22,19 +22,6 @@ std::string SplitAt(std::string_view& rest, char sep) {
     return head;
 }
 
-// The decimal value of a line; 0 when it holds no number.
-int LineValue(const std::string& line) {
-    return std::atoi(line.c_str());
-}
-
-// A field text as one line: a line feed or carriage return inside it would split the record and shift
-// every field after it, so each is written as a space.
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    return text;
-}
-
 void ShowMessage(UINT id) {
     if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
         prompts->MessageBox(LoadResString(id), MB_OK | MB_ICONEXCLAMATION);
@@ -330,161 +317,61 @@ bool COptGlossaryExportTab::GetValue(std::string_view name, std::string& value) 
 }
 
 std::string COptGlossaryExportTab::ToGroup() const {
-    return std::to_string(IncludeUntranslated) + std::to_string(RemoveAmpersands) +
-           std::to_string(RemoveAccelerators) + std::to_string(GlossaryFormat);
+    return WriteGlossaryExportGroup(IncludeUntranslated, RemoveAmpersands, RemoveAccelerators,
+                                    GlossaryFormat);
 }
 
 bool COptGlossaryExportTab::FromGroup(std::string_view group) {
-    if (group.size() != 4) return false;
-    int* members[] = {&IncludeUntranslated, &RemoveAmpersands, &RemoveAccelerators, &GlossaryFormat};
-    for (int i = 0; i < 4; ++i)
-        *members[i] = group[i] == '1' ? 1 : 0;
-    return true;
-}
-
-std::string COptGlossaryExportTab::GetMarker(const COptGlossaryField& field) {
-    std::string marker;
-    if (field.Kind == 0 || field.Kind == 1) {
-        LCID source = 0, target = 0;
-        const LCID lcid =
-            ProjectLanguages && ProjectLanguages(source, target) ? (field.Kind == 0 ? source : target) : 0;
-        if (lcid) {
-            marker = nls::GetLocaleInfo(lcid, LOCALE_SENGLANGUAGE).value_or(std::string());
-            for (char& c : marker)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
-        if (marker.empty()) marker = field.Kind == 0 ? "SOURCE" : "TARGET";
-    } else {
-        marker = field.Marker;
-    }
-    std::size_t b = 0, e = marker.size();
-    while (b < e && marker[b] == '<')
-        ++b;
-    while (e > b && marker[e - 1] == '>')
-        --e;
-    return marker.substr(b, e - b);
+    return ReadGlossaryExportGroup(group, IncludeUntranslated, RemoveAmpersands, RemoveAccelerators,
+                                   GlossaryFormat);
 }
 
 std::string COptGlossaryExportTab::CustomFieldList() const {
-    std::string s = std::to_string(DelimiterIndex) + "\n" + std::to_string(QualifierIndex) + "\n";
-    for (const COptGlossaryField& f : CustomFields)
-        s += OneLine(f.Text) + "\n" + std::to_string(f.Kind) + "\n" + (f.FixedText ? "1" : "0") + "\n";
-    return s;
+    return WriteCustomFieldList(DelimiterIndex, QualifierIndex, CustomFields);
 }
 
 std::string COptGlossaryExportTab::QuoralexFieldList() const {
-    std::string s;
-    for (const COptGlossaryField& f : QuoralexFields)
-        s += OneLine(f.Text) + "\n" + OneLine(GetMarker(f)) + "\n" + std::to_string(f.Kind) + "\n" +
-             (f.FixedText ? "1" : "0") + "\n";
-    return s;
+    return WriteQuoralexFieldList(QuoralexFields);
 }
 
-namespace {
-COptGlossaryField MakeField(std::string text, const std::string& kind, const std::string& flag) {
-    COptGlossaryField f;
-    f.Text = std::move(text);
-    if (flag == "1") {
-        f.Kind = 6;
-        f.FixedText = true;
-    } else {
-        f.Kind = LineValue(kind);
-        if (f.Kind < 0 || f.Kind > 6) f.Kind = 6; // an unknown kind is treated as "other"
-        f.FixedText = false;
-    }
-    f.EmptyValue = false;
-    return f;
-}
-} // namespace
-
-void COptGlossaryExportTab::ReadCustomFieldList(std::string_view rest) {
-    CustomFields.clear();
-    DelimiterIndex = LineValue(SplitAt(rest, '\n'));
-    QualifierIndex = LineValue(SplitAt(rest, '\n'));
-    while (!rest.empty()) {
-        std::string text = SplitAt(rest, '\n');
-        std::string kind = SplitAt(rest, '\n');
-        std::string flag = SplitAt(rest, '\n');
-        CustomFields.push_back(MakeField(std::move(text), kind, flag));
-    }
+void COptGlossaryExportTab::ReadCustomFieldList(std::string_view value) {
+    ::ReadCustomFieldList(value, DelimiterIndex, QualifierIndex, CustomFields);
 }
 
-void COptGlossaryExportTab::ReadQuoralexFieldList(std::string_view rest) {
-    QuoralexFields.clear();
-    while (!rest.empty()) {
-        std::string text = SplitAt(rest, '\n');
-        std::string marker = SplitAt(rest, '\n');
-        std::string kind = SplitAt(rest, '\n');
-        std::string flag = SplitAt(rest, '\n');
-        COptGlossaryField f = MakeField(std::move(text), kind, flag);
-        f.Marker = std::move(marker);
-        QuoralexFields.push_back(std::move(f));
-    }
+void COptGlossaryExportTab::ReadQuoralexFieldList(std::string_view value) {
+    ::ReadQuoralexFieldList(value, QuoralexFields);
 }
 
 void COptGlossaryExportTab::Load() {
-    CustomFields.clear();
-    QuoralexFields.clear();
-    if (!FromGroup(GetProfileString(kOptionsSection, "Glossary Export"))) {
+    CustomFields.RemoveAll();
+    QuoralexFields.RemoveAll();
+    namespace ge = switches::GlossaryExport;
+    if (!FromGroup(GetProfileString(kOptionsSection, ge::Group))) {
         SetDefaults();
         return;
     }
-    ReadCustomFieldList(GetProfileString(kOptionsSection, "Custom Field List"));
-    ReadQuoralexFieldList(GetProfileString(kOptionsSection, "Quoralex Field List"));
+    ReadCustomFieldList(GetProfileString(kOptionsSection, ge::CustomFieldListValue));
+    ReadQuoralexFieldList(GetProfileString(kOptionsSection, ge::QuoralexFieldListValue));
 }
 
 void COptGlossaryExportTab::Store() {
-    WriteProfileString(kOptionsSection, "Glossary Export", ToGroup());
-    WriteProfileString(kOptionsSection, "Custom Field List", CustomFieldList());
-    WriteProfileString(kOptionsSection, "Quoralex Field List", QuoralexFieldList());
+    namespace ge = switches::GlossaryExport;
+    WriteProfileString(kOptionsSection, ge::Group, ToGroup());
+    WriteProfileString(kOptionsSection, ge::CustomFieldListValue, CustomFieldList());
+    WriteProfileString(kOptionsSection, ge::QuoralexFieldListValue, QuoralexFieldList());
 }
 
 void COptGlossaryExportTab::SetDefaults() {
-    IncludeUntranslated = RemoveAmpersands = RemoveAccelerators = 1;
-    GlossaryFormat = 0;
-    DelimiterIndex = 0;
-    QualifierIndex = 0;
-    CustomFields.clear();
-    for (int kind : {0, 1, 5, 4, 3})
-        CustomFields.push_back({"", kind, false, false, ""});
-    CustomFields.push_back({"Tramvik Generated Glossary", 6, true, false, ""});
-    QuoralexFields = {
-        {"Software", 6, true, false, "CATEGORY"}, {"Win32", 6, true, false, "PLATFORM"},
-        {"", 5, false, false, "CONTEXT"},         {"", 0, false, false, "SOURCE"},
-        {"", 4, false, false, "REFERENCE"},       {"", 1, false, false, "TARGET"},
-        {"", 3, false, false, "REFERENCE"},
-    };
+    const GlossaryExportSettings d = GlossaryExportSettings::Defaults();
+    IncludeUntranslated = d.includeUntranslated;
+    RemoveAmpersands = d.removeAmpersands;
+    RemoveAccelerators = d.removeAccelerators;
+    GlossaryFormat = d.format;
+    DelimiterIndex = d.delimiterIndex;
+    QualifierIndex = d.qualifierIndex;
+    CustomFields = d.customFields;
+    QuoralexFields = d.quoralexFields;
 }
-
-std::string COptGlossaryExportTab::GetFieldDelimiter() const {
-    switch (DelimiterIndex) {
-    case 0:
-        return "\t";
-    case 1:
-        return ",";
-    case 2:
-        return ".";
-    case 3:
-        return "\n";
-    default:
-        return {};
-    }
-}
-
-std::string COptGlossaryExportTab::GetTextQualifier(bool closing) const {
-    switch (QualifierIndex) {
-    case 1:
-        return "\"";
-    case 2:
-        return "'";
-    case 3:
-        return closing ? ")" : "(";
-    default:
-        return {};
-    }
-}
-
-std::function<bool(LCID&, LCID&)> COptGlossaryExportTab::ProjectLanguages;
 
 // ---- default project ----
 

@@ -15,6 +15,7 @@
 
 #include "model/settingswitches.h"
 #include "platform/core/win32types.h"
+#include "project/glossaryfields.h"
 
 inline constexpr std::string_view kOptionsSection = "Options";
 
@@ -181,17 +182,8 @@ public:
     std::string ReportFolder;
 };
 
-// One field of a glossary export: a project value (kind 0 to 5) or a fixed text (kind 6).
-struct COptGlossaryField {
-    std::string Text; // the field's name, or for a fixed-text field the text written
-    int Kind = 0;     // 0 original, 1 translation, 2 context abbreviation, 3 translation file,
-                      // 4 original file, 5 full context, 6 other
-    bool FixedText = false;
-    bool EmptyValue = false;
-    std::string Marker; // termbase fields only
-    bool operator==(const COptGlossaryField&) const = default;
-};
-
+// "Glossary Export": the switches, the format and both field lists. The profile values are read and
+// written by the glossary's own functions (project/glossaryfields.h).
 class COptGlossaryExportTab : public COptTab {
 public:
     COptGlossaryExportTab();
@@ -207,19 +199,14 @@ public:
     std::string QuoralexFieldList() const;
     void ReadCustomFieldList(std::string_view value);
     void ReadQuoralexFieldList(std::string_view value);
-    // The marker a termbase field is exported with: for the original and the translation the name of
-    // the open project's language, "SOURCE" or "TARGET" without a project; the stored one otherwise.
-    static std::string GetMarker(const COptGlossaryField& field);
-    // Set by the project layer: the open project's source and target languages; false without a project.
-    static std::function<bool(LCID& source, LCID& target)> ProjectLanguages;
 
-    std::string GetFieldDelimiter() const;
-    std::string GetTextQualifier(bool closing) const;
+    std::string GetFieldDelimiter() const { return GetDelimiterText(DelimiterIndex); }
+    std::string GetTextQualifier(bool closing) const { return GetQualifierText(QualifierIndex, !closing); }
 
     int IncludeUntranslated = 0, RemoveAmpersands = 0, RemoveAccelerators = 0;
     int GlossaryFormat = 0; // 0 termbase records, 1 delimited text
-    std::vector<COptGlossaryField> QuoralexFields;
-    std::vector<COptGlossaryField> CustomFields;
+    CQuoralexFieldList QuoralexFields;
+    CGlossaryFieldList CustomFields;
     int DelimiterIndex = 0;
     int QualifierIndex = 0;
 };

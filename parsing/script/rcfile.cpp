@@ -3,7 +3,12 @@
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -67,8 +72,78 @@ CRCFile::CRCFile(const std::string& path, bool reading) : m_path(path), m_readin
     }
 }
 
+namespace {
+
+void ReportOutputProblem(const std::string& path, const std::string& reason) {
+    LogMessage(FormatParseText(LoadResString(IDS_SCRIPT_OUTPUT_NOT_OPENED).c_str(), path.c_str(),
+                               reason.substr(0, 511).c_str()));
+}
+
+// Creates a new file beside `path` under a name no other file has; -1 with errno on failure.
+int CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = FolderOf(path);
+    const std::string base = path.substr(folder.empty() ? 0 : folder.size() + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = (folder.empty() ? std::string() : folder + "/") + "." + base + ".tmp" +
+                   std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+CRCFile::CRCFile(const std::string& path, Replacing) : m_path(path), m_reading(false) {
+    std::error_code ec;
+    const std::string folder = FolderOf(path);
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        const std::string reason = ec ? ec.message() : std::strerror(ENOTDIR);
+        ReportOutputProblem(path, reason);
+        throw CParseFileException(CParseFileException::badPath, path, reason);
+    }
+    if (std::filesystem::is_directory(path, ec)) {
+        const std::string reason = std::strerror(EISDIR);
+        ReportOutputProblem(path, reason);
+        throw CParseFileException(CParseFileException::accessDenied, path, reason);
+    }
+    const int fd = CreateTemporaryBeside(path, m_tempPath);
+    if (fd >= 0) m_out = ::fdopen(fd, "wb");
+    if (!m_out) {
+        const std::string reason = std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+            std::remove(m_tempPath.c_str());
+        }
+        m_tempPath.clear();
+        ReportOutputProblem(path, reason);
+        throw CParseFileException(CParseFileException::accessDenied, path, reason);
+    }
+}
+
 CRCFile::~CRCFile() {
     if (m_out) std::fclose(m_out);
+    if (!m_tempPath.empty()) std::remove(m_tempPath.c_str());
+}
+
+bool CRCFile::Commit(std::string& error) {
+    if (!m_out) {
+        error = std::strerror(EBADF);
+        return false;
+    }
+    int code = m_writeFailed ? m_writeErrno : 0;
+    if (std::fclose(m_out) != 0 && code == 0) code = errno ? errno : EIO;
+    m_out = nullptr;
+    if (code == 0 && !m_tempPath.empty() && std::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
+        code = errno ? errno : EIO;
+    if (code != 0) {
+        error = std::strerror(code);
+        return false; // the destructor removes the temporary file
+    }
+    m_tempPath.clear();
+    return true;
 }
 
 std::string CRCFile::TakeBom() {
@@ -206,5 +281,8 @@ bool CRCFile::WriteString(const std::string& text) {
         converted.push_back(c);
         m_pendingCr = (c == '\r');
     }
-    return std::fwrite(converted.data(), 1, converted.size(), m_out) == converted.size();
+    if (std::fwrite(converted.data(), 1, converted.size(), m_out) == converted.size()) return true;
+    if (!m_writeFailed) m_writeErrno = errno ? errno : EIO;
+    m_writeFailed = true;
+    return false;
 }

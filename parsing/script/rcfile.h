@@ -20,6 +20,12 @@ public:
     // Opens `path` for reading, or creates it (with its folder) for writing. Failures are reported and
     // raise CParseFileException.
     CRCFile(const std::string& path, bool reading);
+    // Writes a file that replaces `path` only when it is complete: the text goes to a new temporary
+    // file in the folder of `path` (made with any missing parents), which Commit renames to `path`.
+    // Until then nothing changes under `path`, and a file not committed is removed with the object.
+    // Failures are logged with `path` and raise CParseFileException.
+    struct Replacing {};
+    CRCFile(const std::string& path, Replacing);
     ~CRCFile();
     CRCFile(const CRCFile&) = delete;
     CRCFile& operator=(const CRCFile&) = delete;
@@ -42,6 +48,10 @@ public:
     // Writes text; a line feed not preceded by a carriage return is written as carriage return and line
     // feed.
     bool WriteString(const std::string& text);
+    // Closes a file being written; a replacing file is then renamed over its target. False, with the
+    // system's reason in `error`, when a write, the close or the rename failed: a replacing file's
+    // target is then as it was.
+    bool Commit(std::string& error);
 
     int GetLine() const { return m_line; }
     int GetChar() const { return m_char; }
@@ -61,6 +71,9 @@ private:
     bool m_bomGiven = false;
     std::FILE* m_out = nullptr;
     bool m_pendingCr = false; // last byte written was a carriage return
+    bool m_writeFailed = false;
+    int m_writeErrno = 0;
+    std::string m_tempPath; // a replacing file's temporary file until it is committed
     int m_line = 1;
     int m_char = 1;
 };

@@ -246,7 +246,7 @@ TEST_F(OptionsWindowTest, PageRulesLinkTheirControls) {
     ASSERT_NE(specify, nullptr);
     EXPECT_FALSE(specify->isEnabled()); // no field dialog linked in
     again.accept();
-    GlossaryFieldsDialog() = [](COptGlossaryExportTab& t, QWidget*) { t.CustomFields.resize(1); };
+    GlossaryFieldsDialog() = [](COptGlossaryExportTab& t, QWidget*) { t.CustomFields.Resize(1); };
     COptionsWindow third(store);
     auto* button = third.PageOf(store.m_pGlossaryExport)->findChild<QPushButton*>();
     ASSERT_TRUE(button->isEnabled());

@@ -161,11 +161,12 @@ TEST_F(OptPagesTest, GlossaryFieldListsReadTheirRecords) {
     EXPECT_EQ(g.GetTextQualifier(false), "(");
     EXPECT_EQ(g.GetTextQualifier(true), ")");
     ASSERT_EQ(g.CustomFields.size(), 3u);
-    EXPECT_EQ(g.CustomFields[0], (COptGlossaryField{"Name", 4, false, false, ""}));
-    EXPECT_EQ(g.CustomFields[1], (COptGlossaryField{"Fixed", 6, true, false, ""})); // flag 1: always kind 6
-    EXPECT_EQ(g.CustomFields[2], (COptGlossaryField{"Tail", 1, false, false, ""})); // last line without end
+    EXPECT_EQ(g.CustomFields[0], CGlossaryField("Name", GlossaryFieldKind::FileRefOriginal, false));
+    EXPECT_EQ(g.CustomFields[1], CGlossaryField("Fixed")); // flag 1: always kind 6
+    EXPECT_EQ(g.CustomFields[2],
+              CGlossaryField("Tail", GlossaryFieldKind::TranslatedText, false)); // last line without end
     ASSERT_EQ(g.QuoralexFields.size(), 2u);
-    EXPECT_EQ(g.QuoralexFields[0].Marker, "<MARK>");
+    EXPECT_EQ(g.QuoralexFields[0].GetStoredMarker(), "<MARK>");
     // Stored markers lose their angle brackets; the original's marker without a project is SOURCE.
     EXPECT_EQ(options.GetValue("Quoralex Field List"), "T\nMARK\n3\n0\n\nSOURCE\n0\n0\n");
 }
@@ -174,30 +175,45 @@ TEST_F(OptPagesTest, GlossaryFieldWithLineFeedKeepsTheFieldsAfterIt) {
     WriteProfileString(kOptionsSection, "Glossary Export", "1111");
     COptionsStore options;
     auto& g = *options.m_pGlossaryExport;
-    g.CustomFields = {{"two\nlines", 6, true, false, ""}, {"next", 2, false, false, ""}};
-    g.QuoralexFields = {{"a\r\nb", 6, true, false, "M\nN"}, {"after", 4, false, false, "REF"}};
+    g.CustomFields = {CGlossaryField("two\nlines"),
+                      CGlossaryField("next", GlossaryFieldKind::ContextAbbr, false)};
+    g.QuoralexFields = {{"a\r\nb", GlossaryFieldKind::Other, true, "M\nN"},
+                        {"after", GlossaryFieldKind::FileRefOriginal, false, "REF"}};
     options.StoreAll();
     COptionsStore again;
     const auto& h = *again.m_pGlossaryExport;
     ASSERT_EQ(h.CustomFields.size(), 2u);
-    EXPECT_EQ(h.CustomFields[0].Text, "two lines");
-    EXPECT_EQ(h.CustomFields[1], (COptGlossaryField{"next", 2, false, false, ""}));
+    EXPECT_EQ(h.CustomFields[0].GetText(), "two lines");
+    EXPECT_EQ(h.CustomFields[1], CGlossaryField("next", GlossaryFieldKind::ContextAbbr, false));
     ASSERT_EQ(h.QuoralexFields.size(), 2u);
-    EXPECT_EQ(h.QuoralexFields[0].Text, "a  b");
-    EXPECT_EQ(h.QuoralexFields[1], (COptGlossaryField{"after", 4, false, false, "REF"}));
+    EXPECT_EQ(h.QuoralexFields[0].GetText(), "a  b");
+    EXPECT_EQ(h.QuoralexFields[1], CQuoralexField("after", GlossaryFieldKind::FileRefOriginal, false, "REF"));
 }
 
-TEST_F(OptPagesTest, GlossaryMarkersFollowTheOpenProject) {
-    COptGlossaryExportTab::ProjectLanguages = [](LCID& s, LCID& t) {
-        s = 1031;
-        t = 1036;
-        return true;
-    };
-    EXPECT_EQ(COptGlossaryExportTab::GetMarker({"", 0, false, false, "SOURCE"}), "GERMAN");
-    EXPECT_EQ(COptGlossaryExportTab::GetMarker({"", 1, false, false, "TARGET"}), "FRENCH");
-    EXPECT_EQ(COptGlossaryExportTab::GetMarker({"", 4, false, false, "<<REF>>"}), "REF");
-    COptGlossaryExportTab::ProjectLanguages = nullptr;
-    EXPECT_EQ(COptGlossaryExportTab::GetMarker({"", 1, false, false, "X"}), "TARGET");
+// One parser: what the page stores reads back through the glossary's own reading of the settings.
+TEST_F(OptPagesTest, GlossaryPageValuesReadBackThroughTheGlossary) {
+    COptionsStore options;
+    auto& g = *options.m_pGlossaryExport;
+    g.SetDefaults();
+    g.RemoveAmpersands = 0;
+    g.GlossaryFormat = 1;
+    g.DelimiterIndex = 1;
+    g.QualifierIndex = 3;
+    g.CustomFields.Add(CGlossaryField("Kind", GlossaryFieldKind::ContextAbbr, false));
+    g.QuoralexFields.Add(CQuoralexField("", GlossaryFieldKind::FileRefOriginal, false, "<<REF>>"));
+    const GlossaryExportSettings read = GlossaryExportSettings::FromValues(
+        options.GetValue("Glossary Export"), options.GetValue("Custom Field List"),
+        options.GetValue("Quoralex Field List"));
+    EXPECT_EQ(read.includeUntranslated, 1);
+    EXPECT_EQ(read.removeAmpersands, 0);
+    EXPECT_EQ(read.format, GlossaryDelimited);
+    EXPECT_EQ(read.delimiterIndex, 1);
+    EXPECT_EQ(read.qualifierIndex, 3);
+    EXPECT_EQ(read.customFields, g.CustomFields);
+    ASSERT_EQ(read.quoralexFields.size(), g.QuoralexFields.size());
+    for (std::size_t i = 0; i < read.quoralexFields.size(); ++i)
+        EXPECT_EQ(read.quoralexFields[i].GetMarker(), g.QuoralexFields[i].GetMarker()) << i;
+    EXPECT_EQ(read.quoralexFields[7].GetMarker(), "<REF>"); // the brackets a user typed are not doubled
 }
 
 TEST_F(OptPagesTest, ProjectDefaultsAndStatistics) {

@@ -8,6 +8,9 @@
 // CountWords pass (one word count per text) and the script's whitespace-separated words.
 // The pseudo-translation pass (for a Japanese target, every kind, overwriting) and then the quality
 // checks of its targets (every switch on) are timed beside the store's word count, in the same run.
+// The glossary: the same 100,000 units exported as termbase records and as delimited lines (the CSV
+// preset) and read back, beside the .lev write and read of the same units as the reference; with the
+// number of progress posts of each export.
 // Usage: bench_engines <script.rc>   (make one with bench_genscript)
 #include <algorithm>
 #include <cctype>
@@ -22,11 +25,12 @@
 #include "model/wordcount.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
+#include "project/glossary.h"
 #include "project/leveragememory.h"
 #include "project/project.h"
-#include "tests/project/statstest.h"
 #include "project/pseudotrans.h"
 #include "project/qachecker.h"
+#include "tests/project/statstest.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -252,5 +256,40 @@ int main(int argc, char** argv) {
                 small.GetWordsLeveraged() / kRuns, pass / smallPass);
     BenchStatistics(argv[1]);
     BenchPseudoAndQa(app, store);
+
+    // The glossary.
+    CGlossary glossary(kEnglish, kGerman);
+    for (const CLeverageUnit& unit : memory.GetUnits())
+        glossary.AddUnit(unit);
+    std::printf("glossary: %zu units, best of %d runs\n", glossary.GetUnits().GetCount(), kRuns);
+    const std::string glossaryPath = dir.File("bench-glossary.txt");
+    for (const int format : {GlossaryTermbase, GlossaryDelimited}) {
+        app.fakeSettings.values["Glossary Export"] = format == GlossaryTermbase ? "1110" : "1111";
+        app.fakeSettings.values["Custom Field List"] = WriteCustomFieldList(1, 1, DefaultCustomFields());
+        app.fakeSettings.values["Quoralex Field List"] = WriteQuoralexFieldList(DefaultQuoralexFields());
+        app.fakeProgress.positions.clear();
+        int written = 0;
+        const double exportTime = Best([&] { written = glossary.Export(glossaryPath); });
+        const std::size_t posts = app.fakeProgress.positions.size() / kRuns;
+        std::size_t readUnits = 0;
+        const double readTime = Best([&] {
+            CGlossary readBack(kEnglish, kGerman);
+            GlossaryImportSettings settings;
+            settings.format = format;
+            settings.filePath = glossaryPath;
+            settings.quoralexFields = DefaultQuoralexFields();
+            settings.customFields = DefaultCustomFields();
+            settings.delimiterIndex = 1;
+            settings.qualifierIndex = 1;
+            readBack.TakeImportSettings(settings);
+            readBack.ReadFile();
+            readUnits = readBack.GetUnits().GetCount();
+        });
+        const char* name = format == GlossaryTermbase ? "termbase" : "CSV";
+        std::printf("  %-8s export      %8.3f s   (target < 1 s)   %d records, %zu progress posts\n", name,
+                    exportTime, written, posts);
+        std::printf("  %-8s read back   %8.3f s   (target < 1 s)   %zu units\n", name, readTime, readUnits);
+    }
+    std::printf("  reference: .lev write %.3f s, read %.3f s\n", write, read);
     return 0;
 }

@@ -256,7 +256,8 @@ bool HasTranslation(CResourceObject& resource) {
                            [](const auto& value) { return value->IsTranslated(); });
     if (auto* data = dynamic_cast<const CDlgInitResource*>(&resource))
         return std::any_of(data->Entries.begin(), data->Entries.end(), [](const auto& entry) {
-            return entry->IsTranslated() || (entry->IsBinary() && entry->TargetData);
+            return entry->IsTranslated() ||
+                   (entry->IsBinary() && entry->TargetData && entry->TargetData != entry->SourceData);
         });
     return false;
 }
@@ -1077,7 +1078,7 @@ CBinaryExport::Plugin::~Plugin() {
 bool CBinaryExport::Plugin::Parse(const std::vector<std::string>& files,
                                   std::map<std::string, CContainerWin32*>& out) {
     if (FAILED(parse->ParseFiles(&files, 1033, 1033,
-                                 PARSE_ANY_LANGUAGE | PARSE_IGNORE_SUBLANGUAGE | PARSE_TEXTS_UTF8)))
+                                 PARSE_ANY_LANGUAGE | PARSE_IGNORE_SUBLANGUAGE | PARSE_FOR_REWRITE)))
         return false;
     T_LST_RES_CONTAINER* list = nullptr;
     parse->GetContainers(&list);

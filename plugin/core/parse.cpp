@@ -95,19 +95,8 @@ bool LanguageAccepted(DWORD flags, DWORD wanted, WORD language) {
     return (flags & PARSE_IGNORE_SUBLANGUAGE) || SUBLANGID(language) == SUBLANGID(want);
 }
 
-// Creates the record, links and loads it. On a decoding failure the record is dropped again and the
-// reason is returned in `problem`.
-CResourceWin32* LoadRecord(CResourceWin32* record, CResWin32Item& item, const CResId& name, WORD language,
-                           const BYTE* data, DWORD size, std::string& problem) {
-    record->m_nLanguage = language;
-    const CContainerBase* container = item.m_pParseContainer;
-    if (container && (container->m_nFlags & PARSE_TEXTS_UTF8)) record->m_nCodePage = kRecordCodePageUtf8;
-    record->m_pItem = &item;
-    item.m_lstRecords.AddTail(record);
-    TakeDecodeProblem();
-    if (record->Load(name, data, size)) return record;
-    problem = TakeDecodeProblem();
-    // Drop the incomplete record: it would be written back damaged.
+// Takes the record out of its item and deletes it.
+void DropRecord(CResWin32Item& item, CResWin32Base* record) {
     std::vector<CResWin32Base*> keep;
     for (CResWin32Base* r : item.m_lstRecords)
         if (r != record) keep.push_back(r);
@@ -115,7 +104,33 @@ CResourceWin32* LoadRecord(CResourceWin32* record, CResWin32Item& item, const CR
     for (CResWin32Base* r : keep)
         item.m_lstRecords.AddTail(r);
     delete record;
-    return nullptr;
+}
+
+bool ReadForRewrite(const CResWin32Item& item) {
+    return item.m_pParseContainer && (item.m_pParseContainer->m_nFlags & PARSE_FOR_REWRITE);
+}
+
+// Creates the record, links and loads it. On a decoding failure the record is dropped again (it would
+// be written back damaged) and the reason is returned in `problem`; a module read to be rewritten keeps
+// the resource's bytes instead, in a raw record that is returned as loaded.
+CResourceWin32* LoadRecord(CResourceWin32* record, CResWin32Item& item, const CResId& name, WORD language,
+                           const BYTE* data, DWORD size, std::string& problem) {
+    record->m_nLanguage = language;
+    if (ReadForRewrite(item)) record->m_nCodePage = kRecordCodePageUtf8;
+    record->m_pItem = &item;
+    item.m_lstRecords.AddTail(record);
+    TakeDecodeProblem();
+    if (record->Load(name, data, size)) return record;
+    problem = TakeDecodeProblem();
+    const bool keepBytes = ReadForRewrite(item) && record->Kind() != RecordKind::Raw;
+    DropRecord(item, record);
+    if (!keepBytes) return nullptr;
+    auto* raw = new CResourceWin32;
+    raw->m_nLanguage = language;
+    raw->m_pItem = &item;
+    item.m_lstRecords.AddTail(raw);
+    raw->Load(name, data, size);
+    return raw;
 }
 
 void ParseModule(CContainerWin32& container, const std::string& path) {
@@ -152,11 +167,11 @@ void ParseModule(CContainerWin32& container, const std::string& path) {
                 CResourceWin32* record = CreateRecordForType(typeId.m_bNumeric ? typeId.m_nId : 0, true);
                 record->m_pReportEntry = entry;
                 std::string problem;
-                if (!LoadRecord(record, *item, nameId, language, data, size, problem)) {
-                    if (entry) entry->m_strProblem = problem;
-                    continue;
-                }
-                record->m_bLoaded = 1;
+                CResourceWin32* loaded = LoadRecord(record, *item, nameId, language, data, size, problem);
+                if (entry) entry->m_strProblem = problem;
+                if (!loaded) continue;
+                loaded->m_pReportEntry = entry;
+                loaded->m_bLoaded = 1;
                 if (entry) {
                     entry->m_bParsed = 1;
                     entry->m_bValid = 1;

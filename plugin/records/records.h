@@ -102,9 +102,11 @@ inline constexpr std::size_t kMaxStringUnits = 0xFFFF;
 enum : DWORD {
     PARSE_ANY_LANGUAGE = 1,
     PARSE_IGNORE_SUBLANGUAGE = 2,
-    // The records' texts are UTF-8 (every UTF-16 text round-trips) instead of the ANSI code page of
-    // each record's language; such records are encoded from UTF-8 again (CResWin32Base::m_nCodePage).
-    PARSE_TEXTS_UTF8 = 4,
+    // The modules are read to be rewritten: the records' texts are UTF-8 (every UTF-16 text
+    // round-trips) instead of the ANSI code page of each record's language, and are encoded from UTF-8
+    // again (CResWin32Base::m_nCodePage); a resource whose bytes cannot be decoded is kept as a raw
+    // record (loaded, with its bytes as they are) so that it is written back unchanged.
+    PARSE_FOR_REWRITE = 4,
 };
 // The code page of UTF-8 record texts.
 inline constexpr UINT kRecordCodePageUtf8 = 65001;

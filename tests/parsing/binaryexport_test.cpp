@@ -700,6 +700,13 @@ TEST_F(BinaryExportTest, WhatWasNotTranslatedKeepsTheModulesOwnBytes) {
     for (CResourceObject* r : store->GetStrings())
         if (auto* s = dynamic_cast<CStringTableString*>(r); s && s->GetIdentifier().GetText() == "2")
             russian(s->GetText(), "\"\xC4\xF0\xF3\xE3\xEE\xE5\""); // Другое
+    // With the Dialogs and String tables switches off nothing of them is translated either.
+    app.fakeSettings.values["Binary Output"] = "010101101";
+    CBinaryBridge switchedOff;
+    EXPECT_EQ(switchedOff.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x0419), 1);
+    EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), source);
+
+    app.fakeSettings.values["Binary Output"] = "110111101";
     CBinaryBridge translated;
     EXPECT_EQ(translated.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x0419), 1);
     const auto written = Resources(Output(), dir.Path() + "/scratch");

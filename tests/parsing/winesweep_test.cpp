@@ -4,6 +4,11 @@
 // module (by hand: it takes minutes), TRAMVIK_WINE_SWEEP=<file name> only that module.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,16 +56,42 @@ std::vector<std::string> ModulesToSweep(const std::string& choice) {
     return sample;
 }
 
+// Runs wrestool with the arguments, its standard output into `outFile`, its errors discarded. Spawned
+// without copying the test's address space (a sanitized process is large, and this runs many times).
+bool Wrestool(const std::vector<std::string>& args, const std::string& outFile) {
+    std::vector<char*> argv{const_cast<char*>("wrestool")};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, "wrestool", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string WrestoolOutput(const std::vector<std::string>& args, const std::string& scratch) {
+    const std::string file = scratch + ".out";
+    Wrestool(args, file);
+    return ReadFileBytes(file);
+}
+
 // Every resource of a module as wrestool extracts it: "type name language" -> bytes.
 std::map<std::string, std::string> Extract(const std::string& module, const std::string& folder) {
     std::map<std::string, std::string> result;
-    const ToolRun list = RunWithTimeout({"wrestool", "-l", module}, 60);
-    EXPECT_EQ(list.exitCode, 0) << module;
     fs::remove_all(folder);
     fs::create_directories(folder);
+    const std::string listing = folder + ".list";
+    EXPECT_TRUE(Wrestool({"-l", module}, listing)) << module;
     // Everything at once into the folder; names holding a slash cannot be files and are taken one by one.
-    RunWithTimeout({"wrestool", "-x", "--raw", "-o", folder, module}, 120);
-    std::istringstream lines(list.out);
+    Wrestool({"-x", "--raw", "-o", folder, module}, folder + ".log");
+    std::istringstream lines(ReadFileBytes(listing));
     std::string line;
     while (std::getline(lines, line)) {
         std::map<std::string, std::string> key;
@@ -87,10 +118,9 @@ std::map<std::string, std::string> Extract(const std::string& module, const std:
         } else if (name.find('/') == std::string::npos && fs::exists(file.string() + ".cur", error)) {
             bytes = ReadFileBytes(file.string() + ".cur");
         } else {
-            bytes = RunWithTimeout({"wrestool", "-x", "--raw", "--type=" + type, "--name=" + name,
-                                    "--language=" + language, module},
-                                   60)
-                        .out;
+            bytes = WrestoolOutput(
+                {"-x", "--raw", "--type=" + type, "--name=" + name, "--language=" + language, module},
+                folder + ".one");
         }
         result[type + " " + name + " " + language] = bytes;
     }

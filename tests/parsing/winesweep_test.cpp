@@ -32,8 +32,9 @@ namespace {
 
 constexpr const char* kWineModules = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows";
 // The modules the sample always holds: the ones with the most translated dialogs and menus.
-constexpr const char* kAlwaysSwept[] = {"comdlg32.dll", "comctl32.dll", "shell32.dll", "user32.dll",
-                                        "notepad.exe",  "regedit.exe",  "wordpad.exe", "cmd.exe"};
+constexpr const char* kAlwaysSwept[] = {"comdlg32.dll", "comctl32.dll", "shell32.dll",
+                                        "user32.dll",   "notepad.exe",  "regedit.exe",
+                                        "wordpad.exe",  "cmd.exe",      "cards.dll"};
 // Besides those, every n-th module in name order.
 constexpr std::size_t kSampleStep = 40;
 constexpr LCID kTarget = 0x040C;

@@ -123,7 +123,8 @@ void CBinaryBridge::ReportUnreadable(const CResWin32Type& type, const CResWin32I
 // the driver
 
 std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std::string>& files,
-                                                           LCID language, LCID storeLanguage, int parseMode) {
+                                                           LCID language, LCID storeLanguage,
+                                                           BinaryParseMode parseMode) {
     IUnknown* unknown = nullptr;
     if (FAILED(CoCreateInstance(CLSID_ParserPlugin, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                 reinterpret_cast<void**>(&unknown))) ||
@@ -147,18 +148,16 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
     m_parseSettings = "<HR><EM class=ParseSettings><B>Parse settings for this file set:</B><BR>";
     DWORD flags = 0;
     switch (parseMode) {
-    case 0:
+    case BinaryParseMode::AnyLanguage:
         m_parseSettings += "Ignore LCID when parsing<BR>";
         flags = PARSE_ANY_LANGUAGE;
         break;
-    case 1:
+    case BinaryParseMode::PrimaryLanguage:
         m_parseSettings += "Ignore sub-language when parsing<BR>";
         flags = PARSE_IGNORE_SUBLANGUAGE;
         break;
-    case 2:
+    case BinaryParseMode::ExactLanguage:
         m_parseSettings += "Match language exactly when parsing<BR>";
-        break;
-    default:
         break;
     }
     m_importLanguage = language;

@@ -27,6 +27,14 @@ class CVersionInfoResource;
 class CGraphicResource;
 struct IParse;
 
+// Which languages of a module an import reads (the project's parse setting, as the Select LCID to Parse
+// dialog stores it).
+enum class BinaryParseMode : int {
+    AnyLanguage = 0,     // every language
+    PrimaryLanguage = 1, // the primary language matches, whatever the sub-language
+    ExactLanguage = 2,   // primary and sub-language match
+};
+
 class CBinaryBridge {
 public:
     CBinaryBridge() = default;
@@ -34,11 +42,16 @@ public:
     CBinaryBridge(const CBinaryBridge&) = delete;
     CBinaryBridge& operator=(const CBinaryBridge&) = delete;
 
-    // Imports the modules; parse mode 0 reads every language, 1 matches the primary language only,
-    // 2 the exact language. None (after a message box) when the plug-in cannot be created, does not
-    // answer its interface, or the parse fails.
+    // Imports the modules in the languages the parse mode chooses. None (after a message box) when the
+    // plug-in cannot be created, does not answer its interface, or the parse fails.
     std::unique_ptr<CResourceStore> ImportFiles(const std::vector<std::string>& files, LCID language,
-                                                LCID storeLanguage, int parseMode);
+                                                LCID storeLanguage, BinaryParseMode parseMode);
+    // The same with the parse setting as the project stores it (a value outside the modes compares the
+    // exact language, and the report names no mode).
+    std::unique_ptr<CResourceStore> ImportFiles(const std::vector<std::string>& files, LCID language,
+                                                LCID storeLanguage, int parseSetting) {
+        return ImportFiles(files, language, storeLanguage, static_cast<BinaryParseMode>(parseSetting));
+    }
 
     // Writes translated copies of the store's binary modules below the output folder (each module at
     // its place relative to the source base folder) with the texts in the run language. "Binary

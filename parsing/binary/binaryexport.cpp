@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -63,31 +64,62 @@ ExportSwitches ReadSwitches() {
     return s;
 }
 
-// The text a record receives: the translation when it is wanted and present, else the source; one
-// pair of surrounding quotes removed and the escapes resolved in the run language's code page.
-std::string RecordText(const CTransPiece& piece, bool translate, LCID language) {
-    std::string text = (translate && piece.IsTranslated() ? piece.GetTarget() : piece.GetSource()).GetText();
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+// The record form of a text of `language` (the run language when it has none): its escapes resolved and
+// its bytes converted to UTF-8 (the record texts of an export), both through that language's code page.
+std::string ToRecordText(std::string text, LCID language, LCID runLanguage) {
+    if (!language) language = runLanguage;
     UnescapeText(text, language);
-    return text;
+    std::u16string wide;
+    if (!nls::MultiByteToWideChar(UINT(GetAnsiCodePage(language)), 0, text, wide)) return text;
+    std::string utf8;
+    return nls::WideCharToMultiByte(kRecordCodePageUtf8, 0, wide, utf8) ? utf8 : text;
+}
+
+// The record form of a translated piece, one pair of surrounding quotes removed.
+std::string RecordTextOf(const CTextPiece& piece, LCID runLanguage) {
+    std::string text = piece.GetText();
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    return ToRecordText(std::move(text), LCID(piece.GetLanguage()), runLanguage);
+}
+
+// Sets a record text to the piece's translation when there is one to write; an untranslated text keeps
+// the module's own text as the record read it.
+void SetTranslatedText(std::string& recordText, const CTransPiece& piece, bool translate, LCID runLanguage) {
+    if (translate && piece.IsTranslated()) recordText = RecordTextOf(piece.GetTarget(), runLanguage);
 }
 
 struct Rect {
     short x, y, cx, cy;
 };
 
-Rect Coordinates(const CTransCoord& coords, bool translate) {
-    auto read = [](const CCoordinates& c) {
-        return Rect{short(std::atoi(c.GetX().GetText().c_str())),
-                    short(std::atoi(c.GetY().GetText().c_str())),
-                    short(std::atoi(c.GetWidth().GetText().c_str())),
-                    short(std::atoi(c.GetHeight().GetText().c_str()))};
-    };
-    if (translate && coords.HasTranslated()) {
-        const Rect r = read(coords.GetTranslated());
-        if (r.x || r.y || r.cx || r.cy) return r;
+// The translated coordinates when they are to be written (translating, present and not all 0).
+std::optional<Rect> TranslatedCoordinates(const CTransCoord& coords, bool translate) {
+    if (!translate || !coords.HasTranslated()) return std::nullopt;
+    const CCoordinates& c = coords.GetTranslated();
+    const Rect r{short(std::atoi(c.GetX().GetText().c_str())), short(std::atoi(c.GetY().GetText().c_str())),
+                 short(std::atoi(c.GetWidth().GetText().c_str())),
+                 short(std::atoi(c.GetHeight().GetText().c_str()))};
+    if (!(r.x || r.y || r.cx || r.cy)) return std::nullopt;
+    return r;
+}
+
+// True when the translated coordinates differ from the source ones.
+bool CoordinatesMoved(const CTransCoord& coords) {
+    if (!TranslatedCoordinates(coords, true)) return false;
+    const CCoordinates& t = coords.GetTranslated();
+    const CCoordinates& s = coords.GetSource();
+    return t.GetX().GetText() != s.GetX().GetText() || t.GetY().GetText() != s.GetY().GetText() ||
+           t.GetWidth().GetText() != s.GetWidth().GetText() ||
+           t.GetHeight().GetText() != s.GetHeight().GetText();
+}
+
+template <class Record> void SetCoordinates(Record& record, const CTransCoord& coords, bool translate) {
+    if (const std::optional<Rect> r = TranslatedCoordinates(coords, translate)) {
+        record.m_x = r->x;
+        record.m_y = r->y;
+        record.m_cx = r->cx;
+        record.m_cy = r->cy;
     }
-    return read(coords.GetSource());
 }
 
 std::string Canonical(const fs::path& path) {
@@ -143,27 +175,17 @@ void InsertByLanguage(CTypedPtrList<CResWin32Base>& list, CResWin32Base* record)
 }
 
 void FillDialog(CDialogWin32& record, const CDialogResource& dialog, const ExportSwitches& s, LCID language) {
-    const Rect r = Coordinates(dialog.GetCoordinates(), s.dialogs);
-    record.m_x = r.x;
-    record.m_y = r.y;
-    record.m_cx = r.cx;
-    record.m_cy = r.cy;
-    record.m_strTitle = RecordText(dialog.GetCaption(), s.dialogs, language);
+    SetCoordinates(record, dialog.GetCoordinates(), s.dialogs);
+    SetTranslatedText(record.m_strTitle, dialog.GetCaption(), s.dialogs, language);
     const auto& items = dialog.GetItems();
     std::size_t index = 0;
     for (CONTROL* control : record.m_lstControls) {
         if (index >= items.size()) break;
         const CDialogItem& item = *items[index++];
         if (!control) continue;
-        if (!control->m_bTitleOrdinal && !control->m_strTitle.empty()) {
-            control->m_strTitle = RecordText(item.GetText(), s.dialogs, language);
-            control->m_wTitleId = 0;
-        }
-        const Rect c = Coordinates(item.GetCoordinates(), s.dialogs);
-        control->m_x = c.x;
-        control->m_y = c.y;
-        control->m_cx = c.cx;
-        control->m_cy = c.cy;
+        if (!control->m_bTitleOrdinal && !control->m_strTitle.empty())
+            SetTranslatedText(control->m_strTitle, item.GetText(), s.dialogs, language);
+        SetCoordinates(*control, item.GetCoordinates(), s.dialogs);
     }
 }
 
@@ -175,7 +197,7 @@ void FillMenuLevel(T_LST_MENUITEM* list, const std::vector<std::unique_ptr<CMenu
         if (index >= parts.size()) break;
         const CMenuPart& part = *parts[index++];
         if (!item) continue;
-        item->m_strText = RecordText(part.text, s.menus, language);
+        SetTranslatedText(item->m_strText, part.text, s.menus, language);
         if (item->m_pChildren && part.isPopup)
             FillMenuLevel(item->m_pChildren, static_cast<const CMenuPopup&>(part).Children, s, language);
     }
@@ -189,14 +211,30 @@ bool MenuHasTranslation(const std::vector<std::unique_ptr<CMenuPart>>& parts) {
     return false;
 }
 
-// True when a text of the resource has a translation.
-bool HasTranslation(const CResourceObject& resource) {
+// True when the project's storage keeps an edited image for the resource that was not loaded since.
+bool StoredImageEdited(CGraphicResource& graphic) {
+    IProjectStorage* storage = GetProjectStorage();
+    if (graphic.GetTargetImage() || !storage || graphic.GetNumber() < 0) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!storage->ReadImageData(graphic.GetTypeCode(), graphic.GetNumber(), bytes,
+                                CGraphicResource::Target) ||
+        bytes.empty())
+        return false;
+    const CGraphic* source = graphic.GetImage(storage, CGraphicResource::Source);
+    return !source || !source->GetData() || source->GetDataSize() != bytes.size() ||
+           !std::equal(bytes.begin(), bytes.end(), source->GetData());
+}
+
+// True when a text of the resource has a translation (for an image: the image was edited).
+bool HasTranslation(CResourceObject& resource) {
+    if (auto* graphic = dynamic_cast<CGraphicResource*>(&resource))
+        return resource.GetFlags().Test(Translated) || StoredImageEdited(*graphic);
     if (auto* entry = dynamic_cast<const CStringTableString*>(&resource))
         return entry->GetText().IsTranslated();
     if (auto* dialog = dynamic_cast<const CDialogResource*>(&resource)) {
-        if (dialog->GetCaption().IsTranslated()) return true;
+        if (dialog->GetCaption().IsTranslated() || CoordinatesMoved(dialog->GetCoordinates())) return true;
         for (const auto& item : dialog->GetItems())
-            if (item->GetText().IsTranslated()) return true;
+            if (item->GetText().IsTranslated() || CoordinatesMoved(item->GetCoordinates())) return true;
         return false;
     }
     if (auto* menu = dynamic_cast<const CMenuResource*>(&resource))
@@ -218,9 +256,9 @@ bool HasTranslation(const CResourceObject& resource) {
                            [](const auto& value) { return value->IsTranslated(); });
     if (auto* data = dynamic_cast<const CDlgInitResource*>(&resource))
         return std::any_of(data->Entries.begin(), data->Entries.end(), [](const auto& entry) {
-            return entry->IsTranslated() || (entry->IsBinary() && entry->TargetData);
+            return entry->IsTranslated() ||
+                   (entry->IsBinary() && entry->TargetData && entry->TargetData != entry->SourceData);
         });
-    if (dynamic_cast<const CGraphicResource*>(&resource)) return resource.GetFlags().Test(Translated);
     return false;
 }
 
@@ -363,7 +401,7 @@ bool FillVersion(CVersionWin32& record, const CVersionInfoResource& version, boo
                         if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
                             name = name.substr(1, name.size() - 2);
                         if (name.empty() || name != value->m_strKey || !block.Values[i]) continue;
-                        value->m_strValue = RecordText(block.Values[i]->piece, translate, language);
+                        SetTranslatedText(value->m_strValue, block.Values[i]->piece, translate, language);
                         break;
                     }
                 }
@@ -811,6 +849,32 @@ struct Unit {
     bool translated = false;
 };
 
+// True when the export writes translations of the resource kind (by ResourceTypeCode).
+bool TranslatesKind(const ExportSwitches& s, int typeCode) {
+    switch (typeCode) {
+    case TypeDialog:
+    case TypeDlgInit:
+        return s.dialogs;
+    case TypeMenu:
+        return s.menus;
+    case TypeStringTable:
+    case TypeHashDefine:
+        return s.strings;
+    case TypeVersionInfo:
+        return s.version;
+    case TypeAccelerator:
+        return s.accelerators;
+    case TypeUserResource:
+        return s.user;
+    case TypeBitmap:
+    case TypeCursor:
+    case TypeIcon:
+        return s.graphics;
+    default:
+        return false;
+    }
+}
+
 // What filling the records of one module needs besides the record and the resource.
 struct FillContext {
     const ExportSwitches& s;
@@ -837,14 +901,14 @@ Fill FillStringEntry(CResourceObject& resource, Unit& unit, FillContext& c) {
     auto* block = dynamic_cast<CStringRes*>(unit.record);
     const DWORD index = entry.binaryRecord.index;
     if (!block || index > 15) return Fill::Skipped;
-    const bool translated = c.s.strings && entry.GetText().IsTranslated();
-    std::string text = (translated ? entry.GetText().GetTarget() : entry.GetText().GetSource()).GetText();
+    // An entry without a translation keeps the module's own text.
+    if (!(c.s.strings && entry.GetText().IsTranslated())) return Fill::Filled;
+    const CTextPiece& target = entry.GetText().GetTarget();
+    std::string text = target.GetText();
     StripQuotes(text);
-    UnescapeText(text, c.runLanguage);
+    text = ToRecordText(std::move(text), LCID(target.GetLanguage()), c.runLanguage);
     std::u16string wide;
-    if (text.size() > kMaxStringUnits &&
-        nls::MultiByteToWideChar(UINT(GetAnsiCodePage(c.runLanguage)), 0, text, wide) &&
-        wide.size() > kMaxStringUnits) {
+    if (nls::MultiByteToWideChar(kRecordCodePageUtf8, 0, text, wide) && wide.size() > kMaxStringUnits) {
         // The length word of a string block counts at most 65,535 units: refused, never cut.
         LogLine(resmodel::Format("String %s has %zu UTF-16 units; a string table entry holds at most %zu. "
                                  "The string block is left as it was.",
@@ -946,7 +1010,8 @@ CResWin32Base* Locate(CContainerWin32& from, CResourceObject& resource, CResWin3
 // The units of a module's resources, those that hold translations first. Where a resource exists in
 // several languages only one version can become the translation: the one that holds translations,
 // else the first.
-std::vector<Unit> CollectUnits(const std::vector<CResourceObject*>& resources, CContainerWin32& from) {
+std::vector<Unit> CollectUnits(const std::vector<CResourceObject*>& resources, CContainerWin32& from,
+                               const ExportSwitches& s) {
     std::vector<Unit> units;
     std::map<CResWin32Base*, std::size_t> unitOf;
     for (CResourceObject* resource : resources) {
@@ -958,7 +1023,8 @@ std::vector<Unit> CollectUnits(const std::vector<CResourceObject*>& resources, C
         if (added) units.push_back(Unit{record, type, item, {}, false});
         Unit& unit = units[at->second];
         unit.resources.push_back(resource);
-        unit.translated = unit.translated || HasTranslation(*resource);
+        unit.translated =
+            unit.translated || (TranslatesKind(s, resource->GetTypeCode()) && HasTranslation(*resource));
     }
     std::stable_sort(units.begin(), units.end(),
                      [](const Unit& a, const Unit& b) { return a.translated && !b.translated; });
@@ -1011,7 +1077,8 @@ CBinaryExport::Plugin::~Plugin() {
 
 bool CBinaryExport::Plugin::Parse(const std::vector<std::string>& files,
                                   std::map<std::string, CContainerWin32*>& out) {
-    if (FAILED(parse->ParseFiles(&files, 1033, 1033, PARSE_ANY_LANGUAGE | PARSE_IGNORE_SUBLANGUAGE)))
+    if (FAILED(parse->ParseFiles(&files, 1033, 1033,
+                                 PARSE_ANY_LANGUAGE | PARSE_IGNORE_SUBLANGUAGE | PARSE_FOR_REWRITE)))
         return false;
     T_LST_RES_CONTAINER* list = nullptr;
     parse->GetContainers(&list);
@@ -1123,7 +1190,9 @@ void CBinaryExport::FillRecords(Module& module, CContainerWin32& into, CContaine
     std::vector<ImageGroup> newIcons, newCursors;
     FillContext context{s, m_runLanguage, m_target, parse, newIcons, newCursors, doomed};
     std::set<std::pair<DWORD, std::string>> given;
-    for (Unit& unit : CollectUnits(module.resources, from)) {
+    for (Unit& unit : CollectUnits(module.resources, from, s)) {
+        // A resource with nothing to translate stays as the module has it, in its own language.
+        if (!unit.translated) continue;
         if (!given.insert({unit.type->m_nType, unit.type->m_strDisplay + "\n" + unit.item->m_strDisplay})
                  .second)
             continue;

@@ -239,8 +239,8 @@ CBinaryReport::CBinaryReport(LCID importLanguage, std::string& parseSettings,
                              std::map<std::string, std::string>& removedFiles)
     : m_importLanguage(importLanguage), m_parseSettings(parseSettings), m_removedFiles(removedFiles) {}
 
-std::string CBinaryReport::GetLanguageText(DWORD langId) {
-    const LCID lcid = langId & 0xFFFF;
+std::string CBinaryReport::GetLanguageText(LANGID langId) {
+    const LCID lcid = langId;
     std::string language = Upper(nls::GetLocaleInfo(lcid, LOCALE_SENGLANGUAGE).value_or(std::string()));
     const std::string country = nls::GetLocaleInfo(lcid, LOCALE_SENGCOUNTRY).value_or(std::string());
     if (language.size() > 255) language.resize(255);
@@ -265,7 +265,7 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
             if (group.path.empty()) group.path = path;
             TypeMap& map = entry->m_bParsed ? group.parsed : group.notParsed;
             map[CopyPluginString(entry->m_strType)][CopyPluginString(entry->m_strName)]
-               [GetLanguageText(entry->m_nLanguage)] = entry;
+               [GetLanguageText(LANGID(entry->m_nLanguage & 0xFFFF))] = entry;
         }
 
     std::vector<std::string> noResources, noneParsed;
@@ -279,7 +279,7 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
             noneParsed.push_back(group.path);
             m_removedFiles[key] = group.path;
         }
-    m_parseSettings += "Project language setting:" + Html(GetLanguageText(m_importLanguage));
+    m_parseSettings += "Project language setting:" + Html(GetLanguageText(LANGID(m_importLanguage & 0xFFFF)));
 
     CBinaryParserReport report;
     report.SetEnabled(createReport);

@@ -19,7 +19,7 @@ public:
                const std::string& fileName, const std::vector<std::string>& modules);
 
     // Language text of the report: "ENGLISH, United States (0x409)".
-    static std::string GetLanguageText(DWORD langId);
+    static std::string GetLanguageText(LANGID langId);
 
 private:
     LCID m_importLanguage;

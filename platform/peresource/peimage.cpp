@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_set>
 
 #include "platform/peresource/pemessages.h"
@@ -142,36 +145,51 @@ DWORD ComputePeChecksum(std::span<const std::uint8_t> bytes, std::size_t checkSu
     return DWORD(sum + n);
 }
 
+CPeImage::~CPeImage() {
+    if (m_map) munmap(m_map, m_mapSize);
+}
+
 std::unique_ptr<CPeImage> CPeImage::FromFile(const std::string& path, std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (in) {
-        const std::streamoff size = in.tellg();
-        if (size >= 0) {
-            bytes.resize(std::size_t(size));
-            in.seekg(0);
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
-        }
-    }
-    if (!in) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) close(fd);
         error = FormatPeMessage(IDS_PE_CANNOT_READ, {path});
         return nullptr;
     }
-    auto image = FromBytes(std::move(bytes), error);
-    if (!image) error = path + ": " + error;
+    std::unique_ptr<CPeImage> image(new CPeImage);
+    const std::size_t size = std::size_t(info.st_size);
+    if (size > 0) {
+        void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+            image->m_map = map;
+            image->m_mapSize = size;
+            image->m_view = std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(map), size);
+        }
+    }
+    close(fd);
+    if (size > 0 && !image->m_map) {
+        error = FormatPeMessage(IDS_PE_CANNOT_READ, {path});
+        return nullptr;
+    }
+    if (!image->Parse(error)) {
+        error = path + ": " + error;
+        return nullptr;
+    }
     return image;
 }
 
 std::unique_ptr<CPeImage> CPeImage::FromBytes(std::vector<std::uint8_t> bytes, std::string& error) {
     std::unique_ptr<CPeImage> image(new CPeImage);
     image->m_bytes = std::move(bytes);
+    image->m_view = image->m_bytes;
     if (!image->Parse(error)) return nullptr;
     return image;
 }
 
 bool CPeImage::Parse(std::string& error) {
-    const std::size_t size = m_bytes.size();
-    const std::uint8_t* b = m_bytes.data();
+    const std::size_t size = m_view.size();
+    const std::uint8_t* b = m_view.data();
     if (size < 64) {
         error = FormatPeMessage(IDS_PE_TOO_SHORT);
         return false;
@@ -260,7 +278,7 @@ int CPeImage::SectionOfRva(DWORD rva) const {
 }
 
 bool CPeImage::RvaToOffset(DWORD rva, DWORD size, std::size_t& offset) const {
-    const std::uint64_t fileSize = m_bytes.size();
+    const std::uint64_t fileSize = m_view.size();
     int idx = SectionOfRva(rva);
     if (idx < 0) {
         // The headers are mapped at RVA 0.
@@ -289,13 +307,13 @@ bool CPeImage::ParseResources(std::string& error) {
     const PeSection& sec = m_sections[std::size_t(idx)];
     const std::uint64_t within = m_resourceRva - sec.virtualAddress;
     const std::uint64_t secEnd =
-        std::min<std::uint64_t>(std::uint64_t(sec.pointerToRawData) + sec.sizeOfRawData, m_bytes.size());
+        std::min<std::uint64_t>(std::uint64_t(sec.pointerToRawData) + sec.sizeOfRawData, m_view.size());
     const std::uint64_t base = std::uint64_t(sec.pointerToRawData) + within;
     if (within >= sec.sizeOfRawData || base + 16 > secEnd) {
         error = FormatPeMessage(IDS_PE_RESOURCE_OUTSIDE);
         return false;
     }
-    const std::uint8_t* b = m_bytes.data();
+    const std::uint8_t* b = m_view.data();
     const std::uint64_t limit = secEnd - base; // bytes available from the tree's start
     const std::uint8_t* root = b + base;
     std::unordered_set<DWORD> visited;
@@ -451,7 +469,7 @@ const ResLanguage* CPeImage::FindAnyLanguage(const ResName& type, const ResName&
 
 std::span<const std::uint8_t> CPeImage::Data(const ResLanguage& res) const {
     if (!res.dataValid) return {};
-    return std::span<const std::uint8_t>(m_bytes.data() + res.fileOffset, res.size);
+    return m_view.subspan(res.fileOffset, res.size);
 }
 
 } // namespace peres

@@ -1,8 +1,10 @@
 #pragma once
 // Reader of the resources of PE32 and PE32+ modules (executables and DLLs), loaded as data: the
-// headers, the section table and the resource directory tree. Every offset, count and size read from
-// the file is checked against the file; a module whose headers or resource directory are damaged
-// (truncated, pointing outside the file, looping, absurd counts) is refused with a message.
+// headers, the section table and the resource directory tree. A module read from a file is mapped into
+// memory, so that only the pages that are looked at (the headers and the resource section) are read. Every
+// offset, count and size read from the file is checked against the file; a module whose headers or resource
+// directory are damaged (truncated, pointing outside the file, looping, absurd counts) is refused with a
+// message.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -66,9 +68,14 @@ public:
     static std::unique_ptr<CPeImage> FromFile(const std::string& path, std::string& error);
     static std::unique_ptr<CPeImage> FromBytes(std::vector<std::uint8_t> bytes, std::string& error);
 
+    ~CPeImage();
+    CPeImage(const CPeImage&) = delete;
+    CPeImage& operator=(const CPeImage&) = delete;
+
     bool Is64() const { return m_is64; }
     WORD Machine() const { return m_machine; }
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    // The whole module (its pages are read when they are first touched).
+    std::span<const std::uint8_t> Bytes() const { return m_view; }
     const std::vector<PeSection>& Sections() const { return m_sections; }
 
     // The resource tree, in the order of the module's directories.
@@ -104,7 +111,10 @@ private:
     bool Parse(std::string& error);
     bool ParseResources(std::string& error);
 
-    std::vector<std::uint8_t> m_bytes;
+    std::vector<std::uint8_t> m_bytes; // a module given as bytes
+    void* m_map = nullptr;             // a module mapped from its file
+    std::size_t m_mapSize = 0;
+    std::span<const std::uint8_t> m_view; // the module's bytes, whichever holds them
     bool m_is64 = false;
     WORD m_machine = 0;
     std::size_t m_peOffset = 0;

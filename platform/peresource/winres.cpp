@@ -87,7 +87,7 @@ BOOL EnumResourceTypesW(HPEMODULE module, ENUMRESTYPEPROCW proc, LONG_PTR param)
 }
 
 BOOL EnumResourceNamesW(HPEMODULE module, LPCWSTR type, ENUMRESNAMEPROCW proc, LONG_PTR param) {
-    if (!module || !proc || !type) return FALSE;
+    if (!module || !proc) return FALSE;
     const auto* t = FindType(*module->image, ResNameFromArg(type));
     if (!t || t->names.empty()) return FALSE;
     for (const auto& n : t->names)
@@ -97,7 +97,7 @@ BOOL EnumResourceNamesW(HPEMODULE module, LPCWSTR type, ENUMRESNAMEPROCW proc, L
 
 BOOL EnumResourceLanguagesW(HPEMODULE module, LPCWSTR type, LPCWSTR name, ENUMRESLANGPROCW proc,
                             LONG_PTR param) {
-    if (!module || !proc || !type || !name) return FALSE;
+    if (!module || !proc) return FALSE;
     const auto* t = FindType(*module->image, ResNameFromArg(type));
     const auto* n = t ? FindName(*t, ResNameFromArg(name)) : nullptr;
     if (!n || n->languages.empty()) return FALSE;
@@ -106,13 +106,14 @@ BOOL EnumResourceLanguagesW(HPEMODULE module, LPCWSTR type, LPCWSTR name, ENUMRE
     return TRUE;
 }
 
+// A type or name argument of 0 (a null pointer) is the number 0, which a module may use as a name.
 HPERSRC FindResourceExW(HPEMODULE module, LPCWSTR type, LPCWSTR name, LANGID language) {
-    if (!module || !type || !name) return nullptr;
+    if (!module) return nullptr;
     return module->image->Find(ResNameFromArg(type), ResNameFromArg(name), language);
 }
 
 HPERSRC FindResourceW(HPEMODULE module, LPCWSTR name, LPCWSTR type) {
-    if (!module || !type || !name) return nullptr;
+    if (!module) return nullptr;
     return module->image->FindAnyLanguage(ResNameFromArg(type), ResNameFromArg(name), 0);
 }
 
@@ -133,7 +134,7 @@ HPEUPDATE BeginUpdateResourceW(const std::string& path, BOOL deleteExisting) {
 
 BOOL UpdateResourceW(HPEUPDATE update, LPCWSTR type, LPCWSTR name, LANGID language, const void* data,
                      DWORD size) {
-    if (!update || !type || !name || (!data && size)) {
+    if (!update || (!data && size)) {
         t_lastError = peres::FormatPeMessage(IDS_PE_UPDATE_NOT_OPEN);
         return FALSE;
     }

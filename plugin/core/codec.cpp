@@ -141,6 +141,10 @@ void SetRecordCodePageForThread(UINT codePage) {
     t_codePage = codePage;
 }
 
+UINT RecordCodePage(const CResWin32Base& record) {
+    return record.m_nCodePage ? record.m_nCodePage : RecordCodePage(record.m_nLanguage);
+}
+
 BYTE* AllocBuildBuffer(CPrivateHeap* heap, std::size_t bytes, BYTE** buffer) {
     *buffer = heap ? heap->Alloc(bytes) : nullptr;
     if (!*buffer) return nullptr;

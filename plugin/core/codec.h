@@ -82,6 +82,8 @@ private:
 // for every record of the calling thread (0 again restores the languages' own).
 UINT RecordCodePage(DWORD language);
 void SetRecordCodePageForThread(UINT codePage);
+// The code page of one record's texts: its own when it has one, else as above for its language.
+UINT RecordCodePage(const CResWin32Base& record);
 
 // Allocates an encoder buffer of `bytes` from the heap and stores it in *buffer (nullptr on failure);
 // returns the buffer's first 4-byte boundary, zero-filled up to the end of the block.

@@ -71,7 +71,7 @@ BOOL CDialogWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size) {
     m_nSize = m_pData ? size : 0;
     m_lstControls.DeleteElements();
 
-    const UINT codePage = RecordCodePage(m_nLanguage);
+    const UINT codePage = RecordCodePage(*this);
     CByteReader r(data, data ? size : 0);
     bool ok = true;
     WORD w0 = 0, w1 = 0;
@@ -112,7 +112,7 @@ BOOL CDialogWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size) {
 }
 
 UINT CDialogWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
-    const UINT codePage = RecordCodePage(m_nLanguage);
+    const UINT codePage = RecordCodePage(*this);
     return BuildGrowing(m_nRetry, buffer, size, heap, [&](CByteWriter& w) -> std::optional<std::size_t> {
         if (m_bExtended) {
             w.Word(m_wDlgVer);

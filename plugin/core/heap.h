@@ -2,6 +2,8 @@
 // A private heap for the encoders' buffers: every block it gives out is freed with it at the latest.
 #include <cstddef>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/win32types.h"
 
@@ -21,4 +23,5 @@ private:
     std::size_t m_maximum;
     std::size_t m_inUse = 0;
     std::unordered_map<BYTE*, std::size_t> m_blocks;
+    std::vector<std::pair<BYTE*, std::size_t>> m_spares; // freed blocks kept for reuse
 };

@@ -22,7 +22,7 @@ BOOL CMenuWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size) {
     }
     m_pItems = new T_LST_MENUITEM;
 
-    const UINT codePage = RecordCodePage(m_nLanguage);
+    const UINT codePage = RecordCodePage(*this);
     CByteReader r(data, data ? size : 0);
     WORD version = 0;
     if (!(r.Word(version) && r.Word(m_wHeaderWord))) {
@@ -130,7 +130,7 @@ void WriteItems(CByteWriter& w, const T_LST_MENUITEM& items, bool extended, UINT
 } // namespace
 
 UINT CMenuWin32::BuildTemplate(BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
-    const UINT codePage = RecordCodePage(m_nLanguage);
+    const UINT codePage = RecordCodePage(*this);
     return BuildGrowing(m_nRetry, buffer, size, heap, [&](CByteWriter& w) -> std::optional<std::size_t> {
         if (m_bExtended) {
             w.Word(1);

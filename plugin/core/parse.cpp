@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/core/win32restypes.h"
 #include "plugin/core/heap.h"
 #include "plugin/core/moduleio.h"
 #include "plugin/core/parse.h"
@@ -16,28 +17,28 @@ struct TypeName {
     const char* name;
 };
 constexpr TypeName kResourceTypeNames[] = {
-    {1, "Cursor"},
-    {2, "Bitmap"},
-    {3, "Icon"},
-    {4, "Menu"},
-    {5, "Dialog"},
-    {6, "Stringtable"},
+    {RT_CURSOR, "Cursor"},
+    {RT_BITMAP, "Bitmap"},
+    {RT_ICON, "Icon"},
+    {RT_MENU, "Menu"},
+    {RT_DIALOG, "Dialog"},
+    {RT_STRING, "Stringtable"},
     {7, "Font Dir"},
     {8, "Font"},
-    {9, "Accelerator"},
+    {RT_ACCELERATOR, "Accelerator"},
     {10, "Raw data"},
     {11, "Message Table"},
-    {12, "Cursor (group)"},
-    {14, "Icon (group)"},
-    {16, "VersionInfo"},
+    {RT_GROUP_CURSOR, "Cursor (group)"},
+    {RT_GROUP_ICON, "Icon (group)"},
+    {RT_VERSION, "VersionInfo"},
     {17, "Dlg Include"},
     {19, "Plug and play"},
     {20, "VXD Resources"},
     {21, "Cursor (animated)"},
     {22, "Icon (animated)"},
     {23, "HTML text"},
-    {240, "DlgInit"},
-    {241, "Toolbar"},
+    {RT_DLGINIT, "DlgInit"},
+    {RT_TOOLBAR, "Toolbar"},
 };
 
 std::string Quoted(const std::string& name) {
@@ -94,17 +95,8 @@ bool LanguageAccepted(DWORD flags, DWORD wanted, WORD language) {
     return (flags & PARSE_IGNORE_SUBLANGUAGE) || SUBLANGID(language) == SUBLANGID(want);
 }
 
-// Creates the record, links and loads it. On a decoding failure the record is dropped again and the
-// reason is returned in `problem`.
-CResourceWin32* LoadRecord(CResourceWin32* record, CResWin32Item& item, const CResId& name, WORD language,
-                           const BYTE* data, DWORD size, std::string& problem) {
-    record->m_nLanguage = language;
-    record->m_pItem = &item;
-    item.m_lstRecords.AddTail(record);
-    TakeDecodeProblem();
-    if (record->Load(name, data, size)) return record;
-    problem = TakeDecodeProblem();
-    // Drop the incomplete record: it would be written back damaged.
+// Takes the record out of its item and deletes it.
+void DropRecord(CResWin32Item& item, CResWin32Base* record) {
     std::vector<CResWin32Base*> keep;
     for (CResWin32Base* r : item.m_lstRecords)
         if (r != record) keep.push_back(r);
@@ -112,7 +104,33 @@ CResourceWin32* LoadRecord(CResourceWin32* record, CResWin32Item& item, const CR
     for (CResWin32Base* r : keep)
         item.m_lstRecords.AddTail(r);
     delete record;
-    return nullptr;
+}
+
+bool ReadForRewrite(const CResWin32Item& item) {
+    return item.m_pParseContainer && (item.m_pParseContainer->m_nFlags & PARSE_FOR_REWRITE);
+}
+
+// Creates the record, links and loads it. On a decoding failure the record is dropped again (it would
+// be written back damaged) and the reason is returned in `problem`; a module read to be rewritten keeps
+// the resource's bytes instead, in a raw record that is returned as loaded.
+CResourceWin32* LoadRecord(CResourceWin32* record, CResWin32Item& item, const CResId& name, WORD language,
+                           const BYTE* data, DWORD size, std::string& problem) {
+    record->m_nLanguage = language;
+    if (ReadForRewrite(item)) record->m_nCodePage = kRecordCodePageUtf8;
+    record->m_pItem = &item;
+    item.m_lstRecords.AddTail(record);
+    TakeDecodeProblem();
+    if (record->Load(name, data, size)) return record;
+    problem = TakeDecodeProblem();
+    const bool keepBytes = ReadForRewrite(item) && record->Kind() != RecordKind::Raw;
+    DropRecord(item, record);
+    if (!keepBytes) return nullptr;
+    auto* raw = new CResourceWin32;
+    raw->m_nLanguage = language;
+    raw->m_pItem = &item;
+    item.m_lstRecords.AddTail(raw);
+    raw->Load(name, data, size);
+    return raw;
 }
 
 void ParseModule(CContainerWin32& container, const std::string& path) {
@@ -123,14 +141,15 @@ void ParseModule(CContainerWin32& container, const std::string& path) {
         for (const CResId& nameId : module.Names(typeId)) {
             CResWin32Item* item = AddItem(*type, nameId);
             for (WORD language : module.Languages(typeId, nameId)) {
-                const bool image = typeId.m_bNumeric && (typeId.m_nId == 1 || typeId.m_nId == 3);
+                const bool image =
+                    typeId.m_bNumeric && (typeId.m_nId == RT_CURSOR || typeId.m_nId == RT_ICON);
                 CParseReportEntry* entry = nullptr;
                 if (!image) {
                     entry = new CParseReportEntry;
                     entry->m_strFile = container.m_strPath;
-                    if (typeId.m_bNumeric && typeId.m_nId == 14)
+                    if (typeId.m_bNumeric && typeId.m_nId == RT_GROUP_ICON)
                         entry->m_strType = "Icon";
-                    else if (typeId.m_bNumeric && typeId.m_nId == 12)
+                    else if (typeId.m_bNumeric && typeId.m_nId == RT_GROUP_CURSOR)
                         entry->m_strType = "Cursor";
                     else
                         entry->m_strType = type->m_strDisplay;
@@ -148,11 +167,11 @@ void ParseModule(CContainerWin32& container, const std::string& path) {
                 CResourceWin32* record = CreateRecordForType(typeId.m_bNumeric ? typeId.m_nId : 0, true);
                 record->m_pReportEntry = entry;
                 std::string problem;
-                if (!LoadRecord(record, *item, nameId, language, data, size, problem)) {
-                    if (entry) entry->m_strProblem = problem;
-                    continue;
-                }
-                record->m_bLoaded = 1;
+                CResourceWin32* loaded = LoadRecord(record, *item, nameId, language, data, size, problem);
+                if (entry) entry->m_strProblem = problem;
+                if (!loaded) continue;
+                loaded->m_pReportEntry = entry;
+                loaded->m_bLoaded = 1;
                 if (entry) {
                     entry->m_bParsed = 1;
                     entry->m_bValid = 1;
@@ -166,8 +185,8 @@ void ParseModuleImages(CContainerWin32& container, const std::string& path) {
     CModuleReader module;
     if (!module.Open(path)) return;
     for (const CResId& typeId : module.Types()) {
-        const bool wanted = !typeId.m_bNumeric || typeId.m_nId == 1 || typeId.m_nId == 3 ||
-                            typeId.m_nId == 12 || typeId.m_nId == 14;
+        const bool wanted = !typeId.m_bNumeric || typeId.m_nId == RT_CURSOR || typeId.m_nId == RT_ICON ||
+                            typeId.m_nId == RT_GROUP_CURSOR || typeId.m_nId == RT_GROUP_ICON;
         CResWin32Type* type = AddType(container, typeId, wanted);
         if (!wanted) continue;
         for (const CResId& nameId : module.Names(typeId)) {
@@ -203,27 +222,27 @@ const char* FindResourceTypeName(unsigned type) {
 
 CResourceWin32* CreateRecordForType(unsigned type, bool fullParse) {
     switch (type) {
-    case 1:
+    case RT_CURSOR:
         return new CCursorWin32;
-    case 2:
+    case RT_BITMAP:
         return fullParse ? static_cast<CResourceWin32*>(new CBitmapWin32) : new CResourceWin32;
-    case 3:
+    case RT_ICON:
         return new CIconWin32;
-    case 4:
+    case RT_MENU:
         return fullParse ? static_cast<CResourceWin32*>(new CMenuWin32) : new CResourceWin32;
-    case 5:
+    case RT_DIALOG:
         return fullParse ? static_cast<CResourceWin32*>(new CDialogWin32) : new CResourceWin32;
-    case 6:
+    case RT_STRING:
         return fullParse ? static_cast<CResourceWin32*>(new CStringRes) : new CResourceWin32;
-    case 9:
+    case RT_ACCELERATOR:
         return fullParse ? static_cast<CResourceWin32*>(new CAcceleratorWin32) : new CResourceWin32;
-    case 12:
+    case RT_GROUP_CURSOR:
         return new CGroupCursorWin32;
-    case 14:
+    case RT_GROUP_ICON:
         return new CGroupIconWin32;
-    case 16:
+    case RT_VERSION:
         return fullParse ? static_cast<CResourceWin32*>(new CVersionWin32) : new CResourceWin32;
-    case 240:
+    case RT_DLGINIT:
         return fullParse ? static_cast<CResourceWin32*>(new CDlgInitWin32) : new CResourceWin32;
     default:
         return new CResourceWin32;

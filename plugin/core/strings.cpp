@@ -10,7 +10,7 @@ using namespace kestrum;
 BOOL CStringRes::LoadBlock(const CResId& name, const BYTE* data, DWORD size) {
     m_nBlock = name.m_bNumeric ? name.m_nId : 0;
     m_wCount = 0;
-    const UINT codePage = RecordCodePage(m_nLanguage);
+    const UINT codePage = RecordCodePage(*this);
     CByteReader r(data, data ? size : 0);
     for (DWORD index = 0; index < 16; ++index) {
         WORD length = 0;
@@ -35,7 +35,7 @@ BOOL CStringRes::LoadBlock(const CResId& name, const BYTE* data, DWORD size) {
 }
 
 UINT CStringRes::BuildBlock(BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
-    const UINT codePage = RecordCodePage(m_nLanguage);
+    const UINT codePage = RecordCodePage(*this);
     return BuildGrowing(m_nRetry, buffer, size, heap, [&](CByteWriter& w) -> std::optional<std::size_t> {
         for (const CStringItem& item : m_items) {
             const std::u16string wide = AnsiToWide(item.m_strText, codePage);

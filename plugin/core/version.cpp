@@ -118,7 +118,7 @@ void WriteNode(CByteWriter& w, const KEYDATA& node, bool root, UINT codePage, bo
 } // namespace
 
 BOOL CVersionWin32::LoadTree(const CResId&, const BYTE* data, DWORD size) {
-    const UINT codePage = RecordCodePage(m_nLanguage);
+    const UINT codePage = RecordCodePage(*this);
     CByteReader r(data, data ? size : 0);
     if (!ReadNode(r, r.Size(), m_root, 0, codePage)) {
         SetDecodeProblem(FormatProblem(IDS_VERSION_RESOURCE_MALFORMED));
@@ -130,7 +130,7 @@ BOOL CVersionWin32::LoadTree(const CResId&, const BYTE* data, DWORD size) {
 UINT CVersionWin32::BuildTree(BYTE** buffer, DWORD* size, CPrivateHeap* heap) {
     return BuildGrowing(m_nRetry, buffer, size, heap, [this](CByteWriter& w) -> std::optional<std::size_t> {
         bool tooLong = false;
-        WriteNode(w, m_root, true, RecordCodePage(m_nLanguage), tooLong);
+        WriteNode(w, m_root, true, RecordCodePage(*this), tooLong);
         if (tooLong) return std::nullopt; // written, the resource would be damaged
         return w.Pos();
     });

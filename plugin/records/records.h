@@ -102,7 +102,14 @@ inline constexpr std::size_t kMaxStringUnits = 0xFFFF;
 enum : DWORD {
     PARSE_ANY_LANGUAGE = 1,
     PARSE_IGNORE_SUBLANGUAGE = 2,
+    // The modules are read to be rewritten: the records' texts are UTF-8 (every UTF-16 text
+    // round-trips) instead of the ANSI code page of each record's language, and are encoded from UTF-8
+    // again (CResWin32Base::m_nCodePage); a resource whose bytes cannot be decoded is kept as a raw
+    // record (loaded, with its bytes as they are) so that it is written back unchanged.
+    PARSE_FOR_REWRITE = 4,
 };
+// The code page of UTF-8 record texts.
+inline constexpr UINT kRecordCodePageUtf8 = 65001;
 
 // One resource met by a full parse (plain record).
 class CParseReportEntry {
@@ -170,6 +177,11 @@ public:
     DWORD m_nLanguage = 0;   // LANGID in the low 16 bits
     BYTE* m_pData = nullptr; // owned block (new[]): raw bytes, or a dialog's undecoded template
     BYTE m_bLoaded = 0;      // Load ran during a full parse
+    // The code page of the record's texts; 0: the ANSI code page of m_nLanguage at each use.
+    UINT m_nCodePage = 0;
+    // The bytes a decoding Load read. Build writes them back unchanged as long as the record's fields
+    // encode as those bytes decoded would, so that an untouched resource keeps every byte.
+    std::vector<BYTE> m_loadedBytes;
 };
 
 class CResWin32Type;

@@ -497,23 +497,18 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
         std::map<std::string, std::vector<int>> icons, cursors;
     };
     const Case cases[] = {
-        // Replace existing: the English groups give way, the French group met first keeps the first
-        // number, the new groups follow, then the German group.
+        // Replace existing: the edited English group gives way, the French group met first keeps the
+        // first number, the new group follows, then the untouched English group and the German group.
         {"110111101",
          true,
          true,
-         {{"22 1036", {1}}, {"20 1036", {2}}, {"21 1036", {3}}, {"20 1031", {4}}},
+         {{"22 1036", {1}}, {"20 1036", {2}}, {"21 1033", {3}}, {"20 1031", {4}}},
          {{"30 1036", {1}}}},
-        // Add to existing: the English groups stay and are numbered after the new ones.
-        {"000111111",
-         false,
-         false,
-         {{"22 1036", {1}},
-          {"20 1036", {2}},
-          {"21 1036", {3}},
-          {"20 1033", {4}},
-          {"21 1033", {5}},
-          {"20 1031", {6}}},
+        // Add to existing: the English groups stay and are numbered after the new one.
+        {"110111111",
+         true,
+         true,
+         {{"22 1036", {1}}, {"20 1036", {2}}, {"20 1033", {3}}, {"21 1033", {4}}, {"20 1031", {5}}},
          {{"30 1033", {1}}, {"30 1036", {2}}}},
     };
     for (const Case& c : cases) {
@@ -603,7 +598,7 @@ TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBr
             if (!entry->IsBinary())
                 texts.push_back(entry->SourceText.substr(0, entry->SourceText.find('\0')));
     EXPECT_EQ(texts, std::vector<std::string>{"Un\\nDeux"});
-    EXPECT_EQ(back->GetIcons().size(), 3u);
+    EXPECT_EQ(back->GetIcons().size(), 2u); // the untouched group 21 stays English
     EXPECT_EQ(back->GetCursors().size(), 1u);
     EXPECT_EQ(back->GetBitmaps().size(), 1u);
     for (const auto& line : app.output.Texts(OutputPane::ParseErrors))
@@ -642,7 +637,7 @@ private:
 TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten) {
     app.fakeSettings.values["Binary Output"] = "110111101";
     CBinaryBridge importer;
-    auto store = importer.ImportFiles({module}, 1033, 1033, 2);
+    auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
     ASSERT_TRUE(store);
     ASSERT_EQ(store->GetBitmaps().size(), 1u);
     CResourceObject* bitmap = store->GetBitmaps().front();
@@ -656,6 +651,103 @@ TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten) {
     EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
     EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch").at("--type=2 --name=10 --language=1036"),
               edited.substr(14));
+}
+
+} // namespace
+
+namespace {
+
+// UTF-16 little-endian bytes of a text given in UTF-8 (BMP characters only).
+std::string Utf16(const std::u16string& text) {
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes.push_back(char(unit & 0xFF));
+        bytes.push_back(char(unit >> 8));
+    }
+    return bytes;
+}
+
+bool Holds(const std::string& bytes, const std::u16string& text) {
+    return bytes.find(Utf16(text)) != std::string::npos;
+}
+
+// An export never changes what was not translated: the module's own UTF-16 texts stay, a translation is
+// encoded through the code page of its own language, and a resource without a translation keeps every
+// byte and its language.
+TEST_F(BinaryExportTest, WhatWasNotTranslatedKeepsTheModulesOwnBytes) {
+    module = BuildModule("binary/unicode.rc", "export");
+    app.fakeSettings.values["Binary Output"] = "110111101";
+    CBinaryBridge importer;
+    auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
+    ASSERT_TRUE(store);
+    const auto source = Resources(module, dir.Path() + "/scratch");
+    ASSERT_TRUE(Holds(source.at("--type=5 --name=100 --language=1033"), u"Next \u2192 \u03A9"));
+
+    CBinaryBridge untouched;
+    EXPECT_EQ(untouched.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x0419), 1);
+    EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), source) << "nothing was translated";
+
+    // Russian translations of the plain texts, in the Russian code page (1251).
+    auto* dialog = dynamic_cast<CDialogResource*>(store->GetDialogs().front());
+    ASSERT_TRUE(dialog);
+    auto russian = [](CTransPiece& piece, const std::string& cp1251) {
+        CTextPiece target(int(0x0419));
+        target.SetText(cp1251);
+        piece.SetTarget(target);
+        piece.SetTranslated(true);
+    };
+    russian(dialog->GetItems()[1]->GetText(), "\"\xCF\xF0\xEE\xF1\xF2\xEE\""); // Просто
+    for (CResourceObject* r : store->GetStrings())
+        if (auto* s = dynamic_cast<CStringTableString*>(r); s && s->GetIdentifier().GetText() == "2")
+            russian(s->GetText(), "\"\xC4\xF0\xF3\xE3\xEE\xE5\""); // Другое
+    // With the Dialogs and String tables switches off nothing of them is translated either.
+    app.fakeSettings.values["Binary Output"] = "010101101";
+    CBinaryBridge switchedOff;
+    EXPECT_EQ(switchedOff.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x0419), 1);
+    EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), source);
+
+    app.fakeSettings.values["Binary Output"] = "110111101";
+    CBinaryBridge translated;
+    EXPECT_EQ(translated.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x0419), 1);
+    const auto written = Resources(Output(), dir.Path() + "/scratch");
+    EXPECT_EQ(written.count("--type=5 --name=100 --language=1033"), 0u) << "replaced by the translation";
+    const std::string& newDialog = written.at("--type=5 --name=100 --language=1049");
+    EXPECT_TRUE(Holds(newDialog, u"Next \u2192 \u03A9"))
+        << "the untranslated caption and button keep their text";
+    EXPECT_TRUE(Holds(newDialog, u"\u041F\u0440\u043E\u0441\u0442\u043E"));
+    const std::string& newStrings = written.at("--type=6 --name=1 --language=1049");
+    EXPECT_TRUE(Holds(newStrings, u"Next \u2192 \u03A9"));
+    EXPECT_TRUE(Holds(newStrings, u"\u0414\u0440\u0443\u0433\u043E\u0435"));
+}
+
+// With every language imported, Replace rewrites only the translated language's resource: the Arabic
+// menu stays as the module has it, and nothing is written where nothing was translated.
+TEST_F(BinaryExportTest, ReplaceAfterImportingEveryLanguageKeepsEveryLanguage) {
+    module = BuildModule("binary/languages.rc", "export");
+    app.fakeSettings.values["Binary Output"] = "110111101";
+    CBinaryBridge importer;
+    auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::AnyLanguage);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->GetMenus().size(), 2u);
+    const auto source = Resources(module, dir.Path() + "/scratch");
+    ASSERT_EQ(source.size(), 2u);
+
+    CBinaryBridge untouched;
+    EXPECT_EQ(untouched.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
+    EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), source);
+
+    for (CResourceObject* r : store->GetMenus())
+        if (r->GetBinaryWord() == 0x0409)
+            Translate(static_cast<CMenuResource*>(r)->GetRootPopup()->Children[0]->text, "\"&Fichier\"");
+    CBinaryBridge translated;
+    EXPECT_EQ(translated.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
+    const auto written = Resources(Output(), dir.Path() + "/scratch");
+    EXPECT_EQ(written.at("--type=4 --name=200 --language=1025"),
+              source.at("--type=4 --name=200 --language=1025"));
+    EXPECT_EQ(written.count("--type=4 --name=200 --language=1033"), 0u);
+    const std::string& french = written.at("--type=4 --name=200 --language=1036");
+    EXPECT_TRUE(Holds(french, u"&Fichier"));
+    EXPECT_TRUE(Holds(french, u"&Open \u00E9"));
 }
 
 } // namespace

@@ -247,14 +247,15 @@ TEST_F(BinaryRunTest, VersionInformationIsWrittenWithTheTargetTranslationValues)
          false,
          {"LANGUAGE 7, 1", "BLOCK \"040704E4\"", "VALUE \"FileDescription\", \"Beispiel\"",
           "VALUE \"Translation\", 0x407, 1252, 0x407, 1252"},
-         {"LANGUAGE 7, 1", "BLOCK \"040904b0\"", "VALUE \"ProductName\", \"Other\""},
+         // nothing of resource 2 is translated: it stays as the module has it
+         {"LANGUAGE 9, 1", "BLOCK \"040904b0\"", "VALUE \"ProductName\", \"Other\""},
          {"040904B0", "Sample"}},
         {"version switch off",
          "110111001",
          false,
-         {"LANGUAGE 7, 1", "BLOCK \"040904B0\"", "VALUE \"FileDescription\", \"Sample\"",
+         {"LANGUAGE 9, 1", "BLOCK \"040904B0\"", "VALUE \"FileDescription\", \"Sample\"",
           "VALUE \"Translation\", 0x409, 1200, 0x407, 1252"},
-         {"LANGUAGE 7, 1", "BLOCK \"040904b0\""},
+         {"LANGUAGE 9, 1", "BLOCK \"040904b0\""},
          {"Beispiel"}},
         {"no translation values",
          kReplace,
@@ -294,6 +295,7 @@ TEST_F(BinaryRunTest, VersionInformationIsWrittenWithTheTargetTranslationValues)
                                                                      << written.at("2");
         EXPECT_EQ(written.at("2").find("VarFileInfo"), std::string::npos) << "none was there to write";
 
+        if (std::string(c.settings) != kReplace) continue; // nothing translated was written
         // Read back by the import: the values as pairs again.
         CBinaryBridge reader;
         auto back = reader.ImportFiles({out + "/winerun.exe"}, kGerman, kGerman, 2);
@@ -303,10 +305,8 @@ TEST_F(BinaryRunTest, VersionInformationIsWrittenWithTheTargetTranslationValues)
             pairs.push_back(t->piece.GetText());
         if (c.dropValues)
             EXPECT_TRUE(pairs.empty());
-        else if (std::string(c.settings) == kReplace)
-            EXPECT_EQ(pairs, (std::vector<std::string>{"0x407, 1252", "0x407, 1252"}));
         else
-            EXPECT_EQ(pairs, (std::vector<std::string>{"0x409, 1200", "0x407, 1252"}));
+            EXPECT_EQ(pairs, (std::vector<std::string>{"0x407, 1252", "0x407, 1252"}));
     }
 }
 
@@ -325,8 +325,7 @@ TEST_F(BinaryRunTest, ResourcesMissingFromTheModuleInPlaceAreReported) {
                  [](const std::string& line) { return line.find(" is missing from ") != std::string::npos; });
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Resource Stringtable 1 is missing from " + older + "; it was not translated",
-                           "Resource Stringtable 2 is missing from " + older + "; it was not translated",
-                           "Resource VersionInfo 2 is missing from " + older + "; it was not translated"}))
+                           "Resource Stringtable 2 is missing from " + older + "; it was not translated"}))
         << ::testing::PrintToString(log);
 }
 

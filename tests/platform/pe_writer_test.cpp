@@ -214,7 +214,7 @@ TEST(PeWriter, OverlayKeptSignatureDroppedWithAMessage) {
 
     // A "signed" module: a certificate table at the end named by the security directory.
     auto image = Load(f.sample64);
-    std::vector<std::uint8_t> signedBytes(image->Bytes());
+    std::vector<std::uint8_t> signedBytes(image->Bytes().begin(), image->Bytes().end());
     const std::size_t certAt = signedBytes.size() + overlay.size();
     signedBytes.insert(signedBytes.end(), overlay.begin(), overlay.end());
     const std::string cert = "CERTIFICATE-TABLE-BYTES!";
@@ -271,7 +271,7 @@ TEST(PeWriter, FailedWritesLeaveTheTargetAsItWas) {
 
     // A module with no room for another section header.
     auto image = Load(path);
-    std::vector<std::uint8_t> full(image->Bytes());
+    std::vector<std::uint8_t> full(image->Bytes().begin(), image->Bytes().end());
     PutDword(&full[image->OptionalHeaderOffset() + 60],
              DWORD(image->SectionTableOffset() + 40 * image->Sections().size()));
     const std::string cramped(full.begin(), full.end());
@@ -332,7 +332,7 @@ TEST(PeWriter, AlignmentsOutsideTheFormatsBoundsAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.file) + " " + std::to_string(c.section));
-        std::vector<std::uint8_t> bytes(original->Bytes());
+        std::vector<std::uint8_t> bytes(original->Bytes().begin(), original->Bytes().end());
         PutDword(&bytes[original->OptionalHeaderOffset() + 32], c.section);
         PutDword(&bytes[original->OptionalHeaderOffset() + 36], c.file);
         std::string error;

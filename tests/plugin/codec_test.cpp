@@ -1,6 +1,7 @@
 // Decoding and rebuilding of each resource kind, on resources compiled from hand-written scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -95,6 +96,7 @@ TEST_F(SampleResources, EveryResourceDecodesAndRebuildsByteForByte) {
         record->m_nLanguage = e.language;
         SCOPED_TRACE("type " + std::to_string(type) + " language " + std::to_string(e.language));
         ASSERT_TRUE(record->Load(e.name, e.data.data(), DWORD(e.data.size()))) << TakeDecodeProblem();
+        record->m_loadedBytes.clear(); // the encoders alone
         UINT bits = 0;
         EXPECT_EQ(Hex(BuildBytes(*record, &bits)), Hex(e.data));
         EXPECT_EQ(bits, UINT(BUILD_DONE));
@@ -442,6 +444,38 @@ TEST(StringCodec, LargeBlockAsksForALargerBuffer) {
     EXPECT_EQ(bits, UINT(BUILD_ABORT));
 }
 
+// A record whose fields were not changed is written as the bytes it was read from, even where its code
+// page cannot hold its texts or its encoder lays the bytes out otherwise; a changed one is encoded anew.
+TEST(StringCodec, AnUntouchedRecordKeepsTheBytesItWasReadFrom) {
+    std::vector<BYTE> data;
+    auto word = [&](WORD w) {
+        data.push_back(BYTE(w));
+        data.push_back(BYTE(w >> 8));
+    };
+    const std::u16string next = u"Next \u2192 \u03A9";
+    word(WORD(next.size()));
+    for (char16_t unit : next)
+        word(unit);
+    for (int i = 1; i < 16; ++i)
+        word(0);
+    word(0); // padding the decoder does not need
+    word(0);
+    for (UINT codePage : {0u, kRecordCodePageUtf8}) {
+        CStringRes block;
+        block.m_nLanguage = 0x0409;
+        block.m_nCodePage = codePage;
+        ASSERT_TRUE(block.Load(CResId(WORD(1)), data.data(), DWORD(data.size())));
+        EXPECT_EQ(Hex(BuildBytes(block)), Hex(data)) << codePage;
+        block.m_items[1].m_strText = "Other";
+        const std::vector<BYTE> changed = BuildBytes(block);
+        EXPECT_EQ(changed.size(), data.size() - 4 + 2 * 5) << codePage;
+        // In UTF-8 the text that stayed keeps its characters; the English code page cannot hold them.
+        EXPECT_EQ(
+            std::equal(data.begin(), data.begin() + 2 + 2 * std::ptrdiff_t(next.size()), changed.begin()),
+            codePage == kRecordCodePageUtf8);
+    }
+}
+
 // A length word counts at most 65,535 units: a longer text stops the write instead of being cut.
 TEST(StringCodec, TextLongerThanItsLengthWordIsRefused) {
     struct Case {
@@ -588,6 +622,7 @@ TEST(WineModules, EveryDialogAndMenuRebuildsByteForByteWhenTheCodePageHoldsItsTe
             record->m_nLanguage = e.language;
             ASSERT_TRUE(record->Load(e.name, e.data.data(), DWORD(e.data.size())))
                 << name << " " << e.type.m_nId << " " << e.name.m_nId << " " << TakeDecodeProblem();
+            record->m_loadedBytes.clear(); // the encoders alone
             EXPECT_EQ(Hex(BuildBytes(*record)), Hex(e.data))
                 << name << " " << e.type.m_nId << " " << e.name.m_nId << " language " << e.language;
             ++count;

@@ -636,6 +636,25 @@ TEST_F(HostBuiltTree, MalformedResourcesAreReportedAndTheRestIsRead) {
     CResWin32Item* good = FindItem(FindType(container, 5), 101);
     ASSERT_FALSE(good->m_lstRecords.IsEmpty());
     EXPECT_EQ(static_cast<CDialogWin32*>(good->m_lstRecords.GetHead())->m_strTitle, "Options");
+
+    // Read to be rewritten, the malformed resources are kept as their bytes and written back unchanged.
+    for (int pass = 0; pass < 2; ++pass) {
+        parsed = Parse({*module}, 0x0409, PARSE_ANY_LANGUAGE | PARSE_FOR_REWRITE);
+        container = static_cast<CContainerWin32*>(parsed->GetHead());
+        for (const Raw& raw : raws) {
+            CResWin32Item* item = FindItem(FindType(container, raw.type), raw.name);
+            ASSERT_EQ(item->m_lstRecords.GetCount(), 1u) << raw.type << " " << raw.name;
+            auto* record = dynamic_cast<CResourceWin32*>(item->m_lstRecords.GetHead());
+            ASSERT_TRUE(record && record->m_bLoaded);
+            if (raw.type == 5 && raw.name == 101) continue; // decoded
+            EXPECT_EQ(record->Kind(), RecordKind::Raw);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(record->m_pData), record->m_nSize),
+                      raw.bytes);
+        }
+        if (pass == 0) {
+            ASSERT_EQ(m_parse->WriteResources(parsed, 0), S_OK);
+        }
+    }
 }
 
 TEST_F(HostBuiltTree, FailedUpdatesAreReported) {

@@ -1,6 +1,7 @@
 #include "project/ui/statsgrid.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -59,9 +60,15 @@ QString Text(UINT id) {
 CSftTree* MakeGrid(QWidget* parent, const std::vector<UINT>& titleIds) {
     auto* grid = new CSftTree(parent);
     const CDialogUnits units(parent->font());
+    // A column is at least as wide as its title, so that no title is cut.
+    const QFontMetrics metrics(grid->font());
+    const int titleMargin = metrics.horizontalAdvance(QLatin1Char('M')) * 2;
     std::vector<SftColumn> columns;
-    for (UINT id : titleIds)
-        columns.emplace_back(Text(id), units.X(columns.empty() ? kFirstColumnWidth : kColumnWidth));
+    for (UINT id : titleIds) {
+        const QString title = Text(id);
+        const int width = units.X(columns.empty() ? kFirstColumnWidth : kColumnWidth);
+        columns.emplace_back(title, std::max(width, metrics.horizontalAdvance(title) + titleMargin));
+    }
     grid->SetColumns(columns);
     grid->SetAutoExpand(false);
     grid->viewport()->installEventFilter(new CRowToggler(*grid));

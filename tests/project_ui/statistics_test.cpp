@@ -2,6 +2,7 @@
 // screenshots.
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -132,6 +133,11 @@ TEST_F(StatisticsDialogTest, GridsShowWordsPercentagesAndComplexity) {
     const CDialogUnits units(dialog.font());
     EXPECT_EQ(words.GetColumns()[0].width, units.X(150));
     EXPECT_EQ(words.GetColumns()[1].width, units.X(50));
+    // No column title is cut ("Medium Dialogs" is wider than 50 units).
+    const QFontMetrics metrics(words.font());
+    for (CSftTree* grid : {dialog.GetWordGrid(), dialog.GetComplexityGrid()})
+        for (const SftColumn& column : grid->GetColumns())
+            EXPECT_GT(column.width, metrics.horizontalAdvance(column.title)) << column.title.toStdString();
     // Total, Accelerators, Bitmaps, Cursors, Dialogs, Dialog Inits, Hash Defines, Icons, Menus, Strings,
     // Version Info, User Resources.
     EXPECT_EQ(Cells(words),

@@ -225,7 +225,10 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
                  std::uint64_t(s.pointerToRawData) + s.sizeOfRawData > last.pointerToRawData))
                 inPlace = false;
         }
-        if (last.pointerToRawData == 0 || last.pointerToRawData > in.size()) inPlace = false;
+        // The section's bytes must start after the section table: the headers are rewritten in place.
+        if (last.pointerToRawData == 0 || last.pointerToRawData > in.size() ||
+            last.pointerToRawData < image.SectionTableOffset() + 40 * std::uint64_t(n))
+            inPlace = false;
     }
     DWORD newVa;
     std::uint64_t newPtr, oldEnd;
@@ -282,6 +285,15 @@ bool BuildModuleWithResources(const CPeImage& image, const ResourceSet& resource
     const std::int64_t shift = std::int64_t(out.size()) - std::int64_t(oldEnd);
     out.insert(out.end(), overlay.begin(), overlay.end());
 
+    // Every header field written below lies inside what was kept of the old file's headers.
+    std::size_t headersEnd =
+        std::max<std::size_t>(image.SectionTableOffset() + 40 * (n + (inPlace ? 0 : 1)),
+                              std::max(image.OptionalHeaderOffset() + 68, image.DataDirectoryOffset() + 24));
+    if (image.DataDirectoryCount() > 4) headersEnd = std::max(headersEnd, certDir + 8);
+    if (out.size() < headersEnd) {
+        error = FormatPeMessage(IDS_PE_NO_ROOM_FOR_SECTION, {"the module"});
+        return false;
+    }
     std::uint8_t* b = out.data();
     const std::size_t coff = image.PeHeaderOffset() + 4;
     const std::size_t opt = image.OptionalHeaderOffset();

@@ -352,6 +352,28 @@ TEST(PeWriter, AlignmentsOutsideTheFormatsBoundsAreRefused) {
     }
 }
 
+TEST(PeWriter, ASectionWhoseBytesStartInsideTheHeadersIsRefused) {
+    // Found by fuzzing: the last section holds the resource tree and its bytes "start" inside the section
+    // table, so a rebuild in place kept fewer bytes than the headers it then rewrote.
+    std::string error;
+    const std::string file = ReadFileBytes(FixturePath("pe/section_in_headers.bin"));
+    auto image = CPeImage::FromBytes(std::vector<std::uint8_t>(file.begin(), file.end()), error);
+    ASSERT_TRUE(image) << error;
+    ResourceSet set;
+    for (const auto& type : image->Types())
+        for (const auto& name : type.names)
+            for (const auto& language : name.languages)
+                if (language.dataValid) {
+                    const auto data = image->Data(language);
+                    set.emplace(ResKey{type.type, name.name, language.language},
+                                std::vector<std::uint8_t>(data.begin(), data.end()));
+                }
+    std::vector<std::uint8_t> out;
+    bool dropped = false;
+    EXPECT_FALSE(BuildModuleWithResources(*image, set, out, dropped, error));
+    EXPECT_NE(error.find("room"), std::string::npos) << error;
+}
+
 TEST(PeWriter, ChecksumKnownAnswer) {
     // Words 0x0201, 0x0403, (field skipped), 0xFFFF with carry folded, odd last byte 0x09; plus the length.
     const std::vector<std::uint8_t> bytes = {1, 2, 3, 4, 0xAA, 0xBB, 0xCC, 0xDD, 0xFF, 0xFF, 9};

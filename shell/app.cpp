@@ -26,6 +26,7 @@
 #include "shell/optionsdialog.h"
 #include "shell/outputbar.h"
 #include "shell/pluginclass.h"
+#include "shell/pseudoaffixsource.h"
 #include "shell/workerthread.h"
 
 namespace {
@@ -184,6 +185,7 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
     // Texts are measured in the real fonts from now on (truncation checks, Size to Content).
     if (!m_measurerInstalled) {
         m_previousMeasurer = SetTextMeasurer(&m_textMeasurer);
+        InstallDialogFaceSubstitutes();
         m_measurerInstalled = true;
     }
 
@@ -256,6 +258,9 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
 
     m_options = std::make_unique<COptionsDialog>(programFolder);
     settings = m_options.get();
+    // Pseudo-translations take their prefix and suffix from the Options dialog's page.
+    m_pseudoAffixes = std::make_unique<CPseudoAffixSource>(*m_options->m_pPseudoTranslate);
+    m_previousAffixes = SetPseudoAffixProvider(m_pseudoAffixes.get());
 
     m_commandLine = std::make_unique<CCommandLineInfo>(CCommandLineInfo::Parse(args));
     if (m_commandLine->shellCommand == CCommandLineInfo::FileNew)
@@ -268,6 +273,10 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
 int CTramvikApp::ExitInstance() {
     if (m_progressDialog) EndProgress();
     settings = nullptr;
+    if (m_pseudoAffixes) {
+        SetPseudoAffixProvider(m_previousAffixes);
+        m_pseudoAffixes.reset();
+    }
     m_options.reset();
     outputSink = nullptr;
     m_outputBar = nullptr;

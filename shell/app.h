@@ -14,6 +14,7 @@
 #include "platform/core/appcontext.h"
 #include "platform/framework/docview.h"
 #include "project/project.h"
+#include "project/pseudoaffix.h"
 
 class CDlgProgress;
 class CResourceStore;
@@ -111,6 +112,8 @@ private:
     std::vector<std::string> m_fileProgressScripts; // the list the per-file dialog shows
     std::unique_ptr<COptionsDialog> m_options;
     CFontTextMeasurer m_textMeasurer;
+    std::unique_ptr<IPseudoAffixProvider> m_pseudoAffixes;
+    IPseudoAffixProvider* m_previousAffixes = nullptr;
     CTextMeasurer* m_previousMeasurer = nullptr;
     bool m_measurerInstalled = false;
     std::unique_ptr<CPrompts> m_ownPrompts;

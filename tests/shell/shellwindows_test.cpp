@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,6 +38,7 @@
 #include "shell/localedetails.h"
 #include "shell/mainframe.h"
 #include "shell/optfontspage.h"
+#include "shell/optionsdialog.h"
 #include "shell/optionswindow.h"
 #include "shell/outputbar.h"
 #include "shell/pluginclass.h"
@@ -399,6 +401,16 @@ TEST_F(ShellFrameTest, StartUpInstallsTheFontMeasurerAndTheBarsShowTextsPictures
         app->runLogin = ScriptedLogin("Marta");
         ASSERT_TRUE(app->InitInstance({}));
         EXPECT_NE(dynamic_cast<CFontTextMeasurer*>(&GetTextMeasurer()), nullptr);
+        EXPECT_TRUE(QFont::substitutes("MS Shell Dlg").contains("Liberation Sans", Qt::CaseInsensitive));
+        // Pseudo-translations read the prefix and suffix the Options page holds.
+        COptPseudoTranslateTab& pseudo = *app->GetOptions()->m_pPseudoTranslate;
+        pseudo.PrefixChoice = int(PseudoAffixChoice::OtherText);
+        pseudo.PrefixText = "[";
+        pseudo.SuffixChoice = int(PseudoAffixChoice::None);
+        ASSERT_NE(GetPseudoAffixProvider(), nullptr);
+        EXPECT_EQ(GetPseudoAffixProvider()->GetPrefix().choice, PseudoAffixChoice::OtherText);
+        EXPECT_EQ(GetPseudoAffixProvider()->GetPrefix().text, "[");
+        EXPECT_EQ(GetPseudoAffixProvider()->GetSuffix().choice, PseudoAffixChoice::None);
 
         CMainFrame* frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
@@ -452,6 +464,7 @@ TEST_F(ShellFrameTest, StartUpInstallsTheFontMeasurerAndTheBarsShowTextsPictures
             if (bar->windowTitle() == "Layout Bar") Shot(bar, "layout-bar.png");
         frame->close();
         app->ExitInstance();
+        EXPECT_EQ(GetPseudoAffixProvider(), nullptr);
     }
     EXPECT_EQ(&GetTextMeasurer(), before); // the program's end takes its measurer away
 }

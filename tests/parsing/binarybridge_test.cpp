@@ -20,19 +20,14 @@
 #include "parsing/binary/binarybridge.h"
 #include "parsing/binary/dialogstyles.h"
 #include "platform/com/com.h"
-#include "platform/registry/registry.h"
 #include "plugin/records/iparse.h"
 #include "tests/support/fakes.h"
+#include "tests/support/testmodules.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string BuildDir() {
-    const char* build = std::getenv("TRAMVIK_BUILD");
-    return build ? build : ".";
-}
 
 // Runs a program with an argument vector (no shell); its output goes to `output` when given.
 bool RunTool(const std::vector<std::string>& argv, std::string* output = nullptr,
@@ -102,29 +97,14 @@ std::string BuildModule(const std::string& script, const std::string& folder, co
 // Every test runs with a registry of its own in which the plug-in is registered.
 class BinaryBridgeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        s_registry = new CTempDir;
-        const char* old = std::getenv("TRAMVIK_CONFIG_HOME");
-        s_oldConfig = old ? old : "";
-        s_hadConfig = old != nullptr;
-        setenv("TRAMVIK_CONFIG_HOME", s_registry->Path().c_str(), 1);
-        // The process-wide store may be open on another file already (whichever suite ran first).
-        CRegistry::Instance().Open(CRegistry::DefaultFilePath());
-        s_registered =
-            RunTool({BuildDir() + "/tramvik-regsvr", "/s", BuildDir() + "/" + kParserPluginFileName});
-        CRegistry::Instance().Reload();
-    }
+    static void SetUpTestSuite() { s_plugin = new CRegisteredPlugin(kParserPluginFileName); }
     static void TearDownTestSuite() {
-        if (s_hadConfig)
-            setenv("TRAMVIK_CONFIG_HOME", s_oldConfig.c_str(), 1);
-        else
-            unsetenv("TRAMVIK_CONFIG_HOME");
-        CRegistry::Instance().Open(CRegistry::DefaultFilePath());
-        delete s_registry;
-        s_registry = nullptr;
+        delete s_plugin;
+        s_plugin = nullptr;
     }
     void SetUp() override {
-        ASSERT_TRUE(s_registered) << "the plug-in could not be registered";
+        ASSERT_TRUE(s_plugin->IsRegistered())
+            << "the plug-in could not be registered: " << s_plugin->GetLog();
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         app.fakeSettings.values["Binary Parser"] = "00Report.htm|";
     }
@@ -139,15 +119,9 @@ protected:
 
     CTestApp app;
     CTempDir dir;
-    static CTempDir* s_registry;
-    static std::string s_oldConfig;
-    static bool s_hadConfig;
-    static bool s_registered;
+    static CRegisteredPlugin* s_plugin;
 };
-CTempDir* BinaryBridgeTest::s_registry = nullptr;
-std::string BinaryBridgeTest::s_oldConfig;
-bool BinaryBridgeTest::s_hadConfig = false;
-bool BinaryBridgeTest::s_registered = false;
+CRegisteredPlugin* BinaryBridgeTest::s_plugin = nullptr;
 
 std::string Hex(const std::vector<BYTE>& bytes) {
     std::string text;

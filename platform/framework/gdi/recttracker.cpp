@@ -76,16 +76,21 @@ void CRectTracker::GetHandleRectAtActualSize(int handle, CRect* rect) const {
     *rect = box;
 }
 
-int CRectTracker::HitTest(CPoint point) const {
-    if (HandlesShown()) {
-        const UINT mask = GetHandleMask();
-        for (int handle = hitTopLeft; handle <= hitLeft; ++handle) {
-            if (!(mask & (1u << handle))) continue;
-            CRect box;
-            GetHandleRectAtActualSize(handle, &box);
-            if (box.PtInRect(point)) return handle;
-        }
+int CRectTracker::FindShownHandle(const std::function<bool(int, const CRect&)>& visit) const {
+    if (!HandlesShown()) return hitNothing;
+    const UINT mask = GetHandleMask();
+    for (int handle = hitTopLeft; handle <= hitLeft; ++handle) {
+        if (!(mask & (1u << handle))) continue;
+        CRect box;
+        GetHandleRectAtActualSize(handle, &box);
+        if (visit(handle, box)) return handle;
     }
+    return hitNothing;
+}
+
+int CRectTracker::HitTest(CPoint point) const {
+    const int handle = FindShownHandle([&](int, const CRect& box) { return bool(box.PtInRect(point)); });
+    if (handle != hitNothing) return handle;
     return Normalised(m_rect).PtInRect(point) ? hitMiddle : hitNothing;
 }
 
@@ -162,14 +167,9 @@ void CRectTracker::Draw(CDC& dc) {
         dc.SelectPen(oldPen);
     }
     dc.SelectBrush({BS_SOLID, RGB(0, 0, 0), 0});
-    if (HandlesShown()) {
-        const UINT mask = GetHandleMask();
-        for (int handle = hitTopLeft; handle <= hitLeft; ++handle) {
-            if (!(mask & (1u << handle))) continue;
-            CRect box;
-            GetHandleRectAtActualSize(handle, &box);
-            dc.FillSolidRect(box, RGB(0, 0, 0));
-        }
-    }
+    FindShownHandle([&](int, const CRect& box) {
+        dc.FillSolidRect(box, RGB(0, 0, 0));
+        return false;
+    });
     dc.SelectBrush(oldBrush);
 }

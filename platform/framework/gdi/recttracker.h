@@ -36,6 +36,8 @@
 // inverted rectangle when inversion is allowed; without it a negative width also becomes the minimum).
 // The same for the height. Defaults: handle size 4, minimum size 8 by 8 (twice the in-place border width
 // of 4).
+#include <functional>
+
 #include "platform/core/win32types.h"
 #include "platform/framework/geometry.h"
 
@@ -86,6 +88,9 @@ public:
     BOOL HandlesShown() const { return (m_nStyle & (resizeInside | resizeOutside)) != 0; }
     // The box of handle 0-7 at actual size (see above).
     void GetHandleRectAtActualSize(int handle, CRect* rect) const;
+    // The boxes of the handles the style shows and the handle mask keeps, handle 0 first; the first for
+    // which `visit(handle, box)` answers true, or hitNothing.
+    int FindShownHandle(const std::function<bool(int, const CRect&)>& visit) const;
     int HitTest(CPoint point) const;
     int NormalizeHit(int handle) const;
     Edges GetModifyEdges(int handle);

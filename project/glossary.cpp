@@ -62,13 +62,21 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view part) {
 // the line is used up every later value is "".
 class CLineCutter {
 public:
-    CLineCutter(std::string_view line, std::string delimiter, int qualifierIndex)
+    // `keepLast`: a value that runs to the end of the line keeps its qualifier (the preview shows it).
+    CLineCutter(std::string_view line, std::string delimiter, int qualifierIndex, bool keepLast = false)
         : m_rest(line), m_delimiter(std::move(delimiter)), m_qualifierIndex(qualifierIndex),
-          m_open(GetQualifierText(qualifierIndex, true)), m_close(GetQualifierText(qualifierIndex, false)) {}
+          m_open(GetQualifierText(qualifierIndex, true)), m_close(GetQualifierText(qualifierIndex, false)),
+          m_keepLast(keepLast) {}
 
     std::string Next() {
         if (m_usedUp) return std::string();
         std::string value;
+        if (m_keepLast && (m_delimiter.empty() || m_rest.find(m_delimiter) == std::string_view::npos)) {
+            value = std::string(m_rest);
+            m_rest = std::string_view();
+            m_usedUp = true;
+            return value;
+        }
         if (StartsWith(m_rest, 0, m_open) && TakeQualified(value)) return value;
         const std::size_t at = m_delimiter.empty() ? std::string_view::npos : m_rest.find(m_delimiter);
         if (at == std::string_view::npos) {
@@ -112,6 +120,7 @@ private:
     int m_qualifierIndex;
     std::string m_open;
     std::string m_close;
+    bool m_keepLast;
     bool m_usedUp = false;
 };
 
@@ -320,4 +329,59 @@ void CGlossary::ReadDelimitedRecords(CRCFile& file) {
         }
         AddReadUnit(unit);
     }
+}
+
+std::vector<std::vector<std::string>> CGlossary::ReadPreviewRows() const {
+    CRCFile file(m_filePath, true);
+    if (m_format == GlossaryTermbase) return PreviewQuoralexRecords(file);
+    if (m_format == GlossaryDelimited) return PreviewDelimitedRecords(file);
+    return {};
+}
+
+std::vector<std::vector<std::string>> CGlossary::PreviewQuoralexRecords(CRCFile& file) const {
+    const std::vector<std::string> markers = GetMarkers(m_quoralexFields);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> taken;
+    std::string line;
+    while (file.ReadLine(line)) {
+        if (rows.size() > kPreviewRecords) break; // the row after the last shown record stays empty
+        if (TrimmedSpaces(line) == "**") {
+            rows.emplace_back(markers.size());
+            taken.assign(markers.size(), false);
+        }
+        if (rows.empty()) continue;
+        std::string_view rest = line;
+        for (std::size_t i = 0; i < markers.size(); ++i) {
+            if (taken[i]) continue;
+            const std::size_t at = rest.find(markers[i]);
+            if (at == std::string_view::npos) continue;
+            rest.remove_prefix(at + markers[i].size());
+            rows.back()[i] = std::string(rest);
+            taken[i] = true;
+        }
+    }
+    return rows;
+}
+
+std::vector<std::vector<std::string>> CGlossary::PreviewDelimitedRecords(CRCFile& file) const {
+    const std::string delimiter = GetDelimiterText(m_delimiterIndex);
+    const std::size_t columns = m_customFields.size();
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (rows.size() < kPreviewLines && file.ReadLine(line)) {
+        std::vector<std::string> row;
+        if (delimiter == "\n") {
+            bool more = true;
+            for (std::size_t i = 0; i < columns; ++i) {
+                row.push_back(more ? StripQualifier(line, m_qualifierIndex) : std::string());
+                if (more && !file.ReadLine(line)) more = false;
+            }
+        } else {
+            CLineCutter cutter(line, delimiter, m_qualifierIndex, true);
+            for (std::size_t i = 0; i < columns; ++i)
+                row.push_back(cutter.Next());
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }

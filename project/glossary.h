@@ -71,6 +71,15 @@ public:
     // Reads the glossary's file in its format into units (only units with a source and a translation
     // are taken). False after a file error, shown in a message box; units read before it stay.
     bool ReadFile();
+    // The import dialog's preview of the glossary's file: for termbase records one row per "**" line (at
+    // most kPreviewRecords with values, then one empty row), each marked value in its field's column; for
+    // delimited lines one row per line (per record with the line-feed delimiter), at most kPreviewLines,
+    // split as the reader splits them except that a value running to the end of the line keeps its
+    // qualifier. A file that cannot be read throws the script-file exception.
+    std::vector<std::vector<std::string>> ReadPreviewRows() const;
+    static constexpr std::size_t kPreviewRecords = 50;
+    static constexpr std::size_t kPreviewLines = 52;
+
     // The reader's choices: both field lists (copied), format, file path and separators.
     void TakeImportSettings(const GlossaryImportSettings& settings);
 
@@ -85,6 +94,8 @@ public:
 private:
     void ReadQuoralexRecords(CRCFile& file);
     void ReadDelimitedRecords(CRCFile& file);
+    std::vector<std::vector<std::string>> PreviewQuoralexRecords(CRCFile& file) const;
+    std::vector<std::vector<std::string>> PreviewDelimitedRecords(CRCFile& file) const;
     // Adds a unit read from the file: never one without a translation.
     void AddReadUnit(const CLeverageUnit& unit);
     GlossaryLanguages Languages() const { return {GetSourceLcid(), GetTargetLcid()}; }

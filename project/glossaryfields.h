@@ -124,6 +124,17 @@ public:
 
     void Add(const Field& field) { m_fields.push_back(std::make_unique<Field>(field)); }
     void Add(std::unique_ptr<Field> field) { m_fields.push_back(std::move(field)); }
+    void Insert(std::size_t pos, const Field& field) {
+        m_fields.insert(m_fields.begin() + static_cast<std::ptrdiff_t>(pos), std::make_unique<Field>(field));
+    }
+    void RemoveAt(std::size_t pos) { m_fields.erase(m_fields.begin() + static_cast<std::ptrdiff_t>(pos)); }
+    // Moves the field at `from` to stand before the field now at `before` (counted before the move).
+    void MoveBefore(std::size_t from, std::size_t before) {
+        auto field = std::move(m_fields[from]);
+        m_fields.erase(m_fields.begin() + static_cast<std::ptrdiff_t>(from));
+        if (before > from) --before;
+        m_fields.insert(m_fields.begin() + static_cast<std::ptrdiff_t>(before), std::move(field));
+    }
     void RemoveAll() { m_fields.clear(); }
     void Resize(std::size_t count) {
         if (count < m_fields.size()) m_fields.resize(count);

@@ -37,6 +37,9 @@ struct LeverageSourceEntry {
     std::unique_ptr<ILeverageMemory> memory;
 };
 
+// What a leverage source was made from.
+enum LeverageSourceKind : int { LeverageSourceGlossary = 0, LeverageSourceMemoryFile = 1 };
+
 // The project's leverage sources in the order the Leverage command uses them.
 struct CLeverageSourceList {
     std::vector<LeverageSourceEntry> entries;
@@ -99,6 +102,7 @@ public:
     bool m_bModified = false;
     bool m_bStoragePending = false;
     std::string m_strTranslationFolder, m_strSingleFileFolder, m_strOutputFolder;
+    std::string m_strGlossaryFolder; // where glossary files were last chosen; ends with a separator
     std::string m_strName, m_strVersion, m_strVendor, m_strFolder; // the folder ends with a separator
 
 private:

@@ -21,9 +21,12 @@
 #include "platform/registry/registry.h"
 #include "project/parsedriver.h"
 #include "resources/stringids.h"
+#include "shell/glossaryfieldsopener.h"
 #include "shell/logindialog.h"
 #include "shell/mainframe.h"
 #include "shell/optionsdialog.h"
+#include "shell/optionswindow.h"
+#include "shell/optpages.h"
 #include "shell/outputbar.h"
 #include "shell/pluginclass.h"
 #include "shell/pseudoaffixsource.h"
@@ -120,6 +123,7 @@ CTramvikApp::~CTramvikApp() {
         m_mainFrame = nullptr;
     }
     CReportWriter::SetFileChooser(nullptr);
+    GlossaryFieldsDialog() = nullptr;
     if (m_measurerInstalled) SetTextMeasurer(m_previousMeasurer);
     SetQaCounters(m_previousQaCounters);
     AfxSetAppContext(m_previousContext);
@@ -206,6 +210,11 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
         path = chosen.toStdString();
         return true;
     });
+
+    // The glossary export page's "Specify fields..." opens the field dialog.
+    GlossaryFieldsDialog() = [](COptGlossaryExportTab& page, QWidget* parent) {
+        RunGlossaryFieldsDialog(page, parent);
+    };
 
     // The main frame with its bars.
     m_mainFrame = new CMainFrame;

@@ -64,6 +64,25 @@ bool PromptForFileName(std::string& path, UINT titleId, UINT filterId, int filte
     return true;
 }
 
+bool PromptForExistingFile(std::string& path, UINT titleId, UINT filterId,
+                           const std::string& defaultExtension) {
+    QFileDialog dlg(QApplication::activeWindow(), LoadText(titleId));
+    dlg.setObjectName(QStringLiteral("PromptForExistingFile"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters(NameFilters(LoadText(filterId)));
+    dlg.setDefaultSuffix(QString::fromStdString(defaultExtension));
+    const QString start = QString::fromStdString(path);
+    if (!start.isEmpty() && start.endsWith(u'/'))
+        dlg.setDirectory(start);
+    else if (!start.isEmpty())
+        dlg.selectFile(start);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    path = dlg.selectedFiles().front().toStdString();
+    return true;
+}
+
 bool SelectLanguages(LCID& source, LCID& target, bool sourceFixed, bool targetFixed) {
     CSelectLanguagesDialog dlg(0, QApplication::activeWindow());
     dlg.SetSourceLcid(source);

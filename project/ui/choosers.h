@@ -16,6 +16,10 @@ bool SelectFiles(std::vector<std::string>& files, std::string& folder, LCID& lci
 // On OK `path` becomes the chosen full path and the result is true.
 bool PromptForFileName(std::string& path, UINT titleId, UINT filterId, int filterIndex,
                        const std::string& defaultExtension);
+// A file-open dialog for an existing file, starting in `folder` (or at the file `path` names). On OK
+// `path` becomes the chosen full path and the result is true.
+bool PromptForExistingFile(std::string& path, UINT titleId, UINT filterId,
+                           const std::string& defaultExtension);
 // The Select languages dialog proposing the pair (1033 and 1036 for a 0); a fixed side cannot be
 // changed. On OK both are given back and the result is true.
 bool SelectLanguages(LCID& source, LCID& target, bool sourceFixed, bool targetFixed);

@@ -21,7 +21,9 @@
 #include "model/languagelist.h"
 #include "model/settingswitches.h"
 #include "platform/registry/profile.h"
+#include "project/ui/fieldorderdialog.h"
 #include "project/ui/filtersettingswindow.h"
+#include "shell/glossaryfieldsopener.h"
 #include "shell/localedetails.h"
 #include "shell/optfontspage.h"
 #include "shell/optionswindow.h"
@@ -515,3 +517,25 @@ TEST_F(OptionsWindowTest, Screenshots) {
 }
 
 } // namespace
+
+TEST_F(OptionsWindowTest, SpecifyFieldsEditsTheListOfThePagesFormatAndTakesItOnOk) {
+    COptGlossaryExportTab page;
+    page.SetDefaults();
+    const std::size_t custom = page.CustomFields.size(), termbase = page.QuoralexFields.size();
+    for (int result : {IDCANCEL, IDOK}) {
+        for (int format : {GlossaryTermbase, GlossaryDelimited}) {
+            page.GlossaryFormat = format;
+            RunGlossaryFieldsDialog(page, nullptr, [format, result](CDialog& dialog) {
+                auto& fields = dynamic_cast<CFieldOrderDialog&>(dialog);
+                EXPECT_EQ(fields.m_bQuoralexMode, format == GlossaryTermbase);
+                fields.Create();
+                fields.SelectRow(0);
+                fields.OnDeleteField();
+                return result;
+            });
+        }
+    }
+    // Cancel left both lists; OK took one field off each.
+    EXPECT_EQ(page.CustomFields.size(), custom - 1);
+    EXPECT_EQ(page.QuoralexFields.size(), termbase - 1);
+}

@@ -56,6 +56,21 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view part) {
     return !part.empty() && text.size() >= at + part.size() && text.compare(at, part.size(), part) == 0;
 }
 
+// Each field not yet taken in this record, in list order, looks for its marker in the line; a field that
+// finds it takes what follows the marker, and later fields search only that rest.
+template <class Take>
+void TakeMarkedValues(std::string_view rest, const std::vector<std::string>& markers,
+                      std::vector<bool>& taken, Take take) {
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        if (taken[i]) continue;
+        const std::size_t at = rest.find(markers[i]);
+        if (at == std::string_view::npos) continue;
+        rest.remove_prefix(at + markers[i].size());
+        take(i, std::string(rest));
+        taken[i] = true;
+    }
+}
+
 // The next value of a delimited line, taken from `rest`. A value opening with the qualifier runs to
 // the closing qualifier that stands before the delimiter or the line end (a doubled closing qualifier
 // is part of the text); any other value runs to the delimiter and loses a qualifier around it. Once
@@ -292,15 +307,9 @@ void CGlossary::ReadQuoralexRecords(CRCFile& file) {
             taken.assign(markers.size(), false);
         }
         if (!inRecord) continue; // lines before the first record have no unit to go to
-        std::string_view rest = line;
-        for (std::size_t i = 0; i < markers.size(); ++i) {
-            if (taken[i]) continue;
-            const std::size_t at = rest.find(markers[i]);
-            if (at == std::string_view::npos) continue;
-            rest.remove_prefix(at + markers[i].size());
-            m_quoralexFields[i].SetUnitValue(unit, std::string(rest), languages);
-            taken[i] = true;
-        }
+        TakeMarkedValues(line, markers, taken, [&](std::size_t field, std::string value) {
+            m_quoralexFields[field].SetUnitValue(unit, value, languages);
+        });
     }
     if (inRecord) AddReadUnit(unit);
 }
@@ -350,15 +359,9 @@ std::vector<std::vector<std::string>> CGlossary::PreviewQuoralexRecords(CRCFile&
             taken.assign(markers.size(), false);
         }
         if (rows.empty()) continue;
-        std::string_view rest = line;
-        for (std::size_t i = 0; i < markers.size(); ++i) {
-            if (taken[i]) continue;
-            const std::size_t at = rest.find(markers[i]);
-            if (at == std::string_view::npos) continue;
-            rest.remove_prefix(at + markers[i].size());
-            rows.back()[i] = std::string(rest);
-            taken[i] = true;
-        }
+        TakeMarkedValues(line, markers, taken, [&](std::size_t field, std::string value) {
+            rows.back()[field] = std::move(value);
+        });
     }
     return rows;
 }

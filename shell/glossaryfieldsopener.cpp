@@ -4,12 +4,6 @@
 #include "shell/optpages.h"
 
 void RunGlossaryFieldsDialog(COptGlossaryExportTab& page, QWidget* parent, const DialogRunner& run) {
-    CFieldOrderDialog dlg(parent);
-    dlg.m_bQuoralexMode = page.GlossaryFormat == GlossaryTermbase;
-    dlg.m_quoralexFields = page.QuoralexFields;
-    dlg.m_customFields = page.CustomFields;
-    dlg.m_runDialog = run;
-    if (run(dlg) != IDOK) return;
-    page.QuoralexFields = dlg.m_quoralexFields;
-    page.CustomFields = dlg.m_customFields;
+    CFieldOrderDialog::EditLists(page.QuoralexFields, page.CustomFields,
+                                 page.GlossaryFormat == GlossaryTermbase, parent, run);
 }

@@ -60,6 +60,19 @@ CFieldOrderDialog::CFieldOrderDialog(QWidget* parent) : CDialog(IDD, parent) {
     OnCommand(IDC_MOVE_DOWN, [this] { OnMoveDown(); });
 }
 
+bool CFieldOrderDialog::EditLists(CQuoralexFieldList& quoralexFields, CGlossaryFieldList& customFields,
+                                  bool quoralexMode, QWidget* parent, const DialogRunner& run) {
+    CFieldOrderDialog dlg(parent);
+    dlg.m_bQuoralexMode = quoralexMode;
+    dlg.m_quoralexFields = quoralexFields;
+    dlg.m_customFields = customFields;
+    dlg.m_runDialog = run;
+    if (run(dlg) != IDOK) return false;
+    quoralexFields = dlg.m_quoralexFields;
+    customFields = dlg.m_customFields;
+    return true;
+}
+
 QTreeWidget* CFieldOrderDialog::GetList() const {
     return qobject_cast<QTreeWidget*>(GetDlgItem(IDC_FIELDS));
 }

@@ -32,6 +32,11 @@ public:
     // How the field dialogs run (tests fill them).
     DialogRunner m_runDialog = ModalDialogRunner();
 
+    // Runs the dialog on copies of both lists, showing the termbase list when `quoralexMode`; on OK both
+    // lists are replaced by the edited copies. True on OK.
+    static bool EditLists(CQuoralexFieldList& quoralexFields, CGlossaryFieldList& customFields,
+                          bool quoralexMode, QWidget* parent, const DialogRunner& run);
+
     bool OnInitDialog() override;
 
     // ---- commands ----

@@ -269,14 +269,9 @@ void CImportGlossaryDialog::OnFormatClicked() {
 
 void CImportGlossaryDialog::OnSpecifyFields() {
     DoDataExchange(true);
-    CFieldOrderDialog fields(this);
-    fields.m_bQuoralexMode = m_settings.format == GlossaryTermbase;
-    fields.m_quoralexFields = m_settings.quoralexFields;
-    fields.m_customFields = m_settings.customFields;
-    fields.m_runDialog = m_runDialog;
-    if (m_runDialog(fields) != IDOK) return;
-    m_settings.quoralexFields = fields.m_quoralexFields;
-    m_settings.customFields = fields.m_customFields;
+    if (!CFieldOrderDialog::EditLists(m_settings.quoralexFields, m_settings.customFields,
+                                      m_settings.format == GlossaryTermbase, this, m_runDialog))
+        return;
     BuildPreviewColumns();
     LoadPreview();
 }

@@ -133,7 +133,7 @@ void CCoolComboPopup::CalcLayout() {
     }
     m_windowRect = r;
     setFixedSize(w, h);
-    move(r.left, r.top);
+    setGeometry(r.left, r.top, w, h);
 }
 
 // ---- Elements -------------------------------------------------------------------------------------------

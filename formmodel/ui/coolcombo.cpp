@@ -91,6 +91,10 @@ QPoint CCoolCombo::PopupOrigin() const {
     return mapToGlobal(QPoint(0, height()));
 }
 
+CCoolComboPopup* CCoolCombo::GetPopup() const {
+    return m_popup.data();
+}
+
 void CCoolCombo::RememberPopup(CCoolComboPopup* popup) {
     m_popup = popup;
 }

@@ -79,7 +79,7 @@ public:
     CRect GetFaceRect() const { return m_faceRect; }
     bool IsDropped() const { return m_dropped; }
     bool IsHot() const { return m_hot; }
-    CCoolComboPopup* GetPopup() const { return m_popup; }
+    CCoolComboPopup* GetPopup() const;
 
     LRESULT NotifyOwner(UINT code, int value);
     LRESULT NotifySelf(UINT code, int value);

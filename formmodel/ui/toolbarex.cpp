@@ -1,5 +1,6 @@
 #include "formmodel/ui/toolbarex.h"
 
+#include <QCursor>
 #include <QMargins>
 #include <QPainter>
 
@@ -94,6 +95,7 @@ void CToolBarEx::OnPaintButtons(QPainter& painter, const QRegion& update) {
         return;
     }
     FillSolidRect(painter, CRect(0, 0, width(), height()), m_face);
+    m_cursor = CursorClient();
     painter.setFont(font());
     ToolBarCustomDraw draw;
     draw.target = m_parentWindow.data();
@@ -190,12 +192,14 @@ void CToolBarEx::OnBarMouseMove(CPoint client) {
     m_hoverTimer.start();
 }
 
-void CToolBarEx::leaveEvent(QEvent* event) {
-    CToolBar::leaveEvent(event);
-    m_cursor = CPoint(-1, -1);
+CPoint CToolBarEx::CursorClient() const {
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    const CPoint o = ClientOrigin();
+    return rect().contains(p) ? CPoint(p.x() - o.x, p.y() - o.y) : CPoint(-1, -1);
 }
 
 void CToolBarEx::OnHoverTimer() {
+    m_cursor = CursorClient();
     if (m_hotButton >= 0 && !GetItemRect(m_hotButton).PtInRect(m_cursor)) {
         InvalidateItem(m_hotButton);
         m_hotButton = -1;

@@ -37,7 +37,6 @@ protected:
     void OnNcPaint(QPainter& painter) override;
     void OnPaintButtons(QPainter& painter, const QRegion& update) override;
     void OnBarMouseMove(CPoint client) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void DrawSeparator(QPainter& painter, const CRect& rect);
@@ -45,6 +44,8 @@ private:
     void DrawButton(QPainter& painter, int index, ToolBarCustomDraw& draw);
     LRESULT SendCustomDraw(ToolBarCustomDraw& draw, DWORD stage);
     void OnHoverTimer();
+    // The pointer in client coordinates; (-1, -1) when it is off the bar.
+    CPoint CursorClient() const;
     void ComputeOffsets();
 
     bool m_flat = true;
@@ -54,5 +55,5 @@ private:
     int m_hotButton = -1;
     QTimer m_hoverTimer;
     QPointer<QObject> m_parentWindow;
-    CPoint m_cursor{-1, -1}; // the last pointer position in client coordinates
+    CPoint m_cursor{-1, -1}; // the pointer in client coordinates when last looked at
 };

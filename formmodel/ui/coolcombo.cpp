@@ -40,7 +40,9 @@ CCoolCombo::CCoolCombo(QWidget* parent) : CWndT<QWidget>(parent) {
 
 CCoolCombo::~CCoolCombo() {
     // An attached popup goes with its control; a torn-off one stays and reports to nobody.
-    if (m_popup && !m_popup->IsTornOff()) m_popup->DestroyWindow();
+    if (!m_popup) return;
+    m_popup->ForgetOwner(); // nothing reports to a control that is going
+    if (!m_popup->IsTornOff()) m_popup->DestroyWindow();
 }
 
 bool CCoolCombo::LoadImages(const QImage& strip, int width, COLORREF mask) {

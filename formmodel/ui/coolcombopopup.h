@@ -48,6 +48,8 @@ public:
     // The element under a client point, -1 when none.
     int ElementAt(CPoint client) const;
     bool IsTornOff() const { return m_tornOff; }
+    // The owner control is going: the popup reports to nobody from now on.
+    void ForgetOwner() { m_owner = nullptr; }
 
     // ---- Layout (client coordinates) ----
     CRect GetTearOffRect() const { return m_barRect; }

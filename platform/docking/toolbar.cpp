@@ -1,6 +1,5 @@
 #include "platform/docking/toolbar.h"
 
-#include <QAction>
 #include <QMargins>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -264,7 +263,7 @@ void CToolBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CToolBar::Execute(UINT id) {
-    if (!m_actions) return;
-    if (QAction* action = m_actions->Get(id)) action->trigger();
+    if (!m_actions || !m_actions->GetRouter()) return;
+    m_actions->GetRouter()->ExecuteCommand(id);
     UpdateCommands();
 }

@@ -79,6 +79,28 @@ TEST(ColourPicker, DefaultPopupHasTheWorkedLayout) {
     RunDeferredDeletes();
 }
 
+TEST(ColourPicker, TornOffPopupLosesItsBarAndKeepsReportingChoices) {
+    FixedMetrics metrics;
+    PickerScene scene;
+    QPointer<CColourPickerPopup> popup = scene.Open();
+    ASSERT_NE(popup, nullptr);
+    const QPoint bar = Centre(popup->GetTearOffRect());
+    QTest::mousePress(popup, Qt::LeftButton, {}, bar);
+    QTest::mouseMove(popup, bar + QPoint(0, 20));
+    ASSERT_TRUE(popup->IsTornOff());
+    EXPECT_EQ(popup->size(), QSize(156, 152));
+    EXPECT_EQ(popup->GetAutomaticRect(), CRect(6, 5, 150, 28));
+    EXPECT_EQ(popup->windowTitle(), "Choose Color");
+    Click(popup, Centre(popup->GetElementRect(13))); // "Blue"
+    Click(popup, Centre(popup->GetElementRect(16))); // "Red"
+    EXPECT_EQ(scene.picker->GetColour(), COLORREF(0x0000FF));
+    popup->grab().save(DropDownScreenshotDir() + "/colourpicker-tornoff.png");
+    EXPECT_EQ(scene.owner.Events(), (std::vector<UINT>{CCN_DROPPED, CCN_TORNOFF, CCN_SELECT, CCN_SELECT}));
+    popup->close();
+    RunDeferredDeletes();
+    EXPECT_EQ(scene.owner.Events().back(), CCN_CLOSED);
+}
+
 TEST(ColourPicker, PopupNearTheBottomOfTheWorkAreaOpensAboveItsControl) {
     FixedMetrics metrics(QRect(0, 0, 640, 480));
     PickerScene scene;

@@ -145,16 +145,8 @@ void CColourPicker::DropDown() {
         names << QString::fromLatin1(e.szName, int(strnlen(e.szName, sizeof e.szName)));
     }
     if (m_popup) m_popup->DestroyWindow();
-    CoolPopupArgs args;
-    args.screenPos = PopupOrigin();
-    args.owner = this;
-    args.count = m_itemCount;
-    args.columns = m_columns;
-    args.tearOff = m_tearOff;
-    args.automaticText = m_automaticText;
-    args.extraTexts = m_extraTexts;
+    CoolPopupArgs args = PopupArgs();
     args.cellNames = names;
-    args.title = m_title;
     auto* popup = new CColourPickerPopup;
     RememberPopup(popup);
     popup->InitDefaults();

@@ -89,8 +89,17 @@ CSize CCoolCombo::EdgeSize() const {
     return m_flat ? CSize(1, 1) : GetDropDownMetrics().edge;
 }
 
-QPoint CCoolCombo::PopupOrigin() const {
-    return mapToGlobal(QPoint(0, height()));
+CoolPopupArgs CCoolCombo::PopupArgs() {
+    CoolPopupArgs args;
+    args.screenPos = mapToGlobal(QPoint(0, height()));
+    args.owner = this;
+    args.count = m_itemCount;
+    args.columns = m_columns;
+    args.tearOff = m_tearOff;
+    args.automaticText = m_automaticText;
+    args.extraTexts = m_extraTexts;
+    args.title = m_title;
+    return args;
 }
 
 CCoolComboPopup* CCoolCombo::GetPopup() const {
@@ -127,17 +136,9 @@ void CCoolCombo::DropDown() {
         ClosePopup();
         return;
     }
-    CoolPopupArgs args;
-    args.screenPos = PopupOrigin();
-    args.owner = this;
-    args.count = m_itemCount;
+    CoolPopupArgs args = PopupArgs();
     args.selection = m_selection;
-    args.columns = m_columns;
-    args.tearOff = m_tearOff;
-    args.automaticText = m_automaticText;
-    args.extraTexts = m_extraTexts;
     args.images = m_images.IsEmpty() ? nullptr : &m_images;
-    args.title = m_title;
     auto* popup = new CCoolComboPopup;
     RememberPopup(popup);
     popup->InitDefaults();

@@ -16,6 +16,7 @@
 #include "platform/framework/cmdtarget.h"
 
 class CCoolComboPopup;
+struct CoolPopupArgs;
 
 constexpr UINT CCN_HOTITEM = 1975;
 constexpr UINT CCN_DROPPED = 1976;
@@ -103,8 +104,9 @@ public:
 
 protected:
     void CalcRects();
-    // The point where a popup opens: the bottom-left corner of the control on the screen.
-    QPoint PopupOrigin() const;
+    // What every popup of the control is made with: at the control's bottom-left corner on the screen,
+    // this control as owner, the item count, columns, tear-off flag, texts and title.
+    CoolPopupArgs PopupArgs();
     void RememberPopup(CCoolComboPopup* popup);
     CSize EdgeSize() const;
     const CImageStrip& GetItemImages() const { return m_images; }

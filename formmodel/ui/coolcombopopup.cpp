@@ -352,14 +352,16 @@ void CCoolComboPopup::mouseReleaseEvent(QMouseEvent* event) {
     EndPopup(inside ? CCN_SELECT : CCN_CANCEL);
 }
 
+int CCoolComboPopup::NextExtra(int hot) const {
+    if (hot < LastExtra()) return CellIndex(hot + 1, 0);
+    return m_automaticText.isEmpty() ? CellIndex(0, 0) : CoolElement::Automatic;
+}
+
 int CCoolComboPopup::NextDown(int hot) const {
     const bool automatic = !m_automaticText.isEmpty();
     const int n = int(m_extraTexts.size());
     if (hot == CoolElement::None || hot == CoolElement::Automatic) return CellIndex(0, 0);
-    if (hot >= CoolElement::FirstExtra) {
-        if (hot < LastExtra()) return CellIndex(hot + 1, 0);
-        return automatic ? CoolElement::Automatic : CellIndex(0, 0);
-    }
+    if (hot >= CoolElement::FirstExtra) return NextExtra(hot);
     const int below = CellIndex(RowOf(hot) + 1, ColumnOf(hot));
     if (below != CoolElement::None) return below;
     if (n > 0) return CellIndex(CoolElement::FirstExtra, 0);
@@ -382,10 +384,7 @@ int CCoolComboPopup::NextRight(int hot) const {
     const bool automatic = !m_automaticText.isEmpty();
     const int n = int(m_extraTexts.size());
     if (hot == CoolElement::None || hot == CoolElement::Automatic) return CellIndex(0, 0);
-    if (hot >= CoolElement::FirstExtra) {
-        if (hot < LastExtra()) return CellIndex(hot + 1, 0);
-        return automatic ? CoolElement::Automatic : CellIndex(0, 0);
-    }
+    if (hot >= CoolElement::FirstExtra) return NextExtra(hot);
     const int r = RowOf(hot), c = ColumnOf(hot);
     const bool lastColumn = c == m_columns - 1;
     const int next = lastColumn ? CellIndex(r + 1, 0) : CellIndex(r, c + 1);

@@ -101,6 +101,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // From an extra row: the next one; past the last, the Automatic button, else the first cell.
+    int NextExtra(int hot) const;
     int NextDown(int hot) const;
     int NextUp(int hot) const;
     int NextRight(int hot) const;

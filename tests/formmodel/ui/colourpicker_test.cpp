@@ -216,7 +216,9 @@ TEST(ColourPicker, MoreColorsAsksForCustomColoursAndTakesTheChoosersAnswer) {
         EXPECT_EQ(scene.owner.Events(), c.events) << c.outcome;
         EXPECT_EQ(scene.picker->GetColour(), c.outcome == ColourChoice::Chosen ? 0x345678u : 0x404000u);
         ASSERT_EQ(app.fakePrompts.shown.size(), c.boxes);
-        if (c.boxes) EXPECT_EQ(app.fakePrompts.shown[0], "Unable to display colour chooser dialog");
+        if (c.boxes) {
+            EXPECT_EQ(app.fakePrompts.shown[0], "Unable to display colour chooser dialog");
+        }
     }
 }
 

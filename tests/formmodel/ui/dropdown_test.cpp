@@ -100,6 +100,24 @@ TEST(CoolCombo, NewControlShowsTheDitheredFaceUntilASelectionIsSet) {
     face.save(DropDownScreenshotDir() + "/coolcombo-face.png");
 }
 
+TEST(CoolCombo, FlatArrowShowsHotAndDroppedEdges) {
+    FixedMetrics metrics;
+    ComboScene scene;
+    scene.combo->SetCurSel(0);
+    const CRect button = scene.combo->GetButtonRect();
+    auto corner = [&] { return PixelColour(scene.combo->grab().toImage(), button.left, button.top); };
+    EXPECT_EQ(corner(), GetSysColor(COLOR_BTNFACE));
+    QTest::mouseMove(scene.combo, scene.Face());
+    EXPECT_TRUE(scene.combo->IsHot());
+    EXPECT_EQ(corner(), GetSysColor(COLOR_BTNHIGHLIGHT)); // thin raised
+    CCoolComboPopup* popup = scene.Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(corner(), GetSysColor(COLOR_BTNSHADOW)); // thin sunken while dropped
+    QTest::keyClick(popup, Qt::Key_Escape);
+    RunDeferredDeletes();
+    EXPECT_FALSE(scene.combo->IsDropped());
+}
+
 TEST(CoolCombo, FaceImageIndexOutOfRangeIsRefusedAndTheOldFaceKept) {
     ComboScene scene(QSize(60, 30));
     scene.combo->SetCurSel(0);

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <map>
 
 #include "formmodel/ui/colourpicker.h"
 #include "formmodel/ui/toolbarex.h"
@@ -102,10 +103,13 @@ TEST(ToolBarEx, DisabledButtonIsEmbossedWithoutFrame) {
 TEST(ToolBarEx, ParentAnsweringCustomDrawTakesOverOneButton) {
     BarScene scene;
     std::vector<std::pair<DWORD, std::uintptr_t>> stages;
+    std::map<std::uintptr_t, UINT> states;
+    scene.bar->SetButtonState(3, TBSTATE_CHECKED);
     scene.parent.answer = [&](const NMHDR& header) -> LRESULT {
         const auto& draw = reinterpret_cast<const NMCUSTOMDRAW&>(header);
         EXPECT_EQ(header.hwndFrom, scene.bar);
         stages.emplace_back(draw.dwDrawStage, draw.dwItemSpec);
+        if (draw.dwDrawStage == CDDS_ITEMPREPAINT) states[draw.dwItemSpec] = draw.uItemState;
         if (draw.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
         if (draw.dwDrawStage == CDDS_ITEMPREPAINT && draw.dwItemSpec == 101) {
             draw.hdc->fillRect(QRect(draw.rc.left, draw.rc.top, draw.rc.Width(), draw.rc.Height()),
@@ -121,6 +125,8 @@ TEST(ToolBarEx, ParentAnsweringCustomDrawTakesOverOneButton) {
         {CDDS_PREPAINT, 0},       {CDDS_ITEMPREPAINT, 100}, {CDDS_ITEMPREPAINT, 101},
         {CDDS_ITEMPREPAINT, 102}, {CDDS_ITEMPREPAINT, 103}, {CDDS_POSTPAINT, 0}};
     EXPECT_EQ(std::vector(stages.end() - 6, stages.end()), expected);
+    EXPECT_EQ(states, (std::map<std::uintptr_t, UINT>{
+                          {100, 0}, {101, 0}, {102, CDIS_DISABLED | CDIS_CHECKED}, {103, 0}}));
 }
 
 TEST(ToolBarEx, DockedBarHasAGripperAndAFloatingOneHasNone) {

@@ -116,7 +116,7 @@ void CToolBarEx::OnPaintButtons(QPainter& painter, const QRegion& update) {
         if (update.intersects(QRect(r.left, r.top, r.Width(), r.Height()))) DrawButton(painter, i, draw);
     }
     draw.nmcd.rc = CRect(0, 0, width(), height());
-    draw.nmcd.dwItemSpec = 0;
+    draw.nmcd.dwItemId = 0;
     draw.nmcd.uItemState = 0;
     if (draw.prePaintAnswer & CDRF_NOTIFYPOSTPAINT) SendCustomDraw(draw, CDDS_POSTPAINT);
 }
@@ -132,7 +132,7 @@ void CToolBarEx::DrawButton(QPainter& painter, int index, ToolBarCustomDraw& dra
     draw.itemAnswer = CDRF_DODEFAULT;
     if (draw.prePaintAnswer & CDRF_NOTIFYITEMDRAW) {
         draw.nmcd.rc = r;
-        draw.nmcd.dwItemSpec = b.idCommand;
+        draw.nmcd.dwItemId = b.idCommand;
         draw.nmcd.uItemState = (enabled ? 0 : CDIS_DISABLED) | (pressed ? CDIS_CHECKED : 0);
         draw.itemAnswer = SendCustomDraw(draw, CDDS_ITEMPREPAINT);
         if (draw.itemAnswer & CDRF_SKIPDEFAULT) return;

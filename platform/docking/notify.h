@@ -45,7 +45,7 @@ struct NMCUSTOMDRAW {
     DWORD dwDrawStage = 0;
     QPainter* hdc = nullptr;
     CRect rc;
-    std::uintptr_t dwItemSpec = 0;
+    std::uintptr_t dwItemId = 0; // the item drawn: a tool bar button's command id
     UINT uItemState = 0;
     LPARAM lItemlParam = 0;
 };

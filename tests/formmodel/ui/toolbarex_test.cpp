@@ -108,10 +108,10 @@ TEST(ToolBarEx, ParentAnsweringCustomDrawTakesOverOneButton) {
     scene.parent.answer = [&](const NMHDR& header) -> LRESULT {
         const auto& draw = reinterpret_cast<const NMCUSTOMDRAW&>(header);
         EXPECT_EQ(header.hwndFrom, scene.bar);
-        stages.emplace_back(draw.dwDrawStage, draw.dwItemSpec);
-        if (draw.dwDrawStage == CDDS_ITEMPREPAINT) states[draw.dwItemSpec] = draw.uItemState;
+        stages.emplace_back(draw.dwDrawStage, draw.dwItemId);
+        if (draw.dwDrawStage == CDDS_ITEMPREPAINT) states[draw.dwItemId] = draw.uItemState;
         if (draw.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
-        if (draw.dwDrawStage == CDDS_ITEMPREPAINT && draw.dwItemSpec == 101) {
+        if (draw.dwDrawStage == CDDS_ITEMPREPAINT && draw.dwItemId == 101) {
             draw.hdc->fillRect(QRect(draw.rc.left, draw.rc.top, draw.rc.Width(), draw.rc.Height()),
                                Qt::yellow);
             return CDRF_SKIPDEFAULT;

@@ -2,6 +2,8 @@
 
 #include <QPolygon>
 
+#include "platform/framework/classicstyle.h"
+
 namespace {
 QPolygon ToPolygon(const std::vector<CPoint>& points) {
     QPolygon polygon;
@@ -77,6 +79,10 @@ void CPainterDC::DrawDevicePolyline(const std::vector<CPoint>& points) {
 void CPainterDC::DrawDevicePolygon(const std::vector<CPoint>& points) {
     ApplyPenAndBrush();
     m_painter.drawPolygon(ToPolygon(points), Qt::WindingFill);
+}
+
+BOOL CPainterDC::DrawDeviceFrameControl(CRect* rect, UINT type, UINT state) {
+    return ::DrawFrameControl(m_painter, rect, type, state);
 }
 
 void CPainterDC::OnClipChanged() {

@@ -20,6 +20,7 @@ protected:
     void FillDeviceRect(const CRect& rect, COLORREF colour) override;
     void DrawDevicePolyline(const std::vector<CPoint>& points) override;
     void DrawDevicePolygon(const std::vector<CPoint>& points) override;
+    BOOL DrawDeviceFrameControl(CRect* rect, UINT type, UINT state) override;
     void OnClipChanged() override;
 
 private:

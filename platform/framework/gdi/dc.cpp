@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/framework/gdi/classicdraw.h"
+#include "platform/framework/gdi/syscolor.h"
+
 int MulDiv(int number, int numerator, int denominator) {
     if (denominator == 0) return -1;
     const std::int64_t product = std::int64_t(number) * numerator;
@@ -177,4 +180,74 @@ void CDC::Polyline(const CPoint* points, int count) {
 
 void CDC::Polygon(const CPoint* points, int count) {
     if (count >= 2) DrawDevicePolygon(ToDevice(points, count));
+}
+
+namespace {
+struct BorderColours {
+    COLORREF topLeft;
+    COLORREF bottomRight;
+};
+
+// The colours of one border; outer selects the outer pair of bits of edge.
+std::optional<BorderColours> EdgeColours(UINT edge, UINT flags, bool outer) {
+    const UINT raised = outer ? BDR_RAISEDOUTER : BDR_RAISEDINNER;
+    const UINT sunken = outer ? BDR_SUNKENOUTER : BDR_SUNKENINNER;
+    if (!(edge & (raised | sunken))) return std::nullopt;
+    if (flags & BF_MONO) {
+        const COLORREF c = GetSysColor(outer ? COLOR_WINDOWFRAME : COLOR_WINDOW);
+        return BorderColours{c, c};
+    }
+    if (flags & BF_FLAT) {
+        const COLORREF c = GetSysColor(outer ? COLOR_BTNSHADOW : COLOR_BTNFACE);
+        return BorderColours{c, c};
+    }
+    const bool soft = (flags & BF_SOFT) != 0;
+    const COLORREF light = GetSysColor(outer != soft ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT);
+    const COLORREF dark = GetSysColor(outer ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW);
+    const COLORREF sunkenLight = GetSysColor(outer != soft ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT);
+    const COLORREF sunkenDark = GetSysColor(outer ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW);
+    if (edge & raised) return BorderColours{light, dark};
+    return BorderColours{sunkenDark, sunkenLight};
+}
+} // namespace
+
+BOOL CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
+    CRect r = *rect;
+    LPtoDP(&r);
+    r.NormalizeRect();
+    for (const bool outer : {true, false}) {
+        const std::optional<BorderColours> colours = EdgeColours(edge, flags, outer);
+        if (!colours || r.IsRectEmpty()) continue;
+        if (flags & BF_TOP) FillDeviceRect(CRect(r.left, r.top, r.right, r.top + 1), colours->topLeft);
+        if (flags & BF_LEFT) FillDeviceRect(CRect(r.left, r.top, r.left + 1, r.bottom), colours->topLeft);
+        if (flags & BF_BOTTOM)
+            FillDeviceRect(CRect(r.left, r.bottom - 1, r.right, r.bottom), colours->bottomRight);
+        if (flags & BF_RIGHT)
+            FillDeviceRect(CRect(r.right - 1, r.top, r.right, r.bottom), colours->bottomRight);
+        r = CRect(r.left + ((flags & BF_LEFT) ? 1 : 0), r.top + ((flags & BF_TOP) ? 1 : 0),
+                  r.right - ((flags & BF_RIGHT) ? 1 : 0), r.bottom - ((flags & BF_BOTTOM) ? 1 : 0));
+    }
+    if ((flags & BF_MIDDLE) && !r.IsRectEmpty())
+        FillDeviceRect(r, GetSysColor((flags & (BF_FLAT | BF_MONO)) ? COLOR_WINDOW : COLOR_BTNFACE));
+    if (flags & BF_ADJUST) {
+        DPtoLP(&r);
+        *rect = r;
+    }
+    return TRUE;
+}
+
+BOOL CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
+    CRect r = *rect;
+    LPtoDP(&r);
+    r.NormalizeRect();
+    const BOOL drawn = DrawDeviceFrameControl(&r, type, state);
+    if (drawn && (state & DFCS_ADJUSTRECT)) {
+        DPtoLP(&r);
+        *rect = r;
+    }
+    return drawn;
+}
+
+BOOL CDC::DrawDeviceFrameControl(CRect*, UINT, UINT) {
+    return FALSE;
 }

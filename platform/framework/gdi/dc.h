@@ -95,6 +95,20 @@ public:
     void Polyline(const CPoint* points, int count);
     void Polygon(const CPoint* points, int count);
 
+    // The classic 3-D edge (platform/framework/gdi/classicdraw.h) inside the logical rectangle. Per border,
+    // outer first: the top and left lines, then the bottom and right lines over the whole side (so the
+    // top-right and bottom-left corners take the bottom-right colour); each border moves the drawn sides
+    // in by one device pixel. Colours: raised outer 3-D light / 3-D dark shadow, raised inner button
+    // highlight / button shadow, sunken outer button shadow / button highlight, sunken inner 3-D dark
+    // shadow / 3-D light; BF_SOFT swaps the two light colours; BF_FLAT draws the outer border in the button
+    // shadow and the inner in the button face, BF_MONO the outer in black and the inner in the window
+    // colour. BF_MIDDLE fills what is left with the button face (the window colour with BF_FLAT or
+    // BF_MONO). BF_ADJUST leaves in rect what is inside the borders. TRUE.
+    BOOL DrawEdge(CRect* rect, UINT edge, UINT flags);
+    // A classic control face (DFC_ kind, DFCS_ part and state) in the logical rectangle, drawn by the
+    // derived class; DFCS_ADJUSTRECT leaves in rect the face's inside. FALSE when the kind is not drawn.
+    BOOL DrawFrameControl(CRect* rect, UINT type, UINT state);
+
 protected:
     struct State {
         int mapMode = MM_TEXT;
@@ -115,6 +129,8 @@ protected:
     virtual void FillDeviceRect(const CRect& rect, COLORREF colour) = 0;
     virtual void DrawDevicePolyline(const std::vector<CPoint>& points) = 0;
     virtual void DrawDevicePolygon(const std::vector<CPoint>& points) = 0;
+    // A control face in device units; rect may be shrunk (DFCS_ADJUSTRECT). The base draws nothing: FALSE.
+    virtual BOOL DrawDeviceFrameControl(CRect* rect, UINT type, UINT state);
     // Called after the clip changed (also by RestoreDC).
     virtual void OnClipChanged() {}
 

@@ -111,6 +111,11 @@ POPUP "&File"
 BEGIN
     MENUITEM "&New...\tCtrl+N", 57600
     MENUITEM SEPARATOR
+    MENUITEM "Recent File", 57616
+    MENUITEM "Recent File 2", 57617
+    MENUITEM "Recent File 3", 57618
+    MENUITEM "Recent File 4", 57619
+    MENUITEM SEPARATOR
     MENUITEM "E&xit", 57665
 END
 POPUP "&View"

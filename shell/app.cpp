@@ -403,7 +403,8 @@ bool CTramvikApp::OpenProject(const std::string& path, CProject& project) {
         prompts->MessageBox(ProjectLanguageMessage(source, target, faults), MB_OK);
         return false;
     }
-    project.m_bNoSourceFiles = false;
+    // The flag follows what the file holds: a saved project without files still has none.
+    project.m_bNoSourceFiles = !project.HasFiles();
     return true;
 }
 
@@ -418,7 +419,6 @@ bool CTramvikApp::OpenProjectFile(const std::string& name) {
     SetWindowTitle(GetProjectFileName());
     m_recentFiles.Add(path);
     UpdateRecentFileMenu();
-    project->m_bNoSourceFiles = false;
     RestoreWorkspaceViews();
     ApplyKeepSourceRule();
     return true;

@@ -313,6 +313,9 @@ std::vector<UINT> CMainFrame::GetMenuCommands() const {
                 continue;
             }
             auto it = idOf.find(a);
+            // The recent-file entries name files, not commands to put on a bar.
+            if (it != idOf.end() && it->second >= ID_FILE_MRU_FILE1 && it->second <= ID_FILE_MRU_FILE4)
+                continue;
             if (it != idOf.end() && std::find(out.begin(), out.end(), it->second) == out.end())
                 out.push_back(it->second);
         }

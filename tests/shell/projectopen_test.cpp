@@ -84,6 +84,19 @@ TEST_F(ProjectOpenTest, TheCommandLineOpensASavedProject) {
     EXPECT_FALSE(app->installedLocales.empty());
 }
 
+TEST_F(ProjectOpenTest, ASavedProjectWithoutFilesOpensWithoutFiles) {
+    const std::string path = m_registry.Dir().File("empty.loc");
+    {
+        CProject empty;
+        ASSERT_TRUE(empty.SetProperties("empty", "", "", 1031, 1049));
+        ASSERT_TRUE(empty.GetDatabase().Create(path)) << empty.GetDatabase().GetLastError();
+    }
+    ASSERT_TRUE(Start({QString::fromStdString(path)})) << (prompts.shown.empty() ? "" : prompts.shown[0]);
+    ASSERT_NE(app->GetProject(), nullptr);
+    EXPECT_TRUE(app->GetProject()->m_bNoSourceFiles);
+    EXPECT_FALSE(app->keepSourceInTarget); // German and Russian have different code pages
+}
+
 TEST_F(ProjectOpenTest, AFileThatCannotBeOpenedIsReportedOnceAndEndsTheProgram) {
     const std::string damaged = m_registry.Dir().File("damaged.loc");
     WriteFileBytes(damaged, "Just some text\r\n");
@@ -273,6 +286,8 @@ TEST_F(ProjectOpenTest, TheRecentListKeepsFourFilesOnceEachAndOpensThem) {
     EXPECT_EQ(app->GetProject(), nullptr);
     EXPECT_EQ(app->GetRecentFiles().GetEntries(), (std::vector<std::string>{paths[3], paths[1], paths[4]}));
     EXPECT_FALSE(app->GetMainFrame()->GetActions().Find(ID_FILE_MRU_FILE4)->isVisible());
+    const std::vector<UINT> commands = app->GetMainFrame()->GetMenuCommands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), UINT(ID_FILE_MRU_FILE1)), 0);
 }
 
 TEST(CommandLine, AnAbsolutePathNamesTheFileAndOnlyKnownSwitchesCount) {

@@ -198,6 +198,13 @@ TEST_F(ProjectOpenTest, ClosingAModifiedProjectFollowsTheAnswer) {
     ASSERT_TRUE(Start({QString::fromStdString(path)}));
     const std::string saved = ReadFileBytes(path);
     const QString title = app->GetMainFrame()->windowTitle();
+    // An editor with a document open.
+    auto editors = std::make_unique<CMultiDocTemplate>(
+        128, [] { return std::make_unique<CDocument>(); }, []() -> CMDIChildWnd* { return nullptr; },
+        []() -> CView* { return nullptr; });
+    CMultiDocTemplate* editor = editors.get();
+    app->AddDocTemplate(std::move(editors));
+    editor->CreateNewDocument();
 
     // Cancel: nothing changes.
     app->GetProject()->m_strVendor = "Changed";
@@ -211,6 +218,7 @@ TEST_F(ProjectOpenTest, ClosingAModifiedProjectFollowsTheAnswer) {
     EXPECT_EQ(app->GetProject()->m_strVendor, "Changed");
     EXPECT_TRUE(workspaceResets.empty());
     EXPECT_EQ(app->GetMainFrame()->windowTitle(), title);
+    EXPECT_EQ(editor->GetDocuments().size(), 1u);
 
     // A failing save keeps the project and the main window open.
     CProjectFile::SetFaultHook([](CProjectFile::SaveStep step) { return step == CProjectFile::StepRename; });
@@ -224,9 +232,11 @@ TEST_F(ProjectOpenTest, ClosingAModifiedProjectFollowsTheAnswer) {
     EXPECT_TRUE(app->GetMainFrame()->isVisible());
     EXPECT_EQ(ReadFileBytes(path), saved);
 
-    // No: the file stays as it was last saved.
+    // No: the editors close and the file stays as it was last saved.
+    editor->CreateNewDocument();
     prompts.answers = {IDNO};
     EXPECT_TRUE(app->CloseProject());
+    EXPECT_TRUE(editor->GetDocuments().empty());
     EXPECT_EQ(app->GetProject(), nullptr);
     EXPECT_EQ(ReadFileBytes(path), saved);
     EXPECT_EQ(workspaceResets, std::vector<CProject*>{nullptr});

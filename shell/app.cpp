@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -10,16 +11,20 @@
 #include <QSplashScreen>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
+#include "model/languagelist.h"
 #include "model/projectinfo.h"
 #include "model/reportwriter.h"
 #include "platform/core/resstrings.h"
 #include "platform/docking/docking.h"
+#include "platform/framework/menus.h"
 #include "platform/framework/prompts.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
 #include "project/parsedriver.h"
+#include "project/ui/projectinfodialog.h"
 #include "resources/stringids.h"
 #include "shell/glossaryfieldsopener.h"
 #include "shell/logindialog.h"
@@ -29,6 +34,7 @@
 #include "shell/optpages.h"
 #include "shell/outputbar.h"
 #include "shell/pluginclass.h"
+#include "shell/projectlanguages.h"
 #include "shell/pseudoaffixsource.h"
 #include "shell/workerthread.h"
 
@@ -86,9 +92,12 @@ CCommandLineInfo CCommandLineInfo::Parse(const QStringList& args) {
     CCommandLineInfo info;
     bool print = false, printTo = false;
     for (const QString& raw : args) {
-        const bool isSwitch = raw.size() > 1 && (raw[0] == '/' || raw[0] == '-');
+        // Only the known switches: any other word, an absolute path among them, names the file.
+        const QString sw =
+            raw.size() > 1 && (raw[0] == '/' || raw[0] == '-') ? raw.mid(1).toLower() : QString();
+        const bool isSwitch =
+            sw == "p" || sw == "pt" || sw == "dde" || sw == "unregister" || sw == "unregserver";
         if (isSwitch) {
-            const QString sw = raw.mid(1).toLower();
             if (sw == "p")
                 print = true;
             else if (sw == "pt")
@@ -114,10 +123,16 @@ CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass) {
     m_previousQaCounters = SetQaCounters(&m_qaCounters);
     m_ownPrompts = std::make_unique<CUiThreadPrompts>(std::make_unique<CQtPrompts>());
     prompts = m_ownPrompts.get();
+    OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
+                   [this](UINT id) { OpenRecentFile(int(id - ID_FILE_MRU_FILE1)); });
+    OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) {
+        ui.Enable(int(ui.m_nID - ID_FILE_MRU_FILE1) < int(m_recentFiles.GetEntries().size()));
+    });
 }
 
 CTramvikApp::~CTramvikApp() {
     if (m_progressDialog) EndProgress();
+    m_project.reset();
     if (m_mainFrame) {
         delete m_mainFrame;
         m_mainFrame = nullptr;
@@ -216,6 +231,9 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
         RunGlossaryFieldsDialog(page, parent);
     };
 
+    // The recent-file list of the File menu.
+    m_recentFiles.Load();
+
     // The main frame with its bars.
     m_mainFrame = new CMainFrame;
     if (!m_mainFrame->OnCreate()) {
@@ -224,6 +242,7 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
         return false;
     }
     SetMainWnd(m_mainFrame);
+    UpdateRecentFileMenu();
     static_cast<CUiThreadPrompts*>(m_ownPrompts.get())->Own()->SetParent(m_mainFrame);
 
     // The plug-in's class must be registered; the registration tool gets one try.
@@ -281,6 +300,7 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
 
 int CTramvikApp::ExitInstance() {
     if (m_progressDialog) EndProgress();
+    m_project.reset();
     settings = nullptr;
     if (m_pseudoAffixes) {
         SetPseudoAffixProvider(m_previousAffixes);
@@ -318,12 +338,9 @@ bool CTramvikApp::ProcessCommandLine(CCommandLineInfo& info) {
     case CCommandLineInfo::FileNew:
         ExecuteCommand(ID_FILE_NEW);
         return m_mainFrame != nullptr;
-    case CCommandLineInfo::FileOpen: {
-        // Projects are opened by the project layer; until it is present nothing can be opened.
+    case CCommandLineInfo::FileOpen:
         newProjectFolder = FolderOf(info.fileName);
-        std::fprintf(stderr, "tramvik: the project %s cannot be opened\n", info.fileName.c_str());
-        return false;
-    }
+        return OpenProjectFile(info.fileName);
     case CCommandLineInfo::AppUnregister: {
         CRegistry& registry = GetProfileStore();
         const bool removed = registry.DeleteKey(GetAppRegistryKey());
@@ -340,15 +357,136 @@ void CTramvikApp::CloseAllEditors() {
 }
 
 bool CTramvikApp::CloseProject() {
-    if (!GetOpenProjectInfo()) return true;
-    // The project layer closes its project (and unregisters it); the views and panes are emptied here.
-    CloseAllEditors();
+    CProject* project = GetOpenProject();
+    if (!project) return true;
+    if (project->IsModified()) {
+        const int answer = prompts->MessageBox(LoadResString(IDS_SAVE_PROJECT_BEFORE_CLOSING),
+                                               MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL) return false;
+        CloseAllEditors();
+        // A save that fails keeps the project open: nothing the user asked to keep is lost.
+        if (answer == IDYES && !SaveProject()) return false;
+    } else {
+        CloseAllEditors();
+    }
     auto* wait = new CDlgProgress(m_mainFrame, IDS_CLOSING_PROJECT, PROGRESS_NO_CREATE, 3120);
     SetProgressDialog(wait);
+    if (resetWorkspace) resetWorkspace(nullptr);
     if (m_outputBar) m_outputBar->ClearAll();
     SetWindowTitle({});
+    if (m_project.get() == project) m_project.reset();
     EndProgress();
     return true;
+}
+
+CProject* CTramvikApp::CreateProject(const std::string& path) {
+    // The earlier project goes first: a project registers itself and restores what it replaced.
+    m_project.reset();
+    m_project = std::make_unique<CProject>();
+    m_project->m_bModified = false;
+    m_project->m_bStoragePending = false;
+    m_project->m_strFolder = FolderOf(path);
+    if (m_outputBar) m_outputBar->ClearAll();
+    return m_project.get();
+}
+
+bool CTramvikApp::OpenProject(const std::string& path, CProject& project) {
+    bool read = false;
+    RunWorkerPass(
+        [&] {
+            project.m_bModified = false;
+            project.m_bStoragePending = false;
+            project.m_strFolder = FolderOf(path);
+            read = project.GetDatabase().Open(path);
+        },
+        IDS_OPENING_PROJECT);
+    if (!read) {
+        prompts->MessageBox(project.GetDatabase().GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    // The installed locales are refilled here, on the user-interface thread.
+    installedLocales = InstalledLocales();
+    const LCID source = project.GetSourceLcid(), target = project.GetTargetLcid();
+    const unsigned faults = CheckProjectLanguages(source, target, installedLocales, theLanguageList);
+    if (faults != 0) {
+        prompts->MessageBox(ProjectLanguageMessage(source, target, faults), MB_OK);
+        return false;
+    }
+    // The flag follows what the file holds: a saved project without files still has none.
+    project.m_bNoSourceFiles = !project.HasFiles();
+    return true;
+}
+
+bool CTramvikApp::OpenProjectFile(const std::string& name) {
+    // One spelling per file: the title and the recent-file list show the same path.
+    const std::string path = CRecentFileList::Canonical(name);
+    CProject* project = CreateProject(path);
+    if (!OpenProject(path, *project)) {
+        m_project.reset();
+        return false;
+    }
+    SetWindowTitle(GetProjectFileName());
+    m_recentFiles.Add(path);
+    UpdateRecentFileMenu();
+    RestoreWorkspaceViews();
+    ApplyKeepSourceRule();
+    return true;
+}
+
+bool CTramvikApp::OpenRecentFile(int index) {
+    const std::vector<std::string>& entries = m_recentFiles.GetEntries();
+    if (index < 0 || index >= int(entries.size())) return false;
+    const std::string path = entries[std::size_t(index)];
+    if (!CloseProject()) return false;
+    newProjectFolder = FolderOf(path);
+    if (OpenProjectFile(path)) return true;
+    // Reported by the open; an entry that does not open leaves the list.
+    const auto& now = m_recentFiles.GetEntries();
+    const auto it = std::find(now.begin(), now.end(), path);
+    if (it != now.end()) m_recentFiles.Remove(int(it - now.begin()));
+    UpdateRecentFileMenu();
+    return false;
+}
+
+bool CTramvikApp::SaveProject() {
+    CProject* project = GetOpenProject();
+    if (!project) return true;
+    CProjectDatabase& database = project->GetDatabase();
+    const std::string path = database.GetPath().empty() ? GetProjectFileName() : database.GetPath();
+    if (database.Create(path)) return true;
+    prompts->MessageBox(database.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+std::string CTramvikApp::GetProjectFileName() const {
+    CProject* project = GetOpenProject();
+    return project ? CProjectInfoDialog::ProjectFileName(*project) : std::string();
+}
+
+void CTramvikApp::ApplyKeepSourceRule() {
+    if (CProject* project = GetOpenProject())
+        keepSourceInTarget = KeepSourceFor(project->GetSourceLcid(), project->GetTargetLcid());
+}
+
+void CTramvikApp::RestoreWorkspaceViews() {
+    if (resetWorkspace) resetWorkspace(GetOpenProject());
+}
+
+void CTramvikApp::UpdateRecentFileMenu() {
+    if (!m_mainFrame) return;
+    const std::vector<std::string>& entries = m_recentFiles.GetEntries();
+    for (int i = 0; i < CRecentFileList::kSize; ++i) {
+        QAction* action = m_mainFrame->GetActions().Find(UINT(ID_FILE_MRU_FILE1 + i));
+        if (!action) continue;
+        const bool used = i < int(entries.size());
+        if (used)
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
+                QString::fromStdString(entries[std::size_t(i)]).replace('&', QStringLiteral("&&"))));
+        else if (i == 0)
+            action->setText(QStringLiteral("Recent File"));
+        action->setVisible(used || i == 0);
+        action->setEnabled(used);
+    }
 }
 
 void CTramvikApp::SetProgressDialog(CDlgProgress* dialog) {

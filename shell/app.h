@@ -15,6 +15,7 @@
 #include "platform/framework/docview.h"
 #include "project/project.h"
 #include "project/pseudoaffix.h"
+#include "shell/recentfilelist.h"
 
 class CDlgProgress;
 class CResourceStore;
@@ -23,6 +24,9 @@ class CMainFrame;
 class COptionsDialog;
 class COutputControlBar;
 class QWidget;
+
+// Commands of the recent-file entries of the File menu.
+enum : UINT { ID_FILE_MRU_FILE1 = 57616, ID_FILE_MRU_FILE4 = 57619 };
 
 // What the command line asks for.
 struct CCommandLineInfo {
@@ -46,8 +50,33 @@ public:
     // The main window's caption: the product name, then " - " and text when text is not empty.
     void SetWindowTitle(const std::string& text);
     bool ProcessCommandLine(CCommandLineInfo& info);
-    // Closes the open project (asking to save a modified one); false when the user cancels.
+    // Closes the open project (asking to save a modified one); false when the user cancels or the save
+    // that the user asked for fails (the project then stays open).
     bool CloseProject();
+
+    // ---- the open project ----
+    // Makes a new empty project the open one (the caller has closed any earlier one): its modified flags
+    // clear, its folder the folder of `path`; every output pane is cleared.
+    CProject* CreateProject(const std::string& path);
+    // Reads the project file at `path` into `project` on a worker pass, then checks its languages. False
+    // after one message box: the file's fault, or what is wrong with the languages.
+    bool OpenProject(const std::string& path, CProject& project);
+    // Opens a project file as the command line does: the title, the recent-file list, the workspace and
+    // the keep-source rule follow. False (after the message) with no project open.
+    bool OpenProjectFile(const std::string& path);
+    // Closes the open project and opens the recent-file entry; an entry that cannot be opened is
+    // removed from the list. False when nothing was opened.
+    bool OpenRecentFile(int index);
+    // Writes the open project to its file; false after a message box telling why.
+    bool SaveProject();
+    // The open project's file name: its folder, its name and ".loc"; empty without a project.
+    std::string GetProjectFileName() const;
+    // Sets whether edited untranslated texts keep their source, from the open project's languages.
+    void ApplyKeepSourceRule();
+    CRecentFileList& GetRecentFiles() { return m_recentFiles; }
+    // Asks the workspace views to show the open project, or nothing (null) when it closes. The workspace
+    // sets it; unset, nothing happens.
+    std::function<void(CProject* project)> resetWorkspace;
     void CloseAllEditors() override;
     // The open project, or null.
     CProject* GetProject() const { return GetOpenProject(); }
@@ -105,6 +134,9 @@ public:
 
 private:
     bool RegisterPlugin();
+    // The File menu's recent-file entries show the list.
+    void UpdateRecentFileMenu();
+    void RestoreWorkspaceViews();
 
     CMainFrame* m_mainFrame = nullptr;
     COutputControlBar* m_outputBar = nullptr;
@@ -122,6 +154,8 @@ private:
     CQaCounters m_qaCounters; // the QA findings of this run, installed while the application lives
     CQaCounters* m_previousQaCounters = nullptr;
     bool m_comInitialised = false;
+    std::unique_ptr<CProject> m_project; // the open project, registered while it lives
+    CRecentFileList m_recentFiles;
 };
 
 // The running application object, or null.

@@ -111,6 +111,11 @@ POPUP "&File"
 BEGIN
     MENUITEM "&New...\tCtrl+N", 57600
     MENUITEM SEPARATOR
+    MENUITEM "Recent File", 57616
+    MENUITEM "Recent File 2", 57617
+    MENUITEM "Recent File 3", 57618
+    MENUITEM "Recent File 4", 57619
+    MENUITEM SEPARATOR
     MENUITEM "E&xit", 57665
 END
 POPUP "&View"
@@ -308,6 +313,9 @@ std::vector<UINT> CMainFrame::GetMenuCommands() const {
                 continue;
             }
             auto it = idOf.find(a);
+            // The recent-file entries name files, not commands to put on a bar.
+            if (it != idOf.end() && it->second >= ID_FILE_MRU_FILE1 && it->second <= ID_FILE_MRU_FILE4)
+                continue;
             if (it != idOf.end() && std::find(out.begin(), out.end(), it->second) == out.end())
                 out.push_back(it->second);
         }

@@ -82,7 +82,7 @@ BOOL CHyperCtrl::CreateCtrlWindow(DWORD, DWORD) {
     return FALSE;
 }
 
-BOOL CHyperCtrl::MakeLiveWindow(QWidget* widget, DWORD style) {
+BOOL CHyperCtrl::MakeLiveWindow(QWidget* widget, DWORD style, BOOL routesItself) {
     DestroyLiveWindow();
     IFormViewWindow* window = GetViewWindow();
     if (!widget || !window || !window->GetViewport()) {
@@ -97,7 +97,7 @@ BOOL CHyperCtrl::MakeLiveWindow(QWidget* widget, DWORD style) {
     widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     m_windowStyle = 0;
     ApplyStyle(style);
-    m_filter.Watch(widget);
+    if (!routesItself) m_filter.Watch(widget);
     return TRUE;
 }
 

@@ -88,8 +88,9 @@ public:
 
 protected:
     // Takes widget as the live window (destroying any other): parented to the view's viewport, given
-    // the style and an identifier, watched by the filter, hidden unless the style has WS_VISIBLE.
-    BOOL MakeLiveWindow(QWidget* widget, DWORD style);
+    // the style and an identifier, hidden unless the style has WS_VISIBLE, and watched by the filter
+    // unless it offers its events to the object itself (routesItself: CFilterEdit, CLiveButton).
+    BOOL MakeLiveWindow(QWidget* widget, DWORD style, BOOL routesItself = FALSE);
     IFormViewWindow* GetViewWindow() const;
 
 private:

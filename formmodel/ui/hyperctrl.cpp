@@ -272,3 +272,57 @@ BOOL CHyperCtrl::WindowMessageHook(QObject*, QEvent* event) {
         return FALSE;
     }
 }
+
+namespace {
+enum ControlDispatchId : LONG {
+    kOnUpdateStyle = 1313,
+    kSetFocus = 1314,
+    kGetDlgCtrlId = 1315,
+    kTabStop = -516,
+    kGroup = 1316,
+};
+} // namespace
+
+void CHyperCtrl::GetDispatchEntries(std::vector<DispatchEntry>& entries) const {
+    CHyperOb::GetDispatchEntries(entries);
+    entries.insert(entries.end(), {{"OnUpdateStyle", kOnUpdateStyle, kDispatchMethod, VT_EMPTY, false},
+                                   {"SetFocus", kSetFocus, kDispatchMethod, VT_EMPTY, false},
+                                   {"GetDlgCtrlID", kGetDlgCtrlId, kDispatchMethod, VT_I4, false},
+                                   {"TabStop", kTabStop, kDispatchProperty, VT_I4, false},
+                                   {"Group", kGroup, kDispatchProperty, VT_I4, false}});
+}
+
+BOOL CHyperCtrl::GetDispatchProperty(LONG id, CVariant& value) {
+    if (id == kTabStop || id == kGroup) {
+        value = CVariant::FromLong(LONG(id == kTabStop ? TabStop : Group));
+        return TRUE;
+    }
+    return CHyperOb::GetDispatchProperty(id, value);
+}
+
+BOOL CHyperCtrl::SetDispatchProperty(LONG id, const CVariant& value) {
+    if (id != kTabStop && id != kGroup) return CHyperOb::SetDispatchProperty(id, value);
+    DWORD& word = id == kTabStop ? TabStop : Group;
+    const DWORD wanted = DWORD(value.ToLong());
+    if (wanted != word) {
+        word = wanted;
+        OnUpdateStyle();
+    }
+    return TRUE;
+}
+
+BOOL CHyperCtrl::InvokeDispatchMethod(LONG id, const std::vector<CVariant>& arguments, CVariant& result) {
+    switch (id) {
+    case kOnUpdateStyle:
+        OnUpdateStyle();
+        return TRUE;
+    case kSetFocus:
+        if (m_window) m_window->setFocus();
+        return TRUE;
+    case kGetDlgCtrlId:
+        result = CVariant::FromLong(GetDlgCtrlID());
+        return TRUE;
+    default:
+        return CHyperOb::InvokeDispatchMethod(id, arguments, result);
+    }
+}

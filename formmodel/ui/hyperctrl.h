@@ -60,6 +60,12 @@ public:
     void DrawObject(CDC& dc) override;
     void SetObjectRect(const CRect& rect) override;
     BOOL HasLiveWindow() const override { return !m_window.isNull(); }
+    // Automation: "OnUpdateStyle", "SetFocus", "GetDlgCtrlID", "TabStop" and "Group" after the form
+    // object's entries; a change of a style word calls OnUpdateStyle.
+    void GetDispatchEntries(std::vector<DispatchEntry>& entries) const override;
+    BOOL GetDispatchProperty(LONG id, CVariant& value) override;
+    BOOL SetDispatchProperty(LONG id, const CVariant& value) override;
+    BOOL InvokeDispatchMethod(LONG id, const std::vector<CVariant>& arguments, CVariant& result) override;
 
     virtual BOOL CreateCtrlWindow(DWORD removeStyle, DWORD addStyle);
     virtual BOOL CreateControl();

@@ -170,6 +170,16 @@ TEST(ControlObject, LiveWindowFollowsTheObjectAndSendsInputToTheView) {
     tab->extraStyle = 0;
     tab->OnUpdateStyle();
 
+    // The automation entries: the identifier, and a style word whose change restyles the window.
+    const std::vector<DispatchEntry> table = tab->GetDispatchTable();
+    EXPECT_STREQ(table.back().name, "Group");
+    CVariant id;
+    ASSERT_TRUE(tab->InvokeDispatchMethod(FindDispatchEntry(table, "GetDlgCtrlID")->id, {}, id));
+    EXPECT_EQ(id, CVariant::FromLong(0x6F00));
+    ASSERT_TRUE(
+        tab->SetDispatchProperty(FindDispatchEntry(table, "Group")->id, CVariant::FromLong(WS_GROUP)));
+    EXPECT_TRUE(tab->GetLiveWindowStyle() & WS_GROUP);
+
     // Printing draws the image even with a live window; the screen leaves it to the window.
     const auto draw = [&](bool printing) {
         QImage image(400, 200, QImage::Format_RGB32);

@@ -38,10 +38,6 @@ enum : std::size_t {
     kBiClrUsed = 46,
 };
 
-std::size_t Stride(std::int64_t width, int bitCount) {
-    return std::size_t((width * bitCount + 31) / 32 * 4);
-}
-
 int TableEntries(int bitCount) {
     return bitCount <= 8 ? 1 << bitCount : 0;
 }
@@ -128,7 +124,7 @@ std::vector<BYTE> EncodeRle(const DibPixels& pixels, bool fourBits) {
 }
 
 void PackIndexedRows(const DibPixels& pixels, int bitCount, BYTE* bits) {
-    const std::size_t stride = Stride(pixels.width, bitCount);
+    const std::size_t stride = CDibBitmap::RowBytes(pixels.width, bitCount);
     for (int y = 0; y < pixels.height; ++y) {
         BYTE* row = bits + std::size_t(pixels.height - 1 - y) * stride;
         const BYTE* source = pixels.indexes.data() + std::size_t(y) * std::size_t(pixels.width);
@@ -141,7 +137,7 @@ void PackIndexedRows(const DibPixels& pixels, int bitCount, BYTE* bits) {
 }
 
 void PackColourRows(const DibPixels& pixels, BYTE* bits) {
-    const std::size_t stride = Stride(pixels.width, 24);
+    const std::size_t stride = CDibBitmap::RowBytes(pixels.width, 24);
     for (int y = 0; y < pixels.height; ++y) {
         BYTE* row = bits + std::size_t(pixels.height - 1 - y) * stride;
         for (int x = 0; x < pixels.width; ++x) {
@@ -182,8 +178,8 @@ std::vector<BYTE> IconMask(const std::vector<BYTE>& data, int index, int width, 
     std::size_t entries = 0;
     if (bitCount <= 8) entries = used && used < DWORD(1u << bitCount) ? used : DWORD(1u << bitCount);
     const std::uint64_t mask = std::uint64_t(offset) + headerSize + 4 * entries +
-                               std::uint64_t(Stride(width, bitCount)) * std::uint64_t(height);
-    const std::size_t maskStride = Stride(width, 1);
+                               std::uint64_t(CDibBitmap::RowBytes(width, bitCount)) * std::uint64_t(height);
+    const std::size_t maskStride = CDibBitmap::RowBytes(width, 1);
     if (bitCount > 32 || mask + std::uint64_t(maskStride) * std::uint64_t(height) > end) return {};
     std::vector<BYTE> result(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < height; ++y) {
@@ -280,7 +276,7 @@ BOOL CDib::CreateFromPixels(const DibPixels& pixels, int bitCount, BOOL rle) {
         std::copy(data.begin(), data.end(), block.end() - std::ptrdiff_t(data.size()));
         m_block = std::move(block);
     } else {
-        const std::size_t size = Stride(pixels.width, bitCount) * std::size_t(pixels.height);
+        const std::size_t size = CDibBitmap::RowBytes(pixels.width, bitCount) * std::size_t(pixels.height);
         m_block = NewBlock(pixels.width, pixels.height, bitCount, BI_RGB, size);
         BYTE* bits = m_block.data() + GetBitsOffset();
         if (bitCount == 24)

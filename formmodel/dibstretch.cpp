@@ -12,10 +12,6 @@ using graphic::Put32;
 
 constexpr int kMaxSide = graphic::kMaxDimension;
 
-std::size_t Stride(std::int64_t width, int bitCount) {
-    return std::size_t((width * bitCount + 31) / 32 * 4);
-}
-
 // A pixel of a sub-byte image: the bits of pixel x of the row, most significant first.
 int GetSmall(const BYTE* row, int x, int bitCount) {
     const int bit = x * bitCount;
@@ -32,7 +28,7 @@ void SetSmall(BYTE* row, int x, int bitCount, int value) {
 // A bottom-up image of the given header and table bytes, all pixels 0, with a file header.
 std::vector<BYTE> MakeImage(const BYTE* headerAndTable, std::size_t size, int width, int height,
                             int bitCount) {
-    const std::size_t bits = Stride(width, bitCount) * std::size_t(height);
+    const std::size_t bits = CDibBitmap::RowBytes(width, bitCount) * std::size_t(height);
     std::vector<BYTE> block(CDib::kFileHeaderSize + size + bits, 0);
     std::copy_n(headerAndTable, size, &block[CDib::kFileHeaderSize]);
     block[0] = 'B';
@@ -83,9 +79,9 @@ BOOL CDib::StretchCopy(int x0, int y0, int x1, int y1, int x2, int y2, int x3, i
         const double b = (sourceWidth - 1.0) * (x2 - x0) / n;
         const double c = (sourceHeight - 1.0) * (y1 - y0) / n;
         const double d = (1.0 - sourceHeight) * (x1 - x0) / n;
-        const std::size_t sourceStride = Stride(sourceWidth, bitCount);
-        const std::size_t stride = Stride(width, bitCount);
-        const std::size_t maskStride = Stride(width, 1);
+        const std::size_t sourceStride = CDibBitmap::RowBytes(sourceWidth, bitCount);
+        const std::size_t stride = CDibBitmap::RowBytes(width, bitCount);
+        const std::size_t maskStride = CDibBitmap::RowBytes(width, 1);
         const BYTE* sourceBits = GetBits();
         BYTE* bits = image.data() + Le32(&image[10]);
         BYTE* maskBits = cover.data() + Le32(&cover[10]);

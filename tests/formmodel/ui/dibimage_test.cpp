@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <random>
 
 #include "formmodel/ui/dibimage.h"
 #include "platform/framework/painterdc.h"
@@ -182,4 +183,22 @@ TEST(DibDrawing, StretchTransparentPrinterGreyedAndPlaceholder) {
     CDib plainDib;
     EXPECT_TRUE(CreateDeviceBitmap(plainDib, &size).isNull()) << "a plain DIB has no placeholder";
     EXPECT_EQ(size, CSize(0, 0));
+}
+
+TEST(DibFromImage, DamagedBlocksThatPassTheChecksDecodeSafely) {
+    CDib seed;
+    ASSERT_TRUE(CreateFromBitmap(seed, Pattern(QImage::Format_Indexed8, 9, 5, 12), 8, TRUE));
+    CDib plain;
+    ASSERT_TRUE(CreateFromBitmap(plain, Pattern(QImage::Format_RGB32, 7, 3, 40), 4, FALSE));
+    std::mt19937 random(7);
+    int decoded = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<BYTE> bytes = (round % 2 ? seed : plain).GetBlock();
+        for (int e = 0; e < 1 + int(random() % 3); ++e)
+            bytes[random() % bytes.size()] = BYTE(random());
+        CDib dib;
+        if (!dib.SetBlock(bytes)) continue;
+        decoded += !DibToImage(dib).isNull();
+    }
+    EXPECT_GT(decoded, 0);
 }

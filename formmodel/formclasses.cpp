@@ -2,6 +2,7 @@
 
 #include "formmodel/choicefmt.h"
 #include "formmodel/drawob.h"
+#include "formmodel/extdib.h"
 #include "formmodel/frameob.h"
 #include "formmodel/groupinfo.h"
 #include "formmodel/hyperbaseob.h"
@@ -17,6 +18,6 @@ void RegisterFormModelClasses() {
           RUNTIME_CLASS(CHyperListFmt), RUNTIME_CLASS(CChoiceFmt), RUNTIME_CLASS(CLocalFmt),
           RUNTIME_CLASS(CAnchorFmt), RUNTIME_CLASS(CLayerFmt), RUNTIME_CLASS(CHyperOb),
           RUNTIME_CLASS(CHyperDrawOb), RUNTIME_CLASS(CGroupInfo), RUNTIME_CLASS(CZedavUvezOb),
-          RUNTIME_CLASS(CHyperFrameOb)})
+          RUNTIME_CLASS(CHyperFrameOb), RUNTIME_CLASS(CDib), RUNTIME_CLASS(CExtDib)})
         CRuntimeClass::Register(runtimeClass);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formmodel/dispatch.h"
 #include "formmodel/formviewinterface.h"
 #include "platform/core/archive.h"
 #include "platform/framework/geometry.h"
@@ -58,4 +59,14 @@ public:
     virtual CHyperBaseOb* GetViewDocument() const;
     // The frame object of the view's frame, or null; the object must have a view.
     virtual CHyperBaseOb* GetViewFrameObject() const;
+
+    // The automation dispatch table (formmodel/dispatch.h), the base's entries first: here "Code" (-100,
+    // string, the Code member). The operations answer FALSE for an identifier the class does not know
+    // (or a read-only property set).
+    virtual void GetDispatchEntries(std::vector<DispatchEntry>& entries) const;
+    virtual BOOL GetDispatchProperty(LONG id, CVariant& value);
+    virtual BOOL SetDispatchProperty(LONG id, const CVariant& value);
+    virtual BOOL InvokeDispatchMethod(LONG id, const std::vector<CVariant>& arguments, CVariant& result);
+    // The whole table of the object's class.
+    std::vector<DispatchEntry> GetDispatchTable() const;
 };

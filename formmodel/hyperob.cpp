@@ -91,6 +91,7 @@ void CHyperOb::CopyFrom(const CHyperBaseOb& base) {
             own->GetAnchors().CopyFrom(theirs->GetAnchors());
     if (other->Tracker) tracker->m_angle = other->Tracker->m_angle;
     TagText = other->TagText;
+    Tag = other->Tag;
     EventDblClick = other->EventDblClick;
     EventMouseDown = other->EventMouseDown;
     EventMouseMove = other->EventMouseMove;
@@ -249,6 +250,8 @@ void CHyperOb::Draw(CDC& dc) {
     TextRect.SetRectEmpty();
     ExtraRect.SetRectEmpty();
     DrawObject(dc);
+    for (const std::unique_ptr<CHotSpot>& spot : HotSpots)
+        spot->Draw(dc);
     if (View && View->IsEditMode() && View->DrawsTrackers() && !dc.IsPrinting()) DrawTracker(dc);
 }
 

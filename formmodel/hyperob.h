@@ -40,6 +40,21 @@ void RotatePoints(const CPoint* source, CPoint* target, int count, double angle,
 // The bounding box of the points; with none, (999999, 999999, -999999, -999999).
 CRect& PointsBoundingRect(CRect& rect, const CPoint* points, int count);
 
+// A marker drawn at an object, placed by an offset from the object's top-left corner. No part of this
+// system adds one: the lists stay empty, and the operations on them do nothing then.
+class CHotSpot {
+public:
+    virtual ~CHotSpot() = default;
+    virtual void Reposition(const CRect& objectRect) { area = CRect(objectRect.TopLeft() + offset, size); }
+    virtual BOOL Claims(CPoint point) const { return area.PtInRect(point); }
+    // A frame of the area in the window-text colour.
+    virtual void Draw(CDC& dc) const;
+
+    CSize offset;
+    CSize size{7, 7};
+    CRect area;
+};
+
 class CHyperOb : public CHyperBaseOb {
     DECLARE_SERIAL(CHyperOb)
 public:
@@ -165,6 +180,23 @@ public:
     virtual void OnControlCommand(UINT) {}
     virtual BOOL HasLiveWindow() const { return FALSE; }
 
+    // Automation (formmodel/dispatch.h): the form object's properties and methods after "Code".
+    static constexpr UINT kHotSpotCursor = 27913;
+    void GetDispatchEntries(std::vector<DispatchEntry>& entries) const override;
+    BOOL GetDispatchProperty(LONG id, CVariant& value) override;
+    BOOL SetDispatchProperty(LONG id, const CVariant& value) override;
+    BOOL InvokeDispatchMethod(LONG id, const std::vector<CVariant>& arguments, CVariant& result) override;
+    // "Tag": a copy of Tag when it is not empty, else TagText as a string.
+    CVariant GetTag() const;
+    // A string also becomes TagText; the value is copied into Tag, a reference replaced by the value it
+    // refers to (an array by reference clears Tag).
+    void SetTag(const CVariant& value);
+    // The hot-spot markers: repositioned on the object (when there are any) and returned.
+    virtual std::vector<std::unique_ptr<CHotSpot>>& GetPointData();
+    // kHotSpotCursor when a marker claims the logical point, else 0.
+    virtual UINT GetHotSpotCursor(int x, int y);
+    virtual std::vector<std::unique_ptr<CHotSpot>>& GetHotSpots() { return HotSpots; }
+
     // The tracker rectangle; in device units when `dc` is given, is not printing and the view maps.
     CRect& GetRect(CRect& rect, CDC* dc) const;
     // The layer list of the form's view object, or null.
@@ -189,6 +221,8 @@ public:
     int OutlineCount = 0;
     std::vector<CPoint> RotatedOutline;
     std::string TagText;
+    CVariant Tag;
+    std::vector<std::unique_ptr<CHotSpot>> HotSpots;
     CEquationValue EventDblClick;
     CEquationValue EventMouseDown;
     CEquationValue EventMouseMove;

@@ -133,6 +133,7 @@ void CHyperOb::SetRotateAngle(double angle) {
 
 void CHyperOb::RecalcRect() {
     CObjectTracker* tracker = EnsureTrackerKeepingStyle();
+    GetPointData();
     BuildRotatedOutline();
     if (IsRotated() && OutlineCount > 1)
         PointsBoundingRect(tracker->m_rect, RotatedOutline.data(), int(RotatedOutline.size()));

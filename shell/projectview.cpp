@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "model/graphicresource.h"
 #include "model/resourceobject.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
@@ -213,11 +214,15 @@ CResourceObject* CProjectView::ChangeEntries(CProject& project, UINT id, const C
     return last;
 }
 
-CResourceObject* CProjectView::ChangeResource(UINT id, const CResourceKey& key, CResourceObject* resource) {
+CResourceObject* CProjectView::ChangeResource(CProject& project, UINT id, const CResourceKey& key,
+                                              CResourceObject* resource) {
     OpenResource(&key);
     if (!resource) return nullptr;
     if (id == ID_WORKSPACE_UNTRANSLATE && !Confirmed()) return nullptr;
     ApplyChange(id, *resource, false);
+    // An untranslated image gets its target again: a fresh copy of the source image.
+    if (auto* graphic = dynamic_cast<CGraphicResource*>(resource); graphic && id == ID_WORKSPACE_UNTRANSLATE)
+        graphic->GetImage(&project.GetDatabase(), CGraphicResource::Target);
     return resource;
 }
 
@@ -236,7 +241,7 @@ void CProjectView::RunStatusCommand(UINT id) {
         last = ChangeEntries(*project, id, rowKey, *number);
     } else {
         auto* const* resource = std::get_if<CResourceObject*>(&*found);
-        last = ChangeResource(id, rowKey, resource ? *resource : nullptr);
+        last = ChangeResource(*project, id, rowKey, resource ? *resource : nullptr);
     }
     if (!last) return; // refused: the remembered row stays
     if (CEditorOpener* opener = GetEditorOpener())

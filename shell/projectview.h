@@ -97,7 +97,8 @@ private:
     void FitFirstColumn(const CWorkspaceRows& rows);
     // Opens the group's editor and applies the change to each entry; the last entry changed, or null.
     CResourceObject* ChangeEntries(CProject& project, UINT id, const CResourceKey& key, std::int32_t number);
-    CResourceObject* ChangeResource(UINT id, const CResourceKey& key, CResourceObject* resource);
+    CResourceObject* ChangeResource(CProject& project, UINT id, const CResourceKey& key,
+                                    CResourceObject* resource);
     const QPixmap& Picture(UINT id);
 
     std::vector<std::unique_ptr<CResourceKey>> m_keys;

@@ -11,6 +11,7 @@
 
 #include "editors/stringtableeditor.h"
 #include "editors/stringtableregistration.h"
+#include "model/graphicresource.h"
 #include "platform/core/resstrings.h"
 #include "project/projectfile.h"
 #include "resources/stringids.h"
@@ -391,6 +392,23 @@ TEST_F(WorkspaceWindowTest, LockUnlockOnAGroupSwapsEachEntryAndUntranslateAsksFi
     filter.OpenResource(filter.GetRowKey(filterRow));
     EXPECT_EQ(frame.MDIGetActive()->GetActiveDocument()->GetTitle(),
               QString::fromStdString("String Table (" + kApp + ", Conditional, Filtered)"));
+}
+
+TEST_F(WorkspaceWindowTest, UntranslateOnAnImageRowGivesItAFreshCopyOfTheSource) {
+    auto* logo = AddResource<CBitmapResource>(kOther, "IDB_LOGO", 1, false);
+    const std::string bytes = ReadFileBytes(FixturePath("plugin/sample.bmp"));
+    logo->SetSourceData(std::vector<BYTE>(bytes.begin(), bytes.end()));
+    ASSERT_NE(logo->GetImage(&project.GetDatabase(), CGraphicResource::Target), nullptr);
+    logo->SetTranslated(true);
+    workspace.RefreshViews(&project);
+    CFileView& view = *workspace.GetFileView();
+    view.SetCaretRow(RowWithKey(view, CResourceKey(1, 0, TypeBitmap)));
+    app.fakePrompts.answers = {IDYES};
+    view.ExecuteCommand(ID_WORKSPACE_UNTRANSLATE);
+    EXPECT_EQ(app.fakePrompts.shown.size(), 1u);
+    EXPECT_TRUE(logo->GetFlags().Test(Untranslated));
+    EXPECT_NE(logo->GetTargetImage(), nullptr);
+    EXPECT_EQ(frame.GetChildFrames().size(), 0u); // no image editor registered: nothing opens
 }
 
 TEST_F(WorkspaceWindowTest, DoubleClickOnAStringTableRowOpensItsEditorMaximisedOnce) {

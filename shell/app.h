@@ -16,6 +16,7 @@
 #include "project/project.h"
 #include "project/pseudoaffix.h"
 #include "shell/recentfilelist.h"
+#include "shell/editoropener.h"
 
 class CDlgProgress;
 class CResourceStore;
@@ -90,6 +91,17 @@ public:
     void EndProgress();
     CDlgProgress* GetProgressDialog() const { return m_progressDialog; }
 
+    // ---- editors (each editor kind registers with GetEditors().Register) ----
+    CEditorOpener& GetEditors() { return *m_editors; }
+    // The string-table or #define documents of a file index (0: "General", every file).
+    CResourceDoc* OpenStringTable(const CResourceKey* key, int fileIndex, bool conditional, bool filtered);
+    CResourceDoc* OpenHashDefines(const CResourceKey* key, int fileIndex, bool conditional, bool filtered);
+    // The editor of a resource of another kind (menu, version information, DLGINIT, user resource,
+    // accelerators, dialog, image); null when none could open.
+    CResourceDoc* OpenResourceEditor(CResourceObject* resource, const CResourceKey* key);
+    CResourceDoc* FindResourceDocument(CMultiDocTemplate* docTemplate, const CResourceObject* resource);
+    CResourceDoc* FindEditorOf(const CResourceObject* resource) const;
+
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
     QWidget* GetMainFrameWidget() const;
     COutputControlBar* GetOutputBar() const { return m_outputBar; }
@@ -156,6 +168,7 @@ private:
     bool m_comInitialised = false;
     std::unique_ptr<CProject> m_project; // the open project, registered while it lives
     CRecentFileList m_recentFiles;
+    std::unique_ptr<CEditorOpener> m_editors = std::make_unique<CEditorOpener>(*this);
 };
 
 // The running application object, or null.

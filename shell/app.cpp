@@ -37,6 +37,7 @@
 #include "shell/projectlanguages.h"
 #include "shell/pseudoaffixsource.h"
 #include "shell/workerthread.h"
+#include "shell/workspacewnd.h"
 
 namespace {
 
@@ -242,6 +243,16 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
         return false;
     }
     SetMainWnd(m_mainFrame);
+    // An opened project fills the workspace trees; a closed one empties them.
+    if (!resetWorkspace)
+        resetWorkspace = [this](CProject* project) {
+            CProjectWorkspaceWnd* workspace = m_mainFrame ? m_mainFrame->GetWorkspace() : nullptr;
+            if (!workspace) return;
+            if (project)
+                workspace->Reset(project);
+            else
+                workspace->Clear();
+        };
     UpdateRecentFileMenu();
     static_cast<CUiThreadPrompts*>(m_ownPrompts.get())->Own()->SetParent(m_mainFrame);
 

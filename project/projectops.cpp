@@ -24,10 +24,17 @@ bool Refuse(const char* message) {
     return false;
 }
 
-// The language test of leverage and glossary collection: with a valid target the project's languages
-// must be the memory's; without one only the source languages must agree.
-bool MemoryLanguagesFit(const CProject& project, const CLeverageMemory& memory, const char* pairDiffers,
-                        const char* sourceDiffers) {
+// The tests of leverage and glossary collection: a project with source files and, with a valid target,
+// the memory's languages; without a target only the source languages must agree.
+struct MemoryRefusals {
+    const char* empty;
+    const char* pairDiffers;
+    const char* sourceDiffers;
+};
+bool MayTakeFrom(const CProject& project, const CLeverageMemory& memory, const MemoryRefusals& refusals) {
+    const char* pairDiffers = refusals.pairDiffers;
+    const char* sourceDiffers = refusals.sourceDiffers;
+    if (project.m_bNoSourceFiles) return Refuse(refusals.empty);
     if (IsValidLocaleId(project.GetTargetLcid())) {
         if (!project.MatchesLanguages(memory.GetSourceLcid(), memory.GetTargetLcid()))
             return Refuse(pairDiffers);
@@ -73,9 +80,10 @@ bool CProject::AlignWith(const std::vector<std::string>& files, const std::strin
 }
 
 bool CProject::Leverage(CLeverageMemory& memory) {
-    if (m_bNoSourceFiles) return Refuse("Trying to leverage into empty project!");
-    if (!MemoryLanguagesFit(*this, memory, "Project code pages do not correspond to leverage memory!",
-                            "Project and leverage memory have different source code pages!"))
+    if (!MayTakeFrom(*this, memory,
+                     {"Trying to leverage into empty project!",
+                      "Project code pages do not correspond to leverage memory!",
+                      "Project and leverage memory have different source code pages!"}))
         return false;
     LoadResources();
     LogMessageId(IDS_LEVERAGING_INTO_RESOURCES);
@@ -133,9 +141,10 @@ bool CProject::CheckQuality(CQA& settings) {
 }
 
 bool CProject::CollectGlossary(CGlossary& glossary) {
-    if (m_bNoSourceFiles) return Refuse("Trying to generate glossary from empty project!");
-    if (!MemoryLanguagesFit(*this, glossary, "Project code pages do not correspond to glossary!",
-                            "Project and glossary have different source code pages!"))
+    if (!MayTakeFrom(*this, glossary,
+                     {"Trying to generate glossary from empty project!",
+                      "Project code pages do not correspond to glossary!",
+                      "Project and glossary have different source code pages!"}))
         return false;
     LoadResources();
     LogMessageId(IDS_GENERATING_GLOSSARY);

@@ -19,13 +19,8 @@ namespace {
 
 constexpr int kExactLanguage = 2;
 
-class RegenerationModuleTest : public OpsFixture {
+class RegenerationModuleTest : public projecttest::CPluginSuite<OpsFixture> {
 protected:
-    static void SetUpTestSuite() { s_plugin = new CRegisteredPlugin(kParserPluginFileName); }
-    static void TearDownTestSuite() {
-        delete s_plugin;
-        s_plugin = nullptr;
-    }
     void SetUp() override {
         ASSERT_TRUE(s_plugin->IsRegistered()) << s_plugin->GetLog();
         OpsFixture::SetUp();
@@ -52,9 +47,7 @@ protected:
         }
         return texts;
     }
-    static CRegisteredPlugin* s_plugin;
 };
-CRegisteredPlugin* RegenerationModuleTest::s_plugin = nullptr;
 
 } // namespace
 

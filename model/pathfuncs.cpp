@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/logging.h"
@@ -93,6 +94,13 @@ std::string ReplacePathPrefix(const std::string& path, const std::string& oldBas
     // A path without a drive letter: keep it whole under the new base.
     const std::size_t start = path.find_first_not_of("\\/");
     return newBase + (start == std::string::npos ? std::string() : path.substr(start));
+}
+
+bool FileExists(const std::string& path) {
+    if (path.empty()) return false;
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0) return true;
+    return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG && errno != EINVAL;
 }
 
 std::string MakeTempFileName() {

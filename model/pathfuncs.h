@@ -31,6 +31,9 @@ std::string GetCommonFolder(std::vector<std::string>& paths);
 // without its leading separators.
 std::string ReplacePathPrefix(const std::string& path, const std::string& oldBase,
                               const std::string& newBase);
+// Whether something is at `path`: false only when the path, or a folder on it, does not exist or the
+// name is not valid; anything that exists but cannot be read (no permission, a folder) counts as existing.
+bool FileExists(const std::string& path);
 // Creates a new, unique, empty file in the system's temporary folder ("Ost" followed by a unique part,
 // ".tmp") and returns its full path; empty when no file could be created.
 std::string MakeTempFileName();

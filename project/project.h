@@ -22,8 +22,12 @@
 #include "project/projectdatabase.h"
 #include "project/stats.h"
 
+class CGlossary;
+class CLeverageMemory;
+class CPseudoTrans;
 class CResourceObject;
 class CResourceStore;
+class CUpdate;
 
 // A value of the resource index: the resource of a resource row, or the row number of a file row of
 // string-table or #define entries.
@@ -98,6 +102,28 @@ public:
     // Takes over a new store (Update); the indexes of the old one are emptied.
     void ReplaceStore(std::unique_ptr<CResourceStore> store);
 
+    // ---- translation operations (each logs its heading and counts; false when refused) ----
+    // Parses new versions of the source files and lets them take over the project's translations.
+    bool Update(const std::vector<std::string>& files, LCID language, int languageMode);
+    // The word-count report of an update, to the Log pane.
+    void ReportUpdateWordCounts(CUpdate& update, CLeverageMemory& memory);
+    // Takes translations over from translated copies of the project's files (paired by name).
+    bool AlignFiles(const std::vector<std::string>& files, LCID language, int languageMode);
+    // The same for one project file and its translated copy.
+    bool AlignFile(const std::string& sourceFile, const std::string& translatedFile, LCID language,
+                   int languageMode);
+    bool Leverage(CLeverageMemory& memory);
+    // Removes every translation; runs on an empty project too. Always true.
+    bool ResetTranslations();
+    // Pseudo-translates every text, then writes the output files when the translator asks for them.
+    bool PseudoTranslate(CPseudoTrans& translator);
+    bool CheckQuality(CQA& settings);
+    // Fills the glossary from every resource; the caller writes it out.
+    bool CollectGlossary(CGlossary& glossary);
+    // Writes translated copies of every project file below `outputFolder`, asking before replacing an
+    // existing file. False when refused or cancelled.
+    bool CreateOutputFiles(const std::string& outputFolder);
+
     bool m_bNoSourceFiles = true;
     bool m_bModified = false;
     bool m_bStoragePending = false;
@@ -108,6 +134,9 @@ public:
 private:
     using RowIndex = std::unordered_map<int, std::unordered_map<std::int32_t, CIndexValue>>;
     using FilterIndex = std::unordered_map<int, std::unordered_map<std::int32_t, CFlags>>;
+    // The alignment with translated files; an empty `sourceFile` pairs the files by name.
+    bool AlignWith(const std::vector<std::string>& files, const std::string& sourceFile, LCID language,
+                   int languageMode);
     // Removes the rows of the files from the resource index.
     void RemoveFromIndex(const std::unordered_set<std::int32_t>& fileIds);
 

@@ -24,6 +24,9 @@
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
 #include "project/parsedriver.h"
+#include "project/ui/dlgpseudotrans.h"
+#include "project/ui/dlgqasettings.h"
+#include "project/ui/overwritedialog.h"
 #include "project/ui/projectinfodialog.h"
 #include "resources/stringids.h"
 #include "shell/glossaryfieldsopener.h"
@@ -300,6 +303,7 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
     // Pseudo-translations take their prefix and suffix from the Options dialog's page.
     m_pseudoAffixes = std::make_unique<CPseudoAffixSource>(*m_options->m_pPseudoTranslate);
     m_previousAffixes = SetPseudoAffixProvider(m_pseudoAffixes.get());
+    InstallProjectOperations();
 
     m_commandLine = std::make_unique<CCommandLineInfo>(CCommandLineInfo::Parse(args));
     if (m_commandLine->shellCommand == CCommandLineInfo::FileNew)
@@ -316,6 +320,10 @@ int CTramvikApp::ExitInstance() {
     if (m_pseudoAffixes) {
         SetPseudoAffixProvider(m_previousAffixes);
         m_pseudoAffixes.reset();
+    }
+    if (m_overwriteQuestion) {
+        SetOverwriteQuestion(m_previousOverwriteQuestion);
+        m_overwriteQuestion.reset();
     }
     m_options.reset();
     outputSink = nullptr;
@@ -515,6 +523,19 @@ void RunPassCallback(std::vector<void*>* args) {
     (*static_cast<const std::function<void()>*>((*args)[0]))();
 }
 } // namespace
+
+void CTramvikApp::InstallProjectOperations() {
+    CDlgPseudoTrans::DefaultOperation() = [](CPseudoTrans& engine) {
+        CProject* project = GetOpenProject();
+        return project && project->PseudoTranslate(engine);
+    };
+    CDlgQASettings::DefaultOperation() = [](CQA& checker) {
+        CProject* project = GetOpenProject();
+        return project && project->CheckQuality(checker);
+    };
+    m_overwriteQuestion = std::make_unique<COverwriteDialogQuestion>(GetMainFrameWidget());
+    m_previousOverwriteQuestion = SetOverwriteQuestion(m_overwriteQuestion.get());
+}
 
 void CTramvikApp::RunWorkerPass(const std::function<void()>& pass, UINT captionId) {
     CWorkerThread worker;

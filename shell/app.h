@@ -13,6 +13,7 @@
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
 #include "platform/framework/docview.h"
+#include "project/overwritequestion.h"
 #include "project/project.h"
 #include "project/pseudoaffix.h"
 #include "shell/recentfilelist.h"
@@ -145,6 +146,9 @@ public:
     bool IsPluginRegistered() const;
 
 private:
+    // The settings dialogs of pseudo-translation and quality assurance run the open project's operations,
+    // and a regeneration run asks Overwrite? with its dialog.
+    void InstallProjectOperations();
     bool RegisterPlugin();
     // The File menu's recent-file entries show the list.
     void UpdateRecentFileMenu();
@@ -158,6 +162,8 @@ private:
     CFontTextMeasurer m_textMeasurer;
     std::unique_ptr<IPseudoAffixProvider> m_pseudoAffixes;
     IPseudoAffixProvider* m_previousAffixes = nullptr;
+    std::unique_ptr<IOverwriteQuestion> m_overwriteQuestion;
+    IOverwriteQuestion* m_previousOverwriteQuestion = nullptr;
     CTextMeasurer* m_previousMeasurer = nullptr;
     bool m_measurerInstalled = false;
     std::unique_ptr<CPrompts> m_ownPrompts;

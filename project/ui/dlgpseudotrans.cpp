@@ -55,9 +55,14 @@ LCID SampleTarget() {
 
 } // namespace
 
-CDlgPseudoTrans::CDlgPseudoTrans(QWidget* parent) : CDialog(0, parent) {
+CDlgPseudoTrans::CDlgPseudoTrans(QWidget* parent) : CDialog(0, parent), runOperation(DefaultOperation()) {
     setObjectName(QStringLiteral("PseudoTransDialog"));
     SetTemplate(PseudoTemplate());
+}
+
+std::function<bool(CPseudoTrans&)>& CDlgPseudoTrans::DefaultOperation() {
+    static std::function<bool(CPseudoTrans&)> operation;
+    return operation;
 }
 
 QSlider* CDlgPseudoTrans::GetSlider() const {

@@ -39,6 +39,9 @@ public:
     // The operation OK runs with the configured engine (the project's pseudo-translation). Without one,
     // OK ends the dialog once the engine and the output folder are settled.
     std::function<bool(CPseudoTrans&)> runOperation;
+    // The operation a new dialog starts with (the program sets the project's pseudo-translation at
+    // start-up); empty until set.
+    static std::function<bool(CPseudoTrans&)>& DefaultOperation();
 
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;

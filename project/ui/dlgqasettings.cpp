@@ -152,9 +152,14 @@ CDlgTemplate QaTemplate() {
 } // namespace
 
 CDlgQASettings::CDlgQASettings(QWidget* parent)
-    : CDialog(0, parent), m_tolerance(GetSizeToContentTolerance()) {
+    : CDialog(0, parent), runOperation(DefaultOperation()), m_tolerance(GetSizeToContentTolerance()) {
     setObjectName(QStringLiteral("QASettingsDialog"));
     SetTemplate(QaTemplate());
+}
+
+std::function<bool(CQA&)>& CDlgQASettings::DefaultOperation() {
+    static std::function<bool(CQA&)> operation;
+    return operation;
 }
 
 QCheckBox* CDlgQASettings::Check(int id) const {

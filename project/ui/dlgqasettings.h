@@ -61,6 +61,9 @@ public:
     // The operation OK runs with the checker (the project's quality-assurance run). Without one, OK ends
     // the dialog once the checker is configured and the tolerance remembered.
     std::function<bool(CQA&)> runOperation;
+    // The operation a new dialog starts with (the program sets the project's quality check at
+    // start-up); empty until set.
+    static std::function<bool(CQA&)>& DefaultOperation();
 
     bool OnInitDialog() override;
     bool DoDataExchange(bool save) override;

@@ -4,20 +4,31 @@
 
 namespace {
 
+constexpr int kButtonY = 52, kButtonWidth = 50, kButtonHeight = 14, kFirstButtonX = 20, kButtonStep = 61;
+
 CDlgTemplate OverwriteTemplate() {
-    using Id = COverwriteDialog;
     CDlgTemplate t;
     t.caption = QStringLiteral("Overwrite?");
     t.cx = 324;
     t.cy = 71;
-    t.controls = {
-        {Id::IDC_QUESTION, CtlKind::Static, {}, 20, 17, 285, 24, {}},
-        {IDYES, CtlKind::DefButton, QStringLiteral("&Yes"), 20, 52, 50, 14, {}},
-        {Id::IDC_YES_TO_ALL, CtlKind::Button, QStringLiteral("Yes to &All"), 79, 52, 50, 14, {}},
-        {IDNO, CtlKind::Button, QStringLiteral("&No"), 138, 52, 50, 14, {}},
-        {Id::IDC_NO_TO_ALL, CtlKind::Button, QStringLiteral("No to A&ll"), 197, 52, 50, 14, {}},
-        {IDCANCEL, CtlKind::Button, QStringLiteral("&Cancel"), 256, 52, 50, 14, {}},
-    };
+    t.controls.push_back({COverwriteDialog::IDC_QUESTION, CtlKind::Static, {}, 20, 17, 285, 24, {}});
+    const std::pair<int, const char*> buttons[] = {{OverwriteYes, "&Yes"},
+                                                   {OverwriteYesToAll, "Yes to &All"},
+                                                   {OverwriteNo, "&No"},
+                                                   {OverwriteNoToAll, "No to A&ll"},
+                                                   {OverwriteCancel, "&Cancel"}};
+    int x = kFirstButtonX;
+    for (const auto& [id, text] : buttons) {
+        t.controls.push_back({id,
+                              id == OverwriteYes ? CtlKind::DefButton : CtlKind::Button,
+                              QString::fromUtf8(text),
+                              x,
+                              kButtonY,
+                              kButtonWidth,
+                              kButtonHeight,
+                              {}});
+        x += kButtonStep;
+    }
     return t;
 }
 
@@ -27,29 +38,29 @@ COverwriteDialog::COverwriteDialog(const std::string& question, QWidget* parent)
     : CDialog(IDD, parent), m_question(QString::fromStdString(question)) {
     setObjectName(QStringLiteral("OverwriteDialog"));
     SetTemplate(OverwriteTemplate());
+    for (int answer : {OverwriteYes, OverwriteYesToAll, OverwriteNo, OverwriteNoToAll})
+        OnCommand(UINT(answer), [this, answer] { Choose(answer); });
 }
 
 bool COverwriteDialog::OnInitDialog() {
     if (auto* text = qobject_cast<QLabel*>(GetDlgItem(IDC_QUESTION))) {
-        text->setText(m_question);
         text->setWordWrap(true);
+        text->setText(m_question);
     }
-    for (int id : {int(IDYES), int(IDC_YES_TO_ALL), int(IDNO), int(IDC_NO_TO_ALL)})
-        OnCommand(UINT(id), [this, id] { Choose(id); });
     return true;
 }
 
-void COverwriteDialog::Choose(int choice) {
-    m_choice = choice;
+void COverwriteDialog::OnCancel() {
+    Choose(OverwriteCancel);
+}
+
+void COverwriteDialog::Choose(int answer) {
+    m_choice = answer;
     EndDialog(IDOK);
 }
 
-void COverwriteDialog::OnCancel() {
-    Choose(IDCANCEL);
-}
-
-int COverwriteDialog::Ask(const std::string& question, QWidget* parent) {
-    COverwriteDialog dialog(question, parent);
+int COverwriteDialogQuestion::Ask(const std::string& question) {
+    COverwriteDialog dialog(question, m_parent);
     dialog.DoModal();
     return dialog.GetChoice();
 }

@@ -9,6 +9,7 @@
 #include "platform/com/com.h"
 #include "plugin/records/iparse.h"
 #include "project/project.h"
+#include "tests/project/projecttest.h"
 #include "tests/support/fakes.h"
 #include "tests/support/testmodules.h"
 
@@ -16,13 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ParseDriverModulesTest : public ::testing::Test {
+class ParseDriverModulesTest : public projecttest::CPluginSuite<> {
 protected:
-    static void SetUpTestSuite() { s_plugin = new CRegisteredPlugin(kParserPluginFileName); }
-    static void TearDownTestSuite() {
-        delete s_plugin;
-        s_plugin = nullptr;
-    }
     void SetUp() override {
         ASSERT_TRUE(s_plugin->IsRegistered()) << s_plugin->GetLog();
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -36,9 +32,7 @@ protected:
     CTestApp app;
     CTempDir dir;
     CProject project;
-    static CRegisteredPlugin* s_plugin;
 };
-CRegisteredPlugin* ParseDriverModulesTest::s_plugin = nullptr;
 
 struct Row {
     std::string id;

@@ -1,12 +1,16 @@
 #pragma once
 // Helpers of the project tests: scripts and module files on disk, an import of modules that stands in
 // for the plug-in, and a dump of a project's resources and indexes.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "parsing/store/resourcestore.h"
+#include "plugin/records/iparse.h"
 #include "project/parsedriver.h"
+#include "tests/support/testmodules.h"
 
 class CProject;
 
@@ -31,6 +35,17 @@ private:
     int m_dialogs;
     int m_conditional;
     CSourceFileParser::ModuleImport m_previous;
+};
+
+// A fixture base whose suite runs with the parser plug-in registered (in a registry of its own).
+template <class Base = ::testing::Test> class CPluginSuite : public Base {
+protected:
+    static void SetUpTestSuite() { s_plugin = new CRegisteredPlugin(kParserPluginFileName); }
+    static void TearDownTestSuite() {
+        delete s_plugin;
+        s_plugin = nullptr;
+    }
+    static inline CRegisteredPlugin* s_plugin = nullptr;
 };
 
 // Every resource of the project (the complete store dump) and the project's index and file states.

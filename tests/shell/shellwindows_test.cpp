@@ -32,6 +32,9 @@
 #include "platform/framework/cmdtarget.h"
 #include "platform/registry/profile.h"
 #include "platform/treegrid/sfttree.h"
+#include "project/ui/dlgpseudotrans.h"
+#include "project/ui/dlgqasettings.h"
+#include "project/ui/overwritedialog.h"
 #include "resources/stringids.h"
 #include "shell/codepagecombo.h"
 #include "shell/keylocks.h"
@@ -411,6 +414,10 @@ TEST_F(ShellFrameTest, StartUpInstallsTheFontMeasurerAndTheBarsShowTextsPictures
         EXPECT_EQ(GetPseudoAffixProvider()->GetPrefix().choice, PseudoAffixChoice::OtherText);
         EXPECT_EQ(GetPseudoAffixProvider()->GetPrefix().text, "[");
         EXPECT_EQ(GetPseudoAffixProvider()->GetSuffix().choice, PseudoAffixChoice::None);
+        // The settings dialogs run the project's operations; regeneration asks with the Overwrite? dialog.
+        EXPECT_TRUE(CDlgPseudoTrans().runOperation);
+        EXPECT_TRUE(CDlgQASettings().runOperation);
+        EXPECT_NE(dynamic_cast<COverwriteDialogQuestion*>(GetOverwriteQuestion()), nullptr);
 
         CMainFrame* frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
@@ -465,6 +472,7 @@ TEST_F(ShellFrameTest, StartUpInstallsTheFontMeasurerAndTheBarsShowTextsPictures
         frame->close();
         app->ExitInstance();
         EXPECT_EQ(GetPseudoAffixProvider(), nullptr);
+        EXPECT_EQ(GetOverwriteQuestion(), nullptr);
     }
     EXPECT_EQ(&GetTextMeasurer(), before); // the program's end takes its measurer away
 }

@@ -26,6 +26,7 @@
 #include "project/parsedriver.h"
 #include "project/project.h"
 #include "project/projectfile.h"
+#include "tests/project/bench/bench_projectops.h"
 #include "tests/support/storedump.h"
 
 namespace {
@@ -176,5 +177,6 @@ int main(int argc, char** argv) {
     const int rc = BenchAddFiles(std::filesystem::absolute(argv[1]).string());
     BenchRemoveFiles(60000);
     const int saved = BenchSaveAndOpen(std::filesystem::absolute(argv[1]).string());
-    return rc ? rc : saved;
+    const int operations = BenchProjectOperations();
+    return rc ? rc : saved ? saved : operations;
 }

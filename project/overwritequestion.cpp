@@ -1,0 +1,63 @@
+#include "project/overwritequestion.h"
+
+#include <atomic>
+
+#include "model/pathfuncs.h"
+#include "model/resourceobject.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+#include "resources/stringids.h"
+
+namespace {
+std::atomic<IOverwriteQuestion*> g_asker{nullptr};
+
+bool IsAnswer(int answer) {
+    switch (answer) {
+    case OverwriteYes:
+    case OverwriteNo:
+    case OverwriteCancel:
+    case OverwriteYesToAll:
+    case OverwriteNoToAll:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+IOverwriteQuestion* GetOverwriteQuestion() {
+    return g_asker.load();
+}
+
+IOverwriteQuestion* SetOverwriteQuestion(IOverwriteQuestion* asker) {
+    return g_asker.exchange(asker);
+}
+
+int AskOverwrite(const std::string& question) {
+    int answer = OverwriteCancel;
+    if (IOverwriteQuestion* asker = GetOverwriteQuestion())
+        answer = asker->Ask(question);
+    else if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
+        answer = prompts->MessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION);
+    return IsAnswer(answer) ? answer : OverwriteCancel;
+}
+
+COverwriteWalk::Decision COverwriteWalk::Decide(const std::string& path) {
+    if (!FileExists(path)) return Write;
+    if (m_sticky == AllYes) return Write;
+    if (m_sticky == AllNo) return Decline;
+    switch (AskOverwrite(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_EXISTS).c_str(), path.c_str()))) {
+    case OverwriteYesToAll:
+        m_sticky = AllYes;
+        return Write;
+    case OverwriteYes:
+        return Write;
+    case OverwriteNoToAll:
+        m_sticky = AllNo;
+        return Decline;
+    case OverwriteNo:
+        return Decline;
+    default:
+        return Stop;
+    }
+}

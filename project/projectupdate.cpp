@@ -1,0 +1,223 @@
+// CProject::Update: new versions of the source files take over the project's translations, and the
+// word-count report of the update.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+
+#include "model/logging.h"
+#include "model/pathfuncs.h"
+#include "model/resourceobject.h"
+#include "model/textfuncs.h"
+#include "model/update.h"
+#include "parsing/store/resourcestore.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+#include "project/leveragememory.h"
+#include "project/parsedriver.h"
+#include "project/project.h"
+#include "resources/stringids.h"
+
+namespace {
+
+// Every kind but the images, the conditional resources apart.
+constexpr std::uint32_t kTextKinds = 0xEC7F;
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+bool IsImageKind(int kind) {
+    return kind == TypeBitmap || kind == TypeCursor || kind == TypeIcon;
+}
+
+// Images and user resources read from modules keep the numbers the update pass gave them: the data
+// stored for them is keyed by (kind, number).
+bool KeepsItsNumber(const CResourceObject& r) {
+    return IsImageKind(r.GetTypeCode()) || (r.GetTypeCode() == TypeUserResource && !r.IsFromScript());
+}
+
+// The files of `old` that have no file of the same name (folder and case ignored) in `fresh`.
+std::vector<std::string> FilesWithoutNewVersion(const CResourceStore& old, const CResourceStore& fresh) {
+    std::set<std::string> freshNames;
+    for (const auto& [key, path] : fresh.GetFileNames())
+        freshNames.insert(UpperAscii(GetFileNamePart(path)));
+    std::vector<std::string> dropped;
+    for (const auto& [key, path] : old.GetFileNames())
+        if (!freshNames.count(UpperAscii(GetFileNamePart(path)))) dropped.push_back(path);
+    return dropped;
+}
+
+// Asks before the update drops files with their translations; true to go on.
+bool ConfirmDroppedFiles(const std::vector<std::string>& dropped) {
+    if (dropped.empty()) return true;
+    std::string list;
+    for (const std::string& path : dropped)
+        list += path + "\n";
+    CPrompts* prompts = AfxGetAppContext()->GetPrompts();
+    if (!prompts) return false;
+    const std::string question =
+        resmodel::Format(LoadResString(IDS_UPDATE_DROPS_FILES).c_str(), list.c_str());
+    return prompts->MessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// The test the update pass makes before it changes anything: the new store can take the previous
+// version's translations.
+bool LanguagesFit(const CResourceStore& fresh, const CResourceStore& old) {
+    if (fresh.GetSourceLcid() != old.GetSourceLcid()) return false;
+    if (!IsValidLocaleId(old.GetTargetLcid())) return false;
+    return !IsValidLocaleId(fresh.GetTargetLcid()) || fresh.GetTargetLcid() == old.GetTargetLcid();
+}
+
+// The numbering after an update: the resources of modules, then those of scripts, each group's main
+// lists before its conditional list. Images and binary user resources keep the numbers the update
+// pass gave them; one the pass left without a number (its kind's update switch off, or Locked) gets the
+// next one, so that every (kind, number) stays unique.
+void RenumberUpdated(CProjectDatabase& database, CResourceStore& store) {
+    database.BeginUpdate();
+    auto number = [&](CResourceObject* r, bool conditional) {
+        database.AddResource(*r, conditional);
+        r->SetModified(false);
+    };
+    for (bool fromScript : {false, true}) {
+        store.BeginIteration(kTextKinds);
+        while (CResourceObject* r = store.GetNextResource())
+            if (r->IsFromScript() == fromScript && !KeepsItsNumber(*r)) number(r, false);
+        for (CResourceObject* r : store.GetConditional())
+            if (r->IsFromScript() == fromScript && !KeepsItsNumber(*r)) number(r, true);
+    }
+    store.BeginIteration(RK_ALL);
+    while (CResourceObject* r = store.GetNextResource())
+        if (KeepsItsNumber(*r) && r->GetNumber() < 0) database.AddResource(*r, r->GetConditional() != 0);
+    database.CommitUpdate();
+    database.EndUpdate();
+}
+
+// The temporary leverage memory of one update: a file of its own in the temporary folder, removed with
+// the memory.
+class CTemporaryMemory {
+public:
+    CTemporaryMemory() : m_path(MakeTempFileName()) {}
+    ~CTemporaryMemory() {
+        // The memory writes itself back when it is destroyed: empty it first, then remove its file.
+        m_memory.RemoveAll();
+        m_memory.Close();
+        if (!m_path.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(m_path, ec);
+        }
+    }
+    CTemporaryMemory(const CTemporaryMemory&) = delete;
+    CTemporaryMemory& operator=(const CTemporaryMemory&) = delete;
+
+    bool Create(LCID sourceLcid, LCID targetLcid) {
+        if (m_path.empty()) return false;
+        m_memory.SetLanguages(sourceLcid, targetLcid);
+        return m_memory.Create(m_path);
+    }
+    CLeverageMemory& Get() { return m_memory; }
+
+private:
+    std::string m_path;
+    CLeverageMemory m_memory;
+};
+
+std::uint32_t Difference(std::uint32_t a, std::uint32_t b) {
+    return a > b ? a - b : 0;
+}
+
+std::uint32_t Percent(std::uint32_t part, std::uint32_t whole) {
+    return whole == 0 ? 100u : std::uint32_t(std::uint64_t(part) * 100u / whole);
+}
+
+} // namespace
+
+bool CProject::Update(const std::vector<std::string>& files, LCID language, int languageMode) {
+    if (m_bNoSourceFiles) return LogMessage("Trying to update with an empty project!"), false;
+    if (files.empty()) return LogMessage("File list empty!"), false;
+    LogMessageId(IDS_UPDATING_HEADING);
+
+    auto fresh = std::make_unique<CResourceStore>(GetSourceLcid(), true);
+    CSourceFileParser parser(this);
+    if (!parser.Run(*fresh, files, language, languageMode, IDS_PARSING_NEW_SOURCE_FILES)) return false;
+    if (!LanguagesFit(*fresh, *m_pStore)) {
+        LogMessageId(IDS_UPDATE_LANGUAGES_DO_NOT_FIT);
+        return false;
+    }
+    if (!ConfirmDroppedFiles(FilesWithoutNewVersion(*m_pStore, *fresh))) return false;
+
+    LoadResources();
+    CTemporaryMemory memory;
+    if (!memory.Create(GetSourceLcid(), GetTargetLcid())) return false;
+    CLeverageMemory& leverage = memory.Get();
+    CUpdate update(&leverage);
+
+    LogMessageId(IDS_BUILDING_LEVERAGE_MEMORY);
+    CResourceStore& current = *m_pStore;
+    AfxGetAppContext()->RunWorkerPass([&current, &leverage] { current.BuildLeverageMemory(leverage); },
+                                      IDS_BUILDING_LEVERAGE_MEMORY);
+    LogMessage(resmodel::Format(LoadResString(IDS_UNITS_ADDED_TO_MEMORY).c_str(), leverage.GetUnitsAdded()));
+
+    LogMessageId(IDS_UPDATING_STORE);
+    m_pDatabase->BeginUpdate();
+    fresh->UpdateFrom(current, update);
+    ReplaceStore(std::move(fresh));
+    RenumberUpdated(*m_pDatabase, *m_pStore);
+    RefreshFilterIndex();
+
+    ReportUpdateWordCounts(update, leverage);
+    m_bModified = true;
+    m_bStoragePending = true;
+    return true;
+}
+
+void CProject::ReportUpdateWordCounts(CUpdate& update, CLeverageMemory& memory) {
+    LogMessageId(IDS_WORD_COUNTING);
+    CWordCountMap counts;
+    m_pStore->CountWords(counts);
+    LogMessageId(IDS_UPDATE_WORD_COUNT_REPORT);
+    LogMessage("\nTotal\tUpd\tNew\tLev\t% Trans\tFilename\n");
+    LogMessage("---------\t-------\t-------\t-------\t------------\t--------------------");
+
+    std::uint32_t sumTotal = 0, sumUpdated = 0, sumNew = 0, sumLeveraged = 0, files = 0;
+    for (const auto& [key, unit] : counts) {
+        if (unit.fileName.empty()) continue;
+        const std::uint32_t total = std::uint32_t(std::max(unit.sourceWords, 0));
+        const std::uint32_t translated = std::uint32_t(std::max(unit.translatedSourceWords, 0));
+        std::uint32_t updated = 0, fresh = total, leveraged = translated;
+        auto carried = update.wordCounts.find(key);
+        if (carried != update.wordCounts.end()) {
+            updated = std::uint32_t(std::max(carried->second.translatedSourceWords, 0));
+            fresh = Difference(total, std::uint32_t(std::max(carried->second.sourceWords, 0)));
+            leveraged = Difference(translated, updated);
+        }
+        LogMessage(resmodel::Format("%u\t%u\t%u\t%u\t%u %%\t%s\n", total, updated, fresh, leveraged,
+                                    Percent(translated, total), unit.fileName.c_str()));
+        sumTotal += total;
+        sumUpdated += updated;
+        sumNew += fresh;
+        sumLeveraged += leveraged;
+        ++files;
+    }
+    for (const auto& [key, path] : m_pStore->GetFileNames()) {
+        if (counts.count(key)) continue;
+        LogMessage(resmodel::Format("0\t0\t0\t0\t100 %%\t%s\n", path.c_str()));
+        ++files;
+    }
+    const std::uint32_t done = sumLeveraged + sumUpdated;
+    LogMessage(std::string(60, '-'));
+    LogMessage(resmodel::Format("%u\t%u\t%u\t%u\t%u %%\t%u Source Files Listed\n\n", sumTotal, sumUpdated,
+                                sumNew, sumLeveraged, Percent(done, sumTotal), files));
+    LogMessage(resmodel::Format("%u out of the %u New Words were Leveraged.", sumLeveraged, sumNew));
+    LogMessage(resmodel::Format("%u out of %u Words Updated/Leveraged in total.", done, sumTotal));
+    LogMessage(resmodel::Format("%u Words remain Not Translated or Same as Source Text.",
+                                Difference(sumTotal, done)));
+    LogMessage(resmodel::Format(LoadResString(IDS_SOURCE_FILES_LISTED).c_str(), int(files)));
+    LogMessage(
+        resmodel::Format("%u Coordinates Updated", std::uint32_t(std::max(update.coordinateCount, 0))));
+    LogMessage(resmodel::Format("%u Width Coordinates Leveraged",
+                                std::uint32_t(std::max(memory.GetSizesLeveraged(), 0))));
+    update.wordCounts.clear();
+}

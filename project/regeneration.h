@@ -1,0 +1,31 @@
+#pragma once
+// The regeneration run: translated copies of every project file (scripts with their image files, and
+// modules) written below an output folder. CProject::CreateOutputFiles asks about existing outputs on
+// the user-interface thread; CreateOutputFilesWorker writes on the worker thread.
+#include <map>
+#include <set>
+#include <string>
+
+class CProject;
+
+// What the worker of one run needs.
+struct CRegenerationRun {
+    std::string commonFolder; // the longest common folder of the project's files, with a separator
+    std::string outputFolder; // with a separator
+    // The source files whose output the user declined: upper-cased path -> path.
+    std::map<std::string, std::string> declinedFiles;
+    // The image files (upper-cased paths) whose output the user declined.
+    std::set<std::string> declinedImages;
+};
+
+// Writes the run's outputs: modules first, then scripts and (when "RC Output" has Graphics on) image
+// files, leaving out what was declined. The project is unchanged.
+void CreateOutputFilesWorker(CProject& project, const CRegenerationRun& run);
+
+// Both name the same folder, whatever the spelling (trailing separator, `.`, `..`, symbolic links,
+// letter case). False when either is empty.
+bool IsSameFolder(const std::string& a, const std::string& b);
+// The folder with one separator at its end (none added when it has one).
+std::string WithSeparator(const std::string& folder);
+// The message box that refuses the source folder as output folder.
+void RefuseSourceFolder();

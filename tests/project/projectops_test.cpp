@@ -1,0 +1,248 @@
+// The whole-project operations: their refusals, the update and its word-count report, leverage,
+// reset, quality assurance and pseudo-translation.
+#include <filesystem>
+#include <functional>
+
+#include "model/logging.h"
+#include "model/pathfuncs.h"
+#include "model/qacounters.h"
+#include "model/update.h"
+#include "parsing/store/resourcestore.h"
+#include "project/glossary.h"
+#include "project/leveragememory.h"
+#include "project/pseudotrans.h"
+#include "project/qachecker.h"
+#include "tests/project/opsfixture.h"
+
+using namespace projecttest;
+
+namespace {
+
+class ProjectOpsTest : public OpsFixture {
+protected:
+    // Two translated scripts: a.rc (5 words) and b.rc (3 words).
+    std::vector<std::string> TranslatedProject() {
+        const std::string a = Pair("a.rc", {{1, "Open the file"}, {2, "Save all"}},
+                                   {{1, "Datei oeffnen jetzt"}, {2, "Alles speichern"}});
+        const std::string b = Pair("b.rc", {{10, "Close this window"}}, {{10, "Fenster schliessen bitte"}});
+        EXPECT_TRUE(project.AddFiles({a, b}, kEnglish, 0));
+        EXPECT_TRUE(project.AlignFiles({dir.File("de/a.rc"), dir.File("de/b.rc")}, kGerman, 0));
+        return {a, b};
+    }
+};
+
+struct Refusal {
+    const char* name;
+    bool withFiles;
+    LCID target;
+    std::function<bool(CProject&, const std::string& file)> run;
+    std::string line;
+};
+
+} // namespace
+
+TEST_F(ProjectOpsTest, RefusalsLogOneLineAndChangeNothing) {
+    CLeverageMemory french;
+    french.SetLanguages(0x409, 0x40C);
+    CLeverageMemory otherSource;
+    otherSource.SetLanguages(0x40C, 0x407);
+    CGlossary frenchGlossary(0x409, 0x40C);
+    CGlossary otherGlossary(0x40C, 0x407);
+    const std::vector<Refusal> cases{
+        {"update empty", false, kGerman, [](CProject& p, auto& f) { return p.Update({f}, kEnglish, 0); },
+         "Trying to update with an empty project!"},
+        {"update no list", true, kGerman, [](CProject& p, auto&) { return p.Update({}, kEnglish, 0); },
+         "File list empty!"},
+        {"update no target", true, 0, [](CProject& p, auto& f) { return p.Update({f}, kEnglish, 0); },
+         "Update refused: the project has no valid target language, or the new files are not in its source "
+         "language. The project is unchanged."},
+        {"align empty", false, kGerman, [](CProject& p, auto&) { return p.AlignFiles({}, kGerman, 0); },
+         "No source files have been read yet - trying to read translations"},
+        {"align one empty", false, kGerman,
+         [](CProject& p, auto& f) { return p.AlignFile(f, f, kGerman, 0); },
+         "No source files have been read yet - trying to read translations"},
+        {"align no list", true, kGerman, [](CProject& p, auto&) { return p.AlignFiles({}, kGerman, 0); },
+         "Translation file list empty!"},
+        {"align no target", true, 0, [](CProject& p, auto& f) { return p.AlignFiles({f}, kGerman, 0); },
+         "Translations cannot be aligned: the project has no valid target language. The project is "
+         "unchanged."},
+        {"leverage empty", false, kGerman, [&](CProject& p, auto&) { return p.Leverage(french); },
+         "Trying to leverage into empty project!"},
+        {"leverage pair", true, kGerman, [&](CProject& p, auto&) { return p.Leverage(french); },
+         "Project code pages do not correspond to leverage memory!"},
+        {"leverage source", true, 0, [&](CProject& p, auto&) { return p.Leverage(otherSource); },
+         "Project and leverage memory have different source code pages!"},
+        {"glossary empty", false, kGerman,
+         [&](CProject& p, auto&) { return p.CollectGlossary(frenchGlossary); },
+         "Trying to generate glossary from empty project!"},
+        {"glossary pair", true, kGerman,
+         [&](CProject& p, auto&) { return p.CollectGlossary(frenchGlossary); },
+         "Project code pages do not correspond to glossary!"},
+        {"glossary source", true, 0, [&](CProject& p, auto&) { return p.CollectGlossary(otherGlossary); },
+         "Project and glossary have different source code pages!"},
+        {"qa empty", false, kGerman,
+         [](CProject& p, auto&) {
+             CQAChecker checker;
+             return p.CheckQuality(checker);
+         },
+         "Trying to do QA on empty project!"},
+    };
+    const std::string file = Write("src/a.rc", StringTable({{1, "Open the file"}}));
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProject fresh;
+        fresh.SetProperties("P", "V", "1", kEnglish, c.target);
+        if (c.withFiles) {
+            ASSERT_TRUE(fresh.AddFiles({file}, kEnglish, 0));
+        }
+        const std::string before = Dump(fresh);
+        EXPECT_FALSE(c.run(fresh, file));
+        EXPECT_EQ(LastLog(), c.line);
+        EXPECT_EQ(Dump(fresh), before);
+        EXPECT_EQ(fresh.GetTargetLcid(), c.target);
+        EXPECT_TRUE(app.fakePrompts.shown.empty());
+    }
+}
+
+TEST_F(ProjectOpsTest, UpdateOfUnchangedTranslatedFilesCarriesEverythingOver) {
+    const std::vector<std::string> files = TranslatedProject();
+    project.m_bModified = project.m_bStoragePending = false;
+
+    ASSERT_TRUE(project.Update(files, kEnglish, 0));
+    EXPECT_TRUE(project.m_bModified);
+    EXPECT_TRUE(project.m_bStoragePending);
+    const std::vector<std::string> expected{
+        "Update Word Count Report",
+        "\nTotal\tUpd\tNew\tLev\t% Trans\tFilename\n",
+        "---------\t-------\t-------\t-------\t------------\t--------------------",
+        "5\t5\t0\t0\t100 %\t" + files[0] + "\n",
+        "3\t3\t0\t0\t100 %\t" + files[1] + "\n",
+        std::string(60, '-'),
+        "8\t8\t0\t0\t100 %\t2 Source Files Listed\n\n",
+        "0 out of the 0 New Words were Leveraged.",
+        "8 out of 8 Words Updated/Leveraged in total.",
+        "0 Words remain Not Translated or Same as Source Text.",
+        "2 source file(s) listed.",
+        "0 Coordinates Updated",
+        "0 Width Coordinates Leveraged",
+    };
+    EXPECT_EQ(LogFrom("Update Word Count Report"), expected);
+    EXPECT_FALSE(FileExists(app.programFolder + "Temp.lev"));
+}
+
+TEST_F(ProjectOpsTest, ReportShowsNoNegativeDifferencesAndZeroLinesForFilesWithoutWords) {
+    const std::string a = Write("src/a.rc", StringTable({{1, "Open the file"}, {2, "Save all"}}));
+    const std::string keys = Write("src/keys.rc", "K ACCELERATORS\nBEGIN\n \"A\", 100\nEND\n");
+    ASSERT_TRUE(project.AddFiles({a, keys}, kEnglish, 0));
+    CLeverageMemory memory;
+    CUpdate update(&memory);
+    std::string upper = a;
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    CWordCountUnit carried(a);
+    carried.sourceWords = 9; // more than the file holds now
+    carried.translatedSourceWords = 0;
+    update.wordCounts[upper] = carried;
+
+    project.ReportUpdateWordCounts(update, memory);
+    const std::vector<std::string> rows = LogFrom("Update Word Count Report");
+    ASSERT_EQ(rows.size(), 13u);
+    EXPECT_EQ(rows[3], "5\t0\t0\t0\t0 %\t" + a + "\n");
+    EXPECT_EQ(rows[4], "0\t0\t0\t0\t100 %\t" + keys + "\n");
+    EXPECT_EQ(rows[6], "5\t0\t0\t0\t0 %\t2 Source Files Listed\n\n");
+    EXPECT_EQ(rows[9], "5 Words remain Not Translated or Same as Source Text.");
+    EXPECT_TRUE(update.wordCounts.empty());
+}
+
+TEST_F(ProjectOpsTest, UpdateAsksBeforeDroppingFiles) {
+    const std::vector<std::string> files = TranslatedProject();
+    const std::string before = Dump(project);
+    app.fakePrompts.answers = {IDNO};
+    EXPECT_FALSE(project.Update({files[0]}, kEnglish, 0));
+    ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
+    EXPECT_NE(app.fakePrompts.shown[0].find(files[1]), std::string::npos);
+    EXPECT_EQ(app.fakePrompts.shown[0].find(files[0] + "\n"), std::string::npos);
+    EXPECT_EQ(Dump(project), before);
+
+    app.fakePrompts.answers = {IDYES};
+    EXPECT_TRUE(project.Update({files[0]}, kEnglish, 0));
+    EXPECT_EQ(project.GetStore().GetFileNames().size(), 1u);
+    EXPECT_EQ(project.GetStore().GetFileNames().begin()->second, files[0]);
+}
+
+TEST_F(ProjectOpsTest, LeverageIntoAProjectWithoutTargetTakesTheMemorysTarget) {
+    CProject fresh;
+    fresh.SetProperties("P", "V", "1", kEnglish, 0);
+    ASSERT_TRUE(fresh.AddFiles({Write("src/a.rc", StringTable({{1, "Open the file"}}))}, kEnglish, 0));
+    CLeverageMemory memory;
+    ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
+    EXPECT_TRUE(fresh.Leverage(memory));
+    EXPECT_EQ(fresh.GetTargetLcid(), kGerman);
+    EXPECT_EQ(LastLog(), "0 word(s) and 0 width coordinate(s) leveraged.");
+}
+
+TEST_F(ProjectOpsTest, ResetRunsOnAnEmptyProjectAndRemovesTranslations) {
+    CProject empty;
+    EXPECT_TRUE(empty.ResetTranslations());
+    EXPECT_EQ(LastLog(), "Removing translations...");
+
+    TranslatedProject();
+    const std::string translated = Dump(project);
+    project.m_bModified = false;
+    EXPECT_TRUE(project.ResetTranslations());
+    EXPECT_NE(Dump(project), translated);
+    EXPECT_EQ(Dump(project).find("oeffnen"), std::string::npos);
+    EXPECT_TRUE(project.IsModified());
+}
+
+TEST_F(ProjectOpsTest, QualityAssuranceStartsFromACleanPaneAndShowsIt) {
+    TranslatedProject();
+    ReportQaError("an old finding");
+    ASSERT_EQ((*GetQaCounters())[TypeNone], 1);
+    CQAChecker checker;
+    EXPECT_TRUE(project.CheckQuality(checker));
+    EXPECT_TRUE(app.output.Texts(OutputPane::QaErrors).empty());
+    for (std::size_t kind = 0; kind <= TypeNone; ++kind)
+        EXPECT_EQ((*GetQaCounters())[kind], 0) << kind;
+    ASSERT_FALSE(app.shownPanes.empty());
+    EXPECT_EQ(app.shownPanes.back(), OutputPane::QaErrors);
+    EXPECT_EQ(app.waitCursorDepth, 0);
+}
+
+TEST_F(ProjectOpsTest, PseudoTranslationChecksTheFolderOnlyWhenItWritesFiles) {
+    const std::string a = Write("src/a.rc", StringTable({{1, "Open the file"}}));
+    ASSERT_TRUE(project.AddFiles({a}, kEnglish, 0));
+    const std::string before = Dump(project);
+    CPseudoTrans refused;
+    refused.createOutput = true;
+    refused.outputFolder = dir.Path() + "/src/../src/.";
+    EXPECT_FALSE(project.PseudoTranslate(refused));
+    ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
+    EXPECT_EQ(app.fakePrompts.shown[0],
+              "Cannot overwrite the source files.\nPlease select a different folder.");
+    EXPECT_EQ(Dump(project), before);
+
+    CPseudoTrans inMemory;
+    inMemory.createOutput = false;
+    inMemory.outputFolder = dir.Path() + "/src/";
+    EXPECT_TRUE(project.PseudoTranslate(inMemory));
+    EXPECT_EQ(app.fakePrompts.shown.size(), 1u);
+    EXPECT_NE(Dump(project), before);
+    EXPECT_EQ(LastLog(), "3 words pseudo-translated.");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() + "/src"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(FileExistsTest, OnlyAMissingPathIsAbsent) {
+    CTempDir dir;
+    WriteFileBytes(dir.File("locked"), "x");
+    std::filesystem::permissions(dir.File("locked"), std::filesystem::perms::none);
+    EXPECT_TRUE(FileExists(dir.File("locked")));
+    EXPECT_TRUE(FileExists(dir.Path()));
+    EXPECT_FALSE(FileExists(dir.File("missing")));
+    EXPECT_FALSE(FileExists(dir.File("missing/deeper")));
+    EXPECT_FALSE(FileExists(dir.File("locked/below")));
+    EXPECT_FALSE(FileExists(""));
+    std::filesystem::permissions(dir.File("locked"), std::filesystem::perms::owner_all);
+}

@@ -1,0 +1,92 @@
+// The regeneration run over a script and a real module: the written script compiles with windres and
+// holds the translations; the written module, imported again, holds them too.
+#include <algorithm>
+#include <filesystem>
+
+#include "model/dialogresource.h"
+#include "model/stringtable.h"
+#include "parsing/store/resourcestore.h"
+#include "platform/com/com.h"
+#include "plugin/records/iparse.h"
+#include "project/leveragememory.h"
+#include "project/overwritequestion.h"
+#include "tests/project/opsfixture.h"
+#include "tests/support/testmodules.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kExactLanguage = 2;
+
+class RegenerationModuleTest : public projecttest::CPluginSuite<OpsFixture> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(s_plugin->IsRegistered()) << s_plugin->GetLog();
+        OpsFixture::SetUp();
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        app.fakeSettings.values["Binary Parser"] = "00Report.htm|";
+        app.fakeSettings.values["Binary Output"] = "110111101";
+        app.fakeSettings.values["Leverage"] = "0011111111"; // any kind's unit matches
+        project.m_strFolder = dir.Path() + "/";
+    }
+    void TearDown() override { CoUninitialize(); }
+
+    static CTextPiece Text(const std::string& text, LCID language) {
+        CTextPiece piece(language);
+        piece.SetText(text);
+        return piece;
+    }
+    // Every string-table text and dialog caption of a store.
+    static std::vector<std::string> Texts(CResourceStore& store) {
+        std::vector<std::string> texts;
+        store.BeginIteration(RK_STRINGS | RK_DIALOGS);
+        while (CResourceObject* r = store.GetNextResource()) {
+            if (auto* s = dynamic_cast<CStringTableString*>(r)) texts.push_back(s->GetText().GetText());
+            if (auto* d = dynamic_cast<CDialogResource*>(r)) texts.push_back(d->GetCaption().GetText());
+        }
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(RegenerationModuleTest, ScriptsCompileAndTheModuleReimportsWithTheTranslations) {
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    fs::create_directories(dir.File("src"));
+    const std::string module = BuildFixtureModule("binary/export.rc", dir.File("src"), "app.dll");
+    if (windres.empty() || module.empty()) GTEST_SKIP() << "mingw-w64 windres and gcc are needed";
+    const std::string script = Write(
+        "src/a.rc", StringTable({{7, "One"}}) + "50 DIALOG 0, 0, 100, 40\nCAPTION \"Hello\"\nBEGIN\nEND\n");
+    ASSERT_TRUE(project.AddFiles({script, module}, kEnglish, kExactLanguage));
+    CLeverageMemory memory;
+    ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
+    memory.AddUnit(TextStringTable, Text("\"One\"", kEnglish), Text("\"Eins\"", kGerman));
+    memory.AddUnit(TextDialogCaption, Text("\"Hello\"", kEnglish), Text("\"Hallo Welt\"", kGerman));
+    ASSERT_TRUE(project.Leverage(memory));
+    ASSERT_GE(memory.GetWordsLeveraged(), 4);
+
+    ASSERT_TRUE(project.CreateOutputFiles(dir.File("out")));
+    const std::string written = dir.File("out/a.rc"), res = dir.File("a.res"), back = dir.File("back.rc");
+    ASSERT_TRUE(fs::is_regular_file(written));
+    const ToolRun compile =
+        RunWithTimeout({windres, "-i", written, "-O", "res", "-o", res}, 60, {}, {}, true);
+    ASSERT_EQ(compile.exitCode, 0) << compile.out;
+    const ToolRun decompile = RunWithTimeout({windres, "-i", res, "-O", "rc", "-o", back}, 60, {}, {}, true);
+    ASSERT_EQ(decompile.exitCode, 0) << decompile.out;
+    const std::string rc = ReadFileBytes(back);
+    EXPECT_NE(rc.find("Eins"), std::string::npos) << rc;
+    EXPECT_NE(rc.find("Hallo Welt"), std::string::npos) << rc;
+
+    // The written module, read in the target language, holds the translations.
+    ASSERT_TRUE(fs::is_regular_file(dir.File("out/app.dll")));
+    CProject reread;
+    reread.SetProperties("R", "V", "1", kGerman, kEnglish);
+    reread.m_strFolder = dir.Path() + "/";
+    ASSERT_TRUE(reread.AddFiles({dir.File("out/app.dll")}, kGerman, kExactLanguage));
+    const std::vector<std::string> texts = Texts(reread.GetStore());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "\"Eins\""), texts.end())
+        << ::testing::PrintToString(texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "\"Hallo Welt\""), texts.end())
+        << ::testing::PrintToString(texts);
+}

@@ -1,0 +1,182 @@
+// The regeneration run: the Overwrite? question over every existing output, declined outputs left
+// alone, the Graphics switch, the refused source folder, and the outputs' names.
+#include <deque>
+#include <filesystem>
+#include <map>
+
+#include "model/graphicresource.h"
+#include "project/overwritequestion.h"
+#include "tests/model/image_builders.h"
+#include "tests/project/opsfixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers the Overwrite? question from a queue (Cancel when it is empty) and records each question.
+class CScriptedOverwrite : public IOverwriteQuestion {
+public:
+    CScriptedOverwrite() : m_previous(SetOverwriteQuestion(this)) {}
+    ~CScriptedOverwrite() override { SetOverwriteQuestion(m_previous); }
+    int Ask(const std::string& question) override {
+        questions.push_back(question);
+        if (answers.empty()) return OverwriteCancel;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<int> answers;
+    std::vector<std::string> questions;
+
+private:
+    IOverwriteQuestion* m_previous;
+};
+
+class RegenerationTest : public OpsFixture {
+protected:
+    void SetUp() override {
+        OpsFixture::SetUp();
+        const std::vector<BYTE> bmp = imagetest::MakeBmp(4, 4, 8, imagetest::GreyPalette(256));
+        Write("src/Pic.bmp", std::string(bmp.begin(), bmp.end()));
+        Write("src/defs.h", "#define IDS_OPEN 1\n");
+        Write("de/defs.h", "#define IDS_OPEN 1\n");
+        Write("src/App.rc",
+              "#include \"defs.h\"\n" + StringTable({{1, "Open the file"}}) + "2 BITMAP \"Pic.bmp\"\n");
+        Write("de/App.rc", "#include \"defs.h\"\n" + StringTable({{1, "Datei oeffnen jetzt"}}));
+        Pair("b.rc", {{10, "Close this window"}}, {{10, "Fenster schliessen bitte"}});
+        ASSERT_TRUE(project.AddFiles({dir.File("src/App.rc"), dir.File("src/b.rc")}, kEnglish, 0));
+        ASSERT_TRUE(project.AlignFiles({dir.File("de/App.rc"), dir.File("de/b.rc")}, kGerman, 0));
+        fs::create_directories(dir.File("out"));
+    }
+    std::string Out(const std::string& name) const { return dir.File("out/" + name); }
+    // Every file below out/ with its content.
+    std::map<std::string, std::string> Written() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.File("out")))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), dir.File("out")).string()] = ReadFileBytes(entry.path());
+        return files;
+    }
+    CScriptedOverwrite asker;
+};
+
+} // namespace
+
+struct OverwriteCase {
+    const char* name;
+    std::vector<std::string> existing; // outputs there before the run, holding "old"
+    std::deque<int> answers;
+    std::size_t questions;
+    bool result;
+    std::map<std::string, std::string> expected; // output -> "old", "new" or "" (none)
+};
+
+TEST_F(RegenerationTest, EachExistingOutputIsAskedAboutOnce) {
+    const std::vector<std::string> all{"App.rc", "b.rc", "Pic.bmp"};
+    const std::vector<OverwriteCase> cases{
+        {"yes no yes",
+         all,
+         {OverwriteYes, OverwriteNo, OverwriteYes},
+         3,
+         true,
+         {{"App.rc", "new"}, {"b.rc", "old"}, {"Pic.bmp", "new"}}},
+        {"yes to all",
+         all,
+         {OverwriteYesToAll},
+         1,
+         true,
+         {{"App.rc", "new"}, {"b.rc", "new"}, {"Pic.bmp", "new"}}},
+        // The image of a declined script is neither asked about nor written.
+        {"no then yes to all",
+         all,
+         {OverwriteNo, OverwriteYesToAll},
+         2,
+         true,
+         {{"App.rc", "old"}, {"b.rc", "new"}, {"Pic.bmp", "old"}}},
+        {"image declined",
+         all,
+         {OverwriteYes, OverwriteYes, OverwriteNo},
+         3,
+         true,
+         {{"App.rc", "new"}, {"b.rc", "new"}, {"Pic.bmp", "old"}}},
+        {"no to all, new files written",
+         {"App.rc", "Pic.bmp"},
+         {OverwriteNoToAll},
+         1,
+         true,
+         {{"App.rc", "old"}, {"b.rc", "new"}, {"Pic.bmp", "old"}}},
+        {"cancel", {"b.rc"}, {OverwriteCancel}, 1, false, {{"App.rc", ""}, {"b.rc", "old"}, {"Pic.bmp", ""}}},
+    };
+    for (const OverwriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.File("out"));
+        fs::create_directories(dir.File("out"));
+        for (const std::string& name : c.existing)
+            WriteFileBytes(Out(name), "old");
+        asker.answers = c.answers;
+        asker.questions.clear();
+        EXPECT_EQ(project.CreateOutputFiles(dir.File("out")), c.result);
+        EXPECT_EQ(asker.questions.size(), c.questions);
+        const std::map<std::string, std::string> written = Written();
+        for (const auto& [name, state] : c.expected) {
+            auto found = written.find(name);
+            if (state.empty()) {
+                EXPECT_EQ(found, written.end()) << name;
+            } else {
+                ASSERT_NE(found, written.end()) << name;
+                EXPECT_EQ(found->second == "old", state == "old") << name;
+            }
+        }
+    }
+    EXPECT_EQ(asker.questions.front(),
+              "The file \"" + Out("b.rc") + "\" already exists. Do you wish to overwrite it?");
+}
+
+TEST_F(RegenerationTest, AFreshFolderGetsEveryOutputUnderTheSourcesNames) {
+    EXPECT_TRUE(project.CreateOutputFiles(dir.File("out")));
+    EXPECT_TRUE(asker.questions.empty());
+    const std::map<std::string, std::string> written = Written();
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_NE(written.at("App.rc").find("\"Datei oeffnen jetzt\""), std::string::npos);
+    EXPECT_NE(written.at("App.rc").find("2 BITMAP \"Pic.bmp\""), std::string::npos);
+    EXPECT_NE(written.at("b.rc").find("\"Fenster schliessen bitte\""), std::string::npos);
+    EXPECT_EQ(written.at("Pic.bmp"), ReadFileBytes(dir.File("src/Pic.bmp")));
+    EXPECT_EQ(LogFrom("Creating translated output file(s)").back(), "2 file(s) created.");
+
+    // A copy that cannot be completed is not counted.
+    fs::remove_all(dir.File("out"));
+    fs::create_directories(dir.File("out/b.rc"));
+    asker.answers = {OverwriteYesToAll};
+    EXPECT_TRUE(project.CreateOutputFiles(dir.File("out")));
+    const std::vector<std::string> log = LogFrom("Creating translated output file(s)");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "2 file(s) created."), 0);
+    EXPECT_TRUE(fs::is_regular_file(Out("App.rc")));
+}
+
+TEST_F(RegenerationTest, GraphicsOffWritesAndAsksAboutNoImage) {
+    app.fakeSettings.values["RC Output"] = "111111101";
+    WriteFileBytes(Out("Pic.bmp"), "old");
+    asker.answers = {OverwriteYesToAll};
+    EXPECT_TRUE(project.CreateOutputFiles(dir.File("out")));
+    EXPECT_TRUE(asker.questions.empty());
+    EXPECT_EQ(ReadFileBytes(Out("Pic.bmp")), "old");
+    EXPECT_NE(ReadFileBytes(Out("App.rc")).find("2 BITMAP \"Pic.bmp\""), std::string::npos);
+}
+
+TEST_F(RegenerationTest, TheSourceFolderIsRefusedInEverySpellingBeforeAnyQuestion) {
+    fs::create_directory_symlink(dir.File("src"), dir.File("link"));
+    const std::string before = ReadFileBytes(dir.File("src/App.rc"));
+    const std::vector<std::string> spellings{"src", "src/", "src/.", "src//", "out/../src", "link", "SRC"};
+    for (const std::string& spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        app.fakePrompts.shown.clear();
+        EXPECT_FALSE(project.CreateOutputFiles(dir.File(spelling)));
+        ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
+        EXPECT_EQ(app.fakePrompts.shown[0],
+                  "Cannot overwrite the source files.\nPlease select a different folder.");
+    }
+    EXPECT_FALSE(project.CreateOutputFiles(""));
+    EXPECT_TRUE(asker.questions.empty());
+    EXPECT_EQ(ReadFileBytes(dir.File("src/App.rc")), before);
+    EXPECT_TRUE(Written().empty());
+}

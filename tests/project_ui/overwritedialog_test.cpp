@@ -1,0 +1,78 @@
+// The Overwrite? dialog: each button gives its answer, Cancel and Escape give Cancel, the installed
+// asker answers a regeneration run's question, and its screenshot.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <cstdlib>
+
+#include "project/ui/overwritedialog.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+const std::string kQuestion =
+    "The file \"/home/translator/product/german/output/resources/Application.rc\" already exists. Do you "
+    "wish to overwrite it?";
+
+void Screenshot(QWidget& window, const QString& name) {
+    const char* build = std::getenv("TRAMVIK_BUILD");
+    const QString dir =
+        (build ? QString::fromLocal8Bit(build) : QDir::tempPath()) + "/screenshots/projectops";
+    QDir().mkpath(dir);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(dir + "/" + name + ".png"));
+}
+
+QAbstractButton* Button(COverwriteDialog& dlg, int id) {
+    return qobject_cast<QAbstractButton*>(dlg.GetDlgItem(id));
+}
+
+} // namespace
+
+TEST(OverwriteDialog, EachButtonGivesItsAnswer) {
+    CTestApp app;
+    const std::pair<int, QString> buttons[] = {{OverwriteYes, "&Yes"},
+                                               {OverwriteYesToAll, "Yes to &All"},
+                                               {OverwriteNo, "&No"},
+                                               {OverwriteNoToAll, "No to A&ll"},
+                                               {OverwriteCancel, "&Cancel"}};
+    for (const auto& [id, text] : buttons) {
+        COverwriteDialog dlg(kQuestion);
+        ASSERT_TRUE(dlg.Create());
+        EXPECT_EQ(dlg.windowTitle(), "Overwrite?");
+        EXPECT_EQ(qobject_cast<QLabel*>(dlg.GetDlgItem(COverwriteDialog::IDC_QUESTION))->text().toStdString(),
+                  kQuestion);
+        QAbstractButton* button = Button(dlg, id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(button->text(), text);
+        EXPECT_EQ(dlg.GetChoice(), OverwriteCancel);
+        button->click();
+        EXPECT_EQ(dlg.GetChoice(), id);
+    }
+}
+
+TEST(OverwriteDialog, TheInstalledAskerShowsTheQuestionAndEscapeCancels) {
+    CTestApp app;
+    COverwriteDialogQuestion asker(nullptr);
+    IOverwriteQuestion* previous = SetOverwriteQuestion(&asker);
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<COverwriteDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        Screenshot(*dlg, "overwrite");
+        Button(*dlg, OverwriteYesToAll)->click();
+    });
+    EXPECT_EQ(AskOverwrite(kQuestion), OverwriteYesToAll);
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<COverwriteDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dlg, &escape);
+    });
+    EXPECT_EQ(AskOverwrite(kQuestion), OverwriteCancel);
+    SetOverwriteQuestion(previous);
+}

@@ -6,10 +6,12 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <functional>
 #include <map>
 
 #include "editors/dlgtexteditor.h"
 #include "model/dialogresource.h"
+#include "model/languagelist.h"
 #include "model/resourcekey.h"
 #include "platform/framework/cmdtarget.h"
 #include "tests/editors/editorfixture.h"
@@ -92,12 +94,14 @@ protected:
     }
     void SetUp() override {
         EditorTest::SetUp();
+        theLanguageList.LoadDefaults(); // the language fonts' character sets
         dialog = std::make_unique<CDialogResource>(0, Piece("IDD_ABOUT"));
         dialog->GetCaption().GetSource() = Piece("\"About\"");
         peer.dialog = dialog.get();
     }
     void TearDown() override {
         editor.reset();
+        theLanguageList.RemoveAll();
         EditorTest::TearDown();
     }
     CSftTree& Rows() { return editor->Grid(); }
@@ -109,7 +113,7 @@ protected:
     }
     void ClickRow(int row) {
         QRect rect;
-        ASSERT_TRUE(Rows().GetCellRect(row, COL_ID, rect));
+        ASSERT_TRUE(Rows().GetCellRect(row, COL_SOURCE, rect));
         QTest::mouseClick(Rows().viewport(), Qt::LeftButton, {}, rect.center());
         QApplication::processEvents();
     }
@@ -204,6 +208,7 @@ TEST_F(DlgTextEditorTest, ATypedControlTextReachesItsFormObjectUnescapedInTheFon
     OpenDialog();
     CCellEdit& field = editor->TargetField();
     for (std::size_t i = 0; i < items.size(); ++i) {
+        Rows().setFocus();
         editor->SuppressViewSync(true);
         editor->SelectItem(items[i]);
         field.setFocus();
@@ -218,6 +223,7 @@ TEST_F(DlgTextEditorTest, ATypedControlTextReachesItsFormObjectUnescapedInTheFon
     }
     // Typed as its source, the text is Source = Target: shown in the source language and font.
     RecordingFormObject& first = peer.objects[items[0]];
+    Rows().setFocus();
     editor->SuppressViewSync(true);
     editor->SelectItem(items[0]);
     field.setFocus();
@@ -228,6 +234,7 @@ TEST_F(DlgTextEditorTest, ATypedControlTextReachesItsFormObjectUnescapedInTheFon
     EXPECT_EQ(first.lcids.back(), 0x409u);
     EXPECT_EQ(first.charSets.back(), 0);
     // A control without a form object: stored and shown in the grid only.
+    Rows().setFocus();
     editor->SuppressViewSync(true);
     editor->SelectItem(bare);
     field.setFocus();
@@ -352,28 +359,34 @@ TEST_F(DlgTextEditorTest, FlagCommandsMarkTheDialogModifiedAndSkipWhatTheyMayNot
     OpenDialog();
     editor->SelectItem(item);
     const int row = RowOf(item);
+    const std::function<void()> finalize = [this] { editor->ToggleFinalized(); },
+                                lock = [this] { editor->ToggleLocked(); },
+                                untranslate = [this] { editor->Untranslate(); },
+                                same = [this] { editor->SetSourceEqualsTarget(); };
     struct Step {
-        void (CDlgTextEditor::*command)();
+        const std::function<void()>* command;
         DWORD flagsAfter; // of the item's text
         bool modifies;
     };
     const Step steps[] = {
-        {&CDlgTextEditor::ToggleFinalized, Translated | Finalized, true},
-        {&CDlgTextEditor::SetSourceEqualsTarget, Translated | Finalized, false}, // Finalized: nothing
-        {&CDlgTextEditor::Untranslate, Translated | Finalized, false},
-        {&CDlgTextEditor::ToggleFinalized, Translated, true},
-        {&CDlgTextEditor::ToggleLocked, Translated | Locked, true},
-        {&CDlgTextEditor::Untranslate, Translated | Locked, false}, // Locked: nothing
-        {&CDlgTextEditor::ToggleLocked, Translated, true},
-        {&CDlgTextEditor::SetSourceEqualsTarget, Translated | SourceEqualsTarget, true},
-        {&CDlgTextEditor::Untranslate, 0, true},
+        {&finalize, Translated | Finalized, true},
+        {&same, Translated | Finalized, false}, // Finalized: nothing
+        {&untranslate, Translated | Finalized, false},
+        {&finalize, Translated, true},
+        {&lock, Translated | Locked, true},
+        {&untranslate, Translated | Locked, false}, // Locked: nothing
+        {&lock, Translated, true},
+        {&same, Translated | SourceEqualsTarget, true},
+        {&untranslate, 0, true},
     };
-    for (std::size_t i = 0; i < std::size(steps); ++i) {
+    int index = 0;
+    for (const Step& step : steps) {
         dialog->SetModified(false);
-        (editor.get()->*steps[i].command)();
-        EXPECT_EQ(item->GetText().GetFlags().GetBits(), steps[i].flagsAfter) << i;
-        EXPECT_EQ(dialog->IsModified(), steps[i].modifies) << i;
-        EXPECT_EQ(Rows().IsRowReadOnly(row), bool(steps[i].flagsAfter & Locked)) << i;
+        (*step.command)();
+        EXPECT_EQ(item->GetText().GetFlags().GetBits(), step.flagsAfter) << index;
+        EXPECT_EQ(dialog->IsModified(), step.modifies) << index;
+        EXPECT_EQ(Rows().IsRowReadOnly(row), bool(step.flagsAfter & Locked)) << index;
+        ++index;
     }
     EXPECT_EQ(Text(row, COL_TARGET), "Text");
     EXPECT_EQ(peer.objects[item].texts.back(), "Text");

@@ -73,8 +73,8 @@ protected:
         if (withObject) peer.objects[item];
         return item;
     }
-    static void Translate(CTransPiece& piece, const std::string& target, DWORD more = 0) {
-        CTextPiece t(0x411);
+    void Translate(CTransPiece& piece, const std::string& target, DWORD more = 0) {
+        CTextPiece t(TargetLanguage());
         t.SetText("\"" + target + "\"");
         piece.SetTarget(t);
         if (more) piece.GetFlags().Set(more);
@@ -422,19 +422,26 @@ TEST_F(DlgTextEditorTest, ASecondShowDialogKeepsTheRowsAndTheCaretRowsOwnLook) {
     EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
 }
 
-TEST_F(DlgTextEditorTest, Screenshot) {
-    // Japanese targets in code page 932.
-    Translate(dialog->GetCaption(), "\x83\x6F\x81\x5B\x83\x57\x83\x87\x83\x93\x8F\xEE\x95\xF1");
+// German targets for the picture (the test machine has no Japanese font).
+class GermanDlgTextEditorTest : public DlgTextEditorTest {
+protected:
+    LCID TargetLanguage() const override { return 0x407; }
+};
+
+TEST_F(GermanDlgTextEditorTest, Screenshot) {
+    Translate(dialog->GetCaption(), "Info \xFC"
+                                    "ber das Programm");
     CDialogItem* translated = AddControl("LTEXT", "IDC_VERSION", "Version 1.0");
-    Translate(translated->GetText(), "\x83\x6F\x81\x5B\x83\x57\x83\x87\x83\x93 1.0");
+    Translate(translated->GetText(), "Fassung 1.0");
     CDialogItem* same = AddControl("LTEXT", "IDC_COPYRIGHT", "Copyright (C) 2026");
     Translate(same->GetText(), "Copyright (C) 2026");
     CDialogItem* finalized = AddControl("DEFPUSHBUTTON", "IDOK", "OK");
-    Translate(finalized->GetText(), "\x8A\x6D\x94\x46", Finalized);
+    Translate(finalized->GetText(), "Gut", Finalized);
     CDialogItem* locked = AddControl("PUSHBUTTON", "IDCANCEL", "Cancel");
-    Translate(locked->GetText(), "\x83\x4C\x83\x83\x83\x93\x83\x5A\x83\x8B", Locked);
+    Translate(locked->GetText(), "Abbrechen", Locked);
     AddControl("LTEXT", "IDC_STATIC", "Untranslated text");
     OpenDialog();
+    editor->resize(900, 400); // the form follows the view's size
     editor->SelectItem(translated);
     QApplication::processEvents();
     const QByteArray build = qgetenv("TRAMVIK_BUILD");
@@ -442,4 +449,5 @@ TEST_F(DlgTextEditorTest, Screenshot) {
         (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build)) + "/screenshots/editors";
     QDir().mkpath(folder);
     ASSERT_TRUE(editor->grab().toImage().save(folder + "/dlgtexteditor.png"));
+    EXPECT_EQ(Rows().GetCaretRow(), RowOf(translated));
 }

@@ -1,5 +1,6 @@
 #include "editors/dlgtexteditor.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,6 +41,12 @@ CDlgTextEditor::CDlgTextEditor(QWidget* parent) : CStringEditor(parent) {
             scroll->verticalScrollBar()->setValue(0);
         }
         return 0;
+    });
+    // Select All on the grid also selects the caret row's object in the dialog view.
+    OnCommand(ID_CMD_SELECT_ALL, [this] {
+        const bool onGrid = m_grid->hasFocus() || m_grid->isAncestorOf(QApplication::focusWidget());
+        OnEditSelectAll();
+        if (onGrid) SyncDialogView();
     });
 }
 

@@ -150,6 +150,20 @@ TEST_F(DlgTextEditorTest, RowsShowCaptionThenControlsWithOnePairOfQuotesRemoved)
                 << row << column;
     EXPECT_EQ(Rows().GetCaretRow(), 0);
     EXPECT_EQ(editor->SourceField().toPlainText(), "About");
+    // A change made elsewhere (the document's update) reaches the rows, the caption and the controls.
+    Translate(dialog->GetCaption(), "Joho");
+    Translate(ok->GetText(), "Hai");
+    editor->OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(Text(0, COL_TARGET), "Joho");
+    EXPECT_EQ(Text(2, COL_TARGET), "Hai");
+    EXPECT_NE(std::find(peer.calls.begin(), peer.calls.end(), "caption \"Joho\""), peer.calls.end());
+    EXPECT_EQ(peer.objects[ok].texts.back(), "Hai");
+    // Select All on the grid selects every row; the view follows the caret row.
+    Rows().setFocus();
+    peer.calls.clear();
+    editor->OnCmdMsg(ID_CMD_SELECT_ALL, CmdCode::Command, nullptr);
+    EXPECT_EQ(Rows().GetSelectedCount(), 4);
+    EXPECT_EQ(peer.calls, (std::vector<std::string>{"frame"}));
 }
 
 TEST_F(DlgTextEditorTest, TypingACaptionRepaintsTheDialogViewOncePerChangeAndUndoRestoresIt) {

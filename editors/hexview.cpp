@@ -27,8 +27,3 @@ bool CHexView::ShowResource(CUserResource& resource, IProjectStorage* storage) {
     SetData(data->data(), std::uint32_t(data->size()));
     return true;
 }
-
-void CHexView::focusInEvent(QFocusEvent* event) {
-    CView::focusInEvent(event);
-    m_area->setFocus(Qt::OtherFocusReason);
-}

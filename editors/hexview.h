@@ -23,9 +23,6 @@ public:
 
     CHexArea& Area() const { return *m_area; }
 
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-
 private:
     CHexArea* m_area;
 };

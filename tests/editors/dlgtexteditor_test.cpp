@@ -1,7 +1,6 @@
 // The dialog text editor with a recording dialog-editor peer: its rows, typed captions and control
 // texts reaching the dialog view and the form objects, the selection kept in step both ways, the
 // maximum lengths and the flag commands.
-#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -15,6 +14,7 @@
 #include "model/resourcekey.h"
 #include "platform/framework/cmdtarget.h"
 #include "tests/editors/editorfixture.h"
+#include "tests/editors/screenshotfolder.h"
 
 namespace {
 
@@ -458,10 +458,6 @@ TEST_F(GermanDlgTextEditorTest, Screenshot) {
     editor->resize(900, 400); // the form follows the view's size
     editor->SelectItem(translated);
     QApplication::processEvents();
-    const QByteArray build = qgetenv("TRAMVIK_BUILD");
-    const QString folder =
-        (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build)) + "/screenshots/editors";
-    QDir().mkpath(folder);
-    ASSERT_TRUE(editor->grab().toImage().save(folder + "/dlgtexteditor.png"));
+    ASSERT_TRUE(editor->grab().toImage().save(EditorScreenshotFolder() + "/dlgtexteditor.png"));
     EXPECT_EQ(Rows().GetCaretRow(), RowOf(translated));
 }

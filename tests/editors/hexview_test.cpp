@@ -1,7 +1,6 @@
 // The hex view: the pieces of one line and their columns, a 40-byte resource against its golden dump,
 // the keys' scrolling, the resource's target data, and screenshots with and without data.
 #include <QApplication>
-#include <QDir>
 #include <QScrollBar>
 #include <QTest>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "editors/hexline.h"
 #include "editors/hexview.h"
 #include "model/userresource.h"
+#include "tests/editors/screenshotfolder.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -41,14 +41,6 @@ std::string Dump(const std::vector<BYTE>& data, UINT codePage) {
         dump += Render(hexLine(offset, std::span<const BYTE>(data.data() + offset, count), codePage)) + "\n";
     }
     return dump;
-}
-
-QString ScreenshotFolder() {
-    const QByteArray build = qgetenv("TRAMVIK_BUILD");
-    const QString folder =
-        (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build)) + "/screenshots/editors";
-    QDir().mkpath(folder);
-    return folder;
 }
 
 // A storage that holds one target block for every resource.
@@ -152,7 +144,7 @@ TEST_F(HexViewTest, AFortyByteResourceMatchesItsGoldenDumpAndScreenshot) {
     view->SetData(data.data(), std::uint32_t(data.size()));
     EXPECT_EQ(view->Area().LineCount(), 3u);
     QApplication::processEvents();
-    ASSERT_TRUE(view->grab().toImage().save(ScreenshotFolder() + "/hexview_40.png"));
+    ASSERT_TRUE(view->grab().toImage().save(EditorScreenshotFolder() + "/hexview_40.png"));
 }
 
 TEST_F(HexViewTest, WithoutDataItShowsNoDataAvailable) {
@@ -162,7 +154,7 @@ TEST_F(HexViewTest, WithoutDataItShowsNoDataAvailable) {
     EXPECT_EQ(view->Area().LineCount(), 0u);
     EXPECT_EQ(view->Area().verticalScrollBar()->maximum(), 0);
     QApplication::processEvents();
-    ASSERT_TRUE(view->grab().toImage().save(ScreenshotFolder() + "/hexview_nodata.png"));
+    ASSERT_TRUE(view->grab().toImage().save(EditorScreenshotFolder() + "/hexview_nodata.png"));
 }
 
 TEST_F(HexViewTest, KeysScrollLikeTheScrollBars) {

@@ -9,10 +9,10 @@ void CEditorDocument::StorePendingEdits() {
 
 bool CEditorDocument::CanCloseFrame(CMDIChildWnd* frame) {
     StorePendingEdits();
-    return CDocument::CanCloseFrame(frame);
+    return CResourceDoc::CanCloseFrame(frame);
 }
 
 void CEditorDocument::OnCloseDocument() {
     StorePendingEdits();
-    CDocument::OnCloseDocument();
+    CResourceDoc::OnCloseDocument();
 }

@@ -2,9 +2,9 @@
 // The document of an editor view: before it closes (its frame closed by the user, or every editor
 // closed by the program before a save or a change of the resources), its string-style views store what
 // is pending, as Enter would.
-#include "platform/framework/docview.h"
+#include "shell/resourcedoc.h"
 
-class CEditorDocument : public CDocument {
+class CEditorDocument : public CResourceDoc {
 public:
     bool CanCloseFrame(CMDIChildWnd* frame) override;
     void OnCloseDocument() override;

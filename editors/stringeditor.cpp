@@ -24,6 +24,7 @@
 #include "platform/framework/prompts.h"
 #include "platform/treegrid/sfttree.h"
 #include "resources/stringids.h"
+#include "shell/resourcepicture.h"
 
 using editorrules::RowPicture;
 
@@ -52,11 +53,7 @@ QWidget* NextTabStop(QWidget* from, bool forward) {
 } // namespace
 
 QPixmap LoadRowPicture(UINT id) {
-    const std::string_view data = FindResourceBlob("BITMAP", std::to_string(id) + ".png");
-    QPixmap picture;
-    if (!data.empty())
-        picture.loadFromData(reinterpret_cast<const uchar*>(data.data()), uint(data.size()), "PNG");
-    return picture;
+    return LoadResourcePicture(id);
 }
 
 CStringEditor::CStringEditor(QWidget* parent) : CFlexFormView(IDD_STRING_EDITOR, parent) {
@@ -465,6 +462,17 @@ void CStringEditor::SelectOnly(int row) {
     m_grid->SetCaretRow(row);
     m_grid->SelectRow(row, true);
     m_grid->EnsureRowVisible(row);
+}
+
+bool CStringEditor::SelectItem(const CResourceKey& key, int column) {
+    const int row = FindItemRow(&key);
+    if (row == -1) return false;
+    if (m_inPlace) FinishCellEdit();
+    SelectOnly(row);
+    m_grid->SetCurrentCell(row, column);
+    UpdateEditFields();
+    TakeSnapshot();
+    return true;
 }
 
 void CStringEditor::MoveCaretRow(int direction) {

@@ -175,6 +175,8 @@ public:
     CCommandActions& Actions() const { return *m_actions; }
     const QPixmap& Picture(editorrules::RowPicture picture) const;
     int FindItemRow(const CResourceKey* key) const;
+    // Selects the row of the key's item with the caret in `column`; false when no row shows the item.
+    bool SelectItem(const CResourceKey& key, int column);
 
 protected:
     // Adds a row for a model object (the object is kept by the view in a stable place).

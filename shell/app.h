@@ -15,6 +15,7 @@
 #include "platform/framework/docview.h"
 #include "project/project.h"
 #include "project/pseudoaffix.h"
+#include "shell/editoropener.h"
 
 class CDlgProgress;
 class CResourceStore;
@@ -60,6 +61,17 @@ public:
     void SetProgressDialog(CDlgProgress* dialog);
     void EndProgress();
     CDlgProgress* GetProgressDialog() const { return m_progressDialog; }
+
+    // ---- editors (each editor kind registers with GetEditors().Register) ----
+    CEditorOpener& GetEditors() { return *m_editors; }
+    // The string-table or #define documents of a file index (0: "General", every file).
+    CResourceDoc* OpenStringTable(const CResourceKey* key, int fileIndex, bool conditional, bool filtered);
+    CResourceDoc* OpenHashDefines(const CResourceKey* key, int fileIndex, bool conditional, bool filtered);
+    // The editor of a resource of another kind (menu, version information, DLGINIT, user resource,
+    // accelerators, dialog, image); null when none could open.
+    CResourceDoc* OpenResourceEditor(CResourceObject* resource, const CResourceKey* key);
+    CResourceDoc* FindResourceDocument(CMultiDocTemplate* docTemplate, const CResourceObject* resource);
+    CResourceDoc* FindEditorOf(const CResourceObject* resource) const;
 
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
     QWidget* GetMainFrameWidget() const;
@@ -122,6 +134,7 @@ private:
     CQaCounters m_qaCounters; // the QA findings of this run, installed while the application lives
     CQaCounters* m_previousQaCounters = nullptr;
     bool m_comInitialised = false;
+    std::unique_ptr<CEditorOpener> m_editors = std::make_unique<CEditorOpener>(*this);
 };
 
 // The running application object, or null.

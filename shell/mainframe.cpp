@@ -34,6 +34,7 @@
 #include "shell/outputbar.h"
 #include "shell/toolbarpictures.h"
 #include "shell/workerthread.h"
+#include "shell/workspacewnd.h"
 
 namespace {
 
@@ -346,9 +347,12 @@ bool CMainFrame::OnCreate() {
 
     m_outputBar = new COutputControlBar(this);
     DockControlBar(m_outputBar, Qt::BottomDockWidgetArea, 130);
-    m_workspaceDock = new CControlBar(QStringLiteral("Project Workspace"), IDW_WORKSPACE_BAR, this);
-    m_workspaceDock->GetTabWnd();
+    m_workspace = new CProjectWorkspaceWnd(this);
+    m_workspaceDock = m_workspace;
     DockControlBar(m_workspaceDock, Qt::LeftDockWidgetArea, 220);
+    // Output rows with a key open their resource through the file view.
+    m_outputBar->SetResourceOpener(
+        [this](const CResourceKey& key) { m_workspace->GetFileView()->OpenResource(&key); });
 
     SetWorkbookMode(false);
     RestoreLayout();

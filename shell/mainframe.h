@@ -12,6 +12,7 @@
 
 class CKeyLockIndicators;
 class COutputControlBar;
+class CProjectWorkspaceWnd;
 
 // Show commands of a window placement.
 enum : UINT {
@@ -100,6 +101,8 @@ public:
     COutputControlBar* GetOutputBar() const { return m_outputBar; }
     CControlBar* GetOutputDock() const;
     CControlBar* GetWorkspaceDock() const { return m_workspaceDock; }
+    // The project workspace (its Reset after a project was opened, RefreshViews after a change).
+    CProjectWorkspaceWnd* GetWorkspace() const { return m_workspace; }
     CKeyLockIndicators* GetKeyLocks() const { return m_keyLocks; }
 
     // The buttons of a tool bar (0 = separator); the first set of a bar; setting them rebuilds the bar.
@@ -139,5 +142,6 @@ private:
     std::string m_helpFile;
     COutputControlBar* m_outputBar = nullptr;
     CControlBar* m_workspaceDock = nullptr;
+    CProjectWorkspaceWnd* m_workspace = nullptr;
     CKeyLockIndicators* m_keyLocks = nullptr;
 };

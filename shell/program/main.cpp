@@ -1,6 +1,7 @@
 // The Tramvik program.
 #include <QApplication>
 
+#include "editors/stringtableregistration.h"
 #include "shell/app.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         CTramvikApp app;
+        RegisterStringTableEditor(app.GetEditors());
         QStringList args = QApplication::arguments();
         args.removeFirst();
         if (app.InitInstance(args)) exitCode = QApplication::exec();

@@ -1,0 +1,151 @@
+#include "shell/editoropener.h"
+
+#include "model/resourcekey.h"
+#include "model/resourceobject.h"
+#include "project/project.h"
+#include "shell/childframe.h"
+
+namespace {
+bool IsTableKind(int typeCode) {
+    return typeCode == TypeStringTable || typeCode == TypeHashDefine;
+}
+
+bool HasItem(const CResourceKey* key) {
+    return key && key->KeyItem != 0;
+}
+
+std::vector<CResourceDoc*> ResourceDocuments(CMultiDocTemplate& docTemplate) {
+    std::vector<CResourceDoc*> documents;
+    for (CDocument* document : docTemplate.GetDocuments())
+        if (auto* resourceDoc = dynamic_cast<CResourceDoc*>(document)) documents.push_back(resourceDoc);
+    return documents;
+}
+} // namespace
+
+void ActivateDocumentFrame(CDocument& document) {
+    if (CView* view = document.GetFirstView())
+        if (CMDIChildWnd* frame = view->GetParentFrame()) frame->MDIActivate();
+}
+
+CMultiDocTemplate* CEditorOpener::Register(CEditorKind kind) {
+    auto editor = std::make_shared<const CEditorKind>(std::move(kind));
+    auto newDocument = editor->newDocument;
+    auto newFrame = editor->newFrame;
+    auto docTemplate = std::make_unique<CMultiDocTemplate>(
+        editor->menuId,
+        [newDocument]() -> std::unique_ptr<CDocument> {
+            if (newDocument) return newDocument();
+            return std::make_unique<CResourceDoc>();
+        },
+        [newFrame]() -> CMDIChildWnd* { return newFrame ? newFrame() : new CChildFrame; }, editor->newView);
+    CMultiDocTemplate* registered = docTemplate.get();
+    m_app.AddDocTemplate(std::move(docTemplate));
+    for (int typeCode : editor->typeCodes)
+        m_kinds[typeCode] = Kind{registered, editor};
+    return registered;
+}
+
+const CEditorOpener::Kind* CEditorOpener::Find(int typeCode) const {
+    const auto found = m_kinds.find(typeCode);
+    return found == m_kinds.end() ? nullptr : &found->second;
+}
+
+CMultiDocTemplate* CEditorOpener::GetTemplate(int typeCode) const {
+    const Kind* kind = Find(typeCode);
+    return kind ? kind->docTemplate : nullptr;
+}
+
+CResourceDoc* CEditorOpener::FindTableDocument(CMultiDocTemplate& docTemplate, bool conditional,
+                                               bool filtered,
+                                               const std::function<bool(int fileIndex)>& fileMatches) {
+    for (CResourceDoc* document : ResourceDocuments(docTemplate))
+        if (document->IsConditional() == conditional && document->IsFiltered() == filtered &&
+            fileMatches(document->GetFileIndex()))
+            return document;
+    return nullptr;
+}
+
+void CEditorOpener::Reuse(const Kind& kind, CResourceDoc& document, const CResourceKey* key,
+                          bool updateViews) {
+    ActivateDocumentFrame(document);
+    if (!HasItem(key) || !kind.editor->selectItem) return;
+    if (updateViews) document.UpdateAllViews(nullptr);
+    if (CView* view = document.GetFirstView()) kind.editor->selectItem(*view, *key);
+}
+
+CResourceDoc* CEditorOpener::OpenNew(const Kind& kind, CProject* project, const std::string& title,
+                                     const std::function<void(CResourceDoc&)>& prepare,
+                                     const CResourceKey* key) {
+    auto* document = dynamic_cast<CResourceDoc*>(kind.docTemplate->CreateNewDocument());
+    if (!document) return nullptr;
+    document->OnNewDocument();
+    document->SetProject(project);
+    prepare(*document);
+    document->SetTitle(QString::fromStdString(title));
+    CMDIChildWnd* frame = kind.docTemplate->CreateNewFrame(document);
+    if (!frame) {
+        kind.docTemplate->RemoveDocument(document);
+        return nullptr;
+    }
+    kind.docTemplate->InitialUpdateFrame(frame, document, true);
+    // After the form view fitted its frame: a new editor always opens maximised.
+    frame->MDIMaximize();
+    if (kind.editor->fill)
+        if (CView* view = frame->GetActiveView()) kind.editor->fill(*view, *document, key);
+    return document;
+}
+
+CResourceDoc* CEditorOpener::OpenTable(int typeCode, const CResourceKey* key, int fileIndex, bool conditional,
+                                       bool filtered) {
+    const Kind* kind = IsTableKind(typeCode) ? Find(typeCode) : nullptr;
+    CProject* project = GetOpenProject();
+    if (!kind || !project || fileIndex < 0) return nullptr;
+    // A "General" document serves every file; a file's document serves only its file.
+    CResourceDoc* found = FindTableDocument(*kind->docTemplate, conditional, filtered,
+                                            [&](int index) { return index == 0 || index == fileIndex; });
+    if (found) {
+        Reuse(*kind, *found, key, true);
+        return found;
+    }
+    return OpenNew(
+        *kind, project, MakeTableTitle(*project, typeCode, fileIndex, conditional, filtered),
+        [&](CResourceDoc& document) { document.SetTableKey(fileIndex, conditional, filtered); }, key);
+}
+
+CResourceDoc* CEditorOpener::OpenResource(CResourceObject* resource, const CResourceKey* key) {
+    if (!resource || IsTableKind(resource->GetTypeCode())) return nullptr;
+    const Kind* kind = Find(resource->GetTypeCode());
+    CProject* project = GetOpenProject();
+    if (!kind || !project) return nullptr;
+    if (CResourceDoc* found = FindResourceDocument(kind->docTemplate, resource)) {
+        Reuse(*kind, *found, key, false);
+        return found;
+    }
+    if (kind->editor->canOpen && !kind->editor->canOpen(*project, *resource)) return nullptr;
+    return OpenNew(
+        *kind, project, MakeResourceTitle(*resource),
+        [&](CResourceDoc& document) { document.SetResource(resource); }, key);
+}
+
+CResourceDoc* CEditorOpener::FindResourceDocument(CMultiDocTemplate* docTemplate,
+                                                  const CResourceObject* resource) {
+    if (!docTemplate || !resource) return nullptr;
+    for (CResourceDoc* document : ResourceDocuments(*docTemplate))
+        if (document->Shows(resource)) {
+            ActivateDocumentFrame(*document);
+            return document;
+        }
+    return nullptr;
+}
+
+CResourceDoc* CEditorOpener::FindEditorOf(const CResourceObject* resource) const {
+    if (!resource) return nullptr;
+    const int typeCode = resource->GetTypeCode();
+    if (typeCode == TypeUserResource || typeCode == TypeHashDefine || typeCode == TypeNone) return nullptr;
+    CMultiDocTemplate* docTemplate = GetTemplate(typeCode);
+    if (!docTemplate) return nullptr;
+    if (typeCode != TypeStringTable) return FindResourceDocument(docTemplate, resource);
+    const int fileId = resource->GetFileId();
+    return FindTableDocument(*docTemplate, resource->GetConditional() != 0, false,
+                             [&](int index) { return index == 0 || index == fileId; });
+}

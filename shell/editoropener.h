@@ -1,0 +1,85 @@
+#pragma once
+// Opening editors. Each editor kind registers once (CEditorKind: the resource kinds it serves, its
+// view and how a new view is filled); the opener makes its document template and keeps it. Opening
+// either activates the document that already shows the resource (and selects the requested item in
+// it) or makes a new document, titles it, opens its frame maximised and fills the view. A kind that no
+// editor has registered opens nothing.
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/framework/docview.h"
+#include "shell/resourcedoc.h"
+
+class CProject;
+class CResourceObject;
+struct CResourceKey;
+
+struct CEditorKind {
+    // The resource kinds (ResourceTypeCode) the editor serves. The string-table and #define kinds are
+    // table kinds: their documents are keyed by file index, conditional and filtered bits.
+    std::vector<int> typeCodes;
+    // The menu resource of the template.
+    UINT menuId = 128;
+    // The editor's view; the document (a CResourceDoc unless given) and frame (a CChildFrame unless
+    // given).
+    std::function<CView*()> newView;
+    std::function<std::unique_ptr<CResourceDoc>()> newDocument;
+    std::function<CMDIChildWnd*()> newFrame;
+    // Fills the view of a new document, which already holds its project and key; `key` is the item
+    // to select, or null.
+    std::function<void(CView& view, CResourceDoc& document, const CResourceKey* key)> fill;
+    // Selects the key's item in the view of a document opened again (only called with an item
+    // number other than 0). Empty: the document is only activated.
+    std::function<void(CView& view, const CResourceKey& key)> selectItem;
+    // Whether a new document may open for the resource (empty: always).
+    std::function<bool(CProject& project, CResourceObject& resource)> canOpen;
+};
+
+class CEditorOpener {
+public:
+    // The templates go to the application, which owns them and closes their documents.
+    explicit CEditorOpener(CWinApp& app) : m_app(app) {}
+
+    // Registers the kind's template; a later registration of the same resource kind replaces the
+    // earlier one for opening.
+    CMultiDocTemplate* Register(CEditorKind kind);
+    // The template of a resource kind, or null when no editor serves it.
+    CMultiDocTemplate* GetTemplate(int typeCode) const;
+
+    // Opens the string-table or #define documents (typeCode 2 or 5) of a file index (0: "General").
+    CResourceDoc* OpenTable(int typeCode, const CResourceKey* key, int fileIndex, bool conditional,
+                            bool filtered);
+    // Opens the editor of a resource of any other kind.
+    CResourceDoc* OpenResource(CResourceObject* resource, const CResourceKey* key);
+
+    // The first document of the template that shows the resource, its frame activated; or null.
+    static CResourceDoc* FindResourceDocument(CMultiDocTemplate* docTemplate,
+                                              const CResourceObject* resource);
+    // The document that shows the resource: a string-table entry's table document (not activated), or
+    // the document of a menu, dialog, version information, DLGINIT, image or accelerator table
+    // (activated); null for every other kind and for none.
+    CResourceDoc* FindEditorOf(const CResourceObject* resource) const;
+
+private:
+    struct Kind {
+        CMultiDocTemplate* docTemplate = nullptr;
+        std::shared_ptr<const CEditorKind> editor;
+    };
+    const Kind* Find(int typeCode) const;
+    // A document of the table template with the given bits whose file index matches.
+    static CResourceDoc* FindTableDocument(CMultiDocTemplate& docTemplate, bool conditional, bool filtered,
+                                           const std::function<bool(int fileIndex)>& fileMatches);
+    // Activates a document found again and selects the key's item in it.
+    static void Reuse(const Kind& kind, CResourceDoc& document, const CResourceKey* key, bool updateViews);
+    // A new document of the kind with its project and key set by `prepare`, framed, maximised, filled.
+    static CResourceDoc* OpenNew(const Kind& kind, CProject* project, const std::string& title,
+                                 const std::function<void(CResourceDoc&)>& prepare, const CResourceKey* key);
+
+    CWinApp& m_app;
+    std::map<int, Kind> m_kinds;
+};
+
+// The frame of a document's first view, activated.
+void ActivateDocumentFrame(CDocument& document);

@@ -1,0 +1,36 @@
+#pragma once
+// The order of the workspace trees' sibling rows (and of the editors' grids): texts with a leading
+// number first, by value (a number as atoi reads it; 0 counts as none); then texts without one, in the
+// locale's case-sensitive order; the rows "Conditional Resource(s)" and then "Dependents" last.
+#include <QCollator>
+#include <QString>
+
+class CSftTree;
+
+// What a text sorts by, made once per text so that a sort of many rows stays fast.
+struct CItemSortKey {
+    int rank = 0; // 0 ordinary, 1 "Conditional Resource(s)", 2 "Dependents"
+    long number = 0;
+    QCollatorSortKey collation;
+};
+
+class CItemOrder {
+public:
+    CItemOrder();
+    CItemSortKey MakeKey(const QString& text) const;
+    // Negative, 0 or positive as a sorts before, with or after b.
+    static int Compare(const CItemSortKey& a, const CItemSortKey& b);
+    int operator()(const QString& a, const QString& b) const { return Compare(MakeKey(a), MakeKey(b)); }
+
+private:
+    QString m_conditional;
+    QString m_dependents;
+    QCollator m_collator;
+};
+
+// The plain compare function of two sibling texts.
+int ItemSort(const QString& a, const QString& b);
+
+// Sorts the rows of the tree below `start` (-1: the top-level rows) by the texts of `column` in item
+// order; `recursive` sorts every level below too, deepest first.
+void SortByItemOrder(CSftTree& tree, int start, int column, bool recursive);

@@ -1,0 +1,245 @@
+#include "shell/projectview.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMenu>
+#include <algorithm>
+#include <variant>
+
+#include "model/resourceobject.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+#include "project/project.h"
+#include "resources/stringids.h"
+#include "shell/app.h"
+#include "shell/editoropener.h"
+#include "shell/itemorder.h"
+
+namespace {
+
+bool IsEntryKind(int kind) {
+    return kind == TypeStringTable || kind == TypeHashDefine;
+}
+
+bool Confirmed() {
+    CAppContext* context = AfxGetAppContext();
+    CPrompts* prompts = context ? context->GetPrompts() : nullptr;
+    return prompts && prompts->MessageBox(LoadResString(IDS_CONFIRM_OPERATION), MB_YESNO) == IDYES;
+}
+
+// Recomputes a modified object's flags from its pieces.
+void Refresh(CResourceObject& object) {
+    if (object.IsModified()) object.UpdateFlags();
+}
+
+// One status change on one object; `entry` for the entries of a string-table or #define group.
+void ApplyChange(UINT id, CResourceObject& object, bool entry) {
+    switch (id) {
+    case ID_WORKSPACE_FINALIZED:
+        Refresh(object);
+        object.SetFinalized(!object.GetFlags().Test(Finalized));
+        break;
+    case ID_WORKSPACE_LOCK_UNLOCK:
+        Refresh(object);
+        object.SetLocked(!object.GetFlags().Test(Locked));
+        break;
+    case ID_WORKSPACE_SOURCE_EQUALS_TARGET:
+        if (entry) Refresh(object);
+        if (entry && object.GetFlags().Test(Locked)) return;
+        object.SetSourceEqualsTarget();
+        break;
+    case ID_WORKSPACE_UNTRANSLATE:
+        if (entry) Refresh(object);
+        if (entry && object.GetFlags().Test(Locked)) return;
+        object.Untranslate();
+        break;
+    default:
+        return;
+    }
+    object.SetModified(true);
+}
+
+} // namespace
+
+CProjectView::CProjectView(QWidget* parent) : CSftTree(parent) {
+    SetAutoExpand(false);
+    SetDefaultRowPictures(Picture(IDB_FOLDER_CLOSED), Picture(IDB_FOLDER_OPEN), Picture(IDB_SHEET));
+    connect(this, &CSftTree::rowActivated, this,
+            [this](int row, int) { OnActivated(row, QApplication::keyboardModifiers()); });
+    connect(this, &CSftTree::expandButtonClicked, this, &CProjectView::OnActivated);
+    connect(this, &CSftTree::rightClicked, this,
+            [this](int row, int, const QPoint& globalPos) { OnRightClicked(row, globalPos); });
+    for (UINT id : {ID_WORKSPACE_FINALIZED, ID_WORKSPACE_LOCK_UNLOCK, ID_WORKSPACE_SOURCE_EQUALS_TARGET,
+                    ID_WORKSPACE_UNTRANSLATE})
+        OnCommand(id, [this, id] { RunStatusCommand(id); });
+}
+
+CProjectView::~CProjectView() = default;
+
+const QPixmap& CProjectView::Picture(UINT id) {
+    auto found = m_pictures.find(id);
+    if (found == m_pictures.end()) found = m_pictures.emplace(id, LoadResourcePicture(id)).first;
+    return found->second;
+}
+
+UINT CProjectView::GetKindPicture(int typeCode) {
+    static const UINT pictures[] = {IDB_KIND_MENU,    IDB_KIND_DIALOG,     IDB_KIND_STRING_TABLE,
+                                    IDB_KIND_USER,    IDB_KIND_VERSION,    IDB_KIND_HASH_DEFINE,
+                                    IDB_KIND_DLGINIT, IDB_KIND_BITMAP,     IDB_KIND_CURSOR,
+                                    IDB_KIND_ICON,    IDB_KIND_ACCELERATOR};
+    return typeCode >= 0 && typeCode <= TypeAccelerator ? pictures[typeCode] : 0;
+}
+
+void CProjectView::Clear() {
+    DeleteAllRows();
+    m_keys.clear();
+    m_rememberedRow = -1;
+}
+
+void CProjectView::ApplyRows(const CWorkspaceRows& rows) {
+    SetRedraw(false);
+    Clear();
+    m_keys.reserve(rows.size());
+    const bool twoColumns = GetColumnCount() > 1;
+    for (const CWorkspaceRow& source : rows) {
+        const int row = AddRow(QString::fromStdString(source.text));
+        if (twoColumns && !source.path.empty()) SetCellText(row, 1, QString::fromStdString(source.path));
+        SetRowLevel(row, source.level);
+        SetParentMark(row, source.parent);
+        if (const UINT picture = GetKindPicture(source.kind)) SetRowPicture(row, Picture(picture));
+        if (source.hasKey) {
+            m_keys.push_back(std::make_unique<CResourceKey>(source.key));
+            SetRowData(row, m_keys.back().get());
+        }
+    }
+    CollapseRow(-1);
+    SetRedraw(true);
+    FitFirstColumn(rows);
+}
+
+void CProjectView::FitFirstColumn(const CWorkspaceRows& rows) {
+    const QFontMetrics metrics(font());
+    // Per level and for the expand button the tree indents 16 pixels; the picture takes 16 and its gaps.
+    constexpr int kLevelIndent = 16, kPictureAndMargins = 16 + 12;
+    int width = kMinimumColumnWidth;
+    for (const CWorkspaceRow& row : rows)
+        width = std::max(width, (row.level + 1) * kLevelIndent + kPictureAndMargins +
+                                    metrics.horizontalAdvance(QString::fromStdString(row.text)));
+    setColumnWidth(0, width);
+}
+
+const CResourceKey* CProjectView::GetRowKey(int row) const {
+    if (row < 0 || row >= GetRowCount()) return nullptr;
+    return static_cast<const CResourceKey*>(GetRowData(row));
+}
+
+CEditorOpener* CProjectView::GetEditorOpener() const {
+    if (m_opener) return m_opener;
+    CTramvikApp* app = TramvikApp();
+    return app ? &app->GetEditors() : nullptr;
+}
+
+void CProjectView::OpenResource(const CResourceKey* key) {
+    CProject* project = GetOpenProject();
+    CEditorOpener* opener = GetEditorOpener();
+    if (!key || !project || !opener || key->KeyType < 0 || key->KeyType > TypeAccelerator) return;
+    const std::optional<CIndexValue> found = project->FindResource(*key);
+    if (!found) return;
+    if (IsEntryKind(key->KeyType)) {
+        const auto* number = std::get_if<std::int32_t>(&*found);
+        if (number) opener->OpenTable(key->KeyType, key, *number >> 1, (*number & 1) != 0, OpensFiltered());
+        return;
+    }
+    if (auto* const* resource = std::get_if<CResourceObject*>(&*found)) opener->OpenResource(*resource, key);
+}
+
+void CProjectView::SortChildren(int start) {
+    SortByItemOrder(*this, start, 0, true);
+}
+
+void CProjectView::OnActivated(int row, Qt::KeyboardModifiers modifiers) {
+    if (row < 0 || row >= GetRowCount()) return;
+    if (GetParentMark(row)) {
+        if (IsRowExpanded(row))
+            CollapseRow(row);
+        else
+            ExpandRow(row, (modifiers & Qt::ControlModifier) != 0);
+        return;
+    }
+    OpenResource(GetRowKey(row));
+}
+
+void CProjectView::AddStatusItems(QMenu& menu) {
+    static const std::pair<UINT, const char*> items[] = {
+        {ID_WORKSPACE_UNTRANSLATE, "&Untranslate\tF7"},
+        {ID_WORKSPACE_LOCK_UNLOCK, "&Lock/Unlock\tF8"},
+        {ID_WORKSPACE_SOURCE_EQUALS_TARGET, "&Source = Target\tF9"},
+        {ID_WORKSPACE_FINALIZED, "&Finalized\tF10"},
+    };
+    for (const auto& [id, text] : items) {
+        QAction* action = menu.addAction(QString::fromUtf8(text));
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id = id] { ExecuteCommand(id); });
+    }
+}
+
+std::unique_ptr<QMenu> CProjectView::MakeContextMenu(int row) {
+    if (!GetRowKey(row)) return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    AddStatusItems(*menu);
+    return menu;
+}
+
+void CProjectView::OnRightClicked(int row, const QPoint& globalPos) {
+    std::unique_ptr<QMenu> menu = MakeContextMenu(row);
+    if (!menu) return;
+    if (GetRowKey(row)) m_rememberedRow = row;
+    menu->exec(globalPos);
+}
+
+CResourceObject* CProjectView::ChangeEntries(CProject& project, UINT id, const CResourceKey& key,
+                                             std::int32_t number) {
+    if (id == ID_WORKSPACE_UNTRANSLATE && !Confirmed()) return nullptr;
+    if (CEditorOpener* opener = GetEditorOpener()) {
+        const CResourceKey group(key.KeyNumber, 0, key.KeyType);
+        opener->OpenTable(key.KeyType, &group, number >> 1, (number & 1) != 0, false);
+    }
+    CResourceObject* last = nullptr;
+    if (auto entries = project.GetSubItems(key))
+        for (CResourceObject* entry : *entries) {
+            ApplyChange(id, *entry, true);
+            last = entry;
+        }
+    return last;
+}
+
+CResourceObject* CProjectView::ChangeResource(UINT id, const CResourceKey& key, CResourceObject* resource) {
+    OpenResource(&key);
+    if (!resource) return nullptr;
+    if (id == ID_WORKSPACE_UNTRANSLATE && !Confirmed()) return nullptr;
+    ApplyChange(id, *resource, false);
+    return resource;
+}
+
+void CProjectView::RunStatusCommand(UINT id) {
+    const int row = m_rememberedRow >= 0 ? m_rememberedRow : GetCaretRow();
+    const CResourceKey* key = GetRowKey(row);
+    CProject* project = GetOpenProject();
+    if (!key || !project || key->KeyType < 0 || key->KeyType > TypeAccelerator) return;
+    const std::optional<CIndexValue> found = project->FindResource(*key);
+    if (!found) return;
+    const CResourceKey rowKey = *key;
+    CResourceObject* last = nullptr;
+    if (IsEntryKind(rowKey.KeyType)) {
+        const auto* number = std::get_if<std::int32_t>(&*found);
+        if (!number) return;
+        last = ChangeEntries(*project, id, rowKey, *number);
+    } else {
+        auto* const* resource = std::get_if<CResourceObject*>(&*found);
+        last = ChangeResource(id, rowKey, resource ? *resource : nullptr);
+    }
+    if (!last) return; // refused: the remembered row stays
+    if (CEditorOpener* opener = GetEditorOpener())
+        if (CResourceDoc* document = opener->FindEditorOf(last)) document->UpdateAllViews(nullptr);
+    m_rememberedRow = -1;
+}

@@ -1,0 +1,257 @@
+#include "shell/workspacerows.h"
+
+#include <QString>
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <numeric>
+
+#include "model/pathfuncs.h"
+#include "model/resourceobject.h"
+#include "model/userresource.h"
+#include "parsing/store/resourcestore.h"
+#include "platform/core/resstrings.h"
+#include "project/project.h"
+#include "project/stats.h"
+#include "resources/stringids.h"
+#include "shell/itemorder.h"
+
+namespace {
+
+using KindMap = std::map<int, std::vector<CResourceObject*>>;
+// normal (0) or conditional (1) -> kind -> resources, in the order they came
+using FileGroups = std::map<int, KindMap>;
+
+bool IsEntryKind(int kind) {
+    return kind == TypeStringTable || kind == TypeHashDefine;
+}
+
+std::string UpperName(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return name;
+}
+
+CWorkspaceRow GroupRow(std::string text, int level) {
+    CWorkspaceRow row;
+    row.text = std::move(text);
+    row.level = level;
+    row.parent = true;
+    return row;
+}
+
+// Adds the rows of the kinds at `level`. An entry group's key number is the conditional bit, plus twice
+// the file id of its first entry when the groups are per file (every entry of a group comes from one
+// file, so any entry gives the same id).
+class CKindRowBuilder {
+public:
+    CKindRowBuilder(CProject& project, CWorkspaceRows& rows) : m_project(project), m_rows(rows) {}
+
+    void AddKinds(const KindMap& kinds, int level, int conditional, bool perFile) {
+        for (const auto& [kind, resources] : kinds) {
+            m_rows.push_back(GroupRow(GetResourceTypeName(kind), level));
+            if (IsEntryKind(kind))
+                AddEntryGroup(kind, (perFile ? resources.front()->GetFileId() * 2 : 0) + conditional,
+                              level + 1);
+            else if (kind == TypeUserResource)
+                AddUserTypes(resources, level + 1);
+            else
+                for (CResourceObject* resource : resources)
+                    AddResource(*resource, level + 1);
+        }
+    }
+
+private:
+    void AddEntryGroup(int kind, std::int32_t number, int level) {
+        CWorkspaceRow row;
+        row.text = GetResourceTypeName(kind);
+        row.level = level;
+        row.kind = kind;
+        row.hasKey = true;
+        row.key = CResourceKey(number, 0, kind);
+        int words = 0, count = 0;
+        m_project.GetStore().GetStringStats(kind, number, words, count);
+        row.words = words;
+        row.resources = row.items = count;
+        m_project.RegisterResource(row.key, number);
+        m_rows.push_back(std::move(row));
+    }
+    void AddUserTypes(const std::vector<CResourceObject*>& resources, int level) {
+        std::map<std::string, std::vector<CResourceObject*>> types;
+        for (CResourceObject* resource : resources)
+            types[static_cast<CUserResource*>(resource)->TypeName.GetSymbolOrText()].push_back(resource);
+        for (const auto& [name, ofType] : types) {
+            m_rows.push_back(GroupRow(name, level));
+            for (CResourceObject* resource : ofType)
+                AddResource(*resource, level + 1);
+        }
+    }
+    void AddResource(CResourceObject& resource, int level) {
+        CWorkspaceRow row;
+        row.text = resource.GetIdentifier().GetSymbolOrText();
+        row.level = level;
+        row.kind = resource.GetTypeCode();
+        row.hasKey = true;
+        row.key = CResourceKey(resource.GetNumber(), 0, resource.GetTypeCode());
+        row.words = resource.GetWordCount(true);
+        row.resources = 1;
+        row.items = resource.GetItemCount();
+        m_project.RegisterResource(row.key, &resource);
+        m_rows.push_back(std::move(row));
+    }
+
+    CProject& m_project;
+    CWorkspaceRows& m_rows;
+};
+
+// Calls `take` for every normal resource of the store, then every conditional one.
+template <class Fn> void ForEachResource(CResourceStore& store, Fn&& take) {
+    store.BeginIteration(RK_ALL_UNCONDITIONAL);
+    while (CResourceObject* resource = store.GetNextResource())
+        take(*resource, 0);
+    for (CResourceObject* resource : store.GetConditional())
+        take(*resource, 1);
+}
+
+// The rows of a project that has nothing to show: none without a project, else the one row
+// "Unrecognized or Empty Resource(s)" when it has no source files. False when the project has rows.
+bool MakeEmptyRows(CProject* project, CWorkspaceRows& rows) {
+    if (project && !project->m_bNoSourceFiles) return false;
+    if (!project) return true;
+    CWorkspaceRow row;
+    row.text = LoadResString(IDS_UNRECOGNIZED_OR_EMPTY);
+    rows.push_back(std::move(row));
+    return true;
+}
+
+void AddDependents(CResourceStore& store, const std::string& fileName, CWorkspaceRows& rows) {
+    const auto& relations = store.GetIncludeRelations();
+    const auto found = relations.find(UpperName(fileName));
+    if (found == relations.end() || found->second.empty()) return;
+    rows.push_back(GroupRow(LoadResString(IDS_DEPENDENTS), 1));
+    for (const std::string& dependent : found->second) {
+        CWorkspaceRow row;
+        row.text = GetFileNamePart(dependent);
+        row.path = GetFolderPart(dependent);
+        row.level = 2;
+        rows.push_back(std::move(row));
+    }
+}
+
+// Sorts the sibling blocks of [begin, end) (each a row at the range's first level with its children).
+void SortRange(CWorkspaceRows& rows, std::size_t begin, std::size_t end, const CItemOrder& order) {
+    if (end - begin < 2) return;
+    const int level = rows[begin].level;
+    std::vector<std::pair<std::size_t, std::size_t>> blocks;
+    for (std::size_t i = begin; i < end; ++i)
+        if (rows[i].level <= level || blocks.empty())
+            blocks.emplace_back(i, i + 1);
+        else
+            blocks.back().second = i + 1;
+    std::vector<CItemSortKey> keys;
+    keys.reserve(blocks.size());
+    for (const auto& [first, last] : blocks) {
+        SortRange(rows, first + 1, last, order);
+        keys.push_back(order.MakeKey(QString::fromStdString(rows[first].text)));
+    }
+    std::vector<std::size_t> sorted(blocks.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](std::size_t a, std::size_t b) { return CItemOrder::Compare(keys[a], keys[b]) < 0; });
+    CWorkspaceRows moved;
+    moved.reserve(end - begin);
+    for (std::size_t block : sorted)
+        for (std::size_t i = blocks[block].first; i < blocks[block].second; ++i)
+            moved.push_back(std::move(rows[i]));
+    std::move(moved.begin(), moved.end(), rows.begin() + std::ptrdiff_t(begin));
+}
+
+} // namespace
+
+CWorkspaceRows BuildFileViewRows(CProject* project) {
+    CWorkspaceRows rows;
+    if (MakeEmptyRows(project, rows)) return rows;
+    CResourceStore& store = project->GetStore();
+    std::map<std::string, FileGroups> files;
+    ForEachResource(store, [&](CResourceObject& resource, int conditional) {
+        files[resource.GetIdentifier().GetFileName()][conditional][resource.GetTypeCode()].push_back(
+            &resource);
+    });
+    CKindRowBuilder builder(*project, rows);
+    for (const auto& [fileName, groups] : files) {
+        CWorkspaceRow fileRow = GroupRow(GetFileNamePart(fileName), 0);
+        fileRow.path = GetFolderPart(fileName);
+        rows.push_back(std::move(fileRow));
+        for (const auto& [conditional, kinds] : groups) {
+            if (conditional) rows.push_back(GroupRow(LoadResString(IDS_CONDITIONAL_RESOURCES), 1));
+            builder.AddKinds(kinds, conditional ? 2 : 1, conditional, true);
+        }
+        AddDependents(store, fileName, rows);
+    }
+    SortRowTree(rows);
+    return rows;
+}
+
+CWorkspaceRows BuildResourceViewRows(CProject* project) {
+    CWorkspaceRows rows;
+    if (MakeEmptyRows(project, rows)) return rows;
+    FileGroups groups;
+    ForEachResource(project->GetStore(), [&](CResourceObject& resource, int conditional) {
+        groups[conditional][resource.GetTypeCode()].push_back(&resource);
+    });
+    CKindRowBuilder builder(*project, rows);
+    for (const auto& [conditional, kinds] : groups) {
+        if (conditional) rows.push_back(GroupRow(LoadResString(IDS_CONDITIONAL_RESOURCES), 0));
+        builder.AddKinds(kinds, conditional, conditional, false);
+    }
+    SortRowTree(rows);
+    return rows;
+}
+
+void PruneEmptyGroups(CWorkspaceRows& rows, int row, int stopLevel) {
+    int n = std::min(row, int(rows.size()) - 1);
+    if (n < 0) return;
+    int level = rows[std::size_t(n)].level;
+    while (n >= 0 && rows[std::size_t(n)].level == level && level >= stopLevel) {
+        rows.erase(rows.begin() + n);
+        --n;
+        --level;
+    }
+}
+
+CWorkspaceRows BuildFilterRows(CProject& project, const CWorkspaceRows& base) {
+    project.BuildFilterIndex();
+    const CFilterSettingsDialog& filter = project.GetFilterSettings();
+    CWorkspaceRows rows;
+    for (const CWorkspaceRow& baseRow : base) {
+        if (baseRow.hasKey) {
+            CFlags flags;
+            if (!project.GetFilterState(baseRow.key, flags) || !filter.PassesFilter(flags)) continue;
+        }
+        if (!rows.empty() && rows.back().parent && baseRow.level <= rows.back().level)
+            PruneEmptyGroups(rows, int(rows.size()) - 1, baseRow.level);
+        CWorkspaceRow copy = baseRow;
+        copy.path.clear();
+        rows.push_back(std::move(copy));
+    }
+    if (!rows.empty() && rows.back().parent) PruneEmptyGroups(rows, int(rows.size()) - 1, -1);
+    return rows;
+}
+
+void SortRowTree(CWorkspaceRows& rows) {
+    const CItemOrder order;
+    SortRange(rows, 0, rows.size(), order);
+}
+
+void FillStatsRows(const CWorkspaceRows& rows, CStatsRowList& stats) {
+    stats.Clear();
+    for (const CWorkspaceRow& row : rows) {
+        const CStatsTreeRow treeRow{row.text, row.path, row.parent, row.level};
+        if (row.hasKey)
+            stats.AddRow(std::make_unique<CStatsRow>(treeRow, row.key.KeyType, row.key.KeyNumber, row.words,
+                                                     row.resources, row.items));
+        else
+            stats.AddRow(std::make_unique<CStatsRow>(treeRow, kStatsTotal, 0, 0, 0, 0));
+    }
+    if (!rows.empty()) stats.Finish();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The rows of the workspace trees, built without touching a window so that a refresh pass may build
+// them on the worker thread; the views apply them on the user-interface thread. Building registers
+// every keyed row with the project (a resource row with its resource, a string-table or #define group
+// row with its key number), so that the project finds what a row's key names.
+#include <string>
+#include <vector>
+
+#include "model/resourcekey.h"
+
+class CProject;
+class CStatsRowList;
+
+struct CWorkspaceRow {
+    std::string text; // column 0
+    std::string path; // column 1: a file's folder (file view only)
+    int level = 0;
+    bool parent = false;
+    int kind = -1; // the ResourceTypeCode whose picture the row shows; -1: the folder or sheet pictures
+    bool hasKey = false;
+    CResourceKey key;
+    // What the row counts in the statistics (keyed rows): words, resources, items.
+    int words = 0, resources = 0, items = 0;
+};
+using CWorkspaceRows = std::vector<CWorkspaceRow>;
+
+// The file view: per source file its kinds and resources, its conditional resources and its
+// dependents; every level in item order. A project without source files gives the single row
+// "Unrecognized or Empty Resource(s)"; no project gives none.
+CWorkspaceRows BuildFileViewRows(CProject* project);
+// The resource view: the kinds over all files, the conditional ones under a group of their own.
+CWorkspaceRows BuildResourceViewRows(CProject* project);
+// The filter view: the base rows whose translation state passes the project's filter settings, and
+// the group rows that keep something below them. A keyed row whose state the project does not know
+// is left out. Rebuilds the project's filter index first.
+CWorkspaceRows BuildFilterRows(CProject& project, const CWorkspaceRows& base);
+// Deletes the empty group at `row` and each parent directly above it whose only child it was, never a
+// row whose level is below `stopLevel`.
+void PruneEmptyGroups(CWorkspaceRows& rows, int row, int stopLevel);
+
+// Sorts the children of every parent, and the top-level rows, in item order; a row moves with its
+// children.
+void SortRowTree(CWorkspaceRows& rows);
+// The statistics rows: one per row, in row order.
+void FillStatsRows(const CWorkspaceRows& rows, CStatsRowList& stats);

@@ -10,7 +10,12 @@
 #include "editors/hexarea.h"
 #include "editors/hexline.h"
 #include "editors/hexview.h"
+#include "editors/hexviewregistration.h"
+#include "model/resourcekey.h"
 #include "model/userresource.h"
+#include "parsing/store/resourcestore.h"
+#include "project/project.h"
+#include "shell/editoropener.h"
 #include "tests/editors/screenshotfolder.h"
 #include "tests/support/fakes.h"
 
@@ -215,4 +220,33 @@ TEST_F(HexViewTest, AResourceShowsItsTargetDataFromTheStorageFirst) {
     Open();
     EXPECT_FALSE(view->ShowResource(empty, nullptr));
     EXPECT_EQ(view->Area().GetLength(), 0u);
+}
+
+TEST(HexViewOpening, AUserResourceOpensInTheHexViewOnce) {
+    CTestApp app;
+    CProject project;
+    project.SetProperties("P", "V", "1", 0x409, 0x407);
+    CTextPiece id(0x409), type(0x409);
+    id.SetText("IDR_DATA");
+    type.SetText("RCDATA");
+    auto* resource = new CUserResource(0, id, type);
+    resource->SetSourceData(Bytes("raw bytes"));
+    project.GetStore().AddResource(resource);
+    CWinApp winApp;
+    CMDIFrameWnd frame;
+    winApp.SetMainWnd(&frame);
+    frame.resize(900, 600);
+    frame.show();
+    CEditorOpener opener(winApp);
+    RegisterHexView(opener);
+    CResourceDoc* document = opener.OpenResource(resource, nullptr);
+    ASSERT_NE(document, nullptr);
+    auto* view = dynamic_cast<CHexView*>(document->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Area().GetLength(), 9u);
+    EXPECT_EQ(view->Area().GetData(), resource->TargetData->data());
+    EXPECT_EQ(opener.OpenResource(resource, nullptr), document);
+    for (const auto& t : winApp.GetDocTemplates())
+        t->CloseAllDocuments();
+    QApplication::processEvents();
 }

@@ -379,8 +379,18 @@ TEST_F(WorkspaceWindowTest, LockUnlockOnAGroupSwapsEachEntryAndUntranslateAsksFi
     const CResourceKey unknown(12345, 0, TypeDialog);
     view.OpenResource(&unknown);
     EXPECT_EQ(frame.GetChildFrames().size(), 1u);
-    // The filter view: 3142 with Refresh on a keyed row, Refresh alone elsewhere.
-    EXPECT_EQ(workspace.GetFilterView()->MakeContextMenu(-1)->actions().size(), 1);
+    // The filter view: 3142 with Refresh on a keyed row, Refresh alone elsewhere; it opens the
+    // string tables filtered.
+    CFilterView& filter = *workspace.GetFilterView();
+    EXPECT_EQ(filter.MakeContextMenu(-1)->actions().size(), 1);
+    const CResourceKey conditional(appId * 2 + 1, 0, TypeStringTable);
+    const int filterRow = RowWithKey(filter, conditional);
+    ASSERT_GE(filterRow, 0);
+    EXPECT_EQ(filter.MakeContextMenu(filterRow)->actions().size(), 6);
+    filter.SetEditorOpener(&opener);
+    filter.OpenResource(filter.GetRowKey(filterRow));
+    EXPECT_EQ(frame.MDIGetActive()->GetActiveDocument()->GetTitle(),
+              QString::fromStdString("String Table (" + kApp + ", Conditional, Filtered)"));
 }
 
 TEST_F(WorkspaceWindowTest, DoubleClickOnAStringTableRowOpensItsEditorMaximisedOnce) {

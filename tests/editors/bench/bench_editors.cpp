@@ -1,8 +1,11 @@
 // Benchmark of the string table editor (not a test; build Release): 20,000 generated entries in 4 files,
 // a third of them translated. Times the first fill ("General"), a filtered refill, a sort on a header
 // click and 100 typed characters, each beside the bare tree-grid doing the same with the same texts.
-// Then the hex view on a 16 MB block: one screen painted and one Page Down, beside a painter drawing
-// the same screen's texts prepared beforehand.
+// Then the project workspace over the same store plus 500 dialogs and 200 menus: the row lists built on
+// a thread other than the user-interface thread, the file view's tree applied, the resource view and a
+// filter rebuild, each beside the bare tree-grid filled with as many rows. Last the hex view on a 16 MB
+// block: one screen painted and one Page Down, beside a painter drawing the same screen's texts
+// prepared beforehand.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -15,12 +18,17 @@
 #include "editors/hexline.h"
 #include "editors/hexview.h"
 #include "editors/stringtableeditor.h"
+#include "model/dialogresource.h"
+#include "model/menu.h"
 #include "model/stringtable.h"
 #include "model/ui/celledit.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
+#include "shell/workspacewnd.h"
 #include "tests/support/fakes.h"
+
+#include <thread>
 
 namespace {
 
@@ -127,6 +135,92 @@ HexTimes BenchHexView() {
     return times;
 }
 
+// The bare grid filled with the rows' texts and levels.
+double BareTree(const CWorkspaceRows& rows) {
+    CSftTree grid;
+    grid.resize(300, 600);
+    grid.show();
+    QElapsedTimer t;
+    t.start();
+    grid.SetRedraw(false);
+    for (const CWorkspaceRow& row : rows) {
+        const int added = grid.AddRow(QString::fromStdString(row.text));
+        grid.SetRowLevel(added, row.level);
+        grid.SetParentMark(added, row.parent);
+    }
+    grid.SetRedraw(true);
+    grid.Sync();
+    QApplication::processEvents();
+    return Seconds(t);
+}
+
+// Gives the entries the files of their ids, and adds 500 dialogs and 200 menus over the four files.
+void AddWorkspaceResources(CProject& project) {
+    std::vector<DWORD> keys;
+    for (int f = 1; f <= kFiles; ++f)
+        keys.push_back(GetFileKey("/bench/project/file" + std::to_string(f) + ".rc"));
+    for (CResourceObject* r : project.GetStore().GetStrings()) {
+        const DWORD key = keys[std::size_t(r->GetFileId() - 1)];
+        r->GetIdentifier().SetFileKey(key);
+        r->SetFileId(std::int32_t(key));
+    }
+    auto add = [&](CResourceObject* r, int i) {
+        r->GetIdentifier().SetFileKey(keys[std::size_t(i % kFiles)]);
+        r->SetFileId(std::int32_t(keys[std::size_t(i % kFiles)]));
+        r->SetNumber(i + 1);
+        project.GetStore().AddResource(r);
+    };
+    for (int i = 0; i < 500; ++i) {
+        CTextPiece id(0x409);
+        id.SetSymbol("IDD_DIALOG_" + std::to_string(i));
+        add(new CDialogResource(0, id), i);
+    }
+    for (int i = 0; i < 200; ++i) {
+        CTextPiece id(0x409);
+        id.SetSymbol("IDR_MENU_" + std::to_string(i));
+        add(new CMenuResource(0, id), i);
+    }
+    project.m_bNoSourceFiles = false;
+}
+
+bool BenchWorkspace(CProject& project) {
+    AddWorkspaceResources(project);
+    CProjectWorkspaceWnd workspace;
+    workspace.resize(300, 600);
+    workspace.show();
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    CWorkspaceRowSet rows;
+    std::thread worker([&] { rows = CProjectWorkspaceWnd::BuildRows(&project); });
+    worker.join();
+    const double build = Seconds(t);
+    const CWorkspaceRows fileRows = rows.fileRows, resourceRows = rows.resourceRows;
+    workspace.GetFileView()->ApplyRows(fileRows);
+    QApplication::processEvents();
+    const double applyFile = Seconds(t);
+    workspace.GetResourceView()->ApplyRows(resourceRows);
+    QApplication::processEvents();
+    const double applyResource = Seconds(t);
+    workspace.ApplyRows(std::move(rows));
+    QApplication::processEvents();
+    t.restart();
+    workspace.RebuildFilter(&project);
+    QApplication::processEvents();
+    const double filter = Seconds(t);
+    const double bareFile = BareTree(fileRows);
+    const double bareResource = BareTree(resourceRows);
+    const int filterRows = workspace.GetFilterView()->GetRowCount();
+    std::printf("workspace: file view rows %zu, resource view rows %zu, filter view rows %d\n",
+                fileRows.size(), resourceRows.size(), filterRows);
+    std::printf("row lists built off the user-interface thread: %.3f s\n", build);
+    std::printf("file view tree applied: %.3f s (bare grid with as many rows %.3f s)\n", applyFile, bareFile);
+    std::printf("resource view tree applied: %.3f s (bare grid with as many rows %.3f s)\n", applyResource,
+                bareResource);
+    std::printf("filter rebuild: %.3f s (bare grid with the file view's rows %.3f s)\n", filter, bareFile);
+    return build < 0.3 && applyFile < 0.3 && applyResource < 0.3 && filter < 0.3;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -179,12 +273,13 @@ int main(int argc, char** argv) {
     std::printf("filtered refill: %.3f s (%.1f x the bare grid)\n", refill, refill / bareFill);
     std::printf("header sort: %.3f s (bare grid %.3f s)\n", sort, bareSort);
     std::printf("typing: %.2f ms a keystroke\n", typing * 1000 / 100);
+    const bool workspaceOk = BenchWorkspace(project);
     const HexTimes hex = BenchHexView();
     std::printf(
         "hex view, 16 MB: one screen %.2f ms, Page Down %.2f ms (painter with prepared texts %.2f ms)\n",
         hex.paint, hex.pageDown, hex.reference);
     const bool ok = open < 0.3 && refill < 0.3 && open < 3 * bareFill && sort < 0.1 && typing / 100 < 0.005 &&
-                    hex.paint < 10 && hex.pageDown < 10;
+                    workspaceOk && hex.paint < 10 && hex.pageDown < 10;
     std::printf("%s\n", ok ? "within the targets" : "OUTSIDE the targets");
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The Tramvik program.
 #include <QApplication>
 
+#include "editors/hexviewregistration.h"
 #include "editors/stringtableregistration.h"
 #include "shell/app.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     {
         CTramvikApp app;
         RegisterStringTableEditor(app.GetEditors());
+        RegisterHexView(app.GetEditors());
         QStringList args = QApplication::arguments();
         args.removeFirst();
         if (app.InitInstance(args)) exitCode = QApplication::exec();

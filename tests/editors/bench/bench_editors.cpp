@@ -3,13 +3,20 @@
 // click and 100 typed characters, each beside the bare tree-grid doing the same with the same texts.
 // Then the project workspace over the same store plus 500 dialogs and 200 menus: the row lists built on
 // a thread other than the user-interface thread, the file view's tree applied, the resource view and a
-// filter rebuild, each beside the bare tree-grid filled with as many rows.
+// filter rebuild, each beside the bare tree-grid filled with as many rows. Last the hex view on a 16 MB
+// block: one screen painted and one Page Down, beside a painter drawing the same screen's texts
+// prepared beforehand.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <cstdio>
 #include <vector>
 
+#include "editors/hexarea.h"
+#include "editors/hexline.h"
+#include "editors/hexview.h"
 #include "editors/stringtableeditor.h"
 #include "model/dialogresource.h"
 #include "model/menu.h"
@@ -77,6 +84,55 @@ void BareGrid(CProject& project, double& fill, double& sort) {
     grid.Sync();
     QApplication::processEvents();
     sort = Seconds(t);
+}
+
+// The hex view on 16 MB: milliseconds to paint one screen and to page down (each the mean of
+// `rounds`), and the reference: a painter drawing the same pieces, prepared beforehand, on a like image.
+struct HexTimes {
+    double paint = 0, pageDown = 0, reference = 0;
+};
+HexTimes BenchHexView() {
+    constexpr int rounds = 20;
+    std::vector<BYTE> block(16u << 20);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = BYTE(i * 2654435761u >> 13);
+    CHexView view;
+    view.resize(1000, 700);
+    view.show();
+    view.SetData(block.data(), std::uint32_t(block.size()));
+    QApplication::processEvents();
+    CHexArea& area = view.Area();
+    QImage image(area.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    HexTimes times;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < rounds; ++i)
+        area.viewport()->render(&image);
+    times.paint = Seconds(t) * 1000 / rounds;
+    for (int i = 0; i < rounds; ++i) {
+        QTest::keyClick(&area, Qt::Key_PageDown);
+        area.viewport()->render(&image);
+    }
+    times.pageDown = Seconds(t) * 1000 / rounds;
+
+    const int lines = area.viewport()->height() / area.LineHeight() + 1;
+    std::vector<std::pair<QPoint, QString>> texts;
+    for (int line = 0; line < lines; ++line) {
+        const std::size_t offset = std::size_t(line) * HEX_BYTES_PER_LINE;
+        for (const HexPiece& piece : hexLine(offset, std::span<const BYTE>(block.data() + offset, 16), 1252))
+            texts.emplace_back(QPoint(piece.column * area.CharWidth(), (line + 1) * area.LineHeight()),
+                               QString::fromStdString(piece.text));
+    }
+    t.restart();
+    for (int i = 0; i < rounds; ++i) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(area.viewport()->font());
+        for (const auto& [at, text] : texts)
+            painter.drawText(at, text);
+    }
+    times.reference = Seconds(t) * 1000 / rounds;
+    return times;
 }
 
 // The bare grid filled with the rows' texts and levels.
@@ -218,8 +274,12 @@ int main(int argc, char** argv) {
     std::printf("header sort: %.3f s (bare grid %.3f s)\n", sort, bareSort);
     std::printf("typing: %.2f ms a keystroke\n", typing * 1000 / 100);
     const bool workspaceOk = BenchWorkspace(project);
+    const HexTimes hex = BenchHexView();
+    std::printf(
+        "hex view, 16 MB: one screen %.2f ms, Page Down %.2f ms (painter with prepared texts %.2f ms)\n",
+        hex.paint, hex.pageDown, hex.reference);
     const bool ok = open < 0.3 && refill < 0.3 && open < 3 * bareFill && sort < 0.1 && typing / 100 < 0.005 &&
-                    workspaceOk;
+                    workspaceOk && hex.paint < 10 && hex.pageDown < 10;
     std::printf("%s\n", ok ? "within the targets" : "OUTSIDE the targets");
     return ok ? 0 : 1;
 }

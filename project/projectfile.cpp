@@ -723,6 +723,8 @@ void CheckHeader(const std::string& path) {
 Staged ReadDatabase(const std::string& path) {
     CheckHeader(path);
     Database db(path, SQLITE_OPEN_READONLY, IDS_PROJECT_FILE_DAMAGED);
+    // Every page is read once, in order: a small cache is enough.
+    db.Exec("PRAGMA cache_size=-512");
     if (PragmaValue(db, "PRAGMA application_id") != CProjectFile::kApplicationId)
         throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "another program's database"};
     const std::int64_t version = PragmaValue(db, "PRAGMA user_version");

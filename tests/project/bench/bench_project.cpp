@@ -12,7 +12,6 @@
 //    reuses a heap that earlier work grew and the open needs new memory) and each in a new process of
 //    this program (the same start for both, as in the program). Exits non-zero when the reopened
 //    project dumps differently.
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,7 +117,17 @@ struct ChildFigures {
 constexpr const char* kParseMode = "--measured-parse";
 constexpr const char* kOpenMode = "--measured-open";
 
-// Parses the script or opens the project file and prints the seconds it took.
+// The peak resident memory of this process since its program started, in KiB (the resource usage of
+// a child would count the memory of the parent it was forked from).
+long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// Parses the script or opens the project file and prints the seconds it took and the peak memory.
 int RunMeasured(const std::string& mode, const std::string& path) {
     CProject project;
     const auto t0 = std::chrono::steady_clock::now();
@@ -130,7 +140,8 @@ int RunMeasured(const std::string& mode, const std::string& path) {
         std::string error;
         ok = CProjectFile::Load(project, path, stamp, error);
     }
-    std::printf("%.6f\n", Seconds(t0));
+    const double seconds = Seconds(t0);
+    std::printf("%.6f %ld\n", seconds, PeakResidentKiB());
     return ok ? 0 : 1;
 }
 
@@ -154,12 +165,9 @@ ChildFigures MeasureInFreshProcess(const char* mode, const std::string& path) {
     close(channel[0]);
     ChildFigures figures;
     int status = 0;
-    struct rusage usage {};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) ||
-        got <= 0)
-        return figures;
-    figures.seconds = std::atof(text);
-    figures.peakKiB = usage.ru_maxrss;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) ||
+        got <= 0 || std::sscanf(text, "%lf %ld", &figures.seconds, &figures.peakKiB) != 2)
+        return {};
     return figures;
 }
 

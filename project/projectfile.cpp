@@ -398,10 +398,10 @@ void Require(bool ok, const std::string& detail) {
 
 void WriteDatabase(const std::string& temp, CProject& project) {
     Database db(temp, SQLITE_OPEN_READWRITE, IDS_PROJECT_FILE_NOT_SAVED);
-    // Private until renamed: no journal, no syncs of its own, and a cache that holds the whole file
-    // until the commit writes it.
+    // Private until renamed: no journal, no syncs of its own, no locks taken again. (A cache that holds
+    // the whole file made the save two to three times slower than the default cache.)
     db.Exec("PRAGMA page_size=65536; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
-            "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-262144;");
+            "PRAGMA locking_mode=EXCLUSIVE;");
     db.Exec(("PRAGMA application_id=" + std::to_string(CProjectFile::kApplicationId) +
              "; PRAGMA user_version=" + std::to_string(CProjectFile::kFormatVersion) + ";")
                 .c_str());
@@ -723,7 +723,8 @@ void CheckHeader(const std::string& path) {
 Staged ReadDatabase(const std::string& path) {
     CheckHeader(path);
     Database db(path, SQLITE_OPEN_READONLY, IDS_PROJECT_FILE_DAMAGED);
-    // Every page is read once, in order: a small cache is enough.
+    // Every page is read once, in order: a small cache is enough (the default one raised the open's peak
+    // memory above the parse's).
     db.Exec("PRAGMA cache_size=-512");
     if (PragmaValue(db, "PRAGMA application_id") != CProjectFile::kApplicationId)
         throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "another program's database"};

@@ -127,7 +127,8 @@ long PeakResidentKiB() {
     return -1;
 }
 
-// Parses the script or opens the project file and prints the seconds it took and the peak memory.
+// Parses the script (and gives every text a target, untimed, as the saved project has them) or opens the
+// project file; prints the seconds the parse or the open took and the peak memory.
 int RunMeasured(const std::string& mode, const std::string& path) {
     CProject project;
     const auto t0 = std::chrono::steady_clock::now();
@@ -141,6 +142,13 @@ int RunMeasured(const std::string& mode, const std::string& path) {
         ok = CProjectFile::Load(project, path, stamp, error);
     }
     const double seconds = Seconds(t0);
+    if (mode == kParseMode) {
+        // The parsed project then holds what the saved one holds: a target for every text.
+        CResourceStore& store = project.GetStore();
+        store.BeginIteration(RK_ALL);
+        while (CResourceObject* r = store.GetNextResource())
+            r->SetSourceEqualsTarget();
+    }
     std::printf("%.6f %ld\n", seconds, PeakResidentKiB());
     return ok ? 0 : 1;
 }

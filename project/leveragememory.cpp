@@ -7,6 +7,7 @@
 #include "model/textfuncs.h"
 #include "model/wordcount.h"
 #include "project/leveragetext.h"
+#include "project/levfile.h"
 
 namespace lev = switches::Leverage;
 
@@ -60,6 +61,22 @@ bool SetIfBelow(std::string& text, int value) {
 
 bool CLeverageMemory::Open(const std::string& path, std::string& error) {
     if (!m_store.Open(path, error)) return false;
+    TakeHeaderLanguages();
+    return true;
+}
+
+std::string CLeverageMemory::GetFileBytes() const {
+    return levfile::Format(m_store.GetHeader(), m_store);
+}
+
+bool CLeverageMemory::RestoreFileBytes(const std::string& bytes, const std::string& name,
+                                       std::string& error) {
+    if (!m_store.Restore(bytes, name, error)) return false;
+    TakeHeaderLanguages();
+    return true;
+}
+
+void CLeverageMemory::TakeHeaderLanguages() {
     m_lastMatched = nullptr;
     const CLevFileHeader& header = m_store.GetHeader();
     m_languagesFromFile = IsValidLocaleId(header.sourceLcid) && IsValidLocaleId(header.targetLcid) &&
@@ -68,7 +85,6 @@ bool CLeverageMemory::Open(const std::string& path, std::string& error) {
         m_sourceLcid = header.sourceLcid;
         m_targetLcid = header.targetLcid;
     }
-    return true;
 }
 
 bool CLeverageMemory::Create(const std::string& path, std::string& error) {

@@ -35,6 +35,10 @@ public:
     bool Create(const std::string& path);
     void Close();
     const std::string& GetPath() const { return m_store.GetPath(); }
+    // The memory as the bytes of a leverage memory file, for the project file; and back, as Open reads
+    // a file but keeping no path. `name` stands for the bytes in a message.
+    std::string GetFileBytes() const;
+    bool RestoreFileBytes(const std::string& bytes, const std::string& name, std::string& error);
 
     // True and stored when both are valid locales and differ, and the memory's languages did not come
     // from its file (or are the same pair); otherwise false and nothing changes.
@@ -78,6 +82,8 @@ protected:
     void CountUnitAdded() { ++m_unitsAdded; }
 
 private:
+    // After the units were read: the languages of a header that names two valid, different ones.
+    void TakeHeaderLanguages();
     // The translation of `unit` with the hotkey of the source text put back.
     std::string RepairHotkey(const CLeverageUnit& unit, const std::string& letter) const;
 

@@ -21,6 +21,18 @@ bool CLeverageUnitStore::Open(const std::string& path, std::string& error) {
     return true;
 }
 
+bool CLeverageUnitStore::Restore(const std::string& bytes, const std::string& name, std::string& error) {
+    CLeverageUnitStore fresh;
+    CLevFileHeader header;
+    if (!levfile::Parse(bytes, name, header, fresh, error)) return false;
+    m_units = std::move(fresh.m_units);
+    m_forms = std::move(fresh.m_forms);
+    m_header = header;
+    m_path.clear();
+    m_changed = false;
+    return true;
+}
+
 bool CLeverageUnitStore::Create(const std::string& path, std::string& error) {
     if (!levfile::MayReplace(path)) {
         error = "Invalid file format: " + path;

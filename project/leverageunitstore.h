@@ -62,6 +62,9 @@ public:
     // the store's, and the store lives there from now on. On a fault false with the message in `error`
     // and the store as it was.
     bool Open(const std::string& path, std::string& error);
+    // The same from the bytes of a whole file kept elsewhere (the project file); the store then lives in
+    // memory only. `name` stands for the bytes in a message.
+    bool Restore(const std::string& bytes, const std::string& name, std::string& error);
     // Starts a file at `path` holding the header and the store's units, and the store lives there. Never
     // replaces a file that is not a leverage memory (one that has content but not the header).
     bool Create(const std::string& path, std::string& error);

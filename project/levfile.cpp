@@ -202,18 +202,23 @@ bool UnescapeField(const std::string& field, std::string& bytes) {
 bool Read(const std::string& path, CLevFileHeader& header, CLeverageUnitStore& units, std::string& error) {
     std::string text;
     if (!ReadWholeFile(path, text, error)) return false;
+    return Parse(text, path, header, units, error);
+}
+
+bool Parse(const std::string& text, const std::string& name, CLevFileHeader& header,
+           CLeverageUnitStore& units, std::string& error) {
     CLineReader lines(text);
     std::string_view line;
     if (!lines.Next(line) || line != kHeaderTop || !lines.Next(line) || !ParseLanguages(line, header) ||
         !lines.Next(line) || line != kHeaderBottom) {
-        error = FormatError(path, lines.GetLineNumber());
+        error = FormatError(name, lines.GetLineNumber());
         return false;
     }
     CLeverageUnit unit;
     while (lines.Next(line)) {
         if (line.empty()) continue;
         if (!ParseUnit(line, header, unit)) {
-            error = FormatError(path, lines.GetLineNumber());
+            error = FormatError(name, lines.GetLineNumber());
             return false;
         }
         units.Add(unit);

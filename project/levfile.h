@@ -26,6 +26,9 @@ extern const char* const kFileFilter;
 // with the message in `error`; `units` and `header` may then hold part of the file, so read into fresh
 // objects.
 bool Read(const std::string& path, CLevFileHeader& header, CLeverageUnitStore& units, std::string& error);
+// Reads the bytes of a whole file (`name` stands for it in a message), as Read does.
+bool Parse(const std::string& text, const std::string& name, CLevFileHeader& header,
+           CLeverageUnitStore& units, std::string& error);
 // The bytes of a file holding the header and the units.
 std::string Format(const CLevFileHeader& header, const CLeverageUnitStore& units);
 // Writes the file through a temporary file renamed over it; on failure answers false with `error` and

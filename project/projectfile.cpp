@@ -30,6 +30,8 @@
 #include "parsing/store/resourcestore.h"
 #include "platform/core/archive.h"
 #include "platform/core/resstrings.h"
+#include "project/glossary.h"
+#include "project/leveragememory.h"
 #include "project/project.h"
 #include "resources/stringids.h"
 
@@ -45,6 +47,8 @@ constexpr char kSqliteMagic[] = "SQLite format 3";
 constexpr const char* kSourceRole = "source";
 constexpr const char* kReferenceRole = "reference";
 constexpr const char* kUserListPrefix = "user:";
+// The kind of a leverage source made from a glossary.
+constexpr int kGlossarySourceKind = 0;
 
 // The resource lists of a store in the order they are stored, by their names in the file.
 struct KindList {
@@ -179,6 +183,16 @@ public:
         const int size = sqlite3_column_bytes(m_stmt, column);
         return data ? std::string(static_cast<const char*>(data), std::size_t(size)) : std::string();
     }
+    // The bytes of a blob column, copied once.
+    Bytes BlobBytes(int column) const {
+        const auto* data = static_cast<const BYTE*>(sqlite3_column_blob(m_stmt, column));
+        return data ? Bytes(data, data + sqlite3_column_bytes(m_stmt, column)) : Bytes();
+    }
+    // Makes a query ready to run again with new bindings.
+    void Reset() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
     std::string Text(int column) const {
         const unsigned char* text = sqlite3_column_text(m_stmt, column);
         return text ? reinterpret_cast<const char*>(text) : "";
@@ -244,6 +258,7 @@ std::map<DataKey, Bytes> CollectData(CProjectDatabase& database, CResourceStore&
     return data;
 }
 
+// The resources in rows of kChunkSize, through one prepared statement for the whole table.
 void WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& references) {
     Statement listRow(db, "INSERT INTO lists(ord, name, count) VALUES(?, ?, ?)");
     Statement chunkRow(db, "INSERT INTO resources(list, sequence, count, body) VALUES(?, ?, ?, ?)");
@@ -325,8 +340,17 @@ void WriteProject(Database& db, CProject& project) {
 
     Statement source(db, "INSERT INTO leverage_sources(ord, name, kind, memory) VALUES(?, ?, ?, ?)");
     int order = 0;
-    for (const LeverageSourceEntry& entry : project.GetLeverageSources().entries)
-        source.Bind(1, order++).BindBlob(2, entry.name).Bind(3, entry.kind).BindNull(4).Run();
+    for (const LeverageSourceEntry& entry : project.GetLeverageSources().entries) {
+        source.Bind(1, order++).BindBlob(2, entry.name).Bind(3, entry.kind);
+        // The memory in the bytes of a leverage memory file; none yet: NULL.
+        const auto* memory = dynamic_cast<const CLeverageMemory*>(entry.memory.get());
+        const std::string bytes = memory ? memory->GetFileBytes() : std::string();
+        if (memory)
+            source.BindBlob(4, bytes);
+        else
+            source.BindNull(4);
+        source.Run();
+    }
 }
 
 std::string ErrnoText() {
@@ -374,7 +398,10 @@ void Require(bool ok, const std::string& detail) {
 
 void WriteDatabase(const std::string& temp, CProject& project) {
     Database db(temp, SQLITE_OPEN_READWRITE, IDS_PROJECT_FILE_NOT_SAVED);
-    db.Exec("PRAGMA page_size=65536; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+    // Private until renamed: no journal, no syncs of its own, no locks taken again. (A cache that holds
+    // the whole file made the save two to three times slower than the default cache.)
+    db.Exec("PRAGMA page_size=65536; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
+            "PRAGMA locking_mode=EXCLUSIVE;");
     db.Exec(("PRAGMA application_id=" + std::to_string(CProjectFile::kApplicationId) +
              "; PRAGMA user_version=" + std::to_string(CProjectFile::kFormatVersion) + ";")
                 .c_str());
@@ -533,56 +560,73 @@ bool FileResource(CResourceStore& store, const std::string& name,
     return false;
 }
 
-void ReadList(Database& db, const std::string& name, std::int64_t expected,
-              const std::unordered_map<DWORD, DWORD>& keys, CResourceStore& store) {
-    Statement chunk(db, "SELECT count, body FROM resources WHERE list = ? ORDER BY sequence");
-    chunk.BindBlob(1, name);
-    std::int64_t read = 0;
-    while (chunk.Next()) {
-        const std::int64_t count = chunk.Int(0);
-        const std::string body = chunk.Blob(1);
-        CArchive ar(Bytes(body.begin(), body.end()));
-        ar.SetReferenceMap(&keys);
-        for (std::int64_t i = 0; i < count; ++i) {
-            const std::string className = ar.ReadString();
-            std::unique_ptr<CResourceObject> resource = CreateResource(className);
-            if (!resource) Damaged("the unknown resource class " + className + " in the list " + name);
-            resource->ReadBody(ar);
-            if (!FileResource(store, name, resource)) Damaged("a " + className + " in the list " + name);
-        }
-        if (ar.GetRemaining() != 0) Damaged("bytes after the last resource of a row of the list " + name);
-        read += count;
+// Decodes one row of the list `name` (`count` resources in `body`) and files its resources.
+void ReadChunk(const std::string& name, std::int64_t count, Bytes body,
+               const std::unordered_map<DWORD, DWORD>& keys, CResourceStore& store) {
+    CArchive ar(std::move(body));
+    ar.SetReferenceMap(&keys);
+    // Each resource takes more than a byte: a count beyond the bytes is damage, not an allocation.
+    if (count < 0 || std::uint64_t(count) > ar.GetRemaining())
+        Damaged("a row of the list " + name + " counts " + std::to_string(count) + " resources");
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::string className = ar.ReadString();
+        std::unique_ptr<CResourceObject> resource = CreateResource(className);
+        if (!resource) Damaged("the unknown resource class " + className + " in the list " + name);
+        resource->ReadBody(ar);
+        if (!FileResource(store, name, resource)) Damaged("a " + className + " in the list " + name);
     }
-    if (read != expected)
-        Damaged("the list " + name + " holds " + std::to_string(read) + " resources instead of " +
-                std::to_string(expected));
+    if (ar.GetRemaining() != 0) Damaged("bytes after the last resource of a row of the list " + name);
 }
 
+// The rows of every list in order, through one prepared query; each row's body is copied once.
 void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, Staged& staged) {
     Statement list(db, "SELECT name, count FROM lists ORDER BY ord");
+    Statement chunk(db, "SELECT count, body FROM resources WHERE list = ? ORDER BY sequence");
     std::int64_t listed = 0;
     while (list.Next()) {
         const std::string name = list.Blob(0);
-        const std::int64_t count = list.Int(1);
-        listed += count;
-        ReadList(db, name, count, keys, *staged.store);
+        const std::int64_t expected = list.Int(1);
+        listed += expected;
+        std::int64_t read = 0;
+        chunk.BindBlob(1, name);
+        while (chunk.Next()) {
+            const std::int64_t count = chunk.Int(0);
+            ReadChunk(name, count, chunk.BlobBytes(1), keys, *staged.store);
+            read += count;
+        }
+        chunk.Reset();
+        if (read != expected)
+            Damaged("the list " + name + " holds " + std::to_string(read) + " resources instead of " +
+                    std::to_string(expected));
     }
     if (PragmaValue(db, "SELECT COALESCE(SUM(count), 0) FROM resources") != listed)
         Damaged("resources outside the listed lists");
 }
 
+// The memory of a leverage source from its stored bytes: a glossary for a source made from one (kind
+// 0), a leverage memory for any other.
+std::unique_ptr<ILeverageMemory> ReadMemory(const LeverageSourceEntry& entry, const std::string& bytes) {
+    std::unique_ptr<CLeverageMemory> memory;
+    if (entry.kind == kGlossarySourceKind)
+        memory = std::make_unique<CGlossary>(0, 0);
+    else
+        memory = std::make_unique<CLeverageMemory>();
+    std::string error;
+    if (!memory->RestoreFileBytes(bytes, "the memory of the leverage source " + entry.name, error))
+        Damaged(error);
+    return memory;
+}
+
 void ReadDataAndSources(Database& db, Staged& staged) {
     Statement data(db, "SELECT kind, number, side, bytes FROM data");
-    while (data.Next()) {
-        const std::string bytes = data.Blob(3);
-        staged.data[{int(data.Int(0)), std::int32_t(data.Int(1)), int(data.Int(2))}] =
-            Bytes(bytes.begin(), bytes.end());
-    }
-    Statement source(db, "SELECT name, kind FROM leverage_sources ORDER BY ord");
+    while (data.Next())
+        staged.data[{int(data.Int(0)), std::int32_t(data.Int(1)), int(data.Int(2))}] = data.BlobBytes(3);
+    Statement source(db, "SELECT name, kind, memory FROM leverage_sources ORDER BY ord");
     while (source.Next()) {
         LeverageSourceEntry entry;
         entry.name = source.Blob(0);
         entry.kind = int(source.Int(1));
+        if (!source.IsNull(2)) entry.memory = ReadMemory(entry, source.Blob(2));
         staged.leverage.push_back(std::move(entry));
     }
 }
@@ -600,6 +644,65 @@ void GiveSourceData(CResourceStore& store, const std::map<DataKey, Bytes>& data)
                 user->SourceData = it->second;
         }
 }
+
+// The modified flags of resources and of their items (menu parts, accelerator entries, strings of user
+// and version resources), cleared before a save writes the bodies and set again when it fails.
+class ModifiedFlags {
+public:
+    // Runs UpdateFlags on a modified resource and clears its flag and its items' flags.
+    void Clear(CResourceObject& r) {
+        if (r.IsModified()) {
+            r.UpdateFlags();
+            r.SetModified(false);
+            m_resources.push_back(&r);
+        }
+        if (auto* menu = dynamic_cast<CMenuResource*>(&r)) {
+            if (menu->GetRootPopup()) ClearPart(*menu->GetRootPopup());
+        } else if (auto* accel = dynamic_cast<CAccelResource*>(&r)) {
+            for (const auto& entry : accel->Entries)
+                ClearFlag(entry->modified);
+        } else if (auto* user = dynamic_cast<CUserResource*>(&r)) {
+            for (const auto& string : user->Strings)
+                ClearFlag(string->modified);
+        } else if (auto* version = dynamic_cast<CVersionInfoResource*>(&r)) {
+            for (const auto& [key, block] : version->Blocks)
+                for (const auto& value : block->Values)
+                    if (value) ClearFlag(value->modified);
+            for (const auto& translation : version->Translations)
+                ClearFlag(translation->modified);
+        }
+    }
+    // Sets every flag Clear cleared.
+    void Restore() {
+        for (CResourceObject* r : m_resources)
+            r->SetModified(true);
+        for (bool* flag : m_flags)
+            *flag = true;
+        for (const auto& [flag, value] : m_counts)
+            *flag = value;
+    }
+
+private:
+    void ClearPart(CMenuPart& part) {
+        ClearFlag(part.modified);
+        if (auto* popup = dynamic_cast<CMenuPopup*>(&part))
+            for (const auto& child : popup->Children)
+                ClearPart(*child);
+    }
+    void ClearFlag(bool& flag) {
+        if (!flag) return;
+        flag = false;
+        m_flags.push_back(&flag);
+    }
+    void ClearFlag(int& flag) {
+        if (!flag) return;
+        m_counts.emplace_back(&flag, flag);
+        flag = 0;
+    }
+    std::vector<CResourceObject*> m_resources;
+    std::vector<bool*> m_flags;
+    std::vector<std::pair<int*, int>> m_counts;
+};
 
 // The first bytes of the file say whether it can be a project at all.
 void CheckHeader(const std::string& path) {
@@ -620,6 +723,9 @@ void CheckHeader(const std::string& path) {
 Staged ReadDatabase(const std::string& path) {
     CheckHeader(path);
     Database db(path, SQLITE_OPEN_READONLY, IDS_PROJECT_FILE_DAMAGED);
+    // Every page is read once, in order: a small cache is enough (the default one raised the open's peak
+    // memory above the parse's).
+    db.Exec("PRAGMA cache_size=-512");
     if (PragmaValue(db, "PRAGMA application_id") != CProjectFile::kApplicationId)
         throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "another program's database"};
     const std::int64_t version = PragmaValue(db, "PRAGMA user_version");
@@ -676,23 +782,18 @@ bool CProjectFile::Save(CProject& project, const std::string& path, CProjectFile
                         std::string& error, CProjectSaveTimes* times) {
     const fs::path target = fs::absolute(path);
     // What the save clears once it succeeded: the bodies are written as they will be then.
-    std::vector<CResourceObject*> modified;
+    ModifiedFlags modified;
     const auto lists = ListsOf(project.GetStore());
     for (const auto& [name, list] : lists)
         for (CResourceObject* r : *list)
-            if (r->IsModified()) {
-                r->UpdateFlags();
-                r->SetModified(false);
-                modified.push_back(r);
-            }
+            modified.Clear(*r);
     std::string temp;
     bool renamed = false;
     try {
         WriteAndReplace(project, target, stamp, temp, renamed, times);
     } catch (const FileFault& fault) {
         if (!temp.empty()) ::unlink(temp.c_str());
-        for (CResourceObject* r : modified)
-            r->SetModified(true);
+        modified.Restore();
         error = Message(fault, target.string());
         // Renamed but the folder not flushed: the new file is there (and ours), though it may not last.
         if (renamed) stamp = StampOf(target.string());

@@ -2,6 +2,8 @@
 // temporary registry), and the Binary Parser Report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "platform/com/com.h"
 #include "plugin/records/iparse.h"
 #include "tests/support/fakes.h"
+#include "tests/support/storedump.h"
 #include "tests/support/testmodules.h"
 #include "tests/support/tools.h"
 
@@ -123,120 +126,6 @@ protected:
 };
 CRegisteredPlugin* BinaryBridgeTest::s_plugin = nullptr;
 
-std::string Hex(const std::vector<BYTE>& bytes) {
-    std::string text;
-    char buffer[4];
-    for (BYTE b : bytes) {
-        std::snprintf(buffer, sizeof buffer, "%02x", b);
-        text += buffer;
-    }
-    return text;
-}
-
-std::string Coords(const CCoordinates& c) {
-    return c.GetX().GetText() + "," + c.GetY().GetText() + "," + c.GetWidth().GetText() + "," +
-           c.GetHeight().GetText();
-}
-
-void DumpMenuPart(std::ostream& out, const CMenuPart& part, int depth) {
-    out << std::string(std::size_t(depth) * 2, ' ') << (part.isPopup ? "POPUP " : "ITEM ")
-        << part.text.GetText();
-    if (!part.isPopup) out << " id=" << static_cast<const CMenuItem&>(part).IdPiece.GetText();
-    out << " [" << part.MenuType << " " << part.MenuState << " " << part.MenuId << " " << part.MenuOption
-        << " " << part.MenuHelpId << "]\n";
-    if (part.isPopup)
-        for (const auto& child : static_cast<const CMenuPopup&>(part).Children)
-            DumpMenuPart(out, *child, depth + 1);
-}
-
-// A readable dump of every resource of a store, in iteration order.
-std::string DumpStore(CResourceStore& store) {
-    std::ostringstream out;
-    store.BeginIteration(RK_ALL);
-    while (CResourceObject* r = store.GetNextResource()) {
-        out << r->GetClassName() << " " << r->GetIdentifier().GetText()
-            << " type=" << r->GetBinaryType().displayName << "/" << r->GetBinaryType().name << "/"
-            << r->GetBinaryType().isNumeric << "/" << r->GetBinaryType().numericId << "/"
-            << r->GetBinaryType().typeCode << " name=" << r->GetBinaryItem().displayName << "/"
-            << r->GetBinaryItem().name << "/" << r->GetBinaryItem().isNumeric << "/"
-            << r->GetBinaryItem().numericId
-            << " module=" << fs::path(r->GetBinaryItem().thirdName).filename().string()
-            << " lang=" << std::hex << r->GetBinaryWord() << std::dec << " script=" << r->IsFromScript()
-            << " piecelang=" << r->GetIdentifier().GetLanguage() << "\n";
-        if (auto* d = dynamic_cast<CDialogResource*>(r)) {
-            const CBinaryDialogHeader& h = d->header;
-            out << "  caption=" << d->GetCaption().GetText() << " locked=" << d->GetCaption().IsLocked()
-                << " font=" << d->GetFontName().GetText() << "," << d->GetFontSize().GetText()
-                << " at=" << Coords(d->GetCoordinates()) << "\n  style=" << d->GetStyle().GetText()
-                << "\n  exstyle=" << d->GetExStyle().GetText() << "\n  header=" << h.menuName << "|"
-                << h.className << "|" << h.faceName << "|" << h.templateVersion << "|" << h.signature << "|"
-                << h.helpId << "|" << h.menuId << "|" << h.classId << "|" << h.pointSize << "|" << h.weight
-                << "|" << h.italic << "|" << h.charset << "|" << std::hex << h.style << "|" << h.exStyle
-                << std::dec << "|" << h.menuIsNumeric << "|" << h.classIsNumeric << "|" << h.controlCount
-                << "\n";
-            for (const auto& item : d->GetItems()) {
-                const CBinaryControlRecord& c = item->GetBinaryRecord();
-                out << "  " << item->GetKeyword().GetText() << " " << item->GetIdentifier().GetText()
-                    << " class=" << item->GetClass().GetText() << " text=" << item->GetText().GetText()
-                    << " locked=" << item->GetText().IsLocked() << " at=" << Coords(item->GetCoordinates())
-                    << "\n    style=" << item->GetStyle().GetText()
-                    << "\n    exstyle=" << item->GetExStyle().GetText() << "\n    record=" << c.className
-                    << "|" << c.title << "|" << c.id << "|" << c.helpId << "|" << c.idHigh << "|"
-                    << c.doubledClassMarker << "|" << c.classId << "|" << c.titleId << "|"
-                    << c.creationDataLength << "|" << std::hex << c.style << "|" << c.exStyle << std::dec
-                    << "|" << c.classIsNumeric << "|" << c.titleIsNumeric << "|"
-                    << Hex(item->GetCreationData()) << "\n";
-            }
-        } else if (auto* m = dynamic_cast<CMenuResource*>(r)) {
-            out << "  template=" << m->TemplateVersion << "," << m->TemplateHelpId << "," << m->TemplateOffset
-                << "\n";
-            for (const auto& child : m->GetRootPopup()->Children)
-                DumpMenuPart(out, *child, 1);
-        } else if (auto* s = dynamic_cast<CStringTableString*>(r)) {
-            out << "  " << s->GetText().GetText() << " block=" << s->binaryRecord.blockId << ","
-                << s->binaryRecord.blockWord << "," << s->binaryRecord.index << "\n";
-        } else if (auto* a = dynamic_cast<CAccelResource*>(r)) {
-            for (const auto& e : a->Entries) {
-                const auto [key, flags] = e->GetSourceKey();
-                out << "  " << e->IdPiece.GetText() << " " << e->KeyPiece.GetText() << " "
-                    << e->FlagsPiece.GetText() << " (" << key << "," << flags << ")\n";
-            }
-        } else if (auto* di = dynamic_cast<CDlgInitResource*>(r)) {
-            for (const auto& e : di->Entries)
-                out << "  " << e->ControlId.GetText() << " msg=" << e->Message
-                    << " len=" << e->LengthPiece.GetText() << " text=" << e->SourceText
-                    << " bytes=" << e->SourceDataLength
-                    << " data=" << (e->SourceData ? Hex(*e->SourceData) : "-") << "\n";
-        } else if (auto* u = dynamic_cast<CUserResource*>(r)) {
-            out << "  type=" << u->TypeName.GetText()
-                << " data=" << (u->SourceData ? Hex(*u->SourceData) : "-") << "\n";
-        } else if (auto* v = dynamic_cast<CVersionInfoResource*>(r)) {
-            out << "  fixed=";
-            for (DWORD value : v->FixedInfo)
-                out << std::hex << value << std::dec << " ";
-            out << "\n";
-            for (const auto& t : v->Translations)
-                out << "  translation " << t->piece.GetText() << "\n";
-            for (const auto& [key, block] : v->Blocks) {
-                out << "  block " << key << " " << block->KeyPiece.GetText() << "\n";
-                for (int i = 0; i < int(block->Values.size()); ++i)
-                    if (block->IsFilled(i))
-                        out << "    " << block->Names[std::size_t(i)].GetText() << " = "
-                            << block->Values[std::size_t(i)]->piece.GetText() << "\n";
-            }
-        } else if (auto* g = dynamic_cast<CGraphicResource*>(r)) {
-            out << "  image=" << (g->GetSourceImage() ? g->GetSourceImage()->GetDataSize() : 0) << " bytes\n";
-            const CGroupImageRecord* group = nullptr;
-            if (auto* icon = dynamic_cast<CIconResource*>(g)) group = &icon->groupRecord;
-            if (auto* cursor = dynamic_cast<CCursorResource*>(g)) group = &cursor->groupRecord;
-            if (group)
-                out << "  group=" << group->groupName << " images=" << group->imageCount
-                    << " first=" << group->imageName << "\n";
-        }
-    }
-    return out.str();
-}
-
 // The golden file of a test; written when TRAMVIK_UPDATE_GOLDEN is set.
 void ExpectGolden(const std::string& actual, const std::string& name) {
     const std::string path = FixturePath("binary/" + name);
@@ -269,7 +158,15 @@ TEST_F(BinaryBridgeTest, ImportGivesTheGoldenStoreAndKeepsEveryLanguage) {
     std::unique_ptr<CResourceStore> store = bridge.ImportFiles({module}, 1033, 1033, 0);
     ASSERT_TRUE(store);
     EXPECT_TRUE(bridge.GetRemovedFiles().empty());
-    ExpectGolden(DumpStore(*store), "sample_store.txt");
+    // The shared dump, with the test's folder (it differs from run to run) named the same way each time.
+    std::string dump = storedump::DumpStore(*store);
+    std::string upper = dir.Path();
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
+    for (const std::string& folder : {dir.Path(), upper})
+        for (std::size_t at = dump.find(folder); at != std::string::npos; at = dump.find(folder, at))
+            dump.replace(at, folder.size(), "<folder>");
+    ExpectGolden(dump, "sample_store.txt");
     // The dialog exists in three languages, and all three stay.
     int about = 0;
     for (CResourceObject* d : store->GetDialogs())

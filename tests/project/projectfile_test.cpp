@@ -6,19 +6,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 
+#include "model/accel.h"
 #include "model/dialogresource.h"
 #include "model/graphicresource.h"
+#include "model/menu.h"
 #include "model/stringtable.h"
 #include "model/userresource.h"
+#include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/translate/replacelist.h"
+#include "platform/com/com.h"
+#include "plugin/records/iparse.h"
+#include "project/glossary.h"
+#include "project/leveragememory.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "tests/support/fakes.h"
 #include "tests/support/storedump.h"
+#include "tests/support/testmodules.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -55,8 +65,24 @@ protected:
         project->m_strOutputFolder = dir.File("out");
         project->m_strTranslationFolder = dir.File("trans");
         project->GetLeverageSources().entries.push_back({"memory.lev", 1, nullptr});
+        // Sources with memories: a leverage memory and a glossary, each with a unit.
+        auto memory = std::make_unique<CLeverageMemory>();
+        memory->SetLanguages(0x409, 0x407);
+        memory->AddUnit(TextMenuItem, Piece("\"&Open...\""), Piece("\"\xd6&ffnen...\""), 40, 12);
+        project->GetLeverageSources().entries.push_back({"built.lev", 2, std::move(memory)});
+        auto glossary = std::make_unique<CGlossary>(0x409, 0x407);
+        glossary->AddUnit(TextStringTable, Piece("\"Shared text\"", 0x409),
+                          Piece("\"Geteilter\tText\"", 0x407));
+        project->GetLeverageSources().entries.push_back({dir.File("terms.txt"), 0, std::move(glossary)});
         Translate(*project);
         path = dir.File("rich.loc");
+    }
+
+    static CTextPiece Piece(const std::string& text, LCID language = 0) {
+        CTextPiece piece;
+        piece.SetText(text);
+        piece.SetLanguage(language);
+        return piece;
     }
 
     // Every kind translated, with every state a piece can carry.
@@ -105,6 +131,40 @@ protected:
         }
     }
 
+    // The items whose own modified flag is set, by kind and position.
+    static std::vector<std::string> ModifiedItems(CProject& p) {
+        std::vector<std::string> names;
+        std::function<void(const CMenuPart&, const std::string&)> part = [&](const CMenuPart& m,
+                                                                             const std::string& at) {
+            if (m.modified) names.push_back("menu part " + at);
+            if (auto* popup = dynamic_cast<const CMenuPopup*>(&m))
+                for (std::size_t i = 0; i < popup->Children.size(); ++i)
+                    part(*popup->Children[i], at + "." + std::to_string(i));
+        };
+        CResourceStore& store = p.GetStore();
+        store.BeginIteration(RK_ALL);
+        while (CResourceObject* r = store.GetNextResource()) {
+            const std::string n = std::to_string(r->GetNumber());
+            if (auto* menu = dynamic_cast<CMenuResource*>(r)) part(*menu->GetRootPopup(), n);
+            if (auto* accel = dynamic_cast<CAccelResource*>(r))
+                for (std::size_t i = 0; i < accel->Entries.size(); ++i)
+                    if (accel->Entries[i]->modified) names.push_back("accel " + n + "." + std::to_string(i));
+            if (auto* user = dynamic_cast<CUserResource*>(r))
+                for (std::size_t i = 0; i < user->Strings.size(); ++i)
+                    if (user->Strings[i]->modified) names.push_back("user " + n + "." + std::to_string(i));
+            if (auto* version = dynamic_cast<CVersionInfoResource*>(r)) {
+                for (const auto& [key, block] : version->Blocks)
+                    for (std::size_t i = 0; i < block->Values.size(); ++i)
+                        if (block->Values[i] && block->Values[i]->modified)
+                            names.push_back("version " + n + " " + key + "." + std::to_string(i));
+                for (std::size_t i = 0; i < version->Translations.size(); ++i)
+                    if (version->Translations[i]->modified)
+                        names.push_back("translation " + n + "." + std::to_string(i));
+            }
+        }
+        return names;
+    }
+
     static std::string Dump(CProject& p) {
         std::string out = p.m_strVendor + "|" + p.m_strVersion + "|" + p.m_strOutputFolder + "|" +
                           p.m_strTranslationFolder + "|" + p.m_strSingleFileFolder + "\n";
@@ -112,8 +172,11 @@ protected:
             out += std::to_string(p.GetDatabase().GetNextNumber(kind)) + " ";
         out += std::to_string(p.GetDatabase().itemCounters.dialogControls) + " " +
                std::to_string(p.GetDatabase().itemCounters.menuParts) + "\n";
-        for (const auto& entry : p.GetLeverageSources().entries)
+        for (const auto& entry : p.GetLeverageSources().entries) {
             out += "leverage " + entry.name + " " + std::to_string(entry.kind) + "\n";
+            if (const auto* memory = dynamic_cast<const CLeverageMemory*>(entry.memory.get()))
+                out += std::string(memory->IsGlossary() ? "glossary " : "memory ") + memory->GetFileBytes();
+        }
         return out + storedump::DumpStore(p.GetStore(), &p.GetDatabase());
     }
 
@@ -181,9 +244,10 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
     EXPECT_EQ(reopened.m_strFolder, dir.Path() + "/");
     EXPECT_FALSE(reopened.m_bNoSourceFiles);
     EXPECT_EQ(Dump(reopened), saved);
-    for (const char* kind : {"list conditional 2", "list duplicates 1", "list user:MYDATA 1",
-                             "side1=58:", "by=ana at=1700000000 x=note 0", "xy=1", "side1=4:", "module.dll",
-                             "|Tahoma|", "record=BUTTON|"})
+    for (const char* kind :
+         {"list conditional 2", "list duplicates 1", "list user:MYDATA 1",
+          "side1=58:", "by=ana at=1700000000 x=note 0", "xy=1", "side1=4:", "module.dll", "|Tahoma|",
+          "record=BUTTON|", "memory ===", "built.lev 2", "\xd6&ffnen", "glossary ===", "Geteilter"})
         EXPECT_NE(saved.find(kind), std::string::npos) << kind;
 
     // The regenerated scripts and images are the original's.
@@ -201,6 +265,32 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
     WriteFileBytes(dir.File("more.rc"), "STRINGTABLE\r\nBEGIN\r\n  950 \"More\"\r\nEND\r\n");
     ASSERT_TRUE(third.AddFiles({dir.File("more.rc")}, 0x409, 0));
     EXPECT_EQ(third.GetStore().GetStrings().back()->GetNumber(), next);
+}
+
+TEST_F(ProjectFileTest, AnImportedTwoLanguageModuleReopensToAnEqualDump) {
+    CRegisteredPlugin plugin(kParserPluginFileName);
+    ASSERT_TRUE(plugin.IsRegistered()) << plugin.GetLog();
+    const std::string module = BuildFixtureModule("binary/export.rc", dir.Path(), "app.dll");
+    ASSERT_FALSE(module.empty()) << "mingw-w64 windres and gcc are needed";
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    app.fakeSettings.values["Binary Parser"] = "10Report.htm|";
+    project->m_strFolder = dir.Path() + "/";
+    ASSERT_TRUE(project->AddFiles({module}, 0x409, 0));
+    // Both languages of the module are in the project, with their module identity.
+    const std::string imported = Dump(*project);
+    for (const char* part : {"/app.dll/", "lang=1031", "lang=1033"})
+        EXPECT_NE(imported.find(part), std::string::npos) << part;
+    Translate(*project);
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    const std::string saved = Dump(*project);
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    EXPECT_EQ(Dump(reopened), saved);
+    ASSERT_TRUE(reopened.GetDatabase().Create(path));
+    CProject third;
+    ASSERT_TRUE(third.GetDatabase().Open(path));
+    EXPECT_EQ(Dump(third), saved);
+    CoUninitialize();
 }
 
 TEST_F(ProjectFileTest, AFailureAtEachSaveStepLeavesTheOldFileAndNoTemporaryFile) {
@@ -226,6 +316,51 @@ TEST_F(ProjectFileTest, AFailureAtEachSaveStepLeavesTheOldFileAndNoTemporaryFile
     CProjectFile::SetFaultHook({});
     EXPECT_EQ(FolderFiles(), std::vector<std::string>{"rich.loc"});
     EXPECT_TRUE(project->GetDatabase().Create(path)); // the file we wrote is not taken for someone else's
+}
+
+TEST_F(ProjectFileTest, ASaveClearsTheItemsModifiedFlagsAndAFailedSaveSetsThemAgain) {
+    const std::vector<std::string> translated = ModifiedItems(*project);
+    for (const char* kind : {"menu part ", "accel ", "user ", "translation "})
+        EXPECT_TRUE(std::any_of(translated.begin(), translated.end(), [&](const std::string& name) {
+            return name.rfind(kind, 0) == 0;
+        })) << kind;
+    CProjectFile::SetFaultHook([](CProjectFile::SaveStep at) { return at == CProjectFile::StepWrite; });
+    EXPECT_FALSE(project->GetDatabase().Create(path));
+    CProjectFile::SetFaultHook({});
+    EXPECT_EQ(ModifiedItems(*project), translated);
+
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    EXPECT_EQ(ModifiedItems(*project), std::vector<std::string>{});
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(path));
+    EXPECT_EQ(ModifiedItems(reopened), std::vector<std::string>{});
+
+    // An edit marks its own item only.
+    CResourceStore& store = project->GetStore();
+    auto* accel = static_cast<CAccelResource*>(store.GetAccelerators().front());
+    auto* menu = static_cast<CMenuResource*>(store.GetMenus().front());
+    auto* user = static_cast<CUserResource*>(store.GetUserResources().begin()->second.front());
+    const std::string menuNumber = std::to_string(menu->GetNumber());
+    struct Edit {
+        std::string item;
+        std::function<void()> apply;
+    };
+    const std::vector<Edit> edits = {
+        {"accel " + std::to_string(accel->GetNumber()) + ".1", [&] { accel->Entries[1]->SetLocked(true); }},
+        {"menu part " + menuNumber + ".0.0",
+         [&] {
+             auto& file = static_cast<CMenuPopup&>(*menu->GetRootPopup()->Children[0]);
+             file.Children[0]->ApplyUpdate(Piece("\"&Neu\""));
+         }},
+        {"user " + std::to_string(user->GetNumber()) + ".0", [&] { user->SetLocked(true); }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.item);
+        edit.apply();
+        EXPECT_EQ(ModifiedItems(*project), std::vector<std::string>{edit.item});
+        ASSERT_TRUE(project->GetDatabase().Create(path));
+        EXPECT_EQ(ModifiedItems(*project), std::vector<std::string>{});
+    }
 }
 
 TEST_F(ProjectFileTest, AFileChangedOnDiskIsNotReplacedButSaveAsWorks) {
@@ -274,6 +409,9 @@ TEST_F(ProjectFileTest, BadFilesAreRefusedWithOneMessageAndTheProjectUntouched) 
                      "UPDATE lists SET name = CAST('plates' AS BLOB) WHERE name = CAST('menus' AS BLOB)"),
          "is damaged"},
         {"dangling file", ChangedCopy("dangling.loc", "DELETE FROM files"), "is damaged"},
+        {"damaged memory",
+         ChangedCopy("memory.loc", "UPDATE leverage_sources SET memory = x'41' WHERE memory IS NOT NULL"),
+         "the memory of the leverage source"},
         {"two project rows", ChangedCopy("rows.loc", "INSERT INTO project SELECT * FROM project"),
          "is damaged"},
     };

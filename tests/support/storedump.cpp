@@ -165,7 +165,6 @@ void Body(std::ostream& out, CResourceObject& r, IProjectStorage* storage) {
         if (auto* icon = dynamic_cast<CIconResource*>(g)) Group(out, icon->groupRecord);
         if (auto* cursor = dynamic_cast<CCursorResource*>(g)) Group(out, cursor->groupRecord);
     }
-    if (!storage) return;
     // The data as the resource holds it, else as the storage holds it (where a resource read back from
     // a project file finds it), without creating anything.
     for (int side : {0, 1}) {
@@ -174,13 +173,13 @@ void Body(std::ostream& out, CResourceObject& r, IProjectStorage* storage) {
             const auto& held = side == 0 ? u->SourceData : u->TargetData;
             if (held)
                 bytes = *held;
-            else
+            else if (storage)
                 storage->ReadBinaryData(r.GetNumber(), bytes, side);
         } else if (auto* g = dynamic_cast<CGraphicResource*>(&r)) {
             const CGraphic* image = side == 0 ? g->GetSourceImage() : g->GetTargetImage();
             if (image && image->GetData())
                 bytes.assign(image->GetData(), image->GetData() + image->GetDataSize());
-            else
+            else if (storage)
                 storage->ReadImageData(r.GetTypeCode(), r.GetNumber(), bytes, side);
         }
         if (!bytes.empty()) out << "  side" << side << "=" << Hash(bytes) << "\n";

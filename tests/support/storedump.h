@@ -11,7 +11,8 @@ class IProjectStorage;
 
 namespace storedump {
 
-// With `storage`, the images and binary data the storage holds for a resource are dumped too.
+// The images and binary data a resource holds are dumped as hashes; with `storage`, also those the
+// storage holds for a resource that holds none.
 std::string DumpStore(CResourceStore& store, IProjectStorage* storage = nullptr);
 
 } // namespace storedump

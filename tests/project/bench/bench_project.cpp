@@ -8,15 +8,18 @@
 //    registered as the workspace does, has all 50 files removed. Target: under 0.2 s.
 // 3. The script's project, every text given a target, is saved to a project file and opened again.
 //    Targets: the save without fsync and the open each at most half the parse; the open's peak memory
-//    at most the parse's (each measured in a child process of its own). Exits non-zero when the
-//    reopened project dumps differently.
-#include <sys/resource.h>
+//    at most the parse's. The parse and the open are measured twice: in this process (where the parse
+//    reuses a heap that earlier work grew and the open needs new memory) and each in a new process of
+//    this program (the same start for both, as in the program). Exits non-zero when the reopened
+//    project dumps differently.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,15 +108,76 @@ void BenchRemoveFiles(int count) {
                 project.m_bNoSourceFiles ? "the project is empty" : "FILES LEFT");
 }
 
-// Runs `work` in a child process; its peak resident memory in KiB (-1 when it failed).
-long PeakMemoryOf(const std::function<bool()>& work) {
+// What a child process measured: the seconds its work took and its peak resident memory in KiB.
+struct ChildFigures {
+    double seconds = -1;
+    long peakKiB = -1;
+};
+
+// The modes in which this program runs as a fresh process of its own for the measurements below.
+constexpr const char* kParseMode = "--measured-parse";
+constexpr const char* kOpenMode = "--measured-open";
+
+// The peak resident memory of this process since its program started, in KiB (the resource usage of
+// a child would count the memory of the parent it was forked from).
+long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// Parses the script (and gives every text a target, untimed, as the saved project has them) or opens the
+// project file; prints the seconds the parse or the open took and the peak memory.
+int RunMeasured(const std::string& mode, const std::string& path) {
+    CProject project;
+    const auto t0 = std::chrono::steady_clock::now();
+    bool ok = false;
+    if (mode == kParseMode) {
+        project.SetProperties("Bench", "", "", 1033, 1031);
+        ok = project.AddFiles({path}, 1033, 0);
+    } else {
+        CProjectFileStamp stamp;
+        std::string error;
+        ok = CProjectFile::Load(project, path, stamp, error);
+    }
+    const double seconds = Seconds(t0);
+    if (mode == kParseMode) {
+        // The parsed project then holds what the saved one holds: a target for every text.
+        CResourceStore& store = project.GetStore();
+        store.BeginIteration(RK_ALL);
+        while (CResourceObject* r = store.GetNextResource())
+            r->SetSourceEqualsTarget();
+    }
+    std::printf("%.6f %ld\n", seconds, PeakResidentKiB());
+    return ok ? 0 : 1;
+}
+
+// Runs this program in `mode` on `path` as a new process (the parse and the open then start alike, on a
+// new heap, as they do in the program): its time and peak resident memory (-1 each when it failed).
+ChildFigures MeasureInFreshProcess(const char* mode, const std::string& path) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    int channel[2];
+    if (pipe(channel) != 0) return {};
     const pid_t child = fork();
-    if (child == 0) _exit(work() ? 0 : 1);
+    if (child == 0) {
+        dup2(channel[1], STDOUT_FILENO);
+        close(channel[0]);
+        close(channel[1]);
+        execl(self.c_str(), self.c_str(), mode, path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(channel[1]);
+    char text[64] = {};
+    const ssize_t got = child > 0 ? read(channel[0], text, sizeof text - 1) : -1;
+    close(channel[0]);
+    ChildFigures figures;
     int status = 0;
-    struct rusage usage {};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status))
-        return -1;
-    return usage.ru_maxrss;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) ||
+        got <= 0 || std::sscanf(text, "%lf %ld", &figures.seconds, &figures.peakKiB) != 2)
+        return {};
+    return figures;
 }
 
 int BenchSaveAndOpen(const std::string& script) {
@@ -145,23 +209,19 @@ int BenchSaveAndOpen(const std::string& script) {
     const double open = Seconds(t1);
     const bool same = storedump::DumpStore(project.GetStore(), &project.GetDatabase()) ==
                       storedump::DumpStore(reopened.GetStore(), &reopened.GetDatabase());
-    const long parsePeak = PeakMemoryOf([&] {
-        CProject p;
-        p.SetProperties("Bench", "", "", 1033, 1031);
-        return p.AddFiles({script}, 1033, 0);
-    });
-    const long openPeak = PeakMemoryOf([&] {
-        CProject p;
-        CProjectFileStamp s;
-        std::string e;
-        return CProjectFile::Load(p, file, s, e);
-    });
+    // The parse and the open again, each in a fresh process of its own: the same start for both.
+    const ChildFigures parseChild = MeasureInFreshProcess(kParseMode, script);
+    const ChildFigures openChild = MeasureInFreshProcess(kOpenMode, file);
     std::printf("parse (AddFiles): %.3f s (reference)\n", parse);
     std::printf("save without fsync: %.3f s = %.2f x the parse (target <= 0.5); fsync %.3f s\n", times.write,
                 times.write / parse, times.sync);
-    std::printf("open: %.3f s = %.2f x the parse (target <= 0.5)\n", open, open / parse);
+    std::printf("open: %.3f s = %.2f x the parse (the open's heap is new, the parse's was used before)\n",
+                open, open / parse);
+    std::printf("in fresh processes: parse %.3f s, open %.3f s = %.2f x the parse (target <= 0.5)\n",
+                parseChild.seconds, openChild.seconds, openChild.seconds / parseChild.seconds);
     std::printf("file size: %.1f MB\n", double(std::filesystem::file_size(file)) / 1e6);
-    std::printf("peak memory: parse %ld KiB, open %ld KiB (target: open <= parse)\n", parsePeak, openPeak);
+    std::printf("peak memory: parse %ld KiB, open %ld KiB (target: open <= parse)\n", parseChild.peakKiB,
+                openChild.peakKiB);
     std::printf("reopened dump: %s\n", same ? "equal" : "DIFFERENT");
     std::filesystem::remove(file);
     return same ? 0 : 1;
@@ -170,6 +230,8 @@ int BenchSaveAndOpen(const std::string& script) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && (argv[1] == std::string(kParseMode) || argv[1] == std::string(kOpenMode)))
+        return RunMeasured(argv[1], argv[2]);
     if (argc != 2 || !std::filesystem::is_regular_file(argv[1])) {
         std::fprintf(stderr, "usage: %s <script.rc>  (write one with bench_genscript)\n", argv[0]);
         return 2;

@@ -224,7 +224,9 @@ TEST(StoreScripts, ScriptInMemoryParsesAndRegeneratesAsItsFile) {
             CReplaceListSet set(nullptr, dir.Path());
             fromText.AddReplacements(set);
             std::string out = c.text;
-            if (CReplaceList* list = set.FindList(path)) EXPECT_TRUE(list->WriteTranslatedText(c.text, out));
+            if (CReplaceList* list = set.FindList(path)) {
+                EXPECT_TRUE(list->WriteTranslatedText(c.text, out));
+            }
             return out;
         };
         EXPECT_EQ(regenerate(), c.text);

@@ -239,3 +239,13 @@ TEST(StoreScripts, ScriptInMemoryParsesAndRegeneratesAsItsFile) {
         EXPECT_EQ(regenerate(), expected);
     }
 }
+
+// A DLGINIT data word longer than 32 bits keeps its low bits (found by the script fuzz target: the
+// value overflowed while it was read).
+TEST(StoreScripts, LongDlgInitWordsKeepTheirLowBits) {
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    EXPECT_TRUE(CStoreBuilder(store).ParseRCText("1 DLGINIT\nBEGIN\n    100, 0x403, 6, 0\n"
+                                                 "0x6ccccccccccccccc, 0x4321, \"\\000\"\n    0\nEND\n",
+                                                 "/nonexistent/dlginit.rc"));
+}

@@ -1,5 +1,6 @@
 #include "model/textfuncs.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/nls/nls.h"
@@ -51,18 +52,19 @@ std::size_t JoinLength(const std::string& text, std::size_t at) {
     return JoinLengthOf(text, at);
 }
 
+// Digits past 32 bits drop out at the top, as a 32-bit number keeps only its low bits.
 int ParseOctal(const std::string& text) {
-    int v = 0;
+    std::uint32_t v = 0;
     for (std::size_t i = 1; i < text.size() && IsOctalDigit(text[i]); ++i)
-        v = v * 8 + (text[i] - '0');
-    return v;
+        v = v * 8 + std::uint32_t(text[i] - '0');
+    return static_cast<int>(v);
 }
 
 int ParseHex(const std::string& text) {
-    int v = 0;
+    std::uint32_t v = 0;
     for (std::size_t i = 2; i < text.size() && HexValue(text[i]) >= 0; ++i)
-        v = v * 16 + HexValue(text[i]);
-    return v;
+        v = v * 16 + std::uint32_t(HexValue(text[i]));
+    return static_cast<int>(v);
 }
 
 CCodePageString UnescapeRcString(const CCodePageString& text) {

@@ -55,10 +55,7 @@ CRCFile::CRCFile(const std::string& path, bool reading) : m_path(path), m_readin
             throw CParseFileException(CParseFileException::fileNotFound, path, err);
         }
         m_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (m_data.size() >= 3 && static_cast<unsigned char>(m_data[0]) == 0xEF &&
-            static_cast<unsigned char>(m_data[1]) == 0xBB && static_cast<unsigned char>(m_data[2]) == 0xBF)
-            m_bomLength = 3;
-        m_pos = m_bomLength;
+        SkipBom();
     } else {
         if (!MakeFolders(FolderOf(path)))
             throw CParseFileException(CParseFileException::badPath, path, "bad path");
@@ -70,6 +67,18 @@ CRCFile::CRCFile(const std::string& path, bool reading) : m_path(path), m_readin
             throw CParseFileException(CParseFileException::accessDenied, path, err);
         }
     }
+}
+
+CRCFile::CRCFile(const std::string& path, const std::string& text, InMemory)
+    : m_path(path), m_reading(true), m_data(text) {
+    SkipBom();
+}
+
+void CRCFile::SkipBom() {
+    if (m_data.size() >= 3 && static_cast<unsigned char>(m_data[0]) == 0xEF &&
+        static_cast<unsigned char>(m_data[1]) == 0xBB && static_cast<unsigned char>(m_data[2]) == 0xBF)
+        m_bomLength = 3;
+    m_pos = m_bomLength;
 }
 
 namespace {

@@ -26,6 +26,9 @@ public:
     // Failures are logged with `path` and raise CParseFileException.
     struct Replacing {};
     CRCFile(const std::string& path, Replacing);
+    // Reads the script `text` held in memory; `path` stands for its file in messages.
+    struct InMemory {};
+    CRCFile(const std::string& path, const std::string& text, InMemory);
     ~CRCFile();
     CRCFile(const CRCFile&) = delete;
     CRCFile& operator=(const CRCFile&) = delete;
@@ -59,6 +62,7 @@ public:
     bool IsReading() const { return m_reading; }
 
 private:
+    void SkipBom();
     std::string TakeBom();
     // Index just past the current line's content, and of the next line's start.
     void LineBounds(size_t& contentEnd, size_t& nextLine) const;

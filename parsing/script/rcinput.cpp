@@ -88,17 +88,29 @@ std::unique_ptr<CRCInput> CRCInput::FromFile(const std::string& path) {
         throw CParseKitException(
             FormatParseText("SSLex0101e: Error opening file, %s, %ld", path.c_str(), static_cast<long>(err)));
     }
+    return FromScriptBytes(std::move(raw), path, readError);
+}
+
+std::unique_ptr<CRCInput> CRCInput::FromScript(const std::string& bytes, const std::string& name) {
+    std::string copy;
+    copy.reserve(bytes.size() + 2);
+    copy.assign(bytes);
+    return FromScriptBytes(std::move(copy), name, false);
+}
+
+std::unique_ptr<CRCInput> CRCInput::FromScriptBytes(std::string&& raw, const std::string& name,
+                                                    bool readError) {
     if (raw.size() >= 2 &&
         ((static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) ||
          (static_cast<unsigned char>(raw[0]) == 0xFE && static_cast<unsigned char>(raw[1]) == 0xFF)))
         throw CParseKitException(
             FormatParseText("%s is stored as UTF-16 text, which the script reader does not read; "
                             "save it as UTF-8 or ANSI text",
-                            path.c_str()));
+                            name.c_str()));
     if (readError || raw.empty())
         throw CParseKitException(FormatParseText("SSLex0102e: Invalid file length or read error, %s, %ld",
-                                                 path.c_str(), static_cast<long>(raw.size())));
-    return FromBytes(std::move(raw), path);
+                                                 name.c_str(), static_cast<long>(raw.size())));
+    return FromBytes(std::move(raw), name);
 }
 
 std::unique_ptr<CRCInput> CRCInput::FromText(const std::string& bytes, const std::string& name) {

@@ -15,7 +15,10 @@ public:
     // Reads a whole file. A file that cannot be opened raises "SSLex0101e: Error opening file, %s, %ld",
     // an empty or unreadable one "SSLex0102e: Invalid file length or read error, %s, %ld".
     static std::unique_ptr<CRCInput> FromFile(const std::string& path);
-    // A script held in memory; `name` stands for its path in messages.
+    // A main script held in memory, checked as FromFile checks a file's bytes; `name` stands for its
+    // path (messages, and the folder its includes are looked up from).
+    static std::unique_ptr<CRCInput> FromScript(const std::string& bytes, const std::string& name);
+    // Text held in memory, taken as it is (an included file); `name` stands for its path in messages.
     static std::unique_ptr<CRCInput> FromText(const std::string& bytes,
                                               const std::string& name = std::string());
     ~CRCInput();
@@ -43,6 +46,8 @@ private:
     friend class CRCLexer;
     CRCInput() = default;
     static std::unique_ptr<CRCInput> FromBytes(std::string&& bytes, const std::string& name);
+    static std::unique_ptr<CRCInput> FromScriptBytes(std::string&& raw, const std::string& name,
+                                                     bool readError);
     // Moves the position over `length` bytes of the text.
     [[gnu::always_inline]] void Advance(const char* text, size_t length) {
         if (length > 8) [[unlikely]] {

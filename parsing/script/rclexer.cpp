@@ -171,7 +171,77 @@ char* JoinedText(char* quote, const char* end) {
     return q + 1;
 }
 
+// Whether `c` starts a two-byte character in the lead-byte set given.
+bool IsLeadByte(unsigned char c, int leadBytes) {
+    switch (leadBytes) {
+    case lbJapanese:
+        return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    case lbChinese:
+        return c >= 0xA1 && c <= 0xFE;
+    case lbKorean:
+        return c >= 0x81 && c <= 0xFE;
+    default:
+        return false;
+    }
+}
+
+// One double-byte text from `p` up to where the scanner's double-byte text rule stops: a closing quote,
+// a line end outside string tables (a backslash before it is part of the text), a lead byte without its
+// second byte, or the end.
+char* ScanDoubleByteText(char* p, const char* end, bool stringTable, int leadBytes) {
+    while (p < end) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"') {
+            if (p + 1 < end && p[1] == '"') {
+                p += 2;
+                continue;
+            }
+            break;
+        }
+        if (c == '\\') {
+            if (p + 1 >= end) break;
+            const unsigned char next = static_cast<unsigned char>(p[1]);
+            if (IsLeadByte(next, leadBytes)) {
+                if (p + 2 >= end || p[2] == '"' || p[2] == '\n') break;
+                p += 3;
+            } else if (next == '\n' && !stringTable) {
+                ++p; // the backslash before a line end belongs to the text
+                break;
+            } else {
+                p += 2;
+            }
+            continue;
+        }
+        if (IsLeadByte(c, leadBytes)) {
+            if (p + 1 >= end || p[1] == '"' || p[1] == '\n') break;
+            p += 2;
+            continue;
+        }
+        if (c == '\n' && !stringTable) break;
+        ++p;
+    }
+    return p;
+}
+
 } // namespace
+
+char* CRCLexer::ScanDoubleByteJoins(char* from, bool stringTable) {
+    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
+    char* p = from;
+    while (p < end && *p == '"') {
+        char* next = JoinedText(p, end);
+        if (!next) break;
+        char* stop = ScanDoubleByteText(next, end, stringTable, GetLeadBytes());
+        if (stop == next) break; // no text after the opening quote: the join is not taken
+        p = stop;
+    }
+    if (p != from) {
+        const size_t length = static_cast<size_t>(p - from);
+        m_tokenLength += length;
+        m_input->Advance(from, length);
+    }
+    return p;
+}
 
 char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
     const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros

@@ -219,6 +219,10 @@ public:
     // on the next line) are one: the quotes and blanks between them belong to it. Moves the position
     // over it and returns its end.
     char* ScanQuotedRest(char* from, bool stringTable);
+    // In the double-byte quoted modes: the texts joined to the one ending at `from` (its closing quote),
+    // each read as the double-byte rules read a text (a lead byte and the byte after it are one
+    // character). Moves the position over them and returns their end; `from` when none is joined.
+    char* ScanDoubleByteJoins(char* from, bool stringTable);
 
 private:
     friend class CRCInput;

@@ -94,14 +94,17 @@ std::string Environment(const char* lower, const char* upper) {
 
 // ---------------------------------------------------------------------------------------------
 
-CRCParser::CRCParser(const std::string& path, LCID language) : m_language(language), m_mainPath(path) {
+CRCParser::CRCParser(const std::string& path, LCID language)
+    : CRCParser(CRCInput::FromFile(path), language) {}
+
+CRCParser::CRCParser(std::unique_ptr<CRCInput> input, LCID language)
+    : m_language(language), m_mainPath(input->GetPath()) {
     InstallDefineEvaluator();
-    std::unique_ptr<CRCInput> input = CRCInput::FromFile(path);
-    input->fileKey = static_cast<int>(GetFileKey(path));
+    input->fileKey = static_cast<int>(GetFileKey(m_mainPath));
     input->lineCount = input->GetFileLineCount();
     input->lastPercent = 0;
     m_source = std::make_unique<CTokenSource>(*this, m_lexer, std::move(input));
-    m_chains.push_back({Canonical(path)});
+    m_chains.push_back({Canonical(m_mainPath)});
     m_inputs.push_back(0);
     AddPredefinedRcMacros(m_defines);
     m_inactive.assign(5, 0);

@@ -34,6 +34,9 @@ public:
     // Opens the script (raises CParseKitException when it cannot be read or is empty) and fills the
     // #define map with the predefined macros.
     CRCParser(const std::string& path, LCID language);
+    // Parses a script already read (see CRCInput::FromScript); its includes are looked up from the
+    // folder of the input's path as for a file there.
+    CRCParser(std::unique_ptr<CRCInput> input, LCID language);
     virtual ~CRCParser();
     CRCParser(const CRCParser&) = delete;
     CRCParser& operator=(const CRCParser&) = delete;

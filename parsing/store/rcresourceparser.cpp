@@ -13,6 +13,10 @@ CRCResourceParser::CRCResourceParser(const std::string& path, LCID language, CSt
                                      bool reportLineBreaks)
     : CRCParser(path, language), m_builder(builder), m_reportLineBreaks(reportLineBreaks) {}
 
+CRCResourceParser::CRCResourceParser(std::unique_ptr<CRCInput> input, LCID language, CStoreBuilder& builder,
+                                     bool reportLineBreaks)
+    : CRCParser(std::move(input), language), m_builder(builder), m_reportLineBreaks(reportLineBreaks) {}
+
 CRCElement* CRCResourceParser::Joined(int length) {
     return length > 1 ? JoinElements(0, length - 1) : length == 1 ? GetElement(0) : EmptyElement();
 }

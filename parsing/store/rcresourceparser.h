@@ -11,6 +11,8 @@ class CStoreBuilder;
 class CRCResourceParser : public CRCParser {
 public:
     CRCResourceParser(const std::string& path, LCID language, CStoreBuilder& builder, bool reportLineBreaks);
+    CRCResourceParser(std::unique_ptr<CRCInput> input, LCID language, CStoreBuilder& builder,
+                      bool reportLineBreaks);
     ~CRCResourceParser() override = default;
 
     CRCElement* Reduce(int production, int length) override;

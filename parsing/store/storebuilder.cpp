@@ -11,6 +11,7 @@
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "parsing/script/parseexceptions.h"
+#include "parsing/script/rcinput.h"
 #include "parsing/store/rcresourceparser.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/resstrings.h"
@@ -122,6 +123,15 @@ CResourceObject* CStoreBuilder::TargetForContinuedPart() {
 CStoreBuilder::CStoreBuilder(CResourceStore& store) : m_store(store) {}
 
 bool CStoreBuilder::ParseRCFile(const std::string& path) {
+    return ParseScript(path, [&] { return CRCInput::FromFile(path); });
+}
+
+bool CStoreBuilder::ParseRCText(const std::string& text, const std::string& path) {
+    return ParseScript(path, [&] { return CRCInput::FromScript(text, path); });
+}
+
+bool CStoreBuilder::ParseScript(const std::string& path,
+                                const std::function<std::unique_ptr<CRCInput>()>& read) {
     m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
     m_savedCopies.clear();
     m_savedCurrents.clear();
@@ -137,7 +147,7 @@ bool CStoreBuilder::ParseRCFile(const std::string& path) {
         m_bInactiveBranch = false;
     };
     try {
-        CRCResourceParser parser(path, int(m_store.GetSourceLcid()), *this, true);
+        CRCResourceParser parser(read(), int(m_store.GetSourceLcid()), *this, true);
         m_pActiveDefines = &parser.GetDefines();
         complete = parser.Parse() && parser.IsParseComplete();
         finish();

@@ -4,6 +4,8 @@
 // the resources with every piece's exact position and files them in the store. It holds the state of a
 // parse: the resource being built (and its copy for a branch not taken), the parser's #define map and
 // whether the text lies in a branch not taken.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "model/resourceobject.h"
 
 class CHashDefineResource;
+class CRCInput;
 class CResourceStore;
 
 class CStoreBuilder {
@@ -22,6 +25,10 @@ public:
     // Parses one resource script, with everything it includes, into the store. False when the parse
     // did not complete.
     bool ParseRCFile(const std::string& path);
+    // Parses a script held in memory as if it were the file `path`: nothing is written or read for the
+    // script itself, its includes are looked up from the folder of `path` (a missing one is reported as
+    // for a file), and its resources' pieces carry the key of `path`.
+    bool ParseRCText(const std::string& text, const std::string& path);
 
     CResourceStore& GetStore() { return m_store; }
     // The running parser's #define map, by which identifiers are evaluated (none: no #define names).
@@ -76,6 +83,7 @@ public:
     void RestoreCurrentResource();
 
 private:
+    bool ParseScript(const std::string& path, const std::function<std::unique_ptr<CRCInput>()>& read);
     // Files a newly begun resource in the list the building rules choose.
     void FileNewResource(CResourceObject* resource, bool duplicate,
                          const std::string& userType = std::string());

@@ -166,22 +166,7 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
         CRCFile in(input, true);
         COutputFile out(output);
         BeginOutput(out.Handle());
-        std::string text;
-        text.reserve(0xc000);
-        for (const auto& piece : GetPieces()) {
-            if (!in.ReadTo(text, static_cast<int>(piece->GetStartLine()),
-                           static_cast<int>(piece->GetStartOffset())))
-                return false;
-            FilterCopiedText(text);
-            out.Write(text);
-            if (!in.ReadTo(text, static_cast<int>(piece->GetEndLine()),
-                           static_cast<int>(piece->GetEndOffset())))
-                return false;
-            out.Write(piece->GetReplacementText(text));
-        }
-        if (!in.ReadRest(text)) return false;
-        FilterCopiedText(text);
-        out.Write(text);
+        if (!CopyReplacing(in, [&](const std::string& text) { out.Write(text); })) return false;
         EndOutput(out.Handle());
         out.Close();
         return true;
@@ -190,6 +175,32 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
                                    e.GetErrorText().substr(0, 255).c_str(), e.GetFileName().c_str()));
         return false;
     }
+}
+
+bool CReplaceList::WriteTranslatedText(const std::string& input, std::string& output) {
+    output.clear();
+    output.reserve(input.size());
+    CRCFile in(m_fileName, input, CRCFile::InMemory{});
+    return CopyReplacing(in, [&](const std::string& text) { output += text; });
+}
+
+bool CReplaceList::CopyReplacing(CRCFile& in, const std::function<void(const std::string&)>& write) {
+    std::string text;
+    text.reserve(0xc000);
+    for (const auto& piece : GetPieces()) {
+        if (!in.ReadTo(text, static_cast<int>(piece->GetStartLine()),
+                       static_cast<int>(piece->GetStartOffset())))
+            return false;
+        FilterCopiedText(text);
+        write(text);
+        if (!in.ReadTo(text, static_cast<int>(piece->GetEndLine()), static_cast<int>(piece->GetEndOffset())))
+            return false;
+        write(piece->GetReplacementText(text));
+    }
+    if (!in.ReadRest(text)) return false;
+    FilterCopiedText(text);
+    write(text);
+    return true;
 }
 
 // --- CReplaceListSet ---

@@ -8,6 +8,7 @@
 // forward pass over the file.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,9 @@ public:
     // Copies `input` (empty: the list's own file) to `output` with every piece's span replaced. True
     // when the whole copy was written.
     virtual bool WriteTranslatedFile(const std::string& input, const std::string& output);
+    // The same copy of the list's script held in memory: `input` is its text, `output` receives the
+    // copy. True when every piece lay inside the text.
+    bool WriteTranslatedText(const std::string& input, std::string& output);
     // Hooks around the copy; they change nothing here.
     virtual void FilterCopiedText(std::string& text);
     // Takes the piece; false (and the piece is dropped) when it has no usable position, its translation
@@ -66,6 +70,8 @@ public:
     const std::vector<std::unique_ptr<CReplacePiece>>& GetPieces() const;
 
 private:
+    // Copies `in` to `write`, replacing every piece's span.
+    bool CopyReplacing(CRCFile& in, const std::function<void(const std::string&)>& write);
     using Position = std::tuple<DWORD, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
     void SortPieces() const;
 

@@ -153,6 +153,11 @@ BYTE* AllocBuildBuffer(CPrivateHeap* heap, std::size_t bytes, BYTE** buffer) {
     return *buffer + (((address + 3) & ~std::uintptr_t(3)) - address);
 }
 
+void FreeBuildBuffer(CPrivateHeap* heap, BYTE** buffer) {
+    heap->Free(*buffer);
+    *buffer = nullptr;
+}
+
 BYTE* CopyOwnedBlock(const BYTE* data, std::size_t bytes) {
     if (!data || bytes == 0) return nullptr;
     BYTE* block = new BYTE[bytes];

@@ -1,5 +1,6 @@
 #pragma once
 // Bounded readers and writers of little-endian resource data, used by the record codecs.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -88,25 +89,41 @@ UINT RecordCodePage(const CResWin32Base& record);
 // Allocates an encoder buffer of `bytes` from the heap and stores it in *buffer (nullptr on failure);
 // returns the buffer's first 4-byte boundary, zero-filled up to the end of the block.
 BYTE* AllocBuildBuffer(CPrivateHeap* heap, std::size_t bytes, BYTE** buffer);
+// Gives a buffer of AllocBuildBuffer back to the heap; *buffer becomes nullptr.
+void FreeBuildBuffer(CPrivateHeap* heap, BYTE** buffer);
 
 // A new owned copy of a block (new[]); nullptr for none or 0 bytes.
 BYTE* CopyOwnedBlock(const BYTE* data, std::size_t bytes);
+
+// The first buffer a growing encoder tries: most resources fit in it, and a buffer is zero-filled
+// before every encode.
+inline constexpr std::size_t kFirstBuildBuffer = 4096;
 
 // The frame of a growing encoder: a buffer of `retry` times kBuildBufferStep bytes from the heap, and
 // `encode(writer)` writing the record from its first 4-byte boundary. `encode` gives the byte count to
 // report, or std::nullopt when the record cannot be written (the whole write is then aborted); a writer
 // that overflowed asks for a larger buffer. Returns the BUILD_* bits.
+//
+// Smaller buffers are tried first, each eight times the last. An encode that did not overflow one of
+// them ran exactly as it would in the full buffer (every write landed the same), so its result is
+// taken; one that overflowed is run again in the next size, the last being the full buffer.
 template <class Encode>
 UINT BuildGrowing(DWORD retry, BYTE** buffer, DWORD* size, CPrivateHeap* heap, Encode encode) {
     const std::size_t total = std::size_t(retry) * kBuildBufferStep;
-    BYTE* start = AllocBuildBuffer(heap, total, buffer);
-    if (!start) return BUILD_ABORT;
-    CByteWriter w(start, total - std::size_t(start - *buffer));
-    const std::optional<std::size_t> bytes = encode(w);
-    if (!bytes) return BUILD_ABORT;
-    if (w.Overflow()) return BUILD_RETRY_LARGER | BUILD_FREE_BUFFER;
-    *size = DWORD(*bytes);
-    return BUILD_DONE;
+    for (std::size_t bytes = std::min(total, kFirstBuildBuffer);; bytes = std::min(total, bytes * 8)) {
+        BYTE* start = AllocBuildBuffer(heap, bytes, buffer);
+        if (!start) return BUILD_ABORT;
+        CByteWriter w(start, bytes - std::size_t(start - *buffer));
+        const std::optional<std::size_t> written = encode(w);
+        if (w.Overflow() && bytes < total) {
+            FreeBuildBuffer(heap, buffer);
+            continue;
+        }
+        if (!written) return BUILD_ABORT;
+        if (w.Overflow()) return BUILD_RETRY_LARGER | BUILD_FREE_BUFFER;
+        *size = DWORD(*written);
+        return BUILD_DONE;
+    }
 }
 
 } // namespace kestrum

@@ -75,6 +75,9 @@ TEST(TextEscapes, ParseOctalAndHex) {
     EXPECT_EQ(ParseHex("0x41"), 65);
     EXPECT_EQ(ParseHex("\\xfF"), 255);
     EXPECT_EQ(ParseHex("0x"), 0);
+    // Longer numbers keep their low 32 bits (a fuzzed DLGINIT word overflowed here).
+    EXPECT_EQ(ParseHex("0x6ccccccccccccccc"), static_cast<int>(0xccccccccu));
+    EXPECT_EQ(ParseOctal("0777777777777"), static_cast<int>(0xffffffffu));
 }
 
 TEST(TextEscapes, UnescapeAndEscapeText) {

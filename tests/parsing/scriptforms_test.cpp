@@ -16,7 +16,9 @@
 #include "parsing/store/storebuilder.h"
 #include "parsing/store/storepasses.h"
 #include "parsing/translate/replacelist.h"
+#include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
 
@@ -282,4 +284,41 @@ TEST(ScriptForms, AdjacentQuotedTextsAreOneText) {
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     const std::string written = ReadFileBytes(dir.File("out/main.rc"));
     EXPECT_TRUE(written == expected || written == crlf) << written;
+}
+
+// In a double-byte code page adjacent texts are one text too, read with the double-byte rules: the
+// second byte of a character may be a backslash (0x5C) and does not escape the quote after it.
+TEST(ScriptForms, AdjacentDoubleByteTextsAreOneText) {
+    CTempDir dir;
+    const std::string script = "#pragma code_page(932)\r\nLANGUAGE 0x11, 1\r\n"
+                               "STRINGTABLE\r\nBEGIN\r\n    1, \"\x82\xa0\x82\xa2\" \"\x82\xa4\"\r\n"
+                               "    2, \"next\"\r\nEND\r\n"
+                               "1 MENU\r\nBEGIN\r\n    MENUITEM \"\x95\x5c\x8e\xa6\"\r\n"
+                               "             \"(&V)\", 10\r\nEND\r\n";
+    CParsed p(dir, script);
+    EXPECT_TRUE(p.complete);
+    EXPECT_TRUE(p.errors.empty()) << p.errors.front();
+    const CMenuPopup& root = Root(p.store);
+    ASSERT_EQ(root.Children.size(), 1u);
+    const CTransPiece& item = root.Children[0]->text;
+    EXPECT_EQ(Text(item), "\"\x95\x5c\x8e\xa6\"\n             \"(&V)\"");
+    EXPECT_EQ(item.GetStartLine(), 10u);
+    EXPECT_EQ(item.GetEndLine(), 11u);
+    ASSERT_EQ(p.store.GetStrings().size(), 2u);
+    EXPECT_EQ(Text(static_cast<CStringTableString*>(Nth(p.store.GetStrings(), 0))->GetText()),
+              "\"\x82\xa0\x82\xa2\" \"\x82\xa4\"");
+
+    CReplaceListSet set(nullptr, dir.Path());
+    p.store.AddReplacements(set);
+    set.AddFile(dir.File("main.rc"));
+    set.WriteFiles(dir.File("out"));
+    EXPECT_EQ(ReadFileBytes(dir.File("out/main.rc")), script);
+
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    if (windres.empty()) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
+    std::string decompiled;
+    ASSERT_TRUE(WindresRoundTrip(windres, dir.File("main.rc"), dir.Path(), dir.Path(), decompiled))
+        << decompiled;
+    EXPECT_NE(decompiled.find("L\"\\x3042\\x3044\\x3046\""), std::string::npos) << decompiled;
+    EXPECT_NE(decompiled.find("L\"\\x8868\\x793a(&V)\""), std::string::npos) << decompiled;
 }

@@ -18,7 +18,9 @@
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 #include "parsing/store/storepasses.h"
+#include "parsing/translate/replacelist.h"
 #include "tests/parsing/lexdump.h"
+#include "tests/parsing/regen_support.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/tools.h"
@@ -180,4 +182,70 @@ TEST(StoreScripts, CountsAgreeWithTheResourceCompiler) {
         ++compared;
     }
     if (compared == 0) GTEST_SKIP() << "windres compiled none of the scripts";
+}
+
+// A script held in memory parses as the same bytes in a file at its path would: the same resources,
+// pieces and messages (its includes found beside that path, a missing one reported as usual, an empty
+// text refused as an empty file is), and its regeneration into memory copies it byte for byte, or with
+// a translation put in place.
+TEST(StoreScripts, ScriptInMemoryParsesAndRegeneratesAsItsFile) {
+    const std::string regen = ReadText(FixturePath("regen/main.rc"));
+    struct Case {
+        const char* name;
+        std::string text;
+        bool complete;
+    } cases[] = {
+        {"include beside the path", regen, true},
+        {"missing include", "#include \"absent.h\"\nSTRINGTABLE\nBEGIN\n 1 \"Hello\"\nEND\n", true},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        WriteFileBytes(dir.Path() + "/regen.h", ReadText(FixturePath("regen/regen.h")));
+        const std::string path = dir.Path() + "/main.rc";
+        WriteFileBytes(path, c.text);
+        CTestApp fileApp;
+        fileApp.fakeSettings.values[switches::RcParser::Group] = "00011";
+        CResourceStore fromFile(0x409, false);
+        EXPECT_EQ(CStoreBuilder(fromFile).ParseRCFile(path), c.complete);
+        std::filesystem::remove(path); // the text is not read from the file
+        CTestApp textApp;
+        textApp.fakeSettings.values[switches::RcParser::Group] = "00011";
+        textApp.fakeSettings.values[switches::RcOutput::Group] = std::string(switches::RcOutput::Count, '1');
+        CResourceStore fromText(0x409, false);
+        EXPECT_EQ(CStoreBuilder(fromText).ParseRCText(c.text, path), c.complete);
+        EXPECT_EQ(DumpStore(fromText), DumpStore(fromFile));
+        EXPECT_EQ(textApp.output.Texts(OutputPane::ParseErrors),
+                  fileApp.output.Texts(OutputPane::ParseErrors));
+        if (!c.complete) continue;
+
+        auto regenerate = [&] {
+            CReplaceListSet set(nullptr, dir.Path());
+            fromText.AddReplacements(set);
+            std::string out = c.text;
+            if (CReplaceList* list = set.FindList(path)) {
+                EXPECT_TRUE(list->WriteTranslatedText(c.text, out));
+            }
+            return out;
+        };
+        EXPECT_EQ(regenerate(), c.text);
+        ASSERT_FALSE(fromText.GetStrings().empty());
+        static_cast<CStringTableString*>(fromText.GetStrings().front())
+            ->GetText()
+            .SetTarget(regentest::Text("\"Hej\""));
+        std::string expected = c.text;
+        expected.replace(expected.find("\"Hello\""), 7, "\"Hej\"");
+        EXPECT_EQ(regenerate(), expected);
+    }
+}
+
+// A DLGINIT data word longer than 32 bits keeps its low bits (found by the script fuzz target: the
+// value overflowed while it was read).
+TEST(StoreScripts, LongDlgInitWordsKeepTheirLowBits) {
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    EXPECT_TRUE(CStoreBuilder(store).ParseRCText("1 DLGINIT\nBEGIN\n    100, 0x403, 6, 0\n"
+                                                 "0x6ccccccccccccccc, 0x4321, \"\\000\"\n    0\nEND\n",
+                                                 "/nonexistent/dlginit.rc"));
 }

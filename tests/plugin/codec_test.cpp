@@ -476,6 +476,27 @@ TEST(StringCodec, AnUntouchedRecordKeepsTheBytesItWasReadFrom) {
     }
 }
 
+// Blocks just below, at and above the sizes of the buffers an encode tries before the full one build
+// whole, decode to their texts and leave no buffer behind.
+TEST(StringCodec, BlocksAroundTheTriedBufferSizesBuildWhole) {
+    for (std::size_t bytes :
+         {std::size_t(4092), std::size_t(4096), std::size_t(4100), std::size_t(32768), std::size_t(32772)}) {
+        CStringRes block;
+        // The first entry's length word and units make `bytes` with the fifteen empty entries' words.
+        const std::size_t units = (bytes - 2 - 15 * 2) / 2;
+        block.m_items[0].m_strText = std::string(units, 'y');
+        CPrivateHeap heap;
+        UINT bits = 0;
+        const std::vector<BYTE> built = BuildBytes(block, &bits, &heap);
+        EXPECT_EQ(bits, UINT(BUILD_DONE)) << bytes;
+        EXPECT_EQ(built.size(), 2 + 2 * units + 15 * 2) << bytes;
+        CStringRes again;
+        ASSERT_TRUE(again.Load(CResId(WORD(1)), built.data(), DWORD(built.size()))) << bytes;
+        EXPECT_EQ(again.m_items[0].m_strText, block.m_items[0].m_strText) << bytes;
+        EXPECT_EQ(heap.BlockCount(), 0u) << bytes;
+    }
+}
+
 // A length word counts at most 65,535 units: a longer text stops the write instead of being cut.
 TEST(StringCodec, TextLongerThanItsLengthWordIsRefused) {
     struct Case {

@@ -1,6 +1,7 @@
 // Benchmark of a script parse into a resource store, next to the parse-only run of llvm-rc on the same
-// script (preprocessed with cpp -P first), measured in the same run.
-// Usage: bench_store <script.rc>   (make one with bench_genscript)
+// script (preprocessed with cpp -P first), measured in the same run, and the memory the parse took at its
+// peak (the growth of the process's maximum resident size over the parse) against the script's size.
+// Usage: bench_store <script.rc>   (make one with bench_genscript, at 1, 4 and 16 times its size)
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -19,6 +20,13 @@
 extern char** environ;
 
 namespace {
+
+// The process's maximum resident size so far, in megabytes.
+double PeakMegabytes() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -61,19 +69,20 @@ int main(int argc, char** argv) {
     const double megabytes = double(st.st_size) / (1024.0 * 1024.0);
     CTestApp app; // messages go to a recording sink
 
+    const double peakBefore = PeakMegabytes();
     auto start = std::chrono::steady_clock::now();
     CResourceStore store(0x409, true);
     const bool complete = CStoreBuilder(store).ParseRCFile(script);
     const double ours = Seconds(start);
     int strings = int(store.GetStrings().size()), dialogs = int(store.GetDialogs().size()),
         menus = int(store.GetMenus().size());
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const double peakMb = double(usage.ru_maxrss) / 1024.0;
+    const double peakMb = PeakMegabytes(), parseMb = peakMb - peakBefore;
     std::printf("script: %s, %.2f MB\n", script.c_str(), megabytes);
     std::printf("store parse: %.3f s, %.2f MB/s, %s; %d dialogs, %d menus, %d string entries\n", ours,
                 megabytes / ours, complete ? "complete" : "NOT complete", dialogs, menus, strings);
-    std::printf("peak memory of this process: %.1f MB (%.1f times the script)\n", peakMb, peakMb / megabytes);
+    std::printf("peak memory of this process: %.1f MB; taken by the parse: %.1f MB (%.1f times the script; "
+                "target 5 or below)\n",
+                peakMb, parseMb, parseMb / megabytes);
 
     char tmpl[] = "/tmp/bench-store-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
@@ -88,8 +97,9 @@ int main(int argc, char** argv) {
         if (rc != 0)
             std::printf("llvm-rc -no-preprocess: failed to run (status %d)\n", rc);
         else
-            std::printf("llvm-rc -no-preprocess: %.3f s, %.2f MB/s; store parse / llvm-rc = %.2f\n", theirs,
-                        megabytes / theirs, ours / theirs);
+            std::printf("llvm-rc -no-preprocess: %.3f s, %.2f MB/s; store parse / llvm-rc = %.2f (target 0.8 "
+                        "or below)\n",
+                        theirs, megabytes / theirs, ours / theirs);
     }
     unlink(pre.c_str());
     unlink(res.c_str());

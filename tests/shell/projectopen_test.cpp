@@ -244,6 +244,8 @@ TEST_F(ProjectOpenTest, ClosingAModifiedProjectFollowsTheAnswer) {
 
     // Yes: the file reopens to what was closed.
     ASSERT_TRUE(app->OpenProjectFile(path));
+    ASSERT_TRUE(
+        app->SaveProject()); // a save clears the items' own modified flags, as the reopened file has them
     app->GetProject()->m_strVendor = "Ostrel";
     app->GetProject()->m_strVersion = "3.0";
     app->GetProject()->m_bModified = true;

@@ -16,8 +16,8 @@
 #include "project/overwritequestion.h"
 #include "project/project.h"
 #include "project/pseudoaffix.h"
-#include "shell/recentfilelist.h"
 #include "shell/editoropener.h"
+#include "shell/recentfilelist.h"
 
 class CDlgProgress;
 class CResourceStore;

@@ -12,6 +12,7 @@
 #include "platform/framework/menus.h"
 #include "resources/stringids.h"
 #include "tests/editors/editorfixture.h"
+#include "tests/editors/screenshotfolder.h"
 
 namespace {
 
@@ -352,10 +353,7 @@ TEST_F(EditorTest, ScreenshotOfEveryRowState) {
     Open();
     view->resize(900, 420);
     QApplication::processEvents();
-    const QByteArray build = qgetenv("TRAMVIK_BUILD");
-    const QString folder =
-        (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build)) + "/screenshots/editors";
-    QDir().mkpath(folder);
+    const QString folder = EditorScreenshotFolder();
     const QImage shot = view->grab().toImage();
     ASSERT_TRUE(shot.save(folder + "/stringtable_states.png"));
     EXPECT_FALSE(view->Picture(editorrules::RowPicture::Locked).isNull());

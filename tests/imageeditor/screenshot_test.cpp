@@ -7,6 +7,7 @@
 
 #include "imageeditor/paintmodes.h"
 #include "paintsupport.h"
+#include "tests/support/qt/screenshots.h"
 
 using namespace painttest;
 
@@ -16,11 +17,7 @@ constexpr COLORREF kYellow = 0x00FFFF;
 constexpr COLORREF kDarkRed = 0x000080;
 
 QString ScreenshotFolder() {
-    const QByteArray build = qgetenv("TRAMVIK_BUILD");
-    const QString folder =
-        (build.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(build)) + "/screenshots/imageeditor";
-    QDir().mkpath(folder);
-    return folder;
+    return testshots::Folder("imageeditor");
 }
 } // namespace
 

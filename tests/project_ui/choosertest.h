@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/languagelist.h"
+#include "tests/support/qt/screenshots.h"
 
 // Texts in test messages.
 inline std::ostream& operator<<(std::ostream& os, const QString& s) {
@@ -19,15 +20,11 @@ inline std::ostream& operator<<(std::ostream& os, const QString& s) {
 namespace choosertest {
 
 inline QString ScreenshotDir() {
-    const char* build = std::getenv("TRAMVIK_BUILD");
-    QString dir = (build ? QString::fromLocal8Bit(build) : QDir::tempPath()) + "/screenshots/choosers";
-    QDir().mkpath(dir);
-    return dir;
+    return testshots::Folder("choosers");
 }
 
 inline void Screenshot(QWidget& window, const QString& name) {
-    QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(ScreenshotDir() + "/" + name + ".png"));
+    testshots::Save(window, "choosers", name);
 }
 
 // The built-in languages in the program's list.

@@ -12,6 +12,7 @@
 
 #include "project/ui/overwritedialog.h"
 #include "tests/support/fakes.h"
+#include "tests/support/qt/screenshots.h"
 
 namespace {
 
@@ -20,12 +21,7 @@ const std::string kQuestion =
     "wish to overwrite it?";
 
 void Screenshot(QWidget& window, const QString& name) {
-    const char* build = std::getenv("TRAMVIK_BUILD");
-    const QString dir =
-        (build ? QString::fromLocal8Bit(build) : QDir::tempPath()) + "/screenshots/projectops";
-    QDir().mkpath(dir);
-    QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(dir + "/" + name + ".png"));
+    testshots::Save(window, "projectops", name);
 }
 
 QAbstractButton* Button(COverwriteDialog& dlg, int id) {

@@ -17,6 +17,7 @@
 #include "project/ui/removefilesdialog.h"
 #include "tests/project_ui/choosertest.h"
 #include "tests/support/fakes.h"
+#include "tests/support/qt/screenshots.h"
 
 using choosertest::LoadLanguages;
 
@@ -36,11 +37,7 @@ private:
 };
 
 void Shot(QWidget& window, const QString& name) {
-    const char* build = std::getenv("TRAMVIK_BUILD");
-    const QString dir = (build ? QString::fromLocal8Bit(build) : QDir::tempPath()) + "/screenshots/project";
-    QDir().mkpath(dir);
-    QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(dir + "/" + name + ".png"));
+    testshots::Save(window, "project", name);
 }
 
 LCID Selected(QComboBox* box) {

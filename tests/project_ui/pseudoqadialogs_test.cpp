@@ -19,15 +19,12 @@
 #include "project/ui/dlgqasettings.h"
 #include "tests/project_ui/choosertest.h"
 #include "tests/support/fakes.h"
+#include "tests/support/qt/screenshots.h"
 
 namespace {
 
 void Screenshot(QWidget& window, const QString& name) {
-    const char* build = std::getenv("TRAMVIK_BUILD");
-    const QString dir = (build ? QString::fromLocal8Bit(build) : QDir::tempPath()) + "/screenshots/pseudoqa";
-    QDir().mkpath(dir);
-    QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(dir + "/" + name + ".png"));
+    testshots::Save(window, "pseudoqa", name);
 }
 
 // An open project that holds source files (as far as the dialogs can tell).

@@ -17,6 +17,7 @@
 #include "tests/project/statstest.h"
 #include "tests/project_ui/choosertest.h"
 #include "tests/support/fakes.h"
+#include "tests/support/qt/screenshots.h"
 
 namespace {
 
@@ -37,12 +38,7 @@ std::string Cells(const CSftTree& grid) {
 }
 
 void Screenshot(QWidget& window, const QString& name) {
-    const char* build = std::getenv("TRAMVIK_BUILD");
-    const QString dir =
-        (build ? QString::fromLocal8Bit(build) : QDir::tempPath()) + "/screenshots/statistics";
-    QDir().mkpath(dir);
-    QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(dir + "/" + name + ".png"));
+    testshots::Save(window, "statistics", name);
 }
 
 // A left click on the first cell of the row, with the given keys held.

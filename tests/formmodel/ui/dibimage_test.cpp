@@ -10,6 +10,7 @@
 
 #include "formmodel/ui/dibimage.h"
 #include "platform/framework/painterdc.h"
+#include "tests/support/qt/screenshots.h"
 
 namespace {
 
@@ -55,11 +56,7 @@ bool SamePixels(const QImage& a, const QImage& b) {
 }
 
 QString ScreenshotDir() {
-    const QByteArray build = qgetenv("TRAMVIK_BUILD");
-    const QString dir =
-        (build.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(build)) + "/screenshots/formmodel";
-    QDir().mkpath(dir);
-    return dir;
+    return testshots::Folder("formmodel");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "formmodel/ui/mdiframewindow.h"
 #include "platform/framework/painterdc.h"
 #include "tests/formmodel/fakeformview.h"
+#include "tests/support/qt/screenshots.h"
 
 namespace {
 
@@ -45,11 +46,7 @@ struct Scene {
 };
 
 QString ScreenshotDir() {
-    const QByteArray build = qgetenv("TRAMVIK_BUILD");
-    const QString dir =
-        (build.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(build)) + "/screenshots/formmodel";
-    QDir().mkpath(dir);
-    return dir;
+    return testshots::Folder("formmodel");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "formmodel/ui/coolcombo.h"
 #include "formmodel/ui/dropdownmetrics.h"
 #include "platform/framework/cmdtarget.h"
+#include "tests/support/qt/screenshots.h"
 
 struct Notice {
     UINT code;
@@ -77,11 +78,7 @@ inline void RunDeferredDeletes() {
 }
 
 inline QString DropDownScreenshotDir() {
-    const QByteArray build = qgetenv("TRAMVIK_BUILD");
-    const QString dir =
-        (build.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(build)) + "/screenshots/formmodel";
-    QDir().mkpath(dir);
-    return dir;
+    return testshots::Folder("formmodel");
 }
 
 inline COLORREF PixelColour(const QImage& image, int x, int y) {

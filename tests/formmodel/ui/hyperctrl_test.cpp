@@ -17,6 +17,7 @@
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/framework/painterdc.h"
 #include "tests/formmodel/fakeformview.h"
+#include "tests/support/qt/screenshots.h"
 
 namespace {
 
@@ -84,11 +85,7 @@ public:
 };
 
 QString ScreenshotDir() {
-    const QByteArray build = qgetenv("TRAMVIK_BUILD");
-    const QString dir =
-        (build.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(build)) + "/screenshots/formmodel";
-    QDir().mkpath(dir);
-    return dir;
+    return testshots::Folder("formmodel");
 }
 
 } // namespace

@@ -230,6 +230,7 @@ char* CRCLexer::ScanDoubleByteJoins(char* from, bool stringTable) {
     char* p = from;
     while (p < end && *p == '"') {
         char* next = JoinedText(p, end);
+        if (!next) next = MacroJoinedText(p, end);
         if (!next) break;
         char* stop = ScanDoubleByteText(next, end, stringTable, GetLeadBytes());
         if (stop == next) break; // no text after the opening quote: the join is not taken
@@ -277,7 +278,7 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
         } else if (c == '"') {
             if (p + 1 < end && p[1] == '"') {
                 p += 2;
-            } else if (char* next = JoinedText(p, end)) {
+            } else if (char* next = JoinedText(p, end); next || (next = MacroJoinedText(p, end))) {
                 lineEnds = lineEnds || std::memchr(p, '\n', std::size_t(next - p)) != nullptr;
                 p = next;
             } else {
@@ -303,6 +304,48 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
     return p;
 }
 
+namespace {
+
+bool IsNameStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsNameChar(char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9');
+}
+const char* SkipBlanks(const char* q, const char* end) {
+    while (q < end && (*q == ' ' || *q == '\t' || *q == '\n'))
+        ++q;
+    return q;
+}
+// The text a #define value quotes ("x" or L"x"); false when the value is not one quoted text.
+bool QuotedValue(const std::string& value, std::string& text) {
+    const std::size_t open = !value.empty() && value[0] == 'L' ? 1 : 0;
+    if (value.size() < open + 2 || value[open] != '"' || value.back() != '"') return false;
+    text.assign(value, open + 1, value.size() - open - 2);
+    return true;
+}
+
+} // namespace
+
+char* CRCLexer::MacroJoinedText(char* quote, const char* end) {
+    if (!m_defines) return nullptr;
+    const char* name = SkipBlanks(quote + 1, end);
+    if (name >= end || !IsNameStart(*name)) return nullptr;
+    const char* nameEnd = name;
+    while (nameEnd < end && IsNameChar(*nameEnd))
+        ++nameEnd;
+    const auto found = m_defines->find(std::string(name, nameEnd));
+    CRCMacroJoin join;
+    if (found == m_defines->end() || !QuotedValue(found->second, join.value)) return nullptr;
+    const char* q = SkipBlanks(nameEnd, end);
+    if (q + 1 < end && *q == 'L' && q[1] == '"') ++q;
+    if (q >= end || *q != '"' || (q + 1 < end && q[1] == '"')) return nullptr;
+    join.at = static_cast<std::size_t>(name - m_tokenText);
+    join.length = static_cast<std::size_t>(nameEnd - name);
+    m_macroJoins.push_back(std::move(join));
+    return quote + (q + 1 - quote);
+}
+
 CRCLexemePtr CRCLexer::NextLexeme() {
     const int token = ScanToken();
     if (token == 0) return nullptr;
@@ -313,6 +356,7 @@ CRCLexemePtr CRCLexer::NextLexeme() {
     lexeme->column = m_tokenColumn;
     lexeme->endLine = m_input->m_line;
     lexeme->endColumn = m_input->m_column;
+    lexeme->macroJoins = m_macroJoins;
     return lexeme;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/engines.h" // CDefineMap
 #include "parsing/script/rcinput.h"
 #include "parsing/script/rcscannerapi.h"
 #include "parsing/script/rctokens.h"
@@ -64,11 +65,20 @@ enum RCLeadBytes : int { lbNone = 0, lbJapanese = 1, lbChinese = 2, lbKorean = 3
 // One token as the parser sees it: its number, its text as it stands in the script (line ends as line
 // feeds) and the position of its first character; end is the position just past its last character.
 // Lines and characters count from 1; every byte is one character, a tab included.
+// A #define name standing between two pieces of one quoted text ("&About " APP_NAME "..."): where
+// the name lies in the token's text, and the text its value quotes.
+struct CRCMacroJoin {
+    size_t at = 0;
+    size_t length = 0;
+    std::string value;
+};
+
 struct CRCLexeme {
     int token = RCT_EOF;
     std::string text;
     int line = 0, column = 0;
     int endLine = 0, endColumn = 0;
+    std::vector<CRCMacroJoin> macroJoins;
 };
 using CRCLexemePtr = std::shared_ptr<CRCLexeme>;
 
@@ -190,6 +200,12 @@ public:
     // Whether unexpected characters are written to the Parse Errors pane (they are counted either way).
     bool reportFlag = true;
 
+    // The #define names the parse knows: a name whose value is a quoted text may stand between two
+    // pieces of a quoted text, which then go on as one text. None: no name joins.
+    void SetDefines(const CDefineMap* defines) { m_defines = defines; }
+    // The names the text scanned last joins, in order (empty for almost every token).
+    const std::vector<CRCMacroJoin>& GetMacroJoins() const { return m_macroJoins; }
+
     // Used by the generated scanner.
     void ScanAdvance(const char* text, size_t length) {
         m_tokenLine = m_input->m_line;
@@ -197,6 +213,8 @@ public:
         m_tokenText = text;
         m_tokenLength = length;
         m_input->Advance(text, length);
+        if (!m_macroJoins.empty()) [[unlikely]]
+            m_macroJoins.clear();
     }
     void ScanPragmaCodePage(const char* text);
     // A MENUITEM SEPARATOR statement has been matched.
@@ -238,6 +256,10 @@ private:
                                   : mode;
         *m_startState = 1 + 2 * condition; // as the scanner's BEGIN does
     }
+    // After the quote at `quote` that ends a piece of text: blanks, a #define name whose value is a
+    // quoted text, blanks and the quote (or L and the quote) that opens the next piece. Returns the
+    // first byte of that piece and notes the name, or null when the text does not go on so.
+    char* MacroJoinedText(char* quote, const char* end);
     // The start condition of a quoted-text or line-comment mode, by the lead bytes of the text.
     int DoubleByteCondition(int mode) const;
 
@@ -250,6 +272,8 @@ private:
     int m_errorCount = 0;
     int m_pragmaCodePage = 0;
     std::vector<CRCSeparatorMark> m_separators;
+    const CDefineMap* m_defines = nullptr;
+    std::vector<CRCMacroJoin> m_macroJoins;
     std::bitset<lmModeCount> m_modesEntered;
     int m_languageLeadBytes = lbNone;
     int m_pragmaLeadBytes = -1; // -1 until a #pragma code_page

@@ -107,6 +107,7 @@ CRCParser::CRCParser(std::unique_ptr<CRCInput> input, LCID language)
     m_chains.push_back({Canonical(m_mainPath)});
     m_inputs.push_back(0);
     AddPredefinedRcMacros(m_defines);
+    m_lexer.SetDefines(&m_defines);
     m_inactive.assign(5, 0);
     m_taken.assign(5, 0);
     m_openedByIfdef.assign(5, 0);
@@ -157,8 +158,28 @@ void CRCParser::ReleaseElement(CRCElement* element) {
     m_free.push_back(element);
 }
 
+namespace {
+
+// The text with each #define name that joins two of its pieces replaced by the quoted text of its
+// value, so that it reads as adjacent quoted texts ("a " NAME "b" as "a " "value" "b").
+std::string ExpandMacroJoins(const std::string& text, const std::vector<CRCMacroJoin>& joins) {
+    std::string expanded;
+    std::size_t from = 0;
+    for (const CRCMacroJoin& join : joins) {
+        expanded.append(text, from, join.at - from);
+        expanded += '"';
+        expanded += join.value;
+        expanded += '"';
+        from = join.at + join.length;
+    }
+    expanded.append(text, from, std::string::npos);
+    return expanded;
+}
+
+} // namespace
+
 CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, int line, int column,
-                                   int endLine, int fileKey) {
+                                   int endLine, int fileKey, const std::vector<CRCMacroJoin>& joins) {
     CRCElement* element = NewElement();
     element->token = token;
     element->input = m_inputs.back();
@@ -168,17 +189,20 @@ CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, i
     element->piece.AssignTokenText(text, length, static_cast<std::uint32_t>(line),
                                    static_cast<std::uint32_t>(column), endLine == line);
     element->piece.SetFileKey(fileKey != 0 ? static_cast<DWORD>(fileKey) : GetCurrentFileKey());
+    if (!joins.empty()) [[unlikely]]
+        element->piece.SetText(ExpandMacroJoins(element->piece.GetText(), joins));
     return element;
 }
 
 CRCElement* CRCParser::MakeTerminal(int token) {
     return NewTerminal(token, m_lexer.GetTokenText(), m_lexer.GetTokenLength(), m_lexer.GetTokenLine(),
-                       m_lexer.GetTokenColumn(), m_lexer.GetTokenEndLine(), m_lexer.GetInput()->fileKey);
+                       m_lexer.GetTokenColumn(), m_lexer.GetTokenEndLine(), m_lexer.GetInput()->fileKey,
+                       m_lexer.GetMacroJoins());
 }
 
 CRCElement* CRCParser::MakeTerminal(CRCLexemePtr lexeme) {
     return NewTerminal(lexeme->token, lexeme->text.data(), lexeme->text.size(), lexeme->line, lexeme->column,
-                       lexeme->endLine, m_source->GetCurrentInput().fileKey);
+                       lexeme->endLine, m_source->GetCurrentInput().fileKey, lexeme->macroJoins);
 }
 
 CRCElement* CRCParser::EndOfInput() {

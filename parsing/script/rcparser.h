@@ -122,8 +122,11 @@ private:
     // a lexeme.
     // A terminal element for a token of `length` bytes at `text` from (line, column) to a place on
     // `endLine`, read from the input with the file key given (0: the current file's).
+    // A text that #define names join keeps its span and reads as the joined texts (see
+    // CRCLexer::SetDefines).
     [[gnu::always_inline]] inline CRCElement* NewTerminal(int token, const char* text, size_t length,
-                                                          int line, int column, int endLine, int fileKey);
+                                                          int line, int column, int endLine, int fileKey,
+                                                          const std::vector<CRCMacroJoin>& joins);
     [[gnu::always_inline]] inline CRCElement* MakeTerminal(int token);
     CRCElement* MakeTerminal(CRCLexemePtr lexeme);
     CRCElement* EndOfInput();

@@ -286,6 +286,80 @@ TEST(ScriptForms, AdjacentQuotedTextsAreOneText) {
     EXPECT_TRUE(written == expected || written == crlf) << written;
 }
 
+// A #define name whose value is a quoted text may stand between two pieces of one text, as a
+// resource compiler's preprocessor joins them. The text reads with the value in place, keeps the span
+// of all of it (written back byte for byte), and a translation replaces the whole span. A name whose
+// value is no quoted text joins nothing and stops the statement as before.
+TEST(ScriptForms, DefineNameBetweenTextPiecesIsPartOfTheText) {
+    CTempDir dir;
+    const std::string script =
+        "#define APP_NAME \"Tramvik\"\n#define WIDE_NAME L\"Kit\"\n"
+        "1 MENU\nBEGIN\n"
+        "    MENUITEM \"&About \" APP_NAME \"...\", 10\n"
+        "    MENUITEM \"Use \" WIDE_NAME\n             \" now\", 11\n"
+        "END\n"
+        "2 DIALOG 0, 0, 80, 40\nCAPTION \"About \" APP_NAME \"!\"\nBEGIN\nEND\n"
+        "STRINGTABLE\nBEGIN\n    20, \"Welcome to \" APP_NAME \" \" WIDE_NAME \".\"\nEND\n";
+    CParsed p(dir, script);
+    EXPECT_TRUE(p.complete);
+    EXPECT_TRUE(p.errors.empty()) << p.errors.front();
+    const CMenuPopup& root = Root(p.store);
+    ASSERT_EQ(root.Children.size(), 2u);
+    const CTransPiece& about = root.Children[0]->text;
+    std::string shown = Text(about);
+    UnescapeText(shown, 0x409);
+    EXPECT_EQ(shown, "\"&About Tramvik...\"");
+    EXPECT_EQ(about.GetStartLine(), 5u);
+    EXPECT_EQ(about.GetStartOffset(), 14u);
+    EXPECT_EQ(about.GetEndOffset(), 14u + std::string("\"&About \" APP_NAME \"...\"").size());
+    std::string wide = Text(root.Children[1]->text);
+    UnescapeText(wide, 0x409);
+    EXPECT_EQ(wide, "\"Use Kit now\"");
+    EXPECT_EQ(root.Children[1]->text.GetEndLine(), 7u);
+    auto* dialog = static_cast<CDialogResource*>(Nth(p.store.GetDialogs(), 0));
+    std::string caption = Text(dialog->GetCaption());
+    UnescapeText(caption, 0x409);
+    EXPECT_EQ(caption, "\"About Tramvik!\"");
+    ASSERT_EQ(p.store.GetStrings().size(), 1u);
+    std::string welcome = Text(static_cast<CStringTableString*>(Nth(p.store.GetStrings(), 0))->GetText());
+    UnescapeText(welcome, 0x409);
+    EXPECT_EQ(welcome, "\"Welcome to Tramvik Kit.\"");
+
+    // Untranslated, the script comes back byte for byte; a translation replaces the whole span.
+    CReplaceListSet same(nullptr, dir.Path());
+    p.store.AddReplacements(same);
+    same.AddFile(dir.File("main.rc"));
+    same.WriteFiles(dir.File("same"));
+    EXPECT_EQ(ReadFileBytes(dir.File("same/main.rc")), script);
+    CReplaceListSet set(nullptr, dir.Path());
+    set.AddFile(dir.File("main.rc"));
+    CTextPiece translation = about;
+    translation.SetText("\"&Info\"");
+    set.AddReplacement(about, translation);
+    set.WriteFiles(dir.File("out"));
+    std::string expected = script;
+    const std::string span = "\"&About \" APP_NAME \"...\"";
+    expected.replace(expected.find(span), span.size(), "\"&Info\"");
+    std::string crlf;
+    for (char c : expected)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string written = ReadFileBytes(dir.File("out/main.rc"));
+    EXPECT_TRUE(written == expected || written == crlf) << written;
+
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    if (!windres.empty()) {
+        std::string decompiled;
+        ASSERT_TRUE(WindresRoundTrip(windres, dir.File("main.rc"), dir.Path(), dir.Path(), decompiled))
+            << decompiled;
+        EXPECT_NE(decompiled.find("\"&About Tramvik...\""), std::string::npos) << decompiled;
+        EXPECT_NE(decompiled.find("Welcome to Tramvik Kit."), std::string::npos) << decompiled;
+    }
+
+    CTempDir other;
+    CParsed number(other, "#define COUNT 5\n1 MENU\nBEGIN\n    MENUITEM \"a \" COUNT \"b\", 10\nEND\n");
+    EXPECT_FALSE(number.errors.empty());
+}
+
 // In a double-byte code page adjacent texts are one text too, read with the double-byte rules: the
 // second byte of a character may be a backslash (0x5C) and does not escape the quote after it.
 TEST(ScriptForms, AdjacentDoubleByteTextsAreOneText) {

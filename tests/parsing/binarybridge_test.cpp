@@ -159,13 +159,7 @@ TEST_F(BinaryBridgeTest, ImportGivesTheGoldenStoreAndKeepsEveryLanguage) {
     ASSERT_TRUE(store);
     EXPECT_TRUE(bridge.GetRemovedFiles().empty());
     // The shared dump, with the test's folder (it differs from run to run) named the same way each time.
-    std::string dump = storedump::DumpStore(*store);
-    std::string upper = dir.Path();
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return std::toupper(c); });
-    for (const std::string& folder : {dir.Path(), upper})
-        for (std::size_t at = dump.find(folder); at != std::string::npos; at = dump.find(folder, at))
-            dump.replace(at, folder.size(), "<folder>");
+    const std::string dump = storedump::DumpStoreUnder(*store, dir.Path());
     ExpectGolden(dump, "sample_store.txt");
     // The dialog exists in three languages, and all three stay.
     int about = 0;

@@ -23,76 +23,10 @@
 #include "tests/parsing/regen_support.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/storedump.h"
 #include "tests/support/tools.h"
 
 namespace {
-
-std::string P(const CTextPiece& p) {
-    std::ostringstream out;
-    out << p.GetText();
-    if (p.IsSymbol()) out << "{" << p.GetSymbol() << "}";
-    out << "@" << p.GetStartLine() << ":" << p.GetStartOffset() << "-" << p.GetEndLine() << ":"
-        << p.GetEndOffset();
-    return out.str();
-}
-
-void DumpMenu(std::ostream& out, const CMenuPopup& popup, int depth) {
-    for (const auto& part : popup.Children) {
-        out << std::string(std::size_t(depth) * 2 + 2, ' ');
-        if (auto* sub = dynamic_cast<const CMenuPopup*>(part.get())) {
-            out << "POPUP " << P(sub->text) << (sub->text.IsLocked() ? " locked" : "") << "\n";
-            DumpMenu(out, *sub, depth + 1);
-        } else if (auto* item = dynamic_cast<const CMenuItem*>(part.get())) {
-            out << "ITEM " << P(item->IdPiece) << " " << P(item->text)
-                << (item->text.IsLocked() ? " locked" : "") << "\n";
-        }
-    }
-}
-
-void DumpResource(std::ostream& out, CResourceObject* r) {
-    out << r->GetTypeCode() << (r->GetConditional() ? " conditional " : " ") << P(r->GetIdentifier()) << "\n";
-    if (auto* d = dynamic_cast<CDialogResource*>(r)) {
-        out << "  caption " << P(d->GetCaption()) << " font " << P(d->GetFontName()) << " "
-            << P(d->GetFontSize()) << " style " << P(d->GetStyle()) << "\n";
-        for (const auto& item : d->GetItems())
-            out << "  " << P(item->GetKeyword()) << " " << P(item->GetIdentifier()) << " text "
-                << P(item->GetText()) << (item->GetText().IsLocked() ? " locked" : "") << "\n";
-    } else if (auto* m = dynamic_cast<CMenuResource*>(r)) {
-        DumpMenu(out, *m->GetRootPopup(), 0);
-    } else if (auto* s = dynamic_cast<CStringTableString*>(r)) {
-        out << "  " << P(s->GetText()) << "\n";
-    } else if (auto* v = dynamic_cast<CVersionInfoResource*>(r)) {
-        for (const auto& [key, block] : v->Blocks) {
-            out << "  block " << key << " " << P(block->KeyPiece) << "\n";
-            for (std::size_t i = 0; i < block->Values.size(); ++i)
-                if (block->IsFilled(int(i)))
-                    out << "    " << P(block->Names[i]) << " " << P(block->Values[i]->piece) << "\n";
-        }
-        for (const auto& t : v->Translations)
-            out << "  translation " << P(t->piece) << "\n";
-    } else if (auto* g = dynamic_cast<CDlgInitResource*>(r)) {
-        for (const auto& e : g->Entries)
-            out << "  entry " << P(e->ControlId) << " " << P(e->DataPiece) << "\n";
-    } else if (auto* a = dynamic_cast<CAccelResource*>(r)) {
-        for (const auto& e : a->Entries)
-            out << "  " << P(e->KeyPiece) << " " << P(e->IdPiece) << " " << P(e->FlagsPiece) << "\n";
-    } else if (auto* u = dynamic_cast<CUserResource*>(r)) {
-        out << "  type " << P(u->TypeName) << "\n";
-        for (const auto& s2 : u->Strings)
-            out << "  " << P(s2->piece) << "\n";
-    }
-}
-
-std::string DumpStore(CResourceStore& store) {
-    std::ostringstream out;
-    store.BeginIteration(RK_ALL);
-    std::vector<CResourceObject*> all;
-    while (CResourceObject* r = store.GetNextResource())
-        all.push_back(r);
-    for (CResourceObject* r : all)
-        DumpResource(out, r);
-    return out.str();
-}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -111,7 +45,7 @@ TEST(StoreScripts, GoldenDumpOfTheSampleScript) {
     CStorePasses(store).DropFilesWithoutResources({});
     CStorePasses(store).ScanRCStatements();
     CStorePasses(store).ScanVersionInfo();
-    const std::string dump = DumpStore(store);
+    const std::string dump = storedump::DumpStoreUnder(store, FixturePath("store"));
     const std::string golden = FixturePath("store/sample.dump");
     if (std::getenv("TRAMVIK_UPDATE_GOLDEN")) {
         std::ofstream(golden, std::ios::binary) << dump;
@@ -215,7 +149,7 @@ TEST(StoreScripts, ScriptInMemoryParsesAndRegeneratesAsItsFile) {
         textApp.fakeSettings.values[switches::RcOutput::Group] = std::string(switches::RcOutput::Count, '1');
         CResourceStore fromText(0x409, false);
         EXPECT_EQ(CStoreBuilder(fromText).ParseRCText(c.text, path), c.complete);
-        EXPECT_EQ(DumpStore(fromText), DumpStore(fromFile));
+        EXPECT_EQ(storedump::DumpStore(fromText), storedump::DumpStore(fromFile));
         EXPECT_EQ(textApp.output.Texts(OutputPane::ParseErrors),
                   fileApp.output.Texts(OutputPane::ParseErrors));
         if (!c.complete) continue;

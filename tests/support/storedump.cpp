@@ -1,5 +1,7 @@
 #include "tests/support/storedump.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "model/accel.h"
@@ -229,6 +231,17 @@ std::string DumpStore(CResourceStore& store, IProjectStorage* storage) {
     List(out, "conditional", store.GetConditional(), storage);
     List(out, "duplicates", store.GetDuplicates(), storage);
     return out.str();
+}
+
+std::string DumpStoreUnder(CResourceStore& store, const std::string& folder) {
+    std::string dump = DumpStore(store);
+    std::string upper = folder;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (const std::string& name : {folder, upper})
+        for (std::size_t at = dump.find(name); at != std::string::npos; at = dump.find(name, at))
+            dump.replace(at, name.size(), "<folder>");
+    return dump;
 }
 
 } // namespace storedump

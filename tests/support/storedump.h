@@ -14,5 +14,8 @@ namespace storedump {
 // The images and binary data a resource holds are dumped as hashes; with `storage`, also those the
 // storage holds for a resource that holds none.
 std::string DumpStore(CResourceStore& store, IProjectStorage* storage = nullptr);
+// DumpStore with `folder` (as written or in capitals, as the file table may hold it) named "<folder>",
+// so that a golden dump does not depend on where the files lay.
+std::string DumpStoreUnder(CResourceStore& store, const std::string& folder);
 
 } // namespace storedump

@@ -125,7 +125,7 @@ private:
     bool m_finalized = false;
     bool m_translatedEqualsSource = false;
     bool m_translatedPresent = false;
+    bool m_xyOnly = false;
     // The translated set, held apart: most sets are never translated. Absent, it reads as an empty set.
     CRarePart<CCoordinates> m_translated;
-    bool m_xyOnly = false;
 };

@@ -18,7 +18,6 @@ public:
     CFlags() = default;
     CFlags(DWORD mask) : m_bits(mask) {}
     CFlags(const CFlags& other) = default;
-    virtual ~CFlags() { m_bits = 0; }
 
     CFlags& operator=(const CFlags& other) = default;
 

@@ -104,8 +104,27 @@ void ReadMenuPart(CArchive& ar, CMenuPart& part) {
 
 // ---- pieces and coordinates ----
 
+namespace {
+
+// The state bits of a piece in an archive with compact numbers.
+enum PieceBits : BYTE { kCharacterMode = 1, kIsSymbol = 2, kHasSymbol = 4, kAllPieceBits = 7 };
+
+} // namespace
+
+// With compact numbers the piece's three flags share one byte and its end is stored as the distance
+// from its start (modulo 2^32, so every pair of positions comes back as it was).
 void CTextPiece::WriteBody(CArchive& ar) const {
     ar.WriteString(m_text.GetText());
+    if (ar.HasCompactNumbers()) {
+        ar << DWORD(m_text.GetLanguage());
+        ar << BYTE((m_text.GetCharacterMode() ? kCharacterMode : 0) | (m_isSymbol ? kIsSymbol : 0) |
+                   (m_symbol ? kHasSymbol : 0));
+        if (m_symbol) ar.WriteString(*m_symbol);
+        ar << DWORD(m_startLine) << DWORD(m_startOffset) << LONG(m_endLine - m_startLine)
+           << LONG(m_endOffset - m_startOffset);
+        ar.WriteReference(m_fileKey);
+        return;
+    }
     ar << DWORD(m_text.GetLanguage());
     WriteBool(ar, m_text.GetCharacterMode());
     WriteBool(ar, m_isSymbol);
@@ -117,6 +136,24 @@ void CTextPiece::WriteBody(CArchive& ar) const {
 
 void CTextPiece::ReadBody(CArchive& ar) {
     m_text.SetText(ar.ReadString());
+    if (ar.HasCompactNumbers()) {
+        m_text.SetLanguage(ReadDword(ar));
+        const BYTE bits = ReadByte(ar);
+        if (bits & ~kAllPieceBits)
+            ar.Fail(CArchiveException::badFormat, "piece bits " + std::to_string(bits));
+        m_text.SetCharacterMode(bits & kCharacterMode);
+        m_isSymbol = bits & kIsSymbol;
+        if (bits & kHasSymbol)
+            m_symbol = std::make_unique<std::string>(ar.ReadString());
+        else
+            m_symbol.reset();
+        LONG lines, offsets;
+        ar >> m_startLine >> m_startOffset >> lines >> offsets;
+        m_endLine = m_startLine + std::uint32_t(lines);
+        m_endOffset = m_startOffset + std::uint32_t(offsets);
+        m_fileKey = ar.ReadReference();
+        return;
+    }
     m_text.SetLanguage(ReadDword(ar));
     m_text.SetCharacterMode(ReadBool(ar));
     m_isSymbol = ReadBool(ar);

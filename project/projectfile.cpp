@@ -269,9 +269,14 @@ void WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& refere
         int sequence = 0;
         for (auto it = list->begin(); it != list->end();) {
             CArchive ar;
+            ar.SetCompactNumbers(true);
             int count = 0;
+            std::string_view previousClass;
             for (; it != list->end() && count < CProjectFile::kChunkSize; ++it, ++count) {
-                ar.WriteString((*it)->GetClassName());
+                // The class name, empty when it is the one before it in the row.
+                const std::string_view className = (*it)->GetClassName();
+                ar.WriteString(className == previousClass ? std::string_view() : className);
+                previousClass = className;
                 (*it)->WriteBody(ar);
             }
             references.insert(ar.GetReferences().begin(), ar.GetReferences().end());
@@ -457,6 +462,7 @@ void WriteAndReplace(CProject& project, const fs::path& target, const CProjectFi
 // ---- what an open reads ----
 
 struct Staged {
+    int format = CProjectFile::kFormatVersion;
     std::string vendor, version, translationFolder, singleFileFolder, outputFolder;
     LCID sourceLcid = 0, targetLcid = 0;
     std::array<std::int32_t, TypeNone> counters{};
@@ -562,14 +568,18 @@ bool FileResource(CResourceStore& store, const std::string& name,
 
 // Decodes one row of the list `name` (`count` resources in `body`) and files its resources.
 void ReadChunk(const std::string& name, std::int64_t count, Bytes body,
-               const std::unordered_map<DWORD, DWORD>& keys, CResourceStore& store) {
+               const std::unordered_map<DWORD, DWORD>& keys, int format, CResourceStore& store) {
     CArchive ar(std::move(body));
+    ar.SetCompactNumbers(format >= CProjectFile::kFirstCompactFormat);
     ar.SetReferenceMap(&keys);
     // Each resource takes more than a byte: a count beyond the bytes is damage, not an allocation.
     if (count < 0 || std::uint64_t(count) > ar.GetRemaining())
         Damaged("a row of the list " + name + " counts " + std::to_string(count) + " resources");
+    std::string className, stored;
     for (std::int64_t i = 0; i < count; ++i) {
-        const std::string className = ar.ReadString();
+        ar.ReadString(stored);
+        // Compact rows name the class of a resource only when it differs from the one before it.
+        if (!stored.empty() || !ar.HasCompactNumbers() || i == 0) className = stored;
         std::unique_ptr<CResourceObject> resource = CreateResource(className);
         if (!resource) Damaged("the unknown resource class " + className + " in the list " + name);
         resource->ReadBody(ar);
@@ -591,7 +601,7 @@ void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, S
         chunk.BindBlob(1, name);
         while (chunk.Next()) {
             const std::int64_t count = chunk.Int(0);
-            ReadChunk(name, count, chunk.BlobBytes(1), keys, *staged.store);
+            ReadChunk(name, count, chunk.BlobBytes(1), keys, staged.format, *staged.store);
             read += count;
         }
         chunk.Reset();
@@ -736,6 +746,7 @@ Staged ReadDatabase(const std::string& path) {
         if (!check.Next() || check.Text(0) != "ok") Damaged(check.Text(0));
     }
     Staged staged;
+    staged.format = int(version);
     ReadProjectRow(db, staged);
     staged.store = std::make_unique<CResourceStore>(staged.sourceLcid, false);
     staged.store->SetTargetLanguage(staged.targetLcid);

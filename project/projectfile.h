@@ -32,7 +32,9 @@ struct CProjectSaveTimes {
 class CProjectFile {
 public:
     // The format this program writes; every older one stays readable.
-    static constexpr int kFormatVersion = 1;
+    // Format 1 stores the numbers of the resources' bodies in fixed width, format 2 in variable length.
+    static constexpr int kFormatVersion = 2;
+    static constexpr int kFirstCompactFormat = 2;
     // The SQLite application id of a Tramvik project ("TVLC").
     static constexpr std::int32_t kApplicationId = 0x54564C43;
     // Resources stored in one row of the resources table.

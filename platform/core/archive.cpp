@@ -130,7 +130,19 @@ CArchive& CArchive::operator<<(double v) {
     return WriteScalar(bits);
 }
 
+CArchive& CArchive::operator>>(WORD& v) {
+    if (m_compact)
+        v = WORD(ReadVarUInt(0xFFFF));
+    else
+        ReadScalar(v);
+    return *this;
+}
+
 CArchive& CArchive::operator>>(LONG& v) {
+    if (m_compact) {
+        v = UnZigZag(ReadVarUInt(0xFFFFFFFFu));
+        return *this;
+    }
     DWORD d;
     ReadScalar(d);
     v = LONG(d);
@@ -138,10 +150,38 @@ CArchive& CArchive::operator>>(LONG& v) {
 }
 
 CArchive& CArchive::operator>>(short& v) {
+    if (m_compact) {
+        v = short(UnZigZag(ReadVarUInt(0xFFFF)));
+        return *this;
+    }
     WORD w;
     ReadScalar(w);
     v = short(w);
     return *this;
+}
+
+DWORD CArchive::ReadLongVarUInt(DWORD maximum) {
+    if (IsStoring()) Fail(CArchiveException::badFormat, "read from a storing archive");
+    const std::size_t at = m_position;
+    std::uint64_t value = 0;
+    for (int shift = 0;; shift += 7) {
+        if (shift > 28)
+            throw CArchiveException(CArchiveException::badFormat, at, "a number longer than 5 bytes");
+        if (m_position >= m_bytes.size()) Fail(CArchiveException::endOfFile, "a number cut off");
+        const BYTE byte = m_bytes[m_position++];
+        value |= std::uint64_t(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) break;
+    }
+    if (value > maximum) {
+        m_position = at;
+        FailTooLarge(value, maximum);
+    }
+    return DWORD(value);
+}
+
+void CArchive::FailTooLarge(std::uint64_t value, DWORD maximum) const {
+    Fail(CArchiveException::badFormat,
+         "the number " + std::to_string(value) + " above its largest value " + std::to_string(maximum));
 }
 
 CArchive& CArchive::operator>>(double& v) {
@@ -153,7 +193,10 @@ CArchive& CArchive::operator>>(double& v) {
 
 void CArchive::WriteString(std::string_view text) {
     const std::size_t length = text.size();
-    if (length < kLongStringByte) {
+    if (m_compact) {
+        if (length > 0xFFFFFFFFu) Fail(CArchiveException::badFormat, "string longer than 4 GB");
+        WriteVarUInt(DWORD(length));
+    } else if (length < kLongStringByte) {
         *this << BYTE(length);
     } else if (length < kUnicodeStringWord) {
         *this << kLongStringByte << WORD(length);
@@ -165,6 +208,20 @@ void CArchive::WriteString(std::string_view text) {
 }
 
 std::string CArchive::ReadString() {
+    std::string text;
+    ReadString(text);
+    return text;
+}
+
+void CArchive::ReadString(std::string& text) {
+    const std::size_t length = ReadStringLength();
+    Require(length); // before allocating: never more than the bytes that are left
+    text.assign(reinterpret_cast<const char*>(m_bytes.data() + m_position), length);
+    m_position += length;
+}
+
+std::size_t CArchive::ReadStringLength() {
+    if (m_compact) return ReadVarUInt(0xFFFFFFFFu);
     const std::size_t at = GetPosition();
     BYTE shortLength;
     *this >> shortLength;
@@ -181,10 +238,7 @@ std::string CArchive::ReadString() {
             length = longLength;
         }
     }
-    Require(length); // before allocating: never more than the bytes that are left
-    std::string text(reinterpret_cast<const char*>(m_bytes.data() + m_position), length);
-    m_position += length;
-    return text;
+    return length;
 }
 
 void CArchive::WriteCount(std::size_t count) {

@@ -107,15 +107,28 @@ public:
     // Throws endOfFile unless `count` more bytes are there to read.
     void Require(std::size_t count) const;
 
+    // Compact numbers: words, double words, counts, string and block lengths and references take a
+    // variable length (7 bits a byte, low bits first, the high bit set on every byte but the last; signed
+    // values zigzag-coded first, so small negative numbers stay short). Off by default, the class
+    // library's fixed-width layout; the writer and the reader of a stream must agree on it.
+    void SetCompactNumbers(bool compact) { m_compact = compact; }
+    bool HasCompactNumbers() const { return m_compact; }
+
     CArchive& operator<<(BYTE v) { return WriteScalar(v); }
-    CArchive& operator<<(WORD v) { return WriteScalar(v); }
-    CArchive& operator<<(DWORD v) { return WriteScalar(v); }
-    CArchive& operator<<(LONG v) { return WriteScalar(DWORD(v)); }
-    CArchive& operator<<(short v) { return WriteScalar(WORD(v)); }
+    CArchive& operator<<(WORD v) { return m_compact ? WriteVarUInt(v) : WriteScalar(v); }
+    CArchive& operator<<(DWORD v) { return m_compact ? WriteVarUInt(v) : WriteScalar(v); }
+    CArchive& operator<<(LONG v) { return m_compact ? WriteVarUInt(ZigZag(v)) : WriteScalar(DWORD(v)); }
+    CArchive& operator<<(short v) { return m_compact ? WriteVarUInt(ZigZag(v)) : WriteScalar(WORD(v)); }
     CArchive& operator<<(double v);
     CArchive& operator>>(BYTE& v) { return ReadScalar(v); }
-    CArchive& operator>>(WORD& v) { return ReadScalar(v); }
-    CArchive& operator>>(DWORD& v) { return ReadScalar(v); }
+    CArchive& operator>>(WORD& v);
+    CArchive& operator>>(DWORD& v) {
+        if (m_compact) {
+            v = ReadVarUInt(0xFFFFFFFFu);
+            return *this;
+        }
+        return ReadScalar(v);
+    }
     CArchive& operator>>(LONG& v);
     CArchive& operator>>(short& v);
     CArchive& operator>>(double& v);
@@ -123,6 +136,8 @@ public:
     // The archive string: a 1-, 3- or 7-byte length, then the bytes, no terminator.
     void WriteString(std::string_view text);
     std::string ReadString();
+    // The same into `text`, whose buffer is reused.
+    void ReadString(std::string& text);
 
     // A count of elements that each take at least `minBytesEach` bytes: a count the bytes left cannot
     // hold is refused (badFormat) before anything is allocated for it.
@@ -166,6 +181,32 @@ private:
         v = value;
         return *this;
     }
+    static DWORD ZigZag(LONG v) { return (DWORD(v) << 1) ^ DWORD(v < 0 ? 0xFFFFFFFFu : 0); }
+    static LONG UnZigZag(DWORD v) { return LONG((v >> 1) ^ (0u - (v & 1))); }
+    CArchive& WriteVarUInt(DWORD v) {
+        BYTE bytes[5];
+        std::size_t n = 0;
+        while (v >= 0x80) {
+            bytes[n++] = BYTE(v | 0x80);
+            v >>= 7;
+        }
+        bytes[n++] = BYTE(v);
+        Write(bytes, n);
+        return *this;
+    }
+    // A variable-length number up to `maximum`; a longer or larger one is refused (badFormat).
+    DWORD ReadVarUInt(DWORD maximum) {
+        if (IsLoading() && m_position < m_bytes.size() && m_bytes[m_position] < 0x80) [[likely]] {
+            const DWORD v = m_bytes[m_position];
+            if (v > maximum) FailTooLarge(v, maximum);
+            ++m_position;
+            return v;
+        }
+        return ReadLongVarUInt(maximum);
+    }
+    DWORD ReadLongVarUInt(DWORD maximum);
+    std::size_t ReadStringLength();
+    [[noreturn]] void FailTooLarge(std::uint64_t value, DWORD maximum) const;
     void WriteClassRecord(const CRuntimeClass* runtimeClass);
     DWORD ReadRecordTag(WORD firstWord);
     const CRuntimeClass* ReadNewClass();
@@ -188,4 +229,5 @@ private:
     int m_objectDepth = 0;
     const std::unordered_map<DWORD, DWORD>* m_referenceMap = nullptr;
     std::set<DWORD> m_references;
+    bool m_compact = false;
 };

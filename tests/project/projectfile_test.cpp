@@ -392,7 +392,7 @@ TEST_F(ProjectFileTest, BadFilesAreRefusedWithOneMessageAndTheProjectUntouched) 
         {"foreign", ChangedCopy("foreign.loc", "PRAGMA application_id=0"), "is not a Tramvik project"},
         {"newer", ChangedCopy("newer.loc", "PRAGMA user_version=7"),
          "has format version 7; this version of "
-         "Tramvik reads format versions up to 1"},
+         "Tramvik reads format versions up to 2"},
         {"no table", ChangedCopy("notable.loc", "DROP TABLE lists"), "is damaged"},
         {"truncated", dir.File("half.loc"), "is damaged"},
         {"short body", ChangedCopy("short.loc", "UPDATE resources SET body = substr(body, 1, 40)"),
@@ -496,7 +496,7 @@ TEST_F(ProjectFileTest, TheSqliteShellReadsWhatTheStoreHolds) {
     };
     EXPECT_EQ(query("PRAGMA integrity_check;"), "ok\n");
     EXPECT_EQ(query("PRAGMA application_id;"), std::to_string(CProjectFile::kApplicationId) + "\n");
-    EXPECT_EQ(query("PRAGMA user_version;"), "1\n");
+    EXPECT_EQ(query("PRAGMA user_version;"), std::to_string(CProjectFile::kFormatVersion) + "\n");
     EXPECT_EQ(query("SELECT vendor, version, source_lcid, target_lcid FROM project;"),
               "Ostrel|2.1|1033|1031\n");
     const CResourceStore& store = project->GetStore();
@@ -508,28 +508,34 @@ TEST_F(ProjectFileTest, TheSqliteShellReadsWhatTheStoreHolds) {
               std::to_string(store.GetConditional().size()) + "\n");
 }
 
-// The project file of format 1, checked in with its dump: every later program still reads it. The pair
-// is written once, when TRAMVIK_CREATE_FORMAT_FIXTURE is set and neither file exists, and never again
-// (the checked-in file was compacted to 4 KiB pages with VACUUM; the page size is no part of the format).
-TEST_F(ProjectFileTest, TheFormatOneFixtureOpensToItsDump) {
-    const std::string fixture = FixturePath("project/format1.loc");
-    const std::string expected = FixturePath("project/format1.dump");
-    if (std::getenv("TRAMVIK_CREATE_FORMAT_FIXTURE") && !fs::exists(fixture) && !fs::exists(expected)) {
-        ASSERT_TRUE(project->GetDatabase().Create(fixture));
-        CProject written;
-        ASSERT_TRUE(written.GetDatabase().Open(fixture));
-        WriteFileBytes(expected, Dump(written));
+// The project file of each format, checked in with its dump: every later program still reads it. The
+// pair of the current format is written once, when TRAMVIK_CREATE_FORMAT_FIXTURE is set and neither file
+// exists, and never again (the checked-in files were compacted to 4 KiB pages with VACUUM; the page size
+// is no part of the format).
+TEST_F(ProjectFileTest, TheFixtureOfEveryFormatOpensToItsDump) {
+    for (int format = 1; format <= CProjectFile::kFormatVersion; ++format) {
+        SCOPED_TRACE(format);
+        const std::string name = "project/format" + std::to_string(format);
+        const std::string fixture = FixturePath(name + ".loc");
+        const std::string expected = FixturePath(name + ".dump");
+        if (format == CProjectFile::kFormatVersion && std::getenv("TRAMVIK_CREATE_FORMAT_FIXTURE") &&
+            !fs::exists(fixture) && !fs::exists(expected)) {
+            ASSERT_TRUE(project->GetDatabase().Create(fixture));
+            CProject written;
+            ASSERT_TRUE(written.GetDatabase().Open(fixture));
+            WriteFileBytes(expected, Dump(written));
+        }
+        ASSERT_TRUE(fs::exists(fixture));
+        const std::string bytes = ReadFileBytes(fixture);
+        app.output.rows.clear();
+        CProject opened;
+        ASSERT_TRUE(opened.GetDatabase().Open(fixture)) << opened.GetDatabase().GetLastError();
+        EXPECT_EQ(Dump(opened), ReadFileBytes(expected));
+        EXPECT_EQ(ReadFileBytes(fixture), bytes);
+        // Its source files are gone: one Log line each, and the project opens.
+        const auto lines = app.output.Texts(OutputPane::Log);
+        EXPECT_EQ(lines.size(), opened.GetStore().GetFileNames().size());
+        for (const std::string& line : lines)
+            EXPECT_NE(line.find("was not found"), std::string::npos) << line;
     }
-    ASSERT_TRUE(fs::exists(fixture));
-    const std::string bytes = ReadFileBytes(fixture);
-    app.output.rows.clear();
-    CProject opened;
-    ASSERT_TRUE(opened.GetDatabase().Open(fixture)) << opened.GetDatabase().GetLastError();
-    EXPECT_EQ(Dump(opened), ReadFileBytes(expected));
-    EXPECT_EQ(ReadFileBytes(fixture), bytes);
-    // Its source files are gone: one Log line each, and the project opens.
-    const auto lines = app.output.Texts(OutputPane::Log);
-    EXPECT_EQ(lines.size(), opened.GetStore().GetFileNames().size());
-    for (const std::string& line : lines)
-        EXPECT_NE(line.find("was not found"), std::string::npos) << line;
 }

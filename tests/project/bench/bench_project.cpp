@@ -156,7 +156,9 @@ int RunMeasured(const std::string& mode, const std::string& path) {
 
 // Runs this program in `mode` on `path` as a new process (the parse and the open then start alike, on a
 // new heap, as they do in the program): its time and peak resident memory (-1 each when it failed).
-ChildFigures MeasureInFreshProcess(const char* mode, const std::string& path) {
+// `tunables`, when given, is the child's GLIBC_TUNABLES setting.
+ChildFigures MeasureInFreshProcess(const char* mode, const std::string& path,
+                                   const char* tunables = nullptr) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     int channel[2];
     if (pipe(channel) != 0) return {};
@@ -165,6 +167,7 @@ ChildFigures MeasureInFreshProcess(const char* mode, const std::string& path) {
         dup2(channel[1], STDOUT_FILENO);
         close(channel[0]);
         close(channel[1]);
+        if (tunables) setenv("GLIBC_TUNABLES", tunables, 1);
         execl(self.c_str(), self.c_str(), mode, path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -219,7 +222,16 @@ int BenchSaveAndOpen(const std::string& script) {
                 open, open / parse);
     std::printf("in fresh processes: parse %.3f s, open %.3f s = %.2f x the parse (target <= 0.5)\n",
                 parseChild.seconds, openChild.seconds, openChild.seconds / parseChild.seconds);
-    std::printf("file size: %.1f MB\n", double(std::filesystem::file_size(file)) / 1e6);
+    const double fileBytes = double(std::filesystem::file_size(file));
+    // Both are bound by the first touch of new memory pages where a page fault is dear (as in some virtual
+    // machines): the same pair with the heap on transparent huge pages shows the work without that cost.
+    const char* const hugePages = "glibc.malloc.hugetlb=1";
+    const ChildFigures parseHuge = MeasureInFreshProcess(kParseMode, script, hugePages);
+    const ChildFigures openHuge = MeasureInFreshProcess(kOpenMode, file, hugePages);
+    std::printf("in fresh processes with %s: parse %.3f s, open %.3f s = %.2f x the parse\n", hugePages,
+                parseHuge.seconds, openHuge.seconds, openHuge.seconds / parseHuge.seconds);
+    std::printf("file size: %.1f MB = %.2f x the script\n", fileBytes / 1e6,
+                fileBytes / double(std::filesystem::file_size(script)));
     std::printf("peak memory: parse %ld KiB, open %ld KiB (target: open <= parse)\n", parseChild.peakKiB,
                 openChild.peakKiB);
     std::printf("reopened dump: %s\n", same ? "equal" : "DIFFERENT");

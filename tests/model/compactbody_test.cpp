@@ -1,0 +1,142 @@
+// The archive's compact numbers and the stored body of a piece in both number layouts.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+#include "model/textpiece.h"
+#include "platform/core/archive.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+std::vector<BYTE> Stored(bool compact, const std::function<void(CArchive&)>& write) {
+    CArchive ar;
+    ar.SetCompactNumbers(compact);
+    write(ar);
+    return ar.GetBuffer();
+}
+
+} // namespace
+
+TEST(CompactNumbers, EveryWidthRoundTripsAndSmallValuesTakeOneByte) {
+    struct Case {
+        DWORD dword;
+        LONG along;
+        WORD word;
+        short ashort;
+        std::size_t bytes; // the whole record, compact
+    } cases[] = {
+        {0, 0, 0, 0, 4},
+        {127, -1, 127, -1, 4},
+        {128, 64, 128, 64, 8},
+        {0xFFFFFFFFu, LONG(INT_MIN), 0xFFFF, SHRT_MIN, 5 + 5 + 3 + 3},
+        {0x12345678u, LONG(INT_MAX), 0x3FFF, SHRT_MAX, 5 + 5 + 2 + 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dword);
+        const auto bytes =
+            Stored(true, [&](CArchive& ar) { ar << c.dword << c.along << c.word << c.ashort; });
+        EXPECT_EQ(bytes.size(), c.bytes);
+        CArchive ar(bytes);
+        ar.SetCompactNumbers(true);
+        DWORD d;
+        LONG l;
+        WORD w;
+        short s;
+        ar >> d >> l >> w >> s;
+        EXPECT_EQ(d, c.dword);
+        EXPECT_EQ(l, c.along);
+        EXPECT_EQ(w, c.word);
+        EXPECT_EQ(s, c.ashort);
+        EXPECT_EQ(ar.GetRemaining(), 0u);
+    }
+    // Strings, counts and byte blocks take their length in the same way.
+    const std::string text(300, 'x');
+    const auto bytes = Stored(true, [&](CArchive& ar) {
+        ar.WriteString(text);
+        ar.WriteBytes({1, 2, 3});
+    });
+    EXPECT_EQ(bytes.size(), 2 + text.size() + 1 + 3);
+    CArchive ar(bytes);
+    ar.SetCompactNumbers(true);
+    EXPECT_EQ(ar.ReadString(), text);
+    EXPECT_EQ(ar.ReadBytes(), (std::vector<BYTE>{1, 2, 3}));
+}
+
+TEST(CompactNumbers, DamagedNumbersAreRefusedNeverReadPastTheEnd) {
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        CArchiveException::Cause cause;
+    } cases[] = {
+        {"cut off", {0x80, 0x80}, CArchiveException::endOfFile},
+        {"empty", {}, CArchiveException::endOfFile},
+        {"six bytes", {0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, CArchiveException::badFormat},
+        {"above 32 bits", {0xFF, 0xFF, 0xFF, 0xFF, 0x1F}, CArchiveException::badFormat},
+        {"a string longer than the bytes", {0x05, 'a', 'b'}, CArchiveException::endOfFile},
+        {"a count beyond the bytes", {0xFF, 0xFF, 0x03}, CArchiveException::badFormat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchive ar(c.bytes);
+        ar.SetCompactNumbers(true);
+        try {
+            if (std::string(c.name).find("string") != std::string::npos)
+                ar.ReadString();
+            else if (std::string(c.name).find("count") != std::string::npos)
+                ar.ReadCount(1);
+            else {
+                DWORD d;
+                ar >> d;
+            }
+            ADD_FAILURE() << "accepted";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.GetCause(), c.cause) << e.what();
+        }
+    }
+    // A word above 16 bits is refused.
+    CArchive ar(std::vector<BYTE>{0x80, 0x80, 0x04});
+    ar.SetCompactNumbers(true);
+    WORD w;
+    EXPECT_THROW(ar >> w, CArchiveException);
+}
+
+TEST(CompactNumbers, APieceBodyRoundTripsInBothLayouts) {
+    CTestApp app;
+    struct Case {
+        const char* name;
+        unsigned sl, so, el, eo;
+        bool symbol;
+    } cases[] = {
+        {"one line", 12, 5, 12, 40, false},
+        {"several lines", 3, 70, 9, 2, true},
+        {"not placed", 0, 0, 0, 0, false},
+        {"extremes", 0xFFFFFFFFu, 1, 0, 0xFFFFFFFFu, true},
+    };
+    for (const Case& c : cases) {
+        for (bool compact : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (compact ? " compact" : " fixed"));
+            CTextPiece piece;
+            piece.SetText("\"Open the file\"");
+            piece.SetLanguage(0x411);
+            piece.SetPosition(c.sl, c.el, c.so, c.eo);
+            piece.SetFileKey(GetFileKey("/src/compact.rc"));
+            if (c.symbol) piece.SetSymbol("IDS_OPEN");
+            const auto bytes = Stored(compact, [&](CArchive& ar) { piece.WriteBody(ar); });
+            CArchive ar(bytes);
+            ar.SetCompactNumbers(compact);
+            CTextPiece read;
+            read.ReadBody(ar);
+            EXPECT_EQ(ar.GetRemaining(), 0u);
+            EXPECT_EQ(read.GetText(), piece.GetText());
+            EXPECT_EQ(read.GetLanguage(), 0x411u);
+            EXPECT_EQ(read.IsSymbol(), c.symbol);
+            EXPECT_EQ(read.GetSymbol(), piece.GetSymbol());
+            EXPECT_TRUE(read.IsSamePosition(piece));
+            EXPECT_EQ(read.GetEndLine(), c.el);
+            EXPECT_EQ(read.GetEndOffset(), c.eo);
+            EXPECT_EQ(read.GetFileKey(), piece.GetFileKey());
+        }
+    }
+}

@@ -531,7 +531,8 @@ CHyperOb* CHyperRunView::FindControlObject(UINT id) const {
 
 BOOL CHyperRunView::OnCtlColor(QWidget* control) {
     if (!control || !GetFormSettings()->ColourLiveControls) return FALSE;
-    CHyperOb* object = FindControlObject(UINT(GetDlgCtrlID(control)));
+    CHyperCtrl* owner = FindLiveWindowOwner(control);
+    CHyperOb* object = owner ? FindControlObject(UINT(owner->GetDlgCtrlID())) : nullptr;
     if (!object || !object->HasLiveWindow() || !object->UsesCustomColors()) return FALSE;
     QPalette palette = control->palette();
     COLORREF colour;
@@ -548,6 +549,14 @@ BOOL CHyperRunView::OnCtlColor(QWidget* control) {
     }
     control->setPalette(palette);
     return TRUE;
+}
+
+CHyperCtrl* CHyperRunView::FindLiveWindowOwner(const QWidget* window) const {
+    for (const auto& object : m_objects) {
+        auto* control = dynamic_cast<CHyperCtrl*>(object.get());
+        if (control && control->HasLiveWindow() && control->GetLiveWindow() == window) return control;
+    }
+    return nullptr;
 }
 
 BOOL CHyperRunView::OnTabSelChange(UINT id) {
@@ -645,12 +654,12 @@ bool CHyperRunView::ViewportEvent(QEvent* event) {
     }
     case QEvent::ChildPolished: {
         auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
-        if (child) {
+        CHyperCtrl* owner = child ? FindLiveWindowOwner(child) : nullptr;
+        if (owner) {
             OnCtlColor(child);
-            const int id = GetDlgCtrlID(child);
             auto* tabBar = qobject_cast<QTabBar*>(child);
             if (!tabBar) tabBar = child->findChild<QTabBar*>();
-            if (tabBar && id > 0) WatchTabBar(tabBar, UINT(id));
+            if (tabBar) WatchTabBar(tabBar, UINT(owner->GetDlgCtrlID()));
         }
         return false;
     }

@@ -23,6 +23,7 @@
 #include "formmodel/ui/formviewwindow.h"
 #include "formmodel/ui/scrollview.h"
 
+class CHyperCtrl;
 class CHyperFrameOb;
 class QTabBar;
 
@@ -101,6 +102,8 @@ public:
     int GetNextControlId() const { return m_nNextControlId; }
     void SetNextControlId(int id) { m_nNextControlId = id; }
     CHyperOb* FindControlObject(UINT id) const;
+    // The control object whose live window is `window`, or null.
+    CHyperCtrl* FindLiveWindowOwner(const QWidget* window) const;
     int GetRedrawLock() const { return m_nRedrawLock; }
     // Sets the live control's palette from the object's colours; FALSE when it keeps the default.
     BOOL OnCtlColor(QWidget* control);
@@ -189,6 +192,8 @@ public:
 
 protected:
     bool ViewportEvent(QEvent* event) override;
+    // The zoom in force (the layout view's SetZoom stores it).
+    void StoreZoom(int zoom) { m_nZoom = zoom; }
 
 private:
     class CMappingDC;

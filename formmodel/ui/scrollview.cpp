@@ -43,8 +43,7 @@ CScrollView::CScrollView(QWidget* parent)
     m_viewport->installEventFilter(this);
     m_viewport->setMouseTracking(true);
     m_viewport->setFocusPolicy(Qt::NoFocus);
-    m_viewport->setAutoFillBackground(false);
-    m_viewport->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_viewport->setAutoFillBackground(true); // the erase before each paint
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(nullptr);
     ConnectBar(m_hbar, true);
@@ -181,7 +180,7 @@ bool CScrollView::ViewportEvent(QEvent* event) {
         return true;
     case QEvent::Wheel:
         OnWheelEvent(static_cast<QWheelEvent*>(event));
-        return true;
+        return true; // never scrolls the bars by itself
     default:
         return false;
     }
@@ -196,6 +195,18 @@ bool CScrollView::eventFilter(QObject* watched, QEvent* event) {
         if (ViewportEvent(event)) return true;
     }
     return CView::eventFilter(watched, event);
+}
+
+void CScrollView::keyPressEvent(QKeyEvent* event) {
+    OnKeyEvent(event);
+}
+
+void CScrollView::keyReleaseEvent(QKeyEvent* event) {
+    OnKeyEvent(event);
+}
+
+void CScrollView::OnKeyEvent(QKeyEvent* event) {
+    event->ignore(); // unhandled keys go on to the frame
 }
 
 void CScrollView::resizeEvent(QResizeEvent* event) {

@@ -79,11 +79,14 @@ protected:
     // events go to the handlers below (which do nothing by default).
     virtual bool ViewportEvent(QEvent* event);
     virtual void OnMouseEvent(QMouseEvent*) {}
-    virtual void OnKeyEvent(QKeyEvent*) {}
+    // Keys of the view (which has the focus); the default passes them on to the parent.
+    virtual void OnKeyEvent(QKeyEvent* event);
     virtual void OnWheelEvent(QWheelEvent*) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void LayoutBars();

@@ -2,6 +2,7 @@
 
 #include "formmodel/serialtag.h"
 #include "platform/core/resstrings.h"
+#include "platform/core/textformat.h"
 #include "resources/stringids.h"
 
 namespace {
@@ -17,18 +18,6 @@ public:
 };
 const CRuntimeClass CFormViewRecord::classCHyperRunView = {"CHyperRunView", WORD(kBodySchema),
                                                            &CObject::classCObject, nullptr};
-
-// The first "%s" of `text` replaced by each argument in turn.
-std::string Fill(std::string text, std::initializer_list<std::string> arguments) {
-    std::size_t from = 0;
-    for (const std::string& argument : arguments) {
-        const std::size_t at = text.find("%s", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, argument);
-        from = at + argument.size();
-    }
-    return text;
-}
 
 void WriteSettings(CArchive& archive, const FormBodySettings& settings) {
     archive.WriteString("");
@@ -121,14 +110,16 @@ std::string FormReadStatus::Describe() const {
         where = LoadResString(IDS_FORMFILE_WHERE_SETTINGS);
         break;
     case FormReadPlace::object:
-        where = Fill(LoadResString(IDS_FORMFILE_WHERE_OBJECT), {std::to_string(objectIndex + 1)});
+        where = FormatText(LoadResString(IDS_FORMFILE_WHERE_OBJECT).c_str(),
+                           std::to_string(objectIndex + 1).c_str());
         break;
     case FormReadPlace::viewObject:
     case FormReadPlace::none:
         where = LoadResString(IDS_FORMFILE_WHERE_VIEW_OBJECT);
         break;
     }
-    return Fill(LoadResString(IDS_FORMFILE_STOPPED), {std::to_string(stopOffset), where, cause});
+    return FormatText(LoadResString(IDS_FORMFILE_STOPPED).c_str(), std::to_string(stopOffset).c_str(),
+                      where.c_str(), cause.c_str());
 }
 
 const CRuntimeClass* FormViewRuntimeClass() {
@@ -138,8 +129,8 @@ const CRuntimeClass* FormViewRuntimeClass() {
 void WriteFormBody(CArchive& archive, const FormBodySettings& settings, const std::vector<CHyperOb*>& objects,
                    const CZedavUvezOb* viewObject) {
     if (objects.size() > kMaxFormObjects)
-        throw CFormFileError(
-            Fill(LoadResString(IDS_FORMFILE_TOO_MANY_OBJECTS), {std::to_string(objects.size())}));
+        throw CFormFileError(FormatText(LoadResString(IDS_FORMFILE_TOO_MANY_OBJECTS).c_str(),
+                                        std::to_string(objects.size()).c_str()));
     CFormViewRecord record;
     CSerialTag(archive, record, kBodySchema).Write();
     WriteSettings(archive, settings);

@@ -7,6 +7,7 @@
 #include "formmodel/formutil.h"
 #include "formmodel/ui/hyperrunframe.h"
 #include "platform/core/resstrings.h"
+#include "platform/core/textformat.h"
 #include "platform/framework/prompts.h"
 #include "platform/nls/nls.h"
 #include "resources/stringids.h"
@@ -22,19 +23,9 @@ QString LocalPath(const std::string& path) {
     return QString::fromStdString(path);
 }
 
-std::string Fill(std::string text, std::initializer_list<std::string> arguments) {
-    std::size_t from = 0;
-    for (const std::string& argument : arguments) {
-        const std::size_t at = text.find("%s", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, argument);
-        from = at + argument.size();
-    }
-    return text;
-}
-
 void TellSaveFailure(const std::string& path, const std::string& why) {
-    AfxMessageBox(Fill(LoadResString(IDS_FORMFILE_SAVE_FAILED), {path, why}), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(FormatText(LoadResString(IDS_FORMFILE_SAVE_FAILED).c_str(), path.c_str(), why.c_str()),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Writes the bytes to a temporary file beside `path`, renamed over it only when all was written.
@@ -177,7 +168,8 @@ BOOL CHyperDoc::DoSave(const std::string& path, BOOL) {
 BOOL CHyperDoc::OnOpenDocument(const std::string& path) {
     QFile file(LocalPath(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        AfxMessageBox(Fill(LoadResString(IDS_FORMFILE_OPEN_FAILED), {path, file.errorString().toStdString()}),
+        AfxMessageBox(FormatText(LoadResString(IDS_FORMFILE_OPEN_FAILED).c_str(), path.c_str(),
+                                 file.errorString().toStdString().c_str()),
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
@@ -185,8 +177,9 @@ BOOL CHyperDoc::OnOpenDocument(const std::string& path) {
     CArchive archive(std::vector<BYTE>(data.begin(), data.end()));
     const FormReadStatus status = Serialize(archive);
     if (!status.complete)
-        AfxMessageBox(Fill(LoadResString(IDS_FORMFILE_DAMAGED), {path, status.Describe()}),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            FormatText(LoadResString(IDS_FORMFILE_DAMAGED).c_str(), path.c_str(), status.Describe().c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
     SetPathName(path);
     SetModifiedFlag(false);
     return status.complete || status.place != FormReadPlace::framePart;

@@ -66,6 +66,7 @@ void CHyperRunFrame::showEvent(QShowEvent* event) {
     QMdiSubWindow* window = GetSubWindow();
     if (m_activationHooked || !window) return;
     m_activationHooked = true;
+    PlaceNewFrame();
     connect(window, &QMdiSubWindow::aboutToActivate, this, [this] { OnSubWindowActivated(); });
     if (window->mdiArea() && window->mdiArea()->activeSubWindow() == window) OnSubWindowActivated();
 }

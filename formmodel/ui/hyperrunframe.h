@@ -26,7 +26,7 @@ public:
 
     // The client rectangle (the sub-window's frame lies outside it).
     virtual CRect GetInnerClientRect() const;
-    // Places the frame's sub-window at the top-left corner of the MDI area.
+    // Places the frame's sub-window at the top-left corner of the MDI area (done when it is first shown).
     void PlaceNewFrame();
     // Called at each activation of the frame's sub-window; `first` at the first one.
     virtual void ActivateFrame(bool first);

@@ -255,26 +255,25 @@ void CHyperRunView::OnPrepareDC(CDC& dc) {
     PrepareMapping(dc);
 }
 
-void CHyperRunView::DPtoLP(CPoint& point, CDC* dc) const {
+void CHyperRunView::ConvertPoint(CPoint& point, CDC* dc, bool toDevice) const {
     if (!IsMapping()) return;
-    if (dc) {
-        dc->DPtoLP(&point);
-        return;
-    }
     CMappingDC own;
-    const_cast<CHyperRunView*>(this)->OnPrepareDC(own);
-    own.DPtoLP(&point);
+    if (!dc) {
+        const_cast<CHyperRunView*>(this)->OnPrepareDC(own);
+        dc = &own;
+    }
+    if (toDevice)
+        dc->LPtoDP(&point);
+    else
+        dc->DPtoLP(&point);
+}
+
+void CHyperRunView::DPtoLP(CPoint& point, CDC* dc) const {
+    ConvertPoint(point, dc, false);
 }
 
 void CHyperRunView::LPtoDPPoint(CPoint& point, CDC* dc) const {
-    if (!IsMapping()) return;
-    if (dc) {
-        dc->LPtoDP(&point);
-        return;
-    }
-    CMappingDC own;
-    const_cast<CHyperRunView*>(this)->OnPrepareDC(own);
-    own.LPtoDP(&point);
+    ConvertPoint(point, dc, true);
 }
 
 void CHyperRunView::LPtoDPRect(CRect& rect, CDC* dc) const {

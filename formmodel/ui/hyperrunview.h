@@ -198,6 +198,7 @@ protected:
 private:
     class CMappingDC;
     void PrepareMapping(CDC& dc) const;
+    void ConvertPoint(CPoint& point, CDC* dc, bool toDevice) const;
     void MoveObjects(const std::vector<CHyperOb*>& objects, CPoint offset, const CRect& area, BOOL& stillOut);
     BOOL MoveEachInside(const std::vector<CHyperOb*>& objects, const CRect& area);
 

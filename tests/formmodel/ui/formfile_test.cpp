@@ -22,10 +22,7 @@ Bytes Hex(std::string_view text) {
 }
 
 Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
+    return JoinBytes(parts);
 }
 
 const Bytes kEvent = LoadFormFixture("event-default.hex");

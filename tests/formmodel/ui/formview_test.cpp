@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "formmodel/formsettings.h"
@@ -284,6 +285,11 @@ TEST(FormView, ToolTips) {
         {"the view's own tip over no object", {280, 190}, TRUE, "The form", 4},
         {"a long tip is cut at 79 characters", {210, 110}, TRUE, std::string(79, 'x'), 3},
     };
+    view.show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(60, 60), view.GetViewportWidget()->mapToGlobal(QPoint(60, 60)));
+    QApplication::sendEvent(view.GetViewportWidget(), &help);
+    EXPECT_EQ(QToolTip::text(), "Second object") << "the tip event shows the text";
+    QToolTip::hideText();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(view.FindToolTip(c.at), c.shows);
@@ -418,9 +424,8 @@ TEST(FormDocument, NewFrameOpensAtTheTopLeftAndCountsActivations) {
     auto* frame = new CCountingFrame;
     main.AddChildFrame(frame);
     frame->GetSubWindow()->move(80, 60);
-    frame->PlaceNewFrame();
-    EXPECT_EQ(frame->GetSubWindow()->pos(), QPoint(0, 0));
     frame->GetSubWindow()->show();
+    EXPECT_EQ(frame->GetSubWindow()->pos(), QPoint(0, 0));
     frame->MDIActivate();
     QApplication::processEvents();
     ASSERT_FALSE(frame->activations.empty());

@@ -324,6 +324,7 @@ TEST(FormView, PrintingIsWhiteAndRestoresTheScreenColour) {
 }
 
 TEST(FormDocument, LayoutViewsSavingAndRecentFiles) {
+    RegisterFormControlClasses(); // what the program does at start-up: the reader creates classes by name
     CTestApp app;
     QTemporaryDir folder;
     auto* frame = new CHyperRunFrame;
@@ -382,7 +383,45 @@ TEST(FormDocument, LayoutViewsSavingAndRecentFiles) {
     reopened.AddView(second);
     EXPECT_TRUE(reopened.OnOpenDocument(good));
     EXPECT_TRUE(app.fakePrompts.shown.size() == 1u) << "a whole file reads without a message";
+
+    // A damaged copy opens with what could be read and says where it stopped.
+    const std::string cut = folder.filePath("Cut.frm").toStdString();
+    QFile cutFile(QString::fromStdString(cut));
+    ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly));
+    cutFile.write(bytes.left(bytes.size() - 40));
+    cutFile.close();
+    CHyperDoc damaged;
+    auto* third = new CTestLayoutView;
+    std::unique_ptr<CTestLayoutView> thirdOwner(third);
+    damaged.AddView(third);
+    EXPECT_TRUE(damaged.OnOpenDocument(cut));
+    ASSERT_EQ(app.fakePrompts.shown.size(), 2u);
+    EXPECT_NE(app.fakePrompts.shown[1].find("is damaged: reading stopped at byte"), std::string::npos)
+        << app.fakePrompts.shown[1];
+    EXPECT_NE(third->GetViewObject(), nullptr);
+
+    // Save is offered for a modified form in edit mode, Save As whenever the layout view edits.
+    EXPECT_FALSE(damaged.UpdateCommand(CHyperDoc::kSaveCommand).enabled);
+    damaged.SetModifiedFlag(true);
+    EXPECT_TRUE(damaged.UpdateCommand(CHyperDoc::kSaveCommand).enabled);
+    EXPECT_TRUE(damaged.UpdateCommand(CHyperDoc::kSaveAsCommand).enabled);
+    third->editMode = FALSE;
+    EXPECT_FALSE(damaged.UpdateCommand(CHyperDoc::kSaveAsCommand).enabled);
     CHyperDoc::SetRecentFileHook(nullptr);
+}
+
+TEST(FormDocument, TemporaryFormFileGoesWithItsDocument) {
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("~QMT1234.frm").toStdString();
+    {
+        CHyperDoc document;
+        auto* view = new CTestLayoutView;
+        std::unique_ptr<CTestLayoutView> owner(view);
+        document.AddView(view);
+        ASSERT_TRUE(document.DoSave(path));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 }
 
 TEST(FormDocument, TitleFromTheFrameObjectAndHelp) {

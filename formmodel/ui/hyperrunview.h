@@ -48,6 +48,8 @@ public:
     // and answers the status (also kept in GetLastReadStatus).
     FormReadStatus Serialize(CArchive& archive);
     const FormReadStatus& GetLastReadStatus() const { return m_lastReadStatus; }
+    // TRUE while the body is written or read (objects may skip work of their own meanwhile).
+    BOOL IsSerializing() const { return m_bSerializing; }
     FormBodySettings GetBodySettings() const;
     void SetBodySettings(const FormBodySettings& settings);
 

@@ -302,7 +302,7 @@ TEST(FormFile, DamagedCopiesReadCompleteOrStopClearly) {
         FormReadStatus status;
         try {
             status = form.Read(copy);
-        } catch (const CArchiveException& error) {
+        } catch (const CArchiveException&) {
             ++stopped; // the frame part itself is damaged: nothing was read
             continue;
         }
@@ -314,7 +314,9 @@ TEST(FormFile, DamagedCopiesReadCompleteOrStopClearly) {
             ASSERT_FALSE(status.cause.empty());
             ASSERT_LE(status.stopOffset, copy.size());
         }
-        if (copy.size() < golden.size()) ASSERT_FALSE(status.complete) << "cut at " << copy.size();
+        if (copy.size() < golden.size()) {
+            ASSERT_FALSE(status.complete) << "cut at " << copy.size();
+        }
     }
     EXPECT_GT(complete, 0);
     EXPECT_GT(stopped, 0);

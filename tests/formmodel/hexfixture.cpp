@@ -51,3 +51,10 @@ std::string HexOf(const std::vector<BYTE>& bytes) {
     }
     return text;
 }
+
+std::vector<BYTE> JoinBytes(std::initializer_list<std::vector<BYTE>> parts) {
+    std::vector<BYTE> all;
+    for (const std::vector<BYTE>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}

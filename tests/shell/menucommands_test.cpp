@@ -20,6 +20,7 @@
 #include "parsing/store/resourcestore.h"
 #include "platform/framework/menus.h"
 #include "project/glossary.h"
+#include "project/projectfile.h"
 #include "project/ui/addleveragesourcedialog.h"
 #include "project/ui/alignfiledialog.h"
 #include "project/ui/importglossarydialog.h"
@@ -147,6 +148,7 @@ protected:
         EXPECT_TRUE(Run(ID_FILE_NEW));
         answer = nullptr;
         chosenFiles.clear();
+        dialogs.clear();
         return app->GetProject();
     }
     int LogRows() { return app->GetOutputBar()->GetPane(OutputPane::Log)->GetRowCount(); }
@@ -264,7 +266,6 @@ TEST_F(MenuCommandsTest, NewAsksBeforeClosingAModifiedProject) {
     CProject* project = NewProject();
     ASSERT_NE(project, nullptr);
     project->m_bModified = true;
-    dialogs.clear();
     prompts.answers = {IDCANCEL};
     Run(ID_FILE_NEW);
     EXPECT_EQ(app->GetProject(), project);
@@ -488,4 +489,80 @@ TEST_F(MenuCommandsTest, ScreenshotWithTheProjectMenu) {
     const QString folder = testshots::Folder("shell");
     EXPECT_TRUE(picture.save(folder + "/mainframe_project_menu.png"));
     projectMenu->hide();
+}
+
+TEST_F(MenuCommandsTest, AlignSingleFileTakesTheChosenSourceAndTranslatedFile) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    fs::create_directories(File("fr"));
+    const std::string translated = fs::canonical(File("fr")).string() + "/renamed.rc";
+    WriteFileBytes(translated, kTranslated);
+    chosenPath = translated;
+    answer = [&](CDialog& dialog) {
+        if (auto* choice = dynamic_cast<CAlignFileDialog*>(&dialog)) {
+            choice->Create();
+            choice->GetList()->setCurrentRow(0);
+            choice->OnOK();
+            return choice->result();
+        }
+        auto* language = dynamic_cast<CSelectLcidDialog*>(&dialog);
+        EXPECT_EQ(language->m_lcid, project->GetTargetLcid());
+        return int(IDOK);
+    };
+    ASSERT_TRUE(Run(ID_ALIGN_SINGLE));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"CAlignFileDialog", "CSelectLcidDialog"}));
+    EXPECT_EQ(project->m_strTranslationFolder, Folder() + "fr/");
+    EXPECT_EQ(project->m_strOutputFolder, Folder() + "fr/");
+    EXPECT_EQ(Targets(*project), (std::vector<std::string>{"\"Ouvrir\"", "\"Fermer\""}));
+}
+
+TEST_F(MenuCommandsTest, DialogCommandsRunTheirDialogAndCancelChangesNothing) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    const std::string saved = ReadFileBytes(Folder() + "atlas.loc");
+    const std::string before = Dump(*project);
+    struct Case {
+        UINT id;
+        std::vector<std::string> dialogs;
+    };
+    const Case cases[] = {
+        {ID_PSEUDO_TRANSLATE, {"CDlgPseudoTrans"}},
+        {ID_QUALITY_ASSURANCE, {"CDlgQASettings"}},
+        {ID_STATISTICS, {"CProjectStatisticsDialog"}},
+        {ID_PROJECT_INFO, {"CProjectInfoDialog"}},
+        {ID_LEVERAGE, {"CLeverageSourcesDialog"}},
+        {ID_ALIGN_SINGLE, {"CAlignFileDialog"}},
+        {ID_REMOVE_FROM_PROJECT, {"CRemoveFilesDialog"}},
+        {ID_UPDATE, {}},
+        {ID_ALIGN_MULTIPLE, {}},
+        {ID_IMPORT_COORDINATES, {}},
+        {ID_GLOSSARY_EXPORT, {}},
+        {ID_REGENERATE, {}},
+        {ID_FILE_SAVE_AS, {}},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        ASSERT_TRUE(Run(c.id)) << c.id;
+        EXPECT_EQ(dialogs, c.dialogs) << c.id;
+        EXPECT_EQ(app->GetProject(), project) << c.id;
+        EXPECT_FALSE(project->IsModified()) << c.id;
+    }
+    EXPECT_EQ(Dump(*project), before);
+    EXPECT_EQ(ReadFileBytes(Folder() + "atlas.loc"), saved);
+}
+
+TEST_F(MenuCommandsTest, NewWhoseSaveFailsStaysModifiedAndSaysWhy) {
+    CProjectFile::SetFaultHook([](CProjectFile::SaveStep step) { return step == CProjectFile::StepRename; });
+    CProject* project = NewProject();
+    CProjectFile::SetFaultHook(nullptr);
+    ASSERT_NE(project, nullptr);
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_FALSE(fs::exists(Folder() + "atlas.loc"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].find(Folder() + "atlas.loc"), std::string::npos) << prompts.shown[0];
+    EXPECT_TRUE(app->GetRecentFiles().GetEntries().empty());
+    // A later Save writes it.
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_TRUE(fs::exists(Folder() + "atlas.loc"));
 }

@@ -80,11 +80,6 @@ private:
     CPrompts* m_other = nullptr;
 };
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 } // namespace
 
 CTramvikApp* TramvikApp() {

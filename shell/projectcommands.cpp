@@ -22,11 +22,6 @@
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::vector<std::string> SourceFiles(CProject& project) {
     std::vector<std::string> files;
     for (const auto& [key, path] : project.GetStore().GetFileNames())
@@ -47,6 +42,11 @@ private:
 };
 
 } // namespace
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
 
 bool FilesPresent(const CProject* project) {
     return project && !project->m_bNoSourceFiles && project->HasFiles();

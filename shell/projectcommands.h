@@ -39,6 +39,9 @@ struct CCommandUi {
     static CCommandUi Standard(CTramvikApp& app);
 };
 
+// The folder of a path, with its trailing separator; empty for a bare name.
+std::string FolderOf(const std::string& path);
+
 // Files present: a project is open, its no-source-files flag is clear, and it has files.
 bool FilesPresent(const CProject* project);
 

@@ -24,15 +24,6 @@
 #include "shell/projectcommandids.h"
 #include "shell/projectcommands.h"
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-} // namespace
-
 CCommandUi CCommandUi::Standard(CTramvikApp& app) {
     CCommandUi ui;
     ui.runDialog = ModalDialogRunner();

@@ -148,20 +148,14 @@ void CProjectCommands::OnNew() {
 }
 
 bool CProjectCommands::ChooseNewProjectFiles(CProject& project) {
-    std::vector<std::string> files;
-    std::string folder = m_app.newProjectFolder;
-    LCID language = project.GetSourceLcid();
-    int parseMode = 0;
-    if (!ui.selectFiles(files, folder, language, parseMode, IDS_SELECT_FILES_TO_ADD,
-                        IDS_FILTER_LOCALIZABLE_FILES) ||
-        files.empty())
-        return false;
-    m_app.newProjectFolder = folder;
-    project.m_strTranslationFolder = folder;
-    project.m_strGlossaryFolder = folder;
-    project.m_strOutputFolder = folder;
+    CFileChoice choice{{}, m_app.newProjectFolder, project.GetSourceLcid(), 0};
+    if (!ChooseFiles(choice, IDS_SELECT_FILES_TO_ADD)) return false;
+    m_app.newProjectFolder = choice.folder;
+    project.m_strTranslationFolder = choice.folder;
+    project.m_strGlossaryFolder = choice.folder;
+    project.m_strOutputFolder = choice.folder;
     // Files that all failed leave the project without files, whatever the parse answered.
-    return project.AddFiles(files, language, parseMode) && project.HasFiles();
+    return project.AddFiles(choice.files, choice.language, choice.parseMode) && project.HasFiles();
 }
 
 bool CProjectCommands::SaveNewContent(CProject& project) {
@@ -178,6 +172,12 @@ void CProjectCommands::ShowProjectFile(bool listed) {
     if (!listed) return;
     m_app.GetRecentFiles().Add(path);
     m_app.UpdateRecentFileMenu();
+}
+
+bool CProjectCommands::ChooseFiles(CFileChoice& choice, UINT titleId) {
+    return ui.selectFiles(choice.files, choice.folder, choice.language, choice.parseMode, titleId,
+                          IDS_FILTER_LOCALIZABLE_FILES) &&
+           !choice.files.empty();
 }
 
 void CProjectCommands::OnClose() {
@@ -216,15 +216,10 @@ void CProjectCommands::OnSaveAs() {
 void CProjectCommands::OnAddFiles() {
     CProject* project = GetOpenProject();
     if (!project) return;
-    std::vector<std::string> files;
-    std::string folder = project->m_strFolder;
-    LCID language = project->GetSourceLcid();
-    int parseMode = 0;
-    if (!ui.selectFiles(files, folder, language, parseMode, IDS_SELECT_FILES, IDS_FILTER_LOCALIZABLE_FILES) ||
-        files.empty())
-        return;
+    CFileChoice choice{{}, project->m_strFolder, project->GetSourceLcid(), 0};
+    if (!ChooseFiles(choice, IDS_SELECT_FILES)) return;
     project->LoadResources();
-    const bool added = project->AddFiles(files, language, parseMode);
+    const bool added = project->AddFiles(choice.files, choice.language, choice.parseMode);
     m_app.RefreshWorkspace();
     if (!added) {
         m_app.SetWindowTitle(m_app.GetProjectFileName());
@@ -247,33 +242,21 @@ void CProjectCommands::OnRemoveFiles() {
 void CProjectCommands::OnUpdate() {
     CProject* project = GetOpenProject();
     if (!project || project->m_bNoSourceFiles) return;
-    std::vector<std::string> files;
-    std::string folder;
-    LCID language = project->GetSourceLcid();
-    int parseMode = 0;
-    if (!ui.selectFiles(files, folder, language, parseMode, IDS_SELECT_NEW_SOURCE_FILES,
-                        IDS_FILTER_LOCALIZABLE_FILES) ||
-        files.empty())
-        return;
+    CFileChoice choice{{}, std::string(), project->GetSourceLcid(), 0};
+    if (!ChooseFiles(choice, IDS_SELECT_NEW_SOURCE_FILES)) return;
     if (COutputControlBar* output = m_app.GetOutputBar()) output->ClearAll();
-    project->Update(files, language, parseMode);
+    project->Update(choice.files, choice.language, choice.parseMode);
     m_app.RefreshWorkspace();
 }
 
 void CProjectCommands::OnAlignMultiple() {
     CProject* project = GetOpenProject();
     if (!project || project->m_bNoSourceFiles) return;
-    std::vector<std::string> files;
-    std::string folder = project->m_strTranslationFolder;
-    LCID language = project->GetTargetLcid();
-    int parseMode = 0;
-    if (!ui.selectFiles(files, folder, language, parseMode, IDS_SELECT_TRANSLATED_FILES,
-                        IDS_FILTER_LOCALIZABLE_FILES) ||
-        files.empty())
-        return;
-    project->m_strTranslationFolder = folder;
-    project->m_strOutputFolder = folder;
-    project->AlignFiles(files, language, parseMode);
+    CFileChoice choice{{}, project->m_strTranslationFolder, project->GetTargetLcid(), 0};
+    if (!ChooseFiles(choice, IDS_SELECT_TRANSLATED_FILES)) return;
+    project->m_strTranslationFolder = choice.folder;
+    project->m_strOutputFolder = choice.folder;
+    project->AlignFiles(choice.files, choice.language, choice.parseMode);
     m_app.RefreshViews();
 }
 
@@ -303,21 +286,17 @@ void CProjectCommands::OnImportCoordinates() {
     if (!project) return;
     LCID source = project->GetSourceLcid(), target = project->GetTargetLcid();
     if (!ui.selectLanguages(source, target)) return;
-    std::vector<std::string> files;
-    std::string folder = m_app.importCoordinatesFolder;
-    LCID language = target;
-    int parseMode = 0;
-    if (!ui.selectFiles(files, folder, language, parseMode, IDS_SELECT_RESIZED_FILES,
-                        IDS_FILTER_LOCALIZABLE_FILES) ||
-        files.empty())
-        return;
-    m_app.importCoordinatesFolder = folder;
+    CFileChoice choice{{}, m_app.importCoordinatesFolder, target, 0};
+    if (!ChooseFiles(choice, IDS_SELECT_RESIZED_FILES)) return;
+    m_app.importCoordinatesFolder = choice.folder;
     project->LoadResources();
     CWaitCursorScope wait(m_app);
     LogMessageId(IDS_TRANSFERRING_COORDINATES);
     LogMessageId(IDS_READING_RESIZED_FILES);
     CResourceStore resized(target, true);
-    if (!m_app.ReadSourceFiles(resized, files, language, parseMode, IDS_PARSING_RESIZED_FILES)) return;
+    if (!m_app.ReadSourceFiles(resized, choice.files, choice.language, choice.parseMode,
+                               IDS_PARSING_RESIZED_FILES))
+        return;
     LogMessageId(IDS_MATCHING_RESIZED_FILES);
     m_app.ShowStatusText(LoadResString(IDS_WORKING_STATUS));
     CUpdateList list;

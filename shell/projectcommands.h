@@ -77,6 +77,15 @@ public:
     void OnOptions();
 
 private:
+    // What the Select Files chooser gives back: the files, their folder, language and parse mode.
+    struct CFileChoice {
+        std::vector<std::string> files;
+        std::string folder;
+        LCID language = 0;
+        int parseMode = 0;
+    };
+    // The chooser with the localizable-file filter; false when nothing was chosen.
+    bool ChooseFiles(CFileChoice& choice, UINT titleId);
     // Whether a command may run now: no pass is running and its own rule holds.
     bool Idle() const;
     void InstallFileCommands();

@@ -37,6 +37,7 @@
 #include "shell/optpages.h"
 #include "shell/outputbar.h"
 #include "shell/pluginclass.h"
+#include "shell/projectcommands.h"
 #include "shell/projectlanguages.h"
 #include "shell/pseudoaffixsource.h"
 #include "shell/workerthread.h"
@@ -78,11 +79,6 @@ private:
     std::unique_ptr<CQtPrompts> m_own;
     CPrompts* m_other = nullptr;
 };
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 } // namespace
 
@@ -130,8 +126,11 @@ CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass) {
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
                    [this](UINT id) { OpenRecentFile(int(id - ID_FILE_MRU_FILE1)); });
     OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) {
-        ui.Enable(int(ui.m_nID - ID_FILE_MRU_FILE1) < int(m_recentFiles.GetEntries().size()));
+        ui.Enable(!m_progressDialog &&
+                  int(ui.m_nID - ID_FILE_MRU_FILE1) < int(m_recentFiles.GetEntries().size()));
     });
+    m_commands = std::make_unique<CProjectCommands>(*this);
+    m_commands->Install();
 }
 
 CTramvikApp::~CTramvikApp() {
@@ -475,6 +474,30 @@ bool CTramvikApp::SaveProject() {
     if (database.Create(path)) return true;
     prompts->MessageBox(database.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
     return false;
+}
+
+void CTramvikApp::DiscardProject() {
+    m_project.reset();
+    if (resetWorkspace) resetWorkspace(nullptr);
+    SetWindowTitle({});
+}
+
+void CTramvikApp::RefreshWorkspace() {
+    CProject* project = GetOpenProject();
+    if (!project) return;
+    CProjectWorkspaceWnd* workspace = m_mainFrame ? m_mainFrame->GetWorkspace() : nullptr;
+    CWorkspaceRowSet rows;
+    RunWorkerPass([&] { rows = CProjectWorkspaceWnd::BuildRows(project); }, IDS_UPDATING_WORKSPACE);
+    if (workspace) workspace->ApplyRows(std::move(rows));
+    RefreshViews();
+}
+
+void CTramvikApp::RefreshViews() {
+    CProject* project = GetOpenProject();
+    if (!project) return;
+    if (m_mainFrame && m_mainFrame->GetWorkspace()) m_mainFrame->GetWorkspace()->RebuildFilter(project);
+    m_editors->RefillFilteredTable(TypeStringTable);
+    m_editors->RefillFilteredTable(TypeHashDefine);
 }
 
 std::string CTramvikApp::GetProjectFileName() const {

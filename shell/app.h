@@ -23,6 +23,7 @@ class CDlgProgress;
 class CResourceStore;
 class CLoginDialog;
 class CMainFrame;
+class CProjectCommands;
 class COptionsDialog;
 class COutputControlBar;
 class QWidget;
@@ -71,6 +72,17 @@ public:
     bool OpenRecentFile(int index);
     // Writes the open project to its file; false after a message box telling why.
     bool SaveProject();
+    // Deletes the open project without saving it (a New that did not complete): no file is touched.
+    void DiscardProject();
+    // Rebuilds the workspace trees from the open project in one worker pass, then RefreshViews.
+    void RefreshWorkspace();
+    // The views derived from the trees: the filter view, and the first open filtered string-table and
+    // #define documents refilled. Nothing without a project.
+    void RefreshViews();
+    // The File menu's recent-file entries show the list.
+    void UpdateRecentFileMenu();
+    // The main menu's project commands (their dialogs and choosers can be answered by a test).
+    CProjectCommands& GetCommands() { return *m_commands; }
     // The open project's file name: its folder, its name and ".loc"; empty without a project.
     std::string GetProjectFileName() const;
     // Sets whether edited untranslated texts keep their source, from the open project's languages.
@@ -150,8 +162,6 @@ private:
     // and a regeneration run asks Overwrite? with its dialog.
     void InstallProjectOperations();
     bool RegisterPlugin();
-    // The File menu's recent-file entries show the list.
-    void UpdateRecentFileMenu();
     void RestoreWorkspaceViews();
 
     CMainFrame* m_mainFrame = nullptr;
@@ -175,6 +185,7 @@ private:
     std::unique_ptr<CProject> m_project; // the open project, registered while it lives
     CRecentFileList m_recentFiles;
     std::unique_ptr<CEditorOpener> m_editors = std::make_unique<CEditorOpener>(*this);
+    std::unique_ptr<CProjectCommands> m_commands;
 };
 
 // The running application object, or null.

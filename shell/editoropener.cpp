@@ -112,6 +112,16 @@ CResourceDoc* CEditorOpener::OpenTable(int typeCode, const CResourceKey* key, in
         [&](CResourceDoc& document) { document.SetTableKey(fileIndex, conditional, filtered); }, key);
 }
 
+void CEditorOpener::RefillFilteredTable(int typeCode) {
+    const Kind* kind = IsTableKind(typeCode) ? Find(typeCode) : nullptr;
+    if (!kind || !kind->editor->fill) return;
+    for (CResourceDoc* document : ResourceDocuments(*kind->docTemplate))
+        if (document->IsFiltered()) {
+            if (CView* view = document->GetFirstView()) kind->editor->fill(*view, *document, nullptr);
+            return;
+        }
+}
+
 CResourceDoc* CEditorOpener::OpenResource(CResourceObject* resource, const CResourceKey* key) {
     if (!resource || IsTableKind(resource->GetTypeCode())) return nullptr;
     const Kind* kind = Find(resource->GetTypeCode());

@@ -54,6 +54,10 @@ public:
     // Opens the editor of a resource of any other kind.
     CResourceDoc* OpenResource(CResourceObject* resource, const CResourceKey* key);
 
+    // Refills the first open document of a table kind (string table or #define) whose key has the
+    // filtered bit, as its kind fills a new view; nothing when none is open.
+    void RefillFilteredTable(int typeCode);
+
     // The first document of the template that shows the resource, its frame activated; or null.
     static CResourceDoc* FindResourceDocument(CMultiDocTemplate* docTemplate,
                                               const CResourceObject* resource);

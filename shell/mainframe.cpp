@@ -107,18 +107,68 @@ const std::vector<UINT> kLayoutBarButtons = {
     ID_CENTER_HORIZONTAL, ID_SPACE_ACROSS,   ID_SPACE_DOWN,  ID_SAME_WIDTH,   ID_SAME_HEIGHT,
     ID_SAME_SIZE,         ID_BRING_TO_FRONT, ID_SEND_TO_BACK};
 
-constexpr std::string_view kMainMenu = R"(
+// The main menu, popup by popup; the bar shows them in the order of MainMenuText.
+constexpr std::string_view kFileMenu = R"(
 POPUP "&File"
 BEGIN
-    MENUITEM "&New...\tCtrl+N", 57600
+    MENUITEM "&New\tCtrl+N", 57600
+    MENUITEM "&Close", 57602
+    MENUITEM "&Save\tCtrl+S", 57603
+    MENUITEM "Save &As...", 57604
     MENUITEM SEPARATOR
     MENUITEM "Recent File", 57616
     MENUITEM "Recent File 2", 57617
     MENUITEM "Recent File 3", 57618
     MENUITEM "Recent File 4", 57619
     MENUITEM SEPARATOR
+    MENUITEM "P&rint Setup...", 57606
+    MENUITEM SEPARATOR
     MENUITEM "E&xit", 57665
 END
+)";
+
+constexpr std::string_view kProjectMenu = R"(
+POPUP "&Project"
+BEGIN
+    MENUITEM "A&dd to Project...", 33003
+    MENUITEM "R&emove from Project...", 33004
+    MENUITEM SEPARATOR
+    MENUITEM "&Update...", 33019
+    POPUP "&Align Translations"
+    BEGIN
+        MENUITEM "&Multiple files...", 33008
+        MENUITEM "&Single file...", 33009
+    END
+    POPUP "Import &Coordinates"
+    BEGIN
+        MENUITEM "From &Files...", 33011
+    END
+    MENUITEM "&Leverage...", 33013
+    MENUITEM "R&eset all Translations...", 33017
+    MENUITEM SEPARATOR
+    MENUITEM "&Regenerate Files...", 33016
+    MENUITEM SEPARATOR
+    MENUITEM "&Info...", 33036
+    MENUITEM "&Filter Settings...", 33033
+END
+)";
+
+constexpr std::string_view kToolsMenu = R"(
+POPUP "&Tools"
+BEGIN
+    MENUITEM "&Pseudo-translate...", 33014
+    MENUITEM "&Quality Assurance...", 33015
+    MENUITEM "&Statistics...", 33018
+    POPUP "&Glossary"
+    BEGIN
+        MENUITEM "&Export...", 33010
+    END
+    MENUITEM SEPARATOR
+    MENUITEM "&Options...", 33028
+END
+)";
+
+constexpr std::string_view kViewMenu = R"(
 POPUP "&View"
 BEGIN
     MENUITEM "&Toolbars...", 59392
@@ -127,10 +177,16 @@ BEGIN
     MENUITEM 33030
     MENUITEM 33029
 END
+)";
+
+constexpr std::string_view kWindowMenu = R"(
 POPUP "&Window"
 BEGIN
     MENUITEM 33031
 END
+)";
+
+constexpr std::string_view kHelpMenu = R"(
 POPUP "&Help"
 BEGIN
     MENUITEM "&Help Topics", 57667
@@ -138,6 +194,16 @@ BEGIN
     MENUITEM "&About Tramvik...", 57664
 END
 )";
+
+// The keys of the main menu's commands.
+constexpr std::string_view kMainAccelerators = "Ctrl+N 57600\nCtrl+S 57603\n";
+
+std::string MainMenuText() {
+    std::string text;
+    for (std::string_view popup : {kFileMenu, kProjectMenu, kToolsMenu, kViewMenu, kWindowMenu, kHelpMenu})
+        text += popup;
+    return text;
+}
 
 } // namespace
 
@@ -338,7 +404,8 @@ CControlBar* CMainFrame::GetOutputDock() const {
 bool CMainFrame::OnCreate() {
     setWindowTitle(Utf8(LoadResString(IDS_PRODUCT_NAME)));
     std::string error;
-    if (!BuildMenuBar(menuBar(), kMainMenu, GetActions(), &error)) return false;
+    if (!BuildMenuBar(menuBar(), MainMenuText(), GetActions(), &error)) return false;
+    ApplyAccelerators(GetActions(), ParseAcceleratorTable(kMainAccelerators));
 
     MakeToolBar(QStringLiteral("File"), IDW_TOOLBAR_FILE);
     MakeToolBar(QStringLiteral("Flags"), IDW_TOOLBAR_FLAGS);

@@ -1,0 +1,568 @@
+// The main menu's project commands run through the main frame's route with a temporary profile, the
+// prompts, dialogs and choosers answered by the test: their enabling, New, Add, Remove, Update, Align,
+// Import Coordinates, Regenerate, Reset, Filter Settings, Save As, and a leverage from an exported
+// glossary.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "model/logging.h"
+#include "model/stringtable.h"
+#include "parsing/store/resourcestore.h"
+#include "platform/framework/menus.h"
+#include "project/glossary.h"
+#include "project/projectfile.h"
+#include "project/ui/addleveragesourcedialog.h"
+#include "project/ui/alignfiledialog.h"
+#include "project/ui/importglossarydialog.h"
+#include "project/ui/leveragesourcesdialog.h"
+#include "project/ui/projectsettingsdialog.h"
+#include "project/ui/removefilesdialog.h"
+#include "project/ui/selectlciddialog.h"
+#include "resources/stringids.h"
+#include "shell/mainframe.h"
+#include "shell/outputbar.h"
+#include "shell/pluginclass.h"
+#include "shell/projectcommandids.h"
+#include "shell/projectcommands.h"
+#include "shell/workerthread.h"
+#include "shell/workspaceviews.h"
+#include "shell/workspacewnd.h"
+#include "tests/shell/shelltest.h"
+#include "tests/support/qt/screenshots.h"
+#include "tests/support/storedump.h"
+
+using namespace shelltest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kScript = "STRINGTABLE\nBEGIN\n 1 \"Open\"\n 2 \"Close\"\nEND\n";
+constexpr const char* kTranslated = "STRINGTABLE\nBEGIN\n 1 \"Ouvrir\"\n 2 \"Fermer\"\nEND\n";
+
+std::string Dump(CProject& project) {
+    return project.m_strName + "|" + std::to_string(project.GetSourceLcid()) + "|" +
+           std::to_string(project.GetTargetLcid()) + "\n" +
+           storedump::DumpStore(project.GetStore(), &project.GetDatabase());
+}
+
+std::vector<std::string> Targets(CProject& project) {
+    std::vector<std::string> targets;
+    for (CResourceObject* r : project.GetStore().GetStrings())
+        if (auto* s = dynamic_cast<CStringTableString*>(r))
+            targets.push_back(s->GetText().GetTarget().GetText());
+    return targets;
+}
+
+class MenuCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterClassKeys(kParserPluginClass);
+        app = std::make_unique<CTramvikApp>();
+        app->showSplash = false;
+        app->runLogin = ScriptedLogin("Marta");
+        app->prompts = &prompts;
+        ASSERT_TRUE(app->InitInstance({}));
+        // Nothing is answered unless a test says so: every dialog and chooser is cancelled.
+        CCommandUi& ui = Ui();
+        ui.runDialog = [this](CDialog& dialog) {
+            dialogs.push_back(dialog.metaObject()->className());
+            return answer ? answer(dialog) : int(IDCANCEL);
+        };
+        ui.selectFiles = [this](std::vector<std::string>& files, std::string& folder, LCID& lcid, int&,
+                                UINT title, UINT) {
+            chooserTitles.push_back(title);
+            chooserFolders.push_back(folder);
+            if (chosenFiles.empty()) return false;
+            files = chosenFiles;
+            folder = fs::path(files.front()).parent_path().string() + "/";
+            (void)lcid;
+            return true;
+        };
+        ui.chooseFile = [this](std::string& path, bool, UINT, UINT, const std::string&) {
+            if (chosenPath.empty()) return false;
+            path = chosenPath;
+            return true;
+        };
+        ui.selectLanguages = [](LCID&, LCID&) { return true; };
+        ui.selectFolder = [this](std::string& folder) {
+            if (!chosenFolder) return false;
+            folder = *chosenFolder;
+            return true;
+        };
+        ui.runFilterSettings = [this](CFilterSettingsDialog& settings) {
+            if (filterChange) filterChange(settings);
+            return int(IDOK);
+        };
+        ui.runOptions = [] { return int(IDCANCEL); };
+        ui.printSetup = [] {};
+    }
+    void TearDown() override {
+        if (!app) return;
+        app->SetUiPrompts(nullptr);
+        app->prompts = nullptr;
+        if (app->GetMainFrame()) app->ExitInstance();
+        app.reset();
+        Settle();
+    }
+    CCommandUi& Ui() { return app->GetCommands().ui; }
+    bool Enabled(UINT id) { return app->GetMainFrame()->UpdateCommand(id).enabled; }
+    bool Run(UINT id) { return app->GetMainFrame()->ExecuteCommand(id); }
+    std::string File(const std::string& name) { return m_registry.Dir().File(name); }
+    std::string Script(const std::string& name, const char* text = kScript) {
+        WriteFileBytes(File(name), text);
+        return fs::canonical(File(name)).string();
+    }
+    std::string Folder() { return fs::canonical(m_registry.Dir().Path()).string() + "/"; }
+    // Project Settings answered with OK for a project `name` in the test's folder.
+    std::function<int(CDialog&)> SettingsAnswer(const std::string& name) {
+        return [this, name](CDialog& dialog) {
+            auto* settings = dynamic_cast<CProjectSettingsDialog*>(&dialog);
+            if (!settings) return int(IDCANCEL);
+            settings->Create();
+            settings->GetEdit(CProjectSettingsDialog::IDC_PROJECT_NAME)
+                ->setText(QString::fromStdString(name));
+            const std::string folder = Folder();
+            settings->chooseFolder = [folder](QString& f) {
+                f = QString::fromStdString(folder);
+                return true;
+            };
+            settings->OnSelectFolder();
+            settings->OnOK();
+            return settings->result();
+        };
+    }
+    // A new project "atlas" with one script (French target); asserts it opened.
+    CProject* NewProject() {
+        answer = SettingsAnswer("atlas");
+        chosenFiles = {Script("app.rc")};
+        EXPECT_TRUE(Run(ID_FILE_NEW));
+        answer = nullptr;
+        chosenFiles.clear();
+        dialogs.clear();
+        return app->GetProject();
+    }
+    int LogRows() { return app->GetOutputBar()->GetPane(OutputPane::Log)->GetRowCount(); }
+    std::string LastLog() {
+        app->GetOutputBar()->FlushPending();
+        COutputPane* log = app->GetOutputBar()->GetPane(OutputPane::Log);
+        return log->GetRowCount() ? log->GetRowText(log->GetRowCount() - 1).toStdString() : std::string();
+    }
+
+    ScopedRegistry m_registry;
+    std::unique_ptr<CTramvikApp> app;
+    CScriptedPrompts prompts;
+    std::function<int(CDialog&)> answer;
+    std::vector<std::string> dialogs;
+    std::vector<std::string> chosenFiles;
+    std::vector<UINT> chooserTitles;
+    std::vector<std::string> chooserFolders;
+    std::string chosenPath;
+    std::optional<std::string> chosenFolder;
+    std::function<void(CFilterSettingsDialog&)> filterChange;
+};
+
+const std::vector<UINT> kProjectCommands = {
+    ID_FILE_NEW,         ID_FILE_CLOSE,         ID_FILE_SAVE,    ID_FILE_SAVE_AS,
+    ID_FILE_MRU_FILE1,   ID_ADD_TO_PROJECT,     ID_PROJECT_INFO, ID_REMOVE_FROM_PROJECT,
+    ID_UPDATE,           ID_ALIGN_MULTIPLE,     ID_ALIGN_SINGLE, ID_IMPORT_COORDINATES,
+    ID_LEVERAGE,         ID_RESET_TRANSLATIONS, ID_REGENERATE,   ID_FILTER_SETTINGS,
+    ID_PSEUDO_TRANSLATE, ID_QUALITY_ASSURANCE,  ID_STATISTICS,   ID_GLOSSARY_EXPORT,
+    ID_OPTIONS,          ID_FILE_PRINT_SETUP};
+
+} // namespace
+
+TEST_F(MenuCommandsTest, EnablingInFourStates) {
+    // Enabled commands of each state (the recent entry has one file listed from the start).
+    app->GetRecentFiles().Add(File("listed.loc"));
+    const std::set<UINT> always = {ID_FILE_NEW, ID_FILE_MRU_FILE1, ID_OPTIONS, ID_FILE_PRINT_SETUP};
+    std::set<UINT> noFiles = always;
+    noFiles.insert({ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_ADD_TO_PROJECT, ID_PROJECT_INFO});
+    std::set<UINT> withFiles(kProjectCommands.begin(), kProjectCommands.end());
+    auto check = [&](const char* state, const std::set<UINT>& enabled) {
+        for (UINT id : kProjectCommands)
+            EXPECT_EQ(Enabled(id), enabled.count(id) == 1) << state << " " << id;
+    };
+    check("no project", always);
+    CProject* project = app->CreateProject(File("empty.loc"));
+    ASSERT_TRUE(project->SetProperties("empty", "", "", 0x409, 0x40C));
+    check("a project without files", noFiles);
+    ASSERT_NE(NewProject(), nullptr);
+    check("with files", withFiles);
+    app->SetProgressDialog(
+        new CDlgProgress(app->GetMainFrame(), IDS_UPDATING_WORKSPACE, PROGRESS_NO_CREATE, 3120));
+    check("during a pass", {});
+    EXPECT_FALSE(Run(ID_FILE_NEW)); // a queued click starts nothing
+    app->EndProgress();
+    EXPECT_TRUE(Enabled(ID_FILE_NEW));
+}
+
+TEST_F(MenuCommandsTest, NewEndsWithoutAProjectWhenNotCompleted) {
+    // An existing file under the would-be name stays as it was.
+    const std::string other = File("atlas.loc");
+    WriteFileBytes(other, "someone else's project");
+    struct Case {
+        const char* name;
+        bool settingsOk;
+        std::vector<std::string> files; // empty: the chooser is cancelled
+        std::deque<int> prompts;        // answers to the questions asked
+        std::vector<std::string> asked;
+    };
+    const std::string exists =
+        "The file \"" + Folder() + "atlas.loc\" already exists. Do you wish to overwrite it?";
+    const Case cases[] = {
+        {"settings cancelled", false, {}, {}, {}},
+        {"file chooser cancelled", true, {}, {IDYES}, {exists}},
+        {"No to replacing the file", true, {"app.rc"}, {IDNO}, {exists}},
+        {"every file fails", true, {"missing.rc"}, {IDYES}, {exists}},
+    };
+    for (const Case& c : cases) {
+        prompts.shown.clear();
+        prompts.answers = c.prompts;
+        answer = c.settingsOk ? SettingsAnswer("atlas") : nullptr;
+        chosenFiles.clear();
+        for (const std::string& f : c.files)
+            chosenFiles.push_back(f == "app.rc" ? Script(f) : File(f));
+        Run(ID_FILE_NEW);
+        EXPECT_EQ(app->GetProject(), nullptr) << c.name;
+        EXPECT_EQ(GetOpenProject(), nullptr) << c.name;
+        EXPECT_EQ(ReadFileBytes(other), "someone else's project") << c.name;
+        std::vector<std::string> asked;
+        for (const std::string& s : prompts.shown)
+            if (s.find("already exists") != std::string::npos) asked.push_back(s);
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(app->GetMainFrame()->windowTitle().toStdString(), "Tramvik") << c.name;
+        EXPECT_TRUE(app->GetRecentFiles().GetEntries().empty()) << c.name;
+    }
+}
+
+TEST_F(MenuCommandsTest, NewWritesAProjectThatReopensEqual) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    const std::string path = Folder() + "atlas.loc";
+    EXPECT_EQ(app->GetMainFrame()->windowTitle().toStdString(), "Tramvik - " + path);
+    EXPECT_EQ(app->GetRecentFiles().GetEntries(), std::vector<std::string>{path});
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_EQ(project->m_strOutputFolder, Folder());
+    EXPECT_EQ(app->newProjectFolder, Folder());
+    EXPECT_EQ(chooserTitles, std::vector<UINT>{IDS_SELECT_FILES_TO_ADD});
+    EXPECT_EQ(app->GetMainFrame()->GetWorkspace()->GetFileView()->GetRowCount() > 0, true);
+    const std::string before = Dump(*project);
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    EXPECT_EQ(Dump(reopened), before);
+}
+
+TEST_F(MenuCommandsTest, NewAsksBeforeClosingAModifiedProject) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    project->m_bModified = true;
+    prompts.answers = {IDCANCEL};
+    Run(ID_FILE_NEW);
+    EXPECT_EQ(app->GetProject(), project);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0], "Do you want to save your project before closing?");
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(MenuCommandsTest, AddWritesRemoveModifiesUpdateClearsThePanes) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    const std::string path = Folder() + "atlas.loc";
+    const std::string second = Script("more.rc", "STRINGTABLE\nBEGIN\n 7 \"Help\"\nEND\n");
+
+    // Add: the new file is in the project file at once.
+    chosenFiles = {second};
+    ASSERT_TRUE(Run(ID_ADD_TO_PROJECT));
+    EXPECT_EQ(chooserFolders.back(), project->m_strFolder);
+    EXPECT_FALSE(project->IsModified());
+    {
+        CProject reopened;
+        ASSERT_TRUE(reopened.GetDatabase().Open(path));
+        EXPECT_EQ(reopened.GetStore().GetFileNames().size(), 2u);
+    }
+
+    // Remove: the project is modified, so closing asks.
+    answer = [&](CDialog& dialog) {
+        auto* remove = dynamic_cast<CRemoveFilesDialog*>(&dialog);
+        remove->Create();
+        remove->GetList()->item(0)->setSelected(true);
+        remove->OnOK();
+        return remove->result();
+    };
+    ASSERT_TRUE(Run(ID_REMOVE_FROM_PROJECT));
+    EXPECT_EQ(project->GetStore().GetFileNames().size(), 1u);
+    EXPECT_TRUE(project->IsModified());
+
+    // Update: the panes are emptied before the update logs its own lines.
+    LogMessage("a line of before");
+    const std::string remaining = project->GetStore().GetFileNames().begin()->second;
+    WriteFileBytes(remaining, "STRINGTABLE\nBEGIN\n 1 \"Open\"\n 3 \"Print\"\nEND\n");
+    chosenFiles = {remaining};
+    ASSERT_TRUE(Run(ID_UPDATE));
+    app->GetOutputBar()->FlushPending();
+    COutputPane* log = app->GetOutputBar()->GetPane(OutputPane::Log);
+    ASSERT_GT(log->GetRowCount(), 0);
+    for (int i = 0; i < log->GetRowCount(); ++i)
+        EXPECT_NE(log->GetRowText(i).toStdString(), "a line of before");
+
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front();
+    prompts.answers = {IDCANCEL};
+    Run(ID_FILE_CLOSE);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0], "Do you want to save your project before closing?");
+    EXPECT_EQ(app->GetProject(), project);
+}
+
+TEST_F(MenuCommandsTest, AlignRemembersItsFolderAndTakesTheTranslations) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    fs::create_directories(File("fr"));
+    const std::string translated = fs::canonical(File("fr")).string() + "/app.rc";
+    WriteFileBytes(translated, kTranslated);
+    chosenFiles = {translated};
+    ASSERT_TRUE(Run(ID_ALIGN_MULTIPLE));
+    EXPECT_EQ(project->m_strTranslationFolder, Folder() + "fr/");
+    EXPECT_EQ(project->m_strOutputFolder, Folder() + "fr/");
+    EXPECT_EQ(Targets(*project), (std::vector<std::string>{"\"Ouvrir\"", "\"Fermer\""}));
+}
+
+TEST_F(MenuCommandsTest, ImportCoordinatesEndsTheWaitCursorWhenTheParseFails) {
+    ASSERT_NE(NewProject(), nullptr);
+    for (const std::string& file : {File("missing.rc"), Script("resized.rc")}) {
+        chosenFiles = {file};
+        ASSERT_TRUE(Run(ID_IMPORT_COORDINATES));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << file;
+    }
+    EXPECT_EQ(LastLog(), "Done");
+}
+
+TEST_F(MenuCommandsTest, RegenerateSavesOnYesAndOnlyLogsForAnEmptyFolder) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    const std::string path = Folder() + "atlas.loc";
+    project->m_bModified = true;
+    // Yes saves; an empty folder then only logs.
+    prompts.answers = {IDYES};
+    chosenFolder = std::string();
+    ASSERT_TRUE(Run(ID_REGENERATE));
+    EXPECT_EQ(prompts.shown,
+              std::vector<std::string>{"Do you want to save your project before regeneration?"});
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_EQ(LastLog(), "Tried to create output files before specifying a base directory.\n");
+    EXPECT_EQ(project->m_strOutputFolder, Folder());
+    // A folder: the copies are written there.
+    fs::create_directories(File("out"));
+    chosenFolder = fs::canonical(File("out")).string() + "/";
+    prompts.answers = {IDYES, IDYES};
+    ASSERT_TRUE(Run(ID_REGENERATE));
+    EXPECT_EQ(project->m_strOutputFolder, *chosenFolder);
+    EXPECT_TRUE(fs::exists(*chosenFolder + "app.rc")) << LastLog();
+}
+
+TEST_F(MenuCommandsTest, ResetAsksFirst) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    chosenFiles = {Script("fr.rc", kTranslated)};
+    // Translations to reset: aligned from a copy in another folder.
+    fs::create_directories(File("fr"));
+    const std::string translated = fs::canonical(File("fr")).string() + "/app.rc";
+    WriteFileBytes(translated, kTranslated);
+    chosenFiles = {translated};
+    ASSERT_TRUE(Run(ID_ALIGN_MULTIPLE));
+
+    prompts.answers = {IDNO};
+    Run(ID_RESET_TRANSLATIONS);
+    EXPECT_EQ(prompts.shown.back(), "Existing translations will be deleted.\nDo you want to continue?");
+    EXPECT_EQ(Targets(*project)[0], "\"Ouvrir\"");
+    prompts.answers = {IDYES};
+    Run(ID_RESET_TRANSLATIONS);
+    EXPECT_NE(Targets(*project)[0], "\"Ouvrir\"");
+}
+
+TEST_F(MenuCommandsTest, FilterSettingsAreFollowedByTheFilterViewsRefresh) {
+    ASSERT_NE(NewProject(), nullptr);
+    // Nothing is translated yet: showing only translated texts empties the filter view.
+    CFilterView* filter = app->GetMainFrame()->GetWorkspace()->GetFilterView();
+    EXPECT_GT(filter->GetRowCount(), 0);
+    filterChange = [](CFilterSettingsDialog& s) {
+        s.FilterUntranslated = 0;
+        s.FilterTranslated = 1;
+    };
+    ASSERT_TRUE(Run(ID_FILTER_SETTINGS));
+    EXPECT_EQ(filter->GetRowCount(), 0);
+}
+
+TEST_F(MenuCommandsTest, SaveAsMovesTheProjectToTheNewFile) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    fs::create_directories(File("copy"));
+    const std::string moved = fs::canonical(File("copy")).string() + "/globe.loc";
+    chosenPath = moved;
+    ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+    EXPECT_EQ(project->m_strName, "globe");
+    EXPECT_EQ(project->m_strFolder, fs::path(moved).parent_path().string() + "/");
+    EXPECT_EQ(app->GetProjectFileName(), moved);
+    EXPECT_EQ(app->GetMainFrame()->windowTitle().toStdString(), "Tramvik - " + moved);
+    EXPECT_EQ(app->GetRecentFiles().GetEntries().front(), moved);
+    // Save writes the new file from now on.
+    project->m_bModified = true;
+    const auto stamp = fs::last_write_time(moved);
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_GE(fs::last_write_time(moved), stamp);
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(moved));
+    EXPECT_EQ(reopened.GetStore().GetFileNames().size(), 1u);
+}
+
+TEST_F(MenuCommandsTest, ALeverageFromAnExportedGlossaryTranslatesAgain) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    fs::create_directories(File("fr"));
+    const std::string translated = fs::canonical(File("fr")).string() + "/app.rc";
+    WriteFileBytes(translated, kTranslated);
+    chosenFiles = {translated};
+    ASSERT_TRUE(Run(ID_ALIGN_MULTIPLE));
+    const std::vector<std::string> targets = Targets(*project);
+
+    // Export the glossary, then remove every translation.
+    const std::string glossary = Folder() + "terms.txt";
+    chosenPath = glossary;
+    ASSERT_TRUE(Run(ID_GLOSSARY_EXPORT));
+    EXPECT_EQ(LastLog(), "Glossary entries saved: 2.");
+    EXPECT_EQ(project->m_strGlossaryFolder, Folder());
+    prompts.answers = {IDYES};
+    Run(ID_RESET_TRANSLATIONS);
+    ASSERT_NE(Targets(*project), targets);
+
+    // Leverage: the sources dialog adds the glossary through the import dialog, then OK.
+    answer = [&](CDialog& dialog) {
+        if (auto* sources = dynamic_cast<CLeverageSourcesDialog*>(&dialog)) {
+            sources->Create();
+            sources->OnAddSource();
+            return int(IDOK);
+        }
+        if (auto* add = dynamic_cast<CAddLeverageSourceDialog*>(&dialog)) {
+            add->Create();
+            add->OnCreateFromGlossary();
+            return add->result();
+        }
+        auto* import = dynamic_cast<CImportGlossaryDialog*>(&dialog);
+        import->Create();
+        import->OnBrowse();
+        import->OnOK();
+        return import->result();
+    };
+    ASSERT_TRUE(Run(ID_LEVERAGE));
+    ASSERT_EQ(project->GetLeverageSources().entries.size(), 1u);
+    EXPECT_EQ(Targets(*project), targets);
+}
+
+TEST_F(MenuCommandsTest, ScreenshotWithTheProjectMenu) {
+    ASSERT_NE(NewProject(), nullptr);
+    CMainFrame* frame = app->GetMainFrame();
+    frame->resize(900, 600);
+    frame->show();
+    QMenu* projectMenu = nullptr;
+    for (QAction* a : frame->menuBar()->actions())
+        if (a->text() == "&Project") projectMenu = a->menu();
+    ASSERT_NE(projectMenu, nullptr);
+    frame->GetActions().UpdateAll();
+    projectMenu->popup(frame->mapToGlobal(QPoint(60, 20)));
+    QApplication::processEvents();
+    // The menu is a window of its own: the frame and the menu are grabbed together.
+    QPixmap picture = frame->grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(frame->mapFromGlobal(projectMenu->pos()), projectMenu->grab());
+    }
+    const QString folder = testshots::Folder("shell");
+    EXPECT_TRUE(picture.save(folder + "/mainframe_project_menu.png"));
+    projectMenu->hide();
+}
+
+TEST_F(MenuCommandsTest, AlignSingleFileTakesTheChosenSourceAndTranslatedFile) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    fs::create_directories(File("fr"));
+    const std::string translated = fs::canonical(File("fr")).string() + "/renamed.rc";
+    WriteFileBytes(translated, kTranslated);
+    chosenPath = translated;
+    answer = [&](CDialog& dialog) {
+        if (auto* choice = dynamic_cast<CAlignFileDialog*>(&dialog)) {
+            choice->Create();
+            choice->GetList()->setCurrentRow(0);
+            choice->OnOK();
+            return choice->result();
+        }
+        auto* language = dynamic_cast<CSelectLcidDialog*>(&dialog);
+        EXPECT_EQ(language->m_lcid, project->GetTargetLcid());
+        return int(IDOK);
+    };
+    ASSERT_TRUE(Run(ID_ALIGN_SINGLE));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"CAlignFileDialog", "CSelectLcidDialog"}));
+    EXPECT_EQ(project->m_strTranslationFolder, Folder() + "fr/");
+    EXPECT_EQ(project->m_strOutputFolder, Folder() + "fr/");
+    EXPECT_EQ(Targets(*project), (std::vector<std::string>{"\"Ouvrir\"", "\"Fermer\""}));
+}
+
+TEST_F(MenuCommandsTest, DialogCommandsRunTheirDialogAndCancelChangesNothing) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    const std::string saved = ReadFileBytes(Folder() + "atlas.loc");
+    const std::string before = Dump(*project);
+    struct Case {
+        UINT id;
+        std::vector<std::string> dialogs;
+    };
+    const Case cases[] = {
+        {ID_PSEUDO_TRANSLATE, {"CDlgPseudoTrans"}},
+        {ID_QUALITY_ASSURANCE, {"CDlgQASettings"}},
+        {ID_STATISTICS, {"CProjectStatisticsDialog"}},
+        {ID_PROJECT_INFO, {"CProjectInfoDialog"}},
+        {ID_LEVERAGE, {"CLeverageSourcesDialog"}},
+        {ID_ALIGN_SINGLE, {"CAlignFileDialog"}},
+        {ID_REMOVE_FROM_PROJECT, {"CRemoveFilesDialog"}},
+        {ID_UPDATE, {}},
+        {ID_ALIGN_MULTIPLE, {}},
+        {ID_IMPORT_COORDINATES, {}},
+        {ID_GLOSSARY_EXPORT, {}},
+        {ID_REGENERATE, {}},
+        {ID_FILE_SAVE_AS, {}},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        ASSERT_TRUE(Run(c.id)) << c.id;
+        EXPECT_EQ(dialogs, c.dialogs) << c.id;
+        EXPECT_EQ(app->GetProject(), project) << c.id;
+        EXPECT_FALSE(project->IsModified()) << c.id;
+    }
+    EXPECT_EQ(Dump(*project), before);
+    EXPECT_EQ(ReadFileBytes(Folder() + "atlas.loc"), saved);
+}
+
+TEST_F(MenuCommandsTest, NewWhoseSaveFailsStaysModifiedAndSaysWhy) {
+    CProjectFile::SetFaultHook([](CProjectFile::SaveStep step) { return step == CProjectFile::StepRename; });
+    CProject* project = NewProject();
+    CProjectFile::SetFaultHook(nullptr);
+    ASSERT_NE(project, nullptr);
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_FALSE(fs::exists(Folder() + "atlas.loc"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].find(Folder() + "atlas.loc"), std::string::npos) << prompts.shown[0];
+    EXPECT_TRUE(app->GetRecentFiles().GetEntries().empty());
+    // A later Save writes it.
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_TRUE(fs::exists(Folder() + "atlas.loc"));
+}

@@ -21,6 +21,17 @@ namespace {
 
 const QString kBlockId = QStringLiteral("StringFileInfo");
 const QString kValueIndent = QStringLiteral("    ");
+// The status column holds the tree's button and, a level further in, the value rows' pictures.
+constexpr int kStatusWidth = 2 * 16 + 20;
+
+const std::vector<TreeColumnEntry>& VersionColumns() {
+    static const std::vector<TreeColumnEntry> table = [] {
+        std::vector<TreeColumnEntry> columns = StandardTreeColumns();
+        columns[0].width = kStatusWidth;
+        return columns;
+    }();
+    return table;
+}
 
 } // namespace
 
@@ -45,7 +56,7 @@ QString CVerInfoEditor::KeyDisplay(const std::string& key) const {
 void CVerInfoEditor::ShowVersionInfo(CVersionInfoResource* resource, const CResourceKey* selectKey) {
     if (GetInPlaceEditor()) FinishCellEdit();
     m_resource = resource;
-    SetupTreeColumns(*m_grid, StandardTreeColumns());
+    SetupTreeColumns(*m_grid, VersionColumns());
     m_grid->SetRedraw(false);
     ClearRows();
     if (resource)

@@ -156,10 +156,5 @@ void CDlgInitEditor::SetSourceEqualsTarget() {
 void CDlgInitEditor::OnUpdate(CView* sender, LPARAM hint, void* hintObject) {
     if (m_grid->GetRowCount() == 0) return;
     CStringEditor::OnUpdate(sender, hint, hintObject);
-    m_grid->SetRedraw(false);
-    for (int row = 0; row < m_grid->GetRowCount(); ++row)
-        m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
-    ApplyRowFonts();
-    UpdateEditFields();
-    m_grid->SetRedraw(true);
+    RefreshShownTargets();
 }

@@ -266,6 +266,15 @@ void CStringEditor::EndFill(const CResourceKey* selectKey) {
     }
 }
 
+void CStringEditor::RefreshShownTargets() {
+    m_grid->SetRedraw(false);
+    for (int row = 0; row < m_grid->GetRowCount(); ++row)
+        m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
+    ApplyRowFonts();
+    UpdateEditFields();
+    m_grid->SetRedraw(true);
+}
+
 CResourceItem* CStringEditor::GetRowItem(int row) const {
     if (row < 0 || row >= m_grid->GetRowCount()) return nullptr;
     const RowObject object = GetRowObject(*m_grid, row);

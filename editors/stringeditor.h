@@ -190,6 +190,8 @@ protected:
     // The end of a fill: the item map, row 0 as the caret row with its fields, redraw on, the grid
     // focused; then the select key's row selected (select only) when it names a shown item.
     void EndFill(const CResourceKey* selectKey);
+    // Column 3 of every row shown again from the model, in the font of its state, and the fields.
+    void RefreshShownTargets();
     // The item a row shows (null for a row of a resource or of none).
     CResourceItem* GetRowItem(int row) const;
     // Shows the row as the only selected caret row.

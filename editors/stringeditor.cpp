@@ -15,6 +15,7 @@
 #include "model/logging.h"
 #include "model/projectinfo.h"
 #include "model/resourceitem.h"
+#include "model/resourcekey.h"
 #include "model/resourceobject.h"
 #include "model/ui/celledit.h"
 #include "model/ui/treecolumns.h"
@@ -248,6 +249,39 @@ void CStringEditor::RebuildItemRowMap() {
     m_itemRows.Rebuild(*m_grid);
 }
 
+void CStringEditor::EndFill(const CResourceKey* selectKey) {
+    RebuildItemRowMap();
+    if (m_grid->GetRowCount() > 0) SelectOnly(0);
+    m_grid->SetRedraw(true);
+    m_sourceEdit->clear();
+    LoadTargetField(QString());
+    m_sourceLength->clear();
+    m_maxEdit->clear();
+    UpdateEditFields();
+    TakeSnapshot();
+    m_grid->setFocus(Qt::OtherFocusReason);
+    if (selectKey && selectKey->KeyItem != 0) {
+        const int row = FindItemRow(selectKey);
+        if (row >= 0) BeginCellEdit(row, COL_TARGET, true);
+    }
+}
+
+void CStringEditor::RefreshShownTargets() {
+    m_grid->SetRedraw(false);
+    for (int row = 0; row < m_grid->GetRowCount(); ++row)
+        m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
+    ApplyRowFonts();
+    UpdateEditFields();
+    m_grid->SetRedraw(true);
+}
+
+CResourceItem* CStringEditor::GetRowItem(int row) const {
+    if (row < 0 || row >= m_grid->GetRowCount()) return nullptr;
+    const RowObject object = GetRowObject(*m_grid, row);
+    auto* const* item = std::get_if<CResourceItem*>(&object);
+    return item ? *item : nullptr;
+}
+
 int CStringEditor::FindItemRow(const CResourceKey* key) const {
     if (m_grid->GetRowCount() == 0) return -1;
     return m_itemRows.Find(key);
@@ -293,7 +327,11 @@ void CStringEditor::StyleRow(int row) {
 }
 
 void CStringEditor::StyleStringRow(int row, const CTransPiece& piece) {
-    const editorrules::RowLook look = editorrules::LookOf(piece.GetFlags().GetBits());
+    StyleRowByFlags(row, piece.GetFlags().GetBits());
+}
+
+void CStringEditor::StyleRowByFlags(int row, DWORD flags) {
+    const editorrules::RowLook look = editorrules::LookOf(flags);
     SetRowReadOnly(row, look.readOnly);
     m_grid->SetRowPicture(row, look.picture == RowPicture::Default ? QPixmap() : Picture(look.picture));
 }
@@ -666,7 +704,9 @@ QString CStringEditor::CopyTextOf(int row) const {
 
 void CStringEditor::OnEditCopy() {
     RouteEdit([](QPlainTextEdit& e) { e.copy(); }, [](QLineEdit& e) { e.copy(); },
-              [this](int row) { PutOnClipboard(CopyTextOf(row)); });
+              [this](int row) {
+                  if (GetEnabling().copy) PutOnClipboard(CopyTextOf(row));
+              });
 }
 
 void CStringEditor::OnEditCut() {

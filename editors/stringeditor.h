@@ -100,6 +100,8 @@ public:
     // ---- row looks ----
     virtual void StyleRow(int row);
     virtual void StyleStringRow(int row, const CTransPiece& piece);
+    // The picture and read-only state of a row by its translation flags.
+    void StyleRowByFlags(int row, DWORD flags);
     void SetRowReadOnly(int row, bool readOnly);
     // Column 3 and the target field in the font of the target font rule; the field's text from the cell.
     void RefreshTargetCell(int row);
@@ -152,7 +154,7 @@ public:
     void OnEditPaste();
     void OnEditClear();
     void OnEditSelectAll();
-    editorrules::CommandEnabling GetEnabling() const;
+    virtual editorrules::CommandEnabling GetEnabling() const;
 
     // A click on a column header (grid 0x24); nothing in the base.
     virtual void OnHeaderClicked(int column) { (void)column; }
@@ -185,6 +187,13 @@ protected:
     // Columns 0 and 1 in the inactive-caption colours.
     void ColourFixedColumns();
     void RebuildItemRowMap();
+    // The end of a fill: the item map, row 0 as the caret row with its fields, redraw on, the grid
+    // focused; then the select key's row selected (select only) when it names a shown item.
+    void EndFill(const CResourceKey* selectKey);
+    // Column 3 of every row shown again from the model, in the font of its state, and the fields.
+    void RefreshShownTargets();
+    // The item a row shows (null for a row of a resource or of none).
+    CResourceItem* GetRowItem(int row) const;
     // Shows the row as the only selected caret row.
     void SelectOnly(int row);
     // Loads a text into the target field without it counting as typing.

@@ -28,34 +28,22 @@ void CStringTableEditor::ShowStrings(const CResourceKey* selectKey, int fileInde
         ApplyRowFonts();
     else
         SetupFonts();
-    if (count > 0) {
-        SortRowsByItemOrder(*m_grid, COL_ID);
-        RebuildItemRowMap();
-        SelectOnly(0);
-    }
-    m_grid->SetRedraw(true);
-    m_sourceEdit->clear();
-    LoadTargetField(QString());
-    m_sourceLength->clear();
-    m_maxEdit->clear();
-    UpdateEditFields();
-    TakeSnapshot();
-    m_grid->setFocus(Qt::OtherFocusReason);
-    if (selectKey && selectKey->KeyItem != 0) {
-        const int row = FindItemRow(selectKey);
-        if (row >= 0) BeginCellEdit(row, COL_TARGET, true);
-    }
+    if (count > 0 && SortsRows()) SortRowsByItemOrder(*m_grid, COL_ID);
+    EndFill(selectKey);
 }
 
 int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered) {
     CProject* project = GetOpenProject();
     if (!project) return 0;
     CResourceStore& store = project->GetStore();
-    const CResourceStore::ResourceList& list = conditional ? store.GetConditional() : store.GetStrings();
+    const int typeCode = ListedTypeCode();
+    const CResourceStore::ResourceList& list =
+        conditional ? store.GetConditional()
+                    : (typeCode == TypeHashDefine ? store.GetDefines() : store.GetStrings());
     const LCID sourceLcid = SourceLcid(), targetLcid = TargetLcid();
     int count = 0;
     for (CResourceObject* resource : list) {
-        if (resource->GetTypeCode() != TypeStringTable) continue;
+        if (resource->GetTypeCode() != typeCode) continue;
         if (fileIndex != 0 && fileIndex != resource->GetFileId()) continue;
         if (filtered) {
             if (resource->IsModified()) resource->UpdateFlags();
@@ -74,6 +62,10 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
         ++count;
     }
     return count;
+}
+
+int CStringTableEditor::ListedTypeCode() const {
+    return TypeStringTable;
 }
 
 CStringTableString* CStringTableEditor::GetEntry(int row) const {

@@ -34,6 +34,9 @@ public:
 
 protected:
     void ClearTarget(int row) override;
+    // The kind of entry the grid lists and its list in the store (the conditional list is shared).
+    virtual int ListedTypeCode() const;
+    virtual bool SortsRows() const { return true; }
 
 private:
     // Stores a quoted target text into the entry and brings its row up to date.

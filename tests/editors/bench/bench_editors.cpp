@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "editors/hashdefeditor.h"
 #include "editors/hexarea.h"
 #include "editors/hexline.h"
 #include "editors/hexview.h"
@@ -221,6 +222,60 @@ bool BenchWorkspace(CProject& project) {
     return build < 0.3 && applyFile < 0.3 && applyResource < 0.3 && filter < 0.3;
 }
 
+// The #define editor on 5,000 entries (a third translated): the listing and the filtered refill, beside
+// the bare grid filled with as many rows.
+bool BenchDefines() {
+    constexpr int defines = 5000;
+    CProject project;
+    project.SetProperties("Bench", "V", "1", 0x409, 0x407);
+    for (int i = 0; i < defines; ++i) {
+        CTextPiece id(0x409), text(0x409);
+        id.SetText("DEFINE_TEXT_" + std::to_string(i));
+        text.SetText("\"Defined text number " + std::to_string(i) + "\"");
+        auto* entry = new CHashDefineResource(0, id, text);
+        entry->SetFileId(1 + i % kFiles);
+        entry->SetNumber(i + 1);
+        if (i % 3 == 0) {
+            CTextPiece target(0x407);
+            target.SetText("\"Definierter Text " + std::to_string(i) + "\"");
+            entry->GetText().SetTarget(target);
+            entry->UpdateFlags();
+        }
+        project.GetStore().AddResource(entry);
+    }
+    CHashDefEditor view;
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    view.ShowDefines(0, false, nullptr, false, false);
+    QApplication::processEvents();
+    const double show = Seconds(t);
+    project.GetFilterSettings().FilterUntranslated = 1;
+    view.ShowDefines(0, false, nullptr, true, true);
+    QApplication::processEvents();
+    const double refill = Seconds(t);
+    CSftTree grid;
+    grid.resize(1000, 700);
+    grid.show();
+    t.restart();
+    grid.SetColumns({{"Status", 20}, {"ID", 120}, {"Original Text", 220}, {"Translated Text", 300}});
+    for (CResourceObject* r : project.GetStore().GetDefines()) {
+        const int row = grid.AddRow();
+        grid.SetRowData(row, r);
+        grid.SetCellText(row, 1, QString::fromStdString(r->GetIdText()));
+        grid.SetCellText(row, 2,
+                         QString::fromStdString(static_cast<CStringTableString*>(r)->GetText().GetText()));
+    }
+    grid.Sync();
+    QApplication::processEvents();
+    const double bare = Seconds(t);
+    std::printf("#define entries: %d; ShowDefines %.3f s, filtered refill %.3f s (bare grid %.3f s)\n",
+                defines, show, refill, bare);
+    return show < 0.2 && refill < 0.2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -274,12 +329,13 @@ int main(int argc, char** argv) {
     std::printf("header sort: %.3f s (bare grid %.3f s)\n", sort, bareSort);
     std::printf("typing: %.2f ms a keystroke\n", typing * 1000 / 100);
     const bool workspaceOk = BenchWorkspace(project);
+    const bool definesOk = BenchDefines();
     const HexTimes hex = BenchHexView();
     std::printf(
         "hex view, 16 MB: one screen %.2f ms, Page Down %.2f ms (painter with prepared texts %.2f ms)\n",
         hex.paint, hex.pageDown, hex.reference);
     const bool ok = open < 0.3 && refill < 0.3 && open < 3 * bareFill && sort < 0.1 && typing / 100 < 0.005 &&
-                    workspaceOk && hex.paint < 10 && hex.pageDown < 10;
+                    workspaceOk && definesOk && hex.paint < 10 && hex.pageDown < 10;
     std::printf("%s\n", ok ? "within the targets" : "OUTSIDE the targets");
     return ok ? 0 : 1;
 }

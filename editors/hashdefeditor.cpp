@@ -1,0 +1,21 @@
+#include "editors/hashdefeditor.h"
+
+#include "editors/versionrules.h"
+#include "model/resourcekey.h"
+
+void CHashDefEditor::ShowDefines(int fileIndex, bool conditional, const CResourceKey* selectKey,
+                                 bool filtered, bool keepFonts) {
+    ShowStrings(selectKey, fileIndex, conditional, filtered, keepFonts);
+}
+
+void CHashDefEditor::RefillFiltered() {
+    if (IsFiltered()) ShowDefines(GetFileIndex(), IsConditional(), nullptr, true, true);
+}
+
+int CHashDefEditor::GetSystemMaxLength() const {
+    return versionrules::TextMaxLength(TargetLcid());
+}
+
+int CHashDefEditor::ListedTypeCode() const {
+    return TypeHashDefine;
+}

@@ -1,6 +1,7 @@
 // The Tramvik program.
 #include <QApplication>
 
+#include "editors/acceleditorregistration.h"
 #include "editors/hexviewregistration.h"
 #include "editors/stringtableregistration.h"
 #include "shell/app.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         CTramvikApp app;
         RegisterStringTableEditor(app.GetEditors());
         RegisterHexView(app.GetEditors());
+        RegisterAcceleratorEditor(app.GetEditors());
         QStringList args = QApplication::arguments();
         args.removeFirst();
         if (app.InitInstance(args)) exitCode = QApplication::exec();

@@ -100,3 +100,15 @@ TEST(AccelRegenerate, EveryHandlersResultCompilesWithTheNewKeysAndOptions) {
     const std::string regenerated = ReadFileBytes(dir.Path() + "/out/keys.rc");
     EXPECT_NE(regenerated.find("VK_F3, 106, VIRTKEY, NOINVERT"), std::string::npos) << regenerated;
 }
+
+TEST(AccelRegenerate, ACharacterOrCaretKeyStandsBetweenQuotesAKeyNameOrNumberBare) {
+    struct Case {
+        const char* key;
+        bool quoted;
+    } const cases[] = {{"A", true}, {"^C", true}, {"VK_F1", false}, {"65", false}, {"0x70", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CAccelItem::IsQuotedKey(c.key), c.quoted) << c.key;
+    EXPECT_EQ(CAccelItem::QuotedKey("A"), "\"A\"");
+    EXPECT_EQ(CAccelItem::QuotedKey("\""), "\"\"\"\"");
+    EXPECT_EQ(CAccelItem::QuotedKey("\\"), "\"\\\\\"");
+}

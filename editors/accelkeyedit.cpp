@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "editors/acceleditorrules.h"
 #include "model/accel.h"
 #include "parsing/script/parsemessages.h"
 #include "platform/core/resstrings.h"
@@ -87,14 +88,9 @@ bool ButtonFlags(const CAccelItem& entry, AccelKeyHandler handler, const AccelFl
     return true;
 }
 
-// Step 10: a target that came back to the source is no translation.
+// A target that came back to the source is no translation.
 void ReturnToUntranslated(CAccelItem& entry) {
-    if (GetAccelKeyText(entry, true) != GetAccelKeyText(entry, false)) return;
-    entry.KeyPiece.Untranslate();
-    entry.FlagsPiece.Untranslate();
-    entry.KeyPiece.SetTranslated(false);
-    entry.FlagsPiece.SetTranslated(false);
-    entry.modified = true;
+    if (GetAccelKeyText(entry, true) == GetAccelKeyText(entry, false)) UntranslateAccelEntry(entry);
 }
 
 } // namespace

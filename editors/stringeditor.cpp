@@ -57,14 +57,56 @@ QPixmap LoadRowPicture(UINT id) {
     return LoadResourcePicture(id);
 }
 
+std::array<QPixmap, 6> LoadRowPictures(CSftTree& grid) {
+    const UINT ids[] = {IDB_ROW_UNTRANSLATED,         IDB_ROW_TRANSLATED, IDB_ROW_LOCKED,
+                        IDB_ROW_SOURCE_EQUALS_TARGET, IDB_ROW_FINALIZED,  IDB_ROW_LEVERAGED};
+    std::array<QPixmap, 6> pictures;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        pictures[i] = LoadRowPicture(ids[i]);
+    const QPixmap& untranslated = pictures[std::size_t(RowPicture::Default)];
+    grid.SetDefaultRowPictures(untranslated, untranslated, untranslated);
+    return pictures;
+}
+
+std::vector<int> FlagCommandRows(const CSftTree& grid) {
+    std::vector<int> rows;
+    if (grid.GetSelectedCount() > 1) {
+        for (const auto& [first, last] : grid.GetSelectionRanges())
+            for (int row = first; row <= last; ++row)
+                rows.push_back(row);
+    } else if (grid.GetCaretRow() >= 0) {
+        rows.push_back(grid.GetCaretRow());
+    }
+    return rows;
+}
+
+void ColourFixedGridColumns(CSftTree& grid) {
+    std::vector<SftColumn> columns = grid.GetColumns();
+    for (std::size_t i = 0; i < columns.size() && i < 2; ++i) {
+        columns[i].background = GetSysColor(COLOR_INACTIVECAPTION);
+        columns[i].text = GetSysColor(COLOR_INACTIVECAPTIONTEXT);
+    }
+    grid.SetColumns(columns);
+}
+
+QFont EditorGridFont() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(LanguageFontPixelHeight());
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+std::unique_ptr<CCommandActions> MakeEditorActions(CCmdTarget* router, QWidget* view) {
+    auto actions = std::make_unique<CCommandActions>(router, view);
+    ApplyAccelerators(*actions, ParseAcceleratorTable(FindResourceBlob("ACCELERATOR", "128")));
+    for (UINT id : actions->Ids())
+        actions->Get(id)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    return actions;
+}
+
 CStringEditor::CStringEditor(QWidget* parent) : CFlexFormView(IDD_STRING_EDITOR, parent) {
     BuildForm();
-    const UINT pictures[] = {IDB_ROW_UNTRANSLATED,         IDB_ROW_TRANSLATED, IDB_ROW_LOCKED,
-                             IDB_ROW_SOURCE_EQUALS_TARGET, IDB_ROW_FINALIZED,  IDB_ROW_LEVERAGED};
-    for (std::size_t i = 0; i < m_pictures.size(); ++i)
-        m_pictures[i] = LoadRowPicture(pictures[i]);
-    const QPixmap& untranslated = Picture(RowPicture::Default);
-    m_grid->SetDefaultRowPictures(untranslated, untranslated, untranslated);
+    m_pictures = LoadRowPictures(*m_grid);
     ConnectSignals();
 
     OnCommand(ID_CMD_FINALIZED, [this] { ToggleFinalized(); });
@@ -95,10 +137,7 @@ CStringEditor::CStringEditor(QWidget* parent) : CFlexFormView(IDD_STRING_EDITOR,
     });
 
     // The keys of the main accelerator table work inside this view.
-    m_actions = std::make_unique<CCommandActions>(this, this);
-    ApplyAccelerators(*m_actions, ParseAcceleratorTable(FindResourceBlob("ACCELERATOR", "128")));
-    for (UINT id : m_actions->Ids())
-        m_actions->Get(id)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_actions = MakeEditorActions(this, this);
 }
 
 CStringEditor::~CStringEditor() {
@@ -353,9 +392,7 @@ void CStringEditor::RefreshTargetCell(int row) {
 }
 
 void CStringEditor::SetupFonts() {
-    m_gridFont = QFont(QStringLiteral("Tahoma"));
-    m_gridFont.setPixelSize(LanguageFontPixelHeight());
-    m_gridFont.setWeight(QFont::Normal);
+    m_gridFont = EditorGridFont();
     m_grid->SetControlFont(m_gridFont);
     m_sourceFonts.Create(SourceLcid());
     m_targetFonts.Create(TargetLcid());
@@ -375,12 +412,7 @@ void CStringEditor::ApplyRowFonts() {
 }
 
 void CStringEditor::ColourFixedColumns() {
-    std::vector<SftColumn> columns = m_grid->GetColumns();
-    for (std::size_t i = 0; i < columns.size() && i < 2; ++i) {
-        columns[i].background = GetSysColor(COLOR_INACTIVECAPTION);
-        columns[i].text = GetSysColor(COLOR_INACTIVECAPTIONTEXT);
-    }
-    m_grid->SetColumns(columns);
+    ColourFixedGridColumns(*m_grid);
 }
 
 // ---- fields ------------------------------------------------------------------------------------------
@@ -648,15 +680,7 @@ void CStringEditor::StorePendingEdits() {
 // ---- commands ------------------------------------------------------------------------------------------
 
 std::vector<int> CStringEditor::CommandRows() const {
-    std::vector<int> rows;
-    if (m_grid->GetSelectedCount() > 1) {
-        for (const auto& [first, last] : m_grid->GetSelectionRanges())
-            for (int row = first; row <= last; ++row)
-                rows.push_back(row);
-    } else if (m_grid->GetCaretRow() >= 0) {
-        rows.push_back(m_grid->GetCaretRow());
-    }
-    return rows;
+    return FlagCommandRows(*m_grid);
 }
 
 void CStringEditor::ToggleFinalized() {}

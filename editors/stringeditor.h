@@ -9,6 +9,7 @@
 // one is selected. Every change goes into the model at once; the target field and the in-place editor
 // keep what the row held when they got the focus, so that a text typed back to what they showed
 // (Ctrl+Z) restores the row as it was, its flags included.
+#include <QFont>
 #include <QPixmap>
 #include <QPointer>
 #include <array>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "editors/editorrules.h"
 #include "editors/itemrowmap.h"
@@ -70,6 +72,16 @@ enum : UINT {
 
 // A picture of the program's bitmaps (a 16 by 16 PNG data block); null when missing.
 QPixmap LoadRowPicture(UINT id);
+// The six row pictures in RowPicture order; the untranslated one becomes the grid's default pictures.
+std::array<QPixmap, 6> LoadRowPictures(CSftTree& grid);
+// The rows a flag command acts on: the caret row, or every selected row when more are selected.
+std::vector<int> FlagCommandRows(const CSftTree& grid);
+// Columns 0 and 1 of the grid in the inactive-caption colours.
+void ColourFixedGridColumns(CSftTree& grid);
+// The grid font of the editors: "Tahoma" at the language fonts' height, normal weight.
+QFont EditorGridFont();
+// The commands of the main accelerator table, their keys working inside `view`.
+std::unique_ptr<CCommandActions> MakeEditorActions(CCmdTarget* router, QWidget* view);
 
 // The grid columns of the string-style editors.
 enum : int { COL_STATUS = 0, COL_ID = 1, COL_SOURCE = 2, COL_TARGET = 3 };

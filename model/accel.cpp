@@ -257,8 +257,52 @@ bool CAccelItem::FlagsContain(bool target, const char* word) const {
 }
 
 void CAccelItem::AddReplacements(IReplacementSet& set) {
-    FlagsPiece.AddReplacement(set);
-    KeyPiece.AddReplacement(set);
+    AddFlagsReplacement(set);
+    AddKeyReplacement(set);
+}
+
+void CAccelItem::AddFlagsReplacement(IReplacementSet& set) {
+    const CTextPiece& source = FlagsPiece.GetSource();
+    if (!FlagsPiece.IsTranslated() || !source.HasPosition()) return;
+    CTextPiece target = FlagsPiece.GetTarget();
+    // An entry without options has an empty span after its command id: the options need their comma.
+    if (source.GetText().empty() && !target.GetText().empty()) target.SetText(", " + target.GetText());
+    set.AddReplacement(source, target);
+}
+
+void CAccelItem::AddKeyReplacement(IReplacementSet& set) {
+    const CTextPiece& source = KeyPiece.GetSource();
+    if (!KeyPiece.IsTranslated() || !source.HasPosition()) return;
+    const bool sourceQuoted = IsQuotedKey(source.GetText());
+    const bool targetQuoted = IsQuotedKey(KeyPiece.GetTarget().GetText());
+    CTextPiece span = source;
+    CTextPiece target = KeyPiece.GetTarget();
+    if (sourceQuoted && !targetQuoted) {
+        // The span lies between the quotes: it takes them in, for a key name in place of a character.
+        span.SetPosition(source.GetStartLine(), source.GetEndLine(), source.GetStartOffset() - 1,
+                         source.GetEndOffset() + 1);
+        span.SetText(QuotedKey(source.GetText()));
+    } else if (!sourceQuoted && targetQuoted) {
+        target.SetText(QuotedKey(target.GetText()));
+    } else if (sourceQuoted) {
+        const std::string quoted = QuotedKey(target.GetText());
+        target.SetText(quoted.substr(1, quoted.size() - 2));
+    }
+    set.AddReplacement(span, target);
+}
+
+bool CAccelItem::IsQuotedKey(const std::string& text) {
+    return text.size() == 1 || (text.size() == 2 && text[0] == '^');
+}
+
+std::string CAccelItem::QuotedKey(const std::string& key) {
+    std::string quoted = "\"";
+    for (char c : key) {
+        if (c == '"') quoted += '"';
+        if (c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
 }
 
 void CAccelItem::AlignFrom(const CAccelItem& counterpart) {

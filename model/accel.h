@@ -55,7 +55,14 @@ public:
     bool HasControl(bool target) const { return FlagsContain(target, "CONTROL"); }
     bool HasAlt(bool target) const { return FlagsContain(target, "ALT"); }
     bool HasNoInvert(bool target) const { return FlagsContain(target, "NOINVERT"); }
+    // The regenerated script's key and options: a key name or number stands bare, a character or a
+    // caret key between double quotes (a bare key of one character counts as quoted); an entry without
+    // options gets its comma before the new ones.
     void AddReplacements(IReplacementSet& set);
+    // Whether the script writes a key between double quotes: one character or a caret key.
+    static bool IsQuotedKey(const std::string& text);
+    // The key between double quotes, a quote doubled and a backslash escaped.
+    static std::string QuotedKey(const std::string& key);
     // Align: the counterpart's source key and flags become the targets.
     void AlignFrom(const CAccelItem& counterpart);
     // Update: the previous version's translation, when it has one.
@@ -90,6 +97,8 @@ public:
 
 private:
     bool FlagsContain(bool target, const char* word) const;
+    void AddFlagsReplacement(IReplacementSet& set);
+    void AddKeyReplacement(IReplacementSet& set);
     bool IsLockedEntry() const { return KeyPiece.IsLocked() || FlagsPiece.IsLocked(); }
 };
 

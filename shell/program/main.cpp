@@ -1,6 +1,7 @@
 // The Tramvik program.
 #include <QApplication>
 
+#include "editors/acceleditorregistration.h"
 #include "editors/hexviewregistration.h"
 #include "editors/stringtableregistration.h"
 #include "editors/versioneditorsregistration.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         RegisterStringTableEditor(app.GetEditors());
         RegisterHexView(app.GetEditors());
         RegisterVersionEditors(app.GetEditors());
+        RegisterAcceleratorEditor(app.GetEditors());
         QStringList args = QApplication::arguments();
         args.removeFirst();
         if (app.InitInstance(args)) exitCode = QApplication::exec();

@@ -115,6 +115,12 @@ TEST_F(AccelKeyEditTest, HandlersOverAsciiAndVirtKeyEntries) {
         {"ascii keeps modifiers", "B", "VIRTKEY, CONTROL", H::Ascii, "", AccelKeyResult::Stored, 0, "B",
          "ASCII, CONTROL"},
         {"virtkey on its own type", "B", "VIRTKEY", H::VirtKey, "", AccelKeyResult::Stored, 0, "", ""},
+        {"ascii on its own type", "B", "ASCII", H::Ascii, "", AccelKeyResult::Stored, 0, "", ""},
+        {"alt on virtkey", "VK_F1", "VIRTKEY", H::Alt, "", AccelKeyResult::Stored, 0, "VK_F1",
+         "VIRTKEY, ALT"},
+        {"virtkey on ascii", "A", "ASCII, ALT", H::VirtKey, "", AccelKeyResult::Stored, 0, "A",
+         "VIRTKEY, ALT"},
+        {"no options", "a", "", H::Alt, "", AccelKeyResult::Stored, 0, "a", "ASCII, ALT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -74,7 +74,7 @@ QPixmap LoadRowPicture(UINT id);
 // The grid columns of the string-style editors.
 enum : int { COL_STATUS = 0, COL_ID = 1, COL_SOURCE = 2, COL_TARGET = 3 };
 
-class CStringEditor : public CFlexFormView {
+class CStringEditor : public CFlexFormView, public CCellEditOwner {
     Q_OBJECT
 public:
     explicit CStringEditor(QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "editors/hexviewregistration.h"
+#include "editors/menueditorregistration.h"
 #include "editors/stringtableregistration.h"
 #include "shell/app.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         CTramvikApp app;
         RegisterStringTableEditor(app.GetEditors());
         RegisterHexView(app.GetEditors());
+        RegisterMenuEditor(app.GetEditors());
         QStringList args = QApplication::arguments();
         args.removeFirst();
         if (app.InitInstance(args)) exitCode = QApplication::exec();

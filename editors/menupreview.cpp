@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
+#include <algorithm>
 
 #include "editors/celltext.h"
 #include "editors/menurows.h"
@@ -86,15 +87,35 @@ void CMenuPreview::OnHovered(QAction* action) {
     if (CMenuPart* part = PartOf(action)) emit partHovered(part);
 }
 
-void CMenuPreview::ReleaseMnemonics() {
-    // The bar grabs one window shortcut per entry (Alt and the underlined letter) whenever its entries
-    // change. Shortcut ids grow by one with every grab in the program: a probe gives the newest, and
-    // every id since the last probe that belongs to this bar is released (another owner's id is left
-    // alone by the release).
-    const int probe = grabShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F35));
-    for (int id = m_shortcutMark + 1; id <= probe; ++id) // the probe itself included
-        releaseShortcut(id);
+void CMenuPreview::ReleaseMnemonics() const {
+    // The bar grabs one window shortcut per entry (Alt and the underlined letter) whenever it lays its
+    // entries out. Shortcut ids move one step with every grab in the program (Qt counts them down): a
+    // probe gives the newest, and every id between the last probe and this one that belongs to this bar
+    // is released (another owner's id is left alone by the release).
+    auto* self = const_cast<CMenuPreview*>(this);
+    const int probe = self->grabShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F35));
+    const int first = std::min(probe, m_shortcutMark + 1), last = std::max(probe, m_shortcutMark - 1);
+    for (int id = first; id <= last; ++id) // the probe itself included
+        if (id != m_shortcutMark) self->releaseShortcut(id);
     m_shortcutMark = probe;
+}
+
+QSize CMenuPreview::sizeHint() const {
+    const QSize size = QMenuBar::sizeHint();
+    ReleaseMnemonics();
+    return size;
+}
+
+QSize CMenuPreview::minimumSizeHint() const {
+    const QSize size = QMenuBar::minimumSizeHint();
+    ReleaseMnemonics();
+    return size;
+}
+
+int CMenuPreview::heightForWidth(int width) const {
+    const int height = QMenuBar::heightForWidth(width);
+    ReleaseMnemonics();
+    return height;
 }
 
 bool CMenuPreview::event(QEvent* event) {

@@ -37,6 +37,12 @@ public:
 signals:
     void partHovered(CMenuPart* part);
 
+public:
+    // The bar measures itself (and takes its mnemonics anew) in these too.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,7 +52,7 @@ private:
     void StyleAction(QAction& action, const CMenuPart& part, int depth);
     void OnHovered(QAction* action);
     // Releases the mnemonic shortcuts the bar grabbed since the last call.
-    void ReleaseMnemonics();
+    void ReleaseMnemonics() const;
 
     LCID m_sourceLcid = 0, m_targetLcid = 0;
     QFont m_sourceFont, m_targetFont;
@@ -56,5 +62,5 @@ private:
         int depth = 0;
     };
     std::unordered_map<const CMenuPart*, Entry> m_entries;
-    int m_shortcutMark = 0; // the last shortcut id seen
+    mutable int m_shortcutMark = 0; // the last shortcut id seen
 };

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QShortcut>
 #include <functional>
 #include <iterator>
 
@@ -447,17 +448,33 @@ TEST_F(MenuEditorTest, EmptyMenusAndKeysWithoutAnItem) {
     EXPECT_EQ(editor->SourceField().text(), "One");
 }
 
-TEST_F(MenuEditorTest, PreviewMnemonicsLeaveAltKeysToTheEditor) {
+TEST_F(MenuEditorTest, PreviewMnemonicsLeaveAltKeysToTheWindow) {
     BuildMenu();
-    menu->GetRootPopup()->AddPopup(Piece("\"&Source\""));
+    CMenuPopup* view = menu->GetRootPopup()->AddPopup(Piece("\"&View\""));
     OpenMenu();
+    // The window's own Alt+V (as the main menu's "&View" would be), while the preview shows "&View".
+    QApplication::setActiveWindow(editor.get()); // window shortcuts need the active window
+    QShortcut windowView(QKeySequence(Qt::ALT | Qt::Key_V), editor.get());
+    int activated = 0, ambiguous = 0;
+    QObject::connect(&windowView, &QShortcut::activated, [&] { ++activated; });
+    QObject::connect(&windowView, &QShortcut::activatedAmbiguously, [&] { ++ambiguous; });
+    ASSERT_EQ(editor->Preview().ActionOf(view)->text(), "&View");
+    Target().setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(editor->windowHandle(), Qt::Key_V, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(activated, 1);
+    EXPECT_EQ(ambiguous, 0);
+    EXPECT_EQ(editor->Preview().activeAction(), nullptr);
+    // Also after the entry's text changed (the bar takes its mnemonics anew).
+    editor->BeginCellEdit(Row(view), MENU_COL_TEXT, true);
     editor->TargetField().setFocus();
     QApplication::processEvents();
-    // Alt+S is the editor's "focus the source field", although the bar shows "&Source".
-    QTest::keyClick(&editor->TargetField(), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClicks(&editor->TargetField(), "&Vue");
+    QTest::keyClick(&editor->TargetField(), Qt::Key_V, Qt::AltModifier);
     QApplication::processEvents();
-    EXPECT_TRUE(editor->SourceField().hasFocus());
-    EXPECT_EQ(editor->Preview().activeAction(), nullptr);
+    EXPECT_EQ(activated, 2);
+    EXPECT_EQ(ambiguous, 0);
 }
 
 TEST_F(MenuEditorTest, ScreenshotsOfATranslatedMenuAndAnOpenPreviewMenu) {

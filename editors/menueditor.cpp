@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 
 #include "editors/celltext.h"
+#include "editors/editorcommon.h"
 #include "editors/menupreview.h"
 #include "editors/menurows.h"
 #include "editors/stringeditor.h"
@@ -52,17 +53,6 @@ const std::vector<TreeColumnEntry>& TargetGridColumns() {
         {ColumnTableEnd, 0, 0, 0},
     };
     return table;
-}
-
-// The next (or previous) control of the form's tab order after `from`.
-QWidget* NextTabStop(QWidget* from, bool forward) {
-    QWidget* w = from;
-    for (int guard = 0; guard < 64; ++guard) {
-        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from) return nullptr;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(from->window())) return w;
-    }
-    return nullptr;
 }
 
 bool InTargetFont(const CTransPiece& piece) {
@@ -109,10 +99,7 @@ CMenuEditor::CMenuEditor(QWidget* parent) : CFlexFormView(IDD_MENU_EDITOR, paren
     });
 
     // The keys of the main accelerator table work inside this view.
-    m_actions = std::make_unique<CCommandActions>(this, this);
-    ApplyAccelerators(*m_actions, ParseAcceleratorTable(FindResourceBlob("ACCELERATOR", "128")));
-    for (UINT id : m_actions->Ids())
-        m_actions->Get(id)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_actions = MakeEditorActions(this, this);
 }
 
 CMenuEditor::~CMenuEditor() {
@@ -269,8 +256,8 @@ void CMenuEditor::ShowMenu(CMenuResource* resource, const CResourceKey* key) {
     m_snapshot.reset();
     m_snapshotRow = -1;
     FillRows();
-    ColourFixedColumns(*m_targetGrid);
-    ColourFixedColumns(*m_sourceGrid);
+    ColourFixedGridColumns(*m_targetGrid);
+    ColourFixedGridColumns(*m_sourceGrid);
     SetupFonts();
     m_preview->SetLanguages(SourceLcid(), TargetLcid(), m_sourceFont, m_targetFont);
     m_preview->Rebuild(resource ? resource->GetRootPopup() : nullptr);
@@ -318,19 +305,8 @@ void CMenuEditor::FillRows() {
     m_filling = false;
 }
 
-void CMenuEditor::ColourFixedColumns(CSftTree& grid) {
-    std::vector<SftColumn> columns = grid.GetColumns();
-    for (std::size_t i = 0; i < columns.size() && i < 2; ++i) {
-        columns[i].background = GetSysColor(COLOR_INACTIVECAPTION);
-        columns[i].text = GetSysColor(COLOR_INACTIVECAPTIONTEXT);
-    }
-    grid.SetColumns(columns);
-}
-
 void CMenuEditor::SetupFonts() {
-    m_gridFont = QFont(QStringLiteral("Tahoma"));
-    m_gridFont.setPixelSize(LanguageFontPixelHeight());
-    m_gridFont.setWeight(QFont::Normal);
+    m_gridFont = MakeGridFont();
     m_sourceFonts.Create(SourceLcid());
     m_targetFonts.Create(TargetLcid());
     m_sourceFont = m_sourceFonts.NormalFont ? *m_sourceFonts.NormalFont : m_gridFont;
@@ -669,7 +645,7 @@ void CMenuEditor::OnCellEditLeft() {
 
 void CMenuEditor::OnInputRefused(const QString& text) {
     (void)text;
-    LogMessage(resmodel::Format(LoadResString(IDS_PASTE_UNENCODABLE).c_str(), CodePageOf(TargetLcid())));
+    LogUnencodablePaste(TargetLcid());
 }
 
 void CMenuEditor::StorePendingEdits() {
@@ -768,16 +744,6 @@ void CMenuEditor::RouteEdit(const std::function<void(CCellEdit&)>& field,
     }
 }
 
-bool CMenuEditor::PutOnClipboard(const QString& text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) {
-        AfxMessageBox(LoadResString(IDS_CLIPBOARD_OPEN_FAILED), MB_OK);
-        return false;
-    }
-    clipboard->setText(text);
-    return true;
-}
-
 QString CMenuEditor::CopyTextOf(int row) const {
     const QString target = GetTargetText(row);
     return target.isEmpty() ? GetSourceText(row) : target;
@@ -794,13 +760,13 @@ void CMenuEditor::ClearTarget(int row) {
 
 void CMenuEditor::OnEditCopy() {
     RouteEdit([](CCellEdit& e) { e.copy(); }, [](QLineEdit& e) { e.copy(); },
-              [this](int row) { PutOnClipboard(CopyTextOf(row)); });
+              [this](int row) { PutTextOnClipboard(CopyTextOf(row)); });
 }
 
 void CMenuEditor::OnEditCut() {
     RouteEdit([](CCellEdit& e) { e.cut(); }, [](QLineEdit& e) { e.cut(); },
               [this](int row) {
-                  if (!GetEnabling().cut || !PutOnClipboard(CopyTextOf(row))) return;
+                  if (!GetEnabling().cut || !PutTextOnClipboard(CopyTextOf(row))) return;
                   ClearTarget(row);
               });
 }

@@ -146,8 +146,6 @@ private:
     void ConnectSignals();
     void FillRows();
     void SetupColumns();
-    // Columns 0 and 1 in the inactive-caption colours.
-    void ColourFixedColumns(CSftTree& grid);
     void SetRowReadOnly(int row, bool readOnly);
     bool IsCaretRow(int row) const;
     void StyleTargetFont(int row, const CMenuPart& part);
@@ -168,7 +166,6 @@ private:
     void ForCaretPart(const std::function<bool(CMenuPart&)>& change);
     void RouteEdit(const std::function<void(CCellEdit&)>& field, const std::function<void(QLineEdit&)>& line,
                    const std::function<void(int)>& grid);
-    bool PutOnClipboard(const QString& text);
     QString CopyTextOf(int row) const;
     void ClearTarget(int row);
     void ShowContextMenu(const QPoint& globalPos);

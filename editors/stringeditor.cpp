@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 
 #include "editors/celltext.h"
+#include "editors/editorcommon.h"
 #include "model/logging.h"
 #include "model/projectinfo.h"
 #include "model/resourceitem.h"
@@ -37,17 +38,6 @@ QLabel* RightAligned(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
-}
-
-// The next (or previous) control of the form's tab order after `from`.
-QWidget* NextTabStop(QWidget* from, bool forward) {
-    QWidget* w = from;
-    for (int guard = 0; guard < 64; ++guard) {
-        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from) return nullptr;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(from->window())) return w;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -94,10 +84,7 @@ CStringEditor::CStringEditor(QWidget* parent) : CFlexFormView(IDD_STRING_EDITOR,
     });
 
     // The keys of the main accelerator table work inside this view.
-    m_actions = std::make_unique<CCommandActions>(this, this);
-    ApplyAccelerators(*m_actions, ParseAcceleratorTable(FindResourceBlob("ACCELERATOR", "128")));
-    for (UINT id : m_actions->Ids())
-        m_actions->Get(id)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_actions = MakeEditorActions(this, this);
 }
 
 CStringEditor::~CStringEditor() {
@@ -315,9 +302,7 @@ void CStringEditor::RefreshTargetCell(int row) {
 }
 
 void CStringEditor::SetupFonts() {
-    m_gridFont = QFont(QStringLiteral("Tahoma"));
-    m_gridFont.setPixelSize(LanguageFontPixelHeight());
-    m_gridFont.setWeight(QFont::Normal);
+    m_gridFont = MakeGridFont();
     m_grid->SetControlFont(m_gridFont);
     m_sourceFonts.Create(SourceLcid());
     m_targetFonts.Create(TargetLcid());
@@ -337,12 +322,7 @@ void CStringEditor::ApplyRowFonts() {
 }
 
 void CStringEditor::ColourFixedColumns() {
-    std::vector<SftColumn> columns = m_grid->GetColumns();
-    for (std::size_t i = 0; i < columns.size() && i < 2; ++i) {
-        columns[i].background = GetSysColor(COLOR_INACTIVECAPTION);
-        columns[i].text = GetSysColor(COLOR_INACTIVECAPTIONTEXT);
-    }
-    m_grid->SetColumns(columns);
+    ColourFixedGridColumns(*m_grid);
 }
 
 // ---- fields ------------------------------------------------------------------------------------------
@@ -595,7 +575,7 @@ void CStringEditor::OnCellEditLeft() {
 
 void CStringEditor::OnInputRefused(const QString& text) {
     (void)text;
-    LogMessage(resmodel::Format(LoadResString(IDS_PASTE_UNENCODABLE).c_str(), CodePageOf(TargetLcid())));
+    LogUnencodablePaste(TargetLcid());
 }
 
 void CStringEditor::StorePendingEdits() {
@@ -635,13 +615,7 @@ editorrules::CommandEnabling CStringEditor::GetEnabling() const {
 }
 
 bool CStringEditor::PutOnClipboard(const QString& text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) {
-        AfxMessageBox(LoadResString(IDS_CLIPBOARD_OPEN_FAILED), MB_OK);
-        return false;
-    }
-    clipboard->setText(text);
-    return true;
+    return PutTextOnClipboard(text);
 }
 
 void CStringEditor::RouteEdit(const std::function<void(QPlainTextEdit&)>& field,

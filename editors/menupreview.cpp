@@ -61,10 +61,6 @@ void CMenuPreview::StyleAction(QAction& action, const CMenuPart& part, int depth
     action.setSeparator(entry.kind == MenuEntryKind::Separator);
     action.setText(FromCodePage(entry.text, entry.lcid));
     action.setFont(entry.targetMode ? m_targetFont : m_sourceFont);
-    if (QMenu* submenu = action.menu<QMenu*>()) {
-        submenu->setTitle(action.text());
-        submenu->setFont(action.font());
-    }
 }
 
 void CMenuPreview::UpdateEntry(const CMenuPart& part) {

@@ -272,6 +272,8 @@ bool BenchMenuEditor(CProject& project) {
     QApplication::processEvents();
     const double show = Seconds(t);
     const int rows = view.TargetGrid().GetRowCount();
+    view.Preview().Rebuild(menu->GetRootPopup());
+    const double preview = Seconds(t);
 
     CSftTree source, target;
     for (CSftTree* grid : {&source, &target}) {
@@ -308,7 +310,8 @@ bool BenchMenuEditor(CProject& project) {
     target.Sync();
     const double bareTyping = Seconds(t) * 1000 / 100;
     std::printf("menu editor: %d rows\n", rows);
-    std::printf("ShowMenu: %.3f s (two bare grids with as many rows %.3f s)\n", show, bare);
+    std::printf("ShowMenu: %.3f s, of which the preview %.3f s (two bare grids with as many rows %.3f s)\n",
+                show, preview, bare);
     std::printf("menu typing: %.2f ms a keystroke (bare cell and entry %.2f ms)\n", typing, bareTyping);
     return show < 0.2 && typing < 20;
 }

@@ -494,6 +494,10 @@ TEST_F(MenuEditorTest, ScreenshotsOfATranslatedMenuAndAnOpenPreviewMenu) {
     ASSERT_NE(popup, nullptr);
     popup->popup(editor->Preview().mapToGlobal(QPoint(0, editor->Preview().height())));
     QApplication::processEvents();
+    // The separator stands between the item and the next entry.
+    const QRect separator = popup->actionGeometry(editor->Preview().ActionOf(file->Children[1].get()));
+    EXPECT_GT(separator.height(), 0);
+    EXPECT_GE(separator.top(), popup->actionGeometry(editor->Preview().ActionOf(open)).bottom());
     testshots::Save(*popup, "editors", "menupreview");
     popup->close();
 }

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "editors/editorcommon.h"
 #include "editors/stringeditor.h"
 #include "model/accel.h"
 #include "model/projectinfo.h"
@@ -245,7 +246,7 @@ void CAccelEditor::FillKeyList() {
 }
 
 void CAccelEditor::SetupFonts() {
-    m_gridFont = EditorGridFont();
+    m_gridFont = MakeGridFont();
     m_grid->SetControlFont(m_gridFont);
     const CProjectInfo* project = GetOpenProjectInfo();
     m_sourceFonts.Create(project ? project->GetSourceLcid() : 0);

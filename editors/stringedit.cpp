@@ -4,8 +4,6 @@
 #include <QKeyEvent>
 #include <QValidator>
 
-#include "editors/stringeditor.h"
-
 namespace {
 
 // The inserted part of a change: what stands between the common beginning and the common end.
@@ -25,7 +23,7 @@ QString InsertedPart(const QString& before, const QString& after, int& removed) 
 // it was.
 class CRulesValidator : public QValidator {
 public:
-    CRulesValidator(QLineEdit* edit, CTextInputRules& rules, CStringEditor* const& owner)
+    CRulesValidator(QLineEdit* edit, CTextInputRules& rules, CCellEditOwner* const& owner)
         : QValidator(edit), m_edit(edit), m_rules(rules), m_owner(owner) {}
     State validate(QString& input, int&) const override {
         const QString before = m_edit->text();
@@ -51,12 +49,12 @@ public:
 private:
     QLineEdit* m_edit;
     CTextInputRules& m_rules;
-    CStringEditor* const& m_owner; // the editor's own pointer: null once the owner went
+    CCellEditOwner* const& m_owner; // the editor's own pointer: null once the owner went
 };
 
 } // namespace
 
-CStringEdit::CStringEdit(CStringEditor* owner, const QRect& cell, QWidget* parent)
+CStringEdit::CStringEdit(CCellEditOwner* owner, const QRect& cell, QWidget* parent)
     : QLineEdit(parent), m_owner(owner), m_cell(cell) {
     setObjectName(QStringLiteral("inPlaceEditor"));
     setGeometry(cell);

@@ -9,12 +9,29 @@
 
 #include "model/ui/celledit.h"
 
-class CStringEditor;
+// The view that opened an in-place editor: what the editor reports to it. The string-style editors and
+// the menu editor are owners; a menu editor owner ignores the maximum-text report.
+class CCellEditOwner {
+public:
+    // Enter: the edit ends (a changed text is stored) and the editor goes.
+    virtual void FinishCellEdit() = 0;
+    // Escape: the editor goes without storing.
+    virtual void CancelCellEdit() = 0;
+    // The editor lost the focus to another place.
+    virtual void OnCellEditLeft() = 0;
+    // Input was refused at the limit.
+    virtual void OnTargetMaxText() {}
+    // A pasted text the target code page cannot hold was refused.
+    virtual void OnInputRefused(const QString& text) = 0;
+
+protected:
+    ~CCellEditOwner() = default;
+};
 
 class CStringEdit : public QLineEdit {
     Q_OBJECT
 public:
-    CStringEdit(CStringEditor* owner, const QRect& cell, QWidget* parent);
+    CStringEdit(CCellEditOwner* owner, const QRect& cell, QWidget* parent);
 
     const QString& GetInitialText() const { return m_initialText; }
     void SetInitialText(const QString& text) { m_initialText = text; }
@@ -30,7 +47,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    CStringEditor* m_owner;
+    CCellEditOwner* m_owner;
     QRect m_cell;
     QString m_initialText;
     CTextInputRules m_rules;

@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 
 #include "editors/celltext.h"
+#include "editors/editorcommon.h"
 #include "model/logging.h"
 #include "model/projectinfo.h"
 #include "model/resourceitem.h"
@@ -38,17 +39,6 @@ QLabel* RightAligned(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
-}
-
-// The next (or previous) control of the form's tab order after `from`.
-QWidget* NextTabStop(QWidget* from, bool forward) {
-    QWidget* w = from;
-    for (int guard = 0; guard < 64; ++guard) {
-        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from) return nullptr;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(from->window())) return w;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -78,30 +68,6 @@ std::vector<int> FlagCommandRows(const CSftTree& grid) {
         rows.push_back(grid.GetCaretRow());
     }
     return rows;
-}
-
-void ColourFixedGridColumns(CSftTree& grid) {
-    std::vector<SftColumn> columns = grid.GetColumns();
-    for (std::size_t i = 0; i < columns.size() && i < 2; ++i) {
-        columns[i].background = GetSysColor(COLOR_INACTIVECAPTION);
-        columns[i].text = GetSysColor(COLOR_INACTIVECAPTIONTEXT);
-    }
-    grid.SetColumns(columns);
-}
-
-QFont EditorGridFont() {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(LanguageFontPixelHeight());
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-std::unique_ptr<CCommandActions> MakeEditorActions(CCmdTarget* router, QWidget* view) {
-    auto actions = std::make_unique<CCommandActions>(router, view);
-    ApplyAccelerators(*actions, ParseAcceleratorTable(FindResourceBlob("ACCELERATOR", "128")));
-    for (UINT id : actions->Ids())
-        actions->Get(id)->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    return actions;
 }
 
 CStringEditor::CStringEditor(QWidget* parent) : CFlexFormView(IDD_STRING_EDITOR, parent) {
@@ -392,7 +358,7 @@ void CStringEditor::RefreshTargetCell(int row) {
 }
 
 void CStringEditor::SetupFonts() {
-    m_gridFont = EditorGridFont();
+    m_gridFont = MakeGridFont();
     m_grid->SetControlFont(m_gridFont);
     m_sourceFonts.Create(SourceLcid());
     m_targetFonts.Create(TargetLcid());
@@ -665,7 +631,7 @@ void CStringEditor::OnCellEditLeft() {
 
 void CStringEditor::OnInputRefused(const QString& text) {
     (void)text;
-    LogMessage(resmodel::Format(LoadResString(IDS_PASTE_UNENCODABLE).c_str(), CodePageOf(TargetLcid())));
+    LogUnencodablePaste(TargetLcid());
 }
 
 void CStringEditor::StorePendingEdits() {
@@ -697,13 +663,7 @@ editorrules::CommandEnabling CStringEditor::GetEnabling() const {
 }
 
 bool CStringEditor::PutOnClipboard(const QString& text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) {
-        AfxMessageBox(LoadResString(IDS_CLIPBOARD_OPEN_FAILED), MB_OK);
-        return false;
-    }
-    clipboard->setText(text);
-    return true;
+    return PutTextOnClipboard(text);
 }
 
 void CStringEditor::RouteEdit(const std::function<void(QPlainTextEdit&)>& field,

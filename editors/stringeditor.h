@@ -76,17 +76,11 @@ QPixmap LoadRowPicture(UINT id);
 std::array<QPixmap, 6> LoadRowPictures(CSftTree& grid);
 // The rows a flag command acts on: the caret row, or every selected row when more are selected.
 std::vector<int> FlagCommandRows(const CSftTree& grid);
-// Columns 0 and 1 of the grid in the inactive-caption colours.
-void ColourFixedGridColumns(CSftTree& grid);
-// The grid font of the editors: "Tahoma" at the language fonts' height, normal weight.
-QFont EditorGridFont();
-// The commands of the main accelerator table, their keys working inside `view`.
-std::unique_ptr<CCommandActions> MakeEditorActions(CCmdTarget* router, QWidget* view);
 
 // The grid columns of the string-style editors.
 enum : int { COL_STATUS = 0, COL_ID = 1, COL_SOURCE = 2, COL_TARGET = 3 };
 
-class CStringEditor : public CFlexFormView {
+class CStringEditor : public CFlexFormView, public CCellEditOwner {
     Q_OBJECT
 public:
     explicit CStringEditor(QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 
 #include "editors/acceleditorregistration.h"
 #include "editors/hexviewregistration.h"
+#include "editors/menueditorregistration.h"
 #include "editors/stringtableregistration.h"
 #include "editors/versioneditorsregistration.h"
 #include "shell/app.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         RegisterHexView(app.GetEditors());
         RegisterVersionEditors(app.GetEditors());
         RegisterAcceleratorEditor(app.GetEditors());
+        RegisterMenuEditor(app.GetEditors());
         QStringList args = QApplication::arguments();
         args.removeFirst();
         if (app.InitInstance(args)) exitCode = QApplication::exec();

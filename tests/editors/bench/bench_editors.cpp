@@ -1,11 +1,11 @@
 // Benchmark of the string table editor (not a test; build Release): 20,000 generated entries in 4 files,
 // a third of them translated. Times the first fill ("General"), a filtered refill, a sort on a header
 // click and 100 typed characters, each beside the bare tree-grid doing the same with the same texts.
-// Then the project workspace over the same store plus 500 dialogs and 200 menus: the row lists built on
-// a thread other than the user-interface thread, the file view's tree applied, the resource view and a
-// filter rebuild, each beside the bare tree-grid filled with as many rows. Last the hex view on a 16 MB
-// block: one screen painted and one Page Down, beside a painter drawing the same screen's texts
-// prepared beforehand.
+// Then the menu editor on a generated menu of 2,000 parts: ShowMenu and one typed character. Then the project
+// workspace over the same store plus 500 dialogs and 200 menus: the row lists built on a thread other than
+// the user-interface thread, the file view's tree applied, the resource view and a filter rebuild, each
+// beside the bare tree-grid filled with as many rows. Last the hex view on a 16 MB block: one screen painted
+// and one Page Down, beside a painter drawing the same screen's texts prepared beforehand.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -18,6 +18,8 @@
 #include "editors/hexarea.h"
 #include "editors/hexline.h"
 #include "editors/hexview.h"
+#include "editors/menueditor.h"
+#include "editors/menupreview.h"
 #include "editors/stringtableeditor.h"
 #include "model/dialogresource.h"
 #include "model/menu.h"
@@ -276,6 +278,99 @@ bool BenchDefines() {
     return show < 0.2 && refill < 0.2;
 }
 
+// A generated menu of 2,000 parts: 50 popups on the bar, each with 30 items and a popup of 9 items.
+CMenuResource* MakeBenchMenu(CProject& project) {
+    CTextPiece id(0x409);
+    id.SetSymbol("IDR_BENCH");
+    auto* menu = new CMenuResource(0, id);
+    int number = 1;
+    auto text = [](const std::string& t) {
+        CTextPiece piece(0x409);
+        piece.SetText("\"" + t + "\"");
+        return piece;
+    };
+    auto item = [&](CMenuPopup& popup) {
+        CTextPiece command(0x409);
+        command.SetText(std::to_string(1000 + number));
+        popup
+            .AddItem(command,
+                     text("Command &" + std::to_string(number) + "\\tCtrl+F" + std::to_string(number % 12)))
+            ->SetItemNumber(number);
+        ++number;
+    };
+    for (int p = 0; p < 50; ++p) {
+        CMenuPopup* popup = menu->GetRootPopup()->AddPopup(text("&Menu " + std::to_string(p)));
+        popup->SetItemNumber(number++);
+        for (int i = 0; i < 30; ++i)
+            item(*popup);
+        CMenuPopup* nested = popup->AddPopup(text("More " + std::to_string(p)));
+        nested->SetItemNumber(number++);
+        for (int i = 0; i < 8; ++i)
+            item(*nested);
+    }
+    project.GetStore().AddResource(menu);
+    return menu;
+}
+
+// The menu editor on the generated menu: ShowMenu and one typed character, beside two bare grids filled
+// with as many rows and a bare cell and entry changed per character.
+bool BenchMenuEditor(CProject& project) {
+    CMenuResource* menu = MakeBenchMenu(project);
+    CMenuEditor view;
+    view.resize(1000, 700);
+    view.show();
+    view.OnInitialUpdate();
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    view.ShowMenu(menu, nullptr);
+    QApplication::processEvents();
+    const double show = Seconds(t);
+    const int rows = view.TargetGrid().GetRowCount();
+    view.Preview().Rebuild(menu->GetRootPopup());
+    const double preview = Seconds(t);
+
+    CSftTree source, target;
+    for (CSftTree* grid : {&source, &target}) {
+        grid->resize(1000, 300);
+        grid->show();
+    }
+    t.restart();
+    for (CSftTree* grid : {&source, &target}) {
+        grid->SetColumns({{"Status", 20}, {"ID", 120}, {"Text", 220}});
+        for (int row = 0; row < rows; ++row) {
+            const int added = grid->AddRow();
+            grid->SetCellText(added, 1, view.TargetGrid().GetCellText(row, 1));
+            grid->SetCellText(added, 2, view.TargetGrid().GetCellText(row, 2));
+        }
+        grid->Sync();
+    }
+    QApplication::processEvents();
+    const double bare = Seconds(t);
+
+    view.activateWindow();
+    view.BeginCellEdit(rows / 2, MENU_COL_TEXT, true);
+    view.TargetField().setFocus();
+    QApplication::processEvents();
+    t.restart();
+    for (int i = 0; i < 100; ++i)
+        QTest::keyClick(&view.TargetField(), char('a' + i % 26));
+    const double typing = Seconds(t) * 1000 / 100;
+    QAction* action = view.Preview().ActionOf(view.GetRowPart(rows / 2));
+    t.restart();
+    for (int i = 0; i < 100; ++i) {
+        target.SetCellText(rows / 2, 2, QString(i + 1, QChar('a' + i % 26)));
+        action->setText(target.GetCellText(rows / 2, 2));
+    }
+    target.Sync();
+    const double bareTyping = Seconds(t) * 1000 / 100;
+    std::printf("menu editor: %d rows\n", rows);
+    std::printf("ShowMenu: %.3f s, of which the preview %.3f s (two bare grids with as many rows %.3f s)\n",
+                show, preview, bare);
+    std::printf("menu typing: %.2f ms a keystroke (bare cell and entry %.2f ms)\n", typing, bareTyping);
+    return show < 0.2 && typing < 20;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -328,6 +423,7 @@ int main(int argc, char** argv) {
     std::printf("filtered refill: %.3f s (%.1f x the bare grid)\n", refill, refill / bareFill);
     std::printf("header sort: %.3f s (bare grid %.3f s)\n", sort, bareSort);
     std::printf("typing: %.2f ms a keystroke\n", typing * 1000 / 100);
+    const bool menuOk = BenchMenuEditor(project);
     const bool workspaceOk = BenchWorkspace(project);
     const bool definesOk = BenchDefines();
     const HexTimes hex = BenchHexView();
@@ -335,7 +431,7 @@ int main(int argc, char** argv) {
         "hex view, 16 MB: one screen %.2f ms, Page Down %.2f ms (painter with prepared texts %.2f ms)\n",
         hex.paint, hex.pageDown, hex.reference);
     const bool ok = open < 0.3 && refill < 0.3 && open < 3 * bareFill && sort < 0.1 && typing / 100 < 0.005 &&
-                    workspaceOk && definesOk && hex.paint < 10 && hex.pageDown < 10;
+                    menuOk && workspaceOk && definesOk && hex.paint < 10 && hex.pageDown < 10;
     std::printf("%s\n", ok ? "within the targets" : "OUTSIDE the targets");
     return ok ? 0 : 1;
 }

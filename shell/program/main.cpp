@@ -3,6 +3,7 @@
 
 #include "editors/hexviewregistration.h"
 #include "editors/stringtableregistration.h"
+#include "imageeditor/painterregistration.h"
 #include "shell/app.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         CTramvikApp app;
         RegisterStringTableEditor(app.GetEditors());
         RegisterHexView(app.GetEditors());
+        RegisterImageEditor(app.GetEditors());
         QStringList args = QApplication::arguments();
         args.removeFirst();
         if (app.InitInstance(args)) exitCode = QApplication::exec();

@@ -245,20 +245,7 @@ TEST_F(WriteBack, TrueColourWithoutMarkerKeepsItsTransparency) {
 TEST_F(WriteBack, RefusedBitmapWriteBackChangesNothing) {
     CDIBSection source;
     source.Create(8, 8, 1, 8, nullptr);
-    const CDibBitmap b = source.GetBitmap();
-    // A bitmap file image of the DIB.
-    std::vector<BYTE> file(14 + 40);
-    file[0] = 'B', file[1] = 'M';
-    const DWORD offset = DWORD(14 + 40 + b.colours.size());
-    graphic::Put32(&file[10], offset);
-    graphic::Put32(&file[14], 40);
-    graphic::Put32(&file[18], DWORD(b.width));
-    graphic::Put32(&file[22], DWORD(b.height));
-    file[26] = 1;
-    file[28] = BYTE(b.bitCount);
-    file.insert(file.end(), b.colours.begin(), b.colours.end());
-    file.insert(file.end(), b.bits.begin(), b.bits.end());
-    graphic::Put32(&file[2], DWORD(file.size()));
+    const std::vector<BYTE> file = BmpFile(source.GetBitmap());
     CBitmapResource resource(0, CTextPiece());
     resource.SetSourceData(file);
     Open(resource);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "imageeditor/paintctrl.h"
 #include "imageeditor/painterdialogbar.h"
 #include "imageeditor/paintmodes.h"
+#include "imageeditor/painttoolbar.h"
 #include "model/flags.h"
 #include "model/graphicresource.h"
 #include "model/iconcursor.h"
@@ -79,15 +81,22 @@ CPainterView::CPainterView(QWidget* parent) : CView(parent) {
     m_splitter->addWidget(m_ctrl);
     m_splitter->addWidget(m_preview);
     m_splitter->setSizes({kViewHeight, kPreviewHeight});
+    m_toolBar = new CPaintToolBar(true, this);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(m_toolBar, 0, Qt::AlignTop);
+    body->addWidget(m_splitter, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_bar);
-    layout->addWidget(m_splitter, 1);
+    layout->addLayout(body, 1);
 
     for (auto signal : {&CPntCtrl::imageChanged, &CPntCtrl::magnificationChanged, &CPntCtrl::colourSampled,
                         &CPntCtrl::modeChanged})
         connect(m_ctrl, signal, m_preview, qOverload<>(&QWidget::update));
+    for (auto signal : {&CPntCtrl::imageChanged, &CPntCtrl::colourSampled, &CPntCtrl::modeChanged})
+        connect(m_ctrl, signal, m_toolBar, &CPaintToolBar::Refresh);
     connect(m_ctrl, &CPntCtrl::hotspotPicked, this, &CPainterView::OnHotspotPicked);
     connect(m_preview, &CPainterPreView::activated, this, [this] { SetPreviewActive(true); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -132,6 +141,7 @@ bool CPainterView::IsLocked() const {
 
 void CPainterView::SetReadOnly(bool readOnly) {
     m_ctrl->SetReadOnly(readOnly);
+    m_toolBar->Refresh();
 }
 
 void CPainterView::Report(const std::string& text) {
@@ -187,6 +197,7 @@ BOOL CPainterView::LoadImage(int number, bool initial) {
     }
     m_imageListEnabled = true;
     m_preview->SetSuspended(false);
+    m_toolBar->SetPaintCtrl(m_ctrl);
     ShowHotspot();
     return TRUE;
 }

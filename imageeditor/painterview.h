@@ -13,6 +13,7 @@
 class CGraphicResource;
 class CImageResizeDlg;
 class CPainterDialogBar;
+class CPaintToolBar;
 class CPntCtrl;
 class QPainter;
 class QSplitter;
@@ -79,6 +80,7 @@ public:
 
     CPntCtrl& GetPaintCtrl() const { return *m_ctrl; }
     CPainterDialogBar& GetDialogBar() const { return *m_bar; }
+    CPaintToolBar& GetToolBar() const { return *m_toolBar; }
     CPainterPreView& GetPreview() const { return *m_preview; }
     const CEditedImage& GetEditedImage() const { return m_edited; }
     int GetZoom() const { return m_zoom; }
@@ -100,6 +102,7 @@ private:
     void RegisterCommands();
 
     CPainterDialogBar* m_bar;
+    CPaintToolBar* m_toolBar;
     QSplitter* m_splitter;
     CPntCtrl* m_ctrl;
     CPainterPreView* m_preview;

@@ -37,13 +37,8 @@ BOOL CPntCtrl::NewImage(int width, int height, int bitsPerPixel) {
     dialog.Init(width < 0 ? kDefaultSide : width, height < 0 ? kDefaultSide : height,
                 bitsPerPixel < 0 ? kDefaultDepth : bitsPerPixel);
     if (!RunDimensionsDialog(dialog)) return FALSE;
-    const BOOL created =
-        m_image.Create(dialog.GetWidth(), dialog.GetHeight(), 1, dialog.GetBitsPerPixel(), nullptr);
-    if (!created) return FALSE;
-    SetModified(FALSE);
-    m_history.Clear();
-    ResetSelection();
-    UpdateScrollBars();
-    Redraw();
-    return TRUE;
+    CDIBSection fresh; // white, the default palette
+    if (!fresh.Create(dialog.GetWidth(), dialog.GetHeight(), 1, dialog.GetBitsPerPixel(), nullptr))
+        return FALSE;
+    return SetImage(fresh.GetBitmap()); // treated like a loaded image
 }

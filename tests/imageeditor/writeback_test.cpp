@@ -103,6 +103,16 @@ std::vector<SIcotoolView> Icotool(const std::vector<std::pair<std::string, std::
     return views;
 }
 
+std::unique_ptr<CGraphicResource> IconResource(bool cursor, const std::vector<BYTE>& bytes) {
+    std::unique_ptr<CGraphicResource> resource;
+    if (cursor)
+        resource = std::make_unique<CCursorResource>(0, CTextPiece());
+    else
+        resource = std::make_unique<CIconResource>(0, CTextPiece());
+    resource->SetSourceData(bytes);
+    return resource;
+}
+
 class WriteBack : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -133,12 +143,7 @@ TEST_F(WriteBack, OpenAndCloseOrEditAndUndoGiveTheSourceBytes) {
         for (bool cursor : {false, true}) {
             const SFixture& f = Fixtures().at({bits, cursor});
             ASSERT_FALSE(f.bytes.empty()) << bits;
-            std::unique_ptr<CGraphicResource> resource;
-            if (cursor)
-                resource = std::make_unique<CCursorResource>(0, CTextPiece());
-            else
-                resource = std::make_unique<CIconResource>(0, CTextPiece());
-            resource->SetSourceData(f.bytes);
+            const std::unique_ptr<CGraphicResource> resource = IconResource(cursor, f.bytes);
             Open(*resource);
             ASSERT_TRUE(edited.Store(ctrl.GetDib()));
             EXPECT_EQ(Bytes(*resource->GetTargetImage()), f.bytes) << bits << cursor;
@@ -166,12 +171,7 @@ TEST_F(WriteBack, EditedPixelsOnlyChangeAndIcotoolReadsThem) {
         for (bool cursor : {false, true}) {
             const SFixture& f = Fixtures().at({bits, cursor});
             ASSERT_FALSE(f.bytes.empty()) << bits;
-            std::unique_ptr<CGraphicResource> resource;
-            if (cursor)
-                resource = std::make_unique<CCursorResource>(0, CTextPiece());
-            else
-                resource = std::make_unique<CIconResource>(0, CTextPiece());
-            resource->SetSourceData(f.bytes);
+            const std::unique_ptr<CGraphicResource> resource = IconResource(cursor, f.bytes);
             Open(*resource);
             // A pencil stroke in black over the left half, a transparent pixel in the right half.
             ctrl.SetMode(paintmode::kPen);

@@ -18,6 +18,7 @@
 #include "imageeditor/painterdialogbar.h"
 #include "imageeditor/paintmodes.h"
 #include "imageeditor/painttoolbar.h"
+#include "imageeditor/pnttextfmtbar.h"
 #include "model/flags.h"
 #include "model/graphicresource.h"
 #include "model/iconcursor.h"
@@ -82,6 +83,7 @@ CPainterView::CPainterView(QWidget* parent) : CView(parent) {
     m_splitter->addWidget(m_preview);
     m_splitter->setSizes({kViewHeight, kPreviewHeight});
     m_toolBar = new CPaintToolBar(true, this);
+    m_ctrl->SetTextToolBar(std::make_unique<CPntTextFmtBar>(m_ctrl));
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
     body->addWidget(m_toolBar, 0, Qt::AlignTop);

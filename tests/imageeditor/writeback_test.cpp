@@ -11,6 +11,7 @@
 
 #include "imageeditor/editedimage.h"
 #include "imageeditor/paintmodes.h"
+#include "model/bmp.h"
 #include "model/graphicresource.h"
 #include "model/iconcursor.h"
 #include "model/textpiece.h"
@@ -292,5 +293,63 @@ TEST(EditedImage, ImageListLinesAndDepthNames) {
                                             {7, "Unsupported Color", true}}) {
         EXPECT_EQ(CEditedImage::ColourDepthName(bits, name), shown) << bits;
         EXPECT_EQ(name, text);
+    }
+}
+
+// Bitmaps of every depth: a pencil stroke, a fill and a pasted selection change only their own pixels'
+// bytes; edit and undo give the file back byte for byte; a resize rebuilds the file for the new size.
+TEST(BitmapWriteBack, EveryDepthKeepsTheBytesOutsideTheEdits) {
+    CTestApp app;
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        CDIBSection source;
+        ASSERT_TRUE(source.Create(24, 16, 1, bits, nullptr));
+        const CRect stripe(0, 8, 24, 16);
+        source.FillRect(&stripe, kBlack);
+        const std::vector<BYTE> file = BmpFile(source.GetBitmap());
+        CBitmapResource resource(0, CTextPiece());
+        resource.SetSourceData(file);
+        ASSERT_NE(resource.GetImage(nullptr, CGraphicResource::Target), nullptr);
+        CEditedImage edited;
+        ASSERT_TRUE(edited.Attach(resource)) << bits << edited.GetProblem();
+        const auto bitmap = edited.Load(1);
+        ASSERT_TRUE(bitmap) << bits;
+        CPntCtrl ctrl;
+        ctrl.resize(300, 300);
+        ASSERT_TRUE(ctrl.SetImage(*bitmap));
+        ctrl.SetZoom(400);
+
+        ctrl.SetMode(paintmode::kPen);
+        ctrl.SetForeColour(kBlack);
+        Click(ctrl, CPoint(1, 1));
+        ASSERT_TRUE(ctrl.Undo());
+        ctrl.SetModified(TRUE);
+        ASSERT_TRUE(edited.Store(ctrl.GetDib()));
+        EXPECT_EQ(Bytes(*resource.GetTargetImage()), file) << bits;
+
+        Click(ctrl, CPoint(1, 1)); // pencil: (1, 1) black
+        ctrl.SetMode(paintmode::kFill);
+        ctrl.SetFillColour(kBlack);
+        Click(ctrl, CPoint(20, 2)); // fill: the white top half black
+        ctrl.SetMode(paintmode::kSelect);
+        Drag(ctrl, {CPoint(0, 8), CPoint(4, 12)}); // the black stripe's corner
+        ASSERT_TRUE(ctrl.Copy());
+        ASSERT_TRUE(ctrl.Paste());
+        ASSERT_TRUE(edited.Store(ctrl.GetDib())) << bits << edited.GetProblem();
+        const std::vector<BYTE> written = Bytes(*resource.GetTargetImage());
+        ASSERT_EQ(written.size(), file.size()) << bits;
+        // The headers and the bottom half (its rows stored first) keep their bytes.
+        const std::size_t bitsOffset = graphic::Le32(&file[10]);
+        const std::size_t stride = CDibBitmap::RowBytes(24, WORD(bits));
+        for (std::size_t i = 0; i < file.size(); ++i)
+            if (i < bitsOffset + 8 * stride) ASSERT_EQ(written[i], file[i]) << bits << " @" << i;
+        CDIBSection check;
+        ASSERT_TRUE(check.SetBitmap(*static_cast<CBMP*>(resource.GetTargetImage())->CreateBitmapInfo()));
+        EXPECT_EQ(check.GetPixel(20, 2), kBlack) << bits;
+
+        ASSERT_TRUE(ctrl.ResizeImage(30, 10));
+        ASSERT_TRUE(edited.Store(ctrl.GetDib())) << bits;
+        LONG w = 0, h = 0;
+        static_cast<CBMP*>(resource.GetTargetImage())->GetSize(w, h);
+        EXPECT_EQ(std::pair(w, h), std::pair(LONG(30), LONG(10))) << bits;
     }
 }

@@ -6,11 +6,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QSpinBox>
 #include <QToolButton>
 
+#include "imageeditor/imageresizedlg.h"
 #include "imageeditor/painterdialogbar.h"
 #include "imageeditor/painterview.h"
 #include "imageeditor/paintmodes.h"
+#include "model/bmp.h"
 #include "model/flags.h"
 #include "model/graphicresource.h"
 #include "model/iconcursor.h"
@@ -59,6 +62,20 @@ std::vector<std::string> Lines(const QComboBox& box) {
     return lines;
 }
 
+// A view whose resize dialog is answered with a size, or cancelled.
+class CScriptedView : public CPainterView {
+public:
+    int width = 0, height = 0;
+    bool accept = true;
+
+protected:
+    bool RunResizeDialog(CImageResizeDlg& dialog) override {
+        dialog.WidthEdit()->setValue(width);
+        dialog.HeightEdit()->setValue(height);
+        return accept;
+    }
+};
+
 class PainterView : public ::testing::Test {
 protected:
     void SetUp() override { view.resize(700, 560); }
@@ -69,7 +86,7 @@ protected:
 
     CTestApp app;
     CTempDir dir;
-    CPainterView view;
+    CScriptedView view;
 };
 } // namespace
 
@@ -233,4 +250,28 @@ TEST_F(PainterView, PrintDrawsSixTimesTheImage) {
     }
     EXPECT_EQ(page.pixel(24, 18), qRgb(0, 0, 0));
     EXPECT_EQ(page.pixel(26, 5), qRgb(255, 255, 255));
+}
+
+TEST_F(PainterView, ResizeChangesTheImageListOnlyAfterAResize) {
+    CDIBSection dib;
+    dib.Create(40, 30, 1, 8, nullptr);
+    CBitmapResource resource(0, CTextPiece());
+    resource.SetSourceData(BmpFile(dib.GetBitmap()));
+    resource.GetImage(nullptr, CGraphicResource::Target);
+    ASSERT_TRUE(view.Load(resource));
+    view.accept = false;
+    view.OnResizeImage();
+    EXPECT_EQ(view.GetPaintCtrl().GetImageSize(), CSize(40, 30));
+    EXPECT_FALSE(view.GetPaintCtrl().CanUndo());
+    view.accept = true;
+    view.width = 2000; // beyond the dialog's range: taken as 1024
+    view.height = 20;
+    view.OnResizeImage();
+    EXPECT_EQ(view.GetPaintCtrl().GetImageSize(), CSize(CImageResizeDlg::kMaxWidth, 20));
+    EXPECT_EQ(Lines(*view.GetDialogBar().ImageList()),
+              (std::vector<std::string>{"BMP: 1024x20, 256 Colors"}));
+    EXPECT_TRUE(view.StoreImage());
+    LONG w = 0, h = 0;
+    static_cast<CBMP*>(resource.GetTargetImage())->GetSize(w, h);
+    EXPECT_EQ(std::pair(w, h), std::pair(LONG(1024), LONG(20)));
 }

@@ -13,6 +13,7 @@
 #include "imageeditor/paintmodes.h"
 #include "model/bmp.h"
 #include "model/graphicresource.h"
+#include "model/icon.h"
 #include "model/iconcursor.h"
 #include "model/textpiece.h"
 #include "paintsupport.h"
@@ -352,4 +353,24 @@ TEST(BitmapWriteBack, EveryDepthKeepsTheBytesOutsideTheEdits) {
         static_cast<CBMP*>(resource.GetTargetImage())->GetSize(w, h);
         EXPECT_EQ(std::pair(w, h), std::pair(LONG(30), LONG(10))) << bits;
     }
+}
+
+TEST_F(WriteBack, ImageBitsWritesOnlyWholeImagesOfTheStoredSizes) {
+    const SFixture& f = Fixtures().at({4, false});
+    ASSERT_FALSE(f.bytes.empty());
+    CIcon icon(f.bytes);
+    CDibBitmap colour;
+    std::vector<BYTE> mask;
+    ASSERT_TRUE(icon.GetImageBits(1, colour, mask));
+    EXPECT_EQ(colour.bitCount, 4);
+    EXPECT_EQ(mask.size(), 32u * 4u);
+    std::vector<BYTE> shortColour(colour.bits.begin(), colour.bits.end() - 1);
+    EXPECT_FALSE(icon.SetImageBits(1, shortColour, mask));
+    EXPECT_FALSE(icon.SetImageBits(1, colour.bits, std::vector<BYTE>(mask.size() + 1)));
+    EXPECT_FALSE(icon.SetImageBits(2, colour.bits, mask));
+    EXPECT_FALSE(icon.SetImageBits(0, colour.bits, mask));
+    EXPECT_EQ(Bytes(icon), f.bytes);
+    std::fill(mask.begin(), mask.end(), BYTE(0xFF));
+    EXPECT_TRUE(icon.SetImageBits(1, colour.bits, mask));
+    EXPECT_NE(Bytes(icon), f.bytes);
 }

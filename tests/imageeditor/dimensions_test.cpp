@@ -10,6 +10,7 @@
 #include "imageeditor/paintmodes.h"
 #include "paintsupport.h"
 #include "tests/support/fakes.h"
+#include "tests/support/qt/screenshots.h"
 
 using namespace painttest;
 
@@ -70,6 +71,8 @@ TEST(DimensionsDialog, CropCheckGreysTheSizeControls) {
     EXPECT_FALSE(d.WidthEdit()->isEnabled());
     d.CropBox()->click();
     EXPECT_TRUE(d.HeightEdit()->isEnabled());
+    d.show();
+    testshots::Save(d, "imageeditor", "dimensions_dialog");
 }
 
 class Dimensions : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
 #include "tests/support/fakes.h"
+#include "tests/support/qt/screenshots.h"
 
 using namespace painttest;
 
@@ -67,6 +68,7 @@ TEST_F(TextTool, CentreKeepsTextAndCaret) {
     EXPECT_EQ(GetProfileInt(CPntTextFmtBar::kSection, "Alignment", 0), 1u);
     EXPECT_EQ(ctrl.GetTextFormat() & 3u, 1u);
     EXPECT_TRUE(bar->Button(1).isChecked());
+    testshots::Save(*bar, "imageeditor", "text_tool");
 }
 
 TEST_F(TextTool, BoldTogglesBetween400And700) {

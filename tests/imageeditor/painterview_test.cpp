@@ -55,6 +55,19 @@ std::vector<BYTE> TwoImageFile(const CTempDir& dir, bool cursor) {
     return std::vector<BYTE>(bytes.begin(), bytes.end());
 }
 
+// The bitmap file of a white image.
+std::vector<BYTE> BitmapFile(int width, int height, int bits) {
+    CDIBSection dib;
+    dib.Create(width, height, 1, bits, nullptr);
+    return BmpFile(dib.GetBitmap());
+}
+
+// The resource over the bytes, with its target image made.
+void Prepare(CGraphicResource& resource, const std::vector<BYTE>& bytes) {
+    resource.SetSourceData(bytes);
+    resource.GetImage(nullptr, CGraphicResource::Target);
+}
+
 std::vector<std::string> Lines(const QComboBox& box) {
     std::vector<std::string> lines;
     for (int i = 0; i < box.count(); ++i)
@@ -94,8 +107,7 @@ TEST_F(PainterView, IconListsItsImagesAndOpensAt600WithGrid) {
     const std::vector<BYTE> bytes = IconOrSkip(false);
     if (bytes.empty()) GTEST_SKIP() << "icotool is not installed";
     CIconResource resource(0, CTextPiece());
-    resource.SetSourceData(bytes);
-    resource.GetImage(nullptr, CGraphicResource::Target);
+    Prepare(resource, bytes);
     ASSERT_TRUE(view.Load(resource));
     CPainterDialogBar& bar = view.GetDialogBar();
     EXPECT_EQ(Lines(*bar.ImageList()),
@@ -114,11 +126,8 @@ TEST_F(PainterView, IconListsItsImagesAndOpensAt600WithGrid) {
 }
 
 TEST_F(PainterView, BitmapZoomButtonsStepTo500) {
-    CDIBSection dib;
-    dib.Create(40, 30, 1, 8, nullptr);
     CBitmapResource resource(0, CTextPiece());
-    resource.SetSourceData(BmpFile(dib.GetBitmap()));
-    resource.GetImage(nullptr, CGraphicResource::Target);
+    Prepare(resource, BitmapFile(40, 30, 8));
     ASSERT_TRUE(view.Load(resource));
     CPainterDialogBar& bar = view.GetDialogBar();
     EXPECT_EQ(Lines(*bar.ImageList()), (std::vector<std::string>{"BMP: 40x30, 256 Colors"}));
@@ -150,8 +159,7 @@ TEST_F(PainterView, SwitchingCursorImagesStoresTheFirstAndTheHotspotIsPicked) {
     const std::vector<BYTE> bytes = IconOrSkip(true);
     if (bytes.empty()) GTEST_SKIP() << "icotool is not installed";
     CCursorResource resource(0, CTextPiece());
-    resource.SetSourceData(bytes);
-    resource.GetImage(nullptr, CGraphicResource::Target);
+    Prepare(resource, bytes);
     ASSERT_TRUE(view.Load(resource));
     EXPECT_EQ(view.GetDialogBar().HotspotText()->text(), "Hotspot - (1, 1)");
     CPntCtrl& ctrl = view.GetPaintCtrl();
@@ -178,12 +186,9 @@ TEST_F(PainterView, SwitchingCursorImagesStoresTheFirstAndTheHotspotIsPicked) {
 }
 
 TEST_F(PainterView, RefusedWriteBackIsReportedAndKeepsTheEdits) {
-    CDIBSection dib;
-    dib.Create(8, 8, 1, 8, nullptr);
-    const std::vector<BYTE> file = BmpFile(dib.GetBitmap());
+    const std::vector<BYTE> file = BitmapFile(8, 8, 8);
     CBitmapResource resource(0, CTextPiece());
-    resource.SetSourceData(file);
-    resource.GetImage(nullptr, CGraphicResource::Target);
+    Prepare(resource, file);
     ASSERT_TRUE(view.Load(resource));
     CPntCtrl& ctrl = view.GetPaintCtrl();
     ASSERT_TRUE(ctrl.SetImage(WhiteBitmap(8, 8, 24))); // the depth was changed
@@ -203,8 +208,7 @@ TEST_F(PainterView, LockWhileEditingKeepsTheEditsAndTranslated) {
     const std::vector<BYTE> bytes = IconOrSkip(false);
     if (bytes.empty()) GTEST_SKIP() << "icotool is not installed";
     CIconResource resource(0, CTextPiece());
-    resource.SetSourceData(bytes);
-    resource.GetImage(nullptr, CGraphicResource::Target);
+    Prepare(resource, bytes);
     resource.SetTranslated(true);
     ASSERT_TRUE(view.Load(resource));
     CPntCtrl& ctrl = view.GetPaintCtrl();
@@ -220,13 +224,10 @@ TEST_F(PainterView, LockWhileEditingKeepsTheEditsAndTranslated) {
 }
 
 TEST_F(PainterView, DamagedImageIsReportedAndNothingIsWritten) {
-    CDIBSection dib;
-    dib.Create(8, 8, 1, 8, nullptr);
-    std::vector<BYTE> file = BmpFile(dib.GetBitmap());
+    std::vector<BYTE> file = BitmapFile(8, 8, 8);
     file.resize(30); // truncated inside the header
     CBitmapResource resource(0, CTextPiece());
-    resource.SetSourceData(file);
-    resource.GetImage(nullptr, CGraphicResource::Target);
+    Prepare(resource, file);
     EXPECT_FALSE(view.Load(resource));
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_EQ(app.output.Texts(OutputPane::Log), std::vector<std::string>{app.fakePrompts.shown[0]});
@@ -239,8 +240,7 @@ TEST_F(PainterView, PrintDrawsSixTimesTheImage) {
     dib.Create(4, 3, 1, 24, nullptr);
     dib.Fill(kBlack);
     CBitmapResource resource(0, CTextPiece());
-    resource.SetSourceData(BmpFile(dib.GetBitmap()));
-    resource.GetImage(nullptr, CGraphicResource::Target);
+    Prepare(resource, BmpFile(dib.GetBitmap()));
     ASSERT_TRUE(view.Load(resource));
     QImage page(40, 40, QImage::Format_RGB32);
     page.fill(Qt::white);
@@ -253,11 +253,8 @@ TEST_F(PainterView, PrintDrawsSixTimesTheImage) {
 }
 
 TEST_F(PainterView, ResizeChangesTheImageListOnlyAfterAResize) {
-    CDIBSection dib;
-    dib.Create(40, 30, 1, 8, nullptr);
     CBitmapResource resource(0, CTextPiece());
-    resource.SetSourceData(BmpFile(dib.GetBitmap()));
-    resource.GetImage(nullptr, CGraphicResource::Target);
+    Prepare(resource, BitmapFile(40, 30, 8));
     ASSERT_TRUE(view.Load(resource));
     view.accept = false;
     view.OnResizeImage();

@@ -236,6 +236,8 @@ void CPntCtrl::mousePressEvent(QMouseEvent* event) {
     m_dragStart = m_lastPoint = p;
     if (m_mode == paintmode::kText) {
         BeginTextTrack(p);
+    } else if (m_mode == paintmode::kSelect) {
+        BeginSelectionTrack(m_lastClient, event->modifiers());
     } else if (m_mode != paintmode::kSelect && m_mode != paintmode::kMoveSelection) {
         m_drawing = true;
         StartTool(p);
@@ -254,6 +256,8 @@ void CPntCtrl::mouseMoveEvent(QMouseEvent* event) {
     const CPoint p = ClientToImage(m_lastClient);
     if (m_textTracking) {
         MoveTextTrack(p);
+    } else if (m_selTracker) {
+        MoveSelectionTrack(m_lastClient);
     } else if (m_drawing) {
         ContinueTool(p);
     } else {
@@ -270,6 +274,8 @@ void CPntCtrl::mouseReleaseEvent(QMouseEvent* event) {
     if (!wasCancelled && GetZoom() > 0) {
         if (m_textTracking && event->button() == Qt::LeftButton)
             EndTextTrack();
+        else if (m_selTracker && event->button() == Qt::LeftButton)
+            EndSelectionTrack(false);
         else
             FinishTool(ClientToImage(m_lastClient), event->button(), event->modifiers());
     }
@@ -305,6 +311,11 @@ void CPntCtrl::OnDelete() {
 
 void CPntCtrl::OnEscape() {
     if (m_cancelled) return;
+    if (m_selTracker) {
+        m_cancelled = true;
+        EndSelectionTrack(true);
+        return;
+    }
     const bool wasDrawing = m_drawing;
     if (wasDrawing || m_textTracking) m_cancelled = true;
     if (m_textTracking) {

@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "imageeditor/dibsection.h"
+#include "imageeditor/pnttracker.h"
 #include "imageeditor/texttoolbarlink.h"
 #include "imageeditor/undohistory.h"
 #include "platform/framework/geometry.h"
+
+class CBitmapDimensionDlg;
 
 class CPntCtrl : public QAbstractScrollArea {
     Q_OBJECT
@@ -34,6 +37,10 @@ public:
     const CDIBSection& GetDib() const { return m_image; }
     CSize GetImageSize() const { return CSize(m_image.GetWidth(), m_image.GetHeight()); }
     BOOL ResizeImage(int cx, int cy);
+    // The dimensions dialog: new size and depth, or a crop to the selection; a new image without one.
+    BOOL ShowDimensionsDialog();
+    // -1 for the default width, height or depth (32, 32, 8 bits).
+    BOOL NewImage(int width, int height, int bitsPerPixel);
     // A monochrome bitmap of the image's size (table black, white) in which every pixel of the
     // transparent colour is 1 and every other pixel 0; empty (width 0) without an image.
     CDibBitmap CreateMaskBitmap() const;
@@ -79,6 +86,21 @@ public:
     BOOL IsSelectionShown() const { return m_selectionShown; }
     // Fills `rect` (the selection when null) with the transparent colour, or white when none is set.
     BOOL Clear(const CRect* rect, BOOL undoable);
+    // With moveContent the moving pixels (or the text) are redrawn at the new selection.
+    void SetSelection(const CRect* rect, BOOL moveContent);
+
+    // Clipboard: the selection area, or the Text Tool bar's edit box in text mode.
+    BOOL Cut();
+    BOOL Copy();
+    BOOL Paste();
+    BOOL CanPaste() const;
+    // The floating pixels: lifted from the image or pasted, placed in it and still movable.
+    BOOL LiftSelection(const CRect& rect);
+    BOOL DrawFloat(const CRect& rect);
+    BOOL IsFloating() const;
+    const CDIBSection& GetFloat() const { return m_float; }
+    CRect GetFloatSource() const { return m_floatSource; }
+    BOOL IsSelectionTracking() const { return m_selTracker != nullptr; }
 
     // History.
     virtual BOOL PushUndo();
@@ -95,6 +117,7 @@ public:
     CPoint ImageToClient(CPoint p) const;
     CRect ImageToClient(const CRect& r) const;
     CPoint ClientToImage(CPoint p) const;
+    double GetZoomScale() const { return m_zoomScale; }
     CSize GetDisplaySize() const;
     // The next zoom step above or below `percent` (the current zoom when negative); -1 when none.
     int StepZoom(int percent, bool up) const;
@@ -125,6 +148,8 @@ signals:
 
 protected:
     // Hooks.
+    // Runs the dimensions dialog modally; true for OK.
+    virtual bool RunDimensionsDialog(CBitmapDimensionDlg& dialog);
     virtual const char* GetModeDescription(int mode) const;
     virtual void OnBeginTrack() {}
     virtual void OnTrack() {}
@@ -161,6 +186,12 @@ private:
     void MoveTextTrack(CPoint p);
     void EndTextTrack();
     void CancelTextTrack();
+    // The select tool: the selection frame tracked as button-down, moves and button-up.
+    void BeginSelectionTrack(CPoint client, Qt::KeyboardModifiers modifiers);
+    void MoveSelectionTrack(CPoint client);
+    void EndSelectionTrack(bool cancelled);
+    void MoveContent(const CRect& rect);
+    bool UsesTransparentTransfer() const;
     BOOL UndoKeepingSelection();
     void OnEscape();
     void OnDelete();
@@ -223,4 +254,10 @@ private:
     bool m_trackRubberBand = false;
     CRect m_trackStart;
     CRect m_trackRect;
+    // Selection tracking and the floating pixels.
+    std::unique_ptr<CPntTracker> m_selTracker;
+    int m_modeBeforeMove = 0;
+    CDIBSection m_float;
+    CRect m_floatSource;
+    bool m_moveClearsSource = false;
 };

@@ -15,4 +15,8 @@ public:
     virtual void Focus() = 0;
     // A key typed while the control had the focus, for the bar's edit box.
     virtual void ForwardKey(const QKeyEvent& event) = 0;
+    // The clipboard commands on the bar's edit box; false when the bar has no edit box to work on.
+    virtual bool CutText() { return false; }
+    virtual bool CopyText() { return false; }
+    virtual bool PasteText() { return false; }
 };

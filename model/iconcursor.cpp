@@ -409,3 +409,28 @@ BOOL CIconCursor::SetImageMask(int index, const CDibBitmap& bitmap) {
     if (!r->monochrome) ApplyMask(*r, false, &m_data[r->colourBits], r->colourSize);
     return TRUE;
 }
+
+BOOL CIconCursor::GetImageBits(int index, CDibBitmap& colour, std::vector<BYTE>& mask) const {
+    const ImageRecord* r = Record(index);
+    if (!r || r->png || !r->hasHeader || !r->located || HeaderField(*r, 0) != kInfoHeader) return FALSE;
+    colour = CDibBitmap();
+    colour.width = LONG(r->width);
+    colour.height = LONG(r->height);
+    colour.planes = HeaderField16(*r, 12);
+    colour.bitCount = r->bitCount;
+    colour.compression = HeaderField(*r, 16);
+    const auto at = [this](std::size_t offset) { return m_data.begin() + std::ptrdiff_t(offset); };
+    colour.colours.assign(at(r->table), at(r->table + r->tableSize));
+    colour.bits.assign(at(r->colourBits), at(r->colourBits + r->colourSize));
+    mask.assign(at(r->mask), at(r->mask + r->maskSize));
+    return TRUE;
+}
+
+BOOL CIconCursor::SetImageBits(int index, const std::vector<BYTE>& colour, const std::vector<BYTE>& mask) {
+    ImageRecord* r = Record(index);
+    if (!r || r->png || !r->hasHeader || !r->located || HeaderField(*r, 0) != kInfoHeader) return FALSE;
+    if (colour.size() != r->colourSize || mask.size() != r->maskSize) return FALSE;
+    std::copy(colour.begin(), colour.end(), m_data.begin() + std::ptrdiff_t(r->colourBits));
+    std::copy(mask.begin(), mask.end(), m_data.begin() + std::ptrdiff_t(r->mask));
+    return TRUE;
+}

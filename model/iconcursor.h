@@ -27,6 +27,12 @@ public:
     std::unique_ptr<CDibBitmap> CreateImageBitmap(int index);
     BOOL SetImageColor(int index, const CDibBitmap& bitmap);
     BOOL SetImageMask(int index, const CDibBitmap& bitmap);
+    // The stored colour bits of image `index` (its own depth and colour table, rows as stored) and its
+    // AND mask rows; FALSE for a PNG image or one whose parts do not lie inside the data.
+    BOOL GetImageBits(int index, CDibBitmap& colour, std::vector<BYTE>& mask) const;
+    // Writes the colour bits and the mask of image `index` in the stored layout; FALSE, changing nothing,
+    // unless the image lies inside the data and both have exactly its sizes.
+    BOOL SetImageBits(int index, const std::vector<BYTE>& colour, const std::vector<BYTE>& mask);
     BOOL GetHotspot(int index, int& x, int& y) const;
     BOOL SetHotspot(int index, int x, int y);
 

@@ -6,6 +6,7 @@
 #include "editors/menueditorregistration.h"
 #include "editors/stringtableregistration.h"
 #include "editors/versioneditorsregistration.h"
+#include "imageeditor/painterregistration.h"
 #include "shell/app.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         RegisterVersionEditors(app.GetEditors());
         RegisterAcceleratorEditor(app.GetEditors());
         RegisterMenuEditor(app.GetEditors());
+        RegisterImageEditor(app.GetEditors());
         QStringList args = QApplication::arguments();
         args.removeFirst();
         if (app.InitInstance(args)) exitCode = QApplication::exec();

@@ -25,6 +25,23 @@ inline CDibBitmap PatternBitmap(int width, int height) {
     return b;
 }
 
+// A bitmap file image (.bmp) of a DIB.
+inline std::vector<BYTE> BmpFile(const CDibBitmap& b) {
+    constexpr std::size_t kFileHeader = 14, kInfoHeader = 40;
+    std::vector<BYTE> file(kFileHeader + kInfoHeader);
+    file[0] = 'B', file[1] = 'M';
+    graphic::Put32(&file[10], DWORD(kFileHeader + kInfoHeader + b.colours.size()));
+    graphic::Put32(&file[14], DWORD(kInfoHeader));
+    graphic::Put32(&file[18], DWORD(b.width));
+    graphic::Put32(&file[22], DWORD(b.height));
+    file[26] = 1;
+    file[28] = BYTE(b.bitCount);
+    file.insert(file.end(), b.colours.begin(), b.colours.end());
+    file.insert(file.end(), b.bits.begin(), b.bits.end());
+    graphic::Put32(&file[2], DWORD(file.size()));
+    return file;
+}
+
 inline void Mouse(CPntCtrl& ctrl, QEvent::Type type, CPoint client, Qt::MouseButton button,
                   Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QPointF local(client.x, client.y);

@@ -34,8 +34,8 @@ QFont MakeGridFont() {
 void ColourFixedGridColumns(CSftTree& grid) {
     std::vector<SftColumn> columns = grid.GetColumns();
     for (std::size_t i = 0; i < columns.size() && i < 2; ++i) {
-        columns[i].background = GetSysColor(COLOR_INACTIVECAPTION);
-        columns[i].text = GetSysColor(COLOR_INACTIVECAPTIONTEXT);
+        columns[i].background = GetPaletteColor(COLOR_INACTIVECAPTION);
+        columns[i].text = GetPaletteColor(COLOR_INACTIVECAPTIONTEXT);
     }
     grid.SetColumns(columns);
 }

@@ -9,7 +9,7 @@
 #include "platform/treegrid/sfttree.h"
 #include "resources/stringids.h"
 
-QColor GetSysColor(int index) {
+QColor GetPaletteColor(int index) {
     const QPalette palette = QApplication::palette();
     switch (index) {
     case COLOR_INACTIVECAPTION:
@@ -69,7 +69,7 @@ void SetTreeColumnColor(CSftTree& grid, int row, int column, int text, int backg
                         int selectedBackground) {
     SftCellAttributes a = grid.GetCellAttributes(row, column);
     auto apply = [](QColor& slot, int index) {
-        if (index != COLOR_KEEP) slot = GetSysColor(index);
+        if (index != COLOR_KEEP) slot = GetPaletteColor(index);
     };
     apply(a.text, text);
     apply(a.background, background);

@@ -23,7 +23,7 @@ enum SystemColorIndex : int {
 
 // The colour of a system colour index from the application's palette; an invalid colour for an index
 // without a role.
-QColor GetSysColor(int index);
+QColor GetPaletteColor(int index);
 
 // The kind of a column of a column table.
 enum TreeColumnKind : int {

@@ -230,7 +230,7 @@ TEST_F(MenuEditorTest, PicturesAndTheReadOnlyLookInBothGrids) {
         {child, RowPicture::SourceEqualsTarget, false},
         {help, RowPicture::Translated, false},
     };
-    const QColor inactive = GetSysColor(COLOR_INACTIVECAPTION);
+    const QColor inactive = GetPaletteColor(COLOR_INACTIVECAPTION);
     for (const Case& c : cases) {
         const int row = Row(c.part);
         editor->SourceField().setFocus(); // no focus frame over the caret row's picture

@@ -8,6 +8,7 @@
 #include "model/resourceobject.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "project/ui/labelbuddy.h"
 #include "resources/stringids.h"
 #include "shell/checklist.h"
 #include "shell/historycombo.h"
@@ -19,6 +20,9 @@ using Id = CDlgFindReplace;
 // The kinds whose texts Find & Replace searches (accelerator keys and images hold no free text).
 constexpr int kTextKinds[] = {TypeMenu,         TypeDialog,      TypeStringTable,
                               TypeUserResource, TypeVersionInfo, TypeHashDefine};
+
+// The height of a combo's edit field (a Windows template's height also holds the dropped list).
+constexpr int kComboHeight = 12;
 
 CDlgControl Ctl(int id, CtlKind kind, const char* text, int x, int y, int cx, int cy) {
     return {id, kind, QString::fromUtf8(text), x, y, cx, cy, {}};
@@ -44,11 +48,11 @@ CDlgTemplate FindReplaceTemplate() {
     c.push_back(Ctl(-1, CtlKind::GroupBox, "&Options", 143, 10, 117, 41));
     c.push_back(Ctl(Id::IDC_IGNORE_HOTKEYS, CtlKind::CheckBox, "Ignore hotkeys", 153, 22, 100, 10));
     c.push_back(Ctl(Id::IDC_WHOLE_WORD, CtlKind::CheckBox, "Match whole string/word", 153, 35, 100, 10));
-    c.push_back(Ctl(-1, CtlKind::Static, "F&ind:", 10, 62, 18, 8));
-    c.push_back(History(Id::IDC_FIND_TEXT, Id::kFindSection, 32, 60, 228, 84));
+    c.push_back(Ctl(Id::IDC_FIND_LABEL, CtlKind::Static, "F&ind:", 10, 62, 18, 8));
+    c.push_back(History(Id::IDC_FIND_TEXT, Id::kFindSection, 32, 60, 228, kComboHeight));
     c.push_back(Ctl(-1, CtlKind::GroupBox, "", 10, 79, 250, 30));
     c.push_back(Ctl(Id::IDC_REPLACE_WITH, CtlKind::CheckBox, "Replace &with:", 18, 90, 57, 8));
-    c.push_back(History(Id::IDC_REPLACE_TEXT, Id::kReplaceSection, 84, 88, 160, 84));
+    c.push_back(History(Id::IDC_REPLACE_TEXT, Id::kReplaceSection, 84, 88, 160, kComboHeight));
     c.push_back(Ctl(-1, CtlKind::GroupBox, "R&esource Types", 10, 115, 250, 76));
     c.push_back(Ctl(Id::IDC_TYPES, CtlKind::ListBox, "", 16, 128, 237, 56));
     c.push_back(Ctl(Id::IDC_FIND, CtlKind::DefButton, "&Find", 10, 202, 50, 14));
@@ -95,6 +99,7 @@ bool CDlgFindReplace::OnInitDialog() {
     FindCombo()->LoadHistory();
     ReplaceCombo()->LoadHistory();
     Check(IDC_WHOLE_WORD)->setVisible(false);
+    SetLabelBuddy(this, IDC_FIND_LABEL, IDC_FIND_TEXT);
     QListWidget* types = TypeList();
     for (int kind : kTextKinds) {
         auto* item = new QListWidgetItem(QString::fromStdString(GetResourceTypeName(kind)), types);

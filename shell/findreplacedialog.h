@@ -31,6 +31,7 @@ public:
         IDC_TYPES = 3962,
         IDC_LOOK_IN_SOURCE = 3977,
         IDC_LOOK_IN_TARGET = 3989,
+        IDC_FIND_LABEL = 3870, // the label of the find text (no id of its own in the template)
     };
     // The button that closed the dialog.
     enum class Action { None, Find, Replace, ReplaceAll };

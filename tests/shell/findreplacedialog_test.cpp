@@ -102,29 +102,34 @@ TEST_F(FindReplaceDialogTest, ReplaceWithKeepsLookInOnTarget) {
 }
 
 TEST_F(FindReplaceDialogTest, HistoryIsNewestFirstCappedAndReadBack) {
-    dialog.Check(CDlgFindReplace::IDC_REPLACE_WITH)->click();
-    for (int i = 0; i < 22; ++i) {
-        dialog.FindCombo()->setEditText(QString("find %1").arg(i));
-        dialog.ReplaceCombo()->setEditText("with");
-        UncheckAllTypes(); // keeps the dialog open after the histories are written
-        dialog.OnReplaceAll();
-    }
-    dialog.FindCombo()->setEditText("find 5"); // a repeated text moves to the top
-    dialog.OnReplaceAll();
-    EXPECT_EQ(Count(CDlgFindReplace::kFindSection), CHistoryCombo::kMaxEntries);
-    EXPECT_EQ(Entry(CDlgFindReplace::kFindSection, 0), "find 5");
-    EXPECT_EQ(Entry(CDlgFindReplace::kFindSection, 1), "find 21");
-    EXPECT_EQ(Entry(CDlgFindReplace::kFindSection, 19), "find 2"); // 0 and 1 dropped, 5 moved up
-    EXPECT_EQ(Count(CDlgFindReplace::kReplaceSection), 1);
-    // the value names keep their backslash
-    EXPECT_EQ(GetProfileString(CDlgFindReplace::kFindSection, "StrObj \\1"), "find 21");
-
+    // a full history as an earlier run left it: "find 19" newest, "find 0" oldest
+    const char* find = CDlgFindReplace::kFindSection;
+    WriteProfileInt(find, "NumObjs", CHistoryCombo::kMaxEntries);
+    for (int i = 0; i < CHistoryCombo::kMaxEntries; ++i)
+        WriteProfileString(find, CHistoryCombo::EntryName(i), "find " + std::to_string(19 - i));
     CDlgFindReplace again;
     again.Create();
     ASSERT_EQ(again.FindCombo()->count(), CHistoryCombo::kMaxEntries);
-    EXPECT_EQ(again.FindCombo()->itemText(0), "find 5");
-    EXPECT_EQ(again.FindCombo()->itemText(19), "find 2");
-    EXPECT_EQ(again.ReplaceCombo()->itemText(0), "with");
+    EXPECT_EQ(again.FindCombo()->itemText(0), "find 19");
+
+    again.Check(CDlgFindReplace::IDC_REPLACE_WITH)->click();
+    again.ReplaceCombo()->setEditText("with");
+    for (const char* text : {"find 20", "find 5"}) { // a new text drops the oldest; a repeated one moves up
+        again.FindCombo()->setEditText(text);
+        for (int i = 0; i < again.TypeList()->count(); ++i)
+            again.TypeList()->item(i)->setCheckState(Qt::Unchecked); // the dialog stays open
+        again.OnReplaceAll();
+    }
+    EXPECT_EQ(Count(find), CHistoryCombo::kMaxEntries);
+    const std::vector<std::string> expected = {"find 5", "find 20", "find 19"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Entry(find, i), expected[std::size_t(i)]) << i;
+    EXPECT_EQ(Entry(find, 19), "find 1");
+    EXPECT_EQ(Entry(find, 20), "(none)");
+    // the value names keep their backslash
+    EXPECT_EQ(GetProfileString(find, "StrObj \\1"), "find 20");
+    EXPECT_EQ(Count(CDlgFindReplace::kReplaceSection), 1);
+    EXPECT_EQ(Entry(CDlgFindReplace::kReplaceSection, 0), "with");
 }
 
 TEST(InteractiveReplaceDialog, StatusBoxesSetFlagsAndGovernTargetAndReplaceAll) {

@@ -107,9 +107,12 @@ int COutputPane::AddLine(const std::string& text, const CResourceKey* key, LCID 
 }
 
 int COutputPane::AddCells(const std::vector<std::string>& cells, const CResourceKey* key) {
-    const int row = AddLine(cells.empty() ? std::string() : cells.front(), key);
+    // Rows of a run come in thousands: the caret stays on the first row.
+    const int row = AddRow(cells.empty() ? QString() : QString::fromStdString(cells.front()));
+    if (key) SetRowData(row, new CResourceKey(*key));
     for (std::size_t column = 1; column < cells.size(); ++column)
         SetCellText(row, int(column), QString::fromStdString(cells[column]));
+    if (row == 0) SetCaretRow(row);
     return row;
 }
 

@@ -42,7 +42,8 @@ public:
     // The text is taken as UTF-8 when it is valid UTF-8, else it is converted from the code page of
     // the row's language (0: the system's ANSI code page).
     int AddLine(const std::string& text, const CResourceKey* key, LCID lcid = 0);
-    // Appends a top-level row of column texts (UTF-8), first column first; as AddLine otherwise.
+    // Appends a top-level row of column texts (UTF-8), first column first, with a copy of the key; the
+    // first row of the pane becomes current.
     int AddCells(const std::vector<std::string>& cells, const CResourceKey* key);
     // A string-table text formatted without arguments ("%%" shows as "%"), then AddLine.
     int AddLineId(UINT id, const CResourceKey* key);

@@ -18,6 +18,7 @@
 #include "model/engines.h"
 #include "model/resourcekey.h"
 #include "parsing/translate/replacelist.h"
+#include "project/findreplace.h"
 #include "project/persistentstore.h"
 #include "project/projectfile.h"
 #include "project/tallyrecord.h"
@@ -100,13 +101,18 @@ public:
     virtual bool LoadStringEntries(std::int32_t) { return false; }
     virtual void RemoveFile(const std::string&) {}
     virtual bool SaveImageResource(CResourceObject&) { return true; }
-    virtual void FindText() {}
-    virtual void ReplaceText() {}
+    // Find & Replace over the project's resources in memory (project/projectfind.cpp): the rows go to
+    // the Find & Replace pane (cleared first), the counts to the Log.
+    virtual CFindSummary FindText(const std::string& types, const std::string& findText, int lookIn,
+                                  int option);
+    virtual CFindSummary ReplaceText(const std::string& types, const std::string& findText,
+                                     const std::string& replaceText, int lookIn, int option,
+                                     ReplaceMode mode = ReplaceMode::All, IReplacePrompt* prompt = nullptr);
     virtual void SelectFile(const std::string&) {}
     virtual void SaveViewRows(const std::string&) {}
     virtual void RestoreViewRows(const std::string&) {}
-    // Leaves the key as it is (empty: type 11).
-    virtual void GetFindResultKey(std::int64_t, CResourceKey&) {}
+    // The key of a row of the last Find & Replace run; a row it did not give leaves the key as it is.
+    virtual void GetFindResultKey(std::int64_t row, CResourceKey& key);
 
 private:
     using DataKey = CDataKey;
@@ -125,4 +131,6 @@ private:
     std::string m_path;
     CProjectFileStamp m_stamp;
     std::string m_lastError;
+    // The keys of the last Find & Replace run's rows.
+    std::vector<CResourceKey> m_findKeys;
 };

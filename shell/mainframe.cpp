@@ -29,6 +29,7 @@
 #include "resources/stringids.h"
 #include "shell/app.h"
 #include "shell/customizesheet.h"
+#include "shell/findreplacecommand.h"
 #include "shell/keylocks.h"
 #include "shell/layoutcommands.h"
 #include "shell/outputbar.h"
@@ -428,6 +429,7 @@ bool CMainFrame::OnCreate() {
     // Output rows with a key open their resource through the file view.
     m_outputBar->SetResourceOpener(
         [this](const CResourceKey& key) { m_workspace->GetFileView()->OpenResource(&key); });
+    InstallFindReplaceCommand(*this);
 
     SetWorkbookMode(false);
     RestoreLayout();

@@ -106,6 +106,16 @@ int COutputPane::AddLine(const std::string& text, const CResourceKey* key, LCID 
     return row;
 }
 
+int COutputPane::AddCells(const std::vector<std::string>& cells, const CResourceKey* key) {
+    // Rows of a run come in thousands: the caret stays on the first row.
+    const int row = AddRow(cells.empty() ? QString() : QString::fromStdString(cells.front()));
+    if (key) SetRowData(row, new CResourceKey(*key));
+    for (std::size_t column = 1; column < cells.size(); ++column)
+        SetCellText(row, int(column), QString::fromStdString(cells[column]));
+    if (row == 0) SetCaretRow(row);
+    return row;
+}
+
 int COutputPane::AddLineId(UINT id, const CResourceKey* key) {
     return AddLine(FormatWithoutArguments(LoadResString(id)), key);
 }
@@ -298,7 +308,7 @@ void COutputControlBar::AddMessage(OutputPane pane, const std::string& text, con
 
 int COutputControlBar::AddLineIn(OutputPane pane, const std::string& text, const COutputKey* key, LCID lcid) {
     int index;
-    PendingRow row{PendingRow::Line, pane, text, std::nullopt, std::nullopt, lcid};
+    PendingRow row{PendingRow::Line, pane, text, std::nullopt, std::nullopt, lcid, {}};
     if (key) row.key = CResourceKey(*key);
     {
         std::lock_guard lock(m_mutex);
@@ -311,7 +321,7 @@ int COutputControlBar::AddLineIn(OutputPane pane, const std::string& text, const
 
 void COutputControlBar::AddMessageIn(OutputPane pane, const std::string& text, const std::string* location,
                                      const COutputKey* key, LCID lcid) {
-    PendingRow row{PendingRow::Message, pane, text, std::nullopt, std::nullopt, lcid};
+    PendingRow row{PendingRow::Message, pane, text, std::nullopt, std::nullopt, lcid, {}};
     if (location) row.location = *location;
     if (key) row.key = CResourceKey(*key);
     {
@@ -321,12 +331,26 @@ void COutputControlBar::AddMessageIn(OutputPane pane, const std::string& text, c
     Enqueue(std::move(row));
 }
 
+int COutputControlBar::AddCellsRow(OutputPane pane, const std::vector<std::string>& cells,
+                                   const COutputKey* key) {
+    PendingRow row{PendingRow::Cells, pane, {}, std::nullopt, std::nullopt, 0, cells};
+    if (key) row.key = CResourceKey(*key);
+    int index;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_pending.empty() && OnUiThread()) SyncRowCountsLocked();
+        index = m_rowCounts[static_cast<int>(pane)]++;
+    }
+    Enqueue(std::move(row));
+    return index;
+}
+
 void COutputControlBar::Clear(OutputPane pane) {
     {
         std::lock_guard lock(m_mutex);
         m_rowCounts[static_cast<int>(pane)] = 0;
     }
-    Enqueue(PendingRow{PendingRow::ClearPane, pane, {}, std::nullopt, std::nullopt, 0});
+    Enqueue(PendingRow{PendingRow::ClearPane, pane, {}, std::nullopt, std::nullopt, 0, {}});
 }
 
 void COutputControlBar::ClearAll() {
@@ -348,12 +372,15 @@ void COutputControlBar::Apply(PendingRow& row) {
     case PendingRow::ClearPane:
         pane->Clear();
         break;
+    case PendingRow::Cells:
+        pane->AddCells(row.cells, key);
+        break;
     }
 }
 
 void COutputControlBar::FlushPending() {
     for (;;) {
-        PendingRow row{PendingRow::ClearPane, OutputPane::Log, {}, std::nullopt, std::nullopt, 0};
+        PendingRow row{PendingRow::ClearPane, OutputPane::Log, {}, std::nullopt, std::nullopt, 0, {}};
         {
             std::lock_guard lock(m_mutex);
             if (m_pending.empty()) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/logging.h"
 #include "model/resourcekey.h"
@@ -41,6 +42,9 @@ public:
     // The text is taken as UTF-8 when it is valid UTF-8, else it is converted from the code page of
     // the row's language (0: the system's ANSI code page).
     int AddLine(const std::string& text, const CResourceKey* key, LCID lcid = 0);
+    // Appends a top-level row of column texts (UTF-8), first column first, with a copy of the key; the
+    // first row of the pane becomes current.
+    int AddCells(const std::vector<std::string>& cells, const CResourceKey* key);
     // A string-table text formatted without arguments ("%%" shows as "%"), then AddLine.
     int AddLineId(UINT id, const CResourceKey* key);
     // A message row and, with a location, a child row under it; the message row is left collapsed.
@@ -115,6 +119,7 @@ public:
     int AddLineIn(OutputPane pane, const std::string& text, const COutputKey* key, LCID lcid) override;
     void AddMessageIn(OutputPane pane, const std::string& text, const std::string* location,
                       const COutputKey* key, LCID lcid) override;
+    int AddCellsRow(OutputPane pane, const std::vector<std::string>& cells, const COutputKey* key) override;
     void Clear(OutputPane pane) override;
 
     // Clears Log, Parse Errors and QA Errors and removes every row of Find & Replace.
@@ -142,12 +147,13 @@ protected:
 
 private:
     struct PendingRow {
-        enum Kind { Line, Message, ClearPane } kind;
+        enum Kind { Line, Message, ClearPane, Cells } kind;
         OutputPane pane;
         std::string text;
         std::optional<std::string> location;
         std::optional<CResourceKey> key;
         LCID lcid = 0;
+        std::vector<std::string> cells; // a Cells row
     };
     void Enqueue(PendingRow row);
     void Apply(PendingRow& row);

@@ -40,6 +40,14 @@ public:
         (void)lcid;
         AddMessage(pane, text, location, key);
     }
+    // Adds one row of column texts (UTF-8) with a copy of the key (which may be null). A sink that
+    // shows one text per row gets the texts joined by tabs.
+    virtual int AddCellsRow(OutputPane pane, const std::vector<std::string>& cells, const COutputKey* key) {
+        std::string text;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            text += (i ? "\t" : "") + cells[i];
+        return AddLine(pane, text, key);
+    }
     // Deletes every row of the pane.
     virtual void Clear(OutputPane pane) = 0;
 };

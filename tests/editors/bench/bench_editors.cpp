@@ -1,11 +1,15 @@
 // Benchmark of the string table editor (not a test; build Release): 20,000 generated entries in 4 files,
 // a third of them translated. Times the first fill ("General"), a filtered refill, a sort on a header
 // click and 100 typed characters, each beside the bare tree-grid doing the same with the same texts.
-// Then the menu editor on a generated menu of 2,000 parts: ShowMenu and one typed character. Then the project
-// workspace over the same store plus 500 dialogs and 200 menus: the row lists built on a thread other than
-// the user-interface thread, the file view's tree applied, the resource view and a filter rebuild, each
-// beside the bare tree-grid filled with as many rows. Last the hex view on a 16 MB block: one screen painted
-// and one Page Down, beside a painter drawing the same screen's texts prepared beforehand.
+// Then the menu editor on a generated menu of 2,000 parts: ShowMenu and one typed character. Then the
+// project workspace over the same store plus 500 dialogs and 200 menus: the row lists built on a thread
+// other than the user-interface thread, the file view's tree applied, the resource view and a filter
+// rebuild, each beside the bare tree-grid filled with as many rows. Then Find & Replace over that store: a
+// search of every source text beside a byte-wise scan of the same texts, and Replace All of every
+// translated target with its rows in the Find & Replace pane, beside the bare pane filled with as many
+// rows. Then the #define editor on 5,000 entries beside the bare grid. Last the hex view on a 16 MB
+// block: one screen painted and one Page Down, beside a painter drawing the same screen's texts prepared
+// beforehand.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -27,7 +31,10 @@
 #include "model/ui/celledit.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/treegrid/sfttree.h"
+#include "project/findreplace.h"
 #include "project/project.h"
+#include "project/projectdatabase.h"
+#include "shell/outputbar.h"
 #include "shell/workspacewnd.h"
 #include "tests/support/fakes.h"
 
@@ -371,6 +378,44 @@ bool BenchMenuEditor(CProject& project) {
     return show < 0.2 && typing < 20;
 }
 
+// Find & Replace over the whole store (after BenchWorkspace added the dialogs and menus).
+bool BenchFindReplace(CProject& project) {
+    CAppContext* app = AfxGetAppContext();
+    COutputSink* previous = app->outputSink;
+    COutputControlBar bar;
+    bar.resize(1000, 200);
+    bar.show();
+    app->outputSink = &bar;
+    QElapsedTimer t;
+    t.start();
+    const CFindSummary found = project.GetDatabase().FindText(" 0, 1, 2", "number 1", LookInSource, 0);
+    QApplication::processEvents();
+    const double find = Seconds(t);
+    int scanned = 0;
+    for (CResourceObject* r : project.GetStore().GetStrings())
+        scanned +=
+            static_cast<CStringTableString*>(r)->GetText().GetText().find("number 1") != std::string::npos;
+    const double scan = Seconds(t);
+    const CFindSummary replaced =
+        project.GetDatabase().ReplaceText(" 2", "zieltext", "Target text", LookInTarget, 0, ReplaceMode::All);
+    QApplication::processEvents();
+    const double replace = Seconds(t);
+    COutputPane* pane = bar.GetPane(OutputPane::FindReplace);
+    pane->Clear();
+    t.restart();
+    for (int i = 0; i < replaced.matches; ++i)
+        pane->AddCells({"file1.rc", "IDS_TEXT", "String Table", "Translated", "Zieltext", "Target text"},
+                       nullptr);
+    QApplication::processEvents();
+    const double barePane = Seconds(t);
+    app->outputSink = previous;
+    std::printf("find: %d matches (byte scan %d): %.3f s (byte-wise scan of the same texts %.3f s)\n",
+                found.matches, scanned, find, scan);
+    std::printf("replace all: %d replaced with pane rows: %.3f s (bare pane with as many rows %.3f s)\n",
+                replaced.replaced, replace, barePane);
+    return find < 0.2 && replace < 1.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -426,12 +471,13 @@ int main(int argc, char** argv) {
     const bool menuOk = BenchMenuEditor(project);
     const bool workspaceOk = BenchWorkspace(project);
     const bool definesOk = BenchDefines();
+    const bool findOk = BenchFindReplace(project);
     const HexTimes hex = BenchHexView();
     std::printf(
         "hex view, 16 MB: one screen %.2f ms, Page Down %.2f ms (painter with prepared texts %.2f ms)\n",
         hex.paint, hex.pageDown, hex.reference);
     const bool ok = open < 0.3 && refill < 0.3 && open < 3 * bareFill && sort < 0.1 && typing / 100 < 0.005 &&
-                    menuOk && workspaceOk && definesOk && hex.paint < 10 && hex.pageDown < 10;
+                    menuOk && workspaceOk && findOk && definesOk && hex.paint < 10 && hex.pageDown < 10;
     std::printf("%s\n", ok ? "within the targets" : "OUTSIDE the targets");
     return ok ? 0 : 1;
 }

@@ -1,0 +1,286 @@
+#include "project/findreplace.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "model/dialogitem.h"
+#include "model/dialogresource.h"
+#include "model/logging.h"
+#include "model/menu.h"
+#include "model/resourceobject.h"
+#include "model/scriptquote.h"
+#include "model/stringtable.h"
+#include "model/userresource.h"
+#include "model/versioninfo.h"
+#include "parsing/store/resourcestore.h"
+#include "platform/core/appcontext.h"
+#include "platform/core/resstrings.h"
+#include "platform/nls/nls.h"
+#include "project/findmatcher.h"
+#include "resources/stringids.h"
+
+struct CFindReplaceEngine::CFoundText {
+    CResourceObject* resource = nullptr;
+    CTransPiece* piece = nullptr;
+    CResourceKey key;
+    std::string itemId; // the item's identifier, when the text belongs to one
+    CMenuPart* menuPart = nullptr;
+    CUserResourceString* userString = nullptr;
+};
+
+std::set<int> ParseFindTypes(const std::string& types) {
+    std::set<int> codes;
+    std::stringstream in(types);
+    std::string value;
+    while (std::getline(in, value, ',')) {
+        char* end = nullptr;
+        const long code = std::strtol(value.c_str(), &end, 10);
+        if (end == value.c_str()) continue;
+        while (*end == ' ')
+            ++end;
+        if (*end == '\0') codes.insert(int(code));
+    }
+    return codes;
+}
+
+namespace {
+
+using CFoundText = CFindReplaceEngine::CFoundText;
+
+void AddMenuParts(CMenuPopup& popup, CResourceObject& menu, std::vector<CFoundText>& out) {
+    for (const auto& child : popup.Children) {
+        CMenuPart& part = *child;
+        std::string id;
+        if (!part.isPopup) id = static_cast<CMenuItem&>(part).GetIdText();
+        if (!part.text.IsEmpty()) out.push_back({&menu, &part.text, part.GetKey(), id, &part, nullptr});
+        if (part.isPopup) AddMenuParts(static_cast<CMenuPopup&>(part), menu, out);
+    }
+}
+
+void AddUserString(CResourceObject& owner, CUserResourceString& s, const std::string& id,
+                   std::vector<CFoundText>& out) {
+    if (!s.piece.IsEmpty()) out.push_back({&owner, &s.piece, s.GetKey(), id, nullptr, &s});
+}
+
+// The name of a text's state, as the Status column shows it.
+UINT StatusTextId(const CTransPiece& piece) {
+    if (piece.IsLocked()) return IDS_FIND_STATUS_LOCKED;
+    if (!piece.IsTranslated()) return IDS_FIND_STATUS_UNTRANSLATED;
+    if (piece.IsFinalized()) return IDS_FIND_STATUS_FINALIZED;
+    if (piece.TestFlags(SourceEqualsTarget)) return IDS_FIND_STATUS_SOURCE_EQUALS_TARGET;
+    if (piece.IsLeveraged()) return IDS_FIND_STATUS_LEVERAGED;
+    return IDS_FIND_STATUS_TRANSLATED;
+}
+
+const std::vector<CResourceStore::ResourceList const*> MainLists(const CResourceStore& store) {
+    std::vector<const CResourceStore::ResourceList*> lists = {&store.GetMenus(), &store.GetDialogs(),
+                                                              &store.GetStrings()};
+    for (const auto& [type, list] : store.GetUserResources())
+        lists.push_back(&list);
+    lists.push_back(&store.GetVersionInfos());
+    lists.push_back(&store.GetDefines());
+    lists.push_back(&store.GetConditional());
+    return lists;
+}
+
+} // namespace
+
+CFindReplaceEngine::CFindReplaceEngine(CResourceStore& store, IProjectStorage* files, LCID targetLcid)
+    : m_store(store), m_files(files), m_targetLcid(targetLcid) {}
+
+void CFindReplaceEngine::Collect(CResourceObject& resource, const std::set<int>& types,
+                                 std::vector<CFoundText>& out) {
+    const int type = resource.GetTypeCode();
+    if (!types.count(type)) return;
+    switch (type) {
+    case TypeStringTable:
+    case TypeHashDefine: {
+        auto& entry = static_cast<CStringTableString&>(resource);
+        out.push_back({&resource, &entry.GetText(), entry.GetKey(), {}, nullptr, nullptr});
+        break;
+    }
+    case TypeMenu:
+        if (CMenuPopup* root = static_cast<CMenuResource&>(resource).GetRootPopup())
+            AddMenuParts(*root, resource, out);
+        break;
+    case TypeDialog: {
+        auto& dialog = static_cast<CDialogResource&>(resource);
+        if (!dialog.GetCaption().IsEmpty())
+            out.push_back({&resource, &dialog.GetCaption(), resource.GetKey(), {}, nullptr, nullptr});
+        for (const auto& item : dialog.GetItems())
+            if (!item->GetText().IsEmpty())
+                out.push_back(
+                    {&resource, &item->GetText(), item->GetKey(), item->GetIdText(), nullptr, nullptr});
+        break;
+    }
+    case TypeUserResource:
+        for (const auto& s : static_cast<CUserResource&>(resource).Strings)
+            AddUserString(resource, *s, {}, out);
+        break;
+    case TypeVersionInfo:
+        for (const auto& [keyText, block] : static_cast<CVersionInfoResource&>(resource).Blocks)
+            for (int slot = 0; slot < kVersionStringSlots; ++slot)
+                if (block->Values[std::size_t(slot)])
+                    AddUserString(resource, *block->Values[std::size_t(slot)], GetVersionStringName(slot),
+                                  out);
+        break;
+    default:
+        break;
+    }
+}
+
+CFindSummary CFindReplaceEngine::Find(const CFindRequest& request) {
+    return Run(request, false, ReplaceMode::All, nullptr);
+}
+
+CFindSummary CFindReplaceEngine::Replace(const CFindRequest& request, ReplaceMode mode,
+                                         IReplacePrompt* prompt) {
+    return Run(request, true, mode, prompt);
+}
+
+namespace {
+
+// The row of one match, without its Replaced cell.
+CFindRow MakeRow(const CFoundText& found, IProjectStorage* files, const std::u16string& text) {
+    CFindRow row;
+    row.key = found.key;
+    const CResourceObject& r = *found.resource;
+    if (files) row.cells[FindColFile] = resmodel::FileNamePart(files->GetFileName(r.GetFileId()));
+    row.cells[FindColId] = r.GetIdText();
+    if (!found.itemId.empty()) row.cells[FindColId] += " / " + found.itemId;
+    row.cells[FindColType] = GetResourceTypeName(r.GetTypeCode());
+    row.cells[FindColStatus] = LoadResString(StatusTextId(*found.piece));
+    row.cells[FindColText] = nls::Utf16ToUtf8(text);
+    return row;
+}
+
+void MarkChanged(const CFoundText& found, CFindSummary& summary) {
+    if (found.menuPart) found.menuPart->modified = true;
+    if (found.userString) found.userString->modified = 1;
+    found.resource->SetModified(true);
+    found.resource->UpdateFlags();
+    if (std::find(summary.changed.begin(), summary.changed.end(), found.resource) == summary.changed.end())
+        summary.changed.push_back(found.resource);
+}
+
+// Stores the new target text (quoted as the script needs when the old one was); false when the target's
+// code page cannot hold it.
+bool StoreTarget(CTransPiece& piece, const std::u16string& text, bool quoted, LCID targetLcid) {
+    CTextPiece target = piece.GetTarget();
+    if (target.GetLanguage() == 0) target.SetLanguage(targetLcid);
+    std::string bytes;
+    if (!EncodeModelText(text, target.GetLanguage(), bytes)) return false;
+    target.SetText(quoted ? QuoteScriptString(bytes, target.GetLanguage()) : bytes);
+    piece.SetTarget(target);
+    return true;
+}
+
+} // namespace
+
+CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, ReplaceMode mode,
+                                     IReplacePrompt* prompt) {
+    m_rows.clear();
+    CFindSummary summary;
+    const CFindMatcher matcher(request.findText, request.option == FindOptionIgnoreHotkeys);
+    if (matcher.IsEmpty()) return summary;
+    const std::set<int> types = ParseFindTypes(request.types);
+    const bool inTarget = replace || request.lookIn == LookInTarget;
+    const std::u16string replacement = nls::Utf8ToUtf16(request.replaceText);
+    bool askEach = replace && mode == ReplaceMode::Interactive && prompt;
+    std::vector<CFoundText> texts;
+    for (const CResourceStore::ResourceList* list : MainLists(m_store))
+        for (CResourceObject* resource : *list) {
+            texts.clear();
+            Collect(*resource, types, texts);
+            for (const CFoundText& found : texts) {
+                CTransPiece& piece = *found.piece;
+                if (inTarget && !piece.IsTranslated()) continue;
+                const CTextPiece& shown = inTarget ? piece.GetTarget() : piece.GetSource();
+                bool quoted = false;
+                const std::u16string text = DecodeModelText(shown.GetText(), shown.GetLanguage(), &quoted);
+                if (!matcher.Matches(text)) continue;
+                ++summary.matches;
+                CFindRow row = MakeRow(found, m_files, text);
+                if (!replace) {
+                    m_rows.push_back(std::move(row));
+                    continue;
+                }
+                if (piece.IsLocked()) {
+                    ++summary.locked;
+                    row.cells[FindColReplaced] = LoadResString(IDS_FIND_NOT_CHANGED_LOCKED);
+                    m_rows.push_back(std::move(row));
+                    continue;
+                }
+                if (!askEach && piece.IsFinalized()) {
+                    ++summary.skipped;
+                    row.cells[FindColReplaced] = LoadResString(IDS_FIND_SKIPPED_FINALIZED);
+                    m_rows.push_back(std::move(row));
+                    continue;
+                }
+                int count = 0;
+                std::u16string proposed = matcher.ReplaceAll(text, replacement, count);
+                // The boxes start from the piece; Source=Target only while the proposal is the source
+                // itself (else Replace would silently keep the old text).
+                DWORD status = piece.GetFlags().GetBits() & (Locked | Finalized);
+                const std::u16string sourceText =
+                    DecodeModelText(piece.GetSource().GetText(), piece.GetSource().GetLanguage());
+                if (piece.TestFlags(SourceEqualsTarget) && proposed == sourceText)
+                    status |= SourceEqualsTarget;
+                const bool asked = askEach;
+                if (asked) {
+                    const IReplacePrompt::Answer answer = prompt->Ask(sourceText, proposed, status);
+                    if (answer == IReplacePrompt::AnswerCancel) {
+                        summary.cancelled = true;
+                        --summary.matches;
+                        return summary;
+                    }
+                    if (answer == IReplacePrompt::AnswerFindNext) {
+                        ++summary.skipped;
+                        row.cells[FindColReplaced] = LoadResString(IDS_FIND_NOT_REPLACED);
+                        m_rows.push_back(std::move(row));
+                        continue;
+                    }
+                    if (answer == IReplacePrompt::AnswerReplaceAll) askEach = false;
+                }
+                if (asked && (status & SourceEqualsTarget)) {
+                    piece.SetSourceEqualsTarget();
+                } else if (!StoreTarget(piece, proposed, quoted, m_targetLcid)) {
+                    ++summary.refused;
+                    row.cells[FindColReplaced] = LoadResString(IDS_FIND_NOT_ENCODABLE);
+                    m_rows.push_back(std::move(row));
+                    continue;
+                }
+                if (asked) {
+                    piece.SetFinalized((status & Finalized) != 0);
+                    piece.SetLocked((status & Locked) != 0);
+                }
+                ++summary.replaced;
+                MarkChanged(found, summary);
+                row.cells[FindColStatus] = LoadResString(StatusTextId(piece));
+                row.cells[FindColReplaced] = nls::Utf16ToUtf8(
+                    DecodeModelText(piece.GetTarget().GetText(), piece.GetTarget().GetLanguage()));
+                m_rows.push_back(std::move(row));
+            }
+        }
+    return summary;
+}
+
+void ReportFindRun(const std::vector<CFindRow>& rows, const CFindSummary& summary,
+                   const CFindRequest& request, bool replace) {
+    CAppContext* app = AfxGetAppContext();
+    if (COutputSink* sink = app->GetOutputSink()) {
+        sink->Clear(OutputPane::FindReplace);
+        for (const CFindRow& row : rows)
+            sink->AddCellsRow(OutputPane::FindReplace, {row.cells.begin(), row.cells.end()}, &row.key);
+    }
+    if (!replace)
+        LogMessage(resmodel::Format(LoadResString(IDS_FIND_LOG_FOUND).c_str(), request.findText.c_str(),
+                                    summary.matches));
+    else
+        LogMessage(resmodel::Format(LoadResString(IDS_FIND_LOG_REPLACED).c_str(), request.findText.c_str(),
+                                    request.replaceText.c_str(), summary.matches, summary.replaced,
+                                    summary.locked, summary.skipped, summary.refused));
+    if (summary.cancelled) LogMessage(LoadResString(IDS_FIND_LOG_CANCELLED));
+    app->ShowOutputPane(OutputPane::FindReplace);
+}

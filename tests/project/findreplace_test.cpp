@@ -1,0 +1,232 @@
+// Find & Replace over a project's resources in memory: what matches (source or target, hotkeys, double-
+// byte texts), what a replacement changes and leaves alone, the result rows and the Log line.
+#include <deque>
+#include <filesystem>
+#include <stdexcept>
+
+#include "model/dialogresource.h"
+#include "model/menu.h"
+#include "model/stringtable.h"
+#include "parsing/store/resourcestore.h"
+#include "project/findmatcher.h"
+#include "project/findreplace.h"
+#include "project/projectdatabase.h"
+#include "tests/project/opsfixture.h"
+
+namespace {
+
+constexpr char kAllTypes[] = " 0, 1, 2, 3, 4, 5, 6";
+
+class FindReplaceTest : public OpsFixture {
+protected:
+    void SetUp() override {
+        OpsFixture::SetUp();
+        const std::string menuAndDialog = "1 MENU\nBEGIN\n POPUP \"&File\"\n BEGIN\n"
+                                          "  MENUITEM \"&Cancel\", 100\n  MENUITEM \"Ca&ncel all\", 101\n"
+                                          " END\nEND\n"
+                                          "2 DIALOG 0, 0, 100, 50\nCAPTION \"Cancel dialog\"\nBEGIN\n"
+                                          " PUSHBUTTON \"Cancel\", 2, 10, 10, 40, 14\nEND\n";
+        Write("de/a.rc", StringTable({{1, "Cancel"},
+                                      {2, "Job Cancel"},
+                                      {3, "Behalten"},
+                                      {4, "Cancel gesperrt"},
+                                      {5, "Cancel endgueltig"},
+                                      {6, "Fish && Chips"}}) +
+                             "1 MENU\nBEGIN\n POPUP \"&Datei\"\n BEGIN\n  MENUITEM \"&Cancel\", 100\n"
+                             "  MENUITEM \"Ca&ncel alle\", 101\n END\nEND\n"
+                             "2 DIALOG 0, 0, 100, 50\nCAPTION \"Dialog\"\nBEGIN\n"
+                             " PUSHBUTTON \"Cancel\", 2, 10, 10, 40, 14\nEND\n");
+        const std::string a = Write("src/a.rc", StringTable({{1, "Cancel"},
+                                                             {2, "Cancel the job"},
+                                                             {3, "Keep"},
+                                                             {4, "Cancel locked"},
+                                                             {5, "Cancel final"},
+                                                             {6, "Fish && Chips"}}) +
+                                                    menuAndDialog);
+        ASSERT_TRUE(project.AddFiles({a}, kEnglish, 0));
+        ASSERT_TRUE(project.AlignFiles({dir.File("de/a.rc")}, kGerman, 0));
+        Entry(4).GetText().SetLocked(true);
+        Entry(5).GetText().SetFinalized(true);
+        for (CResourceObject* r : project.GetStore().GetStrings())
+            r->SetModified(false);
+    }
+    CStringTableString& Entry(int id) {
+        for (CResourceObject* r : project.GetStore().GetStrings())
+            if (r->GetIdText() == std::to_string(id)) return static_cast<CStringTableString&>(*r);
+        throw std::runtime_error("no entry");
+    }
+    std::string Target(int id) { return Entry(id).GetText().GetTarget().GetText(); }
+    CMenuPart& MenuItem(int index) {
+        auto& menu = static_cast<CMenuResource&>(*project.GetStore().GetMenus().front());
+        return *static_cast<CMenuPopup&>(*menu.GetRootPopup()->Children.front()).Children[std::size_t(index)];
+    }
+    CFindSummary Replace(ReplaceMode mode, IReplacePrompt* prompt = nullptr,
+                         int option = FindOptionIgnoreHotkeys, const std::string& with = "Abort") {
+        return project.GetDatabase().ReplaceText(kAllTypes, "cancel", with, LookInTarget, option, mode,
+                                                 prompt);
+    }
+    std::vector<std::string> PaneRows() const { return app.output.Texts(OutputPane::FindReplace); }
+};
+
+class CScriptedReplacePrompt : public IReplacePrompt {
+public:
+    Answer Ask(const std::u16string& source, std::u16string& proposed, DWORD& status) override {
+        sources.push_back(source);
+        proposals.push_back(proposed);
+        if (answers.empty()) return AnswerCancel;
+        const auto [answer, flags] = answers.front();
+        answers.pop_front();
+        status = flags;
+        return answer;
+    }
+    std::deque<std::pair<Answer, DWORD>> answers;
+    std::vector<std::u16string> sources, proposals;
+};
+
+} // namespace
+
+TEST_F(FindReplaceTest, FindCountsTheMatchesOfEachRequest) {
+    struct Case {
+        const char* name;
+        std::string types, find;
+        int lookIn, option, matches;
+    };
+    const std::vector<Case> cases{
+        // strings 1, 2, 4, 5; menu items "&Cancel" and (hotkeys ignored) "Ca&ncel all"; caption; button
+        {"source, hotkeys ignored", kAllTypes, "CANCEL", LookInSource, FindOptionIgnoreHotkeys, 8},
+        {"source, hotkeys kept", kAllTypes, "cancel", LookInSource, FindOptionNone, 7},
+        // the targets: strings 1, 2, 4, 5, both menu items, the button; the caption is "Dialog"
+        {"target", kAllTypes, "cancel", LookInTarget, FindOptionIgnoreHotkeys, 7},
+        {"target, string tables only", " 2", "cancel", LookInTarget, FindOptionIgnoreHotkeys, 4},
+        {"menus and dialogs", " 0, 1,", "cancel", LookInSource, FindOptionIgnoreHotkeys, 4},
+        {"&& is a literal ampersand", kAllTypes, "h & C", LookInSource, FindOptionIgnoreHotkeys, 1},
+        {"&& as typed", kAllTypes, "h && C", LookInSource, FindOptionNone, 1},
+        {"untranslated targets are not searched", kAllTypes, "Keep", LookInTarget, FindOptionNone, 0},
+        {"found nowhere", kAllTypes, "nowhere", LookInSource, FindOptionNone, 0},
+        {"no types", "", "cancel", LookInSource, FindOptionNone, 0},
+    };
+    for (const Case& c : cases) {
+        const CFindSummary s = project.GetDatabase().FindText(c.types, c.find, c.lookIn, c.option);
+        EXPECT_EQ(s.matches, c.matches) << c.name;
+        EXPECT_EQ(int(PaneRows().size()), c.matches) << c.name;
+    }
+    EXPECT_EQ(LastLog(), "Find \"cancel\": 0 match(es).");
+}
+
+TEST_F(FindReplaceTest, RowsCarryColumnsAndTheKeyOfTheirItem) {
+    project.GetDatabase().FindText(" 0", "cancel", LookInSource, FindOptionIgnoreHotkeys);
+    const std::vector<RecordedRow>& rows = app.output.rows;
+    std::vector<const RecordedRow*> find;
+    for (const RecordedRow& r : rows)
+        if (r.pane == OutputPane::FindReplace) find.push_back(&r);
+    ASSERT_EQ(find.size(), 2u);
+    EXPECT_EQ(find[0]->text, "a.rc\t1 / 100\tMenus\tSource=Target\t&Cancel\t");
+    ASSERT_TRUE(find[1]->key);
+    EXPECT_EQ(*find[1]->key, MenuItem(1).GetKey());
+    EXPECT_NE(find[1]->key->KeyItem, 0);
+    CResourceKey key;
+    project.GetDatabase().GetFindResultKey(1, key);
+    EXPECT_EQ(key, MenuItem(1).GetKey());
+    CResourceKey untouched(7, 7, TypeDialog);
+    project.GetDatabase().GetFindResultKey(2, untouched);
+    EXPECT_EQ(untouched, CResourceKey(7, 7, TypeDialog));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllChangesTranslatedTargetsButNotLockedOrFinalizedOnes) {
+    const CFindSummary s = Replace(ReplaceMode::All);
+    EXPECT_EQ(s.matches, 7);
+    EXPECT_EQ(s.replaced, 5);
+    EXPECT_EQ(s.locked, 1);
+    EXPECT_EQ(s.skipped, 1);
+    EXPECT_EQ(Target(1), "\"Abort\"");
+    EXPECT_EQ(Target(2), "\"Job Abort\"");
+    EXPECT_EQ(Target(4), "\"Cancel gesperrt\"");
+    EXPECT_EQ(Target(5), "\"Cancel endgueltig\"");
+    EXPECT_EQ(Target(3), "\"Behalten\"");
+    EXPECT_TRUE(Entry(1).IsModified());
+    EXPECT_FALSE(Entry(4).IsModified());
+    // a replaced span that held the hotkey marker gets it before the replacement
+    EXPECT_EQ(MenuItem(0).text.GetTarget().GetText(), "\"&Abort\"");
+    EXPECT_EQ(MenuItem(1).text.GetTarget().GetText(), "\"&Abort alle\"");
+    EXPECT_TRUE(MenuItem(1).modified);
+    const std::vector<std::string> rows = PaneRows();
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_NE(std::find(rows.begin(), rows.end(),
+                        "a.rc\t4\tString Table\tLocked\tCancel gesperrt\t(not changed: the text is locked)"),
+              rows.end());
+    EXPECT_NE(
+        std::find(rows.begin(), rows.end(),
+                  "a.rc\t5\tString Table\tFinalized\tCancel endgueltig\t(skipped: the text is finalized)"),
+        rows.end());
+    EXPECT_EQ(LastLog(), "Replace \"cancel\" with \"Abort\": 7 match(es), 5 replaced, 1 locked, 1 skipped, 0 "
+                         "not encodable.");
+}
+
+TEST_F(FindReplaceTest, AReplacementTheTargetCodePageCannotHoldIsRefused) {
+    const CFindSummary s =
+        Replace(ReplaceMode::All, nullptr, FindOptionIgnoreHotkeys, "\xE3\x82\xAD"); // U+30AD
+    EXPECT_EQ(s.replaced, 0);
+    EXPECT_EQ(s.refused, 5);
+    EXPECT_EQ(Target(1), "\"Cancel\"");
+    EXPECT_FALSE(Entry(1).IsModified());
+    EXPECT_NE(PaneRows().front().find("cannot hold"), std::string::npos);
+}
+
+TEST_F(FindReplaceTest, InteractiveRunAsksEachMatchAndAppliesTheAnswer) {
+    CScriptedReplacePrompt prompt;
+    prompt.answers = {{IReplacePrompt::AnswerReplace, Locked | Finalized},
+                      {IReplacePrompt::AnswerFindNext, 0}};
+    const CFindSummary s = Replace(ReplaceMode::Interactive, &prompt);
+    EXPECT_TRUE(s.cancelled);
+    EXPECT_EQ(s.replaced, 1);
+    // the menu comes first; the Finalized string is asked about too, the Locked one never
+    ASSERT_EQ(prompt.sources.size(), 3u);
+    EXPECT_EQ(prompt.sources[0], u"&Cancel");
+    EXPECT_EQ(prompt.proposals[0], u"&Abort");
+    EXPECT_EQ(MenuItem(0).text.GetTarget().GetText(), "\"&Abort\"");
+    EXPECT_TRUE(MenuItem(0).text.IsLocked());
+    EXPECT_TRUE(MenuItem(0).text.IsFinalized());
+    EXPECT_EQ(MenuItem(1).text.GetTarget().GetText(), "\"Ca&ncel alle\"");
+    EXPECT_EQ(Target(1), "\"Cancel\"");
+
+    // Replace All from the prompt does the rest without asking
+    CScriptedReplacePrompt rest;
+    rest.answers = {{IReplacePrompt::AnswerReplaceAll, SourceEqualsTarget}};
+    const CFindSummary all = Replace(ReplaceMode::Interactive, &rest);
+    EXPECT_EQ(rest.sources.size(), 1u);
+    EXPECT_EQ(MenuItem(1).text.GetTarget().GetText(), "\"Ca&ncel all\""); // Source=Target chosen
+    EXPECT_EQ(Target(1), "\"Abort\"");
+    EXPECT_EQ(Target(5), "\"Cancel endgueltig\"");
+    EXPECT_EQ(all.locked, 1); // the menu item locked above no longer matches
+}
+
+TEST(FindMatcherTest, DoubleByteTrailBytesAreNotCharacters) {
+    // U+30BD is 0x83 0x5C in code page 932: its trail byte is a backslash
+    const std::string so = "\"\x83\x5C\"";
+    const std::u16string text = DecodeModelText(so, 0x411);
+    EXPECT_EQ(text, u"\u30BD");
+    EXPECT_FALSE(CFindMatcher("\\", false).Matches(text));
+    EXPECT_TRUE(CFindMatcher("\\", false).Matches(DecodeModelText("\"a\\\\b\"", 0x411)));
+    EXPECT_TRUE(CFindMatcher("\xE3\x82\xBD", false).Matches(text));
+    std::string bytes;
+    EXPECT_TRUE(EncodeModelText(u"\u30BD", 0x411, bytes));
+    EXPECT_EQ(bytes, "\x83\x5C");
+    EXPECT_FALSE(EncodeModelText(u"\u30BD", 0x407, bytes));
+    EXPECT_TRUE(CFindMatcher("\xC3\x84RGER", false).Matches(u"\u00E4rger")); // case of non-ASCII letters
+}
+
+TEST_F(OpsFixture, AJapaneseProjectFindsNoBackslashInTrailBytes) {
+    project.SetProperties("P", "V", "1", 0x411, kGerman);
+    const std::string a = Write("src/j.rc", "STRINGTABLE\nBEGIN\n 1 \"x\"\n 2 \"a\\\\b\"\nEND\n");
+    ASSERT_TRUE(project.AddFiles({a}, 0x411, 0));
+    ASSERT_EQ(project.GetStore().GetStrings().size(), 2u);
+    // U+30BD, whose trail byte in code page 932 is a backslash
+    static_cast<CStringTableString*>(project.GetStore().GetStrings().front())
+        ->GetText()
+        .SetText("\"\x83\x5C\"");
+    const CFindSummary s = project.GetDatabase().FindText(" 2", "\\", LookInSource, FindOptionNone);
+    EXPECT_EQ(s.matches, 1);
+    ASSERT_EQ(app.output.Texts(OutputPane::FindReplace).size(), 1u);
+    EXPECT_NE(app.output.Texts(OutputPane::FindReplace)[0].find("a\\\\b"), std::string::npos);
+    EXPECT_EQ(project.GetDatabase().FindText(" 2", "\xE3\x82\xBD", LookInSource, FindOptionNone).matches, 1);
+}

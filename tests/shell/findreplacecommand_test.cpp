@@ -1,0 +1,174 @@
+// Find & Replace end to end, headless: Ctrl+F on the main frame, the dialog answered for the user,
+// Replace All and an interactive run over a string table, a menu and a dialog; the open string table
+// editor shows the new targets; the pane's rows lead back to their resource and item.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <filesystem>
+
+#include "editors/stringtableeditor.h"
+#include "editors/stringtableregistration.h"
+#include "model/menu.h"
+#include "model/stringtable.h"
+#include "parsing/store/resourcestore.h"
+#include "platform/framework/menus.h"
+#include "platform/treegrid/sfttree.h"
+#include "project/project.h"
+#include "shell/editoropener.h"
+#include "shell/findreplacecommand.h"
+#include "shell/findreplacedialog.h"
+#include "shell/historycombo.h"
+#include "shell/interactivereplacedialog.h"
+#include "shell/outputbar.h"
+#include "tests/shell/shelltest.h"
+#include "tests/support/qt/screenshots.h"
+#include "tests/support/tools.h"
+
+namespace {
+
+const char kScript[] = "STRINGTABLE\nBEGIN\n 1 \"Cancel\"\n 2 \"Cancel the job\"\n 3 \"Keep\"\nEND\n"
+                       "1 MENU\nBEGIN\n POPUP \"&File\"\n BEGIN\n  MENUITEM \"&Cancel\", 100\n END\nEND\n"
+                       "2 DIALOG 0, 0, 100, 50\nCAPTION \"Cancel dialog\"\nBEGIN\n"
+                       " PUSHBUTTON \"Cancel\", 2, 10, 10, 40, 14\nEND\n";
+const char kGerman[] = "STRINGTABLE\nBEGIN\n 1 \"Cancel\"\n 2 \"Job Cancel\"\n 3 \"Behalten\"\nEND\n"
+                       "1 MENU\nBEGIN\n POPUP \"&Datei\"\n BEGIN\n  MENUITEM \"&Cancel\", 100\n END\nEND\n"
+                       "2 DIALOG 0, 0, 100, 50\nCAPTION \"Dialog\"\nBEGIN\n"
+                       " PUSHBUTTON \"Cancel\", 2, 10, 10, 40, 14\nEND\n";
+
+class FindReplaceCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        project.SetProperties("P", "V", "1", 0x409, 0x407);
+        std::filesystem::create_directories(dir.File("de"));
+        WriteFileBytes(dir.File("a.rc"), kScript);
+        WriteFileBytes(dir.File("de/a.rc"), kGerman);
+        ASSERT_TRUE(project.AddFiles({dir.File("a.rc")}, 0x409, 0));
+        ASSERT_TRUE(project.AlignFiles({dir.File("de/a.rc")}, 0x407, 0));
+        winApp.SetMainWnd(&frame);
+        frame.resize(900, 600);
+        frame.show();
+        RegisterStringTableEditor(opener);
+        CEditorKind menus;
+        menus.typeCodes = {TypeMenu};
+        menus.newView = [] { return new CView; };
+        menus.fill = [this](CView&, CResourceDoc& document, const CResourceKey* key) {
+            openedMenus.push_back({document.GetResource(), key ? *key : CResourceKey()});
+        };
+        opener.Register(std::move(menus));
+        InstallFindReplaceCommand(frame);
+        // The output bar as the program has it: rows with a key open their resource.
+        app.outputSink = &bar;
+        bar.SetResourceOpener([this](const CResourceKey& key) {
+            for (CResourceObject* menu : project.GetStore().GetMenus())
+                if (menu->GetNumber() == key.KeyNumber && key.KeyType == TypeMenu)
+                    opener.OpenResource(menu, &key);
+        });
+    }
+    void TearDown() override {
+        app.outputSink = &app.output;
+        for (const auto& t : winApp.GetDocTemplates())
+            t->CloseAllDocuments();
+        FindReplaceDialogRunner() = nullptr;
+        CInteractiveReplacePrompt::RunDialog() = nullptr;
+        QApplication::processEvents();
+    }
+    // Answers the dialog: find "Cancel", replace with "Abort", then the button.
+    void Answer(void (CDlgFindReplace::*button)()) {
+        FindReplaceDialogRunner() = [button](CDlgFindReplace& dialog) {
+            dialog.Create();
+            dialog.FindCombo()->setEditText("Cancel");
+            dialog.Check(CDlgFindReplace::IDC_REPLACE_WITH)->click();
+            dialog.ReplaceCombo()->setEditText("Abort");
+            (dialog.*button)();
+            return dialog.result();
+        };
+    }
+    CStringTableString& Entry(int id) {
+        for (CResourceObject* r : project.GetStore().GetStrings())
+            if (r->GetIdText() == std::to_string(id)) return static_cast<CStringTableString&>(*r);
+        throw std::runtime_error("no entry");
+    }
+    std::string Target(int id) { return Entry(id).GetText().GetTarget().GetText(); }
+    CMenuPart& MenuItem() {
+        auto& menu = static_cast<CMenuResource&>(*project.GetStore().GetMenus().front());
+        return *static_cast<CMenuPopup&>(*menu.GetRootPopup()->Children.front()).Children.front();
+    }
+    COutputPane& Pane() { return *bar.GetPane(OutputPane::FindReplace); }
+
+    shelltest::ScopedRegistry registry;
+    CTestApp app;
+    CTempDir dir;
+    CProject project;
+    CWinApp winApp;
+    CMDIFrameWnd frame;
+    CEditorOpener opener{winApp};
+    COutputControlBar bar;
+    std::vector<std::pair<CResourceObject*, CResourceKey>> openedMenus;
+};
+
+} // namespace
+
+TEST_F(FindReplaceCommandTest, CtrlFReplaceAllChangesEveryTranslatedTargetAndTheOpenEditorShowsIt) {
+    QAction* command = frame.GetActions().Get(ID_EDIT_FIND_REPLACE);
+    EXPECT_EQ(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    CResourceDoc* table = opener.OpenTable(TypeStringTable, nullptr, 0, false, false);
+    ASSERT_NE(table, nullptr);
+    auto* editor = static_cast<CStringTableEditor*>(table->GetFirstView());
+    Answer(&CDlgFindReplace::OnReplaceAll);
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(command->isEnabled());
+    command->trigger();
+    QApplication::processEvents();
+
+    EXPECT_EQ(Target(1), "\"Abort\"");
+    EXPECT_EQ(Target(2), "\"Job Abort\"");
+    EXPECT_EQ(Target(3), "\"Behalten\"");
+    EXPECT_EQ(MenuItem().text.GetTarget().GetText(), "\"&Abort\"");
+    EXPECT_TRUE(project.m_bModified);
+    // the open editor shows the new targets
+    CSftTree& grid = editor->Grid();
+    QStringList shown;
+    for (int row = 0; row < grid.GetRowCount(); ++row)
+        shown << grid.GetCellText(row, COL_TARGET);
+    EXPECT_TRUE(shown.contains("Abort")) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown.contains("Job Abort")) << shown.join("|").toStdString();
+    // one pane row per match: the menu item, the dialog's button, two strings
+    ASSERT_EQ(Pane().GetRowCount(), 4);
+    EXPECT_EQ(Pane().GetCellText(0, 2), "Menus");
+    EXPECT_EQ(Pane().GetCellText(0, 4), "&Cancel");
+    EXPECT_EQ(Pane().GetCellText(0, 5), "&Abort");
+    Pane().resize(900, 160);
+    Pane().show();
+    testshots::Save(Pane(), "findreplace", "find_replace_pane");
+    // activating the menu row opens the menu's editor on that part
+    Pane().NavigateFromRow(0);
+    ASSERT_EQ(openedMenus.size(), 1u);
+    EXPECT_EQ(openedMenus[0].first, project.GetStore().GetMenus().front());
+    EXPECT_EQ(openedMenus[0].second, MenuItem().GetKey());
+}
+
+TEST_F(FindReplaceCommandTest, AnInteractiveRunChangesOnlyWhatWasReplaced) {
+    Answer(&CDlgFindReplace::OnReplace);
+    int asked = 0;
+    CInteractiveReplacePrompt::RunDialog() = [&asked](CDlgInteractiveReplace& dialog) {
+        dialog.Create();
+        switch (asked++) {
+        case 0:
+            dialog.OnOK(); // Replace
+            break;
+        case 1:
+            dialog.OnFindNext();
+            break;
+        default:
+            dialog.OnCancel();
+        }
+        return dialog.result();
+    };
+    frame.SendCommand(ID_EDIT_FIND_REPLACE);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(MenuItem().text.GetTarget().GetText(), "\"&Abort\"");
+    EXPECT_EQ(Target(1), "\"Cancel\"");
+    EXPECT_EQ(Target(2), "\"Job Cancel\"");
+    EXPECT_EQ(Pane().GetRowCount(), 2);
+}

@@ -220,7 +220,9 @@ void PruneEmptyGroups(CWorkspaceRows& rows, int row, int stopLevel) {
 }
 
 CWorkspaceRows BuildFilterRows(CProject& project, const CWorkspaceRows& base) {
-    project.BuildFilterIndex();
+    // From scratch: a row's flags are the union of its entries' flags, so a row kept from the last build
+    // would still hold the flags of texts reset since.
+    project.RefreshFilterIndex();
     const CFilterSettingsDialog& filter = project.GetFilterSettings();
     CWorkspaceRows rows;
     for (const CWorkspaceRow& baseRow : base) {

@@ -384,9 +384,18 @@ TEST_F(MenuCommandsTest, ResetAsksFirst) {
     Run(ID_RESET_TRANSLATIONS);
     EXPECT_EQ(prompts.shown.back(), "Existing translations will be deleted.\nDo you want to continue?");
     EXPECT_EQ(Targets(*project)[0], "\"Ouvrir\"");
+    // Showing only translated texts lists the aligned ones, and nothing once they are reset.
+    CFilterView* filter = app->GetMainFrame()->GetWorkspace()->GetFilterView();
+    filterChange = [](CFilterSettingsDialog& s) {
+        s.FilterUntranslated = 0;
+        s.FilterTranslated = 1;
+    };
+    ASSERT_TRUE(Run(ID_FILTER_SETTINGS));
+    EXPECT_GT(filter->GetRowCount(), 0);
     prompts.answers = {IDYES};
     Run(ID_RESET_TRANSLATIONS);
     EXPECT_NE(Targets(*project)[0], "\"Ouvrir\"");
+    EXPECT_EQ(filter->GetRowCount(), 0);
 }
 
 TEST_F(MenuCommandsTest, FilterSettingsAreFollowedByTheFilterViewsRefresh) {

@@ -11,6 +11,7 @@
 #include "project/project.h"
 #include "project/projectdatabase.h"
 #include "resources/stringids.h"
+#include "shell/app.h"
 #include "shell/findreplacedialog.h"
 #include "shell/interactivereplacedialog.h"
 
@@ -86,5 +87,9 @@ void InstallFindReplaceCommand(CMDIFrameWnd& frame) {
     if (action->shortcut().isEmpty()) action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     if (!MenuHolds(*frame.menuBar(), action)) EditMenu(*frame.menuBar())->addAction(action);
     frame.OnCommand(ID_EDIT_FIND_REPLACE, [&frame] { RunFindReplace(&frame); });
-    frame.OnUpdateCommand(ID_EDIT_FIND_REPLACE, [](CCmdUI& ui) { ui.Enable(GetOpenProject() != nullptr); });
+    // As every project command: off while a pass runs, so that a queued click cannot start a second one.
+    frame.OnUpdateCommand(ID_EDIT_FIND_REPLACE, [](CCmdUI& ui) {
+        const CTramvikApp* app = TramvikApp();
+        ui.Enable(GetOpenProject() != nullptr && !(app && app->GetProgressDialog()));
+    });
 }

@@ -29,6 +29,7 @@
 #include "project/ui/removefilesdialog.h"
 #include "project/ui/selectlciddialog.h"
 #include "resources/stringids.h"
+#include "shell/findreplacecommand.h"
 #include "shell/mainframe.h"
 #include "shell/outputbar.h"
 #include "shell/pluginclass.h"
@@ -172,12 +173,12 @@ protected:
 };
 
 const std::vector<UINT> kProjectCommands = {
-    ID_FILE_NEW,         ID_FILE_CLOSE,         ID_FILE_SAVE,    ID_FILE_SAVE_AS,
-    ID_FILE_MRU_FILE1,   ID_ADD_TO_PROJECT,     ID_PROJECT_INFO, ID_REMOVE_FROM_PROJECT,
-    ID_UPDATE,           ID_ALIGN_MULTIPLE,     ID_ALIGN_SINGLE, ID_IMPORT_COORDINATES,
-    ID_LEVERAGE,         ID_RESET_TRANSLATIONS, ID_REGENERATE,   ID_FILTER_SETTINGS,
-    ID_PSEUDO_TRANSLATE, ID_QUALITY_ASSURANCE,  ID_STATISTICS,   ID_GLOSSARY_EXPORT,
-    ID_OPTIONS,          ID_FILE_PRINT_SETUP};
+    ID_FILE_NEW,         ID_FILE_CLOSE,         ID_FILE_SAVE,        ID_FILE_SAVE_AS,
+    ID_FILE_MRU_FILE1,   ID_ADD_TO_PROJECT,     ID_PROJECT_INFO,     ID_REMOVE_FROM_PROJECT,
+    ID_UPDATE,           ID_ALIGN_MULTIPLE,     ID_ALIGN_SINGLE,     ID_IMPORT_COORDINATES,
+    ID_LEVERAGE,         ID_RESET_TRANSLATIONS, ID_REGENERATE,       ID_FILTER_SETTINGS,
+    ID_PSEUDO_TRANSLATE, ID_QUALITY_ASSURANCE,  ID_STATISTICS,       ID_GLOSSARY_EXPORT,
+    ID_OPTIONS,          ID_FILE_PRINT_SETUP,   ID_EDIT_FIND_REPLACE};
 
 } // namespace
 
@@ -186,7 +187,7 @@ TEST_F(MenuCommandsTest, EnablingInFourStates) {
     app->GetRecentFiles().Add(File("listed.loc"));
     const std::set<UINT> always = {ID_FILE_NEW, ID_FILE_MRU_FILE1, ID_OPTIONS, ID_FILE_PRINT_SETUP};
     std::set<UINT> noFiles = always;
-    noFiles.insert({ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_ADD_TO_PROJECT, ID_PROJECT_INFO});
+    noFiles.insert({ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_ADD_TO_PROJECT, ID_PROJECT_INFO, ID_EDIT_FIND_REPLACE});
     std::set<UINT> withFiles(kProjectCommands.begin(), kProjectCommands.end());
     auto check = [&](const char* state, const std::set<UINT>& enabled) {
         for (UINT id : kProjectCommands)

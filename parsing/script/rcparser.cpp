@@ -108,6 +108,7 @@ CRCParser::CRCParser(std::unique_ptr<CRCInput> input, LCID language)
     m_inputs.push_back(0);
     AddPredefinedRcMacros(m_defines);
     m_lexer.SetDefines(&m_defines);
+    m_lexer.SetLanguage(m_language); // a double-byte language reads its texts by its lead bytes
     m_inactive.assign(5, 0);
     m_taken.assign(5, 0);
     m_openedByIfdef.assign(5, 0);

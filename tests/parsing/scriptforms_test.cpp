@@ -396,3 +396,17 @@ TEST(ScriptForms, AdjacentDoubleByteTextsAreOneText) {
     EXPECT_NE(decompiled.find("L\"\\x3042\\x3044\\x3046\""), std::string::npos) << decompiled;
     EXPECT_NE(decompiled.find("L\"\\x8868\\x793a(&V)\""), std::string::npos) << decompiled;
 }
+
+// The parse's own language decides how texts are read when the script names no code page: in a
+// Japanese parse a character whose second byte is 0x5C ends its text at the quote after it.
+TEST(ScriptForms, ParseLanguageReadsDoubleByteTextsWithoutACodePage) {
+    CTempDir dir;
+    CTestApp app;
+    CResourceStore store{0x411, false};
+    const std::string script = "STRINGTABLE\nBEGIN\n    1, \"\x95\x5C\"\n    2, \"next\"\nEND\n";
+    WriteFileBytes(dir.File("main.rc"), script);
+    EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("main.rc")));
+    EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
+    ASSERT_EQ(store.GetStrings().size(), 2u);
+    EXPECT_EQ(Text(static_cast<CStringTableString*>(Nth(store.GetStrings(), 0))->GetText()), "\"\x95\x5C\"");
+}

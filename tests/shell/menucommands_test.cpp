@@ -15,6 +15,8 @@
 #include <optional>
 #include <set>
 
+#include "editors/hashdefeditor.h"
+#include "editors/versioneditorsregistration.h"
 #include "model/logging.h"
 #include "model/stringtable.h"
 #include "parsing/store/resourcestore.h"
@@ -410,6 +412,26 @@ TEST_F(MenuCommandsTest, FilterSettingsAreFollowedByTheFilterViewsRefresh) {
     };
     ASSERT_TRUE(Run(ID_FILTER_SETTINGS));
     EXPECT_EQ(filter->GetRowCount(), 0);
+}
+
+// An open filtered #define editor lists again what the new filter settings let through.
+TEST_F(MenuCommandsTest, FilterSettingsRefillAnOpenFilteredDefineEditor) {
+    RegisterVersionEditors(app->GetEditors());
+    answer = SettingsAnswer("atlas");
+    chosenFiles = {Script("defs.rc", "#define TEXT_ONE \"One\"\n#define TEXT_TWO \"Two\"\n")};
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    answer = nullptr;
+    CResourceDoc* document = app->GetEditors().OpenTable(TypeHashDefine, nullptr, 0, false, true);
+    ASSERT_NE(document, nullptr);
+    auto* editor = dynamic_cast<CHashDefEditor*>(document->GetFirstView());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Grid().GetRowCount(), 2);
+    filterChange = [](CFilterSettingsDialog& s) {
+        s.FilterUntranslated = 0;
+        s.FilterTranslated = 1;
+    };
+    ASSERT_TRUE(Run(ID_FILTER_SETTINGS));
+    EXPECT_EQ(editor->Grid().GetRowCount(), 0);
 }
 
 TEST_F(MenuCommandsTest, SaveAsMovesTheProjectToTheNewFile) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -316,6 +317,14 @@ void CAccelEditor::ReadControls() {
     m_values.type = Button(AccelKeyHandler::VirtKey)->isChecked() ? AccelKeyType::VirtKey
                     : Button(AccelKeyHandler::Ascii)->isChecked() ? AccelKeyType::Ascii
                                                                   : AccelKeyType::None;
+}
+
+void CAccelEditor::keyPressEvent(QKeyEvent* event) {
+    CFlexFormView::keyPressEvent(event);
+    const int row = m_grid->GetCaretRow();
+    if (event->text().isEmpty() || row < 0) return;
+    ReadControls();
+    m_grid->SetCellText(row, COL_ACCEL_TARGET, QString::fromStdString(m_values.keyText));
 }
 
 void CAccelEditor::RebuildKeyMap() {

@@ -24,6 +24,7 @@ class CContextMenu;
 class CSftTree;
 class QAbstractButton;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 
 // The form and the controls of the accelerator editor.
@@ -92,6 +93,11 @@ public:
     QAbstractButton* Button(AccelKeyHandler handler) const;
     CCommandActions& Actions() const { return *m_actions; }
     const AccelControlValues& Values() const { return m_values; }
+
+protected:
+    // A character typed while the view itself has the focus: after the default handling, the caret row's
+    // target cell shows the key list's text (the entry itself does not change).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildForm();

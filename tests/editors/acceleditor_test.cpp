@@ -230,6 +230,18 @@ TEST_F(AccelEditorTest, RowsOfEntriesWithIdentifiersAndTheCaretEntryInTheControl
     EXPECT_TRUE(view->Button(H::Ascii)->isChecked());
 }
 
+// A character typed while the view itself has the focus shows the key list's text in the caret row's
+// target cell; the entry does not change.
+TEST_F(AccelEditorTest, ACharacterTypedOnTheViewShowsTheKeyListTextOnly) {
+    CAccelItem* help = Add("ID_HELP", "VK_F1", "VIRTKEY, CONTROL");
+    Open();
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Q);
+    EXPECT_EQ(Cell(0, COL_TARGET), "VK_F1");
+    EXPECT_TRUE(TargetKey(help).empty());
+    EXPECT_FALSE(help->IsTranslated());
+}
+
 TEST_F(AccelEditorTest, AnEmptyTableShowsNothingAndTheHandlersDoNothing) {
     Add("", "A", "VIRTKEY");
     Open();

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
+#include "model/dlginit.h"
 #include "model/logging.h"
 #include "model/menu.h"
 #include "model/resourceobject.h"
@@ -27,6 +29,9 @@ struct CFindReplaceEngine::CFoundText {
     std::string itemId; // the item's identifier, when the text belongs to one
     CMenuPart* menuPart = nullptr;
     CUserResourceString* userString = nullptr;
+    // A DLGINIT entry's text is searched and replaced on a piece made of its texts, then written back.
+    CDlgInitString* dlgInit = nullptr;
+    std::shared_ptr<CTransPiece> entryText;
 };
 
 std::set<int> ParseFindTypes(const std::string& types) {
@@ -63,6 +68,24 @@ void AddUserString(CResourceObject& owner, CUserResourceString& s, const std::st
     if (!s.piece.IsEmpty()) out.push_back({&owner, &s.piece, s.GetKey(), id, nullptr, &s});
 }
 
+void AddDlgInitEntries(CDlgInitResource& resource, std::vector<CFoundText>& out) {
+    for (const auto& entry : resource.Entries) {
+        if (entry->IsBinary() || entry->SourceText.empty()) continue;
+        auto text = std::make_shared<CTransPiece>(entry->GetTextPiece());
+        CTransPiece* piece = text.get();
+        out.push_back({&resource, piece, entry->GetKey(), entry->ControlId.GetSymbolOrText(), nullptr,
+                       nullptr, entry.get(), std::move(text)});
+    }
+}
+
+// The text and state of a replaced DLGINIT entry back into the entry.
+void WriteBackDlgInit(const CFoundText& found) {
+    CDlgInitString& entry = *found.dlgInit;
+    const CTextPiece& target = found.entryText->GetTarget();
+    entry.SetTargetText(target.GetText(), target.GetLanguage(), nullptr);
+    entry.DataPiece.GetFlags().SetBits(found.entryText->GetFlags().GetBits());
+}
+
 // The name of a text's state, as the Status column shows it.
 UINT StatusTextId(const CTransPiece& piece) {
     if (piece.IsLocked()) return IDS_FIND_STATUS_LOCKED;
@@ -80,6 +103,7 @@ const std::vector<CResourceStore::ResourceList const*> MainLists(const CResource
         lists.push_back(&list);
     lists.push_back(&store.GetVersionInfos());
     lists.push_back(&store.GetDefines());
+    lists.push_back(&store.GetDlgInits());
     lists.push_back(&store.GetConditional());
     return lists;
 }
@@ -125,6 +149,9 @@ void CFindReplaceEngine::Collect(CResourceObject& resource, const std::set<int>&
                     AddUserString(resource, *block->Values[std::size_t(slot)], GetVersionStringName(slot),
                                   out);
         break;
+    case TypeDlgInit:
+        AddDlgInitEntries(static_cast<CDlgInitResource&>(resource), out);
+        break;
     default:
         break;
     }
@@ -156,6 +183,7 @@ CFindRow MakeRow(const CFoundText& found, IProjectStorage* files, const std::u16
 }
 
 void MarkChanged(const CFoundText& found, CFindSummary& summary) {
+    if (found.dlgInit) WriteBackDlgInit(found);
     if (found.menuPart) found.menuPart->modified = true;
     if (found.userString) found.userString->modified = 1;
     found.resource->SetModified(true);

@@ -18,8 +18,8 @@ namespace {
 using Id = CDlgFindReplace;
 
 // The kinds whose texts Find & Replace searches (accelerator keys and images hold no free text).
-constexpr int kTextKinds[] = {TypeMenu,         TypeDialog,      TypeStringTable,
-                              TypeUserResource, TypeVersionInfo, TypeHashDefine};
+constexpr int kTextKinds[] = {TypeMenu,        TypeDialog,     TypeStringTable, TypeUserResource,
+                              TypeVersionInfo, TypeHashDefine, TypeDlgInit};
 
 // The height of a combo's edit field (a Windows template's height also holds the dropped list).
 constexpr int kComboHeight = 12;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "model/dialogresource.h"
+#include "model/dlginit.h"
 #include "model/menu.h"
 #include "model/stringtable.h"
 #include "parsing/store/resourcestore.h"
@@ -229,4 +230,31 @@ TEST_F(OpsFixture, AJapaneseProjectFindsNoBackslashInTrailBytes) {
     ASSERT_EQ(app.output.Texts(OutputPane::FindReplace).size(), 1u);
     EXPECT_NE(app.output.Texts(OutputPane::FindReplace)[0].find("a\\\\b"), std::string::npos);
     EXPECT_EQ(project.GetDatabase().FindText(" 2", "\xE3\x82\xBD", LookInSource, FindOptionNone).matches, 1);
+}
+
+// The texts of a dialog's initial data (a combo box's strings) are searched and replaced as texts; a
+// replacement rewrites the entry's target length and data.
+TEST_F(OpsFixture, DialogInitializationTextsAreFoundAndReplaced) {
+    const std::string a = Write("src/d.rc", "1 DLGINIT\nBEGIN\n    100, 0x403, 7, 0\n"
+                                            "0x6143, 0x636e, 0x6c65, \"\\000\"\n    0\nEND\n");
+    ASSERT_TRUE(project.AddFiles({a}, kEnglish, 0));
+    ASSERT_EQ(project.GetStore().GetDlgInits().size(), 1u);
+    auto& resource = static_cast<CDlgInitResource&>(*project.GetStore().GetDlgInits().front());
+    ASSERT_EQ(resource.Entries.size(), 1u);
+    CDlgInitString& entry = *resource.Entries.front();
+    ASSERT_EQ(entry.SourceText, "Cancel");
+    CProjectDatabase& database = project.GetDatabase();
+    EXPECT_EQ(database.FindText(" 6", "cancel", LookInSource, FindOptionNone).matches, 1);
+    EXPECT_EQ(database.FindText(" 2", "cancel", LookInSource, FindOptionNone).matches, 0);
+
+    entry.SetSourceEqualsTarget();
+    entry.DataPiece.GetFlags().Set(Translated);
+    const CFindSummary s = database.ReplaceText(" 6", "cancel", "Abbrechen", LookInTarget, FindOptionNone,
+                                                ReplaceMode::All, nullptr);
+    EXPECT_EQ(s.replaced, 1);
+    EXPECT_EQ(entry.TargetText, "Abbrechen");
+    EXPECT_EQ(entry.LengthPiece.GetTarget().GetText(), "10");
+    EXPECT_EQ(entry.SourceText, "Cancel");
+    EXPECT_TRUE(entry.IsTranslated());
+    EXPECT_TRUE(resource.IsModified());
 }

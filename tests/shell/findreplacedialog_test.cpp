@@ -46,7 +46,7 @@ TEST_F(FindReplaceDialogTest, StartsOnSourceWithEveryTextKindChecked) {
     EXPECT_TRUE(dialog.Button(CDlgFindReplace::IDC_FIND)->isEnabled());
     std::string types;
     GetCheckedList(*dialog.TypeList(), types);
-    EXPECT_EQ(ParseFindTypes(types), (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(ParseFindTypes(types), (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
     testshots::Save(dialog, "findreplace", "find_replace_dialog");
 }
 

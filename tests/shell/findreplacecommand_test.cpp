@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <filesystem>
 
 #include "editors/stringtableeditor.h"
 #include "editors/stringtableregistration.h"
 #include "model/menu.h"
+#include "model/settingswitches.h"
 #include "model/stringtable.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/framework/menus.h"
@@ -118,7 +120,9 @@ TEST_F(FindReplaceCommandTest, CtrlFReplaceAllChangesEveryTranslatedTargetAndThe
     Answer(&CDlgFindReplace::OnReplaceAll);
     frame.UpdateCommandUI();
     EXPECT_TRUE(command->isEnabled());
-    command->trigger();
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    QTest::keyClick(&frame, Qt::Key_F, Qt::ControlModifier);
     QApplication::processEvents();
 
     EXPECT_EQ(Target(1), "\"Abort\"");
@@ -146,6 +150,18 @@ TEST_F(FindReplaceCommandTest, CtrlFReplaceAllChangesEveryTranslatedTargetAndThe
     ASSERT_EQ(openedMenus.size(), 1u);
     EXPECT_EQ(openedMenus[0].first, project.GetStore().GetMenus().front());
     EXPECT_EQ(openedMenus[0].second, MenuItem().GetKey());
+
+    // the regenerated script compiles and holds the replaced texts
+    app.fakeSettings.values[switches::RcOutput::Group] = std::string(switches::RcOutput::Count, '1');
+    const std::string out = dir.File("out");
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(project.CreateOutputFiles(out + "/"));
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    if (windres.empty()) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
+    const ToolRun run = RunWithTimeout({windres, "-i", out + "/a.rc", "-O", "rc"}, 60, {}, {}, true);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const char* text : {"Job Abort", "&Abort", "Behalten"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
 }
 
 TEST_F(FindReplaceCommandTest, AnInteractiveRunChangesOnlyWhatWasReplaced) {

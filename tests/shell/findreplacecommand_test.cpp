@@ -8,6 +8,8 @@
 #include <QTest>
 #include <filesystem>
 
+#include "editors/menueditor.h"
+#include "editors/menueditorregistration.h"
 #include "editors/stringtableeditor.h"
 #include "editors/stringtableregistration.h"
 #include "model/menu.h"
@@ -51,13 +53,7 @@ protected:
         frame.resize(900, 600);
         frame.show();
         RegisterStringTableEditor(opener);
-        CEditorKind menus;
-        menus.typeCodes = {TypeMenu};
-        menus.newView = [] { return new CView; };
-        menus.fill = [this](CView&, CResourceDoc& document, const CResourceKey* key) {
-            openedMenus.push_back({document.GetResource(), key ? *key : CResourceKey()});
-        };
-        opener.Register(std::move(menus));
+        RegisterMenuEditor(opener);
         InstallFindReplaceCommand(frame);
         // The output bar as the program has it: rows with a key open their resource.
         app.outputSink = &bar;
@@ -106,7 +102,6 @@ protected:
     CMDIFrameWnd frame;
     CEditorOpener opener{winApp};
     COutputControlBar bar;
-    std::vector<std::pair<CResourceObject*, CResourceKey>> openedMenus;
 };
 
 } // namespace
@@ -147,9 +142,12 @@ TEST_F(FindReplaceCommandTest, CtrlFReplaceAllChangesEveryTranslatedTargetAndThe
     testshots::Save(Pane(), "findreplace", "find_replace_pane");
     // activating the menu row opens the menu's editor on that part
     Pane().NavigateFromRow(0);
-    ASSERT_EQ(openedMenus.size(), 1u);
-    EXPECT_EQ(openedMenus[0].first, project.GetStore().GetMenus().front());
-    EXPECT_EQ(openedMenus[0].second, MenuItem().GetKey());
+    CResourceDoc* menuDocument = CEditorOpener::FindResourceDocument(opener.GetTemplate(TypeMenu),
+                                                                     project.GetStore().GetMenus().front());
+    ASSERT_NE(menuDocument, nullptr);
+    auto* menuEditor = dynamic_cast<CMenuEditor*>(menuDocument->GetFirstView());
+    ASSERT_NE(menuEditor, nullptr);
+    EXPECT_EQ(menuEditor->GetRowPart(menuEditor->TargetGrid().GetCaretRow()), &MenuItem());
 
     // the regenerated script compiles and holds the replaced texts
     app.fakeSettings.values[switches::RcOutput::Group] = std::string(switches::RcOutput::Count, '1');

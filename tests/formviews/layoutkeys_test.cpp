@@ -10,7 +10,6 @@
 #include "resources/stringids.h"
 #include "tests/formviews/layoutfixture.h"
 #include "tests/support/fakes.h"
-#include "tests/support/qt/screenshots.h"
 
 using namespace layouttest;
 
@@ -55,7 +54,6 @@ TEST(LayoutKeys, RealKeyEventsMoveResizeAndWalk) {
     QTest::keyClick(&f.view, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(RectOf(f.b), CRect(31, 60, 92, 80)) << "Shift widens";
     EXPECT_EQ(f.view.GetUndoDepth(), 1u) << "one keyboard run";
-    testshots::Save(f.view, "formviews", "layout-view-keys");
 }
 
 TEST(LayoutKeys, OutsideEditModeOrWithoutSelectionKeysPassOn) {

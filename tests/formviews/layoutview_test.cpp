@@ -287,3 +287,28 @@ TEST(LayoutCommands, ScrollEndSnapsToTheGrid) {
     f.view.OnHScroll(SB_ENDSCROLL, 25);
     EXPECT_EQ(f.view.GetScrollPosition().x, 25) << "a step of 0 snaps nothing";
 }
+
+TEST(LayoutAlign, GivenOffsetMovesEveryObjectAndTheKeyGroupStays) {
+    LayoutFixture f;
+    CHyperOb* key = f.Place(CRect(40, 50, 90, 70));
+    CHyperOb* g1 = f.Place(CRect(100, 100, 120, 120));
+    CHyperOb* g2 = f.Place(CRect(130, 100, 150, 120));
+    GroupSelection(f, {g1, g2});
+    f.SelectObjects({key, g1, g2});
+    const CSize offset(5, -10);
+    f.view.AlignSelection(kAlignOffset, &offset);
+    EXPECT_EQ(RectOf(key), CRect(45, 40, 95, 60)) << "the key object moves too";
+    EXPECT_EQ(RectOf(g1), CRect(105, 90, 125, 110));
+    EXPECT_EQ(RectOf(g2), CRect(135, 90, 155, 110));
+    EXPECT_EQ(g1->GroupRecord->m_rect, CRect(105, 90, 155, 110));
+    f.SelectObjects({key});
+    f.view.AlignSelection(kAlignOffset, &offset);
+    EXPECT_EQ(RectOf(key), CRect(50, 30, 100, 50)) << "a single selection moves by the offset";
+
+    f.SelectObjects({g2});
+    ASSERT_EQ(f.view.GetKeyObject(), g1);
+    const std::size_t depth = f.view.GetUndoDepth();
+    f.view.AlignSelection(kAlignLeft, nullptr);
+    EXPECT_EQ(RectOf(g2), CRect(135, 90, 155, 110)) << "only the key's group: nothing moves";
+    EXPECT_EQ(f.view.GetUndoDepth(), depth + 1) << "an Aligning step is still recorded";
+}

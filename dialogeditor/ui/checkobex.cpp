@@ -1,5 +1,6 @@
 #include "dialogeditor/ui/checkobex.h"
 
+#include "dialogeditor/ui/paintedfield.h"
 #include "dialogeditor/ui/paintedlayout.h"
 #include "formmodel/ui/dibimage.h"
 #include "platform/framework/gdi/classicdraw.h"
@@ -20,18 +21,14 @@ DWORD CCheckObEx::GetStyle() const {
 }
 
 void CCheckObEx::DrawControlImage(CDC& dc) {
-    COLORREF background = 0;
-    COLORREF foreground = 0;
-    GetBackColor(background);
-    GetForeColor(foreground);
-    CRect rect;
-    GetRect(rect, nullptr);
-    rect.NormalizeRect();
+    const painted::PaintStart start = painted::StartPaint(*this);
+    const COLORREF background = start.background;
+    const CRect rect = start.rect;
     if (background != COLORREF(-1)) dc.FillSolidRect(rect, background);
     LoadBitmaps();
     const painted::CControlText font = SelectFont();
     const bool disabled = (DrawnItemState & kStateDisabled) != 0;
-    const COLORREF colour = disabled ? GetSysColor(COLOR_BTNSHADOW) : foreground;
+    const COLORREF colour = disabled ? GetSysColor(COLOR_BTNSHADOW) : start.foreground;
     CRect layout = rect;
     layout.OffsetRect(-1, -1);
     const int glyphSize = HasBitmaps() ? GetPreparedSize(0).cx : painted::kGlyphSize;

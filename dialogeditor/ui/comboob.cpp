@@ -1,7 +1,7 @@
 #include "dialogeditor/ui/comboob.h"
 
+#include "dialogeditor/ui/paintedfield.h"
 #include "dialogeditor/ui/paintedlayout.h"
-#include "dialogeditor/ui/paintedtext.h"
 #include "formmodel/formdraw.h"
 #include "formmodel/serialtag.h"
 #include "platform/framework/gdi/classicdraw.h"
@@ -72,7 +72,7 @@ BOOL CComboOb::ConstrainTrackRect(int handle, CRect& rect) {
 }
 
 BOOL CComboOb::GetBackColor(COLORREF& colour) const {
-    colour = (!UseColors || BackColor == kDefaultColour) ? GetSysColor(COLOR_WINDOW) : BackColor;
+    colour = painted::FieldBackColour(UseColors, BackColor);
     return TRUE;
 }
 
@@ -82,21 +82,16 @@ BOOL CComboOb::PaintsItself() const {
 
 void CComboOb::DrawControlImage(CDC& dc) {
     if (View && !View->IsEditMode() && !dc.IsPrinting()) return;
-    COLORREF background = 0;
-    COLORREF foreground = 0;
-    GetBackColor(background);
-    GetForeColor(foreground);
-    CRect rect;
-    GetRect(rect, nullptr);
-    rect.NormalizeRect();
+    const painted::PaintStart start = painted::StartPaint(*this);
+    CRect rect = start.rect;
     LOGFONT logFont;
     GetFont(logFont, TRUE);
     const painted::CControlText font(logFont);
     TextHeight = font.GetHeight();
     dc.DrawEdge(&rect, EDGE_SUNKEN, BF_RECT);
     rect.DeflateRect(2, 2);
-    dc.FillSolidRect(rect, background);
-    const COLORREF colour = UseColors ? foreground : GetSysColor(COLOR_BTNTEXT);
+    dc.FillSolidRect(rect, start.background);
+    const COLORREF colour = painted::FieldTextColour(UseColors, start.foreground);
     font.TextOut(dc, rect.left + 2, rect.top + 2, TextValue, colour);
     DrawDropButton(dc, rect);
 }

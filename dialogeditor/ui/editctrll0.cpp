@@ -1,7 +1,7 @@
 #include "dialogeditor/ui/editctrll0.h"
 
+#include "dialogeditor/ui/paintedfield.h"
 #include "dialogeditor/ui/paintedlayout.h"
-#include "dialogeditor/ui/paintedtext.h"
 #include "formmodel/formdraw.h"
 #include "formmodel/serialtag.h"
 #include "platform/framework/gdi/classicdraw.h"
@@ -90,8 +90,7 @@ CRect& CEditCtrlL0::GetControlRect(CRect& rect, CDC* dc) {
 }
 
 void CEditCtrlL0::SetText(const std::string& text) {
-    if (Text.empty() && text == Code) return;
-    Text = text;
+    if (painted::AcceptsFieldText(Text, text, Code)) Text = text;
 }
 
 BOOL CEditCtrlL0::GetText(std::string& text) const {
@@ -100,18 +99,13 @@ BOOL CEditCtrlL0::GetText(std::string& text) const {
 }
 
 BOOL CEditCtrlL0::GetBackColor(COLORREF& colour) const {
-    colour = (!UseColors || BackColor == kDefaultColour) ? GetSysColor(COLOR_WINDOW) : BackColor;
+    colour = painted::FieldBackColour(UseColors, BackColor);
     return TRUE;
 }
 
 void CEditCtrlL0::DrawControlImage(CDC& dc) {
-    COLORREF background = 0;
-    COLORREF foreground = 0;
-    GetBackColor(background);
-    GetForeColor(foreground);
-    CRect rect;
-    GetControlRect(rect, nullptr);
-    rect.NormalizeRect();
+    const painted::PaintStart start = painted::StartPaint(*this, true);
+    CRect rect = start.rect;
     if (BorderDrawn == WS_BORDER) {
         dc.SaveDC();
         dc.SelectPen(DCPen{PS_SOLID, 1, GetSysColor(COLOR_BTNFACE)});
@@ -122,14 +116,14 @@ void CEditCtrlL0::DrawControlImage(CDC& dc) {
         dc.DrawEdge(&rect, EDGE_SUNKEN, BF_RECT);
         rect.DeflateRect(2, 2);
     }
-    dc.FillSolidRect(rect, background);
+    dc.FillSolidRect(rect, start.background);
     LOGFONT logFont;
     GetFont(logFont, TRUE);
     const painted::CControlText font(logFont);
     LineHeight = font.GetHeight() + 2;
     PreferredHeight = LineHeight + (HasHorizontalBar() ? kScrollBarHeight : 0) +
                       (BorderDrawn == WS_BORDER ? kBorderHeight : 0) + kMarginHeight;
-    const COLORREF colour = UseColors ? foreground : GetSysColor(COLOR_BTNTEXT);
+    const COLORREF colour = painted::FieldTextColour(UseColors, start.foreground);
     DrawScrollBarFrames(dc, &rect, HasHorizontalBar(), HasVerticalBar());
     rect.DeflateRect(2, 2);
     rect.right -= 1;
@@ -138,14 +132,9 @@ void CEditCtrlL0::DrawControlImage(CDC& dc) {
     font.DrawText(dc, Text, drawn, format, colour);
     ExtraRect = rect;
     if (NumLines == 1) ExtraRect.bottom = ExtraRect.top + LineHeight;
-    if (Text.empty()) {
-        TextRect = painted::EmptyTextRect(rect, LineHeight);
-        return;
-    }
-    CRect extent = font.CalcRect(Text, rect, format | painted::DT_CALCRECT);
-    extent.IntersectRect(extent, rect);
-    const int free = ExtraRect.Width() - extent.Width();
-    if (Alignment == 1) extent.OffsetRect(free / 2, 0);
-    if (Alignment == 2) extent.OffsetRect(free, 0);
-    TextRect = extent;
+    TextRect = painted::FieldTextRect(font, Text, rect, format, LineHeight);
+    if (Text.empty()) return;
+    const int free = ExtraRect.Width() - TextRect.Width();
+    if (Alignment == 1) TextRect.OffsetRect(free / 2, 0);
+    if (Alignment == 2) TextRect.OffsetRect(free, 0);
 }

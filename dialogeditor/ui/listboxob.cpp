@@ -1,7 +1,7 @@
 #include "dialogeditor/ui/listboxob.h"
 
+#include "dialogeditor/ui/paintedfield.h"
 #include "dialogeditor/ui/paintedlayout.h"
-#include "dialogeditor/ui/paintedtext.h"
 #include "formmodel/formdraw.h"
 #include "formmodel/serialtag.h"
 #include "platform/framework/gdi/classicdraw.h"
@@ -64,8 +64,7 @@ void CListBoxOb::CopyFrom(const CHyperBaseOb& other) {
 }
 
 void CListBoxOb::SetText(const std::string& text) {
-    if (Text.empty() && text == Code) return;
-    Text = text;
+    if (painted::AcceptsFieldText(Text, text, Code)) Text = text;
 }
 
 BOOL CListBoxOb::GetText(std::string& text) const {
@@ -74,19 +73,14 @@ BOOL CListBoxOb::GetText(std::string& text) const {
 }
 
 BOOL CListBoxOb::GetBackColor(COLORREF& colour) const {
-    colour = (!UseColors || BackColor == kDefaultColour) ? GetSysColor(COLOR_WINDOW) : BackColor;
+    colour = painted::FieldBackColour(UseColors, BackColor);
     return TRUE;
 }
 
 void CListBoxOb::DrawControlImage(CDC& dc) {
-    COLORREF background = 0;
-    COLORREF foreground = 0;
-    GetBackColor(background);
-    GetForeColor(foreground);
-    CRect rect;
-    GetRect(rect, nullptr);
-    rect.NormalizeRect();
-    dc.FillSolidRect(rect, background);
+    const painted::PaintStart start = painted::StartPaint(*this);
+    CRect rect = start.rect;
+    dc.FillSolidRect(rect, start.background);
     if (BorderDrawn == kBorder) {
         dc.DrawEdge(&rect, EDGE_SUNKEN, BF_RECT);
         rect.DeflateRect(2, 2);
@@ -95,7 +89,7 @@ void CListBoxOb::DrawControlImage(CDC& dc) {
     GetFont(logFont, TRUE);
     const painted::CControlText font(logFont);
     LineHeight = font.GetHeight() + 1;
-    const COLORREF colour = UseColors ? foreground : GetSysColor(COLOR_BTNTEXT);
+    const COLORREF colour = painted::FieldTextColour(UseColors, start.foreground);
     DrawScrollBarFrames(dc, &rect, HorizontalScroll == kHorizontalBar, VerticalScroll == kVerticalBar);
     rect.DeflateRect(1, 1);
     rect.left += 1;
@@ -104,11 +98,5 @@ void CListBoxOb::DrawControlImage(CDC& dc) {
     CRect drawn = rect;
     font.DrawText(dc, Text, drawn, format, colour);
     ExtraRect = rect;
-    if (Text.empty()) {
-        TextRect = painted::EmptyTextRect(rect, LineHeight);
-        return;
-    }
-    CRect extent = font.CalcRect(Text, rect, format | painted::DT_CALCRECT);
-    extent.IntersectRect(extent, rect);
-    TextRect = extent;
+    TextRect = painted::FieldTextRect(font, Text, rect, format, LineHeight);
 }

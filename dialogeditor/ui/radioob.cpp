@@ -25,7 +25,7 @@ void CRadioOb::Serialize(CArchive& archive) {
         CBmpBtnOb::Serialize(archive);
         archive << AlignTextLeft;
         ListItems.Serialize(archive);
-    } else if (tag.Read()) {
+    } else if (ReadOwnTag(tag)) {
         CBmpBtnOb::Serialize(archive);
         archive >> AlignTextLeft;
         ListItems.RemoveAll();
@@ -34,6 +34,14 @@ void CRadioOb::Serialize(CArchive& archive) {
         ReadUntagged(archive);
     }
     ButtonStyle = BS_OWNERDRAW;
+}
+
+BOOL CRadioOb::ReadOwnTag(CSerialTag& tag) {
+    if (!tag.Read()) return FALSE;
+    if (tag.GetSchema() <= kSchema) return TRUE;
+    // The tag of the form object part that untagged data begins with (its schema is above ours).
+    tag.RewindTag();
+    return FALSE;
 }
 
 void CRadioOb::ReadUntagged(CArchive& archive) {

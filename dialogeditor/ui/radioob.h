@@ -3,13 +3,16 @@
 // by DrawItem (CRadioObEx supplies it), and the value of the selected choice.
 //
 // Stored form: the tag (schema 0), the CBmpBtnOb part, AlignTextLeft and the choice list. Older
-// untagged data: the control part, AlignTextLeft, BackColor, ForeColor, the font value, the choice list
-// and, after the marker 0x22222222 only, the button style. The button style is 11 after either.
+// untagged data (a tag above schema 0 is the form object part's own): the control part, AlignTextLeft,
+// BackColor, ForeColor, the font value, the choice list and, after the marker 0x22222222 only, the
+// button style. The button style is 11 after either.
 #include <string>
 #include <vector>
 
 #include "dialogeditor/ui/bmpbtnob.h"
 #include "formmodel/choicefmt.h"
+
+class CSerialTag;
 
 class CRadioOb : public CBmpBtnOb {
     DECLARE_SERIAL(CRadioOb)
@@ -39,6 +42,9 @@ public:
     int TextHeight = 0;
 
 private:
+    // TRUE when the radio group's own tag was read; the form object part's tag (schema 8) that untagged
+    // data begins with is left unread.
+    BOOL ReadOwnTag(CSerialTag& tag);
     void ReadUntagged(CArchive& archive);
 
     std::vector<CRect> m_itemRects;

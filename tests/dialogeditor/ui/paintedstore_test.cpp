@@ -321,3 +321,17 @@ TEST_F(PaintedStore, BitmapPairsMustBeSquareAndAlike) {
     none.LoadBitmaps();
     EXPECT_FALSE(none.HasBitmaps()) << "no image: the standard glyph";
 }
+
+TEST_F(PaintedStore, TypeNamesAndNoLiveWindow) {
+    const char* const names[] = {"CheckButton", "RadioButton", "Button", "ComboBox", "EditBox", "ListBox"};
+    const auto samples = Samples();
+    ASSERT_EQ(samples.size(), std::size(names));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_EQ(samples[i]->GetTypeName(), names[i]);
+        EXPECT_TRUE(samples[i]->SuppressesLiveWindow()) << names[i];
+        EXPECT_FALSE(samples[i]->CreateControl()) << names[i];
+        EXPECT_FALSE(samples[i]->HasLiveWindow()) << names[i];
+    }
+    EXPECT_EQ(CCheckObEx().Text, "CheckButton") << "a new check box is captioned with its type name";
+    EXPECT_EQ(CBtnCtrlOb().Text, "?");
+}

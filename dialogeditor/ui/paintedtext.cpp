@@ -57,7 +57,11 @@ CControlText::CControlText(const LOGFONT& logFont)
     : m_font(FontFromLogFont(logFont)), m_codePage(CodePageOfCharSet(logFont.lfCharSet)) {}
 
 int CControlText::GetHeight() const {
-    return QFontMetrics(m_font).height();
+    // One line as the text layout places it (whole pixels), which can be a pixel more than the metrics.
+    constexpr int kUnbounded = 0x3FFFFFFF;
+    return QFontMetrics(m_font)
+        .boundingRect(QRect(0, 0, kUnbounded, kUnbounded), Qt::AlignTop, QStringLiteral("X"))
+        .height();
 }
 
 int CControlText::GetWidth(const QString& text) const {

@@ -44,7 +44,7 @@ public:
 
     const QFont& GetFont() const { return m_font; }
     UINT GetCodePage() const { return m_codePage; }
-    // The font's cell height (tmHeight): ascent and descent.
+    // The font's line pitch (tmHeight): the height of one line as DrawText lays lines out.
     int GetHeight() const;
     // The width of one line of display text, without mnemonic processing.
     int GetWidth(const QString& text) const;

@@ -307,3 +307,39 @@ TEST_F(PaintedObjects, ScreenshotSheet) {
     painter.end();
     EXPECT_TRUE(sheet.save(testshots::Folder("dialogeditor") + "/painted-controls.png"));
 }
+
+TEST_F(PaintedObjects, DrawTextFormats) {
+    const painted::CControlText font(DialogFont());
+    const int line = font.GetHeight();
+    // DT_CALCRECT: the extent from the rectangle's corner; DT_WORDBREAK wraps at its width.
+    const CRect one = font.CalcRect("Two words", CRect(5, 5, 300, 100), painted::DT_WORDBREAK);
+    EXPECT_EQ(one.TopLeft(), CPoint(5, 5));
+    EXPECT_EQ(one.Height(), line);
+    const CRect wrapped =
+        font.CalcRect("Two words", CRect(5, 5, 5 + one.Width() - 4, 100), painted::DT_WORDBREAK);
+    EXPECT_EQ(wrapped.Height(), 2 * line);
+    EXPECT_EQ(font.CalcRect("A\r\nB\rC\nD", CRect(0, 0, 300, 100), 0).Height(), 4 * line)
+        << "CR LF, CR and LF each end a line";
+    EXPECT_EQ(font.CalcRect("&File", CRect(), 0).Width(), font.CalcRect("File", CRect(), 0).Width())
+        << "the mnemonic ampersand takes no room";
+    EXPECT_GT(font.CalcRect("&File", CRect(), painted::DT_NOPREFIX).Width(),
+              font.CalcRect("File", CRect(), 0).Width());
+    // DT_VCENTER centres a single line only.
+    const auto firstDarkRow = [&](UINT format) {
+        QImage image(100, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CPainterDC dc(painter);
+        CRect rect(0, 0, 100, 60);
+        font.DrawText(dc, "Hij", rect, format, RGB(0, 0, 0));
+        painter.end();
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (IsDark(image.pixel(x, y))) return y;
+        return -1;
+    };
+    EXPECT_LT(firstDarkRow(painted::DT_VCENTER | painted::DT_WORDBREAK), line) << "not single-line: the top";
+    EXPECT_GT(firstDarkRow(painted::DT_VCENTER | painted::DT_SINGLELINE), 20);
+    EXPECT_GT(firstDarkRow(painted::DT_BOTTOM | painted::DT_SINGLELINE), 60 - line - 2);
+    EXPECT_LT(firstDarkRow(painted::DT_BOTTOM), line);
+}

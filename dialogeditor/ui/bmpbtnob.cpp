@@ -48,7 +48,7 @@ void CBmpBtnOb::CollectValueObjects(std::vector<CObject*>& values) {
 }
 
 BOOL CBmpBtnOb::PaintsItself() const {
-    if ((View && View->IsEditMode()) || ButtonStyle == BS_OWNERDRAW) return FALSE;
+    if ((View && View->IsEditMode()) || ButtonStyle == painted::BS_OWNERDRAW) return FALSE;
     return TRUE;
 }
 

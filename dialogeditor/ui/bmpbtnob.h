@@ -16,6 +16,7 @@ class CControlText;
 }
 
 // BS_ button styles the family names.
+namespace painted {
 enum ButtonStyleBits : DWORD {
     BS_AUTOCHECKBOX = 0x0003,
     BS_AUTO3STATE = 0x0006,
@@ -24,6 +25,7 @@ enum ButtonStyleBits : DWORD {
     BS_LEFTTEXT = 0x0020,
     BS_MULTILINE = 0x2000,
 };
+} // namespace painted
 
 class CBmpBtnOb : public CHyperCtrl {
     DECLARE_SERIAL(CBmpBtnOb)
@@ -56,7 +58,7 @@ public:
 
     LONG OwnerDrawnOffered = 1;
     LONG BitmapCount = 2;
-    DWORD ButtonStyle = BS_OWNERDRAW;
+    DWORD ButtonStyle = painted::BS_OWNERDRAW;
     CExtDib Bitmap;
     CExtDib BitmapOffState;
 

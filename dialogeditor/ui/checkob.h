@@ -31,7 +31,7 @@ public:
     virtual LONG GetCheck() const { return Check; }
 
     LONG Check = 0;
-    DWORD TriState = BS_AUTOCHECKBOX;
+    DWORD TriState = painted::BS_AUTOCHECKBOX;
     DWORD AlignTextLeft = 0;
     std::string Text;
 };

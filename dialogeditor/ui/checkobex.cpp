@@ -10,13 +10,14 @@ IMPLEMENT_SERIAL(CCheckObEx, RUNTIME_CLASS(CCheckOb), CCheckOb::kSchema)
 
 CCheckObEx::CCheckObEx() {
     Check = 0;
-    TriState = BS_AUTOCHECKBOX;
+    TriState = painted::BS_AUTOCHECKBOX;
     AlignTextLeft = 0;
     Text = GetTypeName();
 }
 
 DWORD CCheckObEx::GetStyle() const {
-    const DWORD kind = ButtonStyle == DWORD(BS_OWNERDRAW) ? DWORD(BS_AUTOCHECKBOX) : TriState;
+    const DWORD kind =
+        ButtonStyle == DWORD(painted::BS_OWNERDRAW) ? DWORD(painted::BS_AUTOCHECKBOX) : TriState;
     return CHyperCtrl::GetStyle() | kind | AlignTextLeft;
 }
 
@@ -36,8 +37,8 @@ void CCheckObEx::DrawControlImage(CDC& dc) {
                                          Text,
                                          background,
                                          colour,
-                                         (AlignTextLeft & BS_LEFTTEXT) != 0,
-                                         (AlignTextLeft & BS_MULTILINE) != 0,
+                                         (AlignTextLeft & painted::BS_LEFTTEXT) != 0,
+                                         (AlignTextLeft & painted::BS_MULTILINE) != 0,
                                          DrawnItemState};
     CRect glyph = LayoutCaption(dc, caption, layout, glyphSize, &TextRect);
     glyph.OffsetRect(1, 1);

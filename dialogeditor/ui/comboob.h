@@ -10,11 +10,13 @@
 #include "formmodel/choicefmt.h"
 #include "formmodel/ui/hyperctrl.h"
 
+namespace painted {
 enum ComboStyleBits : DWORD {
     CBS_DROPDOWN = 0x0002,
     CBS_DROPDOWNLIST = 0x0003,
     CBS_SORT = 0x0100,
 };
+} // namespace painted
 
 class CComboOb : public CHyperCtrl {
     DECLARE_SERIAL(CComboOb)
@@ -45,7 +47,7 @@ public:
     CChoiceFmt ListItems;
     LONG NumDropped = 2;
     DWORD Sort = 0;
-    DWORD ComboType = CBS_DROPDOWNLIST;
+    DWORD ComboType = painted::CBS_DROPDOWNLIST;
     int TextHeight = 0;
     std::string TextValue;
 

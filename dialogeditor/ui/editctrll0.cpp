@@ -106,7 +106,7 @@ BOOL CEditCtrlL0::GetBackColor(COLORREF& colour) const {
 void CEditCtrlL0::DrawControlImage(CDC& dc) {
     const painted::PaintStart start = painted::StartPaint(*this, true);
     CRect rect = start.rect;
-    if (BorderDrawn == WS_BORDER) {
+    if (BorderDrawn == painted::WS_BORDER) {
         dc.SaveDC();
         dc.SelectPen(DCPen{PS_SOLID, 1, GetSysColor(COLOR_BTNFACE)});
         dc.SelectBrush(DCBrush{BS_NULL});
@@ -122,7 +122,7 @@ void CEditCtrlL0::DrawControlImage(CDC& dc) {
     const painted::CControlText font(logFont);
     LineHeight = font.GetHeight() + 2;
     PreferredHeight = LineHeight + (HasHorizontalBar() ? kScrollBarHeight : 0) +
-                      (BorderDrawn == WS_BORDER ? kBorderHeight : 0) + kMarginHeight;
+                      (BorderDrawn == painted::WS_BORDER ? kBorderHeight : 0) + kMarginHeight;
     const COLORREF colour = painted::FieldTextColour(UseColors, start.foreground);
     DrawScrollBarFrames(dc, &rect, HasHorizontalBar(), HasVerticalBar());
     rect.DeflateRect(2, 2);

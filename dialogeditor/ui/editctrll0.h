@@ -9,6 +9,7 @@
 
 #include "formmodel/ui/hyperctrl.h"
 
+namespace painted {
 enum EditStyleBits : DWORD {
     ES_UPPERCASE = 0x0008,
     ES_LOWERCASE = 0x0010,
@@ -19,6 +20,7 @@ enum EditStyleBits : DWORD {
     WS_VSCROLL = 0x00200000,
     WS_BORDER = 0x00800000,
 };
+} // namespace painted
 
 class CEditCtrlL0 : public CHyperCtrl {
     DECLARE_SERIAL(CEditCtrlL0)
@@ -50,8 +52,8 @@ public:
     void DrawControlImage(CDC& dc) override;
     int GetMnemonic() const override { return int(Accelerator); }
 
-    BOOL HasHorizontalBar() const { return HorizontalScroll == WS_HSCROLL; }
-    BOOL HasVerticalBar() const { return VerticalScroll == WS_VSCROLL; }
+    BOOL HasHorizontalBar() const { return HorizontalScroll == painted::WS_HSCROLL; }
+    BOOL HasVerticalBar() const { return VerticalScroll == painted::WS_VSCROLL; }
 
     int LineHeight = -1;
     int PreferredHeight = -1;
@@ -60,9 +62,9 @@ public:
     BOOL UseColors = TRUE;
     DWORD HelpButton = 0;
     LONG NumLines = 1;
-    DWORD HorizontalScroll = ES_AUTOHSCROLL;
+    DWORD HorizontalScroll = painted::ES_AUTOHSCROLL;
     DWORD VerticalScroll = 0;
-    DWORD BorderDrawn = WS_BORDER;
+    DWORD BorderDrawn = painted::WS_BORDER;
     DWORD CaseOrPassword = 0;
     DWORD Alignment = 0;
     DWORD ReadOnly = 0;

@@ -9,7 +9,7 @@
 IMPLEMENT_SERIAL(CRadioOb, RUNTIME_CLASS(CBmpBtnOb), CRadioOb::kSchema)
 
 CRadioOb::CRadioOb() {
-    ButtonStyle = BS_OWNERDRAW;
+    ButtonStyle = painted::BS_OWNERDRAW;
     OwnerDrawnOffered = 0;
 }
 
@@ -33,7 +33,7 @@ void CRadioOb::Serialize(CArchive& archive) {
     } else {
         ReadUntagged(archive);
     }
-    ButtonStyle = BS_OWNERDRAW;
+    ButtonStyle = painted::BS_OWNERDRAW;
 }
 
 BOOL CRadioOb::ReadOwnTag(CSerialTag& tag) {

@@ -15,7 +15,7 @@ constexpr int kRadioGlyphSize = 12;
 CRadioObEx::CRadioObEx() {
     OwnerDrawnOffered = 0;
     AlignTextLeft = 0;
-    ButtonStyle = BS_OWNERDRAW;
+    ButtonStyle = painted::BS_OWNERDRAW;
     Value = kNoChoice;
 }
 
@@ -30,7 +30,7 @@ BOOL CRadioObEx::GetText(std::string& text) const {
 }
 
 DWORD CRadioObEx::GetStyle() const {
-    return ((CHyperCtrl::GetStyle() | AlignTextLeft) & ~DWORD(WS_GROUP)) | BS_AUTORADIOBUTTON;
+    return ((CHyperCtrl::GetStyle() | AlignTextLeft) & ~DWORD(WS_GROUP)) | painted::BS_AUTORADIOBUTTON;
 }
 
 CRect CRadioObEx::LayoutCaption(CDC& dc, const painted::ButtonCaption& caption, const CRect& layout,
@@ -52,8 +52,8 @@ void CRadioObEx::DrawItem(CDC& dc, int index, const CRect& strip) {
                                          choice.text,
                                          background,
                                          disabled ? GetSysColor(COLOR_BTNSHADOW) : foreground,
-                                         (AlignTextLeft & BS_LEFTTEXT) != 0,
-                                         (AlignTextLeft & BS_MULTILINE) != 0,
+                                         (AlignTextLeft & painted::BS_LEFTTEXT) != 0,
+                                         (AlignTextLeft & painted::BS_MULTILINE) != 0,
                                          DrawnItemState};
     const CRect glyph = LayoutCaption(dc, caption, strip, glyphSize, nullptr);
     const bool checked = Value == LONG(choice.value);

@@ -120,7 +120,7 @@ TEST_F(PaintedObjects, CheckGlyphFollowsTheCheckState) {
     EXPECT_EQ(check->TextRect.left, 22 + 6);
 
     // Left text: the glyph at the right edge, the caption ending 6 pixels before it.
-    check->AlignTextLeft = BS_LEFTTEXT;
+    check->AlignTextLeft = painted::BS_LEFTTEXT;
     image = Paint({check.get()}, QSize(160, 40));
     EXPECT_GT(DarkPixels(image, CRect(140, 16, 147, 23)), 5) << "the checked glyph at the right";
     EXPECT_EQ(check->TextRect.right, 149 - 13 - 6);
@@ -241,8 +241,8 @@ TEST_F(PaintedObjects, ScreenshotSheet) {
     };
     check(CRect(10, 10, 170, 30), "&Match case", 0, 0);
     check(CRect(10, 32, 170, 52), "Match &whole word only", 1, 0);
-    check(CRect(10, 54, 170, 74), "&Left text", 2, BS_LEFTTEXT);
-    check(CRect(10, 76, 170, 112), "A multi-line &check box caption that wraps", 1, BS_MULTILINE);
+    check(CRect(10, 54, 170, 74), "&Left text", 2, painted::BS_LEFTTEXT);
+    check(CRect(10, 76, 170, 112), "A multi-line &check box caption that wraps", 1, painted::BS_MULTILINE);
     check(CRect(10, 114, 40, 134), "", 0, 0);
     check(CRect(50, 114, 170, 134), "A caption far too long to fit", 0, 0);
     for (const auto& [rect, text] : std::initializer_list<std::pair<CRect, const char*>>{

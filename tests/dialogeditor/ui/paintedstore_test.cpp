@@ -70,13 +70,13 @@ protected:
 std::vector<std::unique_ptr<CHyperCtrl>> Samples() {
     std::vector<std::unique_ptr<CHyperCtrl>> samples;
     auto check = std::make_unique<CCheckObEx>();
-    check->TriState = BS_AUTO3STATE;
-    check->AlignTextLeft = BS_LEFTTEXT | BS_MULTILINE;
+    check->TriState = painted::BS_AUTO3STATE;
+    check->AlignTextLeft = painted::BS_LEFTTEXT | painted::BS_MULTILINE;
     check->Text = "&Remember me";
     check->ForeColor = RGB(1, 2, 3);
     samples.push_back(std::move(check));
     auto radio = std::make_unique<CRadioObEx>();
-    radio->AlignTextLeft = BS_LEFTTEXT;
+    radio->AlignTextLeft = painted::BS_LEFTTEXT;
     radio->ListItems.AddNew().text = "&First";
     radio->ListItems.AddNew().text = "Second";
     samples.push_back(std::move(radio));
@@ -92,17 +92,17 @@ std::vector<std::unique_ptr<CHyperCtrl>> Samples() {
     combo->ExtraStyle = 0x40;
     combo->ListItems.AddNew().text = "Red";
     combo->NumDropped = 7;
-    combo->Sort = CBS_SORT;
-    combo->ComboType = CBS_DROPDOWN;
+    combo->Sort = painted::CBS_SORT;
+    combo->ComboType = painted::CBS_DROPDOWN;
     samples.push_back(std::move(combo));
     auto edit = std::make_unique<CEditCtrlOb>();
     edit->Text = "Name";
     edit->Accelerator = 'N';
     edit->HelpButton = 1;
-    edit->CaseOrPassword = ES_PASSWORD;
+    edit->CaseOrPassword = painted::ES_PASSWORD;
     edit->Alignment = 2;
     edit->BorderDrawn = 0;
-    edit->ReadOnly = ES_READONLY;
+    edit->ReadOnly = painted::ES_READONLY;
     samples.push_back(std::move(edit));
     auto list = std::make_unique<CListBoxOb>();
     list->Text = "One\r\nTwo";
@@ -139,7 +139,7 @@ TEST_F(PaintedStore, EveryClassComesBackAsStoredAndAsCopied) {
     EXPECT_EQ(button->ButtonShape, CBtnCtrlOb::kShapeActiveTab);
     auto combo = Load<CComboOb>(Store(*samples[3]));
     EXPECT_EQ(combo->NumDropped, 7);
-    EXPECT_EQ(combo->ComboType, DWORD(CBS_DROPDOWN));
+    EXPECT_EQ(combo->ComboType, DWORD(painted::CBS_DROPDOWN));
     EXPECT_EQ(combo->ListItems.GetSize(), 1u);
     auto list = Load<CListBoxOb>(Store(*samples[5]));
     EXPECT_EQ(list->Text, "One\r\nTwo") << "schema 3 restores the entries";
@@ -149,13 +149,14 @@ TEST_F(PaintedStore, OlderRadioGroups) {
     for (bool marker : {false, true}) {
         CArchive out;
         WriteControlPart(out);
-        out << DWORD(BS_LEFTTEXT) << DWORD(RGB(1, 1, 1)) << DWORD(RGB(2, 2, 2));
+        out << DWORD(painted::BS_LEFTTEXT) << DWORD(RGB(1, 1, 1)) << DWORD(RGB(2, 2, 2));
         WriteUntaggedFont(out, -13, "Arial");
         WriteChoices(out, {"&One", "Two"});
         if (marker) out << CSerialMarker::kFirst << DWORD(0);
         auto radio = Load<CRadioObEx>(out.GetBuffer());
-        EXPECT_EQ(radio->ButtonStyle, DWORD(BS_OWNERDRAW)) << "style 11 after either, marker " << marker;
-        EXPECT_EQ(radio->AlignTextLeft, DWORD(BS_LEFTTEXT));
+        EXPECT_EQ(radio->ButtonStyle, DWORD(painted::BS_OWNERDRAW))
+            << "style 11 after either, marker " << marker;
+        EXPECT_EQ(radio->AlignTextLeft, DWORD(painted::BS_LEFTTEXT));
         EXPECT_EQ(radio->ForeColor, RGB(2, 2, 2));
         EXPECT_EQ(radio->Font.GetLogFont()->lfHeight, -13);
         ASSERT_EQ(radio->ListItems.GetSize(), 2u);
@@ -194,7 +195,7 @@ TEST_F(PaintedStore, OlderCombosEditsAndLists) {
         auto combo = Load<CComboOb>(out.GetBuffer());
         EXPECT_EQ(combo->Accelerator, marker ? DWORD('X') : 0u);
         EXPECT_EQ(combo->Sort, 0u);
-        EXPECT_EQ(combo->ComboType, DWORD(CBS_DROPDOWNLIST));
+        EXPECT_EQ(combo->ComboType, DWORD(painted::CBS_DROPDOWNLIST));
         EXPECT_EQ(combo->NumDropped, 5);
         EXPECT_EQ(combo->ListItems.GetSize(), 2u);
     }
@@ -211,7 +212,7 @@ TEST_F(PaintedStore, OlderCombosEditsAndLists) {
         EXPECT_EQ(edit->GetMnemonic(), 'T');
         EXPECT_EQ(edit->CaseOrPassword, 0u);
         EXPECT_EQ(edit->Alignment, 0u);
-        EXPECT_EQ(edit->BorderDrawn, DWORD(WS_BORDER));
+        EXPECT_EQ(edit->BorderDrawn, DWORD(painted::WS_BORDER));
         EXPECT_EQ(edit->ReadOnly, 0u);
     }
     // List box, schema 2: the entries stay as they were; the border is read.

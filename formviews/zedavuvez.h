@@ -23,6 +23,8 @@
 
 class CHyperFrameOb;
 struct CRuntimeClass;
+class CGridSetupDlg; // the ruler bars block
+class CRulerBar;     // the ruler bars block
 
 class CZedavUvez : public CHyperRunView {
     Q_OBJECT
@@ -159,4 +161,31 @@ private:
     void ApplyGroupChange(std::vector<CHyperOb*>& members);
     void PromoteRecordHolder();
     void RemoveFromSelection(CHyperOb* member);
+
+    // ==== Ruler bars and Grid Settings [layout-frame-rulers]: defined in formviews/zedavuvezrulers.cpp ====
+public:
+    static constexpr UINT kGridSettingsCommand = 60433;
+    // The ruler bar of the view's layout frame, or null.
+    CRulerBar* GetRulerBar(BOOL horizontal) const;
+    // Called by the layout frame when the view registers: mouse moves and focus loss of the view and its
+    // scroll bars feed the rulers, and the Grid Settings command is offered.
+    void ConnectLayoutFrame();
+    // The pointer marks at a viewport point, while the view is its frame's active view.
+    void SetRulerMarks(CPoint point);
+    // The rulers follow the view's logical client origin and zoom.
+    void UpdateRulerOrigins();
+    // Both rulers repainted without their pointer marks.
+    void InvalidateRulers();
+    // Command 60433: the Grid Settings dialog; after OK the form is fitted again and marked modified.
+    void OnGridSettings();
+    // The base's update; an update of the whole view (hint 0) in edit mode repaints the rulers too.
+    void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
+
+protected:
+    // Runs the Grid Settings dialog modally; its result.
+    virtual int RunGridSettings(CGridSetupDlg& dialog);
+
+private:
+    QObject* m_rulerFeed = nullptr; // child of the view
+    // ==== end of the ruler bars block ====
 };

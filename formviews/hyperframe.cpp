@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 #include "formmodel/formsettings.h"
 #include "formmodel/ui/mdiframewindow.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr unsigned kDefaultUnits = ruler::kInches;
 constexpr WPARAM kInches = 1;
 constexpr char kCopyPrefix = '~';
+constexpr int kMaxAutoSaveSeconds = std::numeric_limits<int>::max() / CHyperFrame::kMillisecondsPerSecond;
 
 std::string AutoSaveFolder() {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
@@ -158,7 +160,8 @@ void CHyperFrame::FitFrameWindow() {
 void CHyperFrame::StartAutoSaveTimer() {
     const int seconds = int(GetProfileInt(layoutprofile::kSection, layoutprofile::kAutoSave, 0));
     if (seconds <= 0) return;
-    m_autoSaveTimer.start(seconds * kMillisecondsPerSecond);
+    // A period too long for the timer (a damaged value) is the longest it can run.
+    m_autoSaveTimer.start(std::min(seconds, kMaxAutoSaveSeconds) * kMillisecondsPerSecond);
 }
 
 std::string CHyperFrame::GetAutoSaveName(const std::string* path) const {

@@ -133,6 +133,16 @@ TEST_F(LayoutFrame, FirstActivationShowsRulersAndPutsTheViewInEditMode) {
     const auto& open = GetFormSettings()->OpenFrames;
     EXPECT_NE(std::find(open.begin(), open.end(), frame), open.end());
     EXPECT_FALSE(frame->GetAutoSaveTimer().isActive()) << "no \"AutoSave\" value: no timer";
+
+    // Minimising hides the form kit's bars, restoring and maximising show them again.
+    QMdiSubWindow* window = frame->GetSubWindow();
+    window->showMinimized();
+    EXPECT_FALSE(frame->AreToolBarsShown());
+    window->showNormal();
+    EXPECT_TRUE(frame->AreToolBarsShown());
+    window->showMinimized();
+    window->showMaximized();
+    EXPECT_TRUE(frame->AreToolBarsShown());
     EXPECT_EQ(frame->GetHorzRuler()->GetRulerCtrl()->GetUnits(), 100u);
 }
 
@@ -229,6 +239,8 @@ TEST_F(LayoutFrame, MouseMovesMarkTheRulersFocusLossClearsThemScrollingMovesTheO
     EXPECT_EQ(horz->GetMarkRect(), CRect(71, 5, 72, 17));
     EXPECT_EQ(vert->GetMarkRect(), CRect(2, 45, 14, 46));
     EXPECT_EQ(Pixel(horz, 71, 6), kBlack) << "the mark inverts the white strip";
+    frame->GetFrameObject()->Title = "Form1";
+    frame->GetFrameObject()->UpdateObject(FALSE, FALSE);
     EXPECT_EQ(Pixel(horz, 72, 6), kWhite);
     EXPECT_EQ(Pixel(vert, 3, 45), kBlack);
     EXPECT_EQ(Pixel(vert, 3, 46), kWhite);
@@ -314,6 +326,11 @@ TEST_F(LayoutFrame, AutoSaveWritesACopyOfAModifiedDocumentOnly) {
     CHyperFrame* frame = Open(document);
     EXPECT_TRUE(frame->GetAutoSaveTimer().isActive());
     EXPECT_EQ(frame->GetAutoSaveTimer().interval(), 1000);
+    WriteProfileInt("Settings", "AutoSave", 3000000); // longer than a timer runs: the longest it can
+    frame->StartAutoSaveTimer();
+    EXPECT_EQ(frame->GetAutoSaveTimer().interval(), 2147483 * 1000);
+    WriteProfileInt("Settings", "AutoSave", 1);
+    frame->StartAutoSaveTimer();
     QTest::qWait(1200);
     EXPECT_TRUE(Copies().isEmpty()) << "an unmodified document writes nothing";
 

@@ -37,7 +37,6 @@ private:
 namespace {
 
 constexpr unsigned kDefaultUnits = ruler::kInches;
-constexpr WPARAM kInches = 1;
 constexpr char kCopyPrefix = '~';
 constexpr int kMaxAutoSaveSeconds = std::numeric_limits<int>::max() / CHyperFrame::kMillisecondsPerSecond;
 
@@ -182,9 +181,8 @@ std::string CHyperFrame::GetAutoSaveTarget() const {
     const auto* document = dynamic_cast<const CHyperDoc*>(GetActiveDocument());
     if (!document) return {};
     if (!document->GetPathName().empty()) return GetAutoSaveName();
-    auto& name = const_cast<std::string&>(m_pathlessCopy);
-    if (name.empty()) name = NewPathlessCopyName();
-    return name;
+    if (m_pathlessCopy.empty()) m_pathlessCopy = NewPathlessCopyName();
+    return m_pathlessCopy;
 }
 
 void CHyperFrame::OnAutoSave() {

@@ -115,7 +115,7 @@ private:
     BOOL m_bToolBarsShown = FALSE;
     BOOL m_bShowRulers = TRUE;
     QTimer m_autoSaveTimer;
-    std::string m_pathlessCopy; // this frame's copy name for a document without a path
+    mutable std::string m_pathlessCopy; // this frame's copy name for a document without a path, made once
     std::string m_writtenCopy;
     bool m_subWindowHooked = false;
 };

@@ -21,6 +21,7 @@
 
 #include "formmodel/ui/hyperdoc.h"
 #include "formmodel/ui/hyperrunframe.h"
+#include "formviews/layoutcommands.h"
 #include "formviews/rulerbar.h"
 
 class CZedavUvez;
@@ -36,8 +37,8 @@ inline constexpr const char* kAutoSave = "AutoSave";
 class CHyperFrame : public CHyperRunFrame {
     Q_OBJECT
 public:
-    static constexpr UINT kRulerBarsCommand = 60576;
-    static constexpr UINT kSelectionTool = 60447;
+    static constexpr UINT kRulerBarsCommand = layoutcmd::kRulerBars;
+    static constexpr UINT kSelectionTool = layoutcmd::kSelectionTool;
     static constexpr UINT kFitFlags = 18; // no move, no activation
     static constexpr int kAutoSaveTimerId = 61;
     static constexpr int kMillisecondsPerSecond = 1000;

@@ -247,7 +247,6 @@ private:
 
     // ==== Ruler bars and Grid Settings [layout-frame-rulers]: defined in formviews/zedavuvezrulers.cpp ====
 public:
-    static constexpr UINT kGridSettingsCommand = 60433;
     // The ruler bar of the view's layout frame, or null.
     CRulerBar* GetRulerBar(BOOL horizontal) const;
     // Called by the layout frame when the view registers: mouse moves and focus loss of the view and its

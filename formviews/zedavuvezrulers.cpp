@@ -7,6 +7,7 @@
 #include "formmodel/viewob.h"
 #include "formviews/gridsettingsdlg.h"
 #include "formviews/hyperframe.h"
+#include "formviews/layoutcommands.h"
 #include "formviews/zedavuvez.h"
 
 namespace {
@@ -49,8 +50,8 @@ void CZedavUvez::ConnectLayoutFrame() {
     installEventFilter(m_rulerFeed);
     for (QScrollBar* bar : {GetHorizontalBar(), GetVerticalBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { UpdateRulerOrigins(); });
-    OnCommand(kGridSettingsCommand, [this] { OnGridSettings(); });
-    OnUpdateCommand(kGridSettingsCommand, [this](CCmdUI& ui) { ui.Enable(IsEditMode() != FALSE); });
+    OnCommand(layoutcmd::kGridSettings, [this] { OnGridSettings(); });
+    OnUpdateCommand(layoutcmd::kGridSettings, [this](CCmdUI& ui) { ui.Enable(IsEditMode() != FALSE); });
 }
 
 void CZedavUvez::SetRulerMarks(CPoint point) {

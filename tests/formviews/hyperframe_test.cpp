@@ -20,6 +20,7 @@
 #include "formmodel/viewob.h"
 #include "formviews/gridsettingsdlg.h"
 #include "formviews/hyperframe.h"
+#include "formviews/layoutcommands.h"
 #include "formviews/zedavuvez.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
@@ -287,7 +288,7 @@ TEST_F(LayoutFrame, GridSettingsFromTheView) {
     document.SetModifiedFlag(false);
 
     view->script = [](CGridSetupDlg& dialog) { dialog.OnCancel(); };
-    EXPECT_TRUE(view->ExecuteCommand(CZedavUvez::kGridSettingsCommand));
+    EXPECT_TRUE(view->ExecuteCommand(layoutcmd::kGridSettings));
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(view->GetTotalSize().cx, 300);
 
@@ -297,7 +298,7 @@ TEST_F(LayoutFrame, GridSettingsFromTheView) {
         dialog.OnOK();
     };
     view->GetViewObject()->ScrollWidth = 320;
-    EXPECT_TRUE(view->ExecuteCommand(CZedavUvez::kGridSettingsCommand));
+    EXPECT_TRUE(view->ExecuteCommand(layoutcmd::kGridSettings));
     EXPECT_EQ(view->GetGridSize(), 0x00080010u);
     EXPECT_EQ(view->GetTotalSize().cx, 320) << "the form size is set again";
     CRect rect;

@@ -181,6 +181,8 @@ public:
 
     // ---- Life ----
     void ResetContents() override;
+    // Scrolled away from the origin, the zoom in force is applied again.
+    void OnSize(int cx, int cy) override;
     // The end of a scroll snaps the position down to the zoomed grid step.
     void OnHScroll(UINT code, int position) override;
     void OnVScroll(UINT code, int position) override;

@@ -112,3 +112,8 @@ void CZedavUvez::OnVScroll(UINT code, int position) {
     if (m_bEditMode && code == SB_ENDSCROLL) ScrollEnded(FALSE, GetGridY());
     CHyperRunView::OnVScroll(code, position);
 }
+
+void CZedavUvez::OnSize(int cx, int cy) {
+    CHyperRunView::OnSize(cx, cy);
+    if (GetTotalSize() != CSize(0, 0) && GetScrollPosition() != CPoint(0, 0)) SetZoom(GetZoom(), FALSE);
+}

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 #include "formviews/rulerbar.h"
 
@@ -60,6 +61,16 @@ TEST(RulerBar, UnitsMenuPostsToTheFrame) {
     EXPECT_EQ(menu->actions()[1]->text(), "&Centimeters");
     EXPECT_FALSE(menu->actions()[0]->isChecked());
     EXPECT_TRUE(menu->actions()[1]->isChecked());
+    // A right click on the bar pops the same menu up.
+    bar.resize(200, 19);
+    bar.show();
+    QTest::mouseClick(&bar, Qt::RightButton, Qt::NoModifier, QPoint(50, 10));
+    QMenu* shown = nullptr;
+    for (QMenu* popup : bar.findChildren<QMenu*>())
+        if (popup->isVisible()) shown = popup;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->actions()[1]->isChecked());
+    shown->close();
     menu->actions()[0]->trigger();
     menu->actions()[1]->trigger();
     EXPECT_TRUE(frame.posted.empty()) << "posted, not sent";

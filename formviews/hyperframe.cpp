@@ -37,6 +37,7 @@ private:
 namespace {
 
 constexpr unsigned kDefaultUnits = ruler::kInches;
+constexpr int kPointerMarkWidth = 1;
 constexpr char kCopyPrefix = '~';
 constexpr int kMaxAutoSaveSeconds = std::numeric_limits<int>::max() / CHyperFrame::kMillisecondsPerSecond;
 
@@ -92,6 +93,10 @@ CHyperFrame::CHyperFrame(QWidget* parent) : CHyperRunFrame(parent) {
 
 CHyperFrame::~CHyperFrame() {
     DeleteWrittenCopy();
+    // The views outlive this part of the frame for a moment: they must not reach it any more.
+    if (auto* view = GetLayoutView()) view->SetRulerLink(nullptr);
+    for (CHyperRunView* extra : GetExtraViews())
+        if (auto* view = dynamic_cast<CZedavUvez*>(extra)) view->SetRulerLink(nullptr);
     if (GetFrameObject()) GetFrameObject()->SetFrameWindow(nullptr);
 }
 
@@ -147,6 +152,24 @@ void CHyperFrame::OnRulerUnits(WPARAM inches) {
     for (CRulerBar* bar : {m_pHorzRuler, m_pVertRuler})
         if (bar && bar->GetRulerCtrl()) bar->GetRulerCtrl()->SetUnits(units);
     WriteProfileInt(layoutprofile::kSection, layoutprofile::kRulerUnits, int(units));
+}
+
+void CHyperFrame::SetRulerOrigin(bool horizontal, int logicalOrigin) {
+    CRulerBar* bar = horizontal ? m_pHorzRuler : m_pVertRuler;
+    if (!bar) return;
+    if (const CHyperRunView* view = GetPrimaryView()) bar->SetZoom(view->GetZoom());
+    bar->SetOrigin(std::max(logicalOrigin, 0));
+}
+
+void CHyperFrame::SetPointerMark(CPoint clientPoint) {
+    for (const auto& [bar, position] :
+         {std::pair{m_pHorzRuler, clientPoint.x}, std::pair{m_pVertRuler, clientPoint.y}})
+        if (bar && bar->GetRulerCtrl()) bar->GetRulerCtrl()->SetPointerMark(position, kPointerMarkWidth);
+}
+
+void CHyperFrame::InvalidateRulers() {
+    for (CRulerBar* bar : {m_pHorzRuler, m_pVertRuler})
+        if (bar && bar->GetRulerCtrl()) bar->GetRulerCtrl()->Invalidate();
 }
 
 void CHyperFrame::FitFrameWindow() {
@@ -222,7 +245,9 @@ void CHyperFrame::RegisterView(CHyperRunView* view) {
         return;
     }
     CHyperRunFrame::RegisterView(view);
-    if (layoutView) layoutView->ConnectLayoutFrame();
+    if (!layoutView) return;
+    layoutView->SetRulerLink(this);
+    layoutView->ConnectLayoutFrame();
 }
 
 CZedavUvez* CHyperFrame::GetLayoutView() const {

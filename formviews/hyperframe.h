@@ -23,6 +23,7 @@
 #include "formmodel/ui/hyperrunframe.h"
 #include "formviews/layoutcommands.h"
 #include "formviews/rulerbar.h"
+#include "formviews/rulerlink.h"
 
 class CZedavUvez;
 class CLayoutFrameWindow;
@@ -34,7 +35,7 @@ inline constexpr const char* kRulerUnits = "RulerUnits";
 inline constexpr const char* kAutoSave = "AutoSave";
 } // namespace layoutprofile
 
-class CHyperFrame : public CHyperRunFrame {
+class CHyperFrame : public CHyperRunFrame, public ILayoutRulerLink {
     Q_OBJECT
 public:
     static constexpr UINT kRulerBarsCommand = layoutcmd::kRulerBars;
@@ -63,6 +64,13 @@ public:
     BOOL IsShowRulers() const { return m_bShowRulers; }
     // Command 60576: the rulers on or off, the window refitted so that the form area keeps its size.
     void OnRulerBars();
+
+    // The layout view's side (its ruler link): origins after scrolling, pointer marks, repaints.
+    void SetRulerOrigin(bool horizontal, int logicalOrigin) override;
+    void SetPointerMark(CPoint clientPoint) override;
+    void InvalidateRulers() override;
+    // The form kit's size display is not part of this system: nothing happens.
+    void OnViewChanged() override {}
 
     // ---- Auto-save ----
     // Starts the auto-save timer with the profile's period (seconds); 0 or less: no timer.

@@ -26,7 +26,6 @@
 class CHyperFrameOb;
 struct CRuntimeClass;
 class CGridSetupDlg; // the ruler bars block
-class CRulerBar;     // the ruler bars block
 
 class CZedavUvez : public CHyperRunView {
     Q_OBJECT
@@ -260,21 +259,16 @@ private:
 
     // ==== Ruler bars and Grid Settings [layout-frame-rulers]: defined in formviews/zedavuvezrulers.cpp ====
 public:
-    // The ruler bar of the view's layout frame, or null.
-    CRulerBar* GetRulerBar(BOOL horizontal) const;
-    // Called by the layout frame when the view registers: mouse moves and focus loss of the view and its
-    // scroll bars feed the rulers, and the Grid Settings command is offered.
+    // Called by the layout frame when the view registers: mouse moves over the view and its scroll bars'
+    // positions feed the rulers, and the Grid Settings command is offered.
     void ConnectLayoutFrame();
-    // The pointer marks at a viewport point, while the view is its frame's active view.
+    // The pointer marks at a viewport point (through the ruler link), while the view is its frame's active
+    // view.
     void SetRulerMarks(CPoint point);
-    // The rulers follow the view's logical client origin and zoom.
+    // The rulers follow the view's logical client origin (through the ruler link).
     void UpdateRulerOrigins();
-    // Both rulers repainted without their pointer marks.
-    void InvalidateRulers();
     // Command 60433: the Grid Settings dialog; after OK the form is fitted again and marked modified.
     void OnGridSettings();
-    // The base's update; an update of the whole view (hint 0) in edit mode repaints the rulers too.
-    void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
 
 protected:
     // Runs the Grid Settings dialog modally; its result.

@@ -1,21 +1,17 @@
-// The layout view's side of the ruler bars and the Grid Settings command: pointer marks on mouse moves,
-// the rulers' origins after scrolling, their repaint when the view loses the focus, and the dialog.
+// The layout view's side of the ruler bars and the Grid Settings command: pointer marks on mouse moves
+// and the rulers' origins after every scroll position change, both through the view's ruler link.
 #include <QEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
 #include "formmodel/viewob.h"
 #include "formviews/gridsettingsdlg.h"
-#include "formviews/hyperframe.h"
 #include "formviews/layoutcommands.h"
 #include "formviews/zedavuvez.h"
 
 namespace {
 
-constexpr int kPercent = 100;
-constexpr int kMarkWidth = 1;
-
-// Hands the view's mouse moves and focus loss to its rulers.
+// Hands the view's mouse moves to its rulers (focus loss and updates reach them through the ruler link).
 class CRulerFeed : public QObject {
 public:
     explicit CRulerFeed(CZedavUvez& view) : QObject(&view), m_view(view) {}
@@ -25,8 +21,6 @@ protected:
         if (event->type() == QEvent::MouseMove) {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
             m_view.SetRulerMarks(CPoint(at.x(), at.y()));
-        } else if (event->type() == QEvent::FocusOut && m_view.IsEditMode()) {
-            m_view.InvalidateRulers();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -37,17 +31,10 @@ private:
 
 } // namespace
 
-CRulerBar* CZedavUvez::GetRulerBar(BOOL horizontal) const {
-    auto* frame = dynamic_cast<CHyperFrame*>(GetParentFrame());
-    if (!frame) return nullptr;
-    return horizontal ? frame->GetHorzRuler() : frame->GetVertRuler();
-}
-
 void CZedavUvez::ConnectLayoutFrame() {
     if (m_rulerFeed) return;
     m_rulerFeed = new CRulerFeed(*this);
     GetViewportWidget()->installEventFilter(m_rulerFeed);
-    installEventFilter(m_rulerFeed);
     for (QScrollBar* bar : {GetHorizontalBar(), GetVerticalBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { UpdateRulerOrigins(); });
     OnCommand(layoutcmd::kGridSettings, [this] { OnGridSettings(); });
@@ -56,26 +43,16 @@ void CZedavUvez::ConnectLayoutFrame() {
 
 void CZedavUvez::SetRulerMarks(CPoint point) {
     CMDIChildWnd* frame = GetParentFrame();
-    if (!frame || frame->GetActiveView() != this) return;
-    for (const auto& [bar, position] :
-         {std::pair{GetRulerBar(TRUE), point.x}, std::pair{GetRulerBar(FALSE), point.y}})
-        if (bar && bar->GetRulerCtrl()) bar->GetRulerCtrl()->SetPointerMark(position, kMarkWidth);
+    if (!frame || frame->GetActiveView() != this || !GetRulerLink()) return;
+    GetRulerLink()->SetPointerMark(point);
 }
 
 void CZedavUvez::UpdateRulerOrigins() {
+    if (!GetRulerLink()) return;
     CPoint origin(0, 0);
     DPtoLP(origin);
-    for (const auto& [bar, position] :
-         {std::pair{GetRulerBar(TRUE), origin.x}, std::pair{GetRulerBar(FALSE), origin.y}}) {
-        if (!bar) continue;
-        bar->SetZoom(GetZoom());
-        bar->SetOrigin(std::max(position, 0));
-    }
-}
-
-void CZedavUvez::InvalidateRulers() {
-    for (CRulerBar* bar : {GetRulerBar(TRUE), GetRulerBar(FALSE)})
-        if (bar && bar->GetRulerCtrl()) bar->GetRulerCtrl()->Invalidate();
+    GetRulerLink()->SetRulerOrigin(true, origin.x);
+    GetRulerLink()->SetRulerOrigin(false, origin.y);
 }
 
 int CZedavUvez::RunGridSettings(CGridSetupDlg& dialog) {
@@ -98,9 +75,4 @@ void CZedavUvez::OnGridSettings() {
     }
     InvalidateAll();
     SetModified(TRUE);
-}
-
-void CZedavUvez::OnUpdate(CView* sender, LPARAM hint, void* hintObject) {
-    CHyperRunView::OnUpdate(sender, hint, hintObject);
-    if (hint == 0 && IsEditMode()) InvalidateRulers();
 }

@@ -25,6 +25,7 @@
 
 class CHyperFrameOb;
 struct CRuntimeClass;
+class CGridSetupDlg; // the ruler bars block
 
 class CZedavUvez : public CHyperRunView {
     Q_OBJECT
@@ -255,4 +256,25 @@ private:
     void ApplyGroupChange(std::vector<CHyperOb*>& members);
     void PromoteRecordHolder();
     void RemoveFromSelection(CHyperOb* member);
+
+    // ==== Ruler bars and Grid Settings [layout-frame-rulers]: defined in formviews/zedavuvezrulers.cpp ====
+public:
+    // Called by the layout frame when the view registers: mouse moves over the view and its scroll bars'
+    // positions feed the rulers, and the Grid Settings command is offered.
+    void ConnectLayoutFrame();
+    // The pointer marks at a viewport point (through the ruler link), while the view is its frame's active
+    // view.
+    void SetRulerMarks(CPoint point);
+    // The rulers follow the view's logical client origin (through the ruler link).
+    void UpdateRulerOrigins();
+    // Command 60433: the Grid Settings dialog; after OK the form is fitted again and marked modified.
+    void OnGridSettings();
+
+protected:
+    // Runs the Grid Settings dialog modally; its result.
+    virtual int RunGridSettings(CGridSetupDlg& dialog);
+
+private:
+    QObject* m_rulerFeed = nullptr; // child of the view
+    // ==== end of the ruler bars block ====
 };

@@ -143,7 +143,7 @@ FormReadStatus CHyperDoc::Serialize(CArchive& archive) {
     return status;
 }
 
-BOOL CHyperDoc::DoSave(const std::string& path, BOOL) {
+BOOL CHyperDoc::DoSave(const std::string& path, BOOL replace) {
     std::vector<BYTE> bytes;
     try {
         CArchive archive;
@@ -159,7 +159,7 @@ BOOL CHyperDoc::DoSave(const std::string& path, BOOL) {
         return FALSE;
     }
     SetModifiedFlag(false);
-    SetPathName(path);
+    if (replace) SetPathName(path);
     std::string savedPath = path;
     if (CHyperRunFrame* frame = GetFrame()) SendMessage(frame, kSavedMessage, 0, LPARAM(&savedPath));
     return TRUE;

@@ -46,7 +46,8 @@ public:
     // answers the status of the first layout view's body (the frame part's, when that failed).
     virtual FormReadStatus Serialize(CArchive& archive);
     // Writes the form file to `path` (temporary file, then rename); on success the document is clean,
-    // takes the path and its frame gets 0x8213. A failure is told through the prompts; FALSE.
+    // takes the path (unless `replace` is FALSE: a copy) and its frame gets 0x8213. A failure is told through
+    // the prompts; FALSE.
     virtual BOOL DoSave(const std::string& path, BOOL replace = TRUE);
     // Reads the form file at `path` into the layout view; a damaged file is told through the prompts
     // with what was kept. FALSE when nothing could be read.

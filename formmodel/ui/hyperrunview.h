@@ -69,6 +69,8 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
     void OnActivateView(bool activate) override;
+    // The activation state last seen by OnActivateView (the layout view shows its handles while active).
+    BOOL IsViewActive() const { return m_bActive; }
     // The layout view answers TRUE when it keeps its view active whatever the frame says.
     virtual BOOL KeepsActive() const { return FALSE; }
     // Whether a document counts the view as a layout view (the layout view answers TRUE).

@@ -235,6 +235,9 @@ private:
     void MoveSelectionBy(CSize offset);
     BOOL IsLockedForClicks(const CHyperOb* object) const;
     void InvalidateTrackFeedback();
+    // The tracker of the object a running drag moves (null for none) and the object's rectangle before.
+    CObjectTracker* DraggedObjectTracker() const;
+    CRect DraggedObjectStart() const;
 
     LayoutTrackPtr m_pTrack;
     std::unique_ptr<QObject> m_pTrackFilter;

@@ -59,7 +59,16 @@ std::vector<int> CZedavUvez::PaintOrder(const std::vector<bool>& isControl) {
 
 void CZedavUvez::DrawForm(CDC& dc, const CRect& clip) {
     if (!IsEditMode()) return;
+    // While an object is dragged its tracker holds device units: it is painted where it was, under the
+    // feedback.
+    CObjectTracker* tracked = DraggedObjectTracker();
+    CRect tracking;
+    if (tracked) {
+        tracking = tracked->m_rect;
+        tracked->m_rect = DraggedObjectStart();
+    }
     DrawObjects(dc, clip);
+    if (tracked) tracked->m_rect = tracking;
     if (dc.IsPrinting() || (m_trackOutline.empty() && m_trackBand.IsRectEmpty())) return;
     auto* painterDC = dynamic_cast<CPainterDC*>(&dc);
     if (!painterDC) return;

@@ -115,6 +115,14 @@ void CZedavUvez::LayoutTrackDeleter::operator()(LayoutTrack* track) const {
     delete track;
 }
 
+CObjectTracker* CZedavUvez::DraggedObjectTracker() const {
+    return m_pTrack && m_pTrack->object ? m_pTrack->tracker : nullptr;
+}
+
+CRect CZedavUvez::DraggedObjectStart() const {
+    return m_pTrack ? m_pTrack->r0 : CRect();
+}
+
 // ---- Events -------------------------------------------------------------------------------------------
 
 void CZedavUvez::OnMouseEvent(QMouseEvent* event) {

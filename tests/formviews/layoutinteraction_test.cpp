@@ -217,9 +217,9 @@ TEST(LayoutMouse, CtrlAtReleaseCopies) {
 
 TEST(LayoutMouse, GroupsSelectMoveAndResizeAsAWhole) {
     MouseFixture f;
-    CHyperOb* a = f.Place(CRect(20, 20, 60, 40));
-    CHyperOb* b = f.Place(CRect(80, 20, 120, 40));
-    CHyperOb* loose = f.Place(CRect(200, 200, 240, 240));
+    CHyperOb* a = f.PlaceFilled(CRect(20, 20, 60, 40), kRed);
+    CHyperOb* b = f.PlaceFilled(CRect(80, 20, 120, 40), kBlue);
+    CHyperOb* loose = f.PlaceFilled(CRect(200, 200, 240, 240), kBlue);
     Group({a, b}, 1);
     f.Drag({100, 30}, {100, 50});
     EXPECT_EQ(f.view.GetKeyObject(), a) << "the record holder is the key";
@@ -228,7 +228,12 @@ TEST(LayoutMouse, GroupsSelectMoveAndResizeAsAWhole) {
     EXPECT_EQ(RectOf(b), CRect(80, 40, 120, 60));
     EXPECT_EQ(RectOf(loose), CRect(200, 200, 240, 240));
 
+    // A further object beside the group makes a multi-selection of both.
+    f.Click({220, 220}, Qt::ShiftModifier);
+    EXPECT_EQ(f.Selection().size(), 3u);
     testshots::Save(f.view, "layoutview", "multiselection-group");
+    f.Click({220, 220}, Qt::ShiftModifier);
+    ASSERT_EQ(f.Selection().size(), 2u);
 
     // The group's frame handle resizes the group.
     f.Drag({123, 63}, {143, 83});
@@ -324,6 +329,7 @@ TEST(LayoutPaint, DragFeedbackAndRubberBandScreenshots) {
     f.Press({140, 70});
     f.Move({170, 120});
     EXPECT_FALSE(f.view.GetTrackOutline().empty());
+    EXPECT_EQ(f.Shot().pixelColor(105, 45), ColourOf(kBlue)) << "the object stays where it was";
     testshots::Save(f.view, "layoutview", "drag-feedback");
     f.Release({170, 120});
 

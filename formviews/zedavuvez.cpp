@@ -15,6 +15,7 @@ constexpr DWORD kForcedSignature = 0xFFFE;
 CZedavUvez::CZedavUvez(QWidget* parent) : CHyperRunView(parent) {
     m_ptPasteOffset = CPoint(GetFormSettings()->PasteOffset.x, GetFormSettings()->PasteOffset.y);
     SetZoomSteps({50, 100, 150, 200, 300, 400});
+    RegisterCommands();
 }
 
 CZedavUvez::~CZedavUvez() {

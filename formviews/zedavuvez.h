@@ -15,6 +15,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "formmodel/groupinfo.h"
@@ -84,6 +85,9 @@ public:
     // was single); the first object marked becomes the current (key) object. Reports nothing.
     void AddToSelection(CHyperOb* object);
     void ClearSelection(BOOL keepCurrent) override;
+    // Unmarks the object and takes it out of the selection (the next member becomes the key; one member
+    // left is a single selection). Reports nothing.
+    void DeselectObject(CHyperOb* object);
     // Reports one selection change (running the group rule); TRUE while a batch is open.
     virtual BOOL NotifySelectionChanged(BOOL force);
     virtual void BeginSelectionChange(BOOL force);
@@ -124,12 +128,91 @@ public:
     const CUndoRecord* GetPendingUndo() const { return m_pUndo.get(); }
     BOOL CanRegroup() const { return !m_arrUngrouped.empty(); }
 
+    // ---- Objects ----
+    using CHyperRunView::AddObject;
+    // Adds a new object (the view owns it): refused (deleted, FALSE) when smaller than 2 units both ways;
+    // with `record` an "Insert" step and the object becomes the key; named after its type; controls
+    // lead the array, each run in reverse order of adding.
+    virtual BOOL AddObject(std::unique_ptr<CHyperOb> object, BOOL record, BOOL skipFitting);
+    // Deletes one object when it (and its group's record) allows it; neither records nor selects.
+    virtual BOOL DeleteObjectAt(int index);
+    BOOL IsAddingObjects() const { return m_bAddingObjects; }
+
+    // ---- Alignment and sizing ----
+    // Aligns, sizes or (mode -1, with an offset) moves the selection as one "Aligning" step.
+    void AlignSelection(int mode, const CSize* offset);
+    // Moves every member of the multi-selection (all but the key with skipCurrent) as one step.
+    virtual void MoveSelection(int dx, int dy, BOOL skipCurrent);
+    // Fits the members from the old group rectangle to the new one.
+    virtual void ResizeGroup(const std::vector<CHyperOb*>& members, const CRect& oldRect,
+                             const CRect& newRect, BOOL update);
+    // Pulls a rectangle back into the layout area; TRUE when it changed.
+    virtual BOOL KeepRectInForm(CRect& rect, BOOL invertedFlag, BOOL resize, BOOL keepEdge);
+
+    // ---- Commands ----
+    void OnEditDelete();
+    void OnEditSelectAll();
+    void OnSpaceAcross() { SpaceSelection(TRUE); }
+    void OnSpaceDown() { SpaceSelection(FALSE); }
+    void OnGroup();
+    void OnUngroup();
+    void OnRegroup();
+    // Bring to Front (60439) or Send to Back (60440).
+    void ArrangeFrontBack(UINT command);
+    // Bring Forward (60601) or Send Backward (60602).
+    void ArrangeStep(UINT command);
+    // Replaces the multi-selection by one combined object when the combine hook makes one.
+    BOOL CombineSelection();
+    // Shows or hides the grid, snapping with it; the document is marked modified.
+    void OnViewGrid();
+    // Reports duplicate mnemonics of the controls and offers to select them.
+    void OnCheckHotkeys();
+    // Names a group record "Group" + id (always when given; with null only an unnamed record of the member
+    // at `index` of the multi-selection).
+    void NameGroup(CGroupInfo* record, int index);
+    // One member list per group id of the grouped objects, in the order given.
+    static std::vector<std::vector<CHyperOb*>> CollectChangedGroups(const std::vector<CHyperOb*>& objects);
+
+    // ---- Keys ----
+    // Tab and the arrow keys in edit mode; FALSE leaves the key to default processing.
+    virtual BOOL OnKeyDownEdit(UINT key, UINT count, BOOL shift, BOOL ctrl);
+    virtual BOOL OnKeyUpEdit(UINT key, UINT count);
+    // Tab (shift: Shift+Tab): the next object in dialog order becomes the single selection; TRUE.
+    BOOL SelectNextObject(BOOL shift);
+
     // ---- Life ----
     void ResetContents() override;
+    // The end of a scroll snaps the position down to the zoomed grid step.
+    void OnHScroll(UINT code, int position) override;
+    void OnVScroll(UINT code, int position) override;
+    // The code page of the captions, for the hotkey check (the dialog editor gives the target language's).
+    virtual UINT GetCaptionCodePage() const { return kDefaultCaptionCodePage; }
+    static constexpr UINT kDefaultCaptionCodePage = 1252;
 
 protected:
     // The selection-changed hook: nothing here (the dialog editor refreshes its own panes).
     virtual void OnSelectionChanged() {}
+    // The object-added and object-deleted hooks: nothing here (the dialog editor keeps its maps).
+    virtual void OnObjectAdded(CHyperOb* /*object*/, BOOL /*skipFitting*/) {}
+    virtual void OnObjectDeleted(const std::string& /*name*/) {}
+    // The combine hook of Group: a combined object made of the selection, or null (always null here).
+    virtual std::unique_ptr<CHyperOb> MakeCombinedObject(const std::vector<CHyperOb*>& /*selection*/) {
+        return nullptr;
+    }
+    void OnKeyEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab stay in the view while it edits.
+    bool focusNextPrevChild(bool next) override;
+    void RegisterCommands();
+    void SpaceSelection(BOOL across);
+    // The selection as a working set: the multi-selection, or the key object alone.
+    std::vector<CHyperOb*> SelectionOrKey() const;
+    // Puts the objects of the array in a new order (old indexes, front first).
+    void ReorderObjects(const std::vector<int>& order);
+    // The mnemonics of a control object, lower-cased through the caption code page; empty for others.
+    std::vector<int> MnemonicsOf(const CHyperOb* object) const;
+    int LowerMnemonic(int code) const;
+    std::string ShowMnemonic(int code) const;
+    void ScrollEnded(BOOL horizontal, int gridStep);
     // Forgets the last ungrouped group (Regroup is no longer possible).
     void ForgetUngrouped();
     void SetFlag(DWORD flag, BOOL on);

@@ -1,9 +1,22 @@
 // The layout view's groups: the group rule that selects and deselects a group as a whole, and the group
 // rectangles.
+#include <QGuiApplication>
 #include <algorithm>
 #include <map>
 
+#include "formmodel/snappoints.h"
 #include "formviews/zedavuvez.h"
+#include "platform/core/resstrings.h"
+#include "resources/stringids.h"
+
+namespace {
+
+CRect RectOf(const CHyperOb* object) {
+    CRect rect;
+    return object->GetRect(rect, nullptr);
+}
+
+} // namespace
 
 LONG CZedavUvez::GetCommonGroupId(const std::vector<CHyperOb*>& objects) {
     if (objects.empty()) return CHyperOb::kNoGroup;
@@ -26,6 +39,11 @@ void CZedavUvez::UpdateGroupRects() {
         }
         holder->GroupRecord->m_rect = united;
     }
+}
+
+void CZedavUvez::DeselectObject(CHyperOb* object) {
+    object->Deselect(TRUE);
+    RemoveFromSelection(object);
 }
 
 void CZedavUvez::RemoveFromSelection(CHyperOb* member) {
@@ -108,4 +126,75 @@ void CZedavUvez::ApplyGroupSelectionRule() {
     }
     PromoteRecordHolder();
     m_bCheckingGroups = FALSE;
+}
+
+void CZedavUvez::NameGroup(CGroupInfo* record, int index) {
+    if (index < 0 || index >= int(m_arrSelection.size())) return;
+    CHyperOb* member = m_arrSelection[std::size_t(index)];
+    if (!record) {
+        record = member->GroupRecord.get();
+        if (!record || !record->m_groupCode.empty()) return;
+    }
+    record->m_groupCode = LoadResString(IDS_GROUP_NAME) + std::to_string(member->GroupID);
+}
+
+void CZedavUvez::OnGroup() {
+    if (!m_bEditMode || !HasMultiSelection()) return;
+    if (!(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) && CombineSelection()) return;
+    m_arrUngrouped.clear();
+    AddUndoRecord(MakeUndoRecord(IDS_UNDO_GROUP), FALSE);
+    const LONG id = ++m_nLastGroupId;
+    CRect united = RectOf(m_arrSelection.front());
+    BOOL noSnapPoints = TRUE;
+    CGroupInfo* record = nullptr;
+    for (std::size_t i = 0; i < m_arrSelection.size(); ++i) {
+        CHyperOb* member = m_arrSelection[i];
+        member->GroupRecord.reset();
+        member->GroupID = id;
+        if (i == 0) {
+            member->GroupRecord = m_pUngroupedInfo ? std::move(m_pUngroupedInfo)
+                                                   : std::unique_ptr<CGroupInfo>(member->CreateGroupRecord());
+            record = member->GroupRecord.get();
+        } else {
+            united.UnionRect(united, RectOf(member));
+        }
+        const CSnapPointSet* points = member->GetAnchorSet(FALSE);
+        if (points && points->GetCount() > 0) noSnapPoints = FALSE;
+    }
+    record->m_rect = united;
+    record->m_snapPointSwitch = noSnapPoints;
+    NameGroup(nullptr, 0);
+    RefreshSelection();
+}
+
+void CZedavUvez::OnUngroup() {
+    if (!m_bEditMode || !HasMultiSelection()) return;
+    AddUndoRecord(MakeUndoRecord(IDS_UNDO_GROUP), FALSE);
+    m_arrUngrouped.clear();
+    m_pUngroupedInfo.reset();
+    for (CHyperOb* member : m_arrSelection) {
+        if (member->GroupRecord) {
+            // No object of this system has lines attached to its group's snap points.
+            member->Invalidate(nullptr);
+            m_pUngroupedInfo = std::move(member->GroupRecord);
+        }
+        member->GroupID = CHyperOb::kNoGroup;
+        m_arrUngrouped.push_back(member);
+    }
+    RefreshSelection();
+}
+
+void CZedavUvez::OnRegroup() {
+    if (!m_bEditMode || m_arrUngrouped.empty()) return;
+    auto record = MakeUndoRecord(IDS_UNDO_GROUP);
+    const std::vector<CHyperOb*> members = std::move(m_arrUngrouped);
+    m_arrUngrouped.clear();
+    ClearSelection(FALSE);
+    m_arrSelection = members;
+    m_nCurrent = FindObjectIndex(members.front());
+    RefreshSelection();
+    m_bUndoEnabled = FALSE;
+    OnGroup();
+    m_bUndoEnabled = TRUE;
+    AddUndoRecord(std::move(record), FALSE);
 }

@@ -294,6 +294,9 @@ public:
     // ---- What the object trackers ask during a track ----
     int GetTrackSnapStepX() const override { return GetSnapStepX(); }
     int GetTrackSnapStepY() const override { return GetSnapStepY(); }
+    void KeepTrackRectInForm(CRect& rect, BOOL resize) override {
+        KeepRectInForm(rect, FALSE, resize, FALSE);
+    }
 
 protected:
     void OnMouseEvent(QMouseEvent* event) override;
@@ -314,8 +317,6 @@ private:
     void CopyDraggedObject(CHyperOb* source, const CRect& r0, const CRect& r1);
     // Copies of the selection placed at an offset, becoming the selection.
     void CopySelectionTo(CSize offset);
-    // Moves every selected object by the offset as one "Move/Resize" step.
-    void MoveSelectionBy(CSize offset);
     BOOL IsLockedForClicks(const CHyperOb* object) const;
     void InvalidateTrackFeedback();
     // The tracker of the object a running drag moves (null for none) and the object's rectangle before.

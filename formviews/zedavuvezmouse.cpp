@@ -392,20 +392,13 @@ void CZedavUvez::FinishFrameDrag(LayoutTrack& track, BOOL changed, BOOL ctrl) {
         return;
     }
     if (track.kind == LayoutTrack::frameMove) {
-        if (offset != CSize(0, 0)) MoveSelectionBy(offset);
+        MoveSelection(offset.cx, offset.cy, FALSE);
         return;
     }
     AddUndoRecord(MakeUndoRecord(IDS_UNDO_MOVE_RESIZE), FALSE);
-    CHyperOb* holder = nullptr;
     for (CHyperOb* member : m_arrSelection)
-        if (member->GroupRecord) holder = member;
-    if (holder) holder->GroupRecord->m_rect = r1;
-    for (CHyperOb* member : m_arrSelection) {
-        CRect rect;
-        member->GetRect(rect, nullptr);
-        member->SetObjectRect(ResizeMemberRect(rect, track.r0, r1));
-        member->UpdateObject(TRUE, FALSE);
-    }
+        if (member->GroupRecord) member->GroupRecord->m_rect = r1;
+    ResizeGroup(m_arrSelection, track.r0, r1, TRUE);
     UpdateGroupRects();
 }
 
@@ -432,28 +425,14 @@ void CZedavUvez::FinishRubberBand(LayoutTrack& track, BOOL changed) {
 
 // ---- Moves and copies ---------------------------------------------------------------------------------
 
-void CZedavUvez::MoveSelectionBy(CSize offset) {
-    AddUndoRecord(MakeUndoRecord(IDS_UNDO_MOVE_RESIZE), FALSE);
-    for (CHyperOb* member : m_arrSelection) {
-        CRect rect;
-        member->GetRect(rect, nullptr);
-        rect.OffsetRect(offset.cx, offset.cy);
-        member->SetObjectRect(rect);
-        member->UpdateObject(TRUE, FALSE);
-    }
-    UpdateGroupRects();
-}
-
 void CZedavUvez::CopyDraggedObject(CHyperOb* source, const CRect& r0, const CRect& r1) {
     std::unique_ptr<CHyperOb> clone(source->Clone());
     source->GetTracker()->m_rect = r0;
-    AddUndoRecord(MakeUndoRecord(IDS_UNDO_INSERT), FALSE);
-    ClearSelection(FALSE);
-    CHyperOb* added = CHyperRunView::AddObject(std::move(clone), &r1);
-    added->GetTracker()->m_nStyle = 0;
-    m_nCurrent = FindObjectIndex(added);
-    added->Select(TRUE);
-    NotifySelectionChanged(TRUE);
+    clone->SetView(this);
+    clone->EnsureTracker()->m_nStyle = 0;
+    clone->GetTracker()->m_rect = r0;
+    clone->SetObjectRect(r1);
+    if (AddObject(std::move(clone), TRUE, TRUE)) NotifySelectionChanged(TRUE);
 }
 
 void CZedavUvez::CopySelectionTo(CSize offset) {
@@ -468,9 +447,8 @@ void CZedavUvez::CopySelectionTo(CSize offset) {
     for (const auto& copy : copies)
         pictured.push_back(copy.get());
     CopySelectionPicture(pictured);
-    AddUndoRecord(MakeUndoRecord(IDS_UNDO_INSERT), FALSE);
-    ClearSelection(FALSE);
     std::map<LONG, LONG> groups;
+    BOOL first = TRUE;
     for (auto& copy : copies) {
         if (copy->GroupID != CHyperOb::kNoGroup) {
             auto [at, fresh] = groups.try_emplace(copy->GroupID, m_nLastGroupId + 1);
@@ -480,9 +458,13 @@ void CZedavUvez::CopySelectionTo(CSize offset) {
         CRect rect;
         copy->GetRect(rect, nullptr);
         rect.OffsetRect(offset.cx, offset.cy);
+        copy->SetView(this);
         copy->GetTracker()->m_nStyle = 0;
-        CHyperOb* added = CHyperRunView::AddObject(std::move(copy), &rect);
-        AddToSelection(added);
+        copy->SetObjectRect(rect);
+        CHyperOb* added = copy.get();
+        if (!AddObject(std::move(copy), first, TRUE)) continue;
+        first = FALSE;
+        m_arrSelection.push_back(added);
     }
     if (m_arrSelection.size() == 1) ClearSelection(TRUE);
     NotifySelectionChanged(TRUE);

@@ -163,6 +163,20 @@ void CZedavUvez::SetZoom(int zoom, const CPoint* position) {
     InvalidateAll();
 }
 
+void CZedavUvez::OnSize(int cx, int cy) {
+    CHyperRunView::OnSize(cx, cy);
+    const CSize total = GetTotalSize();
+    const CPoint scroll = GetDeviceScrollPos();
+    if (total.cx > 0 && total.cy > 0 && (scroll.x != 0 || scroll.y != 0)) SetZoom(GetZoom(), nullptr);
+}
+
+void CZedavUvez::OnActivateView(bool activate) {
+    CHyperRunView::OnActivateView(activate);
+    if (!IsEditMode()) return;
+    for (CHyperOb* object : GetObjects())
+        if (object->IsControl && object->HasLiveWindow()) object->Invalidate(nullptr);
+}
+
 // ---- The selection picture ----------------------------------------------------------------------------
 
 BOOL CZedavUvez::CopySelectionPicture(const std::vector<CHyperOb*>& objects) {

@@ -365,6 +365,17 @@ TEST(LayoutZoom, SetZoomKeepsTheCentreAndSnapsAtMultiplesOfFifty) {
             EXPECT_EQ(scroll, CPoint(wantX, wantY));
         }
     }
+    // A view scrolled away from the origin applies its zoom again when its size changes.
+    MouseFixture sized;
+    sized.view.GetViewObject()->ScrollWidth = 1000;
+    sized.view.GetViewObject()->ScrollHeight = 800;
+    sized.view.SetZoom(150, nullptr);
+    sized.view.ScrollToPosition(CPoint(212, 112));
+    sized.view.resize(400, 310);
+    QApplication::processEvents();
+    EXPECT_EQ(sized.view.GetDeviceScrollPos().x % 15, 0);
+    EXPECT_EQ(sized.view.GetDeviceScrollPos().y % 15, 0);
+
     MouseFixture outside;
     outside.view.SetZoom(30, nullptr);
     EXPECT_EQ(outside.view.GetZoom(), 100);

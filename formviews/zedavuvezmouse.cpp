@@ -449,6 +449,7 @@ void CZedavUvez::CopySelectionTo(CSize offset) {
     CopySelectionPicture(pictured);
     std::map<LONG, LONG> groups;
     BOOL first = TRUE;
+    SetSerializing(TRUE);
     for (auto& copy : copies) {
         if (copy->GroupID != CHyperOb::kNoGroup) {
             auto [at, fresh] = groups.try_emplace(copy->GroupID, m_nLastGroupId + 1);
@@ -466,6 +467,7 @@ void CZedavUvez::CopySelectionTo(CSize offset) {
         first = FALSE;
         m_arrSelection.push_back(added);
     }
+    SetSerializing(FALSE);
     if (m_arrSelection.size() == 1) ClearSelection(TRUE);
     NotifySelectionChanged(TRUE);
 }

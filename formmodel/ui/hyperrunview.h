@@ -196,6 +196,8 @@ public:
 
 protected:
     bool ViewportEvent(QEvent* event) override;
+    // The bulk-operation flag, also set while the layout view places a batch of objects.
+    void SetSerializing(BOOL serializing) { m_bSerializing = serializing; }
     // The zoom in force (the layout view's SetZoom stores it).
     void StoreZoom(int zoom) { m_nZoom = zoom; }
     // The view object's slot (the layout view's undo replaces the view object).

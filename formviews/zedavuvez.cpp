@@ -101,6 +101,7 @@ void CZedavUvez::ClearSelection(BOOL keepCurrent) {
         m_nCurrent = kNoCurrent;
         NotifySelectionChanged(FALSE);
     }
+    if (m_bEditMode && m_pRulerLink) m_pRulerLink->OnViewChanged();
 }
 
 BOOL CZedavUvez::NotifySelectionChanged(BOOL force) {

@@ -21,6 +21,7 @@
 #include "formmodel/groupinfo.h"
 #include "formmodel/ui/hyperrunview.h"
 #include "formmodel/undorecord.h"
+#include "formviews/rulerlink.h"
 
 class QImage;
 class QMouseEvent;
@@ -180,8 +181,17 @@ public:
     // Tab (shift: Shift+Tab): the next object in dialog order becomes the single selection; TRUE.
     BOOL SelectNextObject(BOOL shift);
 
+    // ---- Frame and rulers ----
+    // The frame's side (null: none); not owned.
+    void SetRulerLink(ILayoutRulerLink* link) { m_pRulerLink = link; }
+    ILayoutRulerLink* GetRulerLink() const { return m_pRulerLink; }
+
     // ---- Life ----
     void ResetContents() override;
+    // The base's update; a whole update in edit mode repaints the rulers too.
+    void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
+    // Scrolled away from the origin, the zoom in force is applied again.
+    void OnSize(int cx, int cy) override;
     // The end of a scroll snaps the position down to the zoomed grid step.
     void OnHScroll(UINT code, int position) override;
     void OnVScroll(UINT code, int position) override;
@@ -200,6 +210,8 @@ protected:
         return nullptr;
     }
     void OnKeyEvent(QKeyEvent* event) override;
+    // Losing the focus in edit mode clears the rulers' pointer marks.
+    void focusOutEvent(QFocusEvent* event) override;
     // Tab and Shift+Tab stay in the view while it edits.
     bool focusNextPrevChild(bool next) override;
     void RegisterCommands();
@@ -240,6 +252,7 @@ protected:
     BOOL m_bInSelectionChange = FALSE;
     int m_nSelectionChanges = 0;
     DWORD m_dwSelectionSignature = 0xFFFF0000;
+    ILayoutRulerLink* m_pRulerLink = nullptr;
 
 private:
     void ApplyGroupChange(std::vector<CHyperOb*>& members);

@@ -106,9 +106,30 @@ void CZedavUvez::ScrollEnded(BOOL horizontal, int gridStep) {
 void CZedavUvez::OnHScroll(UINT code, int position) {
     if (m_bEditMode && code == SB_ENDSCROLL) ScrollEnded(TRUE, GetGridX());
     CHyperRunView::OnHScroll(code, position);
+    CPoint origin(0, 0);
+    DPtoLP(origin);
+    if (m_pRulerLink) m_pRulerLink->SetRulerOrigin(true, origin.x);
 }
 
 void CZedavUvez::OnVScroll(UINT code, int position) {
     if (m_bEditMode && code == SB_ENDSCROLL) ScrollEnded(FALSE, GetGridY());
     CHyperRunView::OnVScroll(code, position);
+    CPoint origin(0, 0);
+    DPtoLP(origin);
+    if (m_pRulerLink) m_pRulerLink->SetRulerOrigin(false, origin.y);
+}
+
+void CZedavUvez::OnUpdate(CView* sender, LPARAM hint, void* hintObject) {
+    CHyperRunView::OnUpdate(sender, hint, hintObject);
+    if (hint == 0 && m_bEditMode && m_pRulerLink) m_pRulerLink->InvalidateRulers();
+}
+
+void CZedavUvez::focusOutEvent(QFocusEvent* event) {
+    CHyperRunView::focusOutEvent(event);
+    if (m_bEditMode && m_pRulerLink) m_pRulerLink->InvalidateRulers();
+}
+
+void CZedavUvez::OnSize(int cx, int cy) {
+    CHyperRunView::OnSize(cx, cy);
+    if (GetTotalSize() != CSize(0, 0) && GetScrollPosition() != CPoint(0, 0)) SetZoom(GetZoom(), FALSE);
 }

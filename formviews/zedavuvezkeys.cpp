@@ -52,7 +52,7 @@ void CZedavUvez::OnKeyEvent(QKeyEvent* event) {
 }
 
 bool CZedavUvez::focusNextPrevChild(bool next) {
-    if (m_bEditMode) return false; // the key reaches OnKeyDownEdit
+    if (m_bEditMode && !GetObjectArray().empty()) return false; // the key reaches OnKeyDownEdit
     return CHyperRunView::focusNextPrevChild(next);
 }
 

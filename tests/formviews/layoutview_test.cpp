@@ -273,8 +273,28 @@ TEST(LayoutCommands, GridToggleMarksTheDocumentModified) {
     EXPECT_EQ(f.view.GetFlags(), 0u);
 }
 
+namespace {
+
+// Records what the view tells its frame's rulers.
+class CRecordingRulerLink : public ILayoutRulerLink {
+public:
+    void SetRulerOrigin(bool horizontal, int logicalOrigin) override {
+        (horizontal ? originsX : originsY).push_back(logicalOrigin);
+    }
+    void SetPointerMark(CPoint) override {}
+    void InvalidateRulers() override { ++invalidations; }
+    void OnViewChanged() override { ++viewChanges; }
+    std::vector<int> originsX, originsY;
+    int invalidations = 0;
+    int viewChanges = 0;
+};
+
+} // namespace
+
 TEST(LayoutCommands, ScrollEndSnapsToTheGrid) {
     LayoutFixture f;
+    CRecordingRulerLink rulers;
+    f.view.SetRulerLink(&rulers);
     f.view.resize(200, 150);
     f.view.show();
     f.view.SetFormSize(2000, 2000);
@@ -286,6 +306,15 @@ TEST(LayoutCommands, ScrollEndSnapsToTheGrid) {
     f.view.UseZoom(50);
     f.view.OnHScroll(SB_ENDSCROLL, 25);
     EXPECT_EQ(f.view.GetScrollPosition().x, 25) << "a step of 0 snaps nothing";
+    EXPECT_EQ(rulers.originsX, (std::vector<int>{20, 50})) << "the logical origin (device 25 at zoom 50)";
+
+    f.view.OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(rulers.invalidations, 1) << "a whole update repaints the rulers";
+    f.SelectObjects({f.Place(CRect(20, 20, 40, 40))});
+    rulers.viewChanges = 0;
+    f.view.ClearSelection(FALSE);
+    EXPECT_EQ(rulers.viewChanges, 1);
+    f.view.SetRulerLink(nullptr);
 }
 
 TEST(LayoutAlign, GivenOffsetMovesEveryObjectAndTheKeyGroupStays) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "formmodel/formsettings.h"
+#include "formviews/layoutgeometry.h"
 #include "resources/stringids.h"
 #include "tests/formviews/layoutfixture.h"
 
@@ -65,4 +66,31 @@ TEST(LayoutUndo, SingleLevelKeepsOneStep) {
         f.view.AddUndoRecord(f.view.MakeUndoRecord(IDS_UNDO_MOVE_RESIZE), FALSE);
     GetFormSettings()->UndoEnabled = TRUE;
     EXPECT_EQ(f.view.GetUndoDepth(), 1u);
+}
+
+TEST(LayoutUndo, RedoReturnsTheUndoneEdit) {
+    LayoutFixture f;
+    CHyperOb* a = f.Place(CRect(20, 20, 60, 40));
+    f.SelectObjects({a});
+    f.view.OnKeyDownEdit(layoutkeys::kRight, 2, FALSE, FALSE);
+    f.view.OnEditUndo();
+    EXPECT_EQ(RectOf(f.view.GetObjects()[0]), CRect(20, 20, 60, 40));
+    ASSERT_TRUE(f.view.CanRedo());
+    f.view.OnEditRedo();
+    EXPECT_EQ(RectOf(f.view.GetObjects()[0]), CRect(22, 20, 62, 40));
+    EXPECT_FALSE(f.view.CanRedo());
+    EXPECT_TRUE(f.view.CanUndo()) << "the redone edit can be undone again";
+}
+
+TEST(LayoutSelection, EditModeKeepsTheGridFlag) {
+    LayoutFixture f;
+    f.view.SetFlags(CZedavUvez::kFlagGridShown);
+    f.view.SetEditMode(FALSE);
+    EXPECT_FALSE(f.view.IsEditMode());
+    EXPECT_TRUE(f.view.IsGridShown());
+    EXPECT_TRUE(f.view.EnterEditMode(FALSE));
+    EXPECT_TRUE(f.view.IsEditMode());
+    EXPECT_TRUE(f.view.IsGridShown());
+    EXPECT_EQ(f.view.GetGridStepX(), 10);
+    EXPECT_EQ(f.view.GetSnapStepX(), 1) << "not snapping";
 }

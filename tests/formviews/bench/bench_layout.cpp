@@ -1,11 +1,13 @@
 // Benchmark of the layout engine on a form of 500 objects in 20 groups: taking and applying an undo
-// record, aligning and arrow-moving a selection of all 500, each the median of several runs, printed next
-// to a reference measured in the same run (one pass setting every object's rectangle, the least any of the
-// operations does). Usage: bench_layout (run by hand; the target is 10 ms each in a Release build).
+// record, aligning and arrow-moving a selection of all 500, each the median of several runs in wall time and
+// in the thread's processor time, printed next to a reference measured in the same run (a copy of every
+// object, the least a snapshot does). Usage: bench_layout (run by hand; the target is 10 ms each in a Release
+// build).
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -19,17 +21,37 @@ constexpr int kObjects = 500;
 constexpr int kGroups = 20;
 constexpr int kRuns = 15;
 
-double MedianMilliseconds(const std::function<void()>& work, const std::function<void()>& reset) {
-    std::vector<double> times;
+// The processor time of this thread in milliseconds (not inflated by other programs on a shared machine).
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// The medians of the wall time and of the thread's processor time.
+Timing Measure(const std::function<void()>& work, const std::function<void()>& reset) {
+    std::vector<double> walls, cpus;
     for (int i = 0; i < kRuns; ++i) {
         reset();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadMilliseconds();
         work();
-        times.push_back(
+        cpus.push_back(ThreadMilliseconds() - cpuStart);
+        walls.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+}
+
+void Print(const char* name, const Timing& t) {
+    std::printf("%-34s %9.3f ms wall %9.3f ms cpu\n", name, t.wall, t.cpu);
 }
 
 // 500 objects of 10 x 6 on a 1200 x 1200 form, grouped in 20 runs of 25; all selected.
@@ -62,29 +84,27 @@ int main(int argc, char** argv) {
     BuildForm(view);
     std::printf("form: %zu objects, %zu selected\n", view.GetObjects().size(), view.GetSelection().size());
     const auto none = [] {};
-    const double reference = MedianMilliseconds(
+    // The reference: a copy of every object, the least a snapshot of the form does.
+    const Timing reference = Measure(
         [&] {
-            for (CHyperOb* object : view.GetObjects()) {
-                CRect rect;
-                object->GetRect(rect, nullptr);
-                object->SetObjectRect(rect);
-            }
+            for (CHyperOb* object : view.GetObjects())
+                delete object->Clone();
         },
         none);
     std::unique_ptr<CUndoRecord> record;
-    const double take = MedianMilliseconds([&] { record = view.MakeUndoRecord(IDS_UNDO_MOVE_RESIZE); }, none);
-    const double apply = MedianMilliseconds([&] { view.ApplyUndoRecord(std::move(record)); },
-                                            [&] { record = view.MakeUndoRecord(IDS_UNDO_MOVE_RESIZE); });
-    const double align = MedianMilliseconds([&] { view.AlignSelection(kAlignTop, nullptr); }, none);
+    const Timing take = Measure([&] { record = view.MakeUndoRecord(IDS_UNDO_MOVE_RESIZE); }, none);
+    const Timing apply = Measure([&] { view.ApplyUndoRecord(std::move(record)); },
+                                 [&] { record = view.MakeUndoRecord(IDS_UNDO_MOVE_RESIZE); });
+    const Timing align = Measure([&] { view.AlignSelection(kAlignTop, nullptr); }, none);
     int step = 0;
-    const double arrow = MedianMilliseconds(
+    const Timing arrow = Measure(
         [&] { view.OnKeyDownEdit(++step % 2 ? layoutkeys::kRight : layoutkeys::kLeft, 1, FALSE, FALSE); },
         none);
-    std::printf("%-28s %8.3f ms\n", "reference (set every rect)", reference);
-    std::printf("%-28s %8.3f ms\n", "take an undo record", take);
-    std::printf("%-28s %8.3f ms\n", "apply an undo record", apply);
-    std::printf("%-28s %8.3f ms\n", "align 500 (top)", align);
-    std::printf("%-28s %8.3f ms\n", "arrow-move 500", arrow);
+    Print("reference (copy every object)", reference);
+    Print("take an undo record", take);
+    Print("apply an undo record", apply);
+    Print("align 500 (top)", align);
+    Print("arrow-move 500", arrow);
     std::printf("selection after the runs: %zu\n", view.GetSelection().size());
     return 0;
 }

@@ -311,8 +311,6 @@ public:
         KeepRectInForm(rect, FALSE, resize, FALSE);
     }
 
-    // The base's sizing; a view scrolled away from the origin applies its zoom again.
-    void OnSize(int cx, int cy) override;
     // The base's activation; in edit mode the live control windows repaint.
     void OnActivateView(bool activate) override;
 

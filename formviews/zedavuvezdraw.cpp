@@ -160,14 +160,13 @@ void CZedavUvez::SetZoom(int zoom, const CPoint* position) {
             object->SetObjectRect(object->GetRect(rect, nullptr));
         }
     }
+    if (ILayoutRulerLink* rulers = GetRulerLink(); rulers && IsEditMode()) {
+        CPoint origin(0, 0);
+        DPtoLP(origin);
+        rulers->SetRulerOrigin(true, origin.x);
+        rulers->SetRulerOrigin(false, origin.y);
+    }
     InvalidateAll();
-}
-
-void CZedavUvez::OnSize(int cx, int cy) {
-    CHyperRunView::OnSize(cx, cy);
-    const CSize total = GetTotalSize();
-    const CPoint scroll = GetDeviceScrollPos();
-    if (total.cx > 0 && total.cy > 0 && (scroll.x != 0 || scroll.y != 0)) SetZoom(GetZoom(), nullptr);
 }
 
 void CZedavUvez::OnActivateView(bool activate) {

@@ -135,4 +135,14 @@ public:
 
     // Run mode: runs an event record (with a mouse record for mouse events); 0 when nothing ran.
     virtual LONG FireEvent(CEquationValue& record, LONG argument) = 0;
+
+    // What an object's tracker asks during a track. The layout view answers; these defaults snap to no
+    // grid, keep nothing in the form and mark no ruler.
+    // The snapping steps: the grid steps while snapping to the grid, else 1.
+    virtual int GetTrackSnapStepX() const { return 1; }
+    virtual int GetTrackSnapStepY() const { return 1; }
+    // Pulls a tracked logical rectangle back into the form's layout area (a resize moves only edges).
+    virtual void KeepTrackRectInForm(CRect& /*rect*/, BOOL /*resize*/) {}
+    // Marks a tracked device rectangle on the rulers of the view's frame.
+    virtual void MarkTrackOnRulers(const CRect& /*deviceRect*/) {}
 };

@@ -23,6 +23,9 @@
 #include "formmodel/undorecord.h"
 #include "formviews/rulerlink.h"
 
+class QImage;
+class QMouseEvent;
+
 class CHyperFrameOb;
 struct CRuntimeClass;
 class CGridSetupDlg; // the ruler bars block
@@ -277,4 +280,90 @@ protected:
 private:
     QObject* m_rulerFeed = nullptr; // child of the view
     // ==== end of the ruler bars block ====
+    // ==== Layout interaction: mouse selection, drag copying, tracks, edit-mode drawing, zoom and the
+    // selection picture (formviews/zedavuvezmouse.cpp, zedavuvezdraw.cpp). ====
+public:
+    // One drag of the view: the tracker being tracked, what the release does, and what it needs.
+    struct LayoutTrack;
+    struct LayoutTrackDeleter {
+        void operator()(LayoutTrack* track) const;
+    };
+    using LayoutTrackPtr = std::unique_ptr<LayoutTrack, LayoutTrackDeleter>;
+
+    // ---- Mouse rules ----
+    // A left press at a client point with the event's keys (Shift, Ctrl held at the press).
+    virtual void OnLButtonDown(CPoint clientPoint, Qt::KeyboardModifiers keys);
+    virtual BOOL ClickOnSelection(int* index, CPoint logical, Qt::KeyboardModifiers keys);
+    virtual BOOL ClickToSelect(int start, CPoint logical, Qt::KeyboardModifiers keys);
+    virtual BOOL ClickInMultiSelection(CPoint logical, Qt::KeyboardModifiers keys);
+    virtual BOOL ShiftClickToggle(CPoint logical, int member);
+    virtual void RubberBandSelect(CPoint logical);
+    // A temporary plain object framing the selection, with the source's attributes and tracker style.
+    std::unique_ptr<CHyperOb> MakeSelectionFrame(const CHyperOb* source, BOOL snap) const;
+    // The cursor over a client point (no button held).
+    virtual void OnSetCursor(CPoint clientPoint);
+    // Whether a drag runs, and its feedback (client device units) for the paint.
+    BOOL IsTrackRunning() const { return m_pTrack != nullptr; }
+    const std::vector<CPoint>& GetTrackOutline() const { return m_trackOutline; }
+    const CRect& GetTrackBand() const { return m_trackBand; }
+
+    // ---- Drawing ----
+    void DrawForm(CDC& dc, const CRect& clip) override;
+    virtual void DrawObjects(CDC& dc, const CRect& clip);
+    // The painting order of the object array (indexes): the other objects from the last to the first,
+    // then the controls from the first to the last.
+    static std::vector<int> PaintOrder(const std::vector<bool>& isControl);
+    BOOL DrawsTrackers() const override { return m_bDrawTrackers; }
+
+    // ---- Zoom and the selection picture ----
+    void SetZoom(int zoom, BOOL) override { SetZoom(zoom, nullptr); }
+    virtual void SetZoom(int zoom, const CPoint* position);
+    // Puts the picture of the objects on the clipboard; FALSE when there is none.
+    virtual BOOL CopySelectionPicture(const std::vector<CHyperOb*>& objects);
+    // The picture of the objects: one logical unit a pixel, the union's top-left at the origin.
+    QImage MakeSelectionPicture(const std::vector<CHyperOb*>& objects);
+    void DrawObjectsToPicture(CDC& dc, const std::vector<CHyperOb*>& objects, const CSize& size,
+                              const CRect& united);
+
+    // ---- What the object trackers ask during a track ----
+    int GetTrackSnapStepX() const override { return GetSnapStepX(); }
+    int GetTrackSnapStepY() const override { return GetSnapStepY(); }
+    void KeepTrackRectInForm(CRect& rect, BOOL resize) override {
+        KeepRectInForm(rect, FALSE, resize, FALSE);
+    }
+
+    // The base's activation; in edit mode the live control windows repaint.
+    void OnActivateView(bool activate) override;
+
+protected:
+    void OnMouseEvent(QMouseEvent* event) override;
+
+private:
+    friend class CLayoutTrackFilter;
+    friend class CLayoutTrackWindow;
+    // The press of a drag: TRUE when the track began. `finish` runs at the release with the result.
+    BOOL BeginTrack(LayoutTrackPtr track, CPoint clientPoint);
+    void StepTrack(QMouseEvent* event);
+    void EndTrack(QMouseEvent* event);
+    void CancelTrack();
+    void FinishTrack(BOOL changed, BOOL ctrl);
+    void FinishSingleDrag(LayoutTrack& track, BOOL changed, BOOL ctrl);
+    void FinishFrameDrag(LayoutTrack& track, BOOL changed, BOOL ctrl);
+    void FinishRubberBand(LayoutTrack& track, BOOL changed);
+    // Clone of the object at R1, the source back at R0; added as the current object with one "Insert".
+    void CopyDraggedObject(CHyperOb* source, const CRect& r0, const CRect& r1);
+    // Copies of the selection placed at an offset, becoming the selection.
+    void CopySelectionTo(CSize offset);
+    BOOL IsLockedForClicks(const CHyperOb* object) const;
+    void InvalidateTrackFeedback();
+    // The tracker of the object a running drag moves (null for none) and the object's rectangle before.
+    CObjectTracker* DraggedObjectTracker() const;
+    CRect DraggedObjectStart() const;
+
+    LayoutTrackPtr m_pTrack;
+    std::unique_ptr<QObject> m_pTrackFilter;
+    std::vector<CPoint> m_trackOutline;
+    CRect m_trackBand;
+    BOOL m_bDrawTrackers = TRUE;
+    CPoint m_pressPoint;
 };

@@ -69,6 +69,8 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
     void OnActivateView(bool activate) override;
+    // The activation state last seen by OnActivateView (the layout view shows its handles while active).
+    BOOL IsViewActive() const { return m_bActive; }
     // The layout view answers TRUE when it keeps its view active whatever the frame says.
     virtual BOOL KeepsActive() const { return FALSE; }
     // Whether a document counts the view as a layout view (the layout view answers TRUE).
@@ -194,6 +196,8 @@ public:
 
 protected:
     bool ViewportEvent(QEvent* event) override;
+    // The bulk-operation flag, also set while the layout view places a batch of objects.
+    void SetSerializing(BOOL serializing) { m_bSerializing = serializing; }
     // The zoom in force (the layout view's SetZoom stores it).
     void StoreZoom(int zoom) { m_nZoom = zoom; }
     // The view object's slot (the layout view's undo replaces the view object).

@@ -14,6 +14,8 @@ public:
     std::string GetTypeName() const override;
     BOOL CreateCtrlWindow(DWORD removeStyle, DWORD addStyle) override;
     BOOL CreateControl() override;
+    // The control keeps the window colours (a list or tree view asks its parent for none).
+    BOOL UsesCustomColors() const override { return FALSE; }
     DWORD GetStyle() const override { return CHyperCtrl::GetStyle() | WS_BORDER | LVS_REPORT; }
     // A new window object for the live window (the subclass's own).
     virtual QTreeWidget* CreateListWindow();

@@ -65,12 +65,14 @@ void CCustomCtrlWnd::paintEvent(QPaintEvent*) {
 }
 
 CLiveListCtrl::CLiveListCtrl(CHyperCtrl& object) : m_object(object) {
+    setStyle(ClassicStyle());
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setPalette(ClassicPalette());
 }
 
 CLiveTreeCtrl::CLiveTreeCtrl(CHyperCtrl& object) : m_object(object) {
+    setStyle(ClassicStyle());
     setHeaderHidden(true);
     setPalette(ClassicPalette());
 }

@@ -19,6 +19,8 @@ public:
     std::string GetTypeName() const override;
     BOOL CreateCtrlWindow(DWORD removeStyle, DWORD addStyle) override;
     BOOL CreateControl() override;
+    // The control keeps the window colours (a list or tree view asks its parent for none).
+    BOOL UsesCustomColors() const override { return FALSE; }
     DWORD GetStyle() const override {
         return CHyperCtrl::GetStyle() | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                TVS_DISABLEDRAGDROP;

@@ -42,6 +42,11 @@ public:
     BOOL IsEditMode() const override { return TRUE; }
     BOOL IsLayoutView() const override { return TRUE; }
     void SetZoom(int zoom, BOOL) override { StoreZoom(zoom); }
+    // The layout view's drawing, as far as these tests need it: every object in array order.
+    void DrawForm(CDC& dc, const CRect&) override {
+        for (const std::unique_ptr<CHyperOb>& object : GetObjectArray())
+            object->Draw(dc);
+    }
 
     template <typename T> T* Add(std::unique_ptr<T> object, CRect rect) {
         T* added = static_cast<T*>(AddObject(std::move(object), &rect));
@@ -262,6 +267,31 @@ TEST(LiveObjects, ProgressScrollUpDownAndCustomWindows) {
     const QImage blank = empty->GetLiveWindow()->grab().toImage();
     EXPECT_NE(blank.pixel(blank.width() / 2, blank.height() / 2), qRgb(255, 255, 255))
         << "an empty static paints nothing of its own";
+}
+
+TEST(LiveObjects, ScreenshotOfEveryKind) {
+    RegisterStaticObjectClasses();
+    CEditView view;
+    view.resize(640, 420);
+    view.Add(std::make_unique<CListCtrlObEx>(), CRect(10, 10, 230, 130));
+    view.Add(std::make_unique<CTreeCtrlObEx>(), CRect(240, 10, 420, 190));
+    auto tab = std::make_unique<CTabCtrlObEx>();
+    tab->ListItems.AddNew().text = "General";
+    view.Add(std::move(tab), CRect(430, 10, 630, 190));
+    view.Add(std::make_unique<CProgressOb>(), CRect(10, 140, 230, 160));
+    view.Add(std::make_unique<CScrollOb>("SBS_HORZ", ""), CRect(10, 170, 230, 187));
+    view.Add(std::make_unique<CScrollOb>("SBS_VERT", ""), CRect(10, 200, 27, 300));
+    view.Add(std::make_unique<CUpdownOb>(), CRect(40, 200, 56, 230));
+    auto rich = std::make_unique<CCustomOb>();
+    rich->SetClassName("RichEdit20A");
+    view.Add(std::move(rich), CRect(70, 200, 230, 240));
+    view.Add(std::make_unique<CCustomOb>("SS_BITMAP", "", "Static", kStaticPicturePlaceholder),
+             CRect(70, 250, 230, 300));
+    auto icon = std::make_unique<CGraphicOb>(&view);
+    CGraphicOb* placed = view.Add(std::move(icon), CRect(250, 210, 300, 230));
+    placed->LoadPlaceholder();
+    placed->UpdateObject(TRUE, FALSE);
+    QApplication::processEvents();
     testshots::Save(view, "dialogeditor", "live-windows");
 }
 

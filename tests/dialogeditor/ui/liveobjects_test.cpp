@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "dialogeditor/ui/customob.h"
+#include "dialogeditor/ui/dividerstatic.h"
 #include "dialogeditor/ui/graphicob.h"
 #include "dialogeditor/ui/listctrlob.h"
 #include "dialogeditor/ui/livewindows.h"
@@ -353,4 +354,21 @@ TEST(LiveObjects, IconPlaceholderByLayoutRule) {
     std::unique_ptr<CHyperOb> copy(icon.Clone());
     EXPECT_EQ(copy->GetView(), &view);
     EXPECT_FALSE(static_cast<CGraphicOb*>(copy.get())->Bitmap.IsDifferent(icon.Bitmap));
+}
+
+TEST(DividerStatic, EtchedLineAndCaption) {
+    const QRgb shadow = ToQColor(GetSysColor(COLOR_BTNSHADOW)).rgb();
+    const QRgb highlight = ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT)).rgb();
+    CDividerStatic horizontal(SS_RIGHT);
+    horizontal.SetText("Details");
+    horizontal.resize(200, 16);
+    const QImage line = horizontal.grab().toImage();
+    EXPECT_EQ(line.pixel(5, 7), shadow) << "left of the right-placed caption";
+    EXPECT_EQ(line.pixel(5, 8), highlight);
+    EXPECT_NE(line.pixel(195, 7), shadow) << "the caption covers the line at the right";
+    CDividerStatic vertical;
+    vertical.resize(10, 100);
+    const QImage column = vertical.grab().toImage();
+    EXPECT_EQ(column.pixel(4, 50), shadow);
+    EXPECT_EQ(column.pixel(5, 50), highlight);
 }

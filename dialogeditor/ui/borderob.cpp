@@ -9,17 +9,6 @@ IMPLEMENT_SERIAL(CBorderOb, RUNTIME_CLASS(CHyperDrawOb), 0)
 
 namespace {
 constexpr DWORD kLowWord = 0xFFFF;
-constexpr int kZoomActualSize = 100;
-
-// Draws the pen rectangle of a plain frame: a pen width of 1 below 100 percent becomes one pixel.
-void DrawPenRectangle(CDC& dc, const CRect& rect, int width, COLORREF colour, const IFormView* view) {
-    if (width == 1 && view && view->GetZoom() < kZoomActualSize) width = 0;
-    const DCPen pen = dc.SelectPen(DCPen{PS_SOLID, width, colour});
-    const DCBrush brush = dc.SelectBrush(DCBrush{BS_NULL});
-    dc.Rectangle(rect);
-    dc.SelectBrush(brush);
-    dc.SelectPen(pen);
-}
 } // namespace
 
 void CBorderOb::Serialize(CArchive& archive) {

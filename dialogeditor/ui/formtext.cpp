@@ -68,6 +68,16 @@ void DrawLine(CDC& dc, CPoint from, CPoint to, COLORREF colour) {
     dc.SelectPen(previous);
 }
 
+void DrawPenRectangle(CDC& dc, const CRect& rect, int width, COLORREF colour, const IFormView* view) {
+    constexpr int kZoomActualSize = 100;
+    if (width == 1 && view && view->GetZoom() < kZoomActualSize) width = 0;
+    const DCPen pen = dc.SelectPen(DCPen{PS_SOLID, width, colour});
+    const DCBrush brush = dc.SelectBrush(DCBrush{BS_NULL});
+    dc.Rectangle(rect);
+    dc.SelectBrush(brush);
+    dc.SelectPen(pen);
+}
+
 void FrameRect(CDC& dc, const CRect& rect, COLORREF colour) {
     if (rect.IsRectEmpty()) return;
     dc.FillSolidRect(CRect(rect.left, rect.top, rect.right, rect.top + 1), colour);

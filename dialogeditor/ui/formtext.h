@@ -11,6 +11,7 @@
 #include "platform/framework/gdi/dc.h"
 
 class CHyperOb;
+class IFormView;
 
 enum DrawTextFormat : UINT {
     DT_LEFT = 0x0000,
@@ -37,5 +38,7 @@ void DrawFormText(QPainter& painter, const QFont& font, const std::string& text,
 
 // Lines and frames in logical units on any device context.
 void DrawLine(CDC& dc, CPoint from, CPoint to, COLORREF colour);
+// Rectangle in a solid pen of width (no fill); a width of 1 below 100 percent zoom is one pixel.
+void DrawPenRectangle(CDC& dc, const CRect& rect, int width, COLORREF colour, const IFormView* view);
 // A frame one logical unit wide just inside rect (FrameRect).
 void FrameRect(CDC& dc, const CRect& rect, COLORREF colour);

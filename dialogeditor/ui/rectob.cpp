@@ -13,7 +13,6 @@
 IMPLEMENT_SERIAL(CRectOb, RUNTIME_CLASS(CHyperOb), 0)
 
 namespace {
-constexpr int kZoomActualSize = 100;
 constexpr int kStyleEtched = 1;
 constexpr int kStyleSunken = 2;
 } // namespace
@@ -161,13 +160,7 @@ void CRectOb::DrawBorder(CDC& dc, CRect& rect, const CRect& frameRect) {
             rect.DeflateRect(1, 1);
         }
     } else {
-        int width = BorderWidth;
-        if (width == 1 && View && View->GetZoom() < kZoomActualSize) width = 0;
-        const DCPen pen = dc.SelectPen(DCPen{PS_SOLID, width, colour});
-        const DCBrush brush = dc.SelectBrush(DCBrush{BS_NULL});
-        dc.Rectangle(rect);
-        dc.SelectBrush(brush);
-        dc.SelectPen(pen);
+        DrawPenRectangle(dc, rect, BorderWidth, colour, View);
     }
     if (BorderStyle == kStyleEtched) {
         FrameRect(dc, CRect(frameRect.left + 1, frameRect.top + 1, frameRect.right, frameRect.bottom),

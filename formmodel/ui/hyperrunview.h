@@ -196,6 +196,8 @@ protected:
     bool ViewportEvent(QEvent* event) override;
     // The zoom in force (the layout view's SetZoom stores it).
     void StoreZoom(int zoom) { m_nZoom = zoom; }
+    // The view object's slot (the layout view's undo replaces the view object).
+    std::unique_ptr<CZedavUvezOb>& GetViewObjectSlot() { return m_pViewOb; }
 
 private:
     class CMappingDC;

@@ -113,7 +113,8 @@ void CBorderOb::DrawBorder(CDC& dc, CRect& rect, const CRect& objectRect) {
         rect.bottom -= 1;
     }
     if (style != 0) {
-        for (int i = 0; i < width - int(style & kBorderEtched); ++i) {
+        const int count = VisibleFrameCount((long long)width - (style & kBorderEtched), rect);
+        for (int i = 0; i < count; ++i) {
             FrameRect(dc, rect, fore);
             rect.DeflateRect(1, 1);
         }
@@ -126,7 +127,8 @@ void CBorderOb::DrawBorder(CDC& dc, CRect& rect, const CRect& objectRect) {
     }
     if (!(style & (kBorderSunken | kBorderRaised))) return;
     CRect edge = objectRect;
-    for (int i = 0; i < width; ++i) {
+    const int lines = VisibleFrameCount(width, objectRect);
+    for (int i = 0; i < lines; ++i) {
         if (style & kBorderSunken) {
             DrawLine(dc, {edge.left + 1, edge.bottom - 1}, {edge.right - 1, edge.bottom - 1}, hilite);
             DrawLine(dc, {edge.right - 1, edge.bottom - 1}, {edge.right - 1, edge.top}, hilite);

@@ -1,6 +1,8 @@
 #include "dialogeditor/ui/formtext.h"
 
 #include <QFontMetrics>
+#include <algorithm>
+#include <cstdlib>
 
 #include "formmodel/hyperob.h"
 #include "platform/framework/classicstyle.h"
@@ -76,6 +78,11 @@ void DrawPenRectangle(CDC& dc, const CRect& rect, int width, COLORREF colour, co
     dc.Rectangle(rect);
     dc.SelectBrush(brush);
     dc.SelectPen(pen);
+}
+
+int VisibleFrameCount(long long requested, const CRect& rect) {
+    const long long most = std::min<long long>(std::abs(rect.Width()), std::abs(rect.Height())) / 2 + 1;
+    return int(std::clamp<long long>(requested, 0, most));
 }
 
 void FrameRect(CDC& dc, const CRect& rect, COLORREF colour) {

@@ -40,5 +40,8 @@ void DrawFormText(QPainter& painter, const QFont& font, const std::string& text,
 void DrawLine(CDC& dc, CPoint from, CPoint to, COLORREF colour);
 // Rectangle in a solid pen of width (no fill); a width of 1 below 100 percent zoom is one pixel.
 void DrawPenRectangle(CDC& dc, const CRect& rect, int width, COLORREF colour, const IFormView* view);
+// How many nested one-unit frames of requested (a stored value: any number) can be seen in rect: at
+// most half its smaller side plus one, never below 0.
+int VisibleFrameCount(long long requested, const CRect& rect);
 // A frame one logical unit wide just inside rect (FrameRect).
 void FrameRect(CDC& dc, const CRect& rect, COLORREF colour);

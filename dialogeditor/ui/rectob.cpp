@@ -1,6 +1,7 @@
 #include "dialogeditor/ui/rectob.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "dialogeditor/ui/formtext.h"
 #include "dialogeditor/ui/textob.h"
@@ -108,7 +109,7 @@ void CRectOb::DrawObject(CDC& dc) {
     COLORREF back = 0;
     GetBackColor(back);
     if (!IsBackColorDefault()) dc.FillSolidRect(rect, back);
-    HitMargin = BorderWidth + 1;
+    HitMargin = int(std::min<long long>(BorderWidth + 1LL, std::numeric_limits<int>::max()));
     CSize extent(0, 0);
     if (!Text.empty()) {
         extent = TextExtent(ObjectTextFont(*this), Text);
@@ -155,7 +156,8 @@ void CRectOb::DrawBorder(CDC& dc, CRect& rect, const CRect& frameRect) {
         rect.bottom -= 1;
     }
     if (BorderStyle != 0) {
-        for (int i = 0; i < BorderWidth - (BorderStyle & 1); ++i) {
+        const int count = VisibleFrameCount((long long)BorderWidth - (BorderStyle & 1), rect);
+        for (int i = 0; i < count; ++i) {
             FrameRect(dc, rect, colour);
             rect.DeflateRect(1, 1);
         }
@@ -166,7 +168,8 @@ void CRectOb::DrawBorder(CDC& dc, CRect& rect, const CRect& frameRect) {
         FrameRect(dc, CRect(frameRect.left + 1, frameRect.top + 1, frameRect.right, frameRect.bottom),
                   hilite);
     } else if (BorderStyle & kStyleSunken) {
-        for (int j = 0; j < BorderWidth; ++j) {
+        const int lines = VisibleFrameCount(BorderWidth, frameRect);
+        for (int j = 0; j < lines; ++j) {
             DrawLine(dc, {frameRect.left + j + 1, frameRect.bottom - j - 1},
                      {frameRect.right - j - 1, frameRect.bottom - j - 1}, hilite);
             DrawLine(dc, {frameRect.right - j - 1, frameRect.bottom - j - 1},

@@ -1,5 +1,6 @@
 #include "dialogeditor/ui/sliderob.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dialogeditor/ui/formtext.h"
@@ -105,17 +106,19 @@ CRect CSliderOb::GetChannelRect() const {
 CRect CSliderOb::GetThumbRect() const {
     CRect t = GetChannelRect();
     const double range = Maximum == Minimum ? 1.0 : double(Maximum - Minimum);
+    // A trackbar keeps its position inside its range (a stored value may lie anywhere).
+    const int value = std::clamp(Value, std::min(Minimum, Maximum), std::max(Minimum, Maximum));
     if (!IsVertical()) {
         t.right -= kThumbLength;
         const int grow = (kThumbWidth + t.top - t.bottom) / 2;
         t.InflateRect(0, grow);
-        const int x = t.left + int(std::floor((Value - Minimum) * double(t.right - t.left) / range + 0.5));
+        const int x = t.left + int(std::floor((value - Minimum) * double(t.right - t.left) / range + 0.5));
         return {x, t.top, x + kThumbLength, t.bottom};
     }
     t.bottom -= kThumbLength;
     const int grow = (kThumbWidth + t.left - t.right) / 2;
     t.InflateRect(grow, 0);
-    const int position = Orientation == kSliderVertical ? Maximum - Minimum - Value : Value;
+    const int position = Orientation == kSliderVertical ? Maximum - Minimum - value : value;
     const int y = t.top + int(std::floor((position - Minimum) * double(t.bottom - t.top) / range + 0.5));
     return {t.left, y, t.right, y + kThumbLength};
 }
@@ -167,7 +170,8 @@ void CSliderOb::DrawTicks(CDC& dc, CRect channel) const {
 }
 
 void CSliderOb::DrawTickMarks(CDC& dc, const CRect& strip, BOOL flag) const {
-    const int n = TickFrequency;
+    // A stored frequency is any number: more marks than the strip has units fall on the same units.
+    const int n = std::min(TickFrequency, std::max(std::max(strip.Width(), strip.Height()), 1));
     const COLORREF black = RGB(0, 0, 0);
     const bool horizontal = strip.Width() >= strip.Height();
     for (int i = 0; i <= n; ++i) {

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <algorithm>
 
 #include "dialogeditor/ui/formtext.h"
 #include "formmodel/serialtag.h"
@@ -109,7 +110,10 @@ void CTextOb::DrawObject(CDC& dc) {
     DrawBorderAndFill(dc);
     CRect inset;
     GetRect(inset, nullptr);
-    inset.DeflateRect(1 + PenWidth, 1 + PenWidth);
+    // A stored pen width is any number: the inset stays between the rectangle and nothing.
+    const int inward =
+        int(std::clamp<long long>(1LL + PenWidth, 0, std::max({inset.Width(), inset.Height(), 0})));
+    inset.DeflateRect(inward, inward);
     ExtraRect = inset;
     DrawCaption(dc, inset);
 }

@@ -3,6 +3,8 @@
 // overwritten) each read or refused with an archive error, never read past their end.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <functional>
 #include <memory>
 #include <random>
@@ -16,6 +18,7 @@
 #include "dialogeditor/ui/staticobjects.h"
 #include "dialogeditor/ui/tabctrlob.h"
 #include "dialogeditor/ui/textob.h"
+#include "platform/framework/painterdc.h"
 
 namespace {
 
@@ -53,13 +56,22 @@ std::vector<BYTE> Store(CObject& object) {
     return out.GetBuffer();
 }
 
-// Reads one object; an archive error is a clean refusal.
-void ReadBack(const std::vector<BYTE>& bytes) {
+// Reads one object; an archive error is a clean refusal. What was read is drawn when asked: whatever
+// its stored sizes and counts, drawing ends.
+void ReadBack(const std::vector<BYTE>& bytes, bool draw = false) {
     CArchive in(bytes);
+    std::unique_ptr<CObject> object;
     try {
-        std::unique_ptr<CObject> object(in.ReadObject(RUNTIME_CLASS(CHyperOb)));
+        object.reset(in.ReadObject(RUNTIME_CLASS(CHyperOb)));
     } catch (const CArchiveException&) {
+        return;
     }
+    auto* drawn = dynamic_cast<CHyperOb*>(object.get());
+    if (!draw || !drawn) return;
+    QImage image(64, 64, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CPainterDC dc(painter);
+    drawn->Draw(dc);
 }
 
 } // namespace
@@ -94,7 +106,7 @@ TEST(StoredObjects, DamagedCopiesAreReadOrRefused) {
             else
                 for (std::size_t i = at; i < std::min(at + 4, damaged.size()); ++i)
                     damaged[i] = 0xFF;
-            ReadBack(damaged);
+            ReadBack(damaged, round % 10 == 0);
         }
     }
     EXPECT_GT(copies, 2000);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <functional>
+#include <limits>
 
 #include "dialogeditor/ui/bitmapob.h"
 #include "dialogeditor/ui/formtext.h"
@@ -521,4 +522,39 @@ TEST(StaticObjects, ScreenshotSheet) {
     painter.drawImage(shown.rect(), arrow);
     painter.end();
     EXPECT_TRUE(shown.save(testshots::Folder("dialogeditor") + "/cursor-5004.png"));
+}
+
+TEST(StaticObjects, StoredExtremesDrawInBoundedTime) {
+    // Values only a damaged form file holds: every drawing ends and stays on the object.
+    Canvas canvas;
+    CBorderOb border;
+    border.PenWidth = std::numeric_limits<int>::max();
+    border.BorderStyle = kBorderSunken | kBorderRaised;
+    canvas.Place(border, CRect(10, 10, 60, 40));
+    canvas.Draw(border);
+    CTextOb text;
+    text.PenWidth = std::numeric_limits<int>::min();
+    canvas.Place(text, CRect(70, 10, 120, 40));
+    canvas.Draw(text);
+    CRectOb frame;
+    frame.BorderWidth = std::numeric_limits<int>::max();
+    frame.BorderStyle = 2;
+    canvas.Place(frame, CRect(130, 10, 180, 40));
+    canvas.Draw(frame);
+    CSliderOb slider;
+    slider.AutoTicks = kAutoTicks;
+    slider.TickFrequency = std::numeric_limits<int>::max();
+    canvas.Place(slider, CRect(10, 60, 210, 120));
+    canvas.Draw(slider);
+    EXPECT_EQ(canvas.Inked({0, 125, 300, 35}), 0);
+}
+
+TEST(SliderObject, PositionOutsideTheRangeStaysOnTheChannel) {
+    Canvas canvas;
+    CSliderOb slider;
+    canvas.Place(slider, CRect(0, 0, 100, 30));
+    slider.Value = std::numeric_limits<int>::max();
+    EXPECT_EQ(slider.GetThumbRect().right, slider.GetChannelRect().right);
+    slider.Value = std::numeric_limits<int>::min();
+    EXPECT_EQ(slider.GetThumbRect().left, slider.GetChannelRect().left);
 }

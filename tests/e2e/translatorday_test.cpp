@@ -177,6 +177,16 @@ protected:
         WriteFileBytes(Work("damaged.dll"), bytes.substr(0, 700));
     }
 
+    // The first resource of a group of the Resource View opened by a double-click (the group expanded first).
+    void OpenFirstResource(const QString& group) {
+        CSftTree& resources = *Frame().GetWorkspace()->GetResourceView();
+        const int row = RowOf(resources, group);
+        ASSERT_GE(row, 0) << Rows(resources);
+        if (!resources.IsRowExpanded(row)) ClickCell(resources, row, 0, true);
+        ASSERT_LT(row + 1, resources.GetRowCount());
+        ClickCell(resources, row + 1, 0, true);
+    }
+
     // ---- the day ----
     void StartAndLogIn();
     void NewProject();
@@ -302,13 +312,7 @@ void TranslatorDay::TranslateStrings() {
                 QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
             }
     ASSERT_NE(tabs, nullptr);
-    CSftTree& resources = *workspace.GetResourceView();
-    const int group = RowOf(resources, "String Table");
-    ASSERT_GE(group, 0) << Rows(resources);
-    if (!resources.IsRowExpanded(group)) ClickCell(resources, group, 0, true);
-    const int table = group + 1;
-    ASSERT_LT(table, resources.GetRowCount());
-    ClickCell(resources, table, 0, true);
+    ASSERT_NO_FATAL_FAILURE(OpenFirstResource("String Table"));
     auto editors = Frame().findChildren<CStringTableEditor*>();
     ASSERT_EQ(editors.size(), 1);
     CStringTableEditor& editor = *editors.front();
@@ -343,11 +347,7 @@ void TranslatorDay::TranslateStrings() {
 }
 
 void TranslatorDay::TranslateMenu() {
-    CSftTree& resources = *Frame().GetWorkspace()->GetResourceView();
-    const int group = RowOf(resources, "Menus");
-    ASSERT_GE(group, 0) << Rows(resources);
-    if (!resources.IsRowExpanded(group)) ClickCell(resources, group, 0, true);
-    ClickCell(resources, group + 1, 0, true);
+    ASSERT_NO_FATAL_FAILURE(OpenFirstResource("Menus"));
     auto editors = Frame().findChildren<CMenuEditor*>();
     ASSERT_EQ(editors.size(), 1);
     CMenuEditor& editor = *editors.front();
@@ -484,11 +484,7 @@ void TranslatorDay::Regenerate() {
 }
 
 void TranslatorDay::EditIcon() {
-    CSftTree& resources = *Frame().GetWorkspace()->GetResourceView();
-    const int group = RowOf(resources, "Icons");
-    ASSERT_GE(group, 0) << Rows(resources);
-    if (!resources.IsRowExpanded(group)) ClickCell(resources, group, 0, true);
-    ClickCell(resources, group + 1, 0, true);
+    ASSERT_NO_FATAL_FAILURE(OpenFirstResource("Icons"));
     auto views = Frame().findChildren<CPainterView*>();
     ASSERT_EQ(views.size(), 1);
     CPainterView& view = *views.front();

@@ -2,8 +2,12 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QStyle>
 #include <QWidget>
+#include <algorithm>
 
 #include "editors/celltext.h"
 #include "model/logging.h"
@@ -36,6 +40,13 @@ void ColourFixedGridColumns(CSftTree& grid) {
     for (std::size_t i = 0; i < columns.size() && i < 2; ++i) {
         columns[i].background = GetPaletteColor(COLOR_INACTIVECAPTION);
         columns[i].text = GetPaletteColor(COLOR_INACTIVECAPTIONTEXT);
+    }
+    // The tables give the status column the width of the row picture, which cuts its title off.
+    if (!columns.empty()) {
+        const QHeaderView* header = grid.header();
+        const int margin = grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int titleWidth = QFontMetrics(header->font()).horizontalAdvance(columns[0].title) + 4 * margin;
+        columns[0].width = std::max(columns[0].width, titleWidth);
     }
     grid.SetColumns(columns);
 }

@@ -18,7 +18,7 @@ class QWidget;
 std::unique_ptr<CCommandActions> MakeEditorActions(CCmdTarget* router, QWidget* view);
 // The grids' 8-point "Tahoma".
 QFont MakeGridFont();
-// Columns 0 and 1 of the grid in the inactive-caption colours.
+// Columns 0 and 1 of the grid in the inactive-caption colours; column 0 at least as wide as its title.
 void ColourFixedGridColumns(CSftTree& grid);
 // Puts text on the clipboard; false (with message 3926) when there is none.
 bool PutTextOnClipboard(const QString& text);

@@ -12,6 +12,7 @@
 
 #include "editors/celltext.h"
 #include "editors/editorcommon.h"
+#include "editors/gridcommands.h"
 #include "editors/menupreview.h"
 #include "editors/menurows.h"
 #include "editors/stringeditor.h"
@@ -72,31 +73,7 @@ CMenuEditor::CMenuEditor(QWidget* parent) : CFlexFormView(IDD_MENU_EDITOR, paren
         grid->SetDefaultRowPictures(untranslated, untranslated, untranslated);
     ConnectSignals();
 
-    OnCommand(ID_CMD_FINALIZED, [this] { ToggleFinalized(); });
-    OnCommand(ID_CMD_LOCK_UNLOCK, [this] { ToggleLocked(); });
-    OnCommand(ID_CMD_UNTRANSLATE, [this] { OnUntranslate(); });
-    OnCommand(ID_CMD_SOURCE_EQUALS_TARGET, [this] { SetSourceEqualsTarget(); });
-    OnUpdateCommand(ID_CMD_FINALIZED, [this](CCmdUI& ui) { ui.Enable(GetEnabling().finalized); });
-    OnUpdateCommand(ID_CMD_LOCK_UNLOCK, [this](CCmdUI& ui) { ui.Enable(GetEnabling().lock); });
-    OnCommand(ID_FOCUS_SOURCE, [this] { FocusSourceEdit(); });
-    OnCommand(ID_FOCUS_TARGET, [this] { FocusTargetEdit(); });
-    OnCommand(ID_CMD_CUT, [this] { OnEditCut(); });
-    OnCommand(ID_CMD_COPY, [this] { OnEditCopy(); });
-    OnCommand(ID_CMD_PASTE, [this] { OnEditPaste(); });
-    OnCommand(ID_CMD_CLEAR, [this] { OnEditClear(); });
-    OnCommand(ID_CMD_SELECT_ALL, [this] { OnEditSelectAll(); });
-    OnUpdateCommand(ID_CMD_CUT, [this](CCmdUI& ui) { ui.Enable(GetEnabling().cut); });
-    OnUpdateCommand(ID_CMD_COPY, [this](CCmdUI& ui) { ui.Enable(GetEnabling().copy); });
-    OnUpdateCommand(ID_CMD_PASTE, [this](CCmdUI& ui) { ui.Enable(GetEnabling().paste); });
-    OnUpdateCommand(ID_CMD_CLEAR, [this](CCmdUI& ui) { ui.Enable(GetEnabling().erase); });
-    OnMessage(CELLEDIT_KEY, [this](WPARAM w, LPARAM l) -> LRESULT {
-        OnTargetKey(w, l);
-        return 0;
-    });
-    OnMessage(CELLEDIT_MOVE, [this](WPARAM w, LPARAM) -> LRESULT {
-        MoveCaretRow(int(w));
-        return 0;
-    });
+    InstallGridEditorCommands(*this, &CMenuEditor::OnUntranslate);
 
     // The keys of the main accelerator table work inside this view.
     m_actions = MakeEditorActions(this, this);

@@ -329,8 +329,10 @@ int CTramvikApp::ExitInstance() {
     m_outputBar = nullptr;
     if (m_mainFrame) {
         SetMainWnd(nullptr);
-        delete m_mainFrame;
+        // Editors still open close while the frame goes and may report status text: they find no frame.
+        CMainFrame* frame = m_mainFrame;
         m_mainFrame = nullptr;
+        delete frame;
     }
     if (m_comInitialised) {
         CoUninitialize();

@@ -2,6 +2,7 @@
 // cell, the flag and edit commands, sorting, and a screenshot of every row state.
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -63,6 +64,9 @@ TEST_F(EditorTest, FillRowsByFileConditionAndFilterSortedById) {
     const std::vector<SftColumn> columns = Grid().GetColumns();
     ASSERT_EQ(columns.size(), 4u);
     EXPECT_EQ(columns[0].title, "Status");
+    // The status column shows its whole title, not "Stat".
+    EXPECT_GE(columns[0].width, Grid().header()->fontMetrics().horizontalAdvance("Status"));
+    EXPECT_GE(Grid().columnWidth(0), Grid().header()->fontMetrics().horizontalAdvance("Status"));
     EXPECT_EQ(columns[1].title, "ID");
     EXPECT_EQ(columns[2].title, "Original Text - English (USA)");
     EXPECT_EQ(columns[3].title.left(18), "Translated Text - ");

@@ -1,0 +1,663 @@
+// A translator's day through the real program: the application object and its main window, driven only
+// by menus, clicks and keys on the windows that are shown and the dialogs' own controls; message boxes
+// are answered by clicking their buttons. The day's steps run in order in one test, each a member
+// function that ends with a screenshot; the results are read from the model and from the files written,
+// which the outside tools (windres, wrestool, icotool, wine) judge where they are installed.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "editors/acceleditorregistration.h"
+#include "editors/hexviewregistration.h"
+#include "editors/menueditor.h"
+#include "editors/menueditorregistration.h"
+#include "editors/menupreview.h"
+#include "editors/stringtableeditor.h"
+#include "editors/stringtableregistration.h"
+#include "editors/versioneditorsregistration.h"
+#include "imageeditor/paintctrl.h"
+#include "imageeditor/painterregistration.h"
+#include "imageeditor/painterview.h"
+#include "imageeditor/painttoolbar.h"
+#include "model/menu.h"
+#include "model/stringtable.h"
+#include "model/textpiece.h"
+#include "parsing/store/resourcestore.h"
+#include "platform/docking/docking.h"
+#include "platform/treegrid/sfttree.h"
+#include "project/project.h"
+#include "project/ui/projectsettingsdialog.h"
+#include "shell/app.h"
+#include "shell/mainframe.h"
+#include "shell/outputbar.h"
+#include "shell/workspaceviews.h"
+#include "shell/workspacewnd.h"
+#include "tests/e2e/uidriver.h"
+#include "tests/shell/shelltest.h"
+#include "tests/support/qt/screenshots.h"
+#include "tests/support/tools.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kToolSeconds = 60;
+constexpr const char* kArea = "e2e";
+// The target typed for "Open %s now" (without its %s), as the model keeps it: in the target's code page.
+const std::string kOpenFileTarget = "\"Jetzt \xF6"
+                                    "ffnen\"";
+
+std::string BuildFolder() {
+    return shelltest::BuildDir();
+}
+
+// The entries of a string table by their identifier.
+CStringTableString* Entry(CProject& project, const std::string& id) {
+    for (CResourceObject* r : project.GetStore().GetStrings())
+        if (auto* s = dynamic_cast<CStringTableString*>(r); s && s->GetIdentifier().GetText() == id) return s;
+    return nullptr;
+}
+
+std::string Target(CProject& project, const std::string& id) {
+    CStringTableString* entry = Entry(project, id);
+    return entry ? entry->GetText().GetTarget().GetText() : std::string("<no entry " + id + ">");
+}
+
+// The row of a tree whose text column shows `text`, or -1.
+int RowOf(CSftTree& tree, const QString& text, int column = -1) {
+    for (int row = 0; row < tree.GetRowCount(); ++row)
+        if ((column < 0 ? tree.GetRowText(row) : tree.GetCellText(row, column)) == text) return row;
+    return -1;
+}
+
+// Every row of a tree, one line each (for failure messages).
+std::string Rows(CSftTree& tree) {
+    std::string rows;
+    for (int row = 0; row < tree.GetRowCount(); ++row) {
+        for (int column = 0; column < std::max(1, tree.GetColumnCount()); ++column)
+            rows += tree.GetCellText(row, column).toStdString() + "|";
+        rows += "\n";
+    }
+    return rows;
+}
+
+void ClickCell(CSftTree& tree, int row, int column, bool twice) {
+    tree.EnsureRowVisible(row);
+    QApplication::processEvents();
+    QRect rect;
+    ASSERT_TRUE(tree.GetCellRect(row, column, rect)) << row << "," << column;
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
+    if (twice) QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
+    QApplication::processEvents();
+}
+
+// A file list row of a chooser double-clicked (which adds it to the chosen files).
+void DoubleClickItem(QTreeWidget& list, const QString& name) {
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list.topLevelItem(i);
+        for (int column = 0; column < list.columnCount(); ++column)
+            if (item->text(column) == name) {
+                list.scrollToItem(item);
+                const QPoint at = list.visualItemRect(item).center();
+                QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+                QApplication::processEvents();
+                return;
+            }
+    }
+    ADD_FAILURE() << "no row " << name.toStdString() << " in the file list";
+}
+
+class TranslatorDay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The profile is fresh (ScopedRegistry); the working folder is the home folder the choosers start in.
+        m_oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+        m_work = fs::canonical(m_workDir.Path()).string();
+        setenv("HOME", m_work.c_str(), 1);
+        for (const char* name : {"day.rc", "day.h", "day.bmp", "day.ico", "broken.rc"})
+            fs::copy_file(FixturePath(std::string("e2e/") + name), Work(name));
+        BuildModule();
+    }
+    void TearDown() override {
+        if (m_app) {
+            m_app->ExitInstance();
+            m_app.reset();
+        }
+        shelltest::Settle();
+        setenv("HOME", m_oldHome.c_str(), 1);
+    }
+
+    std::string Work(const std::string& name) const { return m_work + "/" + name; }
+    CMainFrame& Frame() { return *m_app->GetMainFrame(); }
+    CProject& Project() { return *m_app->GetProject(); }
+    bool Menu(const std::vector<QString>& path) { return CUiDriver::ChooseMenu(Frame(), path); }
+    void Shot(const char* step) { testshots::Save(Frame(), kArea, step); }
+    // Everything the driver saw that nobody expected fails the step.
+    void ExpectNothingUnexpected(const char* step) {
+        EXPECT_TRUE(m_driver.AllAnswered()) << step << ": a window the day expected was not shown";
+        for (const std::string& s : m_driver.Unexpected())
+            ADD_FAILURE() << step << ": unexpected window " << s;
+        m_driver.Reset();
+    }
+
+    // The 64-bit module: the string-printing program with the module script, made with mingw.
+    void BuildModule() {
+        const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+        const std::string gcc = FindTool("x86_64-w64-mingw32-gcc");
+        if (windres.empty() || gcc.empty()) return;
+        const std::string object = m_toolDir.File("module.o");
+        const ToolRun compiled = RunWithTimeout(
+            {windres, FixturePath("e2e/module.rc"), "-O", "coff", "-o", object}, kToolSeconds, {}, {}, true);
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.out;
+        const ToolRun linked =
+            RunWithTimeout({gcc, "-s", "-o", Work("daymod.exe"), FixturePath("binary/winerun.c"), object},
+                           kToolSeconds, {}, {}, true);
+        ASSERT_EQ(linked.exitCode, 0) << linked.out;
+        m_moduleBuilt = true;
+        // A damaged module: the first part of the good one.
+        const std::string bytes = ReadFileBytes(Work("daymod.exe"));
+        WriteFileBytes(Work("damaged.dll"), bytes.substr(0, 700));
+    }
+
+    // The first resource of a group of the Resource View opened by a double-click (the group expanded first).
+    void OpenFirstResource(const QString& group) {
+        CSftTree& resources = *Frame().GetWorkspace()->GetResourceView();
+        const int row = RowOf(resources, group);
+        ASSERT_GE(row, 0) << Rows(resources);
+        if (!resources.IsRowExpanded(row)) ClickCell(resources, row, 0, true);
+        ASSERT_LT(row + 1, resources.GetRowCount());
+        ClickCell(resources, row + 1, 0, true);
+    }
+
+    // ---- the day ----
+    void StartAndLogIn();
+    void NewProject();
+    void TranslateStrings();
+    void TranslateMenu();
+    void EditIcon();
+    void ReplaceCancel();
+    void CheckQualityAndStatistics();
+    void SaveCloseReopen();
+    void Regenerate();
+    void CheckParseErrors();
+    void SaveIntoReadOnlyFolder();
+    void KillASave();
+    void CheckEditedIcon(const std::string& out);
+
+    shelltest::ScopedRegistry m_registry;
+    CTempDir m_workDir, m_toolDir;
+    std::string m_work, m_oldHome;
+    bool m_moduleBuilt = false;
+    // The image pixel the pencil set, and its colour before.
+    CPoint m_pixel{3, 4};
+    COLORREF m_pixelBefore = 0;
+    CUiDriver m_driver;
+    std::unique_ptr<CTramvikApp> m_app;
+};
+
+void TranslatorDay::StartAndLogIn() {
+    m_app = std::make_unique<CTramvikApp>();
+    m_app->showSplash = false;
+    m_app->registrationTool = BuildFolder() + "/tramvik-regsvr";
+    m_app->pluginLibrary = BuildFolder() + "/kestrum.kpz";
+    RegisterStringTableEditor(m_app->GetEditors());
+    RegisterHexView(m_app->GetEditors());
+    RegisterVersionEditors(m_app->GetEditors());
+    RegisterAcceleratorEditor(m_app->GetEditors());
+    RegisterMenuEditor(m_app->GetEditors());
+    RegisterImageEditor(m_app->GetEditors());
+    m_driver.Expect("CLoginDialog", [](QWidget& login) {
+        testshots::Save(login, kArea, "01_login");
+        auto* name = login.findChild<QLineEdit*>();
+        CUiDriver::TypeInto(name, "Marta");
+        CUiDriver::Click(CUiDriver::Button(login, "OK"));
+    });
+    ASSERT_TRUE(m_app->InitInstance({}));
+    QApplication::processEvents();
+    EXPECT_EQ(m_app->GetTranslatorName(), "Marta");
+    EXPECT_TRUE(m_app->IsPluginRegistered());
+    Frame().resize(1100, 760);
+    ExpectNothingUnexpected("start");
+    // No command shows a bare number where its name belongs, on a tool bar or in a menu.
+    for (QToolBar* bar : Frame().findChildren<QToolBar*>())
+        for (QAction* a : bar->actions()) {
+            bool number = false;
+            a->text().toUInt(&number);
+            EXPECT_FALSE(number) << "tool bar " << bar->windowTitle().toStdString() << " shows "
+                                 << a->text().toStdString();
+        }
+    Shot("01_started");
+}
+
+void TranslatorDay::NewProject() {
+    m_driver.Expect("CProjectSettingsDialog", [this](QWidget& window) {
+        auto& settings = static_cast<CProjectSettingsDialog&>(window);
+        CUiDriver::TypeInto(settings.GetEdit(CProjectSettingsDialog::IDC_PROJECT_NAME), "day");
+        // The languages are chosen with the arrow keys in their boxes.
+        for (auto [box, language] : {std::pair{settings.GetSourceBox(), "English (USA)"},
+                                     std::pair{settings.GetTargetBox(), "German (Germany)"}}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Home);
+            for (int i = 0; i < box->count() && box->currentText() != language; ++i)
+                QTest::keyClick(box, Qt::Key_Down);
+            EXPECT_EQ(box->currentText().toStdString(), language);
+        }
+        // The working folder: Select Folder opens at the home folder, which is the working folder.
+        m_driver.ExpectFirst("CSelectFolderDialog", [](QWidget& folder) {
+            testshots::Save(folder, kArea, "02_select_folder");
+            CUiDriver::Click(CUiDriver::Button(folder, "OK"));
+        });
+        CUiDriver::Click(settings.GetDlgItem(CProjectSettingsDialog::IDC_SELECT_FOLDER));
+        testshots::Save(settings, kArea, "02_project_settings");
+        CUiDriver::Click(CUiDriver::Button(settings, "OK"));
+    });
+    m_driver.Expect("CSelectFilesDialog", [this](QWidget& window) {
+        auto* list = window.findChild<QTreeWidget*>(QString(), Qt::FindChildrenRecursively);
+        for (QTreeWidget* tree : window.findChildren<QTreeWidget*>())
+            if (tree->columnCount() == 4 && tree->headerItem()->text(1) == "Name" &&
+                tree->headerItem()->text(0).isEmpty())
+                list = tree;
+        ASSERT_NE(list, nullptr);
+        std::vector<QString> files = {"day.rc", "broken.rc"};
+        if (m_moduleBuilt) files.insert(files.end(), {"daymod.exe", "damaged.dll"});
+        for (const QString& name : files)
+            DoubleClickItem(*list, name);
+        testshots::Save(window, kArea, "02_select_files");
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    ASSERT_TRUE(Menu({"File", "New"}));
+    QApplication::processEvents();
+    for (const std::string& s : m_driver.MessageTexts())
+        std::cout << "box: " << s << "\n";
+    ExpectNothingUnexpected("new project");
+    ASSERT_NE(m_app->GetProject(), nullptr);
+    EXPECT_EQ(Project().m_strName, "day");
+    EXPECT_EQ(Project().GetSourceLcid(), 0x409u);
+    EXPECT_EQ(Project().GetTargetLcid(), 0x407u);
+    EXPECT_EQ(m_app->GetProjectFileName(), Work("day.loc"));
+    EXPECT_TRUE(fs::exists(Work("day.loc")));
+    Shot("02_new_project");
+}
+
+void TranslatorDay::TranslateStrings() {
+    CProjectWorkspaceWnd& workspace = *Frame().GetWorkspace();
+    CSftTree& files = *workspace.GetFileView();
+    const std::string fileRows = Rows(files);
+    EXPECT_NE(fileRows.find("day.rc"), std::string::npos) << fileRows;
+    if (m_moduleBuilt) EXPECT_NE(fileRows.find("daymod.exe"), std::string::npos) << fileRows;
+    // The Resource View tab, then the string table by a double-click.
+    QTabBar* tabs = nullptr;
+    for (QTabBar* bar : workspace.findChildren<QTabBar*>())
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == "Resource View") {
+                tabs = bar;
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            }
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenFirstResource("String Table"));
+    auto editors = Frame().findChildren<CStringTableEditor*>();
+    ASSERT_EQ(editors.size(), 1);
+    CStringTableEditor& editor = *editors.front();
+    CSftTree& grid = editor.Grid();
+    CCellEdit& field = editor.TargetField();
+    const auto type = [&](const char* id, const QString& text) {
+        const int row = RowOf(grid, id, 1);
+        ASSERT_GE(row, 0) << id << "\n" << Rows(grid);
+        ClickCell(grid, row, 1, false);
+        CUiDriver::Click(&field);
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        CUiDriver::Type(&field, text);
+        QApplication::processEvents();
+    };
+    type("IDS_QUOTE", "Sag \"Hallo\" zu allen");
+    type("IDS_LINES", "Zwei\\nZeilen");
+    type("IDS_OPEN_FILE", "Jetzt \u00f6ffnen"); // the %s is missing: the finding quality assurance lists
+    EXPECT_EQ(Target(Project(), "IDS_QUOTE"), "\"Sag \"\"Hallo\"\" zu allen\"");
+    EXPECT_EQ(Target(Project(), "IDS_LINES"), "\"Zwei\\nZeilen\"");
+    // Ctrl+Z takes the last one back to untranslated; typed again.
+    for (int i = 0; i < 30 && Target(Project(), "IDS_OPEN_FILE") == kOpenFileTarget; ++i)
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(Target(Project(), "IDS_OPEN_FILE"), kOpenFileTarget);
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    CUiDriver::Type(&field, "Jetzt \u00f6ffnen");
+    EXPECT_EQ(Target(Project(), "IDS_OPEN_FILE"), kOpenFileTarget);
+    EXPECT_TRUE(Entry(Project(), "IDS_OPEN_FILE")->GetText().IsTranslated());
+    type("IDS_CANCEL", "Cancel!"); // English for now: Find & Replace changes it
+    // The module's first string too, for the run under wine.
+    if (m_moduleBuilt) type("1", "Gr\u00f6\u00dfe");
+    Shot("03_string_table");
+}
+
+void TranslatorDay::TranslateMenu() {
+    ASSERT_NO_FATAL_FAILURE(OpenFirstResource("Menus"));
+    auto editors = Frame().findChildren<CMenuEditor*>();
+    ASSERT_EQ(editors.size(), 1);
+    CMenuEditor& editor = *editors.front();
+    CSftTree& target = editor.TargetGrid();
+    const auto translate = [&](const QString& source, const QString& text) {
+        int row = -1;
+        for (int r = 0; r < target.GetRowCount() && row < 0; ++r)
+            if (editor.SourceGrid().GetCellText(r, MENU_COL_TEXT) == source) row = r;
+        ASSERT_GE(row, 0) << source.toStdString() << "\n" << Rows(editor.SourceGrid());
+        ClickCell(target, row, MENU_COL_TEXT, false);
+        QTest::keyClick(&target, Qt::Key_F2);
+        QApplication::processEvents();
+        CCellEdit& field = editor.TargetField();
+        ASSERT_TRUE(field.isVisible());
+        field.selectAll();
+        CUiDriver::Type(&field, text);
+        QTest::keyClick(&field, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const QString previewBefore =
+        editor.Preview().actions().value(0) ? editor.Preview().actions()[0]->text() : "";
+    translate("&File", "&Datei");
+    translate("&Open\\tCtrl+O", "\u00d6&ffnen\\tStrg+O");
+    EXPECT_NE(editor.Preview().actions().value(0)->text(), previewBefore);
+    EXPECT_EQ(editor.Preview().actions().value(0)->text(), "&Datei");
+    Shot("04_menu_editor");
+}
+
+void TranslatorDay::ReplaceCancel() {
+    m_driver.Expect("CDlgFindReplace", [](QWidget& window) {
+        auto combos = window.findChildren<QComboBox*>();
+        ASSERT_GE(combos.size(), 2);
+        CUiDriver::TypeInto(combos[0]->lineEdit(), "Cancel");
+        if (QAbstractButton* with = CUiDriver::Button(window, "Replace with:")) CUiDriver::Click(with);
+        CUiDriver::TypeInto(combos[1]->lineEdit(), "Abbrechen");
+        testshots::Save(window, kArea, "07_find_replace");
+        CUiDriver::Click(CUiDriver::Button(window, "Replace All"));
+    });
+    ASSERT_TRUE(Menu({"Edit", "Find & Replace"}));
+    ExpectNothingUnexpected("find and replace");
+    EXPECT_EQ(Target(Project(), "IDS_CANCEL"), "\"Abbrechen!\"");
+    Shot("07_replaced");
+}
+
+void TranslatorDay::CheckQualityAndStatistics() {
+    m_driver.Expect("CDlgQASettings", [](QWidget& window) {
+        testshots::Save(window, kArea, "08_quality_check");
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    ASSERT_TRUE(Menu({"Tools", "Quality Assurance"}));
+    ExpectNothingUnexpected("quality assurance");
+    m_app->GetOutputBar()->FlushPending();
+    COutputPane& qa = *m_app->GetOutputBar()->GetPane(OutputPane::QaErrors);
+    std::string rows;
+    for (int row = 0; row < qa.GetRowCount(); ++row)
+        rows += qa.GetRowText(row).toStdString() + "\n";
+    EXPECT_NE(rows.find("unmatched %s variable(s) in Original Text (String Table: IDS_OPEN_FILE)"),
+              std::string::npos)
+        << rows;
+    Shot("08_qa_errors");
+    m_driver.Expect("CProjectStatisticsDialog", [](QWidget& window) {
+        testshots::Save(window, kArea, "08_statistics");
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    ASSERT_TRUE(Menu({"Tools", "Statistics"}));
+    ExpectNothingUnexpected("statistics");
+}
+
+void TranslatorDay::SaveCloseReopen() {
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    ExpectNothingUnexpected("save");
+    ASSERT_TRUE(Menu({"File", "Close"}));
+    ExpectNothingUnexpected("close");
+    EXPECT_EQ(m_app->GetProject(), nullptr);
+    Shot("09_closed");
+    ASSERT_TRUE(Menu({"File", QString("1 ") + QString::fromStdString(Work("day.loc"))}));
+    ExpectNothingUnexpected("reopen");
+    ASSERT_NE(m_app->GetProject(), nullptr);
+    EXPECT_EQ(Target(Project(), "IDS_QUOTE"), "\"Sag \"\"Hallo\"\" zu allen\"");
+    EXPECT_EQ(Target(Project(), "IDS_LINES"), "\"Zwei\\nZeilen\"");
+    EXPECT_EQ(Target(Project(), "IDS_OPEN_FILE"), kOpenFileTarget);
+    EXPECT_EQ(Target(Project(), "IDS_CANCEL"), "\"Abbrechen!\"");
+    EXPECT_TRUE(Entry(Project(), "IDS_QUOTE")->GetText().IsTranslated());
+    EXPECT_FALSE(Entry(Project(), "IDS_LEFT")->GetText().IsTranslated());
+    Shot("09_reopened");
+}
+
+void TranslatorDay::Regenerate() {
+    fs::create_directories(Work("out"));
+    m_driver.Expect("CSelectFolderDialog", [](QWidget& window) {
+        auto* tree = window.findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        QTreeWidgetItem* current = tree->currentItem();
+        ASSERT_NE(current, nullptr);
+        current->setExpanded(true);
+        QApplication::processEvents();
+        QTreeWidgetItem* out = nullptr;
+        for (int i = 0; i < current->childCount(); ++i)
+            if (current->child(i)->text(0) == "out") out = current->child(i);
+        ASSERT_NE(out, nullptr);
+        tree->scrollToItem(out);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(out).center());
+        testshots::Save(window, kArea, "10_output_folder");
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    ASSERT_TRUE(Menu({"Project", "Regenerate Files"}));
+    ExpectNothingUnexpected("regenerate");
+    Shot("10_regenerated");
+    const std::string out = Work("out");
+    ASSERT_TRUE(fs::exists(out + "/day.rc")) << "nothing written to " << out;
+    // The untouched bitmap comes out byte for byte.
+    EXPECT_EQ(ReadFileBytes(out + "/day.bmp"), ReadFileBytes(Work("day.bmp")));
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    if (windres.empty()) {
+        std::cout << "x86_64-w64-mingw32-windres is not installed: the regenerated script is not compiled\n";
+    } else {
+        const ToolRun run =
+            RunWithTimeout({windres, "-I", out, "-I", m_work, "-i", out + "/day.rc", "-O", "rc"},
+                           kToolSeconds, {}, out, true);
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        for (const char* text : {"Sag \"\"Hallo\"\" zu allen", "Zwei\\nZeilen", "Abbrechen!", "&Datei"})
+            EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+    }
+    ASSERT_NO_FATAL_FAILURE(CheckEditedIcon(out));
+    if (!m_moduleBuilt) return;
+    ASSERT_TRUE(fs::exists(out + "/daymod.exe"));
+    const std::string wine = FindWine64();
+    if (wine.empty()) {
+        std::cout << "wine64 is not installed: the translated module is not run\n";
+        return;
+    }
+    const ToolRun run = RunUnderWine(wine, {out + "/daymod.exe"}, m_toolDir.File("prefix"), 120);
+    EXPECT_NE(run.out.find("1=Gr\u00f6\u00dfe"), std::string::npos) << run.out;
+}
+
+void TranslatorDay::EditIcon() {
+    ASSERT_NO_FATAL_FAILURE(OpenFirstResource("Icons"));
+    auto views = Frame().findChildren<CPainterView*>();
+    ASSERT_EQ(views.size(), 1);
+    CPainterView& view = *views.front();
+    CPaintToolBar& tools = view.GetToolBar();
+    const int pencil = tools.CommandToIndex(52784); // "Freehand Draw"
+    ASSERT_GE(pencil, 0);
+    const CRect button = tools.GetItemRect(pencil);
+    // The item rectangle is in client coordinates, inside the bar's border.
+    const QMargins border = tools.contentsMargins();
+    QTest::mouseClick(&tools, Qt::LeftButton, {},
+                      QPoint((button.left + button.right) / 2 + border.left(),
+                             (button.top + button.bottom) / 2 + border.top()));
+    ASSERT_EQ(view.GetPaintCtrl().GetMode(), 5) << "the pencil was not chosen";
+    CPntCtrl& paint = view.GetPaintCtrl();
+    // A pixel whose colour the pencil changes.
+    for (int x = 0; x < 16 && paint.GetDib().GetPixel(m_pixel.x, m_pixel.y) == paint.GetForeColour(); ++x)
+        m_pixel = CPoint(x, 4);
+    m_pixelBefore = paint.GetDib().GetPixel(m_pixel.x, m_pixel.y);
+    ASSERT_NE(m_pixelBefore, paint.GetForeColour());
+    const CPoint client = paint.ImageToClient(m_pixel);
+    const QPoint at(client.x + 1, client.y + 1);
+    QTest::mousePress(paint.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(paint.viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_NE(paint.GetDib().GetPixel(m_pixel.x, m_pixel.y), m_pixelBefore);
+    Shot("06_image_editor");
+    QMdiSubWindow* window = nullptr;
+    for (QWidget* w = &view; w && !window; w = w->parentWidget())
+        window = qobject_cast<QMdiSubWindow*>(w);
+    ASSERT_NE(window, nullptr);
+    window->close();
+    shelltest::Settle();
+    ExpectNothingUnexpected("image editor");
+    EXPECT_TRUE(Frame().findChildren<CPainterView*>().isEmpty());
+}
+
+void TranslatorDay::CheckParseErrors() {
+    m_app->GetOutputBar()->FlushPending();
+    COutputPane& errors = *m_app->GetOutputBar()->GetPane(OutputPane::ParseErrors);
+    std::string rows;
+    for (int row = 0; row < errors.GetRowCount(); ++row)
+        rows += errors.GetRowText(row).toStdString() + "\n";
+    EXPECT_NE(rows.find("broken.rc"), std::string::npos) << rows;
+    COutputPane& log = *m_app->GetOutputBar()->GetPane(OutputPane::Log);
+    std::string logRows;
+    for (int row = 0; row < log.GetRowCount(); ++row)
+        logRows += log.GetRowText(row).toStdString() + "\n";
+    // The damaged module is reported by the binary parser's lines in the Log (not in Parse Errors) and left
+    // out of the project.
+    if (m_moduleBuilt) {
+        EXPECT_NE(logRows.find("Some files were removed from project"), std::string::npos) << logRows;
+        const std::string fileRows = Rows(*Frame().GetWorkspace()->GetFileView());
+        EXPECT_EQ(fileRows.find("damaged.dll"), std::string::npos) << fileRows;
+    }
+    Shot("11_parse_errors");
+}
+
+void TranslatorDay::SaveIntoReadOnlyFolder() {
+    if (geteuid() == 0) {
+        std::cout
+            << "running as root, for whom a read-only folder is writable: the refused save is not tried\n";
+        return;
+    }
+    const std::string before = ReadFileBytes(Work("day.loc"));
+    fs::permissions(m_work, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    m_driver.ExpectMessageBox(QMessageBox::Ok);
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    fs::permissions(m_work, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(m_driver.MessageTexts().size(), 1u);
+    ExpectNothingUnexpected("save into a read-only folder");
+    EXPECT_EQ(ReadFileBytes(Work("day.loc")), before);
+    EXPECT_EQ(Target(Project(), "IDS_QUOTE"), "\"Sag \"\"Hallo\"\" zu allen\"");
+}
+
+// Saves of the project file in another process, killed with SIGKILL at some moment: the file opens to
+// the old or to a new state.
+void TranslatorDay::KillASave() {
+    const std::string path = Work("day.loc");
+    const std::string child = fs::canonical("/proc/self/exe").string();
+    const auto before = fs::last_write_time(path);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("TRAMVIK_E2E_SAVE_LOOP", path.c_str(), 1);
+        execl(child.c_str(), child.c_str(), "--gtest_filter=SaveLoop.*", "--gtest_brief=1", nullptr);
+        _exit(127);
+    }
+    // Killed while it saves: once the first save has replaced the file, a moment later.
+    for (int i = 0; i < 2000 && fs::last_write_time(path) == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the saving process ended before it was killed";
+    CTestApp context;
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    const std::string left = Target(reopened, "IDS_LEFT");
+    EXPECT_TRUE(left.empty() || left.rfind("\"Morgen ", 0) == 0) << left;
+    EXPECT_EQ(Target(reopened, "IDS_QUOTE"), "\"Sag \"\"Hallo\"\" zu allen\"");
+}
+
+// The regenerated script with the edited icon, linked into a module: wrestool takes the icon out and
+// icotool its picture, which shows the pencil's pixel.
+void TranslatorDay::CheckEditedIcon(const std::string& out) {
+    for (const char* tool : {"x86_64-w64-mingw32-windres", "x86_64-w64-mingw32-gcc", "wrestool", "icotool"})
+        if (FindTool(tool).empty()) {
+            std::cout << tool << " is not installed: the edited pixel is not checked in the module\n";
+            return;
+        }
+    const std::string dir = m_toolDir.File("icon");
+    fs::create_directories(dir);
+    const ToolRun res = RunWithTimeout({"x86_64-w64-mingw32-windres", "-I", out, "-I", m_work,
+                                        out + "/day.rc", "-O", "coff", "-o", dir + "/day.o"},
+                                       kToolSeconds, {}, out, true);
+    ASSERT_EQ(res.exitCode, 0) << res.out;
+    const ToolRun link = RunWithTimeout({"x86_64-w64-mingw32-gcc", "-shared", "-nostdlib", "-Wl,--entry=0",
+                                         "-o", dir + "/day.dll", dir + "/day.o"},
+                                        kToolSeconds, {}, {}, true);
+    ASSERT_EQ(link.exitCode, 0) << link.out;
+    const ToolRun icon = RunWithTimeout(
+        {"wrestool", "-x", "-t", "14", "-o", dir + "/day.ico", dir + "/day.dll"}, kToolSeconds, {}, {}, true);
+    ASSERT_EQ(icon.exitCode, 0) << icon.out;
+    const ToolRun png =
+        RunWithTimeout({"icotool", "-x", "-o", dir, dir + "/day.ico"}, kToolSeconds, {}, {}, true);
+    ASSERT_EQ(png.exitCode, 0) << png.out;
+    QString picture;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".png") picture = QString::fromStdString(entry.path().string());
+    QImage image(picture);
+    ASSERT_FALSE(image.isNull()) << picture.toStdString();
+    const QRgb shown = image.pixel(m_pixel.x, m_pixel.y);
+    const QRgb before = qRgb(GetRValue(m_pixelBefore), GetGValue(m_pixelBefore), GetBValue(m_pixelBefore));
+    EXPECT_NE(qRgb(qRed(shown), qGreen(shown), qBlue(shown)), before);
+}
+
+} // namespace
+
+TEST_F(TranslatorDay, FromLoginToRegeneratedFiles) {
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_NO_FATAL_FAILURE(NewProject());
+    ASSERT_NO_FATAL_FAILURE(TranslateStrings());
+    ASSERT_NO_FATAL_FAILURE(TranslateMenu());
+    // The dialog editor's steps (a control dragged, another widened, the caption translated) go here
+    // once the dialog editor's window exists.
+    ASSERT_NO_FATAL_FAILURE(EditIcon());
+    ASSERT_NO_FATAL_FAILURE(ReplaceCancel());
+    ASSERT_NO_FATAL_FAILURE(CheckQualityAndStatistics());
+    ASSERT_NO_FATAL_FAILURE(CheckParseErrors());
+    ASSERT_NO_FATAL_FAILURE(SaveCloseReopen());
+    ASSERT_NO_FATAL_FAILURE(Regenerate());
+    ASSERT_NO_FATAL_FAILURE(SaveIntoReadOnlyFolder());
+    ASSERT_NO_FATAL_FAILURE(KillASave());
+}
+
+// The other side of KillASave: opens the project file it is given, then changes a target and saves, again
+// and again, until it is killed. Nothing to do in an ordinary run.
+TEST(SaveLoop, SavesUntilKilled) {
+    const char* path = std::getenv("TRAMVIK_E2E_SAVE_LOOP");
+    if (!path) GTEST_SKIP() << "run by the day's killed save only";
+    CTestApp context;
+    CProject project;
+    ASSERT_TRUE(project.GetDatabase().Open(path));
+    CStringTableString* entry = Entry(project, "IDS_LEFT");
+    ASSERT_NE(entry, nullptr);
+    for (int i = 0; i < 1000; ++i) {
+        CTextPiece piece(0x407);
+        piece.SetText("\"Morgen " + std::to_string(i) + "\"");
+        entry->GetText().SetTarget(piece);
+        entry->UpdateFlags();
+        project.m_bModified = true;
+        ASSERT_TRUE(project.GetDatabase().Create(path));
+    }
+}

@@ -4,31 +4,31 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
+
+#include "imageeditor/painterbarbutton.h"
+#include "imageeditor/paintpictures.h"
 
 namespace {
-QToolButton* Button(const QString& text, const QString& tip, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(text);
+CPainterBarButton* Button(UINT picture, const QString& text, const QString& tip, QWidget* parent) {
+    auto* button = new CPainterBarButton(picture, text, parent);
     button->setToolTip(tip);
-    button->setAutoRaise(true); // flat until pressed
     return button;
 }
 } // namespace
 
 CPainterDialogBar::CPainterDialogBar(QWidget* parent) : QWidget(parent) {
     setWindowTitle(tr("Painter Tools"));
-    m_zoomIn = Button(tr("+"), tr("Increase magnification."), this);
-    m_zoomOut = Button(tr("-"), tr("Decrease magnification."), this);
+    m_zoomIn = Button(paintpictures::IDB_ZOOM_IN, tr("+"), tr("Increase magnification."), this);
+    m_zoomOut = Button(paintpictures::IDB_ZOOM_OUT, tr("-"), tr("Decrease magnification."), this);
     m_zoomList = new QComboBox(this);
     m_zoomList->setToolTip(tr("Select current magnification level."));
     for (const char* zoom : {"100", "200", "300", "400", "500"})
         m_zoomList->addItem(QString::fromLatin1(zoom));
-    m_resize = Button(tr("&Resize"), tr("Resize image."), this);
+    m_resize = Button(paintpictures::IDB_RESIZE, tr("&Resize"), tr("Resize image."), this);
     m_imageList = new QComboBox(this);
     m_imageList->setToolTip(tr("Select image to edit."));
     m_imageList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_hotspot = Button(tr("&Hotspot"), tr("Select cursor hotspot."), this);
+    m_hotspot = Button(paintpictures::IDB_HOTSPOT, tr("&Hotspot"), tr("Select cursor hotspot."), this);
     m_hotspotText = new QLabel(this);
     m_hotspotText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

@@ -1,11 +1,12 @@
 #pragma once
 // The image editor's one-line bar: magnification buttons and list, the image list, the Resize button and
-// the cursor hotspot button and text.
+// the cursor hotspot button and text. The four buttons show pictures (embossed while disabled).
 #include <QWidget>
+
+#include "imageeditor/painterbarbutton.h"
 
 class QComboBox;
 class QLabel;
-class QToolButton;
 
 class CPainterDialogBar : public QWidget {
     Q_OBJECT
@@ -13,20 +14,20 @@ class CPainterDialogBar : public QWidget {
 public:
     explicit CPainterDialogBar(QWidget* parent = nullptr);
 
-    QToolButton* ZoomIn() const { return m_zoomIn; }
-    QToolButton* ZoomOut() const { return m_zoomOut; }
+    CPainterBarButton* ZoomIn() const { return m_zoomIn; }
+    CPainterBarButton* ZoomOut() const { return m_zoomOut; }
     QComboBox* ZoomList() const { return m_zoomList; }
-    QToolButton* Resize() const { return m_resize; }
+    CPainterBarButton* Resize() const { return m_resize; }
     QComboBox* ImageList() const { return m_imageList; }
-    QToolButton* Hotspot() const { return m_hotspot; }
+    CPainterBarButton* Hotspot() const { return m_hotspot; }
     QLabel* HotspotText() const { return m_hotspotText; }
 
 private:
-    QToolButton* m_zoomIn;
-    QToolButton* m_zoomOut;
+    CPainterBarButton* m_zoomIn;
+    CPainterBarButton* m_zoomOut;
     QComboBox* m_zoomList;
-    QToolButton* m_resize;
+    CPainterBarButton* m_resize;
     QComboBox* m_imageList;
-    QToolButton* m_hotspot;
+    CPainterBarButton* m_hotspot;
     QLabel* m_hotspotText;
 };

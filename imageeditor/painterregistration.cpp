@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "imageeditor/painterdoc.h"
+#include "imageeditor/painterframe.h"
 #include "imageeditor/painterview.h"
 #include "model/graphicresource.h"
 #include "model/resourcekey.h"
@@ -16,6 +17,7 @@ CMultiDocTemplate* RegisterImageEditor(CEditorOpener& editors) {
     kind.typeCodes = {TypeBitmap, TypeCursor, TypeIcon};
     kind.newView = [] { return new CPainterView; };
     kind.newDocument = [] { return std::make_unique<CPainterDoc>(); };
+    kind.newFrame = []() -> CMDIChildWnd* { return new CPainterFrame; };
     kind.canOpen = [](CProject&, CResourceObject& resource) {
         return dynamic_cast<CGraphicResource*>(&resource) != nullptr;
     };

@@ -10,11 +10,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSplitter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "imageeditor/imageresizedlg.h"
 #include "imageeditor/paintctrl.h"
+#include "imageeditor/painterbarbutton.h"
 #include "imageeditor/painterdialogbar.h"
 #include "imageeditor/paintmodes.h"
 #include "imageeditor/painttoolbar.h"
@@ -104,12 +104,12 @@ CPainterView::CPainterView(QWidget* parent) : CView(parent) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == m_ctrl || now == m_ctrl->viewport()) SetPreviewActive(false);
     });
-    connect(m_bar->ZoomIn(), &QToolButton::clicked, this, &CPainterView::OnZoomIn);
-    connect(m_bar->ZoomOut(), &QToolButton::clicked, this, &CPainterView::OnZoomOut);
+    connect(m_bar->ZoomIn(), &QAbstractButton::clicked, this, &CPainterView::OnZoomIn);
+    connect(m_bar->ZoomOut(), &QAbstractButton::clicked, this, &CPainterView::OnZoomOut);
     connect(m_bar->ZoomList(), &QComboBox::activated, this, &CPainterView::OnZoomSelChange);
     connect(m_bar->ImageList(), &QComboBox::activated, this, &CPainterView::OnImageSelChange);
-    connect(m_bar->Resize(), &QToolButton::clicked, this, &CPainterView::OnResizeImage);
-    connect(m_bar->Hotspot(), &QToolButton::clicked, this, &CPainterView::OnHotspot);
+    connect(m_bar->Resize(), &QAbstractButton::clicked, this, &CPainterView::OnResizeImage);
+    connect(m_bar->Hotspot(), &QAbstractButton::clicked, this, &CPainterView::OnHotspot);
     RegisterCommands();
     UpdateBar();
 }
@@ -117,6 +117,7 @@ CPainterView::CPainterView(QWidget* parent) : CView(parent) {
 CPainterView::~CPainterView() {
     disconnect(qApp, nullptr, this, nullptr); // focus changes while the children go reach no half-gone view
     StoreImage();
+    m_toolBar->SetPaintCtrl(nullptr); // a docked bar outlives the view
 }
 
 void CPainterView::RegisterCommands() {

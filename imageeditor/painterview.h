@@ -1,9 +1,10 @@
 #pragma once
-// CPainterView: the image editor's window. It hosts the paint control above the preview (a splitter) and
-// the dialog bar, loads the images of a bitmap, icon or cursor resource into the control, keeps the bar's
-// magnification, image and hotspot controls in step, and writes the edited image back into the
-// resource's target image when the editor closes or saves, before another image is chosen and before a
-// reload. A write-back the image object refuses is reported and leaves the edits in the control.
+// CPainterView: the image editor's window. It hosts the paint control above the preview (a splitter),
+// the dialog bar and the tool bar (docked by the editor's frame, else at the view's own edges), loads
+// the images of a bitmap, icon or cursor resource into the control, keeps the bar's magnification,
+// image and hotspot controls in step, and writes the edited image back into the resource's target
+// image when the editor closes or saves, before another image is chosen and before a reload. A
+// write-back the image object refuses is reported and leaves the edits in the control.
 #include <QWidget>
 #include <string>
 

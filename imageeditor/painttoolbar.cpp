@@ -9,6 +9,7 @@
 #include "formmodel/ui/coolcombo.h"
 #include "imageeditor/paintctrl.h"
 #include "imageeditor/paintmodes.h"
+#include "imageeditor/paintpictures.h"
 #include "imageeditor/standardcolours.h"
 #include "platform/docking/notify.h"
 #include "platform/framework/menus.h"
@@ -85,18 +86,14 @@ QColor ToColor(COLORREF c) {
     return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
 }
 
-// The buttons' pictures: the first letters of each tip on a light grey ground.
+// The buttons' pictures on a light grey ground.
 QImage ButtonStrip() {
     QImage strip(kImageWidth * CPaintToolBar::kEntryCount, kImageHeight, QImage::Format_RGB32);
     strip.fill(ToColor(kListMask));
     QPainter painter(&strip);
-    QFont font = painter.font();
-    font.setPixelSize(9);
-    painter.setFont(font);
-    for (int n = 0; n < CPaintToolBar::kEntryCount; ++n) {
-        const QString tip = QString::fromLatin1(CPaintToolBar::kEntries[std::size_t(n)].tip);
-        painter.drawText(QRect(n * kImageWidth, 0, kImageWidth, kImageHeight), Qt::AlignCenter, tip.left(2));
-    }
+    for (int n = 0; n < CPaintToolBar::kEntryCount; ++n)
+        paintpictures::DrawToolPicture(painter, CPaintToolBar::kEntries[std::size_t(n)].command,
+                                       n * kImageWidth, 0);
     return strip;
 }
 

@@ -21,10 +21,13 @@ bool IsLeadByte(LCID language, BYTE byte);
 // code page of the platform layer.
 UINT SystemLeadByteCodePage(LCID language);
 
+// A language takes the low 31 bits of its identifier (identifiers use at most 20); the last bit of the
+// same word is the character mode, so that a string is a text and one word.
 class CCodePageString {
 public:
     CCodePageString() = default;
-    CCodePageString(std::string text, LCID language) : m_text(std::move(text)), m_language(language) {}
+    CCodePageString(std::string text, LCID language)
+        : m_text(std::move(text)), m_language(language & kLanguageMask) {}
     CCodePageString(const CCodePageString&) = default;
     CCodePageString(CCodePageString&&) noexcept = default;
     CCodePageString& operator=(const CCodePageString&) = default;
@@ -47,7 +50,9 @@ public:
     }
 
     LCID GetLanguage() const { return m_language; }
-    void SetLanguage(LCID language) { m_language = language; }
+    void SetLanguage(LCID language) { m_language = language & kLanguageMask; }
+    // The identifiers a string keeps whole (a larger one loses its top bit).
+    static constexpr LCID kLanguageMask = 0x7FFFFFFF;
 
     bool GetCharacterMode() const { return m_characterMode; }
     void SetCharacterMode(bool on) { m_characterMode = on; }
@@ -102,6 +107,6 @@ private:
     CCodePageString Sub(std::size_t pos, std::size_t len) const;
 
     std::string m_text;
-    LCID m_language = 0;
-    bool m_characterMode = false;
+    LCID m_language : 31 = 0;
+    LCID m_characterMode : 1 = 0;
 };

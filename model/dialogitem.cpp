@@ -1,6 +1,8 @@
 #include "model/dialogitem.h"
 
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 #include "model/codepagestring.h"
 #include "model/projectinfo.h"
@@ -95,9 +97,74 @@ CDialogItem::CBinaryControl& CDialogItem::EditBinaryControl() {
 
 CDialogItem::CDialogItem(CResourceObject* owner, const CTextPiece& keyword, const CTextPiece& identifier)
     : CResourceItem(owner), m_text(CTextPiece(identifier.GetLanguage())), m_keyword(keyword),
-      m_identifier(identifier), m_class(identifier.GetLanguage()), m_style(identifier.GetLanguage()),
-      m_exStyle(identifier.GetLanguage()) {
+      m_identifier(identifier) {
     m_text.SetOwner(owner);
+}
+
+namespace {
+
+// The empty piece of a language and file: one for the whole run, never freed, so that references to
+// it stay valid.
+const CTextPiece& SharedEmptyPiece(LCID language, DWORD fileKey) {
+    static std::mutex mutex;
+    static std::map<std::pair<LCID, DWORD>, CTextPiece> pieces;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto [it, made] = pieces.try_emplace({language, fileKey}, language);
+    if (made) it->second.SetFileKey(fileKey);
+    return it->second;
+}
+
+// No text, symbol, character mode or position: a piece that only says its language and file.
+bool IsEmptyPiece(const CTextPiece& piece) {
+    return piece.GetText().empty() && !piece.IsSymbol() && !piece.GetCodePageString().GetCharacterMode() &&
+           piece.GetStartLine() == 0 && piece.GetStartOffset() == 0 && piece.GetEndLine() == 0 &&
+           piece.GetEndOffset() == 0;
+}
+
+} // namespace
+
+void CDialogItem::CPart::Release() {
+    if (IsOwned()) delete reinterpret_cast<CTextPiece*>(m_bits);
+    m_bits = 0;
+}
+
+CTextPiece& CDialogItem::CPart::Own(const CTextPiece& initial) {
+    if (!IsOwned()) {
+        auto piece = std::make_unique<CTextPiece>(initial);
+        m_bits = reinterpret_cast<std::uintptr_t>(piece.release());
+    }
+    return *reinterpret_cast<CTextPiece*>(m_bits);
+}
+
+void CDialogItem::CPart::Share(const CTextPiece& shared) {
+    Release();
+    m_bits = reinterpret_cast<std::uintptr_t>(&shared) | kShared;
+}
+
+const CTextPiece& CDialogItem::ReadPart(const CPart& part) const {
+    const CTextPiece* piece = part.Get();
+    return piece ? *piece : SharedEmptyPiece(m_identifier.GetLanguage(), 0);
+}
+
+CTextPiece& CDialogItem::EditPart(CPart& part) {
+    return part.Own(ReadPart(part));
+}
+
+const std::string& CDialogItem::PartText(const CPart& part) {
+    static const std::string empty;
+    const CTextPiece* piece = part.Get();
+    return piece ? piece->GetText() : empty;
+}
+
+void CDialogItem::SharePartIfEmpty(CPart& part) {
+    if (!part.IsOwned()) return;
+    const CTextPiece& piece = *part.Get();
+    if (IsEmptyPiece(piece)) part.Share(SharedEmptyPiece(piece.GetLanguage(), piece.GetFileKey()));
+}
+
+void CDialogItem::ShareEmptyParts() {
+    for (CPart* part : {&m_class, &m_style, &m_exStyle})
+        SharePartIfEmpty(*part);
 }
 
 void CDialogItem::SetSourceEqualsTarget() {
@@ -199,10 +266,10 @@ bool CDialogItem::IsSameKind(const CDialogItem& other) const {
     if (!thisControl && !otherControl)
         return NormalizedKeyword(m_keyword.GetText()) == NormalizedKeyword(other.m_keyword.GetText());
     if (thisControl && otherControl)
-        return resmodel::EqualsNoCase(m_class.GetText(), other.m_class.GetText());
+        return resmodel::EqualsNoCase(PartText(m_class), PartText(other.m_class));
     if (thisControl)
-        return ClassMatchesKeyword(m_class.GetText(), NormalizedKeyword(other.m_keyword.GetText()));
-    return ClassMatchesKeyword(other.m_class.GetText(), NormalizedKeyword(m_keyword.GetText()));
+        return ClassMatchesKeyword(PartText(m_class), NormalizedKeyword(other.m_keyword.GetText()));
+    return ClassMatchesKeyword(PartText(other.m_class), NormalizedKeyword(m_keyword.GetText()));
 }
 
 bool CDialogItem::IsSameControl(const CDialogItem& other) const {
@@ -218,11 +285,11 @@ float CDialogItem::GetDistance(const CDialogItem& other) const {
 }
 
 bool CDialogItem::IsGroupBox() const {
-    return Contains(m_style.GetText(), "BS_GROUPBOX") || Contains(m_keyword.GetText(), "GROUPBOX");
+    return Contains(PartText(m_style), "BS_GROUPBOX") || Contains(m_keyword.GetText(), "GROUPBOX");
 }
 
 bool CDialogItem::IsComboBox() const {
-    return Contains(Upper(m_keyword.GetText()), "COMBOBOX") || Contains(Upper(m_class.GetText()), "COMBOBOX");
+    return Contains(Upper(m_keyword.GetText()), "COMBOBOX") || Contains(Upper(PartText(m_class)), "COMBOBOX");
 }
 
 bool CDialogItem::Overlaps(const CDialogItem& other) const {
@@ -243,8 +310,8 @@ bool CDialogItem::Overlaps(const CDialogItem& other) const {
 
 ControlKind CDialogItem::GetControlKind() const {
     const std::string k = Upper(m_keyword.GetText());
-    const std::string c = Upper(StripOneQuotePair(Trim(m_class.GetText())));
-    const std::string s = Upper(m_style.GetText());
+    const std::string c = Upper(StripOneQuotePair(Trim(PartText(m_class))));
+    const std::string s = Upper(PartText(m_style));
 
     auto staticKind = [&]() {
         return (Contains(s, "SS_BITMAP") || Contains(s, "SS_ICON")) ? ControlNone : ControlStatic;
@@ -278,7 +345,7 @@ ControlKind CDialogItem::GetControlKind() const {
 }
 
 bool CDialogItem::IsMultiLine() const {
-    const std::string s = Upper(m_style.GetText());
+    const std::string s = Upper(PartText(m_style));
     switch (GetControlKind()) {
     case ControlStatic:
         return !Contains(s, "SS_LEFTNOWORDWRAP");
@@ -362,7 +429,7 @@ bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFon
     static const CFontSpec defaultFont{"MS Sans Serif", 8};
     const CFontSpec* chosen = useTarget ? targetFont : sourceFont;
     control.font = chosen ? chosen : &defaultFont;
-    control.leftText = StyleHas(m_style.GetText(), "BS_LEFTTEXT");
+    control.leftText = StyleHas(PartText(m_style), "BS_LEFTTEXT");
     control.tolerance = tolerance;
 
     // The control's rectangle in dialog units.

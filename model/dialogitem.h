@@ -115,12 +115,17 @@ public:
     const CTransCoord& GetCoordinates() const { return m_coords; }
     const CTextPiece& GetKeyword() const { return m_keyword; }
     const CTextPiece& GetIdentifier() const { return m_identifier; }
-    CTextPiece& GetClass() { return m_class; }
-    const CTextPiece& GetClass() const { return m_class; }
-    CTextPiece& GetStyle() { return m_style; }
-    const CTextPiece& GetStyle() const { return m_style; }
-    CTextPiece& GetExStyle() { return m_exStyle; }
-    const CTextPiece& GetExStyle() const { return m_exStyle; }
+    // Class and styles: the forms that edit make the piece when the item has none yet.
+    CTextPiece& GetClass() { return EditPart(m_class); }
+    const CTextPiece& GetClass() const { return ReadPart(m_class); }
+    CTextPiece& GetStyle() { return EditPart(m_style); }
+    const CTextPiece& GetStyle() const { return ReadPart(m_style); }
+    CTextPiece& GetExStyle() { return EditPart(m_exStyle); }
+    const CTextPiece& GetExStyle() const { return ReadPart(m_exStyle); }
+    // Lets go of the class and style pieces that hold nothing of their own (the shared empty piece of
+    // their language and file takes their place); references to them become invalid. The dialog does
+    // this when its definition ends.
+    void ShareEmptyParts();
     // The keyword with trailing blanks removed.
     std::string GetKeywordText() const;
     // The identifier's symbol or text.
@@ -147,12 +152,41 @@ private:
     const CBinaryControl& GetBinaryControl() const;
     CBinaryControl& EditBinaryControl();
 
+    // Class and styles are held apart: most statements leave out some or all of them, and a piece a
+    // statement left out is empty. An empty piece (no text, symbol or position) is shared by every
+    // item of its language and file; only a piece with content is the item's own.
+    class CPart {
+    public:
+        CPart() = default;
+        CPart(const CPart&) = delete;
+        CPart& operator=(const CPart&) = delete;
+        ~CPart() { Release(); }
+        // The piece, null while the item has none (it then reads as a new item's empty piece).
+        const CTextPiece* Get() const { return reinterpret_cast<const CTextPiece*>(m_bits & ~kShared); }
+        bool IsOwned() const { return m_bits != 0 && !(m_bits & kShared); }
+        // The item's own piece, made as a copy of `initial` when the part is shared or absent.
+        CTextPiece& Own(const CTextPiece& initial);
+        // Gives up an owned piece and refers to the shared one.
+        void Share(const CTextPiece& shared);
+
+    private:
+        static constexpr std::uintptr_t kShared = 1;
+        void Release();
+        std::uintptr_t m_bits = 0;
+    };
+    const CTextPiece& ReadPart(const CPart& part) const;
+    CTextPiece& EditPart(CPart& part);
+    // The part's text, empty when it is absent.
+    static const std::string& PartText(const CPart& part);
+    // Turns an owned empty piece into the shared one of its language and file.
+    static void SharePartIfEmpty(CPart& part);
+    void ReadPartBody(CArchive& ar, CPart& part);
     std::unique_ptr<CBinaryControl> m_binaryControl; // held apart: script controls have none
     CTransPiece m_text;
     CTransCoord m_coords;
     CTextPiece m_keyword;
     CTextPiece m_identifier;
-    CTextPiece m_class;
-    CTextPiece m_style;
-    CTextPiece m_exStyle;
+    CPart m_class;
+    CPart m_style;
+    CPart m_exStyle;
 };

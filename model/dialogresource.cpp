@@ -308,6 +308,8 @@ void CDialogResource::AddReplacements(IReplacementSet& set) {
 
 void CDialogResource::EndDefinition(const CTextPiece&) {
     if (m_caption.IsEmpty() || m_caption.GetSymbolOrText() == "\"\"") m_caption.SetLocked(true);
+    for (const auto& item : m_items)
+        item->ShareEmptyParts();
 }
 
 int CDialogResource::CountHotkeys() const {

@@ -44,6 +44,14 @@ DWORD ReadDword(CArchive& ar) {
     return value;
 }
 
+// A text's language: an identifier a string keeps whole.
+LCID ReadLanguage(CArchive& ar) {
+    const DWORD language = ReadDword(ar);
+    if (language & ~CCodePageString::kLanguageMask)
+        ar.Fail(CArchiveException::badFormat, "the language " + std::to_string(language));
+    return language;
+}
+
 BYTE ReadByte(CArchive& ar) {
     BYTE value;
     ar >> value;
@@ -117,8 +125,8 @@ void CTextPiece::WriteBody(CArchive& ar) const {
     ar.WriteString(m_text.GetText());
     if (ar.HasCompactNumbers()) {
         ar << DWORD(m_text.GetLanguage());
-        ar << BYTE((m_text.GetCharacterMode() ? kCharacterMode : 0) | (m_isSymbol ? kIsSymbol : 0) |
-                   (m_symbol ? kHasSymbol : 0));
+        ar << BYTE((m_text.GetCharacterMode() ? kCharacterMode : 0) |
+                   (m_symbol ? kIsSymbol | kHasSymbol : 0));
         if (m_symbol) ar.WriteString(*m_symbol);
         ar << DWORD(m_startLine) << DWORD(m_startOffset) << LONG(m_endLine - m_startLine)
            << LONG(m_endOffset - m_startOffset);
@@ -127,7 +135,7 @@ void CTextPiece::WriteBody(CArchive& ar) const {
     }
     ar << DWORD(m_text.GetLanguage());
     WriteBool(ar, m_text.GetCharacterMode());
-    WriteBool(ar, m_isSymbol);
+    WriteBool(ar, m_symbol != nullptr);
     WriteBool(ar, m_symbol != nullptr);
     if (m_symbol) ar.WriteString(*m_symbol);
     ar << DWORD(m_startLine) << DWORD(m_startOffset) << DWORD(m_endLine) << DWORD(m_endOffset);
@@ -137,12 +145,12 @@ void CTextPiece::WriteBody(CArchive& ar) const {
 void CTextPiece::ReadBody(CArchive& ar) {
     m_text.SetText(ar.ReadString());
     if (ar.HasCompactNumbers()) {
-        m_text.SetLanguage(ReadDword(ar));
+        m_text.SetLanguage(ReadLanguage(ar));
         const BYTE bits = ReadByte(ar);
-        if (bits & ~kAllPieceBits)
+        // A piece is a symbol piece exactly when it holds a symbol: the two bits come together.
+        if ((bits & ~kAllPieceBits) || bool(bits & kIsSymbol) != bool(bits & kHasSymbol))
             ar.Fail(CArchiveException::badFormat, "piece bits " + std::to_string(bits));
         m_text.SetCharacterMode(bits & kCharacterMode);
-        m_isSymbol = bits & kIsSymbol;
         if (bits & kHasSymbol)
             m_symbol = std::make_unique<std::string>(ar.ReadString());
         else
@@ -154,10 +162,11 @@ void CTextPiece::ReadBody(CArchive& ar) {
         m_fileKey = ar.ReadReference();
         return;
     }
-    m_text.SetLanguage(ReadDword(ar));
+    m_text.SetLanguage(ReadLanguage(ar));
     m_text.SetCharacterMode(ReadBool(ar));
-    m_isSymbol = ReadBool(ar);
-    if (ReadBool(ar))
+    const bool isSymbol = ReadBool(ar);
+    if (ReadBool(ar) != isSymbol) ar.Fail(CArchiveException::badFormat, "a symbol flag without its symbol");
+    if (isSymbol)
         m_symbol = std::make_unique<std::string>(ar.ReadString());
     else
         m_symbol.reset();
@@ -288,8 +297,14 @@ void CDialogItem::WriteBody(CArchive& ar) const {
     }
     m_text.WriteBody(ar);
     m_coords.WriteBody(ar);
-    for (const CTextPiece* piece : {&m_keyword, &m_identifier, &m_class, &m_style, &m_exStyle})
+    for (const CTextPiece* piece : {&m_keyword, &m_identifier, &GetClass(), &GetStyle(), &GetExStyle()})
         piece->WriteBody(ar);
+}
+
+void CDialogItem::ReadPartBody(CArchive& ar, CPart& part) {
+    CTextPiece& piece = EditPart(part);
+    piece.ReadBody(ar);
+    SharePartIfEmpty(part);
 }
 
 void CDialogItem::ReadBody(CArchive& ar) {
@@ -305,8 +320,10 @@ void CDialogItem::ReadBody(CArchive& ar) {
     }
     m_text.ReadBody(ar);
     m_coords.ReadBody(ar);
-    for (CTextPiece* piece : {&m_keyword, &m_identifier, &m_class, &m_style, &m_exStyle})
-        piece->ReadBody(ar);
+    m_keyword.ReadBody(ar);
+    m_identifier.ReadBody(ar);
+    for (CPart* part : {&m_class, &m_style, &m_exStyle})
+        ReadPartBody(ar, *part);
 }
 
 void CDialogResource::WriteBody(CArchive& ar) const {

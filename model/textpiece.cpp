@@ -109,10 +109,9 @@ CTextPiece::CTextPiece(LCID language) {
 }
 
 CTextPiece::CTextPiece(const CTextPiece& other)
-    : m_text(other.m_text), m_startLine(other.m_startLine), m_startOffset(other.m_startOffset),
-      m_endLine(other.m_endLine), m_endOffset(other.m_endOffset),
-      m_symbol(other.m_symbol ? std::make_unique<std::string>(*other.m_symbol) : nullptr),
-      m_isSymbol(other.m_isSymbol), m_fileKey(other.m_fileKey) {}
+    : m_text(other.m_text), m_fileKey(other.m_fileKey), m_startLine(other.m_startLine),
+      m_startOffset(other.m_startOffset), m_endLine(other.m_endLine), m_endOffset(other.m_endOffset),
+      m_symbol(other.m_symbol ? std::make_unique<std::string>(*other.m_symbol) : nullptr) {}
 
 CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
     if (this == &other) return *this;
@@ -127,7 +126,6 @@ CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
         *m_symbol = *other.m_symbol;
     else
         m_symbol = std::make_unique<std::string>(*other.m_symbol);
-    m_isSymbol = other.m_isSymbol;
     m_fileKey = other.m_fileKey;
     return *this;
 }
@@ -153,7 +151,6 @@ std::unique_ptr<CTextPiece> CTextPiece::CreateObject() {
 void CTextPiece::Clear() {
     m_text.SetText(std::string());
     m_symbol.reset();
-    m_isSymbol = false;
     m_startLine = m_startOffset = m_endLine = m_endOffset = 0;
     m_fileKey = 0;
 }
@@ -206,14 +203,13 @@ void CTextPiece::SetSpanFromText(bool singleLine) {
         m_endOffset = static_cast<std::uint32_t>(rest.GetByteLength()) + 1;
     }
     m_symbol.reset();
-    m_isSymbol = false;
 }
 
 // --- text ---
 
 CCodePageString CTextPiece::GetValue() const {
     CCodePageString value = m_text;
-    if (m_isSymbol) value.SetText(*m_symbol);
+    if (m_symbol) value.SetText(*m_symbol);
     return value;
 }
 
@@ -222,12 +218,10 @@ void CTextPiece::SetSymbol(std::string symbol) {
         *m_symbol = std::move(symbol);
     else
         m_symbol = std::make_unique<std::string>(std::move(symbol));
-    m_isSymbol = true;
 }
 
 void CTextPiece::ClearSymbol() {
     m_symbol.reset();
-    m_isSymbol = false;
 }
 
 void CTextPiece::AddQuotes() {
@@ -248,25 +242,25 @@ void CTextPiece::RemoveQuotes() {
 // --- comparison ---
 
 bool CTextPiece::MatchesText(const std::string& text) const {
-    return m_text.GetText() == text || (m_isSymbol && *m_symbol == text);
+    return m_text.GetText() == text || (m_symbol && *m_symbol == text);
 }
 
 bool CTextPiece::MatchesPiece(const CTextPiece& other) const {
-    return MatchesText(other.GetText()) || (other.m_isSymbol && MatchesText(*other.m_symbol));
+    return MatchesText(other.GetText()) || (other.m_symbol && MatchesText(*other.m_symbol));
 }
 
 bool CTextPiece::MatchesTextNoCase(const std::string& text) const {
     return EqualNoCase(m_text.GetText(), text, GetLanguage()) ||
-           (m_isSymbol && EqualNoCase(*m_symbol, text, GetLanguage()));
+           (m_symbol && EqualNoCase(*m_symbol, text, GetLanguage()));
 }
 
 bool CTextPiece::MatchesPieceNoCase(const CTextPiece& other) const {
-    return MatchesTextNoCase(other.GetText()) || (other.m_isSymbol && MatchesTextNoCase(*other.m_symbol));
+    return MatchesTextNoCase(other.GetText()) || (other.m_symbol && MatchesTextNoCase(*other.m_symbol));
 }
 
 bool CTextPiece::MatchesTextIgnoringHotkeys(const CTextPiece& other) const {
     if (WithoutHotkeyMarkers(GetText()) == WithoutHotkeyMarkers(other.GetText())) return true;
-    return other.m_isSymbol && GetSymbol() == *other.m_symbol;
+    return other.m_symbol && GetSymbol() == *other.m_symbol;
 }
 
 // --- positions ---

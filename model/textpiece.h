@@ -46,16 +46,13 @@ public:
         m_startLine = m_startOffset = m_endLine = m_endOffset = 0;
         if (m_symbol) [[unlikely]]
             m_symbol.reset();
-        m_isSymbol = false;
         m_fileKey = 0;
     }
     // Empties the text; a symbol piece loses its symbol too. Positions stay.
     void EmptyText() {
         m_text.ClearText();
-        if (m_isSymbol) [[unlikely]] {
-            m_isSymbol = false;
+        if (m_symbol) [[unlikely]]
             m_symbol.reset();
-        }
     }
     // Note the argument order: both lines, then both offsets.
     void SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
@@ -78,7 +75,7 @@ public:
     // The text with language and mode; for a symbol piece the symbol replaces the text.
     CCodePageString GetValue() const;
     // The symbol when the piece was written as one, else the text.
-    const std::string& GetSymbolOrText() const { return m_isSymbol ? *m_symbol : m_text.GetText(); }
+    const std::string& GetSymbolOrText() const { return m_symbol ? *m_symbol : m_text.GetText(); }
     const std::string& GetDisplayText() const { return GetSymbolOrText(); }
     // Replaces the text only (language and mode stay).
     void SetText(std::string text) { m_text.SetText(std::move(text)); }
@@ -92,7 +89,7 @@ public:
     bool IsEmpty() const { return m_text.IsEmpty(); }
 
     const std::string& GetSymbol() const { return m_symbol ? *m_symbol : NoSymbol(); }
-    bool IsSymbol() const { return m_isSymbol; }
+    bool IsSymbol() const { return m_symbol != nullptr; }
     // Marks the piece as written by `symbol` (the text holds the symbol's value).
     void SetSymbol(std::string symbol);
     void ClearSymbol();
@@ -147,7 +144,6 @@ private:
             m_endOffset = column + static_cast<std::uint32_t>(m_text.GetText().size());
             if (m_symbol) [[unlikely]]
                 m_symbol.reset();
-            m_isSymbol = false;
             return;
         }
         SetSpanFromText(false);
@@ -155,18 +151,18 @@ private:
     // Positions set and ordered, whatever the file key.
     bool HasOrderedPositions() const;
 
-    CCodePageString m_text;
+    static const std::string& NoSymbol();
+
+    // The file key sits in the last word of the text's storage, so that a piece takes 72 bytes.
+    [[no_unique_address]] CCodePageString m_text;
+    DWORD m_fileKey = 0;
     std::uint32_t m_startLine = 0;
     std::uint32_t m_startOffset = 0;
     std::uint32_t m_endLine = 0;
     std::uint32_t m_endOffset = 0;
-    static const std::string& NoSymbol();
-
-    // Most pieces are written without a symbol: it is held apart, present exactly while the piece
-    // is a symbol piece.
+    // Most pieces are written without a symbol: it is held apart, present exactly while the piece is a
+    // symbol piece.
     std::unique_ptr<std::string> m_symbol;
-    bool m_isSymbol = false;
-    DWORD m_fileKey = 0;
 };
 
 // --- the file table: one per program run; keys 1, 2, 3, ... in registration order, never reused ---

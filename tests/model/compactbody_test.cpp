@@ -140,3 +140,60 @@ TEST(CompactNumbers, APieceBodyRoundTripsInBothLayouts) {
         }
     }
 }
+
+TEST(CompactNumbers, APieceBodyThatContradictsItselfIsRefused) {
+    CTestApp app;
+    CTextPiece piece;
+    piece.SetText("\"Open\"");
+    piece.SetLanguage(0x409);
+    for (bool compact : {false, true}) {
+        const auto good = Stored(compact, [&](CArchive& ar) { piece.WriteBody(ar); });
+        // The text (a length byte and six bytes), then the language: its last byte, then the flags.
+        const std::size_t languageEnd = 1 + 6 + (compact ? 2 : 4);
+        struct Case {
+            const char* name;
+            std::size_t at;
+            BYTE value;
+        } cases[] = {
+            // The symbol flag set without its symbol (the flags byte; the first flag byte fixed).
+            {"a symbol flag without a symbol", compact ? languageEnd : languageEnd + 1,
+             BYTE(compact ? 2 : 1)},
+            // A language above 31 bits would lose its top bit.
+            {"a language the text cannot keep", languageEnd - 1, BYTE(compact ? 0x7F : 0x80)},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (compact ? " compact" : " fixed"));
+            auto bytes = good;
+            if (compact && c.value == 0x7F) {
+                // The compact language 0x409 takes two bytes: make it five bytes reaching bit 31.
+                bytes.erase(bytes.begin() + long(languageEnd - 2), bytes.begin() + long(languageEnd));
+                const BYTE wide[] = {0x89, 0x88, 0x80, 0x80, 0x08};
+                bytes.insert(bytes.begin() + long(languageEnd - 2), std::begin(wide), std::end(wide));
+            } else {
+                bytes[c.at] = c.value;
+            }
+            CArchive ar(bytes);
+            ar.SetCompactNumbers(compact);
+            CTextPiece read;
+            try {
+                read.ReadBody(ar);
+                ADD_FAILURE() << "accepted";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.GetCause(), CArchiveException::badFormat) << e.what();
+            }
+        }
+    }
+}
+
+TEST(CompactNumbers, ALanguageAndTheCharacterModeShareAWordWithoutTouchingEachOther) {
+    CCodePageString text("\x82\xa0", 0x411);
+    text.SetCharacterMode(true);
+    text.SetLanguage(0x000F0804); // a sort identifier in the upper bits
+    EXPECT_TRUE(text.GetCharacterMode());
+    EXPECT_EQ(text.GetLanguage(), 0x000F0804u);
+    text.SetCharacterMode(false);
+    EXPECT_EQ(text.GetLanguage(), 0x000F0804u);
+    text.SetLanguage(CCodePageString::kLanguageMask);
+    EXPECT_FALSE(text.GetCharacterMode());
+    EXPECT_EQ(text.GetLanguage(), CCodePageString::kLanguageMask);
+}

@@ -283,3 +283,39 @@ TEST(TextFit, MeasureControlTextUsesTheGivenRectangleAndTolerance) {
 }
 
 } // namespace
+
+TEST(DialogItem, EmptyClassAndStylePiecesAreSharedAndEditingOneItemLeavesTheOthers) {
+    CTestApp app;
+    CDialogResource d(0, Piece("IDD"));
+    // As a parse leaves them: the styles the statement left out are empty pieces of the script's file.
+    CTextPiece leftOut(0x407);
+    leftOut.SetFileKey(GetFileKey("/src/shared.rc"));
+    CDialogItem* a = AddControl(d, "LTEXT", "IDC_A", "A", 0, 0, 1, 1, "", "");
+    CDialogItem* b = AddControl(d, "CONTROL", "IDC_B", "B", 0, 0, 1, 1, "\"Button\"", "BS_CHECKBOX");
+    for (CDialogItem* item : {a, b})
+        item->GetExStyle() = leftOut;
+    a->GetStyle() = leftOut;
+    d.EndDefinition(Piece("END"));
+
+    const CDialogItem& ca = *a;
+    const CDialogItem& cb = *b;
+    EXPECT_EQ(&ca.GetExStyle(), &cb.GetExStyle());
+    EXPECT_EQ(&ca.GetStyle(), &ca.GetExStyle());
+    EXPECT_EQ(ca.GetStyle().GetLanguage(), 0x407u);
+    EXPECT_EQ(ca.GetStyle().GetFileKey(), leftOut.GetFileKey());
+    EXPECT_EQ(cb.GetClass().GetText(), "\"Button\"");
+    EXPECT_EQ(cb.GetStyle().GetText(), "BS_CHECKBOX");
+    EXPECT_EQ(b->GetControlKind(), ControlCheckRadio);
+
+    // An edit gives the item a piece of its own, starting from the shared one.
+    a->GetExStyle().SetText("WS_EX_CLIENTEDGE");
+    EXPECT_EQ(ca.GetExStyle().GetText(), "WS_EX_CLIENTEDGE");
+    EXPECT_EQ(ca.GetExStyle().GetFileKey(), leftOut.GetFileKey());
+    EXPECT_EQ(cb.GetExStyle().GetText(), "");
+    EXPECT_EQ(&cb.GetExStyle(), &ca.GetStyle());
+
+    // An item that never had a class reads an empty one in its identifier's language.
+    CDialogItem* fresh = d.AddItem(Piece("LTEXT"), Piece("IDC_C", "", 0, 1, 0x41D));
+    EXPECT_EQ(static_cast<const CDialogItem&>(*fresh).GetClass().GetLanguage(), 0x41Du);
+    EXPECT_TRUE(static_cast<const CDialogItem&>(*fresh).GetClass().IsEmpty());
+}

@@ -21,10 +21,6 @@ int QtFlags(UINT format) {
     if (format & DT_SINGLELINE) flags |= Qt::TextSingleLine;
     return flags;
 }
-
-QString ToQString(const std::string& text) {
-    return QString::fromStdString(text);
-}
 } // namespace
 
 QFont FormTextFont(const LOGFONT& logFont) {
@@ -39,27 +35,32 @@ QFont ObjectTextFont(const CHyperOb& object) {
     return FormTextFont(logFont);
 }
 
-CSize TextExtent(const QFont& font, const std::string& text) {
-    const QFontMetrics metrics(font);
-    return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+UINT ObjectTextCodePage(const CHyperOb& object) {
+    return painted::CodePageOfObject(object);
 }
 
-void CalcTextRect(const QFont& font, const std::string& text, CRect& rect, UINT format) {
+CSize TextExtent(const QFont& font, const std::string& text, UINT codePage) {
+    const QFontMetrics metrics(font);
+    return {metrics.horizontalAdvance(painted::DisplayText(text, codePage)), metrics.height()};
+}
+
+void CalcTextRect(const QFont& font, const std::string& text, CRect& rect, UINT format, UINT codePage) {
     const QFontMetrics metrics(font);
     const int width = (format & DT_WORDBREAK) ? std::max(rect.Width(), 1) : 1 << 20;
-    const QRect block = metrics.boundingRect(QRect(0, 0, width, 1 << 20), QtFlags(format), ToQString(text));
+    const QRect block = metrics.boundingRect(QRect(0, 0, width, 1 << 20), QtFlags(format),
+                                             painted::DisplayText(text, codePage));
     rect.right = rect.left + block.width();
     rect.bottom = rect.top + std::max(block.height(), metrics.height());
 }
 
 void DrawFormText(QPainter& painter, const QFont& font, const std::string& text, const CRect& rect,
-                  UINT format, COLORREF colour) {
+                  UINT format, COLORREF colour, UINT codePage) {
     painter.save();
     painter.setFont(font);
     painter.setPen(ToQColor(colour));
     const QRect area(rect.left, rect.top, rect.Width(), rect.Height());
     painter.setClipRect(area, Qt::IntersectClip);
-    painter.drawText(area, QtFlags(format), ToQString(text));
+    painter.drawText(area, QtFlags(format), painted::DisplayText(text, codePage));
     painter.restore();
 }
 

@@ -7,34 +7,37 @@
 #include <QPainter>
 #include <string>
 
+#include "dialogeditor/ui/paintedtext.h"
 #include "platform/core/logfont.h"
 #include "platform/framework/gdi/dc.h"
 
 class CHyperOb;
 class IFormView;
 
-enum DrawTextFormat : UINT {
-    DT_LEFT = 0x0000,
-    DT_CENTER = 0x0001,
-    DT_RIGHT = 0x0002,
-    DT_VCENTER = 0x0004,
-    DT_WORDBREAK = 0x0010,
-    DT_SINGLELINE = 0x0020,
-    DT_CALCRECT = 0x0400,
-};
+// DrawText's format words are the painted controls' ones.
+using painted::DT_CALCRECT;
+using painted::DT_CENTER;
+using painted::DT_LEFT;
+using painted::DT_RIGHT;
+using painted::DT_SINGLELINE;
+using painted::DT_VCENTER;
+using painted::DT_WORDBREAK;
 
 // The QFont of a LOGFONT, anti-aliasing off.
 QFont FormTextFont(const LOGFONT& logFont);
 // The object's font (its own LOGFONT, else the view's, else the form default) as FormTextFont.
 QFont ObjectTextFont(const CHyperOb& object);
-// GetTextExtentPoint32: the advance of the whole text (ampersands counted) and the font's height.
-CSize TextExtent(const QFont& font, const std::string& text);
+// The code page an object's text bytes are in (that of its font's character set).
+UINT ObjectTextCodePage(const CHyperOb& object);
+// GetTextExtentPoint32: the advance of the whole text (ampersands counted) and the font's height; the
+// text is bytes in codePage.
+CSize TextExtent(const QFont& font, const std::string& text, UINT codePage);
 // DT_CALCRECT: rect keeps its top-left and takes the size of the block the text makes with format
 // (wrapped at word breaks to the rectangle's width with DT_WORDBREAK).
-void CalcTextRect(const QFont& font, const std::string& text, CRect& rect, UINT format);
+void CalcTextRect(const QFont& font, const std::string& text, CRect& rect, UINT format, UINT codePage);
 // DrawText in rect (the painter's coordinates) with format, clipped to rect; "&x" underlines x.
 void DrawFormText(QPainter& painter, const QFont& font, const std::string& text, const CRect& rect,
-                  UINT format, COLORREF colour);
+                  UINT format, COLORREF colour, UINT codePage);
 
 // Lines and frames in logical units on any device context.
 void DrawLine(CDC& dc, CPoint from, CPoint to, COLORREF colour);

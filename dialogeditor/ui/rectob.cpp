@@ -112,7 +112,7 @@ void CRectOb::DrawObject(CDC& dc) {
     HitMargin = int(std::min<long long>(BorderWidth + 1LL, std::numeric_limits<int>::max()));
     CSize extent(0, 0);
     if (!Text.empty()) {
-        extent = TextExtent(ObjectTextFont(*this), Text);
+        extent = TextExtent(ObjectTextFont(*this), Text, ObjectTextCodePage(*this));
         HitMargin = extent.cy;
     }
     rect.top += extent.cy * 3 / 8;
@@ -139,7 +139,7 @@ void CRectOb::DrawCaption(CDC& dc, CSize extent, COLORREF back) {
     painter.save();
     painter.setTransform(painterDC->MappingTransform());
     const UINT format = DT_SINGLELINE | (Alignment == kAlignCentre ? UINT(DT_CENTER) : UINT(Alignment));
-    DrawFormText(painter, ObjectTextFont(*this), Text, box, format, fore);
+    DrawFormText(painter, ObjectTextFont(*this), Text, box, format, fore, ObjectTextCodePage(*this));
     painter.restore();
 }
 

@@ -122,7 +122,8 @@ void CTextOb::DrawCaption(CDC& dc, const CRect& inset) {
     auto* painterDC = dynamic_cast<CPainterDC*>(&dc);
     if (!painterDC || inset.IsRectEmpty()) return;
     const QFont font = ObjectTextFont(*this);
-    const CSize extent = TextExtent(font, Text);
+    const UINT codePage = ObjectTextCodePage(*this);
+    const CSize extent = TextExtent(font, Text, codePage);
     COLORREF colour = 0;
     GetForeColor(colour);
     if (Enable.GetLong() == 0) colour = GetSysColor(COLOR_GRAYTEXT);
@@ -155,17 +156,17 @@ void CTextOb::DrawCaption(CDC& dc, const CRect& inset) {
         painter->setPen(ToQColor(colour));
         painter->translate(anchor.x, anchor.y);
         painter->rotate(-double(escapement) / 10.0);
-        painter->drawText(0, QFontMetrics(font).ascent(), QString::fromStdString(Text));
+        painter->drawText(0, QFontMetrics(font).ascent(), painted::DisplayText(Text, codePage));
         painter->restore();
     } else {
         const UINT format = TextFormat(Alignment);
         CRect block = inset;
-        CalcTextRect(font, Text, block, format);
+        CalcTextRect(font, Text, block, format, codePage);
         const CRect placed = PlaceTextBlock(inset, block.Size(), Alignment, IsTopAligned());
         TextRect = placed;
         CRect drawn = placed;
         drawn.OffsetRect(-origin.x, -origin.y);
-        DrawFormText(*painter, font, Text, drawn, format, colour);
+        DrawFormText(*painter, font, Text, drawn, format, colour, codePage);
     }
     if (offScreen) {
         imagePainter.end();

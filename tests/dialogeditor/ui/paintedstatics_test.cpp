@@ -3,6 +3,7 @@
 // the slider's channel, thumb and ticks; hit tests and the stored forms.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <functional>
@@ -113,6 +114,21 @@ TEST(TextObject, BlockPlacementByAlignment) {
     EXPECT_EQ(PlaceTextBlock(inset, block, kAlignLeft, TRUE).top, 5);
 }
 
+TEST(TextObject, TextBytesAreReadInTheCodePageOfTheFontsCharacterSet) {
+    // A translated Russian static holds code page 1251 bytes; it must not be measured or drawn as UTF-8.
+    CTextOb text;
+    LOGFONT font{};
+    font.lfHeight = -11;
+    font.lfCharSet = 204;
+    text.SetFontFromLog(font);
+    text.Text = "\xCF\xF0\xE8\xE2\xE5\xF2";
+    ASSERT_EQ(ObjectTextCodePage(text), 1251u);
+    const QFont shown = ObjectTextFont(text);
+    EXPECT_EQ(
+        TextExtent(shown, text.Text, ObjectTextCodePage(text)).cx,
+        QFontMetrics(shown).horizontalAdvance(QString::fromUtf8("\u041F\u0440\u0438\u0432\u0435\u0442")));
+}
+
 TEST(TextObject, DrawsWrapsClipsAndHits) {
     RegisterStaticObjectClasses();
     Canvas canvas;
@@ -121,7 +137,7 @@ TEST(TextObject, DrawsWrapsClipsAndHits) {
     text.Text = "Hello";
     canvas.Place(text, CRect(20, 20, 120, 40));
     canvas.Draw(text);
-    const CSize extent = TextExtent(ObjectTextFont(text), "Hello");
+    const CSize extent = TextExtent(ObjectTextFont(text), "Hello", ObjectTextCodePage(text));
     EXPECT_EQ(text.TextRect, PlaceTextBlock(CRect(20, 20, 120, 40), extent, kAlignCentre, FALSE));
     EXPECT_GT(canvas.Inked({20, 20, 100, 20}), 0);
     EXPECT_EQ(canvas.Inked({0, 0, 300, 19}) + canvas.Inked({0, 41, 300, 100}), 0) << "no frame, no fill";
@@ -247,7 +263,7 @@ TEST(GroupBox, LoweredFrameCaptionAndHollowHit) {
     frame.Text = "Options";
     canvas.Place(frame, CRect(20, 30, 220, 130));
     canvas.Draw(frame);
-    const CSize extent = TextExtent(ObjectTextFont(frame), "Options");
+    const CSize extent = TextExtent(ObjectTextFont(frame), "Options", ObjectTextCodePage(frame));
     const int frameTop = 30 + extent.cy * 3 / 8;
     EXPECT_EQ(canvas.At(24, frameTop), Rgb(GetSysColor(COLOR_BTNSHADOW))) << "etched top line";
     EXPECT_EQ(canvas.At(24, frameTop - 1), kWhite);

@@ -1,0 +1,52 @@
+// The live-window objects in the real layout view: a click routed by Qt over a live list selects the
+// object and never a row.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "dialogeditor/ui/listctrlob.h"
+#include "dialogeditor/ui/staticobjects.h"
+#include "formmodel/viewob.h"
+#include "formviews/zedavuvez.h"
+
+namespace {
+
+class LiveLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterStaticObjectClasses();
+        view.resize(520, 360);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    template <typename T> T* Add(std::unique_ptr<T> object, CRect rect) {
+        T* added = static_cast<T*>(view.CHyperRunView::AddObject(std::move(object), &rect));
+        added->UpdateObject(TRUE, FALSE);
+        return added;
+    }
+
+    CZedavUvez view;
+};
+
+} // namespace
+
+TEST_F(LiveLayout, ClickOverTheListSelectsItsObjectAndNoRow) {
+    auto* list = Add(std::make_unique<CListCtrlObEx>(), CRect(10, 10, 211, 110));
+    auto* window = qobject_cast<QTreeWidget*>(list->GetLiveWindow());
+    ASSERT_NE(window, nullptr);
+    window->addTopLevelItem(new QTreeWidgetItem(QStringList{"Row"}));
+    QApplication::processEvents();
+    const QPoint row = window->viewport()->mapTo(view.GetViewport(),
+                                                 window->visualItemRect(window->topLevelItem(0)).center());
+    QWidget* top = view.window();
+    // Sent to the window system's window: Qt finds the widget under the point.
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, view.GetViewport()->mapTo(top, row));
+    EXPECT_EQ(view.GetKeyObject(), list) << "the object is selected";
+    EXPECT_TRUE(CZedavUvez::IsSelected(list));
+    EXPECT_FALSE(view.HasMultiSelection());
+    EXPECT_TRUE(window->selectedItems().isEmpty()) << "no list row is selected";
+    CRect rect;
+    EXPECT_EQ(list->GetRect(rect, nullptr), CRect(10, 10, 211, 110)) << "a click moves nothing";
+}

@@ -1,5 +1,5 @@
 // The live-window objects in the real layout view: a click routed by Qt over a live list selects the
-// object and never a row.
+// object and never a row; the windows take the new zoom.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "dialogeditor/ui/listctrlob.h"
+#include "dialogeditor/ui/progressob.h"
 #include "dialogeditor/ui/staticobjects.h"
 #include "formmodel/viewob.h"
 #include "formviews/zedavuvez.h"
@@ -26,9 +27,19 @@ protected:
         added->UpdateObject(TRUE, FALSE);
         return added;
     }
+    void MapForm(int width, int height) {
+        view.GetViewObject()->ScrollBars = 1;
+        view.GetViewObject()->ScrollWidth = width;
+        view.GetViewObject()->ScrollHeight = height;
+        view.SetZoom(100, nullptr);
+    }
 
     CZedavUvez view;
 };
+
+QRect Geometry(const CHyperCtrl& object) {
+    return object.GetLiveWindow() ? object.GetLiveWindow()->geometry() : QRect();
+}
 
 } // namespace
 
@@ -49,4 +60,22 @@ TEST_F(LiveLayout, ClickOverTheListSelectsItsObjectAndNoRow) {
     EXPECT_TRUE(window->selectedItems().isEmpty()) << "no list row is selected";
     CRect rect;
     EXPECT_EQ(list->GetRect(rect, nullptr), CRect(10, 10, 211, 110)) << "a click moves nothing";
+}
+
+TEST_F(LiveLayout, WindowsTakeTheNewZoom) {
+    MapForm(1200, 1000);
+    auto* list = Add(std::make_unique<CListCtrlObEx>(), CRect(100, 100, 300, 200));
+    auto* progress = Add(std::make_unique<CProgressOb>(), CRect(100, 220, 300, 240));
+    EXPECT_EQ(Geometry(*list), QRect(100, 100, 200, 100));
+    for (int zoom : {50, 200, 100}) {
+        view.SetZoom(zoom, nullptr);
+        ASSERT_EQ(view.GetZoom(), zoom);
+        const CPoint scroll = view.GetDeviceScrollPos();
+        const QPoint shift(scroll.x, scroll.y);
+        const auto scaled = [zoom, shift](QRect logical) {
+            return QRect(logical.topLeft() * zoom / 100 - shift, logical.size() * zoom / 100);
+        };
+        EXPECT_EQ(Geometry(*list), scaled(QRect(100, 100, 200, 100))) << zoom << " %";
+        EXPECT_EQ(Geometry(*progress), scaled(QRect(100, 220, 200, 20))) << zoom << " %";
+    }
 }

@@ -7,6 +7,7 @@
 #include "formmodel/ui/dibimage.h"
 #include "formmodel/ui/formviewwindow.h"
 #include "formmodel/ui/hyperctrl.h"
+#include "formmodel/ui/hyperrunview.h"
 #include "formmodel/ui/scrollview.h"
 #include "platform/framework/classicstyle.h"
 #include "platform/framework/gdi/syscolor.h"
@@ -39,6 +40,7 @@ void PrepareLiveWidget(QWidget& widget, CHyperCtrl& object) {
 CCustomCtrlWnd::CCustomCtrlWnd(CHyperCtrl& object, std::string className, std::string label,
                                unsigned pictureId, bool border)
     : m_object(object), m_className(std::move(className)), m_label(std::move(label)), m_border(border) {
+    setProperty(CHyperRunView::kSelectedCursorProperty, CHyperRunView::kLiveMoveCursor);
     if (pictureId == 0) return;
     CDib picture;
     picture.SetBlock(FindProgramBitmap(std::to_string(pictureId)));
@@ -87,6 +89,7 @@ CLiveTabCtrl::CLiveTabCtrl(CHyperCtrl& object) : m_object(object) {
 }
 
 CLiveProgressCtrl::CLiveProgressCtrl(CHyperCtrl& object) : m_object(object) {
+    setProperty(CHyperRunView::kSelectedCursorProperty, CHyperRunView::kLiveMoveCursor);
     setStyle(ClassicStyle());
     setPalette(ClassicPalette());
     setTextVisible(false);

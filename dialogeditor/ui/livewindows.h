@@ -8,7 +8,8 @@
 // The classes, one per control kind: a plain window for any other class (its class text, a tiled
 // picture, or nothing for an empty static), a report list and a tree (QTreeWidget), a tab strip
 // (QTabBar with two sample tabs), a plain progress bar, a disabled scroll bar, and an up-down control
-// painted with the classic style's spin arrows.
+// painted with the classic style's spin arrows. The plain window and the progress bar ask the view for
+// the program's move cursor while their object is selected.
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTabBar>

@@ -4,11 +4,18 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QImage>
+#include <QMouseEvent>
 #include <QPaintDevice>
+#include <QPixmap>
 #include <QTabBar>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "formmodel/fontvalue.h"
 #include "formmodel/formsettings.h"
@@ -24,6 +31,39 @@
 #include "resources/stringids.h"
 
 namespace {
+
+// A cursor file: a 6-byte directory header, then 16-byte entries whose words at 4 and 6 are the hot spot.
+constexpr size_t kCursorHeaderSize = 6;
+constexpr size_t kCursorEntrySize = 16;
+constexpr WORD kCursorFileType = 2;
+
+WORD ReadWord(std::string_view bytes, size_t at) {
+    return WORD(BYTE(bytes[at]) | (BYTE(bytes[at + 1]) << 8));
+}
+
+std::optional<QCursor> ProgramCursor(UINT id) {
+    const std::string_view file = FindResourceBlob("CURSOR", std::to_string(id) + ".cur");
+    if (file.size() < kCursorHeaderSize + kCursorEntrySize || ReadWord(file, 2) != kCursorFileType ||
+        ReadWord(file, 4) == 0)
+        return std::nullopt;
+    const QImage image = QImage::fromData(QByteArray(file.data(), qsizetype(file.size())), "CUR");
+    if (image.isNull()) return std::nullopt;
+    const int hotX = ReadWord(file, kCursorHeaderSize + 4);
+    const int hotY = ReadWord(file, kCursorHeaderSize + 6);
+    return QCursor(QPixmap::fromImage(image), std::min(hotX, image.width() - 1),
+                   std::min(hotY, image.height() - 1));
+}
+
+Qt::CursorShape SystemCursorShape(UINT id) {
+    static const std::map<UINT, Qt::CursorShape> shapes = {
+        {32512, Qt::ArrowCursor},     {32513, Qt::IBeamCursor},     {32514, Qt::WaitCursor},
+        {32515, Qt::CrossCursor},     {32516, Qt::UpArrowCursor},   {32642, Qt::SizeFDiagCursor},
+        {32643, Qt::SizeBDiagCursor}, {32644, Qt::SizeHorCursor},   {32645, Qt::SizeVerCursor},
+        {32646, Qt::SizeAllCursor},   {32648, Qt::ForbiddenCursor}, {32649, Qt::PointingHandCursor},
+        {32650, Qt::BusyCursor},      {32651, Qt::WhatsThisCursor}};
+    const auto found = shapes.find(id);
+    return found == shapes.end() ? Qt::ArrowCursor : found->second;
+}
 
 constexpr int kPercent = 100;
 constexpr int kZoomLimit = 32768 * kPercent;
@@ -305,6 +345,18 @@ void CHyperRunView::InvalidateAll() {
     GetViewportWidget()->update();
 }
 
+QCursor CHyperRunView::LoadCursorResource(UINT id) {
+    // Decoded once: the view sets its cursor at every mouse move.
+    static std::map<UINT, std::optional<QCursor>> programCursors;
+    auto found = programCursors.find(id);
+    if (found == programCursors.end()) found = programCursors.emplace(id, ProgramCursor(id)).first;
+    return found->second ? *found->second : QCursor(SystemCursorShape(id));
+}
+
+void CHyperRunView::SetCursorResource(UINT cursorId) {
+    if (QWidget* viewport = GetViewportWidget()) viewport->setCursor(LoadCursorResource(cursorId));
+}
+
 void CHyperRunView::DrawAreaNow(const CRect& deviceRect) {
     GetViewportWidget()->repaint(deviceRect.left, deviceRect.top, deviceRect.Width(), deviceRect.Height());
 }
@@ -558,6 +610,18 @@ CHyperCtrl* CHyperRunView::FindLiveWindowOwner(const QWidget* window) const {
     return nullptr;
 }
 
+void CHyperRunView::ApplyLiveWindowCursor(QPoint devicePoint) {
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
+        auto* control = dynamic_cast<CHyperCtrl*>(it->get());
+        QWidget* window = control ? control->GetLiveWindow() : nullptr;
+        if (!window || window->isHidden() || !window->geometry().contains(devicePoint)) continue;
+        const QVariant cursorId = window->property(kSelectedCursorProperty);
+        const CObjectTracker* tracker = control->GetTracker();
+        if (cursorId.isValid() && tracker && tracker->m_nStyle != 0) SetCursorResource(cursorId.toUInt());
+        return;
+    }
+}
+
 BOOL CHyperRunView::OnTabSelChange(UINT id) {
     if (m_nRedrawLock != 0) return TRUE;
     if (CHyperOb* object = FindControlObject(id)) object->OnControlCommand(id);
@@ -661,6 +725,13 @@ bool CHyperRunView::ViewportEvent(QEvent* event) {
             if (tabBar) WatchTabBar(tabBar, UINT(owner->GetDlgCtrlID()));
         }
         return false;
+    }
+    case QEvent::MouseMove: {
+        const bool handled = CScrollView::ViewportEvent(event);
+        auto* move = static_cast<QMouseEvent*>(event);
+        if (IsEditMode() && move->buttons() == Qt::NoButton)
+            ApplyLiveWindowCursor(move->position().toPoint());
+        return handled;
     }
     default:
         return CScrollView::ViewportEvent(event);

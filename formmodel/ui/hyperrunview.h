@@ -12,6 +12,7 @@
 // identifiers in edit mode or while the redraw lock is set; tool tips (QEvent::ToolTip over the
 // viewport) search the objects from index 0; a live control's palette takes the object's colours; a tab
 // bar's change reaches its object while the redraw lock is 0.
+#include <QCursor>
 #include <QPointer>
 #include <map>
 #include <memory>
@@ -38,6 +39,15 @@ public:
     static constexpr int kNoTip = -1;
     static constexpr UINT kCopyCommand = 57634;
     static constexpr UINT kPasteCommand = 57637;
+    // The program's cursor for moving a selected control.
+    static constexpr UINT kLiveMoveCursor = 5004;
+    // The property (a cursor resource id) of a live window whose selected object shows that cursor
+    // while the mouse is over the window in edit mode.
+    static constexpr const char* kSelectedCursorProperty = "selectedCursor";
+
+    // The cursor of a cursor resource: the program's own (data block CURSOR "<id>.cur", with its file's
+    // hot spot) or a system cursor; the arrow for an id neither knows.
+    static QCursor LoadCursorResource(UINT id);
 
     explicit CHyperRunView(QWidget* parent = nullptr);
     ~CHyperRunView() override;
@@ -164,7 +174,8 @@ public:
     void InvalidateArea(const CRect& deviceRect) override;
     void DrawAreaNow(const CRect& deviceRect) override;
     void DrawForm(CDC&, const CRect&) override {}
-    void SetCursorResource(UINT) override {}
+    // Sets the viewport's cursor.
+    void SetCursorResource(UINT cursorId) override;
     CZedavUvezOb* GetViewObject() const override { return m_pViewOb.get(); }
     std::vector<CHyperOb*> GetObjects() const override;
     CHyperOb* FindObjectByCode(const std::string& code, const CRuntimeClass* runtimeClass) const override;
@@ -207,6 +218,8 @@ private:
     class CMappingDC;
     void PrepareMapping(CDC& dc) const;
     void ConvertPoint(CPoint& point, CDC* dc, bool toDevice) const;
+    // Over the live window of a selected object that names a cursor: that cursor (edit mode).
+    void ApplyLiveWindowCursor(QPoint devicePoint);
     void MoveObjects(const std::vector<CHyperOb*>& objects, CPoint offset, const CRect& area, BOOL& stillOut);
     BOOL MoveEachInside(const std::vector<CHyperOb*>& objects, const CRect& area);
 

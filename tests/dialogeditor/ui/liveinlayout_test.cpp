@@ -1,11 +1,12 @@
 // The live-window objects in the real layout view: a click routed by Qt over a live list selects the
-// object and never a row; the windows take the new zoom.
+// object and never a row; the windows take the new zoom; the move cursor over a selected window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 
+#include "dialogeditor/ui/customob.h"
 #include "dialogeditor/ui/listctrlob.h"
 #include "dialogeditor/ui/progressob.h"
 #include "dialogeditor/ui/staticobjects.h"
@@ -32,6 +33,11 @@ protected:
         view.GetViewObject()->ScrollWidth = width;
         view.GetViewObject()->ScrollHeight = height;
         view.SetZoom(100, nullptr);
+    }
+    void MoveMouse(QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, view.GetViewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, {});
+        QApplication::sendEvent(view.GetViewport(), &move);
     }
 
     CZedavUvez view;
@@ -78,4 +84,30 @@ TEST_F(LiveLayout, WindowsTakeTheNewZoom) {
         EXPECT_EQ(Geometry(*list), scaled(QRect(100, 100, 200, 100))) << zoom << " %";
         EXPECT_EQ(Geometry(*progress), scaled(QRect(100, 220, 200, 20))) << zoom << " %";
     }
+}
+
+TEST_F(LiveLayout, MoveCursorOverASelectedProgressOrCustomWindow) {
+    const QCursor move = CHyperRunView::LoadCursorResource(CHyperRunView::kLiveMoveCursor);
+    EXPECT_EQ(move.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(move.hotSpot(), QPoint(15, 15));
+    EXPECT_EQ(move.pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(CHyperRunView::LoadCursorResource(CHyperOb::kIBeamCursor).shape(), Qt::IBeamCursor);
+    EXPECT_EQ(CHyperRunView::LoadCursorResource(1).shape(), Qt::ArrowCursor) << "an unknown id";
+
+    auto* progress = Add(std::make_unique<CProgressOb>(), CRect(100, 100, 300, 120));
+    auto* custom = Add(std::make_unique<CCustomOb>(), CRect(100, 200, 300, 240));
+    const auto cursorAt = [this](QPoint at) {
+        MoveMouse(at);
+        return view.GetViewport()->cursor();
+    };
+    EXPECT_NE(cursorAt({150, 110}).shape(), Qt::BitmapCursor) << "unselected: the view's own rule";
+    for (CHyperCtrl* object : {static_cast<CHyperCtrl*>(progress), static_cast<CHyperCtrl*>(custom)}) {
+        const QPoint inside = Geometry(*object).center();
+        QTest::mouseClick(view.GetViewport(), Qt::LeftButton, {}, inside);
+        ASSERT_EQ(view.GetKeyObject(), object);
+        const QCursor shown = cursorAt(inside);
+        EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+        EXPECT_EQ(shown.hotSpot(), QPoint(15, 15));
+    }
+    EXPECT_NE(cursorAt(Geometry(*progress).center()).shape(), Qt::BitmapCursor) << "no longer selected";
 }

@@ -355,6 +355,8 @@ private:
     // Copies of the selection placed at an offset, becoming the selection.
     void CopySelectionTo(CSize offset);
     BOOL IsLockedForClicks(const CHyperOb* object) const;
+    // Whether a press on a hit code (a handle or the body) of the object (null: not asked) may drag it.
+    BOOL CanDragHit(int hit, const CHyperOb* object) const;
     void InvalidateTrackFeedback();
     // The tracker of the object a running drag moves (null for none) and the object's rectangle before.
     CObjectTracker* DraggedObjectTracker() const;

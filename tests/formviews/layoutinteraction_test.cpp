@@ -265,10 +265,17 @@ TEST(LayoutMouse, CancelRefusalAndSnapToCentre) {
     EXPECT_EQ(RectOf(a), CRect(20, 20, 60, 40));
     EXPECT_EQ(f.view.GetUndoDepth(), 0u);
 
-    // With snapping to centres a handle never resizes.
-    f.view.SetFlags(f.view.GetFlags() | CZedavUvez::kFlagSnapToCentre);
+    // With snapping to centres a drag on a handle moves the object (its centre on the grid) as one step.
+    f.view.SetFlags(f.view.GetFlags() | CZedavUvez::kFlagSnapToGrid | CZedavUvez::kFlagSnapToCentre);
     f.Drag({63, 43}, {93, 73});
-    EXPECT_EQ(RectOf(a).Size(), CSize(40, 20));
+    EXPECT_EQ(RectOf(a), CRect(50, 50, 90, 70));
+    ASSERT_EQ(f.view.GetUndoDepth(), 1u);
+    EXPECT_EQ(f.view.GetPendingUndo()->GetActionName(), UINT(IDS_UNDO_MOVE_RESIZE));
+    EXPECT_EQ(f.view.GetCurrentObject(), a);
+    // A handle press released where it began changes nothing.
+    f.Click({93, 73});
+    EXPECT_EQ(RectOf(a), CRect(50, 50, 90, 70));
+    EXPECT_EQ(f.view.GetUndoDepth(), 1u);
 
     // A press while another widget holds the mouse grab does nothing.
     MouseFixture g;

@@ -331,6 +331,10 @@ public:
     void KeepTrackRectInForm(CRect& rect, BOOL resize) override {
         KeepRectInForm(rect, FALSE, resize, FALSE);
     }
+    // The tracked rectangle marked on the frame's rulers (through the ruler link).
+    void MarkTrackOnRulers(const CRect& deviceRect) override {
+        if (m_pRulerLink) m_pRulerLink->MarkTrackRect(deviceRect);
+    }
 
     // The base's activation; in edit mode the live control windows repaint.
     void OnActivateView(bool activate) override;

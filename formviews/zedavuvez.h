@@ -172,6 +172,8 @@ public:
     // Names a group record "Group" + id (always when given; with null only an unnamed record of the member
     // at `index` of the multi-selection).
     void NameGroup(CGroupInfo* record, int index);
+    // The name a group gets when it is made or copied: "Group" followed by its id.
+    static std::string DefaultGroupCode(LONG groupId);
     // One member list per group id of the grouped objects, in the order given.
     static std::vector<std::vector<CHyperOb*>> CollectChangedGroups(const std::vector<CHyperOb*>& objects);
 

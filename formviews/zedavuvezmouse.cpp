@@ -460,6 +460,7 @@ void CZedavUvez::CopySelectionTo(CSize offset) {
             auto [at, fresh] = groups.try_emplace(copy->GroupID, m_nLastGroupId + 1);
             if (fresh) ++m_nLastGroupId;
             copy->GroupID = at->second;
+            if (copy->GroupRecord) copy->GroupRecord->m_groupCode = DefaultGroupCode(copy->GroupID);
         }
         CRect rect;
         copy->GetRect(rect, nullptr);

@@ -83,6 +83,18 @@ protected:
         QApplication::processEvents();
         return frame;
     }
+    // An open frame with its view and both ruler controls.
+    struct RulerParts {
+        CHyperFrame* frame;
+        CZedavUvez* view;
+        CRulerCtrl* horz;
+        CRulerCtrl* vert;
+    };
+    RulerParts OpenWithRulers(CHyperDoc& document) {
+        CHyperFrame* frame = Open(document);
+        return {frame, ViewOf(frame), frame->GetHorzRuler()->GetRulerCtrl(),
+                frame->GetVertRuler()->GetRulerCtrl()};
+    }
     static CScriptedLayoutView* ViewOf(CHyperFrame* frame) {
         return static_cast<CScriptedLayoutView*>(frame->GetLayoutView());
     }
@@ -230,10 +242,7 @@ TEST_F(LayoutFrame, ResizingTheRestoredFrameResizesTheForm) {
 
 TEST_F(LayoutFrame, MouseMovesMarkTheRulersFocusLossClearsThemScrollingMovesTheOrigin) {
     CHyperDoc document;
-    CHyperFrame* frame = Open(document);
-    CZedavUvez* view = ViewOf(frame);
-    CRulerCtrl* horz = frame->GetHorzRuler()->GetRulerCtrl();
-    CRulerCtrl* vert = frame->GetVertRuler()->GetRulerCtrl();
+    const auto [frame, view, horz, vert] = OpenWithRulers(document);
     QWidget* viewport = view->GetViewportWidget();
     EXPECT_EQ(Pixel(horz, 71, 6), kWhite);
     Move(viewport, QPoint(53, 43));
@@ -275,10 +284,7 @@ TEST_F(LayoutFrame, MouseMovesMarkTheRulersFocusLossClearsThemScrollingMovesTheO
 
 TEST_F(LayoutFrame, ADragMarksItsRectangleOnTheRulersAndAZoomReachesThem) {
     CHyperDoc document;
-    CHyperFrame* frame = Open(document);
-    CZedavUvez* view = ViewOf(frame);
-    CRulerCtrl* horz = frame->GetHorzRuler()->GetRulerCtrl();
-    CRulerCtrl* vert = frame->GetVertRuler()->GetRulerCtrl();
+    const auto [frame, view, horz, vert] = OpenWithRulers(document);
     QWidget* viewport = view->GetViewportWidget();
     view->SetFlags(0); // no snapping: the rectangle follows the pointer
     const CRect start(40, 40, 80, 60);

@@ -167,6 +167,18 @@ void CHyperFrame::SetPointerMark(CPoint clientPoint) {
         if (bar && bar->GetRulerCtrl()) bar->GetRulerCtrl()->SetPointerMark(position, kPointerMarkWidth);
 }
 
+void CHyperFrame::SetRulerZoom(int zoom) {
+    for (CRulerBar* bar : {m_pHorzRuler, m_pVertRuler})
+        if (bar) bar->SetZoom(zoom);
+}
+
+void CHyperFrame::MarkTrackRect(const CRect& deviceRect) {
+    if (m_pHorzRuler && m_pHorzRuler->GetRulerCtrl())
+        m_pHorzRuler->GetRulerCtrl()->SetPointerMark(deviceRect.left, deviceRect.Width());
+    if (m_pVertRuler && m_pVertRuler->GetRulerCtrl())
+        m_pVertRuler->GetRulerCtrl()->SetPointerMark(deviceRect.top, deviceRect.Height());
+}
+
 void CHyperFrame::InvalidateRulers() {
     for (CRulerBar* bar : {m_pHorzRuler, m_pVertRuler})
         if (bar && bar->GetRulerCtrl()) bar->GetRulerCtrl()->Invalidate();

@@ -68,6 +68,8 @@ public:
     // The layout view's side (its ruler link): origins after scrolling, pointer marks, repaints.
     void SetRulerOrigin(bool horizontal, int logicalOrigin) override;
     void SetPointerMark(CPoint clientPoint) override;
+    void SetRulerZoom(int zoom) override;
+    void MarkTrackRect(const CRect& deviceRect) override;
     void InvalidateRulers() override;
     // The form kit's size display is not part of this system: nothing happens.
     void OnViewChanged() override {}

@@ -10,6 +10,11 @@ public:
     virtual void SetRulerOrigin(bool horizontal, int logicalOrigin) = 0;
     // The pointer's client position as a mark of width 1 on both ruler controls.
     virtual void SetPointerMark(CPoint clientPoint) = 0;
+    // Both ruler bars take the view's zoom percentage (without repainting: an origin follows).
+    virtual void SetRulerZoom(int zoom) = 0;
+    // A tracked rectangle (client device units) as the marks of both ruler controls: the horizontal one
+    // its left edge and width, the vertical one its top edge and height.
+    virtual void MarkTrackRect(const CRect& deviceRect) = 0;
     // Both ruler bars and their controls are repainted (with erasing).
     virtual void InvalidateRulers() = 0;
     // The frame's view-changed hook (the selection was cleared).

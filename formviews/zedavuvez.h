@@ -172,6 +172,8 @@ public:
     // Names a group record "Group" + id (always when given; with null only an unnamed record of the member
     // at `index` of the multi-selection).
     void NameGroup(CGroupInfo* record, int index);
+    // The name a group gets when it is made or copied: "Group" followed by its id.
+    static std::string DefaultGroupCode(LONG groupId);
     // One member list per group id of the grouped objects, in the order given.
     static std::vector<std::vector<CHyperOb*>> CollectChangedGroups(const std::vector<CHyperOb*>& objects);
 
@@ -331,6 +333,10 @@ public:
     void KeepTrackRectInForm(CRect& rect, BOOL resize) override {
         KeepRectInForm(rect, FALSE, resize, FALSE);
     }
+    // The tracked rectangle marked on the frame's rulers (through the ruler link).
+    void MarkTrackOnRulers(const CRect& deviceRect) override {
+        if (m_pRulerLink) m_pRulerLink->MarkTrackRect(deviceRect);
+    }
 
     // The base's activation; in edit mode the live control windows repaint.
     void OnActivateView(bool activate) override;
@@ -355,6 +361,8 @@ private:
     // Copies of the selection placed at an offset, becoming the selection.
     void CopySelectionTo(CSize offset);
     BOOL IsLockedForClicks(const CHyperOb* object) const;
+    // Whether a press on a hit code (a handle or the body) of the object (null: not asked) may drag it.
+    BOOL CanDragHit(int hit, const CHyperOb* object) const;
     void InvalidateTrackFeedback();
     // The tracker of the object a running drag moves (null for none) and the object's rectangle before.
     CObjectTracker* DraggedObjectTracker() const;

@@ -161,10 +161,8 @@ void CZedavUvez::SetZoom(int zoom, const CPoint* position) {
         }
     }
     if (ILayoutRulerLink* rulers = GetRulerLink(); rulers && IsEditMode()) {
-        CPoint origin(0, 0);
-        DPtoLP(origin);
-        rulers->SetRulerOrigin(true, origin.x);
-        rulers->SetRulerOrigin(false, origin.y);
+        rulers->SetRulerZoom(GetZoom());
+        UpdateRulerOrigins();
     }
     InvalidateAll();
 }

@@ -135,7 +135,11 @@ void CZedavUvez::NameGroup(CGroupInfo* record, int index) {
         record = member->GroupRecord.get();
         if (!record || !record->m_groupCode.empty()) return;
     }
-    record->m_groupCode = LoadResString(IDS_GROUP_NAME) + std::to_string(member->GroupID);
+    record->m_groupCode = DefaultGroupCode(member->GroupID);
+}
+
+std::string CZedavUvez::DefaultGroupCode(LONG groupId) {
+    return LoadResString(IDS_GROUP_NAME) + std::to_string(groupId);
 }
 
 void CZedavUvez::OnGroup() {

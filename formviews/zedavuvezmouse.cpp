@@ -213,6 +213,12 @@ BOOL CZedavUvez::IsLockedForClicks(const CHyperOb* object) const {
     return record && record->GetFirstOption();
 }
 
+BOOL CZedavUvez::CanDragHit(int hit, const CHyperOb* object) const {
+    // While snapping to centres a handle drag is a move (the tracker turns the handle into the body).
+    if (hit == CRectTracker::hitMiddle || IsSnapToCentre()) return CanMove();
+    return CanResize() && (!object || object->IsFlag2Active());
+}
+
 BOOL CZedavUvez::ClickOnSelection(int* index, CPoint logical, Qt::KeyboardModifiers keys) {
     CHyperOb* current = GetKeyObject();
     const int hit = current->HitTest(logical.x, logical.y);
@@ -227,8 +233,7 @@ BOOL CZedavUvez::ClickOnSelection(int* index, CPoint logical, Qt::KeyboardModifi
         ClearSelection(FALSE);
         return FALSE;
     }
-    if (hit == CRectTracker::hitMiddle ? !CanMove() : (!CanResize() || !current->IsFlag2Active()))
-        return TRUE;
+    if (!CanDragHit(hit, current)) return TRUE;
     LayoutTrackPtr track(new LayoutTrack(*this, LayoutTrack::onSelection));
     track->record = MakeUndoRecord(IDS_UNDO_MOVE_RESIZE);
     track->object = current;
@@ -256,7 +261,7 @@ BOOL CZedavUvez::ClickToSelect(int, CPoint logical, Qt::KeyboardModifiers keys) 
         if (!(keys & Qt::ShiftModifier)) ClickInMultiSelection(logical, keys);
         return TRUE;
     }
-    if (hit == CRectTracker::hitMiddle ? !CanMove() : !CanResize()) return TRUE;
+    if (!CanDragHit(hit, nullptr)) return TRUE;
     LayoutTrackPtr track(new LayoutTrack(*this, LayoutTrack::toSelect));
     track->record = MakeUndoRecord(IDS_UNDO_MOVE_RESIZE);
     track->object = object;
@@ -455,6 +460,7 @@ void CZedavUvez::CopySelectionTo(CSize offset) {
             auto [at, fresh] = groups.try_emplace(copy->GroupID, m_nLastGroupId + 1);
             if (fresh) ++m_nLastGroupId;
             copy->GroupID = at->second;
+            if (copy->GroupRecord) copy->GroupRecord->m_groupCode = DefaultGroupCode(copy->GroupID);
         }
         CRect rect;
         copy->GetRect(rect, nullptr);

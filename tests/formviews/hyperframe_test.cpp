@@ -83,6 +83,18 @@ protected:
         QApplication::processEvents();
         return frame;
     }
+    // An open frame with its view and both ruler controls.
+    struct RulerParts {
+        CHyperFrame* frame;
+        CZedavUvez* view;
+        CRulerCtrl* horz;
+        CRulerCtrl* vert;
+    };
+    RulerParts OpenWithRulers(CHyperDoc& document) {
+        CHyperFrame* frame = Open(document);
+        return {frame, ViewOf(frame), frame->GetHorzRuler()->GetRulerCtrl(),
+                frame->GetVertRuler()->GetRulerCtrl()};
+    }
     static CScriptedLayoutView* ViewOf(CHyperFrame* frame) {
         return static_cast<CScriptedLayoutView*>(frame->GetLayoutView());
     }
@@ -230,10 +242,7 @@ TEST_F(LayoutFrame, ResizingTheRestoredFrameResizesTheForm) {
 
 TEST_F(LayoutFrame, MouseMovesMarkTheRulersFocusLossClearsThemScrollingMovesTheOrigin) {
     CHyperDoc document;
-    CHyperFrame* frame = Open(document);
-    CZedavUvez* view = ViewOf(frame);
-    CRulerCtrl* horz = frame->GetHorzRuler()->GetRulerCtrl();
-    CRulerCtrl* vert = frame->GetVertRuler()->GetRulerCtrl();
+    const auto [frame, view, horz, vert] = OpenWithRulers(document);
     QWidget* viewport = view->GetViewportWidget();
     EXPECT_EQ(Pixel(horz, 71, 6), kWhite);
     Move(viewport, QPoint(53, 43));
@@ -271,6 +280,42 @@ TEST_F(LayoutFrame, MouseMovesMarkTheRulersFocusLossClearsThemScrollingMovesTheO
     view->GetVerticalBar()->setValue(40);
     QApplication::processEvents();
     EXPECT_EQ(vert->GetOrigin(), 40u);
+}
+
+TEST_F(LayoutFrame, ADragMarksItsRectangleOnTheRulersAndAZoomReachesThem) {
+    CHyperDoc document;
+    const auto [frame, view, horz, vert] = OpenWithRulers(document);
+    QWidget* viewport = view->GetViewportWidget();
+    view->SetFlags(0); // no snapping: the rectangle follows the pointer
+    const CRect start(40, 40, 80, 60);
+    CHyperOb* object = view->CHyperRunView::AddObject(std::make_unique<CHyperOb>(), &start);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(60, 50));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(73, 58), viewport->mapToGlobal(QPointF(73, 58)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drag);
+    CRect moved = start;
+    moved.OffsetRect(13, 8);
+    view->LPtoDPRect(moved, nullptr);
+    // The horizontal ruler marks the left edge and width, the vertical one the top edge and height.
+    EXPECT_EQ(horz->GetMarkRect(), CRect(moved.left + 18, 5, moved.right + 18, 17));
+    EXPECT_EQ(vert->GetMarkRect(), CRect(2, moved.top + 2, 14, moved.bottom + 2));
+    EXPECT_TRUE(horz->IsMarkShown());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(73, 58));
+    CRect placed;
+    EXPECT_EQ(object->GetRect(placed, nullptr), CRect(53, 48, 93, 68));
+
+    view->GetViewObject()->ScrollBars = 1;
+    view->GetViewObject()->ScrollWidth = 3000;
+    view->GetViewObject()->ScrollHeight = 3000;
+    view->SetZoom(150, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(horz->GetZoom(), 150u);
+    EXPECT_EQ(vert->GetZoom(), 150u);
+    CPoint origin(0, 0);
+    view->DPtoLP(origin);
+    EXPECT_GT(origin.x, 0);
+    EXPECT_EQ(horz->GetOrigin(), unsigned(150 * origin.x / 100));
+    EXPECT_EQ(vert->GetOrigin(), unsigned(150 * origin.y / 100));
 }
 
 TEST_F(LayoutFrame, GridSettingsFromTheView) {

@@ -243,6 +243,32 @@ TEST(LayoutMouse, GroupsSelectMoveAndResizeAsAWhole) {
     EXPECT_EQ(a->GroupRecord->m_rect, CRect(20, 40, 140, 80));
 }
 
+TEST(LayoutMouse, ACopiedGroupGetsANewIdAndItsName) {
+    MouseFixture f;
+    CHyperOb* a = f.Place(CRect(20, 20, 60, 40));
+    CHyperOb* b = f.Place(CRect(80, 20, 120, 40));
+    f.SelectObjects({a, b});
+    f.view.OnGroup();
+    const LONG original = a->GroupID;
+    const CGroupInfo* originalRecord = a->FindGroupRecord();
+    ASSERT_NE(originalRecord, nullptr);
+    EXPECT_EQ(originalRecord->m_groupCode, "Group" + std::to_string(original));
+    f.view.ClearSelection(FALSE);
+    f.Drag({100, 30}, {100, 80}, Qt::ControlModifier);
+    ASSERT_EQ(f.view.GetObjects().size(), 4u);
+    ASSERT_EQ(f.Selection().size(), 2u);
+    const LONG copied = f.Selection()[0]->GroupID;
+    EXPECT_EQ(copied, f.view.GetLastGroupId());
+    EXPECT_NE(copied, original);
+    EXPECT_EQ(f.Selection()[1]->GroupID, copied);
+    const CGroupInfo* record = f.Selection()[0]->FindGroupRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(record, originalRecord);
+    EXPECT_EQ(record->m_groupCode, "Group" + std::to_string(copied));
+    EXPECT_EQ(originalRecord->m_groupCode, "Group" + std::to_string(original));
+    EXPECT_EQ(a->GroupID, original);
+}
+
 TEST(LayoutMouse, CancelRefusalAndSnapToCentre) {
     MouseFixture f;
     CHyperOb* a = f.Place(CRect(20, 20, 60, 40));
@@ -265,10 +291,17 @@ TEST(LayoutMouse, CancelRefusalAndSnapToCentre) {
     EXPECT_EQ(RectOf(a), CRect(20, 20, 60, 40));
     EXPECT_EQ(f.view.GetUndoDepth(), 0u);
 
-    // With snapping to centres a handle never resizes.
-    f.view.SetFlags(f.view.GetFlags() | CZedavUvez::kFlagSnapToCentre);
+    // With snapping to centres a drag on a handle moves the object (its centre on the grid) as one step.
+    f.view.SetFlags(f.view.GetFlags() | CZedavUvez::kFlagSnapToGrid | CZedavUvez::kFlagSnapToCentre);
     f.Drag({63, 43}, {93, 73});
-    EXPECT_EQ(RectOf(a).Size(), CSize(40, 20));
+    EXPECT_EQ(RectOf(a), CRect(50, 50, 90, 70));
+    ASSERT_EQ(f.view.GetUndoDepth(), 1u);
+    EXPECT_EQ(f.view.GetPendingUndo()->GetActionName(), UINT(IDS_UNDO_MOVE_RESIZE));
+    EXPECT_EQ(f.view.GetCurrentObject(), a);
+    // A handle press released where it began changes nothing.
+    f.Click({93, 73});
+    EXPECT_EQ(RectOf(a), CRect(50, 50, 90, 70));
+    EXPECT_EQ(f.view.GetUndoDepth(), 1u);
 
     // A press while another widget holds the mouse grab does nothing.
     MouseFixture g;

@@ -282,9 +282,12 @@ public:
         (horizontal ? originsX : originsY).push_back(logicalOrigin);
     }
     void SetPointerMark(CPoint) override {}
+    void SetRulerZoom(int zoom) override { zooms.push_back(zoom); }
+    void MarkTrackRect(const CRect& deviceRect) override { trackMarks.push_back(deviceRect); }
     void InvalidateRulers() override { ++invalidations; }
     void OnViewChanged() override { ++viewChanges; }
-    std::vector<int> originsX, originsY;
+    std::vector<int> originsX, originsY, zooms;
+    std::vector<CRect> trackMarks;
     int invalidations = 0;
     int viewChanges = 0;
 };
@@ -307,6 +310,9 @@ TEST(LayoutCommands, ScrollEndSnapsToTheGrid) {
     f.view.OnHScroll(SB_ENDSCROLL, 25);
     EXPECT_EQ(f.view.GetScrollPosition().x, 25) << "a step of 0 snaps nothing";
     EXPECT_EQ(rulers.originsX, (std::vector<int>{20, 50})) << "the logical origin (device 25 at zoom 50)";
+    f.view.SetZoom(150, nullptr);
+    EXPECT_EQ(rulers.zooms, (std::vector<int>{150})) << "the zoom reaches the rulers before their origin";
+    EXPECT_EQ(rulers.originsX.size(), 3u);
 
     f.view.OnUpdate(nullptr, 0, nullptr);
     EXPECT_EQ(rulers.invalidations, 1) << "a whole update repaints the rulers";

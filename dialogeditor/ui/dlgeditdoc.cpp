@@ -1,0 +1,96 @@
+#include "dialogeditor/ui/dlgeditdoc.h"
+
+#include "dialogeditor/ui/dlgeditview.h"
+#include "formmodel/frameob.h"
+#include "formmodel/hyperob.h"
+#include "platform/nls/nls.h"
+
+namespace {
+
+CDlgEditDoc::FileCommandHook& FileCommands() {
+    static CDlgEditDoc::FileCommandHook hook;
+    return hook;
+}
+
+} // namespace
+
+CDlgEditDoc::CDlgEditDoc() {
+    // The program's file commands stay enabled: they store the coordinates before the program's own
+    // handling, whatever the form's state.
+    for (UINT command : {kCloseCommand, kSaveCommand, kSaveAsCommand}) {
+        OnCommand(command, [this, command] { OnFileCommand(command); });
+        OnUpdateCommand(command, [](CCmdUI& ui) { ui.Enable(true); });
+    }
+}
+
+CDlgEditDoc::~CDlgEditDoc() = default;
+
+void CDlgEditDoc::SetFileCommandHook(FileCommandHook hook) {
+    FileCommands() = std::move(hook);
+}
+
+CDlgEditView* CDlgEditDoc::GetDialogView() {
+    for (CView* view : GetViews())
+        if (auto* dialogView = dynamic_cast<CDlgEditView*>(view)) return dialogView;
+    return nullptr;
+}
+
+CHyperOb* CDlgEditDoc::FindObjectForItem(const CDialogItem* item) {
+    CDlgEditView* view = GetDialogView();
+    if (!view || !item) return nullptr;
+    for (CHyperOb* object : view->GetObjects())
+        if (CDlgEditView::ItemOf(object) == item) return object;
+    return nullptr;
+}
+
+void CDlgEditDoc::MapItem(CDialogItem* item, CHyperOb* object) {
+    m_itemToObject[item] = object;
+    m_objectToItem[object] = item;
+}
+
+void CDlgEditDoc::UnmapObject(const CHyperOb* object) {
+    const auto found = m_objectToItem.find(object);
+    if (found == m_objectToItem.end() || !object) return;
+    m_itemToObject[found->second] = nullptr;
+    m_objectToItem.erase(found);
+}
+
+void CDlgEditDoc::ClearMaps() {
+    m_itemToObject.clear();
+    m_objectToItem.clear();
+}
+
+CHyperOb* CDlgEditDoc::GetMappedObject(const CDialogItem* item) const {
+    const auto found = m_itemToObject.find(item);
+    return found == m_itemToObject.end() ? nullptr : found->second;
+}
+
+CDialogItem* CDlgEditDoc::GetMappedItem(const CHyperOb* object) const {
+    const auto found = m_objectToItem.find(object);
+    return found == m_objectToItem.end() ? nullptr : found->second;
+}
+
+bool CDlgEditDoc::SaveModified() {
+    if (CDlgEditView* view = GetDialogView()) view->StoreAllCoordinates();
+    return true;
+}
+
+void CDlgEditDoc::OnCloseDocument() {
+    SaveModified();
+    CHyperDoc::OnCloseDocument();
+}
+
+void CDlgEditDoc::SetTitle(const QString& title) {
+    CHyperRunView* view = GetLayoutView();
+    if (CHyperFrameOb* frameObject = view ? view->GetFrameObject() : nullptr) {
+        const std::string utf8 = title.toStdString();
+        frameObject->Title = nls::FromUtf8(nls::GetSystemCodePage(), utf8).value_or(utf8);
+    }
+    // Shown as given: a title the system code page cannot hold loses nothing.
+    CDocument::SetTitle(title);
+}
+
+void CDlgEditDoc::OnFileCommand(UINT command) {
+    SaveModified();
+    if (FileCommands()) FileCommands()(command);
+}

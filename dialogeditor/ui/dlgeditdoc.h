@@ -1,0 +1,65 @@
+#pragma once
+// The document of one open dialog resource. It holds the project and the dialog, pairs every dialog item
+// with the form object that shows it (both ways), and writes the controls' moved and resized rectangles
+// back into the dialog as translated coordinates whenever it is asked whether it may close, closed, or
+// saved. It stores nothing on disk of its own.
+//
+// The maps never hold an object that is gone: the view forgets an object here before it deletes it.
+#include <unordered_map>
+
+#include "formmodel/ui/hyperdoc.h"
+
+class CDialogItem;
+class CDialogResource;
+class CDlgEditView;
+class CHyperOb;
+class CProject;
+
+class CDlgEditDoc : public CHyperDoc {
+public:
+    static constexpr UINT kCloseCommand = 57602;
+
+    CDlgEditDoc();
+    ~CDlgEditDoc() override;
+
+    CProject* GetProject() const { return m_project; }
+    void SetProject(CProject* project) { m_project = project; }
+    CDialogResource* GetDialog() const { return m_dialog; }
+    void SetDialog(CDialogResource* dialog) { m_dialog = dialog; }
+
+    // The dialog editor view of the upper pane, or null.
+    CDlgEditView* GetDialogView();
+    // The first object of the dialog view, in its object order, that shows the item; null when none.
+    CHyperOb* FindObjectForItem(const CDialogItem* item);
+
+    // ---- The item/object maps ----
+    // Records the pair (an item without an object maps to null, and null to that item).
+    void MapItem(CDialogItem* item, CHyperOb* object);
+    // Forgets the object (its item then maps to null).
+    void UnmapObject(const CHyperOb* object);
+    void ClearMaps();
+    // The mapped object of the item (null for none or an unknown item), the mapped item of the object.
+    CHyperOb* GetMappedObject(const CDialogItem* item) const;
+    CDialogItem* GetMappedItem(const CHyperOb* object) const;
+    std::size_t GetMappedItemCount() const { return m_itemToObject.size(); }
+
+    // Writes the coordinates back (the dialog view's StoreAllCoordinates); the document may always close.
+    bool SaveModified() override;
+    // SaveModified, then the framework's closing.
+    void OnCloseDocument() override;
+    // The title is the one given (the frame object keeps it for the layout frame).
+    void SetTitle(const QString& title) override;
+
+    // What the program does after the coordinates were stored on File Close, Save and Save As; the
+    // shell installs it (nothing by default).
+    using FileCommandHook = std::function<void(UINT command)>;
+    static void SetFileCommandHook(FileCommandHook hook);
+
+private:
+    void OnFileCommand(UINT command);
+
+    CProject* m_project = nullptr;
+    CDialogResource* m_dialog = nullptr;
+    std::unordered_map<const CDialogItem*, CHyperOb*> m_itemToObject;
+    std::unordered_map<const CHyperOb*, CDialogItem*> m_objectToItem;
+};

@@ -140,3 +140,37 @@ TEST_F(DlgEditView, MovedControlChangesOnlyItsX) {
     const CCoordinates& other = dialog->GetItem(1)->GetCoordinates().GetTranslated();
     EXPECT_EQ(other.GetX().GetSymbolOrText(), "50");
 }
+
+// An item whose keyword matches no rule, and a control too small to keep, get no object: both map to
+// null and no object points to them.
+TEST_F(DlgEditView, UnknownKeywordAndEmptyControlGetNoObject) {
+    CTextPiece keyword(0x409), id(0x409);
+    id.SetText("1");
+    CDialogResource other(0, id);
+    other.GetStyle().SetText("WS_POPUP | WS_CAPTION");
+    const CCoordinates& frame = dialog->GetCoordinates();
+    other.GetCoordinates().SetValues(frame.GetX(), frame.GetY(), frame.GetWidth(), frame.GetHeight());
+    keyword.SetText("BEDTEXT");
+    other.AddItem(keyword, id);
+    keyword.SetText("CONTROL");
+    CDialogItem* tiny = other.AddItem(keyword, id);
+    tiny->GetClass().SetText("\"msctls_progress32\"");
+    CTextPiece zero(0x409);
+    zero.SetText("0");
+    tiny->GetCoordinates().SetValues(zero, zero, zero, zero);
+
+    CDlgEditDoc freshDocument;
+    auto* fresh = new CDlgEditView;
+    freshDocument.AddView(fresh);
+    fresh->OnInitialUpdate();
+    fresh->SetDialogResource(&other);
+    EXPECT_TRUE(fresh->GetObjects().empty());
+    EXPECT_EQ(freshDocument.GetMappedItemCount(), 2u);
+    for (const auto& item : other.GetItems()) {
+        EXPECT_EQ(freshDocument.GetMappedObject(item.get()), nullptr);
+        EXPECT_EQ(freshDocument.FindObjectForItem(item.get()), nullptr);
+    }
+    EXPECT_EQ(freshDocument.GetMappedItem(nullptr), tiny) << "the last item without an object";
+    EXPECT_FALSE(fresh->CanUndo());
+    delete fresh;
+}

@@ -63,10 +63,12 @@ void CHyperOb::CopyFrom(const CHyperBaseOb& base) {
     if (const CObjectTracker* from = other->Tracker.get()) {
         tracker->m_rect = from->m_rect;
         tracker->m_sizeMin = from->m_sizeMin;
+        tracker->m_nHandleSize = from->m_nHandleSize;
         tracker->m_frameRect = from->m_frameRect;
         tracker->m_secondRect.SetRectEmpty();
     }
     Code = other->Code;
+    ClientData = other->ClientData; // what the object stands for (a dialog item) stays with its copies
     EventPumpData = other->EventPumpData;
     EventClick = other->EventClick;
     CursorPointer = other->CursorPointer;

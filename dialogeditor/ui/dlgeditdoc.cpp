@@ -44,30 +44,26 @@ CHyperOb* CDlgEditDoc::FindObjectForItem(const CDialogItem* item) {
 }
 
 void CDlgEditDoc::MapItem(CDialogItem* item, CHyperOb* object) {
-    m_itemToObject[item] = object;
-    m_objectToItem[object] = item;
-}
-
-void CDlgEditDoc::UnmapObject(const CHyperOb* object) {
-    const auto found = m_objectToItem.find(object);
-    if (found == m_objectToItem.end() || !object) return;
-    m_itemToObject[found->second] = nullptr;
-    m_objectToItem.erase(found);
+    m_items.insert(item);
+    if (!object) m_itemWithoutObject = item;
 }
 
 void CDlgEditDoc::ClearMaps() {
-    m_itemToObject.clear();
-    m_objectToItem.clear();
+    m_items.clear();
+    m_itemWithoutObject = nullptr;
 }
 
-CHyperOb* CDlgEditDoc::GetMappedObject(const CDialogItem* item) const {
-    const auto found = m_itemToObject.find(item);
-    return found == m_itemToObject.end() ? nullptr : found->second;
+CHyperOb* CDlgEditDoc::GetMappedObject(const CDialogItem* item) {
+    return m_items.count(item) ? FindObjectForItem(item) : nullptr;
 }
 
-CDialogItem* CDlgEditDoc::GetMappedItem(const CHyperOb* object) const {
-    const auto found = m_objectToItem.find(object);
-    return found == m_objectToItem.end() ? nullptr : found->second;
+CDialogItem* CDlgEditDoc::GetMappedItem(const CHyperOb* object) {
+    if (!object) return m_itemWithoutObject;
+    CDlgEditView* view = GetDialogView();
+    if (!view) return nullptr;
+    for (CHyperOb* present : view->GetObjects())
+        if (present == object) return CDlgEditView::ItemOf(present);
+    return nullptr;
 }
 
 bool CDlgEditDoc::SaveModified() {

@@ -4,8 +4,9 @@
 // back into the dialog as translated coordinates whenever it is asked whether it may close, closed, or
 // saved. It stores nothing on disk of its own.
 //
-// The maps never hold an object that is gone: the view forgets an object here before it deletes it.
-#include <unordered_map>
+// The pairs are read through the view's present objects, so they never lead to an object that is gone
+// (Undo and Delete replace objects).
+#include <unordered_set>
 
 #include "formmodel/ui/hyperdoc.h"
 
@@ -33,15 +34,14 @@ public:
     CHyperOb* FindObjectForItem(const CDialogItem* item);
 
     // ---- The item/object maps ----
-    // Records the pair (an item without an object maps to null, and null to that item).
+    // Records the pair (an item without an object maps to null, and null to the last such item).
     void MapItem(CDialogItem* item, CHyperOb* object);
-    // Forgets the object (its item then maps to null).
-    void UnmapObject(const CHyperOb* object);
     void ClearMaps();
-    // The mapped object of the item (null for none or an unknown item), the mapped item of the object.
-    CHyperOb* GetMappedObject(const CDialogItem* item) const;
-    CDialogItem* GetMappedItem(const CHyperOb* object) const;
-    std::size_t GetMappedItemCount() const { return m_itemToObject.size(); }
+    // The present object of a recorded item (null for none or an unknown item); the item of a present
+    // object (null for an object that is not in the view; null gives the last item without an object).
+    CHyperOb* GetMappedObject(const CDialogItem* item);
+    CDialogItem* GetMappedItem(const CHyperOb* object);
+    std::size_t GetMappedItemCount() const { return m_items.size(); }
 
     // Writes the coordinates back (the dialog view's StoreAllCoordinates); the document may always close.
     bool SaveModified() override;
@@ -60,6 +60,6 @@ private:
 
     CProject* m_project = nullptr;
     CDialogResource* m_dialog = nullptr;
-    std::unordered_map<const CDialogItem*, CHyperOb*> m_itemToObject;
-    std::unordered_map<const CHyperOb*, CDialogItem*> m_objectToItem;
+    std::unordered_set<const CDialogItem*> m_items;
+    CDialogItem* m_itemWithoutObject = nullptr;
 };

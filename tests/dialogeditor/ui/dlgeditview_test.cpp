@@ -174,3 +174,26 @@ TEST_F(DlgEditView, UnknownKeywordAndEmptyControlGetNoObject) {
     EXPECT_FALSE(fresh->CanUndo());
     delete fresh;
 }
+
+// Undo replaces the objects: the pairs follow the new object, which keeps its item and its tracker's
+// minimum and handle sizes.
+TEST_F(DlgEditView, PairsFollowTheObjectsUndoRestores) {
+    CHyperOb* before = ObjectOf(3);
+    CRect rect;
+    before->GetRect(rect, nullptr);
+    const CSize minimum = before->GetTracker()->m_sizeMin;
+    view->AddUndoRecord(view->MakeUndoRecord(0), FALSE);
+    CRect moved = rect;
+    moved.OffsetRect(6, 0);
+    before->SetObjectRect(moved);
+    view->OnEditUndo();
+    CHyperOb* after = ObjectOf(3);
+    ASSERT_NE(after, nullptr);
+    CRect restored;
+    EXPECT_EQ(after->GetRect(restored, nullptr), rect);
+    EXPECT_EQ(CDlgEditView::ItemOf(after), dialog->GetItem(3));
+    EXPECT_EQ(document.GetMappedItem(after), dialog->GetItem(3));
+    EXPECT_EQ(after->GetTracker()->m_sizeMin, minimum);
+    EXPECT_EQ(after->GetTracker()->m_nHandleSize, ObjectTrackerHandleSize);
+    EXPECT_EQ(view->GetObjects().size(), std::size(kExpectedClasses));
+}

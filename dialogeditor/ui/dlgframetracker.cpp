@@ -2,7 +2,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QWidget>
+#include <cmath>
+#include <initializer_list>
 
 #include "platform/framework/painterdc.h"
 
@@ -58,6 +62,50 @@ void HatchInside(CDC& dc, const CRect& logical) {
     painter.setBrushOrigin(0, 0);
     painter.fillRect(QRect(device.left, device.top, device.Width(), device.Height()), QBrush(mask));
     painter.restore();
+}
+constexpr int kCursorSize = 32;
+constexpr int kCursorCentre = kCursorSize / 2;
+constexpr int kArrowLength = 10;
+constexpr int kArrowHead = 4;
+
+// Arrows from the centre towards each direction (unit steps on each axis), black outlined in white.
+QCursor ArrowsCursor(std::initializer_list<QPoint> directions) {
+    QPixmap picture(kCursorSize, kCursorSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QPainterPath path;
+    const QPointF centre(kCursorCentre, kCursorCentre);
+    for (const QPoint& d : directions) {
+        const QPointF unit = QPointF(d) / std::hypot(double(d.x()), double(d.y()));
+        const QPointF tip = centre + unit * kArrowLength;
+        const QPointF normal(-unit.y(), unit.x());
+        path.moveTo(centre);
+        path.lineTo(tip);
+        path.moveTo(tip - unit * kArrowHead + normal * kArrowHead);
+        path.lineTo(tip);
+        path.lineTo(tip - unit * kArrowHead - normal * kArrowHead);
+    }
+    painter.strokePath(path, QPen(Qt::white, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.strokePath(path, QPen(Qt::black, 1));
+    painter.end();
+    return QCursor(picture, kCursorCentre, kCursorCentre);
+}
+
+// A pointer over a small hatched square: the band around the dialog's frame.
+QCursor BorderCursor() {
+    QPixmap picture(kCursorSize, kCursorSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QRect square(8, 14, 12, 12);
+    painter.fillRect(square, QBrush(MakePattern(true)));
+    painter.setPen(Qt::black);
+    painter.drawRect(square);
+    const QPolygon pointer({{0, 0}, {0, 12}, {3, 9}, {6, 14}, {8, 13}, {5, 8}, {9, 8}});
+    painter.setBrush(Qt::black);
+    painter.setPen(Qt::white);
+    painter.drawPolygon(pointer);
+    painter.end();
+    return QCursor(picture, 0, 0);
 }
 } // namespace
 
@@ -137,15 +185,17 @@ BOOL CDlgFrameTracker::SetCursor(QWidget& view, CPoint clientPoint, CPoint scrol
 QCursor CDlgFrameTracker::MakeCursor(UINT cursorId) {
     switch (cursorId) {
     case kCursorTopLeftBottomRight:
-        return QCursor(Qt::SizeFDiagCursor);
+        return ArrowsCursor({{-1, -1}, {1, 1}});
     case kCursorTopRightBottomLeft:
-        return QCursor(Qt::SizeBDiagCursor);
+        return ArrowsCursor({{1, -1}, {-1, 1}});
     case kCursorTopBottom:
-        return QCursor(Qt::SizeVerCursor);
+        return ArrowsCursor({{0, -1}, {0, 1}});
     case kCursorLeftRight:
-        return QCursor(Qt::SizeHorCursor);
+        return ArrowsCursor({{-1, 0}, {1, 0}});
     case kCursorInside:
-        return QCursor(Qt::SizeAllCursor);
+        return ArrowsCursor({{-1, 0}, {1, 0}, {0, -1}, {0, 1}});
+    case kCursorBorder:
+        return BorderCursor();
     default:
         return QCursor(Qt::ArrowCursor);
     }

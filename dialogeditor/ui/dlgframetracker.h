@@ -38,6 +38,7 @@ public:
     // Sets the cursor over a point of the view's client area (`overClient` FALSE: nothing is done);
     // TRUE when it set one.
     BOOL SetCursor(QWidget& view, CPoint clientPoint, CPoint scroll, BOOL overClient) const;
+    // The cursor resource as a picture of our own (the centre or the pointer tip as its hot spot).
     static QCursor MakeCursor(UINT cursorId);
 
     // Begins the drag of the handle (or body) under a client point: FALSE on a miss or when the window

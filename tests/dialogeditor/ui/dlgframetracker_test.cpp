@@ -4,10 +4,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <vector>
 
 #include "dialogeditor/ui/dlgframetracker.h"
 #include "platform/framework/painterdc.h"
+#include "tests/support/qt/screenshots.h"
 
 namespace {
 
@@ -65,6 +67,7 @@ TEST(DlgFrameTracker, DrawsBandAndHandlesAtTheFrameWhenScrolled) {
     EXPECT_EQ(image.pixel(frame.CenterPoint().x, frame.CenterPoint().y), kWhite);
     EXPECT_EQ(image.pixel(frame.right + size + 1, frame.top), kWhite);
     EXPECT_EQ(image.pixel(kFrame.right + 2, kFrame.bottom + 2), kWhite);
+    EXPECT_TRUE(image.save(testshots::Folder("dialogeditor") + "/frametracker.png"));
 }
 
 TEST(DlgFrameTracker, CursorsFollowTheHitInScrolledCoordinates) {
@@ -84,6 +87,28 @@ TEST(DlgFrameTracker, CursorsFollowTheHitInScrolledCoordinates) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(framed.tracker.GetCursorId(c.point), c.cursor) << c.point.x << "," << c.point.y;
+}
+
+TEST(DlgFrameTracker, SetsItsOwnCursorsOverTheClientAreaOnly) {
+    Framed framed;
+    QWidget view;
+    const CPoint corner = ToClient({kFrame.left - 2, kFrame.top - 2});
+    EXPECT_FALSE(framed.tracker.SetCursor(view, corner, kScroll, FALSE));
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(framed.tracker.SetCursor(view, ToClient({kFrame.right + 10, kFrame.top}), kScroll, TRUE));
+    EXPECT_TRUE(framed.tracker.SetCursor(view, corner, kScroll, TRUE));
+    EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(view.cursor().hotSpot(), QPoint(16, 16));
+    // The six pictures side by side, to be looked at.
+    QImage sheet(6 * 40, 40, QImage::Format_RGB32);
+    sheet.fill(qRgb(192, 192, 192));
+    QPainter painter(&sheet);
+    int x = 4;
+    for (UINT id = CDlgFrameTracker::kCursorTopLeftBottomRight; id <= CDlgFrameTracker::kCursorBorder;
+         ++id, x += 40)
+        painter.drawPixmap(x, 4, CDlgFrameTracker::MakeCursor(id).pixmap());
+    painter.end();
+    EXPECT_TRUE(sheet.save(testshots::Folder("dialogeditor") + "/framecursors.png"));
 }
 
 TEST(DlgFrameTracker, DragsAHandleInClientCoordinatesAndKeepsTheScroll) {

@@ -77,13 +77,7 @@ protected:
         CHyperOb* added = object.get();
         return view.AddObject(std::move(object), FALSE, FALSE) ? added : nullptr;
     }
-    void Select(const std::vector<CHyperOb*>& objects) {
-        view.ClearSelection(FALSE);
-        for (CHyperOb* object : objects)
-            view.AddToSelection(object);
-        if (objects.size() == 1) view.ClearSelection(TRUE);
-        view.NotifySelectionChanged(FALSE);
-    }
+    void Select(const std::vector<CHyperOb*>& objects) { layouttest::SelectInView(view, objects); }
     void Open() {
         sheet.Open(&lowerPane);
         QApplication::processEvents();

@@ -29,6 +29,8 @@ constexpr std::pair<int, int> kBuddies[] = {
     {kXPosLabel, CDlgEdGeneralPage::kXPosEdit},   {kYPosLabel, CDlgEdGeneralPage::kYPosEdit},
     {kWidthLabel, CDlgEdGeneralPage::kWidthEdit}, {kHeightLabel, CDlgEdGeneralPage::kHeightEdit}};
 constexpr int kSheetMargin = 6;
+// A line edit's frame and inner margins around its text, in pixels.
+constexpr int kNumberPadding = 10;
 
 CDlgTemplate GeneralPageTemplate() {
     using Page = CDlgEdGeneralPage;
@@ -67,7 +69,16 @@ bool IsNumberField(int id) {
 // ---- The General page
 
 CDlgEdGeneralPage::CDlgEdGeneralPage(QWidget* parent) : QWidget(parent) {
-    setFixedSize(CreateDialogControls(this, GeneralPageTemplate(), nullptr));
+    QSize size = CreateDialogControls(this, GeneralPageTemplate(), nullptr);
+    // The number fields are made wide enough for their widest value in the page's font (the template's
+    // width holds it only in narrow fonts); the page grows with them when it must.
+    const int needed = fontMetrics().horizontalAdvance(QStringLiteral("-4096")) + kNumberPadding;
+    for (int id : kNumberFields) {
+        QLineEdit* edit = Edit(id);
+        if (edit->width() < needed) edit->resize(needed, edit->height());
+        size = size.expandedTo(QSize(edit->geometry().right() + kNumberPadding, 0));
+    }
+    setFixedSize(size);
     for (const auto& [label, edit] : kBuddies)
         qobject_cast<QLabel*>(GetDlgItem(this, label))->setBuddy(Edit(edit));
     for (int id : {kIdEdit, kCaptionEdit, kXPosEdit, kYPosEdit, kWidthEdit, kHeightEdit}) {

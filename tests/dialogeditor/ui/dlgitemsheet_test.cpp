@@ -26,7 +26,7 @@ CRect ToPixels(const DlgUnitRect& u) {
 
 class CSheetView : public layouttest::CCountingView, public IDlgItemSheetView {
 public:
-    CSize dialogUnits{120, 60};
+    CSize dialogUnits{1200, 600};
     CHyperOb* highlighted = nullptr;
     int dialogApplies = 0;
 
@@ -131,13 +131,19 @@ TEST_F(ItemSheet, ShowsTheDialogWithPositionGreyAtZeroAndResizesIt) {
     EXPECT_EQ(Enabled(), (std::vector<bool>{true, true, false, false, true, true}));
     EXPECT_EQ(Edit(Page::kXPosEdit)->text(), "0");
     EXPECT_EQ(Edit(Page::kYPosEdit)->text(), "0");
-    EXPECT_EQ(Edit(Page::kWidthEdit)->text(), "120");
+    EXPECT_EQ(Edit(Page::kWidthEdit)->text(), "1200");
+    // The widest value shows whole.
+    for (int id : Page::kNumberFields) {
+        QLineEdit* edit = Edit(id);
+        EXPECT_GE(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance("-4096") + 4) << id;
+    }
+    testshots::Save(sheet, "dialogeditor", "itemproperties-dialog");
     EXPECT_EQ(Edit(Page::kCaptionEdit)->text(), "Settings");
-    Enter(Page::kWidthEdit, "150");
-    EXPECT_EQ(view.dialogUnits, CSize(150, 60));
+    Enter(Page::kWidthEdit, "1500");
+    EXPECT_EQ(view.dialogUnits, CSize(1500, 600));
     EXPECT_EQ(view.GetUndoDepth(), 0u);
     // Unchanged numbers apply nothing.
-    Enter(Page::kHeightEdit, "60");
+    Enter(Page::kHeightEdit, "600");
     EXPECT_EQ(view.dialogApplies, 1);
 }
 

@@ -28,6 +28,7 @@ class CSheetView : public layouttest::CCountingView, public IDlgItemSheetView {
 public:
     CSize dialogUnits{1200, 600};
     CHyperOb* highlighted = nullptr;
+    QFont captionFont{QStringLiteral("DejaVu Serif"), 9};
     int dialogApplies = 0;
 
     CHyperOb* GetCurrentItemObject(int* selectedCount) override {
@@ -44,7 +45,7 @@ public:
         const CRect r = layouttest::RectOf(object);
         return {QStringLiteral("&Open"),
                 QStringLiteral("IDC_OPEN"),
-                QFont(),
+                captionFont,
                 {r.left / kPixelsPerUnit, r.top / kPixelsPerUnit, r.Width() / kPixelsPerUnit,
                  r.Height() / kPixelsPerUnit}};
     }
@@ -118,6 +119,7 @@ TEST_F(ItemSheet, ShowsOneControlInDialogUnitsWithEveryFieldEnabled) {
     EXPECT_EQ(Edit(Page::kHeightEdit)->text(), "14");
     EXPECT_EQ(Edit(Page::kCaptionEdit)->text(), "&Open");
     EXPECT_EQ(Edit(Page::kIdEdit)->text(), "IDC_OPEN");
+    EXPECT_EQ(Edit(Page::kCaptionEdit)->font(), view.captionFont);
     EXPECT_EQ(Enabled(), std::vector<bool>(6, true));
     EXPECT_TRUE(sheet.GetPage().Value(Page::kFontNameValue)->text().isEmpty());
     EXPECT_TRUE(sheet.GetPage().Value(Page::kFontSizeValue)->text().isEmpty());

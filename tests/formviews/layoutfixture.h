@@ -45,6 +45,15 @@ inline CRect RectOf(const CHyperOb* object) {
     return object->GetRect(rect, nullptr);
 }
 
+// Makes `objects` the view's selection, the first as key (a single selection for one object).
+inline void SelectInView(CZedavUvez& view, const std::vector<CHyperOb*>& objects) {
+    view.ClearSelection(FALSE);
+    for (CHyperOb* object : objects)
+        view.AddToSelection(object);
+    if (objects.size() == 1) view.ClearSelection(TRUE);
+    view.NotifySelectionChanged(FALSE);
+}
+
 class LayoutFixture {
 public:
     LayoutFixture() {
@@ -70,13 +79,7 @@ public:
         return view.AddObject(std::move(object), FALSE, FALSE) ? added : nullptr;
     }
     // Makes `objects` the selection, the first as key (a single selection for one object).
-    void SelectObjects(const std::vector<CHyperOb*>& objects) {
-        view.ClearSelection(FALSE);
-        for (CHyperOb* object : objects)
-            view.AddToSelection(object);
-        if (objects.size() == 1) view.ClearSelection(TRUE);
-        view.NotifySelectionChanged(FALSE);
-    }
+    void SelectObjects(const std::vector<CHyperOb*>& objects) { SelectInView(view, objects); }
 
     CCountingView view;
 };

@@ -30,10 +30,12 @@ void ActivateDocumentFrame(CDocument& document) {
 CMultiDocTemplate* CEditorOpener::Register(CEditorKind kind) {
     auto editor = std::make_shared<const CEditorKind>(std::move(kind));
     auto newDocument = editor->newDocument;
+    auto newOwnDocument = editor->newOwnDocument;
     auto newFrame = editor->newFrame;
     auto docTemplate = std::make_unique<CMultiDocTemplate>(
         editor->menuId,
-        [newDocument]() -> std::unique_ptr<CDocument> {
+        [newDocument, newOwnDocument]() -> std::unique_ptr<CDocument> {
+            if (newOwnDocument) return newOwnDocument();
             if (newDocument) return newDocument();
             return std::make_unique<CResourceDoc>();
         },
@@ -123,10 +125,15 @@ void CEditorOpener::RefillFilteredTable(int typeCode) {
 }
 
 CResourceDoc* CEditorOpener::OpenResource(CResourceObject* resource, const CResourceKey* key) {
+    return dynamic_cast<CResourceDoc*>(OpenResourceDocument(resource, key));
+}
+
+CDocument* CEditorOpener::OpenResourceDocument(CResourceObject* resource, const CResourceKey* key) {
     if (!resource || IsTableKind(resource->GetTypeCode())) return nullptr;
     const Kind* kind = Find(resource->GetTypeCode());
     CProject* project = GetOpenProject();
     if (!kind || !project) return nullptr;
+    if (kind->editor->open) return kind->editor->open(*kind->docTemplate, *project, *resource, key);
     if (CResourceDoc* found = FindResourceDocument(kind->docTemplate, resource)) {
         Reuse(*kind, *found, key, false);
         return found;
@@ -146,6 +153,12 @@ CResourceDoc* CEditorOpener::FindResourceDocument(CMultiDocTemplate* docTemplate
             return document;
         }
     return nullptr;
+}
+
+CDocument* CEditorOpener::FindDocumentOf(const CResourceObject* resource) const {
+    const Kind* kind = resource ? Find(resource->GetTypeCode()) : nullptr;
+    if (kind && kind->editor->find) return kind->editor->find(*kind->docTemplate, *resource);
+    return FindEditorOf(resource);
 }
 
 CResourceDoc* CEditorOpener::FindEditorOf(const CResourceObject* resource) const {

@@ -35,6 +35,16 @@ struct CEditorKind {
     std::function<void(CView& view, const CResourceKey& key)> selectItem;
     // Whether a new document may open for the resource (empty: always).
     std::function<bool(CProject& project, CResourceObject& resource)> canOpen;
+
+    // An editor with a document class of its own (not a CResourceDoc, e.g. the dialog editor's form
+    // document) gives its document here and does its own opening: `open` activates the document that
+    // shows the resource or makes, frames and fills a new one, and answers it (null when it cannot open);
+    // `find` answers the document that shows the resource, its frame activated, or null.
+    std::function<std::unique_ptr<CDocument>()> newOwnDocument;
+    std::function<CDocument*(CMultiDocTemplate& docTemplate, CProject& project, CResourceObject& resource,
+                             const CResourceKey* key)>
+        open;
+    std::function<CDocument*(CMultiDocTemplate& docTemplate, const CResourceObject& resource)> find;
 };
 
 class CEditorOpener {
@@ -51,8 +61,13 @@ public:
     // Opens the string-table or #define documents (typeCode 2 or 5) of a file index (0: "General").
     CResourceDoc* OpenTable(int typeCode, const CResourceKey* key, int fileIndex, bool conditional,
                             bool filtered);
-    // Opens the editor of a resource of any other kind.
+    // Opens the editor of a resource of any other kind. An editor with a document of its own opens
+    // through its `open` (the answer is then null: use OpenResourceDocument).
     CResourceDoc* OpenResource(CResourceObject* resource, const CResourceKey* key);
+    // The same for every kind, answering the document shown whatever its class.
+    CDocument* OpenResourceDocument(CResourceObject* resource, const CResourceKey* key);
+    // The document that shows the resource whatever its class (activated as FindEditorOf does).
+    CDocument* FindDocumentOf(const CResourceObject* resource) const;
 
     // Refills the first open document of a table kind (string table or #define) whose key has the
     // filtered bit, as its kind fills a new view; nothing when none is open.

@@ -245,6 +245,6 @@ void CProjectView::RunStatusCommand(UINT id) {
     }
     if (!last) return; // refused: the remembered row stays
     if (CEditorOpener* opener = GetEditorOpener())
-        if (CResourceDoc* document = opener->FindEditorOf(last)) document->UpdateAllViews(nullptr);
+        if (CDocument* document = opener->FindDocumentOf(last)) document->UpdateAllViews(nullptr);
     m_rememberedRow = -1;
 }

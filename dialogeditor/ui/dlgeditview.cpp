@@ -5,6 +5,9 @@
 
 #include "dialogeditor/core/coordinatewriter.h"
 #include "dialogeditor/ui/dlgeditdoc.h"
+#include "dialogeditor/ui/dlgformobjectlink.h"
+#include "dialogeditor/ui/dlgframetracker.h"
+#include "dialogeditor/ui/dlgitemsheet.h"
 #include "formmodel/viewob.h"
 #include "formviews/hyperframe.h"
 #include "model/projectinfo.h"
@@ -27,6 +30,7 @@ CDlgEditView::CDlgEditView(QWidget* parent) : CZedavUvez(parent) {
     SetSnapToGrid(IsGridShown());
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     SetHandleColours({highlight, highlight, highlight, kWhite, kBlack});
+    RegisterSheetCommands();
 }
 
 CDlgEditView::~CDlgEditView() = default;
@@ -115,6 +119,7 @@ void CDlgEditView::SetDialogRect(const CRect& rect) {
         viewObject->ScrollHeight = scroll.cy;
     }
     SetFormSize(scroll.cx, scroll.cy);
+    if (m_frameTracker) m_frameTracker->m_rect = m_layout->GetOuterRect();
 }
 
 void CDlgEditView::ClientToView(CRect& rect) const {

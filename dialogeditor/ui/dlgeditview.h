@@ -8,13 +8,20 @@
 #include <optional>
 
 #include "dialogeditor/core/dialogload.h"
+#include "dialogeditor/ui/dlgitemsheetview.h"
+#include "editors/dialogeditorpeer.h"
 #include "formviews/zedavuvez.h"
 #include "model/textmeasure.h"
 #include "shell/languagefonts.h"
 
 class CDlgEditDoc;
+class CDlgEdPropertySheet;
+class CDlgFrameTracker;
+class CDlgTextEditor;
+class CFormObjectLink;
+class QImage;
 
-class CDlgEditView : public CZedavUvez {
+class CDlgEditView : public CZedavUvez, public IDialogEditorPeer, public IDlgItemSheetView {
     Q_OBJECT
 public:
     explicit CDlgEditView(QWidget* parent = nullptr);
@@ -80,4 +87,89 @@ private:
     CDialogResource* m_dialog = nullptr;
     CDialogItem* m_currentItem = nullptr;
     std::optional<CDialogLayout> m_layout;
+
+    // ---- Drawing and the text-grid hand-over (dlgeditviewdraw.cpp, dlgeditviewgrid.cpp) ----
+public:
+    // The dialog text editor of the frame's lower pane (not owned; null: the frame's lower pane when it
+    // is one). The view becomes the editor's peer.
+    void SetTextEditor(CDlgTextEditor* editor);
+    CDlgTextEditor* GetTextEditor() const;
+    // The frame's lower pane (null outside a dialog editor frame).
+    QWidget* GetLowerPane() const;
+
+    // IDialogEditorPeer: what the text grid asks of the view.
+    void UpdateCaption() override;
+    void SelectItemObject(CDialogItem* item) override;
+    void SelectDialogFrame() override;
+    void PostSheetUpdate(bool active) override;
+    IDialogFormObject* FindObjectForItem(CDialogItem* item) override;
+    bool IsDialogView(const CView* view) const override { return view == this; }
+
+    // IDlgItemSheetView: what the item property sheet asks of the view.
+    CHyperOb* GetCurrentItemObject(int* selectedCount) override;
+    CHyperOb* GetHighlightedItemObject() const override { return m_highlighted; }
+    DlgItemFields DescribeObject(CHyperOb* object) override;
+    DlgItemFields DescribeDialog() override;
+    void ApplyObjectUnits(CHyperOb* object, const DlgUnitRect& units) override;
+    void ApplyDialogUnits(int width, int height) override;
+
+    // The tracker around the dialog's frame (made at the first use once a dialog is shown; null before).
+    CDlgFrameTracker* GetFrameTracker();
+    // The "Item Properties" sheet (the object is made at the first use; its window by OnProperties).
+    CDlgEdPropertySheet& GetPropertySheet();
+    // Command 60416: opens the sheet, or brings it to the front.
+    static constexpr UINT kPropertiesCommand = 60416;
+    void OnProperties();
+
+    // Whether the dialog itself is shown selected from the text grid.
+    bool IsDialogSelected() const { return m_dialogSelected; }
+    bool IsFocusLost() const { return m_focusLost; }
+    bool IsFrameTrackerDrawn() const { return m_frameTrackerDrawn; }
+    bool IsScrollNeeded() const { return m_scrollNeeded; }
+
+    // The whole client area as painted (background, dialog frame, grid, frame tracker, objects, the
+    // highlight), live control windows not included.
+    QImage PaintCanvas();
+    // The dialog's frame, caption and grid in the device context's present mapping.
+    virtual void DrawDialogFrame(CDC& dc);
+    // Inverted dots at the grid steps inside the client area (none for a step under 5 pixels).
+    virtual void DrawGrid(CDC& dc);
+    // Scrolls a rectangle (view coordinates) into sight; the scroll-needed flag tells whether it moved.
+    void ScrollRectIntoSight(const CRect& rect);
+    // The background paint: the window colour, the dialog's frame and, when it shows, the frame tracker.
+    void EraseBackground(CDC& dc, const CRect& clip);
+    void OnDraw(CDC& dc) override;
+    void OnActivateView(bool activate) override;
+
+protected:
+    bool ViewportEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The selection shown in the text grid (while the view has the focus).
+    void HandOverToTextGrid();
+    // The rectangle around which the highlight frame is drawn (all zeros: none).
+    CRect HighlightRect();
+    void DrawHighlightFrame(CDC& dc, const CRect& rect);
+    // The sheet shows with its frame and hides when another frame is activated.
+    void FollowFrameActivation();
+    void RegisterSheetCommands();
+    // The caption's text (quotes removed) and whether it shows the target language.
+    std::string CaptionText(bool* target) const;
+    DlgUnitRect UnitsOfClientRect(const CRect& clientRect) const;
+
+    CDlgTextEditor* m_textEditor = nullptr;
+    std::unique_ptr<CDlgFrameTracker> m_frameTracker;
+    std::unique_ptr<CDlgEdPropertySheet> m_sheet;
+    std::unique_ptr<CFormObjectLink> m_formLink;
+    CHyperOb* m_highlighted = nullptr;
+    bool m_dialogSelected = false;
+    bool m_focusLost = false;
+    bool m_frameTrackerDrawn = false;
+    bool m_sheetFollowsFrames = false;
+    bool m_scrollNeeded = false;
+    CRect m_lastVisible;
+    CPoint m_lastScroll;
+    const void* m_lastHandedOver = nullptr;
 };

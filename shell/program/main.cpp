@@ -1,6 +1,7 @@
 // The Tramvik program.
 #include <QApplication>
 
+#include "dialogeditor/ui/dlgeditorregistration.h"
 #include "editors/acceleditorregistration.h"
 #include "editors/hexviewregistration.h"
 #include "editors/menueditorregistration.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         RegisterAcceleratorEditor(app.GetEditors());
         RegisterMenuEditor(app.GetEditors());
         RegisterImageEditor(app.GetEditors());
+        RegisterDialogEditor(app.GetEditors());
         QStringList args = QApplication::arguments();
         args.removeFirst();
         if (app.InitInstance(args)) exitCode = QApplication::exec();

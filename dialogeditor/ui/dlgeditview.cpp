@@ -5,10 +5,12 @@
 
 #include "dialogeditor/core/coordinatewriter.h"
 #include "dialogeditor/ui/dlgeditdoc.h"
+#include "dialogeditor/ui/dlgframetracker.h"
 #include "formmodel/viewob.h"
 #include "formviews/hyperframe.h"
 #include "model/projectinfo.h"
 #include "platform/framework/gdi/syscolor.h"
+#include "platform/framework/menus.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ CDlgEditView::CDlgEditView(QWidget* parent) : CZedavUvez(parent) {
     SetSnapToGrid(IsGridShown());
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     SetHandleColours({highlight, highlight, highlight, kWhite, kBlack});
+    RegisterDialogCommands();
 }
 
 CDlgEditView::~CDlgEditView() = default;
@@ -68,6 +71,7 @@ void CDlgEditView::SetDialogResource(CDialogResource* dialog) {
     CDialogLoad load = LoadDialog(*dialog, GetTextMeasurer(), TargetFontSpec(), m_sourceLcid, m_targetLcid);
     m_layout = load.layout;
     SetDialogRect(m_layout->CoordinatesToRect(ReferenceCoordinates(dialog->GetCoordinates())));
+    PlaceFrameTracker();
     for (const CItemLoad& entry : load.items)
         CreateItemObject(entry);
     AddUndoRecord(nullptr, FALSE); // loading cannot be undone

@@ -54,20 +54,26 @@ END
 
 enum Item { kLabel, kButton, kEdit, kCheck };
 
+// The dialog in a new view of the document, shown (the document deletes nothing; the caller does).
+CDlgEditView* OpenShown(CDlgEditDoc& document, CDialogResource* dialog) {
+    RegisterPaintedControlClasses();
+    RegisterStaticObjectClasses();
+    auto* view = new CDlgEditView;
+    document.AddView(view);
+    view->resize(500, 400);
+    view->OnInitialUpdate();
+    view->SetDialogResource(dialog);
+    view->show();
+    return view;
+}
+
 class DlgEditViewCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterPaintedControlClasses();
-        RegisterStaticObjectClasses();
         m_previous = SetTextMeasurer(&measurer);
         ASSERT_TRUE(CStoreBuilder(store).ParseRCText(kScript, "dialog.rc"));
         dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
-        view = new CDlgEditView;
-        document.AddView(view);
-        view->resize(500, 400);
-        view->OnInitialUpdate();
-        view->SetDialogResource(dialog);
-        view->show();
+        view = OpenShown(document, dialog);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         viewport = view->GetViewport();
     }
@@ -406,12 +412,19 @@ TEST_F(DlgEditViewCommands, PrintsToAPdfFile) {
 
 namespace {
 
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+// The lines that differ between two texts of as many lines, as (before, after) pairs; one pair with an
+// empty second member when the line counts differ.
+std::vector<std::pair<std::string, std::string>> ChangedLines(const std::string& before,
+                                                              const std::string& after) {
+    std::istringstream a(before), b(after);
+    std::vector<std::pair<std::string, std::string>> changed;
+    std::string x, y;
+    while (true) {
+        const bool moreA = bool(std::getline(a, x)), moreB = bool(std::getline(b, y));
+        if (moreA != moreB) return {{"line counts differ", ""}};
+        if (!moreA) return changed;
+        if (x != y) changed.push_back({x, y});
+    }
 }
 
 } // namespace
@@ -440,23 +453,16 @@ TEST(DlgEditViewWindres, DraggedButtonIsTheOnlyChange) {
         EXPECT_TRUE(
             WindresRoundTrip(windres, out + "/editor.rc", out, dir.Path() + "/work-" + name, decompiled))
             << decompiled;
-        return LinesOf(decompiled);
+        return decompiled;
     };
-    const std::vector<std::string> before = regenerate("before");
+    const std::string before = regenerate("before");
 
-    RegisterPaintedControlClasses();
-    RegisterStaticObjectClasses();
     CFixedTextMeasurer measurer{6, 13};
     CTextMeasurer* previous = SetTextMeasurer(&measurer);
     auto* dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
     ASSERT_EQ(dialog->GetIdText(), "100");
     CDlgEditDoc document;
-    auto* view = new CDlgEditView;
-    document.AddView(view);
-    view->resize(500, 400);
-    view->OnInitialUpdate();
-    view->SetDialogResource(dialog);
-    view->show();
+    CDlgEditView* view = OpenShown(document, dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     CHyperOb* ok = document.GetMappedObject(dialog->GetItem(3));
     layouttest::SelectInView(*view, {ok});
@@ -474,11 +480,7 @@ TEST(DlgEditViewWindres, DraggedButtonIsTheOnlyChange) {
     delete view;
     SetTextMeasurer(previous);
 
-    const std::vector<std::string> after = regenerate("after");
-    ASSERT_EQ(after.size(), before.size());
-    std::vector<std::pair<std::string, std::string>> changed;
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i] != after[i]) changed.push_back({before[i], after[i]});
+    const auto changed = ChangedLines(before, regenerate("after"));
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_NE(changed[0].first.find("DEFPUSHBUTTON \"OK\", 1, 7, 74, 50, 14"), std::string::npos)
         << changed[0].first;

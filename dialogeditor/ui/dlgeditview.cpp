@@ -12,6 +12,7 @@
 #include "formviews/hyperframe.h"
 #include "model/projectinfo.h"
 #include "platform/framework/gdi/syscolor.h"
+#include "platform/framework/menus.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ CDlgEditView::CDlgEditView(QWidget* parent) : CZedavUvez(parent) {
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     SetHandleColours({highlight, highlight, highlight, kWhite, kBlack});
     RegisterSheetCommands();
+    RegisterDialogCommands();
 }
 
 CDlgEditView::~CDlgEditView() = default;
@@ -72,6 +74,7 @@ void CDlgEditView::SetDialogResource(CDialogResource* dialog) {
     CDialogLoad load = LoadDialog(*dialog, GetTextMeasurer(), TargetFontSpec(), m_sourceLcid, m_targetLcid);
     m_layout = load.layout;
     SetDialogRect(m_layout->CoordinatesToRect(ReferenceCoordinates(dialog->GetCoordinates())));
+    PlaceFrameTracker();
     for (const CItemLoad& entry : load.items)
         CreateItemObject(entry);
     AddUndoRecord(nullptr, FALSE); // loading cannot be undone

@@ -14,12 +14,16 @@
 #include "model/textmeasure.h"
 #include "shell/languagefonts.h"
 
+class CCommandActions;
+class CContextMenu;
 class CDlgEditDoc;
 class CDlgEdPropertySheet;
 class CDlgFrameTracker;
 class CDlgTextEditor;
 class CFormObjectLink;
 class QImage;
+class ITrackWindow;
+class QPrinter;
 
 class CDlgEditView : public CZedavUvez, public IDialogEditorPeer, public IDlgItemSheetView {
     Q_OBJECT
@@ -172,4 +176,82 @@ private:
     CRect m_lastVisible;
     CPoint m_lastScroll;
     const void* m_lastHandedOver = nullptr;
+    // ==== Mouse, keys and commands (dlgeditviewmouse.cpp, dlgeditviewcommands.cpp) ====
+public:
+    // The context menu, the frame's menu and the editor's accelerator table (program resources).
+    static constexpr UINT kContextMenuId = 3141;
+    static constexpr UINT kFrameMenuId = 3144;
+    static constexpr UINT kAcceleratorTableId = 3144;
+    // The commands this view adds or takes over.
+    enum DialogCommand : UINT {
+        kSizeToContentCommand = 33042,
+        kFocusTargetCommand = 33041,
+        kFocusSourceCommand = 33040,
+        kCopyCommand = 57634,
+        kCutCommand = 57635,
+        kPasteCommand = 57637,
+        kDeleteItemCommand = 33002,
+        kDirectPrintCommand = 57608,
+        kPrintPreviewCommand = 57609,
+    };
+    // The insert-tool commands of the layout kit; no menu, tool bar or key offers them.
+    static constexpr UINT kFirstToolCommand = 60448;
+    static constexpr UINT kLastToolCommand = 60481;
+
+    // The tracker around the dialog's frame; null before a dialog is shown.
+    // Whether the view is the active one of its frame (a click or the frame's activation sets it).
+    BOOL IsActiveInFrame() const { return IsViewActive(); }
+    void SetActiveInFrame(BOOL active) { CHyperRunView::OnActivateView(active); }
+    // The frame tracker is shown: a dialog, the view active and focused, no object current.
+    BOOL IsFrameTrackerShown() const;
+    BOOL IsFrameTracking() const;
+
+    // A left press: a drag of the frame's handles (not the top-left one) while no object is current,
+    // else the layout view's click unless Ctrl or Alt is held.
+    void OnLButtonDown(CPoint clientPoint, Qt::KeyboardModifiers keys) override;
+    // A right press: the context menu at the point; the selection stays.
+    void OnRButtonDown(CPoint clientPoint);
+    // The frame tracker's cursors while no object is current and the point is off the dialog.
+    void OnSetCursor(CPoint clientPoint) override;
+    // The context menu of the last right press (null before one).
+    CContextMenu* GetContextMenu() const { return m_contextMenu.get(); }
+    // The menu and accelerator descriptions of the editor.
+    static std::string_view ContextMenuText();
+    static std::string_view FrameMenuText();
+    static std::string_view AcceleratorText();
+    // The view's commands with the keys of the editor's table and of the editors' main table.
+    CCommandActions* GetEditorActions() const { return m_editorActions.get(); }
+
+    // Centre in View (60423 across, 60424 down): the selection centred in the dialog's client area.
+    void OnCentreInView(BOOL horizontal);
+    // Size to Content (33042): every selected object grows to hold its text; one undo step.
+    void OnSizeToContent();
+    // Undo (57643): the layout view's undo, then every object dressed again from its item.
+    void OnDialogUndo();
+    // Dresses every object from its item as loading does (caption, font, tracker handle size).
+    void RedressObjects();
+    // Prints the dialog on the printer's page (a PDF writer works too).
+    void PrintTo(QPrinter& printer);
+    // The object class an insert-tool command stands for (null for none).
+    static const CRuntimeClass* GetToolClass(UINT command);
+    static std::size_t GetToolCount();
+
+protected:
+    void OnMouseEvent(QMouseEvent* event) override;
+    void OnKeyEvent(QKeyEvent* event) override;
+
+private:
+    void RegisterDialogCommands();
+    void PlaceFrameTracker();
+    BOOL BeginFrameDrag(CPoint clientPoint);
+    void FinishFrameDrag(BOOL changed);
+    void DressObject(CHyperOb& object);
+    CFontSpec FontSpecOf(const CLanguageFonts& fonts) const;
+    void OnFilePrint(BOOL withDialog);
+    void OnFilePrintPreview();
+
+    std::unique_ptr<ITrackWindow> m_frameTrackWindow;
+    std::unique_ptr<CContextMenu> m_contextMenu;
+    std::unique_ptr<CCommandActions> m_editorActions;
+    // ==== end of the mouse, keys and commands block ====
 };

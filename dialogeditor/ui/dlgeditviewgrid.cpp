@@ -177,7 +177,7 @@ void CDlgEditView::ApplyObjectUnits(CHyperOb* object, const DlgUnitRect& units) 
     if (HasCaption()) ClientToView(rect);
     CRect before;
     object->GetRect(before, nullptr);
-    AddUndoRecord(MakeUndoRecord(IDS_DLG_SIZE_TO_CONTENT), FALSE);
+    AddUndoRecord(MakeUndoRecord(IDS_DLGEDIT_SIZE_TO_CONTENT), FALSE);
     object->SetObjectRect(rect);
     object->UpdateObject(TRUE, FALSE);
     if (m_focusLost) SelectItemObject(ItemOf(object));

@@ -687,6 +687,12 @@ void TranslatorDay::CheckParseErrors() {
         const std::string fileRows = Rows(*Frame().GetWorkspace()->GetFileView());
         EXPECT_EQ(fileRows.find("damaged.dll"), std::string::npos) << fileRows;
     }
+    // The pane's tab brought to the front, as the translator looks at it.
+    for (QTabBar* bar : m_app->GetOutputBar()->findChildren<QTabBar*>())
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == "Parse Errors")
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    QApplication::processEvents();
     Shot("11_parse_errors");
 }
 

@@ -437,8 +437,9 @@ void CStringEditor::OnTargetChange() {
     switch (editorrules::PlanTypedTarget(ToU16(text), ToU16(shown), ToU16(GetSourceText(row)),
                                          GetRowFlags(row) & Translated)) {
     case editorrules::TypedTarget::Store:
+        // A stored text is shown as the model keeps it (the typed text made a valid script string), written
+        // the way the source column writes its text; a refused one stays as typed.
         SetTarget(row, text);
-        m_grid->SetCellText(row, COL_TARGET, text);
         break;
     case editorrules::TypedTarget::RestoreSnapshot:
         RestoreSnapshot(row);

@@ -15,6 +15,7 @@
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
+#include "platform/peresource/winres.h"
 #include "resources/stringids.h"
 
 namespace {
@@ -233,6 +234,27 @@ std::string CopyPluginString(const std::string& source) {
     return CBinaryBridge::CopyPluginString(source);
 }
 
+// A module that leaves the import is named in the Parse Errors pane with the reason, as a script that
+// cannot be parsed is: a module that cannot be read as one (a damaged or truncated file) with the
+// reader's own reason, else the report's category.
+void ReportLeavingModule(const std::string& path, bool noResources) {
+    if (HPEMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
+        FreeLibrary(module);
+        ReportParseError(resmodel::Format(LoadResString(noResources ? IDS_BINARY_MODULE_NO_RESOURCES
+                                                                    : IDS_BINARY_MODULE_NONE_PARSED)
+                                              .c_str(),
+                                          path.c_str()),
+                         sevWarning);
+        return;
+    }
+    // The reader's reason, without the path it begins with (the message names the module already).
+    std::string reason = PeLastErrorText();
+    if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
+    ReportParseError(
+        resmodel::Format(LoadResString(IDS_BINARY_MODULE_UNREADABLE).c_str(), path.c_str(), reason.c_str()),
+        sevError);
+}
+
 } // namespace
 
 CBinaryReport::CBinaryReport(LCID importLanguage, std::string& parseSettings,
@@ -279,6 +301,10 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
             noneParsed.push_back(group.path);
             m_removedFiles[key] = group.path;
         }
+    for (const std::string& module : noResources)
+        ReportLeavingModule(module, true);
+    for (const std::string& module : noneParsed)
+        ReportLeavingModule(module, false);
     m_parseSettings += "Project language setting:" + Html(GetLanguageText(LANGID(m_importLanguage & 0xFFFF)));
 
     CBinaryParserReport report;

@@ -13,18 +13,27 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <array>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "dialogeditor/ui/dlgeditframe.h"
+#include "dialogeditor/ui/dlgeditorregistration.h"
+#include "dialogeditor/ui/dlgeditview.h"
 #include "editors/acceleditorregistration.h"
+#include "editors/dlgtexteditor.h"
 #include "editors/hexviewregistration.h"
 #include "editors/menueditor.h"
 #include "editors/menueditorregistration.h"
@@ -36,6 +45,7 @@
 #include "imageeditor/painterregistration.h"
 #include "imageeditor/painterview.h"
 #include "imageeditor/painttoolbar.h"
+#include "model/dialogresource.h"
 #include "model/menu.h"
 #include "model/stringtable.h"
 #include "model/textpiece.h"
@@ -125,6 +135,28 @@ void DoubleClickItem(QTreeWidget& list, const QString& name) {
     ADD_FAILURE() << "no row " << name.toStdString() << " in the file list";
 }
 
+// A left-button drag with real mouse events: press, two moves with the button held, release.
+void Drag(QWidget* widget, QPoint from, QPoint to) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    for (const QPoint& at : {(from + to) / 2, to}) {
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+}
+
+// Pixels and dialog units by a base unit, rounded as Windows does.
+int Scale(int value, int numerator, int denominator) {
+    return int(std::lround(double(value) * numerator / denominator));
+}
+
+// A control's translated x, y, width and height in dialog units.
+std::array<int, 4> TranslatedCoordinates(const CDialogItem& item) {
+    const CCoordinates& at = item.GetCoordinates().GetTranslated();
+    return {at.GetXValue(), at.GetYValue(), at.GetWidthValue(), at.GetHeightValue()};
+}
+
 class TranslatorDay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -177,14 +209,19 @@ protected:
         WriteFileBytes(Work("damaged.dll"), bytes.substr(0, 700));
     }
 
-    // The first resource of a group of the Resource View opened by a double-click (the group expanded first).
-    void OpenFirstResource(const QString& group) {
+    // A resource of a group of the Resource View opened by a double-click (the group expanded first): the
+    // first row below the group whose text holds `name`, or the first resource when no name is given.
+    void OpenResource(const QString& group, const QString& name = {}) {
         CSftTree& resources = *Frame().GetWorkspace()->GetResourceView();
         const int row = RowOf(resources, group);
         ASSERT_GE(row, 0) << Rows(resources);
         if (!resources.IsRowExpanded(row)) ClickCell(resources, row, 0, true);
-        ASSERT_LT(row + 1, resources.GetRowCount());
-        ClickCell(resources, row + 1, 0, true);
+        int found = row + 1;
+        while (!name.isEmpty() && found < resources.GetRowCount() &&
+               !resources.GetRowText(found).contains(name))
+            ++found;
+        ASSERT_LT(found, resources.GetRowCount()) << name.toStdString() << "\n" << Rows(resources);
+        ClickCell(resources, found, 0, true);
     }
 
     // ---- the day ----
@@ -192,6 +229,8 @@ protected:
     void NewProject();
     void TranslateStrings();
     void TranslateMenu();
+    void EditDialog();
+    void CheckDialogCoordinates(const std::string& out);
     void EditIcon();
     void ReplaceCancel();
     void CheckQualityAndStatistics();
@@ -209,6 +248,9 @@ protected:
     // The image pixel the pencil set, and its colour before.
     CPoint m_pixel{3, 4};
     COLORREF m_pixelBefore = 0;
+    // The dialog's controls by identifier: their x, y, width and height in dialog units as the regenerated
+    // script must write them.
+    std::map<std::string, std::array<int, 4>> m_dialogCoordinates;
     CUiDriver m_driver;
     std::unique_ptr<CTramvikApp> m_app;
 };
@@ -224,6 +266,7 @@ void TranslatorDay::StartAndLogIn() {
     RegisterAcceleratorEditor(m_app->GetEditors());
     RegisterMenuEditor(m_app->GetEditors());
     RegisterImageEditor(m_app->GetEditors());
+    RegisterDialogEditor(m_app->GetEditors());
     m_driver.Expect("CLoginDialog", [](QWidget& login) {
         testshots::Save(login, kArea, "01_login");
         auto* name = login.findChild<QLineEdit*>();
@@ -312,7 +355,7 @@ void TranslatorDay::TranslateStrings() {
                 QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
             }
     ASSERT_NE(tabs, nullptr);
-    ASSERT_NO_FATAL_FAILURE(OpenFirstResource("String Table"));
+    ASSERT_NO_FATAL_FAILURE(OpenResource("String Table"));
     auto editors = Frame().findChildren<CStringTableEditor*>();
     ASSERT_EQ(editors.size(), 1);
     CStringTableEditor& editor = *editors.front();
@@ -332,6 +375,10 @@ void TranslatorDay::TranslateStrings() {
     type("IDS_OPEN_FILE", "Jetzt \u00f6ffnen"); // the %s is missing: the finding quality assurance lists
     EXPECT_EQ(Target(Project(), "IDS_QUOTE"), "\"Sag \"\"Hallo\"\" zu allen\"");
     EXPECT_EQ(Target(Project(), "IDS_LINES"), "\"Zwei\\nZeilen\"");
+    // Both columns write quotes as the script does.
+    const int quote = RowOf(grid, "IDS_QUOTE", 1);
+    EXPECT_EQ(grid.GetCellText(quote, 2).toStdString(), "Say \"\"hello\"\" to everyone");
+    EXPECT_EQ(grid.GetCellText(quote, 3).toStdString(), "Sag \"\"Hallo\"\" zu allen");
     // Ctrl+Z takes the last one back to untranslated; typed again.
     for (int i = 0; i < 30 && Target(Project(), "IDS_OPEN_FILE") == kOpenFileTarget; ++i)
         QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
@@ -347,7 +394,7 @@ void TranslatorDay::TranslateStrings() {
 }
 
 void TranslatorDay::TranslateMenu() {
-    ASSERT_NO_FATAL_FAILURE(OpenFirstResource("Menus"));
+    ASSERT_NO_FATAL_FAILURE(OpenResource("Menus"));
     auto editors = Frame().findChildren<CMenuEditor*>();
     ASSERT_EQ(editors.size(), 1);
     CMenuEditor& editor = *editors.front();
@@ -374,6 +421,94 @@ void TranslatorDay::TranslateMenu() {
     EXPECT_NE(editor.Preview().actions().value(0)->text(), previewBefore);
     EXPECT_EQ(editor.Preview().actions().value(0)->text(), "&Datei");
     Shot("04_menu_editor");
+}
+
+void TranslatorDay::EditDialog() {
+    ASSERT_NO_FATAL_FAILURE(OpenResource("Dialogs", "IDD_SETTINGS"));
+    shelltest::Settle();
+    auto frames = Frame().findChildren<CDlgEditFrame*>();
+    ASSERT_EQ(frames.size(), 1);
+    CDlgEditFrame& frame = *frames.front();
+    CDlgEditView& view = *frame.GetDialogView();
+    auto* texts = dynamic_cast<CDlgTextEditor*>(frame.GetLowerPane());
+    ASSERT_NE(texts, nullptr);
+    CDialogResource* dialog = view.GetDialog();
+    ASSERT_NE(dialog, nullptr);
+    // Where each control will be written: where it is now, the dragged and the widened one changed below.
+    for (const auto& item : dialog->GetItems()) {
+        const CCoordinates& at = item->GetCoordinates().GetSource();
+        m_dialogCoordinates[item->GetIdText()] = {at.GetXValue(), at.GetYValue(), at.GetWidthValue(),
+                                                  at.GetHeightValue()};
+    }
+    std::string shown;
+    const auto objectOf = [&](const std::string& id) -> CHyperOb* {
+        shown.clear();
+        for (CHyperOb* object : view.GetObjects()) {
+            CDialogItem* item = CDlgEditView::ItemOf(object);
+            shown += (item ? item->GetIdText() : std::string("-")) + " ";
+            if (item && item->GetIdText() == id) return object;
+        }
+        return nullptr;
+    };
+    const auto toDevice = [&](CPoint point) {
+        view.LPtoDP(point);
+        return QPoint(point.x, point.y);
+    };
+    QWidget* viewport = view.GetViewport();
+    const CSize units = view.GetDialogBaseUnits();
+    ASSERT_GT(units.cx, 0);
+
+    // The name field dragged 3 pixels right by its middle.
+    CHyperOb* field = objectOf("IDC_NAME");
+    ASSERT_NE(field, nullptr) << "objects: " << shown;
+    CRect before;
+    field->GetRect(before, nullptr);
+    const QPoint middle = toDevice(before.CenterPoint());
+    Drag(viewport, middle, middle + QPoint(3, 0));
+    CRect after;
+    field->GetRect(after, nullptr);
+    EXPECT_EQ(after.left, before.left + 3) << "the drag did not move the field by 3 pixels";
+    std::array<int, 4>& name = m_dialogCoordinates["IDC_NAME"];
+    name[0] = Scale(Scale(name[0], units.cx, 4) + 3, 4, units.cx);
+
+    // The OK button widened by 6 pixels with its right handle (selected first by a click; a control lower
+    // than three handles has no handle in the middle of its sides).
+    CHyperOb* button = objectOf("1");
+    ASSERT_NE(button, nullptr) << "objects: " << shown;
+    button->GetRect(before, nullptr);
+    const QPoint inside = toDevice(before.CenterPoint());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, inside);
+    QApplication::processEvents();
+    ASSERT_NE(button->GetTracker(), nullptr) << "the click did not select the button";
+    CRect handle;
+    button->GetTracker()->GetHandleRect(5, &handle, TRUE);
+    const QPoint grip = toDevice(handle.CenterPoint()); // at actual size the box is in logical units
+    Drag(viewport, grip, grip + QPoint(6, 0));
+    button->GetRect(after, nullptr);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.Width(), before.Width() + 6) << "the right handle did not widen the button by 6 pixels";
+    std::array<int, 4>& widened = m_dialogCoordinates["1"];
+    widened[2] = Scale(Scale(widened[0] + widened[2], units.cx, 4) + 6, 4, units.cx) - widened[0];
+    Shot("05_dialog_editor");
+
+    // The caption translated in the text grid of the lower pane (row 0 is the dialog's caption).
+    CSftTree& grid = texts->Grid();
+    ASSERT_GT(grid.GetRowCount(), 0);
+    ClickCell(grid, 0, 3, false);
+    CCellEdit& target = texts->TargetField();
+    CUiDriver::Click(&target);
+    QTest::keyClick(&target, Qt::Key_A, Qt::ControlModifier);
+    CUiDriver::Type(&target, "Einstellungen");
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->GetCaption().GetTarget().GetText(), "\"Einstellungen\"");
+    Shot("05_dialog_caption");
+
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    ExpectNothingUnexpected("dialog editor");
+    for (const auto& item : dialog->GetItems()) {
+        EXPECT_EQ(TranslatedCoordinates(*item), m_dialogCoordinates[item->GetIdText()])
+            << item->GetIdText() << " in the model";
+    }
 }
 
 void TranslatorDay::ReplaceCancel() {
@@ -432,6 +567,15 @@ void TranslatorDay::SaveCloseReopen() {
     EXPECT_EQ(Target(Project(), "IDS_CANCEL"), "\"Abbrechen!\"");
     EXPECT_TRUE(Entry(Project(), "IDS_QUOTE")->GetText().IsTranslated());
     EXPECT_FALSE(Entry(Project(), "IDS_LEFT")->GetText().IsTranslated());
+    CDialogResource* dialog = nullptr;
+    for (CResourceObject* resource : Project().GetStore().GetDialogs())
+        if (resource->GetIdText() == "IDD_SETTINGS") dialog = static_cast<CDialogResource*>(resource);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetCaption().GetTarget().GetText(), "\"Einstellungen\"");
+    for (const auto& item : dialog->GetItems()) {
+        EXPECT_EQ(TranslatedCoordinates(*item), m_dialogCoordinates[item->GetIdText()])
+            << item->GetIdText() << " reopened";
+    }
     Shot("09_reopened");
 }
 
@@ -468,9 +612,11 @@ void TranslatorDay::Regenerate() {
             RunWithTimeout({windres, "-I", out, "-I", m_work, "-i", out + "/day.rc", "-O", "rc"},
                            kToolSeconds, {}, out, true);
         EXPECT_EQ(run.exitCode, 0) << run.out;
-        for (const char* text : {"Sag \"\"Hallo\"\" zu allen", "Zwei\\nZeilen", "Abbrechen!", "&Datei"})
+        for (const char* text : {"Sag \"\"Hallo\"\" zu allen", "Zwei\\nZeilen", "Abbrechen!", "&Datei",
+                                 "CAPTION \"Einstellungen\""})
             EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
     }
+    ASSERT_NO_FATAL_FAILURE(CheckDialogCoordinates(out));
     ASSERT_NO_FATAL_FAILURE(CheckEditedIcon(out));
     if (!m_moduleBuilt) return;
     ASSERT_TRUE(fs::exists(out + "/daymod.exe"));
@@ -484,7 +630,7 @@ void TranslatorDay::Regenerate() {
 }
 
 void TranslatorDay::EditIcon() {
-    ASSERT_NO_FATAL_FAILURE(OpenFirstResource("Icons"));
+    ASSERT_NO_FATAL_FAILURE(OpenResource("Icons"));
     auto views = Frame().findChildren<CPainterView*>();
     ASSERT_EQ(views.size(), 1);
     CPainterView& view = *views.front();
@@ -532,13 +678,21 @@ void TranslatorDay::CheckParseErrors() {
     std::string logRows;
     for (int row = 0; row < log.GetRowCount(); ++row)
         logRows += log.GetRowText(row).toStdString() + "\n";
-    // The damaged module is reported by the binary parser's lines in the Log (not in Parse Errors) and left
-    // out of the project.
+    // The damaged module is named in Parse Errors with the reason, reported by the binary parser's lines in
+    // the Log, and left out of the project.
     if (m_moduleBuilt) {
+        EXPECT_NE(rows.find("The module " + Work("damaged.dll") + " could not be read"), std::string::npos)
+            << rows;
         EXPECT_NE(logRows.find("Some files were removed from project"), std::string::npos) << logRows;
         const std::string fileRows = Rows(*Frame().GetWorkspace()->GetFileView());
         EXPECT_EQ(fileRows.find("damaged.dll"), std::string::npos) << fileRows;
     }
+    // The pane's tab brought to the front, as the translator looks at it.
+    for (QTabBar* bar : m_app->GetOutputBar()->findChildren<QTabBar*>())
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == "Parse Errors")
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    QApplication::processEvents();
     Shot("11_parse_errors");
 }
 
@@ -589,6 +743,22 @@ void TranslatorDay::KillASave() {
     EXPECT_EQ(Target(reopened, "IDS_QUOTE"), "\"Sag \"\"Hallo\"\" zu allen\"");
 }
 
+// The dialog's controls in the regenerated script: the dragged and the widened one changed, the others
+// as they were, each where the day left it.
+void TranslatorDay::CheckDialogCoordinates(const std::string& out) {
+    const std::string script = ReadFileBytes(out + "/day.rc");
+    for (const auto& [id, expected] : m_dialogCoordinates) {
+        const std::regex statement("[A-Z]+\\s+(\"[^\"]*\"\\s*,\\s*)?" + id +
+                                   "\\s*,\\s*(-?\\d+)\\s*,\\s*(-?\\d+)\\s*,\\s*(-?\\d+)\\s*,\\s*(-?\\d+)");
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(script, found, statement)) << id << "\n" << script;
+        const std::array<int, 4> written{std::stoi(found[2]), std::stoi(found[3]), std::stoi(found[4]),
+                                         std::stoi(found[5])};
+        EXPECT_EQ(written, expected) << id << ": " << found[0];
+    }
+    EXPECT_NE(script.find("CAPTION \"Einstellungen\""), std::string::npos) << script;
+}
+
 // The regenerated script with the edited icon, linked into a module: wrestool takes the icon out and
 // icotool its picture, which shows the pencil's pixel.
 void TranslatorDay::CheckEditedIcon(const std::string& out) {
@@ -630,8 +800,7 @@ TEST_F(TranslatorDay, FromLoginToRegeneratedFiles) {
     ASSERT_NO_FATAL_FAILURE(NewProject());
     ASSERT_NO_FATAL_FAILURE(TranslateStrings());
     ASSERT_NO_FATAL_FAILURE(TranslateMenu());
-    // The dialog editor's steps (a control dragged, another widened, the caption translated) go here
-    // once the dialog editor's window exists.
+    ASSERT_NO_FATAL_FAILURE(EditDialog());
     ASSERT_NO_FATAL_FAILURE(EditIcon());
     ASSERT_NO_FATAL_FAILURE(ReplaceCancel());
     ASSERT_NO_FATAL_FAILURE(CheckQualityAndStatistics());

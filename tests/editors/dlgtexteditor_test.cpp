@@ -178,7 +178,7 @@ TEST_F(DlgTextEditorTest, TypingACaptionRepaintsTheDialogViewOncePerChangeAndUnd
     EXPECT_EQ(peer.calls, calls); // the quote doubled: a valid script string
     EXPECT_TRUE(dialog->GetCaption().IsTranslated());
     EXPECT_TRUE(dialog->IsModified());
-    EXPECT_EQ(Text(0, COL_TARGET), "A\"b");
+    EXPECT_EQ(Text(0, COL_TARGET), "A\"\"b"); // as stored, the way the source column writes quotes
     // Undo back to the empty field: the caption is untranslated again, and the view told so.
     for (int i = 0; i < 3 && !field.GetText().isEmpty(); ++i)
         QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);

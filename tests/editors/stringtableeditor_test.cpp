@@ -93,7 +93,9 @@ TEST_F(EditorTest, TypingIntoTheTargetFieldStoresAtOnceAndCtrlZRestoresTheRow) {
     EXPECT_EQ(field.GetText(), ""); // an untranslated row's field starts empty
     QTest::keyClicks(&field, "Hallo \"Welt\"");
     const int row = RowOf("IDS_HELLO");
-    EXPECT_EQ(Cell(row, 3), "Hallo \"Welt\"");
+    // The cell shows the stored text the way the source column shows its text (quotes doubled), not
+    // the typed form.
+    EXPECT_EQ(Cell(row, 3), "Hallo \"\"Welt\"\"");
     EXPECT_EQ(view->TargetLengthLabel().text(), "12");
     EXPECT_EQ(Target(entry), "\"Hallo \"\"Welt\"\"\""); // a valid script string
     EXPECT_TRUE(entry->GetText().IsTranslated());

@@ -215,6 +215,53 @@ TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave) {
     }
 }
 
+// A module that leaves the import is named in Parse Errors with the reason, and the good one beside it
+// stays: a truncated module with the reader's reason, a module of no resources, and one whose resources
+// are all of another language.
+TEST_F(BinaryBridgeTest, ModulesThatLeaveAreNamedInParseErrorsWithTheReason) {
+    const std::string module = Module("plugin/sample.rc", "sample.dll");
+    ASSERT_FALSE(module.empty());
+    const std::string truncated = dir.File("truncated.dll");
+    WriteFileBytes(truncated, ReadFileBytes(module).substr(0, 700));
+    // A module without resources: a DLL linked from code alone.
+    const std::string empty = dir.File("empty.dll");
+    WriteFileBytes(dir.File("empty.c"), "int tramvik_nothing;\n");
+    std::string log;
+    ASSERT_TRUE(RunTool({FindTool("x86_64-w64-mingw32-gcc"), "-shared", "-nostdlib", "-Wl,--entry=0", "-o",
+                         empty, dir.File("empty.c")},
+                        &log))
+        << log;
+    struct Case {
+        std::vector<std::string> files;
+        LCID language;
+        std::string named;   // the module the message names
+        std::string because; // a part of the reason
+    };
+    const std::vector<Case> cases = {
+        {{truncated, module},
+         0x0409,
+         truncated,
+         "could not be read and is not in the project: The resource directory"},
+        {{module}, 0x040C, module, "none of its resources is in the language chosen for it"},
+        {{empty, module}, 0x0409, empty, "holds no Win32 resources"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        app.output.Clear(OutputPane::ParseErrors);
+        CBinaryBridge bridge;
+        auto store = bridge.ImportFiles(c.files, c.language, c.language, 2);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(bridge.GetRemovedFiles().size(), 1u);
+        if (c.files.size() > 1) {
+            EXPECT_GT(store->GetDialogs().size(), 0u) << "the good module stays";
+        }
+        const auto errors = app.output.Texts(OutputPane::ParseErrors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors.front().find(c.named), std::string::npos) << errors.front();
+        EXPECT_NE(errors.front().find(c.because), std::string::npos) << errors.front();
+    }
+}
+
 TEST_F(BinaryBridgeTest, IconGroupRebuildsTheFileThatWrestoolExtracts) {
     const std::string wrestool = FindTool("wrestool");
     if (wrestool.empty()) GTEST_SKIP() << "wrestool is not installed";

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -183,6 +184,11 @@ public:
         const int size = sqlite3_column_bytes(m_stmt, column);
         return data ? std::string(static_cast<const char*>(data), std::size_t(size)) : std::string();
     }
+    // The bytes of a blob column where SQLite holds them, valid until the next step or reset.
+    std::pair<const BYTE*, std::size_t> BlobView(int column) const {
+        const auto* data = static_cast<const BYTE*>(sqlite3_column_blob(m_stmt, column));
+        return {data, data ? std::size_t(sqlite3_column_bytes(m_stmt, column)) : 0};
+    }
     // The bytes of a blob column, copied once.
     Bytes BlobBytes(int column) const {
         const auto* data = static_cast<const BYTE*>(sqlite3_column_blob(m_stmt, column));
@@ -258,7 +264,8 @@ std::map<DataKey, Bytes> CollectData(CProjectDatabase& database, CResourceStore&
     return data;
 }
 
-// The resources in rows of kChunkSize, through one prepared statement for the whole table.
+// The resources in rows of at most kChunkSize resources and kChunkBytes (a row ends when the largest body
+// of the row so far would not fit any more), through one prepared statement for the whole table.
 void WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& references) {
     Statement listRow(db, "INSERT INTO lists(ord, name, count) VALUES(?, ?, ?)");
     Statement chunkRow(db, "INSERT INTO resources(list, sequence, count, body) VALUES(?, ?, ?, ?)");
@@ -270,14 +277,20 @@ void WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& refere
         for (auto it = list->begin(); it != list->end();) {
             CArchive ar;
             ar.SetCompactNumbers(true);
+            ar.Reserve(CProjectFile::kChunkBytes);
             int count = 0;
+            std::size_t largest = 0;
             std::string_view previousClass;
-            for (; it != list->end() && count < CProjectFile::kChunkSize; ++it, ++count) {
+            for (; it != list->end() && count < CProjectFile::kChunkSize &&
+                   (count == 0 || ar.GetLength() + largest <= CProjectFile::kChunkBytes);
+                 ++it, ++count) {
+                const std::size_t start = ar.GetLength();
                 // The class name, empty when it is the one before it in the row.
                 const std::string_view className = (*it)->GetClassName();
                 ar.WriteString(className == previousClass ? std::string_view() : className);
                 previousClass = className;
                 (*it)->WriteBody(ar);
+                largest = std::max(largest, ar.GetLength() - start);
             }
             references.insert(ar.GetReferences().begin(), ar.GetReferences().end());
             const Bytes& body = ar.GetBuffer();
@@ -567,9 +580,9 @@ bool FileResource(CResourceStore& store, const std::string& name,
 }
 
 // Decodes one row of the list `name` (`count` resources in `body`) and files its resources.
-void ReadChunk(const std::string& name, std::int64_t count, Bytes body,
+void ReadChunk(const std::string& name, std::int64_t count, const BYTE* body, std::size_t size,
                const std::unordered_map<DWORD, DWORD>& keys, int format, CResourceStore& store) {
-    CArchive ar(std::move(body));
+    CArchive ar(body, size);
     ar.SetCompactNumbers(format >= CProjectFile::kFirstCompactFormat);
     ar.SetReferenceMap(&keys);
     // Each resource takes more than a byte: a count beyond the bytes is damage, not an allocation.
@@ -588,7 +601,8 @@ void ReadChunk(const std::string& name, std::int64_t count, Bytes body,
     if (ar.GetRemaining() != 0) Damaged("bytes after the last resource of a row of the list " + name);
 }
 
-// The rows of every list in order, through one prepared query; each row's body is copied once.
+// The rows of every list in order, through one prepared query; each row's body is read where SQLite holds
+// it (in its page, for a row that fits in one).
 void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, Staged& staged) {
     Statement list(db, "SELECT name, count FROM lists ORDER BY ord");
     Statement chunk(db, "SELECT count, body FROM resources WHERE list = ? ORDER BY sequence");
@@ -601,7 +615,8 @@ void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, S
         chunk.BindBlob(1, name);
         while (chunk.Next()) {
             const std::int64_t count = chunk.Int(0);
-            ReadChunk(name, count, chunk.BlobBytes(1), keys, staged.format, *staged.store);
+            const auto [body, size] = chunk.BlobView(1);
+            ReadChunk(name, count, body, size, keys, staged.format, *staged.store);
             read += count;
         }
         chunk.Reset();

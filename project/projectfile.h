@@ -6,6 +6,7 @@
 // A save writes the whole project into a new temporary file in the project's folder and renames it
 // over the old file only when every step succeeded; a failure leaves the old file as it was. An open
 // reads the whole file read-only and decodes everything before the project takes any of it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,8 +38,11 @@ public:
     static constexpr int kFirstCompactFormat = 2;
     // The SQLite application id of a Tramvik project ("TVLC").
     static constexpr std::int32_t kApplicationId = 0x54564C43;
-    // Resources stored in one row of the resources table.
-    static constexpr int kChunkSize = 256;
+    // Resources stored in one row of the resources table at most.
+    static constexpr int kChunkSize = 512;
+    // The most bytes of resource bodies in one row: a row then fits in one 64 KiB database page, which an
+    // open reads in place (a resource larger than that alone takes a row of its own).
+    static constexpr std::size_t kChunkBytes = 65000;
 
     // The steps of a save, for the tests' injected failures.
     enum SaveStep { StepCreate, StepWrite, StepCommit, StepClose, StepSync, StepRename, StepSyncFolder };

@@ -79,6 +79,12 @@ CArchiveException::CArchiveException(Cause cause, std::size_t offset, const std:
       m_cause(cause), m_offset(offset) {}
 
 CArchive::CArchive(std::vector<BYTE> bytes) : m_mode(load), m_bytes(std::move(bytes)) {
+    m_data = m_bytes.data();
+    m_size = m_bytes.size();
+    m_loaded.push_back({}); // index 0: the null object
+}
+
+CArchive::CArchive(const BYTE* data, std::size_t size) : m_mode(load), m_data(data), m_size(data ? size : 0) {
     m_loaded.push_back({}); // index 0: the null object
 }
 
@@ -95,12 +101,12 @@ std::size_t CArchive::GetPosition() const {
 }
 
 std::size_t CArchive::GetLength() const {
-    return m_bytes.size();
+    return IsLoading() ? m_size : m_bytes.size();
 }
 
 void CArchive::Seek(std::size_t position) {
     if (IsStoring()) Fail(CArchiveException::badFormat, "seek in a storing archive");
-    if (position > m_bytes.size())
+    if (position > m_size)
         Fail(CArchiveException::endOfFile, "seek to " + std::to_string(position) + " beyond the end");
     m_position = position;
 }
@@ -114,14 +120,18 @@ void CArchive::Require(std::size_t count) const {
 void CArchive::Read(void* out, std::size_t count) {
     if (IsStoring()) Fail(CArchiveException::badFormat, "read from a storing archive");
     Require(count);
-    if (count) std::memcpy(out, m_bytes.data() + m_position, count);
+    if (count) std::memcpy(out, m_data + m_position, count);
     m_position += count;
 }
 
 void CArchive::Write(const void* data, std::size_t count) {
-    if (IsLoading()) Fail(CArchiveException::badFormat, "write to a loading archive");
+    if (IsLoading()) FailWriteWhileLoading();
     const BYTE* bytes = static_cast<const BYTE*>(data);
     m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+}
+
+void CArchive::FailWriteWhileLoading() const {
+    Fail(CArchiveException::badFormat, "write to a loading archive");
 }
 
 CArchive& CArchive::operator<<(double v) {
@@ -167,8 +177,8 @@ DWORD CArchive::ReadLongVarUInt(DWORD maximum) {
     for (int shift = 0;; shift += 7) {
         if (shift > 28)
             throw CArchiveException(CArchiveException::badFormat, at, "a number longer than 5 bytes");
-        if (m_position >= m_bytes.size()) Fail(CArchiveException::endOfFile, "a number cut off");
-        const BYTE byte = m_bytes[m_position++];
+        if (m_position >= m_size) Fail(CArchiveException::endOfFile, "a number cut off");
+        const BYTE byte = m_data[m_position++];
         value |= std::uint64_t(byte & 0x7F) << shift;
         if (!(byte & 0x80)) break;
     }
@@ -216,7 +226,7 @@ std::string CArchive::ReadString() {
 void CArchive::ReadString(std::string& text) {
     const std::size_t length = ReadStringLength();
     Require(length); // before allocating: never more than the bytes that are left
-    text.assign(reinterpret_cast<const char*>(m_bytes.data() + m_position), length);
+    text.assign(reinterpret_cast<const char*>(m_data + m_position), length);
     m_position += length;
 }
 
@@ -262,8 +272,7 @@ void CArchive::WriteBytes(const std::vector<BYTE>& bytes) {
 
 std::vector<BYTE> CArchive::ReadBytes() {
     const DWORD length = ReadCount(1);
-    std::vector<BYTE> bytes(m_bytes.begin() + std::ptrdiff_t(m_position),
-                            m_bytes.begin() + std::ptrdiff_t(m_position + length));
+    std::vector<BYTE> bytes(m_data + m_position, m_data + m_position + length);
     m_position += length;
     return bytes;
 }

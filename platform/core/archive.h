@@ -82,6 +82,9 @@ public:
     enum Mode { load, store };
     // A loading archive over a copy of `bytes`.
     explicit CArchive(std::vector<BYTE> bytes);
+    // A loading archive over `size` bytes at `data` that it does not copy: they must stay as they are
+    // while the archive reads them.
+    CArchive(const BYTE* data, std::size_t size);
     // A storing archive over an empty buffer.
     CArchive();
     CArchive(const CArchive&) = delete;
@@ -101,6 +104,8 @@ public:
 
     // The bytes stored so far.
     const std::vector<BYTE>& GetBuffer() const { return m_bytes; }
+    // Storing: room for `bytes` in all, so that a stream of about that size is written without growing.
+    void Reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
 
     void Read(void* out, std::size_t count);
     void Write(const void* data, std::size_t count);
@@ -165,11 +170,11 @@ public:
     [[noreturn]] void Fail(CArchiveException::Cause cause, const std::string& detail) const;
 
 private:
+    // Scalars and numbers go into the buffer a byte at a time (a stream is written in many small pieces).
     template <typename T> CArchive& WriteScalar(T v) {
-        BYTE bytes[sizeof(T)];
+        if (IsLoading()) FailWriteWhileLoading();
         for (std::size_t i = 0; i < sizeof(T); ++i)
-            bytes[i] = BYTE(v >> (8 * i));
-        Write(bytes, sizeof(T));
+            m_bytes.push_back(BYTE(v >> (8 * i)));
         return *this;
     }
     template <typename T> CArchive& ReadScalar(T& v) {
@@ -184,20 +189,20 @@ private:
     static DWORD ZigZag(LONG v) { return (DWORD(v) << 1) ^ DWORD(v < 0 ? 0xFFFFFFFFu : 0); }
     static LONG UnZigZag(DWORD v) { return LONG((v >> 1) ^ (0u - (v & 1))); }
     CArchive& WriteVarUInt(DWORD v) {
-        BYTE bytes[5];
-        std::size_t n = 0;
+        if (IsLoading()) FailWriteWhileLoading();
         while (v >= 0x80) {
-            bytes[n++] = BYTE(v | 0x80);
+            m_bytes.push_back(BYTE(v | 0x80));
             v >>= 7;
         }
-        bytes[n++] = BYTE(v);
-        Write(bytes, n);
+        m_bytes.push_back(BYTE(v));
         return *this;
     }
+    [[noreturn]] void FailWriteWhileLoading() const;
     // A variable-length number up to `maximum`; a longer or larger one is refused (badFormat).
     DWORD ReadVarUInt(DWORD maximum) {
-        if (IsLoading() && m_position < m_bytes.size() && m_bytes[m_position] < 0x80) [[likely]] {
-            const DWORD v = m_bytes[m_position];
+        // (A storing archive has nothing to read: its size to read is 0.)
+        if (m_position < m_size && m_data[m_position] < 0x80) [[likely]] {
+            const DWORD v = m_data[m_position];
             if (v > maximum) FailTooLarge(v, maximum);
             ++m_position;
             return v;
@@ -213,7 +218,11 @@ private:
     CObject* ReadNewObject(const CRuntimeClass* runtimeClass, const CRuntimeClass* requested, std::size_t at);
 
     Mode m_mode;
+    // Storing: the bytes written. Loading: a copy of the bytes read, when the archive owns them.
     std::vector<BYTE> m_bytes;
+    // Loading: the bytes read (in m_bytes or borrowed) and the reading position in them.
+    const BYTE* m_data = nullptr;
+    std::size_t m_size = 0;
     std::size_t m_position = 0;
     // The shared index counter of classes and objects (index 0 is the null object).
     DWORD m_nextIndex = 1;

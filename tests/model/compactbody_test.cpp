@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 
 #include "model/textpiece.h"
 #include "platform/core/archive.h"
@@ -77,24 +78,32 @@ TEST(CompactNumbers, DamagedNumbersAreRefusedNeverReadPastTheEnd) {
         {"a string longer than the bytes", {0x05, 'a', 'b'}, CArchiveException::endOfFile},
         {"a count beyond the bytes", {0xFF, 0xFF, 0x03}, CArchiveException::badFormat},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CArchive ar(c.bytes);
-        ar.SetCompactNumbers(true);
-        try {
-            if (std::string(c.name).find("string") != std::string::npos)
-                ar.ReadString();
-            else if (std::string(c.name).find("count") != std::string::npos)
-                ar.ReadCount(1);
-            else {
-                DWORD d;
-                ar >> d;
+    for (const Case& c : cases)
+        // An archive over its own copy, and one over borrowed bytes that are followed by more bytes that
+        // would complete every case: the view's end is the end.
+        for (bool borrowed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (borrowed ? ", borrowed" : ""));
+            std::vector<BYTE> longer = c.bytes;
+            longer.insert(longer.end(), {0x01, 'c', 'd', 'e', 0x01});
+            std::unique_ptr<CArchive> owned = borrowed
+                                                  ? std::make_unique<CArchive>(longer.data(), c.bytes.size())
+                                                  : std::make_unique<CArchive>(c.bytes);
+            CArchive& ar = *owned;
+            ar.SetCompactNumbers(true);
+            try {
+                if (std::string(c.name).find("string") != std::string::npos)
+                    ar.ReadString();
+                else if (std::string(c.name).find("count") != std::string::npos)
+                    ar.ReadCount(1);
+                else {
+                    DWORD d;
+                    ar >> d;
+                }
+                ADD_FAILURE() << "accepted";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.GetCause(), c.cause) << e.what();
             }
-            ADD_FAILURE() << "accepted";
-        } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.GetCause(), c.cause) << e.what();
         }
-    }
     // A word above 16 bits is refused.
     CArchive ar(std::vector<BYTE>{0x80, 0x80, 0x04});
     ar.SetCompactNumbers(true);

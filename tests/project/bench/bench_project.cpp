@@ -10,11 +10,14 @@
 //    Targets: the save without fsync and the open each at most half the parse; the open's peak memory
 //    at most the parse's. The parse and the open are measured twice: in this process (where the parse
 //    reuses a heap that earlier work grew and the open needs new memory) and each in a new process of
-//    this program (the same start for both, as in the program). Exits non-zero when the reopened
-//    project dumps differently.
+//    this program (the same start for both, as in the program). Every figure is the median of a few
+//    rounds (the machine may be shared), the fresh processes' also as processor time. Exits non-zero
+//    when the reopened project dumps differently.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -108,11 +111,29 @@ void BenchRemoveFiles(int count) {
                 project.m_bNoSourceFiles ? "the project is empty" : "FILES LEFT");
 }
 
-// What a child process measured: the seconds its work took and its peak resident memory in KiB.
+// What a child process measured: the seconds its work took, the processor seconds (user and system) it
+// took and its peak resident memory in KiB.
 struct ChildFigures {
     double seconds = -1;
+    double cpu = -1;
     long peakKiB = -1;
 };
+
+// The rounds of each measurement; the median is printed.
+constexpr int kRounds = 5;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// The processor seconds this process used so far.
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // The modes in which this program runs as a fresh process of its own for the measurements below.
 constexpr const char* kParseMode = "--measured-parse";
@@ -132,6 +153,7 @@ long PeakResidentKiB() {
 // project file; prints the seconds the parse or the open took and the peak memory.
 int RunMeasured(const std::string& mode, const std::string& path) {
     CProject project;
+    const double cpu0 = ProcessorSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     bool ok = false;
     if (mode == kParseMode) {
@@ -143,6 +165,7 @@ int RunMeasured(const std::string& mode, const std::string& path) {
         ok = CProjectFile::Load(project, path, stamp, error);
     }
     const double seconds = Seconds(t0);
+    const double cpu = ProcessorSeconds() - cpu0;
     if (mode == kParseMode) {
         // The parsed project then holds what the saved one holds: a target for every text.
         CResourceStore& store = project.GetStore();
@@ -150,7 +173,7 @@ int RunMeasured(const std::string& mode, const std::string& path) {
         while (CResourceObject* r = store.GetNextResource())
             r->SetSourceEqualsTarget();
     }
-    std::printf("%.6f %ld\n", seconds, PeakResidentKiB());
+    std::printf("%.6f %.6f %ld\n", seconds, cpu, PeakResidentKiB());
     return ok ? 0 : 1;
 }
 
@@ -178,9 +201,30 @@ ChildFigures MeasureInFreshProcess(const char* mode, const std::string& path,
     ChildFigures figures;
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) ||
-        got <= 0 || std::sscanf(text, "%lf %ld", &figures.seconds, &figures.peakKiB) != 2)
+        got <= 0 || std::sscanf(text, "%lf %lf %ld", &figures.seconds, &figures.cpu, &figures.peakKiB) != 3)
         return {};
     return figures;
+}
+
+// The medians of kRounds fresh processes of each mode, run in turn.
+struct PairFigures {
+    ChildFigures parse, open;
+};
+
+PairFigures MeasurePair(const std::string& script, const std::string& file, const char* tunables = nullptr) {
+    std::vector<double> seconds[2], cpu[2], peak[2];
+    for (int round = 0; round < kRounds; ++round)
+        for (int side = 0; side < 2; ++side) {
+            const ChildFigures f = side == 0 ? MeasureInFreshProcess(kParseMode, script, tunables)
+                                             : MeasureInFreshProcess(kOpenMode, file, tunables);
+            seconds[side].push_back(f.seconds);
+            cpu[side].push_back(f.cpu);
+            peak[side].push_back(double(f.peakKiB));
+        }
+    auto median = [&](int side) {
+        return ChildFigures{Median(seconds[side]), Median(cpu[side]), long(Median(peak[side]))};
+    };
+    return {median(0), median(1)};
 }
 
 int BenchSaveAndOpen(const std::string& script) {
@@ -189,19 +233,34 @@ int BenchSaveAndOpen(const std::string& script) {
             .string();
     CProject project;
     project.SetProperties("Bench", "", "", 1033, 1031);
+    std::vector<double> parses;
     auto t0 = std::chrono::steady_clock::now();
     if (!project.AddFiles({script}, 1033, 0)) return 1;
-    const double parse = Seconds(t0);
+    parses.push_back(Seconds(t0));
+    // More rounds of the parse, each into a project of its own (the heap is then reused as in the first).
+    for (int round = 1; round < kRounds; ++round) {
+        CProject again;
+        again.SetProperties("Bench", "", "", 1033, 1031);
+        const auto t = std::chrono::steady_clock::now();
+        again.AddFiles({script}, 1033, 0);
+        parses.push_back(Seconds(t));
+    }
+    const double parse = Median(parses);
     CResourceStore& store = project.GetStore();
     store.BeginIteration(RK_ALL);
     while (CResourceObject* r = store.GetNextResource())
         r->SetSourceEqualsTarget();
     CProjectFileStamp stamp;
     std::string error;
-    CProjectSaveTimes times;
-    if (!CProjectFile::Save(project, file, stamp, error, &times)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+    std::vector<double> writes, syncs;
+    for (int round = 0; round < kRounds; ++round) {
+        CProjectSaveTimes times;
+        if (!CProjectFile::Save(project, file, stamp, error, &times)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        writes.push_back(times.write);
+        syncs.push_back(times.sync);
     }
     CProject reopened;
     auto t1 = std::chrono::steady_clock::now();
@@ -212,28 +271,31 @@ int BenchSaveAndOpen(const std::string& script) {
     const double open = Seconds(t1);
     const bool same = storedump::DumpStore(project.GetStore(), &project.GetDatabase()) ==
                       storedump::DumpStore(reopened.GetStore(), &reopened.GetDatabase());
-    // The parse and the open again, each in a fresh process of its own: the same start for both.
-    const ChildFigures parseChild = MeasureInFreshProcess(kParseMode, script);
-    const ChildFigures openChild = MeasureInFreshProcess(kOpenMode, file);
+    // The parse and the open again, each in fresh processes of their own: the same start for both.
+    const PairFigures fresh = MeasurePair(script, file);
+    const double write = Median(writes);
+    std::printf("medians of %d rounds each\n", kRounds);
     std::printf("parse (AddFiles): %.3f s (reference)\n", parse);
-    std::printf("save without fsync: %.3f s = %.2f x the parse (target <= 0.5); fsync %.3f s\n", times.write,
-                times.write / parse, times.sync);
-    std::printf("open: %.3f s = %.2f x the parse (the open's heap is new, the parse's was used before)\n",
+    std::printf("save without fsync: %.3f s = %.2f x the parse (target <= 0.5); fsync %.3f s\n", write,
+                write / parse, Median(syncs));
+    std::printf("open: %.3f s = %.2f x the parse (once; the open's heap is new, the parse's was used "
+                "before)\n",
                 open, open / parse);
     std::printf("in fresh processes: parse %.3f s, open %.3f s = %.2f x the parse (target <= 0.5)\n",
-                parseChild.seconds, openChild.seconds, openChild.seconds / parseChild.seconds);
+                fresh.parse.seconds, fresh.open.seconds, fresh.open.seconds / fresh.parse.seconds);
+    std::printf("  processor time: parse %.3f s, open %.3f s = %.2f x the parse\n", fresh.parse.cpu,
+                fresh.open.cpu, fresh.open.cpu / fresh.parse.cpu);
     const double fileBytes = double(std::filesystem::file_size(file));
     // Both are bound by the first touch of new memory pages where a page fault is dear (as in some virtual
     // machines): the same pair with the heap on transparent huge pages shows the work without that cost.
     const char* const hugePages = "glibc.malloc.hugetlb=1";
-    const ChildFigures parseHuge = MeasureInFreshProcess(kParseMode, script, hugePages);
-    const ChildFigures openHuge = MeasureInFreshProcess(kOpenMode, file, hugePages);
+    const PairFigures huge = MeasurePair(script, file, hugePages);
     std::printf("in fresh processes with %s: parse %.3f s, open %.3f s = %.2f x the parse\n", hugePages,
-                parseHuge.seconds, openHuge.seconds, openHuge.seconds / parseHuge.seconds);
+                huge.parse.seconds, huge.open.seconds, huge.open.seconds / huge.parse.seconds);
     std::printf("file size: %.1f MB = %.2f x the script\n", fileBytes / 1e6,
                 fileBytes / double(std::filesystem::file_size(script)));
-    std::printf("peak memory: parse %ld KiB, open %ld KiB (target: open <= parse)\n", parseChild.peakKiB,
-                openChild.peakKiB);
+    std::printf("peak memory: parse %ld KiB, open %ld KiB (target: open <= parse)\n", fresh.parse.peakKiB,
+                fresh.open.peakKiB);
     std::printf("reopened dump: %s\n", same ? "equal" : "DIFFERENT");
     std::filesystem::remove(file);
     return same ? 0 : 1;

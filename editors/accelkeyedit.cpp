@@ -30,8 +30,8 @@ bool HasTargetFlags(const CAccelItem& entry) {
 }
 
 // The key text the entry has now: its target's, else its source's.
-const std::string& EntryKey(const CAccelItem& entry) {
-    const std::string& target = entry.KeyPiece.GetTarget().GetText();
+const CCompactText& EntryKey(const CAccelItem& entry) {
+    const CCompactText& target = entry.KeyPiece.GetTarget().GetText();
     return target.empty() ? entry.KeyPiece.GetSource().GetText() : target;
 }
 

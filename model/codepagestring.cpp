@@ -52,7 +52,7 @@ std::size_t CCodePageString::CharBytes(std::size_t p) const {
 }
 
 CCodePageString CCodePageString::Sub(std::size_t pos, std::size_t len) const {
-    CCodePageString r(pos < m_text.size() ? m_text.substr(pos, len) : std::string(), m_language);
+    CCodePageString r(pos < m_text.size() ? m_text.view().substr(pos, len) : std::string_view(), m_language);
     r.m_characterMode = CountsCharacters();
     return r;
 }
@@ -109,7 +109,7 @@ void CCodePageString::SplitCharacters(CCodePageString& doubleBytes, std::string&
     for (std::size_t p = 0; p < m_text.size();) {
         std::size_t n = CharBytes(p);
         if (n == 2)
-            doubleBytes.m_text.append(m_text, p, 2);
+            doubleBytes.m_text.append(m_text.data() + p, 2);
         else
             singleBytes.push_back(m_text[p]);
         p += n;
@@ -125,7 +125,7 @@ int CCodePageString::FindOneOf(const std::string& set) const {
     CCodePageString setDouble(std::string(), m_language);
     std::string setSingle;
     CCodePageString(set, m_language).SplitCharacters(setDouble, setSingle);
-    const std::string& pairs = setDouble.m_text;
+    const CCompactText& pairs = setDouble.m_text;
     int c = 0;
     for (std::size_t p = 0; p < m_text.size(); ++c) {
         const std::size_t n = CharBytes(p);

@@ -4,6 +4,7 @@
 // on; otherwise everything works on bytes.
 #include <string>
 
+#include "model/compacttext.h"
 #include "platform/core/win32types.h"
 
 // True for a double-byte language: the low byte of the identifier is 0x04 (Chinese), 0x11 (Japanese)
@@ -26,21 +27,21 @@ UINT SystemLeadByteCodePage(LCID language);
 class CCodePageString {
 public:
     CCodePageString() = default;
-    CCodePageString(std::string text, LCID language)
-        : m_text(std::move(text)), m_language(language & kLanguageMask) {}
+    CCodePageString(std::string_view text, LCID language)
+        : m_text(text), m_language(language & kLanguageMask) {}
     CCodePageString(const CCodePageString&) = default;
     CCodePageString(CCodePageString&&) noexcept = default;
     CCodePageString& operator=(const CCodePageString&) = default;
     CCodePageString& operator=(CCodePageString&&) noexcept = default;
     ~CCodePageString() = default;
 
-    const std::string& GetText() const { return m_text; }
-    operator const std::string&() const { return m_text; }
-    void SetText(std::string text) { m_text = std::move(text); }
+    const CCompactText& GetText() const { return m_text; }
+    operator std::string() const { return m_text.str(); }
+    void SetText(std::string_view text) { m_text.assign(text); }
     void AssignText(const char* text, std::size_t length) { m_text.assign(text, length); }
     // Empties the text; its buffer stays for the next one.
     void ClearText() { m_text.clear(); }
-    void AppendText(const std::string& more) { m_text += more; }
+    void AppendText(std::string_view more) { m_text += more; }
     void ReserveText(std::size_t size) { m_text.reserve(size); }
     // As a new string, but the text keeps its buffer.
     void Reset() {
@@ -106,7 +107,7 @@ private:
     // this string counts characters.
     CCodePageString Sub(std::size_t pos, std::size_t len) const;
 
-    std::string m_text;
+    CCompactText m_text;
     LCID m_language : 31 = 0;
     LCID m_characterMode : 1 = 0;
 };

@@ -150,8 +150,8 @@ CTextPiece& CDialogItem::EditPart(CPart& part) {
     return part.Own(ReadPart(part));
 }
 
-const std::string& CDialogItem::PartText(const CPart& part) {
-    static const std::string empty;
+const CCompactText& CDialogItem::PartText(const CPart& part) {
+    static const CCompactText empty;
     const CTextPiece* piece = part.Get();
     return piece ? piece->GetText() : empty;
 }

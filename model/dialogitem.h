@@ -177,7 +177,7 @@ private:
     const CTextPiece& ReadPart(const CPart& part) const;
     CTextPiece& EditPart(CPart& part);
     // The part's text, empty when it is absent.
-    static const std::string& PartText(const CPart& part);
+    static const CCompactText& PartText(const CPart& part);
     // Turns an owned empty piece into the shared one of its language and file.
     static void SharePartIfEmpty(CPart& part);
     void ReadPartBody(CArchive& ar, CPart& part);

@@ -146,22 +146,27 @@ public:
     CResourceBlob3& EditBinaryItem() { return EditBinaryOrigin().item; }
     void SetBinaryWord(DWORD word) { EditBinaryOrigin().word = word; }
 
-protected:
-    int m_typeCode = TypeNone;
-    CTextPiece m_identifier;
-    CFlags m_flags{Untranslated};
-    bool m_modified = false;
-    bool m_fromScript = true;
-    std::int32_t m_fileId = -1;
-    std::int32_t m_number = -1;
-    int m_conditional = 0;
-    std::int32_t m_cachedWordCount = 0;
-
 private:
     const CResourceBinaryOrigin& GetBinaryOrigin() const;
     CResourceBinaryOrigin& EditBinaryOrigin();
 
+    // The members stand in this order so that no padding falls between them and the kinds' own
+    // members begin in the last word.
+protected:
+    CTextPiece m_identifier;
+
+private:
     std::unique_ptr<CResourceBinaryOrigin> m_binaryOrigin; // held apart: script resources have none
+
+protected:
+    int m_typeCode = TypeNone;
+    CFlags m_flags{Untranslated};
+    std::int32_t m_fileId = -1;
+    std::int32_t m_number = -1;
+    int m_conditional = 0;
+    std::int32_t m_cachedWordCount = 0;
+    bool m_modified = false;
+    bool m_fromScript = true;
 };
 
 // The display name of a resource kind from the string table ("Menus", "Dialogs", ...); empty for 11

@@ -152,7 +152,7 @@ void CTextPiece::ReadBody(CArchive& ar) {
             ar.Fail(CArchiveException::badFormat, "piece bits " + std::to_string(bits));
         m_text.SetCharacterMode(bits & kCharacterMode);
         if (bits & kHasSymbol)
-            m_symbol = std::make_unique<std::string>(ar.ReadString());
+            m_symbol = std::make_unique<CCompactText>(ar.ReadString());
         else
             m_symbol.reset();
         LONG lines, offsets;
@@ -167,7 +167,7 @@ void CTextPiece::ReadBody(CArchive& ar) {
     const bool isSymbol = ReadBool(ar);
     if (ReadBool(ar) != isSymbol) ar.Fail(CArchiveException::badFormat, "a symbol flag without its symbol");
     if (isSymbol)
-        m_symbol = std::make_unique<std::string>(ar.ReadString());
+        m_symbol = std::make_unique<CCompactText>(ar.ReadString());
     else
         m_symbol.reset();
     ar >> m_startLine >> m_startOffset >> m_endLine >> m_endOffset;

@@ -25,7 +25,7 @@ unsigned char FoldAscii(unsigned char c) {
 
 // Compares two texts ignoring the case of ASCII letters; the second byte of a double-byte character
 // (by the lead-byte rule of `language`) is compared exactly.
-bool EqualNoCase(const std::string& a, const std::string& b, LCID language) {
+bool EqualNoCase(std::string_view a, std::string_view b, LCID language) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         unsigned char ca = static_cast<unsigned char>(a[i]);
@@ -111,7 +111,7 @@ CTextPiece::CTextPiece(LCID language) {
 CTextPiece::CTextPiece(const CTextPiece& other)
     : m_text(other.m_text), m_fileKey(other.m_fileKey), m_startLine(other.m_startLine),
       m_startOffset(other.m_startOffset), m_endLine(other.m_endLine), m_endOffset(other.m_endOffset),
-      m_symbol(other.m_symbol ? std::make_unique<std::string>(*other.m_symbol) : nullptr) {}
+      m_symbol(other.m_symbol ? std::make_unique<CCompactText>(*other.m_symbol) : nullptr) {}
 
 CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
     if (this == &other) return *this;
@@ -125,13 +125,13 @@ CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
     else if (m_symbol)
         *m_symbol = *other.m_symbol;
     else
-        m_symbol = std::make_unique<std::string>(*other.m_symbol);
+        m_symbol = std::make_unique<CCompactText>(*other.m_symbol);
     m_fileKey = other.m_fileKey;
     return *this;
 }
 
-const std::string& CTextPiece::NoSymbol() {
-    static const std::string none;
+const CCompactText& CTextPiece::NoSymbol() {
+    static const CCompactText none;
     return none;
 }
 
@@ -213,11 +213,11 @@ CCodePageString CTextPiece::GetValue() const {
     return value;
 }
 
-void CTextPiece::SetSymbol(std::string symbol) {
+void CTextPiece::SetSymbol(std::string_view symbol) {
     if (m_symbol)
-        *m_symbol = std::move(symbol);
+        *m_symbol = symbol;
     else
-        m_symbol = std::make_unique<std::string>(std::move(symbol));
+        m_symbol = std::make_unique<CCompactText>(symbol);
 }
 
 void CTextPiece::ClearSymbol() {
@@ -225,14 +225,14 @@ void CTextPiece::ClearSymbol() {
 }
 
 void CTextPiece::AddQuotes() {
-    const std::string& t = m_text.GetText();
+    const CCompactText& t = m_text.GetText();
     if (t.size() > 1 && t.front() == '"' && t.back() == '"') return;
     m_text.SetText("\"" + t + "\"");
     m_text.SetCharacterMode(false);
 }
 
 void CTextPiece::RemoveQuotes() {
-    const std::string& t = m_text.GetText();
+    const CCompactText& t = m_text.GetText();
     if (t.size() < 2 || t.front() != '"' || t.back() != '"') return;
     CCodePageString inner = m_text.Left(m_text.GetLength() - 1);
     inner = inner.Right(inner.GetLength() - 1);
@@ -241,7 +241,7 @@ void CTextPiece::RemoveQuotes() {
 
 // --- comparison ---
 
-bool CTextPiece::MatchesText(const std::string& text) const {
+bool CTextPiece::MatchesText(std::string_view text) const {
     return m_text.GetText() == text || (m_symbol && *m_symbol == text);
 }
 
@@ -249,7 +249,7 @@ bool CTextPiece::MatchesPiece(const CTextPiece& other) const {
     return MatchesText(other.GetText()) || (other.m_symbol && MatchesText(*other.m_symbol));
 }
 
-bool CTextPiece::MatchesTextNoCase(const std::string& text) const {
+bool CTextPiece::MatchesTextNoCase(std::string_view text) const {
     return EqualNoCase(m_text.GetText(), text, GetLanguage()) ||
            (m_symbol && EqualNoCase(*m_symbol, text, GetLanguage()));
 }

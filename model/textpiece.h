@@ -69,29 +69,29 @@ public:
     }
 
     // --- text ---
-    const std::string& GetText() const { return m_text.GetText(); }
+    const CCompactText& GetText() const { return m_text.GetText(); }
     // The text with its language and mode.
     const CCodePageString& GetCodePageString() const { return m_text; }
     // The text with language and mode; for a symbol piece the symbol replaces the text.
     CCodePageString GetValue() const;
     // The symbol when the piece was written as one, else the text.
-    const std::string& GetSymbolOrText() const { return m_symbol ? *m_symbol : m_text.GetText(); }
-    const std::string& GetDisplayText() const { return GetSymbolOrText(); }
+    const CCompactText& GetSymbolOrText() const { return m_symbol ? *m_symbol : m_text.GetText(); }
+    const CCompactText& GetDisplayText() const { return GetSymbolOrText(); }
     // Replaces the text only (language and mode stay).
-    void SetText(std::string text) { m_text.SetText(std::move(text)); }
+    void SetText(std::string_view text) { m_text.SetText(text); }
     // Replaces the text with its language and mode.
     void SetText(const CCodePageString& text) { m_text = text; }
     // Appends to the text (language and mode stay).
-    void AppendText(const std::string& more) { m_text.AppendText(more); }
+    void AppendText(std::string_view more) { m_text.AppendText(more); }
     void ReserveText(std::size_t size) { m_text.ReserveText(size); }
     LCID GetLanguage() const { return m_text.GetLanguage(); }
     void SetLanguage(LCID language) { m_text.SetLanguage(language); }
     bool IsEmpty() const { return m_text.IsEmpty(); }
 
-    const std::string& GetSymbol() const { return m_symbol ? *m_symbol : NoSymbol(); }
+    const CCompactText& GetSymbol() const { return m_symbol ? *m_symbol : NoSymbol(); }
     bool IsSymbol() const { return m_symbol != nullptr; }
     // Marks the piece as written by `symbol` (the text holds the symbol's value).
-    void SetSymbol(std::string symbol);
+    void SetSymbol(std::string_view symbol);
     void ClearSymbol();
 
     // Puts double quotes around the text unless it already begins and ends with one (and is longer
@@ -101,9 +101,9 @@ public:
     void RemoveQuotes();
 
     // --- comparison (exact: byte for byte; NoCase: ignoring case) ---
-    bool MatchesText(const std::string& text) const;
+    bool MatchesText(std::string_view text) const;
     bool MatchesPiece(const CTextPiece& other) const;
-    bool MatchesTextNoCase(const std::string& text) const;
+    bool MatchesTextNoCase(std::string_view text) const;
     bool MatchesPieceNoCase(const CTextPiece& other) const;
     // Equal once hotkey markers are removed, or (for a symbol piece) the same symbol.
     bool MatchesTextIgnoringHotkeys(const CTextPiece& other) const;
@@ -151,9 +151,9 @@ private:
     // Positions set and ordered, whatever the file key.
     bool HasOrderedPositions() const;
 
-    static const std::string& NoSymbol();
+    static const CCompactText& NoSymbol();
 
-    // The file key sits in the last word of the text's storage, so that a piece takes 72 bytes.
+    // The file key sits in the last word of the text's storage, so that a piece takes 56 bytes.
     [[no_unique_address]] CCodePageString m_text;
     DWORD m_fileKey = 0;
     std::uint32_t m_startLine = 0;
@@ -162,7 +162,7 @@ private:
     std::uint32_t m_endOffset = 0;
     // Most pieces are written without a symbol: it is held apart, present exactly while the piece is a
     // symbol piece.
-    std::unique_ptr<std::string> m_symbol;
+    std::unique_ptr<CCompactText> m_symbol;
 };
 
 // --- the file table: one per program run; keys 1, 2, 3, ... in registration order, never reused ---

@@ -296,7 +296,7 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
     bool widened = false;
     size_t size = piece.GetText().size();
     // Notes that the span grew by `other`'s text on one side.
-    auto grow = [&](std::vector<const std::string*>& side, const CTextPiece& other) {
+    auto grow = [&](std::vector<const CCompactText*>& side, const CTextPiece& other) {
         widened = true;
         if (m_joinText) {
             side.push_back(&other.GetText());
@@ -328,7 +328,7 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
     if (m_joinFront.empty()) {
         // Only pieces behind: they are appended where the text stands.
         piece.ReserveText(size);
-        for (const std::string* part : m_joinBack)
+        for (const CCompactText* part : m_joinBack)
             piece.AppendText(*part);
     } else {
         std::string text;
@@ -336,7 +336,7 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
         for (auto it = m_joinFront.rbegin(); it != m_joinFront.rend(); ++it)
             text += **it;
         text += piece.GetText();
-        for (const std::string* part : m_joinBack)
+        for (const CCompactText* part : m_joinBack)
             text += *part;
         piece.SetText(std::move(text));
     }

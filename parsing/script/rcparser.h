@@ -163,7 +163,7 @@ private:
     CRCElement* m_lookahead = nullptr;
     CRCElement* m_replacedLookahead = nullptr;
     bool m_joinText = true; // whether the production being reduced puts the texts of its elements together
-    std::vector<const std::string*> m_joinFront, m_joinBack; // scratch of JoinElements
+    std::vector<const CCompactText*> m_joinFront, m_joinBack; // scratch of JoinElements
     bool m_aborted = false;
 
     int m_depth = 0;

@@ -49,7 +49,7 @@ CRCElement* CRCResourceParser::ReduceKeepingFirstPiece(int production, int lengt
 
 void CRCResourceParser::CheckLineBreak() {
     if (!m_reportLineBreaks) return;
-    const std::string& text = GetElementPiece(1).GetText();
+    const std::string_view text = GetElementPiece(1).GetText();
     if (text.find('\r') != std::string::npos || text.find('\n') != std::string::npos)
         ReportParseError("Line break in stringtable entry.", sevNote, &GetElementPiece(1));
 }

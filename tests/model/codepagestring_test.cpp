@@ -253,3 +253,62 @@ TEST(Flags, TestSetAddClear) {
     h = copy;
     EXPECT_EQ(h.GetBits(), 0x20u);
 }
+
+// The model's texts change storage at 16 bytes: every length around that edge keeps its bytes and its
+// closing zero through copy, move and reuse of the buffer.
+TEST(CompactText, LengthsAroundTheInPlaceLimit) {
+    for (std::size_t length : {0u, 1u, 14u, 15u, 16u, 17u, 200u}) {
+        SCOPED_TRACE(length);
+        std::string withZero(length, 'a');
+        if (length > 2) withZero[1] = '\0'; // an embedded zero is a byte like any other
+        CCompactText text(withZero);
+        ASSERT_EQ(text.size(), length);
+        EXPECT_EQ(std::string(text.data(), text.size()), withZero);
+        EXPECT_EQ(text.c_str()[length], '\0');
+        CCompactText copy(text);
+        EXPECT_EQ(copy, text);
+        CCompactText moved(std::move(copy));
+        EXPECT_EQ(moved, withZero);
+        EXPECT_TRUE(copy.empty());
+        moved = "xy"; // a shorter text reuses the room
+        EXPECT_EQ(moved, "xy");
+        EXPECT_EQ(moved.c_str()[2], '\0');
+        moved = text;
+        EXPECT_EQ(moved.view(), std::string_view(withZero));
+    }
+}
+
+// Appending or assigning a text's own bytes, across the growth of its buffer.
+TEST(CompactText, OwnBytesAsSource) {
+    CCompactText text("0123456789");
+    text.append(text.view());
+    EXPECT_EQ(text, "01234567890123456789");
+    text.append(text.data() + 5, 10);
+    EXPECT_EQ(text, "012345678901234567895678901234");
+    text.assign(text.data() + 10, 15);
+    EXPECT_EQ(text, "012345678956789");
+    text.assign(text.data() + 1, 3);
+    EXPECT_EQ(text, "123");
+    text.clear();
+    EXPECT_TRUE(text.empty());
+    EXPECT_GE(text.capacity(), 30u); // the buffer stays for the next text
+}
+
+// Code written for `const std::string&` reads the model's texts unchanged.
+TEST(CompactText, ReadsAsAStdString) {
+    const CCompactText text("Open &File...");
+    const std::string& bound = text;
+    EXPECT_EQ(bound, "Open &File...");
+    EXPECT_TRUE(text == "Open &File..." && "Open &File..." == text && text == bound && bound == text);
+    EXPECT_TRUE(text < std::string("Open &G") && text != "Open");
+    EXPECT_EQ(text.find('&'), 5u);
+    EXPECT_EQ(text.substr(6, 4), "File");
+    EXPECT_EQ("[" + text + "]", "[Open &File...]");
+    EXPECT_EQ(text + text, "Open &File...Open &File...");
+    const bool none = false;
+    EXPECT_EQ(none ? text : "", "");
+    std::string joined = "Menu: ";
+    joined += text;
+    EXPECT_EQ(joined, "Menu: Open &File...");
+    EXPECT_EQ(std::string(text.begin(), text.end()), bound);
+}

@@ -1,0 +1,76 @@
+#include "model/compacttext.h"
+
+#include <algorithm>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+
+std::size_t CCompactText::capacity() const noexcept {
+    if (!IsHeap()) return kInline;
+    const std::uint32_t room = m_rep.heap.roomAndTag & kRoomUnknown;
+    return room == kRoomUnknown ? std::max<std::size_t>(room, m_rep.heap.size) : room;
+}
+
+char* CCompactText::NewBuffer(std::size_t room) {
+    if (room > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("a text of the model is longer than 4 GB");
+    return new char[room + 1];
+}
+
+void CCompactText::Adopt(char* buffer, std::size_t length, std::size_t room) noexcept {
+    buffer[length] = '\0';
+    Release();
+    m_rep.heap.ptr = buffer;
+    m_rep.heap.size = static_cast<std::uint32_t>(length);
+    m_rep.heap.roomAndTag = static_cast<std::uint32_t>(std::min<std::size_t>(room, kRoomUnknown)) |
+                            (std::uint32_t(kHeapTag) << 24);
+}
+
+CCompactText& CCompactText::assign(const char* text, std::size_t length) {
+    if (length <= capacity()) {
+        if (length != 0) std::memmove(Bytes(), text, length); // an empty view may hold no pointer
+        SetSize(length);
+        return *this;
+    }
+    // The new buffer is filled before the old one goes: the text may lie in it.
+    char* buffer = NewBuffer(length);
+    std::memcpy(buffer, text, length);
+    Adopt(buffer, length, length);
+    return *this;
+}
+
+CCompactText& CCompactText::append(const char* text, std::size_t length) {
+    const std::size_t old = size();
+    const std::size_t total = old + length;
+    if (total <= capacity()) {
+        if (length != 0) std::memmove(Bytes() + old, text, length);
+        SetSize(total);
+        return *this;
+    }
+    const std::size_t room = std::max(total, 2 * old);
+    char* buffer = NewBuffer(room);
+    std::memcpy(buffer, data(), old);
+    std::memcpy(buffer + old, text, length);
+    Adopt(buffer, total, room);
+    return *this;
+}
+
+void CCompactText::reserve(std::size_t room) {
+    if (room <= capacity()) return;
+    const std::size_t length = size();
+    char* buffer = NewBuffer(room);
+    std::memcpy(buffer, data(), length);
+    Adopt(buffer, length, room);
+}
+
+std::string CCompactText::Join(std::string_view a, std::string_view b) {
+    std::string out;
+    out.reserve(a.size() + b.size());
+    out.append(a);
+    out.append(b);
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const CCompactText& text) {
+    return out << text.view();
+}

@@ -1,0 +1,195 @@
+#pragma once
+// A text of the model held in 16 bytes: up to 15 bytes in place, a longer one on the heap with its
+// length and room beside the pointer. Read as a std::string would be (size, data, c_str, find,
+// substr, comparison, iteration) and converted implicitly to std::string and std::string_view, so
+// that code written against a `const std::string&` reads it unchanged.
+#include <bit>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+class CCompactText {
+public:
+    using value_type = char;
+    using size_type = std::size_t;
+    using const_iterator = const char*;
+    using iterator = const char*;
+    static constexpr std::size_t npos = std::string::npos;
+
+    CCompactText() noexcept { SetInline(0); }
+    explicit CCompactText(std::string_view text) {
+        SetInline(0);
+        assign(text);
+    }
+    // Implicit from a literal, so that `condition ? piece.GetText() : ""` reads as it did.
+    CCompactText(const char* text) : CCompactText(std::string_view(text)) {}
+    CCompactText(const CCompactText& other) {
+        SetInline(0);
+        assign(other.view());
+    }
+    CCompactText(CCompactText&& other) noexcept {
+        std::memcpy(static_cast<void*>(&m_rep), &other.m_rep, sizeof m_rep);
+        other.SetInline(0);
+    }
+    CCompactText& operator=(const CCompactText& other) {
+        if (this != &other) assign(other.view());
+        return *this;
+    }
+    CCompactText& operator=(CCompactText&& other) noexcept {
+        if (this != &other) {
+            Release();
+            std::memcpy(static_cast<void*>(&m_rep), &other.m_rep, sizeof m_rep);
+            other.SetInline(0);
+        }
+        return *this;
+    }
+    CCompactText& operator=(std::string_view text) { return assign(text); }
+    CCompactText& operator=(const char* text) { return assign(std::string_view(text)); }
+    ~CCompactText() { Release(); }
+
+    // --- reading ---
+    std::size_t size() const noexcept { return IsHeap() ? m_rep.heap.size : kInline - InlineTag(); }
+    std::size_t length() const noexcept { return size(); }
+    bool empty() const noexcept { return size() == 0; }
+    const char* data() const noexcept { return IsHeap() ? m_rep.heap.ptr : m_rep.bytes; }
+    const char* c_str() const noexcept { return data(); }
+    const char* begin() const noexcept { return data(); }
+    const char* end() const noexcept { return data() + size(); }
+    const char* cbegin() const noexcept { return begin(); }
+    const char* cend() const noexcept { return end(); }
+    char operator[](std::size_t i) const noexcept { return data()[i]; }
+    char at(std::size_t i) const { return std::string_view(*this).at(i); }
+    char front() const noexcept { return data()[0]; }
+    char back() const noexcept { return data()[size() - 1]; }
+    std::string_view view() const noexcept { return {data(), size()}; }
+    std::string str() const { return std::string(data(), size()); }
+    operator std::string_view() const noexcept { return view(); }
+    operator std::string() const { return str(); }
+
+    std::size_t find(std::string_view s, std::size_t pos = 0) const noexcept { return view().find(s, pos); }
+    std::size_t find(char c, std::size_t pos = 0) const noexcept { return view().find(c, pos); }
+    std::size_t find(const char* s, std::size_t pos, std::size_t n) const { return view().find(s, pos, n); }
+    std::size_t rfind(std::string_view s, std::size_t pos = npos) const noexcept {
+        return view().rfind(s, pos);
+    }
+    std::size_t rfind(char c, std::size_t pos = npos) const noexcept { return view().rfind(c, pos); }
+    std::size_t find_first_of(std::string_view s, std::size_t pos = 0) const noexcept {
+        return view().find_first_of(s, pos);
+    }
+    std::size_t find_first_of(char c, std::size_t pos = 0) const noexcept { return view().find(c, pos); }
+    std::size_t find_last_of(std::string_view s, std::size_t pos = npos) const noexcept {
+        return view().find_last_of(s, pos);
+    }
+    std::size_t find_last_of(char c, std::size_t pos = npos) const noexcept { return view().rfind(c, pos); }
+    std::size_t find_first_not_of(std::string_view s, std::size_t pos = 0) const noexcept {
+        return view().find_first_not_of(s, pos);
+    }
+    std::size_t find_first_not_of(char c, std::size_t pos = 0) const noexcept {
+        return view().find_first_not_of(c, pos);
+    }
+    std::size_t find_last_not_of(std::string_view s, std::size_t pos = npos) const noexcept {
+        return view().find_last_not_of(s, pos);
+    }
+    std::size_t find_last_not_of(char c, std::size_t pos = npos) const noexcept {
+        return view().find_last_not_of(c, pos);
+    }
+    std::string substr(std::size_t pos = 0, std::size_t n = npos) const {
+        return std::string(view().substr(pos, n));
+    }
+    int compare(std::string_view s) const noexcept { return view().compare(s); }
+    int compare(std::size_t pos, std::size_t n, std::string_view s) const {
+        return view().compare(pos, n, s);
+    }
+    bool starts_with(std::string_view s) const noexcept { return view().starts_with(s); }
+    bool starts_with(char c) const noexcept { return view().starts_with(c); }
+    bool ends_with(std::string_view s) const noexcept { return view().ends_with(s); }
+    bool ends_with(char c) const noexcept { return view().ends_with(c); }
+
+    // --- writing (a heap buffer is kept for the next text while it has room) ---
+    CCompactText& assign(std::string_view text) { return assign(text.data(), text.size()); }
+    CCompactText& assign(const char* text, std::size_t length);
+    CCompactText& append(std::string_view text) { return append(text.data(), text.size()); }
+    CCompactText& append(const char* text, std::size_t length);
+    CCompactText& operator+=(std::string_view text) { return append(text); }
+    CCompactText& operator+=(char c) { return append(&c, 1); }
+    void push_back(char c) { append(&c, 1); }
+    void clear() noexcept { SetSize(0); }
+    void reserve(std::size_t room);
+    std::size_t capacity() const noexcept;
+
+    // --- comparison and joining ---
+    // One form each (the other side taken as a view), so that a literal on either side is not ambiguous.
+    friend bool operator==(const CCompactText& a, std::string_view b) noexcept { return a.view() == b; }
+    friend std::strong_ordering operator<=>(const CCompactText& a, std::string_view b) noexcept {
+        return a.view() <=> b;
+    }
+    template <class T>
+    requires std::is_convertible_v<const T&, std::string_view>
+    friend std::string operator+(const CCompactText& a, const T& b) {
+        return Join(a.view(), std::string_view(b));
+    }
+    template <class T>
+    requires(std::is_convertible_v<const T&, std::string_view> &&
+             !std::is_same_v<T, CCompactText>) friend std::string
+    operator+(const T& a, const CCompactText& b) {
+        return Join(std::string_view(a), b.view());
+    }
+    friend std::string operator+(const CCompactText& a, char b) {
+        return Join(a.view(), std::string_view(&b, 1));
+    }
+    friend std::string operator+(char a, const CCompactText& b) {
+        return Join(std::string_view(&a, 1), b.view());
+    }
+    friend std::ostream& operator<<(std::ostream& out, const CCompactText& text);
+
+private:
+    static constexpr std::size_t kInline = 15;
+    // The last byte: 15 minus the length for a text in place (so that 15 bytes end with their zero),
+    // kHeapTag for a text on the heap.
+    static constexpr unsigned char kHeapTag = 0x80;
+    // Room on the heap is kept in the low 24 bits of the last word; kRoomUnknown: at least that much.
+    static constexpr std::uint32_t kRoomUnknown = 0xFFFFFF;
+    static_assert(std::endian::native == std::endian::little,
+                  "the tag byte is the top byte of the room word");
+
+    static std::string Join(std::string_view a, std::string_view b);
+    unsigned char InlineTag() const noexcept { return static_cast<unsigned char>(m_rep.bytes[kInline]); }
+    bool IsHeap() const noexcept { return InlineTag() == kHeapTag; }
+    void SetInline(std::size_t length) noexcept {
+        m_rep.bytes[length] = '\0';
+        m_rep.bytes[kInline] = static_cast<char>(kInline - length);
+    }
+    // Sets the length within the present room and ends the text with its zero.
+    void SetSize(std::size_t length) noexcept {
+        if (IsHeap()) {
+            m_rep.heap.size = static_cast<std::uint32_t>(length);
+            m_rep.heap.ptr[length] = '\0';
+        } else {
+            SetInline(length);
+        }
+    }
+    char* Bytes() noexcept { return IsHeap() ? m_rep.heap.ptr : m_rep.bytes; }
+    // A heap buffer of `room` bytes and the closing zero; a text over 4 GB is refused.
+    static char* NewBuffer(std::size_t room);
+    // Takes the buffer (holding `length` bytes, room for `room`) in place of the present one.
+    void Adopt(char* buffer, std::size_t length, std::size_t room) noexcept;
+    void Release() noexcept {
+        if (IsHeap()) delete[] m_rep.heap.ptr;
+    }
+
+    struct Heap {
+        char* ptr;
+        std::uint32_t size;
+        std::uint32_t roomAndTag;
+    };
+    union Rep {
+        Heap heap;
+        char bytes[16];
+    } m_rep;
+};
+static_assert(sizeof(CCompactText) == 16);

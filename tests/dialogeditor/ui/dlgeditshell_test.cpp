@@ -98,7 +98,8 @@ protected:
         dialog->GetCaption().SetTarget(piece(texts.at(0)));
         std::size_t next = 1;
         for (const auto& item : dialog->GetItems())
-            if (item->GetText().GetSource().GetText() != "\"\"" && next < texts.size())
+            if (const std::string& source = item->GetText().GetSource().GetText();
+                !source.empty() && source != "\"\"" && next < texts.size())
                 item->GetText().SetTarget(piece(texts[next++]));
     }
 

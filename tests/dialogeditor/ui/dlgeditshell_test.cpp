@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QMdiSubWindow>
 #include <optional>
 
@@ -185,6 +186,7 @@ TEST_F(DlgEditShell, AutoSaveCopiesGoToTheUsersFolderNeverToTheCurrentOne) {
 // a dialog translated to Japanese opens and measures: its texts are drawn (screenshots in a Latin and a
 // Japanese target font).
 TEST_F(DlgEditShell, OpensAndMeasuresInLatinAndJapaneseTargetFonts) {
+    const QStringList substitutedBefore = QFont::substitutions();
     CTextMeasurer* fixed = InstallFontTextMeasurer();
     struct Case {
         LCID target;
@@ -218,4 +220,7 @@ TEST_F(DlgEditShell, OpensAndMeasuresInLatinAndJapaneseTargetFonts) {
         QApplication::processEvents();
     }
     SetTextMeasurer(fixed);
+    // The stand-ins leave with the measurer: later tests draw in the faces they had.
+    for (const QString& face : QFont::substitutions())
+        if (!substitutedBefore.contains(face)) QFont::removeSubstitutions(face);
 }

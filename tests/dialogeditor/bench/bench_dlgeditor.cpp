@@ -21,6 +21,7 @@
 #include "model/ui/fonttextmeasurer.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
+#include "tests/support/benchtiming.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -29,35 +30,11 @@ constexpr int kControls = 400;
 constexpr int kRuns = 9;
 constexpr int kColumns = 10;
 
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-};
+using benchtiming::Print;
+using benchtiming::Timing;
 
 Timing Measure(const std::function<void()>& work, const std::function<void()>& reset) {
-    std::vector<double> walls, cpus;
-    for (int i = 0; i < kRuns; ++i) {
-        reset();
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ThreadMilliseconds();
-        work();
-        cpus.push_back(ThreadMilliseconds() - cpuStart);
-        walls.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
-}
-
-void Print(const char* name, const Timing& t) {
-    std::printf("%-40s %9.3f ms wall %9.3f ms cpu\n", name, t.wall, t.cpu);
+    return benchtiming::Measure(kRuns, work, reset);
 }
 
 // One statement per control, cycling through the kinds, on a grid of 10 columns.

@@ -1,9 +1,17 @@
 #include "shell/languagefonts.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
+#include <mutex>
+#include <set>
 
 #include "model/languagelist.h"
+#include "model/logging.h"
+#include "model/resourceobject.h"
+#include "model/ui/fonttextmeasurer.h"
+#include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 
 namespace {
 
@@ -15,11 +23,35 @@ int MulDivRounded(int value, int num, int den) {
     return static_cast<int>(p >= 0 ? (p + den / 2) / den : (p - den / 2) / den);
 }
 
+bool HasGuiApplication() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// One Log line per missing face and run.
+void ReportMissingFace(const std::string& face, const CLanguageRecord& record) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!reported.insert(face).second) return;
+    }
+    const std::string language =
+        record.DisplayName.empty() ? std::to_string(record.Lcid) : record.DisplayName;
+    LogMessage(
+        resmodel::Format(LoadResString(IDS_LANGUAGE_FONT_MISSING).c_str(), face.c_str(), language.c_str()));
+}
+
 } // namespace
+
+bool IsFontFaceInstalled(const std::string& face) {
+    if (!HasGuiApplication() || IsDialogFace(face)) return true;
+    const QString name = QString::fromStdString(face).left(31).trimmed();
+    return QFontDatabase::hasFamily(name) || !QFont::substitutes(name).isEmpty();
+}
 
 int LanguageFontPixelHeight() {
     int dpi = 96;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (HasGuiApplication())
         if (QScreen* screen = QGuiApplication::primaryScreen()) dpi = qRound(screen->logicalDotsPerInchY());
     return MulDivRounded(8, dpi, 72);
 }
@@ -54,6 +86,11 @@ bool CLanguageFonts::Create(LCID lcid, const CLanguageList* list) {
     const CLanguageRecord* record = (list ? list : &theLanguageList)->Find(lcid);
     if (!record) return CreateBoth(kFallbackFace, 0);
     const int charSet = static_cast<int>(record->CharSet);
+    if (!QString::fromStdString(record->FaceName).trimmed().isEmpty() &&
+        !IsFontFaceInstalled(record->FaceName)) {
+        ReportMissingFace(record->FaceName, *record);
+        return CreateBoth(kFallbackFace, 0);
+    }
     if (!CreateLanguageFont(NormalFont, record->FaceName, charSet, 400)) return CreateBoth(kFallbackFace, 0);
     if (!CreateLanguageFont(BoldFont, record->FaceName, charSet, 700)) {
         NormalFont.reset();

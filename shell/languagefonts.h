@@ -17,7 +17,7 @@ public:
     ~CLanguageFonts() = default;
 
     // (Re)makes both fonts for the language; false when no font could be made. The list searched is
-    // theLanguageList unless another is given.
+    // theLanguageList unless another is given. A face that is not installed falls back (with a Log line).
     bool Create(LCID lcid, const CLanguageList* list = nullptr);
 
     std::unique_ptr<QFont> NormalFont;
@@ -34,6 +34,11 @@ private:
 // Makes one font: 8 points at the screen's logical resolution, the weight (400 normal, 700 bold), the
 // first 31 characters of the face. False (and the slot left empty) when the font cannot be made.
 bool CreateLanguageFont(std::unique_ptr<QFont>& slot, const std::string& face, int charSet, int weight);
+
+// Whether the system can draw the face: installed, standing in through a font substitution, or one of
+// the Windows dialog faces the program draws in a stand-in. Without a GUI application: true (nothing to
+// ask). A language whose face is missing gets the "MS Sans Serif" fonts and one Log line per face.
+bool IsFontFaceInstalled(const std::string& face);
 
 // The pixel height of an 8-point font at the screen's logical resolution (96 without a screen).
 int LanguageFontPixelHeight();

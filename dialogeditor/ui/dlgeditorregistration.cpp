@@ -44,6 +44,9 @@ CDocument* OpenNewDialog(CMultiDocTemplate& docTemplate, CProject& project, CDia
     }
     // With the frame there, the title also reaches the frame's form object.
     document->SetTitle(QString::fromStdString(MakeResourceTitle(dialog)));
+    // The two panes keep each other in step.
+    if (auto* texts = dynamic_cast<CDlgTextEditor*>(frame->GetLowerPane()))
+        frame->GetDialogView()->SetTextEditor(texts);
     docTemplate.InitialUpdateFrame(frame, document, true);
     frame->MDIMaximize();
     frame->GetDialogView()->SetDialogResource(&dialog);

@@ -11,6 +11,8 @@ constexpr int kDialogDpi = 96;
 constexpr int kPointsPerInch = 72;
 const char* const kDialogFaces[] = {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2",
                                     "Microsoft Sans Serif"};
+// The face the language list gives every language by default; its dialog metrics are those above.
+const char* const kDefaultLanguageFace = "Tahoma";
 const char* const kDialogFaceStandIns[] = {"Liberation Sans", "Arimo", "Arial"};
 
 } // namespace
@@ -42,12 +44,21 @@ int CFontTextMeasurer::TextExtent(const CFontSpec& font, const std::u16string& t
         .horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
 }
 
+bool IsDialogFace(const std::string& face) {
+    const QString name = QString::fromStdString(face);
+    if (name.compare(QLatin1String(kDefaultLanguageFace), Qt::CaseInsensitive) == 0) return true;
+    for (const char* dialogFace : kDialogFaces)
+        if (name.compare(QLatin1String(dialogFace), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 void InstallDialogFaceSubstitutes() {
     QStringList standIns;
     for (const char* face : kDialogFaceStandIns)
         standIns << QString::fromLatin1(face);
     for (const char* face : kDialogFaces)
         QFont::insertSubstitutions(QString::fromLatin1(face), standIns);
+    QFont::insertSubstitutions(QString::fromLatin1(kDefaultLanguageFace), standIns);
 }
 
 CTextMeasurer* InstallFontTextMeasurer() {

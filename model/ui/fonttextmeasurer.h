@@ -25,5 +25,9 @@ CTextMeasurer* InstallFontTextMeasurer();
 
 // The faces Windows dialogs name ("MS Sans Serif", "MS Shell Dlg", ...) are not on this system: they
 // are drawn and measured in a face of nearly their widths (Liberation Sans, which has Arial's), else
-// whatever fontconfig gives.
+// whatever fontconfig gives. At 8 points Liberation Sans gives the dialog base units 6 x 13 that these
+// faces give on Windows (DejaVu Sans, fontconfig's default, gives 7 x 13). "Tahoma", the language
+// list's default face, stands in the same way.
 void InstallDialogFaceSubstitutes();
+// Whether the face is one of those (compared without case).
+bool IsDialogFace(const std::string& face);

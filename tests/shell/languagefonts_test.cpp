@@ -3,35 +3,52 @@
 
 #include "model/languagelist.h"
 #include "shell/languagefonts.h"
+#include "tests/support/fakes.h"
 
 TEST(LanguageFonts, FacesFromTheListWithFallbackForUnknownAndSystemDefault) {
+    CTestApp app;
     CLanguageList list;
-    list.Add({1041, 128, "MS Gothic", "Japanese", "JA"});
+    list.Add({1041, 128, "DejaVu Sans", "Japanese", "JA"}); // installed by scripts/setup
+    list.Add({1030, 0, "Tahoma", "Danish", "DA"});          // the list's default face: drawn in a stand-in
     list.Add({1049, 204, "A Face Name Longer Than Thirty-One Characters", "Russian", "RU"});
     list.Add({1036, 0, "   ", "French", "FR"}); // a face that cannot make a font
 
     CLanguageFonts fonts;
     ASSERT_TRUE(fonts.Create(1041, &list));
     ASSERT_TRUE(fonts.NormalFont && fonts.BoldFont);
-    EXPECT_EQ(fonts.NormalFont->family(), "MS Gothic");
+    EXPECT_EQ(fonts.NormalFont->family(), "DejaVu Sans");
     EXPECT_EQ(fonts.NormalFont->weight(), QFont::Normal);
     EXPECT_EQ(fonts.BoldFont->weight(), QFont::Bold);
     EXPECT_EQ(fonts.NormalFont->pixelSize(), LanguageFontPixelHeight());
     EXPECT_EQ(fonts.CharSet(), 128);
+    ASSERT_TRUE(fonts.Create(1030, &list));
+    EXPECT_EQ(fonts.NormalFont->family(), "Tahoma");
 
-    ASSERT_TRUE(fonts.Create(1049, &list));
-    EXPECT_EQ(fonts.NormalFont->family().size(), 31);
+    // A face is cut to 31 characters.
+    std::unique_ptr<QFont> font;
+    ASSERT_TRUE(CreateLanguageFont(font, "A Face Name Longer Than Thirty-One Characters", 204, 400));
+    EXPECT_EQ(font->family().size(), 31);
 
     struct Case {
         LCID lcid;
         const char* why;
-    } fallbacks[] = {{2048, "system default locale"}, {1055, "not in the list"}, {1036, "font not made"}};
+    } fallbacks[] = {{2048, "system default locale"},
+                     {1055, "not in the list"},
+                     {1036, "font not made"},
+                     {1049, "face not installed"}};
     for (const Case& c : fallbacks) {
         ASSERT_TRUE(fonts.Create(c.lcid, &list)) << c.why;
         EXPECT_EQ(fonts.NormalFont->family(), "MS Sans Serif") << c.why;
         EXPECT_EQ(fonts.BoldFont->weight(), QFont::Bold) << c.why;
         EXPECT_EQ(fonts.CharSet(), 0) << c.why;
     }
+    // Only the missing face is told, once however often its fonts are made.
+    ASSERT_TRUE(fonts.Create(1049, &list));
+    const std::vector<std::string> log = app.output.Texts(OutputPane::Log);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0],
+              "The font \"A Face Name Longer Than Thirty-One Characters\" of Russian is not installed; "
+              "\"MS Sans Serif\" is used instead.");
 }
 
 TEST(LanguageFonts, EightPointsAtTheScreenResolution) {

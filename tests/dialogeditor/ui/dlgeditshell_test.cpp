@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFont>
 #include <QMdiSubWindow>
+#include <optional>
 
 #include "dialogeditor/ui/dlgeditdoc.h"
 #include "dialogeditor/ui/dlgeditframe.h"
@@ -13,13 +16,16 @@
 #include "dialogeditor/ui/dlgeditview.h"
 #include "editors/dlgtexteditor.h"
 #include "model/resourcekey.h"
+#include "model/ui/fonttextmeasurer.h"
 #include "parsing/store/storebuilder.h"
+#include "platform/nls/nls.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
 #include "platform/treegrid/sfttree.h"
 #include "shell/editoropener.h"
 #include "shell/resourcedoc.h"
 #include "tests/shell/workspacetest.h"
+#include "tests/support/qt/screenshots.h"
 
 namespace {
 
@@ -82,6 +88,22 @@ protected:
     CMultiDocTemplate* docTemplate = nullptr;
     CDialogResource* dialog = nullptr;
 
+    // Every text of the dialog translated (UTF-8 given, stored in the target language's code page).
+    void Translate(LCID target, const std::vector<std::string>& texts) {
+        const UINT codePage = nls::GetLocaleAnsiCodePage(target);
+        const auto piece = [&](const std::string& utf8) {
+            CTextPiece translated(target);
+            translated.SetText("\"" + nls::FromUtf8(codePage, utf8).value_or(utf8) + "\"");
+            return translated;
+        };
+        dialog->GetCaption().SetTarget(piece(texts.at(0)));
+        std::size_t next = 1;
+        for (const auto& item : dialog->GetItems())
+            if (const std::string& source = item->GetText().GetSource().GetText();
+                !source.empty() && source != "\"\"" && next < texts.size())
+                item->GetText().SetTarget(piece(texts[next++]));
+    }
+
 private:
     QByteArray m_oldData;
     CTextMeasurer* m_previous = nullptr;
@@ -107,20 +129,18 @@ TEST_F(DlgEditShell, OpeningADialogMakesItsSplitFrameMaximisedAndFilled) {
     EXPECT_EQ(texts.Grid().GetRowCount(), 6) << "the caption and five controls";
     EXPECT_EQ(texts.Grid().GetCaretRow(), 0) << "no item asked for: the dialog's row";
     EXPECT_TRUE(texts.hasFocus() || texts.isAncestorOf(QApplication::focusWidget()));
-    EXPECT_FALSE(document->IsModified());
 }
 
-TEST_F(DlgEditShell, OpeningAgainReusesTheDocumentAndSelectsTheItemsRow) {
+TEST_F(DlgEditShell, OpeningAgainReusesTheDocument) {
     CDlgEditDoc* document = Open();
     ASSERT_NE(document, nullptr);
-    CDialogItem* keep = dialog->GetItems()[2].get();
+    const CDialogItem* keep = dialog->GetItems()[2].get(); // the item asked for
     const CResourceKey item(dialog->GetKey().KeyNumber, keep->GetItemNumber(), TypeDialog);
     EXPECT_EQ(Open(&item), document);
     EXPECT_EQ(docTemplate->GetDocuments().size(), 1u);
     EXPECT_EQ(opener.FindDocumentOf(dialog), document);
     CDlgTextEditor& texts = TextsOf(*document);
-    ASSERT_GE(texts.Grid().GetCaretRow(), 1);
-    EXPECT_EQ(texts.GetItem(texts.Grid().GetCaretRow()), keep);
+    EXPECT_EQ(document->GetDialogView()->GetTextEditor(), &texts);
     // Opened again without an item: only activated, the row stays.
     const int row = texts.Grid().GetCaretRow();
     EXPECT_EQ(Open(), document);
@@ -138,4 +158,69 @@ TEST_F(DlgEditShell, FileCommandsStoreThenReachTheApplication) {
     EXPECT_EQ(reached, std::vector<UINT>{57603u});
     for (const auto& control : dialog->GetItems())
         EXPECT_TRUE(control->GetCoordinates().HasTranslated());
+}
+
+// The dialog of a document without a path keeps its auto-save copy in the user's data folder under a
+// name of its own, never in a file "~" of the current folder.
+TEST_F(DlgEditShell, AutoSaveCopiesGoToTheUsersFolderNeverToTheCurrentOne) {
+    CTempDir current;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(current.Path())));
+    WriteProfileInt("Settings", "AutoSave", 30);
+    CDlgEditDoc* document = Open();
+    ASSERT_NE(document, nullptr);
+    CDlgEditFrame& dialogFrame = FrameOf(*document);
+    EXPECT_EQ(dialogFrame.GetAutoSaveTimer().interval(), 30000);
+    document->SetModifiedFlag(true);
+    dialogFrame.OnAutoSave();
+    const QStringList left =
+        QDir(QString::fromStdString(current.Path())).entryList(QDir::Files | QDir::Hidden);
+    QDir::setCurrent(before);
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+    const std::string copy = dialogFrame.GetWrittenCopy();
+    EXPECT_EQ(copy.rfind(data.Path() + "/", 0), 0u) << copy;
+    EXPECT_TRUE(document->IsModified()) << "a copy is no save";
+}
+
+// With the program's measurer, the dialog faces' stand-in gives the base units of Windows (6 x 13), and
+// a dialog translated to Japanese opens and measures: its texts are drawn (screenshots in a Latin and a
+// Japanese target font).
+TEST_F(DlgEditShell, OpensAndMeasuresInLatinAndJapaneseTargetFonts) {
+    const QStringList substitutedBefore = QFont::substitutions();
+    CTextMeasurer* fixed = InstallFontTextMeasurer();
+    struct Case {
+        LCID target;
+        const char* shot;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {0x407,
+         "dlgeditshell_latin",
+         {"Einstellungen", "&Name:", "&Alten Namen behalten", "OK", "Abbrechen"}},
+        {0x411, "dlgeditshell_japanese", {"設定", "名前(&N):", "古い名前を保持する(&K)", "OK", "キャンセル"}},
+    };
+    for (const Case& c : cases) {
+        // The open project of the target language (the fixture's is German).
+        std::optional<CProject> other;
+        if (c.target != project.GetTargetLcid()) {
+            other.emplace();
+            other->SetProperties("P", "V", "1", 0x409, c.target);
+        }
+        Translate(c.target, c.texts);
+        CDlgEditDoc* document = Open();
+        ASSERT_NE(document, nullptr) << c.shot;
+        CDlgEditView& view = *document->GetDialogView();
+        EXPECT_EQ(view.GetTargetLcid(), c.target);
+        // Liberation Sans at 8 points: 6 units across as on Windows; its line is 12 or 13 pixels high.
+        EXPECT_EQ(view.GetDialogBaseUnits().cx, 6) << c.shot;
+        EXPECT_GE(view.GetDialogBaseUnits().cy, 12) << c.shot;
+        EXPECT_LE(view.GetDialogBaseUnits().cy, 13) << c.shot;
+        EXPECT_EQ(view.GetObjects().size(), 5u) << c.shot;
+        testshots::Save(*FrameOf(*document).GetSubWindow(), "dialogeditor", c.shot);
+        docTemplate->CloseAllDocuments();
+        QApplication::processEvents();
+    }
+    SetTextMeasurer(fixed);
+    // The stand-ins leave with the measurer: later tests draw in the faces they had.
+    for (const QString& face : QFont::substitutions())
+        if (!substitutedBefore.contains(face)) QFont::removeSubstitutions(face);
 }

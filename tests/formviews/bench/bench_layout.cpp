@@ -14,6 +14,7 @@
 #include "formviews/layoutgeometry.h"
 #include "formviews/zedavuvez.h"
 #include "resources/stringids.h"
+#include "tests/support/benchtiming.h"
 
 namespace {
 
@@ -21,37 +22,11 @@ constexpr int kObjects = 500;
 constexpr int kGroups = 20;
 constexpr int kRuns = 15;
 
-// The processor time of this thread in milliseconds (not inflated by other programs on a shared machine).
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
+using benchtiming::Print;
+using benchtiming::Timing;
 
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-};
-
-// The medians of the wall time and of the thread's processor time.
 Timing Measure(const std::function<void()>& work, const std::function<void()>& reset) {
-    std::vector<double> walls, cpus;
-    for (int i = 0; i < kRuns; ++i) {
-        reset();
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ThreadMilliseconds();
-        work();
-        cpus.push_back(ThreadMilliseconds() - cpuStart);
-        walls.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
-}
-
-void Print(const char* name, const Timing& t) {
-    std::printf("%-34s %9.3f ms wall %9.3f ms cpu\n", name, t.wall, t.cpu);
+    return benchtiming::Measure(kRuns, work, reset);
 }
 
 // 500 objects of 10 x 6 on a 1200 x 1200 form, grouped in 20 runs of 25; all selected.

@@ -121,7 +121,9 @@ CHyperOb* CDlgEditView::GetCurrentItemObject(int* selectedCount) {
 }
 
 DlgUnitRect CDlgEditView::UnitsOfClientRect(const CRect& clientRect) const {
-    CTransCoord scratch;
+    // A scratch record with a source set (a target is only written where the source has a value).
+    const CCoordinates zero = UnitCoordinates({});
+    CTransCoord scratch(zero.GetX(), zero.GetY(), zero.GetWidth(), zero.GetHeight());
     RectToCoordinates(clientRect, scratch);
     const CCoordinates& units = scratch.GetTranslated();
     return {units.GetXValue(), units.GetYValue(), units.GetWidthValue(), units.GetHeightValue()};

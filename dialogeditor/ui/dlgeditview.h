@@ -107,7 +107,10 @@ public:
 
     // IDlgItemSheetView: what the item property sheet asks of the view.
     CHyperOb* GetCurrentItemObject(int* selectedCount) override;
-    CHyperOb* GetHighlightedItemObject() const override { return m_highlighted; }
+    // (Null once the object is gone, as after an Undo that replaced the objects.)
+    CHyperOb* GetHighlightedItemObject() const override {
+        return m_highlighted && FindObjectIndex(m_highlighted) >= 0 ? m_highlighted : nullptr;
+    }
     DlgItemFields DescribeObject(CHyperOb* object) override;
     DlgItemFields DescribeDialog() override;
     void ApplyObjectUnits(CHyperOb* object, const DlgUnitRect& units) override;

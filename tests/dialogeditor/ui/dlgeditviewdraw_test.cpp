@@ -418,6 +418,13 @@ TEST_F(DlgEditViewDraw, TextGridRowHighlightsItsObjectAndAClickSelectsTheRow) {
     ASSERT_EQ(view->GetKeyObject(), check);
     view->PaintCanvas();
     EXPECT_EQ(editor.GetItem(editor.Grid().GetCaretRow()), dialog->GetItem(5));
+    // A text typed in the grid reaches the control's object.
+    IDialogFormObject* linked = view->FindObjectForItem(dialog->GetItem(5));
+    ASSERT_NE(linked, nullptr);
+    linked->SetText("&Keep me", 0x409);
+    std::string caption;
+    EXPECT_TRUE(check->GetText(caption));
+    EXPECT_EQ(caption, "&Keep me");
     view->SetTextEditor(nullptr);
 }
 

@@ -6,11 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,44 +16,17 @@
 #include "dialogeditor/ui/staticobjects.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
+#include "tests/support/benchtiming.h"
 #include "tests/support/fakes.h"
 
 namespace {
 
+using benchtiming::Print;
+using benchtiming::Timing;
+
 constexpr int kControls = 400;
 constexpr int kRuns = 9;
 constexpr int kColumns = 20;
-
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-};
-
-Timing Measure(const std::function<void()>& work, const std::function<void()>& reset) {
-    std::vector<double> walls, cpus;
-    for (int i = 0; i < kRuns; ++i) {
-        reset();
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ThreadMilliseconds();
-        work();
-        cpus.push_back(ThreadMilliseconds() - cpuStart);
-        walls.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
-}
-
-void Print(const char* name, const Timing& t) {
-    std::printf("%-36s %9.3f ms wall %9.3f ms cpu\n", name, t.wall, t.cpu);
-}
 
 // A captioned dialog of 400 controls in a grid of 20 columns, the kinds taken in turn.
 std::string GenerateScript() {
@@ -102,7 +71,8 @@ int main(int argc, char** argv) {
     }
     auto* dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
 
-    const Timing parse = Measure(
+    const Timing parse = benchtiming::Measure(
+        kRuns,
         [&] {
             CResourceStore other{0x409, false};
             CStoreBuilder(other).ParseRCText(script, "many.rc");
@@ -115,7 +85,8 @@ int main(int argc, char** argv) {
         view = nullptr;
         document.reset();
     };
-    const Timing open = Measure(
+    const Timing open = benchtiming::Measure(
+        kRuns,
         [&] {
             view = new CDlgEditView;
             document->AddView(view);
@@ -128,8 +99,10 @@ int main(int argc, char** argv) {
             document = std::make_unique<CDlgEditDoc>();
         });
     std::printf("dialog: %zu items, %zu objects\n", dialog->GetItems().size(), view->GetObjects().size());
-    const Timing repaint = Measure([&] { view->PaintCanvas(); }, [] {});
-    const Timing fill = Measure(
+    const Timing repaint = benchtiming::Measure(
+        kRuns, [&] { view->PaintCanvas(); }, [] {});
+    const Timing fill = benchtiming::Measure(
+        kRuns,
         [&] {
             QImage image(1200, 800, QImage::Format_RGB32);
             image.fill(Qt::white);

@@ -4,55 +4,22 @@
 // object, the least a snapshot does). Usage: bench_layout (run by hand; the target is 10 ms each in a Release
 // build).
 #include <QApplication>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 #include <vector>
 
 #include "formviews/layoutgeometry.h"
 #include "formviews/zedavuvez.h"
 #include "resources/stringids.h"
+#include "tests/support/benchtiming.h"
 
 namespace {
+
+using benchtiming::Print;
+using benchtiming::Timing;
 
 constexpr int kObjects = 500;
 constexpr int kGroups = 20;
 constexpr int kRuns = 15;
-
-// The processor time of this thread in milliseconds (not inflated by other programs on a shared machine).
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-};
-
-// The medians of the wall time and of the thread's processor time.
-Timing Measure(const std::function<void()>& work, const std::function<void()>& reset) {
-    std::vector<double> walls, cpus;
-    for (int i = 0; i < kRuns; ++i) {
-        reset();
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ThreadMilliseconds();
-        work();
-        cpus.push_back(ThreadMilliseconds() - cpuStart);
-        walls.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
-}
-
-void Print(const char* name, const Timing& t) {
-    std::printf("%-34s %9.3f ms wall %9.3f ms cpu\n", name, t.wall, t.cpu);
-}
 
 // 500 objects of 10 x 6 on a 1200 x 1200 form, grouped in 20 runs of 25; all selected.
 void BuildForm(CZedavUvez& view) {
@@ -85,19 +52,24 @@ int main(int argc, char** argv) {
     std::printf("form: %zu objects, %zu selected\n", view.GetObjects().size(), view.GetSelection().size());
     const auto none = [] {};
     // The reference: a copy of every object, the least a snapshot of the form does.
-    const Timing reference = Measure(
+    const Timing reference = benchtiming::Measure(
+        kRuns,
         [&] {
             for (CHyperOb* object : view.GetObjects())
                 delete object->Clone();
         },
         none);
     std::unique_ptr<CUndoRecord> record;
-    const Timing take = Measure([&] { record = view.MakeUndoRecord(IDS_UNDO_MOVE_RESIZE); }, none);
-    const Timing apply = Measure([&] { view.ApplyUndoRecord(std::move(record)); },
-                                 [&] { record = view.MakeUndoRecord(IDS_UNDO_MOVE_RESIZE); });
-    const Timing align = Measure([&] { view.AlignSelection(kAlignTop, nullptr); }, none);
+    const Timing take = benchtiming::Measure(
+        kRuns, [&] { record = view.MakeUndoRecord(IDS_UNDO_MOVE_RESIZE); }, none);
+    const Timing apply = benchtiming::Measure(
+        kRuns, [&] { view.ApplyUndoRecord(std::move(record)); },
+        [&] { record = view.MakeUndoRecord(IDS_UNDO_MOVE_RESIZE); });
+    const Timing align = benchtiming::Measure(
+        kRuns, [&] { view.AlignSelection(kAlignTop, nullptr); }, none);
     int step = 0;
-    const Timing arrow = Measure(
+    const Timing arrow = benchtiming::Measure(
+        kRuns,
         [&] { view.OnKeyDownEdit(++step % 2 ? layoutkeys::kRight : layoutkeys::kLeft, 1, FALSE, FALSE); },
         none);
     Print("reference (copy every object)", reference);

@@ -158,8 +158,9 @@ private:
     // The sheet shows with its frame and hides when another frame is activated.
     void FollowFrameActivation();
     void RegisterSheetCommands();
-    // The caption's text (quotes removed) and whether it shows the target language.
-    std::string CaptionText(bool* target) const;
+    // The caption's text (quotes removed) and whether it shows the target language: the target when it
+    // is translated, for the drawn caption only when it is not also marked source = target.
+    std::string CaptionText(bool drawn, bool* target) const;
     DlgUnitRect UnitsOfClientRect(const CRect& clientRect) const;
 
     CDlgTextEditor* m_textEditor = nullptr;

@@ -111,7 +111,10 @@ public:
 
     // IDlgItemSheetView: what the item property sheet asks of the view.
     CHyperOb* GetCurrentItemObject(int* selectedCount) override;
-    CHyperOb* GetHighlightedItemObject() const override { return m_highlighted; }
+    // (Null once the object is gone, as after an Undo that replaced the objects.)
+    CHyperOb* GetHighlightedItemObject() const override {
+        return m_highlighted && FindObjectIndex(m_highlighted) >= 0 ? m_highlighted : nullptr;
+    }
     DlgItemFields DescribeObject(CHyperOb* object) override;
     DlgItemFields DescribeDialog() override;
     void ApplyObjectUnits(CHyperOb* object, const DlgUnitRect& units) override;
@@ -159,8 +162,9 @@ private:
     // The sheet shows with its frame and hides when another frame is activated.
     void FollowFrameActivation();
     void RegisterSheetCommands();
-    // The caption's text (quotes removed) and whether it shows the target language.
-    std::string CaptionText(bool* target) const;
+    // The caption's text (quotes removed) and whether it shows the target language: the target when it
+    // is translated, for the drawn caption only when it is not also marked source = target.
+    std::string CaptionText(bool drawn, bool* target) const;
     DlgUnitRect UnitsOfClientRect(const CRect& clientRect) const;
 
     CDlgTextEditor* m_textEditor = nullptr;

@@ -115,7 +115,7 @@ void CDlgEditView::DrawDialogFrame(CDC& dc) {
     auto* painterDC = dynamic_cast<CPainterDC*>(&dc);
     if (HasCaption() && painterDC) {
         bool target = false;
-        const std::string caption = CaptionText(&target);
+        const std::string caption = CaptionText(true, &target);
         const CLanguageFonts& fonts = target ? m_targetFonts : m_sourceFonts;
         CRect bar = m_layout->GetCaptionRect();
         dc.LPtoDP(&bar);

@@ -121,7 +121,9 @@ CHyperOb* CDlgEditView::GetCurrentItemObject(int* selectedCount) {
 }
 
 DlgUnitRect CDlgEditView::UnitsOfClientRect(const CRect& clientRect) const {
-    CTransCoord scratch;
+    // A scratch record with a source set (a target is only written where the source has a value).
+    const CCoordinates zero = UnitCoordinates({});
+    CTransCoord scratch(zero.GetX(), zero.GetY(), zero.GetWidth(), zero.GetHeight());
     RectToCoordinates(clientRect, scratch);
     const CCoordinates& units = scratch.GetTranslated();
     return {units.GetXValue(), units.GetYValue(), units.GetWidthValue(), units.GetHeightValue()};
@@ -147,10 +149,10 @@ DlgItemFields CDlgEditView::DescribeObject(CHyperOb* object) {
     return fields;
 }
 
-std::string CDlgEditView::CaptionText(bool* target) const {
+std::string CDlgEditView::CaptionText(bool drawn, bool* target) const {
     if (!m_dialog) return {};
     const CTransPiece& caption = m_dialog->GetCaption();
-    const bool translated = caption.IsTranslated();
+    const bool translated = drawn ? ShowsTarget(caption) : caption.IsTranslated();
     if (target) *target = translated;
     std::string text = translated ? caption.GetTarget().GetSymbolOrText() : caption.GetSymbolOrText();
     StripQuotes(text);
@@ -161,7 +163,7 @@ DlgItemFields CDlgEditView::DescribeDialog() {
     DlgItemFields fields;
     if (!m_dialog || !m_layout) return fields;
     bool target = false;
-    const std::string caption = CaptionText(&target);
+    const std::string caption = CaptionText(false, &target);
     fields.caption =
         painted::DisplayText(caption, nls::GetLocaleAnsiCodePage(target ? m_targetLcid : m_sourceLcid));
     fields.identifier = QString::fromStdString(m_dialog->GetIdText());

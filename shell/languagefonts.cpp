@@ -89,7 +89,8 @@ bool CLanguageFonts::Create(LCID lcid, const CLanguageList* list) {
     if (!QString::fromStdString(record->FaceName).trimmed().isEmpty() &&
         !IsFontFaceInstalled(record->FaceName)) {
         ReportMissingFace(record->FaceName, *record);
-        return CreateBoth(kFallbackFace, 0);
+        // The stand-in face keeps the language's character set: the texts stay in its code page.
+        return CreateBoth(kFallbackFace, charSet);
     }
     if (!CreateLanguageFont(NormalFont, record->FaceName, charSet, 400)) return CreateBoth(kFallbackFace, 0);
     if (!CreateLanguageFont(BoldFont, record->FaceName, charSet, 700)) {

@@ -20,7 +20,7 @@ namespace {
 constexpr LCID kDefaultLcid = 0x409;
 constexpr int kNormalWeight = 400;
 constexpr int kBoldWeight = 700;
-constexpr const char* kFallbackFace = "MS Sans Serif";
+constexpr const char* kFallbackFace = kDialogFallbackFace;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0;
 
@@ -83,11 +83,7 @@ void CDlgEditView::SetDialogResource(CDialogResource* dialog) {
 }
 
 CFontSpec CDlgEditView::TargetFontSpec() const {
-    CFontSpec spec;
-    spec.face = m_targetFonts.NormalFont ? m_targetFonts.NormalFont->family().toStdString() : kFallbackFace;
-    spec.weight = kNormalWeight;
-    spec.charset = m_targetFonts.CharSet();
-    return spec;
+    return FontSpecOf(m_targetFonts);
 }
 
 LOGFONT CDlgEditView::LogFontOf(FontSide side) const {

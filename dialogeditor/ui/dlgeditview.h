@@ -25,6 +25,9 @@ class QImage;
 class ITrackWindow;
 class QPrinter;
 
+// The face a dialog is measured in when its language has no font.
+inline constexpr const char* kDialogFallbackFace = "MS Sans Serif";
+
 class CDlgEditView : public CZedavUvez, public IDialogEditorPeer, public IDlgItemSheetView {
     Q_OBJECT
 public:

@@ -140,11 +140,12 @@ void CDlgEditView::OnCentreInView(BOOL horizontal) {
 // ---- Size to Content ----------------------------------------------------------------------------------
 
 CFontSpec CDlgEditView::FontSpecOf(const CLanguageFonts& fonts) const {
-    CFontSpec spec;
-    spec.face = fonts.NormalFont ? fonts.NormalFont->family().toStdString() : std::string("MS Sans Serif");
-    spec.weight = kNormalWeight;
-    spec.charset = fonts.CharSet();
-    return spec;
+    CFontSpec font;
+    font.face =
+        fonts.NormalFont ? fonts.NormalFont->family().toStdString() : std::string(kDialogFallbackFace);
+    font.weight = kNormalWeight;
+    font.charset = fonts.CharSet();
+    return font;
 }
 
 void CDlgEditView::OnSizeToContent() {

@@ -29,18 +29,21 @@ TEST(LanguageFonts, FacesFromTheListWithFallbackForUnknownAndSystemDefault) {
     ASSERT_TRUE(CreateLanguageFont(font, "A Face Name Longer Than Thirty-One Characters", 204, 400));
     EXPECT_EQ(font->family().size(), 31);
 
+    // A face that is not installed keeps its language's character set, so that the texts are still
+    // read in the language's code page.
     struct Case {
         LCID lcid;
+        int charSet;
         const char* why;
-    } fallbacks[] = {{2048, "system default locale"},
-                     {1055, "not in the list"},
-                     {1036, "font not made"},
-                     {1049, "face not installed"}};
+    } fallbacks[] = {{2048, 0, "system default locale"},
+                     {1055, 0, "not in the list"},
+                     {1036, 0, "font not made"},
+                     {1049, 204, "face not installed"}};
     for (const Case& c : fallbacks) {
         ASSERT_TRUE(fonts.Create(c.lcid, &list)) << c.why;
         EXPECT_EQ(fonts.NormalFont->family(), "MS Sans Serif") << c.why;
         EXPECT_EQ(fonts.BoldFont->weight(), QFont::Bold) << c.why;
-        EXPECT_EQ(fonts.CharSet(), 0) << c.why;
+        EXPECT_EQ(fonts.CharSet(), c.charSet) << c.why;
     }
     // Only the missing face is told, once however often its fonts are made.
     ASSERT_TRUE(fonts.Create(1049, &list));

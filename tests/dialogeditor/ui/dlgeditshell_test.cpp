@@ -15,6 +15,7 @@
 #include "dialogeditor/ui/dlgeditorregistration.h"
 #include "dialogeditor/ui/dlgeditview.h"
 #include "editors/dlgtexteditor.h"
+#include "model/languagelist.h"
 #include "model/resourcekey.h"
 #include "model/ui/fonttextmeasurer.h"
 #include "parsing/store/storebuilder.h"
@@ -188,6 +189,8 @@ TEST_F(DlgEditShell, AutoSaveCopiesGoToTheUsersFolderNeverToTheCurrentOne) {
 TEST_F(DlgEditShell, OpensAndMeasuresInLatinAndJapaneseTargetFonts) {
     const QStringList substitutedBefore = QFont::substitutions();
     CTextMeasurer* fixed = InstallFontTextMeasurer();
+    // The language list as the program loads it with its settings: the fonts' faces and character sets.
+    if (theLanguageList.GetCount() == 0) theLanguageList.LoadDefaults();
     struct Case {
         LCID target;
         const char* shot;

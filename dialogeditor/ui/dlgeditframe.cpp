@@ -57,3 +57,10 @@ void CDlgEditFrame::OnSplitterMoved() {
     SendMessage(m_lowerPane, kPaneLayoutMessage);
     m_lowerPane->update();
 }
+
+void CDlgEditFrame::resizeEvent(QResizeEvent* event) {
+    CDocument* document = m_dialogView ? m_dialogView->GetDocument() : nullptr;
+    const bool wasModified = document && document->IsModified();
+    CHyperFrame::resizeEvent(event);
+    if (document) document->SetModifiedFlag(wasModified);
+}

@@ -34,11 +34,16 @@ public:
 
     QSplitter* GetSplitter() const { return m_splitter; }
     CDlgEditView* GetDialogView() const { return m_dialogView; }
+
     CView* GetLowerPane() const { return m_lowerPane; }
 
     // What makes the lower pane (the program installs the dialog text editor); an empty view when none.
     using PaneFactory = std::function<CView*()>;
     static void SetLowerPaneFactory(PaneFactory factory);
+
+protected:
+    // The window's size is not the dialog's: resizing the frame leaves nothing new to save.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnSplitterMoved();

@@ -118,6 +118,7 @@ TEST_F(DlgEditShell, OpeningADialogMakesItsSplitFrameMaximisedAndFilled) {
     EXPECT_EQ(opener.GetTemplate(TypeDialog), docTemplate);
     EXPECT_EQ(document->GetProject(), &project);
     EXPECT_EQ(document->GetDialog(), dialog);
+    EXPECT_FALSE(document->IsModified()) << "opening moves nothing";
     EXPECT_EQ(document->GetTitle(), QString::fromStdString(MakeResourceTitle(*dialog)));
     CDlgEditFrame& dialogFrame = FrameOf(*document);
     EXPECT_TRUE(dialogFrame.GetSubWindow()->isMaximized());

@@ -136,9 +136,13 @@ TEST_F(DlgEditShell, OpeningADialogMakesItsSplitFrameMaximisedAndFilled) {
 TEST_F(DlgEditShell, OpeningAgainReusesTheDocument) {
     CDlgEditDoc* document = Open();
     ASSERT_NE(document, nullptr);
+    CItemCounters counters; // the numbers a project gives the items
+    dialog->NumberItems(counters);
     const CDialogItem* keep = dialog->GetItems()[2].get(); // the item asked for
     const CResourceKey item(dialog->GetKey().KeyNumber, keep->GetItemNumber(), TypeDialog);
     EXPECT_EQ(Open(&item), document);
+    EXPECT_EQ(TextsOf(*document).GetItem(TextsOf(*document).Grid().GetCaretRow()), keep)
+        << "the row of the item asked for";
     EXPECT_EQ(docTemplate->GetDocuments().size(), 1u);
     EXPECT_EQ(opener.FindDocumentOf(dialog), document);
     CDlgTextEditor& texts = TextsOf(*document);

@@ -30,6 +30,7 @@
 #include "resources/stringids.h"
 #include "tests/dialogeditor/ui/dlgeditfixture.h"
 #include "tests/formviews/layoutfixture.h"
+#include "tests/formviews/viewportmouse.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
@@ -54,7 +55,7 @@ CDlgEditView* OpenShown(CDlgEditDoc& document, CDialogResource* dialog) {
     return view;
 }
 
-class DlgEditViewCommands : public dlgedittest::ViewFixture {
+class DlgEditViewCommands : public dlgedittest::ViewFixture, public layouttest::CViewportMouse {
 protected:
     void SetUp() override {
         ViewFixture::SetUp();
@@ -75,27 +76,6 @@ protected:
         return ui.enabled;
     }
 
-    void Press(CPoint p, Qt::KeyboardModifiers keys = {}, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mousePress(viewport, button, keys, QPoint(p.x, p.y));
-    }
-    void Move(CPoint p) {
-        const QPoint at(p.x, p.y);
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &move);
-    }
-    void Release(CPoint p, Qt::KeyboardModifiers keys = {}) {
-        QTest::mouseRelease(viewport, Qt::LeftButton, keys, QPoint(p.x, p.y));
-    }
-    void Click(CPoint p, Qt::KeyboardModifiers keys = {}) {
-        Press(p, keys);
-        Release(p, keys);
-    }
-    void Drag(CPoint from, CPoint to) {
-        Press(from);
-        Move(CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
-        Move(to);
-        Release(to);
-    }
     // A point over each handle of the frame tracker (the view is not scrolled).
     std::map<int, CPoint> FrameHandles() {
         std::map<int, CPoint> found;
@@ -109,8 +89,6 @@ protected:
             }
         return found;
     }
-
-    QWidget* viewport = nullptr;
 };
 
 } // namespace

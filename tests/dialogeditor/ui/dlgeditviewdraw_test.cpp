@@ -81,6 +81,15 @@ bool Near(QRgb a, QRgb b, int tolerance) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
+// The pixels of the caption text's colour where the caption's text starts (the caption bar's first 100
+// pixels across, from 4 in).
+int CaptionTextPixels(const QImage& canvas, const CRect& bar) {
+    int white = 0;
+    for (int x = bar.left + 4; x < bar.left + 100; ++x)
+        for (int y = bar.top; y < bar.bottom; ++y)
+            white += canvas.pixel(x, y) == Rgb(GetSysColor(COLOR_CAPTIONTEXT));
+    return white;
+}
 
 class DlgEditViewDraw : public dlgedittest::ViewFixture {
 protected:
@@ -116,10 +125,7 @@ TEST_F(DlgEditViewDraw, CaptionGradientTextAndRaisedEdge) {
     const CRect bar = view->GetLayout()->GetCaptionRect();
     EXPECT_TRUE(Near(canvas.pixel(bar.left, bar.top + 1), Rgb(kCaptionStart), 8));
     EXPECT_TRUE(Near(canvas.pixel(bar.right - 1, bar.top + 1), Rgb(kCaptionEnd), 8));
-    int white = 0;
-    for (int x = bar.left + 4; x < bar.left + 100; ++x)
-        for (int y = bar.top; y < bar.bottom; ++y)
-            white += canvas.pixel(x, y) == Rgb(GetSysColor(COLOR_CAPTIONTEXT));
+    const int white = CaptionTextPixels(canvas, bar);
     EXPECT_GT(white, 20) << "the caption text";
     const CRect outer = view->GetOuterRect();
     const int y = (outer.top + outer.bottom) / 2;
@@ -227,10 +233,7 @@ TEST_F(DlgEditViewDraw, JapaneseTargetTexts) {
     Open(0);
     const QImage canvas = view->PaintCanvas();
     const CRect bar = view->GetLayout()->GetCaptionRect();
-    int white = 0;
-    for (int x = bar.left + 4; x < bar.left + 100; ++x)
-        for (int y = bar.top; y < bar.bottom; ++y)
-            white += canvas.pixel(x, y) == Rgb(GetSysColor(COLOR_CAPTIONTEXT));
+    const int white = CaptionTextPixels(canvas, bar);
     EXPECT_GT(white, 20) << "the translated caption";
     testshots::Save(*view, "dialogeditor", "dlgeditview-japanese");
     SetOpenProjectInfo(previous);

@@ -12,6 +12,7 @@
 #include "platform/framework/gdi/dc.h"
 #include "resources/stringids.h"
 #include "tests/formviews/layoutfixture.h"
+#include "tests/formviews/viewportmouse.h"
 #include "tests/support/qt/screenshots.h"
 
 using namespace layouttest;
@@ -40,7 +41,7 @@ QColor ColourOf(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-class MouseFixture : public LayoutFixture {
+class MouseFixture : public LayoutFixture, public CViewportMouse {
 public:
     MouseFixture() {
         view.resize(420, 320);
@@ -51,35 +52,11 @@ public:
     CHyperOb* PlaceFilled(const CRect& rect, COLORREF colour) {
         return view.CHyperRunView::AddObject(std::make_unique<CFilledOb>(colour), &rect);
     }
-    void Press(CPoint p, Qt::KeyboardModifiers keys = {}) {
-        QTest::mousePress(viewport, Qt::LeftButton, keys, QPoint(p.x, p.y));
-    }
-    void Move(CPoint p, Qt::KeyboardModifiers keys = {}) {
-        const QPoint at(p.x, p.y);
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                         keys);
-        QApplication::sendEvent(viewport, &move);
-    }
-    void Release(CPoint p, Qt::KeyboardModifiers keys = {}) {
-        QTest::mouseRelease(viewport, Qt::LeftButton, keys, QPoint(p.x, p.y));
-    }
-    void Click(CPoint p, Qt::KeyboardModifiers keys = {}) {
-        Press(p, keys);
-        Release(p, keys);
-    }
-    void Drag(CPoint from, CPoint to, Qt::KeyboardModifiers releaseKeys = {}) {
-        Press(from);
-        Move(CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
-        Move(to);
-        Release(to, releaseKeys);
-    }
     std::vector<CHyperOb*> Selection() const { return view.GetSelection(); }
     QImage Shot() {
         QApplication::processEvents();
         return viewport->grab().toImage();
     }
-
-    QWidget* viewport = nullptr;
 };
 
 // Makes the objects one group held by the first.

@@ -4,57 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "dialogeditor/ui/dlgeditdoc.h"
 #include "dialogeditor/ui/dlgeditframe.h"
 #include "dialogeditor/ui/dlgeditview.h"
-#include "dialogeditor/ui/paintedcontrols.h"
-#include "dialogeditor/ui/staticobjects.h"
 #include "formviews/rulerctrl.h"
-#include "parsing/store/resourcestore.h"
-#include "parsing/store/storebuilder.h"
 #include "platform/registry/profile.h"
-#include "platform/registry/registry.h"
-#include "tests/support/fakes.h"
+#include "tests/dialogeditor/ui/dlgeditfixture.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
 
-constexpr const char* kScript = R"(
-1 DIALOGEX 10, 20, 186, 95
-STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
-CAPTION "Settings"
-BEGIN
-    LTEXT           "&Name:",-1,7,9,40,8
-    EDITTEXT        1001,50,7,60,12,ES_AUTOHSCROLL
-    AUTOCHECKBOX    "&Keep the old name",1003,7,30,90,10
-    DEFPUSHBUTTON   "OK",1,7,74,50,14
-    PUSHBUTTON      "Cancel",2,65,74,50,14
-END
-)";
-
-class DlgEditFrame : public ::testing::Test {
+class DlgEditFrame : public dlgedittest::FrameFixture {
 protected:
     void SetUp() override {
-        RegisterPaintedControlClasses();
-        RegisterStaticObjectClasses();
-        m_oldData = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.Path()));
-        SetProfileStore(&registry);
-        m_previous = SetTextMeasurer(&measurer);
-        ASSERT_TRUE(CStoreBuilder(store).ParseRCText(kScript, "dialog.rc"));
-        dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
-        main.resize(900, 700);
-        main.show();
-    }
-    void TearDown() override {
-        for (QMdiSubWindow* window : main.GetMdiArea()->subWindowList())
-            delete window;
-        SetTextMeasurer(m_previous);
-        SetProfileStore(nullptr);
-        qputenv("XDG_DATA_HOME", m_oldData);
+        FrameFixture::SetUp();
+        ASSERT_TRUE(Parse(dlgedittest::SettingsScript(), "dialog.rc"));
     }
     // Opens the document's frame as the program does: created, activated, then the dialog loaded.
     CDlgEditFrame* Open(CDlgEditDoc& document) {
@@ -71,19 +37,6 @@ protected:
         QApplication::processEvents();
         return frame;
     }
-
-    CTestApp app;
-    CTempDir data;
-    CTempDir config;
-    CRegistry registry{config.File("registry.dat")};
-    CFixedTextMeasurer measurer{6, 13};
-    CResourceStore store{0x409, false};
-    CDialogResource* dialog = nullptr;
-    CMDIFrameWnd main;
-
-private:
-    QByteArray m_oldData;
-    CTextMeasurer* m_previous = nullptr;
 };
 
 } // namespace

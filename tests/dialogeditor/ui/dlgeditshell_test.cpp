@@ -21,36 +21,20 @@
 #include "parsing/store/storebuilder.h"
 #include "platform/nls/nls.h"
 #include "platform/registry/profile.h"
-#include "platform/registry/registry.h"
 #include "platform/treegrid/sfttree.h"
 #include "shell/editoropener.h"
 #include "shell/resourcedoc.h"
+#include "tests/dialogeditor/ui/dlgeditfixture.h"
 #include "tests/shell/workspacetest.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
 
-constexpr const char* kScript = R"(
-#define IDD_SETTINGS 101
-IDD_SETTINGS DIALOGEX 10, 20, 186, 95
-STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
-CAPTION "Settings"
-BEGIN
-    LTEXT           "&Name:",-1,7,9,40,8
-    EDITTEXT        1001,50,7,60,12,ES_AUTOHSCROLL
-    AUTOCHECKBOX    "&Keep the old name",1003,7,30,90,10
-    DEFPUSHBUTTON   "OK",1,7,74,50,14
-    PUSHBUTTON      "Cancel",2,65,74,50,14
-END
-)";
+const std::string kScript = "\n#define IDD_SETTINGS 101" + dlgedittest::SettingsScript("IDD_SETTINGS");
 
-class DlgEditShell : public workspacetest::ProjectFixture {
+class DlgEditShell : public workspacetest::ProjectFixture, protected dlgedittest::CSettingsFolders {
 protected:
     void SetUp() override {
-        m_oldData = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.Path()));
-        SetProfileStore(&registry);
-        m_previous = SetTextMeasurer(&measurer);
         ASSERT_TRUE(CStoreBuilder(project.GetStore()).ParseRCText(kScript, "/work/project/dialog.rc"));
         ASSERT_EQ(project.GetStore().GetDialogs().size(), 1u);
         dialog = static_cast<CDialogResource*>(project.GetStore().GetDialogs().front());
@@ -63,9 +47,6 @@ protected:
         for (const auto& t : winApp.GetDocTemplates())
             t->CloseAllDocuments();
         QApplication::processEvents();
-        SetTextMeasurer(m_previous);
-        SetProfileStore(nullptr);
-        qputenv("XDG_DATA_HOME", m_oldData);
     }
     CDlgEditDoc* Open(const CResourceKey* key = nullptr) {
         auto* document = dynamic_cast<CDlgEditDoc*>(opener.OpenResourceDocument(dialog, key));
@@ -79,10 +60,7 @@ protected:
         return *dynamic_cast<CDlgTextEditor*>(FrameOf(document).GetLowerPane());
     }
 
-    CTempDir data;
-    CTempDir config;
-    CRegistry registry{config.File("registry.dat")};
-    CFixedTextMeasurer measurer{6, 13};
+    CMeasurerGuard measurerGuard;
     CWinApp winApp;
     CMDIFrameWnd frame;
     CEditorOpener opener{winApp};
@@ -104,10 +82,6 @@ protected:
                 !source.empty() && source != "\"\"" && next < texts.size())
                 item->GetText().SetTarget(piece(texts[next++]));
     }
-
-private:
-    QByteArray m_oldData;
-    CTextMeasurer* m_previous = nullptr;
 };
 
 } // namespace

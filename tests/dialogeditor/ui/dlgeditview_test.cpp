@@ -8,21 +8,12 @@
 #include "dialogeditor/core/dialogload.h"
 #include "dialogeditor/ui/dlgeditdoc.h"
 #include "dialogeditor/ui/dlgeditview.h"
-#include "dialogeditor/ui/paintedcontrols.h"
-#include "dialogeditor/ui/staticobjects.h"
-#include "parsing/store/resourcestore.h"
-#include "parsing/store/storebuilder.h"
-#include "tests/support/fakes.h"
+#include "tests/dialogeditor/ui/dlgeditfixture.h"
 
 namespace {
 
 // Items in statement order; the last control is parked outside the dialog (x 300 of 186).
-constexpr const char* kScript = R"(
-1 DIALOGEX 10, 20, 186, 95
-STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
-CAPTION "Settings"
-FONT 8, "MS Shell Dlg"
-BEGIN
+const std::string kScript = dlgedittest::SettingsDialog("1", dlgedittest::DialogFont::kShellDlg, R"(
     LTEXT           "&Name:",-1,7,9,40,8
     EDITTEXT        1001,50,7,60,12,ES_AUTOHSCROLL
     COMBOBOX        1002,50,25,80,100,CBS_DROPDOWNLIST | WS_VSCROLL
@@ -34,43 +25,20 @@ BEGIN
     CONTROL         "x",1007,"Edit",0,70,55,40,12
     LTEXT           "",1008,120,70,20,8
     PUSHBUTTON      "Parked",1009,300,74,50,14
-END
-)";
+)");
 
 const char* const kExpectedClasses[] = {"CTextOb",    "CEditCtrlOb", "CComboOb",  "CBtnCtrlOb",
                                         "CCheckObEx", "CRadioObEx",  "CRectOb",   "CListCtrlObEx",
                                         "CCustomOb",  "CCustomOb",   "CBtnCtrlOb"};
 
-class DlgEditView : public ::testing::Test {
+class DlgEditView : public dlgedittest::ViewFixture {
 protected:
     void SetUp() override {
-        RegisterPaintedControlClasses();
-        RegisterStaticObjectClasses();
-        m_previous = SetTextMeasurer(&measurer);
-        ASSERT_TRUE(CStoreBuilder(store).ParseRCText(kScript, "dialog.rc"));
+        ViewFixture::SetUp();
+        ASSERT_TRUE(Parse(kScript, "dialog.rc"));
         ASSERT_EQ(store.GetDialogs().size(), 1u);
-        dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
-        view = new CDlgEditView;
-        document.AddView(view);
-        view->resize(500, 400);
-        view->OnInitialUpdate();
-        view->SetDialogResource(dialog);
+        OpenView();
     }
-    void TearDown() override {
-        delete view;
-        SetTextMeasurer(m_previous);
-    }
-    CHyperOb* ObjectOf(std::size_t index) { return document.GetMappedObject(dialog->GetItem(int(index))); }
-
-    CTestApp app;
-    CFixedTextMeasurer measurer{6, 13};
-    CResourceStore store{0x409, false};
-    CDialogResource* dialog = nullptr;
-    CDlgEditDoc document;
-    CDlgEditView* view = nullptr;
-
-private:
-    CTextMeasurer* m_previous = nullptr;
 };
 
 } // namespace

@@ -21,8 +21,6 @@
 #include "dialogeditor/ui/dlgeditdoc.h"
 #include "dialogeditor/ui/dlgeditview.h"
 #include "dialogeditor/ui/dlgframetracker.h"
-#include "dialogeditor/ui/paintedcontrols.h"
-#include "dialogeditor/ui/staticobjects.h"
 #include "dialogeditor/ui/textob.h"
 #include "formviews/layoutcommands.h"
 #include "parsing/store/resourcestore.h"
@@ -30,7 +28,9 @@
 #include "parsing/translate/replacelist.h"
 #include "platform/framework/menus.h"
 #include "resources/stringids.h"
+#include "tests/dialogeditor/ui/dlgeditfixture.h"
 #include "tests/formviews/layoutfixture.h"
+#include "tests/formviews/viewportmouse.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
@@ -39,49 +39,31 @@
 namespace {
 
 // The first label is far too narrow for its text; the button holds its caption.
-constexpr const char* kScript = R"(
-1 DIALOGEX 10, 20, 186, 95
-STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
-CAPTION "Settings"
-FONT 8, "MS Shell Dlg"
-BEGIN
+const std::string kScript = dlgedittest::SettingsDialog("1", dlgedittest::DialogFont::kShellDlg, R"(
     LTEXT           "A label much longer than its box",-1,7,9,30,8
     PUSHBUTTON      "OK",1,7,74,50,14
     EDITTEXT        1001,60,30,60,12,ES_AUTOHSCROLL
     AUTOCHECKBOX    "&Keep",1003,7,40,60,10
-END
-)";
+)");
 
 enum Item { kLabel, kButton, kEdit, kCheck };
 
 // The dialog in a new view of the document, shown (the document deletes nothing; the caller does).
 CDlgEditView* OpenShown(CDlgEditDoc& document, CDialogResource* dialog) {
-    RegisterPaintedControlClasses();
-    RegisterStaticObjectClasses();
-    auto* view = new CDlgEditView;
-    document.AddView(view);
-    view->resize(500, 400);
-    view->OnInitialUpdate();
-    view->SetDialogResource(dialog);
+    CDlgEditView* view = dlgedittest::OpenInView(document, dialog);
     view->show();
     return view;
 }
 
-class DlgEditViewCommands : public ::testing::Test {
+class DlgEditViewCommands : public dlgedittest::ViewFixture, public layouttest::CViewportMouse {
 protected:
     void SetUp() override {
-        m_previous = SetTextMeasurer(&measurer);
-        ASSERT_TRUE(CStoreBuilder(store).ParseRCText(kScript, "dialog.rc"));
-        dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
+        ViewFixture::SetUp();
+        ASSERT_TRUE(Parse(kScript, "dialog.rc"));
         view = OpenShown(document, dialog);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         viewport = view->GetViewport();
     }
-    void TearDown() override {
-        delete view;
-        SetTextMeasurer(m_previous);
-    }
-    CHyperOb* ObjectOf(Item item) { return document.GetMappedObject(dialog->GetItem(int(item))); }
     static CRect RectOf(const CHyperOb* object) { return layouttest::RectOf(object); }
     std::string CaptionOf(Item item) {
         std::string text;
@@ -94,27 +76,6 @@ protected:
         return ui.enabled;
     }
 
-    void Press(CPoint p, Qt::KeyboardModifiers keys = {}, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mousePress(viewport, button, keys, QPoint(p.x, p.y));
-    }
-    void Move(CPoint p) {
-        const QPoint at(p.x, p.y);
-        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport, &move);
-    }
-    void Release(CPoint p, Qt::KeyboardModifiers keys = {}) {
-        QTest::mouseRelease(viewport, Qt::LeftButton, keys, QPoint(p.x, p.y));
-    }
-    void Click(CPoint p, Qt::KeyboardModifiers keys = {}) {
-        Press(p, keys);
-        Release(p, keys);
-    }
-    void Drag(CPoint from, CPoint to) {
-        Press(from);
-        Move(CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
-        Move(to);
-        Release(to);
-    }
     // A point over each handle of the frame tracker (the view is not scrolled).
     std::map<int, CPoint> FrameHandles() {
         std::map<int, CPoint> found;
@@ -128,17 +89,6 @@ protected:
             }
         return found;
     }
-
-    CTestApp app;
-    CFixedTextMeasurer measurer{6, 13};
-    CResourceStore store{0x409, false};
-    CDialogResource* dialog = nullptr;
-    CDlgEditDoc document;
-    CDlgEditView* view = nullptr;
-    QWidget* viewport = nullptr;
-
-private:
-    CTextMeasurer* m_previous = nullptr;
 };
 
 } // namespace

@@ -5,8 +5,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTest>
 #include <iterator>
 
@@ -15,21 +13,15 @@
 #include "dialogeditor/ui/dlgeditview.h"
 #include "dialogeditor/ui/dlgframetracker.h"
 #include "dialogeditor/ui/dlgitemsheet.h"
-#include "dialogeditor/ui/paintedcontrols.h"
-#include "dialogeditor/ui/staticobjects.h"
 #include "editors/dlgtexteditor.h"
 #include "formmodel/hyperob.h"
 #include "model/languagelist.h"
 #include "model/projectinfo.h"
-#include "parsing/store/resourcestore.h"
-#include "parsing/store/storebuilder.h"
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/nls/nls.h"
-#include "platform/registry/profile.h"
-#include "platform/registry/registry.h"
 #include "platform/treegrid/sfttree.h"
+#include "tests/dialogeditor/ui/dlgeditfixture.h"
 #include "tests/formviews/layoutfixture.h"
-#include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
@@ -89,28 +81,27 @@ bool Near(QRgb a, QRgb b, int tolerance) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
+// The pixels of the caption text's colour where the caption's text starts (the caption bar's first 100
+// pixels across, from 4 in).
+int CaptionTextPixels(const QImage& canvas, const CRect& bar) {
+    int white = 0;
+    for (int x = bar.left + 4; x < bar.left + 100; ++x)
+        for (int y = bar.top; y < bar.bottom; ++y)
+            white += canvas.pixel(x, y) == Rgb(GetSysColor(COLOR_CAPTIONTEXT));
+    return white;
+}
 
-class DlgEditViewDraw : public ::testing::Test {
+class DlgEditViewDraw : public dlgedittest::ViewFixture {
 protected:
     void SetUp() override {
-        RegisterPaintedControlClasses();
-        RegisterStaticObjectClasses();
-        m_previous = SetTextMeasurer(&measurer);
-        ASSERT_TRUE(CStoreBuilder(store).ParseRCText(kScript, "dialogs.rc"));
+        ViewFixture::SetUp();
+        ASSERT_TRUE(Parse(kScript, "dialogs.rc"));
         ASSERT_EQ(store.GetDialogs().size(), 2u);
-    }
-    void TearDown() override {
-        delete view;
-        SetTextMeasurer(m_previous);
     }
     // Opens dialog `index` in a view of the given size, shown and active.
     void Open(std::size_t index, int width = 560, int height = 440) {
-        dialog = static_cast<CDialogResource*>(*std::next(store.GetDialogs().begin(), long(index)));
-        view = new CDlgEditView;
-        document.AddView(view);
-        view->resize(width, height);
-        view->OnInitialUpdate();
-        view->SetDialogResource(dialog);
+        dialog = DialogAt(index);
+        OpenView(QSize(width, height));
         view->OnActivateView(true);
         view->show();
         QApplication::processEvents();
@@ -124,17 +115,6 @@ protected:
         QApplication::processEvents();
         ASSERT_TRUE(view->hasFocus());
     }
-    CHyperOb* ObjectOf(std::size_t index) { return document.GetMappedObject(dialog->GetItem(index)); }
-
-    CTestApp app;
-    CFixedTextMeasurer measurer{6, 13};
-    CResourceStore store{0x409, false};
-    CDialogResource* dialog = nullptr;
-    CDlgEditDoc document;
-    CDlgEditView* view = nullptr;
-
-private:
-    CTextMeasurer* m_previous = nullptr;
 };
 
 // The caption bar runs from navy to light blue and carries the caption in white; the frame has a raised
@@ -145,10 +125,7 @@ TEST_F(DlgEditViewDraw, CaptionGradientTextAndRaisedEdge) {
     const CRect bar = view->GetLayout()->GetCaptionRect();
     EXPECT_TRUE(Near(canvas.pixel(bar.left, bar.top + 1), Rgb(kCaptionStart), 8));
     EXPECT_TRUE(Near(canvas.pixel(bar.right - 1, bar.top + 1), Rgb(kCaptionEnd), 8));
-    int white = 0;
-    for (int x = bar.left + 4; x < bar.left + 100; ++x)
-        for (int y = bar.top; y < bar.bottom; ++y)
-            white += canvas.pixel(x, y) == Rgb(GetSysColor(COLOR_CAPTIONTEXT));
+    const int white = CaptionTextPixels(canvas, bar);
     EXPECT_GT(white, 20) << "the caption text";
     const CRect outer = view->GetOuterRect();
     const int y = (outer.top + outer.bottom) / 2;
@@ -256,10 +233,7 @@ TEST_F(DlgEditViewDraw, JapaneseTargetTexts) {
     Open(0);
     const QImage canvas = view->PaintCanvas();
     const CRect bar = view->GetLayout()->GetCaptionRect();
-    int white = 0;
-    for (int x = bar.left + 4; x < bar.left + 100; ++x)
-        for (int y = bar.top; y < bar.bottom; ++y)
-            white += canvas.pixel(x, y) == Rgb(GetSysColor(COLOR_CAPTIONTEXT));
+    const int white = CaptionTextPixels(canvas, bar);
     EXPECT_GT(white, 20) << "the translated caption";
     testshots::Save(*view, "dialogeditor", "dlgeditview-japanese");
     SetOpenProjectInfo(previous);
@@ -430,33 +404,12 @@ TEST_F(DlgEditViewDraw, TextGridRowHighlightsItsObjectAndAClickSelectsTheRow) {
 
 // ---- The sheet and the frames ---------------------------------------------------------------------
 
-class DlgEditViewFrames : public ::testing::Test {
+class DlgEditViewFrames : public dlgedittest::FrameFixture {
 protected:
     void SetUp() override {
-        RegisterPaintedControlClasses();
-        RegisterStaticObjectClasses();
-        SetProfileStore(&registry);
-        m_previous = SetTextMeasurer(&measurer);
-        ASSERT_TRUE(CStoreBuilder(store).ParseRCText(kScript, "dialogs.rc"));
-        main.resize(900, 700);
-        main.show();
+        FrameFixture::SetUp();
+        ASSERT_TRUE(Parse(kScript, "dialogs.rc"));
     }
-    void TearDown() override {
-        for (QMdiSubWindow* window : main.GetMdiArea()->subWindowList())
-            delete window;
-        SetTextMeasurer(m_previous);
-        SetProfileStore(nullptr);
-    }
-
-    CTestApp app;
-    CTempDir config;
-    CRegistry registry{config.File("registry.dat")};
-    CFixedTextMeasurer measurer{6, 13};
-    CResourceStore store{0x409, false};
-    CMDIFrameWnd main;
-
-private:
-    CTextMeasurer* m_previous = nullptr;
 };
 
 TEST_F(DlgEditViewFrames, TheSheetFollowsFrameActivationNotPaneSwitches) {

@@ -498,6 +498,17 @@ void TranslatorDay::EditDialog() {
         view.LPtoDP(point);
         return QPoint(point.x, point.y);
     };
+    // The frame fills the window area and its lower pane shows every control of its form whole.
+    QMdiSubWindow* window = nullptr;
+    for (QWidget* w = &frame; w && !window; w = w->parentWidget())
+        window = qobject_cast<QMdiSubWindow*>(w);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->size(), window->parentWidget()->size());
+    for (QWidget* control : texts->GetForm()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect at(control->mapTo(texts, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(texts->rect().contains(at)) << control->metaObject()->className() << " at " << at.x()
+                                                << "," << at.y() << " " << at.width() << "x" << at.height();
+    }
     QWidget* viewport = view.GetViewport();
     const CSize units = view.GetDialogBaseUnits();
     ASSERT_GT(units.cx, 0);

@@ -42,6 +42,9 @@ namespace {
 constexpr std::string_view kOptions = "Options";
 constexpr std::string_view kPlacementEntry = "MainWindowPos";
 constexpr std::string_view kLayoutEntry = "State";
+// The docked bars' first sizes in pixels: the output bar shows about seven rows of a pane.
+constexpr int kOutputBarHeight = 190;
+constexpr int kWorkspaceWidth = 220;
 
 QString Utf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -422,10 +425,10 @@ bool CMainFrame::OnCreate() {
     m_keyLocks = new CKeyLockIndicators(status, this);
 
     m_outputBar = new COutputControlBar(this);
-    DockControlBar(m_outputBar, Qt::BottomDockWidgetArea, 130);
+    DockControlBar(m_outputBar, Qt::BottomDockWidgetArea, kOutputBarHeight);
     m_workspace = new CProjectWorkspaceWnd(this);
     m_workspaceDock = m_workspace;
-    DockControlBar(m_workspaceDock, Qt::LeftDockWidgetArea, 220);
+    DockControlBar(m_workspaceDock, Qt::LeftDockWidgetArea, kWorkspaceWidth);
     // Output rows with a key open their resource through the file view.
     m_outputBar->SetResourceOpener(
         [this](const CResourceKey& key) { m_workspace->GetFileView()->OpenResource(&key); });

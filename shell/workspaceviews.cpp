@@ -1,6 +1,7 @@
 #include "shell/workspaceviews.h"
 
 #include <QFont>
+#include <QHeaderView>
 #include <QMenu>
 
 #include "platform/core/resstrings.h"
@@ -17,6 +18,8 @@ QString ResText(unsigned id) {
 CFileView::CFileView(QWidget* parent) : CProjectView(parent) {
     SetColumns({SftColumn(ResText(IDS_FILE_COLUMN), kFileViewColumnWidth),
                 SftColumn(ResText(IDS_PATH_COLUMN), kFileViewColumnWidth)});
+    // The path takes the width the workspace has left, so that it is cut only where the workspace ends.
+    header()->setStretchLastSection(true);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     SetControlFont(font);

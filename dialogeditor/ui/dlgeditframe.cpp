@@ -1,8 +1,10 @@
 #include "dialogeditor/ui/dlgeditframe.h"
 
 #include <QLayout>
+#include <algorithm>
 
 #include "dialogeditor/ui/dlgeditview.h"
+#include "platform/framework/dialog.h"
 
 namespace {
 
@@ -34,7 +36,14 @@ bool CDlgEditFrame::OnCreateClient(CCreateContext& context) {
     if (!m_lowerPane) return false;
     m_splitter->addWidget(m_dialogView);
     m_splitter->addWidget(m_lowerPane);
-    m_splitter->setSizes({kUpperPaneHeight, kLowerPaneHeight});
+    // The lower pane opens tall enough for its whole form; the dialog view takes what is left and
+    // every later change of the frame's height.
+    const auto* form = dynamic_cast<const CFormView*>(m_lowerPane);
+    const int lowerHeight =
+        form ? std::max(kLowerPaneHeight, form->GetFormSize().height()) : kLowerPaneHeight;
+    m_splitter->setSizes({kUpperPaneHeight, lowerHeight});
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
     if (context.document) {
         context.document->AddView(m_dialogView);
         context.document->AddView(m_lowerPane);

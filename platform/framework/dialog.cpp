@@ -189,6 +189,8 @@ void CFormView::ResizeParentToFit() {
     if (frame->layout()) frame->layout()->activate();
     QSize delta = m_formSize - size();
     QWidget* outer = frame->GetSubWindow() ? static_cast<QWidget*>(frame->GetSubWindow()) : frame;
+    // A maximised or minimised frame keeps the size its state gives it.
+    if (outer->isMaximized() || outer->isMinimized()) return;
     outer->resize(outer->size() + delta);
 }
 

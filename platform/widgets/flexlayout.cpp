@@ -1,9 +1,12 @@
 #include "platform/widgets/flexlayout.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLayout>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/framework/qtgeometry.h"
@@ -175,6 +178,13 @@ void CFlexFormView::OnInitialUpdate() {
     if (m_firstUpdate) {
         m_firstUpdate = false;
         ResizeParentToFit();
+        // The controls are registered after this call, and a frame that keeps its size (maximised, or
+        // a pane of a split frame) sends no resize later: they are laid out for the view's present size
+        // once the events waiting now are handled.
+        QTimer::singleShot(0, this, [this] {
+            QResizeEvent present(size(), size());
+            QCoreApplication::sendEvent(this, &present);
+        });
     }
     CFormView::OnInitialUpdate();
 }

@@ -21,10 +21,13 @@
 #include <array>
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <linux/capability.h>
 #include <map>
 #include <regex>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -116,6 +119,42 @@ void ClickCell(CSftTree& tree, int row, int column, bool twice) {
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
     if (twice) QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
     QApplication::processEvents();
+}
+
+// While it lives, the calling thread works without the capabilities that let root write into any folder
+// and read any file, so that a folder's permissions bind for root too; they are raised again at the end.
+// Capabilities belong to a thread: this one drops them for the thread that runs the program's windows.
+class CFolderPermissionsBind {
+public:
+    CFolderPermissionsBind() {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (syscall(SYS_capget, &m_header, m_saved.data()) != 0) return;
+        std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> lowered = m_saved;
+        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            lowered[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+        m_lowered = syscall(SYS_capset, &m_header, lowered.data()) == 0;
+    }
+    ~CFolderPermissionsBind() {
+        if (m_lowered) syscall(SYS_capset, &m_header, m_saved.data());
+    }
+    CFolderPermissionsBind(const CFolderPermissionsBind&) = delete;
+    CFolderPermissionsBind& operator=(const CFolderPermissionsBind&) = delete;
+
+private:
+    __user_cap_header_struct m_header{};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> m_saved{};
+    bool m_lowered = false;
+};
+
+// Whether a new file can be made in the folder by this thread now.
+bool CanCreateIn(const std::string& folder) {
+    const std::string probe = folder + "/.probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 // A file list row of a chooser double-clicked (which adds it to the chosen files).
@@ -222,6 +261,19 @@ protected:
             ++found;
         ASSERT_LT(found, resources.GetRowCount()) << name.toStdString() << "\n" << Rows(resources);
         ClickCell(resources, found, 0, true);
+    }
+
+    // A target typed into the string table editor's field for the entry with the identifier.
+    void TypeTarget(CStringTableEditor& editor, const char* id, const QString& text) {
+        CSftTree& grid = editor.Grid();
+        CCellEdit& field = editor.TargetField();
+        const int row = RowOf(grid, id, 1);
+        ASSERT_GE(row, 0) << id << "\n" << Rows(grid);
+        ClickCell(grid, row, 1, false);
+        CUiDriver::Click(&field);
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        CUiDriver::Type(&field, text);
+        QApplication::processEvents();
     }
 
     // ---- the day ----
@@ -361,15 +413,7 @@ void TranslatorDay::TranslateStrings() {
     CStringTableEditor& editor = *editors.front();
     CSftTree& grid = editor.Grid();
     CCellEdit& field = editor.TargetField();
-    const auto type = [&](const char* id, const QString& text) {
-        const int row = RowOf(grid, id, 1);
-        ASSERT_GE(row, 0) << id << "\n" << Rows(grid);
-        ClickCell(grid, row, 1, false);
-        CUiDriver::Click(&field);
-        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
-        CUiDriver::Type(&field, text);
-        QApplication::processEvents();
-    };
+    const auto type = [&](const char* id, const QString& text) { TypeTarget(editor, id, text); };
     type("IDS_QUOTE", "Sag \"Hallo\" zu allen");
     type("IDS_LINES", "Zwei\\nZeilen");
     type("IDS_OPEN_FILE", "Jetzt \u00f6ffnen"); // the %s is missing: the finding quality assurance lists
@@ -454,6 +498,17 @@ void TranslatorDay::EditDialog() {
         view.LPtoDP(point);
         return QPoint(point.x, point.y);
     };
+    // The frame fills the window area and its lower pane shows every control of its form whole.
+    QMdiSubWindow* window = nullptr;
+    for (QWidget* w = &frame; w && !window; w = w->parentWidget())
+        window = qobject_cast<QMdiSubWindow*>(w);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->size(), window->parentWidget()->size());
+    for (QWidget* control : texts->GetForm()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect at(control->mapTo(texts, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(texts->rect().contains(at)) << control->metaObject()->className() << " at " << at.x()
+                                                << "," << at.y() << " " << at.width() << "x" << at.height();
+    }
     QWidget* viewport = view.GetViewport();
     const CSize units = view.GetDialogBaseUnits();
     ASSERT_GT(units.cx, 0);
@@ -697,21 +752,46 @@ void TranslatorDay::CheckParseErrors() {
 }
 
 void TranslatorDay::SaveIntoReadOnlyFolder() {
-    if (geteuid() == 0) {
-        std::cout
-            << "running as root, for whom a read-only folder is writable: the refused save is not tried\n";
-        return;
-    }
+    // An edit the refused save must not lose.
+    ASSERT_NO_FATAL_FAILURE(OpenResource("String Table"));
+    auto editors = Frame().findChildren<CStringTableEditor*>();
+    ASSERT_EQ(editors.size(), 1);
+    ASSERT_NO_FATAL_FAILURE(TypeTarget(*editors.front(), "IDS_HELLO", "Hallo"));
+    const std::string hello = "\"Hallo\"";
+    ASSERT_EQ(Target(Project(), "IDS_HELLO"), hello);
     const std::string before = ReadFileBytes(Work("day.loc"));
     fs::permissions(m_work, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    m_driver.ExpectMessageBox(QMessageBox::Ok);
-    ASSERT_TRUE(Menu({"File", "Save"}));
+    {
+        const CFolderPermissionsBind bind;
+        if (CanCreateIn(m_work)) {
+            fs::permissions(m_work, fs::perms::owner_write, fs::perm_options::add);
+            std::cout << "a folder without write permission is still writable here: the refused save is not "
+                         "tried\n";
+            return;
+        }
+        m_driver.ExpectMessageBox(QMessageBox::Ok);
+        ASSERT_TRUE(Menu({"File", "Save"}));
+    }
     fs::permissions(m_work, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(m_driver.MessageTexts().size(), 1u);
+    ASSERT_EQ(m_driver.MessageTexts().size(), 1u);
+    EXPECT_NE(m_driver.MessageTexts().front().find(Work("day.loc")), std::string::npos)
+        << m_driver.MessageTexts().front();
     ExpectNothingUnexpected("save into a read-only folder");
     EXPECT_EQ(ReadFileBytes(Work("day.loc")), before);
-    EXPECT_EQ(Target(Project(), "IDS_QUOTE"), "\"Sag \"\"Hallo\"\" zu allen\"");
+    // Still open with its edits, which the next save into the writable folder keeps.
+    ASSERT_NE(m_app->GetProject(), nullptr);
+    EXPECT_EQ(Target(Project(), "IDS_HELLO"), hello);
+    EXPECT_TRUE(Project().IsModified());
+    Shot("12_save_refused");
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    ExpectNothingUnexpected("save into the folder made writable again");
+    EXPECT_FALSE(Project().IsModified());
+    CTestApp context;
+    CProject saved;
+    ASSERT_TRUE(saved.GetDatabase().Open(Work("day.loc"))) << saved.GetDatabase().GetLastError();
+    EXPECT_EQ(Target(saved, "IDS_HELLO"), hello);
+    EXPECT_EQ(Target(saved, "IDS_QUOTE"), "\"Sag \"\"Hallo\"\" zu allen\"");
 }
 
 // Saves of the project file in another process, killed with SIGKILL at some moment: the file opens to

@@ -254,9 +254,10 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
         positions.push_back(d->GetBarPosition());
         phases.push_back(d->GetAnimationPhase());
         statuses.push_back(d->GetStatusText());
-        // Input to another window while the pass runs.
-        QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
         if (!closedDuringPass) {
+            // Input to another window while the pass runs (only before the close: once the pass is
+            // asked to stop, a tick may come after its filter is gone).
+            QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
             closedDuringPass = true;
             frame->close();
         }

@@ -1,6 +1,8 @@
 // Benchmark of the project layer (built with the tests, run by hand; prints its times beside the
 // reference measured in the same run):
 //   bench_project script.rc      (a script written by bench_genscript)
+//   bench_project --save script.rc project.loc   (only writes the project file, e.g. to profile its open
+//                                                 with --measured-open)
 //
 // 1. The script is added to a project as AddFiles does it; the parse, the numbering and the filter
 //    index are timed apart. Target: numbering plus filter index under a quarter of the parse.
@@ -112,11 +114,12 @@ void BenchRemoveFiles(int count) {
 }
 
 // What a child process measured: the seconds its work took, the processor seconds (user and system) it
-// took and its peak resident memory in KiB.
+// took, its peak resident memory in KiB and the page faults of its work (first touches of new pages).
 struct ChildFigures {
     double seconds = -1;
     double cpu = -1;
     long peakKiB = -1;
+    long faults = -1;
 };
 
 // The rounds of each measurement; the median is printed.
@@ -133,6 +136,13 @@ double ProcessorSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The page faults (without input or output) this process took so far.
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 // The modes in which this program runs as a fresh process of its own for the measurements below.
@@ -153,6 +163,7 @@ long PeakResidentKiB() {
 // project file; prints the seconds the parse or the open took and the peak memory.
 int RunMeasured(const std::string& mode, const std::string& path) {
     CProject project;
+    const long faults0 = PageFaults();
     const double cpu0 = ProcessorSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     bool ok = false;
@@ -166,6 +177,7 @@ int RunMeasured(const std::string& mode, const std::string& path) {
     }
     const double seconds = Seconds(t0);
     const double cpu = ProcessorSeconds() - cpu0;
+    const long faults = PageFaults() - faults0;
     if (mode == kParseMode) {
         // The parsed project then holds what the saved one holds: a target for every text.
         CResourceStore& store = project.GetStore();
@@ -173,7 +185,7 @@ int RunMeasured(const std::string& mode, const std::string& path) {
         while (CResourceObject* r = store.GetNextResource())
             r->SetSourceEqualsTarget();
     }
-    std::printf("%.6f %.6f %ld\n", seconds, cpu, PeakResidentKiB());
+    std::printf("%.6f %.6f %ld %ld\n", seconds, cpu, PeakResidentKiB(), faults);
     return ok ? 0 : 1;
 }
 
@@ -201,7 +213,9 @@ ChildFigures MeasureInFreshProcess(const char* mode, const std::string& path,
     ChildFigures figures;
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) ||
-        got <= 0 || std::sscanf(text, "%lf %lf %ld", &figures.seconds, &figures.cpu, &figures.peakKiB) != 3)
+        got <= 0 ||
+        std::sscanf(text, "%lf %lf %ld %ld", &figures.seconds, &figures.cpu, &figures.peakKiB,
+                    &figures.faults) != 4)
         return {};
     return figures;
 }
@@ -212,7 +226,7 @@ struct PairFigures {
 };
 
 PairFigures MeasurePair(const std::string& script, const std::string& file, const char* tunables = nullptr) {
-    std::vector<double> seconds[2], cpu[2], peak[2];
+    std::vector<double> seconds[2], cpu[2], peak[2], faults[2];
     for (int round = 0; round < kRounds; ++round)
         for (int side = 0; side < 2; ++side) {
             const ChildFigures f = side == 0 ? MeasureInFreshProcess(kParseMode, script, tunables)
@@ -220,11 +234,36 @@ PairFigures MeasurePair(const std::string& script, const std::string& file, cons
             seconds[side].push_back(f.seconds);
             cpu[side].push_back(f.cpu);
             peak[side].push_back(double(f.peakKiB));
+            faults[side].push_back(double(f.faults));
         }
     auto median = [&](int side) {
-        return ChildFigures{Median(seconds[side]), Median(cpu[side]), long(Median(peak[side]))};
+        return ChildFigures{Median(seconds[side]), Median(cpu[side]), long(Median(peak[side])),
+                            long(Median(faults[side]))};
     };
     return {median(0), median(1)};
+}
+
+// The script's project with every text given a target, as the measurements below save it.
+bool AddTranslatedScript(CProject& project, const std::string& script) {
+    project.SetProperties("Bench", "", "", 1033, 1031);
+    if (!project.AddFiles({script}, 1033, 0)) return false;
+    CResourceStore& store = project.GetStore();
+    store.BeginIteration(RK_ALL);
+    while (CResourceObject* r = store.GetNextResource())
+        r->SetSourceEqualsTarget();
+    return true;
+}
+
+// Writes the script's translated project to `file` and nothing else.
+int SaveOnly(const std::string& script, const std::string& file) {
+    CProject project;
+    CProjectFileStamp stamp;
+    std::string error;
+    if (!AddTranslatedScript(project, script) || !CProjectFile::Save(project, file, stamp, error)) {
+        std::fprintf(stderr, "not saved: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 int BenchSaveAndOpen(const std::string& script) {
@@ -285,6 +324,7 @@ int BenchSaveAndOpen(const std::string& script) {
                 fresh.parse.seconds, fresh.open.seconds, fresh.open.seconds / fresh.parse.seconds);
     std::printf("  processor time: parse %.3f s, open %.3f s = %.2f x the parse\n", fresh.parse.cpu,
                 fresh.open.cpu, fresh.open.cpu / fresh.parse.cpu);
+    std::printf("  page faults: parse %ld, open %ld\n", fresh.parse.faults, fresh.open.faults);
     const double fileBytes = double(std::filesystem::file_size(file));
     // Both are bound by the first touch of new memory pages where a page fault is dear (as in some virtual
     // machines): the same pair with the heap on transparent huge pages shows the work without that cost.
@@ -306,6 +346,7 @@ int BenchSaveAndOpen(const std::string& script) {
 int main(int argc, char** argv) {
     if (argc == 3 && (argv[1] == std::string(kParseMode) || argv[1] == std::string(kOpenMode)))
         return RunMeasured(argv[1], argv[2]);
+    if (argc == 4 && argv[1] == std::string("--save")) return SaveOnly(argv[2], argv[3]);
     if (argc != 2 || !std::filesystem::is_regular_file(argv[1])) {
         std::fprintf(stderr, "usage: %s <script.rc>  (write one with bench_genscript)\n", argv[0]);
         return 2;

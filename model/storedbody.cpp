@@ -202,13 +202,19 @@ void CTransPiece::ReadBody(CArchive& ar) {
 }
 
 void CCoordinates::WriteBody(CArchive& ar) const {
-    for (const CTextPiece* piece : {&m_x, &m_y, &m_width, &m_height})
-        piece->WriteBody(ar);
+    for (Value v : {ValueX, ValueY, ValueWidth, ValueHeight}) {
+        if (const CTextPiece* pieces = HeldPieces())
+            pieces[v].WriteBody(ar);
+        else
+            Unpacked(v).WriteBody(ar);
+    }
 }
 
 void CCoordinates::ReadBody(CArchive& ar) {
-    for (CTextPiece* piece : {&m_x, &m_y, &m_width, &m_height})
-        piece->ReadBody(ar);
+    CTextPiece pieces[ValueCount];
+    for (CTextPiece& piece : pieces)
+        piece.ReadBody(ar);
+    SetValues(pieces[ValueX], pieces[ValueY], pieces[ValueWidth], pieces[ValueHeight]);
 }
 
 void CTransCoord::WriteBody(CArchive& ar) const {

@@ -1,30 +1,30 @@
 #include "model/coordinates.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "model/update.h"
 
 namespace {
 
 // The C run time's atoi of a text: blanks, a sign, decimal digits; anything else ends the number.
-int AtoI(const std::string& text) {
+int AtoI(std::string_view view) {
+    const std::string text(view);
     long long v = std::strtoll(text.c_str(), nullptr, 10);
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
 }
 
-int NumberOf(const CTextPiece& piece) {
-    return AtoI(piece.GetSymbolOrText());
-}
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::string Trimmed(const std::string& text) {
+std::string_view Trimmed(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && IsBlank(text[b]))
         ++b;
@@ -33,12 +33,18 @@ std::string Trimmed(const std::string& text) {
     return text.substr(b, e - b);
 }
 
-std::string WithoutBlanks(const std::string& text) {
+std::string WithoutBlanks(std::string_view text) {
     std::string out;
     for (char c : text)
         if (!IsBlank(c)) out += c;
     return out;
 }
+
+constexpr std::uint32_t kPackedOffsetLimit = 0xFFFF;
+
+using Value = CCoordinates::Value;
+constexpr Value kValues[] = {CCoordinates::ValueX, CCoordinates::ValueY, CCoordinates::ValueWidth,
+                             CCoordinates::ValueHeight};
 
 } // namespace
 
@@ -48,32 +54,174 @@ std::unique_ptr<CCoordinates> CCoordinates::CreateObject() {
     return std::make_unique<CCoordinates>();
 }
 
+CCoordinates::CCoordinates(const CCoordinates& other)
+    : m_language(other.m_language), m_fileKey(other.m_fileKey), m_characterMode(other.m_characterMode) {
+    std::copy(std::begin(other.m_packed), std::end(other.m_packed), std::begin(m_packed));
+    if (const CTextPiece* pieces = other.HeldPieces()) {
+        const CTextPiece* in[] = {&pieces[0], &pieces[1], &pieces[2], &pieces[3]};
+        TakeValues(in);
+    }
+}
+
+CCoordinates& CCoordinates::operator=(const CCoordinates& other) {
+    if (this == &other) return *this;
+    if (CTextPiece* mine = HeldPieces()) {
+        // Pieces once handed out stay where they are: the values are copied into them.
+        for (Value v : kValues)
+            mine[v] = other.PieceAt(v);
+        return *this;
+    }
+    if (const CTextPiece* pieces = other.HeldPieces()) {
+        const CTextPiece* in[] = {&pieces[0], &pieces[1], &pieces[2], &pieces[3]};
+        TakeValues(in);
+        return *this;
+    }
+    std::copy(std::begin(other.m_packed), std::end(other.m_packed), std::begin(m_packed));
+    m_language = other.m_language;
+    m_fileKey = other.m_fileKey;
+    m_characterMode = other.m_characterMode;
+    return *this;
+}
+
+CCoordinates::~CCoordinates() {
+    delete[] m_pieces.load(std::memory_order_relaxed);
+}
+
+CTextPiece* CCoordinates::Pieces() const {
+    if (CTextPiece* pieces = HeldPieces()) [[likely]]
+        return pieces;
+    std::unique_ptr<CTextPiece[]> made(new CTextPiece[ValueCount]);
+    for (Value v : kValues)
+        made[v] = Unpacked(v);
+    CTextPiece* expected = nullptr;
+    if (m_pieces.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+        return made.release();
+    return expected; // another thread made them first
+}
+
+CTextPiece CCoordinates::Unpacked(Value value) const {
+    const CPackedValue& v = m_packed[value];
+    CCodePageString text(std::string_view(v.text, v.length), m_language);
+    text.SetCharacterMode(m_characterMode);
+    CTextPiece piece;
+    piece.SetText(text);
+    piece.SetPosition(v.startLine, v.endLine, v.startOffset, v.endOffset);
+    piece.SetFileKey(m_fileKey);
+    return piece;
+}
+
+CTextPiece CCoordinates::PieceAt(Value value) const {
+    if (const CTextPiece* pieces = HeldPieces()) return pieces[value];
+    return Unpacked(value);
+}
+
+bool CCoordinates::Pack(const CTextPiece* const pieces[ValueCount]) {
+    const CCodePageString& first = pieces[0]->GetCodePageString();
+    for (Value v : kValues) {
+        const CTextPiece& p = *pieces[v];
+        if (p.IsSymbol() || p.GetText().size() > kPackedText || p.GetLanguage() != first.GetLanguage() ||
+            p.GetCodePageString().GetCharacterMode() != first.GetCharacterMode() ||
+            p.GetFileKey() != pieces[0]->GetFileKey() || p.GetStartOffset() > kPackedOffsetLimit ||
+            p.GetEndOffset() > kPackedOffsetLimit)
+            return false;
+    }
+    for (Value v : kValues) {
+        const CTextPiece& p = *pieces[v];
+        CPackedValue& out = m_packed[v];
+        out = CPackedValue();
+        std::memcpy(out.text, p.GetText().data(), p.GetText().size());
+        out.length = static_cast<std::uint8_t>(p.GetText().size());
+        out.startLine = p.GetStartLine();
+        out.endLine = p.GetEndLine();
+        out.startOffset = static_cast<std::uint16_t>(p.GetStartOffset());
+        out.endOffset = static_cast<std::uint16_t>(p.GetEndOffset());
+    }
+    m_language = first.GetLanguage();
+    m_characterMode = first.GetCharacterMode();
+    m_fileKey = pieces[0]->GetFileKey();
+    return true;
+}
+
+void CCoordinates::TakeValues(const CTextPiece* const pieces[ValueCount]) {
+    if (CTextPiece* mine = HeldPieces()) {
+        for (Value v : kValues)
+            mine[v] = *pieces[v];
+        return;
+    }
+    if (Pack(pieces)) return;
+    std::unique_ptr<CTextPiece[]> made(new CTextPiece[ValueCount]);
+    for (Value v : kValues)
+        made[v] = *pieces[v];
+    m_pieces.store(made.release(), std::memory_order_release);
+}
+
 void CCoordinates::SetValues(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width,
                              const CTextPiece& height) {
-    m_x = x;
-    m_y = y;
-    m_width = width;
-    m_height = height;
+    const CTextPiece* in[] = {&x, &y, &width, &height};
+    TakeValues(in);
 }
 
 void CCoordinates::Clear() {
-    m_x.Clear();
-    m_y.Clear();
-    m_width.Clear();
-    m_height.Clear();
+    if (CTextPiece* mine = HeldPieces()) {
+        for (Value v : kValues)
+            mine[v].Clear();
+        return;
+    }
+    // As CTextPiece::Clear: language and character mode stay.
+    for (CPackedValue& v : m_packed)
+        v = CPackedValue();
+    m_fileKey = 0;
+}
+
+CCoordinates::CValueView CCoordinates::ValueAt(Value value) const {
+    if (const CTextPiece* pieces = HeldPieces()) {
+        const CTextPiece& p = pieces[value];
+        return {p.GetText().view(), p.IsSymbol() ? &p.GetSymbol() : nullptr};
+    }
+    const CPackedValue& v = m_packed[value];
+    return {std::string_view(v.text, v.length), nullptr};
+}
+
+CCoordinates::CSpan CCoordinates::SpanAt(Value value) const {
+    if (const CTextPiece* pieces = HeldPieces()) {
+        const CTextPiece& p = pieces[value];
+        return {p.GetStartLine(), p.GetStartOffset(), p.GetEndLine(), p.GetEndOffset()};
+    }
+    const CPackedValue& v = m_packed[value];
+    return {v.startLine, v.startOffset, v.endLine, v.endOffset};
+}
+
+void CCoordinates::SetSpanAt(Value value, const CSpan& span) {
+    if (!HeldPieces() && span.startOffset <= kPackedOffsetLimit && span.endOffset <= kPackedOffsetLimit) {
+        CPackedValue& v = m_packed[value];
+        v.startLine = span.startLine;
+        v.endLine = span.endLine;
+        v.startOffset = static_cast<std::uint16_t>(span.startOffset);
+        v.endOffset = static_cast<std::uint16_t>(span.endOffset);
+        return;
+    }
+    Pieces()[value].SetPosition(span.startLine, span.endLine, span.startOffset, span.endOffset);
+}
+
+bool CCoordinates::ValueMatches(Value value, const CCoordinates& other) const {
+    const CValueView mine = ValueAt(value), theirs = other.ValueAt(value);
+    auto matches = [&](std::string_view text) {
+        return mine.text == text || (mine.symbol && mine.symbol->view() == text);
+    };
+    return matches(theirs.text) || (theirs.symbol && matches(theirs.symbol->view()));
 }
 
 int CCoordinates::GetXValue() const {
-    return NumberOf(m_x);
+    return AtoI(ValueAt(ValueX).SymbolOrText());
 }
 int CCoordinates::GetYValue() const {
-    return NumberOf(m_y);
+    return AtoI(ValueAt(ValueY).SymbolOrText());
 }
 int CCoordinates::GetWidthValue() const {
-    return NumberOf(m_width);
+    return AtoI(ValueAt(ValueWidth).SymbolOrText());
 }
 int CCoordinates::GetHeightValue() const {
-    return NumberOf(m_height);
+    return AtoI(ValueAt(ValueHeight).SymbolOrText());
 }
 
 bool CCoordinates::IsZero() const {
@@ -81,16 +229,15 @@ bool CCoordinates::IsZero() const {
 }
 
 bool CCoordinates::IsEqual(const CCoordinates& other) const {
-    return m_x.MatchesPiece(other.m_x) && m_y.MatchesPiece(other.m_y) &&
-           m_width.MatchesPiece(other.m_width) && m_height.MatchesPiece(other.m_height);
+    for (Value v : kValues)
+        if (!ValueMatches(v, other)) return false;
+    return true;
 }
 
 int CCoordinates::CountDifferent(const CCoordinates& other) const {
     int n = 0;
-    const CTextPiece* mine[] = {&m_x, &m_y, &m_width, &m_height};
-    const CTextPiece* theirs[] = {&other.m_x, &other.m_y, &other.m_width, &other.m_height};
-    for (int i = 0; i < 4; ++i)
-        if (Trimmed(mine[i]->GetSymbolOrText()) != Trimmed(theirs[i]->GetSymbolOrText())) ++n;
+    for (Value v : kValues)
+        if (Trimmed(ValueAt(v).SymbolOrText()) != Trimmed(other.ValueAt(v).SymbolOrText())) ++n;
     return n;
 }
 
@@ -130,17 +277,15 @@ std::unique_ptr<CTransCoord> CTransCoord::CreateObject() {
 }
 
 void CTransCoord::SetTranslated(const CCoordinates& set) {
-    CCoordinates result = GetSource();
+    // Built from copies of the values: the sets stay packed, and `set` may be the translated set.
+    CTextPiece out[] = {PieceAt(ValueX), PieceAt(ValueY), PieceAt(ValueWidth), PieceAt(ValueHeight)};
     m_translatedEqualsSource = true;
-    CTextPiece* out[] = {&result.GetX(), &result.GetY(), &result.GetWidth(), &result.GetHeight()};
-    const CTextPiece* src[] = {&GetX(), &GetY(), &GetWidth(), &GetHeight()};
-    const CTextPiece* in[] = {&set.GetX(), &set.GetY(), &set.GetWidth(), &set.GetHeight()};
-    for (int i = 0; i < 4; ++i) {
-        if (src[i]->GetText().empty()) continue;
-        *out[i] = *in[i];
-        if (!src[i]->MatchesPiece(*in[i])) m_translatedEqualsSource = false;
+    for (Value v : kValues) {
+        if (ValueAt(v).text.empty()) continue;
+        out[v] = set.PieceAt(v);
+        if (!ValueMatches(v, set)) m_translatedEqualsSource = false;
     }
-    m_translated.Edit() = result;
+    m_translated.Edit().SetValues(out[ValueX], out[ValueY], out[ValueWidth], out[ValueHeight]);
     m_translatedPresent = true;
 }
 
@@ -175,25 +320,25 @@ void CTransCoord::UpdateFrom(const CTransCoord& previous, CUpdate& update) {
     CCoordinates t = GetSource();
     bool changed = false;
     const CCoordinates& prevSource = previous.GetSource();
-    if (GetWidth().MatchesPiece(prevSource.GetWidth())) {
-        t.GetWidth() = old.GetWidth();
+    if (ValueMatches(ValueWidth, prevSource)) {
+        t.GetWidth() = old.PieceAt(ValueWidth);
         update.AddToTotal(1);
         changed = true;
-    } else if (GetHeight().MatchesPiece(prevSource.GetHeight()) && GetWidthValue() != 0 &&
+    } else if (ValueMatches(ValueHeight, prevSource) && GetWidthValue() != 0 &&
                GetWidthValue() < old.GetWidthValue()) {
         // A translation that needed more room keeps it when the source grew less.
-        t.GetWidth() = old.GetWidth();
+        t.GetWidth() = old.PieceAt(ValueWidth);
         update.AddToTotal(1);
         changed = true;
     }
-    if (GetHeight().MatchesPiece(prevSource.GetHeight())) {
-        t.GetHeight() = old.GetHeight();
+    if (ValueMatches(ValueHeight, prevSource)) {
+        t.GetHeight() = old.PieceAt(ValueHeight);
         update.AddToTotal(1);
         changed = true;
     }
-    if (GetX().MatchesPiece(prevSource.GetX()) && GetY().MatchesPiece(prevSource.GetY())) {
-        t.GetX() = old.GetX();
-        t.GetY() = old.GetY();
+    if (ValueMatches(ValueX, prevSource) && ValueMatches(ValueY, prevSource)) {
+        t.GetX() = old.PieceAt(ValueX);
+        t.GetY() = old.PieceAt(ValueY);
         update.AddToTotal(2);
         SetTranslated(t);
     } else if (changed) {
@@ -211,13 +356,13 @@ void CTransCoord::UpdateDialogFrom(const CTransCoord& previous, CUpdate& update)
     }
     CCoordinates t = GetSource();
     bool taken = false;
-    if (GetHeight().MatchesPiece(previous.GetSource().GetHeight())) {
-        t.GetHeight() = old.GetHeight();
+    if (ValueMatches(ValueHeight, previous.GetSource())) {
+        t.GetHeight() = old.PieceAt(ValueHeight);
         update.AddToTotal(1);
         taken = true;
     }
-    if (GetWidth().MatchesPiece(previous.GetSource().GetWidth())) {
-        t.GetWidth() = old.GetWidth();
+    if (ValueMatches(ValueWidth, previous.GetSource())) {
+        t.GetWidth() = old.PieceAt(ValueWidth);
         update.AddToTotal(1);
         taken = true;
     }
@@ -225,13 +370,13 @@ void CTransCoord::UpdateDialogFrom(const CTransCoord& previous, CUpdate& update)
 }
 
 void CTransCoord::LeverageSize(ILeverageMemory& memory) {
-    std::string width = GetWidth().GetSymbolOrText();
-    std::string height = GetHeight().GetSymbolOrText();
+    std::string width(ValueAt(ValueWidth).SymbolOrText());
+    std::string height(ValueAt(ValueHeight).SymbolOrText());
     if (!memory.LeverageSize(width, height)) return;
     CCoordinates t = GetSource();
-    CTextPiece w(GetWidth().GetLanguage());
+    CTextPiece w(PieceAt(ValueWidth).GetLanguage());
     w.SetText(width);
-    CTextPiece h(GetHeight().GetLanguage());
+    CTextPiece h(PieceAt(ValueHeight).GetLanguage());
     h.SetText(height);
     t.GetWidth() = w;
     t.GetHeight() = h;
@@ -251,14 +396,11 @@ void CTransCoord::QualityCheck(CQA& checker) {
 bool CTransCoord::AddReplacement(IReplacementSet& set) {
     const int count = m_xyOnly ? 2 : 4;
     const CCoordinates& translated = m_translated.Get();
-    const CTextPiece* tr[] = {&translated.GetX(), &translated.GetY(), &translated.GetWidth(),
-                              &translated.GetHeight()};
-    const CTextPiece* src[] = {&GetX(), &GetY(), &GetWidth(), &GetHeight()};
     std::string text;
     bool changed = false;
     for (int i = 0; i < count; ++i) {
-        const std::string source = WithoutBlanks(src[i]->GetSymbolOrText());
-        std::string v = WithoutBlanks(tr[i]->GetSymbolOrText());
+        const std::string source = WithoutBlanks(ValueAt(kValues[i]).SymbolOrText());
+        std::string v = WithoutBlanks(translated.ValueAt(kValues[i]).SymbolOrText());
         if (v.empty()) v = source;
         changed = changed || v != source;
         if (i) text += ',';
@@ -266,21 +408,22 @@ bool CTransCoord::AddReplacement(IReplacementSet& set) {
     }
     // Coordinates the translation left as they were keep their bytes, whatever lies between them.
     if (!changed) return false;
-    CTextPiece span = GetX();
-    span.SetPosition(GetX().GetStartLine(), GetHeight().GetEndLine(), GetX().GetStartOffset(),
-                     GetHeight().GetEndOffset());
-    CTextPiece replacement(GetX().GetLanguage());
+    CTextPiece span = PieceAt(ValueX);
+    const CSpan x = SpanAt(ValueX), h = SpanAt(ValueHeight);
+    span.SetPosition(x.startLine, h.endLine, x.startOffset, h.endOffset);
+    CTextPiece replacement(span.GetLanguage());
     replacement.SetText(text);
     return set.AddReplacement(span, replacement);
 }
 
 void CTransCoord::NormalizeSpan() {
-    CTextPiece& h = GetHeight();
-    if (h.GetEndLine() && h.GetEndOffset()) {
+    const CSpan h = SpanAt(ValueHeight);
+    if (h.endLine && h.endOffset) {
         m_xyOnly = false;
         return;
     }
-    h.SetPosition(h.GetStartLine(), GetY().GetEndLine(), h.GetStartOffset(), GetY().GetEndOffset());
+    const CSpan y = SpanAt(ValueY);
+    SetSpanAt(ValueHeight, {h.startLine, h.startOffset, y.endLine, y.endOffset});
     m_xyOnly = true;
 }
 

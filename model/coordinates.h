@@ -1,9 +1,13 @@
 #pragma once
 // A control's position and size exactly as the resource script wrote them: four texts (x, y, width,
 // height in dialog units), each a text piece with its place in the file, so that a translated size can
-// be written back over exactly those characters. CTransCoord pairs the source set with a translated
+// be written back over exactly those characters (most sets are held packed, see CCoordinates's private
+// part). CTransCoord pairs the source set with a translated
 // set and a few state bytes.
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "model/engines.h"
 #include "model/raretext.h"
@@ -17,11 +21,13 @@ class CUpdateList;
 class CCoordinates {
 public:
     CCoordinates() = default;
-    CCoordinates(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width, const CTextPiece& height)
-        : m_x(x), m_y(y), m_width(width), m_height(height) {}
-    CCoordinates(const CCoordinates&) = default;
-    CCoordinates& operator=(const CCoordinates&) = default;
-    virtual ~CCoordinates() = default;
+    CCoordinates(const CTextPiece& x, const CTextPiece& y, const CTextPiece& width,
+                 const CTextPiece& height) {
+        SetValues(x, y, width, height);
+    }
+    CCoordinates(const CCoordinates& other);
+    CCoordinates& operator=(const CCoordinates& other);
+    virtual ~CCoordinates();
 
     static std::unique_ptr<CCoordinates> CreateObject();
     virtual const char* GetClassName() const { return "CCoordinates"; }
@@ -34,14 +40,20 @@ public:
                    const CTextPiece& height);
     void Clear();
 
-    const CTextPiece& GetX() const { return m_x; }
-    const CTextPiece& GetY() const { return m_y; }
-    const CTextPiece& GetWidth() const { return m_width; }
-    const CTextPiece& GetHeight() const { return m_height; }
-    CTextPiece& GetX() { return m_x; }
-    CTextPiece& GetY() { return m_y; }
-    CTextPiece& GetWidth() { return m_width; }
-    CTextPiece& GetHeight() { return m_height; }
+    // The values in this order.
+    enum Value { ValueX, ValueY, ValueWidth, ValueHeight, ValueCount };
+    // The pieces themselves: the first call makes them from the packed values (see below), and from
+    // then on the set holds them as pieces, so references stay valid for the set's lifetime.
+    const CTextPiece& GetX() const { return Pieces()[ValueX]; }
+    const CTextPiece& GetY() const { return Pieces()[ValueY]; }
+    const CTextPiece& GetWidth() const { return Pieces()[ValueWidth]; }
+    const CTextPiece& GetHeight() const { return Pieces()[ValueHeight]; }
+    CTextPiece& GetX() { return Pieces()[ValueX]; }
+    CTextPiece& GetY() { return Pieces()[ValueY]; }
+    CTextPiece& GetWidth() { return Pieces()[ValueWidth]; }
+    CTextPiece& GetHeight() { return Pieces()[ValueHeight]; }
+    // A copy of one value's piece; reading it this way leaves a packed set packed.
+    CTextPiece PieceAt(Value value) const;
     // The numbers: atoi of the symbol-or-text (empty or symbolic values count 0).
     int GetXValue() const;
     int GetYValue() const;
@@ -60,8 +72,47 @@ public:
     // The other lies strictly inside this one.
     bool Contains(const CCoordinates& other) const;
 
+    // A value's texts and place, read without making the pieces.
+    struct CValueView {
+        std::string_view text;
+        const CCompactText* symbol = nullptr; // null when the value was not written as a symbol
+        std::string_view SymbolOrText() const { return symbol ? symbol->view() : text; }
+    };
+    struct CSpan {
+        std::uint32_t startLine = 0, startOffset = 0, endLine = 0, endOffset = 0;
+    };
+    CValueView ValueAt(Value value) const;
+    CSpan SpanAt(Value value) const;
+    void SetSpanAt(Value value, const CSpan& span);
+    // CTextPiece::MatchesPiece of this set's value and the other set's.
+    bool ValueMatches(Value value, const CCoordinates& other) const;
+
 private:
-    CTextPiece m_x, m_y, m_width, m_height;
+    // Most sets hold four short numbers in one language and file, each on one line: they are kept
+    // packed (text of up to seven bytes, offsets within 16 bits, no symbol) instead of as four pieces.
+    // A set that does not fit, or whose pieces were asked for, holds the pieces instead.
+    static constexpr std::size_t kPackedText = 7;
+    struct CPackedValue {
+        char text[kPackedText] = {};
+        std::uint8_t length = 0;
+        std::uint32_t startLine = 0;
+        std::uint32_t endLine = 0;
+        std::uint16_t startOffset = 0;
+        std::uint16_t endOffset = 0;
+    };
+    // The pieces, made from the packed values on first use (safe against a reader on another thread).
+    CTextPiece* Pieces() const;
+    CTextPiece* HeldPieces() const { return m_pieces.load(std::memory_order_acquire); }
+    CTextPiece Unpacked(Value value) const;
+    // Packs the four pieces when they fit; false (nothing changed) when they do not.
+    bool Pack(const CTextPiece* const pieces[ValueCount]);
+    void TakeValues(const CTextPiece* const pieces[ValueCount]);
+
+    CPackedValue m_packed[ValueCount];
+    LCID m_language = 0;
+    DWORD m_fileKey = 0;
+    bool m_characterMode = false;
+    mutable std::atomic<CTextPiece*> m_pieces{nullptr}; // four pieces, or null while packed
 };
 
 class CTransCoord : public CCoordinates {

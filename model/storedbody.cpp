@@ -177,11 +177,11 @@ void CTextPiece::ReadBody(CArchive& ar) {
 void CTransPiece::WriteBody(CArchive& ar) const {
     CTextPiece::WriteBody(ar);
     ar << m_flags.GetBits();
-    WriteBool(ar, m_target.IsPresent());
-    if (m_target.IsPresent()) m_target.Get().WriteBody(ar);
-    WriteBool(ar, m_notes.IsPresent());
-    if (!m_notes.IsPresent()) return;
-    const CNotes& notes = m_notes.Get();
+    WriteBool(ar, m_translation.HasTarget());
+    if (m_translation.HasTarget()) m_translation.Target().WriteBody(ar);
+    WriteBool(ar, m_translation.HasNotes());
+    if (!m_translation.HasNotes()) return;
+    const CNotes& notes = m_translation.Notes();
     ar.WriteString(notes.extraText);
     const auto time = std::uint64_t(std::int64_t(notes.time));
     ar << DWORD(time) << DWORD(time >> 32);
@@ -191,9 +191,9 @@ void CTransPiece::WriteBody(CArchive& ar) const {
 void CTransPiece::ReadBody(CArchive& ar) {
     CTextPiece::ReadBody(ar);
     m_flags.SetBits(ReadDword(ar));
-    if (ReadBool(ar)) m_target.Edit().ReadBody(ar);
+    if (ReadBool(ar)) m_translation.EditTarget().ReadBody(ar);
     if (!ReadBool(ar)) return;
-    CNotes& notes = m_notes.Edit();
+    CNotes& notes = m_translation.EditNotes();
     notes.extraText = ar.ReadString();
     const std::uint64_t low = ReadDword(ar);
     const std::uint64_t high = ReadDword(ar);
@@ -202,13 +202,19 @@ void CTransPiece::ReadBody(CArchive& ar) {
 }
 
 void CCoordinates::WriteBody(CArchive& ar) const {
-    for (const CTextPiece* piece : {&m_x, &m_y, &m_width, &m_height})
-        piece->WriteBody(ar);
+    for (Value v : {ValueX, ValueY, ValueWidth, ValueHeight}) {
+        if (const CTextPiece* pieces = HeldPieces())
+            pieces[v].WriteBody(ar);
+        else
+            Unpacked(v).WriteBody(ar);
+    }
 }
 
 void CCoordinates::ReadBody(CArchive& ar) {
-    for (CTextPiece* piece : {&m_x, &m_y, &m_width, &m_height})
-        piece->ReadBody(ar);
+    CTextPiece pieces[ValueCount];
+    for (CTextPiece& piece : pieces)
+        piece.ReadBody(ar);
+    SetValues(pieces[ValueX], pieces[ValueY], pieces[ValueWidth], pieces[ValueHeight]);
 }
 
 void CTransCoord::WriteBody(CArchive& ar) const {

@@ -32,19 +32,19 @@ std::unique_ptr<CTransPiece> CTransPiece::CreateObject() {
 
 void CTransPiece::CopyTranslation(const CTransPiece& other) {
     CTextPiece::operator=(other.GetSource());
-    m_target = other.m_target;
+    m_translation.AssignTarget(other.m_translation);
     SetExtraText(other.GetExtraText());
     m_flags = other.m_flags;
 }
 
 void CTransPiece::SetTarget(const CTextPiece& piece) {
-    m_target.Edit() = piece;
+    m_translation.EditTarget() = piece;
     m_flags.Set(Translated);
-    if (MatchesPiece(m_target.Get()))
+    if (MatchesPiece(m_translation.Target()))
         m_flags.Set(SourceEqualsTarget);
     else
         m_flags.Clear(SourceEqualsTarget);
-    CNotes& notes = m_notes.Edit();
+    CNotes& notes = m_translation.EditNotes();
     notes.time = std::time(nullptr);
     notes.translator = AfxGetAppContext()->GetUserName();
 }
@@ -53,7 +53,7 @@ void CTransPiece::CheckTarget(CQA&) {}
 
 bool CTransPiece::AddReplacement(IReplacementSet& set) {
     if (!HasPosition() || !IsTranslated()) return false;
-    return set.AddReplacement(GetSource(), m_target.Get());
+    return set.AddReplacement(GetSource(), m_translation.Target());
 }
 
 void CTransPiece::AlignTarget(const CTextPiece& target, CUpdateList& list) {
@@ -68,7 +68,7 @@ bool CTransPiece::Leverage(ILeverageMemory& memory, int kind) {
     if (IsTranslated() && !OverwriteWhenLeveraging()) return false;
     CCodePageString text = GetCodePageString();
     if (!memory.Leverage(text, kind)) return false;
-    CTextPiece& target = m_target.Edit();
+    CTextPiece& target = m_translation.EditTarget();
     target.Clear();
     target.SetText(text.GetText());
     target.SetLanguage(static_cast<int>(memory.GetTargetLcid()));
@@ -115,7 +115,7 @@ void CTransPiece::CountWords(CWordCountMap& map) {
     CWordCountUnit& unit = it->second;
     int s = ::CountWords(GetText(), GetLanguage());
     unit.sourceWords += s;
-    const CTextPiece& target = m_target.Get();
+    const CTextPiece& target = m_translation.Target();
     if (target.GetText() != GetText()) {
         int t = ::CountWords(target.GetText(), target.GetLanguage());
         unit.targetWords += t;
@@ -125,12 +125,12 @@ void CTransPiece::CountWords(CWordCountMap& map) {
 
 void CTransPiece::AddToMemory(ILeverageMemory& memory, int kind) {
     if (IsEmpty()) return;
-    if (memory.IsGlossary() || IsTranslated()) memory.AddUnit(kind, GetSource(), m_target.Get());
+    if (memory.IsGlossary() || IsTranslated()) memory.AddUnit(kind, GetSource(), m_translation.Target());
 }
 
 void CTransPiece::Untranslate() {
     if (IsLocked()) return;
-    if (m_target.IsPresent()) m_target.Edit().Clear();
+    if (m_translation.HasTarget()) m_translation.EditTarget().Clear();
     m_flags.Set(0);
 }
 
@@ -141,7 +141,7 @@ int CTransPiece::GetWordCount(bool all) const {
 }
 
 int CTransPiece::GetChangedWordCount() const {
-    const CTextPiece& target = m_target.Get();
+    const CTextPiece& target = m_translation.Target();
     if (target.GetSymbolOrText() != GetSymbolOrText() &&
         ::CountWords(target.GetText(), target.GetLanguage()) > 0)
         return GetWordCount(false);

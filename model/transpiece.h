@@ -80,24 +80,24 @@ public:
 
     const CTextPiece& GetSource() const { return *this; }
     CTextPiece& GetSource() { return *this; }
-    const CTextPiece& GetTarget() const { return m_target.Get(); }
-    CTextPiece& GetTarget() { return m_target.Edit(); }
+    const CTextPiece& GetTarget() const { return m_translation.Target(); }
+    CTextPiece& GetTarget() { return m_translation.EditTarget(); }
 
     // The object that holds the piece (not owned).
     void* GetOwner() const { return m_owner; }
     void SetOwner(void* owner) { m_owner = owner; }
-    const std::string& GetExtraText() const { return m_notes.Get().extraText; }
+    const std::string& GetExtraText() const { return m_translation.Notes().extraText; }
     void SetExtraText(std::string text) {
-        if (!text.empty() || m_notes.IsPresent()) m_notes.Edit().extraText = std::move(text);
+        if (!text.empty() || m_translation.HasNotes()) m_translation.EditNotes().extraText = std::move(text);
     }
     // Time of the last SetTarget (0 until then) and the translator who was logged in.
-    std::time_t GetTime() const { return m_notes.Get().time; }
+    std::time_t GetTime() const { return m_translation.Notes().time; }
     void SetTime(std::time_t t) {
-        if (t != 0 || m_notes.IsPresent()) m_notes.Edit().time = t;
+        if (t != 0 || m_translation.HasNotes()) m_translation.EditNotes().time = t;
     }
-    const std::string& GetTranslator() const { return m_notes.Get().translator; }
+    const std::string& GetTranslator() const { return m_translation.Notes().translator; }
     void SetTranslator(std::string name) {
-        if (!name.empty() || m_notes.IsPresent()) m_notes.Edit().translator = std::move(name);
+        if (!name.empty() || m_translation.HasNotes()) m_translation.EditNotes().translator = std::move(name);
     }
 
 private:
@@ -116,10 +116,67 @@ private:
         std::string translator;
     };
 
+    // The target and the notes behind one pointer: untranslated pieces never fill their target, and
+    // only translated pieces have notes. Each half reads and is made as a CRarePart of its own would:
+    // absent, it reads as a default-made one; once made it stays, so references to it stay valid.
+    class CTranslationParts {
+    public:
+        CTranslationParts() = default;
+        CTranslationParts(const CTranslationParts& other)
+            : m_parts(other.m_parts ? std::make_unique<CParts>(*other.m_parts) : nullptr) {}
+        CTranslationParts& operator=(const CTranslationParts& other) {
+            if (this == &other) return *this;
+            AssignTarget(other);
+            AssignNotes(other);
+            return *this;
+        }
+        const CTextPiece& Target() const { return Parts().target; }
+        CTextPiece& EditTarget() {
+            CParts& parts = Edit();
+            parts.hasTarget = true;
+            return parts.target;
+        }
+        bool HasTarget() const { return Parts().hasTarget; }
+        const CNotes& Notes() const { return Parts().notes; }
+        CNotes& EditNotes() {
+            CParts& parts = Edit();
+            parts.hasNotes = true;
+            return parts.notes;
+        }
+        bool HasNotes() const { return Parts().hasNotes; }
+        // As CRarePart's assignment, for one half: an absent half empties a made one, which stays made.
+        void AssignTarget(const CTranslationParts& other) {
+            if (other.HasTarget())
+                EditTarget() = other.Target();
+            else if (HasTarget())
+                EditTarget() = CTextPiece();
+        }
+        void AssignNotes(const CTranslationParts& other) {
+            if (other.HasNotes())
+                EditNotes() = other.Notes();
+            else if (HasNotes())
+                EditNotes() = CNotes();
+        }
+
+    private:
+        struct CParts {
+            CTextPiece target;
+            CNotes notes;
+            bool hasTarget = false;
+            bool hasNotes = false;
+        };
+        const CParts& Parts() const {
+            static const CParts none{};
+            return m_parts ? *m_parts : none;
+        }
+        CParts& Edit() {
+            if (!m_parts) m_parts = std::make_unique<CParts>();
+            return *m_parts;
+        }
+        std::unique_ptr<CParts> m_parts;
+    };
+
     CFlags m_flags;
-    // Untranslated pieces never fill their target: it is held apart and reads as an empty piece until
-    // it is first written.
-    CRarePart<CTextPiece> m_target;
+    CTranslationParts m_translation;
     void* m_owner = nullptr;
-    CRarePart<CNotes> m_notes;
 };

@@ -10,6 +10,9 @@ class CRCLexer;
 // One script being lexed: its bytes with each line end made one line feed (a carriage return and line
 // feed pair, or a lone carriage return; a UTF-8 byte-order mark at its start is not part of the text) and the
 // position reached. The parser keeps its per-file bookkeeping in the public fields.
+// Every few thousand lines the lexer gives the whole pages of text behind the token it is scanning back
+// to the system (a long script then does not hold its text beside the model it has become): GetText
+// reads zero bytes there.
 class CRCInput {
 public:
     // Reads a whole file. A file that cannot be opened raises "SSLex0101e: Error opening file, %s, %ld",
@@ -71,6 +74,11 @@ private:
         }
     }
     void AdvanceLong(const char* text, size_t length);
+    // Lines between two releases of the text behind the lexer.
+    static constexpr int kReleaseLines = 8192;
+    // Called by the lexer at the start of a token once the line reaches m_releaseLine: gives back the
+    // whole pages of text before `tokenStart` (less a margin) and sets the next release line.
+    void ReleaseBefore(const char* tokenStart);
 
     std::string m_path;
     std::string m_text; // ends with the two zero bytes the scanner needs after the text
@@ -78,5 +86,7 @@ private:
     int m_line = 1, m_column = 1;
     bool m_atEnd = false;
     int m_fileLines = 1;
+    int m_releaseLine = kReleaseLines;
+    size_t m_releasedTo = 0;     // offset in the text up to which pages were given back
     CRCLexer* m_lexer = nullptr; // the lexer holding a scan buffer over this input
 };

@@ -208,6 +208,8 @@ public:
 
     // Used by the generated scanner.
     void ScanAdvance(const char* text, size_t length) {
+        if (m_input->m_line >= m_input->m_releaseLine) [[unlikely]]
+            m_input->ReleaseBefore(text); // every token before this one has been taken
         m_tokenLine = m_input->m_line;
         m_tokenColumn = m_input->m_column;
         m_tokenText = text;

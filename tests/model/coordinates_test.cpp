@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "model/coordinates.h"
 #include "model/transpiece.h"
 #include "model/update.h"
+#include "platform/core/archive.h"
 #include "tests/model/textfakes.h"
 #include "tests/support/fakes.h"
 
@@ -265,4 +270,99 @@ TEST(TransCoord, CopiesCarryTheTranslatedSetOrItsAbsence) {
     a = translated;
     EXPECT_TRUE(a.HasTranslated());
     EXPECT_EQ(a.GetTranslated().GetWidth().GetText(), "12");
+}
+
+namespace {
+
+// Every field of a piece, for comparing two pieces whole.
+std::string Fields(const CTextPiece& p) {
+    return p.GetText() + "|" + p.GetSymbol() + "|" + std::to_string(p.IsSymbol()) + "|" +
+           std::to_string(p.GetLanguage()) + "|" + std::to_string(p.GetCodePageString().GetCharacterMode()) +
+           "|" + std::to_string(p.GetStartLine()) + "," + std::to_string(p.GetStartOffset()) + "," +
+           std::to_string(p.GetEndLine()) + "," + std::to_string(p.GetEndOffset()) + "|" +
+           std::to_string(p.GetFileKey());
+}
+
+std::string Fields(const CCoordinates& c) {
+    std::string out;
+    for (auto v :
+         {CCoordinates::ValueX, CCoordinates::ValueY, CCoordinates::ValueWidth, CCoordinates::ValueHeight})
+        out += Fields(c.PieceAt(v)) + "\n";
+    return out;
+}
+
+} // namespace
+
+// A set is held packed when its values are short plain numbers, as pieces otherwise: either way every
+// field of every value reads back as it was given, through the pieces, through copies and through
+// the stored body, and a piece once handed out stays valid when the set is assigned.
+TEST(Coordinates, EveryValueReadsBackWhateverTheSetHolds) {
+    CTestApp app;
+    const DWORD file = GetFileKey("/src/coords.rc"), other = GetFileKey("/src/other.rc");
+    struct Case {
+        const char* name;
+        const char* texts[4];
+        unsigned column;     // of the first value; the others follow on the same line
+        const char* symbol;  // of the width, when not null
+        DWORD heightFile;    // the file key of the height
+        LCID heightLanguage; // the language of the height
+    } cases[] = {
+        {"short numbers", {"7", "14", "-50", "1234567"}, 17, nullptr, file, 0x409},
+        {"a symbol", {"7", "14", "50", "10"}, 17, "IDC_WIDE", file, 0x409},
+        {"a long expression", {"7", "14", "BASE_WIDTH+10", "10"}, 17, nullptr, file, 0x409},
+        {"beyond 16-bit columns", {"7", "14", "50", "10"}, 70000, nullptr, file, 0x409},
+        {"two files", {"7", "14", "50", "10"}, 17, nullptr, other, 0x409},
+        {"two languages", {"7", "14", "50", "10"}, 17, nullptr, file, 0x411},
+        {"x and y only", {"7", "14", "", ""}, 17, nullptr, 0, 0x409},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTextPiece pieces[4];
+        unsigned column = c.column;
+        for (int i = 0; i < 4; ++i) {
+            pieces[i] = CTextPiece(CTextToken{c.texts[i], 9, column}, i == 3 ? c.heightLanguage : 0x409);
+            pieces[i].SetFileKey(i == 3 ? c.heightFile : file);
+            column += 2 + unsigned(std::string(c.texts[i]).size());
+        }
+        if (!*c.texts[3]) pieces[2] = pieces[3] = CTextPiece(0x409);
+        if (c.symbol) pieces[2].SetSymbol(c.symbol);
+        std::string expected;
+        for (const CTextPiece& p : pieces)
+            expected += Fields(p) + "\n";
+
+        CTransCoord set(pieces[0], pieces[1], pieces[2], pieces[3]);
+        EXPECT_EQ(Fields(set), expected);
+        EXPECT_EQ(set.GetWidthValue(), std::atoi(c.symbol ? c.symbol : c.texts[2]));
+        EXPECT_TRUE(set.IsEqual(CCoordinates(pieces[0], pieces[1], pieces[2], pieces[3])));
+        CTransCoord copy = set;
+        EXPECT_EQ(Fields(copy), expected);
+
+        for (bool compact : {false, true}) {
+            CArchive out;
+            out.SetCompactNumbers(compact);
+            set.WriteBody(out);
+            const std::vector<BYTE> bytes = out.GetBuffer();
+            CArchive in(bytes);
+            in.SetCompactNumbers(compact);
+            CTransCoord read;
+            read.ReadBody(in);
+            EXPECT_EQ(in.GetRemaining(), 0u);
+            EXPECT_EQ(Fields(read), expected);
+        }
+
+        // Through the pieces: the same fields, and a piece handed out follows the set's values.
+        std::string viaPieces;
+        for (const CTextPiece* p : {&set.GetX(), &set.GetY(), &set.GetWidth(), &set.GetHeight()})
+            viaPieces += Fields(*p) + "\n";
+        EXPECT_EQ(viaPieces, expected);
+        const CTextPiece& width = set.GetWidth();
+        set = Control(1, 2, 3, 4);
+        EXPECT_EQ(width.GetText(), "3");
+
+        // A set without width and height ends its span where y ends.
+        copy.NormalizeSpan();
+        EXPECT_EQ(copy.IsXYOnly(), !*c.texts[3]);
+        EXPECT_EQ(copy.PieceAt(CCoordinates::ValueHeight).GetEndOffset(),
+                  pieces[*c.texts[3] ? 3 : 1].GetEndOffset());
+    }
 }

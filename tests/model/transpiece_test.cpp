@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "model/transpiece.h"
 #include "model/update.h"
+#include "platform/core/archive.h"
 #include "tests/model/textfakes.h"
 #include "tests/support/fakes.h"
 
@@ -322,4 +326,40 @@ TEST(TransPiece, TranslatedAndUntranslatedPiecesCopyIntoEachOther) {
     EXPECT_EQ(c.GetTarget().GetText(), "");
     EXPECT_EQ(c.GetTarget().GetLanguage(), 1031);
     EXPECT_EQ(translated.GetTarget().GetText(), "Auf"); // copies share nothing
+}
+
+// The target and the notes share one record held apart, yet each is stored as present or absent on
+// its own: a piece with either, both or neither reads back with the same bytes and values.
+TEST(TransPiece, TargetAndNotesAreStoredEachOnItsOwn) {
+    CTestApp app;
+    struct Case {
+        const char* name;
+        bool target;
+        bool notes;
+    } cases[] = {
+        {"neither", false, false}, {"target", true, false}, {"notes", false, true}, {"both", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTransPiece piece = Piece("Open");
+        if (c.target) piece.GetTarget() = Text("Auf");
+        if (c.notes) piece.SetExtraText("extra");
+        CArchive out;
+        piece.WriteBody(out);
+        const std::vector<BYTE> bytes = out.GetBuffer();
+        CArchive in(bytes);
+        CTransPiece read;
+        read.ReadBody(in);
+        EXPECT_EQ(in.GetRemaining(), 0u);
+        EXPECT_EQ(std::as_const(read).GetTarget().GetText(), c.target ? "Auf" : ""); // reading makes none
+        EXPECT_EQ(read.GetExtraText(), c.notes ? "extra" : "");
+        CArchive again;
+        read.WriteBody(again);
+        EXPECT_EQ(again.GetBuffer(), bytes);
+        // A piece without either half stores as short as an untranslated one.
+        if (!c.target && !c.notes) {
+            CArchive plain;
+            Piece("Open").WriteBody(plain);
+            EXPECT_EQ(plain.GetBuffer(), bytes);
+        }
+    }
 }

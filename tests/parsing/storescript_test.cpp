@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "model/accel.h"
 #include "model/dialogitem.h"
@@ -182,4 +184,43 @@ TEST(StoreScripts, LongDlgInitWordsKeepTheirLowBits) {
     EXPECT_TRUE(CStoreBuilder(store).ParseRCText("1 DLGINIT\nBEGIN\n    100, 0x403, 6, 0\n"
                                                  "0x6ccccccccccccccc, 0x4321, \"\\000\"\n    0\nEND\n",
                                                  "/nonexistent/dlginit.rc"));
+}
+
+// A script long enough for the lexer to give the text behind it back to the system while it reads:
+// every entry keeps its text and place, also one read after a text of many lines that began well
+// before a release and ended after it.
+TEST(StoreScripts, LongScriptKeepsEveryTextWhileItsTextIsGivenBack) {
+    constexpr int kEntries = 12000, kLongAt = 8000, kLongLines = 3000;
+    std::string script = "STRINGTABLE\nBEGIN\n";
+    std::vector<std::string> expected;
+    std::vector<int> lines;
+    int line = 3;
+    for (int i = 0; i < kEntries; ++i) {
+        std::string text = "\"Entry " + std::to_string(i) + " of the long script, with some words\"";
+        if (i == kLongAt) {
+            text = "\"";
+            for (int l = 0; l < kLongLines; ++l)
+                text += "line " + std::to_string(l) + " of a text that goes on over many lines\n";
+            text += "\"";
+        }
+        script += "    " + std::to_string(i + 1) + ", " + text + "\n";
+        expected.push_back(text);
+        lines.push_back(line);
+        line += i == kLongAt ? 1 + kLongLines : 1;
+    }
+    script += "END\n";
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    ASSERT_TRUE(CStoreBuilder(store).ParseRCText(script, "/nonexistent/long.rc"));
+    ASSERT_EQ(store.GetStrings().size(), expected.size());
+    int wrong = 0;
+    std::size_t i = 0;
+    for (const CResourceObject* entry : store.GetStrings()) {
+        const CTransPiece& text = static_cast<const CStringTableString*>(entry)->GetText();
+        if (text.GetText() != expected[i] || text.GetStartLine() != std::uint32_t(lines[i])) {
+            if (++wrong < 4) ADD_FAILURE() << "entry " << i << ": " << text.GetText().substr(0, 40);
+        }
+        ++i;
+    }
+    EXPECT_EQ(wrong, 0);
 }

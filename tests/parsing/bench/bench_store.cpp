@@ -4,6 +4,8 @@
 // Usage: bench_store <script.rc>   (make one with bench_genscript, at 1, 4 and 16 times its size)
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -26,6 +28,20 @@ double PeakMegabytes() {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+// A field of /proc/self/status in megabytes ("RssAnon", "RssFile"); 0 where there is none.
+double StatusMegabytes(const char* field) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    double kilobytes = 0;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            kilobytes = std::atof(line + length + 1);
+    std::fclose(status);
+    return kilobytes / 1024.0;
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -69,6 +85,7 @@ int main(int argc, char** argv) {
     const double megabytes = double(st.st_size) / (1024.0 * 1024.0);
     CTestApp app; // messages go to a recording sink
 
+    const double anonBefore = StatusMegabytes("RssAnon"), fileBefore = StatusMegabytes("RssFile");
     const double peakBefore = PeakMegabytes();
     auto start = std::chrono::steady_clock::now();
     CResourceStore store(0x409, true);
@@ -83,6 +100,14 @@ int main(int argc, char** argv) {
     std::printf("peak memory of this process: %.1f MB; taken by the parse: %.1f MB (%.1f times the script; "
                 "target 5 or below)\n",
                 peakMb, parseMb, parseMb / megabytes);
+    // The parse's peak is at its end, where the resident memory still stands: its split into the
+    // program's own pages first read by the parse (code and tables, the same for any script) and the
+    // memory the parse made.
+    const double anonMb = StatusMegabytes("RssAnon") - anonBefore,
+                 fileMb = StatusMegabytes("RssFile") - fileBefore;
+    std::printf(
+        "  of which program pages first read: %.1f MB; memory made: %.1f MB (%.1f times the script)\n",
+        fileMb, anonMb, anonMb / megabytes);
 
     char tmpl[] = "/tmp/bench-store-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;

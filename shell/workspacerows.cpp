@@ -42,10 +42,12 @@ CWorkspaceRow GroupRow(std::string text, int level) {
 
 // Adds the rows of the kinds at `level`. An entry group's key number is the conditional bit, plus twice
 // the file id of its first entry when the groups are per file (every entry of a group comes from one
-// file, so any entry gives the same id).
+// file, so any entry gives the same id). With `counts` the keyed rows get what they count in the
+// statistics (words, resources, items); counting the words reads every text.
 class CKindRowBuilder {
 public:
-    CKindRowBuilder(CProject& project, CWorkspaceRows& rows) : m_project(project), m_rows(rows) {}
+    CKindRowBuilder(CProject& project, CWorkspaceRows& rows, bool counts)
+        : m_project(project), m_rows(rows), m_counts(counts) {}
 
     void AddKinds(const KindMap& kinds, int level, int conditional, bool perFile) {
         for (const auto& [kind, resources] : kinds) {
@@ -69,10 +71,12 @@ private:
         row.kind = kind;
         row.hasKey = true;
         row.key = CResourceKey(number, 0, kind);
-        int words = 0, count = 0;
-        m_project.GetStore().GetStringStats(kind, number, words, count);
-        row.words = words;
-        row.resources = row.items = count;
+        if (m_counts) {
+            int words = 0, count = 0;
+            m_project.GetStore().GetStringStats(kind, number, words, count);
+            row.words = words;
+            row.resources = row.items = count;
+        }
         m_project.RegisterResource(row.key, number);
         m_rows.push_back(std::move(row));
     }
@@ -93,15 +97,18 @@ private:
         row.kind = resource.GetTypeCode();
         row.hasKey = true;
         row.key = CResourceKey(resource.GetNumber(), 0, resource.GetTypeCode());
-        row.words = resource.GetWordCount(true);
-        row.resources = 1;
-        row.items = resource.GetItemCount();
+        if (m_counts) {
+            row.words = resource.GetWordCount(true);
+            row.resources = 1;
+            row.items = resource.GetItemCount();
+        }
         m_project.RegisterResource(row.key, &resource);
         m_rows.push_back(std::move(row));
     }
 
     CProject& m_project;
     CWorkspaceRows& m_rows;
+    bool m_counts;
 };
 
 // Calls `take` for every normal resource of the store, then every conditional one.
@@ -177,7 +184,7 @@ CWorkspaceRows BuildFileViewRows(CProject* project) {
         files[resource.GetIdentifier().GetFileName()][conditional][resource.GetTypeCode()].push_back(
             &resource);
     });
-    CKindRowBuilder builder(*project, rows);
+    CKindRowBuilder builder(*project, rows, true);
     for (const auto& [fileName, groups] : files) {
         CWorkspaceRow fileRow = GroupRow(GetFileNamePart(fileName), 0);
         fileRow.path = GetFolderPart(fileName);
@@ -199,7 +206,7 @@ CWorkspaceRows BuildResourceViewRows(CProject* project) {
     ForEachResource(project->GetStore(), [&](CResourceObject& resource, int conditional) {
         groups[conditional][resource.GetTypeCode()].push_back(&resource);
     });
-    CKindRowBuilder builder(*project, rows);
+    CKindRowBuilder builder(*project, rows, false);
     for (const auto& [conditional, kinds] : groups) {
         if (conditional) rows.push_back(GroupRow(LoadResString(IDS_CONDITIONAL_RESOURCES), 0));
         builder.AddKinds(kinds, conditional, conditional, false);

@@ -19,7 +19,8 @@ struct CWorkspaceRow {
     int kind = -1; // the ResourceTypeCode whose picture the row shows; -1: the folder or sheet pictures
     bool hasKey = false;
     CResourceKey key;
-    // What the row counts in the statistics (keyed rows): words, resources, items.
+    // What the row counts in the statistics (keyed rows of the file view, whose rows the statistics are
+    // made from; the other views leave them 0): words, resources, items.
     int words = 0, resources = 0, items = 0;
 };
 using CWorkspaceRows = std::vector<CWorkspaceRow>;
@@ -28,7 +29,8 @@ using CWorkspaceRows = std::vector<CWorkspaceRow>;
 // dependents; every level in item order. A project without source files gives the single row
 // "Unrecognized or Empty Resource(s)"; no project gives none.
 CWorkspaceRows BuildFileViewRows(CProject* project);
-// The resource view: the kinds over all files, the conditional ones under a group of their own.
+// The resource view: the kinds over all files, the conditional ones under a group of their own (its rows
+// count nothing for the statistics).
 CWorkspaceRows BuildResourceViewRows(CProject* project);
 // The filter view: the base rows whose translation state passes the project's filter settings, and
 // the group rows that keep something below them. A keyed row whose state the project does not know

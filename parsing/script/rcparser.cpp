@@ -367,6 +367,15 @@ void CRCParser::PostProgress(int length) {
     }
 }
 
+void CRCParser::PumpMessagesWhenDue(int maxMessages) {
+    CProgressSink* progress = AfxGetAppContext()->GetProgress();
+    if (!progress) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPump < std::chrono::milliseconds(kPumpMilliseconds)) return;
+    progress->PumpMessages(maxMessages);
+    m_lastPump = std::chrono::steady_clock::now();
+}
+
 CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int length, CRCElement* lookahead) {
     // The error token of a recovered syntax error comes without an element.
     for (int i = 0; i < length; ++i) {
@@ -385,7 +394,7 @@ CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int le
     if (length > 0 && rhs[length - 1]->piece.GetEndLine() >= m_source->GetCurrentInput().progressLine)
         PostProgress(length);
     CRCElement* result = Reduce(production, length);
-    if (CProgressSink* progress = AfxGetAppContext()->GetProgress()) progress->PumpMessages(5);
+    PumpMessagesWhenDue(5);
     if (!result) result = NewElement();
     // The right-hand side leaves the parse stack: only the element that stands for the left-hand
     // side stays readable. An element appearing twice is released once (the second time it is

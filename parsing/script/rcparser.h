@@ -6,6 +6,7 @@
 // hook (a switch on the production number reading right-hand-side elements by index) and the other
 // virtual operations; CRCParser's own actions keep the #define map, follow #include and the
 // conditional directives, and report texts named by undefined #define names.
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ class CRCParser {
 public:
     // How deeply includes may nest before a directive is skipped.
     static constexpr int kMaxIncludeDepth = 32;
+    // The shortest time between two turns the parse gives the user-interface thread's events.
+    static constexpr int kPumpMilliseconds = 10;
 
     // Opens the script (raises CParseKitException when it cannot be read or is empty) and fills the
     // #define map with the predefined macros.
@@ -113,8 +116,13 @@ public:
 
 protected:
     bool m_parseComplete = false;
+    // Lets the user-interface thread handle its waiting events through the progress dialog, at most once
+    // per kPumpMilliseconds (a production takes microseconds, handling the events far longer); the first
+    // call always does.
+    void PumpMessagesWhenDue(int maxMessages);
 
 private:
+    std::chrono::steady_clock::time_point m_lastPump{};
     class CTokenSource;
     friend class CTokenSource;
     int RunGrammar(); // in the generated grammar

@@ -305,7 +305,7 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
         return result ? result : Joined(length);
     }
     }
-    if (CProgressSink* progress = AfxGetAppContext()->GetProgress()) progress->PumpMessages(1);
+    PumpMessagesWhenDue(1);
     return unresolved ? unresolved : Joined(length);
 }
 

@@ -1,5 +1,6 @@
 #include "parsing/script/rcparser.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -300,7 +301,10 @@ TEST(RCParser, ProgressAndCancel) {
     WriteFileBytes(dir.File("long.rc"), script);
     {
         CRCParser parser(dir.File("long.rc"), 0x409);
+        const auto started = std::chrono::steady_clock::now();
         EXPECT_TRUE(parser.Parse());
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         const auto& positions = app.fakeProgress.positions;
         ASSERT_FALSE(positions.empty());
         for (size_t i = 1; i < positions.size(); ++i)
@@ -310,6 +314,9 @@ TEST(RCParser, ProgressAndCancel) {
         EXPECT_EQ(positions.size(), 100u);
         EXPECT_EQ(positions.front(), 1);
         EXPECT_GT(app.fakeProgress.pumps, 0);
+        // The events are handled now and then, not at every one of the hundreds of productions (handling
+        // them at each made a large script's parse in the program take minutes).
+        EXPECT_LE(app.fakeProgress.pumps, 2 + elapsed.count() / CRCParser::kPumpMilliseconds);
     }
     app.fakeProgress.cancelled = true;
     CRCParser parser(dir.File("long.rc"), 0x409);

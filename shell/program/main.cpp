@@ -1,14 +1,8 @@
 // The Tramvik program.
 #include <QApplication>
 
-#include "dialogeditor/ui/dlgeditorregistration.h"
-#include "editors/acceleditorregistration.h"
-#include "editors/hexviewregistration.h"
-#include "editors/menueditorregistration.h"
-#include "editors/stringtableregistration.h"
-#include "editors/versioneditorsregistration.h"
-#include "imageeditor/painterregistration.h"
 #include "shell/app.h"
+#include "shell/program/programeditors.h"
 
 int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
@@ -17,13 +11,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         CTramvikApp app;
-        RegisterStringTableEditor(app.GetEditors());
-        RegisterHexView(app.GetEditors());
-        RegisterVersionEditors(app.GetEditors());
-        RegisterAcceleratorEditor(app.GetEditors());
-        RegisterMenuEditor(app.GetEditors());
-        RegisterImageEditor(app.GetEditors());
-        RegisterDialogEditor(app.GetEditors());
+        RegisterProgramEditors(app.GetEditors());
         QStringList args = QApplication::arguments();
         args.removeFirst();
         if (app.InitInstance(args)) exitCode = QApplication::exec();

@@ -33,19 +33,12 @@
 #include <unistd.h>
 
 #include "dialogeditor/ui/dlgeditframe.h"
-#include "dialogeditor/ui/dlgeditorregistration.h"
 #include "dialogeditor/ui/dlgeditview.h"
-#include "editors/acceleditorregistration.h"
 #include "editors/dlgtexteditor.h"
-#include "editors/hexviewregistration.h"
 #include "editors/menueditor.h"
-#include "editors/menueditorregistration.h"
 #include "editors/menupreview.h"
 #include "editors/stringtableeditor.h"
-#include "editors/stringtableregistration.h"
-#include "editors/versioneditorsregistration.h"
 #include "imageeditor/paintctrl.h"
-#include "imageeditor/painterregistration.h"
 #include "imageeditor/painterview.h"
 #include "imageeditor/painttoolbar.h"
 #include "model/dialogresource.h"
@@ -60,6 +53,7 @@
 #include "shell/app.h"
 #include "shell/mainframe.h"
 #include "shell/outputbar.h"
+#include "shell/program/programeditors.h"
 #include "shell/workspaceviews.h"
 #include "shell/workspacewnd.h"
 #include "tests/e2e/uidriver.h"
@@ -312,13 +306,7 @@ void TranslatorDay::StartAndLogIn() {
     m_app->showSplash = false;
     m_app->registrationTool = BuildFolder() + "/tramvik-regsvr";
     m_app->pluginLibrary = BuildFolder() + "/kestrum.kpz";
-    RegisterStringTableEditor(m_app->GetEditors());
-    RegisterHexView(m_app->GetEditors());
-    RegisterVersionEditors(m_app->GetEditors());
-    RegisterAcceleratorEditor(m_app->GetEditors());
-    RegisterMenuEditor(m_app->GetEditors());
-    RegisterImageEditor(m_app->GetEditors());
-    RegisterDialogEditor(m_app->GetEditors());
+    RegisterProgramEditors(m_app->GetEditors());
     m_driver.Expect("CLoginDialog", [](QWidget& login) {
         testshots::Save(login, kArea, "01_login");
         auto* name = login.findChild<QLineEdit*>();
@@ -397,7 +385,9 @@ void TranslatorDay::TranslateStrings() {
     CSftTree& files = *workspace.GetFileView();
     const std::string fileRows = Rows(files);
     EXPECT_NE(fileRows.find("day.rc"), std::string::npos) << fileRows;
-    if (m_moduleBuilt) EXPECT_NE(fileRows.find("daymod.exe"), std::string::npos) << fileRows;
+    if (m_moduleBuilt) {
+        EXPECT_NE(fileRows.find("daymod.exe"), std::string::npos) << fileRows;
+    }
     // The Resource View tab, then the string table by a double-click.
     QTabBar* tabs = nullptr;
     for (QTabBar* bar : workspace.findChildren<QTabBar*>())

@@ -35,13 +35,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogeditor/ui/dlgeditorregistration.h"
-#include "editors/acceleditorregistration.h"
-#include "editors/hexviewregistration.h"
-#include "editors/menueditorregistration.h"
-#include "editors/stringtableregistration.h"
-#include "editors/versioneditorsregistration.h"
-#include "imageeditor/painterregistration.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/framework/menus.h"
 #include "project/project.h"
@@ -49,6 +42,7 @@
 #include "shell/app.h"
 #include "shell/logindialog.h"
 #include "shell/mainframe.h"
+#include "shell/program/programeditors.h"
 #include "shell/projectcommands.h"
 #include "shell/workspaceviews.h"
 #include "shell/workspacewnd.h"
@@ -141,16 +135,6 @@ private:
     Clock::time_point m_lastEvent = Clock::now(), m_started;
 };
 
-void RegisterEditors(CTramvikApp& app) {
-    RegisterStringTableEditor(app.GetEditors());
-    RegisterHexView(app.GetEditors());
-    RegisterVersionEditors(app.GetEditors());
-    RegisterAcceleratorEditor(app.GetEditors());
-    RegisterMenuEditor(app.GetEditors());
-    RegisterImageEditor(app.GetEditors());
-    RegisterDialogEditor(app.GetEditors());
-}
-
 // File > New answered at once: the project "fresh" in `folder`, English (United States) to German, and
 // the script chosen.
 void AnswerNewProject(CTramvikApp& app, const std::string& script, const std::string& folder) {
@@ -201,7 +185,7 @@ int RunStart(int argc, char** argv) {
         CTramvikApp app;
         app.registrationTool = BuildFolder() + "/tramvik-regsvr";
         app.pluginLibrary = BuildFolder() + "/kestrum.kpz";
-        RegisterEditors(app);
+        RegisterProgramEditors(app.GetEditors());
         app.runLogin = [&login](CLoginDialog& dialog) {
             login = NowNanoseconds();
             dialog.Create();

@@ -151,7 +151,8 @@ private:
     CResourceBinaryOrigin& EditBinaryOrigin();
 
     // The members stand in this order so that no padding falls between them and the kinds' own
-    // members begin in the last word.
+    // members begin on the word after them: a string entry then fits a smaller heap block. The type
+    // code is one of the few kind numbers, so a half word holds it.
 protected:
     CTextPiece m_identifier;
 
@@ -159,12 +160,12 @@ private:
     std::unique_ptr<CResourceBinaryOrigin> m_binaryOrigin; // held apart: script resources have none
 
 protected:
-    int m_typeCode = TypeNone;
     CFlags m_flags{Untranslated};
     std::int32_t m_fileId = -1;
     std::int32_t m_number = -1;
     int m_conditional = 0;
     std::int32_t m_cachedWordCount = 0;
+    std::int16_t m_typeCode = TypeNone;
     bool m_modified = false;
     bool m_fromScript = true;
 };

@@ -3,6 +3,7 @@
 // stored (a body is read into an object whose owner is already set) and neither are values the
 // program recomputes (word counts, measurements, the open item of a parse). File keys go through the
 // archive's reference map, so a body read back refers to the files as they are registered then.
+#include <algorithm>
 #include <ctime>
 
 #include "model/accel.h"
@@ -431,13 +432,16 @@ void CMenuResource::ReadBody(CArchive& ar) {
 
 void CStringTableString::WriteBody(CArchive& ar) const {
     CResourceObject::WriteBody(ar);
-    ar << binaryRecord.blockId << binaryRecord.blockWord << binaryRecord.index;
+    ar << binaryRecord.blockId << binaryRecord.blockWord << DWORD(binaryRecord.index);
     m_text.WriteBody(ar);
 }
 
 void CStringTableString::ReadBody(CArchive& ar) {
     CResourceObject::ReadBody(ar);
-    ar >> binaryRecord.blockId >> binaryRecord.blockWord >> binaryRecord.index;
+    DWORD index = 0;
+    ar >> binaryRecord.blockId >> binaryRecord.blockWord >> index;
+    // A position past a half word stays out of range (past 15), so the entry is still left out.
+    binaryRecord.index = WORD(std::min<DWORD>(index, 0xFFFF));
     m_text.ReadBody(ar);
 }
 

@@ -4,6 +4,11 @@
 #include "model/settingswitches.h"
 #include "model/update.h"
 
+// String entries are the most numerous resources of a script. On 64-bit systems one fits the C
+// library's 192-byte heap block; 8 bytes more would take the next, 208-byte block for each of them.
+static_assert(sizeof(void*) != 8 || sizeof(CStringTableString) <= 184,
+              "a string entry outgrew its heap block");
+
 CStringTableString::CStringTableString(int conditional, const CTextPiece& identifier, const CTextPiece& text)
     : CResourceObject(conditional, identifier), m_text(text) {
     m_typeCode = TypeStringTable;

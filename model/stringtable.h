@@ -14,7 +14,7 @@ class CArchive;
 struct BinaryStringRecord {
     DWORD blockId = 0;  // number of the module's string block that holds the entry
     WORD blockWord = 0; // a word of the module's block record, written back with the block
-    DWORD index = 0;    // position in the block, 0 to 15
+    WORD index = 0;     // position in the block, 0 to 15 (stored in the project file as a double word)
 };
 
 class CStringTableString : public CResourceObject {

@@ -383,7 +383,7 @@ bool CBinaryBridge::ImportStringBlock(CStringRes& record, CResourceStore& store,
         auto* entry = new CStringTableString(0, MakePiece(std::to_string(id)), text);
         entry->binaryRecord.blockId = record.m_nBlock;
         entry->binaryRecord.blockWord = record.m_wCount;
-        entry->binaryRecord.index = DWORD(i);
+        entry->binaryRecord.index = WORD(i);
         FillIdentity(*entry, type, item, record.m_nLanguage);
         store.AddResource(entry);
     }

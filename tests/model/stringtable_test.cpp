@@ -4,6 +4,7 @@
 #include "model/resourceobject.h"
 #include "model/stringtable.h"
 #include "model/update.h"
+#include "platform/core/archive.h"
 #include "resfakes.h"
 #include "tests/support/fakes.h"
 #include "textfakes.h"
@@ -202,6 +203,41 @@ TEST(StringTable, FlagsWordCountAndNumbering) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetText().GetText(), "two words");
     EXPECT_TRUE(entry->GetText().IsLocked());
+}
+
+TEST(StringTable, TheBinaryRecordKeepsItsStoredDoubleWord) {
+    CTestApp app;
+    CStringTableString s(0, Piece("IDS_A"), Piece("Text"));
+    s.binaryRecord = {7, 3, 12};
+    for (bool compact : {false, true}) {
+        SCOPED_TRACE(compact);
+        // The stored body as the project file has always held it: the position is a double word.
+        auto byHand = [&](DWORD index) {
+            CArchive ar;
+            ar.SetCompactNumbers(compact);
+            s.CResourceObject::WriteBody(ar);
+            ar << DWORD(7) << WORD(3) << index;
+            s.GetText().WriteBody(ar);
+            return ar.GetBuffer();
+        };
+        CArchive written;
+        written.SetCompactNumbers(compact);
+        s.WriteBody(written);
+        EXPECT_EQ(written.GetBuffer(), byHand(12));
+        // A position beyond a half word (a damaged file) stays past 15: the entry is still left out.
+        for (DWORD stored : {DWORD(12), DWORD(0x12345)}) {
+            SCOPED_TRACE(stored);
+            CArchive ar(byHand(stored));
+            ar.SetCompactNumbers(compact);
+            CStringTableString back(0, Piece(""), Piece(""));
+            back.ReadBody(ar);
+            EXPECT_EQ(ar.GetRemaining(), 0u);
+            EXPECT_EQ(back.binaryRecord.blockId, 7u);
+            EXPECT_EQ(back.binaryRecord.blockWord, 3u);
+            EXPECT_EQ(back.binaryRecord.index, stored > 0xFFFF ? 0xFFFFu : stored);
+            EXPECT_EQ(back.GetText().GetText(), "Text");
+        }
+    }
 }
 
 // --- #define entries ---

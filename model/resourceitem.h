@@ -35,7 +35,8 @@ public:
     CResourceObject* GetOwner() const { return m_owner; }
     void SetOwner(CResourceObject* owner) { m_owner = owner; }
 
+    // The number stands last so that the kinds' own small members can fill the word after it.
 protected:
-    std::int32_t m_itemNumber = -1;
     CResourceObject* m_owner;
+    std::int32_t m_itemNumber = -1;
 };

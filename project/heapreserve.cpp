@@ -31,6 +31,7 @@ constexpr double kLeastBytes = 4.0 * double(kHugePageBytes);
 // Keeps the compiler from leaving out an allocation whose block nothing else reads.
 void* volatile g_lastBlock = nullptr;
 
+#ifdef TRAMVIK_HEAP_RESERVE
 std::uintptr_t HugePageUp(std::uintptr_t address) {
     return (address + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
 }
@@ -38,6 +39,7 @@ std::uintptr_t HugePageUp(std::uintptr_t address) {
 std::uintptr_t HugePageDown(std::uintptr_t address) {
     return address & ~(kHugePageBytes - 1);
 }
+#endif
 
 } // namespace
 
@@ -46,10 +48,11 @@ CHeapReserve::~CHeapReserve() {
 }
 
 std::uintptr_t CHeapReserve::CarvingPoint() {
+    // Only the address is kept (read back through the volatile, which also keeps the allocation).
     void* probe = std::malloc(kProbeBytes);
     g_lastBlock = probe;
     std::free(probe);
-    return reinterpret_cast<std::uintptr_t>(probe);
+    return reinterpret_cast<std::uintptr_t>(g_lastBlock);
 }
 
 void CHeapReserve::Advance(std::size_t done, std::size_t total) {
@@ -86,7 +89,7 @@ void CHeapReserve::Advance(std::size_t done, std::size_t total) {
 #endif
 }
 
-void CHeapReserve::Stop(std::uintptr_t point) {
+void CHeapReserve::Stop([[maybe_unused]] std::uintptr_t point) {
     m_stopped = true;
 #ifdef TRAMVIK_HEAP_RESERVE
     if (!point) return;

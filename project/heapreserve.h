@@ -47,7 +47,6 @@ private:
     double m_bytesPerUnit;
     bool m_stopped = false;
     int m_blocks = 0;
-    bool m_thresholdRaised = false;
     // The first and the highest carving points seen.
     std::uintptr_t m_firstPoint = 0;
     std::uintptr_t m_highestPoint = 0;

@@ -368,6 +368,8 @@ void CRCParser::PostProgress(int length) {
 }
 
 void CRCParser::PumpMessagesWhenDue(int maxMessages) {
+    if (m_callsUntilClockRead-- > 0) return;
+    m_callsUntilClockRead = kCallsPerClockRead - 1;
     CProgressSink* progress = AfxGetAppContext()->GetProgress();
     if (!progress) return;
     const auto now = std::chrono::steady_clock::now();

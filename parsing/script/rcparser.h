@@ -118,11 +118,14 @@ protected:
     bool m_parseComplete = false;
     // Lets the user-interface thread handle its waiting events through the progress dialog, at most once
     // per kPumpMilliseconds (a production takes microseconds, handling the events far longer); the first
-    // call always does.
+    // call always does. The clock is read once per kCallsPerClockRead calls: reading it costs about as
+    // much as a short production.
     void PumpMessagesWhenDue(int maxMessages);
 
 private:
+    static constexpr int kCallsPerClockRead = 64;
     std::chrono::steady_clock::time_point m_lastPump{};
+    int m_callsUntilClockRead = 0;
     class CTokenSource;
     friend class CTokenSource;
     int RunGrammar(); // in the generated grammar

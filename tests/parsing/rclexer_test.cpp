@@ -455,8 +455,8 @@ TEST(RCLexer, DamagedScriptsEndCleanly) {
     }
 }
 
-// A NUL byte followed by a high byte, in every mode: the scanner's full-speed table once ended short of
-// the row a NUL leads to, so that 00 FF read past it (the sanitizers stop the test when it does).
+// A NUL byte followed by a high byte, in every mode: a full-speed scanner table (Flex -CF) once ended
+// short of the row a NUL leads to, so that 00 FF read past it (the sanitizers stop the test when it does).
 TEST(RCLexer, NulFollowedByAHighByteStaysInsideTheScannerTables) {
     CTestApp app;
     std::bitset<lmModeCount> modes;

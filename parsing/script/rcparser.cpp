@@ -367,8 +367,7 @@ void CRCParser::PostProgress(int length) {
     }
 }
 
-void CRCParser::PumpMessagesWhenDue(int maxMessages) {
-    if (m_callsUntilClockRead-- > 0) return;
+void CRCParser::PumpMessagesWhenTime(int maxMessages) {
     m_callsUntilClockRead = kCallsPerClockRead - 1;
     CProgressSink* progress = AfxGetAppContext()->GetProgress();
     if (!progress) return;

@@ -120,10 +120,14 @@ protected:
     // per kPumpMilliseconds (a production takes microseconds, handling the events far longer); the first
     // call always does. The clock is read once per kCallsPerClockRead calls: reading it costs about as
     // much as a short production.
-    void PumpMessagesWhenDue(int maxMessages);
+    void PumpMessagesWhenDue(int maxMessages) {
+        if (m_callsUntilClockRead-- > 0) return;
+        PumpMessagesWhenTime(maxMessages);
+    }
 
 private:
     static constexpr int kCallsPerClockRead = 64;
+    void PumpMessagesWhenTime(int maxMessages);
     std::chrono::steady_clock::time_point m_lastPump{};
     int m_callsUntilClockRead = 0;
     class CTokenSource;

@@ -145,7 +145,7 @@ void CRCInput::AdvanceLong(const char* text, size_t length) {
 void CRCInput::ReleaseBefore(const char* tokenStart) {
     m_releaseLine = m_line + kReleaseLines;
     // A margin stays, so that nothing scanned shortly before the token is touched.
-    constexpr size_t kMargin = 64 * 1024;
+    constexpr size_t kMargin = 16 * 1024;
     static const size_t pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     const auto base = reinterpret_cast<std::uintptr_t>(m_text.data());
     const auto token = reinterpret_cast<std::uintptr_t>(tokenStart);

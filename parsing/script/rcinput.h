@@ -75,7 +75,7 @@ private:
     }
     void AdvanceLong(const char* text, size_t length);
     // Lines between two releases of the text behind the lexer.
-    static constexpr int kReleaseLines = 8192;
+    static constexpr int kReleaseLines = 256;
     // Called by the lexer at the start of a token once the line reaches m_releaseLine: gives back the
     // whole pages of text before `tokenStart` (less a margin) and sets the next release line.
     void ReleaseBefore(const char* tokenStart);

@@ -181,14 +181,14 @@ bool CResourceStore::AdvanceToStage(int stage) {
             if (m_iterTypePos == m_userResources.end()) continue;
             m_iterStage = StageUser;
             m_iterList = &m_iterTypePos->second;
-            m_iterPos = m_iterList->begin();
+            m_iterIndex = 0;
             return true;
         }
         ResourceList* list = StageList(stage);
         if (list->empty()) continue;
         m_iterStage = stage;
         m_iterList = list;
-        m_iterPos = list->begin();
+        m_iterIndex = 0;
         return true;
     }
     m_iterStage = StageEnded;
@@ -203,21 +203,21 @@ void CResourceStore::BeginIteration(std::uint32_t mask) {
 
 CResourceObject* CResourceStore::GetNextResource() {
     while (m_iterStage < StageEnded) {
-        if (m_iterPos == m_iterList->end()) {
+        if (m_iterIndex >= m_iterList->size()) {
             if (m_iterStage == StageUser) {
                 // The next non-empty list of another type name.
                 for (++m_iterTypePos; m_iterTypePos != m_userResources.end(); ++m_iterTypePos)
                     if (!m_iterTypePos->second.empty()) break;
                 if (m_iterTypePos != m_userResources.end()) {
                     m_iterList = &m_iterTypePos->second;
-                    m_iterPos = m_iterList->begin();
+                    m_iterIndex = 0;
                     continue;
                 }
             }
             AdvanceToStage(m_iterStage + 1);
             continue;
         }
-        CResourceObject* r = *m_iterPos++;
+        CResourceObject* r = (*m_iterList)[m_iterIndex++];
         if (m_iterStage == StageConditional && !(KindMaskOfType(r->GetTypeCode()) & m_iterMask)) continue;
         return r;
     }
@@ -441,14 +441,11 @@ void CResourceStore::RemoveAll() {
 void CResourceStore::RemoveResourcesOfFile(const std::string& path) {
     const DWORD key = FindFileKey(path);
     auto removeFrom = [&](ResourceList& list) {
-        for (auto it = list.begin(); it != list.end();) {
-            if (key != 0 && (*it)->GetIdentifier().GetFileKey() == key) {
-                delete *it;
-                it = list.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::erase_if(list, [&](CResourceObject* r) {
+            if (key == 0 || r->GetIdentifier().GetFileKey() != key) return false;
+            delete r;
+            return true;
+        });
     };
     for (ResourceList* list : {&m_dialogs, &m_dlgInits, &m_menus, &m_strings, &m_versionInfos, &m_defines,
                                &m_bitmaps, &m_cursors, &m_icons, &m_accelerators, &m_conditional})
@@ -462,15 +459,17 @@ void CResourceStore::RemoveResourcesOfFile(const std::string& path) {
 }
 
 void CResourceStore::RemoveConditionalDuplicates() {
-    for (auto it = m_conditional.begin(); it != m_conditional.end(); ++it) {
-        for (auto later = std::next(it); later != m_conditional.end();) {
-            if ((*it)->IsSameResource(**later)) {
-                delete *later;
-                later = m_conditional.erase(later);
-            } else {
-                ++later;
-            }
-        }
+    // Each resource drops the later ones that are the same; the first of each stays in its place.
+    for (std::size_t i = 0; i < m_conditional.size(); ++i) {
+        const CResourceObject* kept = m_conditional[i];
+        const auto later = m_conditional.begin() + std::ptrdiff_t(i) + 1;
+        m_conditional.erase(std::remove_if(later, m_conditional.end(),
+                                           [&](CResourceObject* r) {
+                                               if (!kept->IsSameResource(*r)) return false;
+                                               delete r;
+                                               return true;
+                                           }),
+                            m_conditional.end());
     }
 }
 
@@ -507,15 +506,11 @@ CResourceStore::ResourceList CResourceStore::TakeUserResources(const std::string
 
 CResourceStore::ResourceList
 CResourceStore::TakeConditional(const std::function<bool(const CResourceObject&)>& take) {
-    ResourceList taken;
-    for (auto it = m_conditional.begin(); it != m_conditional.end();) {
-        if (take(**it)) {
-            taken.push_back(*it);
-            it = m_conditional.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // The resources taken keep their order, and so do those that stay.
+    const auto first = std::stable_partition(m_conditional.begin(), m_conditional.end(),
+                                             [&](const CResourceObject* r) { return !take(*r); });
+    ResourceList taken(first, m_conditional.end());
+    m_conditional.erase(first, m_conditional.end());
     return taken;
 }
 

@@ -49,7 +49,8 @@ std::uint32_t KindMaskOfType(int typeCode);
 
 class CResourceStore {
 public:
-    using ResourceList = std::list<CResourceObject*>;
+    // A kind's resources in the order they were filed (a pointer each, no node of its own).
+    using ResourceList = std::vector<CResourceObject*>;
 
     CResourceStore(LCID sourceLcid, bool scratch);
     ~CResourceStore();
@@ -228,7 +229,8 @@ private:
     ResourceList m_duplicates;
 
     int m_iterStage = StageEnded;
-    ResourceList::iterator m_iterPos;
+    // The position in m_iterList by index, which stays good when resources are filed meanwhile.
+    std::size_t m_iterIndex = 0;
     ResourceList* m_iterList = nullptr;
     std::map<std::string, ResourceList>::iterator m_iterTypePos;
     std::uint32_t m_iterMask = 0;

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     std::printf("script: %s, %.2f MB\n", script.c_str(), megabytes);
     std::printf("store parse: %.3f s, %.2f MB/s, %s; %d dialogs, %d menus, %d string entries\n", ours,
                 megabytes / ours, complete ? "complete" : "NOT complete", dialogs, menus, strings);
-    std::printf("peak memory of this process: %.1f MB; taken by the parse: %.1f MB (%.1f times the script; "
+    std::printf("peak memory of this process: %.1f MB; taken by the parse: %.1f MB (%.2f times the script; "
                 "target 5 or below)\n",
                 peakMb, parseMb, parseMb / megabytes);
     // The parse's peak is at its end, where the resident memory still stands: its split into the
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     const double anonMb = StatusMegabytes("RssAnon") - anonBefore,
                  fileMb = StatusMegabytes("RssFile") - fileBefore;
     std::printf(
-        "  of which program pages first read: %.1f MB; memory made: %.1f MB (%.1f times the script)\n",
+        "  of which program pages first read: %.1f MB; memory made: %.1f MB (%.2f times the script)\n",
         fileMb, anonMb, anonMb / megabytes);
 
     char tmpl[] = "/tmp/bench-store-XXXXXX";

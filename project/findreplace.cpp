@@ -31,7 +31,7 @@ struct CFindReplaceEngine::CFoundText {
     CUserResourceString* userString = nullptr;
     // A DLGINIT entry's text is searched and replaced on a piece made of its texts, then written back.
     CDlgInitString* dlgInit = nullptr;
-    std::shared_ptr<CTransPiece> entryText;
+    std::shared_ptr<CTransPiece> entryText{};
 };
 
 std::set<int> ParseFindTypes(const std::string& types) {

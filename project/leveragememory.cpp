@@ -126,8 +126,8 @@ bool CLeverageMemory::SetLanguages(LCID sourceLcid, LCID targetLcid) {
 }
 
 bool CLeverageMemory::HasLanguagesOf(const CLeverageUnit& unit, bool ignoreTarget) const {
-    return unit.GetSourcePiece().GetLanguage() == static_cast<int>(m_sourceLcid) &&
-           (ignoreTarget || unit.GetTargetPiece().GetLanguage() == static_cast<int>(m_targetLcid));
+    return unit.GetSourcePiece().GetLanguage() == m_sourceLcid &&
+           (ignoreTarget || unit.GetTargetPiece().GetLanguage() == m_targetLcid);
 }
 
 void CLeverageMemory::AddUnit(int kind, const CTextPiece& source, const CTextPiece& target, int width,

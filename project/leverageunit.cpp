@@ -65,9 +65,9 @@ bool CLeverageUnit::SetTargetText(const CCodePageString& text) {
 }
 
 void CLeverageUnit::SetLanguages(int sourceLanguage, int targetLanguage) {
-    if (m_sourcePiece.GetLanguage() != sourceLanguage)
+    if (m_sourcePiece.GetLanguage() != static_cast<LCID>(sourceLanguage))
         SetSourceText(CCodePageString(m_sourcePiece.GetText(), sourceLanguage));
-    if (m_targetPiece.GetLanguage() != targetLanguage) {
+    if (m_targetPiece.GetLanguage() != static_cast<LCID>(targetLanguage)) {
         if (!SetTargetText(CCodePageString(m_targetPiece.GetText(), targetLanguage))) {
             m_targetPiece.SetLanguage(targetLanguage);
             m_targetForm.SetLanguage(targetLanguage);

@@ -39,7 +39,9 @@ TEST(LayoutGeometry, AlignRectByMode) {
         CSize offset(99, 99);
         EXPECT_EQ(AlignRect(c.mode, c.reference, c.rect, out, offset, &given), c.sizes) << c.name;
         EXPECT_EQ(out, c.expected) << c.name;
-        if (c.sizes) EXPECT_EQ(offset, CSize(0, 0)) << c.name << ": a sizing mode never moves";
+        if (c.sizes) {
+            EXPECT_EQ(offset, CSize(0, 0)) << c.name << ": a sizing mode never moves";
+        }
     }
 }
 
@@ -167,9 +169,12 @@ TEST(LayoutGeometry, ArrowKeyPlans) {
         const KeyMovePlan plan = PlanKeyMove(c.united, area, c.key, c.count, c.shift, c.ctrl, c.centre,
                                              c.multi, 10, 8, minimum, 10, 8, FALSE);
         ASSERT_EQ(plan.kind, c.kind) << c.name;
-        if (plan.kind == KeyMovePlan::setRect) EXPECT_EQ(plan.newRect, c.expected) << c.name;
-        if (plan.kind == KeyMovePlan::moveSelection)
+        if (plan.kind == KeyMovePlan::setRect) {
+            EXPECT_EQ(plan.newRect, c.expected) << c.name;
+        }
+        if (plan.kind == KeyMovePlan::moveSelection) {
             EXPECT_EQ(plan.offset, CSize(c.expected.left, c.expected.top)) << c.name;
+        }
     }
 }
 

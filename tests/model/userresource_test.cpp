@@ -209,11 +209,17 @@ TEST(UserResource, BinaryUpdateCarriesThePreviousStateOrStartsAfresh) {
         EXPECT_EQ(c.target, next->TargetData == translation);
         EXPECT_EQ(c.number, next->GetNumber());
         const bool stillStored = store.binary.count({12, 1}) && store.binary[{12, 1}] == translation;
-        if (c.previousTarget) EXPECT_EQ(!c.targetCleared, stillStored);
+        if (c.previousTarget) {
+            EXPECT_EQ(!c.targetCleared, stillStored);
+        }
         const Bytes previousBytes{1, 2, 3};
         const std::pair<int, int> storedSource{12, 0};
-        if (c.newBytes != previousBytes && !c.locked) EXPECT_EQ(c.newBytes, store.binary[storedSource]);
-        if (c.locked) EXPECT_EQ(0, store.writes);
+        if (c.newBytes != previousBytes && !c.locked) {
+            EXPECT_EQ(c.newBytes, store.binary[storedSource]);
+        }
+        if (c.locked) {
+            EXPECT_EQ(0, store.writes);
+        }
     }
 }
 

@@ -360,8 +360,9 @@ TEST(CorpusCounts, ExtraScriptsFromTheEnvironment) {
         const std::string folder = fs::path(script.path).parent_path().string();
         CTempDir dir;
         std::string decompiled;
-        if (!windres.empty() && WindresRoundTrip(windres, script.path, folder, dir.Path(), decompiled))
+        if (!windres.empty() && WindresRoundTrip(windres, script.path, folder, dir.Path(), decompiled)) {
             EXPECT_EQ(CountStore(store), CountDecompiled(decompiled));
+        }
 
         CReplaceListSet set(nullptr, folder);
         store.AddReplacements(set);
@@ -371,7 +372,9 @@ TEST(CorpusCounts, ExtraScriptsFromTheEnvironment) {
             const std::string full = fs::weakly_canonical(path).generic_string();
             if (full.compare(0, root.size() + 1, root + "/") != 0) continue; // outside the script's folder
             const std::string copy = dir.Path() + "/regenerated" + full.substr(root.size());
-            if (fs::exists(copy)) EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(path)) << path;
+            if (fs::exists(copy)) {
+                EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(path)) << path;
+            }
         }
     }
 }

@@ -181,7 +181,7 @@ TEST(PseudoTrans, DoubleByteAndOtherCodePages) {
          "ndern",
          kEnglish},
         {"\x95\x5C\x8E\xA6(&V)", kJapanese},                         // a trail byte 0x5C, no escape
-        {"\x83t\x83@\x83C\x83\x8B(&F)", kJapanese},                  // trail bytes that are ASCII letters
+        {"\x83t\x83@\x83\x43\x83\x8B(&F)", kJapanese},               // trail bytes that are ASCII letters
         {"\xCE\xF2\xEA\xF0\xFB\xF2\xFC \xF4\xE0\xE9\xEB", kRussian}, // Cyrillic in 1251
         {"\xFF\xFE\x81", kJapanese},                                 // bytes the code page leaves undefined
     };
@@ -199,7 +199,7 @@ TEST(PseudoTrans, DoubleByteAndOtherCodePages) {
         }
     }
     // A Japanese source translated for Japanese: its characters stand unchanged after the prefix.
-    for (const std::string source : {"\x95\x5C\x8E\xA6(&V)", "\x83t\x83@\x83C\x83\x8B(&F)"}) {
+    for (const std::string source : {"\x95\x5C\x8E\xA6(&V)", "\x83t\x83@\x83\x43\x83\x8B(&F)"}) {
         CPseudoTrans engine = Engine(kNone, kNone);
         engine.storeLanguage = kJapanese;
         EXPECT_EQ(Pseudo(engine, source, true, kJapanese).substr(0, source.size()), source);

@@ -140,11 +140,11 @@ TEST(QAChecker, TextChecks) {
 TEST(QAChecker, DoubleByteHotkeys) {
     RunTextCases(
         {
-            {"same letter", "&File", "\x83t\x83@\x83C\x83\x8B(&F)", kJapanese, {}},
-            {"lower-case source", "&file", "\x83t\x83@\x83C\x83\x8B(&F)", kJapanese, {}},
+            {"same letter", "&File", "\x83t\x83@\x83\x43\x83\x8B(&F)", kJapanese, {}},
+            {"lower-case source", "&file", "\x83t\x83@\x83\x43\x83\x8B(&F)", kJapanese, {}},
             {"another letter",
              "&File",
-             "\x83t\x83@\x83C\x83\x8B(&G)",
+             "\x83t\x83@\x83\x43\x83\x8B(&G)",
              kJapanese,
              {"Source hot key is F, translation hot key is G."}},
             {"a double-byte character",

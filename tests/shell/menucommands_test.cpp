@@ -40,6 +40,7 @@
 #include "shell/workerthread.h"
 #include "shell/workspaceviews.h"
 #include "shell/workspacewnd.h"
+#include "tests/shell/settingsanswer.h"
 #include "tests/shell/shelltest.h"
 #include "tests/support/qt/screenshots.h"
 #include "tests/support/storedump.h"
@@ -128,21 +129,7 @@ protected:
     std::string Folder() { return fs::canonical(m_registry.Dir().Path()).string() + "/"; }
     // Project Settings answered with OK for a project `name` in the test's folder.
     std::function<int(CDialog&)> SettingsAnswer(const std::string& name) {
-        return [this, name](CDialog& dialog) {
-            auto* settings = dynamic_cast<CProjectSettingsDialog*>(&dialog);
-            if (!settings) return int(IDCANCEL);
-            settings->Create();
-            settings->GetEdit(CProjectSettingsDialog::IDC_PROJECT_NAME)
-                ->setText(QString::fromStdString(name));
-            const std::string folder = Folder();
-            settings->chooseFolder = [folder](QString& f) {
-                f = QString::fromStdString(folder);
-                return true;
-            };
-            settings->OnSelectFolder();
-            settings->OnOK();
-            return settings->result();
-        };
+        return AnswerProjectSettings(name, Folder());
     }
     // A new project "atlas" with one script (French target); asserts it opened.
     CProject* NewProject() {

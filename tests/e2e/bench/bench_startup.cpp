@@ -46,6 +46,7 @@
 #include "shell/projectcommands.h"
 #include "shell/workspaceviews.h"
 #include "shell/workspacewnd.h"
+#include "tests/shell/settingsanswer.h"
 
 namespace fs = std::filesystem;
 
@@ -139,19 +140,7 @@ private:
 // the script chosen.
 void AnswerNewProject(CTramvikApp& app, const std::string& script, const std::string& folder) {
     CCommandUi& ui = app.GetCommands().ui;
-    ui.runDialog = [folder](CDialog& dialog) {
-        auto* settings = dynamic_cast<CProjectSettingsDialog*>(&dialog);
-        if (!settings) return int(IDCANCEL);
-        settings->Create();
-        settings->GetEdit(CProjectSettingsDialog::IDC_PROJECT_NAME)->setText(QStringLiteral("fresh"));
-        settings->chooseFolder = [folder](QString& f) {
-            f = QString::fromStdString(folder);
-            return true;
-        };
-        settings->OnSelectFolder();
-        settings->OnOK();
-        return settings->result();
-    };
+    ui.runDialog = AnswerProjectSettings("fresh", folder);
     ui.selectFiles = [script](std::vector<std::string>& files, std::string& chosenFolder, LCID&, int&, UINT,
                               UINT) {
         files = {script};

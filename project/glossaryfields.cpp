@@ -193,7 +193,10 @@ void CGlossaryField::SetUnitValue(CLeverageUnit& unit, const std::string& text,
 }
 
 std::string CQuoralexField::GetMarker() const {
-    return "<" + GetMarkerText() + ">";
+    std::string marker(1, '<');
+    marker += GetMarkerText();
+    marker += '>';
+    return marker;
 }
 
 std::string CQuoralexField::GetMarkerText() const {

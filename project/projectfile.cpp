@@ -393,9 +393,10 @@ bool SyncPath(const std::string& path, bool folder) {
 std::string CreateTemporary(const fs::path& path) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path temp =
-            path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
-                                  std::to_string(counter++) + ".tmp");
+        std::string name(1, '.');
+        name += path.filename().string();
+        name += '.' + std::to_string(::getpid()) + '.' + std::to_string(counter++) + ".tmp";
+        const fs::path temp = path.parent_path() / name;
         const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);

@@ -230,7 +230,7 @@ std::string CPseudoTrans::AddAccents(const CCodePageString& text, LCID targetLan
 std::string CPseudoTrans::Affix(const CPseudoAffix& affix, bool withLineNumber, unsigned codePage) const {
     switch (affix.choice) {
     case PseudoAffixChoice::LineNumber:
-        return withLineNumber ? "L" + std::to_string(currentLine) : std::string();
+        return withLineNumber ? std::string(1, 'L').append(std::to_string(currentLine)) : std::string();
     case PseudoAffixChoice::OtherText:
         if (IsAscii(affix.text)) return affix.text;
         return nls::FromUtf8(codePage, affix.text).value_or(affix.text);

@@ -50,6 +50,7 @@ void CRCLexer::SetInput(CRCInput* input) {
         // Makes the new buffer current as well.
         void* buffer = rcscan::NewBuffer(m_scanner, input->m_text.data(), input->m_text.size());
         m_buffers.emplace_back(input, buffer);
+        m_scriptBytes += input->m_text.size();
         input->m_lexer = this;
     } else {
         rcscan::SwitchTo(m_scanner, it->second);
@@ -340,10 +341,35 @@ char* CRCLexer::MacroJoinedText(char* quote, const char* end) {
     const char* q = SkipBlanks(nameEnd, end);
     if (q + 1 < end && *q == 'L' && q[1] == '"') ++q;
     if (q >= end || *q != '"' || (q + 1 < end && q[1] == '"')) return nullptr;
+    if (!MayJoin(found->first, join.value.size(), quote)) join.value.clear();
     join.at = static_cast<std::size_t>(name - m_tokenText);
     join.length = static_cast<std::size_t>(nameEnd - name);
     m_macroJoins.push_back(std::move(join));
     return quote + (q + 1 - quote);
+}
+
+bool CRCLexer::MayJoin(const std::string& name, size_t valueLength, const char* at) {
+    const size_t textLength = static_cast<size_t>(at - m_tokenText) + m_tokenJoinedBytes + valueLength;
+    const char* message = nullptr;
+    size_t bound = 0;
+    if (textLength > kMaxJoinedTextLength) {
+        message = "The #define name %s is not joined to the text around it: the text would be longer "
+                  "than %lu characters.";
+        bound = kMaxJoinedTextLength;
+    } else if (m_joinedBytes + valueLength > m_scriptBytes + kJoinedValueAllowance) {
+        message = "The #define name %s is not joined to the text around it: the values joined into "
+                  "this script's texts would pass %lu bytes.";
+        bound = m_scriptBytes + kJoinedValueAllowance;
+    }
+    if (message) {
+        const CTextPiece piece = TokenPiece(name);
+        ReportParseError(FormatParseText(message, name.c_str(), static_cast<unsigned long>(bound)), sevError,
+                         &piece);
+        return false;
+    }
+    m_tokenJoinedBytes += valueLength;
+    m_joinedBytes += valueLength;
+    return true;
 }
 
 CRCLexemePtr CRCLexer::NextLexeme() {
@@ -440,16 +466,18 @@ void CRCLexer::ResumeMode() {
     }
 }
 
-bool CRCLexer::OnError(const CRCLexeme& rejected) {
-    ++m_errorCount;
-    CTextToken token;
-    token.text = rejected.text;
-    token.line = static_cast<std::uint32_t>(m_tokenLine);
-    token.column = static_cast<std::uint32_t>(m_tokenColumn);
-    CTextPiece piece(token);
+CTextPiece CRCLexer::TokenPiece(const std::string& text) {
+    CTextPiece piece(
+        CTextToken{text, static_cast<std::uint32_t>(m_tokenLine), static_cast<std::uint32_t>(m_tokenColumn)});
     if (m_input && !m_input->fileKey && !m_input->GetPath().empty())
         m_input->fileKey = static_cast<int>(GetFileKey(m_input->GetPath()));
     if (m_input) piece.SetFileKey(static_cast<DWORD>(m_input->fileKey));
+    return piece;
+}
+
+bool CRCLexer::OnError(const CRCLexeme& rejected) {
+    ++m_errorCount;
+    const CTextPiece piece = TokenPiece(rejected.text);
     if (reportFlag)
         ReportParseError(FormatParseText("Unexpected character: %s\n", rejected.text.c_str()), sevError,
                          &piece);

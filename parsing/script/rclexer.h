@@ -100,10 +100,18 @@ struct CRCLexerIncludeState {
     std::vector<int> pendingModes;  // the mode stack to return to
 };
 
+class CTextPiece;
+
 class CRCLexer {
 public:
     // How many unexpected characters one parse tolerates.
     static constexpr int kMaxUnexpectedCharacters = 20;
+    // The longest text #define names may join into (the most characters a string resource holds): a
+    // name whose value would make the text longer is not joined. Names whose values join other names
+    // otherwise grow a text beyond any memory in a few lines.
+    static constexpr size_t kMaxJoinedTextLength = 65535;
+    // How many bytes of #define values one parse may join into its texts beyond the scripts' own size.
+    static constexpr size_t kJoinedValueAllowance = size_t{1} << 20;
 
     CRCLexer();
     virtual ~CRCLexer();
@@ -215,8 +223,10 @@ public:
         m_tokenText = text;
         m_tokenLength = length;
         m_input->Advance(text, length);
-        if (!m_macroJoins.empty()) [[unlikely]]
+        if (!m_macroJoins.empty()) [[unlikely]] {
             m_macroJoins.clear();
+            m_tokenJoinedBytes = 0;
+        }
     }
     void ScanPragmaCodePage(const char* text);
     // A MENUITEM SEPARATOR statement has been matched.
@@ -262,6 +272,12 @@ private:
     // quoted text, blanks and the quote (or L and the quote) that opens the next piece. Returns the
     // first byte of that piece and notes the name, or null when the text does not go on so.
     char* MacroJoinedText(char* quote, const char* end);
+    // Whether the value of `name` may join the text being scanned, which has reached `at`: neither the
+    // text nor the parse's joined values grow beyond their bounds. A refused join is reported, and the
+    // name then joins the pieces around it as if its value were empty.
+    bool MayJoin(const std::string& name, size_t valueLength, const char* at);
+    // A piece holding `text` where the token being scanned began, in the current input's file.
+    CTextPiece TokenPiece(const std::string& text);
     // The start condition of a quoted-text or line-comment mode, by the lead bytes of the text.
     int DoubleByteCondition(int mode) const;
 
@@ -276,6 +292,9 @@ private:
     std::vector<CRCSeparatorMark> m_separators;
     const CDefineMap* m_defines = nullptr;
     std::vector<CRCMacroJoin> m_macroJoins;
+    size_t m_tokenJoinedBytes = 0; // the values the token being scanned joins
+    size_t m_joinedBytes = 0;      // the values every text of this parse joined
+    size_t m_scriptBytes = 0;      // the text of every input met
     std::bitset<lmModeCount> m_modesEntered;
     int m_languageLeadBytes = lbNone;
     int m_pragmaLeadBytes = -1; // -1 until a #pragma code_page

@@ -2,6 +2,7 @@
 // the rest of the file, and give the resources the compiler makes of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 
@@ -12,6 +13,7 @@
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "parsing/script/directivelines.h"
+#include "parsing/script/rclexer.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 #include "parsing/store/storepasses.h"
@@ -358,6 +360,45 @@ TEST(ScriptForms, DefineNameBetweenTextPiecesIsPartOfTheText) {
     CTempDir other;
     CParsed number(other, "#define COUNT 5\n1 MENU\nBEGIN\n    MENUITEM \"a \" COUNT \"b\", 10\nEND\n");
     EXPECT_FALSE(number.errors.empty());
+}
+
+// #define names whose values join other names grow fourfold a line here; unbounded, a few more lines
+// would join gigabytes. A name whose value would make a text longer than a string resource can be, or
+// pass the megabyte of values one parse joins beyond its scripts' size, is reported and joins as an empty
+// text; the parse goes on.
+TEST(ScriptForms, JoinedDefineValuesStayWithinBounds) {
+    std::string script = "#define L0 \"" + std::string(1100, 'x') + "\"\n";
+    for (int level = 1; level <= 12; ++level) {
+        const std::string below = "L" + std::to_string(level - 1);
+        script += "#define L" + std::to_string(level) + " \"-\" " + below + " \"-\" " + below + " \"-\" " +
+                  below + " \"-\" " + below + " \"-\"\n";
+    }
+    script += "STRINGTABLE\nBEGIN\n";
+    for (int id = 1; id <= 80; ++id)
+        script += "    " + std::to_string(id) + ", \"<\" L2 \">\"\n";
+    script += "    100, \"<\" L12 \">\"\nEND\n";
+    CTempDir dir;
+    CParsed p(dir, script);
+    auto reported = [&](const std::string& text) {
+        return std::count_if(p.errors.begin(), p.errors.end(),
+                             [&](const std::string& e) { return e.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(p.complete);
+    EXPECT_EQ(reported("The #define name L2 is not joined to the text around it: the text would be longer "
+                       "than 65535 characters."),
+              1);
+    EXPECT_GE(reported("The #define name L2 is not joined to the text around it: the values joined into "
+                       "this script's texts would pass"),
+              1);
+    size_t joined = 0;
+    for (CResourceObject* object : p.store.GetStrings()) {
+        const size_t length = static_cast<CStringTableString*>(object)->GetText().GetText().size();
+        EXPECT_LE(length, CRCLexer::kMaxJoinedTextLength);
+        if (length > 4 * 4 * 1100) ++joined;
+    }
+    // The levels above L2 join about half a megabyte; the rest holds some thirty texts of 17 KB.
+    EXPECT_GE(joined, 20u);
+    EXPECT_LT(joined, 80u);
 }
 
 // In a double-byte code page adjacent texts are one text too, read with the double-byte rules: the

@@ -1,5 +1,6 @@
 #include "parsing/script/exprevaluator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -470,8 +471,41 @@ const char* CExprLexer::GetTokenName(int token) {
 // ---------------------------------------------------------------------------------------------
 // Condition evaluator
 
-CIfExprParser::CIfExprParser(const std::string& text, const CDefineMap* defines, bool report, int depth)
-    : m_lexer(text, defines, report), m_depth(depth) {}
+namespace {
+
+// The value of `name` (whose value text is `valueText`) for an evaluator at `depth`: evaluated by a nested
+// evaluator the first time the outermost evaluation meets it, taken from `names` after that. Raises
+// CExprNestingLimit when its evaluation goes deeper than names may nest. `height` grows to cover it.
+const CNameEvaluation& EvaluateName(const std::string& name, const std::string& valueText,
+                                    const CDefineMap* defines, int depth, CNameEvaluations& names,
+                                    int& height) {
+    auto found = names.find(name);
+    if (found == names.end()) {
+        if (depth + 1 > kMaxExprNesting) throw CExprNestingLimit{name};
+        CNameEvaluation evaluation;
+        CHashDefEvaluator nested(valueText, defines, true, depth + 1, &names);
+        try {
+            nested.Parse();
+            evaluation.parsed = true;
+            evaluation.value.Assign(nested.GetResult());
+        } catch (const CParseKitException&) {
+        }
+        evaluation.height = nested.GetHeight();
+        found = names.emplace(name, std::move(evaluation)).first;
+    } else if (depth + 1 + found->second.height > kMaxExprNesting) {
+        throw CExprNestingLimit{name};
+    }
+    height = std::max(height, 1 + found->second.height);
+    return found->second;
+}
+
+} // namespace
+
+CIfExprParser::CIfExprParser(const std::string& text, const CDefineMap* defines, bool report, int depth,
+                             CNameEvaluations* names)
+    : m_lexer(text, defines, report), m_depth(depth),
+      m_ownNames(names ? nullptr : std::make_unique<CNameEvaluations>()),
+      m_names(names ? names : m_ownNames.get()) {}
 
 void CIfExprParser::Parse() {
     tramvik_cond::CCondGrammar grammar(*this);
@@ -520,14 +554,10 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
         bool found = false;
         CValue inner;
         if (valueText) {
-            if (m_depth + 1 > kMaxExprNesting) throw CExprNestingLimit{name};
-            try {
-                CHashDefEvaluator nested(*valueText, m_lexer.defines, true, m_depth + 1);
-                nested.Parse();
-                inner.Assign(nested.GetResult());
-                found = true;
-            } catch (const CParseKitException&) {
-            }
+            const CNameEvaluation& evaluation =
+                EvaluateName(name, *valueText, m_lexer.defines, m_depth, *m_names, m_height);
+            found = evaluation.parsed;
+            if (found) inner.Assign(evaluation.value);
         }
         if (found && inner.GetKind() == CValue::kInteger) {
             out.value = inner.GetInt();
@@ -576,8 +606,10 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
 // #define-value evaluator
 
 CHashDefEvaluator::CHashDefEvaluator(const std::string& text, const CDefineMap* defines, bool report,
-                                     int depth)
-    : m_lexer(text, defines, report), m_depth(depth) {}
+                                     int depth, CNameEvaluations* names)
+    : m_lexer(text, defines, report), m_depth(depth),
+      m_ownNames(names ? nullptr : std::make_unique<CNameEvaluations>()),
+      m_names(names ? names : m_ownNames.get()) {}
 
 void CHashDefEvaluator::Parse() {
     tramvik_hdef::CHashDefGrammar grammar(*this);
@@ -619,17 +651,16 @@ CHashDefElement CHashDefEvaluator::Reduce(int production, const CHashDefElement*
     case HP_Identifier: {
         const std::string* valueText = FindDefine(m_lexer.defines, rhs[0]->text);
         if (!valueText) break; // invalid, no message
-        if (m_depth + 1 > kMaxExprNesting) throw CExprNestingLimit{rhs[0]->text};
-        try {
-            CHashDefEvaluator nested(*valueText, m_lexer.defines, true, m_depth + 1);
-            nested.Parse();
-            out.value.Assign(nested.GetResult());
-            if (!out.value.IsValid() && m_lexer.report)
-                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText),
-                                 sevNote);
-        } catch (const CParseKitException&) {
+        const CNameEvaluation& evaluation =
+            EvaluateName(rhs[0]->text, *valueText, m_lexer.defines, m_depth, *m_names, m_height);
+        if (!evaluation.parsed) {
             out.value.SetInvalid();
+            break;
         }
+        out.value.Assign(evaluation.value);
+        if (!out.value.IsValid() && m_lexer.report)
+            ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText),
+                             sevNote);
         break;
     }
     case HP_Octal:

@@ -8,7 +8,9 @@
 // Each evaluator is a small LALR grammar (grammar/condexpr.y, grammar/hdefexpr.y) whose reduce action
 // is a switch on the production number below; the lexers are hand-written.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "model/engines.h" // CDefineMap, CExprValue, IDefineEvaluator
 
@@ -187,11 +189,23 @@ private:
     CExprScanner m_scanner;
 };
 
+// What evaluating the value of one name gave, kept for the rest of one outermost evaluation: a name met
+// again is not evaluated again (names built of names twice over, D2 = D1 + D1 and so on, would take time
+// doubling with each level). `height` is how many names deep its evaluation went.
+struct CNameEvaluation {
+    bool parsed = false; // its value text was a valid expression
+    CValue value;
+    int height = 0;
+};
+using CNameEvaluations = std::unordered_map<std::string, CNameEvaluation>;
+
 // The condition evaluator. Parse() raises CParseKitException when the text is no valid expression or
 // divides by zero; otherwise the value is valid when the lexer's success flag is still set.
 class CIfExprParser {
 public:
-    CIfExprParser(const std::string& text, const CDefineMap* defines, bool report, int depth = 0);
+    // `names`: the names evaluated so far by the evaluation this one is nested in (none: its own).
+    CIfExprParser(const std::string& text, const CDefineMap* defines, bool report, int depth = 0,
+                  CNameEvaluations* names = nullptr);
     void Parse();
     bool Succeeded() const { return m_lexer.success; }
     std::int32_t GetResult() const { return m_lexer.result; }
@@ -203,15 +217,21 @@ public:
 private:
     CIfExprLexer m_lexer;
     int m_depth;
+    std::unique_ptr<CNameEvaluations> m_ownNames;
+    CNameEvaluations* m_names;
+    int m_height = 0; // how many names deep this evaluation went
 };
 
 // The #define-value evaluator. Parse() raises CParseKitException when the text is no valid expression
 // or divides by zero; otherwise GetResult() holds the value (possibly invalid).
 class CHashDefEvaluator {
 public:
-    CHashDefEvaluator(const std::string& text, const CDefineMap* defines, bool report, int depth = 0);
+    CHashDefEvaluator(const std::string& text, const CDefineMap* defines, bool report, int depth = 0,
+                      CNameEvaluations* names = nullptr);
     void Parse();
     const CValue& GetResult() const { return m_lexer.result; }
+    // How many names deep the evaluation went (so far, after an exception).
+    int GetHeight() const { return m_height; }
 
     CHashDefElement Reduce(int production, const CHashDefElement* const* rhs, int count);
     int Lex(CHashDefElement& element) { return m_lexer.Next(element); }
@@ -219,6 +239,9 @@ public:
 private:
     CExprLexer m_lexer;
     int m_depth;
+    std::unique_ptr<CNameEvaluations> m_ownNames;
+    CNameEvaluations* m_names;
+    int m_height = 0;
 };
 
 // How deeply names may refer to further names before an evaluation is given up (a name that refers

@@ -214,6 +214,34 @@ TEST(HashDefineEvaluator, SelfReferenceEndsWithOneFailureAndNoFlood) {
     EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
 }
 
+// Names built of names twice over (D1 = D0 + D0, D2 = D1 + D1, ...) take as many evaluations as there
+// are names, not two to the power of their levels: thirty levels answer at once. How deeply names may
+// nest is the same whether a name was met before or not.
+TEST(HashDefineEvaluator, NamesBuiltOfNamesTwiceOverAreEvaluatedOnce) {
+    CDefineMap defines{{"D0", "1"}};
+    for (int level = 1; level <= 30; ++level) {
+        const std::string below = "D" + std::to_string(level - 1);
+        defines["D" + std::to_string(level)] = "(" + below + " + " + below + ")";
+    }
+    CValue value;
+    ASSERT_TRUE(EvaluateHashDefine("D30", &defines, false, value));
+    EXPECT_EQ(value.GetInt(), 1 << 30);
+    std::int32_t condition = 0;
+    ASSERT_TRUE(EvaluateCondition("D30 == 1073741824 && D29 < D30", defines, condition));
+    EXPECT_EQ(condition, 1);
+
+    // A chain of 64 names nests as deeply as names may: met first on its own, a name from its middle
+    // is still refused where the chain would go deeper.
+    CDefineMap chain{{"C0", "7"}};
+    for (int level = 1; level <= 64; ++level)
+        chain["C" + std::to_string(level)] = "C" + std::to_string(level - 1);
+    ASSERT_TRUE(EvaluateHashDefine("C63", &chain, false, value));
+    EXPECT_EQ(value.GetInt(), 7);
+    EXPECT_FALSE(EvaluateHashDefine("C64", &chain, false, value));
+    chain["TOP"] = "C32 + C64";
+    EXPECT_FALSE(EvaluateHashDefine("TOP", &chain, false, value));
+}
+
 TEST(HashDefineEvaluator, TokenNames) {
     EXPECT_STREQ(CExprLexer::GetTokenName(hdStringLiteral), "STRINGliteral");
     EXPECT_STREQ(CExprLexer::GetTokenName(hdOrOr), "OROR");

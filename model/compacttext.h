@@ -125,6 +125,10 @@ public:
     // --- comparison and joining ---
     // One form each (the other side taken as a view), so that a literal on either side is not ambiguous.
     friend bool operator==(const CCompactText& a, std::string_view b) noexcept { return a.view() == b; }
+    // Two texts: an exact match, so that the form above and its reversed form do not both apply.
+    template <class T>
+    requires std::is_same_v<T, CCompactText>
+    friend bool operator==(const CCompactText& a, const T& b) noexcept { return a.view() == b.view(); }
     friend std::strong_ordering operator<=>(const CCompactText& a, std::string_view b) noexcept {
         return a.view() <=> b;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 
 #include "model/logging.h"
 #include "model/projectinfo.h"
@@ -390,10 +389,8 @@ void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& count
     const bool report = ReportNotMatching();
     const CProjectInfo* project = GetOpenProjectInfo();
     // Without a project no block is of the source language.
-    const std::optional<LCID> sourceLanguage =
-        project ? std::optional<LCID>(project->GetSourceLcid() & 0xFFFF) : std::nullopt;
-    const std::optional<LCID> targetLanguage =
-        project ? std::optional<LCID>(project->GetTargetLcid() & 0xFFFF) : std::nullopt;
+    const LCID sourceLanguage = project ? project->GetSourceLcid() & 0xFFFF : 0;
+    const LCID targetLanguage = project ? project->GetTargetLcid() & 0xFFFF : 0;
     const CResourceKey key = GetKey();
     const std::string suffix = resmodel::MessageSuffix(*this);
 
@@ -401,7 +398,7 @@ void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& count
     for (auto& [k, block] : other->Blocks)
         working.push_back(block.get());
     for (auto& [k, block] : Blocks) {
-        if (block->GetLanguage() != sourceLanguage) continue;
+        if (!project || block->GetLanguage() != sourceLanguage) continue;
         auto it = std::find_if(working.begin(), working.end(),
                                [&](CVersionStringBlock* b) { return b->GetLanguage() == targetLanguage; });
         if (it != working.end()) {

@@ -58,8 +58,10 @@ std::string Trans(const CTransPiece& p) {
 }
 
 std::string Coords(const CCoordinates& c) {
-    return "(" + Piece(c.GetX()) + " " + Piece(c.GetY()) + " " + Piece(c.GetWidth()) + " " +
-           Piece(c.GetHeight()) + ")";
+    std::ostringstream out;
+    out << '(' << Piece(c.GetX()) << ' ' << Piece(c.GetY()) << ' ' << Piece(c.GetWidth()) << ' '
+        << Piece(c.GetHeight()) << ')';
+    return out.str();
 }
 
 std::string TransCoords(const CTransCoord& c) {

@@ -499,13 +499,21 @@ const CNameEvaluation& EvaluateName(const std::string& name, const std::string& 
     return found->second;
 }
 
+// The names evaluated so far: those of the evaluation `names` belongs to, or the outermost evaluation's
+// own, made when it meets its first name.
+CNameEvaluations& Names(CNameEvaluations*& names, std::unique_ptr<CNameEvaluations>& own) {
+    if (!names) {
+        own = std::make_unique<CNameEvaluations>();
+        names = own.get();
+    }
+    return *names;
+}
+
 } // namespace
 
 CIfExprParser::CIfExprParser(const std::string& text, const CDefineMap* defines, bool report, int depth,
                              CNameEvaluations* names)
-    : m_lexer(text, defines, report), m_depth(depth),
-      m_ownNames(names ? nullptr : std::make_unique<CNameEvaluations>()),
-      m_names(names ? names : m_ownNames.get()) {}
+    : m_lexer(text, defines, report), m_depth(depth), m_names(names) {}
 
 void CIfExprParser::Parse() {
     tramvik_cond::CCondGrammar grammar(*this);
@@ -554,8 +562,8 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
         bool found = false;
         CValue inner;
         if (valueText) {
-            const CNameEvaluation& evaluation =
-                EvaluateName(name, *valueText, m_lexer.defines, m_depth, *m_names, m_height);
+            const CNameEvaluation& evaluation = EvaluateName(name, *valueText, m_lexer.defines, m_depth,
+                                                             Names(m_names, m_ownNames), m_height);
             found = evaluation.parsed;
             if (found) inner.Assign(evaluation.value);
         }
@@ -607,9 +615,7 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
 
 CHashDefEvaluator::CHashDefEvaluator(const std::string& text, const CDefineMap* defines, bool report,
                                      int depth, CNameEvaluations* names)
-    : m_lexer(text, defines, report), m_depth(depth),
-      m_ownNames(names ? nullptr : std::make_unique<CNameEvaluations>()),
-      m_names(names ? names : m_ownNames.get()) {}
+    : m_lexer(text, defines, report), m_depth(depth), m_names(names) {}
 
 void CHashDefEvaluator::Parse() {
     tramvik_hdef::CHashDefGrammar grammar(*this);
@@ -651,8 +657,8 @@ CHashDefElement CHashDefEvaluator::Reduce(int production, const CHashDefElement*
     case HP_Identifier: {
         const std::string* valueText = FindDefine(m_lexer.defines, rhs[0]->text);
         if (!valueText) break; // invalid, no message
-        const CNameEvaluation& evaluation =
-            EvaluateName(rhs[0]->text, *valueText, m_lexer.defines, m_depth, *m_names, m_height);
+        const CNameEvaluation& evaluation = EvaluateName(rhs[0]->text, *valueText, m_lexer.defines, m_depth,
+                                                         Names(m_names, m_ownNames), m_height);
         if (!evaluation.parsed) {
             out.value.SetInvalid();
             break;

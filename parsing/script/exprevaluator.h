@@ -218,8 +218,8 @@ private:
     CIfExprLexer m_lexer;
     int m_depth;
     std::unique_ptr<CNameEvaluations> m_ownNames;
-    CNameEvaluations* m_names;
-    int m_height = 0; // how many names deep this evaluation went
+    CNameEvaluations* m_names; // none until the first name is met
+    int m_height = 0;          // how many names deep this evaluation went
 };
 
 // The #define-value evaluator. Parse() raises CParseKitException when the text is no valid expression
@@ -240,7 +240,7 @@ private:
     CExprLexer m_lexer;
     int m_depth;
     std::unique_ptr<CNameEvaluations> m_ownNames;
-    CNameEvaluations* m_names;
+    CNameEvaluations* m_names; // none until the first name is met
     int m_height = 0;
 };
 

@@ -248,7 +248,9 @@ TEST_F(WriteBack, DamagedImagesAreRefusedWithTheModelsProblem) {
         CEditedImage image;
         const bool attached = image.Attach(resource);
         const bool loaded = attached && image.Load(1) != nullptr;
-        if (!loaded) EXPECT_FALSE(image.GetProblem().empty());
+        if (!loaded) {
+            EXPECT_FALSE(image.GetProblem().empty());
+        }
         EXPECT_EQ(Bytes(*resource.GetTargetImage()), bytes);
     }
 }
@@ -314,7 +316,9 @@ TEST(BitmapWriteBack, EveryDepthKeepsTheBytesOutsideTheEdits) {
         const std::size_t bitsOffset = graphic::Le32(&file[10]);
         const std::size_t stride = CDibBitmap::RowBytes(24, WORD(bits));
         for (std::size_t i = 0; i < file.size(); ++i)
-            if (i < bitsOffset + 8 * stride) ASSERT_EQ(written[i], file[i]) << bits << " @" << i;
+            if (i < bitsOffset + 8 * stride) {
+                ASSERT_EQ(written[i], file[i]) << bits << " @" << i;
+            }
         CDIBSection check;
         ASSERT_TRUE(check.SetBitmap(*static_cast<CBMP*>(resource.GetTargetImage())->CreateBitmapInfo()));
         EXPECT_EQ(check.GetPixel(20, 2), kBlack) << bits;

@@ -82,7 +82,9 @@ TEST(FileTypeFilter, ParsesTheFilterText) {
                           Case{"A||B|*.b|", 0, {}}, Case{"|*.a|", 0, {}}, Case{"", 0, {}}}) {
         auto parsed = CFileTypeFilter::Parse(c.text);
         EXPECT_EQ(parsed.size(), c.count) << c.text;
-        if (!parsed.empty()) EXPECT_EQ(parsed[0].patterns, c.firstPatterns) << c.text;
+        if (!parsed.empty()) {
+            EXPECT_EQ(parsed[0].patterns, c.firstPatterns) << c.text;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // the resources with every piece's exact position and files them in the store. It holds the state of a
 // parse: the resource being built (and its copy for a branch not taken), the parser's #define map and
 // whether the text lies in a branch not taken.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,7 +84,9 @@ public:
     void RestoreCurrentResource();
 
 private:
-    bool ParseScript(const std::string& path, const std::function<std::unique_ptr<CRCInput>()>& read);
+    // The parse of one script of `scriptBytes` bytes, which `read` reads.
+    bool ParseScript(const std::string& path, std::size_t scriptBytes,
+                     const std::function<std::unique_ptr<CRCInput>()>& read);
     // Files a newly begun resource in the list the building rules choose.
     void FileNewResource(CResourceObject* resource, bool duplicate,
                          const std::string& userType = std::string());

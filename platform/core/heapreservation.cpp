@@ -66,16 +66,13 @@ bool CHeapReservation::Take(std::size_t bytes) {
     const bool onHeap = room && mallinfo2().hblkhd == mappedBefore;
     const auto first = (reinterpret_cast<std::uintptr_t>(room) + kHugePage - 1) & ~(kHugePage - 1);
     const auto last = (reinterpret_cast<std::uintptr_t>(room) + bytes) & ~(kHugePage - 1);
-    const bool marked =
-        onHeap && last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) == 0;
-    std::free(room);
-    if (!marked) {
-        RestoreLibrarySettings();
-        return false;
+    if (onHeap && last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) == 0) {
+        m_begin = room;
+        m_end = room + bytes;
     }
-    m_begin = reinterpret_cast<char*>(first);
-    m_end = reinterpret_cast<char*>(last);
-    return true;
+    std::free(room);
+    if (!IsActive()) RestoreLibrarySettings();
+    return IsActive();
 #else
     (void)bytes;
     return false;

@@ -26,7 +26,8 @@ public:
     CHeapReservation(const CHeapReservation&) = delete;
     CHeapReservation& operator=(const CHeapReservation&) = delete;
 
-    // Whether the room was taken: the heap holds [Begin(), End()), marked for huge pages.
+    // Whether the room was taken: the heap holds [Begin(), End()), marked for huge pages from the first
+    // 2 MB boundary in it to the last.
     bool IsActive() const { return m_begin != nullptr; }
     const char* Begin() const { return m_begin; }
     const char* End() const { return m_end; }

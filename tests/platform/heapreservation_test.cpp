@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/core/heapreservation.h"
 
 namespace {
@@ -21,26 +25,36 @@ TEST(HeapReservation, ReadiesTheHeapForOneLargePassAtATime) {
         const CHeapReservation tooLarge(CHeapReservation::kMaxBytes + 1);
         EXPECT_FALSE(tooLarge.IsActive());
     }
-    const CHeapReservation heap(kLargePass);
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    // The heap's free memory before the room is taken (what earlier allocations left).
+    const std::size_t freeBefore = mallinfo2().fordblks;
+    const CHeapReservation heap(kLargePass);
     ASSERT_TRUE(heap.IsActive());
 #else
+    const CHeapReservation heap(kLargePass);
     if (!heap.IsActive()) GTEST_SKIP() << "this C library's heap is not readied";
+    const std::size_t freeBefore = 0;
 #endif
-    EXPECT_GE(static_cast<std::size_t>(heap.End() - heap.Begin()), kLargePass - (std::size_t(4) << 20));
+    EXPECT_EQ(static_cast<std::size_t>(heap.End() - heap.Begin()), kLargePass);
     const CHeapReservation second(kLargePass);
     EXPECT_FALSE(second.IsActive());
 
-    // Ten megabytes of small objects, as a parse makes them.
+    // Ten megabytes of small objects, as a parse makes them: each comes out of the room, or out of the
+    // free memory the heap already held.
     std::vector<std::unique_ptr<char[]>> objects;
-    constexpr int kObjects = 40000;
-    int inRoom = 0;
-    for (int i = 0; i < kObjects; ++i) {
-        objects.push_back(std::make_unique<char[]>(256));
+    constexpr std::size_t kObjects = 40000, kObjectBytes = 256;
+    std::size_t outsideBytes = 0;
+    for (std::size_t i = 0; i < kObjects; ++i) {
+        objects.push_back(std::make_unique<char[]>(kObjectBytes));
         const char* at = objects.back().get();
-        if (at >= heap.Begin() && at < heap.End()) ++inRoom;
+        if (at < heap.Begin() || at >= heap.End()) outsideBytes += kObjectBytes;
     }
-    EXPECT_GE(inRoom, kObjects * 9 / 10);
+    if (freeBefore != 0) {
+        // (and the few blocks of each size a thread keeps back when freed, which the count leaves out)
+        constexpr std::size_t kThreadCacheBlocks = 7;
+        EXPECT_LE(outsideBytes, freeBefore + kThreadCacheBlocks * kObjectBytes);
+    }
+    EXPECT_LT(outsideBytes, kObjects * kObjectBytes);
 }
 
 TEST(HeapReservation, AnEndedReservationLetsTheNextOneStand) {

@@ -8,6 +8,8 @@ namespace {
 
 constexpr unsigned char kKeptByte = 0xFF; // an odd last byte of a UTF-16 file follows it
 
+} // namespace
+
 void AppendUtf8(std::string& out, std::uint32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
@@ -25,6 +27,8 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
 }
+
+namespace {
 
 void AppendUnit(std::string& out, std::uint32_t unit, bool bigEndian) {
     const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);

@@ -4,6 +4,7 @@
 // written back from that UTF-8 unit for unit, so that a file read and written again is the file byte
 // for byte: a lone surrogate takes the three bytes its value would take in UTF-8, and an odd last byte
 // is kept behind the byte 0xFF, which UTF-8 never holds.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,8 @@ std::string DecodeUtf16(std::string_view bytes, TextEncoding encoding);
 // The UTF-16 bytes in `encoding` of a text DecodeUtf16 made (and of any UTF-8); a byte that starts no
 // UTF-8 sequence stands for the character of the same number. Bytes come back as they are.
 std::string EncodeUtf16(std::string_view utf8, TextEncoding encoding);
+
+// Appends the UTF-8 bytes of the code point `c` (a surrogate value takes three bytes).
+void AppendUtf8(std::string& out, std::uint32_t c);
 
 } // namespace nls

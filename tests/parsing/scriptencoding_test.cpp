@@ -3,6 +3,7 @@
 // text stands, so that windres compiles every translated text whole.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>

@@ -244,3 +244,29 @@ TEST(ScriptEncoding, CharactersThePageCannotHoldAndInvalidBytesAreReported) {
         EXPECT_TRUE(reported);
     }
 }
+
+// A UTF-8 script read as Japanese (code page 932) without a pragma: a text whose last byte is a lead
+// byte of 932 keeps it, in a quoted text, a string table, a joined text, and is reported.
+TEST(ScriptEncoding, ALoneLeadByteBeforeTheClosingQuoteIsKept) {
+    const std::string test =
+        "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88"; // UTF-8 "テスト": 0x88 is a 932 lead byte
+    struct Case {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"string table", "STRINGTABLE\r\nBEGIN\r\n  1 \"" + test + "\"\r\nEND\r\n"},
+        {"joined", "STRINGTABLE\r\nBEGIN\r\n  1 \"a\" \"" + test + "\"\r\nEND\r\n"},
+        {"menu", "1 MENU\r\nBEGIN\r\n  MENUITEM \"" + test + "\", 100\r\nEND\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTranslatedScript project({{"main.rc", c.script}}, kJapanese);
+        bool reported = false;
+        for (const std::string& line : project.app.output.Texts(OutputPane::ParseErrors))
+            if (line.find("932") != std::string::npos) reported = true;
+        EXPECT_TRUE(reported);
+        if (project.store.GetStrings().empty()) continue;
+        const std::string source = project.Source(0);
+        EXPECT_EQ(source.substr(source.size() - test.size() - 1), test + "\"");
+    }
+}

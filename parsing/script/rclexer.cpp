@@ -100,8 +100,12 @@ void CRCLexer::SetLanguage(LCID language) {
 void CRCLexer::ScanPragmaCodePage(const char* text) {
     const char* open = std::strchr(text, '(');
     if (!open) return;
+    // "code_page(DEFAULT)" gives the language's own page back.
     m_pragmaCodePage = std::atoi(open + 1);
     switch (m_pragmaCodePage) {
+    case 0:
+        m_pragmaLeadBytes = -1;
+        break;
     case kCodePageJapanese:
         m_pragmaLeadBytes = lbJapanese;
         break;

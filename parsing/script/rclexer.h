@@ -205,8 +205,16 @@ public:
 
     // Every mode that has been made current since construction.
     const std::bitset<lmModeCount>& GetModesEntered() const { return m_modesEntered; }
-    // Code page named by the last "#pragma code_page(n)" (0 when none was met).
+    // Code page named by the last "#pragma code_page(n)" (0 when none was met, or after
+    // "code_page(DEFAULT)"). It stays in force across includes, as the resource compiler applies it.
     int GetPragmaCodePage() const { return m_pragmaCodePage; }
+    // The code page the texts of the current input are written in when it is not the language's own:
+    // UTF-8 for a file with a byte-order mark (UTF-16 files are read as UTF-8), else the page of the
+    // last pragma; 0 when neither says.
+    int GetCodePageInForce() const {
+        return m_input && m_input->HadByteOrderMark() ? kCodePageUtf8 : m_pragmaCodePage;
+    }
+    static constexpr int kCodePageUtf8 = 65001;
 
     // Display name of a token number; "SSLexTokenNotFound" for numbers the grammar does not have.
     static const char* GetTokenName(int token);

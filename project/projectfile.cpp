@@ -623,6 +623,9 @@ void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, S
     while (list.Next()) {
         const std::string name = list.Blob(0);
         const std::int64_t expected = list.Int(1);
+        // Each resource takes more than a byte of the bodies: a count beyond them is damage.
+        if (expected < 0 || std::uint64_t(expected) > bodyBytes)
+            Damaged("the list " + name + " counts " + std::to_string(expected) + " resources");
         listed += expected;
         std::int64_t read = 0;
         chunk.BindBlob(1, name);

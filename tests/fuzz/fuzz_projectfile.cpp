@@ -17,6 +17,12 @@
 
 namespace {
 
+// One extra coverage counter per cell changed: libFuzzer keeps a seed for every cell (each holds the
+// cell's own value, so that the open alone would give them all the same coverage) and an input that
+// reaches a cell no other input changed.
+constexpr std::size_t kCellCounters = 1024;
+__attribute__((used, section("__libfuzzer_extra_counters"))) std::uint8_t g_cellCounters[kCellCounters];
+
 struct CCell {
     std::string table;
     std::string column;
@@ -50,7 +56,9 @@ public:
     // The fixture's bytes with one cell set by `input`; empty when SQLite refuses the value (a
     // constraint of the table).
     std::string Changed(const std::uint8_t* data, std::size_t size) const {
-        const CCell& cell = m_cells[(std::size_t(data[0]) << 8 | data[1]) % m_cells.size()];
+        const std::size_t index = (std::size_t(data[0]) << 8 | data[1]) % m_cells.size();
+        ++g_cellCounters[index % kCellCounters];
+        const CCell& cell = m_cells[index];
         const int type = data[2] & 7;
         const std::string value(reinterpret_cast<const char*>(data) + 3, size - 3);
         sqlite3* db = Open();

@@ -38,7 +38,7 @@ std::vector<std::string> RootKeys(const std::string& file) {
                 name += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
             }
         }
-        roots.push_back(name);
+        if (name.find('\\') == std::string::npos) roots.push_back(name);
     }
     return roots;
 }
@@ -50,7 +50,6 @@ std::vector<std::string> Walk(const CRegistry& store, const std::vector<std::str
     while (!pending.empty()) {
         const std::string key = std::move(pending.back());
         pending.pop_back();
-        if (!store.KeyExists(key)) continue; // a name holding a backslash stands for no key
         lines.push_back("K " + key);
         for (const std::string& name : store.EnumValueNames(key)) {
             const auto type = store.GetValueType(key, name);
@@ -65,8 +64,9 @@ std::vector<std::string> Walk(const CRegistry& store, const std::vector<std::str
             lines.push_back(line);
         }
         const std::vector<std::string> subKeys = store.EnumSubKeys(key);
+        // A name holding a backslash cannot be asked for (the path would name another key, or this one).
         for (auto it = subKeys.rbegin(); it != subKeys.rend(); ++it)
-            pending.push_back(key.empty() ? *it : key + "\\" + *it);
+            if (it->find('\\') == std::string::npos) pending.push_back(key + "\\" + *it);
     }
     return lines;
 }

@@ -18,7 +18,8 @@ namespace readerfuzz {
 // A folder of the process's own, made once, under TMPDIR (else /dev/shm, where writes and flushes cost
 // no disk, else /tmp), removed at exit; `name` a file in it.
 inline std::string ScratchFile(const std::string& name) {
-    static const std::string folder = [] {
+    // Never destroyed: the removal at exit runs after the destructors of statics made before it.
+    static const std::string& folder = *new std::string([] {
         const char* tmp = std::getenv("TMPDIR");
         const std::string base = tmp && *tmp ? tmp : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         std::string pattern = base + "/tramvik-fuzz-XXXXXX";
@@ -28,7 +29,7 @@ inline std::string ScratchFile(const std::string& name) {
         }
         std::atexit([] { std::filesystem::remove_all(ScratchFile(std::string())); });
         return pattern;
-    }();
+    }());
     return folder + "/" + name;
 }
 

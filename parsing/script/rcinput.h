@@ -8,6 +8,7 @@
 #include "platform/nls/textencoding.h"
 
 class CRCLexer;
+struct CRCExpansion;
 
 // One script being lexed: its bytes with each line end made one line feed (a carriage return and line
 // feed pair, or a lone carriage return; a UTF-8 byte-order mark at its start is not part of the text) and the
@@ -49,6 +50,8 @@ public:
     int lineCount = -1;
     int lastPercent = 0;
     std::uint32_t progressLine = 0; // no line before this one raises lastPercent
+    // For the text of a macro use's expansion: the use and where the expansion's pieces come from.
+    std::shared_ptr<const CRCExpansion> expansion;
 
 private:
     friend class CRCLexer;

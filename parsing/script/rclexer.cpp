@@ -379,6 +379,32 @@ char* CRCLexer::ScanTrailingMacroNames(char* from) {
     return p;
 }
 
+void CRCLexer::Rescan(const CScanPoint& point) {
+    rcscan::Rewind(m_scanner, const_cast<char*>(point.text));
+    m_input->m_line = point.line;
+    m_input->m_column = point.column;
+    m_input->m_atEnd = false;
+    m_modes = point.modes;
+    m_include = CRCLexerIncludeState();
+    SyncStartCondition();
+}
+
+char* CRCLexer::MacroUse(char* text) {
+    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
+    auto expansion = std::make_unique<CRCExpansion>();
+    const char* useEnd =
+        m_macros->FindUse(text, end, m_tokenLine, m_tokenColumn, m_input->fileKey, *expansion);
+    if (!useEnd) return nullptr;
+    // The scanner matched a word, which may be longer or shorter than the use: the position is counted
+    // again from the word's start.
+    m_input->m_line = m_tokenLine;
+    m_input->m_column = m_tokenColumn;
+    m_tokenLength = static_cast<size_t>(useEnd - text);
+    m_input->Advance(text, m_tokenLength);
+    m_expansion = std::move(expansion);
+    return text + m_tokenLength;
+}
+
 bool CRCLexer::MayJoin(const std::string& name, size_t valueLength, const char* at) {
     const size_t textLength = static_cast<size_t>(at - m_tokenText) + m_tokenJoinedBytes + valueLength;
     const char* message = nullptr;

@@ -12,6 +12,7 @@
 
 #include "model/engines.h" // CDefineMap
 #include "parsing/script/rcinput.h"
+#include "parsing/script/rcmacros.h"
 #include "parsing/script/rcscannerapi.h"
 #include "parsing/script/rctokens.h"
 #include "platform/core/win32types.h"
@@ -225,6 +226,28 @@ public:
     // The #define names the parse knows: a name whose value is a quoted text may stand between two
     // pieces of a quoted text, which then go on as one text. None: no name joins.
     void SetDefines(const CDefineMap* defines) { m_defines = defines; }
+    // The macros that stand for parts of statements; a use of one in a statement is scanned as one token
+    // kMacroUse, whose expansion TakeExpansion gives. None: nothing expands.
+    void SetMacros(const CRCMacroTable* macros) { m_macros = macros; }
+    const CRCMacroTable* GetMacros() const { return m_macros; }
+    static constexpr int kMacroUse = 1000; // no token of the grammar
+    std::unique_ptr<CRCExpansion> TakeExpansion() { return std::move(m_expansion); }
+    // Used by the scanner for a word where a macro may stand for a statement or part of one: the end of
+    // the use that begins at `text` (the position moved over it), or null when it is none. Asked only
+    // when MayExpandMacros.
+    // Where the token scanned last began, for Rescan.
+    struct CScanPoint {
+        const CRCInput* input = nullptr;
+        const char* text = nullptr;
+        int line = 0, column = 0;
+        std::vector<int> modes; // the mode stack before it
+    };
+    CScanPoint GetScanPoint() const { return {m_input, m_tokenText, m_tokenLine, m_tokenColumn, m_modes}; }
+    // Scans the current input again from `point` (of this input), in the modes it had there; the
+    // include bookkeeping is cleared.
+    void Rescan(const CScanPoint& point);
+    bool MayExpandMacros() const { return m_macros && !m_macros->Empty(); }
+    char* MacroUse(char* text);
     // The names the text scanned last joins, in order (empty for almost every token).
     const std::vector<CRCMacroJoin>& GetMacroJoins() const { return m_macroJoins; }
 
@@ -314,6 +337,8 @@ private:
     int m_pragmaCodePage = 0;
     std::vector<CRCSeparatorMark> m_separators;
     const CDefineMap* m_defines = nullptr;
+    const CRCMacroTable* m_macros = nullptr;
+    std::unique_ptr<CRCExpansion> m_expansion; // of the macro use scanned last
     std::vector<CRCMacroJoin> m_macroJoins;
     size_t m_tokenJoinedBytes = 0; // the values the token being scanned joins
     size_t m_joinedBytes = 0;      // the values every text of this parse joined

@@ -474,6 +474,8 @@ void CResourceStore::RemoveConditionalDuplicates() {
 }
 
 bool CResourceStore::TestAndIndexPosition(const CTextPiece& id) {
+    // An identifier that a macro's expansion made stands in no file, which could be read twice.
+    if (id.GetFileKey() == 0) return false;
     return !m_positionIndex[id.GetFileKey()].Insert(id.GetStartLine());
 }
 

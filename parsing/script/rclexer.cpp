@@ -137,7 +137,11 @@ int CRCLexer::FinishToken(int token) {
     m_saveModes = false;
     if (token <= 0) {
         if (token == 0) {
-            m_input->m_atEnd = true;
+            m_input->m_stops |= CRCInput::kAtEnd;
+            return 0;
+        }
+        if (token == kMacroUse) {
+            m_macroUsePending = true;
             return 0;
         }
         throw CParseKitException(FormatParseText(
@@ -383,7 +387,7 @@ void CRCLexer::Rescan(const CScanPoint& point) {
     rcscan::Rewind(m_scanner, const_cast<char*>(point.text));
     m_input->m_line = point.line;
     m_input->m_column = point.column;
-    m_input->m_atEnd = false;
+    m_input->m_stops &= static_cast<unsigned char>(~CRCInput::kAtEnd);
     m_modes = point.modes;
     m_include = CRCLexerIncludeState();
     SyncStartCondition();
@@ -430,7 +434,11 @@ bool CRCLexer::MayJoin(const std::string& name, size_t valueLength, const char* 
 }
 
 CRCLexemePtr CRCLexer::NextLexeme() {
-    const int token = ScanToken();
+    int token = m_macroUsePending ? 0 : ScanToken(CRCInput::kAtEnd);
+    if (m_macroUsePending) [[unlikely]] {
+        m_macroUsePending = false;
+        token = kMacroUse;
+    }
     if (token == 0) return nullptr;
     auto lexeme = std::make_shared<CRCLexeme>();
     lexeme->token = token;

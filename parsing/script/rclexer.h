@@ -128,8 +128,9 @@ public:
     CRCLexemePtr NextLexeme();
     // NextLexeme without a lexeme: the next token's number, 0 at the end of the current input. The
     // token's text and span are read with the GetToken... functions until the next scan.
-    int ScanToken() {
-        if (!m_input || m_input->m_atEnd) [[unlikely]]
+    // The tokens of an expansion and a macro use are not given here: they come through NextLexeme.
+    int ScanToken(unsigned char stops = CRCInput::kAtEnd | CRCInput::kExpansion) {
+        if (!m_input || (m_input->m_stops & stops)) [[unlikely]]
             return 0;
         // The stack the token began in matters only to a token after an include directive: it is
         // saved by the first mode change while such a token is scanned.
@@ -230,7 +231,8 @@ public:
     // kMacroUse, whose expansion TakeExpansion gives. None: nothing expands.
     void SetMacros(const CRCMacroTable* macros) { m_macros = macros; }
     const CRCMacroTable* GetMacros() const { return m_macros; }
-    static constexpr int kMacroUse = 1000; // no token of the grammar
+    // Not a token of the grammar: ScanToken gives 0 for it, NextLexeme the use as a lexeme.
+    static constexpr int kMacroUse = -101;
     std::unique_ptr<CRCExpansion> TakeExpansion() { return std::move(m_expansion); }
     // Used by the scanner for a word where a macro may stand for a statement or part of one: the end of
     // the use that begins at `text` (the position moved over it), or null when it is none. Asked only
@@ -339,6 +341,7 @@ private:
     const CDefineMap* m_defines = nullptr;
     const CRCMacroTable* m_macros = nullptr;
     std::unique_ptr<CRCExpansion> m_expansion; // of the macro use scanned last
+    bool m_macroUsePending = false;            // ScanToken stopped at a macro use
     std::vector<CRCMacroJoin> m_macroJoins;
     size_t m_tokenJoinedBytes = 0; // the values the token being scanned joins
     size_t m_joinedBytes = 0;      // the values every text of this parse joined

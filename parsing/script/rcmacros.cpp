@@ -120,6 +120,11 @@ bool CRCMacroTable::IsStatementValue(const std::string& value) {
 }
 
 void CRCMacroTable::Define(const std::string& name, const std::string& value, bool function) {
+    // Most #define lines give a number or an expression: nothing to keep, and mostly nothing to forget.
+    if (!function && !IsStatementValue(value)) {
+        if (!m_macros.empty()) m_macros.erase(name);
+        return;
+    }
     CMacro macro;
     macro.function = function;
     std::string body = JoinLines(value);
@@ -143,16 +148,13 @@ void CRCMacroTable::Define(const std::string& name, const std::string& value, bo
             if (!parameter.empty() || comma < list.size()) macro.parameters.push_back(parameter);
             from = comma + 1;
         }
-    } else if (!IsStatementValue(body)) {
-        m_macros.erase(name);
-        return;
     }
     macro.body = std::move(body);
     m_macros[name] = std::move(macro);
 }
 
 void CRCMacroTable::Undefine(const std::string& name) {
-    m_macros.erase(name);
+    if (!m_macros.empty()) m_macros.erase(name);
 }
 
 const char* CRCMacroTable::ReadArguments(const char* p, const char* end, int& line, int& column,

@@ -200,20 +200,17 @@ CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, i
 }
 
 CRCElement* CRCParser::MakeTerminal(int token) {
-    CRCElement* element =
-        NewTerminal(token, m_lexer.GetTokenText(), m_lexer.GetTokenLength(), m_lexer.GetTokenLine(),
-                    m_lexer.GetTokenColumn(), m_lexer.GetTokenEndLine(), m_lexer.GetInput()->fileKey,
-                    m_lexer.GetMacroJoins());
-    if (const CRCExpansion* expansion = m_lexer.GetInput()->expansion.get()) [[unlikely]]
-        PlaceExpansionToken(*element, *expansion);
-    return element;
+    // An expansion's tokens come as lexemes (CRCLexer::ScanToken).
+    return NewTerminal(token, m_lexer.GetTokenText(), m_lexer.GetTokenLength(), m_lexer.GetTokenLine(),
+                       m_lexer.GetTokenColumn(), m_lexer.GetTokenEndLine(), m_lexer.GetInput()->fileKey,
+                       m_lexer.GetMacroJoins());
 }
 
 CRCElement* CRCParser::MakeTerminal(CRCLexemePtr lexeme) {
     CRCElement* element =
         NewTerminal(lexeme->token, lexeme->text.data(), lexeme->text.size(), lexeme->line, lexeme->column,
                     lexeme->endLine, m_source->GetCurrentInput().fileKey, lexeme->macroJoins);
-    if (const CRCExpansion* expansion = m_source->GetCurrentInput().expansion.get()) [[unlikely]]
+    if (const CRCExpansion* expansion = m_source->GetCurrentInput().GetExpansion()) [[unlikely]]
         PlaceExpansionToken(*element, *expansion);
     return element;
 }
@@ -271,7 +268,7 @@ CRCLexemePtr CRCParser::EnterExpansion() {
     input->lineCount = using_.lineCount;
     input->lastPercent = using_.lastPercent;
     input->progressLine = UINT32_MAX; // the progress goes on with the file that uses the macro
-    input->expansion = std::move(expansion);
+    input->SetExpansion(std::move(expansion));
     m_inputs.push_back(m_inputs.back());
     m_inputIsExpansion.push_back(1);
     ++m_expansionDepth;
@@ -320,11 +317,8 @@ int CRCParser::NextToken(CRCElement*& value) {
     // Most tokens come straight from the file being read; the token source is asked only at its end
     // (an include to leave, the blank after a trailing directive, the end of input).
     if (const int token = m_lexer.ScanToken()) [[likely]] {
-        if (token != CRCLexer::kMacroUse) [[likely]] {
-            value = MakeTerminal(token);
-            return token;
-        }
-        return TerminalFromSource(value, EnterExpansion());
+        value = MakeTerminal(token);
+        return token;
     }
     return TerminalFromSource(value, m_source->Next());
 }

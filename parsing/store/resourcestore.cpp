@@ -473,9 +473,7 @@ void CResourceStore::RemoveConditionalDuplicates() {
     }
 }
 
-bool CResourceStore::TestAndIndexPosition(const CTextPiece& id) {
-    // An identifier that a macro's expansion made stands in no file, which could be read twice.
-    if (id.GetFileKey() == 0) return false;
+bool CResourceStore::IndexPosition(const CTextPiece& id) {
     return !m_positionIndex[id.GetFileKey()].Insert(id.GetStartLine());
 }
 

@@ -302,45 +302,6 @@ TEST(CorpusCounts, ScriptsCountAsTheResourceCompilerMakesThem) {
     }
 }
 
-namespace {
-
-struct CExtraScript {
-    std::string path;
-    LCID lcid = 0x409;
-};
-
-// The scripts TRAMVIK_EXTRA_CORPUS names: its value, or the file it names, holds one script a line,
-// its path and then its source LCID (hexadecimal with 0x, or decimal; 1033 when left out). Blank lines
-// and lines starting with '#' are passed over.
-std::vector<CExtraScript> ExtraScripts() {
-    const char* value = std::getenv("TRAMVIK_EXTRA_CORPUS");
-    if (!value || !*value) return {};
-    std::string text = value;
-    std::error_code ec;
-    if (text.find('\n') == std::string::npos && fs::is_regular_file(text, ec)) text = ReadFileBytes(text);
-    std::vector<CExtraScript> scripts;
-    for (std::string line : Lines(text)) {
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
-        CExtraScript script;
-        script.path = line;
-        const std::size_t blank = line.find_last_of(" \t");
-        if (blank != std::string::npos) {
-            char* end = nullptr;
-            const unsigned long lcid = std::strtoul(line.c_str() + blank + 1, &end, 0);
-            if (end && *end == '\0' && lcid != 0) {
-                script.lcid = LCID(lcid);
-                script.path = line.substr(0, line.find_last_not_of(" \t", blank) + 1);
-            }
-        }
-        scripts.push_back(script);
-    }
-    return scripts;
-}
-
-} // namespace
-
 // Any real script checked as the corpus is: it parses without an error, gives the counts windres gives
 // where windres compiles it, and comes back byte for byte when written with no translations.
 TEST(CorpusCounts, ExtraScriptsFromTheEnvironment) {

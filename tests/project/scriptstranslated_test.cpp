@@ -19,6 +19,7 @@
 #include "project/project.h"
 #include "project/pseudokeptspans.h"
 #include "project/pseudotrans.h"
+#include "tests/parsing/compilablecopy.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/tools.h"
@@ -254,4 +255,25 @@ TEST(ScriptsTranslated, FixtureScriptsTranslated) {
     if (windres.empty()) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
     for (const CExtraScript& script : FixtureScripts())
         CheckScriptTranslated(script, windres);
+}
+
+// The public corpus (UTF-8 scripts with "#pragma code_page(65001)", a version block in a file of another
+// folder), made compilable as the corpus count check makes it.
+TEST(ScriptsTranslated, CorpusScriptsTranslated) {
+#ifdef TRAMVIK_CORPUS_DIR
+    const std::string corpus = TRAMVIK_CORPUS_DIR;
+#else
+    const std::string corpus;
+#endif
+    std::error_code ec;
+    if (corpus.empty() || !fs::is_directory(corpus, ec))
+        GTEST_SKIP() << "the corpus is not beside the repository";
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    if (windres.empty()) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
+    CTempDir dir;
+    CCompilableCopy copy(fs::path(corpus) / "notepad4", fs::path(dir.Path()) / "notepad4");
+    const std::pair<const char*, LCID> scripts[] = {
+        {"src/Notepad4.rc", 0x0409}, {"locale/de/Notepad4.rc", 0x0407}, {"locale/ja/Notepad4.rc", 0x0411}};
+    for (const auto& [relative, lcid] : scripts)
+        CheckScriptTranslated({copy.Prepare(relative), lcid}, windres);
 }

@@ -243,6 +243,8 @@ public:
         }
     }
     void ScanPragmaCodePage(const char* text);
+    // A text ends with a lead byte without its second byte: it is kept, and reported.
+    void ScanLoneLeadByte();
     // A MENUITEM SEPARATOR statement has been matched.
     void ScanMenuSeparator();
     // The separators met and not yet taken, in script order.
@@ -320,6 +322,7 @@ private:
     size_t m_scriptBytes = 0;      // the text of every input met
     std::bitset<lmModeCount> m_modesEntered;
     int m_languageLeadBytes = lbNone;
+    UINT m_languageCodePage = 0;
     int m_pragmaLeadBytes = -1; // -1 until a #pragma code_page
     int m_tokenLine = 0, m_tokenColumn = 0;
     const char* m_tokenText = nullptr; // the last match: the token's text when the scanner returns

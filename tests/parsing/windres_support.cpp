@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <filesystem>
 
 #include "model/dialogresource.h"
 #include "parsing/store/resourcestore.h"
@@ -145,6 +144,65 @@ CKindCounts CountStore(const CResourceStore& store) {
     return c;
 }
 
+namespace {
+
+// The UTF-16 units of a wide string windres writes back as a script (the text of L"..." without its
+// quotes): octal and hexadecimal escapes stand for units.
+std::u16string WindresUnits(const std::string& literal) {
+    std::u16string units;
+    for (std::size_t p = 0; p < literal.size(); ++p) {
+        const char c = literal[p];
+        if (c == '"' && p + 1 < literal.size() && literal[p + 1] == '"') {
+            units.push_back(u'"');
+            ++p;
+        } else if (c != '\\' || p + 1 >= literal.size()) {
+            units.push_back(static_cast<unsigned char>(c));
+        } else if (literal[p + 1] == 'x') {
+            std::size_t end = p + 2;
+            while (end < literal.size() && end < p + 6 &&
+                   std::isxdigit(static_cast<unsigned char>(literal[end])))
+                ++end;
+            units.push_back(
+                static_cast<char16_t>(std::stoul(literal.substr(p + 2, end - p - 2), nullptr, 16)));
+            p = end - 1;
+        } else if (literal[p + 1] >= '0' && literal[p + 1] <= '7') {
+            std::size_t end = p + 1;
+            while (end < literal.size() && end < p + 4 && literal[end] >= '0' && literal[end] <= '7')
+                ++end;
+            units.push_back(
+                static_cast<char16_t>(std::stoul(literal.substr(p + 1, end - p - 1), nullptr, 8)));
+            p = end - 1;
+        } else {
+            const char e = literal[++p];
+            units.push_back(e == 'n'   ? u'\n'
+                            : e == 't' ? u'\t'
+                            : e == 'r' ? u'\r'
+                                       : static_cast<unsigned char>(e));
+        }
+    }
+    return units;
+}
+
+} // namespace
+
+std::map<int, std::string> DecompiledStrings(const std::string& decompiled) {
+    std::map<int, std::string> strings;
+    std::size_t at = 0;
+    while ((at = decompiled.find(", L\"", at)) != std::string::npos) {
+        std::size_t lineStart = decompiled.rfind('\n', at);
+        lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+        const int id = std::atoi(decompiled.c_str() + lineStart);
+        const std::size_t lineEnd = decompiled.find('\n', at);
+        std::string literal = decompiled.substr(at + 4, lineEnd - at - 4);
+        while (!literal.empty() && (literal.back() == '\r' || literal.back() == ' '))
+            literal.pop_back();
+        if (!literal.empty() && literal.back() == '"') literal.pop_back();
+        strings[id] = nls::Utf16ToUtf8(WindresUnits(literal));
+        at = lineEnd;
+    }
+    return strings;
+}
+
 bool IsUtf16Script(const std::string& bytes) {
     if (bytes.size() < 2) return false;
     const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
@@ -218,35 +276,10 @@ bool WindresRoundTrip(const std::string& windres, const std::string& script,
 // windres's text of a string: a wide string's escapes are UTF-16 units, a narrow string's escapes are
 // bytes of the code page; a doubled quote stands for one.
 std::u16string DecodeWindresText(const std::string& text, bool wide, unsigned codePage) {
-    std::u16string units;
+    const std::u16string units = WindresUnits(text);
+    if (wide) return units;
     std::string bytes;
-    auto add = [&](unsigned value) {
-        if (wide)
-            units += static_cast<char16_t>(value);
-        else
-            bytes += static_cast<char>(value);
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (c == '"' && next == '"') {
-            add('"');
-            ++i;
-        } else if (c == '\\' && (next == 'x' || (next >= '0' && next <= '7'))) {
-            const bool hex = next == 'x';
-            std::size_t begin = hex ? i + 2 : i + 1, end = begin;
-            while (end < text.size() && end < begin + (hex ? (wide ? 4 : 2) : 3) &&
-                   (hex ? std::isxdigit(static_cast<unsigned char>(text[end]))
-                        : (text[end] >= '0' && text[end] <= '7')))
-                ++end;
-            add(static_cast<unsigned>(std::stoul(text.substr(begin, end - begin), nullptr, hex ? 16 : 8)));
-            i = end - 1;
-        } else if (c == '\\' && next != '\0') {
-            add(static_cast<unsigned char>(next));
-            ++i;
-        } else {
-            add(static_cast<unsigned char>(c));
-        }
-    }
-    return wide ? units : nls::ToWide(codePage, bytes).value_or(u"?");
+    for (char16_t unit : units)
+        bytes += static_cast<char>(unit & 0xFF);
+    return nls::ToWide(codePage, bytes).value_or(u"?");
 }

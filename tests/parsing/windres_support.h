@@ -3,6 +3,7 @@
 // the same script: windres compiles it and writes the compiled resources back as a script, whose
 // resources are counted.
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,11 @@ CKindCounts CountStore(const CResourceStore& store);
 
 // The text of a string windres writes back (between its quotes, without the L of a wide string): a
 // wide string's escapes are UTF-16 units, a narrow string's escapes are bytes of `codePage`; a doubled
-// quote stands for one. Any other escaped character stands for itself.
+// quote stands for one, \n, \t and \r for their control characters.
 std::u16string DecodeWindresText(const std::string& text, bool wide, unsigned codePage);
+// The string-table entries of windres's script of a .res file (its wide strings), by number, as UTF-8.
+std::map<int, std::string> DecompiledStrings(const std::string& decompiled);
+
 // True when `bytes` begin with a UTF-16 byte-order mark (little- or big-endian).
 bool IsUtf16Script(const std::string& bytes);
 // True when `bytes` begin with the UTF-8 byte-order mark.

@@ -44,8 +44,14 @@ void CRCLexer::Detach(CRCInput* input) {
     if (m_input == input) m_input = nullptr;
 }
 
+void CRCLexer::UpdateCodePageInForce() {
+    const int page = m_input && m_input->HadByteOrderMark() ? kCodePageUtf8 : m_pragmaCodePage;
+    m_codePageInForce = static_cast<UINT>(page) == m_languageCodePage ? 0 : page;
+}
+
 void CRCLexer::SetInput(CRCInput* input) {
     m_input = input;
+    UpdateCodePageInForce();
     if (!input) return;
     auto it =
         std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return b.first == input; });
@@ -84,6 +90,7 @@ constexpr int kCodePageJapanese = 932, kCodePageChineseSimplified = 936, kCodePa
 
 void CRCLexer::SetLanguage(LCID language) {
     m_languageCodePage = nls::TextCodePage(language);
+    UpdateCodePageInForce();
     switch (language & kPrimaryLanguageMask) {
     case kPrimaryJapanese:
         m_languageLeadBytes = lbJapanese;
@@ -124,6 +131,7 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
         m_pragmaLeadBytes = lbNone;
         break;
     }
+    UpdateCodePageInForce();
 }
 
 void CRCLexer::ScanLoneLeadByte() {

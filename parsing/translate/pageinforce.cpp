@@ -1,6 +1,7 @@
 #include "parsing/translate/pageinforce.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -75,7 +75,13 @@ public:
     // --- files ---
     void RegisterSourceFile(const std::string& path);
     void RegisterIncludedFile(const std::string& includer, const std::string& included);
+    // The longest common folder of every file the resources come from, their image files and the files
+    // between (GetFilesBetween), each path taken without "." and ".." parts.
     std::string GetCommonSourceFolder();
+    // The files of the include chains that lead from a script to the files of its resources without
+    // holding a resource themselves (an "app.rc2" that only includes others), in the order of their
+    // upper-cased names. A translated copy of the chain needs them to reach the translated files.
+    std::vector<std::string> GetFilesBetween();
 
     // --- merging, sharing, removing ---
     void AddResourcesFrom(CResourceStore& other);
@@ -97,7 +103,10 @@ public:
     void FileNewResource(CResourceObject* resource, bool duplicate, bool inactive,
                          const std::string& userType = std::string());
     // (file key, start line) of the identifier is in the position index; enters it otherwise.
-    bool TestAndIndexPosition(const CTextPiece& id);
+    bool TestAndIndexPosition(const CTextPiece& id) {
+        // An identifier that a macro's expansion made stands in no file, which could be read twice.
+        return id.GetFileKey() != 0 && IndexPosition(id);
+    }
     CHashDefineResource* FindHashDefine(const std::string& name);
 
     // --- what the post-parse passes use ---
@@ -163,6 +172,8 @@ public:
     bool IsScratch() const { return m_bScratch; }
 
 private:
+    // TestAndIndexPosition for an identifier in a file.
+    bool IndexPosition(const CTextPiece& id);
     LCID m_sourceLcid = 0;
     LCID m_targetLcid = 0;
     // Which kinds CountWords counts: dialogs with DLGINIT, menus, string tables, #define entries,

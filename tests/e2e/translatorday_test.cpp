@@ -50,6 +50,7 @@
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
 #include "project/ui/projectsettingsdialog.h"
+#include "project/ui/selectfilesdialog.h"
 #include "shell/app.h"
 #include "shell/mainframe.h"
 #include "shell/outputbar.h"
@@ -57,6 +58,7 @@
 #include "shell/workspaceviews.h"
 #include "shell/workspacewnd.h"
 #include "tests/e2e/uidriver.h"
+#include "tests/parsing/windres_support.h"
 #include "tests/shell/shelltest.h"
 #include "tests/support/qt/screenshots.h"
 #include "tests/support/tools.h"
@@ -281,7 +283,9 @@ protected:
     void ReplaceCancel();
     void CheckQualityAndStatistics();
     void SaveCloseReopen();
+    void RegenerateInto(const QString& name, const char* shot);
     void Regenerate();
+    void TranslateUtf8AndIncludingScripts();
     void CheckParseErrors();
     void SaveIntoReadOnlyFolder();
     void KillASave();
@@ -624,9 +628,9 @@ void TranslatorDay::SaveCloseReopen() {
     Shot("09_reopened");
 }
 
-void TranslatorDay::Regenerate() {
-    fs::create_directories(Work("out"));
-    m_driver.Expect("CSelectFolderDialog", [](QWidget& window) {
+void TranslatorDay::RegenerateInto(const QString& name, const char* shot) {
+    fs::create_directories(Work(name.toStdString()));
+    m_driver.Expect("CSelectFolderDialog", [name, shot](QWidget& window) {
         auto* tree = window.findChild<QTreeWidget*>();
         ASSERT_NE(tree, nullptr);
         QTreeWidgetItem* current = tree->currentItem();
@@ -635,15 +639,19 @@ void TranslatorDay::Regenerate() {
         QApplication::processEvents();
         QTreeWidgetItem* out = nullptr;
         for (int i = 0; i < current->childCount(); ++i)
-            if (current->child(i)->text(0) == "out") out = current->child(i);
+            if (current->child(i)->text(0) == name) out = current->child(i);
         ASSERT_NE(out, nullptr);
         tree->scrollToItem(out);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(out).center());
-        testshots::Save(window, kArea, "10_output_folder");
+        testshots::Save(window, kArea, shot);
         CUiDriver::Click(CUiDriver::Button(window, "OK"));
     });
     ASSERT_TRUE(Menu({"Project", "Regenerate Files"}));
     ExpectNothingUnexpected("regenerate");
+}
+
+void TranslatorDay::Regenerate() {
+    ASSERT_NO_FATAL_FAILURE(RegenerateInto("out", "10_output_folder"));
     Shot("10_regenerated");
     const std::string out = Work("out");
     ASSERT_TRUE(fs::exists(out + "/day.rc")) << "nothing written to " << out;
@@ -672,6 +680,90 @@ void TranslatorDay::Regenerate() {
     }
     const ToolRun run = RunUnderWine(wine, {out + "/daymod.exe"}, m_toolDir.File("prefix"), 120);
     EXPECT_NE(run.out.find("1=Gr\u00f6\u00dfe"), std::string::npos) << run.out;
+}
+
+// Two more scripts join the project: one saved as UTF-8 with its code-page pragma, one whose texts live
+// in an include of the folder beside its own ("../dayshared/dayshared.rc"). Their German texts, umlauts
+// and all, reach what windres compiles of the regenerated output.
+void TranslatorDay::TranslateUtf8AndIncludingScripts() {
+    // The includes are read: "Ignore include files" off on the options' RC parser page.
+    m_driver.Expect("COptionsWindow", [](QWidget& window) {
+        QAbstractButton* ignore = nullptr;
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            if (button->text() == "&Ignore include files") ignore = button;
+        ASSERT_NE(ignore, nullptr);
+        if (ignore->isChecked()) ignore->click();
+        EXPECT_FALSE(ignore->isChecked());
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    ASSERT_TRUE(Menu({"Tools", "Options"}));
+    ExpectNothingUnexpected("options");
+    for (const char* name : {"utf8day.rc", "dayapp/dayapp.rc", "dayshared/dayshared.rc"}) {
+        fs::create_directories(fs::path(Work(name)).parent_path());
+        fs::copy_file(FixturePath(std::string("e2e/") + name), Work(name));
+    }
+    m_driver.Expect("CSelectFilesDialog", [](QWidget& window) {
+        auto& chooser = static_cast<CSelectFilesDialog&>(window);
+        CUiDriver::Click(chooser.GetDlgItem(CSelectFilesDialog::IDC_SCAN_SUBFOLDERS));
+        for (int i = 0; i < 500 && chooser.IsScanning(); ++i)
+            QTest::qWait(10);
+        for (const QString& name : {QString("utf8day.rc"), QString("dayapp/dayapp.rc")})
+            DoubleClickItem(*chooser.GetFileList(), name);
+        testshots::Save(window, kArea, "12_add_scripts");
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    ASSERT_TRUE(Menu({"Project", "Add to Project"}));
+    ExpectNothingUnexpected("add scripts");
+    // The UTF-8 script's text is read as its characters.
+    ASSERT_NE(Entry(Project(), "501"), nullptr);
+    EXPECT_EQ(Entry(Project(), "501")->GetText().GetText(), "\"Gr\xF6\xDF"
+                                                            "e \x96 size\"");
+    const std::vector<std::pair<const char*, std::string>> german = {{"500", "Ein neues Fenster \xF6"
+                                                                             "ffnen"},
+                                                                     {"501", "Gr\xF6\xDF"
+                                                                             "e \x96 L\xE4nge"},
+                                                                     {"600", "Das Programm starten"},
+                                                                     {"610", "Gemeinsamer Gru\xDF"}};
+    for (const auto& [id, text] : german) {
+        CStringTableString* entry = Entry(Project(), id);
+        if (!entry) {
+            m_app->GetOutputBar()->FlushPending();
+            COutputPane& log = *m_app->GetOutputBar()->GetPane(OutputPane::Log);
+            for (int row = std::max(0, log.GetRowCount() - 30); row < log.GetRowCount(); ++row)
+                std::cout << "log: " << log.GetRowText(row).toStdString() << "\n";
+        }
+        ASSERT_NE(entry, nullptr) << id;
+        CTextPiece piece(0x407);
+        piece.SetText("\"" + text + "\"");
+        entry->GetText().SetTarget(piece);
+        entry->UpdateFlags();
+    }
+    Project().m_bModified = true;
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    ExpectNothingUnexpected("save");
+    ASSERT_NO_FATAL_FAILURE(RegenerateInto("out2", "12_output_folder"));
+    const std::string out = Work("out2");
+    // The sources' tree below the output folder: the include beside the main script's folder is there.
+    EXPECT_TRUE(fs::exists(out + "/dayapp/dayapp.rc"));
+    EXPECT_TRUE(fs::exists(out + "/dayshared/dayshared.rc"));
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    if (windres.empty()) return;
+    const std::vector<std::pair<std::string, std::string>> scripts = {{"utf8day.rc", ""},
+                                                                      {"dayapp/dayapp.rc", "dayapp"}};
+    std::map<int, std::string> compiled;
+    for (const auto& [script, folder] : scripts) {
+        const ToolRun run = RunWithTimeout(
+            {windres, "-I", out + "/" + folder, "-I", Work(folder), "-i", out + "/" + script, "-O", "rc"},
+            kToolSeconds, {}, out, true);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        compiled.merge(DecompiledStrings(run.out));
+    }
+    for (const auto& [id, text] :
+         std::vector<std::pair<int, std::string>>{{500, "Ein neues Fenster \u00f6ffnen"},
+                                                  {501, "Gr\u00f6\u00dfe \u2013 L\u00e4nge"},
+                                                  {600, "Das Programm starten"},
+                                                  {610, "Gemeinsamer Gru\u00df"}})
+        EXPECT_EQ(compiled[id], text) << id;
 }
 
 void TranslatorDay::EditIcon() {
@@ -877,6 +969,7 @@ TEST_F(TranslatorDay, FromLoginToRegeneratedFiles) {
     ASSERT_NO_FATAL_FAILURE(CheckParseErrors());
     ASSERT_NO_FATAL_FAILURE(SaveCloseReopen());
     ASSERT_NO_FATAL_FAILURE(Regenerate());
+    ASSERT_NO_FATAL_FAILURE(TranslateUtf8AndIncludingScripts());
     ASSERT_NO_FATAL_FAILURE(SaveIntoReadOnlyFolder());
     ASSERT_NO_FATAL_FAILURE(KillASave());
 }

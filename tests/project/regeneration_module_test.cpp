@@ -6,31 +6,23 @@
 #include "model/dialogresource.h"
 #include "model/stringtable.h"
 #include "parsing/store/resourcestore.h"
-#include "platform/com/com.h"
 #include "plugin/records/iparse.h"
 #include "project/leveragememory.h"
 #include "project/overwritequestion.h"
-#include "tests/project/opsfixture.h"
+#include "tests/project/modulefixture.h"
 #include "tests/support/testmodules.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kExactLanguage = 2;
-
-class RegenerationModuleTest : public projecttest::CPluginSuite<OpsFixture> {
+class RegenerationModuleTest : public ModuleFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(s_plugin->IsRegistered()) << s_plugin->GetLog();
-        OpsFixture::SetUp();
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        app.fakeSettings.values["Binary Parser"] = "00Report.htm|";
+        ModuleFixture::SetUp();
         app.fakeSettings.values["Binary Output"] = "110111101";
         app.fakeSettings.values["Leverage"] = "0011111111"; // any kind's unit matches
-        project.m_strFolder = dir.Path() + "/";
     }
-    void TearDown() override { CoUninitialize(); }
 
     static CTextPiece Text(const std::string& text, LCID language) {
         CTextPiece piece(language);

@@ -4,27 +4,15 @@
 
 #include "model/userresource.h"
 #include "parsing/store/resourcestore.h"
-#include "platform/com/com.h"
 #include "project/projectfile.h"
-#include "tests/project/opsfixture.h"
+#include "tests/project/modulefixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kExactLanguage = 2;
-
-class UpdateLockedTest : public projecttest::CPluginSuite<OpsFixture> {
+class UpdateLockedTest : public ModuleFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(s_plugin->IsRegistered()) << s_plugin->GetLog();
-        OpsFixture::SetUp();
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        app.fakeSettings.values["Binary Parser"] = "00Report.htm|";
-        project.m_strFolder = dir.Path() + "/";
-    }
-    void TearDown() override { CoUninitialize(); }
-
     CUserResource* UserResource() {
         CResourceStore& store = project.GetStore();
         store.BeginIteration(RK_USER);

@@ -141,6 +141,14 @@ protected:
         dialogs.clear();
         return app->GetProject();
     }
+    // The Remove Files dialog's answer: the first file of its list.
+    static int RemoveFirstFile(CDialog& dialog) {
+        auto* remove = dynamic_cast<CRemoveFilesDialog*>(&dialog);
+        remove->Create();
+        remove->GetList()->item(0)->setSelected(true);
+        remove->OnOK();
+        return remove->result();
+    }
     int LogRows() { return app->GetOutputBar()->GetPane(OutputPane::Log)->GetRowCount(); }
     std::string LastLog() {
         app->GetOutputBar()->FlushPending();
@@ -282,13 +290,7 @@ TEST_F(MenuCommandsTest, AddWritesRemoveModifiesUpdateClearsThePanes) {
     }
 
     // Remove: the project is modified, so closing asks.
-    answer = [&](CDialog& dialog) {
-        auto* remove = dynamic_cast<CRemoveFilesDialog*>(&dialog);
-        remove->Create();
-        remove->GetList()->item(0)->setSelected(true);
-        remove->OnOK();
-        return remove->result();
-    };
+    answer = RemoveFirstFile;
     ASSERT_TRUE(Run(ID_REMOVE_FROM_PROJECT));
     EXPECT_EQ(project->GetStore().GetFileNames().size(), 1u);
     EXPECT_TRUE(project->IsModified());
@@ -322,13 +324,7 @@ TEST_F(MenuCommandsTest, AnAlignAfterARemovalStillAsksBeforeClosing) {
     CProject* project = app->GetProject();
     ASSERT_NE(project, nullptr);
     ASSERT_EQ(project->GetStore().GetFileNames().size(), 2u);
-    answer = [&](CDialog& dialog) {
-        auto* remove = dynamic_cast<CRemoveFilesDialog*>(&dialog);
-        remove->Create();
-        remove->GetList()->item(0)->setSelected(true);
-        remove->OnOK();
-        return remove->result();
-    };
+    answer = RemoveFirstFile;
     ASSERT_TRUE(Run(ID_REMOVE_FROM_PROJECT));
     answer = nullptr;
     fs::create_directories(File("fr"));

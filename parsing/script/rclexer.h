@@ -167,6 +167,12 @@ public:
         m_modes.back() = mode;
         SyncStartCondition();
     }
+    // A quoted text ends at a line end: its mode is left, and so is the rest of the #define line that
+    // a quoted value stands in (the line end has been read).
+    void PopQuotedAtLineEnd() {
+        PopMode();
+        if (m_modes.back() == lmDirectiveLine) PopMode();
+    }
     int GetMode() const { return m_modes.back(); }
     const std::vector<int>& GetModes() const { return m_modes; }
 
@@ -199,8 +205,14 @@ public:
 
     // Every mode that has been made current since construction.
     const std::bitset<lmModeCount>& GetModesEntered() const { return m_modesEntered; }
-    // Code page named by the last "#pragma code_page(n)" (0 when none was met).
+    // Code page named by the last "#pragma code_page(n)" (0 when none was met, or after
+    // "code_page(DEFAULT)"). It stays in force across includes, as the resource compiler applies it.
     int GetPragmaCodePage() const { return m_pragmaCodePage; }
+    // The code page the texts of the current input are written in when it is not the language's own:
+    // UTF-8 for a file with a byte-order mark (UTF-16 files are read as UTF-8), else the page of the
+    // last pragma; 0 when neither says, or when that page is the language's.
+    int GetCodePageInForce() const { return m_codePageInForce; }
+    static constexpr int kCodePageUtf8 = 65001;
 
     // Display name of a token number; "SSLexTokenNotFound" for numbers the grammar does not have.
     static const char* GetTokenName(int token);
@@ -229,6 +241,8 @@ public:
         }
     }
     void ScanPragmaCodePage(const char* text);
+    // A text ends with a lead byte without its second byte: it is kept, and reported.
+    void ScanLoneLeadByte();
     // A MENUITEM SEPARATOR statement has been matched.
     void ScanMenuSeparator();
     // The separators met and not yet taken, in script order.
@@ -249,6 +263,14 @@ public:
     // on the next line) are one: the quotes and blanks between them belong to it. Moves the position
     // over it and returns its end.
     char* ScanQuotedRest(char* from, bool stringTable);
+    // After the closing quote of a text, at `from`: the #define names whose values are quoted texts that
+    // follow it on its line, blanks between ("a" SUFFIX MORE). They are noted as joins of the closing
+    // quote's token, which they become part of; moves the position over them and returns their end.
+    char* ScanTrailingMacros(char* from) {
+        if (!m_defines || (*from != ' ' && *from != '\t')) [[likely]]
+            return from;
+        return ScanTrailingMacroNames(from);
+    }
     // In the double-byte quoted modes: the texts joined to the one ending at `from` (its closing quote),
     // each read as the double-byte rules read a text (a lead byte and the byte after it are one
     // character). Moves the position over them and returns their end; `from` when none is joined.
@@ -272,6 +294,7 @@ private:
     // quoted text, blanks and the quote (or L and the quote) that opens the next piece. Returns the
     // first byte of that piece and notes the name, or null when the text does not go on so.
     char* MacroJoinedText(char* quote, const char* end);
+    char* ScanTrailingMacroNames(char* from);
     // Whether the value of `name` may join the text being scanned, which has reached `at`: neither the
     // text nor the parse's joined values grow beyond their bounds. A refused join is reported, and the
     // name then joins the pieces around it as if its value were empty.
@@ -289,6 +312,8 @@ private:
     CRCLexerIncludeState m_include;
     int m_errorCount = 0;
     int m_pragmaCodePage = 0;
+    int m_codePageInForce = 0; // see GetCodePageInForce
+    void UpdateCodePageInForce();
     std::vector<CRCSeparatorMark> m_separators;
     const CDefineMap* m_defines = nullptr;
     std::vector<CRCMacroJoin> m_macroJoins;
@@ -297,6 +322,7 @@ private:
     size_t m_scriptBytes = 0;      // the text of every input met
     std::bitset<lmModeCount> m_modesEntered;
     int m_languageLeadBytes = lbNone;
+    UINT m_languageCodePage = 0;
     int m_pragmaLeadBytes = -1; // -1 until a #pragma code_page
     int m_tokenLine = 0, m_tokenColumn = 0;
     const char* m_tokenText = nullptr; // the last match: the token's text when the scanner returns

@@ -3,14 +3,18 @@
 #include <cctype>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <ostream>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "model/dialogresource.h"
 #include "parsing/store/resourcestore.h"
+#include "platform/nls/nls.h"
 #include "tests/support/fakes.h"
 
 extern char** environ;
@@ -105,11 +109,118 @@ CKindCounts CountStore(const CResourceStore& store) {
     return c;
 }
 
+namespace {
+
+// The UTF-16 units of a wide string windres writes back as a script (the text of L"..." without its
+// quotes): octal and hexadecimal escapes stand for units.
+std::u16string WindresUnits(const std::string& literal) {
+    std::u16string units;
+    for (std::size_t p = 0; p < literal.size(); ++p) {
+        const char c = literal[p];
+        if (c == '"' && p + 1 < literal.size() && literal[p + 1] == '"') {
+            units.push_back(u'"');
+            ++p;
+        } else if (c != '\\' || p + 1 >= literal.size()) {
+            units.push_back(static_cast<unsigned char>(c));
+        } else if (literal[p + 1] == 'x') {
+            std::size_t end = p + 2;
+            while (end < literal.size() && end < p + 6 &&
+                   std::isxdigit(static_cast<unsigned char>(literal[end])))
+                ++end;
+            units.push_back(
+                static_cast<char16_t>(std::stoul(literal.substr(p + 2, end - p - 2), nullptr, 16)));
+            p = end - 1;
+        } else if (literal[p + 1] >= '0' && literal[p + 1] <= '7') {
+            std::size_t end = p + 1;
+            while (end < literal.size() && end < p + 4 && literal[end] >= '0' && literal[end] <= '7')
+                ++end;
+            units.push_back(
+                static_cast<char16_t>(std::stoul(literal.substr(p + 1, end - p - 1), nullptr, 8)));
+            p = end - 1;
+        } else {
+            const char e = literal[++p];
+            units.push_back(e == 'n'   ? u'\n'
+                            : e == 't' ? u'\t'
+                            : e == 'r' ? u'\r'
+                                       : static_cast<unsigned char>(e));
+        }
+    }
+    return units;
+}
+
+} // namespace
+
+std::map<int, std::string> DecompiledStrings(const std::string& decompiled) {
+    std::map<int, std::string> strings;
+    std::size_t at = 0;
+    while ((at = decompiled.find(", L\"", at)) != std::string::npos) {
+        std::size_t lineStart = decompiled.rfind('\n', at);
+        lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+        const int id = std::atoi(decompiled.c_str() + lineStart);
+        const std::size_t lineEnd = decompiled.find('\n', at);
+        std::string literal = decompiled.substr(at + 4, lineEnd - at - 4);
+        while (!literal.empty() && (literal.back() == '\r' || literal.back() == ' '))
+            literal.pop_back();
+        if (!literal.empty() && literal.back() == '"') literal.pop_back();
+        strings[id] = nls::Utf16ToUtf8(WindresUnits(literal));
+        at = lineEnd;
+    }
+    return strings;
+}
+
+bool IsUtf16Script(const std::string& bytes) {
+    if (bytes.size() < 2) return false;
+    const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+    return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
+}
+
+bool HasUtf8ByteOrderMark(const std::string& bytes) {
+    return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+}
+
+std::string WindresReadableText(const std::string& bytes) {
+    constexpr const char* kUtf8Pragma = "#pragma code_page(65001)\r\n";
+    if (HasUtf8ByteOrderMark(bytes)) return kUtf8Pragma + bytes.substr(3);
+    if (!IsUtf16Script(bytes)) return bytes;
+    const bool bigEndian = static_cast<unsigned char>(bytes[0]) == 0xFE;
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        units.push_back(static_cast<char16_t>(hi << 8 | lo));
+    }
+    return kUtf8Pragma + nls::Utf16ToUtf8(units);
+}
+
+std::string WindresReadableScript(const std::string& script, const std::string& workFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(script).parent_path();
+    std::error_code ec;
+    bool converted = false;
+    const std::string copies = workFolder + "/utf8";
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.empty() ? "." : folder, ec)) {
+        constexpr std::uintmax_t kLargestScript = 64u << 20;
+        if (!entry.is_regular_file(ec) || entry.file_size(ec) > kLargestScript) continue;
+        const std::string bytes = ReadFileBytes(entry.path().string());
+        if (!IsUtf16Script(bytes) && !HasUtf8ByteOrderMark(bytes)) continue;
+        fs::create_directories(copies, ec);
+        WriteFileBytes(copies + "/" + entry.path().filename().string(), WindresReadableText(bytes));
+        converted = true;
+    }
+    if (!converted) return script;
+    // The script itself is read from beside its converted includes.
+    const std::string copy = copies + "/" + fs::path(script).filename().string();
+    if (!fs::exists(copy, ec)) WriteFileBytes(copy, ReadFileBytes(script));
+    return copy;
+}
+
 bool WindresRoundTrip(const std::string& windres, const std::string& script, const std::string& folder,
                       const std::string& workFolder, std::string& decompiled) {
     const std::string res = workFolder + "/windres.res", rc = workFolder + "/windres.rc";
+    const std::string readable = WindresReadableScript(script, workFolder);
     std::string messages;
-    if (!RunTool({windres, "-I" + folder, "-i", script, "-O", "res", "-o", res}, &messages) ||
+    if (!RunTool({windres, "-I" + folder, "-i", readable, "-O", "res", "-o", res}, &messages) ||
         !RunTool({windres, "-i", res, "-O", "rc", "-o", rc}, &messages)) {
         decompiled = messages;
         return false;

@@ -63,12 +63,15 @@ std::string ImageOutputPath(const CGraphicResource& image, const CRegenerationRu
 }
 
 // The source files of a run: every file the project's resources come from and every image file a
-// script names. A file is known by its canonical path (any letter case, as on Windows) and, while it
-// exists, by its device and inode, so that no spelling of a folder or link reaches it.
+// script names, and the files between a script and its translated includes. A file is known by its canonical
+// path (any letter case, as on Windows) and, while it exists, by its device and inode, so that no spelling of
+// a folder or link reaches it.
 class CRunSources {
 public:
-    explicit CRunSources(CResourceStore& store) {
+    CRunSources(CResourceStore& store, const std::map<std::string, std::string>& between) {
         for (const auto& [key, path] : store.GetFileNames())
+            Add(path);
+        for (const auto& [key, path] : between)
             Add(path);
         store.BeginIteration(kImageKinds);
         while (CResourceObject* r = store.GetNextResource())
@@ -105,6 +108,7 @@ public:
                 return false;
             case COverwriteWalk::Decline:
                 m_run.declinedFiles[key] = path;
+                m_run.betweenFiles.erase(key);
                 break;
             case COverwriteWalk::Write:
                 break;
@@ -184,6 +188,10 @@ void WriteScripts(CProject& project, CRegenerationRun& run) {
     project.GetStore().CopyResourcesTo(scripts, run.declinedFiles, true);
     {
         CReplaceListSet set(&project.GetDatabase(), run.commonFolder);
+        // The files between a script and its translated includes are copied too, so that the output's
+        // includes reach the translated copies.
+        for (const auto& [key, between] : run.betweenFiles)
+            if (!run.declinedFiles.count(key)) set.AddFile(between);
         scripts.AddReplacements(set);
         set.WriteFiles(run.outputFolder);
         run.failedFiles += set.GetFailedCount();
@@ -258,9 +266,13 @@ bool CProject::CreateOutputFiles(const std::string& outputFolder) {
         RefuseSourceFolder();
         return false;
     }
-    const CRunSources sources(*m_pStore);
+    std::map<std::string, std::string> between;
+    for (const std::string& path : m_pStore->GetFilesBetween())
+        between.emplace(UpperAscii(path), path);
+    run.betweenFiles = between;
+    const CRunSources sources(*m_pStore, between);
     COutputPlanner planner(run, sources);
-    if (!planner.PlanFiles(m_pStore->GetFileNames())) return false;
+    if (!planner.PlanFiles(m_pStore->GetFileNames()) || !planner.PlanFiles(between)) return false;
     if (IsSwitchOn(switches::RcOutput::Graphics) && !planner.PlanImages(*m_pStore)) return false;
     TellReplacingSources(run.replacingSources);
     AfxGetAppContext()->RunWorkerPass([this, &run] { CreateOutputFilesWorker(*this, run); },

@@ -52,6 +52,10 @@ std::size_t JoinLength(const std::string& text, std::size_t at) {
     return JoinLengthOf(text, at);
 }
 
+std::size_t JoinLength(const std::u16string& text, std::size_t at) {
+    return JoinLengthOf(text, at);
+}
+
 // Digits past 32 bits drop out at the top, as a 32-bit number keeps only its low bits.
 int ParseOctal(const std::string& text) {
     std::uint32_t v = 0;

@@ -20,6 +20,7 @@ bool IsDoubledQuote(const std::string& text, std::size_t at);
 // holds a join between a and b: a quote, blanks or line ends, an optional L and a quote); 0 when there
 // is none. Unescaping drops it.
 std::size_t JoinLength(const std::string& text, std::size_t at);
+std::size_t JoinLength(const std::u16string& text, std::size_t at);
 
 // Base-8 value of the digits after the text's first character ("\101" or "0101" -> 65).
 int ParseOctal(const std::string& text);

@@ -214,7 +214,7 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
     if (matcher.IsEmpty()) return summary;
     const std::set<int> types = ParseFindTypes(request.types);
     const bool inTarget = replace || request.lookIn == LookInTarget;
-    const std::u16string replacement = nls::Utf8ToUtf16(request.replaceText);
+    const std::u16string replacement = ReadTypedText(request.replaceText);
     bool askEach = replace && mode == ReplaceMode::Interactive && prompt;
     std::vector<CFoundText> texts;
     for (const CResourceStore::ResourceList* list : MainLists(m_store))
@@ -227,7 +227,8 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                 const CTextPiece& shown = inTarget ? piece.GetTarget() : piece.GetSource();
                 bool quoted = false;
                 const std::u16string text = DecodeModelText(shown.GetText(), shown.GetLanguage(), &quoted);
-                if (!matcher.Matches(text)) continue;
+                const TextForm form = quoted ? TextForm::Script : TextForm::Plain;
+                if (!matcher.Matches(text, form)) continue;
                 ++summary.matches;
                 CFindRow row = MakeRow(found, m_files, text);
                 if (!replace) {
@@ -247,7 +248,7 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                     continue;
                 }
                 int count = 0;
-                std::u16string proposed = matcher.ReplaceAll(text, replacement, count);
+                std::u16string proposed = matcher.ReplaceAll(text, form, replacement, count);
                 // The boxes start from the piece; Source=Target only while the proposal is the source
                 // itself (else Replace would silently keep the old text).
                 DWORD status = piece.GetFlags().GetBits() & (Locked | Finalized);

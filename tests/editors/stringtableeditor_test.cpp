@@ -115,12 +115,34 @@ TEST_F(EditorTest, TypingIntoTheTargetFieldStoresAtOnceAndCtrlZRestoresTheRow) {
     EXPECT_TRUE(view->MaxField().isReadOnly());
     QTest::keyClicks(&field, "x");
     EXPECT_EQ(Target(locked), "\"Fest\"");
-    // Shift+'-' goes back; Shift+'+' on the last row stays.
-    QTest::keyClick(&field, '-', Qt::ShiftModifier);
+    // Shift with the keypad's '-' goes back; with its '+' on the last row it stays.
+    QTest::keyClick(&field, Qt::Key_Minus, kRowMove);
     EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_HELLO"));
     EXPECT_FALSE(field.isReadOnly());
-    QTest::keyClick(&field, '-', Qt::ShiftModifier);
+    QTest::keyClick(&field, Qt::Key_Minus, kRowMove);
     EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_HELLO"));
+}
+
+// On a US or UK keyboard '+' needs Shift: it is typed. Only the keypad's '+' and '-' move.
+TEST_F(EditorTest, ShiftWithPlusTypesThePlusAndTheKeypadMoves) {
+    CStringTableString* count = Add("IDS_COUNT", "%d+", 1, 1);
+    CStringTableString* next = Add("IDS_NEXT", "Next", 1, 2);
+    Open();
+    ASSERT_EQ(Grid().GetCaretRow(), RowOf("IDS_COUNT"));
+    CCellEdit& field = view->TargetField();
+    field.setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(&field, "%d");
+    QTest::keyClick(&field, '+', Qt::ShiftModifier);
+    QTest::keyClick(&field, '_', Qt::ShiftModifier);
+    EXPECT_EQ(Target(count), "\"%d+_\"");
+    EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_COUNT"));
+    QTest::keyClick(&field, Qt::Key_Plus, kRowMove);
+    EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_NEXT"));
+    EXPECT_FALSE(next->GetText().IsTranslated());
+    EXPECT_EQ(Target(count), "\"%d+_\""); // the move typed nothing
+    QTest::keyClick(&field, Qt::Key_Minus, kRowMove);
+    EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_COUNT"));
 }
 
 TEST_F(EditorTest, TypedBackToTheSourceATranslatedRowBecomesSourceEqualsTarget) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
@@ -293,6 +295,34 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
             }
         }
     return summary;
+}
+
+std::vector<std::string> CFindReplaceEngine::CurrentStatus(const std::vector<CResourceKey>& keys) {
+    const auto order = [](const CResourceKey& a, const CResourceKey& b) {
+        return std::tie(a.KeyType, a.KeyNumber, a.KeyItem) < std::tie(b.KeyType, b.KeyNumber, b.KeyItem);
+    };
+    std::multimap<CResourceKey, UINT, decltype(order)> statusIds(order); // a text's Status string
+    std::set<int> types;
+    for (const CResourceKey& key : keys)
+        types.insert(key.KeyType);
+    std::vector<CFoundText> texts;
+    for (const CResourceStore::ResourceList* list : MainLists(m_store))
+        for (CResourceObject* resource : *list) {
+            texts.clear();
+            Collect(*resource, types, texts);
+            for (const CFoundText& found : texts)
+                statusIds.emplace(found.key, StatusTextId(*found.piece));
+        }
+    std::vector<std::string> status;
+    status.reserve(keys.size());
+    for (const CResourceKey& key : keys) {
+        std::string text;
+        const auto [first, last] = statusIds.equal_range(key);
+        for (auto it = first; it != last && text.empty(); ++it)
+            if (it->first == key) text = LoadResString(it->second);
+        status.push_back(std::move(text));
+    }
+    return status;
 }
 
 void ReportFindRun(const std::vector<CFindRow>& rows, const CFindSummary& summary,

@@ -123,6 +123,21 @@ TEST_F(EditorTest, TypingIntoTheTargetFieldStoresAtOnceAndCtrlZRestoresTheRow) {
     EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_HELLO"));
 }
 
+// The text columns share the width the status and identifier columns leave, in the proportion of their
+// widths in the table, also after the editor grows.
+TEST_F(EditorTest, TheTextColumnsShareTheFreeWidth) {
+    Add("IDS_A", "A text long enough to need more than the table's width of the column", 1, 1);
+    Open();
+    for (int width : {900, 1400}) {
+        view->resize(width, 520);
+        QApplication::processEvents();
+        const int free = Grid().viewport()->width() - Grid().columnWidth(0) - Grid().columnWidth(1);
+        EXPECT_GT(free, 220 + 300) << width;
+        EXPECT_EQ(Grid().columnWidth(2) + Grid().columnWidth(3), free) << width;
+        EXPECT_NEAR(Grid().columnWidth(2) * 300.0 / 220.0, Grid().columnWidth(3), 2.0) << width;
+    }
+}
+
 // On a US or UK keyboard '+' needs Shift: it is typed. Only the keypad's '+' and '-' move.
 TEST_F(EditorTest, ShiftWithPlusTypesThePlusAndTheKeypadMoves) {
     CStringTableString* count = Add("IDS_COUNT", "%d+", 1, 1);

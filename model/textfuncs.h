@@ -33,6 +33,8 @@ int ParseHex(const std::string& text);
 void UnescapeText(std::string& text, LCID lcid);
 // The reverse for bell, tab, line feed, carriage return and backslash.
 void EscapeText(std::string& text, LCID lcid);
+// The escape EscapeText writes for one character (backslash and n for a line feed); null for any other.
+const char16_t* EscapeOf(char16_t c);
 
 // The first and the last byte are double quotes (one double quote alone counts as quoted).
 bool IsQuoted(const std::string& text);

@@ -163,35 +163,17 @@ std::u16string WriteScriptChars(const std::u16string& seen) {
     std::u16string out;
     out.reserve(seen.size());
     for (char16_t c : seen) {
-        switch (c) {
-        case u'"':
+        if (c == u'"') {
             out += u"\"\"";
-            break;
-        case u'\\':
-            out += u"\\\\";
-            break;
-        case u'\a':
-            out += u"\\a";
-            break;
-        case u'\n':
-            out += u"\\n";
-            break;
-        case u'\r':
-            out += u"\\r";
-            break;
-        case u'\t':
-            out += u"\\t";
-            break;
-        default:
-            if (c < u' ') {
-                out += u'\\';
-                out += kOctal[(c >> 6) & 7];
-                out += kOctal[(c >> 3) & 7];
-                out += kOctal[c & 7];
-            } else {
-                out += c;
-            }
-            break;
+        } else if (const char16_t* escape = EscapeOf(c)) {
+            out += escape;
+        } else if (c < u' ') {
+            out += u'\\';
+            out += kOctal[(c >> 6) & 7];
+            out += kOctal[(c >> 3) & 7];
+            out += kOctal[c & 7];
+        } else {
+            out += c;
         }
     }
     return out;

@@ -47,6 +47,8 @@ public:
     CTransPiece* GetRowPiece(int row) const override;
     DWORD GetRowFlags(int row) const override;
     bool SetTarget(int row, const QString& text) override;
+    // A typed text equal to the source is stored on every row.
+    bool StoresTypedSourceText() const override { return true; }
     int GetSystemMaxLength() const override { return SYSTEM_MAX_LENGTH; }
     void StyleRow(int row) override;
     void UpdateEditFields() override;

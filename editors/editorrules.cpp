@@ -77,9 +77,9 @@ EndEditPlan PlanEndEdit(const std::u16string& shown, const std::u16string& typed
 }
 
 TypedTarget PlanTypedTarget(const std::u16string& typed, const std::u16string& shownAtFocus,
-                            const std::u16string& source, bool translated) {
+                            const std::u16string& source, bool storesSource) {
     if (typed == shownAtFocus) return TypedTarget::RestoreSnapshot;
-    if (typed == source && !translated) return TypedTarget::Ignore;
+    if (typed == source && !storesSource) return TypedTarget::Ignore;
     return TypedTarget::Store;
 }
 

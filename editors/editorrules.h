@@ -61,9 +61,10 @@ EndEditPlan PlanEndEdit(const std::u16string& shown, const std::u16string& typed
 // What a typed target does to a row.
 enum class TypedTarget { Ignore, Store, RestoreSnapshot };
 // `shownAtFocus`: the text the field showed when it got the focus (back to it restores the snapshot);
-// a text equal to the source is stored only on a translated row (it becomes Source = Target).
+// a text equal to the source is stored only when `storesSource` (a translated row, where it becomes
+// Source = Target, or an editor that stores it on every row).
 TypedTarget PlanTypedTarget(const std::u16string& typed, const std::u16string& shownAtFocus,
-                            const std::u16string& source, bool translated);
+                            const std::u16string& source, bool storesSource);
 
 // Whether the target field or in-place editor starts empty: without keep-source, an untranslated or
 // Source = Target row shows no text.

@@ -434,8 +434,9 @@ void CStringEditor::OnTargetChange() {
     m_targetLength->setText(QString::fromStdString(editorrules::LengthText(CountCharacters(text))));
     m_grid->SetCellText(row, COL_TARGET, text);
     const QString shown = row == m_snapshotRow ? m_shownAtFocus : QString(QChar(0xFFFF));
-    switch (editorrules::PlanTypedTarget(ToU16(text), ToU16(shown), ToU16(GetSourceText(row)),
-                                         GetRowFlags(row) & Translated)) {
+    const bool storesSource = StoresTypedSourceText() || (GetRowFlags(row) & Translated);
+    switch (
+        editorrules::PlanTypedTarget(ToU16(text), ToU16(shown), ToU16(GetSourceText(row)), storesSource)) {
     case editorrules::TypedTarget::Store:
         // A stored text is shown as the model keeps it (the typed text made a valid script string), written
         // the way the source column writes its text; a refused one stays as typed.
@@ -567,8 +568,9 @@ void CStringEditor::EndCellEdit() {
     m_endingEdit = true;
     const bool hadFocus = editor->hasFocus();
     const QString text = editor->text();
-    const editorrules::EndEditPlan plan = editorrules::PlanEndEdit(
-        ToU16(editor->GetInitialText()), ToU16(text), hadFocus, row == m_grid->GetRowCount() - 1);
+    const editorrules::EndEditPlan plan =
+        editorrules::PlanEndEdit(ToU16(editor->GetInitialText()), ToU16(text), hadFocus,
+                                 !MovesOnAfterCellEdit() || row == m_grid->GetRowCount() - 1);
     if (plan.store) {
         m_grid->SetCellText(row, COL_TARGET, text);
         SetTarget(row, text);

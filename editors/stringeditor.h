@@ -132,6 +132,11 @@ public:
     virtual void EndCellEdit();
     // Removes the in-place editor (grid 0x0E).
     virtual void CancelCellEdit();
+    // Whether a typed text equal to the source is stored on an untranslated row (else it is stored only
+    // on a translated one, which it makes Source = Target).
+    virtual bool StoresTypedSourceText() const { return false; }
+    // Whether a stored in-place edit moves the selection to the next row (else it stays).
+    virtual bool MovesOnAfterCellEdit() const { return true; }
     // Enter in the in-place editor: EndCellEdit, then the editor goes.
     void FinishCellEdit();
     // The in-place editor lost the focus (another row, a scroll, another window).

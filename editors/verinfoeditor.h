@@ -37,6 +37,8 @@ public:
     void UpdateEditFields() override;
     void ApplyMaxLength() override;
     void BeginCellEdit(int row, int column, bool selectOnly) override;
+    // A value edited in place keeps its row selected.
+    bool MovesOnAfterCellEdit() const override { return false; }
     void ToggleFinalized() override;
     void ToggleLocked() override;
     void Untranslate() override;

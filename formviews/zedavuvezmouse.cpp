@@ -473,6 +473,8 @@ void CZedavUvez::CopySelectionTo(CSize offset) {
         first = FALSE;
         m_arrSelection.push_back(added);
     }
+    // The copies land one unit below the drop, which may be past the form's edge.
+    KeepObjectsInside(m_arrSelection);
     SetSerializing(FALSE);
     if (m_arrSelection.size() == 1) ClearSelection(TRUE);
     NotifySelectionChanged(TRUE);

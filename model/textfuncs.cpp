@@ -52,6 +52,10 @@ std::size_t JoinLength(const std::string& text, std::size_t at) {
     return JoinLengthOf(text, at);
 }
 
+std::size_t JoinLength(const std::u16string& text, std::size_t at) {
+    return JoinLengthOf(text, at);
+}
+
 // Digits past 32 bits drop out at the top, as a 32-bit number keeps only its low bits.
 int ParseOctal(const std::string& text) {
     std::uint32_t v = 0;
@@ -180,6 +184,23 @@ void UnescapeText(std::string& text, LCID lcid) {
     if (!nls::WideCharToMultiByte(cp, 0, out, text)) text.clear();
 }
 
+const char16_t* EscapeOf(char16_t c) {
+    switch (c) {
+    case u'\a':
+        return u"\\a";
+    case u'\t':
+        return u"\\t";
+    case u'\n':
+        return u"\\n";
+    case u'\r':
+        return u"\\r";
+    case u'\\':
+        return u"\\\\";
+    default:
+        return nullptr;
+    }
+}
+
 void EscapeText(std::string& text, LCID lcid) {
     const UINT cp = static_cast<UINT>(GetAnsiCodePage(lcid));
     std::u16string wide;
@@ -187,26 +208,10 @@ void EscapeText(std::string& text, LCID lcid) {
     std::u16string out;
     out.reserve(wide.size() + 8);
     for (char16_t c : wide) {
-        switch (c) {
-        case u'\a':
-            out += u"\\a";
-            break;
-        case u'\t':
-            out += u"\\t";
-            break;
-        case u'\n':
-            out += u"\\n";
-            break;
-        case u'\r':
-            out += u"\\r";
-            break;
-        case u'\\':
-            out += u"\\\\";
-            break;
-        default:
+        if (const char16_t* escape = EscapeOf(c))
+            out += escape;
+        else
             out += c;
-            break;
-        }
     }
     if (!nls::WideCharToMultiByte(cp, 0, out, text)) text.clear();
 }

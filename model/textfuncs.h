@@ -20,6 +20,7 @@ bool IsDoubledQuote(const std::string& text, std::size_t at);
 // holds a join between a and b: a quote, blanks or line ends, an optional L and a quote); 0 when there
 // is none. Unescaping drops it.
 std::size_t JoinLength(const std::string& text, std::size_t at);
+std::size_t JoinLength(const std::u16string& text, std::size_t at);
 
 // Base-8 value of the digits after the text's first character ("\101" or "0101" -> 65).
 int ParseOctal(const std::string& text);
@@ -32,6 +33,8 @@ int ParseHex(const std::string& text);
 void UnescapeText(std::string& text, LCID lcid);
 // The reverse for bell, tab, line feed, carriage return and backslash.
 void EscapeText(std::string& text, LCID lcid);
+// The escape EscapeText writes for one character (backslash and n for a line feed); null for any other.
+const char16_t* EscapeOf(char16_t c);
 
 // The first and the last byte are double quotes (one double quote alone counts as quoted).
 bool IsQuoted(const std::string& text);

@@ -46,32 +46,170 @@ bool EncodeModelText(const std::u16string& text, LCID lcid, std::string& out) {
     return nls::MultiByteToWideChar(page, 0, out, back) && back == text;
 }
 
+namespace {
+
+bool IsOctal(char16_t c) {
+    return c >= u'0' && c <= u'7';
+}
+
+int HexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+constexpr std::size_t kOctalDigits = 3; // "\101"
+constexpr std::size_t kHexDigits = 2;   // "\x41", one byte of a narrow string
+
+// The character a backslash escape at `at` stands for; `end` gets the index past the escape.
+char16_t ReadEscape(const std::u16string& body, std::size_t at, std::size_t& end) {
+    std::size_t p = at + 1;
+    if (IsOctal(body[p])) {
+        unsigned value = 0;
+        for (; p < body.size() && p < at + 1 + kOctalDigits && IsOctal(body[p]); ++p)
+            value = value * 8 + unsigned(body[p] - u'0');
+        end = p;
+        return char16_t(value & 0xFF);
+    }
+    if (body[p] == u'x' && p + 1 < body.size() && HexDigit(body[p + 1]) >= 0) {
+        unsigned value = 0;
+        for (++p; p < body.size() && p < at + 2 + kHexDigits && HexDigit(body[p]) >= 0; ++p)
+            value = value * 16 + unsigned(HexDigit(body[p]));
+        end = p;
+        return char16_t(value);
+    }
+    end = p + 1;
+    switch (body[p]) {
+    case u'a':
+        return u'\a';
+    case u'b':
+        return u'\b';
+    case u'f':
+        return u'\f';
+    case u'n':
+        return u'\n';
+    case u'r':
+        return u'\r';
+    case u't':
+        return u'\t';
+    case u'v':
+        return u'\v';
+    default:
+        return body[p];
+    }
+}
+
+// The characters of `body` read with its escapes; with `quotes` a doubled quote is one and the join of
+// two adjacent strings stands for nothing.
+std::vector<SeenChar> ReadChars(const std::u16string& body, bool escapes, bool quotes) {
+    std::vector<SeenChar> seen;
+    seen.reserve(body.size());
+    std::size_t i = 0;
+    while (i < body.size()) {
+        if (quotes && body[i] == u'"') {
+            if (i + 1 < body.size() && body[i + 1] == u'"') {
+                seen.push_back({u'"', i, i + 2});
+                i += 2;
+                continue;
+            }
+            if (const std::size_t join = JoinLength(body, i)) {
+                i += join;
+                continue;
+            }
+        }
+        if (escapes && body[i] == u'\\' && i + 1 < body.size()) {
+            std::size_t end = i;
+            const char16_t c = ReadEscape(body, i, end);
+            seen.push_back({c, i, end});
+            i = end;
+            continue;
+        }
+        seen.push_back({body[i], i, i + 1});
+        ++i;
+    }
+    return seen;
+}
+
+std::u16string CharsOf(const std::vector<SeenChar>& seen) {
+    std::u16string text;
+    text.reserve(seen.size());
+    for (const SeenChar& s : seen)
+        text.push_back(s.c);
+    return text;
+}
+
+// A single '&' (not one of a "&&" pair) in the text.
+bool HasHotkeyMarker(const std::u16string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&') continue;
+        if (i + 1 < text.size() && text[i + 1] == u'&')
+            ++i;
+        else
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<SeenChar> ReadSeenChars(const std::u16string& body, TextForm form) {
+    const bool script = form == TextForm::Script;
+    return ReadChars(body, script, script);
+}
+
+std::u16string WriteScriptChars(const std::u16string& seen) {
+    static constexpr char16_t kOctal[] = u"01234567";
+    std::u16string out;
+    out.reserve(seen.size());
+    for (char16_t c : seen) {
+        if (c == u'"') {
+            out += u"\"\"";
+        } else if (const char16_t* escape = EscapeOf(c)) {
+            out += escape;
+        } else if (c < u' ') {
+            out += u'\\';
+            out += kOctal[(c >> 6) & 7];
+            out += kOctal[(c >> 3) & 7];
+            out += kOctal[c & 7];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::u16string ReadTypedText(const std::string& utf8) {
+    return CharsOf(ReadChars(nls::Utf8ToUtf16(utf8), true, false));
+}
+
 CFindMatcher::CFindMatcher(const std::string& findUtf8, bool ignoreHotkeys) : m_ignoreHotkeys(ignoreHotkeys) {
     // The find text is taken as typed: its '&' characters are literal.
-    for (char16_t c : nls::Utf8ToUtf16(findUtf8))
+    for (char16_t c : ReadTypedText(findUtf8))
         m_pattern.push_back(Lower(c));
 }
 
-CFindMatcher::Folded CFindMatcher::Fold(const std::u16string& text) const {
+CFindMatcher::Folded CFindMatcher::Fold(const std::u16string& text, TextForm form) const {
+    const std::vector<SeenChar> seen = ReadSeenChars(text, form);
     Folded f;
-    f.chars.reserve(text.size());
+    f.chars.reserve(seen.size());
     bool marker = false;
     std::size_t markerAt = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::size_t from = i;
-        if (m_ignoreHotkeys && text[i] == u'&') {
-            if (i + 1 < text.size() && text[i + 1] == u'&') {
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        std::size_t from = seen[i].start;
+        if (m_ignoreHotkeys && seen[i].c == u'&') {
+            if (i + 1 < seen.size() && seen[i + 1].c == u'&') {
                 ++i; // "&&": one literal '&' spanning both
             } else {
                 marker = true;
-                markerAt = i;
+                markerAt = from;
                 continue;
             }
         }
         if (marker) from = markerAt;
-        f.chars.push_back(Lower(text[i]));
+        f.chars.push_back(Lower(seen[i].c));
         f.start.push_back(from);
-        f.end.push_back(i + 1);
+        f.end.push_back(seen[i].end);
         f.marker.push_back(marker);
         marker = false;
     }
@@ -82,16 +220,19 @@ std::size_t CFindMatcher::FindFrom(const std::u16string& folded, std::size_t fro
     return folded.find(m_pattern, from);
 }
 
-bool CFindMatcher::Matches(const std::u16string& text) const {
+bool CFindMatcher::Matches(const std::u16string& text, TextForm form) const {
     if (m_pattern.empty()) return false;
-    return FindFrom(Fold(text).chars, 0) != std::u16string::npos;
+    return FindFrom(Fold(text, form).chars, 0) != std::u16string::npos;
 }
 
-std::u16string CFindMatcher::ReplaceAll(const std::u16string& text, const std::u16string& replacement,
-                                        int& count) const {
+std::u16string CFindMatcher::ReplaceAll(const std::u16string& text, TextForm form,
+                                        const std::u16string& replacement, int& count) const {
     count = 0;
     if (m_pattern.empty()) return text;
-    const Folded f = Fold(text);
+    const Folded f = Fold(text, form);
+    const std::u16string written = form == TextForm::Script ? WriteScriptChars(replacement) : replacement;
+    // A replacement that brings its own marker keeps only that one.
+    const bool ownMarker = m_ignoreHotkeys && HasHotkeyMarker(replacement);
     std::u16string result;
     std::size_t copied = 0; // text copied up to here
     std::size_t pos = FindFrom(f.chars, 0);
@@ -101,8 +242,8 @@ std::u16string CFindMatcher::ReplaceAll(const std::u16string& text, const std::u
         for (std::size_t k = pos; k <= last; ++k)
             heldMarker = heldMarker || f.marker[k];
         result.append(text, copied, f.start[pos] - copied);
-        if (heldMarker && !replacement.empty()) result.push_back(u'&');
-        result += replacement;
+        if (heldMarker && !ownMarker && !replacement.empty()) result.push_back(u'&');
+        result += written;
         copied = f.end[last];
         ++count;
         pos = FindFrom(f.chars, last + 1);

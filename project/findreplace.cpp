@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
@@ -214,7 +216,7 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
     if (matcher.IsEmpty()) return summary;
     const std::set<int> types = ParseFindTypes(request.types);
     const bool inTarget = replace || request.lookIn == LookInTarget;
-    const std::u16string replacement = nls::Utf8ToUtf16(request.replaceText);
+    const std::u16string replacement = ReadTypedText(request.replaceText);
     bool askEach = replace && mode == ReplaceMode::Interactive && prompt;
     std::vector<CFoundText> texts;
     for (const CResourceStore::ResourceList* list : MainLists(m_store))
@@ -227,7 +229,8 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                 const CTextPiece& shown = inTarget ? piece.GetTarget() : piece.GetSource();
                 bool quoted = false;
                 const std::u16string text = DecodeModelText(shown.GetText(), shown.GetLanguage(), &quoted);
-                if (!matcher.Matches(text)) continue;
+                const TextForm form = quoted ? TextForm::Script : TextForm::Plain;
+                if (!matcher.Matches(text, form)) continue;
                 ++summary.matches;
                 CFindRow row = MakeRow(found, m_files, text);
                 if (!replace) {
@@ -247,7 +250,7 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                     continue;
                 }
                 int count = 0;
-                std::u16string proposed = matcher.ReplaceAll(text, replacement, count);
+                std::u16string proposed = matcher.ReplaceAll(text, form, replacement, count);
                 // The boxes start from the piece; Source=Target only while the proposal is the source
                 // itself (else Replace would silently keep the old text).
                 DWORD status = piece.GetFlags().GetBits() & (Locked | Finalized);
@@ -292,6 +295,34 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
             }
         }
     return summary;
+}
+
+std::vector<std::string> CFindReplaceEngine::CurrentStatus(const std::vector<CResourceKey>& keys) {
+    const auto order = [](const CResourceKey& a, const CResourceKey& b) {
+        return std::tie(a.KeyType, a.KeyNumber, a.KeyItem) < std::tie(b.KeyType, b.KeyNumber, b.KeyItem);
+    };
+    std::multimap<CResourceKey, UINT, decltype(order)> statusIds(order); // a text's Status string
+    std::set<int> types;
+    for (const CResourceKey& key : keys)
+        types.insert(key.KeyType);
+    std::vector<CFoundText> texts;
+    for (const CResourceStore::ResourceList* list : MainLists(m_store))
+        for (CResourceObject* resource : *list) {
+            texts.clear();
+            Collect(*resource, types, texts);
+            for (const CFoundText& found : texts)
+                statusIds.emplace(found.key, StatusTextId(*found.piece));
+        }
+    std::vector<std::string> status;
+    status.reserve(keys.size());
+    for (const CResourceKey& key : keys) {
+        std::string text;
+        const auto [first, last] = statusIds.equal_range(key);
+        for (auto it = first; it != last && text.empty(); ++it)
+            if (it->first == key) text = LoadResString(it->second);
+        status.push_back(std::move(text));
+    }
+    return status;
 }
 
 void ReportFindRun(const std::vector<CFindRow>& rows, const CFindSummary& summary,

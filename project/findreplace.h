@@ -79,6 +79,8 @@ public:
 
     // The rows of the last run, in the order found.
     const std::vector<CFindRow>& GetRows() const { return m_rows; }
+    // The Status cell each row's key would show now (empty for a key that names no text any more).
+    std::vector<std::string> CurrentStatus(const std::vector<CResourceKey>& keys);
 
     // One translatable text of a resource, and what it belongs to.
     struct CFoundText;

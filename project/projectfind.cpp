@@ -34,3 +34,7 @@ CFindSummary CProjectDatabase::ReplaceText(const std::string& types, const std::
 void CProjectDatabase::GetFindResultKey(std::int64_t row, CResourceKey& key) {
     if (row >= 0 && row < std::int64_t(m_findKeys.size())) key = m_findKeys[std::size_t(row)];
 }
+
+std::vector<std::string> CProjectDatabase::GetFindResultStatus(const std::vector<CResourceKey>& keys) {
+    return CFindReplaceEngine(m_project.GetStore(), this, m_project.GetTargetLcid()).CurrentStatus(keys);
+}

@@ -26,6 +26,8 @@
 #include "platform/framework/menus.h"
 #include "platform/framework/prompts.h"
 #include "platform/registry/profile.h"
+#include "project/project.h"
+#include "project/projectdatabase.h"
 #include "resources/stringids.h"
 #include "shell/app.h"
 #include "shell/customizesheet.h"
@@ -432,6 +434,10 @@ bool CMainFrame::OnCreate() {
     // Output rows with a key open their resource through the file view.
     m_outputBar->SetResourceOpener(
         [this](const CResourceKey& key) { m_workspace->GetFileView()->OpenResource(&key); });
+    m_outputBar->SetFindStatusSource([](const std::vector<CResourceKey>& keys) {
+        CProject* project = GetOpenProject();
+        return project ? project->GetDatabase().GetFindResultStatus(keys) : std::vector<std::string>{};
+    });
     InstallFindReplaceCommand(*this);
 
     SetWorkbookMode(false);

@@ -1,5 +1,6 @@
 #include "shell/outputbar.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include "model/textpiece.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
+#include "project/findreplace.h"
 #include "resources/stringids.h"
 #include "shell/workerthread.h"
 
@@ -235,6 +237,28 @@ CFindReplacePane::CFindReplacePane(QWidget* parent) : COutputPane(IDS_REPORT_FIN
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     SetControlFont(font);
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (isVisible()) RefreshStatus();
+    });
+}
+
+void CFindReplacePane::RefreshStatus() {
+    if (!m_statusSource || GetRowCount() == 0) return;
+    std::vector<CResourceKey> keys;
+    std::vector<int> rows;
+    for (int row = 0; row < GetRowCount(); ++row)
+        if (const CResourceKey* key = GetRowKey(row)) {
+            keys.push_back(*key);
+            rows.push_back(row);
+        }
+    const std::vector<std::string> status = m_statusSource(keys);
+    for (std::size_t i = 0; i < rows.size() && i < status.size(); ++i)
+        if (!status[i].empty()) SetCellText(rows[i], FindColStatus, QString::fromStdString(status[i]));
+}
+
+void CFindReplacePane::showEvent(QShowEvent* event) {
+    COutputPane::showEvent(event);
+    RefreshStatus();
 }
 
 bool CFindReplacePane::Save() {
@@ -274,6 +298,10 @@ COutputControlBar::~COutputControlBar() {
     CInputDiscarder::EndAllowDuringPass(this);
     std::lock_guard lock(m_mutex);
     m_pending.clear();
+}
+
+void COutputControlBar::SetFindStatusSource(CFindReplacePane::StatusSource source) {
+    static_cast<CFindReplacePane*>(GetPane(OutputPane::FindReplace))->SetStatusSource(std::move(source));
 }
 
 void COutputControlBar::SetResourceOpener(std::function<void(const CResourceKey&)> opener) {

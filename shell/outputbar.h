@@ -98,11 +98,24 @@ public:
     explicit CQaErrorPane(QWidget* parent = nullptr);
 };
 
+// The Status column follows the model: it is read again whenever the pane is shown or the focus moves
+// (a translator leaving an editor's field has stored its text).
 class CFindReplacePane : public COutputPane {
     Q_OBJECT
 public:
+    using StatusSource = std::function<std::vector<std::string>(const std::vector<CResourceKey>&)>;
     explicit CFindReplacePane(QWidget* parent = nullptr);
     bool Save() override;
+    // Where the rows' current Status texts come from (the open project's storage).
+    void SetStatusSource(StatusSource source) { m_statusSource = std::move(source); }
+    // Reads every row's Status again; a row whose text is gone keeps what it showed.
+    void RefreshStatus();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    StatusSource m_statusSource;
 };
 
 class COutputControlBar : public CControlBar, public COutputSink {
@@ -136,6 +149,8 @@ public:
     void OnBarCommand(unsigned id);
     // Fills a menu with Clear Window and Save Window aimed at the active tab's pane.
     void AddCommandsToMenu(QMenu* menu);
+    // The Find & Replace pane's current Status texts come from here.
+    void SetFindStatusSource(CFindReplacePane::StatusSource source);
     // Navigation of every pane leads here.
     void SetResourceOpener(std::function<void(const CResourceKey&)> opener);
 

@@ -285,7 +285,8 @@ void CProjectCommands::OnImportCoordinates() {
     CProject* project = GetOpenProject();
     if (!project) return;
     LCID source = project->GetSourceLcid(), target = project->GetTargetLcid();
-    if (!ui.selectLanguages(source, target)) return;
+    // The resized files are matched against the project's own source: only their language is chosen.
+    if (!ui.selectLanguages(source, target, true)) return;
     CFileChoice choice{{}, m_app.importCoordinatesFolder, target, 0};
     if (!ChooseFiles(choice, IDS_SELECT_RESIZED_FILES)) return;
     m_app.importCoordinatesFolder = choice.folder;

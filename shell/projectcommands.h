@@ -25,7 +25,8 @@ struct CCommandUi {
     // A file to save to (`save`) or an existing file to open.
     FileChooser chooseFile;
     // The language pair chooser (see SelectLanguages).
-    std::function<bool(LCID& source, LCID& target)> selectLanguages;
+    // The languages dialog; with `sourceFixed` the source language is shown but cannot be changed.
+    std::function<bool(LCID& source, LCID& target, bool sourceFixed)> selectLanguages;
     // The folder chooser starting at `folder`; on OK `folder` is the chosen one ("" when none was named).
     std::function<bool(std::string& folder)> selectFolder;
     // The filter settings dialog on the project's settings; its result.

@@ -1,5 +1,7 @@
 #include "shell/projectview.h"
 
+#include <QKeyEvent>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMenu>
@@ -183,6 +185,60 @@ void CProjectView::AddStatusItems(QMenu& menu) {
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id = id] { ExecuteCommand(id); });
     }
+}
+
+UINT CProjectView::StatusCommandOfKey(const QKeyEvent& event) {
+    if (event.modifiers() & ~Qt::KeypadModifier) return 0;
+    switch (event.key()) {
+    case Qt::Key_F7:
+        return ID_WORKSPACE_UNTRANSLATE;
+    case Qt::Key_F8:
+        return ID_WORKSPACE_LOCK_UNLOCK;
+    case Qt::Key_F9:
+        return ID_WORKSPACE_SOURCE_EQUALS_TARGET;
+    case Qt::Key_F10:
+        return ID_WORKSPACE_FINALIZED;
+    default:
+        return 0;
+    }
+}
+
+bool CProjectView::ExpandFromKey(const QKeyEvent& event) {
+    const int row = GetCaretRow();
+    if (row < 0 || row >= GetRowCount()) return false;
+    const int key = event.key();
+    const bool parent = GetParentMark(row);
+    if (key == Qt::Key_Right || key == Qt::Key_Plus) {
+        if (parent && !IsRowExpanded(row)) ExpandRow(row, (event.modifiers() & Qt::ControlModifier) != 0);
+        return true;
+    }
+    if (key == Qt::Key_Left || key == Qt::Key_Minus) {
+        if (parent && IsRowExpanded(row))
+            CollapseRow(row);
+        else if (const int up = GetParentRow(row); key == Qt::Key_Left && up >= 0)
+            SetCaretRow(up);
+        return true;
+    }
+    return false;
+}
+
+void CProjectView::keyPressEvent(QKeyEvent* event) {
+    if (const UINT id = StatusCommandOfKey(*event)) {
+        m_rememberedRow = -1;
+        if (GetRowKey(GetCaretRow())) ExecuteCommand(id);
+        return;
+    }
+    if (ExpandFromKey(*event)) return;
+    CSftTree::keyPressEvent(event);
+}
+
+bool CProjectView::event(QEvent* event) {
+    // The keys the tree acts on are its own while it has the focus (not the frame's shortcuts).
+    if (event->type() == QEvent::ShortcutOverride && StatusCommandOfKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return CSftTree::event(event);
 }
 
 std::unique_ptr<QMenu> CProjectView::MakeContextMenu(int row) {

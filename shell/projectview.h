@@ -89,6 +89,10 @@ protected:
     virtual bool OpensFiltered() const { return false; }
     void OnActivated(int row, Qt::KeyboardModifiers modifiers);
     void OnRightClicked(int row, const QPoint& globalPos);
+    // F7 to F10 run the status commands on the current row; Right or '+' expands a parent, Left or '-'
+    // collapses it (Left on a collapsed row goes to its parent).
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     // Adds the items of menu 3142 to the menu, sent to this view.
     void AddStatusItems(QMenu& menu);
 
@@ -107,6 +111,10 @@ private:
     // stored.
     std::vector<CDocument*> TakeEditorsOfChange(int typeCode, const CResourceObject* resource) const;
     const QPixmap& Picture(UINT id);
+    // The status command of a key (F7 to F10 without modifiers), or 0.
+    static UINT StatusCommandOfKey(const QKeyEvent& event);
+    // Expands or collapses the current row for Right, Left, '+' or '-'; false for other keys.
+    bool ExpandFromKey(const QKeyEvent& event);
 
     std::vector<std::unique_ptr<CResourceKey>> m_keys;
     std::map<UINT, QPixmap> m_pictures;

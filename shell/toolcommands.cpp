@@ -32,8 +32,8 @@ CCommandUi CCommandUi::Standard(CTramvikApp& app) {
         return SelectFiles(files, folder, lcid, parseMode, titleId, filterId);
     };
     ui.chooseFile = StandardFileChooser();
-    ui.selectLanguages = [](LCID& source, LCID& target) {
-        return SelectLanguages(source, target, false, false);
+    ui.selectLanguages = [](LCID& source, LCID& target, bool sourceFixed) {
+        return SelectLanguages(source, target, sourceFixed, false);
     };
     ui.selectFolder = [&app](std::string& folder) {
         CSelectFolderDialog dialog(app.GetMainFrameWidget());

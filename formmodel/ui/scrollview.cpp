@@ -59,6 +59,9 @@ void CScrollView::ConnectBar(QScrollBar* bar, bool horizontal) {
     connect(bar, &QScrollBar::valueChanged, this, [this] { m_viewport->update(); });
     connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, horizontal](int action) {
         const UINT code = CodeOfAction(action);
+        // Qt moves the bar only after this signal: a finished move is made first, so that what the
+        // end of the scroll does (a snap to the grid) starts from the new position and stays.
+        if (code != SB_THUMBTRACK) bar->setValue(bar->sliderPosition());
         ReportScroll(horizontal, code, bar->sliderPosition());
         if (code != SB_THUMBTRACK) ReportScroll(horizontal, SB_ENDSCROLL, bar->sliderPosition());
     });

@@ -55,8 +55,13 @@ bool CCellEdit::TryInsert(const QString& text, bool pasted) {
     return true;
 }
 
+bool CCellEdit::IsRowMove(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    return (mods & Qt::ShiftModifier) && (mods & Qt::KeypadModifier) &&
+           (event.key() == Qt::Key_Plus || event.key() == Qt::Key_Minus);
+}
+
 void CCellEdit::keyPressEvent(QKeyEvent* event) {
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
     switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -69,11 +74,11 @@ void CCellEdit::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    const QString text = event->text();
-    if (shift && (text == QLatin1String("+") || text == QLatin1String("-"))) {
-        SendMessage(Target(), CELLEDIT_MOVE, text == QLatin1String("+") ? 0 : 1, 0);
+    if (IsRowMove(*event)) {
+        SendMessage(Target(), CELLEDIT_MOVE, event->key() == Qt::Key_Plus ? 0 : 1, 0);
         return;
     }
+    const QString text = event->text();
     const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (typed && !isReadOnly()) {

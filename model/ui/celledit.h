@@ -2,7 +2,9 @@
 // CCellEdit: the edit box in which the translator types a target text. It keeps every key for itself
 // and turns the keys that move through the editor into messages sent (not posted) to its message
 // target, the editor view: Tab and Enter as CELLEDIT_KEY with the key and the keyboard modifiers,
-// Shift with '+' or '-' as CELLEDIT_MOVE (0 next row, 1 previous row). Enter never inserts a line break.
+// Shift with the keypad's '+' or '-' as CELLEDIT_MOVE (0 next row, 1 previous row). The keys of the main
+// block are typed whatever the modifiers: on many layouts '+' itself needs Shift. Enter never inserts a
+// line break.
 //
 // A limit counts characters. Input that would pass it, or that the input filter refuses (a character
 // the target code page cannot hold), is not inserted; the text in the box is never cut.
@@ -62,6 +64,8 @@ protected:
 
 private:
     QObject* Target() const { return m_target ? m_target : parent(); }
+    // Shift with the keypad's '+' or '-', keys that type no character of their own on any layout.
+    static bool IsRowMove(const QKeyEvent& event);
     // Inserts `text` at the cursor when the rules let it; false (and a signal) otherwise.
     bool TryInsert(const QString& text, bool pasted);
     QObject* m_target = nullptr;

@@ -1,7 +1,11 @@
 #include "model/ui/treecolumns.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
 #include <QPalette>
+#include <algorithm>
+#include <numeric>
 
 #include "model/languagelist.h"
 #include "model/projectinfo.h"
@@ -33,6 +37,66 @@ QColor GetPaletteColor(int index) {
     }
 }
 
+namespace {
+
+// Gives a grid's text columns the width the other columns leave free, shared in proportion to their
+// widths in the table and never narrower than those, whenever the grid's viewport changes its size;
+// once the translator drags a text column's border, the widths are the translator's.
+class CTextColumnFiller : public QObject {
+public:
+    static constexpr char kName[] = "textColumnFiller";
+    CTextColumnFiller(CSftTree& grid, std::vector<int> columns)
+        : QObject(&grid), m_grid(grid), m_columns(std::move(columns)) {
+        setObjectName(kName);
+        for (int column : m_columns)
+            m_widths.push_back(grid.GetColumns()[std::size_t(column)].width);
+        grid.viewport()->installEventFilter(this);
+        // A column set again by the program (the columns rebuilt, the status column widened) is filled
+        // again at once; a text column's border dragged by the translator ends the filling.
+        connect(grid.header(), &QHeaderView::sectionResized, this, [this](int column) {
+            if (m_filling || m_userSized) return;
+            const bool text = std::find(m_columns.begin(), m_columns.end(), column) != m_columns.end();
+            if (text && QApplication::mouseButtons() != Qt::NoButton)
+                m_userSized = true;
+            else
+                Fill();
+        });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && !m_userSized) Fill();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fill() {
+        const int count = m_grid.GetColumnCount();
+        int fixed = 0;
+        for (int column = 0; column < count; ++column)
+            if (std::find(m_columns.begin(), m_columns.end(), column) == m_columns.end())
+                fixed += m_grid.columnWidth(column);
+        const int base = std::accumulate(m_widths.begin(), m_widths.end(), 0);
+        const int free = std::max(base, m_grid.viewport()->width() - fixed);
+        m_filling = true;
+        int given = 0;
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            const bool last = i + 1 == m_columns.size();
+            const int width = last ? free - given : (base > 0 ? m_widths[i] * free / base : 0);
+            m_grid.setColumnWidth(m_columns[i], width);
+            given += width;
+        }
+        m_filling = false;
+    }
+
+    CSftTree& m_grid;
+    std::vector<int> m_columns; // the text columns, in order
+    std::vector<int> m_widths;  // their widths in the table
+    bool m_userSized = false;
+    bool m_filling = false;
+};
+
+} // namespace
+
 const std::vector<TreeColumnEntry>& StandardTreeColumns() {
     static const std::vector<TreeColumnEntry> table = {
         {ColumnStatus, IDS_GRID_STATUS, 20, 0},
@@ -53,14 +117,20 @@ void SetupTreeColumns(CSftTree& grid, const std::vector<TreeColumnEntry>& table)
         targetName = languages.GetLanguageName(project->GetTargetLcid());
     }
     std::vector<SftColumn> columns;
+    std::vector<int> textColumns;
     for (const TreeColumnEntry& entry : table) {
         if (entry.kind == ColumnTableEnd) break;
         std::string title = entry.titleId ? LoadResString(entry.titleId) : std::string();
         if (entry.kind == ColumnSource) title += " - " + sourceName;
         if (entry.kind == ColumnTarget) title += " - " + targetName;
+        if (entry.kind == ColumnSource || entry.kind == ColumnTarget)
+            textColumns.push_back(int(columns.size()));
         columns.emplace_back(QString::fromStdString(title), entry.width);
     }
     grid.SetColumns(columns);
+    if (!textColumns.empty() &&
+        !grid.findChild<QObject*>(QLatin1String(CTextColumnFiller::kName), Qt::FindDirectChildrenOnly))
+        new CTextColumnFiller(grid, textColumns);
     grid.SetShowHeader(true);
     grid.SetGridLines(true);
 }

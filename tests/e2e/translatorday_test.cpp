@@ -300,6 +300,10 @@ protected:
     void CheckDialogCoordinates(const std::string& out);
     void EditIcon();
     void ReplaceCancel();
+    void ReplaceQuotesAndLineBreaks();
+    void TypePlusInATarget();
+    // Edit > Find & Replace, Replace All of `find` by `with`; the dialog's picture as `shot` when given.
+    void ReplaceAll(const QString& find, const QString& with, const char* shot = nullptr);
     void CheckQualityAndStatistics();
     void SaveCloseReopen();
     void RegenerateInto(const QString& name, const char* shot);
@@ -580,20 +584,53 @@ void TranslatorDay::EditDialog() {
     }
 }
 
-void TranslatorDay::ReplaceCancel() {
-    m_driver.Expect("CDlgFindReplace", [](QWidget& window) {
+void TranslatorDay::ReplaceAll(const QString& find, const QString& with, const char* shot) {
+    m_driver.Expect("CDlgFindReplace", [&](QWidget& window) {
         auto combos = window.findChildren<QComboBox*>();
         ASSERT_GE(combos.size(), 2);
-        CUiDriver::TypeInto(combos[0]->lineEdit(), "Cancel");
-        if (QAbstractButton* with = CUiDriver::Button(window, "Replace with:")) CUiDriver::Click(with);
-        CUiDriver::TypeInto(combos[1]->lineEdit(), "Abbrechen");
-        testshots::Save(window, kArea, "07_find_replace");
+        CUiDriver::TypeInto(combos[0]->lineEdit(), find);
+        if (QAbstractButton* box = CUiDriver::Button(window, "Replace with:"))
+            if (!box->isChecked()) CUiDriver::Click(box);
+        CUiDriver::TypeInto(combos[1]->lineEdit(), with);
+        if (shot) testshots::Save(window, kArea, shot);
         CUiDriver::Click(CUiDriver::Button(window, "Replace All"));
     });
     ASSERT_TRUE(Menu({"Edit", "Find & Replace"}));
     ExpectNothingUnexpected("find and replace");
+}
+
+void TranslatorDay::ReplaceCancel() {
+    ASSERT_NO_FATAL_FAILURE(ReplaceAll("Cancel", "Abbrechen", "07_find_replace"));
     EXPECT_EQ(Target(Project(), "IDS_CANCEL"), "\"Abbrechen!\"");
     Shot("07_replaced");
+}
+
+// A quote is one character of the text however the script writes it, and the n of a line break is no
+// letter.
+void TranslatorDay::ReplaceQuotesAndLineBreaks() {
+    ASSERT_NO_FATAL_FAILURE(ReplaceAll("\"", "\u00bb"));
+    EXPECT_EQ(Target(Project(), "IDS_QUOTE"), "\"Sag \xBBHallo\xBB zu allen\"");
+    Shot("07_quotes_replaced");
+    ASSERT_NO_FATAL_FAILURE(ReplaceAll("\u00bb", "\""));
+    EXPECT_EQ(Target(Project(), "IDS_QUOTE"), "\"Sag \"\"Hallo\"\" zu allen\"");
+    ASSERT_NO_FATAL_FAILURE(ReplaceAll("nZ", "xZ"));
+    EXPECT_EQ(Target(Project(), "IDS_LINES"), "\"Zwei\\nZeilen\"");
+    m_app->GetOutputBar()->FlushPending();
+    EXPECT_EQ(m_app->GetOutputBar()->GetPane(OutputPane::FindReplace)->GetRowCount(), 0);
+}
+
+// On a US or UK keyboard '+' needs Shift: it is typed, and the caret stays on its row.
+void TranslatorDay::TypePlusInATarget() {
+    auto editors = Frame().findChildren<CStringTableEditor*>();
+    ASSERT_EQ(editors.size(), 1);
+    CStringTableEditor& editor = *editors.front();
+    ASSERT_NO_FATAL_FAILURE(TypeTarget(editor, "IDS_HELLO", "Hallo"));
+    const int row = editor.Grid().GetCaretRow();
+    QTest::keyClick(&editor.TargetField(), '+', Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Target(Project(), "IDS_HELLO"), "\"Hallo+\"");
+    EXPECT_EQ(editor.Grid().GetCaretRow(), row);
+    Shot("03_plus_typed");
 }
 
 void TranslatorDay::CheckQualityAndStatistics() {
@@ -1053,10 +1090,12 @@ TEST_F(TranslatorDay, FromLoginToRegeneratedFiles) {
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     ASSERT_NO_FATAL_FAILURE(NewProject());
     ASSERT_NO_FATAL_FAILURE(TranslateStrings());
+    ASSERT_NO_FATAL_FAILURE(TypePlusInATarget());
     ASSERT_NO_FATAL_FAILURE(TranslateMenu());
     ASSERT_NO_FATAL_FAILURE(EditDialog());
     ASSERT_NO_FATAL_FAILURE(EditIcon());
     ASSERT_NO_FATAL_FAILURE(ReplaceCancel());
+    ASSERT_NO_FATAL_FAILURE(ReplaceQuotesAndLineBreaks());
     ASSERT_NO_FATAL_FAILURE(CheckQualityAndStatistics());
     ASSERT_NO_FATAL_FAILURE(CheckParseErrors());
     ASSERT_NO_FATAL_FAILURE(SaveCloseReopen());

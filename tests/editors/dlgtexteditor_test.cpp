@@ -257,6 +257,23 @@ TEST_F(DlgTextEditorTest, ATypedControlTextReachesItsFormObjectUnescapedInTheFon
     EXPECT_EQ(Text(RowOf(bare), COL_TARGET), "Nur");
 }
 
+// Unlike the string table editor, the dialog's text pane stores a target typed exactly as the source on
+// an untranslated row: it becomes Source = Target.
+TEST_F(DlgTextEditorTest, ATargetTypedAsItsSourceIsStoredOnAnUntranslatedRow) {
+    CDialogItem* item = AddControl("PUSHBUTTON", "IDC_X", "X", "");
+    OpenDialog();
+    CCellEdit& field = editor->TargetField();
+    Rows().setFocus();
+    editor->SuppressViewSync(true);
+    editor->SelectItem(item);
+    field.setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(item->GetText().IsTranslated());
+    QTest::keyClicks(&field, "X");
+    EXPECT_TRUE(item->GetText().TestFlags(Translated | SourceEqualsTarget));
+    EXPECT_EQ(item->GetText().GetTarget().GetText(), "\"X\"");
+}
+
 TEST_F(DlgTextEditorTest, SelectionGoesToTheViewAndComesBackWithoutEcho) {
     CDialogItem* name = AddControl("LTEXT", "IDC_NAME", "Name");
     CDialogItem* ok = AddControl("DEFPUSHBUTTON", "IDOK", "OK");

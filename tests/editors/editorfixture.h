@@ -16,6 +16,9 @@
 #include "project/project.h"
 #include "tests/support/fakes.h"
 
+// The modifiers of a row move from the target field: Shift with the keypad's '+' or '-'.
+inline constexpr Qt::KeyboardModifiers kRowMove = Qt::ShiftModifier | Qt::KeypadModifier;
+
 class EditorTest : public ::testing::Test {
 protected:
     // The project's languages: English (USA) to German unless a test says otherwise.

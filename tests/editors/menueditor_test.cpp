@@ -348,13 +348,13 @@ TEST_F(MenuEditorTest, EnterAndShiftPlusMinusLeaveExactlyOneSelectedRow) {
         int expected;
     };
     const Step steps[] = {
-        {[&] { QTest::keyClick(&field, '-', Qt::ShiftModifier); }, 0}, // first row: stays
+        {[&] { QTest::keyClick(&field, Qt::Key_Minus, kRowMove); }, 0}, // first row: stays
         {[&] { QTest::keyClick(&field, Qt::Key_Return); }, 1},
-        {[&] { QTest::keyClick(&field, '+', Qt::ShiftModifier); }, 2},
-        {[&] { QTest::keyClick(&field, '-', Qt::ShiftModifier); }, 1},
+        {[&] { QTest::keyClick(&field, Qt::Key_Plus, kRowMove); }, 2},
+        {[&] { QTest::keyClick(&field, Qt::Key_Minus, kRowMove); }, 1},
         {[&] { editor->BeginCellEdit(last, MENU_COL_TEXT, true); }, last},
         {[&] { QTest::keyClick(&field, Qt::Key_Return); }, last}, // last row: stays
-        {[&] { QTest::keyClick(&field, '+', Qt::ShiftModifier); }, last},
+        {[&] { QTest::keyClick(&field, Qt::Key_Plus, kRowMove); }, last},
     };
     for (const Step& step : steps) {
         field.setFocus();

@@ -115,12 +115,49 @@ TEST_F(EditorTest, TypingIntoTheTargetFieldStoresAtOnceAndCtrlZRestoresTheRow) {
     EXPECT_TRUE(view->MaxField().isReadOnly());
     QTest::keyClicks(&field, "x");
     EXPECT_EQ(Target(locked), "\"Fest\"");
-    // Shift+'-' goes back; Shift+'+' on the last row stays.
-    QTest::keyClick(&field, '-', Qt::ShiftModifier);
+    // Shift with the keypad's '-' goes back; with its '+' on the last row it stays.
+    QTest::keyClick(&field, Qt::Key_Minus, kRowMove);
     EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_HELLO"));
     EXPECT_FALSE(field.isReadOnly());
-    QTest::keyClick(&field, '-', Qt::ShiftModifier);
+    QTest::keyClick(&field, Qt::Key_Minus, kRowMove);
     EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_HELLO"));
+}
+
+// The text columns share the width the status and identifier columns leave, in the proportion of their
+// widths in the table, also after the editor grows.
+TEST_F(EditorTest, TheTextColumnsShareTheFreeWidth) {
+    Add("IDS_A", "A text long enough to need more than the table's width of the column", 1, 1);
+    Open();
+    for (int width : {900, 1400}) {
+        view->resize(width, 520);
+        QApplication::processEvents();
+        const int free = Grid().viewport()->width() - Grid().columnWidth(0) - Grid().columnWidth(1);
+        EXPECT_GT(free, 220 + 300) << width;
+        EXPECT_EQ(Grid().columnWidth(2) + Grid().columnWidth(3), free) << width;
+        EXPECT_NEAR(Grid().columnWidth(2) * 300.0 / 220.0, Grid().columnWidth(3), 2.0) << width;
+    }
+}
+
+// On a US or UK keyboard '+' needs Shift: it is typed. Only the keypad's '+' and '-' move.
+TEST_F(EditorTest, ShiftWithPlusTypesThePlusAndTheKeypadMoves) {
+    CStringTableString* count = Add("IDS_COUNT", "%d+", 1, 1);
+    CStringTableString* next = Add("IDS_NEXT", "Next", 1, 2);
+    Open();
+    ASSERT_EQ(Grid().GetCaretRow(), RowOf("IDS_COUNT"));
+    CCellEdit& field = view->TargetField();
+    field.setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(&field, "%d");
+    QTest::keyClick(&field, '+', Qt::ShiftModifier);
+    QTest::keyClick(&field, '_', Qt::ShiftModifier);
+    EXPECT_EQ(Target(count), "\"%d+_\"");
+    EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_COUNT"));
+    QTest::keyClick(&field, Qt::Key_Plus, kRowMove);
+    EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_NEXT"));
+    EXPECT_FALSE(next->GetText().IsTranslated());
+    EXPECT_EQ(Target(count), "\"%d+_\""); // the move typed nothing
+    QTest::keyClick(&field, Qt::Key_Minus, kRowMove);
+    EXPECT_EQ(Grid().GetCaretRow(), RowOf("IDS_COUNT"));
 }
 
 TEST_F(EditorTest, TypedBackToTheSourceATranslatedRowBecomesSourceEqualsTarget) {

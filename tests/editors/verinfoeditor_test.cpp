@@ -202,6 +202,25 @@ TEST_F(VerInfoEditorTest, ValuesAreTypedQuotedAndBlockRowsRefuseTheCommands) {
     EXPECT_EQ(VCell(0, 3), "English (USA), Unicode (040904b0)");
 }
 
+// Enter in the in-place editor stores the value and leaves the selection on its row.
+TEST_F(VerInfoEditorTest, EnterInThePlaceEditorKeepsTheRowSelected) {
+    CVersionStringBlock* block =
+        AddBlock("040904b0", {{"CompanyName", "Ostrel"}, {"ProductName", "Tramvik"}});
+    OpenVersion();
+    version->BeginCellEdit(1, COL_TARGET, false);
+    CStringEdit* editor = version->GetInPlaceEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QApplication::processEvents();
+    editor->setText("Ostrel GmbH");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(block->Values[1]->piece.GetTarget().GetText(), "\"Ostrel GmbH\"");
+    EXPECT_EQ(VGrid().GetCaretRow(), 1);
+    EXPECT_EQ(VGrid().GetSelectedCount(), 1);
+    EXPECT_TRUE(VGrid().IsRowSelected(1));
+}
+
 TEST_F(VerInfoEditorTest, LanguageDialogPresetsAndOk) {
     struct Case {
         DWORD language, codePage;

@@ -192,6 +192,23 @@ TEST(LayoutMouse, CtrlAtReleaseCopies) {
     (void)b;
 }
 
+// The unit added below the drop does not take copies dragged to the form's bottom edge out of the form.
+TEST(LayoutMouse, CopiesOfAMultiSelectionStayInsideTheForm) {
+    MouseFixture f;
+    CHyperOb* p = f.Place(CRect(20, 260, 60, 280));
+    CHyperOb* q = f.Place(CRect(80, 260, 120, 280));
+    f.view.SetSnapToGrid(FALSE);
+    f.SelectObjects({p, q});
+    const int bottom = f.view.GetLayoutRect(TRUE).bottom;
+    ASSERT_GT(bottom, 280);
+    f.Drag({40, 270}, {40, 290}, Qt::ControlModifier);
+    ASSERT_EQ(f.view.GetObjects().size(), 4u);
+    ASSERT_EQ(f.Selection().size(), 2u);
+    CRect copies = RectOf(f.Selection()[0]);
+    copies.UnionRect(copies, RectOf(f.Selection()[1]));
+    EXPECT_EQ(copies, CRect(20, bottom - 20, 120, bottom)); // dropped at the edge, not one unit past it
+}
+
 TEST(LayoutMouse, GroupsSelectMoveAndResizeAsAWhole) {
     MouseFixture f;
     CHyperOb* a = f.PlaceFilled(CRect(20, 20, 60, 40), kRed);

@@ -1,5 +1,6 @@
 // The layout view's operations wired to its objects: align and size with groups, spacing, groups, undo
 // runs, the object list, Delete and Select All, the update rules, the grid switch and scrolling.
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "formviews/layoutcommands.h"
@@ -293,6 +294,24 @@ public:
 };
 
 } // namespace
+
+// The bars' arrows, Page and End snap the position they moved to, and the snap stays.
+TEST(LayoutCommands, BarActionsSnapTheNewPosition) {
+    LayoutFixture f;
+    f.view.resize(200, 150);
+    f.view.show();
+    f.view.SetFormSize(2000, 2000);
+    QScrollBar* bar = f.view.GetHorizontalBar();
+    ASSERT_GT(bar->maximum() % 10, 0);
+    bar->setSingleStep(25);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(f.view.GetScrollPosition().x, 20);
+    bar->setPageStep(37);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(f.view.GetScrollPosition().x, 50);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(f.view.GetScrollPosition().x, bar->maximum() / 10 * 10);
+}
 
 TEST(LayoutCommands, ScrollEndSnapsToTheGrid) {
     LayoutFixture f;

@@ -258,3 +258,62 @@ TEST_F(OpsFixture, DialogInitializationTextsAreFoundAndReplaced) {
     EXPECT_TRUE(entry.IsTranslated());
     EXPECT_TRUE(resource.IsModified());
 }
+
+// A script string is searched as the translator reads it: a doubled quote is one quote, an escape is the
+// character it stands for; what is replaced is written back escaped and the rest stays as written.
+TEST(FindMatcherTest, ScriptTextsAreMatchedAsReadAndWrittenBackEscaped) {
+    struct Case {
+        const char* name;
+        std::u16string body;
+        std::string find, replace;
+        bool ignoreHotkeys;
+        int count;
+        std::u16string result;
+    };
+    const std::vector<Case> cases{
+        {"a doubled quote is one", u"Sagen Sie \"\"Ja\"\"", "\"", "\xC2\xBB", false, 2,
+         u"Sagen Sie \u00BBJa\u00BB"},
+        {"a letter of an escape is not a letter", u"Zeile\\nZwei", "n", "x", false, 0, u"Zeile\\nZwei"},
+        {"letters beside an escape", u"Zeile\\nZwei\\n", "e", "E", false, 3, u"ZEilE\\nZwEi\\n"},
+        {"a typed escape finds what it stands for", u"Zeile\\nZwei", "\\n", " ", false, 1, u"Zeile Zwei"},
+        {"a replacement is escaped", u"a-b", "-", "\"\\n\\", false, 1, u"a\"\"\\n\\\\b"},
+        {"an escaped backslash is one", u"C:\\\\temp", "\\t", "/T", false, 0, u"C:\\\\temp"},
+        {"octal and hexadecimal escapes", u"\\101\\x42C", "abc", "x", false, 1, u"x"},
+        {"the marker is kept", u"&Cancel", "cancel", "Abbrechen", true, 1, u"&Abbrechen"},
+        {"a replacement's own marker", u"&Cancel", "cancel", "&Abbrechen", true, 1, u"&Abbrechen"},
+        {"a replacement's own marker elsewhere", u"Ca&ncel", "cancel", "Abb&rechen", true, 1, u"Abb&rechen"},
+        {"a literal && is no marker", u"&Cancel", "cancel", "A&&B", true, 1, u"&A&&B"},
+    };
+    for (const Case& c : cases) {
+        const CFindMatcher matcher(c.find, c.ignoreHotkeys);
+        EXPECT_EQ(matcher.Matches(c.body, TextForm::Script), c.count > 0) << c.name;
+        int count = -1;
+        const std::u16string result =
+            matcher.ReplaceAll(c.body, TextForm::Script, ReadTypedText(c.replace), count);
+        EXPECT_EQ(count, c.count) << c.name;
+        EXPECT_EQ(result, c.result) << c.name;
+    }
+    // a plain text has no escapes
+    int count = 0;
+    EXPECT_EQ(CFindMatcher("n", false).ReplaceAll(u"a\\n\"", TextForm::Plain, u"x", count), u"a\\x\"");
+}
+
+TEST_F(OpsFixture, ReplacingInScriptStringsKeepsThemValid) {
+    const std::string table = "STRINGTABLE\nBEGIN\n 1 \"Sagen Sie \"\"Ja\"\"\"\n 2 \"Zeile\\nZwei\"\nEND\n";
+    const std::string a = Write("src/q.rc", table);
+    Write("de/q.rc", table);
+    ASSERT_TRUE(project.AddFiles({a}, kEnglish, 0));
+    ASSERT_TRUE(project.AlignFiles({dir.File("de/q.rc")}, kGerman, 0));
+    CProjectDatabase& database = project.GetDatabase();
+    EXPECT_EQ(
+        database.ReplaceText(" 2", "\"", "\xC2\xBB", LookInTarget, FindOptionNone, ReplaceMode::All, nullptr)
+            .replaced,
+        1);
+    EXPECT_EQ(database.ReplaceText(" 2", "n", "x", LookInTarget, FindOptionNone, ReplaceMode::All, nullptr)
+                  .replaced,
+              1); // "Sagen"; the n of "\n" is no letter
+    std::vector<std::string> targets;
+    for (CResourceObject* r : project.GetStore().GetStrings())
+        targets.push_back(static_cast<CStringTableString&>(*r).GetText().GetTarget().GetText());
+    EXPECT_EQ(targets, (std::vector<std::string>{"\"Sagex Sie \xBBJa\xBB\"", "\"Zeile\\nZwei\""}));
+}

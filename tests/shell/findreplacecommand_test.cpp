@@ -18,7 +18,9 @@
 #include "parsing/store/resourcestore.h"
 #include "platform/framework/menus.h"
 #include "platform/treegrid/sfttree.h"
+#include "project/findreplace.h"
 #include "project/project.h"
+#include "project/projectdatabase.h"
 #include "shell/editoropener.h"
 #include "shell/findreplacecommand.h"
 #include "shell/findreplacedialog.h"
@@ -185,4 +187,34 @@ TEST_F(FindReplaceCommandTest, AnInteractiveRunChangesOnlyWhatWasReplaced) {
     EXPECT_EQ(Target(1), "\"Cancel\"");
     EXPECT_EQ(Target(2), "\"Job Cancel\"");
     EXPECT_EQ(Pane().GetRowCount(), 2);
+}
+
+// A row's Status follows its text: translated in an editor after the run, it no longer says Untranslated.
+TEST_F(FindReplaceCommandTest, TheStatusColumnFollowsTheModel) {
+    Entry(3).GetText().Untranslate();
+    Entry(3).UpdateFlags();
+    bar.SetFindStatusSource([this](const std::vector<CResourceKey>& keys) {
+        return project.GetDatabase().GetFindResultStatus(keys);
+    });
+    CResourceDoc* table = opener.OpenTable(TypeStringTable, nullptr, 0, false, false);
+    ASSERT_NE(table, nullptr);
+    auto* editor = static_cast<CStringTableEditor*>(table->GetFirstView());
+    bar.resize(900, 200);
+    bar.show();
+    bar.ActivateTab(OutputPane::FindReplace);
+    project.GetDatabase().FindText(" 2", "keep", LookInSource, FindOptionNone);
+    QApplication::processEvents();
+    ASSERT_EQ(Pane().GetRowCount(), 1);
+    EXPECT_EQ(Pane().GetCellText(0, FindColStatus), "Untranslated");
+
+    CSftTree& grid = editor->Grid();
+    for (int i = 0; i < grid.GetRowCount() && grid.GetCellText(grid.GetCaretRow(), 1) != "3"; ++i)
+        editor->MoveCaretRow(0);
+    ASSERT_EQ(grid.GetCellText(grid.GetCaretRow(), 1), "3");
+    QTest::keyClicks(&editor->TargetField(), "Bewahren");
+    ASSERT_TRUE(Entry(3).GetText().IsTranslated());
+    QApplication::setActiveWindow(&bar);
+    Pane().setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Pane().GetCellText(0, FindColStatus), "Translated");
 }

@@ -97,7 +97,10 @@ protected:
             path = chosenPath;
             return true;
         };
-        ui.selectLanguages = [](LCID&, LCID&) { return true; };
+        ui.selectLanguages = [this](LCID&, LCID&, bool sourceFixed) {
+            languageChoices.push_back(sourceFixed);
+            return true;
+        };
         ui.selectFolder = [this](std::string& folder) {
             if (!chosenFolder) return false;
             folder = *chosenFolder;
@@ -162,6 +165,7 @@ protected:
     std::function<int(CDialog&)> answer;
     std::vector<std::string> dialogs;
     std::vector<std::string> chosenFiles;
+    std::vector<bool> languageChoices; // sourceFixed of each languages dialog
     std::vector<UINT> chooserTitles;
     std::vector<std::string> chooserFolders;
     std::string chosenPath;
@@ -361,6 +365,8 @@ TEST_F(MenuCommandsTest, ImportCoordinatesEndsTheWaitCursorWhenTheParseFails) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << file;
     }
     EXPECT_EQ(LastLog(), "Done");
+    // the resized files' source side is the project's: the dialog offers no other
+    EXPECT_EQ(languageChoices, (std::vector<bool>{true, true}));
 }
 
 TEST_F(MenuCommandsTest, RegenerateSavesOnYesAndOnlyLogsForAnEmptyFolder) {

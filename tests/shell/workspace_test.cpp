@@ -401,6 +401,43 @@ TEST_F(WorkspaceWindowTest, LockUnlockOnAGroupSwapsEachEntryAndUntranslateAsksFi
               QString::fromStdString("String Table (" + kApp + ", Conditional, Filtered)"));
 }
 
+// The keys the context menu shows work on the current row, and the tree opens from the keyboard.
+TEST_F(WorkspaceWindowTest, TheStatusKeysAndTheExpandKeysWorkInTheTree) {
+    CFileView& view = *workspace.GetFileView();
+    SetTarget(a, "A");
+    SetTarget(b, "B");
+    const int group = RowWithKey(view, CResourceKey(appId * 2, 0, TypeStringTable));
+    ASSERT_GE(group, 0);
+    view.setFocus();
+    view.SetCaretRow(group);
+    QTest::keyClick(&view, Qt::Key_F8);
+    EXPECT_TRUE(a->GetText().IsLocked() && b->GetText().IsLocked());
+    QTest::keyClick(&view, Qt::Key_F8);
+    EXPECT_FALSE(a->GetText().IsLocked());
+    QTest::keyClick(&view, Qt::Key_F10);
+    EXPECT_TRUE(a->GetText().IsFinalized());
+
+    int parent = 0;
+    while (parent < view.GetRowCount() && !view.GetParentMark(parent))
+        ++parent;
+    ASSERT_LT(parent, view.GetRowCount());
+    view.CollapseRow(parent);
+    view.SetCaretRow(parent);
+    const struct {
+        Qt::Key key;
+        bool expanded;
+    } steps[] = {{Qt::Key_Right, true}, {Qt::Key_Minus, false}, {Qt::Key_Plus, true}, {Qt::Key_Left, false}};
+    for (const auto& step : steps) {
+        QTest::keyClick(&view, step.key);
+        EXPECT_EQ(view.IsRowExpanded(parent), step.expanded) << step.key;
+        EXPECT_EQ(view.GetCaretRow(), parent);
+    }
+    view.ExpandRow(parent);
+    view.SetCaretRow(parent + 1);
+    QTest::keyClick(&view, Qt::Key_Left); // a child row: to its parent
+    EXPECT_EQ(view.GetCaretRow(), parent);
+}
+
 TEST_F(WorkspaceWindowTest, UntranslateOnAnImageRowGivesItAFreshCopyOfTheSource) {
     auto* logo = AddResource<CBitmapResource>(kOther, "IDB_LOGO", 1, false);
     const std::string bytes = ReadFileBytes(FixturePath("plugin/sample.bmp"));

@@ -378,18 +378,28 @@ CMenuResource::CMenuResource(int conditional, const CTextPiece& identifier)
 CMenuResource::~CMenuResource() = default;
 
 CMenuItem* CMenuResource::AddItem(const CTextPiece& id, const CTextPiece& piece) {
+    if (m_skippedPopups > 0) return nullptr;
     return m_popupStack.back()->AddItem(id, piece);
 }
 
 CMenuPopup* CMenuResource::BeginPopup(const CTextPiece& piece) {
+    ++m_popupDepth;
+    // The stack holds the root and the open popups: as many open popups as the deepest level allows.
+    if (m_skippedPopups > 0 || m_popupStack.size() > std::size_t(kMaxPopupDepth)) {
+        ++m_skippedPopups;
+        return nullptr;
+    }
     CMenuPopup* popup = m_popupStack.back()->AddPopup(piece);
     m_popupStack.push_back(popup);
-    ++m_popupDepth;
     return popup;
 }
 
 bool CMenuResource::EndPopup(const CTextPiece& closing) {
     if (--m_popupDepth < 0) return true;
+    if (m_skippedPopups > 0) {
+        --m_skippedPopups;
+        return false;
+    }
     if (m_popupStack.size() > 1) {
         m_popupStack.back()->Extent.Widen(closing);
         m_popupStack.pop_back();
@@ -398,6 +408,7 @@ bool CMenuResource::EndPopup(const CTextPiece& closing) {
 }
 
 void CMenuResource::ResetPopupStack() {
+    m_skippedPopups = 0;
     for (std::size_t i = 0; i < m_popupStack.size(); ++i)
         m_popupStack[i]->RemoveOpenDescendants(m_popupStack);
 }

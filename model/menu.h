@@ -8,6 +8,7 @@
 #include "model/resourceitem.h"
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
+#include "platform/peresource/resourcelimits.h"
 
 class CArchive;
 
@@ -150,6 +151,10 @@ public:
     CTextPiece Extent;
     std::vector<std::unique_ptr<CMenuPart>> Children;
     bool IsRoot = false;
+
+private:
+    void WriteOwnBody(CArchive& ar) const;
+    DWORD ReadOwnBody(CArchive& ar);
 };
 
 class CMenuResource : public CResourceObject {
@@ -160,11 +165,20 @@ public:
     void WriteBody(CArchive& ar) const override;
     void ReadBody(CArchive& ar) override;
 
+    // Popups nest this deep at most below the menu itself. A parse or an import leaves a deeper popup
+    // out with everything it holds, a save writes no deeper one and an open takes a deeper one as
+    // damage: every menu a project holds is one its file can hold and give back.
+    static constexpr int kMaxPopupDepth = kMaxMenuPopupDepth;
+
     CMenuPopup* GetRootPopup() const { return m_root.get(); }
+    // Null inside a popup that is left out for its depth.
     CMenuItem* AddItem(const CTextPiece& id, const CTextPiece& piece);
+    // Null for a popup left out for its depth (and for every popup inside it).
     CMenuPopup* BeginPopup(const CTextPiece& piece);
     // True at the menu's own end.
     bool EndPopup(const CTextPiece& closing);
+    // The popups left out for their depth that are still open (the outermost counts 1).
+    int GetSkippedPopupDepth() const { return m_skippedPopups; }
     void ResetPopupStack();
     const std::vector<CMenuPopup*>& GetPopupStack() const { return m_popupStack; }
     int GetPopupDepth() const { return m_popupDepth; }
@@ -199,4 +213,5 @@ private:
     std::unique_ptr<CMenuPopup> m_root;
     std::vector<CMenuPopup*> m_popupStack; // the root, then the popups still open (not owned)
     int m_popupDepth = 0;
+    int m_skippedPopups = 0;
 };

@@ -383,33 +383,78 @@ void CMenuItem::ReadBody(CArchive& ar) {
     IdPiece.ReadBody(ar);
 }
 
-void CMenuPopup::WriteBody(CArchive& ar) const {
+namespace {
+
+[[noreturn]] void FailTooDeep(CArchive& ar) {
+    ar.Fail(CArchiveException::badFormat,
+            "menu popups nested deeper than " + std::to_string(CMenuResource::kMaxPopupDepth) + " levels");
+}
+
+} // namespace
+
+// A popup's own fields; the count of its children follows them.
+void CMenuPopup::WriteOwnBody(CArchive& ar) const {
     CResourceItem::WriteBody(ar);
     WriteMenuPart(ar, *this);
     Extent.WriteBody(ar);
     WriteBool(ar, IsRoot);
     ar.WriteCount(Children.size());
-    for (const auto& child : Children) {
-        WriteBool(ar, child->isPopup);
-        child->WriteBody(ar);
-    }
 }
 
-void CMenuPopup::ReadBody(CArchive& ar) {
+DWORD CMenuPopup::ReadOwnBody(CArchive& ar) {
     CResourceItem::ReadBody(ar);
     ReadMenuPart(ar, *this);
     Extent.ReadBody(ar);
     IsRoot = ReadBool(ar);
     Children.clear();
-    const DWORD count = ar.ReadCount(kMinElementBytes);
-    for (DWORD i = 0; i < count; ++i) {
-        std::unique_ptr<CMenuPart> child;
-        if (ReadBool(ar))
-            child = std::make_unique<CMenuPopup>(GetOwner(), CTextPiece());
-        else
-            child = std::make_unique<CMenuItem>(GetOwner(), CTextPiece(), CTextPiece());
-        child->ReadBody(ar);
-        Children.push_back(std::move(child));
+    return ar.ReadCount(kMinElementBytes);
+}
+
+// The tree depth first, without recursion: a stack of the popups whose children are being written or
+// read, each with its next child. Its size is the depth of the popup on top (this one at depth 0).
+void CMenuPopup::WriteBody(CArchive& ar) const {
+    std::vector<std::pair<const CMenuPopup*, std::size_t>> open{{this, 0}};
+    WriteOwnBody(ar);
+    while (!open.empty()) {
+        auto& [popup, next] = open.back();
+        if (next == popup->Children.size()) {
+            open.pop_back();
+            continue;
+        }
+        const CMenuPart& child = *popup->Children[next++];
+        WriteBool(ar, child.isPopup);
+        if (!child.isPopup) {
+            child.WriteBody(ar);
+            continue;
+        }
+        if (open.size() > std::size_t(CMenuResource::kMaxPopupDepth)) FailTooDeep(ar);
+        const auto& nested = static_cast<const CMenuPopup&>(child);
+        nested.WriteOwnBody(ar);
+        open.emplace_back(&nested, 0);
+    }
+}
+
+void CMenuPopup::ReadBody(CArchive& ar) {
+    std::vector<std::pair<CMenuPopup*, DWORD>> open{{this, ReadOwnBody(ar)}};
+    while (!open.empty()) {
+        auto& [popup, left] = open.back();
+        if (left == 0) {
+            open.pop_back();
+            continue;
+        }
+        --left;
+        CMenuPopup* parent = popup;
+        if (!ReadBool(ar)) {
+            parent->Children.push_back(std::make_unique<CMenuItem>(GetOwner(), CTextPiece(), CTextPiece()));
+            parent->Children.back()->ReadBody(ar);
+            continue;
+        }
+        if (open.size() > std::size_t(CMenuResource::kMaxPopupDepth)) FailTooDeep(ar);
+        auto nested = std::make_unique<CMenuPopup>(GetOwner(), CTextPiece());
+        CMenuPopup* added = nested.get();
+        parent->Children.push_back(std::move(nested));
+        const DWORD count = added->ReadOwnBody(ar);
+        open.emplace_back(added, count);
     }
 }
 

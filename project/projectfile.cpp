@@ -1,16 +1,20 @@
 #include "project/projectfile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -45,7 +49,9 @@ using Bytes = std::vector<BYTE>;
 using DataKey = std::tuple<int, std::int32_t, int>; // kind, number, side
 constexpr int kSourceSide = 0;
 constexpr int kTargetSide = 1;
+constexpr std::int64_t kMaxLcid = 0xFFFFFFFF;
 constexpr char kSqliteMagic[] = "SQLite format 3";
+constexpr std::size_t kSqliteHeaderBytes = 100;
 constexpr const char* kSourceRole = "source";
 constexpr const char* kReferenceRole = "reference";
 constexpr const char* kUserListPrefix = "user:";
@@ -136,9 +142,27 @@ private:
     UINT m_faultId;
 };
 
+// The name of a value's stored type, for a message.
+const char* StoredTypeName(int type) {
+    switch (type) {
+    case SQLITE_INTEGER:
+        return "a whole number";
+    case SQLITE_FLOAT:
+        return "a fraction";
+    case SQLITE_TEXT:
+        return "text";
+    case SQLITE_BLOB:
+        return "bytes";
+    default:
+        return "nothing";
+    }
+}
+
 class Statement {
 public:
-    Statement(Database& db, const char* sql) : m_db(db) {
+    // A query of rows of `table` checks every value it reads for the type (and a number for the range) that
+    // the table stores there: a value of another type or out of range is damage, named by table and column.
+    Statement(Database& db, const char* sql, const char* table = nullptr) : m_db(db), m_table(table) {
         if (sqlite3_prepare_v2(db.Get(), sql, -1, &m_stmt, nullptr) != SQLITE_OK)
             db.Fail(sqlite3_errmsg(db.Get()));
     }
@@ -178,20 +202,35 @@ public:
         if (rc != SQLITE_DONE) m_db.Fail(sqlite3_errmsg(m_db.Get()));
         return false;
     }
-    std::int64_t Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    std::int64_t Int(int column) const {
+        Expect(column, SQLITE_INTEGER, "a whole number");
+        return sqlite3_column_int64(m_stmt, column);
+    }
+    // A whole number from `least` to `most`.
+    std::int64_t Int(int column, std::int64_t least, std::int64_t most) const {
+        const std::int64_t value = Int(column);
+        if (m_table && (value < least || value > most))
+            Damaged("the column " + ColumnName(column) + " of the table " + m_table + " holds " +
+                    std::to_string(value) + ", outside " + std::to_string(least) + " to " +
+                    std::to_string(most));
+        return value;
+    }
     bool IsNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
     std::string Blob(int column) const {
+        Expect(column, SQLITE_BLOB, "bytes");
         const void* data = sqlite3_column_blob(m_stmt, column);
         const int size = sqlite3_column_bytes(m_stmt, column);
         return data ? std::string(static_cast<const char*>(data), std::size_t(size)) : std::string();
     }
     // The bytes of a blob column where SQLite holds them, valid until the next step or reset.
     std::pair<const BYTE*, std::size_t> BlobView(int column) const {
+        Expect(column, SQLITE_BLOB, "bytes");
         const auto* data = static_cast<const BYTE*>(sqlite3_column_blob(m_stmt, column));
         return {data, data ? std::size_t(sqlite3_column_bytes(m_stmt, column)) : 0};
     }
     // The bytes of a blob column, copied once.
     Bytes BlobBytes(int column) const {
+        Expect(column, SQLITE_BLOB, "bytes");
         const auto* data = static_cast<const BYTE*>(sqlite3_column_blob(m_stmt, column));
         return data ? Bytes(data, data + sqlite3_column_bytes(m_stmt, column)) : Bytes();
     }
@@ -201,6 +240,7 @@ public:
         sqlite3_clear_bindings(m_stmt);
     }
     std::string Text(int column) const {
+        Expect(column, SQLITE_TEXT, "text");
         const unsigned char* text = sqlite3_column_text(m_stmt, column);
         return text ? reinterpret_cast<const char*>(text) : "";
     }
@@ -209,7 +249,18 @@ private:
     void Check(int rc) {
         if (rc != SQLITE_OK) m_db.Fail(sqlite3_errmsg(m_db.Get()));
     }
+    std::string ColumnName(int column) const {
+        const char* name = sqlite3_column_name(m_stmt, column);
+        return name ? name : std::to_string(column);
+    }
+    void Expect(int column, int type, const char* typeName) const {
+        const int stored = sqlite3_column_type(m_stmt, column);
+        if (!m_table || stored == type) return;
+        Damaged("the column " + ColumnName(column) + " of the table " + m_table + " holds " +
+                StoredTypeName(stored) + ", not " + typeName);
+    }
     Database& m_db;
+    const char* m_table;
     sqlite3_stmt* m_stmt = nullptr;
 };
 
@@ -389,6 +440,39 @@ bool SyncPath(const std::string& path, bool folder) {
     return ok;
 }
 
+// The process id in the name of a temporary file of a save of `path` (".<name>.<pid>.<n>.tmp"); 0 for
+// any other name.
+pid_t TemporaryOwner(const std::string& name, const fs::path& path) {
+    const std::string prefix = "." + path.filename().string() + ".";
+    const std::string suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::size_t dot = middle.find('.');
+    auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 10 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dot == std::string::npos || !digits(middle.substr(0, dot)) || !digits(middle.substr(dot + 1)))
+        return 0;
+    const long long pid = std::stoll(middle.substr(0, dot));
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? pid_t(pid) : 0;
+}
+
+// Removes the temporary files that saves of `path` left when their process was killed; a file of a
+// process that still runs (ours among them) stays.
+void RemoveStaleTemporaries(const fs::path& path) {
+    std::error_code ec;
+    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t owner = TemporaryOwner(it->path().filename().string(), path);
+        if (owner == 0 || owner == ::getpid() || !it->is_regular_file(ec)) continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
 // A new, empty file beside `path` that no one else has.
 std::string CreateTemporary(const fs::path& path) {
     static std::atomic<unsigned> counter{0};
@@ -447,6 +531,7 @@ void WriteAndReplace(CProject& project, const fs::path& target, const CProjectFi
         if (stamp.known && CProjectFile::StampOf(target.string()) != stamp)
             throw FileFault{IDS_PROJECT_FILE_CHANGED_ON_DISK, {}};
         BeginStep(CProjectFile::StepCreate);
+        RemoveStaleTemporaries(target);
         temp = CreateTemporary(target);
         const auto t0 = std::chrono::steady_clock::now();
         WriteDatabase(temp, project);
@@ -505,13 +590,15 @@ std::unique_ptr<CResourceObject> CreateResource(const std::string& className) {
 }
 
 void ReadProjectRow(Database& db, Staged& staged) {
-    Statement row(db, "SELECT vendor, version, source_lcid, target_lcid, translation_folder, "
-                      "single_file_folder, output_folder FROM project");
+    Statement row(db,
+                  "SELECT vendor, version, source_lcid, target_lcid, translation_folder, "
+                  "single_file_folder, output_folder FROM project",
+                  "project");
     if (!row.Next()) Damaged("the project row is missing");
     staged.vendor = row.Blob(0);
     staged.version = row.Blob(1);
-    staged.sourceLcid = LCID(row.Int(2));
-    staged.targetLcid = LCID(row.Int(3));
+    staged.sourceLcid = LCID(row.Int(2, 0, kMaxLcid));
+    staged.targetLcid = LCID(row.Int(3, 0, kMaxLcid));
     staged.translationFolder = row.Blob(4);
     staged.singleFileFolder = row.Blob(5);
     staged.outputFolder = row.Blob(6);
@@ -519,7 +606,7 @@ void ReadProjectRow(Database& db, Staged& staged) {
 }
 
 void ReadCounters(Database& db, Staged& staged) {
-    Statement row(db, "SELECT kind, item, value FROM counters");
+    Statement row(db, "SELECT kind, item, value FROM counters", "counters");
     std::int32_t* items[] = {&staged.items.dialogControls, &staged.items.menuParts,
                              &staged.items.accelEntries,   &staged.items.dlgInitEntries,
                              &staged.items.userStrings,    &staged.items.versionBlocks,
@@ -527,7 +614,7 @@ void ReadCounters(Database& db, Staged& staged) {
     while (row.Next()) {
         const std::string kind = row.Text(0);
         const std::int64_t index = row.Int(1);
-        const auto value = std::int32_t(row.Int(2));
+        const auto value = std::int32_t(row.Int(2, INT32_MIN, INT32_MAX));
         if (kind == "resource" && index >= 0 && index < std::int64_t(staged.counters.size()))
             staged.counters[std::size_t(index)] = value;
         else if (kind == "item" && index >= 0 && index < std::int64_t(std::size(items)))
@@ -540,7 +627,7 @@ void ReadCounters(Database& db, Staged& staged) {
 // Registers the files again and answers the new number of each stored one.
 std::unordered_map<DWORD, DWORD> ReadFiles(Database& db, Staged& staged) {
     std::unordered_map<DWORD, DWORD> keys;
-    Statement row(db, "SELECT id, path, role FROM files ORDER BY ord");
+    Statement row(db, "SELECT id, path, role FROM files ORDER BY ord", "files");
     while (row.Next()) {
         const std::int64_t id = row.Int(0);
         const std::string path = row.Blob(1);
@@ -554,7 +641,8 @@ std::unordered_map<DWORD, DWORD> ReadFiles(Database& db, Staged& staged) {
             if (!fs::exists(path, ec)) staged.missingSources.push_back(path);
         }
     }
-    Statement include(db, "SELECT includer, included FROM includes ORDER BY includer, sequence DESC");
+    Statement include(db, "SELECT includer, included FROM includes ORDER BY includer, sequence DESC",
+                      "includes");
     while (include.Next())
         staged.store->RegisterIncludedFile(include.Blob(0), include.Blob(1));
     return keys;
@@ -615,14 +703,14 @@ void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, S
     Statement totals(db, "SELECT COALESCE(SUM(count), 0), COALESCE(SUM(length(body)), 0) FROM resources");
     const std::int64_t stored = totals.Next() ? totals.Int(0) : 0;
     const auto bodyBytes = std::size_t(std::max<std::int64_t>(totals.Int(1), 0));
-    Statement list(db, "SELECT name, count FROM lists ORDER BY ord");
-    Statement chunk(db, "SELECT count, body FROM resources WHERE list = ? ORDER BY sequence");
+    Statement list(db, "SELECT name, count FROM lists ORDER BY ord", "lists");
+    Statement chunk(db, "SELECT count, body FROM resources WHERE list = ? ORDER BY sequence", "resources");
     std::int64_t listed = 0;
     CHeapReserve reserve(kMemoryPerBodyByte);
     std::size_t decoded = 0;
     while (list.Next()) {
         const std::string name = list.Blob(0);
-        const std::int64_t expected = list.Int(1);
+        const std::int64_t expected = list.Int(1, 0, INT32_MAX);
         listed += expected;
         std::int64_t read = 0;
         chunk.BindBlob(1, name);
@@ -657,14 +745,15 @@ std::unique_ptr<ILeverageMemory> ReadMemory(const LeverageSourceEntry& entry, co
 }
 
 void ReadDataAndSources(Database& db, Staged& staged) {
-    Statement data(db, "SELECT kind, number, side, bytes FROM data");
+    Statement data(db, "SELECT kind, number, side, bytes FROM data", "data");
     while (data.Next())
-        staged.data[{int(data.Int(0)), std::int32_t(data.Int(1)), int(data.Int(2))}] = data.BlobBytes(3);
-    Statement source(db, "SELECT name, kind, memory FROM leverage_sources ORDER BY ord");
+        staged.data[{int(data.Int(0, 0, TypeNone - 1)), std::int32_t(data.Int(1, INT32_MIN, INT32_MAX)),
+                     int(data.Int(2, kSourceSide, kTargetSide))}] = data.BlobBytes(3);
+    Statement source(db, "SELECT name, kind, memory FROM leverage_sources ORDER BY ord", "leverage_sources");
     while (source.Next()) {
         LeverageSourceEntry entry;
         entry.name = source.Blob(0);
-        entry.kind = int(source.Int(1));
+        entry.kind = int(source.Int(1, INT32_MIN, INT32_MAX));
         if (!source.IsNull(2)) entry.memory = ReadMemory(entry, source.Blob(2));
         staged.leverage.push_back(std::move(entry));
     }
@@ -743,6 +832,41 @@ private:
     std::vector<std::pair<int*, int>> m_counts;
 };
 
+// The first `count` bytes of a file (fewer when it is shorter, none when it cannot be read).
+std::string ReadHead(const std::string& path, std::size_t count) {
+    std::string head(count, '\0');
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const ssize_t got = ::read(fd, head.data(), count);
+    ::close(fd);
+    head.resize(got > 0 ? std::size_t(got) : 0);
+    return head;
+}
+
+std::uint32_t BigEndian(const unsigned char* bytes, int count) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// A file shorter than the pages its header counts was cut short (copied or written only in part). The
+// header's page count holds when the change counter it was written with is the file's (offsets 92, 24).
+void CheckWhole(const unsigned char* header, std::size_t got, std::uint64_t size) {
+    if (got < kSqliteHeaderBytes) Damaged("the file is cut short within its header");
+    const std::uint32_t sizeField = BigEndian(header + 16, 2);
+    const std::uint64_t pageSize = sizeField == 1 ? 65536 : sizeField;
+    const std::uint64_t pages = BigEndian(header + 28, 4);
+    const bool counted = pages != 0 && BigEndian(header + 24, 4) == BigEndian(header + 92, 4);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return; // SQLite reports a bad page size
+    if (size % pageSize == 0 && (!counted || size >= pageSize * pages)) return;
+    const std::uint64_t whole = counted ? pageSize * pages : (size / pageSize + 1) * pageSize;
+    Damaged(
+        "the file is cut short: it holds " + std::to_string(size) + " bytes of the " + std::to_string(whole) +
+        " its header gives, as after a copy or a transfer that stopped early; open a complete copy of the "
+        "project, such as a backup");
+}
+
 // The first bytes of the file say whether it can be a project at all.
 void CheckHeader(const std::string& path) {
     std::error_code ec;
@@ -751,17 +875,71 @@ void CheckHeader(const std::string& path) {
     if (!fs::is_regular_file(status)) throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "not a regular file"};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw FileFault{IDS_PROJECT_FILE_CANNOT_OPEN, ErrnoText()};
-    char header[sizeof kSqliteMagic] = {};
+    unsigned char header[kSqliteHeaderBytes] = {};
     const ssize_t got = ::read(fd, header, sizeof header);
     ::close(fd);
     if (got == 0) throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "the file is empty"};
-    if (got != ssize_t(sizeof header) || std::memcmp(header, kSqliteMagic, sizeof header) != 0)
+    if (got < ssize_t(sizeof kSqliteMagic) || std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0)
         throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "not a database"};
+    CheckWhole(header, std::size_t(got), std::uint64_t(fs::file_size(path, ec)));
+}
+
+// A change another program left unfinished beside the file: a hot rollback journal (its header still
+// valid) or a write-ahead log with changes. An open would have to write to take either in, and ours
+// writes nothing, so the project is refused with what was found.
+void CheckUnfinishedChange(const std::string& path) {
+    static const unsigned char kJournalMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    constexpr std::uintmax_t kWalHeaderBytes = 32;
+    std::error_code ec;
+    const std::string journal = path + "-journal";
+    if (fs::is_regular_file(journal, ec)) {
+        const std::string head = ReadHead(journal, sizeof kJournalMagic);
+        if (head.size() == sizeof kJournalMagic && std::memcmp(head.data(), kJournalMagic, head.size()) == 0)
+            throw FileFault{IDS_PROJECT_FILE_UNFINISHED_CHANGE, journal};
+    }
+    const std::string wal = path + "-wal";
+    if (fs::is_regular_file(wal, ec) && fs::file_size(wal, ec) > kWalHeaderBytes && !ec)
+        throw FileFault{IDS_PROJECT_FILE_UNFINISHED_CHANGE, wal};
+}
+
+// The file as an SQLite URI that opens it immutable: read as it is, with no lock, journal, log or shared
+// memory file made beside it (whatever journal mode its header gives).
+std::string ImmutableUri(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || std::strchr("/-._~", ch)) {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// The problems SQLite's own check found, after the line that names the database.
+void CheckStructure(Database& db) {
+    constexpr int kShownProblems = 3;
+    Statement check(db, "PRAGMA quick_check");
+    std::string problems;
+    int shown = 0;
+    while (check.Next()) {
+        const std::string line = check.Text(0);
+        if (line == "ok") return;
+        if (line.rfind("***", 0) == 0 || shown == kShownProblems) continue;
+        problems += (shown++ ? "; " : "") + line;
+    }
+    Damaged("its database structure is broken (" + (problems.empty() ? std::string("no detail") : problems) +
+            "); open a backup copy of the project");
 }
 
 Staged ReadDatabase(const std::string& path) {
     CheckHeader(path);
-    Database db(path, SQLITE_OPEN_READONLY, IDS_PROJECT_FILE_DAMAGED);
+    CheckUnfinishedChange(path);
+    Database db(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, IDS_PROJECT_FILE_DAMAGED);
     // Every page is read once, in order: a small cache is enough (the default one raised the open's peak
     // memory above the parse's).
     db.Exec("PRAGMA cache_size=-512");
@@ -770,10 +948,7 @@ Staged ReadDatabase(const std::string& path) {
     const std::int64_t version = PragmaValue(db, "PRAGMA user_version");
     if (version > CProjectFile::kFormatVersion) throw FileFault{IDS_PROJECT_FILE_NEWER, {}, int(version)};
     if (version < 1) Damaged("no format version");
-    {
-        Statement check(db, "PRAGMA quick_check");
-        if (!check.Next() || check.Text(0) != "ok") Damaged(check.Text(0));
-    }
+    CheckStructure(db);
     Staged staged;
     staged.format = int(version);
     ReadProjectRow(db, staged);
@@ -797,6 +972,8 @@ std::string Message(const FileFault& fault, const std::string& path) {
         return resmodel::Format(text.c_str(), path.c_str(), fault.version, CProjectFile::kFormatVersion);
     if (fault.messageId == IDS_PROJECT_FILE_CHANGED_ON_DISK)
         return resmodel::Format(text.c_str(), path.c_str());
+    if (fault.messageId == IDS_PROJECT_FILE_UNFINISHED_CHANGE)
+        return resmodel::Format(text.c_str(), path.c_str(), fault.detail.c_str(), fault.detail.c_str());
     return resmodel::Format(text.c_str(), path.c_str(), fault.detail.c_str());
 }
 
@@ -850,6 +1027,7 @@ bool CProjectFile::Load(CProject& project, const std::string& path, CProjectFile
     const fs::path source = fs::absolute(path);
     Staged staged;
     CProjectFileStamp before = StampOf(source.string());
+    RemoveStaleTemporaries(source);
     try {
         staged = ReadDatabase(source.string());
     } catch (const FileFault& fault) {

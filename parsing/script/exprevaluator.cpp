@@ -112,6 +112,15 @@ std::int32_t Binary(int op, std::int32_t l, std::int32_t r, int line) {
     return 0;
 }
 
+// A left shift by `count` bits (a right shift, filling with the sign, for a negative count) in 32 bits.
+std::int32_t Shift(std::int32_t value, std::int32_t count) {
+    constexpr std::int32_t kBits = 32;
+    if (count >= kBits) return 0;
+    if (count >= 0) return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << count);
+    if (count <= -kBits) return value < 0 ? -1 : 0;
+    return value >> -count;
+}
+
 const std::string* FindDefine(const CDefineMap* defines, const std::string& name) {
     if (!defines) return nullptr;
     auto it = defines->find(name);
@@ -296,6 +305,8 @@ CExprToken CExprScanner::Next() {
     }
     auto next = [&](size_t i) { return m_pos + i < n ? s[m_pos + i] : '\0'; };
     // Two-character operators.
+    if (!m_hashDef && c == '<' && next(1) == '<') return take(2, ifShl);
+    if (!m_hashDef && c == '>' && next(1) == '>') return take(2, ifShr);
     if (c == '<' && next(1) == '=') return take(2, m_hashDef ? int(hdLE) : int(ifLE));
     if (c == '>' && next(1) == '=') return take(2, m_hashDef ? int(hdGE) : int(ifGE));
     if (c == '=' && next(1) == '=') return take(2, m_hashDef ? int(hdEQ) : int(ifEQ));
@@ -308,14 +319,30 @@ CExprToken CExprScanner::Next() {
         int hdef;
     };
     static const Single singles[] = {
-        {'(', ifLParen, hdLParen},   {')', ifRParen, hdRParen}, {'*', ifStar, hdStar},
-        {'&', ifAmp, hdAmp},         {'+', ifPlus, hdPlus},     {'-', ifMinus, hdMinus},
-        {'~', ifTilde, hdTilde},     {'!', ifBang, hdBang},     {'/', ifSlash, hdSlash},
-        {'%', ifPercent, hdPercent}, {'|', ifPipe, hdPipe},     {'<', ifLess, hdLess},
-        {'>', ifGreater, hdGreater}, {'^', ifCaret, hdCaret},   {'[', 0, hdLBracket},
-        {']', 0, hdRBracket},        {'{', 0, hdLBrace},        {'}', 0, hdRBrace},
-        {',', 0, hdComma},           {':', 0, hdColon},         {'=', 0, hdAssign},
-        {';', 0, hdSemicolon},       {'?', 0, hdQuestion},      {'.', 0, hdDot},
+        {'(', ifLParen, hdLParen},
+        {')', ifRParen, hdRParen},
+        {'*', ifStar, hdStar},
+        {'&', ifAmp, hdAmp},
+        {'+', ifPlus, hdPlus},
+        {'-', ifMinus, hdMinus},
+        {'~', ifTilde, hdTilde},
+        {'!', ifBang, hdBang},
+        {'/', ifSlash, hdSlash},
+        {'%', ifPercent, hdPercent},
+        {'|', ifPipe, hdPipe},
+        {'<', ifLess, hdLess},
+        {'>', ifGreater, hdGreater},
+        {'^', ifCaret, hdCaret},
+        {'[', 0, hdLBracket},
+        {']', 0, hdRBracket},
+        {'{', 0, hdLBrace},
+        {'}', 0, hdRBrace},
+        {',', 0, hdComma},
+        {':', ifColon, hdColon},
+        {'=', 0, hdAssign},
+        {';', 0, hdSemicolon},
+        {'?', ifQuestion, hdQuestion},
+        {'.', 0, hdDot},
     };
     for (const Single& one : singles) {
         if (one.c == c) {
@@ -520,6 +547,21 @@ void CIfExprParser::Parse() {
     if (grammar.parse() != 0) throw CParseKitException("Syntax error in expression");
 }
 
+bool CIfExprParser::ConditionValue(const std::string& text, std::int32_t& value) {
+    if (text.find_first_not_of(" \t") == std::string::npos) return false; // an empty macro is no value
+    if (m_depth + 1 > kMaxExprNesting) throw CExprNestingLimit{text};
+    CIfExprParser nested(text, m_lexer.defines, false, m_depth + 1);
+    try {
+        nested.Parse();
+    } catch (const CParseKitException&) {
+        return false;
+    }
+    m_height = std::max(m_height, 1 + nested.m_height);
+    if (!nested.Succeeded()) return false;
+    value = nested.GetResult();
+    return true;
+}
+
 CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const* rhs, int count) {
     CIfExprElement out;
     if (count > 0) out.line = rhs[0]->line;
@@ -547,6 +589,15 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
     case CP_Negate:
         out.value = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(U()));
         break;
+    case CP_ShiftLeft:
+        out.value = Shift(L(), R());
+        break;
+    case CP_ShiftRight:
+        out.value = Shift(L(), R() == INT32_MIN ? INT32_MAX : -R());
+        break;
+    case CP_Conditional:
+        out.value = L() != 0 ? R() : rhs[4]->value;
+        break;
     case CP_Defined:
         out.value = FindDefine(m_lexer.defines, rhs[1]->text) ? 1 : 0;
         break;
@@ -572,6 +623,10 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
             break;
         }
         out.value = 0;
+        // A name that is no macro is 0, as in C.
+        if (!valueText) break;
+        // A value the #define grammar cannot read may still be a condition (1 << 4, A ? B : C).
+        if (inner.GetKind() != CValue::kString && ConditionValue(*valueText, out.value)) break;
         m_lexer.success = false;
         if (m_lexer.report) {
             if (!found)

@@ -74,7 +74,11 @@ enum IfExprToken : int {
     ifCaret = 26,
     ifAndAnd = 27,
     ifOrOr = 28,
-    ifDefined = 30
+    ifDefined = 30,
+    ifShl = 31,
+    ifShr = 32,
+    ifQuestion = 33,
+    ifColon = 34
 };
 
 // Token numbers of the #define-value grammar.
@@ -215,6 +219,9 @@ public:
     int Lex(CIfExprElement& element) { return m_lexer.Next(element); }
 
 private:
+    // The value of a macro's text read as a condition of its own; false when it is none.
+    bool ConditionValue(const std::string& text, std::int32_t& value);
+
     CIfExprLexer m_lexer;
     int m_depth;
     std::unique_ptr<CNameEvaluations> m_ownNames;

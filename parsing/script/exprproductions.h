@@ -34,7 +34,10 @@ enum CondProduction : int {
     CP_Octal = 27,
     CP_Decimal = 28,
     CP_Hex = 29,
-    CP_Negate = 30, // e: - e
+    CP_Negate = 30,      // e: - e
+    CP_ShiftLeft = 31,   // e: e << e
+    CP_ShiftRight = 32,  // e: e >> e
+    CP_Conditional = 33, // e: e ? e : e
 };
 
 // #define values: the condition grammar with unary minus and strings.

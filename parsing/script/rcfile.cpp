@@ -18,6 +18,7 @@
 #include "model/logging.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
+#include "platform/nls/textencoding.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ CRCFile::CRCFile(const std::string& path, const std::string& text, InMemory)
 }
 
 void CRCFile::SkipBom() {
+    m_encoding = nls::DetectTextEncoding(m_data);
+    if (nls::IsUtf16(m_encoding)) m_data = nls::DecodeUtf16(m_data, m_encoding);
     if (m_data.size() >= 3 && static_cast<unsigned char>(m_data[0]) == 0xEF &&
         static_cast<unsigned char>(m_data[1]) == 0xBB && static_cast<unsigned char>(m_data[2]) == 0xBF)
         m_bomLength = 3;

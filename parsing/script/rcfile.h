@@ -9,9 +9,13 @@
 //
 // What a read returns is the file's own bytes: line ends as they stand in the file, and the
 // byte-order mark with the first read, so that the pieces read one after the other join to the
-// original file.
+// original file. A UTF-16 file (with its byte-order mark) is read as its UTF-8 text, whose UTF-8
+// byte-order mark stands for the UTF-16 one, as the lexer reads it; GetEncoding tells how to write the
+// text back.
 #include <cstdio>
 #include <string>
+
+#include "platform/nls/textencoding.h"
 
 class CParseFileException;
 
@@ -60,6 +64,10 @@ public:
     int GetChar() const { return m_char; }
     const std::string& GetPath() const { return m_path; }
     bool IsReading() const { return m_reading; }
+    // How the file read is stored.
+    nls::TextEncoding GetEncoding() const { return m_encoding; }
+    // True when the file read begins with a byte-order mark (a UTF-16 one read as the UTF-8 one).
+    bool HasByteOrderMark() const { return m_bomLength != 0; }
 
 private:
     void SkipBom();
@@ -72,6 +80,7 @@ private:
     std::string m_data; // whole file when reading
     size_t m_pos = 0;   // next byte to read
     size_t m_bomLength = 0;
+    nls::TextEncoding m_encoding = nls::TextEncoding::Bytes;
     bool m_bomGiven = false;
     std::FILE* m_out = nullptr;
     bool m_pendingCr = false; // last byte written was a carriage return

@@ -11,6 +11,7 @@
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
 #include "parsing/script/rclexer.h"
+#include "platform/nls/textencoding.h"
 
 namespace {
 
@@ -102,13 +103,6 @@ std::unique_ptr<CRCInput> CRCInput::FromScript(const std::string& bytes, const s
 
 std::unique_ptr<CRCInput> CRCInput::FromScriptBytes(std::string&& raw, const std::string& name,
                                                     bool readError) {
-    if (raw.size() >= 2 &&
-        ((static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) ||
-         (static_cast<unsigned char>(raw[0]) == 0xFE && static_cast<unsigned char>(raw[1]) == 0xFF)))
-        throw CParseKitException(
-            FormatParseText("%s is stored as UTF-16 text, which the script reader does not read; "
-                            "save it as UTF-8 or ANSI text",
-                            name.c_str()));
     if (readError || raw.empty())
         throw CParseKitException(FormatParseText("SSLex0102e: Invalid file length or read error, %s, %ld",
                                                  name.c_str(), static_cast<long>(raw.size())));
@@ -125,6 +119,9 @@ std::unique_ptr<CRCInput> CRCInput::FromText(const std::string& bytes, const std
 std::unique_ptr<CRCInput> CRCInput::FromBytes(std::string&& bytes, const std::string& name) {
     std::unique_ptr<CRCInput> input(new CRCInput());
     input->m_path = name;
+    // A UTF-16 file is read as its UTF-8 text, which begins with the UTF-8 byte-order mark.
+    input->m_encoding = nls::DetectTextEncoding(bytes);
+    if (nls::IsUtf16(input->m_encoding)) bytes = nls::DecodeUtf16(bytes, input->m_encoding);
     input->m_fileLines = CountLines(bytes);
     input->m_text = ToTextMode(std::move(bytes), input->m_bom);
     input->m_text.push_back('\0');

@@ -5,14 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/nls/textencoding.h"
+
 class CRCLexer;
 
 // One script being lexed: its bytes with each line end made one line feed (a carriage return and line
 // feed pair, or a lone carriage return; a UTF-8 byte-order mark at its start is not part of the text) and the
-// position reached. The parser keeps its per-file bookkeeping in the public fields.
-// Every few thousand lines the lexer gives the whole pages of text behind the token it is scanning back
-// to the system (a long script then does not hold its text beside the model it has become): GetText
-// reads zero bytes there.
+// position reached. A UTF-16 file (with its byte-order mark) is read as its UTF-8 text with a UTF-8
+// byte-order mark, as CRCFile reads it, so that positions count alike. The parser keeps its per-file
+// bookkeeping in the public fields. Every few thousand lines the lexer gives the whole pages of text behind
+// the token it is scanning back to the system (a long script then does not hold its text beside the model it
+// has become): GetText reads zero bytes there.
 class CRCInput {
 public:
     // Reads a whole file. A file that cannot be opened raises "SSLex0101e: Error opening file, %s, %ld",
@@ -31,6 +34,8 @@ public:
     const std::string& GetPath() const { return m_path; }
     const std::string& GetText() const { return m_text; }
     bool HadByteOrderMark() const { return m_bom; }
+    // How the file is stored (UTF-16 files are read as UTF-8).
+    nls::TextEncoding GetEncoding() const { return m_encoding; }
     // Position of the next character the lexer reads.
     int GetLine() const { return m_line; }
     int GetColumn() const { return m_column; }
@@ -83,6 +88,7 @@ private:
     std::string m_path;
     std::string m_text; // ends with the two zero bytes the scanner needs after the text
     bool m_bom = false;
+    nls::TextEncoding m_encoding = nls::TextEncoding::Bytes;
     int m_line = 1, m_column = 1;
     bool m_atEnd = false;
     int m_fileLines = 1;

@@ -100,8 +100,12 @@ void CRCLexer::SetLanguage(LCID language) {
 void CRCLexer::ScanPragmaCodePage(const char* text) {
     const char* open = std::strchr(text, '(');
     if (!open) return;
+    // "code_page(DEFAULT)" gives the language's own page back.
     m_pragmaCodePage = std::atoi(open + 1);
     switch (m_pragmaCodePage) {
+    case 0:
+        m_pragmaLeadBytes = -1;
+        break;
     case kCodePageJapanese:
         m_pragmaLeadBytes = lbJapanese;
         break;
@@ -346,6 +350,33 @@ char* CRCLexer::MacroJoinedText(char* quote, const char* end) {
     join.length = static_cast<std::size_t>(nameEnd - name);
     m_macroJoins.push_back(std::move(join));
     return quote + (q + 1 - quote);
+}
+
+char* CRCLexer::ScanTrailingMacroNames(char* from) {
+    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
+    char* p = from;
+    for (;;) {
+        char* name = p;
+        while (name < end && (*name == ' ' || *name == '\t'))
+            ++name;
+        if (name >= end || !IsNameStart(*name)) break;
+        char* nameEnd = name;
+        while (nameEnd < end && IsNameChar(*nameEnd))
+            ++nameEnd;
+        const auto found = m_defines->find(std::string(name, nameEnd));
+        CRCMacroJoin join;
+        if (found == m_defines->end() || !QuotedValue(found->second, join.value)) break;
+        if (!MayJoin(found->first, join.value.size(), name)) join.value.clear();
+        join.at = static_cast<std::size_t>(name - m_tokenText);
+        join.length = static_cast<std::size_t>(nameEnd - name);
+        m_macroJoins.push_back(std::move(join));
+        p = nameEnd;
+    }
+    if (p != from) {
+        m_tokenLength += static_cast<size_t>(p - from);
+        m_input->m_column += static_cast<int>(p - from); // blanks and names: no line end
+    }
+    return p;
 }
 
 bool CRCLexer::MayJoin(const std::string& name, size_t valueLength, const char* at) {

@@ -167,6 +167,12 @@ public:
         m_modes.back() = mode;
         SyncStartCondition();
     }
+    // A quoted text ends at a line end: its mode is left, and so is the rest of the #define line that
+    // a quoted value stands in (the line end has been read).
+    void PopQuotedAtLineEnd() {
+        PopMode();
+        if (m_modes.back() == lmDirectiveLine) PopMode();
+    }
     int GetMode() const { return m_modes.back(); }
     const std::vector<int>& GetModes() const { return m_modes; }
 
@@ -199,8 +205,16 @@ public:
 
     // Every mode that has been made current since construction.
     const std::bitset<lmModeCount>& GetModesEntered() const { return m_modesEntered; }
-    // Code page named by the last "#pragma code_page(n)" (0 when none was met).
+    // Code page named by the last "#pragma code_page(n)" (0 when none was met, or after
+    // "code_page(DEFAULT)"). It stays in force across includes, as the resource compiler applies it.
     int GetPragmaCodePage() const { return m_pragmaCodePage; }
+    // The code page the texts of the current input are written in when it is not the language's own:
+    // UTF-8 for a file with a byte-order mark (UTF-16 files are read as UTF-8), else the page of the
+    // last pragma; 0 when neither says.
+    int GetCodePageInForce() const {
+        return m_input && m_input->HadByteOrderMark() ? kCodePageUtf8 : m_pragmaCodePage;
+    }
+    static constexpr int kCodePageUtf8 = 65001;
 
     // Display name of a token number; "SSLexTokenNotFound" for numbers the grammar does not have.
     static const char* GetTokenName(int token);
@@ -249,6 +263,14 @@ public:
     // on the next line) are one: the quotes and blanks between them belong to it. Moves the position
     // over it and returns its end.
     char* ScanQuotedRest(char* from, bool stringTable);
+    // After the closing quote of a text, at `from`: the #define names whose values are quoted texts that
+    // follow it on its line, blanks between ("a" SUFFIX MORE). They are noted as joins of the closing
+    // quote's token, which they become part of; moves the position over them and returns their end.
+    char* ScanTrailingMacros(char* from) {
+        if (!m_defines || (*from != ' ' && *from != '\t')) [[likely]]
+            return from;
+        return ScanTrailingMacroNames(from);
+    }
     // In the double-byte quoted modes: the texts joined to the one ending at `from` (its closing quote),
     // each read as the double-byte rules read a text (a lead byte and the byte after it are one
     // character). Moves the position over them and returns their end; `from` when none is joined.
@@ -272,6 +294,7 @@ private:
     // quoted text, blanks and the quote (or L and the quote) that opens the next piece. Returns the
     // first byte of that piece and notes the name, or null when the text does not go on so.
     char* MacroJoinedText(char* quote, const char* end);
+    char* ScanTrailingMacroNames(char* from);
     // Whether the value of `name` may join the text being scanned, which has reached `at`: neither the
     // text nor the parse's joined values grow beyond their bounds. A refused join is reported, and the
     // name then joins the pieces around it as if its value were empty.

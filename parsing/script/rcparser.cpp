@@ -20,6 +20,7 @@
 #include "parsing/script/rctokensource.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "platform/nls/textencoding.h"
 #include "resources/stringids.h"
 
 namespace fs = std::filesystem;
@@ -98,7 +99,7 @@ CRCParser::CRCParser(const std::string& path, LCID language)
     : CRCParser(CRCInput::FromFile(path), language) {}
 
 CRCParser::CRCParser(std::unique_ptr<CRCInput> input, LCID language)
-    : m_language(language), m_mainPath(input->GetPath()) {
+    : m_language(language), m_textPage(language), m_mainPath(input->GetPath()) {
     InstallDefineEvaluator();
     input->fileKey = static_cast<int>(GetFileKey(m_mainPath));
     input->lineCount = input->GetFileLineCount();
@@ -192,6 +193,7 @@ CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, i
     element->piece.SetFileKey(fileKey != 0 ? static_cast<DWORD>(fileKey) : GetCurrentFileKey());
     if (!joins.empty()) [[unlikely]]
         element->piece.SetText(ExpandMacroJoins(element->piece.GetText(), joins));
+    m_textPage.ToLanguagePage(element->piece, m_lexer.GetCodePageInForce());
     return element;
 }
 
@@ -777,8 +779,9 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
                          sevNote, &directive);
         return;
     }
-    // Of a C or C++ source file only the preprocessor lines count.
-    if (IsCSourceFile(path)) bytes = KeepDirectiveLines(bytes);
+    // Of a C or C++ source file only the preprocessor lines count (of a UTF-16 file, of its UTF-8 text).
+    if (IsCSourceFile(path))
+        bytes = KeepDirectiveLines(nls::DecodeUtf16(bytes, nls::DetectTextEncoding(bytes)));
     // An empty include file is simply a file without tokens.
     std::unique_ptr<CRCInput> input = CRCInput::FromText(bytes, path);
     input->fileKey = static_cast<int>(GetFileKey(path));

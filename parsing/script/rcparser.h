@@ -16,6 +16,7 @@
 #include "model/engines.h" // CDefineMap
 #include "model/textpiece.h"
 #include "parsing/script/rclexer.h"
+#include "parsing/script/scripttextpage.h"
 
 // One element of the parse stack: a terminal with its token, or a nonterminal made by a reduction.
 // The piece of a terminal holds the token's text and span in its file; that of a nonterminal is what
@@ -155,6 +156,7 @@ private:
     void EnsureLevel();
 
     LCID m_language;
+    CScriptTextPage m_textPage; // texts of another code page read into the language's
     std::string m_mainPath;
     CRCLexer m_lexer;
     std::unique_ptr<CTokenSource> m_source;

@@ -208,7 +208,11 @@ void CStoreBuilder::BeginMenu(CTextPiece* id) {
 
 void CStoreBuilder::BeginPopup(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
-    if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->BeginPopup(*text);
+    auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
+    if (!menu || menu->BeginPopup(*text) || menu->GetSkippedPopupDepth() != 1) return;
+    ReportParseError(
+        resmodel::Format(LoadResString(IDS_MENU_POPUP_TOO_DEEP).c_str(), CMenuResource::kMaxPopupDepth),
+        sevError, text);
 }
 
 void CStoreBuilder::AddMenuItem(CTextPiece* id, CTextPiece* text) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "model/logging.h"
@@ -13,6 +15,8 @@
 #include "parsing/script/rcfile.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
+#include "platform/nls/textencoding.h"
+#include "platform/nls/textpage.h"
 #include "resources/stringids.h"
 
 namespace fs = std::filesystem;
@@ -56,9 +60,10 @@ bool StartsEarlier(const CReplacePiece& a, const CReplacePiece& b) {
 
 // The output side of a copy: bytes are written as they come, so that a copy without replacements is
 // the source byte for byte. Errors raise the reader's file exception.
+// A copy of a UTF-16 script is made as UTF-8 and written in its source's encoding when it is closed.
 class COutputFile {
 public:
-    explicit COutputFile(const std::string& path) : m_path(path) {
+    COutputFile(const std::string& path, nls::TextEncoding encoding) : m_path(path), m_encoding(encoding) {
         std::error_code ec;
         const fs::path folder = fs::path(path).parent_path();
         if (!folder.empty()) fs::create_directories(folder, ec);
@@ -77,10 +82,14 @@ public:
     COutputFile& operator=(const COutputFile&) = delete;
 
     void Write(const std::string& text) {
-        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
-            throw CParseFileException(CParseFileException::generic, m_path, std::strerror(errno));
+        if (nls::IsUtf16(m_encoding)) {
+            m_text += text;
+            return;
+        }
+        WriteBytes(text);
     }
     void Close() {
+        if (nls::IsUtf16(m_encoding)) WriteBytes(nls::EncodeUtf16(m_text, m_encoding));
         std::FILE* f = m_file;
         m_file = nullptr;
         if (std::fclose(f) != 0)
@@ -89,9 +98,53 @@ public:
     std::FILE* Handle() const { return m_file; }
 
 private:
+    void WriteBytes(const std::string& text) {
+        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
+            throw CParseFileException(CParseFileException::generic, m_path, std::strerror(errno));
+    }
+
     std::string m_path;
+    nls::TextEncoding m_encoding;
+    std::string m_text; // a UTF-16 copy's text until it is closed
     std::FILE* m_file = nullptr;
 };
+
+constexpr int kCodePageUtf8 = 65001;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The code page in force after `text` (copied from a script) when `page` was in force before it: the
+// last "#pragma code_page(N)" line of the text decides, "code_page(DEFAULT)" giving 0 (the
+// language's page). A text without one costs one search.
+int PageAfter(std::string_view text, int page) {
+    static constexpr std::string_view kWord = "code_page";
+    for (std::size_t at = text.find(kWord); at != std::string_view::npos; at = text.find(kWord, at + 1)) {
+        std::size_t lineStart = text.find_last_of("\r\n", at);
+        lineStart = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+        std::string_view head = text.substr(lineStart, at - lineStart);
+        while (!head.empty() && IsBlank(head.front()))
+            head.remove_prefix(1);
+        if (head.empty() || head.front() != '#') continue;
+        head.remove_prefix(1);
+        while (!head.empty() && IsBlank(head.front()))
+            head.remove_prefix(1);
+        if (head.substr(0, 6) != "pragma" || head.size() < 7 || !IsBlank(head[6])) continue;
+        std::size_t p = at + kWord.size();
+        while (p < text.size() && IsBlank(text[p]))
+            ++p;
+        if (p >= text.size() || text[p] != '(') continue;
+        ++p;
+        while (p < text.size() && IsBlank(text[p]))
+            ++p;
+        if (p < text.size() && text[p] >= '0' && text[p] <= '9')
+            page = std::atoi(text.data() + p);
+        else if (UpperAscii(std::string(text.substr(p, 7))) == "DEFAULT")
+            page = 0;
+    }
+    return page;
+}
 
 void ShowMessage(const std::string& text) {
     if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(text, MB_OK);
@@ -164,7 +217,7 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
     }
     try {
         CRCFile in(input, true);
-        COutputFile out(output);
+        COutputFile out(output, in.GetEncoding());
         BeginOutput(out.Handle());
         if (!CopyReplacing(in, [&](const std::string& text) { out.Write(text); })) return false;
         EndOutput(out.Handle());
@@ -181,26 +234,44 @@ bool CReplaceList::WriteTranslatedText(const std::string& input, std::string& ou
     output.clear();
     output.reserve(input.size());
     CRCFile in(m_fileName, input, CRCFile::InMemory{});
-    return CopyReplacing(in, [&](const std::string& text) { output += text; });
+    const bool copied = CopyReplacing(in, [&](const std::string& text) { output += text; });
+    output = nls::EncodeUtf16(output, in.GetEncoding());
+    return copied;
 }
 
 bool CReplaceList::CopyReplacing(CRCFile& in, const std::function<void(const std::string&)>& write) {
     std::string text;
     text.reserve(0xc000);
+    // A file with a byte-order mark (UTF-8, or UTF-16 read as UTF-8) is UTF-8 throughout; else the
+    // pragmas copied so far say.
+    const bool utf8File = nls::IsUtf16(in.GetEncoding()) || in.HasByteOrderMark();
+    int page = utf8File ? kCodePageUtf8 : 0;
     for (const auto& piece : GetPieces()) {
         if (!in.ReadTo(text, static_cast<int>(piece->GetStartLine()),
                        static_cast<int>(piece->GetStartOffset())))
             return false;
         FilterCopiedText(text);
         write(text);
+        if (!utf8File) page = PageAfter(text, page);
         if (!in.ReadTo(text, static_cast<int>(piece->GetEndLine()), static_cast<int>(piece->GetEndOffset())))
             return false;
-        write(piece->GetReplacementText(text));
+        write(InPage(*piece, piece->GetReplacementText(text), page));
     }
     if (!in.ReadRest(text)) return false;
     FilterCopiedText(text);
     write(text);
     return true;
+}
+
+std::string CReplaceList::InPage(const CReplacePiece& piece, const std::string& replacement, int page) const {
+    if (page == 0) return replacement;
+    const UINT textPage = nls::TextCodePage(piece.GetTranslation().GetLanguage());
+    std::string converted;
+    if (!nls::Convert(textPage, static_cast<UINT>(page), replacement, converted))
+        LogMessage(FormatParseText(LoadResString(IDS_TRANSLATION_NOT_IN_CODE_PAGE).c_str(),
+                                   m_fileName.c_str(), static_cast<unsigned>(piece.GetStartLine()),
+                                   static_cast<unsigned>(page), replacement.c_str()));
+    return converted;
 }
 
 // --- CReplaceListSet ---

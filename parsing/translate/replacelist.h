@@ -72,6 +72,9 @@ public:
 private:
     // Copies `in` to `write`, replacing every piece's span.
     bool CopyReplacing(CRCFile& in, const std::function<void(const std::string&)>& write);
+    // The replacement of `piece` in code page `page`, in force where it stands (0: the language's own,
+    // as the translation is kept); a character the page cannot hold is reported.
+    std::string InPage(const CReplacePiece& piece, const std::string& replacement, int page) const;
     using Position = std::tuple<DWORD, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
     void SortPieces() const;
 

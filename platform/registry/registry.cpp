@@ -1,5 +1,6 @@
 #include "platform/registry/registry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 // File layout (text, one record a line, bytes escaped so that every line is plain):
 //   Tramvik registry 1
@@ -20,6 +22,9 @@
 //   E                            end of file (a file without it is damaged)
 // In names, paths and texts a backslash, tab, carriage return, line feed and every byte below 0x20 or
 // 0x7F are written as \\, \t, \r, \n and \xHH. Key paths separate their parts with a tab.
+// Keys nest kMaxKeyDepth deep at most (as in the Windows registry): a deeper key is not created, and a file
+// that holds one is damaged. So a key's path line stays short and a write takes time in proportion to the
+// settings.
 
 struct CRegistry::Key {
     struct Value {
@@ -29,26 +34,32 @@ struct CRegistry::Key {
         uint32_t dword = 0; // 32-bit values
     };
     std::string name;
-    std::vector<std::unique_ptr<Key>> subKeys;
-    std::vector<Value> values;
+    std::vector<std::unique_ptr<Key>> subKeys; // stored order
+    std::vector<Value> values;                 // stored order
 
     Key* Find(std::string_view n) const;
+    Key* Add(std::string n);
+    bool Remove(std::string_view n);
     Value* FindValue(std::string_view n);
+    Value& AddValue(std::string n);
+    bool RemoveValue(std::string_view n);
+
+private:
+    // The sub-keys and the positions of the values by their upper-cased names.
+    std::unordered_map<std::string, Key*> m_keyIndex;
+    std::unordered_map<std::string, std::size_t> m_valueIndex;
 };
 
 namespace {
 
 const char kHeader[] = "Tramvik registry 1";
+constexpr std::size_t kMaxKeyDepth = 512;
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
 }
 
 // The parts of a key path; empty parts (doubled or trailing backslashes) are skipped.
@@ -146,15 +157,49 @@ std::string ErrnoText(int err) {
 } // namespace
 
 CRegistry::Key* CRegistry::Key::Find(std::string_view n) const {
-    for (const auto& k : subKeys)
-        if (EqualNoCase(k->name, n)) return k.get();
-    return nullptr;
+    auto it = m_keyIndex.find(Upper(n));
+    return it == m_keyIndex.end() ? nullptr : it->second;
+}
+
+CRegistry::Key* CRegistry::Key::Add(std::string n) {
+    subKeys.push_back(std::make_unique<Key>());
+    Key* sub = subKeys.back().get();
+    sub->name = std::move(n);
+    m_keyIndex[Upper(sub->name)] = sub;
+    return sub;
+}
+
+bool CRegistry::Key::Remove(std::string_view n) {
+    auto it = m_keyIndex.find(Upper(n));
+    if (it == m_keyIndex.end()) return false;
+    const Key* sub = it->second;
+    m_keyIndex.erase(it);
+    subKeys.erase(
+        std::find_if(subKeys.begin(), subKeys.end(), [&](const auto& k) { return k.get() == sub; }));
+    return true;
 }
 
 CRegistry::Key::Value* CRegistry::Key::FindValue(std::string_view n) {
-    for (auto& v : values)
-        if (EqualNoCase(v.name, n)) return &v;
-    return nullptr;
+    auto it = m_valueIndex.find(Upper(n));
+    return it == m_valueIndex.end() ? nullptr : &values[it->second];
+}
+
+CRegistry::Key::Value& CRegistry::Key::AddValue(std::string n) {
+    m_valueIndex[Upper(n)] = values.size();
+    values.emplace_back();
+    values.back().name = std::move(n);
+    return values.back();
+}
+
+bool CRegistry::Key::RemoveValue(std::string_view n) {
+    auto it = m_valueIndex.find(Upper(n));
+    if (it == m_valueIndex.end()) return false;
+    const std::size_t at = it->second;
+    m_valueIndex.erase(it);
+    values.erase(values.begin() + std::ptrdiff_t(at));
+    for (std::size_t i = at; i < values.size(); ++i)
+        m_valueIndex[Upper(values[i].name)] = i;
+    return true;
 }
 
 CRegistry& CRegistry::Instance() {
@@ -250,17 +295,16 @@ bool CRegistry::LoadLocked() {
         if (tag == 'K') {
             Key* k = m_root.get();
             std::size_t start = 0;
-            while (start <= body.size()) {
+            for (std::size_t depth = 1; start <= body.size(); ++depth) {
+                if (depth > kMaxKeyDepth)
+                    return damaged(lineNo,
+                                   "a key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
                 std::size_t end = body.find('\t', start);
                 if (end == std::string_view::npos) end = body.size();
                 if (!Unescape(body.substr(start, end - start), name) || name.empty())
                     return damaged(lineNo, "bad key path");
                 Key* sub = k->Find(name);
-                if (!sub) {
-                    k->subKeys.push_back(std::make_unique<Key>());
-                    sub = k->subKeys.back().get();
-                    sub->name = name;
-                }
+                if (!sub) sub = k->Add(name);
                 k = sub;
                 start = end + 1;
             }
@@ -273,7 +317,6 @@ bool CRegistry::LoadLocked() {
             return damaged(lineNo, "bad value name");
         std::string_view data = body.substr(tab + 1);
         Key::Value v;
-        v.name = name;
         if (tag == 'S') {
             if (!Unescape(data, v.data)) return damaged(lineNo, "bad text");
             v.type = ValueType::String;
@@ -298,10 +341,10 @@ bool CRegistry::LoadLocked() {
         } else {
             return damaged(lineNo, "unknown record");
         }
-        if (Key::Value* old = current->FindValue(v.name))
-            *old = std::move(v);
-        else
-            current->values.push_back(std::move(v));
+        Key::Value* stored = current->FindValue(name);
+        if (!stored) stored = &current->AddValue(name);
+        v.name = name;
+        *stored = std::move(v);
     }
     if (in.bad()) {
         m_root = std::make_unique<Key>();
@@ -315,31 +358,48 @@ bool CRegistry::LoadLocked() {
 
 namespace {
 
-void WriteKey(std::ostringstream& out, const CRegistry::Key& key, const std::string& path) {
-    for (const auto& sub : key.subKeys) {
-        std::string subPath = path.empty() ? Escape(sub->name) : path + "\t" + Escape(sub->name);
-        out << "K " << subPath << "\n";
-        for (const auto& v : sub->values) {
-            switch (v.type) {
-            case CRegistry::ValueType::String:
-                out << "S " << Escape(v.name) << "\t" << Escape(v.data) << "\n";
-                break;
-            case CRegistry::ValueType::Dword:
-                out << "D " << Escape(v.name) << "\t" << v.dword << "\n";
-                break;
-            case CRegistry::ValueType::Binary: {
-                static const char hex[] = "0123456789ABCDEF";
-                out << "B " << Escape(v.name) << "\t";
-                for (char c : v.data) {
-                    unsigned char b = static_cast<unsigned char>(c);
-                    out << hex[b >> 4] << hex[b & 15];
-                }
-                out << "\n";
-                break;
-            }
-            }
+void WriteValue(std::ostringstream& out, const CRegistry::Key::Value& v) {
+    switch (v.type) {
+    case CRegistry::ValueType::String:
+        out << "S " << Escape(v.name) << "\t" << Escape(v.data) << "\n";
+        break;
+    case CRegistry::ValueType::Dword:
+        out << "D " << Escape(v.name) << "\t" << v.dword << "\n";
+        break;
+    case CRegistry::ValueType::Binary: {
+        static const char hex[] = "0123456789ABCDEF";
+        out << "B " << Escape(v.name) << "\t";
+        for (char c : v.data) {
+            unsigned char b = static_cast<unsigned char>(c);
+            out << hex[b >> 4] << hex[b & 15];
         }
-        WriteKey(out, *sub, subPath);
+        out << "\n";
+        break;
+    }
+    }
+}
+
+// Every key below the root, each before its sub-keys, depth first without recursion: a stack of the keys
+// whose sub-keys are being written, each with its path and its next sub-key.
+void WriteKeys(std::ostringstream& out, const CRegistry::Key& root) {
+    struct Open {
+        const CRegistry::Key* key;
+        std::string path;
+        std::size_t next;
+    };
+    std::vector<Open> open{{&root, std::string(), 0}};
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next == top.key->subKeys.size()) {
+            open.pop_back();
+            continue;
+        }
+        const CRegistry::Key& sub = *top.key->subKeys[top.next++];
+        std::string path = top.path.empty() ? Escape(sub.name) : top.path + "\t" + Escape(sub.name);
+        out << "K " << path << "\n";
+        for (const auto& v : sub.values)
+            WriteValue(out, v);
+        open.push_back({&sub, std::move(path), 0});
     }
 }
 
@@ -353,7 +413,7 @@ bool CRegistry::WriteLocked() {
     }
     std::ostringstream out;
     out << kHeader << "\n";
-    WriteKey(out, *m_root, std::string());
+    WriteKeys(out, *m_root);
     out << "E\n";
     const std::string bytes = out.str();
 
@@ -438,15 +498,18 @@ CRegistry::Key* CRegistry::FindLocked(std::string_view path) const {
 
 CRegistry::Key* CRegistry::CreateLocked(std::string_view path) {
     auto parts = SplitPath(path);
-    if (parts.empty()) return nullptr;
+    if (parts.empty()) {
+        m_lastError = "A registry key needs a name";
+        return nullptr;
+    }
+    if (parts.size() > kMaxKeyDepth) {
+        m_lastError = "A registry key nests " + std::to_string(kMaxKeyDepth) + " levels deep at most";
+        return nullptr;
+    }
     Key* k = m_root.get();
     for (auto part : parts) {
         Key* sub = k->Find(part);
-        if (!sub) {
-            k->subKeys.push_back(std::make_unique<Key>());
-            sub = k->subKeys.back().get();
-            sub->name = std::string(part);
-        }
+        if (!sub) sub = k->Add(std::string(part));
         k = sub;
     }
     return k;
@@ -455,10 +518,7 @@ CRegistry::Key* CRegistry::CreateLocked(std::string_view path) {
 bool CRegistry::CreateKey(std::string_view path) {
     std::lock_guard lock(m_mutex);
     if (FindLocked(path)) return true;
-    if (!CreateLocked(path)) {
-        m_lastError = "A registry key needs a name";
-        return false;
-    }
+    if (!CreateLocked(path)) return false;
     return CommitLocked();
 }
 
@@ -476,29 +536,15 @@ bool CRegistry::DeleteKey(std::string_view path) {
         parent = parent->Find(parts[i]);
         if (!parent) return false;
     }
-    auto& subs = parent->subKeys;
-    for (auto it = subs.begin(); it != subs.end(); ++it) {
-        if (EqualNoCase((*it)->name, parts.back())) {
-            subs.erase(it);
-            return CommitLocked();
-        }
-    }
-    return false;
+    return parent->Remove(parts.back()) && CommitLocked();
 }
 
 bool CRegistry::SetValueLocked(std::string_view key, std::string_view name, ValueType type,
                                std::string data) {
     Key* k = CreateLocked(key);
-    if (!k) {
-        m_lastError = "A registry key needs a name";
-        return false;
-    }
+    if (!k) return false;
     Key::Value* v = k->FindValue(name);
-    if (!v) {
-        k->values.push_back({});
-        v = &k->values.back();
-        v->name = std::string(name);
-    }
+    if (!v) v = &k->AddValue(std::string(name));
     v->type = type;
     if (type == ValueType::Dword) {
         std::memcpy(&v->dword, data.data(), sizeof v->dword);
@@ -563,14 +609,7 @@ std::optional<CRegistry::ValueType> CRegistry::GetValueType(std::string_view key
 bool CRegistry::DeleteValue(std::string_view key, std::string_view name) {
     std::lock_guard lock(m_mutex);
     Key* k = FindLocked(key);
-    if (!k) return false;
-    for (auto it = k->values.begin(); it != k->values.end(); ++it) {
-        if (EqualNoCase(it->name, name)) {
-            k->values.erase(it);
-            return CommitLocked();
-        }
-    }
-    return false;
+    return k && k->RemoveValue(name) && CommitLocked();
 }
 
 std::vector<std::string> CRegistry::EnumValueNames(std::string_view key) const {

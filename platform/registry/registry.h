@@ -4,7 +4,8 @@
 // else ~/.config/Ostrel/registry.dat), written atomically (temporary file + rename). Key paths use
 // backslashes and start with a root name: "HKEY_CURRENT_USER\\Software\\Ostrel\\Tramvik\\Options",
 // "HKEY_CLASSES_ROOT\\CLSID\\{...}\\InprocServer32". Key and value names compare without regard to case
-// (as on Windows) and keep their spelling. The default value of a key has the empty name.
+// (as on Windows) and keep their spelling. The default value of a key has the empty name. Keys nest 512
+// levels deep at most (as on Windows): a deeper key is not created, and a file holding one is damaged.
 //
 // Every Set*/Create*/Delete* writes the file unless a batch is open (BeginBatch/EndBatch); the result is
 // false when the change could not be made or the file could not be written (LastError tells why; the

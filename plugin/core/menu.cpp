@@ -1,19 +1,13 @@
 // Decoding and encoding of menu templates (MENU and MENUEX).
 #include <vector>
 
+#include "platform/peresource/resourcelimits.h"
 #include "plugin/core/codec.h"
 #include "plugin/core/problem.h"
 #include "plugin/records/records.h"
 #include "resources/stringids.h"
 
 using namespace kestrum;
-
-namespace {
-
-// Deeper nesting than this is taken as a damaged template.
-constexpr int kMaxMenuDepth = 256;
-
-} // namespace
 
 BOOL CMenuWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size) {
     if (m_pItems) {
@@ -78,8 +72,9 @@ BOOL CMenuWin32::LoadTemplate(const CResId&, const BYTE* data, DWORD size) {
             return FALSE;
         }
         if (item->m_wFlags & popupBit) {
-            if (++depth > kMaxMenuDepth) {
-                SetDecodeProblem(FormatProblem(IDS_MENU_NESTED_TOO_DEEP, kMaxMenuDepth));
+            // Deeper nesting is taken as a damaged template.
+            if (++depth > kMaxMenuPopupDepth) {
+                SetDecodeProblem(FormatProblem(IDS_MENU_NESTED_TOO_DEEP, kMaxMenuPopupDepth));
                 return FALSE;
             }
             item->m_pChildren = new T_LST_MENUITEM;

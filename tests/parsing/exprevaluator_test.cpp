@@ -74,10 +74,10 @@ TEST(ConditionEvaluator, ValuesOperatorsAndFailures) {
         {"-1", true, -1},
         {"10L", false, 0}, // no suffixes in conditions
         {"1 [ 2", false, 0},
-        {"STR", false, 0}, // a string is no condition
-        {"NOPE", false, 0},
-        {"UNDEFREF", false, 0},
-        {"SELF", false, 0}, // refers to itself
+        {"STR", false, 0},     // a string is no condition
+        {"NOPE", true, 0},     // a name that is no macro is 0, as in C
+        {"UNDEFREF", true, 0}, // its value names no macro: 0
+        {"SELF", false, 0},    // refers to itself
         {"LOOP1", false, 0},
         {"1 / 0", false, 0},
         {"1 % 0", false, 0},
@@ -106,13 +106,12 @@ TEST(ConditionEvaluator, ReportsNamesThatAreNoIntegersOnlyWhenAsked) {
     CIfExprParser loud("STR + NOPE", &defines, true);
     loud.Parse();
     EXPECT_FALSE(loud.Succeeded());
+    // A name that is no macro is 0, as in C, and no fault.
     const auto texts = app.output.Texts(OutputPane::ParseErrors);
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0],
               "Note: ERROR: Expression \"text\" evaluated as a string: text (and not as an integer, "
               "which was expected)!\n");
-    EXPECT_EQ(texts[1],
-              "Note: ERROR: #define (NOPE) not found - can not evaluate an expression! Using 0 as value.\n");
 }
 
 namespace {
@@ -299,10 +298,11 @@ TEST(ExpressionGrammars, RuleNumbersAreTheProductionNumbers) {
     const std::string folder = GrammarReportFolder();
     if (folder.empty()) GTEST_SKIP() << "the build did not give the grammar reports";
     // Right-hand-side lengths by production number.
-    const std::vector<size_t> condition = {2, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3,
-                                           3, 3, 3, 3, 3, 3, 3, 2, 4, 3, 1, 1, 1, 1, 2};
-    // The #define grammar has no production 30 (the condition's unary minus), but a unary minus at 7.
-    std::vector<size_t> hashDef(condition.begin(), condition.end() - 1);
+    const std::vector<size_t> condition = {2, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,
+                                           3, 3, 3, 3, 3, 3, 2, 4, 3, 1, 1, 1, 1, 2, 3, 3, 5};
+    // The #define grammar has no productions 30 to 33 (the condition's unary minus, shifts and
+    // conditional operator), but a unary minus at 7.
+    std::vector<size_t> hashDef(condition.begin(), condition.end() - 4);
     hashDef.insert(hashDef.begin() + 7, 2);
     hashDef.push_back(3); // string
     for (auto [name, lengths] : {std::pair{"condexpr", condition}, std::pair{"hdefexpr", hashDef}}) {
@@ -326,6 +326,9 @@ TEST(ExpressionGrammars, RuleNumbersAreTheProductionNumbers) {
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(rules[7 + i].rhs[1], ops[i]);
     auto hdef = ReadGrammarReport(folder + "/hdefexpr.output");
+    EXPECT_EQ(rules[31].rhs[1], "SHL");
+    EXPECT_EQ(rules[32].rhs[1], "SHR");
+    EXPECT_EQ(rules[33].rhs[1], "QUESTION");
     EXPECT_EQ(hdef[7].rhs[0], "MINUS");
     EXPECT_EQ(hdef[8].rhs[1], "PLUS");
     EXPECT_EQ(hdef[31].rhs[0], "STRINGstart");
@@ -381,10 +384,24 @@ TEST(ConditionEvaluator, AgreesWithTheCPreprocessor) {
         {"!defined X", 0},
         {"VER >= 2 && VER < 0x10", 1},
         {"0x10 - 010", 8},
+        {"1 << 4", 16},
+        {"X << 3 >> 1", 8},
+        {"1 << 2 + 1", 8},
+        {"16 >> 2 < 5", 1},
+        {"-16 >> 2", -4},
+        {"X ? 5 : 6", 5},
+        {"Y ? 5 : X ? 7 : 8", 7},
+        {"1 ? 2 : 3 ? 4 : 5", 2},
+        {"Y || 0 ? 1 : 2", 2},
+        {"NOTAMACRO", 0},
+        {"NOTAMACRO + 3", 3},
+        {"!NOTAMACRO && X", 1},
+        {"FLAGS & 16", 16},
+        {"FLAGS ? FLAGS >> 4 : 9", 1},
     };
     CTestApp app;
-    const CDefineMap defines = {{"VER", "2"}, {"X", "2"}, {"Y", "0"}};
-    const std::string defineLines = "#define VER 2\n#define X 2\n#define Y 0\n";
+    const CDefineMap defines = {{"VER", "2"}, {"X", "2"}, {"Y", "0"}, {"FLAGS", "(1 << 4)"}};
+    const std::string defineLines = "#define VER 2\n#define X 2\n#define Y 0\n#define FLAGS (1 << 4)\n";
     const std::string cpp = FindTool("cpp");
     CTempDir dir;
     for (const Case& c : cases) {

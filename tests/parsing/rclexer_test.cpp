@@ -376,14 +376,12 @@ TEST(RCTokenSource, EmptyOrMissingFiles) {
             std::string(e.what()).rfind("SSLex0101e: Error opening file, " + dir.File("none.rc") + ", ", 0),
             0u);
     }
-    // UTF-16 scripts are refused with a clear message rather than read as noise.
-    WriteFileBytes(dir.File("wide.rc"), std::string("\xFF\xFE/\0/\0", 6));
-    try {
-        CRCInput::FromFile(dir.File("wide.rc"));
-        FAIL();
-    } catch (const CParseKitException& e) {
-        EXPECT_NE(std::string(e.what()).find("UTF-16"), std::string::npos);
-    }
+    // A UTF-16 script is read as its UTF-8 text, whose byte-order mark is no part of the text.
+    WriteFileBytes(dir.File("wide.rc"), std::string("\xFF\xFE/\0/\0\xE4\0", 8));
+    const std::unique_ptr<CRCInput> wide = CRCInput::FromFile(dir.File("wide.rc"));
+    EXPECT_EQ(wide->GetText(), std::string("//\xC3\xA4\0\0", 6));
+    EXPECT_TRUE(wide->HadByteOrderMark());
+    EXPECT_EQ(wide->GetEncoding(), nls::TextEncoding::Utf16LE);
     // An included file without tokens gives the look-ahead back at once.
     CRCLexer lexer;
     CRCTokenSource source(lexer, CRCInput::FromText("#include \"comment.inc\"\nX Y \"z\"\n", "m.rc"));

@@ -117,7 +117,8 @@ TEST(RCParser, ConditionalBranchesAndLevels) {
                    "#if 1\n#define T9\n#elif 1/0\n#define F7\n#endif\n" // taken: the #elif is not evaluated
                    "#ifdef A\n#define T10\n#elif \"text\"\n#define F8\n#endif\n"
                    "#ifdef NOPE\n#define F9\n#elif \"text\"\n#define T11\n#endif\n" // a #define value counts
-                   "#if BADNAME\n#define F10\n#endif\n"
+                   "#if NOT_A_MACRO\n#define F10\n#endif\n"                         // 0, as in C
+                   "#if 1 +\n#define F11\n#endif\n"
                    "#define GONE\n#undef GONE\n#undef NEVER_DEFINED\n");
     CTestParser parser(dir.File("cond.rc"), 0x409);
     EXPECT_TRUE(parser.Parse());
@@ -125,14 +126,13 @@ TEST(RCParser, ConditionalBranchesAndLevels) {
     const CDefineMap& defines = parser.GetDefines();
     for (int i = 1; i <= 11; ++i)
         EXPECT_EQ(defines.count("T" + std::to_string(i)), 1u) << "T" << i;
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= 11; ++i)
         EXPECT_EQ(defines.count("F" + std::to_string(i)), 0u) << "F" << i;
     EXPECT_EQ(defines.count("GONE"), 0u);
     EXPECT_EQ(defines.at("_MSC_VER"), "1100"); // predefined
     const auto texts = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0],
-              "Warning: #if expression BADNAME could not be evaluated. Expression treated as false.");
+    EXPECT_EQ(texts[0], "Warning: #if expression 1 + could not be evaluated. Expression treated as false.");
 
     // #endif without #if leaves the depth at 0.
     parser.EndifAtTop();

@@ -9,8 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "model/dialogresource.h"
 #include "parsing/store/resourcestore.h"
+#include "platform/nls/nls.h"
 #include "tests/support/fakes.h"
 
 extern char** environ;
@@ -105,11 +108,59 @@ CKindCounts CountStore(const CResourceStore& store) {
     return c;
 }
 
+bool IsUtf16Script(const std::string& bytes) {
+    if (bytes.size() < 2) return false;
+    const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+    return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
+}
+
+bool HasUtf8ByteOrderMark(const std::string& bytes) {
+    return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+}
+
+std::string WindresReadableText(const std::string& bytes) {
+    constexpr const char* kUtf8Pragma = "#pragma code_page(65001)\r\n";
+    if (HasUtf8ByteOrderMark(bytes)) return kUtf8Pragma + bytes.substr(3);
+    if (!IsUtf16Script(bytes)) return bytes;
+    const bool bigEndian = static_cast<unsigned char>(bytes[0]) == 0xFE;
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        units.push_back(static_cast<char16_t>(hi << 8 | lo));
+    }
+    return kUtf8Pragma + nls::Utf16ToUtf8(units);
+}
+
+std::string WindresReadableScript(const std::string& script, const std::string& workFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(script).parent_path();
+    std::error_code ec;
+    bool converted = false;
+    const std::string copies = workFolder + "/utf8";
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.empty() ? "." : folder, ec)) {
+        constexpr std::uintmax_t kLargestScript = 64u << 20;
+        if (!entry.is_regular_file(ec) || entry.file_size(ec) > kLargestScript) continue;
+        const std::string bytes = ReadFileBytes(entry.path().string());
+        if (!IsUtf16Script(bytes) && !HasUtf8ByteOrderMark(bytes)) continue;
+        fs::create_directories(copies, ec);
+        WriteFileBytes(copies + "/" + entry.path().filename().string(), WindresReadableText(bytes));
+        converted = true;
+    }
+    if (!converted) return script;
+    // The script itself is read from beside its converted includes.
+    const std::string copy = copies + "/" + fs::path(script).filename().string();
+    if (!fs::exists(copy, ec)) WriteFileBytes(copy, ReadFileBytes(script));
+    return copy;
+}
+
 bool WindresRoundTrip(const std::string& windres, const std::string& script, const std::string& folder,
                       const std::string& workFolder, std::string& decompiled) {
     const std::string res = workFolder + "/windres.res", rc = workFolder + "/windres.rc";
+    const std::string readable = WindresReadableScript(script, workFolder);
     std::string messages;
-    if (!RunTool({windres, "-I" + folder, "-i", script, "-O", "res", "-o", res}, &messages) ||
+    if (!RunTool({windres, "-I" + folder, "-i", readable, "-O", "res", "-o", res}, &messages) ||
         !RunTool({windres, "-i", res, "-O", "rc", "-o", rc}, &messages)) {
         decompiled = messages;
         return false;

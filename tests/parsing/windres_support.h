@@ -24,7 +24,22 @@ CKindCounts CountDecompiled(const std::string& text);
 // Counts the same kinds in a store's own lists (the conditional list left out).
 CKindCounts CountStore(const CResourceStore& store);
 
+// True when `bytes` begin with a UTF-16 byte-order mark (little- or big-endian).
+bool IsUtf16Script(const std::string& bytes);
+// True when `bytes` begin with the UTF-8 byte-order mark.
+bool HasUtf8ByteOrderMark(const std::string& bytes);
+// The UTF-8 text of a UTF-16 script (its byte-order mark gives the byte order), or a UTF-8 script
+// without its byte-order mark, with "#pragma code_page(65001)" as its first line, so that windres
+// (which cannot read UTF-16 and reads past a UTF-8 byte-order mark) reads it as the resource compiler
+// reads the original. Other bytes come back as they are.
+std::string WindresReadableText(const std::string& bytes);
+// The script windres is handed for `script`: the script itself, or, when it or a file beside it is
+// UTF-16 or has a UTF-8 byte-order mark, a copy in `workFolder` beside copies of every such file of its
+// folder, each made by WindresReadableText under its own name, so that its includes find them first.
+std::string WindresReadableScript(const std::string& script, const std::string& workFolder);
+
 // Compiles `script` with `windres` (its include folder `folder`) to a .res file in `workFolder` and writes
-// that back as a script into `decompiled`. On failure `decompiled` holds windres's messages instead.
+// that back as a script into `decompiled` (a UTF-16 script from its WindresReadableScript). On failure
+// `decompiled` holds windres's messages instead.
 bool WindresRoundTrip(const std::string& windres, const std::string& script, const std::string& folder,
                       const std::string& workFolder, std::string& decompiled);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -323,4 +324,71 @@ TEST(Profile, SystemCodePageSetting) {
     EXPECT_NE(message.find("4242"), std::string::npos) << message;
     nls::SetSystemCodePage(saved);
     SetProfileStore(nullptr);
+}
+
+// A settings file with a key nested 100,000 deep (200 KB): the program used to take it in, then write
+// it back as 100,000 lines of up to 100,000 parts each, and overflow the stack on the way.
+TEST(Registry, AKeyNestedDeeperThanTheLimitIsRefusedBothWays) {
+    CTempDir dir;
+    const std::string file = dir.File("registry.dat");
+    const std::string deep = ReadFileBytes(FixturePath("platform/registry-deepkey.dat"));
+    WriteFileBytes(file, deep);
+    {
+        CRegistry reg(file);
+        EXPECT_NE(reg.LastError().find("is damaged (line 4: a key nested deeper than 512 levels)"),
+                  std::string::npos)
+            << reg.LastError();
+        EXPECT_EQ(ReadFileBytes(file + ".bad"), deep);
+        EXPECT_TRUE(reg.SetString(kOptions, "Fresh", "1")) << reg.LastError();
+        EXPECT_LT(fs::file_size(file), 1000u);
+    }
+    // Keys to the limit are made, written and read back; one level more is not made.
+    std::string path = "HKEY_CURRENT_USER";
+    for (int depth = 2; depth <= 512; ++depth)
+        path += "\\k" + std::to_string(depth);
+    {
+        CRegistry reg(file);
+        EXPECT_TRUE(reg.SetDword(path, "Deepest", 512)) << reg.LastError();
+        EXPECT_FALSE(reg.CreateKey(path + "\\k513"));
+        EXPECT_NE(reg.LastError().find("512 levels deep at most"), std::string::npos) << reg.LastError();
+        EXPECT_FALSE(reg.SetString(path + "\\k513", "Deeper", "no"));
+    }
+    CRegistry reg(file);
+    EXPECT_TRUE(reg.LastError().empty()) << reg.LastError();
+    EXPECT_EQ(reg.GetDword(path, "deepest"), 512u);
+    EXPECT_FALSE(reg.KeyExists(path + "\\k513"));
+}
+
+// 200,000 sibling keys and as many values of one key load and write in time that grows with their
+// number (finding each by a walk over the others took minutes).
+TEST(Registry, ManySiblingKeysAndValuesLoadAndWriteInLinearTime) {
+    CTempDir dir;
+    const std::string file = dir.File("registry.dat");
+    constexpr int kCount = 200000;
+    std::string bytes = "Tramvik registry 1\nK HKEY_CURRENT_USER\n";
+    for (int i = 0; i < kCount; ++i)
+        bytes += "D v" + std::to_string(i) + "\t" + std::to_string(i) + "\n";
+    for (int i = 0; i < kCount; ++i)
+        bytes += "K HKEY_CURRENT_USER\tk" + std::to_string(i) + "\n";
+    bytes += "E\n";
+    WriteFileBytes(file, bytes);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CRegistry reg(file);
+        EXPECT_TRUE(reg.LastError().empty()) << reg.LastError();
+        EXPECT_EQ(reg.GetDword("HKEY_CURRENT_USER", "V199999"), 199999u);
+        EXPECT_TRUE(reg.KeyExists("HKEY_CURRENT_USER\\K123456"));
+        reg.BeginBatch();
+        EXPECT_TRUE(reg.DeleteValue("HKEY_CURRENT_USER", "v0"));
+        EXPECT_TRUE(reg.DeleteKey("HKEY_CURRENT_USER\\k0"));
+        EXPECT_TRUE(reg.SetDword("HKEY_CURRENT_USER", "v1", 7));
+        EXPECT_TRUE(reg.EndBatch());
+    }
+    CRegistry reg(file);
+    EXPECT_EQ(reg.EnumSubKeys("HKEY_CURRENT_USER").size(), std::size_t(kCount - 1));
+    EXPECT_EQ(reg.EnumValueNames("HKEY_CURRENT_USER").front(), "v1");
+    EXPECT_EQ(reg.GetDword("HKEY_CURRENT_USER", "v1"), 7u);
+    EXPECT_EQ(reg.GetDword("HKEY_CURRENT_USER", "v2"), 2u);
+    EXPECT_FALSE(reg.KeyExists("HKEY_CURRENT_USER\\k0"));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 30.0);
 }

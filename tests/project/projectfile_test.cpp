@@ -401,7 +401,7 @@ TEST_F(ProjectFileTest, BadFilesAreRefusedWithOneMessageAndTheProjectUntouched) 
         {"trailing bytes", ChangedCopy("trail.loc", "UPDATE resources SET body = body || x'00'"),
          "is damaged"},
         {"unknown class",
-         ChangedCopy("class.loc", "UPDATE resources SET body = x'03585858' || substr(body, 15) "
+         ChangedCopy("class.loc", "UPDATE resources SET body = CAST(x'03585858' || substr(body, 15) AS BLOB) "
                                   "WHERE list = CAST('menus' AS BLOB)"),
          "unknown resource class XXX"},
         {"unknown list",
@@ -537,5 +537,158 @@ TEST_F(ProjectFileTest, TheFixtureOfEveryFormatOpensToItsDump) {
         EXPECT_EQ(lines.size(), opened.GetStore().GetFileNames().size());
         for (const std::string& line : lines)
             EXPECT_NE(line.find("was not found"), std::string::npos) << line;
+    }
+}
+
+// A save killed midway leaves its temporary file: the next save or open of the project removes those of
+// processes that are gone, and leaves every other file (a running save's, another project's).
+TEST_F(ProjectFileTest, StaleTemporaryFilesOfKilledSavesGoAtTheNextSaveOrOpen) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child), alive = std::to_string(getppid());
+    const std::string ours = std::to_string(getpid());
+    const std::vector<std::string> kept = {".rich.loc." + alive + ".3.tmp", ".rich.loc." + ours + ".9.tmp",
+                                           ".other.loc." + gone + ".0.tmp", ".rich.loc." + gone + ".x.tmp",
+                                           "rich.loc." + gone + ".0.tmp",   ".rich.loc." + gone + ".0.bak"};
+    const std::string stale = ".rich.loc." + gone + ".0.tmp";
+    const std::string staleToo = ".rich.loc." + gone + ".17.tmp";
+    for (const std::string& name : kept)
+        WriteFileBytes(dir.File(name), "x");
+    auto present = [&](const std::string& name) { return fs::exists(dir.File(name)); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "save" : "open");
+        WriteFileBytes(dir.File(stale), std::string(4096, 'x'));
+        WriteFileBytes(dir.File(staleToo), "");
+        if (round == 0) {
+            ASSERT_TRUE(project->GetDatabase().Create(path));
+        } else {
+            CProject reopened;
+            ASSERT_TRUE(reopened.GetDatabase().Open(path));
+        }
+        EXPECT_FALSE(present(stale));
+        EXPECT_FALSE(present(staleToo));
+        for (const std::string& name : kept)
+            EXPECT_TRUE(present(name)) << name;
+    }
+}
+
+// An open reads the file and writes nothing beside it, whatever journal mode its header names.
+TEST_F(ProjectFileTest, AnOpenMakesNoFileBesideTheProjectAlsoInWriteAheadMode) {
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    const std::string copy = ChangedCopy("wal.loc", "PRAGMA journal_mode=WAL");
+    auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = files();
+    ASSERT_EQ(std::count(before.begin(), before.end(), "wal.loc-wal"), 0);
+    const std::string bytes = ReadFileBytes(copy);
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(copy)) << reopened.GetDatabase().GetLastError();
+    EXPECT_EQ(Dump(reopened), Dump(*project));
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(ReadFileBytes(copy), bytes);
+}
+
+// A change another program left half done, and a file cut short: the message says what was found and
+// what to do, and nothing beside the file is touched.
+TEST_F(ProjectFileTest, AnUnfinishedChangeOrACutFileIsNamedWithWhatToDo) {
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    const std::string good = ReadFileBytes(path);
+    // A program that began to change the file in a transaction and was killed: its journal is hot.
+    const std::string journalled = ChangedCopy("journal.loc", "");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(journalled.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size=1; BEGIN; UPDATE data SET bytes = zeroblob(70000); "
+                     "UPDATE resources SET body = CAST(body || x'00' AS BLOB);",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(fs::exists(journalled + "-journal"));
+    const std::string journal = ReadFileBytes(journalled + "-journal");
+    const std::string half = ReadFileBytes(journalled);
+    {
+        CProject other;
+        EXPECT_FALSE(other.GetDatabase().Open(journalled));
+        const std::string& error = other.GetDatabase().GetLastError();
+        EXPECT_NE(error.find("the file " + journalled +
+                             "-journal beside it holds a change to it that another "
+                             "program began and did not finish"),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find("with the sqlite3 shell, to finish or roll back that change"), std::string::npos)
+            << error;
+        EXPECT_EQ(ReadFileBytes(journalled + "-journal"), journal);
+        EXPECT_EQ(ReadFileBytes(journalled), half);
+    }
+    const std::size_t page = 65536;
+    ASSERT_EQ(good.size() % page, 0u);
+    struct Case {
+        const char* name;
+        std::size_t size;
+    } cases[] = {{"a page short", good.size() - page}, {"within a page", good.size() - 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(dir.File("cut.loc"), good.substr(0, c.size));
+        CProject other;
+        EXPECT_FALSE(other.GetDatabase().Open(dir.File("cut.loc")));
+        const std::string& error = other.GetDatabase().GetLastError();
+        EXPECT_NE(error.find("is damaged: the file is cut short: it holds " + std::to_string(c.size) +
+                             " bytes of the " + std::to_string(good.size()) + " its header gives"),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find("open a complete copy of the project, such as a backup"), std::string::npos);
+        EXPECT_EQ(error.find("***"), std::string::npos);
+    }
+}
+
+// A stored value of the wrong type or out of its range is damage, named by its table and column (a path
+// stored as a number made the project's source files one file named 12345).
+TEST_F(ProjectFileTest, StoredValuesOfTheWrongTypeOrRangeAreDamage) {
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    struct Case {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"UPDATE files SET path = 12345",
+         "the column path of the table files holds a whole number, not bytes"},
+        {"UPDATE project SET source_lcid = 'abc'",
+         "the column source_lcid of the table project holds text, not a whole number"},
+        {"UPDATE lists SET count = 1.5 WHERE name = CAST('menus' AS BLOB)",
+         "the column count of the table lists holds a fraction, not a whole number"},
+        {"UPDATE resources SET count = 1.5", "the column count of the table resources holds a fraction"},
+        {"UPDATE project SET target_lcid = -1",
+         "the column target_lcid of the table project holds -1, outside 0 to 4294967295"},
+        {"UPDATE project SET vendor = NULL",
+         "the column vendor of the table project holds nothing, not bytes"},
+        {"UPDATE files SET role = x'00'", "the column role of the table files holds bytes, not text"},
+        {"UPDATE counters SET value = 4294967296 WHERE kind = 'resource'",
+         "the column value of the table counters holds 4294967296"},
+        {"UPDATE data SET side = 2 WHERE rowid = (SELECT min(rowid) FROM data)",
+         "the column side of the table data holds 2, outside 0 to 1"},
+        {"UPDATE data SET kind = 99 WHERE rowid = (SELECT min(rowid) FROM data)",
+         "the column kind of the table data holds 99"},
+        {"UPDATE leverage_sources SET kind = 'memory'",
+         "the column kind of the table leverage_sources holds text, not a whole number"},
+        {"UPDATE includes SET included = 'twice.rc'", "the column included of the table includes holds text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const std::string copy = ChangedCopy("typed.loc", c.sql);
+        CProject other;
+        EXPECT_FALSE(other.GetDatabase().Open(copy));
+        const std::string& error = other.GetDatabase().GetLastError();
+        EXPECT_NE(error.find("is damaged: " + std::string(c.message)), std::string::npos) << error;
+        EXPECT_TRUE(other.GetStore().GetFileNames().empty());
     }
 }

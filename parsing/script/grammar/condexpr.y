@@ -3,9 +3,9 @@
 // (rule 0 is the augmented start "line [eof]"). The values are computed in CIfExprParser::Reduce.
 //
 // Precedence and associativity are the C preprocessor's, loosest first (every binary level to the
-// left): ||; &&; |; ^; &; == !=; < > <= >=; + -; * / %; unary ~ ! -.
-// Unary minus is the last production, so that the other productions keep their numbers. The
-// grammar has no conflicts.
+// left): ?: (to the right); ||; &&; |; ^; &; == !=; < > <= >=; << >>; + -; * / %; unary ~ ! -.
+// Unary minus, the shifts and the conditional operator come last, so that the other productions keep
+// their numbers. The grammar has no conflicts.
 %require "3.8"
 %language "c++"
 %define api.namespace {tramvik_cond}
@@ -31,8 +31,10 @@ static int yylex(tramvik_cond::CCondGrammar::value_type* value, CIfExprParser& d
 %token EOL 2 IDENTIFIER 3 OCTALconstant 4 INTEGERconstant 5 HEXconstant 6
 %token LPAREN 9 RPAREN 10 STAR 11 AMP 12 PLUS 13 MINUS 14 TILDE 15 BANG 16 SLASH 17 PERCENT 18
 %token PIPE 19 LESS 20 GREATER 21 LE 22 GE 23 EQ 24 NE 25 CARET 26 ANDAND 27 OROR 28 DEFINED 30
+%token SHL 31 SHR 32 QUESTION 33 COLON 34
 %token BAD 1000
 
+%right QUESTION COLON
 %left OROR
 %left ANDAND
 %left PIPE
@@ -40,6 +42,7 @@ static int yylex(tramvik_cond::CCondGrammar::value_type* value, CIfExprParser& d
 %left AMP
 %left EQ NE
 %left LESS GREATER LE GE
+%left SHL SHR
 %left PLUS MINUS
 %left STAR SLASH PERCENT
 %precedence TILDE BANG UMINUS
@@ -76,6 +79,9 @@ e: OCTALconstant           { R(CP_Octal, &$1); } ;
 e: INTEGERconstant         { R(CP_Decimal, &$1); } ;
 e: HEXconstant             { R(CP_Hex, &$1); } ;
 e: MINUS e %prec UMINUS    { R(CP_Negate, &$1, &$2); } ;
+e: e SHL e                 { R(CP_ShiftLeft, &$1, &$2, &$3); } ;
+e: e SHR e                 { R(CP_ShiftRight, &$1, &$2, &$3); } ;
+e: e QUESTION e COLON e    { R(CP_Conditional, &$1, &$2, &$3, &$4, &$5); } ;
 %%
 
 void tramvik_cond::CCondGrammar::error(const std::string&) {

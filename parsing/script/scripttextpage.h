@@ -1,0 +1,25 @@
+#pragma once
+// CScriptTextPage: the texts of a script written in another code page than its language's (a UTF-8
+// script, a "#pragma code_page") read into the language's page, in which the project keeps, shows and
+// compares its texts.
+#include "platform/core/win32types.h"
+
+class CTextPiece;
+
+class CScriptTextPage {
+public:
+    explicit CScriptTextPage(LCID language);
+
+    // Reads the text of `piece`, written in `pageInForce` (0: the language's page), into the language's
+    // page. A text the language's page cannot hold whole keeps its bytes; one with bytes that are not
+    // valid in `pageInForce` keeps them too, byte for byte, and is reported with its line.
+    void ToLanguagePage(CTextPiece& piece, int pageInForce) const {
+        if (pageInForce != 0 && static_cast<UINT>(pageInForce) != m_languagePage) [[unlikely]]
+            Convert(piece, static_cast<UINT>(pageInForce));
+    }
+    UINT GetLanguagePage() const { return m_languagePage; }
+
+private:
+    void Convert(CTextPiece& piece, UINT pageInForce) const;
+    UINT m_languagePage;
+};

@@ -1,0 +1,85 @@
+// Scripts that rely on what the resource compiler's C preprocessor does: conditions with every operator,
+// #define values with more after a quoted text, macros that stand for parts of statements or whole
+// resources. Each fixture of tests/fixtures/preprocessor gives the resources windres makes of it, and an
+// untranslated regeneration compiles to the same resources as the script.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model/dialogresource.h"
+#include "model/stringtable.h"
+#include "model/textfuncs.h"
+#include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
+#include "parsing/translate/replacelist.h"
+#include "tests/parsing/windres_support.h"
+#include "tests/support/fakes.h"
+#include "tests/support/tools.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The fixtures copied into a folder of their own, so that a regeneration can be written beside them.
+std::string CopyFixtures(const CTempDir& dir) {
+    const std::string folder = dir.File("src");
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(FixturePath("preprocessor")))
+        fs::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
+    return folder;
+}
+
+} // namespace
+
+// Every fixture parses without an Error line, to the resources windres compiles, and its untranslated
+// regeneration decompiles byte for byte as the script does.
+TEST(Preprocessor, FixturesGiveTheResourceCompilersResources) {
+    const char* fixtures[] = {"ifoperators.rc", "definetail.rc", "joinedsuffix.rc"};
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    CTempDir dir;
+    const std::string folder = CopyFixtures(dir);
+    for (const char* name : fixtures) {
+        SCOPED_TRACE(name);
+        CTestApp app;
+        CResourceStore store(0x409, false);
+        const std::string script = folder + "/" + name;
+        EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(script));
+        for (const std::string& line : app.output.Texts(OutputPane::ParseErrors))
+            EXPECT_EQ(line.rfind("Error", 0), std::string::npos) << line;
+        CReplaceListSet same(nullptr, folder);
+        store.AddReplacements(same);
+        same.AddFile(script);
+        const std::string out = dir.File(std::string("out-") + name);
+        same.WriteFiles(out);
+        if (windres.empty()) continue;
+        std::string compiled, regenerated;
+        const std::string work = dir.File(std::string("work-") + name);
+        fs::create_directories(work + "/regen");
+        ASSERT_TRUE(WindresRoundTrip(windres, script, folder, work, compiled)) << compiled;
+        EXPECT_EQ(CountStore(store), CountDecompiled(compiled)) << compiled;
+        ASSERT_TRUE(WindresRoundTrip(windres, out + "/" + name, folder, work + "/regen", regenerated))
+            << regenerated;
+        EXPECT_EQ(regenerated, compiled);
+    }
+    if (windres.empty()) GTEST_SKIP() << "windres is not installed: only the parse was checked";
+}
+
+// A text followed by #define names with quoted values reads as the texts joined, and its span runs over
+// the names, so that a translation replaces all of it.
+TEST(Preprocessor, NamesAfterATextJoinIt) {
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(FixturePath("preprocessor/joinedsuffix.rc")));
+    ASSERT_EQ(store.GetStrings().size(), 2u);
+    const CTextPiece& text = static_cast<CStringTableString*>(store.GetStrings().front())->GetText();
+    std::string shown = text.GetText();
+    UnescapeText(shown, 0x409);
+    EXPECT_EQ(shown, "\"Version 1.0 (abc123)\"");
+    EXPECT_EQ(text.GetStartLine(), 12u);
+    EXPECT_EQ(text.GetStartOffset(), 8u);
+    EXPECT_EQ(text.GetEndOffset(), 8u + std::string("\"Version 1.0\" SUFFIX").size());
+    auto* dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
+    std::string caption = dialog->GetCaption().GetText();
+    UnescapeText(caption, 0x409);
+    EXPECT_EQ(caption, "\"About (abc123)\"");
+}

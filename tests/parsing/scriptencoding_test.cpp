@@ -1,0 +1,246 @@
+// Scripts in other code pages than their language's, and UTF-16 scripts: their texts are read in the
+// project's page, and a translated copy is written in the code page (and encoding) in force where each
+// text stands, so that windres compiles every translated text whole.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/stringtable.h"
+#include "parsing/store/resourcestore.h"
+#include "parsing/store/storebuilder.h"
+#include "parsing/translate/replacelist.h"
+#include "platform/nls/nls.h"
+#include "platform/nls/textencoding.h"
+#include "tests/parsing/windres_support.h"
+#include "tests/support/fakes.h"
+#include "tests/support/tools.h"
+
+namespace {
+
+constexpr LCID kEnglish = 0x0409, kGerman = 0x0407, kJapanese = 0x0411;
+
+// The UTF-16 text windres gives a string of the .res file it writes back as a script: L"..." with
+// octal and hexadecimal escapes of UTF-16 units.
+std::u16string WindresUnits(const std::string& literal) {
+    std::u16string units;
+    for (std::size_t p = 0; p < literal.size(); ++p) {
+        const char c = literal[p];
+        if (c == '"' && p + 1 < literal.size() && literal[p + 1] == '"') {
+            units.push_back(u'"');
+            ++p;
+        } else if (c != '\\' || p + 1 >= literal.size()) {
+            units.push_back(static_cast<unsigned char>(c));
+        } else if (literal[p + 1] == 'x') {
+            std::size_t end = p + 2;
+            while (end < literal.size() && end < p + 6 &&
+                   std::isxdigit(static_cast<unsigned char>(literal[end])))
+                ++end;
+            units.push_back(
+                static_cast<char16_t>(std::stoul(literal.substr(p + 2, end - p - 2), nullptr, 16)));
+            p = end - 1;
+        } else if (literal[p + 1] >= '0' && literal[p + 1] <= '7') {
+            std::size_t end = p + 1;
+            while (end < literal.size() && end < p + 4 && literal[end] >= '0' && literal[end] <= '7')
+                ++end;
+            units.push_back(
+                static_cast<char16_t>(std::stoul(literal.substr(p + 1, end - p - 1), nullptr, 8)));
+            p = end - 1;
+        } else {
+            const char e = literal[++p];
+            units.push_back(e == 'n'   ? u'\n'
+                            : e == 't' ? u'\t'
+                            : e == 'r' ? u'\r'
+                                       : static_cast<unsigned char>(e));
+        }
+    }
+    return units;
+}
+
+// The string-table entries of windres's script of a .res file, by number, as UTF-8.
+std::map<int, std::string> CompiledStrings(const std::string& decompiled) {
+    std::map<int, std::string> strings;
+    std::size_t at = 0;
+    while ((at = decompiled.find(", L\"", at)) != std::string::npos) {
+        std::size_t lineStart = decompiled.rfind('\n', at);
+        lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+        const int id = std::atoi(decompiled.c_str() + lineStart);
+        const std::size_t lineEnd = decompiled.find('\n', at);
+        std::string literal = decompiled.substr(at + 4, lineEnd - at - 4);
+        while (!literal.empty() && (literal.back() == '\r' || literal.back() == ' '))
+            literal.pop_back();
+        if (!literal.empty() && literal.back() == '"') literal.pop_back();
+        strings[id] = nls::Utf16ToUtf8(WindresUnits(literal));
+        at = lineEnd;
+    }
+    return strings;
+}
+
+std::string Latin1(const std::string& utf8) {
+    return nls::FromUtf8(1252, utf8).value();
+}
+
+struct CFile {
+    std::string name;
+    std::string bytes;
+};
+
+// A project's work on a script: parsed in `source`, the entries given translated (by their order in the
+// store, as quoted texts in the target's own page), written into `out`.
+struct CTranslatedScript {
+    CTestApp app;
+    CTempDir dir;
+    CResourceStore store;
+
+    CTranslatedScript(const std::vector<CFile>& files, LCID source) : store(source, false) {
+        std::filesystem::create_directories(dir.File("src"));
+        for (const CFile& file : files)
+            WriteFileBytes(dir.File("src/" + file.name), file.bytes);
+        app.fakeSettings.values["RC Output"] = "111111111";
+        EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("src/" + files.front().name)));
+    }
+    std::string Source(std::size_t entry) {
+        return static_cast<CStringTableString*>(store.GetStrings().at(entry))
+            ->GetText()
+            .GetSource()
+            .GetText();
+    }
+    void Translate(std::size_t entry, const std::string& quoted, LCID target) {
+        CTextPiece piece;
+        piece.SetText(quoted);
+        piece.SetLanguage(target);
+        static_cast<CStringTableString*>(store.GetStrings().at(entry))->GetText().SetTarget(piece);
+    }
+    std::string Write(const std::string& name) {
+        CReplaceListSet set(nullptr, dir.File("src"));
+        store.AddReplacements(set);
+        set.WriteFiles(dir.File("out"));
+        return ReadFileBytes(dir.File("out/" + name));
+    }
+    // windres's strings of the translated copy (a UTF-16 copy handed over as UTF-8).
+    std::map<int, std::string> Compiled(const std::string& name) {
+        const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+        if (windres.empty()) return {};
+        std::string decompiled;
+        EXPECT_TRUE(
+            WindresRoundTrip(windres, dir.File("out/" + name), dir.File("src"), dir.Path(), decompiled))
+            << decompiled;
+        return CompiledStrings(decompiled);
+    }
+};
+
+std::string Utf16(const std::string& utf8, nls::TextEncoding encoding) {
+    return nls::EncodeUtf16("\xEF\xBB\xBF" + utf8, encoding);
+}
+
+const std::string kOpen = "Neues &Fenster \xC3\xB6"
+                          "ffnen (gr\xC3\xB6\xC3\x9F"
+                          "er)"; // UTF-8
+const std::string kUndo = "R\xC3\xBC"
+                          "ckg\xC3\xA4ngig"; // UTF-8
+
+} // namespace
+
+// A translated text is written in the code page in force where it stands (a pragma, a UTF-8 byte-order
+// mark, a pragma switching mid-file or in an include, "DEFAULT"), and the source texts of a UTF-8
+// region are read into the language's page: the project sees "Rückgängig", windres compiles each
+// translation whole.
+TEST(ScriptEncoding, TranslationsAreWrittenInTheCodePageInForce) {
+    const std::string table = "STRINGTABLE\r\nBEGIN\r\n  1 \"" + kUndo + "\"\r\nEND\r\n";
+    struct Case {
+        const char* name;
+        std::vector<CFile> files;
+        std::vector<int> ids; // the entries, in store order
+    } cases[] = {
+        {"pragma", {{"main.rc", "#pragma code_page(65001)\r\n" + table}}, {1}},
+        {"byte-order mark", {{"main.rc", "\xEF\xBB\xBF" + table}}, {1}},
+        {"pragma mid-file, DEFAULT, another page",
+         {{"main.rc", "#pragma code_page(65001)\r\n" + table +
+                          "#pragma code_page(DEFAULT)\r\nSTRINGTABLE\r\nBEGIN\r\n  2 \"" + Latin1(kUndo) +
+                          "\"\r\nEND\r\n#pragma code_page(1252)\r\nSTRINGTABLE\r\nBEGIN\r\n  3 \"" +
+                          Latin1(kUndo) + "\"\r\nEND\r\n"}},
+         {1, 2, 3}},
+        {"pragma in an include",
+         {{"main.rc", "#include \"strings.rc\"\r\n"}, {"strings.rc", "#pragma code_page(65001)\r\n" + table}},
+         {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTranslatedScript script(c.files, kEnglish);
+        ASSERT_EQ(script.store.GetStrings().size(), c.ids.size());
+        for (std::size_t i = 0; i < c.ids.size(); ++i) {
+            EXPECT_EQ(script.Source(i), "\"" + Latin1(kUndo) + "\"");
+            script.Translate(i, "\"" + Latin1(kOpen) + "\"", kGerman);
+        }
+        const std::string& written = c.files.back().name;
+        const std::string copy = script.Write(written);
+        const std::string utf8Copy = "  1 \"" + kOpen + "\"";
+        EXPECT_NE(copy.find(utf8Copy), std::string::npos) << copy;
+        if (c.ids.size() == 3) {
+            EXPECT_NE(copy.find("  2 \"" + Latin1(kOpen) + "\""), std::string::npos) << copy;
+            EXPECT_NE(copy.find("  3 \"" + Latin1(kOpen) + "\""), std::string::npos) << copy;
+        }
+        if (c.files.size() > 1) {
+            script.Write(c.files.front().name);
+        }
+        const std::map<int, std::string> compiled = script.Compiled(c.files.front().name);
+        for (int id : c.ids)
+            if (!compiled.empty()) {
+                EXPECT_EQ(compiled.at(id), kOpen) << id;
+            }
+    }
+}
+
+// UTF-16 scripts in either byte order are read (their texts in the language's page) and their copies
+// are written in the same encoding with the same byte-order mark, byte for byte outside the translated
+// text; windres, handed the copy as UTF-8, compiles the translation whole.
+TEST(ScriptEncoding, Utf16ScriptsAreReadAndWrittenInTheirEncoding) {
+    const std::string script = "// \xF0\x9F\x98\x80 comment\r\nSTRINGTABLE\r\nBEGIN\r\n  1 \"" + kUndo +
+                               "\"\r\n  2 \"Same\"\r\nEND\r\n";
+    for (nls::TextEncoding encoding : {nls::TextEncoding::Utf16LE, nls::TextEncoding::Utf16BE}) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        CTranslatedScript project({{"wide.rc", Utf16(script, encoding)}}, kEnglish);
+        ASSERT_EQ(project.store.GetStrings().size(), 2u);
+        EXPECT_EQ(project.Source(0), "\"" + Latin1(kUndo) + "\"");
+        EXPECT_EQ(project.Source(1), "\"Same\"");
+        project.Translate(0, "\"" + Latin1(kOpen) + "\"", kGerman);
+        std::string expected = script;
+        expected.replace(expected.find(kUndo), kUndo.size(), kOpen);
+        EXPECT_EQ(project.Write("wide.rc"), Utf16(expected, encoding));
+        const std::map<int, std::string> compiled = project.Compiled("wide.rc");
+        if (!compiled.empty()) {
+            EXPECT_EQ(compiled.at(1), kOpen);
+        }
+    }
+}
+
+// A translation the code page in force cannot hold is reported in the Log with the file and line;
+// bytes of a text that are not valid in the page in force are kept byte for byte and reported.
+TEST(ScriptEncoding, CharactersThePageCannotHoldAndInvalidBytesAreReported) {
+    {
+        CTranslatedScript project(
+            {{"main.rc", "#pragma code_page(1252)\r\nSTRINGTABLE\r\nBEGIN\r\n  1 \"Open\"\r\nEND\r\n"}},
+            kEnglish);
+        project.Translate(0, "\"" + nls::FromUtf8(932, "\xE9\x96\x8B\xE3\x81\x8F").value() + "\"", kJapanese);
+        project.Write("main.rc");
+        bool reported = false;
+        for (const std::string& line : project.app.output.Texts(OutputPane::Log))
+            if (line.find("line 4") != std::string::npos && line.find("1252") != std::string::npos)
+                reported = true;
+        EXPECT_TRUE(reported);
+    }
+    {
+        // "Tést" in Latin-1 bytes under a UTF-8 pragma.
+        CTranslatedScript project(
+            {{"main.rc", "#pragma code_page(65001)\r\nSTRINGTABLE\r\nBEGIN\r\n  1 \"T\xE9st\"\r\nEND\r\n"}},
+            kEnglish);
+        EXPECT_EQ(project.Source(0), "\"T\xE9st\"");
+        bool reported = false;
+        for (const std::string& line : project.app.output.Texts(OutputPane::ParseErrors))
+            if (line.find("65001") != std::string::npos) reported = true;
+        EXPECT_TRUE(reported);
+    }
+}

@@ -22,11 +22,11 @@ constexpr std::uintptr_t kHugePageBytes = std::uintptr_t(2) << 20;
 // of small freed blocks, smaller than a reserve block.
 constexpr std::size_t kProbeBytes = std::size_t(256) << 10;
 // The advised memory kept ahead of the carving point: more than one step of the work takes.
-constexpr std::uintptr_t kAheadBytes = std::uintptr_t(1) << 20;
+[[maybe_unused]] constexpr std::uintptr_t kAheadBytes = std::uintptr_t(1) << 20;
 // The memory still to come below which no more is advised: a huge page and a margin for the estimate.
-constexpr double kTailBytes = 1.5 * double(kHugePageBytes);
+[[maybe_unused]] constexpr double kTailBytes = 1.5 * double(kHugePageBytes);
 // The least work worth a reserve.
-constexpr double kLeastBytes = 4.0 * double(kHugePageBytes);
+[[maybe_unused]] constexpr double kLeastBytes = 4.0 * double(kHugePageBytes);
 
 // Keeps the compiler from leaving out an allocation whose block nothing else reads.
 void* volatile g_lastBlock = nullptr;

@@ -44,13 +44,14 @@ private:
     // Takes the advice back from the memory after the huge page that `point` lies in; advises no more.
     void Stop(std::uintptr_t point);
 
-    double m_bytesPerUnit;
+    // Unused where the reserve does nothing (under the address sanitizer).
+    [[maybe_unused]] double m_bytesPerUnit;
     bool m_stopped = false;
     int m_blocks = 0;
     // The first and the highest carving points seen.
-    std::uintptr_t m_firstPoint = 0;
-    std::uintptr_t m_highestPoint = 0;
+    [[maybe_unused]] std::uintptr_t m_firstPoint = 0;
+    [[maybe_unused]] std::uintptr_t m_highestPoint = 0;
     // The address ranges advised so far and the end of the highest.
     std::vector<std::pair<std::uintptr_t, std::uintptr_t>> m_advised;
-    std::uintptr_t m_advisedEnd = 0;
+    [[maybe_unused]] std::uintptr_t m_advisedEnd = 0;
 };

@@ -173,7 +173,7 @@ void CSourceFileParser::DropFilesWithoutResources(CResourceStore& store) {
         if (store.GetFileNames().count(key)) continue;
         const bool failed =
             std::any_of(m_failedPaths.begin(), m_failedPaths.end(),
-                        [&](const std::string& f) { return resmodel::EqualsNoCase(f, path); });
+                        [&path = path](const std::string& f) { return resmodel::EqualsNoCase(f, path); });
         if (!failed) ++m_notIncluded;
     }
 }

@@ -60,7 +60,7 @@ public:
 
     // ---- numbering ----
     // Gives the resource its file id and its number within its kind, and numbers its items; true.
-    bool AddResource(CResourceObject& resource, bool conditional);
+    bool AddResource(CResourceObject& resource, bool conditional) override;
     // The number the next resource of the kind gets.
     std::int32_t GetNextNumber(int kind) const;
     // Reads the image file of a bitmap, cursor or icon from a script into the resource. True when the
@@ -96,7 +96,7 @@ public:
     virtual bool BeginUpdate() { return true; }
     virtual bool CommitUpdate() { return true; }
     virtual void EndUpdate() {}
-    virtual void ForgetResource(CResourceObject&) {}
+    void ForgetResource(CResourceObject&) override {}
     virtual CResourceObject* LoadResource(std::int32_t) { return nullptr; }
     virtual bool LoadStringEntries(std::int32_t) { return false; }
     virtual void RemoveFile(const std::string&) {}

@@ -12,6 +12,9 @@
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
 #include "parsing/script/rcscannerapi.h"
+#include "platform/core/resstrings.h"
+#include "platform/nls/textpage.h"
+#include "resources/stringids.h"
 
 // ---------------------------------------------------------------------------------------------
 // CRCLexer
@@ -41,8 +44,14 @@ void CRCLexer::Detach(CRCInput* input) {
     if (m_input == input) m_input = nullptr;
 }
 
+void CRCLexer::UpdateCodePageInForce() {
+    const int page = m_input && m_input->HadByteOrderMark() ? kCodePageUtf8 : m_pragmaCodePage;
+    m_codePageInForce = static_cast<UINT>(page) == m_languageCodePage ? 0 : page;
+}
+
 void CRCLexer::SetInput(CRCInput* input) {
     m_input = input;
+    UpdateCodePageInForce();
     if (!input) return;
     auto it =
         std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return b.first == input; });
@@ -80,6 +89,8 @@ constexpr int kCodePageJapanese = 932, kCodePageChineseSimplified = 936, kCodePa
 } // namespace
 
 void CRCLexer::SetLanguage(LCID language) {
+    m_languageCodePage = nls::TextCodePage(language);
+    UpdateCodePageInForce();
     switch (language & kPrimaryLanguageMask) {
     case kPrimaryJapanese:
         m_languageLeadBytes = lbJapanese;
@@ -120,6 +131,14 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
         m_pragmaLeadBytes = lbNone;
         break;
     }
+    UpdateCodePageInForce();
+}
+
+void CRCLexer::ScanLoneLeadByte() {
+    const CTextPiece piece = TokenPiece(std::string(m_tokenText, m_tokenLength));
+    const UINT page = m_pragmaCodePage > 0 ? static_cast<UINT>(m_pragmaCodePage) : m_languageCodePage;
+    ReportParseError(FormatParseText(LoadResString(IDS_TEXT_INVALID_IN_CODE_PAGE).c_str(), page), sevWarning,
+                     &piece);
 }
 
 void CRCLexer::ScanMenuSeparator() {
@@ -193,7 +212,7 @@ bool IsLeadByte(unsigned char c, int leadBytes) {
 // One double-byte text from `p` up to where the scanner's double-byte text rule stops: a closing quote,
 // a line end outside string tables (a backslash before it is part of the text), a lead byte without its
 // second byte, or the end.
-char* ScanDoubleByteText(char* p, const char* end, bool stringTable, int leadBytes) {
+char* ScanDoubleByteText(char* p, const char* end, bool stringTable, int leadBytes, bool& loneLeadByte) {
     while (p < end) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c == '"') {
@@ -218,7 +237,11 @@ char* ScanDoubleByteText(char* p, const char* end, bool stringTable, int leadByt
             continue;
         }
         if (IsLeadByte(c, leadBytes)) {
-            if (p + 1 >= end || p[1] == '"' || p[1] == '\n') break;
+            if (p + 1 >= end || p[1] == '"' || p[1] == '\n') {
+                loneLeadByte = true; // it stays in the text
+                ++p;
+                break;
+            }
             p += 2;
             continue;
         }
@@ -237,8 +260,10 @@ char* CRCLexer::ScanDoubleByteJoins(char* from, bool stringTable) {
         char* next = JoinedText(p, end);
         if (!next) next = MacroJoinedText(p, end);
         if (!next) break;
-        char* stop = ScanDoubleByteText(next, end, stringTable, GetLeadBytes());
+        bool loneLeadByte = false;
+        char* stop = ScanDoubleByteText(next, end, stringTable, GetLeadBytes(), loneLeadByte);
         if (stop == next) break; // no text after the opening quote: the join is not taken
+        if (loneLeadByte) ScanLoneLeadByte();
         p = stop;
     }
     if (p != from) {

@@ -210,10 +210,8 @@ public:
     int GetPragmaCodePage() const { return m_pragmaCodePage; }
     // The code page the texts of the current input are written in when it is not the language's own:
     // UTF-8 for a file with a byte-order mark (UTF-16 files are read as UTF-8), else the page of the
-    // last pragma; 0 when neither says.
-    int GetCodePageInForce() const {
-        return m_input && m_input->HadByteOrderMark() ? kCodePageUtf8 : m_pragmaCodePage;
-    }
+    // last pragma; 0 when neither says, or when that page is the language's.
+    int GetCodePageInForce() const { return m_codePageInForce; }
     static constexpr int kCodePageUtf8 = 65001;
 
     // Display name of a token number; "SSLexTokenNotFound" for numbers the grammar does not have.
@@ -243,6 +241,8 @@ public:
         }
     }
     void ScanPragmaCodePage(const char* text);
+    // A text ends with a lead byte without its second byte: it is kept, and reported.
+    void ScanLoneLeadByte();
     // A MENUITEM SEPARATOR statement has been matched.
     void ScanMenuSeparator();
     // The separators met and not yet taken, in script order.
@@ -312,6 +312,8 @@ private:
     CRCLexerIncludeState m_include;
     int m_errorCount = 0;
     int m_pragmaCodePage = 0;
+    int m_codePageInForce = 0; // see GetCodePageInForce
+    void UpdateCodePageInForce();
     std::vector<CRCSeparatorMark> m_separators;
     const CDefineMap* m_defines = nullptr;
     std::vector<CRCMacroJoin> m_macroJoins;
@@ -320,6 +322,7 @@ private:
     size_t m_scriptBytes = 0;      // the text of every input met
     std::bitset<lmModeCount> m_modesEntered;
     int m_languageLeadBytes = lbNone;
+    UINT m_languageCodePage = 0;
     int m_pragmaLeadBytes = -1; // -1 until a #pragma code_page
     int m_tokenLine = 0, m_tokenColumn = 0;
     const char* m_tokenText = nullptr; // the last match: the token's text when the scanner returns

@@ -13,6 +13,7 @@
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
 #include "parsing/script/rcfile.h"
+#include "parsing/translate/pageinforce.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/textencoding.h"
@@ -111,41 +112,6 @@ private:
 
 constexpr int kCodePageUtf8 = 65001;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// The code page in force after `text` (copied from a script) when `page` was in force before it: the
-// last "#pragma code_page(N)" line of the text decides, "code_page(DEFAULT)" giving 0 (the
-// language's page). A text without one costs one search.
-int PageAfter(std::string_view text, int page) {
-    static constexpr std::string_view kWord = "code_page";
-    for (std::size_t at = text.find(kWord); at != std::string_view::npos; at = text.find(kWord, at + 1)) {
-        std::size_t lineStart = text.find_last_of("\r\n", at);
-        lineStart = lineStart == std::string_view::npos ? 0 : lineStart + 1;
-        std::string_view head = text.substr(lineStart, at - lineStart);
-        while (!head.empty() && IsBlank(head.front()))
-            head.remove_prefix(1);
-        if (head.empty() || head.front() != '#') continue;
-        head.remove_prefix(1);
-        while (!head.empty() && IsBlank(head.front()))
-            head.remove_prefix(1);
-        if (head.substr(0, 6) != "pragma" || head.size() < 7 || !IsBlank(head[6])) continue;
-        std::size_t p = at + kWord.size();
-        while (p < text.size() && IsBlank(text[p]))
-            ++p;
-        if (p >= text.size() || text[p] != '(') continue;
-        ++p;
-        while (p < text.size() && IsBlank(text[p]))
-            ++p;
-        if (p < text.size() && text[p] >= '0' && text[p] <= '9')
-            page = std::atoi(text.data() + p);
-        else if (UpperAscii(std::string(text.substr(p, 7))) == "DEFAULT")
-            page = 0;
-    }
-    return page;
-}
-
 void ShowMessage(const std::string& text) {
     if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(text, MB_OK);
 }
@@ -243,16 +209,17 @@ bool CReplaceList::CopyReplacing(CRCFile& in, const std::function<void(const std
     std::string text;
     text.reserve(0xc000);
     // A file with a byte-order mark (UTF-8, or UTF-16 read as UTF-8) is UTF-8 throughout; else the
-    // pragmas copied so far say.
+    // pragmas before the text say.
     const bool utf8File = nls::IsUtf16(in.GetEncoding()) || in.HasByteOrderMark();
-    int page = utf8File ? kCodePageUtf8 : 0;
     for (const auto& piece : GetPieces()) {
         if (!in.ReadTo(text, static_cast<int>(piece->GetStartLine()),
                        static_cast<int>(piece->GetStartOffset())))
             return false;
         FilterCopiedText(text);
         write(text);
-        if (!utf8File) page = PageAfter(text, page);
+        const int page = utf8File
+                             ? kCodePageUtf8
+                             : pageinforce::PageAt(m_pageChanges, static_cast<int>(piece->GetStartLine()));
         if (!in.ReadTo(text, static_cast<int>(piece->GetEndLine()), static_cast<int>(piece->GetEndOffset())))
             return false;
         write(InPage(*piece, piece->GetReplacementText(text), page));
@@ -308,6 +275,12 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
     }
     if (!m_baseFolder.empty() && m_baseFolder.back() != '\\' && m_baseFolder.back() != '/')
         m_baseFolder += '/';
+
+    std::vector<std::string> sources;
+    for (const auto& [key, list] : m_lists)
+        sources.push_back(list->GetFileName());
+    for (auto& [source, changes] : pageinforce::PageChanges(sources))
+        if (CReplaceList* list = FindList(source)) list->SetPageChanges(std::move(changes));
 
     int created = 0;
     for (const auto& [key, list] : m_lists) {

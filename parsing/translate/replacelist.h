@@ -17,6 +17,7 @@
 
 #include "model/engines.h"
 #include "model/textpiece.h"
+#include "parsing/translate/pageinforce.h"
 
 class CRCFile;
 
@@ -64,6 +65,9 @@ public:
 
     const std::string& GetFileName() const { return m_fileName; }
     void SetFileName(const std::string& name) { m_fileName = name; }
+    // Where the code page in force changes in the file (none: the language's own throughout), as the
+    // run's scripts apply their pragmas.
+    void SetPageChanges(std::vector<pageinforce::CPageChange> changes) { m_pageChanges = std::move(changes); }
     std::size_t GetCount() const { return m_pieces.size(); }
     bool IsEmpty() const { return m_pieces.empty(); }
     // The pieces in file order (first span in the file first).
@@ -79,6 +83,7 @@ private:
     void SortPieces() const;
 
     std::string m_fileName;
+    std::vector<pageinforce::CPageChange> m_pageChanges;
     // Pieces in registration order until sorted; the sort is stable, so among pieces starting at one
     // point the earlier registration comes first.
     mutable std::vector<std::unique_ptr<CReplacePiece>> m_pieces;

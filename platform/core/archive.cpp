@@ -14,7 +14,7 @@ constexpr DWORD kBigClassTag = 0x80000000;
 constexpr BYTE kLongStringByte = 0xFF;
 constexpr WORD kUnicodeStringWord = 0xFFFE;
 constexpr WORD kLongStringWord = 0xFFFF;
-// Nested objects an archive reads inside one another before it refuses the data.
+// Nested objects an archive reads or writes inside one another before it refuses the data.
 constexpr int kMaxObjectDepth = 256;
 // The longest class name an archive accepts.
 constexpr WORD kMaxClassNameLength = 64;
@@ -320,9 +320,18 @@ void CArchive::WriteObject(const CObject* object) {
             *this << kBigObjectTag << DWORD(known->second);
         return;
     }
+    // The reader's limit: objects nested deeper than it reads are refused before anything is written.
+    if (m_objectDepth >= kMaxObjectDepth) Fail(CArchiveException::badFormat, "objects nested too deeply");
     WriteClassRecord(object->GetRuntimeClass());
     m_storedObjects[object] = m_nextIndex++;
-    const_cast<CObject*>(object)->Serialize(*this);
+    ++m_objectDepth;
+    try {
+        const_cast<CObject*>(object)->Serialize(*this);
+    } catch (...) {
+        --m_objectDepth;
+        throw;
+    }
+    --m_objectDepth;
 }
 
 DWORD CArchive::ReadRecordTag(WORD tag) {

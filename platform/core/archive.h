@@ -162,7 +162,8 @@ public:
     void SetReferenceMap(const std::unordered_map<DWORD, DWORD>* map) { m_referenceMap = map; }
 
     // Object records. A new object read is owned by the caller; a back reference returns the object read
-    // before (owned by whoever took it then) and sets `LastReadWasReference`.
+    // before (owned by whoever took it then) and sets `LastReadWasReference`. Objects nested inside one
+    // another more than 256 deep are refused (badFormat) by both.
     void WriteObject(const CObject* object);
     CObject* ReadObject(const CRuntimeClass* requested);
     bool LastReadWasReference() const { return m_lastReadWasReference; }

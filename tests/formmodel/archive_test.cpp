@@ -224,6 +224,33 @@ TEST(Archive, DeeplyNestedObjectsAreRefused) {
     EXPECT_EQ(cause, CArchiveException::badFormat);
 }
 
+TEST(Archive, WhatIsNestedTooDeeplyToReadIsNotWritten) {
+    // Holders nested `depth` deep around a point; written and read again where the writer takes them.
+    const auto writeAndRead = [](int depth) {
+        std::vector<std::unique_ptr<CTestOther>> holders;
+        CTestPoint point;
+        CObject* inner = &point;
+        for (int i = 0; i < depth; ++i) {
+            holders.push_back(std::make_unique<CTestOther>());
+            holders.back()->inner = inner;
+            inner = holders.back().get();
+        }
+        CArchive out;
+        try {
+            out.WriteObject(inner);
+        } catch (const CArchiveException& error) {
+            EXPECT_EQ(error.GetCause(), CArchiveException::badFormat);
+            return false;
+        }
+        CArchive in(out.GetBuffer());
+        delete in.ReadObject(nullptr); // throws when the reader refuses what was written
+        return true;
+    };
+    EXPECT_TRUE(writeAndRead(255));
+    EXPECT_FALSE(writeAndRead(256));
+    EXPECT_FALSE(writeAndRead(1000));
+}
+
 TEST(Archive, ClassRegistryFindsExactNames) {
     EXPECT_EQ(CRuntimeClass::FromName("CTestPoint"), RUNTIME_CLASS(CTestPoint));
     EXPECT_EQ(CRuntimeClass::FromName("ctestpoint"), nullptr);

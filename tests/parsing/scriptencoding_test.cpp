@@ -3,7 +3,6 @@
 // text stands, so that windres compiles every translated text whole.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,62 +21,6 @@
 namespace {
 
 constexpr LCID kEnglish = 0x0409, kGerman = 0x0407, kJapanese = 0x0411;
-
-// The UTF-16 text windres gives a string of the .res file it writes back as a script: L"..." with
-// octal and hexadecimal escapes of UTF-16 units.
-std::u16string WindresUnits(const std::string& literal) {
-    std::u16string units;
-    for (std::size_t p = 0; p < literal.size(); ++p) {
-        const char c = literal[p];
-        if (c == '"' && p + 1 < literal.size() && literal[p + 1] == '"') {
-            units.push_back(u'"');
-            ++p;
-        } else if (c != '\\' || p + 1 >= literal.size()) {
-            units.push_back(static_cast<unsigned char>(c));
-        } else if (literal[p + 1] == 'x') {
-            std::size_t end = p + 2;
-            while (end < literal.size() && end < p + 6 &&
-                   std::isxdigit(static_cast<unsigned char>(literal[end])))
-                ++end;
-            units.push_back(
-                static_cast<char16_t>(std::stoul(literal.substr(p + 2, end - p - 2), nullptr, 16)));
-            p = end - 1;
-        } else if (literal[p + 1] >= '0' && literal[p + 1] <= '7') {
-            std::size_t end = p + 1;
-            while (end < literal.size() && end < p + 4 && literal[end] >= '0' && literal[end] <= '7')
-                ++end;
-            units.push_back(
-                static_cast<char16_t>(std::stoul(literal.substr(p + 1, end - p - 1), nullptr, 8)));
-            p = end - 1;
-        } else {
-            const char e = literal[++p];
-            units.push_back(e == 'n'   ? u'\n'
-                            : e == 't' ? u'\t'
-                            : e == 'r' ? u'\r'
-                                       : static_cast<unsigned char>(e));
-        }
-    }
-    return units;
-}
-
-// The string-table entries of windres's script of a .res file, by number, as UTF-8.
-std::map<int, std::string> CompiledStrings(const std::string& decompiled) {
-    std::map<int, std::string> strings;
-    std::size_t at = 0;
-    while ((at = decompiled.find(", L\"", at)) != std::string::npos) {
-        std::size_t lineStart = decompiled.rfind('\n', at);
-        lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
-        const int id = std::atoi(decompiled.c_str() + lineStart);
-        const std::size_t lineEnd = decompiled.find('\n', at);
-        std::string literal = decompiled.substr(at + 4, lineEnd - at - 4);
-        while (!literal.empty() && (literal.back() == '\r' || literal.back() == ' '))
-            literal.pop_back();
-        if (!literal.empty() && literal.back() == '"') literal.pop_back();
-        strings[id] = nls::Utf16ToUtf8(WindresUnits(literal));
-        at = lineEnd;
-    }
-    return strings;
-}
 
 std::string Latin1(const std::string& utf8) {
     return nls::FromUtf8(1252, utf8).value();
@@ -128,7 +71,7 @@ struct CTranslatedScript {
         EXPECT_TRUE(
             WindresRoundTrip(windres, dir.File("out/" + name), dir.File("src"), dir.Path(), decompiled))
             << decompiled;
-        return CompiledStrings(decompiled);
+        return DecompiledStrings(decompiled);
     }
 };
 
@@ -153,19 +96,30 @@ TEST(ScriptEncoding, TranslationsAreWrittenInTheCodePageInForce) {
     struct Case {
         const char* name;
         std::vector<CFile> files;
-        std::vector<int> ids; // the entries, in store order
+        std::vector<int> ids;   // the entries, in store order
+        std::string translated; // the file that holds them
     } cases[] = {
-        {"pragma", {{"main.rc", "#pragma code_page(65001)\r\n" + table}}, {1}},
-        {"byte-order mark", {{"main.rc", "\xEF\xBB\xBF" + table}}, {1}},
+        {"pragma", {{"main.rc", "#pragma code_page(65001)\r\n" + table}}, {1}, "main.rc"},
+        {"byte-order mark", {{"main.rc", "\xEF\xBB\xBF" + table}}, {1}, "main.rc"},
         {"pragma mid-file, DEFAULT, another page",
          {{"main.rc", "#pragma code_page(65001)\r\n" + table +
                           "#pragma code_page(DEFAULT)\r\nSTRINGTABLE\r\nBEGIN\r\n  2 \"" + Latin1(kUndo) +
                           "\"\r\nEND\r\n#pragma code_page(1252)\r\nSTRINGTABLE\r\nBEGIN\r\n  3 \"" +
                           Latin1(kUndo) + "\"\r\nEND\r\n"}},
-         {1, 2, 3}},
+         {1, 2, 3},
+         "main.rc"},
         {"pragma in an include",
          {{"main.rc", "#include \"strings.rc\"\r\n"}, {"strings.rc", "#pragma code_page(65001)\r\n" + table}},
-         {1}},
+         {1},
+         "strings.rc"},
+        {"pragma carried into an include",
+         {{"main.rc", "#pragma code_page(65001)\r\n#include \"strings.rc\"\r\n"}, {"strings.rc", table}},
+         {1},
+         "strings.rc"},
+        {"pragma carried out of an include",
+         {{"main.rc", "#include \"page.h\"\r\n" + table}, {"page.h", "#pragma code_page(65001)\r\n"}},
+         {1},
+         "main.rc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,16 +129,17 @@ TEST(ScriptEncoding, TranslationsAreWrittenInTheCodePageInForce) {
             EXPECT_EQ(script.Source(i), "\"" + Latin1(kUndo) + "\"");
             script.Translate(i, "\"" + Latin1(kOpen) + "\"", kGerman);
         }
-        const std::string& written = c.files.back().name;
-        const std::string copy = script.Write(written);
-        const std::string utf8Copy = "  1 \"" + kOpen + "\"";
-        EXPECT_NE(copy.find(utf8Copy), std::string::npos) << copy;
+        const std::string copy = script.Write(c.translated);
+        EXPECT_NE(copy.find("  1 \"" + kOpen + "\""), std::string::npos) << copy;
         if (c.ids.size() == 3) {
             EXPECT_NE(copy.find("  2 \"" + Latin1(kOpen) + "\""), std::string::npos) << copy;
             EXPECT_NE(copy.find("  3 \"" + Latin1(kOpen) + "\""), std::string::npos) << copy;
         }
-        if (c.files.size() > 1) {
-            script.Write(c.files.front().name);
+        // The main script's copy is compiled, its include's copy beside it.
+        if (c.translated != c.files.front().name) {
+            std::filesystem::copy_file(script.dir.File("src/" + c.files.front().name),
+                                       script.dir.File("out/" + c.files.front().name),
+                                       std::filesystem::copy_options::skip_existing);
         }
         const std::map<int, std::string> compiled = script.Compiled(c.files.front().name);
         for (int id : c.ids)
@@ -242,5 +197,31 @@ TEST(ScriptEncoding, CharactersThePageCannotHoldAndInvalidBytesAreReported) {
         for (const std::string& line : project.app.output.Texts(OutputPane::ParseErrors))
             if (line.find("65001") != std::string::npos) reported = true;
         EXPECT_TRUE(reported);
+    }
+}
+
+// A UTF-8 script read as Japanese (code page 932) without a pragma: a text whose last byte is a lead
+// byte of 932 keeps it, in a quoted text, a string table, a joined text, and is reported.
+TEST(ScriptEncoding, ALoneLeadByteBeforeTheClosingQuoteIsKept) {
+    const std::string test =
+        "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88"; // UTF-8 "テスト": 0x88 is a 932 lead byte
+    struct Case {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"string table", "STRINGTABLE\r\nBEGIN\r\n  1 \"" + test + "\"\r\nEND\r\n"},
+        {"joined", "STRINGTABLE\r\nBEGIN\r\n  1 \"a\" \"" + test + "\"\r\nEND\r\n"},
+        {"menu", "1 MENU\r\nBEGIN\r\n  MENUITEM \"" + test + "\", 100\r\nEND\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTranslatedScript project({{"main.rc", c.script}}, kJapanese);
+        bool reported = false;
+        for (const std::string& line : project.app.output.Texts(OutputPane::ParseErrors))
+            if (line.find("932") != std::string::npos) reported = true;
+        EXPECT_TRUE(reported);
+        if (project.store.GetStrings().empty()) continue;
+        const std::string source = project.Source(0);
+        EXPECT_EQ(source.substr(source.size() - test.size() - 1), test + "\"");
     }
 }

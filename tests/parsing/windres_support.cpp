@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <ostream>
 #include <spawn.h>
 #include <sstream>
@@ -106,6 +107,65 @@ CKindCounts CountStore(const CResourceStore& store) {
     c.strings = int(store.GetStrings().size());
     c.versions = int(store.GetVersionInfos().size());
     return c;
+}
+
+namespace {
+
+// The UTF-16 units of a wide string windres writes back as a script (the text of L"..." without its
+// quotes): octal and hexadecimal escapes stand for units.
+std::u16string WindresUnits(const std::string& literal) {
+    std::u16string units;
+    for (std::size_t p = 0; p < literal.size(); ++p) {
+        const char c = literal[p];
+        if (c == '"' && p + 1 < literal.size() && literal[p + 1] == '"') {
+            units.push_back(u'"');
+            ++p;
+        } else if (c != '\\' || p + 1 >= literal.size()) {
+            units.push_back(static_cast<unsigned char>(c));
+        } else if (literal[p + 1] == 'x') {
+            std::size_t end = p + 2;
+            while (end < literal.size() && end < p + 6 &&
+                   std::isxdigit(static_cast<unsigned char>(literal[end])))
+                ++end;
+            units.push_back(
+                static_cast<char16_t>(std::stoul(literal.substr(p + 2, end - p - 2), nullptr, 16)));
+            p = end - 1;
+        } else if (literal[p + 1] >= '0' && literal[p + 1] <= '7') {
+            std::size_t end = p + 1;
+            while (end < literal.size() && end < p + 4 && literal[end] >= '0' && literal[end] <= '7')
+                ++end;
+            units.push_back(
+                static_cast<char16_t>(std::stoul(literal.substr(p + 1, end - p - 1), nullptr, 8)));
+            p = end - 1;
+        } else {
+            const char e = literal[++p];
+            units.push_back(e == 'n'   ? u'\n'
+                            : e == 't' ? u'\t'
+                            : e == 'r' ? u'\r'
+                                       : static_cast<unsigned char>(e));
+        }
+    }
+    return units;
+}
+
+} // namespace
+
+std::map<int, std::string> DecompiledStrings(const std::string& decompiled) {
+    std::map<int, std::string> strings;
+    std::size_t at = 0;
+    while ((at = decompiled.find(", L\"", at)) != std::string::npos) {
+        std::size_t lineStart = decompiled.rfind('\n', at);
+        lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+        const int id = std::atoi(decompiled.c_str() + lineStart);
+        const std::size_t lineEnd = decompiled.find('\n', at);
+        std::string literal = decompiled.substr(at + 4, lineEnd - at - 4);
+        while (!literal.empty() && (literal.back() == '\r' || literal.back() == ' '))
+            literal.pop_back();
+        if (!literal.empty() && literal.back() == '"') literal.pop_back();
+        strings[id] = nls::Utf16ToUtf8(WindresUnits(literal));
+        at = lineEnd;
+    }
+    return strings;
 }
 
 bool IsUtf16Script(const std::string& bytes) {

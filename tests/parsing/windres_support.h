@@ -3,6 +3,7 @@
 // the same script: windres compiles it and writes the compiled resources back as a script, whose
 // resources are counted.
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ std::ostream& operator<<(std::ostream& os, const CKindCounts& c);
 CKindCounts CountDecompiled(const std::string& text);
 // Counts the same kinds in a store's own lists (the conditional list left out).
 CKindCounts CountStore(const CResourceStore& store);
+
+// The string-table entries of windres's script of a .res file (its wide strings), by number, as UTF-8.
+std::map<int, std::string> DecompiledStrings(const std::string& decompiled);
 
 // True when `bytes` begin with a UTF-16 byte-order mark (little- or big-endian).
 bool IsUtf16Script(const std::string& bytes);

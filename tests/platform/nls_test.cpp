@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/nls/nls.h"
+#include "platform/nls/textencoding.h"
 
 TEST(Nls, LeadBytesOfTheDoubleBytePages) {
     EXPECT_TRUE(IsDBCSLeadByteEx(932, 0x82));
@@ -232,4 +233,25 @@ TEST(NlsConversion, SystemCodePageAndUtf8) {
     EXPECT_EQ(nls::Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
     EXPECT_EQ(nls::ToUtf8(932, "\x82\xA0"), "\xE3\x81\x82");
     EXPECT_EQ(nls::FromUtf8(932, "\xE3\x81\x82"), "\x82\xA0");
+}
+
+// A UTF-16 file read as UTF-8 and written back is the file byte for byte, in either byte order: pairs,
+// lone surrogates (either half, also at the end), an odd last byte; its byte-order mark becomes the
+// UTF-8 one.
+TEST(TextEncoding, Utf16ComesBackByteForByte) {
+    const std::string le = std::string("\xFF\xFE", 2) + std::string("A\0\xE4\0\x3D\xD8\x00\xDE", 8) +
+                           std::string("\x00\xD8x\0\x00\xDC\x3D\xD8", 8) + "z";
+    EXPECT_EQ(nls::DetectTextEncoding(le), nls::TextEncoding::Utf16LE);
+    const std::string utf8 = nls::DecodeUtf16(le, nls::TextEncoding::Utf16LE);
+    EXPECT_EQ(utf8.substr(0, 10), "\xEF\xBB\xBF"
+                                  "A\xC3\xA4\xF0\x9F\x98\x80");
+    EXPECT_EQ(nls::EncodeUtf16(utf8, nls::TextEncoding::Utf16LE), le);
+    std::string be;
+    for (std::size_t i = 0; i + 1 < le.size(); i += 2)
+        be += std::string{le[i + 1], le[i]};
+    be += "z";
+    EXPECT_EQ(nls::DetectTextEncoding(be), nls::TextEncoding::Utf16BE);
+    EXPECT_EQ(nls::DecodeUtf16(be, nls::TextEncoding::Utf16BE), utf8);
+    EXPECT_EQ(nls::EncodeUtf16(utf8, nls::TextEncoding::Utf16BE), be);
+    EXPECT_EQ(nls::DetectTextEncoding("\xEF\xBB\xBFtext"), nls::TextEncoding::Bytes);
 }

@@ -1,0 +1,171 @@
+#include "parsing/translate/pageinforce.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/nls/textencoding.h"
+
+namespace fs = std::filesystem;
+
+namespace pageinforce {
+
+namespace {
+
+constexpr std::string_view kPragmaWord = "code_page";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view SkipBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The directive of a line ("pragma", "include", ...) and the rest after it; empty for other lines.
+std::string_view Directive(std::string_view line, std::string_view& rest) {
+    line = SkipBlanks(line);
+    if (line.empty() || line.front() != '#') return {};
+    line = SkipBlanks(line.substr(1));
+    std::size_t end = 0;
+    while (end < line.size() && std::isalpha(static_cast<unsigned char>(line[end])))
+        ++end;
+    rest = SkipBlanks(line.substr(end));
+    return line.substr(0, end);
+}
+
+// The page a "#pragma code_page(...)" line's rest names; `page` when the rest is no such pragma.
+int PragmaPage(std::string_view rest, int page) {
+    if (rest.substr(0, kPragmaWord.size()) != kPragmaWord) return page;
+    rest = SkipBlanks(rest.substr(kPragmaWord.size()));
+    if (rest.empty() || rest.front() != '(') return page;
+    rest = SkipBlanks(rest.substr(1));
+    if (!rest.empty() && rest.front() >= '0' && rest.front() <= '9')
+        return std::atoi(std::string(rest.substr(0, 10)).c_str());
+    if (Upper(std::string(rest.substr(0, 7))) == "DEFAULT") return 0;
+    return page;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return nls::DecodeUtf16(bytes, nls::DetectTextEncoding(bytes));
+}
+
+std::string Key(const fs::path& path) {
+    std::error_code ec;
+    return Upper(fs::weakly_canonical(fs::absolute(path, ec), ec).generic_string());
+}
+
+// Walks the scripts as the compiler reads them, from each main script through its includes.
+class CWalk {
+public:
+    explicit CWalk(const std::vector<std::string>& files) {
+        for (const std::string& file : files) {
+            std::string path = file;
+            std::replace(path.begin(), path.end(), '\\', '/');
+            m_byKey[Key(path)] = file;
+            m_texts[file] = ReadText(path);
+        }
+    }
+    bool AnyPragma() const {
+        return std::any_of(m_texts.begin(), m_texts.end(),
+                           [](const auto& t) { return t.second.find(kPragmaWord) != std::string::npos; });
+    }
+    std::map<std::string, std::vector<CPageChange>> Run() {
+        std::set<std::string> included;
+        for (const auto& [file, text] : m_texts)
+            for (const std::string& inc : Includes(file, text))
+                included.insert(inc);
+        for (const auto& [file, text] : m_texts)
+            if (!included.count(file)) Walk(file, 0);
+        return m_changes;
+    }
+
+private:
+    // The run's files the text includes (by the including file's folder).
+    std::vector<std::string> Includes(const std::string& file, const std::string& text) const {
+        std::vector<std::string> found;
+        ForEachLine(text, [&](std::string_view line, int) {
+            std::string_view rest;
+            if (Directive(line, rest) != "include") return;
+            if (const std::string* inc = Resolve(file, rest)) found.push_back(*inc);
+        });
+        return found;
+    }
+    const std::string* Resolve(const std::string& file, std::string_view rest) const {
+        if (rest.empty() || (rest.front() != '"' && rest.front() != '<')) return nullptr;
+        const char close = rest.front() == '"' ? '"' : '>';
+        const std::size_t end = rest.find(close, 1);
+        if (end == std::string_view::npos) return nullptr;
+        std::string name(rest.substr(1, end - 1));
+        std::replace(name.begin(), name.end(), '\\', '/');
+        std::string from = file;
+        std::replace(from.begin(), from.end(), '\\', '/');
+        const auto it = m_byKey.find(Key(fs::path(from).parent_path() / name));
+        return it == m_byKey.end() ? nullptr : &it->second;
+    }
+    // Calls f(line, number) for each line; a carriage return and line feed pair ends one line.
+    template <typename F> static void ForEachLine(const std::string& text, F&& f) {
+        std::size_t start = 0;
+        int number = 1;
+        while (start < text.size()) {
+            std::size_t end = text.find_first_of("\r\n", start);
+            if (end == std::string::npos) end = text.size();
+            f(std::string_view(text).substr(start, end - start), number++);
+            start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        }
+    }
+    int Walk(const std::string& file, int page) {
+        if (!m_visited.insert(file).second) return page;
+        std::vector<CPageChange>& changes = m_changes[file];
+        if (page != 0) changes.push_back({0, page});
+        ForEachLine(m_texts[file], [&](std::string_view line, int number) {
+            std::string_view rest;
+            const std::string_view directive = Directive(line, rest);
+            const int before = page;
+            if (directive == "pragma")
+                page = PragmaPage(rest, page);
+            else if (directive == "include")
+                if (const std::string* inc = Resolve(file, rest)) page = Walk(*inc, page);
+            if (page != before) changes.push_back({number, page});
+        });
+        return page;
+    }
+
+    std::map<std::string, std::string> m_byKey; // canonical upper-cased path -> path as given
+    std::map<std::string, std::string> m_texts;
+    std::set<std::string> m_visited;
+    std::map<std::string, std::vector<CPageChange>> m_changes;
+};
+
+} // namespace
+
+int PageAt(const std::vector<CPageChange>& changes, int line) {
+    int page = 0;
+    for (const CPageChange& change : changes) {
+        if (change.afterLine >= line) break;
+        page = change.page;
+    }
+    return page;
+}
+
+std::map<std::string, std::vector<CPageChange>> PageChanges(const std::vector<std::string>& files) {
+    CWalk walk(files);
+    if (!walk.AnyPragma()) return {};
+    return walk.Run();
+}
+
+} // namespace pageinforce

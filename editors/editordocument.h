@@ -8,7 +8,5 @@ class CEditorDocument : public CResourceDoc {
 public:
     bool CanCloseFrame(CMDIChildWnd* frame) override;
     void OnCloseDocument() override;
-
-private:
-    void StorePendingEdits();
+    void StorePendingEdits() override;
 };

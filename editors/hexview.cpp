@@ -5,6 +5,8 @@
 
 #include "editors/hexarea.h"
 #include "model/userresource.h"
+#include "project/project.h"
+#include "shell/resourcedoc.h"
 
 CHexView::CHexView(QWidget* parent) : CView(parent), m_area(new CHexArea(this)) {
     auto* layout = new QVBoxLayout(this);
@@ -26,4 +28,16 @@ bool CHexView::ShowResource(CUserResource& resource, IProjectStorage* storage) {
     }
     SetData(data->data(), std::uint32_t(data->size()));
     return true;
+}
+
+void CHexView::OnUpdate(CView* sender, LPARAM hint, void* hintObject) {
+    CView::OnUpdate(sender, hint, hintObject);
+    auto* document = dynamic_cast<CResourceDoc*>(GetDocument());
+    auto* resource = document ? dynamic_cast<CUserResource*>(document->GetResource()) : nullptr;
+    if (!resource) {
+        SetData(nullptr, 0);
+        return;
+    }
+    CProject* project = document->GetProject();
+    ShowResource(*resource, project ? &project->GetDatabase() : nullptr);
 }

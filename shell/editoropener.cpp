@@ -161,6 +161,18 @@ CDocument* CEditorOpener::FindDocumentOf(const CResourceObject* resource) const 
     return FindEditorOf(resource);
 }
 
+std::vector<CDocument*> CEditorOpener::DocumentsShowing(int typeCode, const CResourceObject* resource) const {
+    std::vector<CDocument*> documents;
+    const Kind* kind = Find(typeCode);
+    if (!kind) return documents;
+    const bool table = typeCode == TypeStringTable || typeCode == TypeHashDefine;
+    for (CResourceDoc* document : ResourceDocuments(*kind->docTemplate))
+        if (table || document->Shows(resource)) documents.push_back(document);
+    if (!table && resource && kind->editor->find)
+        if (CDocument* own = kind->editor->find(*kind->docTemplate, *resource)) documents.push_back(own);
+    return documents;
+}
+
 CResourceDoc* CEditorOpener::FindEditorOf(const CResourceObject* resource) const {
     if (!resource) return nullptr;
     const int typeCode = resource->GetTypeCode();

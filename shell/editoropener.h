@@ -68,6 +68,10 @@ public:
     CDocument* OpenResourceDocument(CResourceObject* resource, const CResourceKey* key);
     // The document that shows the resource whatever its class (activated as FindEditorOf does).
     CDocument* FindDocumentOf(const CResourceObject* resource) const;
+    // Every open document that shows something of a change to the resource: for the string-table and
+    // #define kinds every document of the kind (a table lists the entries of many files), for another
+    // kind the documents of the resource.
+    std::vector<CDocument*> DocumentsShowing(int typeCode, const CResourceObject* resource) const;
 
     // Refills the first open document of a table kind (string table or #define) whose key has the
     // filtered bit, as its kind fills a new view; nothing when none is open.

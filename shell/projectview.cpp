@@ -15,6 +15,7 @@
 #include "shell/app.h"
 #include "shell/editoropener.h"
 #include "shell/itemorder.h"
+#include "shell/resourcedoc.h"
 
 namespace {
 
@@ -198,13 +199,24 @@ void CProjectView::OnRightClicked(int row, const QPoint& globalPos) {
     menu->exec(globalPos);
 }
 
+std::vector<CDocument*> CProjectView::TakeEditorsOfChange(int typeCode,
+                                                          const CResourceObject* resource) const {
+    CEditorOpener* opener = GetEditorOpener();
+    if (!opener) return {};
+    std::vector<CDocument*> documents = opener->DocumentsShowing(typeCode, resource);
+    for (CDocument* document : documents)
+        if (auto* resourceDoc = dynamic_cast<CResourceDoc*>(document)) resourceDoc->StorePendingEdits();
+    return documents;
+}
+
 CResourceObject* CProjectView::ChangeEntries(CProject& project, UINT id, const CResourceKey& key,
-                                             std::int32_t number) {
+                                             std::int32_t number, std::vector<CDocument*>& editors) {
     if (id == ID_WORKSPACE_UNTRANSLATE && !Confirmed()) return nullptr;
     if (CEditorOpener* opener = GetEditorOpener()) {
         const CResourceKey group(key.KeyNumber, 0, key.KeyType);
         opener->OpenTable(key.KeyType, &group, number >> 1, (number & 1) != 0, false);
     }
+    editors = TakeEditorsOfChange(key.KeyType, nullptr);
     CResourceObject* last = nullptr;
     if (auto entries = project.GetSubItems(key))
         for (CResourceObject* entry : *entries) {
@@ -215,10 +227,11 @@ CResourceObject* CProjectView::ChangeEntries(CProject& project, UINT id, const C
 }
 
 CResourceObject* CProjectView::ChangeResource(CProject& project, UINT id, const CResourceKey& key,
-                                              CResourceObject* resource) {
+                                              CResourceObject* resource, std::vector<CDocument*>& editors) {
     OpenResource(&key);
     if (!resource) return nullptr;
     if (id == ID_WORKSPACE_UNTRANSLATE && !Confirmed()) return nullptr;
+    editors = TakeEditorsOfChange(key.KeyType, resource);
     ApplyChange(id, *resource, false);
     // An untranslated image gets its target again: a fresh copy of the source image.
     if (auto* graphic = dynamic_cast<CGraphicResource*>(resource); graphic && id == ID_WORKSPACE_UNTRANSLATE)
@@ -235,16 +248,19 @@ void CProjectView::RunStatusCommand(UINT id) {
     if (!found) return;
     const CResourceKey rowKey = *key;
     CResourceObject* last = nullptr;
+    std::vector<CDocument*> editors;
     if (IsEntryKind(rowKey.KeyType)) {
         const auto* number = std::get_if<std::int32_t>(&*found);
         if (!number) return;
-        last = ChangeEntries(*project, id, rowKey, *number);
+        last = ChangeEntries(*project, id, rowKey, *number, editors);
     } else {
         auto* const* resource = std::get_if<CResourceObject*>(&*found);
-        last = ChangeResource(*project, id, rowKey, resource ? *resource : nullptr);
+        last = ChangeResource(*project, id, rowKey, resource ? *resource : nullptr, editors);
     }
     if (!last) return; // refused: the remembered row stays
-    if (CEditorOpener* opener = GetEditorOpener())
-        if (CDocument* document = opener->FindDocumentOf(last)) document->UpdateAllViews(nullptr);
+    // Every open editor of the change shows it (a Locked text read-only, an untranslated one's target
+    // again, a hex view the bytes the resource holds now).
+    for (CDocument* document : editors)
+        document->UpdateAllViews(nullptr);
     m_rememberedRow = -1;
 }

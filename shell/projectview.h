@@ -16,6 +16,7 @@
 #include "shell/resourcepicture.h"
 #include "shell/workspacerows.h"
 
+class CDocument;
 class CEditorOpener;
 class CProject;
 class CResourceObject;
@@ -95,10 +96,16 @@ private:
     static constexpr int kMinimumColumnWidth = 100;
     // Widens the first column so that no row's text is cut off.
     void FitFirstColumn(const CWorkspaceRows& rows);
-    // Opens the group's editor and applies the change to each entry; the last entry changed, or null.
-    CResourceObject* ChangeEntries(CProject& project, UINT id, const CResourceKey& key, std::int32_t number);
+    // Open the editor of what the row stands for and change it: the group's entries, or the resource.
+    // Each answers the last object changed (null: refused); the open editors of the change go to
+    // `editors`, having stored what they held pending before the change.
+    CResourceObject* ChangeEntries(CProject& project, UINT id, const CResourceKey& key, std::int32_t number,
+                                   std::vector<CDocument*>& editors);
     CResourceObject* ChangeResource(CProject& project, UINT id, const CResourceKey& key,
-                                    CResourceObject* resource);
+                                    CResourceObject* resource, std::vector<CDocument*>& editors);
+    // The open editors of a change to the resource (or to entries of the kind), their pending edits
+    // stored.
+    std::vector<CDocument*> TakeEditorsOfChange(int typeCode, const CResourceObject* resource) const;
     const QPixmap& Picture(UINT id);
 
     std::vector<std::unique_ptr<CResourceKey>> m_keys;

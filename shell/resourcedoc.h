@@ -34,6 +34,10 @@ public:
 
     std::uintptr_t GetKey() const { return m_key; }
 
+    // Has the document's editors store what they hold typed but not yet stored, as Enter would (before
+    // the resources they show change under them). Nothing for an editor that holds nothing pending.
+    virtual void StorePendingEdits() {}
+
 private:
     CProject* m_project = nullptr;
     std::uintptr_t m_key = 0;

@@ -236,8 +236,9 @@ std::string CReplaceList::InPage(const CReplacePiece& piece, const std::string& 
     std::string converted;
     if (!nls::Convert(textPage, static_cast<UINT>(page), replacement, converted))
         LogMessage(FormatParseText(LoadResString(IDS_TRANSLATION_NOT_IN_CODE_PAGE).c_str(),
-                                   m_fileName.c_str(), static_cast<unsigned>(piece.GetStartLine()),
-                                   static_cast<unsigned>(page), replacement.c_str()));
+                                   piece.GetResourceName().c_str(), m_fileName.c_str(),
+                                   static_cast<unsigned>(piece.GetStartLine()), static_cast<unsigned>(page),
+                                   replacement.c_str()));
     return converted;
 }
 
@@ -257,6 +258,7 @@ bool CReplaceListSet::AddReplacement(const CTextPiece& source, const CTextPiece&
     if (!source.HasPosition()) return false;
     if (source.MatchesPiece(translation)) return false;
     auto piece = std::make_unique<CReplacePiece>(source, translation);
+    piece->SetResourceName(m_resourceName);
     const std::string name = source.GetFileName();
     auto& list = m_lists[UpperAscii(name)];
     if (!list) list = std::make_unique<CReplaceList>(name);

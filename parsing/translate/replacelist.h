@@ -33,9 +33,13 @@ public:
     // The text written in place of the span (the old text of the span is not used).
     virtual std::string GetReplacementText(const std::string& oldText) const;
     const CTextPiece& GetTranslation() const { return m_translation; }
+    // The name of the resource the text belongs to, for messages (empty when not known).
+    const std::string& GetResourceName() const { return m_resourceName; }
+    void SetResourceName(const std::string& name) { m_resourceName = name; }
 
 private:
     CTextPiece m_translation;
+    std::string m_resourceName;
 };
 
 // The replacement pieces of one source script, and the script's path as it was registered.
@@ -113,6 +117,8 @@ public:
     void AddFile(const std::string& path);
     // Registers a translation over the span of `source`; the pieces are copied.
     bool AddReplacement(const CTextPiece& source, const CTextPiece& translation) override;
+    // The resource whose texts are registered next (named in messages about them).
+    void SetResourceName(const std::string& name) { m_resourceName = name; }
     // Writes the translated copy of every registered script below `outputFolder`. Returns the number
     // of copies written completely.
     int WriteFiles(const std::string& outputFolder);
@@ -124,6 +130,7 @@ public:
 private:
     IScriptCopier* m_copier;
     std::string m_baseFolder;
+    std::string m_resourceName;
     std::map<std::string, std::unique_ptr<CReplaceList>> m_lists; // upper-cased path -> list
 };
 

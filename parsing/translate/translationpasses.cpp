@@ -433,7 +433,9 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
         default:
             continue;
         }
-        if (IsSwitchOn(box)) r->AddReplacements(set);
+        if (!IsSwitchOn(box)) continue;
+        set.SetResourceName(r->GetIdentifier().GetText());
+        r->AddReplacements(set);
     }
 }
 

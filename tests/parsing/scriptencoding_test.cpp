@@ -172,7 +172,8 @@ TEST(ScriptEncoding, Utf16ScriptsAreReadAndWrittenInTheirEncoding) {
     }
 }
 
-// A translation the code page in force cannot hold is reported in the Log with the file and line;
+// A translation the code page in force cannot hold is reported in the Log with the resource, the file
+// and the line;
 // bytes of a text that are not valid in the page in force are kept byte for byte and reported.
 TEST(ScriptEncoding, CharactersThePageCannotHoldAndInvalidBytesAreReported) {
     {
@@ -183,7 +184,8 @@ TEST(ScriptEncoding, CharactersThePageCannotHoldAndInvalidBytesAreReported) {
         project.Write("main.rc");
         bool reported = false;
         for (const std::string& line : project.app.output.Texts(OutputPane::Log))
-            if (line.find("line 4") != std::string::npos && line.find("1252") != std::string::npos)
+            if (line.find("Resource 1,") != std::string::npos && line.find("line 4") != std::string::npos &&
+                line.find("1252") != std::string::npos)
                 reported = true;
         EXPECT_TRUE(reported);
     }

@@ -9,8 +9,14 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "editors/hashdefeditor.h"
+#include "editors/hexarea.h"
+#include "editors/hexview.h"
+#include "editors/hexviewregistration.h"
+#include "editors/stringedit.h"
 #include "editors/stringtableeditor.h"
 #include "editors/stringtableregistration.h"
+#include "editors/versioneditorsregistration.h"
 #include "model/graphicresource.h"
 #include "platform/core/resstrings.h"
 #include "project/projectfile.h"
@@ -23,6 +29,7 @@
 #include "shell/workspacewnd.h"
 #include "tests/shell/shelltest.h"
 #include "tests/shell/workspacetest.h"
+#include "tests/support/qt/screenshots.h"
 
 namespace {
 
@@ -409,6 +416,73 @@ TEST_F(WorkspaceWindowTest, UntranslateOnAnImageRowGivesItAFreshCopyOfTheSource)
     EXPECT_TRUE(logo->GetFlags().Test(Untranslated));
     EXPECT_NE(logo->GetTargetImage(), nullptr);
     EXPECT_EQ(frame.GetChildFrames().size(), 0u); // no image editor registered: nothing opens
+}
+
+// A flag command changes what open editors show: each shows the change, and what one held typed is
+// stored before the change, not over it. (A hex view kept the bytes an Untranslate freed and painted
+// them; an open #define editor stayed writable after Lock.)
+TEST_F(WorkspaceWindowTest, FlagCommandsRefreshTheOpenEditorsOfWhatTheyChange) {
+    RegisterHexView(opener);
+    RegisterHashDefEditor(opener);
+    blob->SetFromScript(false);
+    blob->SetSourceData({'s', 'r', 'c'});
+    blob->TargetData = std::vector<BYTE>(64, 0x41);
+    CTextPiece name(0x409), value(0x409);
+    name.SetText("APP_TITLE");
+    name.SetFileKey(GetFileKey(kApp));
+    value.SetText("\"Title\"");
+    auto* define = new CHashDefineResource(0, name, value);
+    define->SetFileId(appId);
+    define->SetNumber(1);
+    project.GetStore().AddResource(define);
+    SetTarget(define, "Titel");
+    workspace.RefreshViews(&project);
+    CFileView& view = *workspace.GetFileView();
+    app.fakePrompts.answers = {IDYES, IDYES};
+
+    // The hex view of the user resource, open when its translation is dropped.
+    const CResourceKey blobKey(1, 0, TypeUserResource);
+    view.OpenResource(&blobKey);
+    ASSERT_EQ(opener.GetTemplate(TypeUserResource)->GetDocuments().size(), 1u);
+    auto& hex =
+        *static_cast<CHexView*>(opener.GetTemplate(TypeUserResource)->GetDocuments()[0]->GetFirstView());
+    ASSERT_EQ(hex.Area().GetData(), blob->TargetData->data());
+    view.SetRememberedRow(RowWithKey(view, blobKey));
+    view.ExecuteCommand(ID_WORKSPACE_UNTRANSLATE);
+    hex.Area().grab(); // a paint of the bytes shown
+    EXPECT_TRUE(blob->GetFlags().Test(Untranslated));
+    ASSERT_TRUE(blob->TargetData.has_value());
+    EXPECT_EQ(hex.Area().GetData(), blob->TargetData->data());
+    testshots::Save(frame, "workspace", "hexview-after-untranslate");
+
+    // The #define editor of the group: read-only rows after Lock.
+    const int group = RowWithKey(view, CResourceKey(appId * 2, 0, TypeHashDefine));
+    ASSERT_GE(group, 0);
+    view.SetRememberedRow(group);
+    view.ExecuteCommand(ID_WORKSPACE_LOCK_UNLOCK);
+    ASSERT_TRUE(define->GetText().IsLocked());
+    ASSERT_EQ(opener.GetTemplate(TypeHashDefine)->GetDocuments().size(), 1u);
+    auto& defines =
+        *static_cast<CHashDefEditor*>(opener.GetTemplate(TypeHashDefine)->GetDocuments()[0]->GetFirstView());
+    ASSERT_EQ(defines.Grid().GetRowCount(), 1);
+    EXPECT_TRUE(defines.Grid().IsRowReadOnly(0));
+    view.SetRememberedRow(group);
+    view.ExecuteCommand(ID_WORKSPACE_LOCK_UNLOCK);
+    EXPECT_FALSE(defines.Grid().IsRowReadOnly(0));
+
+    // A text typed into the editor is stored before Untranslate, which then drops it; the editor shows
+    // the untranslated entry and holds nothing that could store the old text again.
+    defines.BeginCellEdit(0, COL_TARGET, false);
+    ASSERT_NE(defines.GetInPlaceEditor(), nullptr);
+    defines.GetInPlaceEditor()->setText("\"Typed\"");
+    view.SetRememberedRow(group);
+    view.ExecuteCommand(ID_WORKSPACE_UNTRANSLATE);
+    EXPECT_FALSE(define->GetText().IsTranslated());
+    EXPECT_EQ(defines.GetInPlaceEditor(), nullptr);
+    EXPECT_NE(defines.Grid().GetCellText(0, COL_TARGET).toStdString().find("Title"), std::string::npos);
+    for (const auto& t : winApp.GetDocTemplates())
+        t->CloseAllDocuments();
+    EXPECT_FALSE(define->GetText().IsTranslated());
 }
 
 TEST_F(WorkspaceWindowTest, DoubleClickOnAStringTableRowOpensItsEditorMaximisedOnce) {

@@ -259,8 +259,19 @@ void CVersionStringBlock::AddToMemory(ILeverageMemory& memory) {
 }
 
 void CVersionStringBlock::PseudoTranslate(IPseudoTranslator& translator) {
-    for (auto& v : Values)
-        v->PseudoTranslate(translator);
+    for (std::size_t i = 0; i < Values.size(); ++i) {
+        const CTransPiece& value = Values[i]->piece;
+        // A value given by a name the project could not resolve is no text: a pseudo-translation of
+        // the name would stand in the script without quotes.
+        const std::string& text = value.GetText();
+        if (!text.empty() && text.front() != '"' && !value.IsSymbol()) {
+            LogMessage(resmodel::Format(LoadResString(IDS_VERSION_VALUE_NOT_RESOLVED).c_str(),
+                                        Names[i].GetText().c_str(), text.c_str(), value.GetFileName().c_str(),
+                                        unsigned(value.GetStartLine())));
+            continue;
+        }
+        Values[i]->PseudoTranslate(translator);
+    }
 }
 
 void CVersionStringBlock::AddReplacements(IReplacementSet& set) {

@@ -7,6 +7,7 @@
 #include "model/textfuncs.h"
 #include "model/wordcount.h"
 #include "platform/nls/nls.h"
+#include "project/pseudokeptspans.h"
 
 namespace {
 
@@ -92,33 +93,6 @@ std::string EncodeVariant(unsigned char variant, unsigned codePage) {
     return bytes;
 }
 
-bool IsOctalDigit(char c) {
-    return c >= '0' && c <= '7';
-}
-
-// Where a numeric escape ("\101", "\x41") that ends the text begins; the text's length when it ends
-// otherwise. A digit written right after such an escape would become part of it.
-std::size_t TrailingNumericEscape(const std::string& text, LCID language) {
-    std::size_t start = text.size();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsLeadByte(language, static_cast<BYTE>(text[i])) && IsDbcsLanguage(language)) {
-            ++i;
-            continue;
-        }
-        if (text[i] != '\\' || i + 1 >= text.size()) continue;
-        const std::size_t escape = i++;
-        const bool hex = text[i] == 'x' || text[i] == 'X';
-        if (!hex && !IsOctalDigit(text[i])) continue;
-        std::size_t end = hex ? i + 1 : i;
-        while (end < text.size() &&
-               (hex ? std::isxdigit(static_cast<unsigned char>(text[end])) != 0 : IsOctalDigit(text[end])))
-            ++end;
-        if (end == text.size()) start = escape;
-        i = end - 1;
-    }
-    return start;
-}
-
 std::uint32_t SignedByteSum(const std::string& text) {
     std::int32_t sum = 0;
     for (char c : text)
@@ -184,17 +158,40 @@ const CPseudoTrans::CEncodedTable& CPseudoTrans::EncodedTableFor(unsigned codePa
 }
 
 std::string CPseudoTrans::AddAccents(const CCodePageString& text, LCID targetLanguage) {
+    return Accented(text, targetLanguage).text;
+}
+
+CPseudoTrans::CAccented CPseudoTrans::Accented(const CCodePageString& text, LCID targetLanguage) {
     const std::string& bytes = text.GetText();
-    CAccentRandom random(SignedByteSum(bytes));
-    const unsigned targetPage = CodePageOf(targetLanguage);
-    const CEncodedTable& table = EncodedTableFor(targetPage);
+    const unsigned sourcePage = CodePageOf(text.GetLanguage());
+    CAccentRun run{EncodedTableFor(CodePageOf(targetLanguage)), CodePageOf(targetLanguage), sourcePage,
+                   CAccentRandom(SignedByteSum(bytes))};
+    CAccented result;
+    result.text.reserve(bytes.size() + bytes.size() / 2);
+    std::size_t at = 0;
+    for (const CKeptSpan& span : FindKeptSpans(bytes, sourcePage)) {
+        run.Append(bytes.substr(at, span.begin - at), result.text);
+        // Digits after a kept span that ends the text would become part of it ("\x41", "%1"), or
+        // follow a line break: the filler goes in front of it.
+        result.fillerAt = span.end == bytes.size() ? result.text.size() : std::string::npos;
+        result.text.append(bytes, span.begin, span.end - span.begin);
+        at = span.end;
+    }
+    if (at < bytes.size()) {
+        run.Append(bytes.substr(at), result.text);
+        result.fillerAt = std::string::npos;
+    }
+    if (result.fillerAt == std::string::npos) result.fillerAt = result.text.size();
+    return result;
+}
+
+void CPseudoTrans::CAccentRun::Append(const std::string& bytes, std::string& out) {
+    if (bytes.empty()) return;
     auto choose = [&](unsigned key) -> const std::string& {
         const auto& variants = table.variants[key];
         if (variants.size() == 1) return variants.front();
         return variants[static_cast<std::size_t>(random.Next()) % variants.size()];
     };
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
     // A text of ASCII characters reads the same in every ANSI code page.
     if (IsAscii(bytes)) {
         for (char c : bytes) {
@@ -204,27 +201,25 @@ std::string CPseudoTrans::AddAccents(const CCodePageString& text, LCID targetLan
             else
                 out += choose(key);
         }
-        return out;
+        return;
     }
     std::u16string wide;
-    if (!nls::MultiByteToWideChar(CodePageOf(text.GetLanguage()), 0, bytes, wide))
-        wide.assign(bytes.begin(), bytes.end());
-    std::u16string run; // characters without an entry, written together
+    if (!nls::MultiByteToWideChar(sourcePage, 0, bytes, wide)) wide.assign(bytes.begin(), bytes.end());
+    std::u16string plain; // characters without an entry, written together
     auto flush = [&] {
-        if (run.empty()) return;
-        out += EncodeCharacters(run, targetPage);
-        run.clear();
+        if (plain.empty()) return;
+        out += EncodeCharacters(plain, targetPage);
+        plain.clear();
     };
     for (char16_t c : wide) {
         if (c < table.variants.size() && !table.variants[c].empty()) {
             flush();
             out += choose(c);
         } else {
-            run += c;
+            plain += c;
         }
     }
     flush();
-    return out;
 }
 
 std::string CPseudoTrans::Affix(const CPseudoAffix& affix, bool withLineNumber, unsigned codePage) const {
@@ -263,12 +258,12 @@ void CPseudoTrans::Translate(CCodePageString& text, bool withLineNumber) {
     const unsigned targetPage = CodePageOf(target);
     const std::string before = Affix(prefix, withLineNumber, targetPage);
     const std::string after = Affix(suffix, withLineNumber, targetPage);
-    const std::string accented = AddAccents(CCodePageString(body, text.GetLanguage()), target);
+    const CAccented accented = Accented(CCodePageString(body, text.GetLanguage()), target);
 
     // Filler digits, the newest in front, until the text has grown by the expansion.
     const std::uint64_t inputLength = body.size();
     const std::uint64_t limit = 100u + static_cast<std::uint64_t>(std::clamp(expansion, 0, kMaxExpansion));
-    const std::uint64_t fixedLength = before.size() + accented.size() + after.size();
+    const std::uint64_t fixedLength = before.size() + accented.text.size() + after.size();
     std::uint64_t digits = 0;
     while ((fixedLength + digits) * 100u / inputLength < limit)
         ++digits;
@@ -276,10 +271,9 @@ void CPseudoTrans::Translate(CCodePageString& text, bool withLineNumber) {
     for (std::uint64_t j = 0; j < digits; ++j)
         filler[j] = static_cast<char>('0' + (digits - 1 - j) % 10);
 
-    // The filler stands after the text, but before a numeric escape that ends it, whose value the
-    // digits would change.
-    const std::size_t split = TrailingNumericEscape(accented, target);
-    std::string result = before + accented.substr(0, split) + filler + accented.substr(split) + after;
+    const std::size_t split = accented.fillerAt;
+    std::string result =
+        before + accented.text.substr(0, split) + filler + accented.text.substr(split) + after;
     if (quoted) result = '"' + result + '"';
     wordTotal += CountWords(body, kWordCountLanguage);
     text.SetText(std::move(result));

@@ -19,6 +19,20 @@
 #include "model/engines.h"
 #include "project/pseudoaffix.h"
 
+// The generator behind the accent choice: a fixed linear congruential generator, the same on every
+// machine, giving values from 0 to 32767.
+class CAccentRandom {
+public:
+    explicit CAccentRandom(std::uint32_t seed) : m_state(seed) {}
+    int Next() {
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<int>((m_state >> 16) & 0x7FFFu);
+    }
+
+private:
+    std::uint32_t m_state;
+};
+
 // The choices of the settings dialog that the engine takes.
 struct CPseudoTransChoices {
     int expansion = 30; // percent
@@ -51,7 +65,7 @@ public:
 
     // The accented form of a text: its characters (decoded with the text's own code page) with
     // variants chosen by the generator seeded with the text's signed byte sum, written in the code
-    // page of `targetLanguage`.
+    // page of `targetLanguage`. Escape sequences and format specifications stay as they are.
     std::string AddAccents(const CCodePageString& text, LCID targetLanguage);
 
     // The variants of a table key, in table order, as Windows-1252 bytes; empty for a byte that has
@@ -73,6 +87,19 @@ private:
         std::array<std::vector<std::string>, 128> variants;
     };
     const CEncodedTable& EncodedTableFor(unsigned codePage);
+    // The accents of the free parts of one text, from one generator.
+    struct CAccentRun {
+        const CEncodedTable& table;
+        unsigned targetPage, sourcePage;
+        CAccentRandom random;
+        // Appends the accented form of `bytes` (free text, whole characters) to `out`.
+        void Append(const std::string& bytes, std::string& out);
+    };
+    struct CAccented {
+        std::string text;
+        std::size_t fillerAt = std::string::npos; // where filler digits may go
+    };
+    CAccented Accented(const CCodePageString& text, LCID targetLanguage);
     // The marker of one side, in `codePage`.
     std::string Affix(const CPseudoAffix& affix, bool withLineNumber, unsigned codePage) const;
     // The language the result is written in.
@@ -80,18 +107,4 @@ private:
 
     std::map<std::string, int> m_fileNumbers;
     std::unordered_map<unsigned, CEncodedTable> m_encoded;
-};
-
-// The generator behind the accent choice: a fixed linear congruential generator, the same on every
-// machine, giving values from 0 to 32767.
-class CAccentRandom {
-public:
-    explicit CAccentRandom(std::uint32_t seed) : m_state(seed) {}
-    int Next() {
-        m_state = m_state * 214013u + 2531011u;
-        return static_cast<int>((m_state >> 16) & 0x7FFFu);
-    }
-
-private:
-    std::uint32_t m_state;
 };

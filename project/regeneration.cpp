@@ -66,6 +66,7 @@ public:
                 return false;
             case COverwriteWalk::Decline:
                 m_run.declinedFiles[key] = path;
+                m_run.betweenFiles.erase(key);
                 break;
             case COverwriteWalk::Write:
                 break;
@@ -138,6 +139,10 @@ void WriteScripts(CProject& project, const CRegenerationRun& run) {
     project.GetStore().CopyResourcesTo(scripts, run.declinedFiles, true);
     {
         CReplaceListSet set(&project.GetDatabase(), run.commonFolder);
+        // The files between a script and its translated includes are copied too, so that the output's
+        // includes reach the translated copies.
+        for (const auto& [key, between] : run.betweenFiles)
+            set.AddFile(between);
         scripts.AddReplacements(set);
         set.WriteFiles(run.outputFolder);
     }
@@ -186,8 +191,12 @@ bool CProject::CreateOutputFiles(const std::string& outputFolder) {
         RefuseSourceFolder();
         return false;
     }
+    std::map<std::string, std::string> between;
+    for (const std::string& path : m_pStore->GetFilesBetween())
+        between.emplace(UpperAscii(path), path);
+    run.betweenFiles = between;
     COutputPlanner planner(run);
-    if (!planner.PlanFiles(m_pStore->GetFileNames())) return false;
+    if (!planner.PlanFiles(m_pStore->GetFileNames()) || !planner.PlanFiles(between)) return false;
     if (IsSwitchOn(switches::RcOutput::Graphics) && !planner.PlanImages(*m_pStore)) return false;
     AfxGetAppContext()->RunWorkerPass([this, &run] { CreateOutputFilesWorker(*this, run); },
                                       IDS_CREATING_OUTPUT_FILES);

@@ -10,10 +10,15 @@ class CProject;
 
 // What the worker of one run needs.
 struct CRegenerationRun {
-    std::string commonFolder; // the longest common folder of the project's files, with a separator
+    // The longest common folder of the project's files and the files between, with a separator: the
+    // output mirrors the sources' tree from here.
+    std::string commonFolder;
     std::string outputFolder; // with a separator
     // The source files whose output the user declined: upper-cased path -> path.
     std::map<std::string, std::string> declinedFiles;
+    // The files between a script and its translated includes, copied unchanged, and not declined:
+    // upper-cased path -> path.
+    std::map<std::string, std::string> betweenFiles;
     // The image files (upper-cased paths) whose output the user declined.
     std::set<std::string> declinedImages;
 };

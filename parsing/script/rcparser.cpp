@@ -81,7 +81,8 @@ std::string ResolveNoCase(const fs::path& folder, const std::string& relative) {
         }
         if (!found) return std::string();
     }
-    return IsRegularFile(current) ? current.string() : std::string();
+    // "app/../shell/shell.rc" is named "shell/shell.rc": a file has one name, whichever way it was reached.
+    return IsRegularFile(current) ? current.lexically_normal().string() : std::string();
 }
 
 // The value of an environment variable, whose name Windows compares without regard to case.

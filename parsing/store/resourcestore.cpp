@@ -2,6 +2,8 @@
 #include "parsing/store/resourcestore.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <iterator>
 
 #include "model/logging.h"
@@ -331,15 +333,52 @@ std::string CResourceStore::GetCommonSourceFolder() {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     auto add = [&](const std::string& name) {
-        if (seen.insert(Upper(name)).second) names.push_back(name);
+        if (name.empty()) return;
+        const std::string normal = std::filesystem::path(name).lexically_normal().generic_string();
+        if (seen.insert(Upper(normal)).second) names.push_back(normal);
     };
     BeginIteration(RK_ALL);
     while (CResourceObject* r = GetNextResource()) {
         add(r->GetIdentifier().GetFileName());
-        const std::string image = GetImageFilePath(*r);
-        if (!image.empty()) add(image);
+        add(GetImageFilePath(*r));
     }
+    for (const std::string& between : GetFilesBetween())
+        add(between);
     return GetCommonFolder(names);
+}
+
+std::vector<std::string> CResourceStore::GetFilesBetween() {
+    std::unordered_set<std::string> holding;
+    BeginIteration(RK_ALL);
+    while (CResourceObject* r = GetNextResource())
+        holding.insert(Upper(r->GetIdentifier().GetFileName()));
+    // Each file as it was spelt where it was named.
+    std::map<std::string, std::string> spelling(m_fileNames.begin(), m_fileNames.end());
+    for (const auto& [includer, included] : m_includeRelations)
+        for (const std::string& path : included)
+            spelling.emplace(Upper(path), path);
+    // Whether a file holds a resource or includes one that leads to one; a file met again on its own
+    // chain (an include cycle) leads nowhere through that way.
+    std::map<std::string, bool> leads;
+    std::function<bool(const std::string&)> leadsToResources = [&](const std::string& key) {
+        if (holding.count(key)) return true;
+        auto known = leads.find(key);
+        if (known != leads.end()) return known->second;
+        leads[key] = false;
+        bool found = false;
+        auto relation = m_includeRelations.find(key);
+        if (relation != m_includeRelations.end())
+            for (const std::string& path : relation->second)
+                found = leadsToResources(Upper(path)) || found;
+        return leads[key] = found;
+    };
+    std::vector<std::string> between;
+    for (const auto& [includer, included] : m_includeRelations) {
+        if (holding.count(includer) || !leadsToResources(includer)) continue;
+        auto name = spelling.find(includer);
+        between.push_back(name != spelling.end() ? name->second : includer);
+    }
+    return between;
 }
 
 // ---------------------------------------------------------------------------------------------------

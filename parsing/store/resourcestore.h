@@ -75,7 +75,13 @@ public:
     // --- files ---
     void RegisterSourceFile(const std::string& path);
     void RegisterIncludedFile(const std::string& includer, const std::string& included);
+    // The longest common folder of every file the resources come from, their image files and the files
+    // between (GetFilesBetween), each path taken without "." and ".." parts.
     std::string GetCommonSourceFolder();
+    // The files of the include chains that lead from a script to the files of its resources without
+    // holding a resource themselves (an "app.rc2" that only includes others), in the order of their
+    // upper-cased names. A translated copy of the chain needs them to reach the translated files.
+    std::vector<std::string> GetFilesBetween();
 
     // --- merging, sharing, removing ---
     void AddResourcesFrom(CResourceStore& other);

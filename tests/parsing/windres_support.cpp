@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <spawn.h>
@@ -10,14 +11,48 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 #include "model/dialogresource.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/nls/nls.h"
 #include "tests/support/fakes.h"
 
 extern char** environ;
+
+std::vector<CExtraScript> ReadScriptList(const std::string& text, const std::string& folder) {
+    std::vector<CExtraScript> scripts;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+        CExtraScript script;
+        script.path = line;
+        const std::size_t blank = line.find_last_of(" \t");
+        if (blank != std::string::npos) {
+            char* end = nullptr;
+            const unsigned long lcid = std::strtoul(line.c_str() + blank + 1, &end, 0);
+            if (end && *end == '\0' && lcid != 0) {
+                script.lcid = LCID(lcid);
+                script.path = line.substr(0, line.find_last_not_of(" \t", blank) + 1);
+            }
+        }
+        if (!folder.empty() && std::filesystem::path(script.path).is_relative())
+            script.path = (std::filesystem::path(folder) / script.path).lexically_normal().string();
+        scripts.push_back(script);
+    }
+    return scripts;
+}
+
+std::vector<CExtraScript> ExtraScripts() {
+    const char* value = std::getenv("TRAMVIK_EXTRA_CORPUS");
+    if (!value || !*value) return {};
+    const std::string text = value;
+    std::error_code ec;
+    if (text.find('\n') == std::string::npos && std::filesystem::is_regular_file(text, ec))
+        return ReadScriptList(ReadFileBytes(text));
+    return ReadScriptList(text);
+}
 
 bool RunTool(const std::vector<std::string>& args, std::string* output) {
     std::vector<std::string> full = {"timeout", "60"};
@@ -217,14 +252,34 @@ std::string WindresReadableScript(const std::string& script, const std::string& 
 
 bool WindresRoundTrip(const std::string& windres, const std::string& script, const std::string& folder,
                       const std::string& workFolder, std::string& decompiled) {
+    return WindresRoundTrip(windres, script, std::vector<std::string>{folder}, workFolder, decompiled);
+}
+
+bool WindresRoundTrip(const std::string& windres, const std::string& script,
+                      const std::vector<std::string>& folders, const std::string& workFolder,
+                      std::string& decompiled) {
     const std::string res = workFolder + "/windres.res", rc = workFolder + "/windres.rc";
     const std::string readable = WindresReadableScript(script, workFolder);
+    std::vector<std::string> compile = {windres};
+    for (const std::string& folder : folders)
+        compile.push_back("-I" + folder);
+    compile.insert(compile.end(), {"-i", readable, "-O", "res", "-o", res});
     std::string messages;
-    if (!RunTool({windres, "-I" + folder, "-i", readable, "-O", "res", "-o", res}, &messages) ||
-        !RunTool({windres, "-i", res, "-O", "rc", "-o", rc}, &messages)) {
+    if (!RunTool(compile, &messages) || !RunTool({windres, "-i", res, "-O", "rc", "-o", rc}, &messages)) {
         decompiled = messages;
         return false;
     }
     decompiled = ReadFileBytes(rc);
     return true;
+}
+
+// windres's text of a string: a wide string's escapes are UTF-16 units, a narrow string's escapes are
+// bytes of the code page; a doubled quote stands for one.
+std::u16string DecodeWindresText(const std::string& text, bool wide, unsigned codePage) {
+    const std::u16string units = WindresUnits(text);
+    if (wide) return units;
+    std::string bytes;
+    for (char16_t unit : units)
+        bytes += static_cast<char>(unit & 0xFF);
+    return nls::ToWide(codePage, bytes).value_or(u"?");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/nls/nls.h"
+#include "project/pseudokeptspans.h"
 #include "project/pseudotrans.h"
 #include "tests/support/fakes.h"
 
@@ -232,6 +233,61 @@ TEST(PseudoTrans, VariantsAsTheTargetHoldsThem) {
             EXPECT_NE(allowed.find((*decoded)[i]), std::u16string::npos) << cp << " letter " << text[i];
         }
     }
+}
+
+// Escape sequences, doubled quotes and markers and format specifications come through as they were:
+// between them every letter is accented, and filler digits never stand right after one that ends the
+// text (they would become part of "\\x41" or "%1", or follow a line break).
+TEST(PseudoTrans, EscapesAndFormatsStayWhole) {
+    CTestApp app;
+    struct KeptCase {
+        std::string text;
+        std::vector<std::string> kept;
+    };
+    const std::vector<KeptCase> cases = {
+        {"Line one\\nLine two\\n", {"\\n", "\\n"}},
+        {"Tab\\there\\a and \\\\ and \\\"quoted\\\"", {"\\t", "\\a", "\\\\", "\\\"", "\\\""}},
+        {"Say \"\"hi\"\" and Ann && Bob, &File", {"\"\"", "\"\"", "&&"}},
+        {"Octal \\101\\0 and hex \\xaBcd end", {"\\101", "\\0", "\\xaBcd"}},
+        {"Name %s, size %-10.3f, count %d of %I64u (100%%)", {"%s", "%-10.3f", "%d", "%I64u", "%%"}},
+        {"Insert %1!d! and %2, then %n%10d", {"%1!d!", "%2", "%n", "%10d"}},
+        {"Ends in a hex escape \\x41", {"\\x41"}},
+        {"Ends in an insert %1", {"%1"}},
+    };
+    for (const KeptCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> found;
+        for (const CKeptSpan& span : FindKeptSpans(c.text, 1252))
+            found.push_back(c.text.substr(span.begin, span.end - span.begin));
+        EXPECT_EQ(found, c.kept);
+
+        CPseudoTrans engine = Engine(Other("["), Other("]"));
+        const std::string result = Pseudo(engine, c.text);
+        // The kept parts in order, the letters around them accented, the filler before a kept end.
+        std::size_t at = 0;
+        for (const std::string& kept : c.kept) {
+            const std::size_t where = result.find(kept, at);
+            ASSERT_NE(where, std::string::npos) << result;
+            at = where + kept.size();
+        }
+        EXPECT_NE(result, "[" + c.text + "]");
+        EXPECT_EQ(result.back(), ']');
+        const std::string& last = c.kept.back();
+        if (c.text.size() >= last.size() &&
+            c.text.compare(c.text.size() - last.size(), last.size(), last) == 0) {
+            EXPECT_EQ(result.substr(result.size() - 1 - last.size()), last + "]") << result;
+        }
+        // No accent lands right after a backslash or inside a format.
+        for (std::size_t i = 0; i + 1 < result.size(); ++i) {
+            if (result[i] == '\\') {
+                EXPECT_LT(static_cast<unsigned char>(result[i + 1]), 0x80) << result;
+            }
+        }
+    }
+    // A backslash that is a Shift-JIS trail byte starts no escape: the letter after it is accented.
+    const std::string japanese = "\x95\x5Cn";
+    EXPECT_TRUE(FindKeptSpans(japanese, 932).empty());
+    EXPECT_EQ(FindKeptSpans(japanese, 1252), (std::vector<CKeptSpan>{{1, 3}}));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "parsing/translate/replacelist.h"
 #include "platform/nls/nls.h"
 #include "project/pseudotrans.h"
+#include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/tools.h"
 
@@ -54,42 +55,6 @@ std::map<int, std::string> ScriptStrings(const std::string& script, bool wide) {
         if (std::regex_match(line, m, entry)) out[std::stoi(m[1])] = m[2];
     }
     return out;
-}
-
-// windres's text of a string: a wide string's escapes are UTF-16 units, a narrow string's escapes are
-// bytes of the code page; a doubled quote stands for one.
-std::u16string DecodeWindres(const std::string& text, bool wide, unsigned codePage) {
-    std::u16string units;
-    std::string bytes;
-    auto add = [&](unsigned value) {
-        if (wide)
-            units += static_cast<char16_t>(value);
-        else
-            bytes += static_cast<char>(value);
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (c == '"' && next == '"') {
-            add('"');
-            ++i;
-        } else if (c == '\\' && (next == 'x' || (next >= '0' && next <= '7'))) {
-            const bool hex = next == 'x';
-            std::size_t begin = hex ? i + 2 : i + 1, end = begin;
-            while (end < text.size() && end < begin + (hex ? (wide ? 4 : 2) : 3) &&
-                   (hex ? std::isxdigit(static_cast<unsigned char>(text[end]))
-                        : (text[end] >= '0' && text[end] <= '7')))
-                ++end;
-            add(static_cast<unsigned>(std::stoul(text.substr(begin, end - begin), nullptr, hex ? 16 : 8)));
-            i = end - 1;
-        } else if (c == '\\' && next != '\0') {
-            add(static_cast<unsigned char>(next));
-            ++i;
-        } else {
-            add(static_cast<unsigned char>(c));
-        }
-    }
-    return wide ? units : nls::ToWide(codePage, bytes).value_or(u"?");
 }
 
 // Our text of a string as the compiler reads it: a doubled quote as one, in the target's code page.
@@ -148,7 +113,7 @@ TEST(PseudoWindres, TranslatedScriptsCompileInTheTargetCodePage) {
             // windres's text from its opening quote (after the L of a wide string).
             const std::string& back = theirs.at(id);
             const bool wideString = back.rfind("L\"", 0) == 0;
-            EXPECT_EQ(DecodeWindres(back.substr(wideString ? 2 : 1), wideString, codePage),
+            EXPECT_EQ(DecodeWindresText(back.substr(wideString ? 2 : 1), wideString, codePage),
                       DecodeOurs(text, codePage))
                 << codePage << " string " << id;
         }

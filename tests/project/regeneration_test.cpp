@@ -3,9 +3,11 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "model/graphicresource.h"
 #include "project/overwritequestion.h"
+#include "project/pseudotrans.h"
 #include "tests/model/image_builders.h"
 #include "tests/project/opsfixture.h"
 
@@ -179,4 +181,38 @@ TEST_F(RegenerationTest, TheSourceFolderIsRefusedInEverySpellingBeforeAnyQuestio
     EXPECT_TRUE(asker.questions.empty());
     EXPECT_EQ(ReadFileBytes(dir.File("src/App.rc")), before);
     EXPECT_TRUE(Written().empty());
+}
+
+// A script whose includes reach into the folders beside its own ("../shell/shell.rc" from app.rc2, which
+// holds no text): the output mirrors the tree from the common folder of them all, with the file between
+// copied, so that every include of the output finds the translated copy; nothing lands outside it. A
+// version value given by a name the project cannot resolve stays as written, with a note in the Log (the
+// header that names it for the build holds a conditional #define, translated too).
+TEST_F(OpsFixture, IncludesOutsideTheScriptsFolderAreMirroredBelowTheOutput) {
+    fs::copy(FixturePath("translated"), dir.File("src"), fs::copy_options::recursive);
+    fs::create_directories(dir.File("out"));
+    ASSERT_TRUE(project.AddFiles({dir.File("src/app/app.rc")}, kEnglish, 0));
+    CPseudoTrans engine;
+    engine.outputFolder = dir.File("out/app") + "/";
+    ASSERT_TRUE(project.PseudoTranslate(engine));
+
+    std::set<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))
+        if (entry.is_regular_file() && entry.path().string().rfind(dir.File("src/"), 0) != 0)
+            written.insert(fs::relative(entry.path(), dir.Path()).generic_string());
+    EXPECT_EQ(written,
+              (std::set<std::string>{"out/app/app/app.rc", "out/app/app/app.rc2", "out/app/app/version.h",
+                                     "out/app/common/common.rc2", "out/app/shell/shell.rc"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("out/app/app/app.rc2")), ReadFileBytes(dir.File("src/app/app.rc2")));
+    EXPECT_EQ(ReadFileBytes(dir.File("out/app/shell/shell.rc")).find("\"The shell is ready\""),
+              std::string::npos);
+    const std::string common = ReadFileBytes(dir.File("out/app/common/common.rc2"));
+    EXPECT_NE(common.find("VALUE \"ProductName\", APP_PRODUCT_NAME\r\n"), std::string::npos);
+    const std::vector<std::string> log = app.output.Texts(OutputPane::Log);
+    EXPECT_NE(std::find_if(
+                  log.begin(), log.end(),
+                  [](const std::string& row) {
+                      return row.find("The version value \"ProductName\" is given by APP_PRODUCT_NAME") == 0;
+                  }),
+              log.end());
 }

@@ -8,6 +8,7 @@
 #include "platform/nls/textencoding.h"
 
 class CRCLexer;
+struct CRCExpansion;
 
 // One script being lexed: its bytes with each line end made one line feed (a carriage return and line
 // feed pair, or a lone carriage return; a UTF-8 byte-order mark at its start is not part of the text) and the
@@ -39,10 +40,17 @@ public:
     // Position of the next character the lexer reads.
     int GetLine() const { return m_line; }
     int GetColumn() const { return m_column; }
-    bool AtEnd() const { return m_atEnd; }
+    bool AtEnd() const { return (m_stops & kAtEnd) != 0; }
     // Lines of the file as read: its line feeds, one more for a last line without a line end, and
     // one more after that.
     int GetFileLineCount() const { return m_fileLines; }
+
+    // For the text of a macro use's expansion: the use and where the expansion's pieces come from.
+    void SetExpansion(std::shared_ptr<const CRCExpansion> expansion) {
+        m_expansion = std::move(expansion);
+        m_stops |= kExpansion;
+    }
+    const CRCExpansion* GetExpansion() const { return m_expansion.get(); }
 
     // The parser's per-file state, saved with the input when an include is entered.
     int fileKey = 0;
@@ -90,9 +98,13 @@ private:
     bool m_bom = false;
     nls::TextEncoding m_encoding = nls::TextEncoding::Bytes;
     int m_line = 1, m_column = 1;
-    bool m_atEnd = false;
+    // Why the lexer's fast scan stops: the end of the text, or an expansion, whose tokens are placed by
+    // the parser and so are read through the token source.
+    static constexpr unsigned char kAtEnd = 1, kExpansion = 2;
+    unsigned char m_stops = 0;
     int m_fileLines = 1;
     int m_releaseLine = kReleaseLines;
     size_t m_releasedTo = 0;     // offset in the text up to which pages were given back
     CRCLexer* m_lexer = nullptr; // the lexer holding a scan buffer over this input
+    std::shared_ptr<const CRCExpansion> m_expansion;
 };

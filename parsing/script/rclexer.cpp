@@ -156,7 +156,11 @@ int CRCLexer::FinishToken(int token) {
     m_saveModes = false;
     if (token <= 0) {
         if (token == 0) {
-            m_input->m_atEnd = true;
+            m_input->m_stops |= CRCInput::kAtEnd;
+            return 0;
+        }
+        if (token == kMacroUse) {
+            m_macroUsePending = true;
             return 0;
         }
         throw CParseKitException(FormatParseText(
@@ -404,6 +408,32 @@ char* CRCLexer::ScanTrailingMacroNames(char* from) {
     return p;
 }
 
+void CRCLexer::Rescan(const CScanPoint& point) {
+    rcscan::Rewind(m_scanner, const_cast<char*>(point.text));
+    m_input->m_line = point.line;
+    m_input->m_column = point.column;
+    m_input->m_stops &= static_cast<unsigned char>(~CRCInput::kAtEnd);
+    m_modes = point.modes;
+    m_include = CRCLexerIncludeState();
+    SyncStartCondition();
+}
+
+char* CRCLexer::MacroUse(char* text) {
+    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
+    auto expansion = std::make_unique<CRCExpansion>();
+    const char* useEnd =
+        m_macros->FindUse(text, end, m_tokenLine, m_tokenColumn, m_input->fileKey, *expansion);
+    if (!useEnd) return nullptr;
+    // The scanner matched a word, which may be longer or shorter than the use: the position is counted
+    // again from the word's start.
+    m_input->m_line = m_tokenLine;
+    m_input->m_column = m_tokenColumn;
+    m_tokenLength = static_cast<size_t>(useEnd - text);
+    m_input->Advance(text, m_tokenLength);
+    m_expansion = std::move(expansion);
+    return text + m_tokenLength;
+}
+
 bool CRCLexer::MayJoin(const std::string& name, size_t valueLength, const char* at) {
     const size_t textLength = static_cast<size_t>(at - m_tokenText) + m_tokenJoinedBytes + valueLength;
     const char* message = nullptr;
@@ -429,7 +459,11 @@ bool CRCLexer::MayJoin(const std::string& name, size_t valueLength, const char* 
 }
 
 CRCLexemePtr CRCLexer::NextLexeme() {
-    const int token = ScanToken();
+    int token = m_macroUsePending ? 0 : ScanToken(CRCInput::kAtEnd);
+    if (m_macroUsePending) [[unlikely]] {
+        m_macroUsePending = false;
+        token = kMacroUse;
+    }
     if (token == 0) return nullptr;
     auto lexeme = std::make_shared<CRCLexeme>();
     lexeme->token = token;

@@ -12,6 +12,7 @@
 
 #include "model/engines.h" // CDefineMap
 #include "parsing/script/rcinput.h"
+#include "parsing/script/rcmacros.h"
 #include "parsing/script/rcscannerapi.h"
 #include "parsing/script/rctokens.h"
 #include "platform/core/win32types.h"
@@ -127,8 +128,9 @@ public:
     CRCLexemePtr NextLexeme();
     // NextLexeme without a lexeme: the next token's number, 0 at the end of the current input. The
     // token's text and span are read with the GetToken... functions until the next scan.
-    int ScanToken() {
-        if (!m_input || m_input->m_atEnd) [[unlikely]]
+    // The tokens of an expansion and a macro use are not given here: they come through NextLexeme.
+    int ScanToken(unsigned char stops = CRCInput::kAtEnd | CRCInput::kExpansion) {
+        if (!m_input || (m_input->m_stops & stops)) [[unlikely]]
             return 0;
         // The stack the token began in matters only to a token after an include directive: it is
         // saved by the first mode change while such a token is scanned.
@@ -223,6 +225,29 @@ public:
     // The #define names the parse knows: a name whose value is a quoted text may stand between two
     // pieces of a quoted text, which then go on as one text. None: no name joins.
     void SetDefines(const CDefineMap* defines) { m_defines = defines; }
+    // The macros that stand for parts of statements; a use of one in a statement is scanned as one token
+    // kMacroUse, whose expansion TakeExpansion gives. None: nothing expands.
+    void SetMacros(const CRCMacroTable* macros) { m_macros = macros; }
+    const CRCMacroTable* GetMacros() const { return m_macros; }
+    // Not a token of the grammar: ScanToken gives 0 for it, NextLexeme the use as a lexeme.
+    static constexpr int kMacroUse = -101;
+    std::unique_ptr<CRCExpansion> TakeExpansion() { return std::move(m_expansion); }
+    // Used by the scanner for a word where a macro may stand for a statement or part of one: the end of
+    // the use that begins at `text` (the position moved over it), or null when it is none. Asked only
+    // when MayExpandMacros.
+    // Where the token scanned last began, for Rescan.
+    struct CScanPoint {
+        const CRCInput* input = nullptr;
+        const char* text = nullptr;
+        int line = 0, column = 0;
+        std::vector<int> modes; // the mode stack before it
+    };
+    CScanPoint GetScanPoint() const { return {m_input, m_tokenText, m_tokenLine, m_tokenColumn, m_modes}; }
+    // Scans the current input again from `point` (of this input), in the modes it had there; the
+    // include bookkeeping is cleared.
+    void Rescan(const CScanPoint& point);
+    bool MayExpandMacros() const { return m_macros && !m_macros->Empty(); }
+    char* MacroUse(char* text);
     // The names the text scanned last joins, in order (empty for almost every token).
     const std::vector<CRCMacroJoin>& GetMacroJoins() const { return m_macroJoins; }
 
@@ -316,6 +341,9 @@ private:
     void UpdateCodePageInForce();
     std::vector<CRCSeparatorMark> m_separators;
     const CDefineMap* m_defines = nullptr;
+    const CRCMacroTable* m_macros = nullptr;
+    std::unique_ptr<CRCExpansion> m_expansion; // of the macro use scanned last
+    bool m_macroUsePending = false;            // ScanToken stopped at a macro use
     std::vector<CRCMacroJoin> m_macroJoins;
     size_t m_tokenJoinedBytes = 0; // the values the token being scanned joins
     size_t m_joinedBytes = 0;      // the values every text of this parse joined

@@ -108,8 +108,10 @@ CRCParser::CRCParser(std::unique_ptr<CRCInput> input, LCID language)
     m_source = std::make_unique<CTokenSource>(*this, m_lexer, std::move(input));
     m_chains.push_back({Canonical(m_mainPath)});
     m_inputs.push_back(0);
+    m_inputIsExpansion.push_back(0);
     AddPredefinedRcMacros(m_defines);
     m_lexer.SetDefines(&m_defines);
+    m_lexer.SetMacros(&m_macros);
     m_lexer.SetLanguage(m_language); // a double-byte language reads its texts by its lead bytes
     m_inactive.assign(5, 0);
     m_taken.assign(5, 0);
@@ -199,14 +201,108 @@ CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, i
 }
 
 CRCElement* CRCParser::MakeTerminal(int token) {
+    // An expansion's tokens come as lexemes (CRCLexer::ScanToken).
     return NewTerminal(token, m_lexer.GetTokenText(), m_lexer.GetTokenLength(), m_lexer.GetTokenLine(),
                        m_lexer.GetTokenColumn(), m_lexer.GetTokenEndLine(), m_lexer.GetInput()->fileKey,
                        m_lexer.GetMacroJoins());
 }
 
 CRCElement* CRCParser::MakeTerminal(CRCLexemePtr lexeme) {
-    return NewTerminal(lexeme->token, lexeme->text.data(), lexeme->text.size(), lexeme->line, lexeme->column,
-                       lexeme->endLine, m_source->GetCurrentInput().fileKey, lexeme->macroJoins);
+    CRCElement* element =
+        NewTerminal(lexeme->token, lexeme->text.data(), lexeme->text.size(), lexeme->line, lexeme->column,
+                    lexeme->endLine, m_source->GetCurrentInput().fileKey, lexeme->macroJoins);
+    if (const CRCExpansion* expansion = m_source->GetCurrentInput().GetExpansion()) [[unlikely]]
+        PlaceExpansionToken(*element, *expansion);
+    return element;
+}
+
+void CRCParser::PlaceExpansionToken(CRCElement& element, const CRCExpansion& expansion) {
+    CTextPiece& piece = element.piece;
+    const int line = static_cast<int>(piece.GetStartLine()),
+              column = static_cast<int>(piece.GetStartOffset());
+    int sourceLine = 0, sourceColumn = 0;
+    if (piece.GetEndLine() == piece.GetStartLine() &&
+        expansion.Map(line, column, static_cast<int>(piece.GetEndOffset()), sourceLine, sourceColumn)) {
+        const auto width = piece.GetEndOffset() - piece.GetStartOffset();
+        piece.SetPosition(static_cast<std::uint32_t>(sourceLine), static_cast<std::uint32_t>(sourceLine),
+                          static_cast<std::uint32_t>(sourceColumn),
+                          static_cast<std::uint32_t>(sourceColumn) + width);
+        piece.SetFileKey(static_cast<DWORD>(expansion.fileKey));
+        return;
+    }
+    // Lines of the expansion count on from the use's, so that the pieces keep their order.
+    const auto toUse = static_cast<std::uint32_t>(expansion.useLine - 1);
+    piece.SetPosition(piece.GetStartLine() + toUse, piece.GetEndLine() + toUse, piece.GetStartOffset(),
+                      piece.GetEndOffset());
+    piece.SetFileKey(0);
+    if (element.token == RCT_TEXT && m_reportErrors) {
+        CTextPiece use;
+        use.SetPosition(
+            static_cast<std::uint32_t>(expansion.useLine), static_cast<std::uint32_t>(expansion.useLine),
+            static_cast<std::uint32_t>(expansion.useColumn), static_cast<std::uint32_t>(expansion.useColumn));
+        use.SetFileKey(static_cast<DWORD>(expansion.fileKey));
+        ReportParseError(FormatParseText(LoadResString(IDS_MACRO_TEXT_READ_ONLY).c_str(),
+                                         piece.GetText().c_str(), expansion.name.c_str()),
+                         sevNote, &use);
+    }
+}
+
+CRCLexemePtr CRCParser::EnterExpansion() {
+    std::unique_ptr<CRCExpansion> expansion = m_lexer.TakeExpansion();
+    CRCInput& using_ = m_source->GetCurrentInput();
+    if (!expansion) return m_source->Next();
+    if (m_expansionDepth >= kMaxExpansionDepth) {
+        CTextPiece piece;
+        piece.SetPosition(static_cast<std::uint32_t>(expansion->useLine),
+                          static_cast<std::uint32_t>(expansion->useLine),
+                          static_cast<std::uint32_t>(expansion->useColumn),
+                          static_cast<std::uint32_t>(expansion->useColumn));
+        piece.SetFileKey(GetCurrentFileKey());
+        ReportParseError(FormatParseText(LoadResString(IDS_MACRO_NESTED_TOO_DEEP).c_str(),
+                                         expansion->name.c_str(), kMaxExpansionDepth),
+                         sevError, &piece);
+        return m_source->Next();
+    }
+    if (expansion->fileKey == 0) expansion->fileKey = static_cast<int>(GetCurrentFileKey());
+    std::unique_ptr<CRCInput> input = CRCInput::FromText(expansion->text, using_.GetPath());
+    input->fileKey = expansion->fileKey;
+    input->lineCount = using_.lineCount;
+    input->lastPercent = using_.lastPercent;
+    input->progressLine = UINT32_MAX; // the progress goes on with the file that uses the macro
+    input->SetExpansion(std::move(expansion));
+    m_inputs.push_back(m_inputs.back());
+    m_inputIsExpansion.push_back(1);
+    ++m_expansionDepth;
+    return m_source->PushInclude(std::move(input), nullptr);
+}
+
+int CRCParser::TerminalFromSource(CRCElement*& value, CRCLexemePtr lexeme) {
+    while (lexeme && lexeme->token == CRCLexer::kMacroUse)
+        [[unlikely]] lexeme = EnterExpansion();
+    if (!lexeme) {
+        value = EndOfInput();
+        return 0;
+    }
+    auto saved = m_savedLookaheads.empty() ? m_savedLookaheads.end() : m_savedLookaheads.find(lexeme.get());
+    if (saved != m_savedLookaheads.end()) {
+        value = saved->second;
+        m_savedLookaheads.erase(saved);
+        if (!m_wordsAfterIncludes.empty() && m_wordsAfterIncludes.back().element == value) [[unlikely]] {
+            CWordAfterInclude word = std::move(m_wordsAfterIncludes.back());
+            m_wordsAfterIncludes.pop_back();
+            if (m_lexer.MayExpandMacros() && word.point.input == &m_source->GetCurrentInput() &&
+                value->piece.GetStartLine() == static_cast<std::uint32_t>(word.point.line) &&
+                value->piece.GetStartOffset() == static_cast<std::uint32_t>(word.point.column)) {
+                // The included file may have defined the word as a macro: it is read again.
+                ReleaseElement(value);
+                m_lexer.Rescan(word.point);
+                return NextToken(value);
+            }
+        }
+    } else {
+        value = MakeTerminal(std::move(lexeme));
+    }
+    return GrammarToken(value);
 }
 
 CRCElement* CRCParser::EndOfInput() {
@@ -225,19 +321,7 @@ int CRCParser::NextToken(CRCElement*& value) {
         value = MakeTerminal(token);
         return token;
     }
-    CRCLexemePtr lexeme = m_source->Next();
-    if (!lexeme) {
-        value = EndOfInput();
-        return 0;
-    }
-    auto saved = m_savedLookaheads.empty() ? m_savedLookaheads.end() : m_savedLookaheads.find(lexeme.get());
-    if (saved != m_savedLookaheads.end()) {
-        value = saved->second;
-        m_savedLookaheads.erase(saved);
-    } else {
-        value = MakeTerminal(std::move(lexeme));
-    }
-    return GrammarToken(value);
+    return TerminalFromSource(value, m_source->Next());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -412,6 +496,17 @@ CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int le
     return result;
 }
 
+void CRCParser::DefineMacro(int name, int value) {
+    const CTextPiece& namePiece = GetElementPiece(name);
+    const CTextPiece& valuePiece = GetElementPiece(value);
+    const std::string text = valuePiece.GetText();
+    // A parameter list follows the name at once: #define F(a, b) ..., not #define F (a + b).
+    const bool function = !text.empty() && text[0] == '(' &&
+                          valuePiece.GetStartLine() == namePiece.GetEndLine() &&
+                          valuePiece.GetStartOffset() == namePiece.GetEndOffset();
+    m_macros.Define(namePiece.GetText(), text, function);
+}
+
 void CRCParser::CheckDefineFound(int element, const std::string& message) {
     if (m_defines.count(GetElementText(element)) == 0)
         ReportParseError(message, sevWarning, &GetElementPiece(element));
@@ -431,14 +526,28 @@ CRCElement* CRCParser::Reduce(int production, int length) {
         return quote;
     }
     case RCP_Directive_HashDefine_Identifier_EndOfLine:
-        if (!IsInactive()) m_defines[GetElementText(1)] = std::string();
+        if (!IsInactive()) {
+            m_defines[GetElementText(1)] = std::string();
+            m_macros.Undefine(GetElementText(1));
+        }
         break;
     case RCP_Directive_HashDefine_Identifier_Expression_EndOfLine:
+        if (!IsInactive()) {
+            m_defines[GetElementText(1)] = GetElementText(2);
+            DefineMacro(1, 2);
+        }
+        break;
     case RCP_Directive_HashDefine_Identifier_QuotedText:
-        if (!IsInactive()) m_defines[GetElementText(1)] = GetElementText(2);
+        if (!IsInactive()) {
+            m_defines[GetElementText(1)] = GetElementText(2);
+            m_macros.Undefine(GetElementText(1));
+        }
         break;
     case RCP_Directive_HashUndef_Identifier_EndOfLine:
-        if (!IsInactive()) m_defines.erase(GetElementText(1));
+        if (!IsInactive()) {
+            m_defines.erase(GetElementText(1));
+            m_macros.Undefine(GetElementText(1));
+        }
         break;
     case RCP_ConditionalOpening_HashIf_Expression:
     case RCP_StringTableConditionalOpening_HashIf_Expression:
@@ -789,6 +898,7 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
     input->lineCount = input->GetFileLineCount();
     input->lastPercent = 0;
     m_inputs.push_back(static_cast<int>(m_chains.size()));
+    m_inputIsExpansion.push_back(0);
     m_chains.push_back(std::move(chain));
 
     // The look-ahead (a token, not the end of input) is saved as a lexeme that stands for its element
@@ -800,6 +910,11 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
         saved->line = saved->endLine = static_cast<int>(m_lookahead->piece.GetStartLine());
         saved->column = saved->endColumn = static_cast<int>(m_lookahead->piece.GetStartOffset());
         m_savedLookaheads[saved.get()] = m_lookahead;
+        // A statement's first word or a name in a statement, scanned just now in this input.
+        if ((m_lookahead->token == RCT_ID || m_lookahead->token == RCT_IDENTIFIER) &&
+            m_lexer.GetTokenLine() == saved->line && m_lexer.GetTokenColumn() == saved->column &&
+            m_inputs.size() >= 2 && !m_inputIsExpansion[m_inputs.size() - 2])
+            m_wordsAfterIncludes.push_back({m_lookahead, m_lexer.GetScanPoint()});
     }
     CRCLexemePtr first = m_source->PushInclude(std::move(input), saved);
     if (!first) {
@@ -816,7 +931,10 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
 }
 
 void CRCParser::OnIncludePopped() {
-    if (m_inputs.size() > 1) m_inputs.pop_back();
+    if (m_inputs.size() <= 1) return;
+    m_inputs.pop_back();
+    if (m_inputIsExpansion.back()) --m_expansionDepth;
+    m_inputIsExpansion.pop_back();
 }
 
 // ---------------------------------------------------------------------------------------------

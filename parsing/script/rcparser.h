@@ -145,6 +145,17 @@ private:
                                                           const std::vector<CRCMacroJoin>& joins);
     [[gnu::always_inline]] inline CRCElement* MakeTerminal(int token);
     CRCElement* MakeTerminal(CRCLexemePtr lexeme);
+    // The element of a token that came from the token source (null: the end of input).
+    int TerminalFromSource(CRCElement*& value, CRCLexemePtr lexeme);
+    // Reads the expansion of the macro use the lexer scanned last in place of the use; returns the
+    // expansion's first token (or what follows it).
+    CRCLexemePtr EnterExpansion();
+    // A terminal read from an expansion: a token that stands as it is in an argument at the use keeps
+    // that place; any other keeps no file, so that nothing is ever written to its place (its lines
+    // count from the use's, so that the pieces of a statement keep their order).
+    void PlaceExpansionToken(CRCElement& element, const CRCExpansion& expansion);
+    // A #define with a value: kept by the macro table when it stands for statements.
+    void DefineMacro(int name, int value);
     CRCElement* EndOfInput();
     // Hands an element no parse state can read any more back to the pool.
     void ReleaseElement(CRCElement* element);
@@ -173,6 +184,14 @@ private:
     // including file.
     std::vector<std::vector<std::string>> m_chains;
     std::vector<int> m_inputs; // the readings open now, the current one last
+    // A look-ahead word read before an include was entered, which the include may have made a macro
+    // use: scanned again when the including file resumes.
+    struct CWordAfterInclude {
+        const CRCElement* element = nullptr;
+        CRCLexer::CScanPoint point;
+    };
+    std::vector<CWordAfterInclude> m_wordsAfterIncludes;
+    std::vector<char> m_inputIsExpansion; // for each of m_inputs: whether it reads a macro's expansion
 
     // The production being reduced.
     CRCElement** m_rhs = nullptr;
@@ -186,5 +205,9 @@ private:
     int m_depth = 0;
     std::vector<char> m_inactive, m_taken, m_openedByIfdef; // indexed by depth; entry 0 is no level
     CDefineMap m_defines;
+    CRCMacroTable m_macros;
+    int m_expansionDepth = 0; // expansions being read now, one inside the other
+    // How deeply macro uses in statements may nest (a macro whose expansion uses itself stops there).
+    static constexpr int kMaxExpansionDepth = 32;
     bool m_reportErrors = true;
 };

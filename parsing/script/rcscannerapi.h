@@ -17,6 +17,8 @@ void SwitchTo(void* scanner, void* buffer);
 // Where the scanner keeps its start state (1 + 2 * its start condition, as BEGIN sets it), for the
 // mode changes of the lexer, which are made without a call.
 int* StartState(void* scanner);
+// Makes the current buffer's scan go on at `at`, a place of it already scanned.
+void Rewind(void* scanner, char* at);
 // The next token number, 0 at the end of the current buffer.
 int Scan(void* scanner);
 // Scan, passing over the blanks before the token without the automaton where the mode allows.

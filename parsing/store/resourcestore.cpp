@@ -512,7 +512,7 @@ void CResourceStore::RemoveConditionalDuplicates() {
     }
 }
 
-bool CResourceStore::TestAndIndexPosition(const CTextPiece& id) {
+bool CResourceStore::IndexPosition(const CTextPiece& id) {
     return !m_positionIndex[id.GetFileKey()].Insert(id.GetStartLine());
 }
 

@@ -103,7 +103,10 @@ public:
     void FileNewResource(CResourceObject* resource, bool duplicate, bool inactive,
                          const std::string& userType = std::string());
     // (file key, start line) of the identifier is in the position index; enters it otherwise.
-    bool TestAndIndexPosition(const CTextPiece& id);
+    bool TestAndIndexPosition(const CTextPiece& id) {
+        // An identifier that a macro's expansion made stands in no file, which could be read twice.
+        return id.GetFileKey() != 0 && IndexPosition(id);
+    }
     CHashDefineResource* FindHashDefine(const std::string& name);
 
     // --- what the post-parse passes use ---
@@ -169,6 +172,8 @@ public:
     bool IsScratch() const { return m_bScratch; }
 
 private:
+    // TestAndIndexPosition for an identifier in a file.
+    bool IndexPosition(const CTextPiece& id);
     LCID m_sourceLcid = 0;
     LCID m_targetLcid = 0;
     // Which kinds CountWords counts: dialogs with DLGINIT, menus, string tables, #define entries,

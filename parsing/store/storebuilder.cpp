@@ -206,6 +206,15 @@ void CStoreBuilder::BeginMenu(CTextPiece* id) {
     m_buildingKind = TypeMenu;
 }
 
+namespace {
+// A text that a macro's expansion made, which stands in no file (only a macro's argument stands at the
+// use): it has no place to write a translation to, and is read-only.
+void LockWhenInNoFile(CTransPiece& field, const CTextPiece& text) {
+    if (text.GetFileKey() == 0) [[unlikely]]
+        field.SetLocked(true);
+}
+} // namespace
+
 void CStoreBuilder::BeginPopup(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
@@ -218,7 +227,9 @@ void CStoreBuilder::BeginPopup(CTextPiece* text) {
 void CStoreBuilder::AddMenuItem(CTextPiece* id, CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
-    if (auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart())) menu->AddItem(*id, *text);
+    auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
+    if (!menu) return;
+    if (CMenuItem* item = menu->AddItem(*id, *text)) LockWhenInNoFile(item->text, *text);
 }
 
 void CStoreBuilder::AddMenuSeparator(DWORD fileKey) {
@@ -253,11 +264,15 @@ void SetTransPiece(CTransPiece& field, const CTextPiece& piece) {
     CTransPiece fresh(piece);
     field.CopyTranslation(fresh);
 }
+
 } // namespace
 
 void CStoreBuilder::SetDialogCaption(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
-    if (CDialogResource* d = AsDialog(TargetForNewPart())) SetTransPiece(d->GetCaption(), *text);
+    if (CDialogResource* d = AsDialog(TargetForNewPart())) {
+        SetTransPiece(d->GetCaption(), *text);
+        LockWhenInNoFile(d->GetCaption(), *text);
+    }
 }
 
 void CStoreBuilder::SetDialogFontSize(CTextPiece* size) {
@@ -303,6 +318,7 @@ void CStoreBuilder::AddText(CTextPiece* text) {
     field.SetLocked(false);
     const std::string& shown = text->GetSymbolOrText();
     if (text->GetText() == "\"\"" || (text->IsSymbol() && shown == "\"\"")) field.SetLocked(true);
+    LockWhenInNoFile(field, *text);
 }
 
 void CStoreBuilder::SetItemCoordinates(CTextPiece* x, CTextPiece* y, CTextPiece* width, CTextPiece* height) {
@@ -340,6 +356,7 @@ void CStoreBuilder::AddStringTableEntry(CTextPiece* id, CTextPiece* text) {
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* entry = new CStringTableString(m_bInactiveBranch ? 1 : 0, *id, *text);
+    LockWhenInNoFile(entry->GetText(), *text);
     entry->SetModified(false);
     FileNewResource(entry, duplicate);
     m_buildingKind = 2;
@@ -427,7 +444,12 @@ void CStoreBuilder::AddVersionString(CTextPiece* key, CTextPiece* value) {
         if (key->GetText() == name) known = true;
     if (!known) return;
     auto* version = dynamic_cast<CVersionInfoResource*>(TargetForNewPart());
-    if (version && version->GetCurrentBlock()) version->GetCurrentBlock()->ParseString(*key, *value);
+    if (!version || !version->GetCurrentBlock()) return;
+    CVersionStringBlock& block = *version->GetCurrentBlock();
+    block.ParseString(*key, *value);
+    if (value->GetFileKey() == 0) [[unlikely]]
+        for (auto& filed : block.Values)
+            if (filed) LockWhenInNoFile(filed->piece, filed->piece);
 }
 
 // --- DLGINIT data ---

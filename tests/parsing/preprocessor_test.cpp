@@ -4,11 +4,13 @@
 // untranslated regeneration compiles to the same resources as the script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "model/dialogresource.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
+#include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 #include "parsing/translate/replacelist.h"
@@ -34,7 +36,8 @@ std::string CopyFixtures(const CTempDir& dir) {
 // Every fixture parses without an Error line, to the resources windres compiles, and its untranslated
 // regeneration decompiles byte for byte as the script does.
 TEST(Preprocessor, FixturesGiveTheResourceCompilersResources) {
-    const char* fixtures[] = {"ifoperators.rc", "definetail.rc", "joinedsuffix.rc"};
+    const char* fixtures[] = {"ifoperators.rc", "definetail.rc", "joinedsuffix.rc", "macrostyle.rc",
+                              "appversion.rc"};
     const std::string windres = FindTool("x86_64-w64-mingw32-windres");
     CTempDir dir;
     const std::string folder = CopyFixtures(dir);
@@ -82,4 +85,64 @@ TEST(Preprocessor, NamesAfterATextJoinIt) {
     std::string caption = dialog->GetCaption().GetText();
     UnescapeText(caption, 0x409);
     EXPECT_EQ(caption, "\"About (abc123)\"");
+}
+
+namespace {
+// The version value whose text is `text`, of the store's version resources.
+const CUserResourceString* FindVersionValue(const CResourceStore& store, const std::string& text) {
+    for (const auto* resource : store.GetVersionInfos()) {
+        for (const auto& [key, block] : static_cast<const CVersionInfoResource*>(resource)->Blocks)
+            for (const auto& value : block->Values)
+                if (value && value->piece.GetText() == text) return value.get();
+    }
+    return nullptr;
+}
+} // namespace
+
+// A text given as an argument of a macro stands at the macro's use and is translated there; a text of the
+// macro's own body stands nowhere in the script and is never written.
+TEST(Preprocessor, MacroArgumentsAreTranslatedAtTheUse) {
+    CTestApp app;
+    CTempDir dir;
+    const std::string folder = CopyFixtures(dir);
+    const std::string script = folder + "/appversion.rc";
+    CResourceStore store(0x409, false);
+    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(script));
+    ASSERT_EQ(store.GetVersionInfos().size(), 2u);
+    const CUserResourceString* description = FindVersionValue(store, "\"My Program\"");
+    ASSERT_NE(description, nullptr);
+    EXPECT_TRUE(description->piece.HasPosition());
+    EXPECT_EQ(description->piece.GetStartLine(), 5u);
+    EXPECT_EQ(description->piece.GetStartOffset(), 13u);
+    EXPECT_EQ(description->piece.GetEndOffset(), 13u + std::string("\"My Program\"").size());
+    const CUserResourceString* company = FindVersionValue(store, "\"Example Company\"");
+    ASSERT_NE(company, nullptr);
+    EXPECT_FALSE(company->piece.HasPosition());
+    EXPECT_TRUE(company->piece.IsLocked());
+    EXPECT_FALSE(description->piece.IsLocked());
+    const auto errors = app.output.Texts(OutputPane::ParseErrors);
+    EXPECT_NE(
+        std::find(errors.begin(), errors.end(),
+                  "Note: The text \"Example Company\" comes from the body of the macro APP_VERSION, not from "
+                  "the script: it is shown read-only."),
+        errors.end());
+
+    CReplaceListSet set(nullptr, folder);
+    set.AddFile(script);
+    CTextPiece translation = description->piece;
+    translation.SetText("\"Mein Programm\"");
+    set.AddReplacement(description->piece, translation);
+    set.WriteFiles(dir.File("out"));
+    const std::string written = ReadFileBytes(dir.File("out/appversion.rc"));
+    EXPECT_NE(written.find("APP_VERSION(\"Mein Programm\", \"myprog\")"), std::string::npos) << written;
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    if (windres.empty()) return;
+    fs::copy_file(folder + "/appversion.h", dir.File("out/appversion.h"));
+    fs::copy_file(folder + "/consts.h", dir.File("out/consts.h"));
+    std::string decompiled;
+    ASSERT_TRUE(
+        WindresRoundTrip(windres, dir.File("out/appversion.rc"), dir.File("out"), dir.Path(), decompiled))
+        << decompiled;
+    EXPECT_NE(decompiled.find("VALUE \"FileDescription\", \"Mein Programm\""), std::string::npos)
+        << decompiled;
 }

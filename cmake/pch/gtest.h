@@ -1,0 +1,3 @@
+// Precompiled for every test program.
+#pragma once
+#include <gtest/gtest.h>

@@ -77,7 +77,10 @@ std::unique_ptr<CDibBitmap> CEditedImage::Load(int number) {
     } else if (m_kind == kIcon || m_kind == kCursor) {
         auto* images = static_cast<CIconCursor*>(m_image);
         bitmap = images->CreateImageBitmap(number);
+        // Teal is the marker of masked pixels; the corner pixel's colour, which shows them where the palette
+        // has no teal, is a colour of the image itself and marks nothing.
         transparent = images->GetTransparentColour(number);
+        if (transparent != graphic::kTeal) transparent = graphic::kNoColour;
     }
     CDIBSection check;
     if (!bitmap || !check.SetBitmap(*bitmap)) {

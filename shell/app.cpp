@@ -453,13 +453,18 @@ bool CTramvikApp::OpenProjectFile(const std::string& name) {
     return true;
 }
 
+bool CTramvikApp::OpenChosenFile(const std::string& path) {
+    if (!CloseProject()) return false;
+    newProjectFolder = FolderOf(path);
+    return OpenProjectFile(path);
+}
+
 bool CTramvikApp::OpenRecentFile(int index) {
     const std::vector<std::string>& entries = m_recentFiles.GetEntries();
     if (index < 0 || index >= int(entries.size())) return false;
     const std::string path = entries[std::size_t(index)];
-    if (!CloseProject()) return false;
-    newProjectFolder = FolderOf(path);
-    if (OpenProjectFile(path)) return true;
+    if (OpenChosenFile(path)) return true;
+    if (GetOpenProject()) return false;
     // Reported by the open; an entry that does not open leaves the list.
     const auto& now = m_recentFiles.GetEntries();
     const auto it = std::find(now.begin(), now.end(), path);

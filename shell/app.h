@@ -70,6 +70,9 @@ public:
     // Closes the open project and opens the recent-file entry; an entry that cannot be opened is
     // removed from the list. False when nothing was opened.
     bool OpenRecentFile(int index);
+    // Closes the open project and opens the project file chosen with File > Open as a recent-file entry
+    // opens. False when nothing was opened.
+    bool OpenChosenFile(const std::string& path);
     // Writes the open project to its file; false after a message box telling why.
     bool SaveProject();
     // Deletes the open project without saving it (a New that did not complete): no file is touched.

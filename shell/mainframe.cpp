@@ -118,6 +118,7 @@ constexpr std::string_view kFileMenu = R"(
 POPUP "&File"
 BEGIN
     MENUITEM "&New\tCtrl+N", 57600
+    MENUITEM "&Open...\tCtrl+O", 57601
     MENUITEM "&Close", 57602
     MENUITEM "&Save\tCtrl+S", 57603
     MENUITEM "Save &As...", 57604
@@ -202,7 +203,7 @@ END
 )";
 
 // The keys of the main menu's commands.
-constexpr std::string_view kMainAccelerators = "Ctrl+N 57600\nCtrl+S 57603\n";
+constexpr std::string_view kMainAccelerators = "Ctrl+N 57600\nCtrl+O 57601\nCtrl+S 57603\n";
 
 std::string MainMenuText() {
     std::string text;

@@ -3,6 +3,7 @@
 #include "platform/core/win32types.h"
 
 enum : UINT {
+    ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 57604,

@@ -62,12 +62,15 @@ void CProjectCommands::Install() {
     InstallFileCommands();
     InstallProjectCommands();
     InstallToolCommands();
+    InstallHelpCommands();
 }
 
 void CProjectCommands::InstallFileCommands() {
     const auto project = [] { return GetOpenProject(); };
     m_app.OnCommand(ID_FILE_NEW, [this] { OnNew(); });
     m_app.OnUpdateCommand(ID_FILE_NEW, [this](CCmdUI& cmd) { cmd.Enable(Idle()); });
+    m_app.OnCommand(ID_FILE_OPEN, [this] { OnOpen(); });
+    m_app.OnUpdateCommand(ID_FILE_OPEN, [this](CCmdUI& cmd) { cmd.Enable(Idle()); });
     m_app.OnCommand(ID_FILE_CLOSE, [this] { OnClose(); });
     m_app.OnUpdateCommand(ID_FILE_CLOSE, [this, project](CCmdUI& cmd) {
         cmd.Enable(Idle() && project() && !project()->m_bNoSourceFiles);
@@ -114,6 +117,12 @@ void CProjectCommands::InstallProjectCommands() {
 }
 
 // ---- File -------------------------------------------------------------------------------------------
+
+void CProjectCommands::OnOpen() {
+    std::string path = GetOpenProject() ? m_app.GetProjectFileName() : m_app.newProjectFolder;
+    if (!ui.chooseFile(path, false, IDS_OPEN_PROJECT, IDS_FILTER_PROJECT_FILES, "loc")) return;
+    m_app.OpenChosenFile(path);
+}
 
 void CProjectCommands::OnNew() {
     if (GetOpenProject() && !m_app.CloseProject()) return;

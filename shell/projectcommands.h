@@ -57,6 +57,7 @@ public:
 
     // ---- the handlers ----
     void OnNew();
+    void OnOpen();
     void OnClose();
     void OnSave();
     void OnSaveAs();
@@ -92,6 +93,7 @@ private:
     void InstallFileCommands();
     void InstallProjectCommands();
     void InstallToolCommands();
+    void InstallHelpCommands();
     // The New steps after Project Settings: false when the project ends up without files.
     bool ChooseNewProjectFiles(CProject& project);
     // Writes the project where its title says; false after the message (the project stays modified).

@@ -18,6 +18,7 @@
 #include "project/ui/selectfolderdialog.h"
 #include "project/ui/statisticsdialog.h"
 #include "resources/stringids.h"
+#include "shell/aboutbox.h"
 #include "shell/app.h"
 #include "shell/mainframe.h"
 #include "shell/optionsdialog.h"
@@ -58,6 +59,14 @@ CCommandUi CCommandUi::Standard(CTramvikApp& app) {
 void CProjectCommands::InstallToolCommands() {
     m_app.OnCommand(ID_OPTIONS, [this] { OnOptions(); });
     m_app.OnUpdateCommand(ID_OPTIONS, [this](CCmdUI& cmd) { cmd.Enable(Idle()); });
+}
+
+void CProjectCommands::InstallHelpCommands() {
+    m_app.OnCommand(ID_APP_ABOUT, [this] {
+        CAboutDlg about;
+        ui.runDialog(about);
+    });
+    m_app.OnUpdateCommand(ID_APP_ABOUT, [](CCmdUI& cmd) { cmd.Enable(true); });
 }
 
 void CProjectCommands::OnProjectInfo() {

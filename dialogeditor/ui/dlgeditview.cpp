@@ -13,6 +13,7 @@
 #include "model/projectinfo.h"
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/framework/menus.h"
+#include "platform/nls/nls.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ void CDlgEditView::CreateLanguageFonts() {
     // A language without a face of its own falls back to the dialog face (with a Log line there).
     m_sourceFonts.Create(m_sourceLcid);
     m_targetFonts.Create(m_targetLcid);
+}
+
+UINT CDlgEditView::GetCaptionCodePage() const {
+    const UINT page = m_targetLcid ? nls::GetLocaleAnsiCodePage(m_targetLcid) : 0;
+    return page ? page : CZedavUvez::GetCaptionCodePage();
 }
 
 CDlgEditDoc* CDlgEditView::GetDialogDocument() const {

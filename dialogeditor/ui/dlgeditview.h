@@ -77,6 +77,8 @@ public:
     const CLanguageFonts& GetTargetFonts() const { return m_targetFonts; }
     LCID GetSourceLcid() const { return m_sourceLcid; }
     LCID GetTargetLcid() const { return m_targetLcid; }
+    // The captions a translator checks for hotkeys are the target language's: its ANSI code page.
+    UINT GetCaptionCodePage() const override;
 
 protected:
     // Makes, dresses and adds the object of one loaded item; the object added, or null.

@@ -144,7 +144,8 @@ DlgItemFields CDlgEditView::DescribeObject(CHyperOb* object) {
     if (fonts.NormalFont) fields.captionFont = *fonts.NormalFont;
     CRect rect;
     object->GetRect(rect, nullptr);
-    if (HasCaption()) ViewToClient(rect);
+    // Objects stand in view pixels whether or not the dialog has a caption (the margin is always there).
+    ViewToClient(rect);
     fields.units = UnitsOfClientRect(rect);
     return fields;
 }
@@ -176,7 +177,7 @@ DlgItemFields CDlgEditView::DescribeDialog() {
 void CDlgEditView::ApplyObjectUnits(CHyperOb* object, const DlgUnitRect& units) {
     if (!object || !m_layout) return;
     CRect rect = CoordinatesToRect(UnitCoordinates(units));
-    if (HasCaption()) ClientToView(rect);
+    ClientToView(rect);
     CRect before;
     object->GetRect(before, nullptr);
     AddUndoRecord(MakeUndoRecord(IDS_DLGEDIT_SIZE_TO_CONTENT), FALSE);

@@ -27,6 +27,7 @@ enum : int {
     IDC_VERSION_LABEL,
     IDC_SOURCE_LABEL,
     IDC_TARGET_LABEL,
+    IDC_FOLDER_LABEL,
 };
 
 CDlgTemplate SettingsTemplate() {
@@ -34,7 +35,7 @@ CDlgTemplate SettingsTemplate() {
     CDlgTemplate t;
     t.caption = QStringLiteral("Project Settings");
     t.cx = 311;
-    t.cy = 153;
+    t.cy = 173;
     t.controls = {
         {IDC_NAME_LABEL, CtlKind::Static, QStringLiteral("Project name:"), 10, 12, 66, 8, {}},
         {Id::IDC_PROJECT_NAME, CtlKind::Edit, {}, 78, 10, 155, 12, {}},
@@ -47,8 +48,10 @@ CDlgTemplate SettingsTemplate() {
         {IDC_TARGET_LABEL, CtlKind::Static, QStringLiteral("Target language:"), 10, 101, 66, 8, {}},
         {Id::IDC_TARGET_LANGUAGE, CtlKind::DropList, {}, 78, 99, 114, 112, {}},
         {Id::IDC_SELECT_FOLDER, CtlKind::Button, QStringLiteral("Select &Folder..."), 241, 10, 55, 14, {}},
-        {IDOK, CtlKind::DefButton, QStringLiteral("OK"), 91, 128, 50, 14, {}},
-        {IDCANCEL, CtlKind::Button, QStringLiteral("Cancel"), 171, 129, 50, 14, {}},
+        {IDC_FOLDER_LABEL, CtlKind::Static, QStringLiteral("Folder:"), 10, 123, 66, 8, {}},
+        {Id::IDC_PROJECT_FOLDER, CtlKind::Edit, {}, 78, 121, 218, 12, {}},
+        {IDOK, CtlKind::DefButton, QStringLiteral("OK"), 91, 148, 50, 14, {}},
+        {IDCANCEL, CtlKind::Button, QStringLiteral("Cancel"), 171, 149, 50, 14, {}},
     };
     return t;
 }
@@ -118,6 +121,8 @@ bool CProjectSettingsDialog::OnInitDialog() {
     SetLabelBuddy(this, IDC_VERSION_LABEL, IDC_VERSION);
     SetLabelBuddy(this, IDC_SOURCE_LABEL, IDC_SOURCE_LANGUAGE);
     SetLabelBuddy(this, IDC_TARGET_LABEL, IDC_TARGET_LANGUAGE);
+    GetEdit(IDC_PROJECT_FOLDER)->setReadOnly(true);
+    ShowFolder();
     FillBox(GetSourceBox(), m_sourceLcid);
     FillBox(GetTargetBox(), m_targetLcid);
     connect(GetSourceBox(), &QComboBox::activated, this,
@@ -138,6 +143,17 @@ void CProjectSettingsDialog::OnSelectFolder() {
     if (m_strFolder.empty()) m_strFolder = DefaultFolder();
     QString folder = QString::fromStdString(m_strFolder);
     if (RunFolderChooser(folder) && !folder.isEmpty()) m_strFolder = WithSlash(folder.toStdString());
+    ShowFolder();
+}
+
+void CProjectSettingsDialog::ShowFolder() {
+    QLineEdit* shown = GetEdit(IDC_PROJECT_FOLDER);
+    if (!shown) return;
+    const QString folder = QString::fromStdString(m_strFolder);
+    shown->setText(folder);
+    shown->setToolTip(folder);
+    // A long path shows its end, where the project's own folder is named.
+    shown->setCursorPosition(int(folder.size()));
 }
 
 UINT CProjectSettingsDialog::CheckName(const std::string& name) {

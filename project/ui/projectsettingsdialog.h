@@ -1,7 +1,7 @@
 #pragma once
 // "Project Settings": the name, vendor, version and languages of a new project, and the folder it is
-// created in. Proposes the defaults of the Options profile section; OK refuses an unusable name and a
-// target language equal to the source language.
+// created in (shown read-only below the languages). Proposes the defaults of the Options profile section; OK
+// refuses an unusable name and a target language equal to the source language.
 #include <QString>
 #include <functional>
 #include <string>
@@ -22,7 +22,9 @@ public:
         IDC_VERSION = 3568,
         IDC_SOURCE_LANGUAGE = 3815,
         IDC_TARGET_LANGUAGE = 3816,
-        IDC_SELECT_FOLDER = 3871
+        IDC_SELECT_FOLDER = 3871,
+        // The folder chosen, shown read-only.
+        IDC_PROJECT_FOLDER = 3907,
     };
     static constexpr LCID kDefaultSource = 1033;
     static constexpr LCID kDefaultTarget = 1036;
@@ -59,4 +61,5 @@ public:
 private:
     void FillBox(QComboBox* box, LCID selected);
     bool RunFolderChooser(QString& folder);
+    void ShowFolder();
 };

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -314,6 +315,10 @@ protected:
     void SaveIntoReadOnlyFolder();
     void KillASave();
     void CheckEditedIcon(const std::string& out);
+    void OpenFromTheChooser();
+    void ShowAbout();
+    // File > Open with the chooser answered by typing the project file's path.
+    void OpenWithChooser(const std::string& path, const char* shot);
 
     shelltest::ScopedRegistry m_registry;
     CTempDir m_workDir, m_toolDir;
@@ -683,6 +688,49 @@ void TranslatorDay::SaveCloseReopen() {
             << item->GetIdText() << " reopened";
     }
     Shot("09_reopened");
+}
+
+void TranslatorDay::OpenWithChooser(const std::string& path, const char* shot) {
+    m_driver.Expect("QFileDialog", [path, shot](QWidget& window) {
+        auto& chooser = static_cast<QFileDialog&>(window);
+        // The chooser proposes the open project's file; the translator picks the other one.
+        chooser.selectFile(QString::fromStdString(path));
+        QApplication::processEvents();
+        if (shot) testshots::Save(chooser, kArea, shot);
+        CUiDriver::Click(CUiDriver::Button(chooser, "Open"));
+    });
+    ASSERT_TRUE(Menu({"File", "Open"}));
+    QApplication::processEvents();
+}
+
+// A copy of the project kept elsewhere is opened with File > Open (it was never in the recent list), then
+// the day's own project again.
+void TranslatorDay::OpenFromTheChooser() {
+    fs::create_directories(Work("archive"));
+    fs::copy_file(Work("day.loc"), Work("archive/day.loc"));
+    const auto& recent = m_app->GetRecentFiles().GetEntries();
+    ASSERT_EQ(std::find(recent.begin(), recent.end(), Work("archive/day.loc")), recent.end());
+    ASSERT_NO_FATAL_FAILURE(OpenWithChooser(Work("archive/day.loc"), "09_open_chooser"));
+    ExpectNothingUnexpected("open from the chooser");
+    ASSERT_NE(m_app->GetProject(), nullptr);
+    EXPECT_EQ(Frame().windowTitle().toStdString(), "Tramvik - " + Work("archive/day.loc"));
+    EXPECT_EQ(m_app->GetRecentFiles().GetEntries().front(), Work("archive/day.loc"));
+    EXPECT_EQ(Target(Project(), "IDS_CANCEL"), "\"Abbrechen!\"");
+    Shot("09_opened_copy");
+    ASSERT_NO_FATAL_FAILURE(OpenWithChooser(Work("day.loc"), nullptr));
+    ExpectNothingUnexpected("open the day's project");
+    ASSERT_NE(m_app->GetProject(), nullptr);
+    EXPECT_EQ(m_app->GetProjectFileName(), Work("day.loc"));
+}
+
+void TranslatorDay::ShowAbout() {
+    m_driver.Expect("CAboutDlg", [](QWidget& window) {
+        testshots::Save(window, kArea, "13_about");
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    ASSERT_TRUE(Menu({"Help", "About Tramvik"}));
+    QApplication::processEvents();
+    ExpectNothingUnexpected("about");
 }
 
 void TranslatorDay::RegenerateInto(const QString& name, const char* shot) {
@@ -1099,11 +1147,13 @@ TEST_F(TranslatorDay, FromLoginToRegeneratedFiles) {
     ASSERT_NO_FATAL_FAILURE(CheckQualityAndStatistics());
     ASSERT_NO_FATAL_FAILURE(CheckParseErrors());
     ASSERT_NO_FATAL_FAILURE(SaveCloseReopen());
+    ASSERT_NO_FATAL_FAILURE(OpenFromTheChooser());
     ASSERT_NO_FATAL_FAILURE(Regenerate());
     ASSERT_NO_FATAL_FAILURE(TranslateUtf8AndIncludingScripts());
     ASSERT_NO_FATAL_FAILURE(RegenerateInsideTheSources());
     ASSERT_NO_FATAL_FAILURE(SaveIntoReadOnlyFolder());
     ASSERT_NO_FATAL_FAILURE(KillASave());
+    ASSERT_NO_FATAL_FAILURE(ShowAbout());
 }
 
 // The other side of KillASave: opens the project file it is given, then changes a target and saves, again

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -214,6 +215,41 @@ TEST_F(WriteBack, TrueColourWithoutMarkerKeepsItsTransparency) {
     ASSERT_TRUE(edited.Store(ctrl.GetDib()));
     ASSERT_TRUE(images->GetImageBits(1, colour, maskAfter));
     EXPECT_EQ(maskAfter, maskBefore); // the transparent band stays transparent
+}
+
+// A palette without teal has no marker colour: the masked pixels are shown in the corner pixel's colour,
+// but that colour stays an ordinary one. Nothing else of that colour looks transparent, a pixel painted
+// in it keeps its colour, and the transparent band keeps the image's own mask.
+TEST_F(WriteBack, TheCornerColourOfAPaletteWithoutTealIsNoMarker) {
+    const SFixture& f = Fixtures().at({8, false});
+    ASSERT_FALSE(f.bytes.empty());
+    const std::unique_ptr<CGraphicResource> resource = IconResource(false, f.bytes);
+    Open(*resource);
+    auto* images = static_cast<CIconCursor*>(resource->GetTargetImage());
+    ASSERT_NE(images->GetTransparentColour(1), graphic::kTeal) << "the fixture's palette holds teal";
+    EXPECT_EQ(edited.GetTransparentColour(), graphic::kNoColour);
+    ctrl.SetTransparency(TRUE);
+    const CDibBitmap shownMask = ctrl.CreateMaskBitmap();
+    EXPECT_EQ(std::count(shownMask.bits.begin(), shownMask.bits.end(), BYTE(0)),
+              std::ptrdiff_t(shownMask.bits.size()))
+        << "no red pixel of the left half is shown transparent";
+    CDibBitmap colour;
+    std::vector<BYTE> maskBefore, maskAfter;
+    ASSERT_TRUE(images->GetImageBits(1, colour, maskBefore));
+    ctrl.SetMode(paintmode::kPen);
+    ctrl.SetForeColour(kRed);
+    Click(ctrl, CPoint(20, 4));
+    ASSERT_TRUE(edited.Store(ctrl.GetDib())) << edited.GetProblem();
+    ASSERT_TRUE(images->GetImageBits(1, colour, maskAfter));
+    EXPECT_EQ(maskAfter, maskBefore) << "the painted pixel stays opaque, the band transparent";
+    const std::vector<BYTE> written = Bytes(*resource->GetTargetImage());
+    const std::string path = dir.File("painted.ico");
+    WriteFileBytes(path, std::string(written.begin(), written.end()));
+    const std::vector<SIcotoolView> views = Icotool({{path, dir.File("painted")}});
+    ASSERT_EQ(views.size(), 1u);
+    ASSERT_FALSE(views[0].image.isNull());
+    EXPECT_EQ(views[0].image.pixel(20, 4), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(qAlpha(views[0].image.pixel(20, 26)), 0);
 }
 
 TEST_F(WriteBack, RefusedBitmapWriteBackChangesNothing) {

@@ -160,9 +160,15 @@ TEST(ProjectSettingsDialog, EqualLanguagesAreRefusedAndTheChosenFolderIsKept) {
               "Source LCID and target LCID can not be the same.\nPlease choose different LCID values.");
     EXPECT_TRUE(dlg.isVisible());
 
+    QLineEdit* shown = dlg.GetEdit(CProjectSettingsDialog::IDC_PROJECT_FOLDER);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isReadOnly());
+    EXPECT_EQ(shown->text().toStdString(), QDir::homePath().toStdString() + "/");
     qobject_cast<QPushButton*>(dlg.GetDlgItem(CProjectSettingsDialog::IDC_SELECT_FOLDER))->click();
     EXPECT_EQ(offered.toStdString(), QDir::homePath().toStdString() + "/");
     EXPECT_EQ(dlg.m_strFolder, "/data/atlas/");
+    EXPECT_EQ(shown->text(), QStringLiteral("/data/atlas/")) << "the chosen folder is shown";
+    Shot(dlg, "project_settings_folder");
     Choose(dlg.GetTargetBox(), 1031);
     dlg.OnOK();
     EXPECT_EQ(dlg.result(), IDOK);

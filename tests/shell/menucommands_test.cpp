@@ -173,20 +173,38 @@ protected:
     std::function<void(CFilterSettingsDialog&)> filterChange;
 };
 
-const std::vector<UINT> kProjectCommands = {
-    ID_FILE_NEW,         ID_FILE_CLOSE,         ID_FILE_SAVE,        ID_FILE_SAVE_AS,
-    ID_FILE_MRU_FILE1,   ID_ADD_TO_PROJECT,     ID_PROJECT_INFO,     ID_REMOVE_FROM_PROJECT,
-    ID_UPDATE,           ID_ALIGN_MULTIPLE,     ID_ALIGN_SINGLE,     ID_IMPORT_COORDINATES,
-    ID_LEVERAGE,         ID_RESET_TRANSLATIONS, ID_REGENERATE,       ID_FILTER_SETTINGS,
-    ID_PSEUDO_TRANSLATE, ID_QUALITY_ASSURANCE,  ID_STATISTICS,       ID_GLOSSARY_EXPORT,
-    ID_OPTIONS,          ID_FILE_PRINT_SETUP,   ID_EDIT_FIND_REPLACE};
+const std::vector<UINT> kProjectCommands = {ID_FILE_NEW,
+                                            ID_FILE_OPEN,
+                                            ID_FILE_CLOSE,
+                                            ID_FILE_SAVE,
+                                            ID_FILE_SAVE_AS,
+                                            ID_FILE_MRU_FILE1,
+                                            ID_ADD_TO_PROJECT,
+                                            ID_PROJECT_INFO,
+                                            ID_REMOVE_FROM_PROJECT,
+                                            ID_UPDATE,
+                                            ID_ALIGN_MULTIPLE,
+                                            ID_ALIGN_SINGLE,
+                                            ID_IMPORT_COORDINATES,
+                                            ID_LEVERAGE,
+                                            ID_RESET_TRANSLATIONS,
+                                            ID_REGENERATE,
+                                            ID_FILTER_SETTINGS,
+                                            ID_PSEUDO_TRANSLATE,
+                                            ID_QUALITY_ASSURANCE,
+                                            ID_STATISTICS,
+                                            ID_GLOSSARY_EXPORT,
+                                            ID_OPTIONS,
+                                            ID_FILE_PRINT_SETUP,
+                                            ID_EDIT_FIND_REPLACE};
 
 } // namespace
 
 TEST_F(MenuCommandsTest, EnablingInFourStates) {
     // Enabled commands of each state (the recent entry has one file listed from the start).
     app->GetRecentFiles().Add(File("listed.loc"));
-    const std::set<UINT> always = {ID_FILE_NEW, ID_FILE_MRU_FILE1, ID_OPTIONS, ID_FILE_PRINT_SETUP};
+    const std::set<UINT> always = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_MRU_FILE1, ID_OPTIONS,
+                                   ID_FILE_PRINT_SETUP};
     std::set<UINT> noFiles = always;
     noFiles.insert({ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_ADD_TO_PROJECT, ID_PROJECT_INFO, ID_EDIT_FIND_REPLACE});
     std::set<UINT> withFiles(kProjectCommands.begin(), kProjectCommands.end());
@@ -206,6 +224,51 @@ TEST_F(MenuCommandsTest, EnablingInFourStates) {
     EXPECT_FALSE(Run(ID_FILE_NEW)); // a queued click starts nothing
     app->EndProgress();
     EXPECT_TRUE(Enabled(ID_FILE_NEW));
+}
+
+// File > Open takes a project file from the chooser and opens it as a recent-file entry does: the open
+// project closes first, the title, the recent-file list and the workspace follow. A file that does not
+// open is reported and leaves no project; Cancel changes nothing.
+TEST_F(MenuCommandsTest, OpenTakesAProjectFileFromTheChooser) {
+    ASSERT_NE(NewProject(), nullptr);
+    const std::string path = Folder() + "atlas.loc";
+    ASSERT_TRUE(Run(ID_FILE_CLOSE));
+    ASSERT_EQ(app->GetProject(), nullptr);
+    while (!app->GetRecentFiles().GetEntries().empty())
+        app->GetRecentFiles().Remove(0);
+    const std::string other = File("other.rc");
+    WriteFileBytes(other, kScript);
+
+    EXPECT_TRUE(Enabled(ID_FILE_OPEN));
+    EXPECT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_EQ(app->GetProject(), nullptr) << "cancelled";
+
+    chosenPath = path;
+    EXPECT_TRUE(Run(ID_FILE_OPEN));
+    ASSERT_NE(app->GetProject(), nullptr);
+    EXPECT_EQ(app->GetProject()->m_strName, "atlas");
+    EXPECT_EQ(Targets(*app->GetProject()).size(), 2u);
+    EXPECT_EQ(app->GetMainFrame()->windowTitle().toStdString(), "Tramvik - " + path);
+    EXPECT_EQ(app->GetRecentFiles().GetEntries(), std::vector<std::string>{path});
+    EXPECT_GT(app->GetMainFrame()->GetWorkspace()->GetFileView()->GetRowCount(), 0);
+
+    prompts.shown.clear();
+    chosenPath = other;
+    EXPECT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_EQ(app->GetProject(), nullptr);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].find(other), std::string::npos) << prompts.shown[0];
+    EXPECT_EQ(ReadFileBytes(other), kScript);
+    EXPECT_EQ(app->GetRecentFiles().GetEntries(), std::vector<std::string>{path});
+}
+
+// Help > About is always there and shows the About box.
+TEST_F(MenuCommandsTest, AboutShowsTheAboutBox) {
+    EXPECT_TRUE(Enabled(ID_APP_ABOUT));
+    EXPECT_TRUE(Run(ID_APP_ABOUT));
+    EXPECT_EQ(dialogs, std::vector<std::string>{"CAboutDlg"});
+    ASSERT_NE(NewProject(), nullptr);
+    EXPECT_TRUE(Enabled(ID_APP_ABOUT));
 }
 
 TEST_F(MenuCommandsTest, NewEndsWithoutAProjectWhenNotCompleted) {

@@ -17,9 +17,11 @@
 #include "formmodel/hyperob.h"
 #include "model/languagelist.h"
 #include "model/projectinfo.h"
+#include "platform/core/resstrings.h"
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/nls/nls.h"
 #include "platform/treegrid/sfttree.h"
+#include "resources/stringids.h"
 #include "tests/dialogeditor/ui/dlgeditfixture.h"
 #include "tests/formviews/layoutfixture.h"
 #include "tests/support/qt/screenshots.h"
@@ -240,6 +242,61 @@ TEST_F(DlgEditViewDraw, JapaneseTargetTexts) {
     theLanguageList.RemoveAll();
 }
 
+// Check Hotkeys reads the translated captions in the target language's code page: a capital and its
+// small letter are one mnemonic, two letters that share a case pair only in another page are two, and
+// the list shows the letter itself.
+TEST_F(DlgEditViewDraw, CheckHotkeysReadsTheTargetLanguagesCodePage) {
+    struct Case {
+        const char* name;
+        LCID target;
+        const char* first;
+        const char* second;
+        const char* list; // empty: no duplicate
+    };
+    const Case cases[] = {
+        {"Russian capital and small", 0x419, "&Язык", "&язык", " 'я'"},
+        {"Russian ef", 0x419, "&Фото", "&фон", " 'ф'"},
+        {"Russian ya and dzhe", 0x419, "&явный", "&џак", ""},
+        {"Polish", 0x415, "&Łódź", "&łąka", " 'ł'"},
+        {"Greek", 0x408, "&Άλφα", "&άλλο", " 'ά'"},
+    };
+    struct Project : CProjectInfo {
+        LCID target = 0;
+        LCID GetSourceLcid() const override { return 0x409; }
+        LCID GetTargetLcid() const override { return target; }
+    } project;
+    theLanguageList.LoadDefaults();
+    const CProjectInfo* previous = SetOpenProjectInfo(&project);
+    const std::string question = LoadResString(IDS_HOTKEYS_SELECT);
+    for (const Case& c : cases) {
+        project.target = c.target;
+        const UINT page = nls::GetLocaleAnsiCodePage(c.target);
+        auto* second = static_cast<CDialogResource*>(store.GetDialogs().at(1));
+        const auto translate = [&](CTransPiece& piece, const char* utf8) {
+            CTextPiece target(c.target);
+            target.SetText("\"" + nls::FromUtf8(page, utf8).value_or(std::string()) + "\"");
+            piece.SetTarget(target);
+        };
+        translate(second->GetItem(2)->GetText(), c.first);
+        translate(second->GetItem(7)->GetText(), c.second);
+        Open(1);
+        app.fakePrompts.shown.clear();
+        app.fakePrompts.answers = {IDNO};
+        view->OnCheckHotkeys();
+        ASSERT_EQ(app.fakePrompts.shown.size(), 1u) << c.name;
+        if (*c.list)
+            EXPECT_EQ(app.fakePrompts.shown[0],
+                      "Duplicate mnemonic(s) have been found:" + std::string(c.list) + question)
+                << c.name;
+        else
+            EXPECT_EQ(app.fakePrompts.shown[0], LoadResString(IDS_HOTKEYS_NONE)) << c.name;
+        delete view;
+        view = nullptr;
+    }
+    SetOpenProjectInfo(previous);
+    theLanguageList.RemoveAll();
+}
+
 // ---- Item Properties through the real view -------------------------------------------------------
 
 class DlgEditViewSheet : public DlgEditViewDraw {
@@ -333,6 +390,36 @@ TEST_F(DlgEditViewSheet, AControlLeftOfTheDialogTakesANewWidth) {
     Enter(CDlgEdGeneralPage::kWidthEdit, "120");
     EXPECT_TRUE(app.fakePrompts.shown.empty());
     EXPECT_EQ(view->DescribeObject(edit).units, (DlgUnitRect{-10, 7, 120, 12}));
+}
+
+// A dialog without a caption (a child dialog, a property page) is laid out from the same margin: the
+// sheet shows and applies the control's own units, and a width typed alone leaves its position.
+TEST_F(DlgEditViewSheet, ACaptionLessDialogsControlShowsAndTakesItsOwnUnits) {
+    Open(1);
+    ASSERT_FALSE(view->HasCaption());
+    constexpr std::size_t kBrowse = 7;
+    CHyperOb* button = ObjectOf(kBrowse);
+    layouttest::SelectInView(*view, {button});
+    OpenSheet();
+    EXPECT_EQ(Text(CDlgEdGeneralPage::kXPosEdit), "140");
+    EXPECT_EQ(Text(CDlgEdGeneralPage::kYPosEdit), "78");
+    Enter(CDlgEdGeneralPage::kWidthEdit, "56");
+    ASSERT_TRUE(view->StoreAllCoordinates());
+    const CCoordinates& widened = dialog->GetItems()[kBrowse]->GetCoordinates().GetTranslated();
+    EXPECT_EQ(widened.GetXValue(), 140);
+    EXPECT_EQ(widened.GetYValue(), 78);
+    EXPECT_EQ(widened.GetWidthValue(), 56);
+    Enter(CDlgEdGeneralPage::kXPosEdit, "20");
+    Enter(CDlgEdGeneralPage::kYPosEdit, "30");
+    EXPECT_EQ(Text(CDlgEdGeneralPage::kXPosEdit), "20");
+    EXPECT_EQ(Text(CDlgEdGeneralPage::kYPosEdit), "30");
+    ASSERT_TRUE(view->StoreAllCoordinates());
+    const CCoordinates& moved = dialog->GetItems()[kBrowse]->GetCoordinates().GetTranslated();
+    EXPECT_EQ(moved.GetXValue(), 20);
+    EXPECT_EQ(moved.GetYValue(), 30);
+    EXPECT_EQ(moved.GetWidthValue(), 56);
+    EXPECT_EQ(moved.GetHeightValue(), 14);
+    testshots::Save(view->GetPropertySheet(), "dialogeditor", "itemproperties-captionless");
 }
 
 TEST_F(DlgEditViewSheet, TwoSelectedGreyEveryField) {

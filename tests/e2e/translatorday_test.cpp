@@ -740,12 +740,20 @@ void TranslatorDay::RegenerateInto(const QString& name, const char* shot) {
         ASSERT_NE(tree, nullptr);
         QTreeWidgetItem* current = tree->currentItem();
         ASSERT_NE(current, nullptr);
-        current->setExpanded(true);
-        QApplication::processEvents();
+        // The chooser starts in the work folder, or in the output folder of an earlier run beside it.
         QTreeWidgetItem* out = nullptr;
-        for (int i = 0; i < current->childCount(); ++i)
-            if (current->child(i)->text(0) == name) out = current->child(i);
-        ASSERT_NE(out, nullptr);
+        for (QTreeWidgetItem* folder : {current, current->parent()}) {
+            if (!folder || out) continue;
+            folder->setExpanded(true);
+            QApplication::processEvents();
+            for (int i = 0; i < folder->childCount(); ++i)
+                if (folder->child(i)->text(0) == name) out = folder->child(i);
+        }
+        if (!out) {
+            ADD_FAILURE() << "no folder " << name.toStdString() << " in the output folder chooser";
+            CUiDriver::Click(CUiDriver::Button(window, "Cancel"));
+            return;
+        }
         tree->scrollToItem(out);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(out).center());
         testshots::Save(window, kArea, shot);
@@ -856,19 +864,21 @@ void TranslatorDay::TranslateUtf8AndIncludingScripts() {
     const std::vector<std::pair<std::string, std::string>> scripts = {{"utf8day.rc", ""},
                                                                       {"dayapp/dayapp.rc", "dayapp"}};
     std::map<int, std::string> compiled;
+    std::string decompiled;
     for (const auto& [script, folder] : scripts) {
         const ToolRun run = RunWithTimeout(
             {windres, "-I", out + "/" + folder, "-I", Work(folder), "-i", out + "/" + script, "-O", "rc"},
             kToolSeconds, {}, out, true);
         ASSERT_EQ(run.exitCode, 0) << run.out;
         compiled.merge(DecompiledStrings(run.out));
+        decompiled += run.out;
     }
     for (const auto& [id, text] :
          std::vector<std::pair<int, std::string>>{{500, "Ein neues Fenster \u00f6ffnen"},
                                                   {501, "Gr\u00f6\u00dfe \u2013 L\u00e4nge"},
                                                   {600, "Das Programm starten"},
                                                   {610, "Gemeinsamer Gru\u00df"}})
-        EXPECT_EQ(compiled[id], text) << id;
+        EXPECT_EQ(compiled[id], text) << id << "\n" << decompiled;
 }
 
 // The output folder inside the source folder, with a second source there: sub/ holds copies of the day's

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -186,19 +187,16 @@ std::u16string WindresUnits(const std::string& literal) {
 } // namespace
 
 std::map<int, std::string> DecompiledStrings(const std::string& decompiled) {
+    // windres writes each entry as `id, L"..."`, or `id, "..."` when the text is plain ASCII.
+    static const std::regex entry(R"re(^\s*(\d+), L?"(.*)"\s*$)re");
     std::map<int, std::string> strings;
-    std::size_t at = 0;
-    while ((at = decompiled.find(", L\"", at)) != std::string::npos) {
-        std::size_t lineStart = decompiled.rfind('\n', at);
-        lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
-        const int id = std::atoi(decompiled.c_str() + lineStart);
-        const std::size_t lineEnd = decompiled.find('\n', at);
-        std::string literal = decompiled.substr(at + 4, lineEnd - at - 4);
-        while (!literal.empty() && (literal.back() == '\r' || literal.back() == ' '))
-            literal.pop_back();
-        if (!literal.empty() && literal.back() == '"') literal.pop_back();
-        strings[id] = nls::Utf16ToUtf8(WindresUnits(literal));
-        at = lineEnd;
+    std::istringstream lines(decompiled);
+    std::string line;
+    std::smatch found;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (std::regex_match(line, found, entry))
+            strings[std::stoi(found[1])] = nls::Utf16ToUtf8(WindresUnits(found[2]));
     }
     return strings;
 }

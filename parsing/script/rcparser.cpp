@@ -124,7 +124,31 @@ CRCParser::~CRCParser() {
 
 bool CRCParser::Parse() {
     RunGrammar();
+    // Every run after an error begins at a token read after the one the error was at, so the loop
+    // ends with the input.
+    while (m_unrecovered && !m_aborted && ResumeAfterError())
+        RunGrammar();
     return m_parseComplete;
+}
+
+bool CRCParser::ResumeAfterError() {
+    m_unrecovered = false;
+    std::uint32_t lastLine = m_errorPiece.GetStartLine();
+    std::uint32_t lastFile = m_errorPiece.GetFileKey();
+    for (;;) {
+        const bool inStatementMode = m_lexer.GetModes().size() == 1 && m_lexer.GetMode() == lmStatement;
+        CRCElement* element = nullptr;
+        const int token = NextToken(element);
+        if (!element || token <= 0 || element->token == RCT_EOF) return false;
+        const CTextPiece& piece = element->piece;
+        const bool startsLine = piece.GetStartLine() != lastLine || piece.GetFileKey() != lastFile;
+        if (inStatementMode && startsLine && StartsStatement(token)) {
+            m_resumeToken = element;
+            return true;
+        }
+        lastLine = piece.GetEndLine();
+        lastFile = piece.GetFileKey();
+    }
 }
 
 const std::string& CRCParser::GetCurrentPath() {
@@ -315,6 +339,11 @@ CRCElement* CRCParser::EndOfInput() {
 }
 
 int CRCParser::NextToken(CRCElement*& value) {
+    if (m_resumeToken) [[unlikely]] {
+        value = m_resumeToken;
+        m_resumeToken = nullptr;
+        return GrammarToken(value);
+    }
     // Most tokens come straight from the file being read; the token source is asked only at its end
     // (an include to leave, the blank after a trailing directive, the end of input).
     if (const int token = m_lexer.ScanToken()) [[likely]] {
@@ -966,6 +995,10 @@ void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& exp
         std::uint32_t line = static_cast<std::uint32_t>(std::max(input.lineCount, 1));
         piece.SetFileKey(GetCurrentFileKey());
         piece.SetPosition(line, line, 1, 1);
+    }
+    if (!recoverable) {
+        m_unrecovered = true;
+        m_errorPiece = piece;
     }
     if (!m_reportErrors) return;
     std::string text = piece.GetText();

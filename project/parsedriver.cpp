@@ -88,10 +88,8 @@ bool CSourceFileParser::Run(CResourceStore& store, const std::vector<std::string
     passes.ScanVersionInfo();
     if (!store.IsScratch() && m_project && !NumberResources(store)) return false;
     ReportTotals();
-    if (m_project) {
-        m_project->m_bModified = false;
-        m_project->m_bStoragePending = false;
-    }
+    // The project's own modified state (files removed, a save that failed) is left alone: only a save
+    // clears it.
     return true;
 }
 

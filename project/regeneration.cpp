@@ -1,6 +1,9 @@
 #include "project/regeneration.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <utility>
 
 #include "model/graphicresource.h"
 #include "model/logging.h"
@@ -30,10 +33,17 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
+// A script may name a file with backslashes.
+std::string ForwardSlashes(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
 std::string CanonicalFolder(const std::string& folder) {
     if (folder.empty()) return {};
     std::error_code ec;
-    fs::path path = fs::weakly_canonical(fs::absolute(fs::path(folder), ec), ec);
+    fs::path path = fs::weakly_canonical(fs::absolute(fs::path(ForwardSlashes(folder)), ec), ec);
     if (ec) return {};
     std::string text = path.lexically_normal().generic_string();
     while (text.size() > 1 && text.back() == '/')
@@ -52,10 +62,42 @@ std::string ImageOutputPath(const CGraphicResource& image, const CRegenerationRu
     return ReplacePathPrefix(image.FileName, run.commonFolder, run.outputFolder);
 }
 
-// The Overwrite? walk over everything the run will write. False after Cancel.
+// The source files of a run: every file the project's resources come from and every image file a
+// script names, and the files between a script and its translated includes. A file is known by its canonical
+// path (any letter case, as on Windows) and, while it exists, by its device and inode, so that no spelling of
+// a folder or link reaches it.
+class CRunSources {
+public:
+    CRunSources(CResourceStore& store, const std::map<std::string, std::string>& between) {
+        for (const auto& [key, path] : store.GetFileNames())
+            Add(path);
+        for (const auto& [key, path] : between)
+            Add(path);
+        store.BeginIteration(kImageKinds);
+        while (CResourceObject* r = store.GetNextResource())
+            if (const CGraphicResource* image = ScriptImage(*r)) Add(image->FileName);
+    }
+    bool Holds(const std::string& path) const {
+        if (m_paths.count(UpperAscii(CanonicalFolder(path)))) return true;
+        struct stat info {};
+        return ::stat(ForwardSlashes(path).c_str(), &info) == 0 && m_files.count({info.st_dev, info.st_ino});
+    }
+
+private:
+    void Add(const std::string& path) {
+        m_paths.insert(UpperAscii(CanonicalFolder(path)));
+        struct stat info {};
+        if (::stat(ForwardSlashes(path).c_str(), &info) == 0) m_files.insert({info.st_dev, info.st_ino});
+    }
+    std::set<std::string> m_paths;
+    std::set<std::pair<dev_t, ino_t>> m_files;
+};
+
+// The Overwrite? walk over everything the run will write. False after Cancel. An output that would
+// replace a source of the run is left out without a question.
 class COutputPlanner {
 public:
-    explicit COutputPlanner(CRegenerationRun& run) : m_run(run) {}
+    COutputPlanner(CRegenerationRun& run, const CRunSources& sources) : m_run(run), m_sources(sources) {}
 
     bool PlanFiles(const std::map<std::string, std::string>& files) {
         for (const auto& [key, path] : files) {
@@ -99,12 +141,17 @@ private:
         const std::string key = UpperAscii(CanonicalFolder(output));
         auto known = m_decided.find(key);
         if (known != m_decided.end()) return known->second;
-        const COverwriteWalk::Decision decision = m_walk.Decide(output);
+        COverwriteWalk::Decision decision = COverwriteWalk::Decline;
+        if (m_sources.Holds(output))
+            m_run.replacingSources.push_back(output);
+        else
+            decision = m_walk.Decide(output);
         m_decided.emplace(key, decision);
         return decision;
     }
 
     CRegenerationRun& m_run;
+    const CRunSources& m_sources;
     COverwriteWalk m_walk;
     std::map<std::string, COverwriteWalk::Decision> m_decided;
 };
@@ -123,18 +170,20 @@ private:
     bool m_ok;
 };
 
-void ExportModules(CProject& project, const CRegenerationRun& run) {
+void ExportModules(CProject& project, CRegenerationRun& run) {
     CResourceStore modules(project.GetSourceLcid(), true);
     project.GetStore().CopyResourcesTo(modules, run.declinedFiles, false);
     if (modules.CountResources(RK_ALL) != 0) {
         CComScope com;
         CBinaryBridge bridge;
-        bridge.ExportFiles(modules, run.commonFolder, run.outputFolder, project.GetTargetLcid());
+        int failed = 0;
+        bridge.ExportFiles(modules, run.commonFolder, run.outputFolder, project.GetTargetLcid(), &failed);
+        run.failedFiles += failed;
     }
     modules.DetachAll();
 }
 
-void WriteScripts(CProject& project, const CRegenerationRun& run) {
+void WriteScripts(CProject& project, CRegenerationRun& run) {
     CResourceStore scripts(project.GetSourceLcid(), true);
     project.GetStore().CopyResourcesTo(scripts, run.declinedFiles, true);
     {
@@ -142,19 +191,45 @@ void WriteScripts(CProject& project, const CRegenerationRun& run) {
         // The files between a script and its translated includes are copied too, so that the output's
         // includes reach the translated copies.
         for (const auto& [key, between] : run.betweenFiles)
-            set.AddFile(between);
+            if (!run.declinedFiles.count(key)) set.AddFile(between);
         scripts.AddReplacements(set);
         set.WriteFiles(run.outputFolder);
+        run.failedFiles += set.GetFailedCount();
     }
     if (IsSwitchOn(switches::RcOutput::Graphics)) {
         scripts.BeginIteration(kImageKinds);
         while (CResourceObject* r = scripts.GetNextResource()) {
             auto* image = dynamic_cast<CGraphicResource*>(r);
             if (!image || !ScriptImage(*r) || run.declinedImages.count(UpperAscii(image->FileName))) continue;
-            image->WriteImageFile(&project.GetDatabase(), run.commonFolder, run.outputFolder);
+            if (!image->WriteImageFile(&project.GetDatabase(), run.commonFolder, run.outputFolder))
+                ++run.failedFiles;
         }
     }
     scripts.DetachAll();
+}
+
+// One message box for the outputs left out because they would replace sources.
+void TellReplacingSources(const std::vector<std::string>& outputs) {
+    if (outputs.empty()) return;
+    std::string list;
+    for (const std::string& path : outputs)
+        list += path + "\n";
+    const std::string text =
+        resmodel::Format(LoadResString(IDS_OUTPUTS_REPLACE_SOURCES).c_str(), list.c_str());
+    LogMessage(text);
+    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
+        prompts->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// One message box when files could not be written; the Log, which names each, comes forward.
+void TellFailedFiles(const CRegenerationRun& run) {
+    if (run.failedFiles == 0) return;
+    CAppContext* app = AfxGetAppContext();
+    app->ShowOutputPane(OutputPane::Log);
+    if (CPrompts* prompts = app->GetPrompts())
+        prompts->MessageBox(resmodel::Format(LoadResString(IDS_OUTPUT_FILES_NOT_WRITTEN).c_str(),
+                                             run.failedFiles, run.outputFolder.c_str()),
+                            MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -174,7 +249,7 @@ void RefuseSourceFolder() {
         prompts->MessageBox(LoadResString(IDS_CANNOT_OVERWRITE_SOURCE_FILES), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CreateOutputFilesWorker(CProject& project, const CRegenerationRun& run) {
+void CreateOutputFilesWorker(CProject& project, CRegenerationRun& run) {
     LogMessageId(IDS_CREATING_OUTPUT_FILES);
     LogMessage(
         resmodel::Format(LoadResString(IDS_CREATING_FILES_IN_BASE_FOLDER).c_str(), run.outputFolder.c_str()));
@@ -195,10 +270,13 @@ bool CProject::CreateOutputFiles(const std::string& outputFolder) {
     for (const std::string& path : m_pStore->GetFilesBetween())
         between.emplace(UpperAscii(path), path);
     run.betweenFiles = between;
-    COutputPlanner planner(run);
+    const CRunSources sources(*m_pStore, between);
+    COutputPlanner planner(run, sources);
     if (!planner.PlanFiles(m_pStore->GetFileNames()) || !planner.PlanFiles(between)) return false;
     if (IsSwitchOn(switches::RcOutput::Graphics) && !planner.PlanImages(*m_pStore)) return false;
+    TellReplacingSources(run.replacingSources);
     AfxGetAppContext()->RunWorkerPass([this, &run] { CreateOutputFilesWorker(*this, run); },
                                       IDS_CREATING_OUTPUT_FILES);
+    TellFailedFiles(run);
     return true;
 }

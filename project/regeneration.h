@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class CProject;
 
@@ -21,11 +22,15 @@ struct CRegenerationRun {
     std::map<std::string, std::string> betweenFiles;
     // The image files (upper-cased paths) whose output the user declined.
     std::set<std::string> declinedImages;
+    // Outputs left out because each would replace one of the run's own source files.
+    std::vector<std::string> replacingSources;
+    // Files the worker could not write.
+    int failedFiles = 0;
 };
 
 // Writes the run's outputs: modules first, then scripts and (when "RC Output" has Graphics on) image
 // files, leaving out what was declined. The project is unchanged.
-void CreateOutputFilesWorker(CProject& project, const CRegenerationRun& run);
+void CreateOutputFilesWorker(CProject& project, CRegenerationRun& run);
 
 // Both name the same folder, whatever the spelling (trailing separator, `.`, `..`, symbolic links,
 // letter case). False when either is empty.

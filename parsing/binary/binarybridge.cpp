@@ -751,8 +751,11 @@ CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record) {
 // the export and the report
 
 int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceBase,
-                               const std::string& outputFolder, LCID runLanguage) {
-    return CBinaryExport(store, runLanguage).Run(sourceBase, outputFolder);
+                               const std::string& outputFolder, LCID runLanguage, int* failedModules) {
+    CBinaryExport exporter(store, runLanguage);
+    const int result = exporter.Run(sourceBase, outputFolder);
+    if (failedModules) *failedModules = exporter.GetFailedCount();
+    return result;
 }
 
 void CBinaryBridge::WriteParserReport(const CTypedPtrList<CParseReportEntry>* entries,

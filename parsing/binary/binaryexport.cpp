@@ -1095,7 +1095,9 @@ CBinaryExport::CBinaryExport(CResourceStore& store, LCID runLanguage)
 CBinaryExport::~CBinaryExport() = default;
 
 int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputFolder) {
+    m_failed = 0;
     if (!m_written.Create() || !m_sources.Create()) {
+        m_failed = CountModules();
         CoFreeUnusedLibraries();
         return 0;
     }
@@ -1105,6 +1107,7 @@ int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputF
         return 1;
     }
     if (!ReadTrees()) {
+        m_failed += static_cast<int>(m_modules.size());
         ShowMessage(IDS_BINARY_PARSE_FILES_FAILED);
         CoFreeUnusedLibraries();
         return 0;
@@ -1116,6 +1119,7 @@ int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputF
         if (!into || !from || into->m_lstTypes.IsEmpty() || !ReadCompletely(*into)) {
             LogLine(resmodel::Format(LoadResString(IDS_MODULE_RESOURCES_UNREADABLE).c_str(),
                                      module.output.c_str()));
+            ++m_failed;
             continue;
         }
         FillRecords(module, *into, *from);
@@ -1124,6 +1128,15 @@ int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputF
     Write(list);
     CoFreeUnusedLibraries();
     return 1;
+}
+
+int CBinaryExport::CountModules() {
+    std::set<std::string> modules;
+    m_store.BeginIteration(RK_ALL);
+    while (CResourceObject* resource = m_store.GetNextResource())
+        if (!resource->IsFromScript() && !resource->GetBinaryItem().thirdName.empty())
+            modules.insert(resource->GetBinaryItem().thirdName);
+    return static_cast<int>(modules.size());
 }
 
 void CBinaryExport::PlanOutputs(const std::string& sourceBase, const std::string& outputFolder) {
@@ -1141,6 +1154,7 @@ void CBinaryExport::PlanOutputs(const std::string& sourceBase, const std::string
             const std::string output = PlanModule(key, baseFolder, outFolder);
             if (output.empty()) {
                 failed.insert(key);
+                ++m_failed;
                 continue;
             }
             found = m_modules.emplace(key, Module{Canonical(key), output, {}}).first;
@@ -1210,7 +1224,9 @@ void CBinaryExport::FillRecords(Module& module, CContainerWin32& into, CContaine
 }
 
 void CBinaryExport::Write(T_LST_RES_CONTAINER& list) {
-    if (!list.IsEmpty() && FAILED(m_written.parse->WriteResources(&list, m_target)))
+    if (!list.IsEmpty() && FAILED(m_written.parse->WriteResources(&list, m_target))) {
         LogLine(LoadResString(IDS_MODULES_NOT_ALL_WRITTEN));
+        m_failed += static_cast<int>(list.GetCount());
+    }
     list.RemoveAll(); // the containers stay the parse's
 }

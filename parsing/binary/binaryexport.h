@@ -33,6 +33,8 @@ public:
     // `sourceBase`. 1 when the plug-in wrote the modules it could read, 0 when it could not be bound or
     // could not read the modules.
     int Run(const std::string& sourceBase, const std::string& outputFolder);
+    // The modules of the last run that could not be written (each one is in the Log).
+    int GetFailedCount() const { return m_failed; }
 
 private:
     // One output module and the resources it receives.
@@ -51,6 +53,8 @@ private:
         bool Parse(const std::vector<std::string>& files, std::map<std::string, CContainerWin32*>& out);
     };
 
+    // The modules the store's resources come from.
+    int CountModules();
     // Step 1: the output path of every module with binary resources; the module is copied there (or,
     // adding to existing modules, must be there). Modules that cannot be written are logged and left.
     void PlanOutputs(const std::string& sourceBase, const std::string& outputFolder);
@@ -72,4 +76,5 @@ private:
     Plugin m_sources;                        // reads the source modules
     std::map<std::string, Module> m_modules; // by the module's path as the store gives it
     std::map<std::string, CContainerWin32*> m_writtenTrees, m_sourceTrees;
+    int m_failed = 0;
 };

@@ -285,6 +285,7 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
         if (CReplaceList* list = FindList(source)) list->SetPageChanges(std::move(changes));
 
     int created = 0;
+    m_failed = 0;
     for (const auto& [key, list] : m_lists) {
         const std::string source = list->GetFileName();
         const std::string output = MakeContainedOutputPath(source, m_baseFolder, outputFolder);
@@ -308,19 +309,30 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
         std::string temporary;
         if (m_copier) {
             temporary = MakeTempFileName();
-            if (temporary.empty()) continue;
+            if (temporary.empty()) {
+                LogMessageId(IDS_FILE_NOT_CREATED);
+                ++m_failed;
+                continue;
+            }
             if (!m_copier->CopyFile(source, temporary)) {
                 std::error_code ec;
                 fs::remove(temporary, ec);
+                LogMessageId(IDS_FILE_NOT_CREATED);
+                ++m_failed;
                 continue;
             }
             input = temporary;
         }
+        bool written = false;
         try {
-            if (list->WriteTranslatedFile(input, output)) ++created;
+            written = list->WriteTranslatedFile(input, output);
         } catch (...) {
             LogMessageId(IDS_FILE_NOT_CREATED);
         }
+        if (written)
+            ++created;
+        else
+            ++m_failed;
         if (!temporary.empty()) {
             std::error_code ec;
             fs::remove(temporary, ec);

@@ -122,6 +122,8 @@ public:
     // Writes the translated copy of every registered script below `outputFolder`. Returns the number
     // of copies written completely.
     int WriteFiles(const std::string& outputFolder);
+    // The copies the last WriteFiles began but could not write (each one is in the Log).
+    int GetFailedCount() const { return m_failed; }
 
     CReplaceList* FindList(const std::string& path) const;
     std::size_t GetFileCount() const { return m_lists.size(); }
@@ -132,6 +134,7 @@ private:
     std::string m_baseFolder;
     std::string m_resourceName;
     std::map<std::string, std::unique_ptr<CReplaceList>> m_lists; // upper-cased path -> list
+    int m_failed = 0;
 };
 
 // Where the copy of `source` goes: `outputFolder` followed by the part of `source` below

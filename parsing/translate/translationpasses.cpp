@@ -578,21 +578,24 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
         LogMessageId(IDS_UPDATING_STRING_TABLE_ENTRIES);
         groups(m_strings, old.m_strings);
     }
-    if (IsSwitchOn(upd::User)) {
-        LogMessageId(IDS_UPDATING_OTHER_RESOURCES);
-        for (bool fromScript : {true, false}) {
-            ResourceVector fresh, previous;
-            for (const auto& [type, list] : m_userResources)
-                for (CResourceObject* r : list)
-                    if (r->IsFromScript() == fromScript) fresh.push_back(r);
-            for (const auto& [type, list] : old.m_userResources)
-                for (CResourceObject* r : list)
-                    if (r->IsFromScript() == fromScript) previous.push_back(r);
-            if (fromScript)
-                UpdateGroups(fresh, previous, update);
-            else
-                UpdateBinaryResources(fresh, previous, update, false);
-        }
+    // With its switch off, user resources start afresh, but a Locked one read from a module keeps its
+    // number and translation: its data is stored by number, and Locked means the translator keeps it.
+    const bool users = IsSwitchOn(upd::User);
+    if (users) LogMessageId(IDS_UPDATING_OTHER_RESOURCES);
+    for (bool fromScript : {true, false}) {
+        if (!users && fromScript) continue;
+        ResourceVector fresh, previous;
+        for (const auto& [type, list] : m_userResources)
+            for (CResourceObject* r : list)
+                if (r->IsFromScript() == fromScript) fresh.push_back(r);
+        for (const auto& [type, list] : old.m_userResources)
+            for (CResourceObject* r : list)
+                if (r->IsFromScript() == fromScript && (users || r->GetFlags().Test(Locked)))
+                    previous.push_back(r);
+        if (fromScript)
+            UpdateGroups(fresh, previous, update);
+        else if (users || !previous.empty())
+            UpdateBinaryResources(fresh, previous, update, false);
     }
     if (IsSwitchOn(upd::Versions)) {
         LogMessageId(IDS_UPDATING_VERSION_INFO);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -50,6 +51,8 @@
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
 #include "project/ui/projectsettingsdialog.h"
+#include "project/ui/removefilesdialog.h"
+#include "project/ui/selectfilesdialog.h"
 #include "shell/app.h"
 #include "shell/mainframe.h"
 #include "shell/outputbar.h"
@@ -149,6 +152,23 @@ bool CanCreateIn(const std::string& folder) {
     ::close(fd);
     ::unlink(probe.c_str());
     return true;
+}
+
+// The folder `name` of a folder tree clicked: a child of the current folder or of one above it.
+void ClickFolder(QTreeWidget& tree, const QString& name) {
+    for (QTreeWidgetItem* folder = tree.currentItem(); folder; folder = folder->parent()) {
+        folder->setExpanded(true);
+        QApplication::processEvents();
+        for (int i = 0; i < folder->childCount(); ++i)
+            if (folder->child(i)->text(0) == name) {
+                QTreeWidgetItem* found = folder->child(i);
+                tree.scrollToItem(found);
+                QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(found).center());
+                QApplication::processEvents();
+                return;
+            }
+    }
+    ADD_FAILURE() << "no folder " << name.toStdString() << " in the tree";
 }
 
 // A file list row of a chooser double-clicked (which adds it to the chosen files).
@@ -282,6 +302,7 @@ protected:
     void CheckQualityAndStatistics();
     void SaveCloseReopen();
     void Regenerate();
+    void RegenerateInsideTheSources();
     void CheckParseErrors();
     void SaveIntoReadOnlyFolder();
     void KillASave();
@@ -674,6 +695,78 @@ void TranslatorDay::Regenerate() {
     EXPECT_NE(run.out.find("1=Gr\u00f6\u00dfe"), std::string::npos) << run.out;
 }
 
+// The output folder inside the source folder, with a second source there: sub/ holds copies of the day's
+// script, its images and the module, added to the project, and the files are regenerated into sub/.
+// The outputs that would replace sources are left out and named in one message; every source file is
+// byte for byte as it was. The copies leave the project again afterwards.
+void TranslatorDay::RegenerateInsideTheSources() {
+    const std::string sub = Work("sub");
+    fs::create_directories(sub);
+    std::vector<std::string> copies{"day.rc", "day.h", "day.bmp", "day.ico"};
+    if (m_moduleBuilt) copies.push_back("daymod.exe");
+    for (const std::string& name : copies)
+        fs::copy_file(Work(name), sub + "/" + name);
+    m_driver.Expect("CSelectFilesDialog", [](QWidget& window) {
+        auto& chooser = static_cast<CSelectFilesDialog&>(window);
+        ClickFolder(*chooser.GetTree(), "sub");
+        for (int i = 0; i < 500 && chooser.IsScanning(); ++i)
+            CUiDriver::Idle();
+        DoubleClickItem(*chooser.GetFileList(), "day.rc");
+        if (chooser.GetFileList()
+                ->findItems("daymod.exe", Qt::MatchExactly, CSelectFilesDialog::FileName)
+                .size())
+            DoubleClickItem(*chooser.GetFileList(), "daymod.exe");
+        testshots::Save(window, kArea, "11_add_second_sources");
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    ASSERT_TRUE(Menu({"Project", "Add to Project"}));
+    ExpectNothingUnexpected("add the second sources");
+    bool added = false;
+    for (const auto& [key, path] : Project().GetStore().GetFileNames())
+        added = added || path == sub + "/day.rc";
+    ASSERT_TRUE(added) << "sub/day.rc is not in the project";
+
+    // Every file of the working folder but the project file and the earlier outputs.
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::recursive_directory_iterator(m_work)) {
+        const std::string path = entry.path().string();
+        if (entry.is_regular_file() && entry.path().extension() != ".loc" && path.rfind(Work("out/"), 0) != 0)
+            before[path] = ReadFileBytes(path);
+    }
+    m_driver.Expect("CSelectFolderDialog", [](QWidget& window) {
+        auto* tree = window.findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        ClickFolder(*tree, "sub");
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    m_driver.ExpectMessageBox(QMessageBox::Ok);
+    ASSERT_TRUE(Menu({"Project", "Regenerate Files"}));
+    const std::vector<std::string> messages = m_driver.MessageTexts();
+    ExpectNothingUnexpected("regenerate inside the sources");
+    Shot("11_regenerated_inside_the_sources");
+    for (const auto& [path, bytes] : before)
+        EXPECT_TRUE(ReadFileBytes(path) == bytes) << path << " changed";
+    // One message names the outputs left out.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find(sub + "/day.rc"), std::string::npos) << messages.front();
+    // The copies of sub/'s own files lie below it.
+    EXPECT_TRUE(fs::exists(sub + "/sub/day.rc"));
+    EXPECT_TRUE(fs::exists(sub + "/sub/day.bmp"));
+
+    // The second sources leave the project.
+    m_driver.Expect("CRemoveFilesDialog", [&](QWidget& window) {
+        auto& remove = static_cast<CRemoveFilesDialog&>(window);
+        QListWidget* list = remove.GetList();
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setSelected(list->item(i)->text().startsWith(QString::fromStdString(sub + "/")));
+        CUiDriver::Click(CUiDriver::Button(window, "Remove"));
+    });
+    ASSERT_TRUE(Menu({"Project", "Remove from Project"}));
+    ExpectNothingUnexpected("remove the second sources");
+    for (const auto& [key, path] : Project().GetStore().GetFileNames())
+        EXPECT_NE(path.rfind(sub + "/", 0), 0u) << path;
+}
+
 void TranslatorDay::EditIcon() {
     ASSERT_NO_FATAL_FAILURE(OpenResource("Icons"));
     auto views = Frame().findChildren<CPainterView*>();
@@ -877,6 +970,7 @@ TEST_F(TranslatorDay, FromLoginToRegeneratedFiles) {
     ASSERT_NO_FATAL_FAILURE(CheckParseErrors());
     ASSERT_NO_FATAL_FAILURE(SaveCloseReopen());
     ASSERT_NO_FATAL_FAILURE(Regenerate());
+    ASSERT_NO_FATAL_FAILURE(RegenerateInsideTheSources());
     ASSERT_NO_FATAL_FAILURE(SaveIntoReadOnlyFolder());
     ASSERT_NO_FATAL_FAILURE(KillASave());
 }

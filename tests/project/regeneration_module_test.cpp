@@ -6,31 +6,23 @@
 #include "model/dialogresource.h"
 #include "model/stringtable.h"
 #include "parsing/store/resourcestore.h"
-#include "platform/com/com.h"
 #include "plugin/records/iparse.h"
 #include "project/leveragememory.h"
 #include "project/overwritequestion.h"
-#include "tests/project/opsfixture.h"
+#include "tests/project/modulefixture.h"
 #include "tests/support/testmodules.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kExactLanguage = 2;
-
-class RegenerationModuleTest : public projecttest::CPluginSuite<OpsFixture> {
+class RegenerationModuleTest : public ModuleFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(s_plugin->IsRegistered()) << s_plugin->GetLog();
-        OpsFixture::SetUp();
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        app.fakeSettings.values["Binary Parser"] = "00Report.htm|";
+        ModuleFixture::SetUp();
         app.fakeSettings.values["Binary Output"] = "110111101";
         app.fakeSettings.values["Leverage"] = "0011111111"; // any kind's unit matches
-        project.m_strFolder = dir.Path() + "/";
     }
-    void TearDown() override { CoUninitialize(); }
 
     static CTextPiece Text(const std::string& text, LCID language) {
         CTextPiece piece(language);
@@ -89,4 +81,25 @@ TEST_F(RegenerationModuleTest, ScriptsCompileAndTheModuleReimportsWithTheTransla
         << ::testing::PrintToString(texts);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "\"Hallo Welt\""), texts.end())
         << ::testing::PrintToString(texts);
+}
+
+// Modules p/app.dll and p/sub/app.dll, output folder p/sub: the copy of p/app.dll would replace the
+// source p/sub/app.dll; it is left out and named, and no question is asked about it.
+TEST_F(RegenerationModuleTest, AModuleOutputNeverReplacesASourceModule) {
+    fs::create_directories(dir.File("p/sub"));
+    const std::string outer = BuildFixtureModule("binary/export.rc", dir.File("p"), "app.dll");
+    const std::string inner = BuildFixtureModule("binary/export.rc", dir.File("p/sub"), "app.dll");
+    if (outer.empty() || inner.empty()) GTEST_SKIP() << "mingw-w64 windres and gcc are needed";
+    WriteFileBytes(inner, ReadFileBytes(inner) + "inner"); // overlay bytes tell the two apart
+    const std::string outerBytes = ReadFileBytes(outer), innerBytes = ReadFileBytes(inner);
+    ASSERT_TRUE(project.AddFiles({outer, inner}, kEnglish, kExactLanguage));
+    app.fakePrompts.answers = {IDYES}; // what an Overwrite? question would get
+    ASSERT_TRUE(project.CreateOutputFiles(dir.File("p/sub")));
+    EXPECT_TRUE(ReadFileBytes(outer) == outerBytes) << outer << " changed";
+    EXPECT_TRUE(ReadFileBytes(inner) == innerBytes) << inner << " changed";
+    EXPECT_TRUE(fs::is_regular_file(dir.File("p/sub/sub/app.dll")));
+    // One message and no question.
+    ASSERT_EQ(app.fakePrompts.shown.size(), 1u) << ::testing::PrintToString(app.fakePrompts.shown);
+    EXPECT_EQ(app.fakePrompts.shown[0].rfind("These files would replace source files", 0), 0u);
+    EXPECT_NE(app.fakePrompts.shown[0].find(inner + "\n"), std::string::npos) << app.fakePrompts.shown[0];
 }

@@ -183,6 +183,95 @@ TEST_F(RegenerationTest, TheSourceFolderIsRefusedInEverySpellingBeforeAnyQuestio
     EXPECT_TRUE(Written().empty());
 }
 
+namespace {
+
+// Sources in p/ and p/sub/ under the same names; the output folder p/sub lies inside the sources.
+class RegenerationInsideSourcesTest : public OpsFixture {
+protected:
+    void SetUp() override {
+        OpsFixture::SetUp();
+        const std::vector<BYTE> bmp = imagetest::MakeBmp(4, 4, 8, imagetest::GreyPalette(256));
+        for (const std::string folder : {"p/", "p/sub/"}) {
+            Write(folder + "pic.bmp", std::string(bmp.begin(), bmp.end()) + folder);
+            Write(folder + "defs.h", "#define APP_NAME \"Viewer\"\n// " + folder + "\n");
+            Write(folder + "app.rc",
+                  "#include \"defs.h\"\n" + StringTable({{1, "Open the file"}}) + "2 BITMAP \"pic.bmp\"\n");
+            Write("de/" + folder + "app.rc", "#include \"defs.h\"\n" + StringTable({{1, "Datei oeffnen"}}));
+            Write("de/" + folder + "defs.h", "#define APP_NAME \"Betrachter\"\n");
+        }
+        // b.rc names p/pic.bmp too: its own output does not replace a source, its image's would.
+        Write("p/b.rc", StringTable({{10, "Close this window"}}) + "3 BITMAP \"pic.bmp\"\n");
+        Write("de/p/b.rc", StringTable({{10, "Fenster schliessen"}}));
+        const std::vector<std::string> sources{dir.File("p/app.rc"), dir.File("p/sub/app.rc"),
+                                               dir.File("p/b.rc")};
+        ASSERT_TRUE(project.AddFiles(sources, kEnglish, 0));
+        ASSERT_TRUE(project.AlignFiles(
+            {dir.File("de/p/app.rc"), dir.File("de/p/sub/app.rc"), dir.File("de/p/b.rc")}, kGerman, 0));
+        for (const auto& entry : fs::recursive_directory_iterator(dir.File("p")))
+            if (entry.is_regular_file()) before[entry.path().string()] = ReadFileBytes(entry.path());
+    }
+    std::map<std::string, std::string> before; // every source file and its bytes
+    CScriptedOverwrite asker;
+};
+
+} // namespace
+
+TEST_F(RegenerationInsideSourcesTest, NoOutputReplacesASourceAndOnlyOtherFilesAreAskedAbout) {
+    WriteFileBytes(dir.File("p/sub/b.rc"), "old"); // an earlier output, no source
+    before.erase(dir.File("p/sub/b.rc"));
+    asker.answers = {OverwriteYes, OverwriteYes, OverwriteYes};
+    ASSERT_TRUE(project.CreateOutputFiles(dir.File("p/sub")));
+
+    // Every source is as it was.
+    for (const auto& [path, bytes] : before)
+        EXPECT_EQ(ReadFileBytes(path), bytes) << path;
+    // Overwrite? asked about the earlier output alone.
+    ASSERT_EQ(asker.questions.size(), 1u) << ::testing::PrintToString(asker.questions);
+    EXPECT_NE(asker.questions[0].find(dir.File("p/sub/b.rc")), std::string::npos);
+    EXPECT_NE(ReadFileBytes(dir.File("p/sub/b.rc")).find("Fenster schliessen"), std::string::npos);
+    // The outputs of p/sub's own files lie below it.
+    EXPECT_NE(ReadFileBytes(dir.File("p/sub/sub/app.rc")).find("Datei oeffnen"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(dir.File("p/sub/sub/pic.bmp")), before.at(dir.File("p/sub/pic.bmp")));
+    // One message lists the outputs left out: the script, its include and its image.
+    ASSERT_EQ(app.fakePrompts.shown.size(), 1u) << ::testing::PrintToString(app.fakePrompts.shown);
+    const std::string& message = app.fakePrompts.shown[0];
+    EXPECT_EQ(message.rfind("These files would replace source files of the project and are not written:", 0),
+              0u);
+    for (const char* name : {"p/sub/app.rc", "p/sub/defs.h", "p/sub/pic.bmp"})
+        EXPECT_NE(message.find(dir.File(name) + "\n"), std::string::npos) << name << "\n" << message;
+}
+
+TEST_F(RegenerationInsideSourcesTest, AnOutputFolderBesideTheSourcesInsideTheirFolderGetsEveryFile) {
+    ASSERT_TRUE(project.CreateOutputFiles(dir.File("p/de")));
+    EXPECT_TRUE(asker.questions.empty());
+    EXPECT_TRUE(app.fakePrompts.shown.empty()) << ::testing::PrintToString(app.fakePrompts.shown);
+    EXPECT_NE(ReadFileBytes(dir.File("p/de/app.rc")).find("Datei oeffnen"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(dir.File("p/de/sub/app.rc")).find("Datei oeffnen"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(dir.File("p/de/b.rc")).find("Fenster schliessen"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(dir.File("p/de/pic.bmp")), before.at(dir.File("p/pic.bmp")));
+    EXPECT_EQ(ReadFileBytes(dir.File("p/de/sub/pic.bmp")), before.at(dir.File("p/sub/pic.bmp")));
+    for (const auto& [path, bytes] : before)
+        EXPECT_EQ(ReadFileBytes(path), bytes) << path;
+}
+
+// A run that cannot write a file ends with one message naming how many and where; the Log comes forward.
+TEST_F(RegenerationTest, FilesThatCannotBeWrittenEndInOneMessage) {
+    // A file stands where the output folder would be made: no output can be created.
+    WriteFileBytes(Out("blocked"), "a file");
+    const std::string folder = Out("blocked/de");
+    ASSERT_TRUE(project.CreateOutputFiles(folder));
+    ASSERT_EQ(app.fakePrompts.shown.size(), 1u) << ::testing::PrintToString(app.fakePrompts.shown);
+    EXPECT_EQ(app.fakePrompts.shown[0],
+              "3 file(s) could not be written in " + folder + "/. The Log lists each one.");
+    EXPECT_EQ(app.shownPanes, std::vector<OutputPane>{OutputPane::Log});
+
+    app.fakePrompts.shown.clear();
+    app.shownPanes.clear();
+    ASSERT_TRUE(project.CreateOutputFiles(Out("ok")));
+    EXPECT_TRUE(app.fakePrompts.shown.empty()) << ::testing::PrintToString(app.fakePrompts.shown);
+    EXPECT_TRUE(app.shownPanes.empty());
+}
+
 // A script whose includes reach into the folders beside its own ("../shell/shell.rc" from app.rc2, which
 // holds no text): the output mirrors the tree from the common folder of them all, with the file between
 // copied, so that every include of the output finds the translated copy; nothing lands outside it. A

@@ -141,6 +141,14 @@ protected:
         dialogs.clear();
         return app->GetProject();
     }
+    // The Remove Files dialog's answer: the first file of its list.
+    static int RemoveFirstFile(CDialog& dialog) {
+        auto* remove = dynamic_cast<CRemoveFilesDialog*>(&dialog);
+        remove->Create();
+        remove->GetList()->item(0)->setSelected(true);
+        remove->OnOK();
+        return remove->result();
+    }
     int LogRows() { return app->GetOutputBar()->GetPane(OutputPane::Log)->GetRowCount(); }
     std::string LastLog() {
         app->GetOutputBar()->FlushPending();
@@ -282,13 +290,7 @@ TEST_F(MenuCommandsTest, AddWritesRemoveModifiesUpdateClearsThePanes) {
     }
 
     // Remove: the project is modified, so closing asks.
-    answer = [&](CDialog& dialog) {
-        auto* remove = dynamic_cast<CRemoveFilesDialog*>(&dialog);
-        remove->Create();
-        remove->GetList()->item(0)->setSelected(true);
-        remove->OnOK();
-        return remove->result();
-    };
+    answer = RemoveFirstFile;
     ASSERT_TRUE(Run(ID_REMOVE_FROM_PROJECT));
     EXPECT_EQ(project->GetStore().GetFileNames().size(), 1u);
     EXPECT_TRUE(project->IsModified());
@@ -306,6 +308,31 @@ TEST_F(MenuCommandsTest, AddWritesRemoveModifiesUpdateClearsThePanes) {
         EXPECT_NE(log->GetRowText(i).toStdString(), "a line of before");
 
     EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front();
+    prompts.answers = {IDCANCEL};
+    Run(ID_FILE_CLOSE);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0], "Do you want to save your project before closing?");
+    EXPECT_EQ(app->GetProject(), project);
+}
+
+// A removal of files is the project's own change: an Align that pairs with nothing does not clear it,
+// and closing still asks.
+TEST_F(MenuCommandsTest, AnAlignAfterARemovalStillAsksBeforeClosing) {
+    answer = SettingsAnswer("atlas");
+    chosenFiles = {Script("app.rc"), Script("more.rc", "STRINGTABLE\nBEGIN\n 7 \"Help\"\nEND\n")};
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    CProject* project = app->GetProject();
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->GetStore().GetFileNames().size(), 2u);
+    answer = RemoveFirstFile;
+    ASSERT_TRUE(Run(ID_REMOVE_FROM_PROJECT));
+    answer = nullptr;
+    fs::create_directories(File("fr"));
+    const std::string stray = fs::canonical(File("fr")).string() + "/other.rc";
+    WriteFileBytes(stray, "STRINGTABLE\nBEGIN\n 99 \"Nirgends\"\nEND\n");
+    chosenFiles = {stray};
+    ASSERT_TRUE(Run(ID_ALIGN_MULTIPLE));
+    prompts.shown.clear();
     prompts.answers = {IDCANCEL};
     Run(ID_FILE_CLOSE);
     ASSERT_EQ(prompts.shown.size(), 1u);

@@ -29,7 +29,7 @@ std::string BuildFixtureModule(const std::string& script, const std::string& fol
     const std::string windres = FindTool("x86_64-w64-mingw32-windres");
     const std::string gcc = FindTool("x86_64-w64-mingw32-gcc");
     if (windres.empty() || gcc.empty()) return {};
-    const std::string source = FixturePath(script);
+    const std::string source = fs::path(script).is_absolute() ? script : FixturePath(script);
     const std::string base = folder + "/" + moduleName;
     const std::string module = base;
     if (!Step({windres, "-I", fs::path(source).parent_path().string(), source, "-O", "coff", "-o",

@@ -6,7 +6,7 @@
 
 class CTempDir;
 
-// Compiles the fixture script `script` (a path below tests/fixtures) into the 64-bit DLL
+// Compiles the fixture script `script` (a path below tests/fixtures, or an absolute path) into the 64-bit DLL
 // `folder`/`moduleName` with mingw-w64 windres and gcc; "" when the tools are missing or a step fails.
 std::string BuildFixtureModule(const std::string& script, const std::string& folder,
                                const std::string& moduleName);

@@ -131,17 +131,42 @@ bool CRCParser::Parse() {
     return m_parseComplete;
 }
 
+namespace {
+// A statement whose first word was not a resource the parser knows leaves the lexer waiting for the
+// rest of a user resource's head, where no statement would be read again.
+bool IsInResourceHead(const std::vector<int>& modes) {
+    return modes.size() == 2 && modes[0] == lmStatement &&
+           (modes[1] == lmResourceType || modes[1] == lmUserHeader);
+}
+} // namespace
+
+bool CRCParser::RescanInStatementMode(CRCElement& element) {
+    CRCLexer::CScanPoint point = m_lexer.GetScanPoint();
+    if (point.input != &m_source->GetCurrentInput() ||
+        element.piece.GetStartLine() != static_cast<std::uint32_t>(point.line) ||
+        element.piece.GetStartOffset() != static_cast<std::uint32_t>(point.column))
+        return false;
+    point.modes = {lmStatement};
+    ReleaseElement(&element);
+    m_lexer.Rescan(point);
+    return true;
+}
+
 bool CRCParser::ResumeAfterError() {
     m_unrecovered = false;
     std::uint32_t lastLine = m_errorPiece.GetStartLine();
     std::uint32_t lastFile = m_errorPiece.GetFileKey();
     for (;;) {
         const bool inStatementMode = m_lexer.GetModes().size() == 1 && m_lexer.GetMode() == lmStatement;
+        const bool inResourceHead = IsInResourceHead(m_lexer.GetModes());
         CRCElement* element = nullptr;
         const int token = NextToken(element);
         if (!element || token <= 0 || element->token == RCT_EOF) return false;
         const CTextPiece& piece = element->piece;
         const bool startsLine = piece.GetStartLine() != lastLine || piece.GetFileKey() != lastFile;
+        // A BEGIN opens the head's body, whose END leads back to the statement mode.
+        if (inResourceHead && startsLine && token != RCT_BEGIN_USER && RescanInStatementMode(*element))
+            continue;
         if (inStatementMode && startsLine && StartsStatement(token)) {
             m_resumeToken = element;
             return true;

@@ -142,6 +142,9 @@ private:
     // start of a line in the statement mode, and keeps it as the first token of the next run of the
     // grammar. False at the end of input.
     bool ResumeAfterError();
+    // Scans the token at the start of a line that the lexer scanned last again in the statement mode;
+    // false when it did not come straight from the file being read.
+    bool RescanInStatementMode(CRCElement& element);
     // A terminal of the token the lexer scanned last (made inside NextToken, once per token), or of
     // a lexeme.
     // A terminal element for a token of `length` bytes at `text` from (line, column) to a place on

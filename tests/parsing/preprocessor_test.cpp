@@ -184,3 +184,17 @@ TEST(Preprocessor, ParseResumesAfterABrokenConstruct) {
         << compiled;
     EXPECT_EQ(CountStore(store), CountDecompiled(compiled)) << compiled;
 }
+
+// Words that make no resource leave the lexer reading a resource's head; the parse still finds the next
+// statement, on the next line.
+TEST(Preprocessor, ParseResumesAfterWordsThatMakeNoResource) {
+    CTempDir dir;
+    WriteFileBytes(dir.File("words.rc"), "#if 1\nFOO BAR BAZ\n#endif\nSTRINGTABLE\nBEGIN\n  2 \"y\"\nEND\n");
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("words.rc")));
+    EXPECT_EQ(store.GetStrings().size(), 1u);
+    const auto texts = app.output.Texts(OutputPane::ParseErrors);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].rfind("Error: Unexpected text: BAZ ", 0), 0u) << texts[0];
+}

@@ -124,7 +124,56 @@ CRCParser::~CRCParser() {
 
 bool CRCParser::Parse() {
     RunGrammar();
+    // Every run after an error begins at a token read after the one the error was at, so the loop
+    // ends with the input.
+    while (m_unrecovered && !m_aborted && ResumeAfterError())
+        RunGrammar();
     return m_parseComplete;
+}
+
+namespace {
+// A statement whose first word was not a resource the parser knows leaves the lexer waiting for the
+// rest of a user resource's head, where no statement would be read again.
+bool IsInResourceHead(const std::vector<int>& modes) {
+    return modes.size() == 2 && modes[0] == lmStatement &&
+           (modes[1] == lmResourceType || modes[1] == lmUserHeader);
+}
+} // namespace
+
+bool CRCParser::RescanInStatementMode(CRCElement& element) {
+    CRCLexer::CScanPoint point = m_lexer.GetScanPoint();
+    if (point.input != &m_source->GetCurrentInput() ||
+        element.piece.GetStartLine() != static_cast<std::uint32_t>(point.line) ||
+        element.piece.GetStartOffset() != static_cast<std::uint32_t>(point.column))
+        return false;
+    point.modes = {lmStatement};
+    ReleaseElement(&element);
+    m_lexer.Rescan(point);
+    return true;
+}
+
+bool CRCParser::ResumeAfterError() {
+    m_unrecovered = false;
+    std::uint32_t lastLine = m_errorPiece.GetStartLine();
+    std::uint32_t lastFile = m_errorPiece.GetFileKey();
+    for (;;) {
+        const bool inStatementMode = m_lexer.GetModes().size() == 1 && m_lexer.GetMode() == lmStatement;
+        const bool inResourceHead = IsInResourceHead(m_lexer.GetModes());
+        CRCElement* element = nullptr;
+        const int token = NextToken(element);
+        if (!element || token <= 0 || element->token == RCT_EOF) return false;
+        const CTextPiece& piece = element->piece;
+        const bool startsLine = piece.GetStartLine() != lastLine || piece.GetFileKey() != lastFile;
+        // A BEGIN opens the head's body, whose END leads back to the statement mode.
+        if (inResourceHead && startsLine && token != RCT_BEGIN_USER && RescanInStatementMode(*element))
+            continue;
+        if (inStatementMode && startsLine && StartsStatement(token)) {
+            m_resumeToken = element;
+            return true;
+        }
+        lastLine = piece.GetEndLine();
+        lastFile = piece.GetFileKey();
+    }
 }
 
 const std::string& CRCParser::GetCurrentPath() {
@@ -315,6 +364,11 @@ CRCElement* CRCParser::EndOfInput() {
 }
 
 int CRCParser::NextToken(CRCElement*& value) {
+    if (m_resumeToken) [[unlikely]] {
+        value = m_resumeToken;
+        m_resumeToken = nullptr;
+        return GrammarToken(value);
+    }
     // Most tokens come straight from the file being read; the token source is asked only at its end
     // (an include to leave, the blank after a trailing directive, the end of input).
     if (const int token = m_lexer.ScanToken()) [[likely]] {
@@ -966,6 +1020,10 @@ void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& exp
         std::uint32_t line = static_cast<std::uint32_t>(std::max(input.lineCount, 1));
         piece.SetFileKey(GetCurrentFileKey());
         piece.SetPosition(line, line, 1, 1);
+    }
+    if (!recoverable) {
+        m_unrecovered = true;
+        m_errorPiece = piece;
     }
     if (!m_reportErrors) return;
     std::string text = piece.GetText();

@@ -45,8 +45,10 @@ public:
     CRCParser(const CRCParser&) = delete;
     CRCParser& operator=(const CRCParser&) = delete;
 
-    // Parses the script and everything it includes. True when the whole-script rule was reduced; false
-    // after an unrecovered syntax error or a cancel. Lexer aborts raise CParseKitException.
+    // Parses the script and everything it includes. A construct the grammar cannot take is reported and
+    // the parse goes on at the next statement (see ResumeAfterError). True when the whole-script rule
+    // was reduced; false when the input ended inside a broken construct, or after a cancel. Lexer aborts
+    // raise CParseKitException.
     bool Parse();
     bool IsParseComplete() const { return m_parseComplete; }
 
@@ -134,6 +136,15 @@ private:
     class CTokenSource;
     friend class CTokenSource;
     int RunGrammar(); // in the generated grammar
+    // Whether the grammar's initial state shifts `token`: a token that opens a statement.
+    static bool StartsStatement(int token); // in the generated grammar
+    // After an unrecovered syntax error: skips tokens up to the first one that opens a statement at the
+    // start of a line in the statement mode, and keeps it as the first token of the next run of the
+    // grammar. False at the end of input.
+    bool ResumeAfterError();
+    // Scans the token at the start of a line that the lexer scanned last again in the statement mode;
+    // false when it did not come straight from the file being read.
+    bool RescanInStatementMode(CRCElement& element);
     // A terminal of the token the lexer scanned last (made inside NextToken, once per token), or of
     // a lexeme.
     // A terminal element for a token of `length` bytes at `text` from (line, column) to a place on
@@ -201,6 +212,9 @@ private:
     bool m_joinText = true; // whether the production being reduced puts the texts of its elements together
     std::vector<const CCompactText*> m_joinFront, m_joinBack; // scratch of JoinElements
     bool m_aborted = false;
+    bool m_unrecovered = false;          // the grammar met a syntax error it could not recover from
+    CTextPiece m_errorPiece;             // where that error was
+    CRCElement* m_resumeToken = nullptr; // the first token of the next run of the grammar
 
     int m_depth = 0;
     std::vector<char> m_inactive, m_taken, m_openedByIfdef; // indexed by depth; entry 0 is no level

@@ -146,3 +146,55 @@ TEST(Preprocessor, MacroArgumentsAreTranslatedAtTheUse) {
     EXPECT_NE(decompiled.find("VALUE \"FileDescription\", \"Mein Programm\""), std::string::npos)
         << decompiled;
 }
+
+// A construct the grammar cannot take is an Error line at its place, and the parse goes on at the next
+// statement: the resources after it are those windres compiles of the script without the broken parts
+// (a dialog whose body breaks is kept as far as it was read).
+TEST(Preprocessor, ParseResumesAfterABrokenConstruct) {
+    const std::string before = "STRINGTABLE\nBEGIN\n  1 \"One\"\n  2 \"Two\"\nEND\n";
+    const std::string after = "10 DIALOG 0, 0, 100, 50\nCAPTION \"After\"\nBEGIN\n"
+                              "  PUSHBUTTON \"OK\", 1, 5, 5, 40, 14\n  LTEXT \"Text\", 2, 5, 25, 40, 8\nEND\n"
+                              "STRINGTABLE\nBEGIN\n  3 \"Three\"\nEND\n";
+    const std::string broken = "NOT_A_STATEMENT\n11 DIALOG 0, 0, 10, 10\nBEGIN\nEND\n"         // lines 6 to 9
+                               "12 DIALOG 0, 0, 10, 10\nBEGIN\n  PUSHBUTTON \"X\" 1 2\nEND\n"; // 10 to 13
+    CTempDir dir;
+    WriteFileBytes(dir.File("good.rc"), before + "12 DIALOG 0, 0, 10, 10\nBEGIN\nEND\n" + after);
+    WriteFileBytes(dir.File("bad.rc"), before + broken + after);
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    CStoreBuilder(store).ParseRCFile(dir.File("bad.rc"));
+
+    std::vector<std::string> errors;
+    for (const RecordedRow& row : app.output.rows)
+        if (row.pane == OutputPane::ParseErrors && row.text.rfind("Error: Unexpected text: ", 0) == 0)
+            errors.push_back(row.location.value_or(""));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("line 7, column 4 in " + dir.File("bad.rc"), 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1].rfind("line 12, column 20 in " + dir.File("bad.rc"), 0), 0u) << errors[1];
+
+    ASSERT_EQ(store.GetStrings().size(), 3u);
+    ASSERT_EQ(store.GetDialogs().size(), 2u);
+    std::string caption = static_cast<CDialogResource*>(store.GetDialogs().back())->GetCaption().GetText();
+    EXPECT_EQ(caption, "\"After\"");
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    if (windres.empty()) GTEST_SKIP() << "windres is not installed: only the parse was checked";
+    std::string compiled;
+    fs::create_directories(dir.File("work"));
+    ASSERT_TRUE(WindresRoundTrip(windres, dir.File("good.rc"), dir.Path(), dir.File("work"), compiled))
+        << compiled;
+    EXPECT_EQ(CountStore(store), CountDecompiled(compiled)) << compiled;
+}
+
+// Words that make no resource leave the lexer reading a resource's head; the parse still finds the next
+// statement, on the next line.
+TEST(Preprocessor, ParseResumesAfterWordsThatMakeNoResource) {
+    CTempDir dir;
+    WriteFileBytes(dir.File("words.rc"), "#if 1\nFOO BAR BAZ\n#endif\nSTRINGTABLE\nBEGIN\n  2 \"y\"\nEND\n");
+    CTestApp app;
+    CResourceStore store(0x409, false);
+    EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("words.rc")));
+    EXPECT_EQ(store.GetStrings().size(), 1u);
+    const auto texts = app.output.Texts(OutputPane::ParseErrors);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].rfind("Error: Unexpected text: BAZ ", 0), 0u) << texts[0];
+}

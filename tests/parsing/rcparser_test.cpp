@@ -144,8 +144,9 @@ TEST(RCParser, StrayEndifIsASyntaxError) {
     CTempDir dir;
     WriteFileBytes(dir.File("stray.rc"), "#define A 1\n#endif\n#define B 2\n");
     CRCParser parser(dir.File("stray.rc"), 0x409);
-    EXPECT_FALSE(parser.Parse());
+    EXPECT_TRUE(parser.Parse()); // goes on at the next statement
     EXPECT_EQ(parser.GetDepth(), 0);
+    EXPECT_EQ(parser.GetDefines().count("B"), 1u);
     auto errors = SyntaxErrors(app);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Error: Unexpected text: #endif Expected ", 0), 0u) << errors[0];
@@ -374,7 +375,8 @@ TEST(RCParser, ErrorsInAnIncludedFileAreLocatedThere) {
     WriteFileBytes(dir.File("inner.h"), "#define OK 1\n#endif\n");
     WriteFileBytes(dir.File("outer.rc"), "#include \"inner.h\"\n#define LATER 1\n");
     CRCParser parser(dir.File("outer.rc"), 0x409);
-    EXPECT_FALSE(parser.Parse());
+    EXPECT_TRUE(parser.Parse()); // goes on at the next statement, in the including file
+    EXPECT_EQ(parser.GetDefines().count("LATER"), 1u);
     const RecordedRow* row = nullptr;
     for (const auto& r : app.output.rows)
         if (r.text.find("Unexpected text: #endif") != std::string::npos) row = &r;

@@ -40,7 +40,7 @@ std::size_t EscapeEnd(const std::string& text, std::size_t at) {
     return next + 1;
 }
 
-// The end of a printf specification starting with the '%' at `at`, or `at` when none starts there:
+// The end of a printf directive starting with the '%' at `at`, or `at` when none starts there:
 // flags, width, precision, size prefix and conversion letter.
 std::size_t PrintfEnd(const std::string& text, std::size_t at) {
     std::size_t i = at + 1;
@@ -79,7 +79,7 @@ std::size_t InsertEnd(const std::string& text, std::size_t at) {
     return i;
 }
 
-// The end of the format specification that starts with the '%' at `at`, or `at` when it starts none.
+// The end of the format directive that starts with the '%' at `at`, or `at` when it starts none.
 std::size_t FormatEnd(const std::string& text, std::size_t at) {
     if (at + 1 >= text.size()) return at;
     const char next = text[at + 1];

@@ -1,7 +1,7 @@
 #pragma once
 // The parts of a script text that a pseudo-translation copies unchanged: escape sequences (\n, \t, \a,
 // \\, \", octal and hexadecimal numbers), a doubled quote, a doubled hotkey marker, and the format
-// specifications of printf (%s, %-10.3f, %I64d) and of FormatMessage (%1, %1!d!, %n, %%). An accent
+// directives of printf (%s, %-10.3f, %I64d) and of FormatMessage (%1, %1!d!, %n, %%). An accent
 // or a filler digit inside one would change what the compiled program shows, or stop the script from
 // compiling.
 #include <cstddef>

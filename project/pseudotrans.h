@@ -65,7 +65,7 @@ public:
 
     // The accented form of a text: its characters (decoded with the text's own code page) with
     // variants chosen by the generator seeded with the text's signed byte sum, written in the code
-    // page of `targetLanguage`. Escape sequences and format specifications stay as they are.
+    // page of `targetLanguage`. Escape sequences and format directives stay as they are.
     std::string AddAccents(const CCodePageString& text, LCID targetLanguage);
 
     // The variants of a table key, in table order, as Windows-1252 bytes; empty for a byte that has

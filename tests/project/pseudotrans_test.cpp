@@ -235,7 +235,7 @@ TEST(PseudoTrans, VariantsAsTheTargetHoldsThem) {
     }
 }
 
-// Escape sequences, doubled quotes and markers and format specifications come through as they were:
+// Escape sequences, doubled quotes and markers and format directives come through as they were:
 // between them every letter is accented, and filler digits never stand right after one that ends the
 // text (they would become part of "\\x41" or "%1", or follow a line break).
 TEST(PseudoTrans, EscapesAndFormatsStayWhole) {

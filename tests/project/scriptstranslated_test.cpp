@@ -131,7 +131,7 @@ CProjectTexts TranslatedTexts(CResourceStore& store, const std::string& common, 
     return texts;
 }
 
-// The escape sequences and format specifications of a string as windres writes it, numbers in octal or
+// The escape sequences and format directives of a string as windres writes it, numbers in octal or
 // hexadecimal left out (windres writes every character outside ASCII so).
 std::vector<std::string> KeptParts(const std::string& text) {
     std::vector<std::string> parts;

@@ -9,13 +9,13 @@
 #include "imageeditor/bitmapdimensiondlg.h"
 #include "imageeditor/paintmodes.h"
 #include "paintsupport.h"
+#include "tests/imageeditor/paintsupport.h"
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
 
 using namespace painttest;
 
 namespace {
-constexpr COLORREF kRed = 0x0000FF;
 
 // A control whose dimensions dialog is answered by a script working on the real controls.
 class CScriptedCtrl : public CPntCtrl {

@@ -23,6 +23,7 @@
 #include "platform/docking/docking.h"
 #include "project/project.h"
 #include "shell/editoropener.h"
+#include "tests/imageeditor/paintsupport.h"
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
 #include "tests/support/tools.h"
@@ -30,7 +31,6 @@
 using namespace painttest;
 
 namespace {
-constexpr int kSide = 32;
 
 // A 32 x 32 icon of 16 colours made by icotool: red, with a transparent corner.
 std::string IconFile(const CTempDir& dir) {

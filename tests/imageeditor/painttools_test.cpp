@@ -7,13 +7,12 @@
 
 #include "imageeditor/paintmodes.h"
 #include "paintsupport.h"
+#include "tests/imageeditor/paintsupport.h"
 #include "tests/support/fakes.h"
 
 using namespace painttest;
 
 namespace {
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kGreen = 0x00FF00;
 
 class Tools : public ::testing::Test {
 protected:

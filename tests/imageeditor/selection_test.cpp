@@ -7,14 +7,12 @@
 
 #include "imageeditor/paintmodes.h"
 #include "paintsupport.h"
+#include "tests/imageeditor/paintsupport.h"
 #include "tests/support/fakes.h"
 
 using namespace painttest;
 
 namespace {
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlue = 0xFF0000;
-constexpr COLORREF kGreen = 0x00FF00;
 constexpr int kZoom = 600;
 
 class Selection : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "shell/program/programeditors.h"
+#include "program/programeditors.h"
 
 #include "dialogeditor/ui/dlgeditorregistration.h"
 #include "editors/acceleditorregistration.h"

@@ -1,8 +1,8 @@
 // The Tramvik program.
 #include <QApplication>
 
+#include "program/programeditors.h"
 #include "shell/app.h"
-#include "shell/program/programeditors.h"
 
 int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);

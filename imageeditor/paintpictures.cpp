@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "imageeditor/painttoolbar.h"
+
 namespace paintpictures {
 
 namespace {
@@ -59,12 +61,12 @@ void Shape(QPainter& p, UINT command, bool filled) {
     p.setBrush(filled ? QBrush(kBlue) : QBrush(Qt::NoBrush));
     const QRect box(1, 2, 13, 10);
     switch (command) {
-    case 52789:
-    case 52792:
+    case CPaintToolBar::ID_TOOL_RECTANGLE:
+    case CPaintToolBar::ID_TOOL_FILLED_RECT:
         p.drawRect(box);
         break;
-    case 52790:
-    case 52793:
+    case CPaintToolBar::ID_TOOL_ROUND_RECT:
+    case CPaintToolBar::ID_TOOL_FILLED_ROUND_RECT:
         p.drawRoundedRect(box, 4, 4);
         break;
     default:
@@ -75,7 +77,7 @@ void Shape(QPainter& p, UINT command, bool filled) {
 
 void DrawTool(QPainter& p, UINT command) {
     switch (command) {
-    case 52768: // Cut: open scissors
+    case CPaintToolBar::ID_TOOL_CUT: // Cut: open scissors
         p.setPen(kSteel);
         p.drawLine(4, 0, 9, 9);
         p.drawLine(11, 0, 6, 9);
@@ -83,40 +85,40 @@ void DrawTool(QPainter& p, UINT command) {
         p.drawEllipse(2, 9, 4, 4);
         p.drawEllipse(9, 9, 4, 4);
         break;
-    case 52769: // Copy: two sheets
+    case CPaintToolBar::ID_TOOL_COPY: // Copy: two sheets
         Sheet(p, 1, 1, 8, 10);
         Sheet(p, 6, 4, 8, 10);
         Lines(p, 8, 7, 4, 3);
         break;
-    case 52770: // Paste: a sheet on a clipboard
+    case CPaintToolBar::ID_TOOL_PASTE: // Paste: a sheet on a clipboard
         p.fillRect(1, 2, 10, 12, kWood);
         p.fillRect(4, 1, 4, 3, kSteel);
         Sheet(p, 6, 6, 9, 9);
         Lines(p, 8, 9, 5, 2);
         break;
-    case 52771: // Clear: a crossed-out sheet
+    case CPaintToolBar::ID_TOOL_CLEAR: // Clear: a crossed-out sheet
         Sheet(p, 2, 1, 11, 13);
         p.setPen(QPen(kRed, 2));
         p.drawLine(4, 4, 11, 11);
         p.drawLine(11, 4, 4, 11);
         break;
-    case 52772: // Undo
+    case CPaintToolBar::ID_TOOL_UNDO: // Undo
         TurnArrow(p, false);
         break;
-    case 52773: // Redo
+    case CPaintToolBar::ID_TOOL_REDO: // Redo
         TurnArrow(p, true);
         break;
-    case 52774: // Magnify
+    case CPaintToolBar::ID_TOOL_MAGNIFY: // Magnify
         Lens(p, 1, 1, 8);
         break;
-    case 52775: // Size to fit window: a frame with arrows into its corners
+    case CPaintToolBar::ID_TOOL_FIT: // Size to fit window: a frame with arrows into its corners
         p.setPen(kInk);
         p.drawRect(0, 0, 15, 14);
         p.setPen(kBlue);
         p.drawLine(3, 3, 12, 11);
         p.drawLine(12, 3, 3, 11);
         break;
-    case 52776: // Resize: a small box growing into a dashed one
+    case CPaintToolBar::ID_TOOL_RESIZE: // Resize: a small box growing into a dashed one
         p.setPen(QPen(kSteel, 1, Qt::DashLine));
         p.drawRect(0, 0, 15, 14);
         p.setPen(kInk);
@@ -127,11 +129,11 @@ void DrawTool(QPainter& p, UINT command) {
         p.drawLine(10, 1, 13, 1);
         p.drawLine(13, 1, 13, 4);
         break;
-    case 52777: // Select Area: a dotted rectangle
+    case CPaintToolBar::ID_TOOL_SELECT: // Select Area: a dotted rectangle
         p.setPen(QPen(kInk, 1, Qt::DotLine));
         p.drawRect(1, 2, 13, 10);
         break;
-    case 52778: // Select Color: a pipette
+    case CPaintToolBar::ID_TOOL_PICK_COLOUR: // Select Color: a pipette
         p.setPen(QPen(kSteel, 2));
         p.drawLine(2, 13, 9, 6);
         p.setPen(kInk);
@@ -139,7 +141,7 @@ void DrawTool(QPainter& p, UINT command) {
         p.drawEllipse(9, 1, 5, 5);
         p.setBrush(Qt::NoBrush);
         break;
-    case 52779: // Flood Fill: a tipped bucket and its drop
+    case CPaintToolBar::ID_TOOL_FILL: // Flood Fill: a tipped bucket and its drop
         p.setPen(kInk);
         p.setBrush(kSteel);
         p.drawPolygon(QPolygon({QPoint(2, 6), QPoint(8, 1), QPoint(13, 7), QPoint(7, 12)}));
@@ -148,13 +150,13 @@ void DrawTool(QPainter& p, UINT command) {
         p.drawEllipse(12, 9, 3, 4);
         p.setBrush(Qt::NoBrush);
         break;
-    case 52780: // Add Text: a capital A drawn with lines
+    case CPaintToolBar::ID_TOOL_TEXT: // Add Text: a capital A drawn with lines
         p.setPen(QPen(kInk, 2));
         p.drawLine(2, 14, 8, 1);
         p.drawLine(8, 1, 13, 14);
         p.drawLine(5, 9, 11, 9);
         break;
-    case 52781: // Air brush: a can and its spray
+    case CPaintToolBar::ID_TOOL_AIRBRUSH: // Air brush: a can and its spray
         p.fillRect(1, 6, 5, 8, kBlue);
         p.fillRect(2, 4, 3, 2, kSteel);
         p.setPen(kInk);
@@ -162,50 +164,50 @@ void DrawTool(QPainter& p, UINT command) {
                                   QPoint(14, 4), QPoint(11, 9)})
             p.drawPoint(dot);
         break;
-    case 52783: // Freehand Erase: an eraser block
+    case CPaintToolBar::ID_TOOL_ERASER: // Freehand Erase: an eraser block
         p.setPen(kInk);
         p.setBrush(kPink);
         p.drawPolygon(QPolygon({QPoint(1, 10), QPoint(8, 3), QPoint(14, 6), QPoint(7, 13)}));
         p.setBrush(Qt::NoBrush);
         break;
-    case 52784: // Freehand Draw: a pencil
+    case CPaintToolBar::ID_TOOL_PEN: // Freehand Draw: a pencil
         p.setPen(QPen(kWood, 3));
         p.drawLine(4, 11, 13, 2);
         p.setPen(kInk);
         p.drawLine(1, 14, 3, 12);
         break;
-    case 52785: // Line
+    case CPaintToolBar::ID_TOOL_LINE: // Line
         p.setPen(QPen(kInk, 2));
         p.drawLine(1, 13, 14, 1);
         break;
-    case 52786: // Eraser width: squares of growing size
+    case CPaintToolBar::ID_TOOL_ERASER_WIDTH: // Eraser width: squares of growing size
         p.fillRect(1, 6, 2, 2, kInk);
         p.fillRect(5, 5, 4, 4, kInk);
         p.fillRect(10, 4, 6, 6, kInk);
         break;
-    case 52787: // Pen width: lines of growing width
+    case CPaintToolBar::ID_TOOL_LINE_WIDTH: // Pen width: lines of growing width
         p.fillRect(1, 2, 14, 1, kInk);
         p.fillRect(1, 5, 14, 2, kInk);
         p.fillRect(1, 9, 14, 4, kInk);
         break;
-    case 52789:
-    case 52790:
-    case 52791:
+    case CPaintToolBar::ID_TOOL_RECTANGLE:
+    case CPaintToolBar::ID_TOOL_ROUND_RECT:
+    case CPaintToolBar::ID_TOOL_ELLIPSE:
         Shape(p, command, false);
         break;
-    case 52792:
-    case 52793:
-    case 52794:
+    case CPaintToolBar::ID_TOOL_FILLED_RECT:
+    case CPaintToolBar::ID_TOOL_FILLED_ROUND_RECT:
+    case CPaintToolBar::ID_TOOL_FILLED_ELLIPSE:
         Shape(p, command, true);
         break;
-    case 52795: // Foreground Color: a brush over a swatch
+    case CPaintToolBar::ID_TOOL_FOREGROUND: // Foreground Color: a brush over a swatch
         p.fillRect(1, 9, 14, 5, kBlue);
         p.setPen(kInk);
         p.drawRect(1, 9, 13, 4);
         p.setPen(QPen(kWood, 2));
         p.drawLine(6, 7, 12, 1);
         break;
-    case 52796: // Transparency Color: a chequered swatch
+    case CPaintToolBar::ID_TOOL_TRANSPARENCY: // Transparency Color: a chequered swatch
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x)
                 p.fillRect(1 + 3 * x, 2 + 3 * y, 3, 3, (x + y) % 2 ? kSteel : kGlass);

@@ -15,35 +15,35 @@
 #include "platform/framework/menus.h"
 
 const std::array<CPaintToolBar::SEntry, CPaintToolBar::kEntryCount> CPaintToolBar::kEntries = {{
-    {52768, "Cut"},
-    {52769, "Copy"},
-    {52770, "Paste"},
-    {52771, "Clear"},
-    {52772, "Undo"},
-    {52773, "Redo"},
-    {52774, "Magnify"},
-    {52775, "Size to fit window"},
-    {52776, "Resize"},
-    {52777, "Select Area"},
-    {52778, "Select Color"},
-    {52779, "Flood Fill"},
-    {52780, "Add Text"},
-    {52781, "Air brush"},
-    {52782, ""},
-    {52783, "Freehand Erase"},
-    {52784, "Freehand Draw"},
-    {52785, "Line"},
-    {52786, "Eraser width"},
-    {52787, "Pen Width"},
+    {ID_TOOL_CUT, "Cut"},
+    {ID_TOOL_COPY, "Copy"},
+    {ID_TOOL_PASTE, "Paste"},
+    {ID_TOOL_CLEAR, "Clear"},
+    {ID_TOOL_UNDO, "Undo"},
+    {ID_TOOL_REDO, "Redo"},
+    {ID_TOOL_MAGNIFY, "Magnify"},
+    {ID_TOOL_FIT, "Size to fit window"},
+    {ID_TOOL_RESIZE, "Resize"},
+    {ID_TOOL_SELECT, "Select Area"},
+    {ID_TOOL_PICK_COLOUR, "Select Color"},
+    {ID_TOOL_FILL, "Flood Fill"},
+    {ID_TOOL_TEXT, "Add Text"},
+    {ID_TOOL_AIRBRUSH, "Air brush"},
+    {ID_TOOL_UNUSED, ""},
+    {ID_TOOL_ERASER, "Freehand Erase"},
+    {ID_TOOL_PEN, "Freehand Draw"},
+    {ID_TOOL_LINE, "Line"},
+    {ID_TOOL_ERASER_WIDTH, "Eraser width"},
+    {ID_TOOL_LINE_WIDTH, "Pen Width"},
     {0, ""},
-    {52789, "Rectangle"},
-    {52790, "Rounded Rectangle"},
-    {52791, "Ellipse"},
-    {52792, "Filled Rectangle"},
-    {52793, "Filled Rounded Rectangle"},
-    {52794, "Filled Ellipse"},
-    {52795, "Foreground Color"},
-    {52796, "Transparency Color"},
+    {ID_TOOL_RECTANGLE, "Rectangle"},
+    {ID_TOOL_ROUND_RECT, "Rounded Rectangle"},
+    {ID_TOOL_ELLIPSE, "Ellipse"},
+    {ID_TOOL_FILLED_RECT, "Filled Rectangle"},
+    {ID_TOOL_FILLED_ROUND_RECT, "Filled Rounded Rectangle"},
+    {ID_TOOL_FILLED_ELLIPSE, "Filled Ellipse"},
+    {ID_TOOL_FOREGROUND, "Foreground Color"},
+    {ID_TOOL_TRANSPARENCY, "Transparency Color"},
 }};
 
 namespace {
@@ -54,27 +54,36 @@ constexpr COLORREF kListMask = 0xC0C0C0;
 constexpr COLORREF kPickerMask = 0x0000FF;
 constexpr int kSmallColourTable = 16;
 // The last button of each row of the image editor's bar (the bar without Magnify, Fit and Resize).
-constexpr std::array<UINT, 9> kRowEnds = {52770, 52773, 52779, 52782, 52785, 52787, 0, 52791, 52794};
+constexpr std::array<UINT, 9> kRowEnds = {CPaintToolBar::ID_TOOL_PASTE,
+                                          CPaintToolBar::ID_TOOL_REDO,
+                                          CPaintToolBar::ID_TOOL_FILL,
+                                          CPaintToolBar::ID_TOOL_UNUSED,
+                                          CPaintToolBar::ID_TOOL_LINE,
+                                          CPaintToolBar::ID_TOOL_LINE_WIDTH,
+                                          0,
+                                          CPaintToolBar::ID_TOOL_ELLIPSE,
+                                          CPaintToolBar::ID_TOOL_FILLED_ELLIPSE};
 
 struct SToolMode {
     UINT command;
     int mode;
 };
-constexpr std::array<SToolMode, 15> kToolModes = {{{52774, paintmode::kMagnify},
-                                                   {52777, paintmode::kSelect},
-                                                   {52778, paintmode::kColourPicker},
-                                                   {52779, paintmode::kFill},
-                                                   {52780, paintmode::kText},
-                                                   {52781, paintmode::kAirbrush},
-                                                   {52783, paintmode::kEraser},
-                                                   {52784, paintmode::kPen},
-                                                   {52785, paintmode::kLine},
-                                                   {52789, paintmode::kRectangle},
-                                                   {52790, paintmode::kRoundRect},
-                                                   {52791, paintmode::kEllipse},
-                                                   {52792, paintmode::kFilledRect},
-                                                   {52793, paintmode::kFilledRoundRect},
-                                                   {52794, paintmode::kFilledEllipse}}};
+constexpr std::array<SToolMode, 15> kToolModes = {
+    {{CPaintToolBar::ID_TOOL_MAGNIFY, paintmode::kMagnify},
+     {CPaintToolBar::ID_TOOL_SELECT, paintmode::kSelect},
+     {CPaintToolBar::ID_TOOL_PICK_COLOUR, paintmode::kColourPicker},
+     {CPaintToolBar::ID_TOOL_FILL, paintmode::kFill},
+     {CPaintToolBar::ID_TOOL_TEXT, paintmode::kText},
+     {CPaintToolBar::ID_TOOL_AIRBRUSH, paintmode::kAirbrush},
+     {CPaintToolBar::ID_TOOL_ERASER, paintmode::kEraser},
+     {CPaintToolBar::ID_TOOL_PEN, paintmode::kPen},
+     {CPaintToolBar::ID_TOOL_LINE, paintmode::kLine},
+     {CPaintToolBar::ID_TOOL_RECTANGLE, paintmode::kRectangle},
+     {CPaintToolBar::ID_TOOL_ROUND_RECT, paintmode::kRoundRect},
+     {CPaintToolBar::ID_TOOL_ELLIPSE, paintmode::kEllipse},
+     {CPaintToolBar::ID_TOOL_FILLED_RECT, paintmode::kFilledRect},
+     {CPaintToolBar::ID_TOOL_FILLED_ROUND_RECT, paintmode::kFilledRoundRect},
+     {CPaintToolBar::ID_TOOL_FILLED_ELLIPSE, paintmode::kFilledEllipse}}};
 
 int ModeOf(UINT command) {
     for (const SToolMode& t : kToolModes)

@@ -11,6 +11,25 @@
 
 class CRegistry;
 
+// The font character sets of the languages (the values of a LOGFONT's lfCharSet).
+enum : DWORD {
+    ANSI_CHARSET = 0,
+    MAC_CHARSET = 77,
+    SHIFTJIS_CHARSET = 128,
+    HANGUL_CHARSET = 129,
+    GB2312_CHARSET = 134,
+    CHINESEBIG5_CHARSET = 136,
+    GREEK_CHARSET = 161,
+    TURKISH_CHARSET = 162,
+    VIETNAMESE_CHARSET = 163,
+    HEBREW_CHARSET = 177,
+    ARABIC_CHARSET = 178,
+    BALTIC_CHARSET = 186,
+    RUSSIAN_CHARSET = 204,
+    THAI_CHARSET = 222,
+    EASTEUROPE_CHARSET = 238,
+};
+
 struct CLanguageRecord {
     LCID Lcid = 0;
     DWORD CharSet = 0; // 0 to 255

@@ -258,11 +258,11 @@ void CQAChecker::CheckText(const CResourceKey& key, const std::string& suffix, c
                            const CTextPiece* target) {
     const std::string& original = source.GetSymbolOrText();
     if (doubleSpaces && !noSourceErrors && original.find("  ") != std::string::npos)
-        Finding("Double spaces in original text.", suffix, key, source.GetLanguage());
+        Finding(LoadResString(IDS_QA_DOUBLE_SPACES_ORIGINAL), suffix, key, source.GetLanguage());
     if (sourceOnly || !target) return;
     const std::string& translated = target->GetSymbolOrText();
     if (doubleSpaces && translated.find("  ") != std::string::npos)
-        Finding("Double spaces in translated text.", suffix, key, target->GetLanguage());
+        Finding(LoadResString(IDS_QA_DOUBLE_SPACES_TRANSLATED), suffix, key, target->GetLanguage());
     CheckSpaces(key, suffix, source, *target);
     CheckEmptyAndSame(key, suffix, source, *target);
     CheckMarks(key, suffix, source, *target);
@@ -276,11 +276,8 @@ void CQAChecker::CheckSpaces(const CResourceKey& key, const std::string& suffix,
     const std::string t = Unquoted(translated);
     const int sl = LeadingSpaces(s), st = TrailingSpaces(s), tl = LeadingSpaces(t), tt = TrailingSpaces(t);
     if (sl != tl || st != tt)
-        Finding(
-            resmodel::Format("Leading and trailing spaces are %d and %d in original file, but %d and %d in "
-                             "translation.",
-                             sl, st, tl, tt),
-            suffix, key, target.GetLanguage());
+        Finding(resmodel::Format(LoadResString(IDS_QA_LEADING_TRAILING_SPACES).c_str(), sl, st, tl, tt),
+                suffix, key, target.GetLanguage());
 }
 
 void CQAChecker::CheckEmptyAndSame(const CResourceKey& key, const std::string& suffix,
@@ -290,20 +287,19 @@ void CQAChecker::CheckEmptyAndSame(const CResourceKey& key, const std::string& s
         const std::string s = TrimSpacesAndQuotes(source.GetSymbolOrText());
         const std::string t = TrimSpacesAndQuotes(translated);
         if (emptySourceTranslated && s.empty() && !t.empty())
-            Finding(resmodel::Format("Empty Original text has been translated with %s", t.c_str()), suffix,
-                    key, target.GetLanguage());
+            Finding(resmodel::Format(LoadResString(IDS_QA_EMPTY_ORIGINAL_TRANSLATED).c_str(), t.c_str()),
+                    suffix, key, target.GetLanguage());
         if (sourceTranslatedEmpty && !s.empty() && t.empty())
-            Finding(resmodel::Format("Original text %s has been translated with an empty string.", s.c_str()),
-                    suffix, key, source.GetLanguage());
+            Finding(resmodel::Format(LoadResString(IDS_QA_TRANSLATED_EMPTY).c_str(), s.c_str()), suffix, key,
+                    source.GetLanguage());
     }
     if (!sameText) return;
     const std::string unquoted = Unquoted(source.GetSymbolOrText());
     if (unquoted.empty()) return;
     const bool unchanged = target.MatchesPiece(source) && source.GetLanguage() == target.GetLanguage();
     if (translated.empty() || unchanged)
-        Finding(resmodel::Format("Original text \"%s\" has not been changed in the translation.",
-                                 unquoted.c_str()),
-                suffix, key, source.GetLanguage());
+        Finding(resmodel::Format(LoadResString(IDS_QA_NOT_CHANGED).c_str(), unquoted.c_str()), suffix, key,
+                source.GetLanguage());
 }
 
 void CQAChecker::CheckMarks(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
@@ -328,20 +324,20 @@ void CQAChecker::CheckMarks(const CResourceKey& key, const std::string& suffix, 
             if (h.empty()) continue;
             const bool upperForm = h.size() == 1 && hotkeyByte == static_cast<unsigned char>(h[0]) + 32;
             if (h != sourceHotkey && !upperForm)
-                Finding(resmodel::Format("Source hot key is %s, translation hot key is %s.",
-                                         sourceHotkey.c_str(), h.c_str()),
+                Finding(resmodel::Format(LoadResString(IDS_QA_HOT_KEYS_DIFFER).c_str(), sourceHotkey.c_str(),
+                                         h.c_str()),
                         suffix, key, target.GetLanguage());
         }
     }
     if (!specialCharacters) return;
     for (const auto& [mark, count] : sourceMarks.Entries())
-        Finding(resmodel::Format("%d unmatched %s character(s) in Original Text", count, mark.c_str()),
+        Finding(resmodel::Format(LoadResString(IDS_QA_UNMATCHED_CHARACTERS).c_str(), count, mark.c_str()),
                 suffix, key, source.GetLanguage());
     for (const auto& [mark, count] : targetMarks.Entries())
         if (IsReportedTargetMark(mark, target.GetLanguage()))
-            Finding(
-                resmodel::Format("%d %s character(s) only appears in Translated Text", count, mark.c_str()),
-                suffix, key, target.GetLanguage());
+            Finding(resmodel::Format(LoadResString(IDS_QA_CHARACTERS_ONLY_IN_TRANSLATION).c_str(), count,
+                                     mark.c_str()),
+                    suffix, key, target.GetLanguage());
 }
 
 void CQAChecker::CheckVariables(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
@@ -356,10 +352,11 @@ void CQAChecker::CheckVariables(const CResourceKey& key, const std::string& suff
     for (const std::string& l : targetLetters)
         if (!sourceTable.Take(l)) targetTable.Add(l);
     for (const auto& [letter, count] : sourceTable.Entries())
-        Finding(resmodel::Format("%d unmatched %%%s variable(s) in Original Text", count, letter.c_str()),
+        Finding(resmodel::Format(LoadResString(IDS_QA_UNMATCHED_VARIABLES).c_str(), count, letter.c_str()),
                 suffix, key, source.GetLanguage());
     for (const auto& [letter, count] : targetTable.Entries())
-        Finding(resmodel::Format("%d %%%s variable(s) only appear in Translated Text", count, letter.c_str()),
+        Finding(resmodel::Format(LoadResString(IDS_QA_VARIABLES_ONLY_IN_TRANSLATION).c_str(), count,
+                                 letter.c_str()),
                 suffix, key, target.GetLanguage());
     // The same variables in another order: the arguments would be read in the wrong order.
     if (orderOfVariables && sourceTable.Entries().empty() && targetTable.Entries().empty() &&
@@ -376,15 +373,12 @@ void CQAChecker::CheckLength(const CResourceKey& key, const std::string& suffix,
     const int targetLength =
         target ? RcStringLength(Unquoted(target->GetSymbolOrText()), target->GetLanguage()) : 0;
     if (!noSourceErrors && sourceLength > max)
-        Finding(
-            resmodel::Format("Original Text %d character(s) too long. (Max length is %d characters. Original "
-                             "text is %d.)",
-                             sourceLength - max, max, sourceLength),
-            suffix, key, source.GetLanguage());
+        Finding(resmodel::Format(LoadResString(IDS_QA_ORIGINAL_TOO_LONG).c_str(), sourceLength - max, max,
+                                 sourceLength),
+                suffix, key, source.GetLanguage());
     if (target && targetLength > max)
-        Finding(resmodel::Format("Translated Text %d character(s) too long. (Max length is %d characters. "
-                                 "Translation is %d.)",
-                                 targetLength - max, max, targetLength),
+        Finding(resmodel::Format(LoadResString(IDS_QA_TRANSLATION_TOO_LONG).c_str(), targetLength - max, max,
+                                 targetLength),
                 suffix, key, target->GetLanguage());
 }
 

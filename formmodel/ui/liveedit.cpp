@@ -11,6 +11,7 @@
 #include "platform/framework/painterdc.h"
 
 namespace {
+constexpr UINT kFilterWordMask = 0xFFFF; // the low word of a control's filter value
 constexpr int kKindMask = 0x0F;
 constexpr int kLimitShift = 4;
 constexpr int kLimitMask = 0xFF;
@@ -32,7 +33,7 @@ CFilterEdit::CFilterEdit(UINT filterWord, QWidget* parent) : CFilterEdit(nullptr
 
 CFilterEdit::CFilterEdit(CHyperCtrl* owner, UINT filterWord, QWidget* parent)
     : QLineEdit(parent), m_owner(owner) {
-    SetFilter(filterWord & 0xFFFF);
+    SetFilter(filterWord & kFilterWordMask);
 }
 
 void CFilterEdit::SetFilter(UINT filterWord) {
@@ -43,21 +44,21 @@ void CFilterEdit::SetFilter(UINT filterWord) {
 
 bool CFilterEdit::Accepts(int kind, char32_t c) {
     switch (kind) {
-    case 1:
+    case FilterSignedInteger:
         return InList("-0123456789", c);
-    case 2:
+    case FilterInteger:
         return InList("0123456789", c);
-    case 3:
+    case FilterSignedDecimal:
         return InList("-.0123456789", c);
-    case 4:
+    case FilterDecimal:
         return InList(".0123456789", c);
-    case 5:
+    case FilterLetters:
         return IsAsciiLetter(c);
-    case 6:
+    case FilterPath:
         return IsAsciiLetter(c) || InList(":\\~$.0123456789", c);
-    case 7:
+    case FilterPrintable:
         return c >= kFirstPrintable;
-    case 8:
+    case FilterBinary:
         return InList("01", c);
     default:
         return false;

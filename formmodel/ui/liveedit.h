@@ -27,6 +27,18 @@ enum OwnerDrawState : UINT { ODS_SELECTED = 0x0001, ODS_DISABLED = 0x0004, ODS_F
 
 class CFilterEdit : public QLineEdit {
 public:
+    // The filter kinds (bits 0 to 3 of the filter word); any other kind takes no character.
+    enum FilterKind : int {
+        FilterSignedInteger = 1, // "-0123456789"
+        FilterInteger = 2,       // "0123456789"
+        FilterSignedDecimal = 3, // "-.0123456789"
+        FilterDecimal = 4,       // ".0123456789"
+        FilterLetters = 5,       // the ASCII letters
+        FilterPath = 6,          // the ASCII letters and ":\\~$.0123456789"
+        FilterPrintable = 7,     // every character from 32 up
+        FilterBinary = 8,        // "01"
+    };
+
     explicit CFilterEdit(UINT filterWord, QWidget* parent = nullptr);
     CFilterEdit(CHyperCtrl* owner, UINT filterWord, QWidget* parent = nullptr);
 

@@ -95,6 +95,22 @@ void Group(const ResourceVector& list, std::map<DWORD, KindGroups>& byFile, bool
     }
 }
 
+// A score whose contents and source file both correspond: taken over in the first round.
+bool MatchesFully(int score) {
+    constexpr int full = MatchBase | MatchSameFile;
+    return (score & full) == full;
+}
+
+// A score that names a counterpart at all (same kind and identifier).
+bool ReachesThreshold(int score) {
+    return score >= MatchThreshold;
+}
+
+// A counterpart whose contents do not correspond: a possible mismatch.
+bool ContentsDiffer(int score) {
+    return !(score & MatchBase);
+}
+
 // The best-scoring candidate (the first of equal scores); pumps one message per comparison when
 // there are several.
 std::size_t BestCandidate(const CResourceObject& r, const ResourceVector& candidates, int& score) {
@@ -137,7 +153,7 @@ void MatchGroup(const ResourceVector& sources, const ResourceVector& translated,
         }
         int score = 0;
         std::size_t best = BestCandidate(*r, candidates, score);
-        if ((score & 0x30) == 0x30) {
+        if (MatchesFully(score)) {
             r->Align(*candidates[best], list, dialogsOnly);
             candidates.erase(candidates.begin() + static_cast<long>(best));
         } else {
@@ -152,8 +168,8 @@ void MatchGroup(const ResourceVector& sources, const ResourceVector& translated,
         }
         int score = 0;
         std::size_t best = BestCandidate(*r, candidates, score);
-        if (score > 191) {
-            if (!(score & 0x10) && report) {
+        if (ReachesThreshold(score)) {
+            if (ContentsDiffer(score) && report) {
                 CResourceKey key = r->GetKey();
                 ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
                                               r->GetIdText().c_str()),
@@ -265,9 +281,9 @@ void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate
     for (CResourceObject* r : fresh) {
         int score = 0;
         std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score);
-        if (candidates.empty() || score < 192) {
+        if (candidates.empty() || !ReachesThreshold(score)) {
             leverage(r);
-        } else if ((score & 0x30) == 0x30) {
+        } else if (MatchesFully(score)) {
             r->UpdateFrom(*candidates[best], update);
             candidates.erase(candidates.begin() + static_cast<long>(best));
         } else {
@@ -277,8 +293,8 @@ void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate
     for (CResourceObject* r : deferred) {
         int score = 0;
         std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score);
-        if (!candidates.empty() && score >= 192) {
-            if (!(score & 0x10) && ReportNotMatchingUpdating()) {
+        if (!candidates.empty() && ReachesThreshold(score)) {
+            if (ContentsDiffer(score) && ReportNotMatchingUpdating()) {
                 CResourceKey key = r->GetKey();
                 LogMessage(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
                                            r->GetIdText().c_str()),
@@ -330,9 +346,9 @@ void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& ol
         progress.Step(++position);
         int score = 0;
         std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score);
-        if (candidates.empty() || score < 192) {
+        if (candidates.empty() || !ReachesThreshold(score)) {
             addNew(r);
-        } else if ((score & 0x30) == 0x30) {
+        } else if (MatchesFully(score)) {
             r->UpdateFrom(*candidates[best], update);
             candidates.erase(candidates.begin() + static_cast<long>(best));
         } else {
@@ -342,11 +358,11 @@ void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& ol
     for (CResourceObject* r : deferred) {
         int score = 0;
         std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score);
-        if (candidates.empty() || score < 192) {
+        if (candidates.empty() || !ReachesThreshold(score)) {
             addNew(r);
             continue;
         }
-        if (!(score & 0x10) && ReportNotMatchingUpdating()) {
+        if (ContentsDiffer(score) && ReportNotMatchingUpdating()) {
             CResourceKey key = r->GetKey();
             ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
                                           r->GetIdText().c_str()),
@@ -404,6 +420,7 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
     namespace out = switches::RcOutput;
     for (const auto& [key, path] : m_fileNames)
         set.AddFile(path);
+    set.SetCodePageMap(&m_pageMap);
     BeginIteration(IsSwitchOn(out::ConditionalResources) ? 0xFC7F : 0xEC7F);
     while (CResourceObject* r = GetNextResource()) {
         SettingSwitchId box;

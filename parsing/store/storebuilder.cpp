@@ -139,7 +139,9 @@ bool CStoreBuilder::ParseScript(const std::string& path,
     m_bInactiveBranch = false;
     m_store.RegisterSourceFile(path);
     bool complete = false;
+    CCodePageMap pages;
     auto finish = [&] {
+        m_store.TakeCodePageChanges(pages);
         m_store.RemoveConditionalDuplicates();
         m_pActiveDefines = nullptr;
         m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
@@ -148,6 +150,7 @@ bool CStoreBuilder::ParseScript(const std::string& path,
     };
     try {
         CRCResourceParser parser(read(), int(m_store.GetSourceLcid()), *this, true);
+        parser.GetLexer().SetCodePageMap(&pages);
         m_pActiveDefines = &parser.GetDefines();
         complete = parser.Parse() && parser.IsParseComplete();
         finish();

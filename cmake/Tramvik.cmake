@@ -131,18 +131,22 @@ function(tramvik_test_options name)
   endif()
 endfunction()
 
-# tramvik_test(name DIR d DEPS ...): one GoogleTest program per test folder.
+# tramvik_test(name [QT] DIR d [EXCLUDE file ...] DEPS ...): one GoogleTest program per test folder; the
+# EXCLUDE files of the folder belong to a support library that several test programs link.
 function(tramvik_test name)
-  cmake_parse_arguments(A "QT" "DIR" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(A "QT" "DIR" "DEPS;ENV;EXCLUDE" ${ARGN})
   tramvik_sources(srcs ${A_DIR})
+  foreach(file IN LISTS A_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/${file})
+  endforeach()
   if(NOT srcs)
     return()
   endif()
-  if(A_QT)
-    # Qt test programs share one QApplication set-up.
-    list(APPEND srcs ${CMAKE_SOURCE_DIR}/tests/support/qt/qtenv.cpp)
-  endif()
   add_executable(${name} ${srcs})
+  if(A_QT)
+    # Qt test programs share one QApplication set-up, compiled once for all of them.
+    target_link_libraries(${name} PRIVATE tramvik_test_qtenv)
+  endif()
   if(A_QT)
     tramvik_automoc(${name} "${srcs}")
     tramvik_precompile(${name} qttest)
@@ -157,4 +161,18 @@ function(tramvik_test name)
           "QT_QPA_PLATFORM=offscreen" "WINEDEBUG=-all"
           "TRAMVIK_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}" ${A_ENV})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200)
+endfunction()
+
+# The benchmarks (bench_*) measure optimised code: a sanitizer tree builds them only when asked for by
+# name (cmake --build <tree> --target bench_store).
+function(tramvik_benchmarks_on_request dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  list(FILTER targets INCLUDE REGEX "^bench_")
+  if(targets)
+    set_target_properties(${targets} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    tramvik_benchmarks_on_request(${sub})
+  endforeach()
 endfunction()

@@ -12,13 +12,6 @@
 
 namespace {
 
-bool ReportNotMatching() {
-    return IsSwitchOn(switches::Translating::ReportNotMatching);
-}
-bool OverwriteTranslations() {
-    return IsSwitchOn(switches::Translating::OverwriteTranslations);
-}
-
 // The first 95 slots hold the named virtual keys; the rest are empty.
 const CVirtualKeyName* BuildTable() {
     static CVirtualKeyName table[CAccelItem::kVirtualKeySlots] = {};

@@ -13,14 +13,8 @@
 namespace {
 
 // Switches of the "Aligning Translations" and "Updating" settings pages.
-bool ReportNotMatching() {
-    return IsSwitchOn(switches::Translating::ReportNotMatching);
-}
 bool AlignInconsistencies() {
     return IsSwitchOn(switches::Translating::ReportMatchingInconsistencies);
-}
-bool OverwriteTranslations() {
-    return IsSwitchOn(switches::Translating::OverwriteTranslations);
 }
 bool UpdateInconsistencies() {
     return IsSwitchOn(switches::Updating::ReportMatchingInconsistencies);

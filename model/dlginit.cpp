@@ -16,12 +16,6 @@ namespace {
 // The language a pseudo-translated DLGINIT text is stored in (English).
 constexpr LCID kDlgInitTargetLanguage = 9;
 
-bool ReportNotMatching() {
-    return IsSwitchOn(switches::Translating::ReportNotMatching);
-}
-bool OverwriteTranslations() {
-    return IsSwitchOn(switches::Translating::OverwriteTranslations);
-}
 bool OverwriteWhenPseudoTranslating() {
     return IsSwitchOn(switches::PseudoTranslating::OverwriteTranslations);
 }

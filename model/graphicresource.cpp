@@ -18,10 +18,6 @@
 
 namespace {
 
-bool OverwriteTranslations() {
-    return IsSwitchOn(switches::Translating::OverwriteTranslations);
-}
-
 std::string Slashes(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;

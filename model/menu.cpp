@@ -10,12 +10,6 @@
 
 namespace {
 
-bool ReportNotMatching() {
-    return IsSwitchOn(switches::Translating::ReportNotMatching);
-}
-bool OverwriteTranslations() {
-    return IsSwitchOn(switches::Translating::OverwriteTranslations);
-}
 bool PseudoTranslateMenus() {
     return IsSwitchOn(switches::PseudoTranslating::Menus);
 }

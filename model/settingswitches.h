@@ -13,6 +13,10 @@ struct SettingSwitchId {
 // True when the switch's digit is '1' in the current settings (false without settings).
 bool IsSwitchOn(SettingSwitchId id);
 
+// The two "Translating" switches that every resource kind's alignment of translations reads.
+bool ReportNotMatching();
+bool OverwriteTranslations();
+
 namespace switches {
 
 namespace BinaryOutput {

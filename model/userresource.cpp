@@ -8,13 +8,6 @@
 
 namespace {
 
-bool ReportNotMatching() {
-    return IsSwitchOn(switches::Translating::ReportNotMatching);
-}
-bool OverwriteTranslations() {
-    return IsSwitchOn(switches::Translating::OverwriteTranslations);
-}
-
 const std::vector<BYTE>& OrEmpty(const std::optional<std::vector<BYTE>>& data) {
     static const std::vector<BYTE> empty;
     return data ? *data : empty;

@@ -12,13 +12,6 @@
 
 namespace {
 
-bool ReportNotMatching() {
-    return IsSwitchOn(switches::Translating::ReportNotMatching);
-}
-bool OverwriteTranslations() {
-    return IsSwitchOn(switches::Translating::OverwriteTranslations);
-}
-
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t");
     if (b == std::string::npos) return std::string();

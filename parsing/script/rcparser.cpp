@@ -112,6 +112,7 @@ CRCParser::CRCParser(std::unique_ptr<CRCInput> input, LCID language)
     AddPredefinedRcMacros(m_defines);
     m_lexer.SetDefines(&m_defines);
     m_lexer.SetMacros(&m_macros);
+    m_macros.SetDefines(&m_defines);
     m_lexer.SetLanguage(m_language); // a double-byte language reads its texts by its lead bytes
     m_inactive.assign(5, 0);
     m_taken.assign(5, 0);
@@ -269,14 +270,18 @@ void CRCParser::PlaceExpansionToken(CRCElement& element, const CRCExpansion& exp
     CTextPiece& piece = element.piece;
     const int line = static_cast<int>(piece.GetStartLine()),
               column = static_cast<int>(piece.GetStartOffset());
-    int sourceLine = 0, sourceColumn = 0;
-    if (piece.GetEndLine() == piece.GetStartLine() &&
-        expansion.Map(line, column, static_cast<int>(piece.GetEndOffset()), sourceLine, sourceColumn)) {
+    const CRCExpansionSegment* segment =
+        piece.GetEndLine() == piece.GetStartLine()
+            ? expansion.Find(line, column, static_cast<int>(piece.GetEndOffset()))
+            : nullptr;
+    if (segment) {
         const auto width = piece.GetEndOffset() - piece.GetStartOffset();
-        piece.SetPosition(static_cast<std::uint32_t>(sourceLine), static_cast<std::uint32_t>(sourceLine),
-                          static_cast<std::uint32_t>(sourceColumn),
-                          static_cast<std::uint32_t>(sourceColumn) + width);
-        piece.SetFileKey(static_cast<DWORD>(expansion.fileKey));
+        const auto sourceLine = static_cast<std::uint32_t>(segment->sourceLine);
+        const auto sourceColumn =
+            static_cast<std::uint32_t>(segment->sourceColumn + (column - segment->column));
+        piece.SetPosition(sourceLine, sourceLine, sourceColumn, sourceColumn + width);
+        piece.SetFileKey(static_cast<DWORD>(segment->body ? segment->fileKey : expansion.fileKey));
+        if (segment->body && column == segment->column) OnMacroBodyText(piece, expansion.name);
         return;
     }
     // Lines of the expansion count on from the use's, so that the pieces keep their order.
@@ -558,7 +563,12 @@ void CRCParser::DefineMacro(int name, int value) {
     const bool function = !text.empty() && text[0] == '(' &&
                           valuePiece.GetStartLine() == namePiece.GetEndLine() &&
                           valuePiece.GetStartOffset() == namePiece.GetEndOffset();
-    m_macros.Define(namePiece.GetText(), text, function);
+    CRCMacroPlace where;
+    where.fileKey =
+        static_cast<int>(valuePiece.GetFileKey() != 0 ? valuePiece.GetFileKey() : GetCurrentFileKey());
+    where.line = static_cast<int>(valuePiece.GetStartLine());
+    where.column = static_cast<int>(valuePiece.GetStartOffset());
+    m_macros.Define(namePiece.GetText(), text, function, where);
 }
 
 void CRCParser::CheckDefineFound(int element, const std::string& message) {

@@ -67,6 +67,9 @@ public:
     virtual void OnIfdef(bool isIfdef, int element);
     // True when a level from the current one out is in a branch not taken.
     virtual bool IsInactive() const;
+    // A quoted text of a macro's body came out of a use of `macro`; `piece` stands where it is written in
+    // the #define.
+    virtual void OnMacroBodyText(const CTextPiece& /*piece*/, const std::string& /*macro*/) {}
     // Whether a found include file is read.
     virtual bool AcceptInclude(const std::string& path);
 

@@ -154,7 +154,9 @@ bool CStoreBuilder::ParseScript(const std::string& path, std::size_t scriptBytes
     m_bInactiveBranch = false;
     m_store.RegisterSourceFile(path);
     bool complete = false;
+    CCodePageMap pages;
     auto finish = [&] {
+        m_store.TakeCodePageChanges(pages);
         m_store.RemoveConditionalDuplicates();
         m_pActiveDefines = nullptr;
         m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
@@ -163,6 +165,7 @@ bool CStoreBuilder::ParseScript(const std::string& path, std::size_t scriptBytes
     };
     try {
         CRCResourceParser parser(read(), int(m_store.GetSourceLcid()), *this, true);
+        parser.GetLexer().SetCodePageMap(&pages);
         m_pActiveDefines = &parser.GetDefines();
         complete = parser.Parse() && parser.IsParseComplete();
         finish();
@@ -215,8 +218,42 @@ void LockWhenInNoFile(CTransPiece& field, const CTextPiece& text) {
 }
 } // namespace
 
+void CStoreBuilder::NoteMacroBodyText(const CTextPiece& piece, const std::string& macro) {
+    m_macroBodyTexts.emplace(
+        std::make_tuple(piece.GetFileKey(), piece.GetStartLine(), piece.GetStartOffset()), macro);
+}
+
+CHashDefineResource* CStoreBuilder::MacroTextEntry(const CTextPiece& text, const std::string& macro) {
+    for (CResourceObject* resource : m_store.GetDefines()) {
+        auto* entry = static_cast<CHashDefineResource*>(resource);
+        const CTextPiece& value = entry->GetText();
+        if (value.GetFileKey() == text.GetFileKey() && value.GetStartLine() == text.GetStartLine() &&
+            value.GetStartOffset() == text.GetStartOffset())
+            return entry;
+    }
+    CTextPiece name(text);
+    name.SetText(macro);
+    auto* entry = new CHashDefineResource(0, name, text);
+    entry->SetModified(false);
+    m_store.FileNewResource(entry, false, false);
+    return entry;
+}
+
+void CStoreBuilder::NameMacroBodyText(CTextPiece& text) {
+    if (m_macroBodyTexts.empty()) [[likely]]
+        return;
+    const auto found =
+        m_macroBodyTexts.find(std::make_tuple(text.GetFileKey(), text.GetStartLine(), text.GetStartOffset()));
+    if (found == m_macroBodyTexts.end() || text.IsSymbol()) return;
+    MacroTextEntry(text, found->second)->SetState(1);
+    const std::string value = text.GetText();
+    text.SetText(found->second);
+    text.SetSymbol(value);
+}
+
 void CStoreBuilder::BeginPopup(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
+    NameMacroBodyText(*text);
     auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
     if (!menu || menu->BeginPopup(*text) || menu->GetSkippedPopupDepth() != 1) return;
     ReportParseError(
@@ -227,6 +264,7 @@ void CStoreBuilder::BeginPopup(CTextPiece* text) {
 void CStoreBuilder::AddMenuItem(CTextPiece* id, CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
+    NameMacroBodyText(*text);
     auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
     if (!menu) return;
     if (CMenuItem* item = menu->AddItem(*id, *text)) LockWhenInNoFile(item->text, *text);
@@ -269,6 +307,7 @@ void SetTransPiece(CTransPiece& field, const CTextPiece& piece) {
 
 void CStoreBuilder::SetDialogCaption(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
+    NameMacroBodyText(*text);
     if (CDialogResource* d = AsDialog(TargetForNewPart())) {
         SetTransPiece(d->GetCaption(), *text);
         LockWhenInNoFile(d->GetCaption(), *text);
@@ -307,6 +346,7 @@ void CStoreBuilder::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
 
 void CStoreBuilder::AddText(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
+    NameMacroBodyText(*text);
     if (m_buildingKind == 3) {
         if (auto* user = dynamic_cast<CUserResource*>(TargetForNewPart())) user->AddString(*text);
         return;
@@ -354,6 +394,7 @@ void CStoreBuilder::BeginStringTable() {
 
 void CStoreBuilder::AddStringTableEntry(CTextPiece* id, CTextPiece* text) {
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
+    NameMacroBodyText(*text);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* entry = new CStringTableString(m_bInactiveBranch ? 1 : 0, *id, *text);
     LockWhenInNoFile(entry->GetText(), *text);
@@ -443,6 +484,7 @@ void CStoreBuilder::AddVersionString(CTextPiece* key, CTextPiece* value) {
     for (const char* name : kVersionStringNames)
         if (key->GetText() == name) known = true;
     if (!known) return;
+    NameMacroBodyText(*value);
     auto* version = dynamic_cast<CVersionInfoResource*>(TargetForNewPart());
     if (!version || !version->GetCurrentBlock()) return;
     CVersionStringBlock& block = *version->GetCurrentBlock();

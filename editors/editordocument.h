@@ -2,7 +2,7 @@
 // The document of an editor view: before it closes (its frame closed by the user, or every editor
 // closed by the program before a save or a change of the resources), its string-style views store what
 // is pending, as Enter would.
-#include "shell/resourcedoc.h"
+#include "host/resourcedoc.h"
 
 class CEditorDocument : public CResourceDoc {
 public:

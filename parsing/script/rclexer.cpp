@@ -9,6 +9,7 @@
 
 #include "model/logging.h"
 #include "model/textpiece.h"
+#include "parsing/script/codepagemap.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
 #include "parsing/script/rcscannerapi.h"
@@ -47,6 +48,27 @@ void CRCLexer::Detach(CRCInput* input) {
 void CRCLexer::UpdateCodePageInForce() {
     const int page = m_input && m_input->HadByteOrderMark() ? kCodePageUtf8 : m_pragmaCodePage;
     m_codePageInForce = static_cast<UINT>(page) == m_languageCodePage ? 0 : page;
+    if (m_pageMap && m_input) NotePageInForce(page);
+}
+
+void CRCLexer::SetCodePageMap(CCodePageMap* map) {
+    m_pageMap = map;
+    UpdateCodePageInForce(); // the input being read is known from its start
+}
+
+void CRCLexer::NotePageInForce(int page) {
+    const DWORD key = InputFileKey();
+    if (key == 0) return;
+    m_pageMap->BeginFile(key);
+    m_pageMap->Note(key, static_cast<std::uint32_t>(m_input->GetLine()),
+                    static_cast<std::uint32_t>(m_input->GetColumn()), page);
+}
+
+DWORD CRCLexer::InputFileKey() {
+    if (!m_input) return 0;
+    if (!m_input->fileKey && !m_input->GetPath().empty())
+        m_input->fileKey = static_cast<int>(GetFileKey(m_input->GetPath()));
+    return static_cast<DWORD>(m_input->fileKey);
 }
 
 void CRCLexer::SetInput(CRCInput* input) {
@@ -559,9 +581,7 @@ void CRCLexer::ResumeMode() {
 CTextPiece CRCLexer::TokenPiece(const std::string& text) {
     CTextPiece piece(
         CTextToken{text, static_cast<std::uint32_t>(m_tokenLine), static_cast<std::uint32_t>(m_tokenColumn)});
-    if (m_input && !m_input->fileKey && !m_input->GetPath().empty())
-        m_input->fileKey = static_cast<int>(GetFileKey(m_input->GetPath()));
-    if (m_input) piece.SetFileKey(static_cast<DWORD>(m_input->fileKey));
+    if (m_input) piece.SetFileKey(InputFileKey());
     return piece;
 }
 

@@ -154,7 +154,9 @@ bool CStoreBuilder::ParseScript(const std::string& path, std::size_t scriptBytes
     m_bInactiveBranch = false;
     m_store.RegisterSourceFile(path);
     bool complete = false;
+    CCodePageMap pages;
     auto finish = [&] {
+        m_store.TakeCodePageChanges(pages);
         m_store.RemoveConditionalDuplicates();
         m_pActiveDefines = nullptr;
         m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
@@ -163,6 +165,7 @@ bool CStoreBuilder::ParseScript(const std::string& path, std::size_t scriptBytes
     };
     try {
         CRCResourceParser parser(read(), int(m_store.GetSourceLcid()), *this, true);
+        parser.GetLexer().SetCodePageMap(&pages);
         m_pActiveDefines = &parser.GetDefines();
         complete = parser.Parse() && parser.IsParseComplete();
         finish();

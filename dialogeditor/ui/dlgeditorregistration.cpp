@@ -7,13 +7,10 @@
 #include "dialogeditor/ui/paintedcontrols.h"
 #include "dialogeditor/ui/staticobjects.h"
 #include "editors/dlgtexteditor.h"
-#include "formmodel/ui/hyperrunframe.h"
+#include "host/editoropener.h"
+#include "host/resourcedoc.h"
 #include "model/dialogresource.h"
 #include "model/resourcekey.h"
-#include "shell/app.h"
-#include "shell/editoropener.h"
-#include "shell/mainframe.h"
-#include "shell/resourcedoc.h"
 
 namespace {
 
@@ -65,19 +62,9 @@ CDocument* OpenDialog(CMultiDocTemplate& docTemplate, CProject& project, CResour
     return found;
 }
 
-// What the form layer asks of the program: its help, its recent-file list and its file commands.
-void InstallProgramHooks() {
-    CHyperRunFrame::SetHelpHandler([](DWORD contextId) {
-        CTramvikApp* app = TramvikApp();
-        if (CMainFrame* main = app ? app->GetMainFrame() : nullptr)
-            main->WinHelp(contextId, contextId ? HELP_CONTEXT : HELP_FINDER);
-    });
-    CHyperDoc::SetRecentFileHook([](const std::string& path) {
-        if (CTramvikApp* app = TramvikApp()) {
-            app->GetRecentFiles().Add(path);
-            app->UpdateRecentFileMenu();
-        }
-    });
+// The document's file commands go on to the application's own handling (the program's help and
+// recent-file list are wired by the program itself).
+void InstallFileCommandHook() {
     CDlgEditDoc::SetFileCommandHook([](UINT command) {
         if (CWinApp* app = AfxGetApp()) app->ExecuteCommand(command);
     });
@@ -98,7 +85,7 @@ CDlgEditDoc* FindDialogDocument(CMultiDocTemplate& docTemplate, const CDialogRes
 CMultiDocTemplate* RegisterDialogEditor(CEditorOpener& editors) {
     RegisterPaintedControlClasses();
     RegisterStaticObjectClasses();
-    InstallProgramHooks();
+    InstallFileCommandHook();
     CDlgEditFrame::SetLowerPaneFactory([] { return new CDlgTextEditor; });
     CEditorKind kind;
     kind.typeCodes = {TypeDialog};

@@ -210,10 +210,11 @@ public:
         }
         if (m_duplicates) {
             WriteLine(m_page, "<EM class=Title>Duplicate resources noted:</EM>");
-            WriteLine(m_page, "<EM class=Report>Resources exist in this file which have the SAME Resource "
-                              "Identifier, but a different LCID. You can see these resources by looking for "
-                              "multiple bold red entries above. This potentially indicates a multi-language "
-                              "executable: every language is kept in the project.</EM>");
+            WriteLine(m_page, "<EM class=Report>Duplicate resources exist in this file which have the SAME "
+                              "Resource Identifier, but a different LCID. You can see these resources by "
+                              "looking for multiple bold red entries above. This potentially indicates a "
+                              "multi-language executable: the file has been removed from the project. Add it "
+                              "again with the parse LCID set to the one language to translate.</EM>");
             WriteLine(m_page, "<HR>");
         }
         if (m_invalid) {
@@ -253,6 +254,17 @@ void ReportLeavingModule(const std::string& path, bool noResources) {
     ReportParseError(
         resmodel::Format(LoadResString(IDS_BINARY_MODULE_UNREADABLE).c_str(), path.c_str(), reason.c_str()),
         sevError);
+}
+
+// A module that holds one identifier in several languages leaves the import; the message names the
+// languages, so that the translator can choose one of them for the parse.
+void ReportDuplicatesModule(const std::string& path, const std::set<std::string>& languages) {
+    std::string names;
+    for (const std::string& language : languages)
+        names += (names.empty() ? "" : "; ") + language;
+    ReportParseError(
+        resmodel::Format(LoadResString(IDS_BINARY_MODULE_DUPLICATES).c_str(), path.c_str(), names.c_str()),
+        sevWarning);
 }
 
 } // namespace
@@ -325,7 +337,11 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
         if (report.IsEnabled()) CBinaryParserReport::WriteLine(report.m_index, link);
         report.WriteFilePage(group, pageName);
         if (report.m_duplicates) {
+            // One identifier in several languages: the project holds one source language, so the module
+            // leaves the import.
             duplicates.push_back(link);
+            m_removedFiles[key] = group.path;
+            ReportDuplicatesModule(group.path, report.m_parsedLanguages);
             warnings = true;
         }
         if (report.m_invalid) {
@@ -373,9 +389,14 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
             "<BR><EM class=ReportTitle>Duplicate resources in file</EM><BR><EM class=Report>Files in this "
             "category contain resources which have the SAME Resource Identifier, but have different LCIDs. "
             "This means that two resources with potentially different text/content will be mapped to the "
-            "same identifier. This is usually the case for multiple language executables. Every language "
-            "of these files is kept in the project; to translate one language only, set the parse LCID "
-            "settings to extract only the exact language required and parse the file set again.</EM>",
+            "same identifier. Tramvik currently only supports single source/target language projects. "
+            "This is usually the case for multiple language executables. Please confirm that there are the "
+            "same number of resources for each identifier and that the same set of languages also exist for "
+            "each identifier. If this is the case you must prepare a separate Tramvik project for each "
+            "language (with the same source for each project) and set the parse LCID settings to extract "
+            "only the exact language each time you parse the file set. You can then recreate the file set, "
+            "regenerating each target language back in turn.<BR>Note: These files are always removed from "
+            "the project.</EM>",
             false);
         category(
             notParsed, "<HR><EM class=Title>Files containing resources which were not parsed:</EM>",
@@ -435,7 +456,8 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
             removed, "<HR><EM class=Title>All files which were removed from project:</EM>",
             "<BR><EM class=ReportTitle>Files removed from project</EM><BR><EM class=Report>Files in this "
             "category have been removed from the project as they did not contain any resources, could not "
-            "be read, or contained resources none of which were parsed (due to language settings). In the "
+            "be read, contained duplicate resources, or contained resources none of which were parsed (due "
+            "to language settings). In the "
             "latter case, you can change the language settings if you do wish to include them.</EM>",
             true);
         CBinaryParserReport::WriteLine(out, "<HR>");

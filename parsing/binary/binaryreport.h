@@ -1,6 +1,7 @@
 #pragma once
 // CBinaryReport: the Binary Parser Report of one import. It reads the import's report entries, decides
-// which modules leave the import (no resources, or none that passed the language filter), writes the
+// which modules leave the import (no resources, none that passed the language filter, or one identifier
+// read in several languages: a project has one source language), writes the
 // warnings to the Log pane and, when the report is switched on, its HTML pages.
 #include <map>
 #include <string>

@@ -69,31 +69,38 @@ void Count(const char* from, const char* to, int& line, int& column) {
     }
 }
 
-// The value with its escaped line ends removed, as the preprocessor joins the lines of a #define.
-std::string JoinLines(const std::string& value) {
+// The value with its escaped line ends removed, as the preprocessor joins the lines of a #define. With
+// `places`, also where each character of the result stands, the value beginning at (`line`, `column`).
+std::string JoinLines(const std::string& value, int line, int column,
+                      std::vector<std::pair<int, int>>* places) {
     std::string out;
     out.reserve(value.size());
+    if (places) places->reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == '\n') {
             ++i;
+            ++line;
+            column = 1;
             continue;
         }
         out += value[i];
+        if (places) places->emplace_back(line, column);
+        if (value[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
     }
     return out;
 }
 
 } // namespace
 
-bool CRCExpansion::Map(int line, int column, int endColumn, int& sourceLine, int& sourceColumn) const {
-    for (const CRCExpansionSegment& s : segments) {
-        if (s.line == line && s.column <= column && endColumn <= s.endColumn) {
-            sourceLine = s.sourceLine;
-            sourceColumn = s.sourceColumn + (column - s.column);
-            return true;
-        }
-    }
-    return false;
+const CRCExpansionSegment* CRCExpansion::Find(int line, int column, int endColumn) const {
+    for (const CRCExpansionSegment& s : segments)
+        if (s.line == line && s.column <= column && endColumn <= s.endColumn) return &s;
+    return nullptr;
 }
 
 bool CRCMacroTable::IsStatementValue(const std::string& value) {
@@ -119,7 +126,8 @@ bool CRCMacroTable::IsStatementValue(const std::string& value) {
     return false;
 }
 
-void CRCMacroTable::Define(const std::string& name, const std::string& value, bool function) {
+void CRCMacroTable::Define(const std::string& name, const std::string& value, bool function,
+                           const CRCMacroPlace& where) {
     // Most #define lines give a number or an expression: nothing to keep, and mostly nothing to forget.
     if (!function && !IsStatementValue(value)) {
         if (!m_macros.empty()) m_macros.erase(name);
@@ -127,7 +135,10 @@ void CRCMacroTable::Define(const std::string& name, const std::string& value, bo
     }
     CMacro macro;
     macro.function = function;
-    std::string body = JoinLines(value);
+    macro.fileKey = where.fileKey;
+    std::vector<std::pair<int, int>> places;
+    const bool texts = where.line > 0 && value.find('"') != std::string::npos;
+    std::string body = JoinLines(value, where.line, where.column, texts ? &places : nullptr);
     if (function) {
         const std::size_t close = body.find(')');
         if (body.empty() || body[0] != '(' || close == std::string::npos) {
@@ -136,6 +147,7 @@ void CRCMacroTable::Define(const std::string& name, const std::string& value, bo
         }
         std::string list = body.substr(1, close - 1);
         body.erase(0, close + 1);
+        if (texts) places.erase(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(close + 1));
         std::size_t from = 0;
         while (from <= list.size()) {
             std::size_t comma = list.find(',', from);
@@ -150,7 +162,37 @@ void CRCMacroTable::Define(const std::string& name, const std::string& value, bo
         }
     }
     macro.body = std::move(body);
+    if (texts) FindBodyTexts(macro, places);
     m_macros[name] = std::move(macro);
+}
+
+void CRCMacroTable::FindBodyTexts(CMacro& macro, const std::vector<std::pair<int, int>>& places) {
+    const char* const body = macro.body.data();
+    const char* const end = body + macro.body.size();
+    const char* p = body;
+    while (p < end) {
+        if (*p != '"' && *p != '\'') {
+            ++p;
+            continue;
+        }
+        const char* q = SkipQuoted(p, end);
+        // A wide text's prefix belongs to its token.
+        const char* start = p;
+        if (start > body && (start[-1] == 'L' || start[-1] == 'l') &&
+            (start - 1 == body || !IsNameChar(start[-2])))
+            --start;
+        const auto first = static_cast<std::size_t>(start - body),
+                   last = static_cast<std::size_t>(q - body) - 1;
+        if (*p == '"' && q - p >= 2 && q[-1] == '"' && places[first].first == places[last].first) {
+            CBodyText text;
+            text.offset = first;
+            text.length = last + 1 - first;
+            text.line = places[first].first;
+            text.column = places[first].second;
+            macro.texts.push_back(text);
+        }
+        p = q;
+    }
 }
 
 void CRCMacroTable::Undefine(const std::string& name) {
@@ -212,65 +254,222 @@ const char* CRCMacroTable::ReadArguments(const char* p, const char* end, int& li
     return nullptr;
 }
 
-void CRCMacroTable::Expand(const CMacro& macro, const std::vector<CArgument>& arguments,
-                           CRCExpansion& expansion) {
-    int line = 1, column = 1; // where the next character of the expansion goes
-    auto appendBody = [&](const char* from, const char* to) {
-        expansion.text.append(from, to);
-        Count(from, to, line, column);
-    };
-    auto appendArgument = [&](const CArgument& argument) {
-        // Line by line, each a stretch that stands at the use as it is.
-        int sourceLine = argument.line, sourceColumn = argument.column;
-        const std::string& text = argument.text;
+namespace {
+
+// The text of an expansion as it is written, with where its next character goes.
+class CExpansionWriter {
+public:
+    explicit CExpansionWriter(CRCExpansion& expansion) : m_expansion(expansion) {}
+
+    void Append(const char* from, const char* to) {
+        m_expansion.text.append(from, to);
+        Count(from, to, m_line, m_column);
+    }
+    void Append(const std::string& text) { Append(text.data(), text.data() + text.size()); }
+    // A text that stands as it is at (`sourceLine`, `sourceColumn`) of file `fileKey` (0: the use's).
+    void AppendPlaced(const char* from, const char* to, int sourceLine, int sourceColumn, int fileKey,
+                      bool body) {
+        CRCExpansionSegment segment;
+        segment.line = m_line;
+        segment.column = m_column;
+        segment.endColumn = m_column + static_cast<int>(to - from);
+        segment.sourceLine = sourceLine;
+        segment.sourceColumn = sourceColumn;
+        segment.fileKey = fileKey;
+        segment.body = body;
+        m_expansion.segments.push_back(segment);
+        Append(from, to);
+    }
+    // An argument as written at the use, line by line, each a stretch that stands there as it is.
+    void AppendArgument(const std::string& text, int sourceLine, int sourceColumn) {
         std::size_t from = 0;
         while (from <= text.size()) {
             std::size_t stop = text.find('\n', from);
             if (stop == std::string::npos) stop = text.size();
-            if (stop > from) {
-                CRCExpansionSegment segment;
-                segment.line = line;
-                segment.column = column;
-                segment.endColumn = column + static_cast<int>(stop - from);
-                segment.sourceLine = sourceLine;
-                segment.sourceColumn = sourceColumn;
-                expansion.segments.push_back(segment);
-            }
-            expansion.text.append(text, from, stop - from);
-            column += static_cast<int>(stop - from);
+            if (stop > from)
+                AppendPlaced(&text[from], text.data() + stop, sourceLine, sourceColumn, 0, false);
             if (stop == text.size()) break;
-            expansion.text += '\n';
-            ++line;
-            column = 1;
+            Append("\n");
             ++sourceLine;
             sourceColumn = 1;
             from = stop + 1;
         }
-    };
-    const char* p = macro.body.data();
-    const char* end = p + macro.body.size();
-    const char* plain = p;
+    }
+    // The blanks before a ## go with it.
+    void TrimBlanks() {
+        std::string& text = m_expansion.text;
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+            text.pop_back();
+            --m_column;
+        }
+    }
+
+private:
+    CRCExpansion& m_expansion;
+    int m_line = 1, m_column = 1;
+};
+
+// The argument as the # operator makes it a quoted text: blanks between its tokens become one space,
+// and the quotes and backslashes of its quoted texts are escaped.
+std::string Stringize(const std::string& argument) {
+    std::string out = "\"";
+    bool blank = false;
+    const char* p = argument.data();
+    const char* end = p + argument.size();
     while (p < end) {
-        if (*p == '"' || *p == '\'') {
-            p = SkipQuoted(p, end);
+        if (IsBlank(*p)) {
+            blank = true;
+            ++p;
             continue;
         }
-        if (!IsNameStart(*p)) {
+        if (blank && out.size() > 1) out += ' ';
+        blank = false;
+        if (*p != '"' && *p != '\'') {
+            out += *p++;
+            continue;
+        }
+        for (const char* q = SkipQuoted(p, end); p < q; ++p) {
+            if (*p == '"' || *p == '\\') out += '\\';
+            out += *p;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+const char* SkipBlanks(const char* p, const char* end) {
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    return p;
+}
+
+} // namespace
+
+std::string CRCMacroTable::ExpandNames(const std::string& text, int depth) const {
+    if (!m_defines || depth >= kMaxNameDepth) return text;
+    std::string out;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        if (*p == '"' || *p == '\'') {
+            const char* q = SkipQuoted(p, end);
+            out.append(p, q);
+            p = q;
+        } else if (IsNameStart(*p) || (*p >= '0' && *p <= '9')) {
+            const char* start = p;
+            while (p < end && IsNameChar(*p))
+                ++p;
+            const std::string word(start, p);
+            const auto found = IsNameStart(*start) ? m_defines->find(word) : m_defines->end();
+            if (found != m_defines->end() && m_macros.count(word) == 0)
+                out += ExpandNames(found->second, depth + 1);
+            else
+                out += word;
+        } else {
+            out += *p++;
+        }
+    }
+    return out;
+}
+
+bool CRCMacroTable::IsFunctionUse(const char* name, const char* nameEnd, const char* end) const {
+    const auto found = m_macros.find(std::string(name, nameEnd));
+    if (found == m_macros.end() || !found->second.function) return false;
+    const char* open = SkipBlanks(nameEnd, end);
+    return open < end && *open == '(';
+}
+
+void CRCMacroTable::Expand(const CMacro& macro, const std::vector<CArgument>& arguments,
+                           CRCExpansion& expansion) const {
+    CExpansionWriter out(expansion);
+    const char* const body = macro.body.data();
+    const char* const end = body + macro.body.size();
+    auto texts = macro.texts.begin();
+    // The arguments of a macro used in the body are read there as they come out of their own
+    // expansion, as the preprocessor expands an argument before it replaces the parameter.
+    std::vector<int> nested; // for each open parenthesis: whether it opens the arguments of a macro use
+    const char* lastName = nullptr;
+    const char* lastNameEnd = nullptr;
+    bool pasteNext = false; // a ## stands before the token
+    const char* p = body;
+    while (p < end) {
+        const char c = *p;
+        const bool afterPaste = pasteNext;
+        pasteNext = false;
+        if (c == '#' && p + 1 < end && p[1] == '#') {
+            out.TrimBlanks();
+            p = SkipBlanks(p + 2, end);
+            pasteNext = true;
+            continue;
+        }
+        if (c == '#' && macro.function) {
+            const char* name = SkipBlanks(p + 1, end);
+            const char* nameEnd = name;
+            while (nameEnd < end && IsNameChar(*nameEnd))
+                ++nameEnd;
+            const auto found =
+                std::find(macro.parameters.begin(), macro.parameters.end(), std::string(name, nameEnd));
+            if (nameEnd > name && found != macro.parameters.end()) {
+                const auto index = static_cast<std::size_t>(found - macro.parameters.begin());
+                out.Append(Stringize(index < arguments.size() ? arguments[index].text : std::string()));
+                p = nameEnd;
+                continue;
+            }
+        }
+        const bool wide =
+            (c == 'L' || c == 'l') && p + 1 < end && p[1] == '"' && (p == body || !IsNameChar(p[-1]));
+        if (c == '"' || c == '\'' || wide) {
+            const char* q = SkipQuoted(wide ? p + 1 : p, end);
+            while (texts != macro.texts.end() && body + texts->offset < p)
+                ++texts;
+            if (texts != macro.texts.end() && body + texts->offset == p &&
+                body + texts->offset + texts->length == q)
+                out.AppendPlaced(p, q, texts->line, texts->column, macro.fileKey, true);
+            else
+                out.Append(p, q);
+            p = q;
+            continue;
+        }
+        if (c == '(' || c == ')') {
+            if (c == '(') nested.push_back(lastNameEnd && IsFunctionUse(lastName, lastNameEnd, end) ? 1 : 0);
+            if (c == ')' && !nested.empty()) nested.pop_back();
+            lastName = nullptr;
+            out.Append(p, p + 1);
+            ++p;
+            continue;
+        }
+        if (!IsNameChar(c)) {
+            if (!IsBlank(c)) lastName = nullptr;
+            out.Append(p, p + 1);
             ++p;
             continue;
         }
         const char* start = p;
         while (p < end && IsNameChar(*p))
             ++p;
-        const std::string word(start, p);
-        const auto found = std::find(macro.parameters.begin(), macro.parameters.end(), word);
-        if (found == macro.parameters.end()) continue;
-        appendBody(plain, start);
-        const std::size_t index = static_cast<std::size_t>(found - macro.parameters.begin());
-        if (index < arguments.size()) appendArgument(arguments[index]);
-        plain = p;
+        lastName = IsNameStart(c) ? start : nullptr;
+        lastNameEnd = p;
+        const auto found = IsNameStart(c) ? std::find(macro.parameters.begin(), macro.parameters.end(),
+                                                      std::string(start, p))
+                                          : macro.parameters.end();
+        if (found == macro.parameters.end()) {
+            out.Append(start, p);
+            continue;
+        }
+        lastName = nullptr;
+        const auto index = static_cast<std::size_t>(found - macro.parameters.begin());
+        if (index >= arguments.size()) continue;
+        const CArgument& argument = arguments[index];
+        const char* next = SkipBlanks(p, end);
+        const bool pasted = afterPaste || (next + 1 < end && next[0] == '#' && next[1] == '#');
+        std::string expanded;
+        if (!pasted && std::find(nested.begin(), nested.end(), 1) != nested.end())
+            expanded = ExpandNames(argument.text, 0);
+        if (!expanded.empty() && expanded != argument.text)
+            out.Append(expanded);
+        else
+            out.AppendArgument(argument.text, argument.line, argument.column);
     }
-    appendBody(plain, end);
 }
 
 const char* CRCMacroTable::FindUse(const char* text, const char* end, int line, int column, int fileKey,

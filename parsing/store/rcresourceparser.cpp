@@ -39,6 +39,10 @@ bool CRCResourceParser::ResolveSymbol(int index, bool lock) {
     return true;
 }
 
+void CRCResourceParser::OnMacroBodyText(const CTextPiece& piece, const std::string& macro) {
+    m_builder.NoteMacroBodyText(piece, macro);
+}
+
 CRCElement* CRCResourceParser::ReduceKeepingFirstPiece(int production, int length) {
     if (length <= 0) return CRCParser::Reduce(production, length);
     const CTextPiece first = GetElementPiece(0);

@@ -23,6 +23,7 @@ public:
     void OnEndif(int directive) override;
     void OnIfdef(bool isIfdef, int element) override;
     bool AcceptInclude(const std::string& path) override;
+    void OnMacroBodyText(const CTextPiece& piece, const std::string& macro) override;
 
     // When element `index` names a #define, its piece takes the value and the store's #define entry of
     // that name is marked used (and locked with `lock`); true then. Otherwise false.

@@ -2,8 +2,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
@@ -16,7 +14,6 @@
 #include "parsing/script/rcinput.h"
 #include "parsing/store/rcresourceparser.h"
 #include "parsing/store/resourcestore.h"
-#include "platform/core/heapreservation.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -125,28 +122,16 @@ CResourceObject* CStoreBuilder::TargetForContinuedPart() {
 
 CStoreBuilder::CStoreBuilder(CResourceStore& store) : m_store(store) {}
 
-namespace {
-
-// About how many bytes a parse makes per byte of script: its text, and the store's objects.
-constexpr std::size_t kParseBytesPerScriptByte = 6;
-
-} // namespace
-
 bool CStoreBuilder::ParseRCFile(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    return ParseScript(path, error ? 0 : static_cast<std::size_t>(size),
-                       [&] { return CRCInput::FromFile(path); });
+    return ParseScript(path, [&] { return CRCInput::FromFile(path); });
 }
 
 bool CStoreBuilder::ParseRCText(const std::string& text, const std::string& path) {
-    return ParseScript(path, text.size(), [&] { return CRCInput::FromScript(text, path); });
+    return ParseScript(path, [&] { return CRCInput::FromScript(text, path); });
 }
 
-bool CStoreBuilder::ParseScript(const std::string& path, std::size_t scriptBytes,
+bool CStoreBuilder::ParseScript(const std::string& path,
                                 const std::function<std::unique_ptr<CRCInput>()>& read) {
-    // A large script's objects are made on a heap readied for them.
-    const CHeapReservation heap(scriptBytes * kParseBytesPerScriptByte);
     m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
     m_savedCopies.clear();
     m_savedCurrents.clear();
@@ -154,7 +139,9 @@ bool CStoreBuilder::ParseScript(const std::string& path, std::size_t scriptBytes
     m_bInactiveBranch = false;
     m_store.RegisterSourceFile(path);
     bool complete = false;
+    CCodePageMap pages;
     auto finish = [&] {
+        m_store.TakeCodePageChanges(pages);
         m_store.RemoveConditionalDuplicates();
         m_pActiveDefines = nullptr;
         m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
@@ -163,6 +150,7 @@ bool CStoreBuilder::ParseScript(const std::string& path, std::size_t scriptBytes
     };
     try {
         CRCResourceParser parser(read(), int(m_store.GetSourceLcid()), *this, true);
+        parser.GetLexer().SetCodePageMap(&pages);
         m_pActiveDefines = &parser.GetDefines();
         complete = parser.Parse() && parser.IsParseComplete();
         finish();
@@ -215,8 +203,42 @@ void LockWhenInNoFile(CTransPiece& field, const CTextPiece& text) {
 }
 } // namespace
 
+void CStoreBuilder::NoteMacroBodyText(const CTextPiece& piece, const std::string& macro) {
+    m_macroBodyTexts.emplace(
+        std::make_tuple(piece.GetFileKey(), piece.GetStartLine(), piece.GetStartOffset()), macro);
+}
+
+CHashDefineResource* CStoreBuilder::MacroTextEntry(const CTextPiece& text, const std::string& macro) {
+    for (CResourceObject* resource : m_store.GetDefines()) {
+        auto* entry = static_cast<CHashDefineResource*>(resource);
+        const CTextPiece& value = entry->GetText();
+        if (value.GetFileKey() == text.GetFileKey() && value.GetStartLine() == text.GetStartLine() &&
+            value.GetStartOffset() == text.GetStartOffset())
+            return entry;
+    }
+    CTextPiece name(text);
+    name.SetText(macro);
+    auto* entry = new CHashDefineResource(0, name, text);
+    entry->SetModified(false);
+    m_store.FileNewResource(entry, false, false);
+    return entry;
+}
+
+void CStoreBuilder::NameMacroBodyText(CTextPiece& text) {
+    if (m_macroBodyTexts.empty()) [[likely]]
+        return;
+    const auto found =
+        m_macroBodyTexts.find(std::make_tuple(text.GetFileKey(), text.GetStartLine(), text.GetStartOffset()));
+    if (found == m_macroBodyTexts.end() || text.IsSymbol()) return;
+    MacroTextEntry(text, found->second)->SetState(1);
+    const std::string value = text.GetText();
+    text.SetText(found->second);
+    text.SetSymbol(value);
+}
+
 void CStoreBuilder::BeginPopup(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
+    NameMacroBodyText(*text);
     auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
     if (!menu || menu->BeginPopup(*text) || menu->GetSkippedPopupDepth() != 1) return;
     ReportParseError(
@@ -227,6 +249,7 @@ void CStoreBuilder::BeginPopup(CTextPiece* text) {
 void CStoreBuilder::AddMenuItem(CTextPiece* id, CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
+    NameMacroBodyText(*text);
     auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
     if (!menu) return;
     if (CMenuItem* item = menu->AddItem(*id, *text)) LockWhenInNoFile(item->text, *text);
@@ -269,6 +292,7 @@ void SetTransPiece(CTransPiece& field, const CTextPiece& piece) {
 
 void CStoreBuilder::SetDialogCaption(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
+    NameMacroBodyText(*text);
     if (CDialogResource* d = AsDialog(TargetForNewPart())) {
         SetTransPiece(d->GetCaption(), *text);
         LockWhenInNoFile(d->GetCaption(), *text);
@@ -307,6 +331,7 @@ void CStoreBuilder::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
 
 void CStoreBuilder::AddText(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
+    NameMacroBodyText(*text);
     if (m_buildingKind == 3) {
         if (auto* user = dynamic_cast<CUserResource*>(TargetForNewPart())) user->AddString(*text);
         return;
@@ -354,6 +379,7 @@ void CStoreBuilder::BeginStringTable() {
 
 void CStoreBuilder::AddStringTableEntry(CTextPiece* id, CTextPiece* text) {
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
+    NameMacroBodyText(*text);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* entry = new CStringTableString(m_bInactiveBranch ? 1 : 0, *id, *text);
     LockWhenInNoFile(entry->GetText(), *text);
@@ -443,6 +469,7 @@ void CStoreBuilder::AddVersionString(CTextPiece* key, CTextPiece* value) {
     for (const char* name : kVersionStringNames)
         if (key->GetText() == name) known = true;
     if (!known) return;
+    NameMacroBodyText(*value);
     auto* version = dynamic_cast<CVersionInfoResource*>(TargetForNewPart());
     if (!version || !version->GetCurrentBlock()) return;
     CVersionStringBlock& block = *version->GetCurrentBlock();

@@ -5,9 +5,12 @@
 // parse: the resource being built (and its copy for a branch not taken), the parser's #define map and
 // whether the text lies in a branch not taken.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/engines.h"
@@ -72,6 +75,9 @@ public:
     void EndResource(CTextPiece* end);
     // The store's #define entry of that name (exact case); none when there is none.
     CHashDefineResource* FindHashDefine(const std::string& name);
+    // A quoted text of a macro's body, which came out of a use of `macro` and stands at `piece` in the
+    // #define: a text of a resource that comes from it is named by a #define entry of its own there.
+    void NoteMacroBodyText(const CTextPiece& piece, const std::string& macro);
     // The resource being built is given up: its parts that follow are ignored until a new one begins.
     void AbandonResource() { m_buildingKind = TypeNone; }
 
@@ -84,9 +90,8 @@ public:
     void RestoreCurrentResource();
 
 private:
-    // The parse of one script of `scriptBytes` bytes, which `read` reads.
-    bool ParseScript(const std::string& path, std::size_t scriptBytes,
-                     const std::function<std::unique_ptr<CRCInput>()>& read);
+    // The parse of one script, which `read` reads.
+    bool ParseScript(const std::string& path, const std::function<std::unique_ptr<CRCInput>()>& read);
     // Files a newly begun resource in the list the building rules choose.
     void FileNewResource(CResourceObject* resource, bool duplicate,
                          const std::string& userType = std::string());
@@ -96,6 +101,10 @@ private:
     CResourceObject* TargetForNewPart();
     CResourceObject* TargetForContinuedPart();
     void ReportSplitResource();
+    // A text a resource takes: one that a macro's body gave becomes named by the #define entry of its
+    // place in the body (made on its first use), which is translated there as a #define value is.
+    void NameMacroBodyText(CTextPiece& text);
+    CHashDefineResource* MacroTextEntry(const CTextPiece& text, const std::string& macro);
 
     CResourceStore& m_store;
     const CDefineMap* m_pActiveDefines = nullptr;
@@ -107,4 +116,6 @@ private:
     std::vector<CResourceObject*> m_savedCopies;
     std::vector<CResourceObject*> m_savedCurrents;
     int m_buildingKind = TypeNone;
+    // The places (file key, line, column) of the macro body texts read, with the macro they came from.
+    std::map<std::tuple<DWORD, std::uint32_t, std::uint32_t>, std::string> m_macroBodyTexts;
 };

@@ -9,7 +9,6 @@
 #include "imageeditor/bitmapdimensiondlg.h"
 #include "imageeditor/paintmodes.h"
 #include "paintsupport.h"
-#include "tests/imageeditor/paintsupport.h"
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
 

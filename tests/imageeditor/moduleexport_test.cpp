@@ -16,7 +16,6 @@
 #include "parsing/binary/binarybridge.h"
 #include "platform/com/com.h"
 #include "platform/core/win32restypes.h"
-#include "tests/imageeditor/paintsupport.h"
 #include "tests/parsing/pluginsetup.h"
 #include "tests/support/fakes.h"
 #include "tests/support/tools.h"

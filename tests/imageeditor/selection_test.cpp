@@ -7,7 +7,6 @@
 
 #include "imageeditor/paintmodes.h"
 #include "paintsupport.h"
-#include "tests/imageeditor/paintsupport.h"
 #include "tests/support/fakes.h"
 
 using namespace painttest;

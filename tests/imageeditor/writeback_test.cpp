@@ -18,7 +18,6 @@
 #include "model/iconcursor.h"
 #include "model/textpiece.h"
 #include "paintsupport.h"
-#include "tests/imageeditor/paintsupport.h"
 #include "tests/support/fakes.h"
 #include "tests/support/tools.h"
 

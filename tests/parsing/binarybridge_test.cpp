@@ -151,30 +151,87 @@ TEST(BinaryStyleNames, DialogAndControlStyles) {
     EXPECT_EQ(CDialogStyleNames::GetClassKeyword(0x99, 0), "CONTROL");
 }
 
-TEST_F(BinaryBridgeTest, ImportGivesTheGoldenStoreAndKeepsEveryLanguage) {
+TEST_F(BinaryBridgeTest, ImportOfOneLanguageGivesTheGoldenStore) {
     const std::string module = Module("plugin/sample.rc", "sample.dll");
     ASSERT_FALSE(module.empty());
     CBinaryBridge bridge;
-    std::unique_ptr<CResourceStore> store = bridge.ImportFiles({module}, 1033, 1033, 0);
+    std::unique_ptr<CResourceStore> store =
+        bridge.ImportFiles({module}, 1033, 1033, BinaryParseMode::PrimaryLanguage);
     ASSERT_TRUE(store);
     EXPECT_TRUE(bridge.GetRemovedFiles().empty());
     // The shared dump, with the test's folder (it differs from run to run) named the same way each time.
     const std::string dump = storedump::DumpStoreUnder(*store, dir.Path());
     ExpectGolden(dump, "sample_store.txt");
-    // The dialog exists in three languages, and all three stay.
+    // The dialog exists in three languages; the English one is read.
     int about = 0;
     for (CResourceObject* d : store->GetDialogs())
-        about += d->GetBinaryItem().numericId == 100;
-    EXPECT_EQ(about, 3);
+        about += d->GetBinaryItem().numericId == 100 && d->GetBinaryWord() == 0x0409;
+    EXPECT_EQ(about, 1);
     EXPECT_TRUE(app.fakePrompts.shown.empty());
-    // Modules with several languages are reported, not dropped.
-    const auto log = app.output.Texts(OutputPane::Log);
-    EXPECT_NE(std::find(log.begin(), log.end(), "Binary Parser: Files found containing multiple languages."),
-              log.end());
-    EXPECT_EQ(
-        std::find(log.begin(), log.end(),
-                  "Binary Parser: Some files were removed from project due to issues relating to them."),
-        log.end());
+}
+
+// A project has one source language: a module that holds one identifier in several languages leaves an
+// import that reads every language, with the languages named in Parse Errors, and stays in the one
+// language that a parse chooses (each of its resources in that language).
+TEST_F(BinaryBridgeTest, AnIdentifierInSeveralLanguagesTakesTheModuleOutUnlessOneLanguageIsChosen) {
+    const std::string module = Module("plugin/sample.rc", "sample.dll");
+    ASSERT_FALSE(module.empty());
+    struct Case {
+        LCID language;
+        BinaryParseMode mode;
+        std::size_t dialogs; // 0: the module leaves
+        std::size_t menus;
+        std::string caption; // of dialog 100, in the language's code page
+    };
+    const std::vector<Case> cases = {
+        {0x0409, BinaryParseMode::AnyLanguage, 0, 0, ""},
+        {0x0407, BinaryParseMode::ExactLanguage, 1, 0,
+         "\"\xDC"
+         "ber Beispiel\""},
+        {0x0419, BinaryParseMode::PrimaryLanguage, 1, 1, "\"\xCE \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE5\""},
+        {0x0409, BinaryParseMode::ExactLanguage, 2, 2, "\"About Sample\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        app.output.Clear(OutputPane::ParseErrors);
+        app.output.Clear(OutputPane::Log);
+        CBinaryBridge bridge;
+        auto store = bridge.ImportFiles({module}, c.language, c.language, c.mode);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetDialogs().size(), c.dialogs);
+        EXPECT_EQ(store->GetMenus().size(), c.menus);
+        const auto errors = app.output.Texts(OutputPane::ParseErrors);
+        const auto log = app.output.Texts(OutputPane::Log);
+        auto logged = [&log](const std::string& line) {
+            return std::find(log.begin(), log.end(), line) != log.end();
+        };
+        if (c.dialogs == 0) {
+            EXPECT_EQ(store->CountResources(RK_ALL), 0);
+            EXPECT_EQ(bridge.GetRemovedFiles().size(), 1u);
+            ASSERT_EQ(errors.size(), 1u);
+            for (const char* part : {"several languages", "ENGLISH, United States (0x409)",
+                                     "GERMAN, Germany (0x407)", "RUSSIAN, Russia (0x419)"})
+                EXPECT_NE(errors.front().find(part), std::string::npos) << errors.front();
+            EXPECT_NE(errors.front().find(module), std::string::npos) << errors.front();
+            EXPECT_TRUE(logged("Binary Parser: Files found containing duplicate resources."));
+            EXPECT_TRUE(logged(
+                "Binary Parser: Some files were removed from project due to issues relating to them."));
+            continue;
+        }
+        EXPECT_TRUE(bridge.GetRemovedFiles().empty());
+        EXPECT_TRUE(errors.empty());
+        EXPECT_FALSE(logged("Binary Parser: Files found containing duplicate resources."));
+        for (CResourceObject* r : store->GetDialogs()) {
+            if (r->GetBinaryItem().numericId == 100) {
+                EXPECT_EQ(static_cast<CDialogResource*>(r)->GetCaption().GetText(), c.caption);
+            }
+        }
+        store->BeginIteration(RK_ALL);
+        while (CResourceObject* r = store->GetNextResource()) {
+            EXPECT_EQ(r->GetBinaryWord(), c.language);
+            EXPECT_EQ(r->GetIdentifier().GetLanguage(), c.language);
+        }
+    }
 }
 
 TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave) {
@@ -268,7 +325,7 @@ TEST_F(BinaryBridgeTest, IconGroupRebuildsTheFileThatWrestoolExtracts) {
     const std::string module = Module("plugin/sample.rc", "sample.dll");
     ASSERT_FALSE(module.empty());
     CBinaryBridge bridge;
-    auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
+    auto store = bridge.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
     ASSERT_TRUE(store);
     ASSERT_EQ(store->GetIcons().size(), 1u);
     ASSERT_EQ(store->GetCursors().size(), 1u);
@@ -297,9 +354,9 @@ TEST_F(BinaryBridgeTest, ReportPagesOfATwoLanguageModuleEscapeEveryName) {
     CBinaryBridge bridge;
     auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
     ASSERT_TRUE(store);
-    EXPECT_TRUE(bridge.GetRemovedFiles().empty());
-    EXPECT_EQ(store->GetDialogs().size(), 2u);
-    ASSERT_EQ(store->GetUserResources().count("\"T<Y>\""), 1u);
+    // Its dialog is there in English and in German: the module leaves the project.
+    EXPECT_EQ(bridge.GetRemovedFiles().size(), 1u);
+    EXPECT_EQ(store->CountResources(RK_ALL), 0);
 
     auto normalise = [&](std::string text) {
         const std::string open = "<SPAN class=Date>";

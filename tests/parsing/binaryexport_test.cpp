@@ -133,7 +133,7 @@ protected:
     // Imports the module and translates its English dialog, menu and strings into French.
     std::unique_ptr<CResourceStore> ImportAndTranslate() {
         CBinaryBridge bridge;
-        auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
+        auto store = bridge.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
         if (!store) {
             for (const auto& shown : app.fakePrompts.shown)
                 ADD_FAILURE() << "import refused: " << shown;
@@ -720,15 +720,16 @@ TEST_F(BinaryExportTest, WhatWasNotTranslatedKeepsTheModulesOwnBytes) {
     EXPECT_TRUE(Holds(newStrings, u"\u0414\u0440\u0443\u0433\u043E\u0435"));
 }
 
-// With every language imported, Replace rewrites only the translated language's resource: the Arabic
-// menu stays as the module has it, and nothing is written where nothing was translated.
-TEST_F(BinaryExportTest, ReplaceAfterImportingEveryLanguageKeepsEveryLanguage) {
+// With one language of a two-language module imported, Replace rewrites only the translated
+// language's resource: the Arabic menu that the import left out stays as the module has it, and nothing
+// is written where nothing was translated.
+TEST_F(BinaryExportTest, ReplaceKeepsTheLanguagesThatTheImportLeftOut) {
     module = BuildModule("binary/languages.rc", "export");
     app.fakeSettings.values["Binary Output"] = "110111101";
     CBinaryBridge importer;
-    auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::AnyLanguage);
+    auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->GetMenus().size(), 2u);
+    ASSERT_EQ(store->GetMenus().size(), 1u);
     const auto source = Resources(module, dir.Path() + "/scratch");
     ASSERT_EQ(source.size(), 2u);
 

@@ -270,13 +270,14 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
 TEST_F(ProjectFileTest, AnImportedTwoLanguageModuleReopensToAnEqualDump) {
     CRegisteredPlugin plugin(kParserPluginFileName);
     ASSERT_TRUE(plugin.IsRegistered()) << plugin.GetLog();
-    const std::string module = BuildFixtureModule("binary/export.rc", dir.Path(), "app.dll");
+    const std::string module = BuildFixtureModule("binary/mixedlang.rc", dir.Path(), "app.dll");
     ASSERT_FALSE(module.empty()) << "mingw-w64 windres and gcc are needed";
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     app.fakeSettings.values["Binary Parser"] = "10Report.htm|";
     project->m_strFolder = dir.Path() + "/";
     ASSERT_TRUE(project->AddFiles({module}, 0x409, 0));
-    // Both languages of the module are in the project, with their module identity.
+    // Both languages of the module (no identifier is in both) are in the project, with their module
+    // identity.
     const std::string imported = Dump(*project);
     for (const char* part : {"/app.dll/", "lang=1031", "lang=1033"})
         EXPECT_NE(imported.find(part), std::string::npos) << part;

@@ -37,12 +37,12 @@
 
 #include "parsing/store/resourcestore.h"
 #include "platform/framework/menus.h"
+#include "program/programeditors.h"
 #include "project/project.h"
 #include "project/ui/projectsettingsdialog.h"
 #include "shell/app.h"
 #include "shell/logindialog.h"
 #include "shell/mainframe.h"
-#include "shell/program/programeditors.h"
 #include "shell/projectcommands.h"
 #include "shell/workspaceviews.h"
 #include "shell/workspacewnd.h"

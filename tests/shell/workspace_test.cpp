@@ -437,6 +437,21 @@ TEST_F(WorkspaceWindowTest, TheStatusKeysAndTheExpandKeysWorkInTheTree) {
     view.SetCaretRow(parent + 1);
     QTest::keyClick(&view, Qt::Key_Left); // a child row: to its parent
     EXPECT_EQ(view.GetCaretRow(), parent);
+    // The file and resource trees, opened from the keyboard.
+    for (CProjectView* tree :
+         {static_cast<CProjectView*>(&view), static_cast<CProjectView*>(workspace.GetResourceView())}) {
+        tree->setFocus();
+        for (int r = 0; r < tree->GetRowCount(); ++r) {
+            tree->SetCaretRow(r);
+            QTest::keyClick(tree, Qt::Key_Right);
+        }
+        EXPECT_TRUE(tree->IsRowExpanded(0));
+    }
+    workspace.resize(360, 480);
+    workspace.show();
+    testshots::Save(workspace, "workspace", "file_view_expanded");
+    workspace.GetTabWnd()->setCurrentIndex(1);
+    testshots::Save(workspace, "workspace", "resource_view_expanded");
 }
 
 TEST_F(WorkspaceWindowTest, UntranslateOnAnImageRowGivesItAFreshCopyOfTheSource) {

@@ -9,6 +9,7 @@
 
 #include "model/logging.h"
 #include "model/textpiece.h"
+#include "parsing/script/codepagemap.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
 #include "parsing/script/rcscannerapi.h"
@@ -47,6 +48,27 @@ void CRCLexer::Detach(CRCInput* input) {
 void CRCLexer::UpdateCodePageInForce() {
     const int page = m_input && m_input->HadByteOrderMark() ? kCodePageUtf8 : m_pragmaCodePage;
     m_codePageInForce = static_cast<UINT>(page) == m_languageCodePage ? 0 : page;
+    if (m_pageMap && m_input) NotePageInForce(page);
+}
+
+void CRCLexer::SetCodePageMap(CCodePageMap* map) {
+    m_pageMap = map;
+    UpdateCodePageInForce(); // the input being read is known from its start
+}
+
+void CRCLexer::NotePageInForce(int page) {
+    const DWORD key = InputFileKey();
+    if (key == 0) return;
+    m_pageMap->BeginFile(key);
+    m_pageMap->Note(key, static_cast<std::uint32_t>(m_input->GetLine()),
+                    static_cast<std::uint32_t>(m_input->GetColumn()), page);
+}
+
+DWORD CRCLexer::InputFileKey() {
+    if (!m_input) return 0;
+    if (!m_input->fileKey && !m_input->GetPath().empty())
+        m_input->fileKey = static_cast<int>(GetFileKey(m_input->GetPath()));
+    return static_cast<DWORD>(m_input->fileKey);
 }
 
 void CRCLexer::SetInput(CRCInput* input) {
@@ -57,9 +79,9 @@ void CRCLexer::SetInput(CRCInput* input) {
         std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return b.first == input; });
     if (it == m_buffers.end()) {
         // Makes the new buffer current as well.
-        void* buffer = rcscan::NewBuffer(m_scanner, input->m_text.data(), input->m_text.size());
+        void* buffer = rcscan::NewBuffer(m_scanner, input->m_text->Data(), input->m_text->Size());
         m_buffers.emplace_back(input, buffer);
-        m_scriptBytes += input->m_text.size();
+        m_scriptBytes += input->m_text->Size();
         input->m_lexer = this;
     } else {
         rcscan::SwitchTo(m_scanner, it->second);
@@ -258,7 +280,7 @@ char* ScanDoubleByteText(char* p, const char* end, bool stringTable, int leadByt
 } // namespace
 
 char* CRCLexer::ScanDoubleByteJoins(char* from, bool stringTable) {
-    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
+    const char* end = m_input->m_text->Data() + m_input->m_text->Size() - 2; // the scanner's closing zeros
     char* p = from;
     while (p < end && *p == '"') {
         char* next = JoinedText(p, end);
@@ -279,7 +301,7 @@ char* CRCLexer::ScanDoubleByteJoins(char* from, bool stringTable) {
 }
 
 char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
-    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
+    const char* end = m_input->m_text->Data() + m_input->m_text->Size() - 2; // the scanner's closing zeros
     const unsigned char mask = stringTable ? 1 : 2;
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), zero = _mm_setzero_si128();
@@ -382,7 +404,7 @@ char* CRCLexer::MacroJoinedText(char* quote, const char* end) {
 }
 
 char* CRCLexer::ScanTrailingMacroNames(char* from) {
-    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
+    const char* end = m_input->m_text->Data() + m_input->m_text->Size() - 2; // the scanner's closing zeros
     char* p = from;
     for (;;) {
         char* name = p;
@@ -419,7 +441,7 @@ void CRCLexer::Rescan(const CScanPoint& point) {
 }
 
 char* CRCLexer::MacroUse(char* text) {
-    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
+    const char* end = m_input->m_text->Data() + m_input->m_text->Size() - 2; // the scanner's closing zeros
     auto expansion = std::make_unique<CRCExpansion>();
     const char* useEnd =
         m_macros->FindUse(text, end, m_tokenLine, m_tokenColumn, m_input->fileKey, *expansion);
@@ -559,9 +581,7 @@ void CRCLexer::ResumeMode() {
 CTextPiece CRCLexer::TokenPiece(const std::string& text) {
     CTextPiece piece(
         CTextToken{text, static_cast<std::uint32_t>(m_tokenLine), static_cast<std::uint32_t>(m_tokenColumn)});
-    if (m_input && !m_input->fileKey && !m_input->GetPath().empty())
-        m_input->fileKey = static_cast<int>(GetFileKey(m_input->GetPath()));
-    if (m_input) piece.SetFileKey(static_cast<DWORD>(m_input->fileKey));
+    if (m_input) piece.SetFileKey(InputFileKey());
     return piece;
 }
 

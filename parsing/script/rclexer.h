@@ -101,6 +101,7 @@ struct CRCLexerIncludeState {
     std::vector<int> pendingModes;  // the mode stack to return to
 };
 
+class CCodePageMap;
 class CTextPiece;
 
 class CRCLexer {
@@ -215,6 +216,10 @@ public:
     // last pragma; 0 when neither says, or when that page is the language's.
     int GetCodePageInForce() const { return m_codePageInForce; }
     static constexpr int kCodePageUtf8 = 65001;
+    // Where the page in force changes in the files read (none: not noted). The map knows every file
+    // the lexer reads; a change is noted with the page as the script names it (a pragma's number, UTF-8
+    // for a file with a byte-order mark, 0 for the language's page).
+    void SetCodePageMap(CCodePageMap* map);
 
     // Display name of a token number; "SSLexTokenNotFound" for numbers the grammar does not have.
     static const char* GetTokenName(int token);
@@ -339,6 +344,10 @@ private:
     int m_pragmaCodePage = 0;
     int m_codePageInForce = 0; // see GetCodePageInForce
     void UpdateCodePageInForce();
+    void NotePageInForce(int page);
+    CCodePageMap* m_pageMap = nullptr;
+    // The file key of the current input (0 for one that stands in no file).
+    DWORD InputFileKey();
     std::vector<CRCSeparatorMark> m_separators;
     const CDefineMap* m_defines = nullptr;
     const CRCMacroTable* m_macros = nullptr;

@@ -451,6 +451,7 @@ void CResourceStore::CopyResourcesTo(CResourceStore& target,
         const std::string name = r->GetIdentifier().GetFileName();
         if (!exclusions.count(Upper(name))) target.m_fileNames[Upper(name)] = name;
     }
+    target.m_pageMap.Replace(m_pageMap);
 }
 
 void CResourceStore::DetachAll() {
@@ -470,6 +471,7 @@ void CResourceStore::RemoveAll() {
     m_userResources.clear();
     m_includeRelations.clear();
     m_fileNames.clear();
+    m_pageMap.Clear();
     m_sourceLcid = 0;
     m_targetLcid = 0;
     m_positionIndex.clear();

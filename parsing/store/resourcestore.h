@@ -20,6 +20,7 @@
 #include "model/engines.h"
 #include "model/resourceobject.h"
 #include "model/wordcount.h"
+#include "parsing/script/codepagemap.h"
 
 class CHashDefineResource;
 class CReplaceListSet;
@@ -166,6 +167,11 @@ public:
     // Whether `line` of the file lies in a branch not taken.
     bool IsLineInactive(DWORD fileKey, std::uint32_t line) const;
 
+    // Where the code page in force changes in the files parsed into this store, as their parses met the
+    // changes. A file parsed again gets the changes of its last parse.
+    const CCodePageMap& GetCodePageMap() const { return m_pageMap; }
+    void TakeCodePageChanges(const CCodePageMap& parsed) { m_pageMap.Replace(parsed); }
+
     LCID GetSourceLcid() const { return m_sourceLcid; }
     LCID GetTargetLcid() const { return m_targetLcid; }
     // Resources of this store are not numbered and saved.
@@ -217,6 +223,7 @@ private:
     ResourceList m_accelerators;
     ResourceList m_conditional;
     std::map<std::string, std::string> m_fileNames;
+    CCodePageMap m_pageMap;
     std::map<DWORD, std::map<std::uint32_t, bool>> m_conditionalLines;
     std::unordered_map<DWORD, DWORD> m_filePairs;
     std::map<std::string, std::list<std::string>> m_includeRelations;

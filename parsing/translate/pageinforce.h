@@ -1,7 +1,9 @@
 #pragma once
 // The code page in force in the scripts of a regeneration run, as the resource compiler applies
 // "#pragma code_page" lines: from the line on, also into the files included after it and back out of
-// them, "code_page(DEFAULT)" giving the language's page back (0 here).
+// them, "code_page(DEFAULT)" giving the language's page back (0 here). The parse notes these changes
+// itself (CCodePageMap); this search of the files serves the scripts no parse of the session read,
+// those of a project opened from its file.
 #include <map>
 #include <string>
 #include <string_view>

@@ -217,9 +217,8 @@ bool CReplaceList::CopyReplacing(CRCFile& in, const std::function<void(const std
             return false;
         FilterCopiedText(text);
         write(text);
-        const int page = utf8File
-                             ? kCodePageUtf8
-                             : pageinforce::PageAt(m_pageChanges, static_cast<int>(piece->GetStartLine()));
+        const int page =
+            utf8File ? kCodePageUtf8 : PageAt(m_pageChanges, piece->GetStartLine(), piece->GetStartOffset());
         if (!in.ReadTo(text, static_cast<int>(piece->GetEndLine()), static_cast<int>(piece->GetEndOffset())))
             return false;
         write(InPage(*piece, piece->GetReplacementText(text), page));
@@ -270,6 +269,30 @@ CReplaceList* CReplaceListSet::FindList(const std::string& path) const {
     return it == m_lists.end() ? nullptr : it->second.get();
 }
 
+void CReplaceListSet::SetPageChanges() {
+    std::vector<std::string> sources;
+    bool allKnown = true;
+    for (const auto& [key, list] : m_lists) {
+        sources.push_back(list->GetFileName());
+        const CCodePageMap::Changes* changes =
+            m_pageMap ? m_pageMap->ChangesOf(FindFileKey(list->GetFileName())) : nullptr;
+        if (changes)
+            list->SetPageChanges(*changes);
+        else
+            allKnown = false;
+    }
+    if (allKnown) return;
+    // Files no parse of this session read (a project opened from its file) are searched for their pragmas.
+    for (auto& [source, changes] : pageinforce::PageChanges(sources)) {
+        CReplaceList* list = FindList(source);
+        if (!list || (m_pageMap && m_pageMap->Knows(FindFileKey(source)))) continue;
+        CCodePageMap::Changes found;
+        for (const pageinforce::CPageChange& change : changes)
+            found.push_back({static_cast<std::uint32_t>(change.afterLine + 1), 1, change.page});
+        list->SetPageChanges(std::move(found));
+    }
+}
+
 int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
     if (m_baseFolder.empty()) {
         if (m_lists.empty()) return 0;
@@ -278,11 +301,7 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
     if (!m_baseFolder.empty() && m_baseFolder.back() != '\\' && m_baseFolder.back() != '/')
         m_baseFolder += '/';
 
-    std::vector<std::string> sources;
-    for (const auto& [key, list] : m_lists)
-        sources.push_back(list->GetFileName());
-    for (auto& [source, changes] : pageinforce::PageChanges(sources))
-        if (CReplaceList* list = FindList(source)) list->SetPageChanges(std::move(changes));
+    SetPageChanges();
 
     int created = 0;
     m_failed = 0;

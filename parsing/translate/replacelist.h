@@ -17,7 +17,7 @@
 
 #include "model/engines.h"
 #include "model/textpiece.h"
-#include "parsing/translate/pageinforce.h"
+#include "parsing/script/codepagemap.h"
 
 class CRCFile;
 
@@ -71,7 +71,7 @@ public:
     void SetFileName(const std::string& name) { m_fileName = name; }
     // Where the code page in force changes in the file (none: the language's own throughout), as the
     // run's scripts apply their pragmas.
-    void SetPageChanges(std::vector<pageinforce::CPageChange> changes) { m_pageChanges = std::move(changes); }
+    void SetPageChanges(CCodePageMap::Changes changes) { m_pageChanges = std::move(changes); }
     std::size_t GetCount() const { return m_pieces.size(); }
     bool IsEmpty() const { return m_pieces.empty(); }
     // The pieces in file order (first span in the file first).
@@ -87,7 +87,7 @@ private:
     void SortPieces() const;
 
     std::string m_fileName;
-    std::vector<pageinforce::CPageChange> m_pageChanges;
+    CCodePageMap::Changes m_pageChanges;
     // Pieces in registration order until sorted; the sort is stable, so among pieces starting at one
     // point the earlier registration comes first.
     mutable std::vector<std::unique_ptr<CReplacePiece>> m_pieces;
@@ -117,6 +117,9 @@ public:
     void AddFile(const std::string& path);
     // Registers a translation over the span of `source`; the pieces are copied.
     bool AddReplacement(const CTextPiece& source, const CTextPiece& translation) override;
+    // Where the code page in force changes in the files the parses read (none: every file is searched
+    // for its pragmas when it is written). A file the map does not know is searched.
+    void SetCodePageMap(const CCodePageMap* map) { m_pageMap = map; }
     // The resource whose texts are registered next (named in messages about them).
     void SetResourceName(const std::string& name) { m_resourceName = name; }
     // Writes the translated copy of every registered script below `outputFolder`. Returns the number
@@ -130,7 +133,11 @@ public:
     const std::string& GetBaseFolder() const { return m_baseFolder; }
 
 private:
+    // Gives each list the changes of the page in force in its file.
+    void SetPageChanges();
+
     IScriptCopier* m_copier;
+    const CCodePageMap* m_pageMap = nullptr;
     std::string m_baseFolder;
     std::string m_resourceName;
     std::map<std::string, std::unique_ptr<CReplaceList>> m_lists; // upper-cased path -> list

@@ -420,6 +420,7 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
     namespace out = switches::RcOutput;
     for (const auto& [key, path] : m_fileNames)
         set.AddFile(path);
+    set.SetCodePageMap(&m_pageMap);
     BeginIteration(IsSwitchOn(out::ConditionalResources) ? 0xFC7F : 0xEC7F);
     while (CResourceObject* r = GetNextResource()) {
         SettingSwitchId box;

@@ -227,3 +227,56 @@ TEST(ScriptEncoding, ALoneLeadByteBeforeTheClosingQuoteIsKept) {
         EXPECT_EQ(source.substr(source.size() - test.size() - 1), test + "\"");
     }
 }
+
+// The parse notes where the page in force changes (file, position, page), into an include and back out
+// of it, and the writer takes the page from those notes: a "#pragma code_page" line inside a comment
+// changes nothing, as for the resource compiler, and the translation under the UTF-8 pragma before it
+// is written (and compiled) in UTF-8.
+TEST(ScriptEncoding, TheWriterTakesThePageInForceFromTheParse) {
+    const std::string table = "STRINGTABLE\r\nBEGIN\r\n  1 \"" + kUndo + "\"\r\nEND\r\n";
+    struct Case {
+        const char* name;
+        std::string between; // after the UTF-8 pragma, before the table
+    } cases[] = {
+        {"pragma in a block comment", "/*\r\n#pragma code_page(1252)\r\n*/\r\n"},
+        {"pragma in a comment of two lines' start", "/* one\r\n   #pragma code_page(932) */\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTranslatedScript script({{"main.rc", "#pragma code_page(65001)\r\n" + c.between + table}}, kEnglish);
+        ASSERT_EQ(script.store.GetStrings().size(), 1u);
+        EXPECT_EQ(script.Source(0), "\"" + Latin1(kUndo) + "\"");
+        script.Translate(0, "\"" + Latin1(kOpen) + "\"", kGerman);
+        const std::string copy = script.Write("main.rc");
+        EXPECT_NE(copy.find("  1 \"" + kOpen + "\""), std::string::npos) << copy;
+        const std::map<int, std::string> compiled = script.Compiled("main.rc");
+        if (!compiled.empty()) {
+            EXPECT_EQ(compiled.at(1), kOpen);
+        }
+    }
+
+    CTranslatedScript script({{"main.rc", "#pragma code_page(65001)\r\n#include \"inc.rc\"\r\n" + table +
+                                              "#pragma code_page(DEFAULT)\r\n"},
+                              {"inc.rc", "// none\r\n#pragma code_page(932)\r\n"}},
+                             kEnglish);
+    const CCodePageMap& pages = script.store.GetCodePageMap();
+    const DWORD main = FindFileKey(script.dir.File("src/main.rc"));
+    const DWORD inc = FindFileKey(script.dir.File("src/inc.rc"));
+    EXPECT_EQ(pages.PageAt(main, 1, 1), 0);
+    EXPECT_EQ(pages.PageAt(main, 2, 1), 65001);
+    EXPECT_EQ(pages.PageAt(inc, 1, 1), 65001); // carried into the include
+    EXPECT_EQ(pages.PageAt(inc, 3, 1), 932);
+    EXPECT_EQ(pages.PageAt(main, 5, 1), 932); // and out of it
+    EXPECT_EQ(pages.PageAt(main, 8, 1), 0);   // DEFAULT
+
+    // A project opened from its file has no notes of a parse: its scripts are searched for their
+    // pragmas, with the same copy as the result.
+    script.Translate(0, "\"" + nls::FromUtf8(932, "\xE9\x96\x8B\xE3\x81\x8F").value() + "\"", kJapanese);
+    const std::string noted = script.Write("main.rc");
+    EXPECT_NE(noted.find(nls::FromUtf8(932, "\xE9\x96\x8B\xE3\x81\x8F").value()), std::string::npos);
+    CReplaceListSet set(nullptr, script.dir.File("src"));
+    script.store.AddReplacements(set);
+    set.SetCodePageMap(nullptr);
+    set.WriteFiles(script.dir.File("searched"));
+    EXPECT_EQ(ReadFileBytes(script.dir.File("searched/main.rc")), noted);
+}

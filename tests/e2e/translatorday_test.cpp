@@ -175,6 +175,13 @@ void ClickFolder(QTreeWidget& tree, const QString& name) {
     ADD_FAILURE() << "no folder " << name.toStdString() << " in the tree";
 }
 
+// The tab with the text clicked, in any tab bar inside `owner`.
+void ClickTab(QWidget& owner, const QString& text) {
+    for (QTabBar* bar : owner.findChildren<QTabBar*>())
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == text) QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+}
+
 // A file list row of a chooser double-clicked (which adds it to the chosen files).
 void DoubleClickItem(QTreeWidget& list, const QString& name) {
     for (int i = 0; i < list.topLevelItemCount(); ++i) {
@@ -832,16 +839,10 @@ void TranslatorDay::AddTwoLanguageModules() {
         }
 
     // The translator's view: the module's rows opened in the File View, Parse Errors in front.
-    for (QTabBar* bar : Frame().GetWorkspace()->findChildren<QTabBar*>())
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == "File View")
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    ClickTab(*Frame().GetWorkspace(), "File View");
     for (int row = mixed; row < files.GetRowCount() && (row == mixed || files.GetRowLevel(row) > 0); ++row)
         if (files.GetParentMark(row) && !files.IsRowExpanded(row)) ClickCell(files, row, 0, true);
-    for (QTabBar* bar : m_app->GetOutputBar()->findChildren<QTabBar*>())
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == "Parse Errors")
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    ClickTab(*m_app->GetOutputBar(), "Parse Errors");
     QApplication::processEvents();
     Shot("13_two_language_modules");
 
@@ -1153,10 +1154,7 @@ void TranslatorDay::CheckParseErrors() {
         EXPECT_EQ(fileRows.find("damaged.dll"), std::string::npos) << fileRows;
     }
     // The pane's tab brought to the front, as the translator looks at it.
-    for (QTabBar* bar : m_app->GetOutputBar()->findChildren<QTabBar*>())
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == "Parse Errors")
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    ClickTab(*m_app->GetOutputBar(), "Parse Errors");
     QApplication::processEvents();
     Shot("11_parse_errors");
 }

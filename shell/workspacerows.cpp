@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "host/itemorder.h"
 #include "model/languagelist.h"
 #include "model/pathfuncs.h"
 #include "model/resourceobject.h"
@@ -18,7 +19,6 @@
 #include "project/project.h"
 #include "project/stats.h"
 #include "resources/stringids.h"
-#include "shell/itemorder.h"
 
 namespace {
 

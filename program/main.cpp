@@ -1,13 +1,10 @@
 // The Tramvik program.
 #include <QApplication>
 
-#include "platform/core/heapreservation.h"
 #include "program/programeditors.h"
 #include "shell/app.h"
 
 int main(int argc, char** argv) {
-    // Projects are parsed on a worker thread, one pass at a time: it allocates from the same heap.
-    CHeapReservation::UseOneHeap();
     QApplication qtApp(argc, argv);
     QApplication::setOrganizationName("Ostrel");
     QApplication::setApplicationName("Tramvik");

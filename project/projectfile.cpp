@@ -36,7 +36,6 @@
 #include "platform/core/archive.h"
 #include "platform/core/resstrings.h"
 #include "project/glossary.h"
-#include "project/heapreserve.h"
 #include "project/leveragememory.h"
 #include "project/project.h"
 #include "resources/stringids.h"
@@ -691,23 +690,14 @@ void ReadChunk(const std::string& name, std::int64_t count, const BYTE* body, st
     if (ar.GetRemaining() != 0) Damaged("bytes after the last resource of a row of the list " + name);
 }
 
-// About the memory that decoded resources take for each byte of their bodies (3.3 measured on a
-// generated script with every text translated): only to judge whether an open is large enough for its
-// memory to be advised ahead.
-constexpr double kMemoryPerBodyByte = 3.0;
-
 // The rows of every list in order, through one prepared query; each row's body is read where SQLite holds
-// it (in its page, for a row that fits in one). The resources are decoded into memory advised ahead (most
-// of an open's time was the first touch of the memory its resources take).
+// it (in its page, for a row that fits in one).
 void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, Staged& staged) {
-    Statement totals(db, "SELECT COALESCE(SUM(count), 0), COALESCE(SUM(length(body)), 0) FROM resources");
+    Statement totals(db, "SELECT COALESCE(SUM(count), 0) FROM resources");
     const std::int64_t stored = totals.Next() ? totals.Int(0) : 0;
-    const auto bodyBytes = std::size_t(std::max<std::int64_t>(totals.Int(1), 0));
     Statement list(db, "SELECT name, count FROM lists ORDER BY ord", "lists");
     Statement chunk(db, "SELECT count, body FROM resources WHERE list = ? ORDER BY sequence", "resources");
     std::int64_t listed = 0;
-    CHeapReserve reserve(kMemoryPerBodyByte);
-    std::size_t decoded = 0;
     while (list.Next()) {
         const std::string name = list.Blob(0);
         const std::int64_t expected = list.Int(1, 0, INT32_MAX);
@@ -717,9 +707,7 @@ void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, S
         while (chunk.Next()) {
             const std::int64_t count = chunk.Int(0);
             const auto [body, size] = chunk.BlobView(1);
-            reserve.Advance(decoded, bodyBytes);
             ReadChunk(name, count, body, size, keys, staged.format, *staged.store);
-            decoded += size;
             read += count;
         }
         chunk.Reset();

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
@@ -123,9 +122,11 @@ std::unique_ptr<CRCInput> CRCInput::FromBytes(std::string&& bytes, const std::st
     input->m_encoding = nls::DetectTextEncoding(bytes);
     if (nls::IsUtf16(input->m_encoding)) bytes = nls::DecodeUtf16(bytes, input->m_encoding);
     input->m_fileLines = CountLines(bytes);
-    input->m_text = ToTextMode(std::move(bytes), input->m_bom);
-    input->m_text.push_back('\0');
-    input->m_text.push_back('\0');
+    std::string text = ToTextMode(std::move(bytes), input->m_bom);
+    text.push_back('\0');
+    text.push_back('\0');
+    input->m_text = std::make_unique<CRCInputText>(std::move(text));
+    if (!input->m_text->IsMapped()) input->m_releaseLine = INT_MAX;
     return input;
 }
 
@@ -137,22 +138,6 @@ void CRCInput::AdvanceLong(const char* text, size_t length) {
     }
     m_line += 1 + static_cast<int>(std::count(text, last, '\n'));
     m_column = 1 + static_cast<int>(text + length - (last + 1));
-}
-
-void CRCInput::ReleaseBefore(const char* tokenStart) {
-    m_releaseLine = m_line + kReleaseLines;
-    // A margin stays, so that nothing scanned shortly before the token is touched.
-    constexpr size_t kMargin = 16 * 1024;
-    static const size_t pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    const auto base = reinterpret_cast<std::uintptr_t>(m_text.data());
-    const auto token = reinterpret_cast<std::uintptr_t>(tokenStart);
-    if (token < base + kMargin) return;
-    const std::uintptr_t from = (base + m_releasedTo + pageSize - 1) & ~(pageSize - 1);
-    const std::uintptr_t to = (token - kMargin) & ~(pageSize - 1);
-    if (to <= from) return;
-    // Anonymous memory given back reads as zeros when touched again; the bytes before the token are
-    // never read again.
-    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) m_releasedTo = to - base;
 }
 
 CRCInput::~CRCInput() {

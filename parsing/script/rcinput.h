@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "parsing/script/rcinputtext.h"
 #include "platform/nls/textencoding.h"
 
 class CRCLexer;
@@ -14,9 +16,9 @@ struct CRCExpansion;
 // feed pair, or a lone carriage return; a UTF-8 byte-order mark at its start is not part of the text) and the
 // position reached. A UTF-16 file (with its byte-order mark) is read as its UTF-8 text with a UTF-8
 // byte-order mark, as CRCFile reads it, so that positions count alike. The parser keeps its per-file
-// bookkeeping in the public fields. Every few thousand lines the lexer gives the whole pages of text behind
-// the token it is scanning back to the system (a long script then does not hold its text beside the model it
-// has become): GetText reads zero bytes there.
+// bookkeeping in the public fields. A large script's text is read from a file of its own, and every few
+// hundred lines the lexer gives the pages behind the token it is scanning back to the system (see
+// CRCInputText); GetText reads the whole text all the same.
 class CRCInput {
 public:
     // Reads a whole file. A file that cannot be opened raises "SSLex0101e: Error opening file, %s, %ld",
@@ -33,7 +35,8 @@ public:
     CRCInput& operator=(const CRCInput&) = delete;
 
     const std::string& GetPath() const { return m_path; }
-    const std::string& GetText() const { return m_text; }
+    // With the scanner's two closing zeros.
+    std::string_view GetText() const { return m_text->View(); }
     bool HadByteOrderMark() const { return m_bom; }
     // How the file is stored (UTF-16 files are read as UTF-8).
     nls::TextEncoding GetEncoding() const { return m_encoding; }
@@ -90,11 +93,14 @@ private:
     // Lines between two releases of the text behind the lexer.
     static constexpr int kReleaseLines = 256;
     // Called by the lexer at the start of a token once the line reaches m_releaseLine: gives back the
-    // whole pages of text before `tokenStart` (less a margin) and sets the next release line.
-    void ReleaseBefore(const char* tokenStart);
+    // pages of text before `tokenStart` and sets the next release line.
+    void ReleaseBefore(const char* tokenStart) {
+        m_text->ReleaseBefore(tokenStart);
+        m_releaseLine = m_line + kReleaseLines;
+    }
 
     std::string m_path;
-    std::string m_text; // ends with the two zero bytes the scanner needs after the text
+    std::unique_ptr<CRCInputText> m_text;
     bool m_bom = false;
     nls::TextEncoding m_encoding = nls::TextEncoding::Bytes;
     int m_line = 1, m_column = 1;
@@ -103,8 +109,7 @@ private:
     static constexpr unsigned char kAtEnd = 1, kExpansion = 2;
     unsigned char m_stops = 0;
     int m_fileLines = 1;
-    int m_releaseLine = kReleaseLines;
-    size_t m_releasedTo = 0;     // offset in the text up to which pages were given back
-    CRCLexer* m_lexer = nullptr; // the lexer holding a scan buffer over this input
+    int m_releaseLine = kReleaseLines; // never reached for a text held in memory
+    CRCLexer* m_lexer = nullptr;       // the lexer holding a scan buffer over this input
     std::shared_ptr<const CRCExpansion> m_expansion;
 };

@@ -79,9 +79,9 @@ void CRCLexer::SetInput(CRCInput* input) {
         std::find_if(m_buffers.begin(), m_buffers.end(), [&](const auto& b) { return b.first == input; });
     if (it == m_buffers.end()) {
         // Makes the new buffer current as well.
-        void* buffer = rcscan::NewBuffer(m_scanner, input->m_text.data(), input->m_text.size());
+        void* buffer = rcscan::NewBuffer(m_scanner, input->m_text->Data(), input->m_text->Size());
         m_buffers.emplace_back(input, buffer);
-        m_scriptBytes += input->m_text.size();
+        m_scriptBytes += input->m_text->Size();
         input->m_lexer = this;
     } else {
         rcscan::SwitchTo(m_scanner, it->second);
@@ -280,7 +280,7 @@ char* ScanDoubleByteText(char* p, const char* end, bool stringTable, int leadByt
 } // namespace
 
 char* CRCLexer::ScanDoubleByteJoins(char* from, bool stringTable) {
-    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
+    const char* end = m_input->m_text->Data() + m_input->m_text->Size() - 2; // the scanner's closing zeros
     char* p = from;
     while (p < end && *p == '"') {
         char* next = JoinedText(p, end);
@@ -301,7 +301,7 @@ char* CRCLexer::ScanDoubleByteJoins(char* from, bool stringTable) {
 }
 
 char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
-    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
+    const char* end = m_input->m_text->Data() + m_input->m_text->Size() - 2; // the scanner's closing zeros
     const unsigned char mask = stringTable ? 1 : 2;
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), zero = _mm_setzero_si128();
@@ -404,7 +404,7 @@ char* CRCLexer::MacroJoinedText(char* quote, const char* end) {
 }
 
 char* CRCLexer::ScanTrailingMacroNames(char* from) {
-    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
+    const char* end = m_input->m_text->Data() + m_input->m_text->Size() - 2; // the scanner's closing zeros
     char* p = from;
     for (;;) {
         char* name = p;
@@ -441,7 +441,7 @@ void CRCLexer::Rescan(const CScanPoint& point) {
 }
 
 char* CRCLexer::MacroUse(char* text) {
-    const char* end = m_input->m_text.data() + m_input->m_text.size() - 2; // the scanner's closing zeros
+    const char* end = m_input->m_text->Data() + m_input->m_text->Size() - 2; // the scanner's closing zeros
     auto expansion = std::make_unique<CRCExpansion>();
     const char* useEnd =
         m_macros->FindUse(text, end, m_tokenLine, m_tokenColumn, m_input->fileKey, *expansion);

@@ -2,8 +2,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
@@ -16,7 +14,6 @@
 #include "parsing/script/rcinput.h"
 #include "parsing/store/rcresourceparser.h"
 #include "parsing/store/resourcestore.h"
-#include "platform/core/heapreservation.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -125,28 +122,16 @@ CResourceObject* CStoreBuilder::TargetForContinuedPart() {
 
 CStoreBuilder::CStoreBuilder(CResourceStore& store) : m_store(store) {}
 
-namespace {
-
-// About how many bytes a parse makes per byte of script: its text, and the store's objects.
-constexpr std::size_t kParseBytesPerScriptByte = 6;
-
-} // namespace
-
 bool CStoreBuilder::ParseRCFile(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    return ParseScript(path, error ? 0 : static_cast<std::size_t>(size),
-                       [&] { return CRCInput::FromFile(path); });
+    return ParseScript(path, [&] { return CRCInput::FromFile(path); });
 }
 
 bool CStoreBuilder::ParseRCText(const std::string& text, const std::string& path) {
-    return ParseScript(path, text.size(), [&] { return CRCInput::FromScript(text, path); });
+    return ParseScript(path, [&] { return CRCInput::FromScript(text, path); });
 }
 
-bool CStoreBuilder::ParseScript(const std::string& path, std::size_t scriptBytes,
+bool CStoreBuilder::ParseScript(const std::string& path,
                                 const std::function<std::unique_ptr<CRCInput>()>& read) {
-    // A large script's objects are made on a heap readied for them.
-    const CHeapReservation heap(scriptBytes * kParseBytesPerScriptByte);
     m_pCurrent = m_pConditionalCopy = m_pSavedCurrent = m_pSavedConditionalCopy = nullptr;
     m_savedCopies.clear();
     m_savedCurrents.clear();

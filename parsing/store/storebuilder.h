@@ -90,9 +90,8 @@ public:
     void RestoreCurrentResource();
 
 private:
-    // The parse of one script of `scriptBytes` bytes, which `read` reads.
-    bool ParseScript(const std::string& path, std::size_t scriptBytes,
-                     const std::function<std::unique_ptr<CRCInput>()>& read);
+    // The parse of one script, which `read` reads.
+    bool ParseScript(const std::string& path, const std::function<std::unique_ptr<CRCInput>()>& read);
     // Files a newly begun resource in the list the building rules choose.
     void FileNewResource(CResourceObject* resource, bool duplicate,
                          const std::string& userType = std::string());

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     readerfuzz::Context().Reset();
     static const std::string path = readerfuzz::ScratchFile("glossary.txt");
-    readerfuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+    readerfuzz::WriteBytes(path, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     CGlossary glossary(0x409, 0x407);
     glossary.TakeImportSettings(SettingsFor(data[0], path));
     if (!glossary.ReadFile()) readerfuzz::Fail("the glossary file was not read");

@@ -75,7 +75,7 @@ std::vector<std::string> Walk(const CRegistry& store, const std::vector<std::str
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = readerfuzz::ScratchFile("registry.dat");
-    readerfuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
+    readerfuzz::WriteBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
     {
         CRegistry store(path);
         if (!store.Flush()) readerfuzz::Fail("the settings were not written: " + store.LastError());

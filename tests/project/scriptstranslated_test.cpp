@@ -20,6 +20,7 @@
 #include "project/pseudokeptspans.h"
 #include "project/pseudotrans.h"
 #include "tests/parsing/compilablecopy.h"
+#include "tests/parsing/compiledres.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/tools.h"
@@ -186,6 +187,30 @@ CComparison CompareDecompiled(const std::string& source, const std::string& outp
     return result;
 }
 
+// Compares the texts of the compiled source with those of the compiled output (for an output windres
+// cannot read back): the same texts stand in both, each one the project translated changed, whole.
+CComparison CompareCompiledTexts(const std::map<std::string, std::u16string>& source,
+                                 const std::map<std::string, std::u16string>& output,
+                                 const CProjectTexts& texts) {
+    CComparison result;
+    EXPECT_EQ(source.size(), output.size()) << "the compiled output differs in its texts";
+    for (const auto& [where, text] : source) {
+        const auto found = output.find(where);
+        if (found == output.end()) {
+            ADD_FAILURE() << "not in the compiled output: " << where;
+            continue;
+        }
+        if (found->second == text) {
+            EXPECT_FALSE(texts.translated.count(text))
+                << "translated in the project, but compiled as the source: " << where;
+            continue;
+        }
+        ++result.changed;
+        EXPECT_TRUE(HasWholeMarkers(found->second)) << "not whole: " << where;
+    }
+    return result;
+}
+
 // Pseudo-translates `script` for German (or the script's target), regenerates it and judges the output;
 // prints the counts.
 void CheckScriptTranslated(const CExtraScript& script, const std::string& windres) {
@@ -198,6 +223,8 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
     const std::string folder = fs::path(script.path).parent_path().string();
     std::string sourceScript;
     ASSERT_TRUE(WindresRoundTrip(windres, script.path, folder, dir.Path(), sourceScript)) << sourceScript;
+    const std::string sourceRes = ReadFileBytes(dir.Path() + "/windres.res");
+    fs::remove(dir.Path() + "/windres.res");
 
     CProject project;
     project.SetProperties("P", "V", "1", script.lcid, script.target != 0 ? script.target : kGerman);
@@ -224,10 +251,17 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
     const unsigned codePage = unsigned(GetAnsiCodePage(script.lcid));
     const CProjectTexts texts = TranslatedTexts(store, common, codePage);
     std::string outputScript;
-    ASSERT_TRUE(WindresRoundTrip(windres, main, {fs::path(main).parent_path().string(), folder}, dir.Path(),
-                                 outputScript))
-        << outputScript;
-    const CComparison c = CompareDecompiled(sourceScript, outputScript, texts, codePage);
+    CComparison c;
+    if (WindresRoundTrip(windres, main, {fs::path(main).parent_path().string(), folder}, dir.Path(),
+                         outputScript)) {
+        c = CompareDecompiled(sourceScript, outputScript, texts, codePage);
+    } else {
+        // windres compiles, but does not read back, a version resource whose last value ends on half of a
+        // 4-byte unit (it refuses llvm-rc's compiled file alike): the texts are read from the compiled file.
+        ASSERT_NE(outputScript.find("greater than resource length"), std::string::npos) << outputScript;
+        c = CompareCompiledTexts(CompiledTexts(sourceRes),
+                                 CompiledTexts(ReadFileBytes(dir.Path() + "/windres.res")), texts);
+    }
     EXPECT_GT(c.changed, 0);
     std::cout << "[translated] " << script.path << ": " << texts.count << " texts translated, " << c.changed
               << " compiled strings changed, " << c.resized << " lines resized" << std::endl;

@@ -1,0 +1,89 @@
+#include "parsing/script/rcinputtext.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// What stays in place before the point the pages are given back to.
+constexpr std::size_t kReleaseMargin = std::size_t(16) << 10;
+
+// A file open for reading and writing that has no name in its folder (so that nothing is left behind
+// whatever happens); -1 when none can be made.
+int OpenUnnamedFile() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error) return -1;
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+#endif
+    std::string name = (folder / "tramvik-text-XXXXXX").string();
+    const int named = ::mkstemp(name.data());
+    if (named < 0) return -1;
+    ::unlink(name.c_str());
+    return named;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::size_t PageSize() {
+    static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+} // namespace
+
+CRCInputText::CRCInputText(std::string&& text) : m_held(std::move(text)) {
+    m_data = m_held.data();
+    m_size = m_held.size();
+    if (m_size >= kMappedBytes && MapCopy()) {
+        m_held.clear();
+        m_held.shrink_to_fit();
+    }
+}
+
+CRCInputText::~CRCInputText() {
+    if (m_mapped) ::munmap(m_data, m_size);
+}
+
+bool CRCInputText::MapCopy() {
+    const int fd = OpenUnnamedFile();
+    if (fd < 0) return false;
+    void* mapping = MAP_FAILED;
+    if (WriteAll(fd, m_held.data(), m_held.size()))
+        mapping = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    // The mapping keeps the file; its space is freed with the mapping.
+    ::close(fd);
+    if (mapping == MAP_FAILED) return false;
+    m_data = static_cast<char*>(mapping);
+    m_mapped = true;
+    return true;
+}
+
+void CRCInputText::ReleaseBefore(const char* at) {
+    if (!m_mapped) return;
+    const std::size_t page = PageSize();
+    const auto offset = static_cast<std::size_t>(at - m_data);
+    if (offset < kReleaseMargin) return;
+    const std::size_t from = (m_releasedTo + page - 1) & ~(page - 1);
+    const std::size_t to = (offset - kReleaseMargin) & ~(page - 1);
+    if (to <= from) return;
+    // Pages of a private file mapping given back read from the file again: the scanner's own copies go,
+    // and the text is as it was written.
+    if (::madvise(m_data + from, to - from, MADV_DONTNEED) == 0) m_releasedTo = to;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// CRCInputText: the text of one script as the lexer scans it, ending with the scanner's two closing zeros.
+//
+// A large script's text is kept in a temporary file of its own (removed from its folder at once) and
+// read through a private mapping of it: the pages the lexer has passed are given back to the system, which
+// reads them from the file again when they are touched (a long script then does not hold its text beside
+// the model it has become, and the text still reads as it was). The scanner writes into the pages it
+// scans (the end marks of its tokens); those copies are the process's own until given back. A small text,
+// or one whose file cannot be made, stays in memory as it is.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CRCInputText {
+public:
+    // From this size on, a text is kept in a file of its own.
+    static constexpr std::size_t kMappedBytes = std::size_t(1) << 20;
+
+    // `text` ends with the two closing zeros.
+    explicit CRCInputText(std::string&& text);
+    ~CRCInputText();
+    CRCInputText(const CRCInputText&) = delete;
+    CRCInputText& operator=(const CRCInputText&) = delete;
+
+    char* Data() { return m_data; }
+    const char* Data() const { return m_data; }
+    // With the two closing zeros.
+    std::size_t Size() const { return m_size; }
+    std::string_view View() const { return {m_data, m_size}; }
+    // Whether the text is read from its file (and so its passed pages can be given back).
+    bool IsMapped() const { return m_mapped; }
+
+    // Gives back the whole pages before `at` (less a margin, so that nothing scanned shortly before it is
+    // touched) that were not given back yet; nothing for a text held in memory.
+    void ReleaseBefore(const char* at);
+
+private:
+    // Puts the text into a mapped file of its own; false (the text left as it is) when that fails.
+    bool MapCopy();
+
+    std::string m_held; // the text while it is held in memory
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    bool m_mapped = false;
+    std::size_t m_releasedTo = 0; // the offset up to which the pages were given back
+};

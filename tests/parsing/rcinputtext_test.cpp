@@ -1,0 +1,100 @@
+// A large script's text read from a file of its own: the pages the lexer passed are given back and still
+// read as the text; nothing is left in the temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "parsing/script/rcinput.h"
+#include "parsing/script/rcinputtext.h"
+#include "parsing/script/rclexer.h"
+#include "parsing/script/rctokensource.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+// A string table of `entries` lines in CRLF, and the same text as the lexer reads it (LF).
+struct Script {
+    std::string bytes, text;
+};
+
+Script MakeScript(int entries) {
+    Script script;
+    auto line = [&](const std::string& text) {
+        script.bytes += text + "\r\n";
+        script.text += text + "\n";
+    };
+    line("STRINGTABLE");
+    line("BEGIN");
+    for (int i = 0; i < entries; ++i)
+        line("    " + std::to_string(1000 + i) + ", \"Text number " + std::to_string(i) +
+             " of a long script\"");
+    line("END");
+    return script;
+}
+
+// Points the temporary folder at `folder` while it stands.
+class CTemporaryFolder {
+public:
+    explicit CTemporaryFolder(const std::string& folder) {
+        if (const char* old = std::getenv("TMPDIR")) m_old = old;
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~CTemporaryFolder() {
+        if (m_old)
+            setenv("TMPDIR", m_old->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+constexpr int kEntries = 40000; // about 1.9 MB
+
+} // namespace
+
+TEST(RCInputText, PassedPagesReadAsTheTextAndNoFileStays) {
+    CTestApp app;
+    CTempDir dir;
+    const CTemporaryFolder temporary(dir.Path());
+    std::string text(CRCInputText::kMappedBytes * 3, 'x');
+    for (std::size_t i = 0; i < text.size(); i += 61)
+        text[i] = '\n';
+    text += std::string(2, '\0');
+    const std::string expected = text;
+    CRCInputText held(std::move(text));
+    ASSERT_TRUE(held.IsMapped());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    // The scanner's marks in the text go with the pages given back.
+    for (std::size_t i = 0; i < held.Size() / 2; i += 4096)
+        held.Data()[i] = '\0';
+    held.ReleaseBefore(held.Data() + held.Size() - 2);
+    EXPECT_TRUE(held.View() == expected);
+
+    const std::string small = "A B\n" + std::string(2, '\0');
+    CRCInputText inMemory{std::string(small)};
+    EXPECT_FALSE(inMemory.IsMapped());
+    inMemory.ReleaseBefore(inMemory.Data() + inMemory.Size());
+    EXPECT_EQ(inMemory.View(), small);
+}
+
+TEST(RCInputText, ALongScriptReadsWholeAfterTheLexerPassedIt) {
+    CTestApp app;
+    CTempDir dir;
+    const Script script = MakeScript(kEntries);
+    ASSERT_GT(script.text.size(), CRCInputText::kMappedBytes);
+    WriteFileBytes(dir.File("long.rc"), script.bytes);
+    CRCLexer lexer;
+    std::unique_ptr<CRCInput> input = CRCInput::FromFile(dir.File("long.rc"));
+    const CRCInput* read = input.get();
+    CRCTokenSource source(lexer, std::move(input));
+    int tokens = 0;
+    while (source.Next())
+        ++tokens;
+    EXPECT_GT(tokens, 3 * kEntries); // number, comma and text of every entry
+    EXPECT_TRUE(read->GetText() == script.text + std::string(2, '\0'));
+}

@@ -4,7 +4,7 @@
 // is pending, as Enter would. It holds the undo stack of its views' edits.
 #include <QUndoStack>
 
-#include "shell/resourcedoc.h"
+#include "host/resourcedoc.h"
 
 class CEditorDocument : public CResourceDoc {
 public:

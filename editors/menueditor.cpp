@@ -16,6 +16,7 @@
 #include "editors/menupreview.h"
 #include "editors/menurows.h"
 #include "editors/stringeditor.h"
+#include "host/checklist.h"
 #include "model/logging.h"
 #include "model/menu.h"
 #include "model/projectinfo.h"
@@ -29,7 +30,6 @@
 #include "platform/framework/prompts.h"
 #include "platform/treegrid/sfttree.h"
 #include "resources/stringids.h"
-#include "shell/checklist.h"
 
 using editorrules::RowPicture;
 

@@ -25,9 +25,9 @@
 #include "editors/pendingedits.h"
 #include "editors/rowedithost.h"
 #include "editors/rowediting.h"
+#include "host/languagefonts.h"
 #include "model/transpiece.h"
 #include "platform/widgets/flexlayout.h"
-#include "shell/languagefonts.h"
 
 class CCellEdit;
 class CCommandActions;

@@ -14,6 +14,7 @@
 #include "editors/celltext.h"
 #include "editors/editorcommon.h"
 #include "editors/gridcommands.h"
+#include "host/resourcepicture.h"
 #include "model/logging.h"
 #include "model/projectinfo.h"
 #include "model/resourceitem.h"
@@ -27,7 +28,6 @@
 #include "platform/framework/prompts.h"
 #include "platform/treegrid/sfttree.h"
 #include "resources/stringids.h"
-#include "shell/resourcepicture.h"
 
 using editorrules::RowPicture;
 

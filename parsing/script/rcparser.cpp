@@ -355,7 +355,7 @@ CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, i
     element->piece.SetFileKey(fileKey != 0 ? static_cast<DWORD>(fileKey) : GetCurrentFileKey());
     if (!joins.empty()) [[unlikely]]
         element->piece.SetText(ExpandMacroJoins(element->piece.GetText(), joins));
-    m_textPage.ToLanguagePage(element->piece, m_lexer.GetCodePageInForce());
+    m_textPage.ToLanguagePage(element->piece, m_lexer.GetCodePageInForce(), m_lexer.GetCodePageMap());
     return element;
 }
 

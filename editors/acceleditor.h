@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "editors/acceleditorrules.h"
+#include "host/languagefonts.h"
 #include "platform/widgets/flexlayout.h"
-#include "shell/languagefonts.h"
 
 class CAccelItem;
 class CAccelResource;

@@ -1,9 +1,9 @@
 #include "editors/acceleditorregistration.h"
 
 #include "editors/acceleditor.h"
+#include "host/editoropener.h"
 #include "model/accel.h"
 #include "model/resourcekey.h"
-#include "shell/editoropener.h"
 
 CMultiDocTemplate* RegisterAcceleratorEditor(CEditorOpener& editors) {
     CEditorKind kind;

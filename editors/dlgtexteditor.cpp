@@ -259,9 +259,8 @@ void CDlgTextEditor::RefreshRow(int row) {
     }
 }
 
-void CDlgTextEditor::RestoreSnapshot(int row) {
-    if (row != m_snapshotRow || !m_snapshot || !GetRowPiece(row)) return;
-    CStringEditor::RestoreSnapshot(row);
+void CDlgTextEditor::RowRestored(int row, bool modified) {
+    CStringEditor::RowRestored(row, modified);
     m_dialog->SetModified(true);
     RefreshRow(row);
 }

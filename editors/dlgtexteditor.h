@@ -71,7 +71,7 @@ public:
 
 protected:
     void ClearTarget(int row) override;
-    void RestoreSnapshot(int row) override;
+    void RowRestored(int row, bool modified) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:

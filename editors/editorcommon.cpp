@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "editors/celltext.h"
+#include "host/languagefonts.h"
 #include "model/logging.h"
 #include "model/resourceobject.h"
 #include "model/ui/treecolumns.h"
@@ -18,7 +19,6 @@
 #include "platform/framework/prompts.h"
 #include "platform/treegrid/sfttree.h"
 #include "resources/stringids.h"
-#include "shell/languagefonts.h"
 
 std::unique_ptr<CCommandActions> MakeEditorActions(CCmdTarget* router, QWidget* view) {
     auto actions = std::make_unique<CCommandActions>(router, view);

@@ -1,14 +1,10 @@
 #include "editors/editordocument.h"
 
-#include "editors/menueditor.h"
-#include "editors/stringeditor.h"
+#include "editors/pendingedits.h"
 
 void CEditorDocument::StorePendingEdits() {
     for (CView* view : GetViews())
-        if (auto* editor = dynamic_cast<CStringEditor*>(view))
-            editor->StorePendingEdits();
-        else if (auto* menuEditor = dynamic_cast<CMenuEditor*>(view))
-            menuEditor->StorePendingEdits();
+        if (auto* editor = dynamic_cast<IPendingEdits*>(view)) editor->StorePendingEdits();
 }
 
 bool CEditorDocument::CanCloseFrame(CMDIChildWnd* frame) {

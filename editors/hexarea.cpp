@@ -9,8 +9,8 @@
 #include <limits>
 
 #include "editors/hexline.h"
+#include "host/languagefonts.h"
 #include "platform/nls/nls.h"
-#include "shell/languagefonts.h"
 
 namespace {
 

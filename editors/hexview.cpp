@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "editors/hexarea.h"
+#include "host/resourcedoc.h"
 #include "model/userresource.h"
 #include "project/project.h"
-#include "shell/resourcedoc.h"
 
 CHexView::CHexView(QWidget* parent) : CView(parent), m_area(new CHexArea(this)) {
     auto* layout = new QVBoxLayout(this);

@@ -1,11 +1,11 @@
 #include "editors/hexviewregistration.h"
 
 #include "editors/hexview.h"
+#include "host/editoropener.h"
 #include "model/resourcekey.h"
 #include "model/userresource.h"
 #include "project/project.h"
 #include "project/projectdatabase.h"
-#include "shell/editoropener.h"
 
 CMultiDocTemplate* RegisterHexView(CEditorOpener& editors) {
     CEditorKind kind;

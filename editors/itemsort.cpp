@@ -1,6 +1,6 @@
 #include "editors/itemsort.h"
 
-#include "shell/itemorder.h"
+#include "host/itemorder.h"
 
 void SortRowsByItemOrder(CSftTree& grid, int column) {
     SortByItemOrder(grid, -1, column, false);

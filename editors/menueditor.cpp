@@ -16,6 +16,7 @@
 #include "editors/menupreview.h"
 #include "editors/menurows.h"
 #include "editors/stringeditor.h"
+#include "host/checklist.h"
 #include "model/logging.h"
 #include "model/menu.h"
 #include "model/projectinfo.h"
@@ -29,7 +30,6 @@
 #include "platform/framework/prompts.h"
 #include "platform/treegrid/sfttree.h"
 #include "resources/stringids.h"
-#include "shell/checklist.h"
 
 using editorrules::RowPicture;
 
@@ -64,6 +64,8 @@ bool InTargetFont(const CTransPiece& piece) {
 
 CMenuEditor::CMenuEditor(QWidget* parent) : CFlexFormView(IDD_MENU_EDITOR, parent) {
     BuildForm();
+    IRowEditHost& host = *this;
+    m_rows = std::make_unique<CRowEditing>(*this, host, *m_targetGrid, MENU_COL_TEXT);
     const UINT pictures[] = {IDB_ROW_UNTRANSLATED,         IDB_ROW_TRANSLATED, IDB_ROW_LOCKED,
                              IDB_ROW_SOURCE_EQUALS_TARGET, IDB_ROW_FINALIZED,  IDB_ROW_LEVERAGED};
     for (std::size_t i = 0; i < m_pictures.size(); ++i)
@@ -79,9 +81,7 @@ CMenuEditor::CMenuEditor(QWidget* parent) : CFlexFormView(IDD_MENU_EDITOR, paren
     m_actions = MakeEditorActions(this, this);
 }
 
-CMenuEditor::~CMenuEditor() {
-    if (m_inPlace) m_inPlace->Detach();
-}
+CMenuEditor::~CMenuEditor() = default;
 
 void CMenuEditor::BuildForm() {
     CDlgTemplate t;
@@ -135,24 +135,22 @@ void CMenuEditor::BuildForm() {
 
 void CMenuEditor::ConnectSignals() {
     connect(m_targetGrid, &CSftTree::caretRowChanged, this, [this](int) {
-        if (m_inPlace) OnCellEditLeft();
+        m_rows->LeaveEdit();
         SyncFromTargetGrid();
     });
     connect(m_sourceGrid, &CSftTree::caretRowChanged, this, [this](int) {
-        if (m_inPlace) OnCellEditLeft();
+        m_rows->LeaveEdit();
         SyncFromSourceGrid();
     });
     connect(m_targetGrid, &CSftTree::selectionChangedByUser, this, [this] {
-        if (m_inPlace) OnCellEditLeft();
+        m_rows->LeaveEdit();
         SyncFromTargetGrid();
     });
     connect(m_sourceGrid, &CSftTree::selectionChangedByUser, this, [this] {
-        if (m_inPlace) OnCellEditLeft();
+        m_rows->LeaveEdit();
         SyncFromSourceGrid();
     });
-    connect(m_targetGrid, &CSftTree::scrolledByUser, this, [this] {
-        if (m_inPlace) OnCellEditLeft();
-    });
+    connect(m_targetGrid, &CSftTree::scrolledByUser, this, [this] { m_rows->LeaveEdit(); });
     connect(m_targetGrid, &CSftTree::rowActivated, this, [this](int, int) { EditTargetCell(); });
     connect(m_targetGrid, &CSftTree::editRequested, this, [this](int, int) { EditTargetCell(); });
     connect(m_sourceGrid, &CSftTree::rowActivated, this, [this](int, int) { EditTargetCellFromSource(); });
@@ -223,15 +221,14 @@ bool CMenuEditor::KeepSourceText() const {
 }
 
 void CMenuEditor::ShowMenu(CMenuResource* resource, const CResourceKey* key) {
-    if (m_inPlace) FinishCellEdit();
+    if (GetInPlaceEditor()) FinishCellEdit();
     SetupColumns();
     m_resource = resource;
     for (CSftTree* grid : {m_targetGrid, m_sourceGrid}) {
         grid->SetRedraw(false);
         grid->DeleteAllRows();
     }
-    m_snapshot.reset();
-    m_snapshotRow = -1;
+    m_rows->ForgetRows();
     FillRows();
     ColourFixedGridColumns(*m_targetGrid);
     ColourFixedGridColumns(*m_sourceGrid);
@@ -410,26 +407,42 @@ void CMenuEditor::FillEditFields(int row) {
 }
 
 void CMenuEditor::TakeSnapshot() {
-    const int row = m_targetGrid->GetCaretRow();
-    const CMenuPart* part = GetRowPart(row);
-    m_snapshotRow = part ? row : -1;
-    if (part) {
-        m_snapshot = part->text;
-        m_snapshotModified = part->modified;
-    } else {
-        m_snapshot.reset();
-    }
-    m_shownAtFocus = m_targetEdit->GetText();
+    m_rows->TakeSnapshot();
 }
 
 void CMenuEditor::RestoreSnapshot(int row) {
+    m_rows->RestoreSnapshot(row);
+}
+
+CTransPiece* CMenuEditor::EditedPiece(int row) const {
     CMenuPart* part = GetRowPart(row);
-    if (!part || !m_snapshot || row != m_snapshotRow) return;
-    part->text.GetTarget() = m_snapshot->GetTarget();
-    part->text.SetFlags(m_snapshot->GetFlags().GetBits());
-    part->modified = m_snapshotModified;
+    return part ? &part->text : nullptr;
+}
+
+bool CMenuEditor::IsRowModified(int row) const {
+    const CMenuPart* part = GetRowPart(row);
+    return part && part->modified;
+}
+
+void CMenuEditor::RowRestored(int row, bool modified) {
+    CMenuPart* part = GetRowPart(row);
+    if (!part) return;
+    part->modified = modified;
     m_targetGrid->SetCellText(row, MENU_COL_TEXT, ShownTargetText(row));
     PartChanged(row);
+}
+
+void CMenuEditor::ShowOnlyRow(int row) {
+    SelectOnlyRow(row);
+    SyncFromTargetGrid();
+}
+
+void CMenuEditor::ShowCaretFields() {
+    FillEditFields(m_targetGrid->GetCaretRow());
+}
+
+QString CMenuEditor::TargetFieldText() const {
+    return m_targetEdit->GetText();
 }
 
 void CMenuEditor::OnTargetUpdate() {
@@ -437,12 +450,12 @@ void CMenuEditor::OnTargetUpdate() {
     CMenuPart* part = GetRowPart(row);
     if (!part) return;
     const QString text = m_targetEdit->GetText();
-    if (row == m_snapshotRow && text == m_shownAtFocus) {
+    if (row == m_rows->SnapshotRow() && text == m_rows->ShownAtSnapshot()) {
         RestoreSnapshot(row);
         return;
     }
     m_targetGrid->SetCellText(row, MENU_COL_TEXT, text);
-    SetTarget(row, text);
+    m_rows->StoreTarget(row, text);
 }
 
 bool CMenuEditor::SetTarget(int row, const QString& text) {
@@ -525,7 +538,7 @@ void CMenuEditor::MoveCaretRow(int direction) {
     const int target =
         editorrules::MoveTarget(direction, m_targetGrid->GetCaretRow(), m_targetGrid->GetRowCount());
     if (target < 0) return;
-    if (m_inPlace) FinishCellEdit();
+    if (GetInPlaceEditor()) FinishCellEdit();
     SelectOnlyRow(target);
     SyncFromTargetGrid();
     // The field keeps the focus: it shows the new row as it would on getting the focus.
@@ -537,8 +550,8 @@ void CMenuEditor::MoveCaretRow(int direction) {
 void CMenuEditor::BeginCellEdit(int row, int column, bool selectOnly) {
     const CMenuPart* part = GetRowPart(row);
     if (!part) return;
-    if (m_inPlace && (selectOnly || row != m_inPlaceRow)) FinishCellEdit();
-    if (m_inPlace) return;
+    if (GetInPlaceEditor() && (selectOnly || row != m_rows->EditorRow())) FinishCellEdit();
+    if (GetInPlaceEditor()) return;
     SelectOnlyRow(row);
     FillEditFields(row);
     StyleRow(row);
@@ -546,22 +559,10 @@ void CMenuEditor::BeginCellEdit(int row, int column, bool selectOnly) {
     if (selectOnly || part->text.IsLocked()) return;
     QRect rect;
     if (!m_targetGrid->GetCellRect(row, column, rect)) return;
-    auto* editor = new CStringEdit(this, rect, m_targetGrid->viewport());
-    SetDlgCtrlID(editor, IDC_INPLACE_EDIT);
-    editor->Rules().SetFilter([this](const QString& text) {
-        std::string bytes;
-        return ToCodePage(text, TargetLcid(), bytes);
-    });
-    editor->setFont(m_targetFont);
-    QString text = m_targetGrid->GetCellText(row, column);
-    if (editorrules::StartsEmpty(KeepSourceText(), part->text.GetFlags().GetBits())) text.clear();
-    editor->SetInitialText(text);
-    editor->setText(text);
-    editor->selectAll();
-    m_inPlace = editor;
-    m_inPlaceRow = row;
-    editor->show();
-    editor->setFocus(Qt::OtherFocusReason);
+    m_rows->OpenEditor(row, column, rect, m_targetFont,
+                       editorrules::StartsEmpty(KeepSourceText(), part->text.GetFlags().GetBits()),
+                       std::nullopt);
+    m_rows->ShowEditor();
 }
 
 void CMenuEditor::EditTargetCellFromSource() {
@@ -575,49 +576,16 @@ void CMenuEditor::EditTargetCell() {
 }
 
 void CMenuEditor::EndCellEdit() {
-    CStringEdit* editor = m_inPlace.data();
-    const int row = m_inPlaceRow;
-    if (!editor || m_endingEdit || !GetRowPart(row)) return;
-    m_endingEdit = true;
-    const bool hadFocus = editor->hasFocus();
-    const QString text = editor->text();
-    const editorrules::EndEditPlan plan = editorrules::PlanEndEdit(
-        ToU16(editor->GetInitialText()), ToU16(text), hadFocus, row == m_targetGrid->GetRowCount() - 1);
-    if (plan.store) {
-        m_targetGrid->SetCellText(row, MENU_COL_TEXT, text);
-        SetTarget(row, text);
-        // The text now stands in the model: a second end stores nothing more.
-        editor->SetInitialText(text);
-    }
-    if (plan.moveNext || plan.reselect) {
-        m_targetGrid->setFocus(Qt::OtherFocusReason);
-        SelectOnlyRow(plan.moveNext ? row + 1 : row);
-        SyncFromTargetGrid();
-    }
-    m_endingEdit = false;
+    m_rows->EndEdit();
 }
 
 void CMenuEditor::CancelCellEdit() {
-    CStringEdit* editor = m_inPlace.data();
-    if (!editor) return;
-    const bool hadFocus = editor->hasFocus();
-    m_inPlace.clear();
-    m_inPlaceRow = -1;
-    editor->disconnect(this);
-    editor->hide();
-    editor->deleteLater();
-    if (hadFocus) m_targetGrid->setFocus(Qt::OtherFocusReason);
-    FillEditFields(m_targetGrid->GetCaretRow());
+    m_rows->CloseEditor();
 }
 
 void CMenuEditor::FinishCellEdit() {
     EndCellEdit();
     CancelCellEdit();
-}
-
-void CMenuEditor::OnCellEditLeft() {
-    if (m_endingEdit || !m_inPlace) return;
-    FinishCellEdit();
 }
 
 void CMenuEditor::OnInputRefused(const QString& text) {
@@ -626,13 +594,13 @@ void CMenuEditor::OnInputRefused(const QString& text) {
 }
 
 void CMenuEditor::StorePendingEdits() {
-    if (m_inPlace) FinishCellEdit();
+    if (GetInPlaceEditor()) FinishCellEdit();
 }
 
 // ---- flag commands ----------------------------------------------------------------------------------
 
 void CMenuEditor::ForCaretPart(const std::function<bool(CMenuPart&)>& change) {
-    if (m_inPlace) FinishCellEdit();
+    if (GetInPlaceEditor()) FinishCellEdit();
     m_targetGrid->setFocus(Qt::OtherFocusReason);
     const int row = m_targetGrid->GetCaretRow();
     CMenuPart* part = GetRowPart(row);
@@ -701,7 +669,7 @@ editorrules::CommandEnabling CMenuEditor::GetEnabling() const {
 
 bool CMenuEditor::IsGridFocused() const {
     const QWidget* focus = QApplication::focusWidget();
-    if (!focus || (m_inPlace && focus == m_inPlace.data())) return false;
+    if (!focus || (GetInPlaceEditor() && focus == GetInPlaceEditor())) return false;
     return focus == m_targetGrid || focus == m_sourceGrid || m_targetGrid->isAncestorOf(focus) ||
            m_sourceGrid->isAncestorOf(focus);
 }
@@ -711,8 +679,8 @@ void CMenuEditor::RouteEdit(const std::function<void(CCellEdit&)>& field,
                             const std::function<void(int)>& grid) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus) return;
-    if (m_inPlace && focus == m_inPlace.data()) {
-        line(*m_inPlace);
+    if (GetInPlaceEditor() && focus == GetInPlaceEditor()) {
+        line(*GetInPlaceEditor());
     } else if (focus == m_targetEdit) {
         field(*m_targetEdit);
     } else if (IsGridFocused()) {
@@ -728,7 +696,7 @@ QString CMenuEditor::CopyTextOf(int row) const {
 
 void CMenuEditor::ClearTarget(int row) {
     m_targetGrid->SetCellText(row, MENU_COL_TEXT, QString());
-    SetTarget(row, QString());
+    m_rows->StoreTarget(row, QString());
     if (row == m_targetGrid->GetCaretRow()) {
         FillEditFields(row);
         TakeSnapshot();
@@ -767,7 +735,7 @@ void CMenuEditor::OnEditPaste() {
                   if (!data || !data->hasText()) return;
                   const QString text = PastedLine(data->text());
                   m_targetGrid->SetCellText(row, MENU_COL_TEXT, text);
-                  SetTarget(row, text);
+                  m_rows->StoreTarget(row, text);
                   FillEditFields(row);
                   TakeSnapshot();
               });

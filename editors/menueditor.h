@@ -7,25 +7,27 @@
 // Every change goes into the model at once: a character typed into the target field is stored, the row
 // restyled and the preview entry updated. The view's own writes into its fields store nothing. The
 // target field and the in-place editor keep what the row held when they got the focus, so that a text
-// typed back to what they showed (Ctrl+Z) restores the part as it was, its flags included.
+// typed back to what they showed (Ctrl+Z) restores the part as it was, its flags included. The in-place
+// editor, that snapshot and the undo commands of the edits are the row-editing core's (CRowEditing), which
+// the string-style editors share.
 //
 // The flag commands act on the target grid's caret row (the translation state of one part); the edit
 // commands act on what has the focus: the in-place editor, the target field, or a grid with exactly one
 // selected row.
 #include <QFont>
 #include <QPixmap>
-#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 
 #include "editors/editorrules.h"
-#include "editors/stringedit.h"
+#include "editors/pendingedits.h"
+#include "editors/rowedithost.h"
+#include "editors/rowediting.h"
+#include "host/languagefonts.h"
 #include "model/transpiece.h"
 #include "platform/widgets/flexlayout.h"
-#include "shell/languagefonts.h"
 
 class CCellEdit;
 class CCommandActions;
@@ -54,7 +56,7 @@ enum : UINT {
 // The columns of both grids.
 enum : int { MENU_COL_STATUS = 0, MENU_COL_ID = 1, MENU_COL_TEXT = 2 };
 
-class CMenuEditor : public CFlexFormView, public CCellEditOwner {
+class CMenuEditor : public CFlexFormView, public IPendingEdits, private IRowEditHost {
     Q_OBJECT
 public:
     explicit CMenuEditor(QWidget* parent = nullptr);
@@ -98,13 +100,14 @@ public:
     void EditTargetCellFromSource();
     void EditTargetCell();
     void EndCellEdit();
-    void CancelCellEdit() override;
-    void FinishCellEdit() override;
-    void OnCellEditLeft() override;
-    void OnInputRefused(const QString& text) override;
-    CStringEdit* GetInPlaceEditor() const { return m_inPlace.data(); }
+    void CancelCellEdit();
+    void FinishCellEdit();
+    void OnInputRefused(const QString& text);
+    CStringEdit* GetInPlaceEditor() const { return m_rows->Editor(); }
     // Stores an open in-place edit before the document closes.
-    void StorePendingEdits();
+    void StorePendingEdits() override;
+    // The edit cycle of the rows and their undo commands.
+    CRowEditing& RowEditing() const { return *m_rows; }
 
     // ---- flag commands (the caret row) ----
     void ToggleFinalized();
@@ -142,6 +145,18 @@ public:
     const QFont& TargetFont() const { return m_targetFont; }
 
 private:
+    // ---- the row editing's questions ----
+    CTransPiece* EditedPiece(int row) const override;
+    bool IsEditableRow(int row) const override { return GetRowPart(row) != nullptr; }
+    bool StoreTarget(int row, const QString& text) override { return SetTarget(row, text); }
+    bool IsRowModified(int row) const override;
+    void RowRestored(int row, bool modified) override;
+    void ShowOnlyRow(int row) override;
+    void ShowCaretFields() override;
+    QString TargetFieldText() const override;
+    LCID TargetLanguage() const override { return TargetLcid(); }
+    bool MovesOnAfterEdit() const override { return true; }
+
     void BuildForm();
     void ConnectSignals();
     void FillRows();
@@ -190,14 +205,7 @@ private:
     QFont m_targetFont;
     std::unordered_map<int, int> m_itemRows;              // item number to row
     std::unordered_map<const CMenuPart*, int> m_partRows; // part to row
-    QPointer<CStringEdit> m_inPlace;
-    int m_inPlaceRow = -1;
-    bool m_endingEdit = false;
-    bool m_filling = false; // FillRows is adding rows
+    bool m_filling = false;                               // FillRows is adding rows
     std::unique_ptr<CCommandActions> m_actions;
-
-    int m_snapshotRow = -1;
-    std::optional<CTransPiece> m_snapshot;
-    bool m_snapshotModified = false;
-    QString m_shownAtFocus; // what the target field showed when the row was loaded or focused
+    std::unique_ptr<CRowEditing> m_rows;
 };

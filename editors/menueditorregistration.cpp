@@ -2,9 +2,9 @@
 
 #include "editors/editordocument.h"
 #include "editors/menueditor.h"
+#include "host/editoropener.h"
 #include "model/menu.h"
 #include "model/resourcekey.h"
-#include "shell/editoropener.h"
 
 CMultiDocTemplate* RegisterMenuEditor(CEditorOpener& editors) {
     CEditorKind kind;

@@ -9,8 +9,8 @@
 
 #include "model/ui/celledit.h"
 
-// The view that opened an in-place editor: what the editor reports to it. The string-style editors and
-// the menu editor are owners; a menu editor owner ignores the maximum-text report.
+// What an in-place editor reports to its owner, the row-editing core of the view that opened it (which
+// ignores the maximum-text report).
 class CCellEditOwner {
 public:
     // Enter: the edit ends (a changed text is stored) and the editor goes.

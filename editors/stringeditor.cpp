@@ -14,6 +14,7 @@
 #include "editors/celltext.h"
 #include "editors/editorcommon.h"
 #include "editors/gridcommands.h"
+#include "host/resourcepicture.h"
 #include "model/logging.h"
 #include "model/projectinfo.h"
 #include "model/resourceitem.h"
@@ -27,7 +28,6 @@
 #include "platform/framework/prompts.h"
 #include "platform/treegrid/sfttree.h"
 #include "resources/stringids.h"
-#include "shell/resourcepicture.h"
 
 using editorrules::RowPicture;
 
@@ -73,6 +73,8 @@ std::vector<int> FlagCommandRows(const CSftTree& grid) {
 
 CStringEditor::CStringEditor(QWidget* parent) : CFlexFormView(IDD_STRING_EDITOR, parent) {
     BuildForm();
+    IRowEditHost& host = *this;
+    m_rows = std::make_unique<CRowEditing>(*this, host, *m_grid, COL_TARGET);
     m_pictures = LoadRowPictures(*m_grid);
     ConnectSignals();
 
@@ -83,9 +85,7 @@ CStringEditor::CStringEditor(QWidget* parent) : CFlexFormView(IDD_STRING_EDITOR,
     m_actions = MakeEditorActions(this, this);
 }
 
-CStringEditor::~CStringEditor() {
-    if (m_inPlace) m_inPlace->Detach();
-}
+CStringEditor::~CStringEditor() = default;
 
 void CStringEditor::BuildForm() {
     CDlgTemplate t;
@@ -140,20 +140,16 @@ void CStringEditor::BuildForm() {
 
 void CStringEditor::ConnectSignals() {
     connect(m_grid, &CSftTree::caretRowChanged, this, [this](int) {
-        if (m_inPlace) OnCellEditLeft();
+        m_rows->LeaveEdit();
         UpdateEditFields();
         TakeSnapshot();
     });
-    connect(m_grid, &CSftTree::selectionChangedByUser, this, [this] {
-        if (m_inPlace) OnCellEditLeft();
-    });
-    connect(m_grid, &CSftTree::scrolledByUser, this, [this] {
-        if (m_inPlace) OnCellEditLeft();
-    });
+    connect(m_grid, &CSftTree::selectionChangedByUser, this, [this] { m_rows->LeaveEdit(); });
+    connect(m_grid, &CSftTree::scrolledByUser, this, [this] { m_rows->LeaveEdit(); });
     connect(m_grid, &CSftTree::rowActivated, this, [this](int, int) { EditTargetCell(); });
     connect(m_grid, &CSftTree::editRequested, this, [this](int, int) { EditTargetCell(); });
     connect(m_grid, &CSftTree::headerClicked, this, [this](int column) {
-        if (m_inPlace) FinishCellEdit();
+        if (GetInPlaceEditor()) FinishCellEdit();
         OnHeaderClicked(column);
     });
     connect(m_grid, &CSftTree::rightClicked, this,
@@ -223,8 +219,7 @@ void CStringEditor::ClearRows() {
     m_grid->DeleteAllRows();
     m_rowObjects.clear();
     m_itemRows.Clear();
-    m_snapshot.reset();
-    m_snapshotRow = -1;
+    m_rows->ForgetRows();
 }
 
 void CStringEditor::RebuildItemRowMap() {
@@ -391,21 +386,17 @@ void CStringEditor::UpdateEditFields() {
 }
 
 void CStringEditor::TakeSnapshot() {
-    const int row = m_grid->GetCaretRow();
-    const CTransPiece* piece = row >= 0 ? GetRowPiece(row) : nullptr;
-    m_snapshotRow = piece ? row : -1;
-    if (piece)
-        m_snapshot = *piece;
-    else
-        m_snapshot.reset();
-    m_shownAtFocus = m_targetEdit->GetText();
+    m_rows->TakeSnapshot();
 }
 
 void CStringEditor::RestoreSnapshot(int row) {
+    m_rows->RestoreSnapshot(row);
+}
+
+void CStringEditor::RowRestored(int row, bool modified) {
+    (void)modified;
     CTransPiece* piece = GetRowPiece(row);
-    if (!piece || !m_snapshot || row != m_snapshotRow) return;
-    piece->GetTarget() = m_snapshot->GetTarget();
-    piece->SetFlags(m_snapshot->GetFlags().GetBits());
+    if (!piece) return;
     const RowObject object = GetRowObject(*m_grid, row);
     if (auto* const* r = std::get_if<CResourceObject*>(&object)) {
         (*r)->SetModified(true);
@@ -433,14 +424,14 @@ void CStringEditor::OnTargetChange() {
     const QString text = m_targetEdit->GetText();
     m_targetLength->setText(QString::fromStdString(editorrules::LengthText(CountCharacters(text))));
     m_grid->SetCellText(row, COL_TARGET, text);
-    const QString shown = row == m_snapshotRow ? m_shownAtFocus : QString(QChar(0xFFFF));
+    const QString shown = row == m_rows->SnapshotRow() ? m_rows->ShownAtSnapshot() : QString(QChar(0xFFFF));
     const bool storesSource = StoresTypedSourceText() || (GetRowFlags(row) & Translated);
     switch (
         editorrules::PlanTypedTarget(ToU16(text), ToU16(shown), ToU16(GetSourceText(row)), storesSource)) {
     case editorrules::TypedTarget::Store:
         // A stored text is shown as the model keeps it (the typed text made a valid script string), written
         // the way the source column writes its text; a refused one stays as typed.
-        SetTarget(row, text);
+        m_rows->StoreTarget(row, text);
         break;
     case editorrules::TypedTarget::RestoreSnapshot:
         RestoreSnapshot(row);
@@ -482,7 +473,7 @@ void CStringEditor::SelectOnly(int row) {
 bool CStringEditor::SelectItem(const CResourceKey& key, int column) {
     const int row = FindItemRow(&key);
     if (row == -1) return false;
-    if (m_inPlace) FinishCellEdit();
+    if (GetInPlaceEditor()) FinishCellEdit();
     SelectOnly(row);
     m_grid->SetCurrentCell(row, column);
     UpdateEditFields();
@@ -493,7 +484,7 @@ bool CStringEditor::SelectItem(const CResourceKey& key, int column) {
 void CStringEditor::MoveCaretRow(int direction) {
     const int target = editorrules::MoveTarget(direction, m_grid->GetCaretRow(), m_grid->GetRowCount());
     if (target < 0) return;
-    if (m_inPlace) FinishCellEdit();
+    if (GetInPlaceEditor()) FinishCellEdit();
     SelectOnly(target);
     UpdateEditFields();
     // The field keeps the focus: it shows the new row as it would on getting the focus.
@@ -530,28 +521,14 @@ void CStringEditor::BeginCellEdit(int row, int column, bool selectOnly) {
         TakeSnapshot();
         return;
     }
-    if (m_inPlace) FinishCellEdit();
-    auto* editor = new CStringEdit(this, rect, m_grid->viewport());
-    SetDlgCtrlID(editor, IDC_INPLACE_EDIT);
-    editor->Rules().SetLimit(
-        editorrules::ShowMaxLength(piece ? piece->GetExtraText() : std::string(), GetSystemMaxLength())
-            .limit);
-    editor->Rules().SetFilter([this](const QString& text) {
-        std::string bytes;
-        return ToCodePage(text, TargetLcid(), bytes);
-    });
-    editor->setFont(m_targetFont);
-    QString text = m_grid->GetCellText(row, column);
-    if (editorrules::StartsEmpty(KeepSourceText(), flags)) text.clear();
-    editor->SetInitialText(text);
-    editor->setText(text);
-    editor->selectAll();
-    m_inPlace = editor;
-    m_inPlaceRow = row;
+    if (GetInPlaceEditor()) FinishCellEdit();
+    const int limit =
+        editorrules::ShowMaxLength(piece ? piece->GetExtraText() : std::string(), GetSystemMaxLength()).limit;
+    m_rows->OpenEditor(row, column, rect, m_targetFont, editorrules::StartsEmpty(KeepSourceText(), flags),
+                       limit);
     if (row != m_grid->GetCaretRow()) SelectOnly(row);
     TakeSnapshot();
-    editor->show();
-    editor->setFocus(Qt::OtherFocusReason);
+    m_rows->ShowEditor();
 }
 
 void CStringEditor::EditTargetCell() {
@@ -561,42 +538,11 @@ void CStringEditor::EditTargetCell() {
 }
 
 void CStringEditor::EndCellEdit() {
-    CStringEdit* editor = m_inPlace.data();
-    const int row = m_inPlaceRow;
-    if (!editor || m_endingEdit || m_grid->GetRowCount() == 0 || row < 0 || row >= m_grid->GetRowCount())
-        return;
-    m_endingEdit = true;
-    const bool hadFocus = editor->hasFocus();
-    const QString text = editor->text();
-    const editorrules::EndEditPlan plan =
-        editorrules::PlanEndEdit(ToU16(editor->GetInitialText()), ToU16(text), hadFocus,
-                                 !MovesOnAfterCellEdit() || row == m_grid->GetRowCount() - 1);
-    if (plan.store) {
-        m_grid->SetCellText(row, COL_TARGET, text);
-        SetTarget(row, text);
-        // The text now stands in the model: a second end stores nothing more.
-        editor->SetInitialText(text);
-    }
-    if (plan.moveNext || plan.reselect) {
-        m_grid->setFocus(Qt::OtherFocusReason);
-        SelectOnly(plan.moveNext ? row + 1 : row);
-        UpdateEditFields();
-        TakeSnapshot();
-    }
-    m_endingEdit = false;
+    m_rows->EndEdit();
 }
 
 void CStringEditor::CancelCellEdit() {
-    CStringEdit* editor = m_inPlace.data();
-    if (!editor) return;
-    const bool hadFocus = editor->hasFocus();
-    m_inPlace.clear();
-    m_inPlaceRow = -1;
-    editor->disconnect(this);
-    editor->hide();
-    editor->deleteLater();
-    if (hadFocus) m_grid->setFocus(Qt::OtherFocusReason);
-    UpdateEditFields();
+    m_rows->CloseEditor();
 }
 
 void CStringEditor::FinishCellEdit() {
@@ -604,9 +550,18 @@ void CStringEditor::FinishCellEdit() {
     CancelCellEdit();
 }
 
-void CStringEditor::OnCellEditLeft() {
-    if (m_endingEdit || !m_inPlace) return;
-    FinishCellEdit();
+bool CStringEditor::IsEditableRow(int row) const {
+    return m_grid->GetRowCount() > 0 && row >= 0 && row < m_grid->GetRowCount();
+}
+
+void CStringEditor::ShowOnlyRow(int row) {
+    SelectOnly(row);
+    UpdateEditFields();
+    TakeSnapshot();
+}
+
+QString CStringEditor::TargetFieldText() const {
+    return m_targetEdit->GetText();
 }
 
 void CStringEditor::OnInputRefused(const QString& text) {
@@ -617,7 +572,7 @@ void CStringEditor::OnInputRefused(const QString& text) {
 void CStringEditor::StorePendingEdits() {
     // The Max first: it belongs to the caret row, which the end of the in-place edit may move.
     if (m_maxEdit->text() != m_maxShown) ApplyMaxLength();
-    if (m_inPlace) {
+    if (GetInPlaceEditor()) {
         EndCellEdit();
         CancelCellEdit();
     }
@@ -653,8 +608,8 @@ void CStringEditor::RouteEdit(const std::function<void(QPlainTextEdit&)>& field,
     if (!focus) return;
     if (focus == m_targetEdit) {
         field(*m_targetEdit);
-    } else if (m_inPlace && focus == m_inPlace.data()) {
-        line(*m_inPlace);
+    } else if (GetInPlaceEditor() && focus == GetInPlaceEditor()) {
+        line(*GetInPlaceEditor());
     } else if (focus == m_grid || m_grid->isAncestorOf(focus)) {
         const int row = m_grid->GetCaretRow();
         if (m_grid->GetSelectedCount() == 1 && row >= 0) grid(row);
@@ -677,7 +632,7 @@ void CStringEditor::OnEditCut() {
     RouteEdit([](QPlainTextEdit& e) { e.cut(); }, [](QLineEdit& e) { e.cut(); },
               [this](int row) {
                   if (!GetEnabling().cut || !PutOnClipboard(CopyTextOf(row))) return;
-                  ClearTarget(row);
+                  m_rows->RecordChange(row, [&] { ClearTarget(row); });
                   UpdateEditFields();
               });
 }
@@ -702,7 +657,7 @@ void CStringEditor::PasteIntoRow(int row) {
         OnInputRefused(text);
         return;
     }
-    if (SetTarget(row, text)) m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
+    if (m_rows->StoreTarget(row, text)) m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
     UpdateEditFields();
 }
 
@@ -710,7 +665,7 @@ void CStringEditor::OnEditClear() {
     RouteEdit([](QPlainTextEdit& e) { e.textCursor().deleteChar(); }, [](QLineEdit& e) { e.del(); },
               [this](int row) {
                   if (!GetEnabling().erase) return;
-                  ClearTarget(row);
+                  m_rows->RecordChange(row, [&] { ClearTarget(row); });
                   UpdateEditFields();
               });
 }

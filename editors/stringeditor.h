@@ -2,8 +2,9 @@
 // CStringEditor: the form view on which the string-style editors are built. Above a grid of rows it
 // shows the source text, the target text, their lengths and the maximum length of the caret row; it
 // owns the fonts, the row pictures, the moves between rows, the routing of the flag, focus and edit
-// commands, the in-place editor protocol and the maximum-length rules. A concrete editor fills the rows
-// and stores texts and flags into its model objects.
+// commands and the maximum-length rules; the in-place editor, the snapshot and the undo commands of
+// the edits are its row-editing core's (CRowEditing). A concrete editor fills the rows and stores texts
+// and flags into its model objects.
 //
 // The view acts on the caret row of its grid; a flag command acts on every selected row when more than
 // one is selected. Every change goes into the model at once; the target field and the in-place editor
@@ -11,20 +12,20 @@
 // (Ctrl+Z) restores the row as it was, its flags included.
 #include <QFont>
 #include <QPixmap>
-#include <QPointer>
 #include <array>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "editors/editorrules.h"
 #include "editors/itemrowmap.h"
-#include "editors/stringedit.h"
+#include "editors/pendingedits.h"
+#include "editors/rowedithost.h"
+#include "editors/rowediting.h"
+#include "host/languagefonts.h"
 #include "model/transpiece.h"
 #include "platform/widgets/flexlayout.h"
-#include "shell/languagefonts.h"
 
 class CCellEdit;
 class CCommandActions;
@@ -43,7 +44,6 @@ enum : UINT {
     IDC_TARGET_LENGTH = 3701,
     IDC_GRID = 3698,
     IDC_MAX_EDIT = 3902,
-    IDC_INPLACE_EDIT = 100,
     IDR_MAIN_ACCELERATORS = 128,
     IDR_GRID_MENU = 3143,
     ID_CMD_FINALIZED = 33021,
@@ -80,7 +80,7 @@ std::vector<int> FlagCommandRows(const CSftTree& grid);
 // The grid columns of the string-style editors.
 enum : int { COL_STATUS = 0, COL_ID = 1, COL_SOURCE = 2, COL_TARGET = 3 };
 
-class CStringEditor : public CFlexFormView, public CCellEditOwner {
+class CStringEditor : public CFlexFormView, public IPendingEdits, private IRowEditHost {
     Q_OBJECT
 public:
     explicit CStringEditor(QWidget* parent = nullptr);
@@ -139,17 +139,17 @@ public:
     virtual bool MovesOnAfterCellEdit() const { return true; }
     // Enter in the in-place editor: EndCellEdit, then the editor goes.
     void FinishCellEdit();
-    // The in-place editor lost the focus (another row, a scroll, another window).
-    void OnCellEditLeft();
     // The in-place editor or the target field refused input at its limit: nothing is cut.
     void OnTargetMaxText() {}
     // A pasted text the target code page cannot hold was refused: the Log says why.
     void OnInputRefused(const QString& text);
-    CStringEdit* GetInPlaceEditor() const { return m_inPlace.data(); }
-    int GetInPlaceRow() const { return m_inPlace ? m_inPlaceRow : -1; }
+    CStringEdit* GetInPlaceEditor() const { return m_rows->Editor(); }
+    int GetInPlaceRow() const { return m_rows->EditorRow(); }
     // Stores what is pending before the document closes: an open in-place edit as Enter would, and a
     // Max typed but not yet applied.
-    void StorePendingEdits();
+    void StorePendingEdits() override;
+    // The edit cycle of the rows and their undo commands.
+    CRowEditing& RowEditing() const { return *m_rows; }
 
     // ---- flag commands ----
     virtual void ToggleFinalized();
@@ -211,7 +211,9 @@ protected:
     void LoadTargetField(const QString& text);
     // Keeps what the caret row holds, for the field's undo back to the shown text.
     void TakeSnapshot();
-    virtual void RestoreSnapshot(int row);
+    void RestoreSnapshot(int row);
+    // The row took back an earlier target and flags: the resource is modified, the row's looks follow.
+    void RowRestored(int row, bool modified) override;
     // Puts text on the clipboard; false (with message 3926) when there is none.
     bool PutOnClipboard(const QString& text);
     // Runs an edit command on what has the focus: the target field, the in-place editor, or the grid with
@@ -241,18 +243,24 @@ protected:
     QFont m_targetFont;
     std::deque<RowObject> m_rowObjects;
     CItemRowMap m_itemRows;
-    QPointer<CStringEdit> m_inPlace;
-    int m_inPlaceRow = -1;
     std::unique_ptr<CCommandActions> m_actions;
+    std::unique_ptr<CRowEditing> m_rows;
 
-    int m_loading = 0;         // > 0 while the view writes its fields itself
-    bool m_endingEdit = false; // guards the in-place editor's end against re-entry
-    int m_snapshotRow = -1;    // the row the snapshot belongs to
-    std::optional<CTransPiece> m_snapshot;
-    QString m_shownAtFocus; // what the target field showed when it got the focus
-    QString m_maxShown;     // what the Max field showed when the row was loaded
+    int m_loading = 0;  // > 0 while the view writes its fields itself
+    QString m_maxShown; // what the Max field showed when the row was loaded
 
 private:
+    // ---- the row editing's questions ----
+    CTransPiece* EditedPiece(int row) const override { return GetRowPiece(row); }
+    bool IsEditableRow(int row) const override;
+    bool StoreTarget(int row, const QString& text) override { return SetTarget(row, text); }
+    bool IsRowModified(int) const override { return false; }
+    void ShowOnlyRow(int row) override;
+    void ShowCaretFields() override { UpdateEditFields(); }
+    QString TargetFieldText() const override;
+    LCID TargetLanguage() const override { return TargetLcid(); }
+    bool MovesOnAfterEdit() const override { return MovesOnAfterCellEdit(); }
+
     void BuildForm();
     void ConnectSignals();
     void ShowContextMenu(const QPoint& globalPos);

@@ -2,8 +2,8 @@
 
 #include "editors/editordocument.h"
 #include "editors/stringtableeditor.h"
+#include "host/editoropener.h"
 #include "model/resourcekey.h"
-#include "shell/editoropener.h"
 
 CMultiDocTemplate* RegisterStringTableEditor(CEditorOpener& editors) {
     CEditorKind kind;

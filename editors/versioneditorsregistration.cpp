@@ -4,10 +4,10 @@
 #include "editors/editordocument.h"
 #include "editors/hashdefeditor.h"
 #include "editors/verinfoeditor.h"
+#include "host/editoropener.h"
 #include "model/dlginit.h"
 #include "model/resourcekey.h"
 #include "model/versioninfo.h"
-#include "shell/editoropener.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // move to any side of the frame or float, as the main window's bars.
 #include <QMainWindow>
 
-#include "shell/childframe.h"
+#include "host/childframe.h"
 
 class CControlBar;
 

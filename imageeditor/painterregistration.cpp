@@ -3,6 +3,7 @@
 
 #include <QTimer>
 
+#include "host/editoropener.h"
 #include "imageeditor/painterdoc.h"
 #include "imageeditor/painterframe.h"
 #include "imageeditor/painterview.h"
@@ -10,7 +11,6 @@
 #include "model/resourcekey.h"
 #include "project/project.h"
 #include "project/projectdatabase.h"
-#include "shell/editoropener.h"
 
 CMultiDocTemplate* RegisterImageEditor(CEditorOpener& editors) {
     CEditorKind kind;

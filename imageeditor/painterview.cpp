@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "host/editorcommands.h"
 #include "imageeditor/imageresizedlg.h"
 #include "imageeditor/paintctrl.h"
 #include "imageeditor/painterbarbutton.h"
@@ -24,7 +25,6 @@
 #include "model/iconcursor.h"
 #include "platform/core/appcontext.h"
 #include "platform/framework/prompts.h"
-#include "shell/mainframe.h"
 
 namespace {
 const QColor kWorkspace(128, 128, 128); // COLOR_APPWORKSPACE

@@ -8,9 +8,9 @@
 #include "editors/versioneditorsregistration.h"
 #include "formmodel/ui/hyperdoc.h"
 #include "formmodel/ui/hyperrunframe.h"
+#include "host/editoropener.h"
 #include "imageeditor/painterregistration.h"
 #include "shell/app.h"
-#include "shell/editoropener.h"
 #include "shell/mainframe.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "host/editoropener.h"
 #include "model/qacounters.h"
 #include "model/ui/fonttextmeasurer.h"
 #include "platform/com/com.h"
@@ -16,7 +17,6 @@
 #include "project/overwritequestion.h"
 #include "project/project.h"
 #include "project/pseudoaffix.h"
-#include "shell/editoropener.h"
 #include "shell/recentfilelist.h"
 
 class CDlgProgress;

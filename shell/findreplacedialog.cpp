@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "host/checklist.h"
 #include "model/resourceobject.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "project/ui/labelbuddy.h"
 #include "resources/stringids.h"
-#include "shell/checklist.h"
 #include "shell/historycombo.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/editorcommands.h"
 #include "platform/docking/docking.h"
 
 class CKeyLockIndicators;
@@ -27,7 +28,7 @@ enum : UINT {
     WPF_RESTORETOMAXIMIZED = 2,
 };
 
-// Command ids of the frame.
+// Command ids of the frame (those its editors handle are the host's: host/editorcommands.h).
 enum : UINT {
     ID_VIEW_WORKSPACE = 33030,
     ID_VIEW_OUTPUT = 33029,
@@ -37,12 +38,7 @@ enum : UINT {
     ID_WINDOW_WORKBOOK = 33031,
     ID_APP_EXIT = 57665,
     ID_FILE_NEW = 57600,
-    ID_FILE_PRINT = 57607,
-    ID_EDIT_COPY = 57634,
-    ID_EDIT_CUT = 57635,
-    ID_EDIT_PASTE = 57637,
     ID_APP_ABOUT = 57664,
-    ID_DELETE_ITEM = 33002,
     ID_QUALITY_ASSURANCE = 33015,
     ID_STATISTICS = 33018,
     ID_FINALIZED = 33021,

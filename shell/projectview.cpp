@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <variant>
 
+#include "host/editoropener.h"
+#include "host/itemorder.h"
+#include "host/resourcedoc.h"
 #include "model/graphicresource.h"
 #include "model/resourceobject.h"
 #include "platform/core/appcontext.h"
@@ -15,9 +18,6 @@
 #include "project/project.h"
 #include "resources/stringids.h"
 #include "shell/app.h"
-#include "shell/editoropener.h"
-#include "shell/itemorder.h"
-#include "shell/resourcedoc.h"
 
 namespace {
 

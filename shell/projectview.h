@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "host/resourcepicture.h"
 #include "model/resourcekey.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/treegrid/sfttree.h"
-#include "shell/resourcepicture.h"
 #include "shell/workspacerows.h"
 
 class CDocument;

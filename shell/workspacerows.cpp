@@ -6,6 +6,7 @@
 #include <map>
 #include <numeric>
 
+#include "host/itemorder.h"
 #include "model/pathfuncs.h"
 #include "model/resourceobject.h"
 #include "model/userresource.h"
@@ -14,7 +15,6 @@
 #include "project/project.h"
 #include "project/stats.h"
 #include "resources/stringids.h"
-#include "shell/itemorder.h"
 
 namespace {
 

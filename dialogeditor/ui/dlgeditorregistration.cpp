@@ -7,10 +7,10 @@
 #include "dialogeditor/ui/paintedcontrols.h"
 #include "dialogeditor/ui/staticobjects.h"
 #include "editors/dlgtexteditor.h"
+#include "host/editoropener.h"
+#include "host/resourcedoc.h"
 #include "model/dialogresource.h"
 #include "model/resourcekey.h"
-#include "shell/editoropener.h"
-#include "shell/resourcedoc.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "dialogeditor/ui/dlgitemsheetview.h"
 #include "editors/dialogeditorpeer.h"
 #include "formviews/zedavuvez.h"
+#include "host/languagefonts.h"
 #include "model/textmeasure.h"
-#include "shell/languagefonts.h"
 
 class CCommandActions;
 class CContextMenu;

@@ -750,10 +750,10 @@ CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record) {
 // ---------------------------------------------------------------------------------------------------
 // the export and the report
 
-int CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceBase,
-                               const std::string& outputFolder, LCID runLanguage, int* failedModules) {
+bool CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceBase,
+                                const std::string& outputFolder, LCID runLanguage, int* failedModules) {
     CBinaryExport exporter(store, runLanguage);
-    const int result = exporter.Run(sourceBase, outputFolder);
+    const bool result = exporter.Run(sourceBase, outputFolder);
     if (failedModules) *failedModules = exporter.GetFailedCount();
     return result;
 }

@@ -57,11 +57,11 @@ public:
     // its place relative to the source base folder) with the texts in the run language. "Binary
     // Output" chooses Replace existing (the translated resource takes the place of its source) or Add
     // to existing (the module keeps its source resources beside the translated ones); every resource
-    // that has no translation is carried over unchanged. 1 when the plug-in wrote the modules it could
-    // read, 0 when it could not be bound or could not read the modules. `failedModules`, when given,
-    // receives the number of modules that could not be written.
-    int ExportFiles(CResourceStore& store, const std::string& sourceBase, const std::string& outputFolder,
-                    LCID runLanguage, int* failedModules = nullptr);
+    // that has no translation is carried over unchanged. True when the plug-in wrote the modules it
+    // could read, false when it could not be bound or could not read the modules. `failedModules`, when
+    // given, receives the number of modules that could not be written.
+    bool ExportFiles(CResourceStore& store, const std::string& sourceBase, const std::string& outputFolder,
+                     LCID runLanguage, int* failedModules = nullptr);
 
     // Upper-cased path -> path of every module whose resources left the import.
     const std::map<std::string, std::string>& GetRemovedFiles() const { return m_removedFiles; }

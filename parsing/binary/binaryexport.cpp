@@ -1094,23 +1094,23 @@ CBinaryExport::CBinaryExport(CResourceStore& store, LCID runLanguage)
 
 CBinaryExport::~CBinaryExport() = default;
 
-int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputFolder) {
+bool CBinaryExport::Run(const std::string& sourceBase, const std::string& outputFolder) {
     m_failed = 0;
     if (!m_written.Create() || !m_sources.Create()) {
         m_failed = CountModules();
         CoFreeUnusedLibraries();
-        return 0;
+        return false;
     }
     PlanOutputs(sourceBase, outputFolder);
     if (m_modules.empty()) {
         CoFreeUnusedLibraries();
-        return 1;
+        return true;
     }
     if (!ReadTrees()) {
         m_failed += static_cast<int>(m_modules.size());
         ShowMessage(IDS_BINARY_PARSE_FILES_FAILED);
         CoFreeUnusedLibraries();
-        return 0;
+        return false;
     }
     T_LST_RES_CONTAINER list;
     for (auto& [key, module] : m_modules) {
@@ -1127,7 +1127,7 @@ int CBinaryExport::Run(const std::string& sourceBase, const std::string& outputF
     }
     Write(list);
     CoFreeUnusedLibraries();
-    return 1;
+    return true;
 }
 
 int CBinaryExport::CountModules() {

@@ -30,9 +30,9 @@ public:
     CBinaryExport& operator=(const CBinaryExport&) = delete;
 
     // Writes the translated copies below `outputFolder`, each module at its place relative to
-    // `sourceBase`. 1 when the plug-in wrote the modules it could read, 0 when it could not be bound or
-    // could not read the modules.
-    int Run(const std::string& sourceBase, const std::string& outputFolder);
+    // `sourceBase`. True when the plug-in wrote the modules it could read, false when it could not be
+    // bound or could not read the modules.
+    bool Run(const std::string& sourceBase, const std::string& outputFolder);
     // The modules of the last run that could not be written (each one is in the Log).
     int GetFailedCount() const { return m_failed; }
 

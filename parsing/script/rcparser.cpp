@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "model/defineeval.h"
@@ -153,19 +154,126 @@ bool CRCParser::RescanInStatementMode(CRCElement& element) {
     return true;
 }
 
+namespace {
+enum class DirectiveKind { None, If, Ifdef, Ifndef, Elif, Else, Endif };
+
+DirectiveKind KindOfDirective(int token) {
+    switch (token) {
+    case RCT_IF:
+    case RCT_IF_USER:
+    case RCT_IF_STRINGTABLE:
+        return DirectiveKind::If;
+    case RCT_IFDEF:
+    case RCT_IFDEF_USER:
+    case RCT_IFDEF_STRINGTABLE:
+        return DirectiveKind::Ifdef;
+    case RCT_IFNDEF:
+    case RCT_IFNDEF_USER:
+    case RCT_IFNDEF_STRINGTABLE:
+        return DirectiveKind::Ifndef;
+    case RCT_ELIF:
+    case RCT_ELIF_USER:
+    case RCT_ELIF_STRINGTABLE:
+        return DirectiveKind::Elif;
+    case RCT_ELSE:
+    case RCT_ELSE_USER:
+    case RCT_ELSE_STRINGTABLE:
+        return DirectiveKind::Else;
+    case RCT_ENDIF:
+    case RCT_ENDIF_USER:
+    case RCT_ENDIF_STRINGTABLE:
+        return DirectiveKind::Endif;
+    default:
+        return DirectiveKind::None;
+    }
+}
+bool IsOpening(DirectiveKind kind) {
+    return kind == DirectiveKind::If || kind == DirectiveKind::Ifdef || kind == DirectiveKind::Ifndef;
+}
+} // namespace
+
+bool CRCParser::ScanPointAt(const CRCElement& element, CRCLexer::CScanPoint& point) const {
+    point = m_lexer.GetScanPoint();
+    if (point.input != &m_source->GetCurrentInput()) return false;
+    // The token scanned last may be one of an include the input has left.
+    const char* const text = point.input->GetText().data();
+    const char* const end = text + point.input->GetText().size();
+    const std::less<const char*> before;
+    if (!point.text || before(point.text, text) || !before(point.text, end)) return false;
+    // The token may lie after the one scanned last (a look-ahead kept while an include was read).
+    const auto line = static_cast<int>(element.piece.GetStartLine());
+    const auto column = static_cast<int>(element.piece.GetStartOffset());
+    while (point.line < line || (point.line == line && point.column < column)) {
+        if (point.text >= end || *point.text == '\0') return false;
+        if (*point.text++ == '\n') {
+            ++point.line;
+            point.column = 1;
+        } else {
+            ++point.column;
+        }
+    }
+    if (point.line != line || point.column != column) return false;
+    // Only blanks before it on its line.
+    for (const char* p = point.text; p > text; --p) {
+        if (p[-1] == '\n') return true;
+        if (p[-1] != ' ' && p[-1] != '\t') return false;
+    }
+    return true;
+}
+
+bool CRCParser::ResumeAtErrorToken() {
+    CRCElement* element = m_errorElement;
+    m_errorElement = nullptr;
+    if (!element || element->released) return false;
+    // A look-ahead kept while an include was read was scanned in the including file's mode before it.
+    if (element == m_restoredLookahead && element->piece.IsSamePosition(m_restoredPiece) &&
+        element->piece.GetFileKey() == m_restoredPiece.GetFileKey() && StartsStatement(element->token)) {
+        m_resumeToken = element;
+        return true;
+    }
+    CRCLexer::CScanPoint point;
+    if (!ScanPointAt(*element, point)) return false;
+    point.modes = {lmStatement};
+    if (element != m_resumeToken) ReleaseElement(element);
+    m_lexer.Rescan(point);
+    CRCElement* again = nullptr;
+    const int token = NextToken(again);
+    if (!again || token <= 0 || again->token == RCT_EOF) return false;
+    if (StartsStatement(token)) {
+        m_resumeToken = again;
+        return true;
+    }
+    TakeOrphanedDirective(again, token, true);
+    return false;
+}
+
 bool CRCParser::ResumeAfterError() {
     m_unrecovered = false;
+    // The levels open now were opened by productions the error took off the grammar's stack.
+    m_resumed = true;
+    m_grammarLevels = 0;
+    m_skipping = true;
+    const bool resumed = SkipToStatement();
+    m_skipping = false;
+    return resumed;
+}
+
+bool CRCParser::SkipToStatement() {
+    if (ResumeAtErrorToken()) return true;
     std::uint32_t lastLine = m_errorPiece.GetStartLine();
     std::uint32_t lastFile = m_errorPiece.GetFileKey();
+    bool afterDirective = false; // the tokens before were a directive taken here
     for (;;) {
         const bool inStatementMode = m_lexer.GetModes().size() == 1 && m_lexer.GetMode() == lmStatement;
-        const bool inResourceHead = IsInResourceHead(m_lexer.GetModes());
+        const bool inResourceHead = IsInResourceHead(m_lexer.GetModes()) || afterDirective;
+        afterDirective = false;
         CRCElement* element = nullptr;
         const int token = NextToken(element);
         if (!element || token <= 0 || element->token == RCT_EOF) return false;
         const CTextPiece& piece = element->piece;
         const bool startsLine = piece.GetStartLine() != lastLine || piece.GetFileKey() != lastFile;
-        // A BEGIN opens the head's body, whose END leads back to the statement mode.
+        // A BEGIN opens the head's body, whose END leads back to the statement mode; a line after a
+        // directive is read in the statement mode.
         if (inResourceHead && startsLine && token != RCT_BEGIN_USER && RescanInStatementMode(*element))
             continue;
         if (inStatementMode && startsLine && StartsStatement(token)) {
@@ -174,6 +282,7 @@ bool CRCParser::ResumeAfterError() {
         }
         lastLine = piece.GetEndLine();
         lastFile = piece.GetFileKey();
+        afterDirective = TakeOrphanedDirective(element, token, true);
     }
 }
 
@@ -246,7 +355,7 @@ CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, i
     element->piece.SetFileKey(fileKey != 0 ? static_cast<DWORD>(fileKey) : GetCurrentFileKey());
     if (!joins.empty()) [[unlikely]]
         element->piece.SetText(ExpandMacroJoins(element->piece.GetText(), joins));
-    m_textPage.ToLanguagePage(element->piece, m_lexer.GetCodePageInForce());
+    m_textPage.ToLanguagePage(element->piece, m_lexer.GetCodePageInForce(), m_lexer.GetCodePageMap());
     return element;
 }
 
@@ -341,6 +450,8 @@ int CRCParser::TerminalFromSource(CRCElement*& value, CRCLexemePtr lexeme) {
     if (saved != m_savedLookaheads.end()) {
         value = saved->second;
         m_savedLookaheads.erase(saved);
+        m_restoredLookahead = value;
+        m_restoredPiece = value->piece;
         if (!m_wordsAfterIncludes.empty() && m_wordsAfterIncludes.back().element == value) [[unlikely]] {
             CWordAfterInclude word = std::move(m_wordsAfterIncludes.back());
             m_wordsAfterIncludes.pop_back();
@@ -368,7 +479,54 @@ CRCElement* CRCParser::EndOfInput() {
     return m_eof;
 }
 
-int CRCParser::NextToken(CRCElement*& value) {
+bool CRCParser::IsOrphanedDirective(int token) const {
+    const DirectiveKind kind = KindOfDirective(token);
+    return kind != DirectiveKind::None && !IsOpening(kind) && m_resumed && m_grammarLevels == 0 &&
+           m_depth > 0;
+}
+
+bool CRCParser::TakeOrphanedDirective(CRCElement* element, int token, bool opening) {
+    const DirectiveKind kind = KindOfDirective(token);
+    if (kind == DirectiveKind::None) return false;
+    if (IsOpening(kind) ? !opening : m_depth == 0 || m_grammarLevels > 0) return false;
+    // The directive stands as a production of its own: the directive and its expression or name.
+    CRCElement* rhs[2] = {element, nullptr};
+    int length = 1;
+    if (kind != DirectiveKind::Else && kind != DirectiveKind::Endif) {
+        NextToken(rhs[1]);
+        if (!rhs[1] || rhs[1]->token == RCT_EOF) return true;
+        length = 2;
+    }
+    CRCElement** const savedRhs = m_rhs;
+    const int savedLength = m_length;
+    m_rhs = rhs;
+    m_length = length;
+    switch (kind) {
+    case DirectiveKind::If:
+        OnIf(1);
+        break;
+    case DirectiveKind::Ifdef:
+    case DirectiveKind::Ifndef:
+        OnIfdef(kind == DirectiveKind::Ifdef, 1);
+        break;
+    case DirectiveKind::Elif:
+        OnElif(1);
+        break;
+    case DirectiveKind::Else:
+        OnElse(0);
+        break;
+    default:
+        OnEndif(0);
+        break;
+    }
+    m_rhs = savedRhs;
+    m_length = savedLength;
+    for (int i = 0; i < length; ++i)
+        ReleaseElement(rhs[i]);
+    return true;
+}
+
+int CRCParser::ScanToken(CRCElement*& value) {
     if (m_resumeToken) [[unlikely]] {
         value = m_resumeToken;
         m_resumeToken = nullptr;
@@ -381,6 +539,20 @@ int CRCParser::NextToken(CRCElement*& value) {
         return token;
     }
     return TerminalFromSource(value, m_source->Next());
+}
+
+int CRCParser::NextToken(CRCElement*& value) {
+    const int token = ScanToken(value);
+    if (!m_resumed || m_skipping) [[likely]]
+        return token;
+    // After an error, the levels the grammar opens itself, counted as their directives reach it (the
+    // production of an #if may be reduced only after the token that follows it is read).
+    const DirectiveKind kind = KindOfDirective(token);
+    if (IsOpening(kind))
+        ++m_grammarLevels;
+    else if (kind == DirectiveKind::Endif && m_grammarLevels > 0)
+        --m_grammarLevels;
+    return token;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1034,6 +1206,10 @@ void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& exp
     if (!recoverable) {
         m_unrecovered = true;
         m_errorPiece = piece;
+        m_errorElement = lookahead && lookahead->token != RCT_EOF ? lookahead : nullptr;
+        // The #else, #elif or #endif of a level opened before an earlier error: the grammar has no
+        // opening for it, and the parse takes it on resuming.
+        if (m_errorElement && IsOrphanedDirective(m_errorElement->token)) return;
     }
     if (!m_reportErrors) return;
     std::string text = piece.GetText();

@@ -145,6 +145,23 @@ private:
     // start of a line in the statement mode, and keeps it as the first token of the next run of the
     // grammar. False at the end of input.
     bool ResumeAfterError();
+    // The error's own token read again in the statement mode, when it begins its line: true (kept as the
+    // first token of the next run) when it opens a statement.
+    bool ResumeAtErrorToken();
+    // The point of the current input where `element` begins, at or after the token the lexer scanned
+    // last; false when there is none or the token has more than blanks before it on its line.
+    bool ScanPointAt(const CRCElement& element, CRCLexer::CScanPoint& point) const;
+    // The conditional levels the script opened before an unrecovered error have no opening on the
+    // grammar's stack: their #elif, #else and #endif (at which the grammar stops, with no message) are
+    // taken when the parse resumes, as the preprocessor takes them, and so are the directives of the
+    // tokens skipped after an error. True when `element` (of `token`) was taken; `opening` also takes
+    // #if, #ifdef and #ifndef.
+    bool TakeOrphanedDirective(CRCElement* element, int token, bool opening);
+    bool IsOrphanedDirective(int token) const;
+    // The search of ResumeAfterError.
+    bool SkipToStatement();
+    // The token after a directive, without the directive handling of NextToken.
+    [[gnu::always_inline]] inline int ScanToken(CRCElement*& value);
     // Scans the token at the start of a line that the lexer scanned last again in the statement mode;
     // false when it did not come straight from the file being read.
     bool RescanInStatementMode(CRCElement& element);
@@ -215,9 +232,15 @@ private:
     bool m_joinText = true; // whether the production being reduced puts the texts of its elements together
     std::vector<const CCompactText*> m_joinFront, m_joinBack; // scratch of JoinElements
     bool m_aborted = false;
-    bool m_unrecovered = false;          // the grammar met a syntax error it could not recover from
-    CTextPiece m_errorPiece;             // where that error was
-    CRCElement* m_resumeToken = nullptr; // the first token of the next run of the grammar
+    bool m_unrecovered = false;                // the grammar met a syntax error it could not recover from
+    CTextPiece m_errorPiece;                   // where that error was
+    CRCElement* m_resumeToken = nullptr;       // the first token of the next run of the grammar
+    CRCElement* m_errorElement = nullptr;      // the token of that error (null at the end of input)
+    bool m_resumed = false;                    // the parse resumed after an unrecovered error
+    int m_grammarLevels = 0;                   // conditional levels the grammar opened since
+    bool m_skipping = false;                   // ResumeAfterError reads the tokens
+    CRCElement* m_restoredLookahead = nullptr; // the last look-ahead given back after an include, and
+    CTextPiece m_restoredPiece;                // where it stood
 
     int m_depth = 0;
     std::vector<char> m_inactive, m_taken, m_openedByIfdef; // indexed by depth; entry 0 is no level

@@ -16,6 +16,7 @@
 #include "editors/acceleditor.h"
 #include "editors/acceleditorregistration.h"
 #include "editors/stringeditor.h"
+#include "host/editoropener.h"
 #include "model/accel.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/resstrings.h"
@@ -23,7 +24,6 @@
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
 #include "resources/stringids.h"
-#include "shell/editoropener.h"
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
 

@@ -11,11 +11,11 @@
 #include "editors/hexline.h"
 #include "editors/hexview.h"
 #include "editors/hexviewregistration.h"
+#include "host/editoropener.h"
 #include "model/resourcekey.h"
 #include "model/userresource.h"
 #include "parsing/store/resourcestore.h"
 #include "project/project.h"
-#include "shell/editoropener.h"
 #include "tests/editors/screenshotfolder.h"
 #include "tests/support/fakes.h"
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QShortcut>
+#include <QUndoStack>
 #include <functional>
 #include <iterator>
 
@@ -334,6 +335,44 @@ TEST_F(MenuEditorTest, TypingAnUntranslatedItemStoresAtOnceAndCtrlZRestoresIt) {
     // A text typed equal to the source is stored as Source = Target.
     QTest::keyClicks(&field, "One");
     EXPECT_TRUE(one->text.TestFlags(Translated | SourceEqualsTarget));
+}
+
+// An in-place edit and a field's typing are one undo command each; undo puts the part back as it was,
+// its modified mark and the preview entry included.
+TEST_F(MenuEditorTest, EachEditIsOneUndoCommandThatPutsThePartBack) {
+    BuildMenu();
+    OpenMenu();
+    QUndoStack& stack = editor->RowEditing().UndoStack();
+    editor->BeginCellEdit(Row(open), MENU_COL_TEXT, false);
+    ASSERT_NE(editor->GetInPlaceEditor(), nullptr);
+    QTest::keyClicks(editor->GetInPlaceEditor(), "Auf");
+    QTest::keyClick(editor->GetInPlaceEditor(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(stack.count(), 1);
+    editor->BeginCellEdit(Row(one), MENU_COL_TEXT, true);
+    CCellEdit& field = editor->TargetField();
+    field.setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(&field, "Eins");
+    EXPECT_EQ(one->text.GetTarget().GetText(), "\"Eins\"");
+    EXPECT_EQ(stack.count(), 2);
+
+    stack.undo();
+    EXPECT_FALSE(one->text.IsTranslated());
+    EXPECT_FALSE(one->modified);
+    EXPECT_EQ(Text(Target(), Row(one)), "One");
+    EXPECT_EQ(editor->Preview().ActionOf(one)->text(), "One");
+    EXPECT_EQ(field.GetText(), "One");
+    stack.undo();
+    EXPECT_FALSE(open->text.IsTranslated());
+    EXPECT_FALSE(open->modified);
+    stack.redo();
+    EXPECT_EQ(open->text.GetTarget().GetText(), "\"Auf\"");
+    EXPECT_TRUE(open->modified);
+    EXPECT_EQ(editor->Preview().ActionOf(open)->text(), "Auf");
+    stack.redo();
+    EXPECT_EQ(one->text.GetTarget().GetText(), "\"Eins\"");
+    EXPECT_EQ(Text(Target(), Row(one)), "Eins");
 }
 
 TEST_F(MenuEditorTest, EnterAndShiftPlusMinusLeaveExactlyOneSelectedRow) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QUndoStack>
 #include <set>
 
 #include "editors/celltext.h"
@@ -31,6 +32,28 @@ void DoubleClickCell(CSftTree& grid, int row, int column) {
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, rect.center());
     QApplication::processEvents();
 }
+
+// A string table editor in a document of its own, in a child frame of a main window.
+struct DocumentEditor {
+    DocumentEditor() {
+        winApp.SetMainWnd(&frame);
+        frame.show();
+    }
+    // Opens the document and shows the first file's strings; false when no document opened.
+    bool Open() {
+        if (!tmpl.OpenNewDocument()) return false;
+        editor->ShowStrings(nullptr, 0, false, false, false);
+        QApplication::processEvents();
+        return true;
+    }
+
+    CWinApp winApp;
+    CMDIFrameWnd frame;
+    CStringTableEditor* editor = nullptr;
+    CMultiDocTemplate tmpl{IDR_MAIN_ACCELERATORS, [] { return std::make_unique<CEditorDocument>(); },
+                           [] { return new CMDIChildWnd; },
+                           [this] { return editor = new CStringTableEditor; }};
+};
 
 } // namespace
 
@@ -267,17 +290,10 @@ TEST_F(EditorTest, InPlaceEditingStoresOnEnterAndMovesOn) {
 
 TEST_F(EditorTest, ClosingTheDocumentStoresAnOpenEditAndATypedMax) {
     CStringTableString* a = Add("IDS_A", "Apple", 1, 1);
-    CWinApp winApp;
-    CMDIFrameWnd frame;
-    winApp.SetMainWnd(&frame);
-    frame.show();
-    CStringTableEditor* editor = nullptr;
-    CMultiDocTemplate tmpl(
-        IDR_MAIN_ACCELERATORS, [] { return std::make_unique<CEditorDocument>(); },
-        [] { return new CMDIChildWnd; }, [&] { return editor = new CStringTableEditor; });
-    ASSERT_NE(tmpl.OpenNewDocument(), nullptr);
-    editor->ShowStrings(nullptr, 0, false, false, false);
-    QApplication::processEvents();
+    DocumentEditor open;
+    ASSERT_TRUE(open.Open());
+    CStringTableEditor* editor = open.editor;
+    CMultiDocTemplate& tmpl = open.tmpl;
     editor->MaxField().setText("50");
     editor->EditTargetCell();
     ASSERT_NE(editor->GetInPlaceEditor(), nullptr);
@@ -286,6 +302,82 @@ TEST_F(EditorTest, ClosingTheDocumentStoresAnOpenEditAndATypedMax) {
     QApplication::processEvents();
     EXPECT_EQ(Target(a), "\"Apfel\"");
     EXPECT_EQ(a->GetText().GetExtraText(), "50");
+}
+
+// Every edit of a row is one command on the document's undo stack: the characters typed while the field
+// has the row merge into one, a text typed back to what the field showed leaves none, and undo and redo
+// put the row's target and flags back.
+TEST_F(EditorTest, EachEditOfARowIsOneUndoCommandOnTheDocumentsStack) {
+    CStringTableString* a = Add("IDS_A", "Apple", 1, 1);
+    CStringTableString* b = Add("IDS_B", "Banana", 1, 2);
+    Translate(b, "Banane", 0x407);
+    DocumentEditor open;
+    ASSERT_TRUE(open.Open());
+    CStringTableEditor* editor = open.editor;
+    CMultiDocTemplate& tmpl = open.tmpl;
+    auto* document = dynamic_cast<CEditorDocument*>(editor->GetDocument());
+    ASSERT_NE(document, nullptr);
+    QUndoStack& stack = document->UndoStack();
+    EXPECT_EQ(&editor->RowEditing().UndoStack(), &stack);
+    CSftTree& grid = editor->Grid();
+    const int rowA = 0, rowB = 1;
+    ASSERT_EQ(grid.GetCellText(rowB, 1), "IDS_B");
+
+    // Typing into the field: one command however many characters.
+    CCellEdit& field = editor->TargetField();
+    field.setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(&field, "Apfel");
+    EXPECT_EQ(Target(a), "\"Apfel\"");
+    EXPECT_EQ(stack.count(), 1);
+    // Typed back to the empty field: the row as it was, and no command.
+    for (int i = 0; i < 5 && !field.GetText().isEmpty(); ++i)
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(a->GetText().IsTranslated());
+    EXPECT_EQ(stack.count(), 0);
+    QTest::keyClicks(&field, "Apfel");
+    ASSERT_EQ(stack.count(), 1);
+
+    // An in-place edit of the translated row, then a grid Delete of it: two commands more.
+    editor->BeginCellEdit(rowB, COL_TARGET, false);
+    ASSERT_NE(editor->GetInPlaceEditor(), nullptr);
+    QTest::keyClicks(editor->GetInPlaceEditor(), "Bananen");
+    QTest::keyClick(editor->GetInPlaceEditor(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Target(b), "\"Bananen\"");
+    EXPECT_EQ(stack.count(), 2);
+    editor->BeginCellEdit(rowB, COL_TARGET, true);
+    grid.setFocus();
+    QApplication::processEvents();
+    editor->OnEditClear();
+    EXPECT_EQ(Target(b), "\"\"");
+    EXPECT_EQ(stack.count(), 3);
+
+    // Undo goes back edit by edit, in the cells and the fields too; redo comes forward again.
+    stack.undo();
+    EXPECT_EQ(Target(b), "\"Bananen\"");
+    EXPECT_EQ(grid.GetCellText(rowB, COL_TARGET), "Bananen");
+    EXPECT_EQ(field.GetText(), "Bananen");
+    stack.undo();
+    EXPECT_EQ(Target(b), "\"Banane\"");
+    EXPECT_TRUE(b->GetText().IsTranslated());
+    stack.undo();
+    EXPECT_FALSE(a->GetText().IsTranslated());
+    EXPECT_TRUE(a->GetFlags().Test(Untranslated));
+    EXPECT_EQ(grid.GetCellText(rowA, COL_TARGET), "Apple");
+    stack.redo();
+    EXPECT_EQ(Target(a), "\"Apfel\"");
+    EXPECT_TRUE(a->GetText().IsTranslated());
+    EXPECT_EQ(grid.GetCellText(rowA, COL_TARGET), "Apfel");
+    stack.redo();
+    stack.redo();
+    EXPECT_EQ(Target(b), "\"\"");
+
+    // Rows filled anew: the commands of the old rows go.
+    editor->ShowStrings(nullptr, 0, false, false, false);
+    EXPECT_EQ(stack.count(), 0);
+    tmpl.CloseAllDocuments();
+    QApplication::processEvents();
 }
 
 TEST_F(JapaneseEditorTest, ClipboardRoundTripWithAJapaneseTarget) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 
+#include "host/editoropener.h"
 #include "icotoolsupport.h"
 #include "imageeditor/painterdialogbar.h"
 #include "imageeditor/painterframe.h"
@@ -22,7 +23,6 @@
 #include "parsing/store/resourcestore.h"
 #include "platform/docking/docking.h"
 #include "project/project.h"
-#include "shell/editoropener.h"
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
 #include "tests/support/tools.h"

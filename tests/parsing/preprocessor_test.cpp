@@ -223,7 +223,7 @@ TEST(Preprocessor, StringizingAndPastingGiveThePreprocessorsTokens) {
     ASSERT_EQ(store.GetDialogs().size(), 1u);
     const auto* dialog = static_cast<const CDialogResource*>(store.GetDialogs().front());
     EXPECT_EQ(ResourceText(dialog->GetCaption()), "Stringized caption");
-    ASSERT_EQ(dialog->GetItems().size(), 2u);
+    ASSERT_EQ(dialog->GetItems().size(), 3u);
     EXPECT_EQ(ResourceText(dialog->GetItems()[0]->GetText()), "First label");
     EXPECT_EQ(ResourceText(dialog->GetItems()[1]->GetText()), "\"Quoted\" label");
     EXPECT_TRUE(dialog->GetItems()[1]->GetText().IsLocked());
@@ -288,4 +288,63 @@ TEST(Preprocessor, ParseResumesAfterWordsThatMakeNoResource) {
     const auto texts = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0].rfind("Error: Unexpected text: BAZ ", 0), 0u) << texts[0];
+}
+
+// A statement that begins at the very token the error is at is read: a string table right after a broken
+// resource head (of the script or of a script it includes) is kept, and the conditional levels opened before
+// an error close where their #else and #endif stand. Words of a header (.h) are no statements, as for the
+// resource compiler.
+TEST(Preprocessor, ParseResumesAtTheStatementTheErrorIsAt) {
+    struct Case {
+        const char* name;
+        const char* include; // the file the script includes first, and its text
+        const char* included;
+        const char* script;
+        bool error;
+        std::size_t conditional; // strings in a branch not taken
+    };
+    const char* const table = "STRINGTABLE\nBEGIN\n  1, \"kept\"\nEND\n";
+    const Case cases[] = {
+        {"words of a header", "words.h", "#define A 1\nFOO BAR\n", table, false, 0},
+        {"a dialog head without a body", "empty.h", "",
+         "10 DIALOG 0, 0, 10, 10\nSTRINGTABLE\nBEGIN\n  1, \"kept\"\nEND\n", true, 0},
+        {"an included script ends in a dialog head", "head.rc", "10 DIALOG 0, 0, 10, 10\n", table, true, 0},
+        {"a broken statement in a branch taken", "empty.h", "",
+         "#ifdef RC_INVOKED\nFOO BAR BAZ\n#else\nSTRINGTABLE\nBEGIN\n  2, \"not taken\"\nEND\n#endif\n"
+         "STRINGTABLE\nBEGIN\n  1, \"kept\"\nEND\n",
+         true, 1},
+        {"a broken statement before a nested #endif", "empty.h", "",
+         "#if 1\n#if 1\nFOO BAR BAZ\n#endif\n#elif 1\nSTRINGTABLE\nBEGIN\n  2, \"not taken\"\nEND\n#endif\n"
+         "STRINGTABLE\nBEGIN\n  1, \"kept\"\nEND\n",
+         true, 1},
+        {"a broken statement in a branch not taken", "empty.h", "",
+         "#if 0\nFOO BAR BAZ\n#if 1\n#endif\n#else\nSTRINGTABLE\nBEGIN\n  1, \"kept\"\nEND\n#endif\n", true,
+         0},
+    };
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        WriteFileBytes(dir.File(c.include), c.included);
+        WriteFileBytes(dir.File("script.rc"), "#include \"" + std::string(c.include) + "\"\n" + c.script);
+        CTestApp app;
+        CResourceStore store(0x409, false);
+        CStoreBuilder(store).ParseRCFile(dir.File("script.rc"));
+        ASSERT_EQ(store.GetStrings().size(), 1u);
+        EXPECT_EQ(static_cast<CStringTableString*>(store.GetStrings().front())->GetText().GetText(),
+                  "\"kept\"");
+        EXPECT_EQ(store.GetConditional().size(), c.conditional);
+        const auto texts = app.output.Texts(OutputPane::ParseErrors);
+        EXPECT_EQ(std::any_of(texts.begin(), texts.end(),
+                              [](const std::string& t) { return t.rfind("Error: ", 0) == 0; }),
+                  c.error);
+        EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.rfind("Error: Unexpected text: #e", 0) == 0;
+        })) << texts.back();
+        if (c.error || windres.empty()) continue;
+        std::string compiled;
+        ASSERT_TRUE(WindresRoundTrip(windres, dir.File("script.rc"), dir.Path(), dir.Path(), compiled))
+            << compiled;
+        EXPECT_EQ(CountStore(store), CountDecompiled(compiled)) << compiled;
+    }
 }

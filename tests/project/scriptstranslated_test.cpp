@@ -20,6 +20,7 @@
 #include "project/pseudokeptspans.h"
 #include "project/pseudotrans.h"
 #include "tests/parsing/compilablecopy.h"
+#include "tests/parsing/compiledres.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/tools.h"
@@ -186,7 +187,32 @@ CComparison CompareDecompiled(const std::string& source, const std::string& outp
     return result;
 }
 
-// Pseudo-translates `script` for German, regenerates it and judges the output; prints the counts.
+// Compares the texts of the compiled source with those of the compiled output (for an output windres
+// cannot read back): the same texts stand in both, each one the project translated changed, whole.
+CComparison CompareCompiledTexts(const std::map<std::string, std::u16string>& source,
+                                 const std::map<std::string, std::u16string>& output,
+                                 const CProjectTexts& texts) {
+    CComparison result;
+    EXPECT_EQ(source.size(), output.size()) << "the compiled output differs in its texts";
+    for (const auto& [where, text] : source) {
+        const auto found = output.find(where);
+        if (found == output.end()) {
+            ADD_FAILURE() << "not in the compiled output: " << where;
+            continue;
+        }
+        if (found->second == text) {
+            EXPECT_FALSE(texts.translated.count(text))
+                << "translated in the project, but compiled as the source: " << where;
+            continue;
+        }
+        ++result.changed;
+        EXPECT_TRUE(HasWholeMarkers(found->second)) << "not whole: " << where;
+    }
+    return result;
+}
+
+// Pseudo-translates `script` for German (or the script's target), regenerates it and judges the output;
+// prints the counts.
 void CheckScriptTranslated(const CExtraScript& script, const std::string& windres) {
     SCOPED_TRACE(script.path);
     ASSERT_TRUE(fs::is_regular_file(script.path));
@@ -197,9 +223,11 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
     const std::string folder = fs::path(script.path).parent_path().string();
     std::string sourceScript;
     ASSERT_TRUE(WindresRoundTrip(windres, script.path, folder, dir.Path(), sourceScript)) << sourceScript;
+    const std::string sourceRes = ReadFileBytes(dir.Path() + "/windres.res");
+    fs::remove(dir.Path() + "/windres.res");
 
     CProject project;
-    project.SetProperties("P", "V", "1", script.lcid, kGerman);
+    project.SetProperties("P", "V", "1", script.lcid, script.target != 0 ? script.target : kGerman);
     ASSERT_TRUE(project.AddFiles({script.path}, script.lcid, 0));
     CPseudoTrans engine;
     engine.outputFolder = dir.Path() + "/out/";
@@ -223,13 +251,44 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
     const unsigned codePage = unsigned(GetAnsiCodePage(script.lcid));
     const CProjectTexts texts = TranslatedTexts(store, common, codePage);
     std::string outputScript;
-    ASSERT_TRUE(WindresRoundTrip(windres, main, {fs::path(main).parent_path().string(), folder}, dir.Path(),
-                                 outputScript))
-        << outputScript;
-    const CComparison c = CompareDecompiled(sourceScript, outputScript, texts, codePage);
+    CComparison c;
+    if (WindresRoundTrip(windres, main, {fs::path(main).parent_path().string(), folder}, dir.Path(),
+                         outputScript)) {
+        c = CompareDecompiled(sourceScript, outputScript, texts, codePage);
+    } else {
+        // windres compiles, but does not read back, a version resource whose last value ends on half of a
+        // 4-byte unit (it refuses llvm-rc's compiled file alike): the texts are read from the compiled file.
+        ASSERT_NE(outputScript.find("greater than resource length"), std::string::npos) << outputScript;
+        c = CompareCompiledTexts(CompiledTexts(sourceRes),
+                                 CompiledTexts(ReadFileBytes(dir.Path() + "/windres.res")), texts);
+    }
     EXPECT_GT(c.changed, 0);
     std::cout << "[translated] " << script.path << ": " << texts.count << " texts translated, " << c.changed
               << " compiled strings changed, " << c.resized << " lines resized" << std::endl;
+}
+
+// The characters outside ASCII of a UTF-8 text, in their order.
+std::vector<std::string> NonAsciiCharacters(const std::string& utf8) {
+    std::vector<std::string> characters;
+    for (std::size_t p = 0; p < utf8.size();) {
+        std::size_t length = 1;
+        while (p + length < utf8.size() && (static_cast<unsigned char>(utf8[p + length]) & 0xC0) == 0x80)
+            ++length;
+        if (static_cast<unsigned char>(utf8[p]) >= 0x80) characters.push_back(utf8.substr(p, length));
+        p += length;
+    }
+    return characters;
+}
+
+// Whether `text` holds each of `characters` in their order.
+bool HoldsInOrder(const std::string& text, const std::vector<std::string>& characters) {
+    std::size_t from = 0;
+    for (const std::string& c : characters) {
+        from = text.find(c, from);
+        if (from == std::string::npos) return false;
+        from += c.size();
+    }
+    return true;
 }
 
 std::vector<CExtraScript> FixtureScripts() {
@@ -276,4 +335,53 @@ TEST(ScriptsTranslated, CorpusScriptsTranslated) {
         {"src/Notepad4.rc", 0x0409}, {"locale/de/Notepad4.rc", 0x0407}, {"locale/ja/Notepad4.rc", 0x0411}};
     for (const auto& [relative, lcid] : scripts)
         CheckScriptTranslated({copy.Prepare(relative), lcid}, windres);
+}
+
+// Chinese and Japanese texts of an English project's UTF-8 script, and of a Shift-JIS part after it, are
+// pseudo-translated in whole characters when the target's page holds them, and compiled with every
+// character of the source; for a target whose page cannot hold them they stay as they are, and the Log
+// names each one.
+TEST(ScriptsTranslated, TextsOfAnotherPageThanTheLanguagesStayWhole) {
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    if (windres.empty()) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
+    const std::string path = FixturePath("translated/cjk/cjk.rc");
+    const std::string folder = fs::path(path).parent_path().string();
+    struct Case {
+        LCID target;
+        std::vector<int> translated, kept; // string ids
+    } cases[] = {
+        {0x0411, {2, 3, 4, 5, 6}, {1}}, // 1 is Chinese with a character Shift-JIS does not hold
+        {kGerman, {6}, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        CTestApp app;
+        app.fakeSettings.values["PseudoTranslating"] = "11111111";
+        app.fakeSettings.values["RC Output"] = "111111111";
+        CTempDir dir;
+        std::string decompiled;
+        ASSERT_TRUE(WindresRoundTrip(windres, path, folder, dir.Path(), decompiled)) << decompiled;
+        const std::map<int, std::string> source = DecompiledStrings(decompiled);
+
+        CProject project;
+        project.SetProperties("P", "V", "1", 0x0409, c.target);
+        ASSERT_TRUE(project.AddFiles({path}, 0x0409, 0));
+        CPseudoTrans engine;
+        engine.outputFolder = dir.Path() + "/out/";
+        ASSERT_TRUE(project.PseudoTranslate(engine));
+        const std::string output = engine.outputFolder + "cjk.rc";
+        ASSERT_TRUE(WindresRoundTrip(windres, output, folder, dir.Path(), decompiled)) << decompiled;
+        const std::map<int, std::string> compiled = DecompiledStrings(decompiled);
+        for (int id : c.translated) {
+            EXPECT_NE(compiled.at(id), source.at(id)) << id;
+            EXPECT_TRUE(HoldsInOrder(compiled.at(id), NonAsciiCharacters(source.at(id))))
+                << id << ": " << compiled.at(id);
+        }
+        for (int id : c.kept)
+            EXPECT_EQ(compiled.at(id), source.at(id)) << id;
+        int named = 0;
+        for (const std::string& line : app.output.Texts(OutputPane::Log))
+            if (line.find("it is not pseudo-translated") != std::string::npos) ++named;
+        EXPECT_GE(named, static_cast<int>(c.kept.size()));
+    }
 }

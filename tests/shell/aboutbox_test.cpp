@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "host/checklist.h"
 #include "shell/aboutbox.h"
-#include "shell/checklist.h"
 #include "tests/support/fakes.h"
 
 TEST(AboutBox, ControlsFontsAndLinks) {

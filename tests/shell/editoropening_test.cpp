@@ -10,8 +10,8 @@
 
 #include "editors/stringtableeditor.h"
 #include "editors/stringtableregistration.h"
+#include "host/editoropener.h"
 #include "platform/treegrid/sfttree.h"
-#include "shell/editoropener.h"
 #include "tests/shell/workspacetest.h"
 
 namespace {

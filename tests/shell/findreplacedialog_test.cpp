@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "host/checklist.h"
 #include "platform/registry/profile.h"
-#include "shell/checklist.h"
 #include "shell/findreplacedialog.h"
 #include "shell/historycombo.h"
 #include "shell/interactivereplacedialog.h"

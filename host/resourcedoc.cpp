@@ -1,4 +1,4 @@
-#include "shell/resourcedoc.h"
+#include "host/resourcedoc.h"
 
 #include "model/pathfuncs.h"
 #include "model/resourceobject.h"

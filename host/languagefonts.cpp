@@ -1,4 +1,4 @@
-#include "shell/languagefonts.h"
+#include "host/languagefonts.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

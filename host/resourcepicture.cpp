@@ -1,4 +1,4 @@
-#include "shell/resourcepicture.h"
+#include "host/resourcepicture.h"
 
 #include <string>
 

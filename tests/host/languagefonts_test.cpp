@@ -1,8 +1,8 @@
 // The fonts of a language.
 #include <gtest/gtest.h>
 
+#include "host/languagefonts.h"
 #include "model/languagelist.h"
-#include "shell/languagefonts.h"
 #include "tests/support/fakes.h"
 
 TEST(LanguageFonts, FacesFromTheListWithFallbackForUnknownAndSystemDefault) {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "host/resourcedoc.h"
 #include "platform/framework/docview.h"
-#include "shell/resourcedoc.h"
 
 class CProject;
 class CResourceObject;

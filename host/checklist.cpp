@@ -1,4 +1,4 @@
-#include "shell/checklist.h"
+#include "host/checklist.h"
 
 #include <QListWidget>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "shell/itemorder.h"
+#include "host/itemorder.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "shell/editoropener.h"
+#include "host/editoropener.h"
 
+#include "host/childframe.h"
 #include "model/resourcekey.h"
 #include "model/resourceobject.h"
 #include "project/project.h"
-#include "shell/childframe.h"
 
 namespace {
 bool IsTableKind(int typeCode) {

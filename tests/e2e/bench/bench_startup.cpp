@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "editors/stringtableeditor.h"
+#include "host/editoropener.h"
 #include "model/ui/celledit.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/framework/menus.h"
@@ -52,7 +53,6 @@
 #include "project/project.h"
 #include "project/ui/projectsettingsdialog.h"
 #include "shell/app.h"
-#include "shell/editoropener.h"
 #include "shell/logindialog.h"
 #include "shell/mainframe.h"
 #include "shell/projectcommands.h"

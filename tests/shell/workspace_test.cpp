@@ -612,7 +612,7 @@ TEST_F(WorkspaceLanguagesTest, RowsOfAnotherLanguageNameIt) {
     FromModule<CMenuResource>("200", 1, 0x0419);
     EntryFromModule("1", 1, 0x0409);
     EntryFromModule("17", 2, 0x0407);
-    AddResource<CDialogResource>(kApp, "IDD_ABOUT", 3, false);
+    AddResource<CDialogResource>(kAppScript, "IDD_ABOUT", 3, false);
     const CWorkspaceRows rows = BuildFileViewRows(&project);
     const std::string dump = Dump(rows);
     for (const std::string& row : std::vector<std::string>{

@@ -227,7 +227,7 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
 
     CProject project;
     project.SetProperties("P", "V", "1", script.lcid, kGerman);
-    ASSERT_TRUE(project.AddFiles({script.path}, script.lcid, 0));
+    ASSERT_TRUE(project.AddFiles({script.path}, script.lcid, BinaryParseMode::AnyLanguage));
     CPseudoTrans engine;
     engine.outputFolder = dir.Path() + "/out/";
     ASSERT_TRUE(project.PseudoTranslate(engine));

@@ -11,12 +11,37 @@ bool IsBefore(std::uint32_t line, std::uint32_t column, const CCodePageChange& c
 } // namespace
 
 void CCodePageMap::Note(DWORD fileKey, std::uint32_t line, std::uint32_t column, int page) {
-    Changes& changes = m_files[fileKey];
+    Changes& changes = m_files[fileKey].changes;
     const int before = changes.empty() ? 0 : changes.back().page;
     if (page == before) return;
     if (!changes.empty() && !IsBefore(changes.back().line, changes.back().column, {line, column, page}))
         return;
     changes.push_back({line, column, page});
+    ++m_changeCount;
+}
+
+void CCodePageMap::NoteKeptText(DWORD fileKey, std::uint32_t line, int page) {
+    std::vector<CKeptText>& kept = m_files[fileKey].kept;
+    if (!kept.empty() && kept.back().line >= line) return; // one a line, in file order
+    kept.push_back({line, page});
+    ++m_keptCount;
+}
+
+int CCodePageMap::KeptPageOn(DWORD fileKey, std::uint32_t line) const {
+    const auto it = m_files.find(fileKey);
+    if (it == m_files.end()) return 0;
+    const std::vector<CKeptText>& kept = it->second.kept;
+    const auto at = std::lower_bound(kept.begin(), kept.end(), line,
+                                     [](const CKeptText& text, std::uint32_t l) { return text.line < l; });
+    return at != kept.end() && at->line == line ? at->page : 0;
+}
+
+void CCodePageMap::Count() {
+    m_changeCount = m_keptCount = 0;
+    for (const auto& [fileKey, pages] : m_files) {
+        m_changeCount += pages.changes.size();
+        m_keptCount += pages.kept.size();
+    }
 }
 
 int CCodePageMap::PageAt(DWORD fileKey, std::uint32_t line, std::uint32_t column) const {
@@ -26,17 +51,13 @@ int CCodePageMap::PageAt(DWORD fileKey, std::uint32_t line, std::uint32_t column
 
 const CCodePageMap::Changes* CCodePageMap::ChangesOf(DWORD fileKey) const {
     const auto it = m_files.find(fileKey);
-    return it == m_files.end() ? nullptr : &it->second;
-}
-
-int CCodePageMap::LastPage(DWORD fileKey) const {
-    const Changes* changes = ChangesOf(fileKey);
-    return changes && !changes->empty() ? changes->back().page : 0;
+    return it == m_files.end() ? nullptr : &it->second.changes;
 }
 
 void CCodePageMap::Replace(const CCodePageMap& newer) {
-    for (const auto& [fileKey, changes] : newer.m_files)
-        m_files[fileKey] = changes;
+    for (const auto& [fileKey, pages] : newer.m_files)
+        m_files[fileKey] = pages;
+    Count();
 }
 
 int PageAt(const CCodePageMap::Changes& changes, std::uint32_t line, std::uint32_t column) {

@@ -32,17 +32,37 @@ public:
     int PageAt(DWORD fileKey, std::uint32_t line, std::uint32_t column) const;
     // The changes of a known file in file order; null for a file the map does not know.
     const Changes* ChangesOf(DWORD fileKey) const;
-    // The page in force after the last change of the file (0 when none).
-    int LastPage(DWORD fileKey) const;
+
+    // True when some file's page changes from the language's somewhere.
+    bool HasChanges() const { return m_changeCount != 0; }
+
+    // A text on `line` of `fileKey` keeps the bytes of `page`, in force there, because the language's
+    // page cannot hold it (or the bytes are not valid in `page`).
+    void NoteKeptText(DWORD fileKey, std::uint32_t line, int page);
+    // The page of the texts kept on `line` of the file; 0 when none is kept there.
+    int KeptPageOn(DWORD fileKey, std::uint32_t line) const;
+    bool HasKeptTexts() const { return m_keptCount != 0; }
 
     // Takes over what `newer` knows: each file it knows gets its changes, in place of the ones here.
     void Replace(const CCodePageMap& newer);
-    void Forget(DWORD fileKey) { m_files.erase(fileKey); }
-    void Clear() { m_files.clear(); }
+    void Clear() {
+        m_files.clear();
+        m_changeCount = m_keptCount = 0;
+    }
     bool Empty() const { return m_files.empty(); }
 
 private:
-    std::unordered_map<DWORD, Changes> m_files;
+    struct CKeptText {
+        std::uint32_t line;
+        int page;
+    };
+    struct CFilePages {
+        Changes changes;
+        std::vector<CKeptText> kept; // in file order
+    };
+    void Count();
+    std::unordered_map<DWORD, CFilePages> m_files;
+    std::size_t m_changeCount = 0, m_keptCount = 0;
 };
 
 // The page in force at (line, column) by a file's changes in file order.

@@ -220,6 +220,7 @@ public:
     // the lexer reads; a change is noted with the page as the script names it (a pragma's number, UTF-8
     // for a file with a byte-order mark, 0 for the language's page).
     void SetCodePageMap(CCodePageMap* map);
+    CCodePageMap* GetCodePageMap() const { return m_pageMap; }
 
     // Display name of a token number; "SSLexTokenNotFound" for numbers the grammar does not have.
     static const char* GetTokenName(int token);

@@ -431,7 +431,7 @@ void CRCMacroTable::Expand(const CMacro& macro, const std::vector<CArgument>& ar
             continue;
         }
         if (c == '(' || c == ')') {
-            if (c == '(') nested.push_back(lastNameEnd && IsFunctionUse(lastName, lastNameEnd, end) ? 1 : 0);
+            if (c == '(') nested.push_back(lastName && IsFunctionUse(lastName, lastNameEnd, end) ? 1 : 0);
             if (c == ')' && !nested.empty()) nested.pop_back();
             lastName = nullptr;
             out.Append(p, p + 1);

@@ -355,7 +355,7 @@ CRCElement* CRCParser::NewTerminal(int token, const char* text, size_t length, i
     element->piece.SetFileKey(fileKey != 0 ? static_cast<DWORD>(fileKey) : GetCurrentFileKey());
     if (!joins.empty()) [[unlikely]]
         element->piece.SetText(ExpandMacroJoins(element->piece.GetText(), joins));
-    m_textPage.ToLanguagePage(element->piece, m_lexer.GetCodePageInForce());
+    m_textPage.ToLanguagePage(element->piece, m_lexer.GetCodePageInForce(), m_lexer.GetCodePageMap());
     return element;
 }
 
@@ -493,7 +493,7 @@ bool CRCParser::TakeOrphanedDirective(CRCElement* element, int token, bool openi
     CRCElement* rhs[2] = {element, nullptr};
     int length = 1;
     if (kind != DirectiveKind::Else && kind != DirectiveKind::Endif) {
-        ScanToken(rhs[1]);
+        NextToken(rhs[1]);
         if (!rhs[1] || rhs[1]->token == RCT_EOF) return true;
         length = 2;
     }
@@ -526,20 +526,6 @@ bool CRCParser::TakeOrphanedDirective(CRCElement* element, int token, bool openi
     return true;
 }
 
-int CRCParser::NextToken(CRCElement*& value) {
-    const int token = ScanToken(value);
-    if (!m_resumed || m_skipping) [[likely]]
-        return token;
-    // After an error, the levels the grammar opens itself, counted as their directives reach it (the
-    // production of an #if may be reduced only after the token that follows it is read).
-    const DirectiveKind kind = KindOfDirective(token);
-    if (IsOpening(kind))
-        ++m_grammarLevels;
-    else if (kind == DirectiveKind::Endif && m_grammarLevels > 0)
-        --m_grammarLevels;
-    return token;
-}
-
 int CRCParser::ScanToken(CRCElement*& value) {
     if (m_resumeToken) [[unlikely]] {
         value = m_resumeToken;
@@ -553,6 +539,20 @@ int CRCParser::ScanToken(CRCElement*& value) {
         return token;
     }
     return TerminalFromSource(value, m_source->Next());
+}
+
+int CRCParser::NextToken(CRCElement*& value) {
+    const int token = ScanToken(value);
+    if (!m_resumed || m_skipping) [[likely]]
+        return token;
+    // After an error, the levels the grammar opens itself, counted as their directives reach it (the
+    // production of an #if may be reduced only after the token that follows it is read).
+    const DirectiveKind kind = KindOfDirective(token);
+    if (IsOpening(kind))
+        ++m_grammarLevels;
+    else if (kind == DirectiveKind::Endif && m_grammarLevels > 0)
+        --m_grammarLevels;
+    return token;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -161,7 +161,7 @@ private:
     // The search of ResumeAfterError.
     bool SkipToStatement();
     // The token after a directive, without the directive handling of NextToken.
-    int ScanToken(CRCElement*& value);
+    [[gnu::always_inline]] inline int ScanToken(CRCElement*& value);
     // Scans the token at the start of a line that the lexer scanned last again in the statement mode;
     // false when it did not come straight from the file being read.
     bool RescanInStatementMode(CRCElement& element);

@@ -5,6 +5,7 @@
 
 #include "model/logging.h"
 #include "model/textpiece.h"
+#include "parsing/script/codepagemap.h"
 #include "parsing/script/parsemessages.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
@@ -13,7 +14,7 @@
 
 CScriptTextPage::CScriptTextPage(LCID language) : m_languagePage(nls::TextCodePage(language)) {}
 
-void CScriptTextPage::Convert(CTextPiece& piece, UINT pageInForce) const {
+void CScriptTextPage::Convert(CTextPiece& piece, UINT pageInForce, CCodePageMap* pages) const {
     const std::string bytes = piece.GetText();
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return;
@@ -21,8 +22,12 @@ void CScriptTextPage::Convert(CTextPiece& piece, UINT pageInForce) const {
         ReportParseError(FormatParseText(LoadResString(IDS_TEXT_INVALID_IN_CODE_PAGE).c_str(),
                                          static_cast<unsigned>(pageInForce)),
                          sevWarning, &piece);
-        return;
+    } else {
+        std::string converted;
+        if (nls::ConvertExactly(pageInForce, m_languagePage, bytes, converted)) {
+            piece.SetText(converted);
+            return;
+        }
     }
-    std::string converted;
-    if (nls::ConvertExactly(pageInForce, m_languagePage, bytes, converted)) piece.SetText(converted);
+    if (pages) pages->NoteKeptText(piece.GetFileKey(), piece.GetStartLine(), static_cast<int>(pageInForce));
 }

@@ -4,6 +4,7 @@
 // compares its texts.
 #include "platform/core/win32types.h"
 
+class CCodePageMap;
 class CTextPiece;
 
 class CScriptTextPage {
@@ -12,14 +13,15 @@ public:
 
     // Reads the text of `piece`, written in `pageInForce` (0: the language's page), into the language's
     // page. A text the language's page cannot hold whole keeps its bytes; one with bytes that are not
-    // valid in `pageInForce` keeps them too, byte for byte, and is reported with its line.
-    void ToLanguagePage(CTextPiece& piece, int pageInForce) const {
+    // valid in `pageInForce` keeps them too, byte for byte, and is reported with its line. A text that
+    // keeps its bytes is noted in `pages` (when given) with its page.
+    void ToLanguagePage(CTextPiece& piece, int pageInForce, CCodePageMap* pages = nullptr) const {
         if (pageInForce != 0 && static_cast<UINT>(pageInForce) != m_languagePage) [[unlikely]]
-            Convert(piece, static_cast<UINT>(pageInForce));
+            Convert(piece, static_cast<UINT>(pageInForce), pages);
     }
     UINT GetLanguagePage() const { return m_languagePage; }
 
 private:
-    void Convert(CTextPiece& piece, UINT pageInForce) const;
+    void Convert(CTextPiece& piece, UINT pageInForce, CCodePageMap* pages) const;
     UINT m_languagePage;
 };

@@ -426,6 +426,7 @@ void CResourceStore::AddResourcesFrom(CResourceStore& other) {
     other.m_includeRelations.clear();
     for (const auto& [key, path] : other.m_fileNames)
         m_fileNames[key] = path;
+    m_pageMap.Replace(other.m_pageMap);
     // A user type whose list stayed empty (every resource a duplicate) is not kept.
     for (auto it = m_userResources.begin(); it != m_userResources.end();)
         it = it->second.empty() ? m_userResources.erase(it) : std::next(it);

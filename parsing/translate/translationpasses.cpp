@@ -18,6 +18,7 @@
 #include "model/userresource.h"
 #include "parsing/script/parsemessages.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/translate/keptpagetranslator.h"
 #include "parsing/translate/replacelist.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
@@ -655,8 +656,11 @@ void CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
     }
 }
 
-void CResourceStore::PseudoTranslate(IPseudoTranslator& translator) {
+void CResourceStore::PseudoTranslate(IPseudoTranslator& projectTranslator) {
     if (!IsValidLocaleId(m_targetLcid)) m_targetLcid = m_sourceLcid;
+    // Texts kept in another page than the language's are handed on in the target's page.
+    CKeptPageTranslator keptPages(projectTranslator, m_pageMap, m_targetLcid);
+    IPseudoTranslator& translator = m_pageMap.HasKeptTexts() ? keptPages : projectTranslator;
     CPassProgress progress(IDS_PSEUDO_TRANSLATING);
     const std::uint32_t mask = IsSwitchOn(pseudo::Conditional) ? 0xFFFF : 0xEFFF;
     progress.SetRange(CountResources(mask));

@@ -223,7 +223,7 @@ TEST(Preprocessor, StringizingAndPastingGiveThePreprocessorsTokens) {
     ASSERT_EQ(store.GetDialogs().size(), 1u);
     const auto* dialog = static_cast<const CDialogResource*>(store.GetDialogs().front());
     EXPECT_EQ(ResourceText(dialog->GetCaption()), "Stringized caption");
-    ASSERT_EQ(dialog->GetItems().size(), 2u);
+    ASSERT_EQ(dialog->GetItems().size(), 3u);
     EXPECT_EQ(ResourceText(dialog->GetItems()[0]->GetText()), "First label");
     EXPECT_EQ(ResourceText(dialog->GetItems()[1]->GetText()), "\"Quoted\" label");
     EXPECT_TRUE(dialog->GetItems()[1]->GetText().IsLocked());

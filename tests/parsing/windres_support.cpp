@@ -19,6 +19,22 @@
 
 extern char** environ;
 
+namespace {
+
+// The number after the line's last blank, taken off the line with the blanks before it; 0 when the line
+// ends in no number.
+LCID TakeTrailingNumber(std::string& line) {
+    const std::size_t blank = line.find_last_of(" \t");
+    if (blank == std::string::npos) return 0;
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(line.c_str() + blank + 1, &end, 0);
+    if (!end || *end != '\0' || number == 0) return 0;
+    line = line.substr(0, line.find_last_not_of(" \t", blank) + 1);
+    return LCID(number);
+}
+
+} // namespace
+
 std::vector<CExtraScript> ReadScriptList(const std::string& text, const std::string& folder) {
     std::vector<CExtraScript> scripts;
     std::istringstream in(text);
@@ -28,16 +44,15 @@ std::vector<CExtraScript> ReadScriptList(const std::string& text, const std::str
         if (first == std::string::npos || line[first] == '#') continue;
         line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
         CExtraScript script;
-        script.path = line;
-        const std::size_t blank = line.find_last_of(" \t");
-        if (blank != std::string::npos) {
-            char* end = nullptr;
-            const unsigned long lcid = std::strtoul(line.c_str() + blank + 1, &end, 0);
-            if (end && *end == '\0' && lcid != 0) {
-                script.lcid = LCID(lcid);
-                script.path = line.substr(0, line.find_last_not_of(" \t", blank) + 1);
-            }
+        const LCID last = TakeTrailingNumber(line);
+        const LCID before = last != 0 ? TakeTrailingNumber(line) : 0;
+        if (before != 0) {
+            script.lcid = before;
+            script.target = last;
+        } else if (last != 0) {
+            script.lcid = last;
         }
+        script.path = line;
         if (!folder.empty() && std::filesystem::path(script.path).is_relative())
             script.path = (std::filesystem::path(folder) / script.path).lexically_normal().string();
         scripts.push_back(script);

@@ -15,10 +15,11 @@ class CResourceStore;
 struct CExtraScript {
     std::string path;
     LCID lcid = 0x409;
+    LCID target = 0; // of a translation made by a test (0: the test's own choice)
 };
-// The scripts of a list: one script a line, its path and then its source LCID (hexadecimal with 0x, or
-// decimal; 1033 when left out). Blank lines and lines starting with '#' are passed over. A relative path
-// is taken from `folder` when one is given.
+// The scripts of a list: one script a line, its path, its source LCID (hexadecimal with 0x, or decimal;
+// 1033 when left out) and perhaps a target LCID after it. Blank lines and lines starting with '#' are passed
+// over. A relative path is taken from `folder` when one is given.
 std::vector<CExtraScript> ReadScriptList(const std::string& text, const std::string& folder = {});
 // The scripts TRAMVIK_EXTRA_CORPUS names: its value is such a list, or names a file that holds one.
 std::vector<CExtraScript> ExtraScripts();

@@ -211,7 +211,8 @@ CComparison CompareCompiledTexts(const std::map<std::string, std::u16string>& so
     return result;
 }
 
-// Pseudo-translates `script` for German, regenerates it and judges the output; prints the counts.
+// Pseudo-translates `script` for German (or the script's target), regenerates it and judges the output;
+// prints the counts.
 void CheckScriptTranslated(const CExtraScript& script, const std::string& windres) {
     SCOPED_TRACE(script.path);
     ASSERT_TRUE(fs::is_regular_file(script.path));
@@ -226,7 +227,7 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
     fs::remove(dir.Path() + "/windres.res");
 
     CProject project;
-    project.SetProperties("P", "V", "1", script.lcid, kGerman);
+    project.SetProperties("P", "V", "1", script.lcid, script.target != 0 ? script.target : kGerman);
     ASSERT_TRUE(project.AddFiles({script.path}, script.lcid, BinaryParseMode::AnyLanguage));
     CPseudoTrans engine;
     engine.outputFolder = dir.Path() + "/out/";
@@ -264,6 +265,30 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
     EXPECT_GT(c.changed, 0);
     std::cout << "[translated] " << script.path << ": " << texts.count << " texts translated, " << c.changed
               << " compiled strings changed, " << c.resized << " lines resized" << std::endl;
+}
+
+// The characters outside ASCII of a UTF-8 text, in their order.
+std::vector<std::string> NonAsciiCharacters(const std::string& utf8) {
+    std::vector<std::string> characters;
+    for (std::size_t p = 0; p < utf8.size();) {
+        std::size_t length = 1;
+        while (p + length < utf8.size() && (static_cast<unsigned char>(utf8[p + length]) & 0xC0) == 0x80)
+            ++length;
+        if (static_cast<unsigned char>(utf8[p]) >= 0x80) characters.push_back(utf8.substr(p, length));
+        p += length;
+    }
+    return characters;
+}
+
+// Whether `text` holds each of `characters` in their order.
+bool HoldsInOrder(const std::string& text, const std::vector<std::string>& characters) {
+    std::size_t from = 0;
+    for (const std::string& c : characters) {
+        from = text.find(c, from);
+        if (from == std::string::npos) return false;
+        from += c.size();
+    }
+    return true;
 }
 
 std::vector<CExtraScript> FixtureScripts() {
@@ -310,4 +335,53 @@ TEST(ScriptsTranslated, CorpusScriptsTranslated) {
         {"src/Notepad4.rc", 0x0409}, {"locale/de/Notepad4.rc", 0x0407}, {"locale/ja/Notepad4.rc", 0x0411}};
     for (const auto& [relative, lcid] : scripts)
         CheckScriptTranslated({copy.Prepare(relative), lcid}, windres);
+}
+
+// Chinese and Japanese texts of an English project's UTF-8 script, and of a Shift-JIS part after it, are
+// pseudo-translated in whole characters when the target's page holds them, and compiled with every
+// character of the source; for a target whose page cannot hold them they stay as they are, and the Log
+// names each one.
+TEST(ScriptsTranslated, TextsOfAnotherPageThanTheLanguagesStayWhole) {
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    if (windres.empty()) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
+    const std::string path = FixturePath("translated/cjk/cjk.rc");
+    const std::string folder = fs::path(path).parent_path().string();
+    struct Case {
+        LCID target;
+        std::vector<int> translated, kept; // string ids
+    } cases[] = {
+        {0x0411, {2, 3, 4, 5, 6}, {1}}, // 1 is Chinese with a character Shift-JIS does not hold
+        {kGerman, {6}, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        CTestApp app;
+        app.fakeSettings.values["PseudoTranslating"] = "11111111";
+        app.fakeSettings.values["RC Output"] = "111111111";
+        CTempDir dir;
+        std::string decompiled;
+        ASSERT_TRUE(WindresRoundTrip(windres, path, folder, dir.Path(), decompiled)) << decompiled;
+        const std::map<int, std::string> source = DecompiledStrings(decompiled);
+
+        CProject project;
+        project.SetProperties("P", "V", "1", 0x0409, c.target);
+        ASSERT_TRUE(project.AddFiles({path}, 0x0409, BinaryParseMode::AnyLanguage));
+        CPseudoTrans engine;
+        engine.outputFolder = dir.Path() + "/out/";
+        ASSERT_TRUE(project.PseudoTranslate(engine));
+        const std::string output = engine.outputFolder + "cjk.rc";
+        ASSERT_TRUE(WindresRoundTrip(windres, output, folder, dir.Path(), decompiled)) << decompiled;
+        const std::map<int, std::string> compiled = DecompiledStrings(decompiled);
+        for (int id : c.translated) {
+            EXPECT_NE(compiled.at(id), source.at(id)) << id;
+            EXPECT_TRUE(HoldsInOrder(compiled.at(id), NonAsciiCharacters(source.at(id))))
+                << id << ": " << compiled.at(id);
+        }
+        for (int id : c.kept)
+            EXPECT_EQ(compiled.at(id), source.at(id)) << id;
+        int named = 0;
+        for (const std::string& line : app.output.Texts(OutputPane::Log))
+            if (line.find("it is not pseudo-translated") != std::string::npos) ++named;
+        EXPECT_GE(named, static_cast<int>(c.kept.size()));
+    }
 }

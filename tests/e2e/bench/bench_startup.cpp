@@ -10,19 +10,28 @@
 //          show the project's files and resources;
 //   new:   File > New with the script (the settings and the file chooser answered at once), up to the
 //          idle main window with the new project saved and its workspace filled.
-// Each time runs from the fork of this program to the first moment the event loop has nothing left to
-// do after the workspace was filled (no event delivered for a while after it). The reference is the
-// script's parse (AddFiles) again in this process. Every figure is the median of a few rounds.
-// Targets: the open start under 1 s in a Release build, and under half the parse.
+//   commands: the project opened as above; then, in the idle window, the string table "General" opened
+//          in its editor, keystrokes in its Target field, and the dialog with the most controls opened in
+//          the dialog editor, one after another.
+// Each start runs from the fork of this program to the first moment the event loop has nothing left to
+// do after the workspace was filled (no event delivered for a while after it); each command from its
+// call until every event it left (its repaints among them) was delivered. The reference of the starts
+// and the commands is the script's parse (AddFiles) again in this process; the reference of a keystroke
+// is the same keystroke in a plain line edit of the same process. Every figure is the median of a few
+// rounds. Targets (Release): the open start under 1 s and under half the parse; a command within 0.5 s
+// at 4 times bench_genscript's script and within 2 s at 16 times; a keystroke within 5 ms.
 // One start can be run by hand (under a profiler), with TRAMVIK_CONFIG_HOME and QT_QPA_PLATFORM set:
 //   bench_startup --save-project script.rc folder      (writes folder/bench.loc)
 //   bench_startup --start-open folder/bench.loc | --start-empty | --start-new script.rc new-folder/
+//   bench_startup --start-commands folder/bench.loc
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
@@ -35,6 +44,9 @@
 #include <string>
 #include <vector>
 
+#include "editors/stringtableeditor.h"
+#include "host/editoropener.h"
+#include "model/ui/celledit.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/framework/menus.h"
 #include "program/programeditors.h"
@@ -63,10 +75,16 @@ constexpr int kMaxSeconds = 30;
 constexpr const char* kEmptyMode = "--start-empty";
 constexpr const char* kOpenMode = "--start-open";
 constexpr const char* kNewMode = "--start-new";
+constexpr const char* kCommandsMode = "--start-commands";
 // Only saves the script's project (for a profiler's run of one start by hand).
 constexpr const char* kSaveMode = "--save-project";
-// The line a child prints its milestones on.
+// The lines a child prints its milestones and its commands' times on.
 constexpr const char* kFiguresTag = "startup-figures";
+constexpr const char* kCommandsTag = "command-figures";
+// The keystrokes typed into a Target field (and into the reference's line edit) in one start.
+constexpr int kKeystrokes = 21;
+// The pause between two commands, in which the event loop waits as it does between a user's commands.
+constexpr int kPauseMilliseconds = 200;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -95,20 +113,23 @@ std::string BuildFolder() {
 // ---- the child: one start of the program ----
 
 // Watches the event loop: the time its wait began after the last event that was delivered, once the
-// workspace is filled and nothing happened for kQuietMilliseconds; then it ends the loop.
+// workspace is filled and nothing happened for kQuietMilliseconds; then it stops watching and calls
+// `settled` (which ends the loop unless given).
 class CIdleProbe : public QObject {
 public:
-    explicit CIdleProbe(std::function<bool()> ready) : m_ready(std::move(ready)) {
+    explicit CIdleProbe(std::function<bool()> ready, std::function<void()> settled = {})
+        : m_ready(std::move(ready)), m_settled(std::move(settled)) {
         qApp->installEventFilter(this);
         m_watch.setInterval(kQuietMilliseconds / 4);
         connect(&m_watch, &QTimer::timeout, this, [this] { Check(); });
         m_watch.start();
-        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (m_eventSinceWait && m_ready()) {
-                m_idleAt = NowNanoseconds();
-                m_eventSinceWait = false;
-            }
-        });
+        m_wait = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                         [this] {
+                             if (m_eventSinceWait && m_ready()) {
+                                 m_idleAt = NowNanoseconds();
+                                 m_eventSinceWait = false;
+                             }
+                         });
         m_started = Clock::now();
     }
     long long IdleAt() const { return m_idleAt; }
@@ -126,10 +147,20 @@ protected:
 private:
     void Check() {
         const bool quiet = Clock::now() - m_lastEvent > std::chrono::milliseconds(kQuietMilliseconds);
-        if ((quiet && m_idleAt != 0 && !m_eventSinceWait) || Seconds(m_started) > kMaxSeconds) qApp->quit();
+        const bool settled = quiet && m_idleAt != 0 && !m_eventSinceWait;
+        if (!settled && Seconds(m_started) <= kMaxSeconds) return;
+        m_watch.stop();
+        qApp->removeEventFilter(this);
+        disconnect(m_wait);
+        if (settled && m_settled)
+            m_settled();
+        else
+            qApp->quit();
     }
 
     std::function<bool()> m_ready;
+    std::function<void()> m_settled;
+    QMetaObject::Connection m_wait;
     QTimer m_watch;
     bool m_eventSinceWait = true;
     long long m_idleAt = 0;
@@ -159,6 +190,115 @@ bool WorkspaceFilled(CTramvikApp& app, int& fileRows, int& resourceRows) {
     return fileRows > 0 && resourceRows > 0;
 }
 
+// ---- the child: the commands in the idle window ----
+
+// Delivers every event that is pending and every one those post, until none is left: the work a command
+// left to the event loop, its repaints among them.
+void Drain() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    do
+        QCoreApplication::sendPostedEvents();
+    while (dispatcher->processEvents(QEventLoop::AllEvents));
+}
+
+// The event loop waiting, as it does between two commands of a user.
+void Pause(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Seconds from the call of `command` until every event it left was delivered.
+double TimeCommand(const std::function<void()>& command) {
+    const auto start = Clock::now();
+    command();
+    Drain();
+    return Seconds(start);
+}
+
+// The keystroke of a letter (the `index`th of the alphabet) into `widget`, to its repaint.
+double TimeKeystroke(QWidget& widget, int index) {
+    constexpr int kLetters = 26;
+    const auto key = Qt::Key(Qt::Key_A + index % kLetters);
+    const QString letter(QChar(u'a' + index % kLetters));
+    return TimeCommand([&] {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, letter);
+        QApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, letter);
+        QApplication::sendEvent(&widget, &release);
+    });
+}
+
+// The median keystroke into `widget` (a short pause before each, as between a typist's keys).
+double MedianKeystroke(QWidget& widget) {
+    constexpr int kTypistPauseMilliseconds = 20;
+    std::vector<double> times;
+    for (int i = 0; i < kKeystrokes; ++i) {
+        Pause(kTypistPauseMilliseconds);
+        times.push_back(TimeKeystroke(widget, i));
+    }
+    return Median(times);
+}
+
+// The dialog with the most controls; null when the project has none.
+CResourceObject* DialogWithMostControls(CResourceStore& store) {
+    CResourceObject* most = nullptr;
+    for (CResourceObject* dialog : store.GetDialogs())
+        if (!most || dialog->GetItemCount() > most->GetItemCount()) most = dialog;
+    return most;
+}
+
+// Answers No to every message box: the closing's Save changes? after the keystrokes.
+class CAnswerNo : public CPrompts {
+public:
+    int MessageBox(const std::string&, UINT) override { return IDNO; }
+};
+
+// What the commands took, in seconds (-1 for one that could not run).
+struct CommandFigures {
+    double general = -1, dialog = -1, keystroke = -1, lineEditKeystroke = -1;
+};
+
+// In the idle window with the project open: the string table "General" opened, keystrokes in its Target
+// field (and in a plain line edit for the reference), the dialog with the most controls opened.
+CommandFigures RunCommands(CTramvikApp& app) {
+    CommandFigures figures;
+    Pause(kPauseMilliseconds);
+    figures.general = TimeCommand([&] { app.OpenStringTable(nullptr, 0, false, false); });
+    const QList<CStringTableEditor*> editors = app.GetMainFrame()->findChildren<CStringTableEditor*>();
+    if (editors.empty()) {
+        std::fprintf(stderr, "the string table did not open\n");
+        figures.general = -1;
+        return figures;
+    }
+    CCellEdit& field = editors.front()->TargetField();
+    const QString before = field.toPlainText();
+    Pause(kPauseMilliseconds);
+    figures.keystroke = MedianKeystroke(field);
+    if (field.toPlainText() == before) {
+        std::fprintf(stderr, "the keystrokes changed no target\n");
+        figures.keystroke = -1;
+    }
+    {
+        QLineEdit lineEdit;
+        lineEdit.resize(field.size());
+        lineEdit.show();
+        Drain();
+        figures.lineEditKeystroke = MedianKeystroke(lineEdit);
+    }
+    CResourceObject* dialog = DialogWithMostControls(app.GetProject()->GetStore());
+    Pause(kPauseMilliseconds);
+    CDocument* document = nullptr;
+    if (dialog)
+        figures.dialog =
+            TimeCommand([&] { document = app.GetEditors().OpenResourceDocument(dialog, nullptr); });
+    if (!document) {
+        std::fprintf(stderr, "the dialog editor did not open\n");
+        figures.dialog = -1;
+    }
+    return figures;
+}
+
 // One start; prints the nanosecond clock at its milestones: main entered, the Qt application made, the
 // login shown, start-up done, idle (0 when it never settled); and the rows of the two trees.
 int RunStart(int argc, char** argv) {
@@ -170,6 +310,7 @@ int RunStart(int argc, char** argv) {
     const long long qtMade = NowNanoseconds();
     long long login = 0, started = 0, idle = 0;
     int fileRows = 0, resourceRows = 0;
+    CAnswerNo answerNo;
     {
         CTramvikApp app;
         app.registrationTool = BuildFolder() + "/tramvik-regsvr";
@@ -183,7 +324,7 @@ int RunStart(int argc, char** argv) {
             return dialog.result() == IDOK;
         };
         QStringList args;
-        if (mode == kOpenMode) args << QString::fromStdString(argv[2]);
+        if (mode == kOpenMode || mode == kCommandsMode) args << QString::fromStdString(argv[2]);
         if (!app.InitInstance(args)) return 1;
         started = NowNanoseconds();
         if (mode == kNewMode) {
@@ -197,7 +338,17 @@ int RunStart(int argc, char** argv) {
             });
         }
         const bool needsProject = mode != kEmptyMode;
-        CIdleProbe probe([&] { return WorkspaceFilled(app, fileRows, resourceRows) || !needsProject; });
+        std::function<void()> settled;
+        if (mode == kCommandsMode)
+            settled = [&app, &answerNo] {
+                const CommandFigures c = RunCommands(app);
+                app.SetUiPrompts(&answerNo);
+                std::printf("\n%s %.6f %.6f %.6f %.6f\n", kCommandsTag, c.general, c.dialog, c.keystroke,
+                            c.lineEditKeystroke);
+                qApp->quit();
+            };
+        CIdleProbe probe([&] { return WorkspaceFilled(app, fileRows, resourceRows) || !needsProject; },
+                         settled);
         QApplication::exec();
         idle = probe.IdleAt();
         app.ExitInstance();
@@ -216,7 +367,8 @@ struct StartFigures {
     int fileRows = 0, resourceRows = 0;
 };
 
-StartFigures StartFresh(const std::vector<std::string>& arguments) {
+// One start in a fresh process; its whole output goes to `output` when given.
+StartFigures StartFresh(const std::vector<std::string>& arguments, std::string* output = nullptr) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     int channel[2];
     if (pipe(channel) != 0) return {};
@@ -234,20 +386,21 @@ StartFigures StartFresh(const std::vector<std::string>& arguments) {
         _exit(127);
     }
     close(channel[1]);
-    std::string output;
+    std::string text;
     char buffer[4096];
     for (ssize_t got; child > 0 && (got = read(channel[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, std::size_t(got));
+        text.append(buffer, std::size_t(got));
     close(channel[0]);
+    if (output) *output = text;
     int status = 0;
     StartFigures figures;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status)) {
-        std::fprintf(stderr, "a start failed (%s):\n%s\n", arguments.front().c_str(), output.c_str());
+        std::fprintf(stderr, "a start failed (%s):\n%s\n", arguments.front().c_str(), text.c_str());
         return figures;
     }
-    const std::size_t at = output.rfind(kFiguresTag);
+    const std::size_t at = text.rfind(kFiguresTag);
     if (at == std::string::npos) return figures;
-    std::istringstream line(output.substr(at + std::char_traits<char>::length(kFiguresTag)));
+    std::istringstream line(text.substr(at + std::char_traits<char>::length(kFiguresTag)));
     long long stamps[5] = {};
     for (long long& s : stamps)
         line >> s;
@@ -286,6 +439,44 @@ StartMedians Medians(const std::vector<StartFigures>& rounds) {
     result.median.started = Median(started);
     result.median.idle = Median(idle);
     return result;
+}
+
+// The commands' figures of a start's output (every figure -1 when it printed none).
+CommandFigures ReadCommands(const std::string& output) {
+    CommandFigures figures;
+    const std::size_t at = output.rfind(kCommandsTag);
+    if (at == std::string::npos) return figures;
+    std::istringstream line(output.substr(at + std::char_traits<char>::length(kCommandsTag)));
+    line >> figures.general >> figures.dialog >> figures.keystroke >> figures.lineEditKeystroke;
+    return figures;
+}
+
+// The median of one figure over the rounds that measured it; -1 when none did.
+double MedianOf(const std::vector<CommandFigures>& rounds, double CommandFigures::*figure) {
+    std::vector<double> values;
+    for (const CommandFigures& f : rounds)
+        if (f.*figure >= 0) values.push_back(f.*figure);
+    return Median(values);
+}
+
+void PrintCommands(const std::vector<CommandFigures>& rounds, double parse, double scriptMegabytes) {
+    // The targets at 4 and 16 times bench_genscript's script (about 10 and 41 MB).
+    constexpr double kLargeScriptMegabytes = 20;
+    const double target = scriptMegabytes > kLargeScriptMegabytes ? 2.0 : 0.5;
+    constexpr double kKeystrokeTarget = 0.005;
+    const double general = MedianOf(rounds, &CommandFigures::general),
+                 dialog = MedianOf(rounds, &CommandFigures::dialog),
+                 keystroke = MedianOf(rounds, &CommandFigures::keystroke),
+                 lineEdit = MedianOf(rounds, &CommandFigures::lineEditKeystroke);
+    std::printf("commands in the idle window with the project open (medians of %zu fresh processes):\n",
+                rounds.size());
+    std::printf("  open the string table \"General\": %.3f s (target < %.1f s) = %.2f x the parse\n", general,
+                target, general / parse);
+    std::printf("  open the dialog with the most controls: %.3f s (target < %.1f s) = %.2f x the parse\n",
+                dialog, target, dialog / parse);
+    std::printf("  keystroke in the Target field to its repaint: %.2f ms (target < %.0f ms); in a plain line "
+                "edit %.2f ms (reference) = %.1f x\n",
+                keystroke * 1e3, kKeystrokeTarget * 1e3, lineEdit * 1e3, keystroke / lineEdit);
 }
 
 void PrintStart(const char* what, const StartMedians& m) {
@@ -340,9 +531,13 @@ int RunBenchmark(const std::string& script) {
     const StartFigures first = StartFresh({kEmptyMode});
     std::printf("first start in a new profile (the plug-in registered): idle at %.3f s\n", first.idle);
     std::vector<StartFigures> empty, opened, made;
+    std::vector<CommandFigures> commands;
     for (int round = 0; round < kRounds; ++round) {
         empty.push_back(StartFresh({kEmptyMode}));
         opened.push_back(StartFresh({kOpenMode, project}));
+        std::string output;
+        StartFresh({kCommandsMode, project}, &output);
+        commands.push_back(ReadCommands(output));
         const fs::path folder = work / ("new" + std::to_string(round));
         fs::create_directories(folder);
         made.push_back(StartFresh({kNewMode, script, folder.string() + "/"}));
@@ -358,9 +553,13 @@ int RunBenchmark(const std::string& script) {
                 o.median.idle / parse);
     std::printf("the project's share of it (open start - empty start): %.3f s = %.2f x the parse\n",
                 o.median.idle - e.median.idle, (o.median.idle - e.median.idle) / parse);
+    PrintCommands(commands, parse, double(fs::file_size(script)) / (1024.0 * 1024.0));
     std::printf("load average after: %s\n", LoadAverage().c_str());
     fs::remove_all(work);
-    return e.failures || o.failures || n.failures ? 1 : 0;
+    const bool commandFailed = std::any_of(commands.begin(), commands.end(), [](const CommandFigures& c) {
+        return c.general < 0 || c.dialog < 0 || c.keystroke < 0 || c.lineEditKeystroke < 0;
+    });
+    return e.failures || o.failures || n.failures || commandFailed ? 1 : 0;
 }
 
 } // namespace
@@ -368,6 +567,7 @@ int RunBenchmark(const std::string& script) {
 int main(int argc, char** argv) {
     if (argc >= 2 && argv[1] == std::string(kEmptyMode)) return RunStart(argc, argv);
     if (argc >= 3 && argv[1] == std::string(kOpenMode)) return RunStart(argc, argv);
+    if (argc >= 3 && argv[1] == std::string(kCommandsMode)) return RunStart(argc, argv);
     if (argc >= 4 && argv[1] == std::string(kNewMode)) return RunStart(argc, argv);
     if (argc == 4 && argv[1] == std::string(kSaveMode)) {
         std::string path;

@@ -5,13 +5,17 @@
 #include <cctype>
 #include <map>
 #include <numeric>
+#include <optional>
+#include <set>
 
 #include "host/itemorder.h"
+#include "model/languagelist.h"
 #include "model/pathfuncs.h"
 #include "model/resourceobject.h"
 #include "model/userresource.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/resstrings.h"
+#include "platform/nls/nls.h"
 #include "project/project.h"
 #include "project/stats.h"
 #include "resources/stringids.h"
@@ -21,6 +25,25 @@ namespace {
 using KindMap = std::map<int, std::vector<CResourceObject*>>;
 // normal (0) or conditional (1) -> kind -> resources, in the order they came
 using FileGroups = std::map<int, KindMap>;
+
+// The name a translator reads for a language: the language list's, else the system's English names,
+// else the number.
+std::string LanguageName(LANGID language) {
+    std::string name = theLanguageList.GetLanguageName(language);
+    if (!name.empty()) return name;
+    const auto english = nls::GetLocaleInfo(language, LOCALE_SENGLANGUAGE);
+    const auto country = nls::GetLocaleInfo(language, LOCALE_SENGCOUNTRY);
+    if (english && !english->empty())
+        return *english + (country && !country->empty() ? " (" + *country + ")" : std::string());
+    return resmodel::Format("0x%04x", unsigned(language));
+}
+
+// The language of a resource read from a module (a script's resources are in the project's source
+// language).
+std::optional<LANGID> ModuleLanguage(const CResourceObject& resource) {
+    if (resource.IsFromScript()) return std::nullopt;
+    return LANGID(resource.GetBinaryWord() & 0xFFFF);
+}
 
 bool IsEntryKind(int kind) {
     return kind == TypeStringTable || kind == TypeHashDefine;
@@ -47,14 +70,15 @@ CWorkspaceRow GroupRow(std::string text, int level) {
 class CKindRowBuilder {
 public:
     CKindRowBuilder(CProject& project, CWorkspaceRows& rows, bool counts)
-        : m_project(project), m_rows(rows), m_counts(counts) {}
+        : m_project(project), m_rows(rows), m_counts(counts),
+          m_sourceLanguage(LANGID(project.GetSourceLcid() & 0xFFFF)) {}
 
     void AddKinds(const KindMap& kinds, int level, int conditional, bool perFile) {
         for (const auto& [kind, resources] : kinds) {
             m_rows.push_back(GroupRow(GetResourceTypeName(kind), level));
             if (IsEntryKind(kind))
                 AddEntryGroup(kind, (perFile ? resources.front()->GetFileId() * 2 : 0) + conditional,
-                              level + 1);
+                              level + 1, resources);
             else if (kind == TypeUserResource)
                 AddUserTypes(resources, level + 1);
             else
@@ -64,9 +88,10 @@ public:
     }
 
 private:
-    void AddEntryGroup(int kind, std::int32_t number, int level) {
+    void AddEntryGroup(int kind, std::int32_t number, int level,
+                       const std::vector<CResourceObject*>& entries) {
         CWorkspaceRow row;
-        row.text = GetResourceTypeName(kind);
+        row.text = WithLanguages(GetResourceTypeName(kind), entries);
         row.level = level;
         row.kind = kind;
         row.hasKey = true;
@@ -92,7 +117,7 @@ private:
     }
     void AddResource(CResourceObject& resource, int level) {
         CWorkspaceRow row;
-        row.text = resource.GetIdentifier().GetSymbolOrText();
+        row.text = WithLanguages(resource.GetIdentifier().GetSymbolOrText(), {&resource});
         row.level = level;
         row.kind = resource.GetTypeCode();
         row.hasKey = true;
@@ -106,9 +131,29 @@ private:
         m_rows.push_back(std::move(row));
     }
 
+    // A row of resources read from modules in another language than the project's source names the
+    // languages of all of them, so that rows of one identifier stay apart and the translator knows
+    // what the source texts are written in.
+    std::string WithLanguages(std::string text, const std::vector<CResourceObject*>& resources) const {
+        std::set<LANGID> languages;
+        bool foreign = false;
+        for (const CResourceObject* resource : resources) {
+            const std::optional<LANGID> language = ModuleLanguage(*resource);
+            languages.insert(language.value_or(m_sourceLanguage));
+            foreign = foreign || language.value_or(m_sourceLanguage) != m_sourceLanguage;
+        }
+        if (!foreign) return text;
+        std::string names;
+        for (LANGID language : languages)
+            names += (names.empty() ? "" : ", ") + LanguageName(language);
+        return resmodel::Format(LoadResString(IDS_WORKSPACE_ITEM_LANGUAGES).c_str(), text.c_str(),
+                                names.c_str());
+    }
+
     CProject& m_project;
     CWorkspaceRows& m_rows;
     bool m_counts;
+    LANGID m_sourceLanguage;
 };
 
 // Calls `take` for every normal resource of the store, then every conditional one.

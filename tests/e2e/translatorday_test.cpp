@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
@@ -55,6 +56,7 @@
 #include "project/ui/projectsettingsdialog.h"
 #include "project/ui/removefilesdialog.h"
 #include "project/ui/selectfilesdialog.h"
+#include "project/ui/selectlciddialog.h"
 #include "shell/app.h"
 #include "shell/mainframe.h"
 #include "shell/outputbar.h"
@@ -171,6 +173,13 @@ void ClickFolder(QTreeWidget& tree, const QString& name) {
             }
     }
     ADD_FAILURE() << "no folder " << name.toStdString() << " in the tree";
+}
+
+// The tab with the text clicked, in any tab bar inside `owner`.
+void ClickTab(QWidget& owner, const QString& text) {
+    for (QTabBar* bar : owner.findChildren<QTabBar*>())
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == text) QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
 }
 
 // A file list row of a chooser double-clicked (which adds it to the chosen files).
@@ -317,6 +326,12 @@ protected:
     void CheckEditedIcon(const std::string& out);
     void OpenFromTheChooser();
     void ShowAbout();
+    void AddTwoLanguageModules();
+    // Project > Add to Project of modules/`name`, read in the language and mode that the chooser's Parse
+    // LCID sets (none: its defaults).
+    void AddModule(const QString& name, const QString& language = {});
+    // The rows of a pane of the output bar, one line each.
+    std::string PaneRows(OutputPane pane);
     // File > Open with the chooser answered by typing the project file's path.
     void OpenWithChooser(const std::string& path, const char* shot);
 
@@ -733,6 +748,133 @@ void TranslatorDay::ShowAbout() {
     ExpectNothingUnexpected("about");
 }
 
+std::string TranslatorDay::PaneRows(OutputPane pane) {
+    m_app->GetOutputBar()->FlushPending();
+    COutputPane& rows = *m_app->GetOutputBar()->GetPane(pane);
+    std::string text;
+    for (int row = 0; row < rows.GetRowCount(); ++row)
+        text += rows.GetRowText(row).toStdString() + "\n";
+    return text;
+}
+
+void TranslatorDay::AddModule(const QString& name, const QString& language) {
+    m_driver.Expect("CSelectFilesDialog", [name, language, this](QWidget& window) {
+        auto& chooser = static_cast<CSelectFilesDialog&>(window);
+        ClickFolder(*chooser.GetTree(), "modules");
+        for (int i = 0; i < 500 && chooser.IsScanning(); ++i)
+            CUiDriver::Idle();
+        DoubleClickItem(*chooser.GetFileList(), name);
+        if (!language.isEmpty()) {
+            // Parse LCID: the one language, matched exactly.
+            m_driver.ExpectFirst("CSelectLcidDialog", [language](QWidget& lcidWindow) {
+                auto& lcid = static_cast<CSelectLcidDialog&>(lcidWindow);
+                ASSERT_TRUE(lcid.GetIgnoreLanguageBox()->isChecked());
+                CUiDriver::Click(lcid.GetIgnoreLanguageBox());
+                ASSERT_FALSE(lcid.GetIgnoreSublanguagesBox()->isChecked());
+                QComboBox* box = lcid.GetLanguageBox();
+                ASSERT_TRUE(box->isEnabled());
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Home);
+                for (int i = 0; i < box->count() && box->currentText() != language; ++i)
+                    QTest::keyClick(box, Qt::Key_Down);
+                EXPECT_EQ(box->currentText(), language);
+                testshots::Save(lcidWindow, kArea, "13_select_lcid");
+                CUiDriver::Click(CUiDriver::Button(lcidWindow, "OK"));
+            });
+            CUiDriver::Click(chooser.GetDlgItem(CSelectFilesDialog::IDC_PARSE_LCID));
+        }
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    ASSERT_TRUE(Menu({"Project", "Add to Project"}));
+    ExpectNothingUnexpected("add a module");
+}
+
+// Two modules whose resources are in English and in German, added with every language read (the
+// chooser's default). The one that holds its dialog in both languages stays out of the project, named in
+// Parse Errors with its languages; the one whose German resources have identifiers of their own comes in,
+// and each German row of the trees names its language. Added again with Parse LCID set to English, the
+// first module comes in English alone. Both leave the project again at the end.
+void TranslatorDay::AddTwoLanguageModules() {
+    for (const char* tool : {"x86_64-w64-mingw32-windres", "x86_64-w64-mingw32-gcc"})
+        if (FindTool(tool).empty()) {
+            std::cout << tool << " is not installed: no two-language modules are added\n";
+            return;
+        }
+    const std::string folder = Work("modules");
+    fs::create_directories(folder);
+    for (const auto& [script, module] :
+         {std::pair{"binary/twolang.rc", "twolang.dll"}, std::pair{"binary/mixedlang.rc", "mixed.dll"}}) {
+        const std::string object = m_toolDir.File(std::string(module) + ".o");
+        const ToolRun compiled =
+            RunWithTimeout({"x86_64-w64-mingw32-windres", FixturePath(script), "-O", "coff", "-o", object},
+                           kToolSeconds, {}, {}, true);
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.out;
+        const ToolRun linked = RunWithTimeout({"x86_64-w64-mingw32-gcc", "-shared", "-nostdlib",
+                                               "-Wl,--entry=0", "-o", folder + "/" + module, object},
+                                              kToolSeconds, {}, {}, true);
+        ASSERT_EQ(linked.exitCode, 0) << linked.out;
+    }
+    ASSERT_NO_FATAL_FAILURE(AddModule("twolang.dll"));
+    ASSERT_NO_FATAL_FAILURE(AddModule("mixed.dll"));
+    CSftTree& files = *Frame().GetWorkspace()->GetFileView();
+    std::string fileRows = Rows(files);
+    EXPECT_EQ(fileRows.find("twolang.dll"), std::string::npos) << fileRows;
+    const int mixed = RowOf(files, "mixed.dll", 0);
+    ASSERT_GE(mixed, 0) << fileRows;
+    for (const char* row : {"100|", "101 [German (Germany)]|", "200 [German (Germany)]|",
+                            "String Table [German (Germany), English (USA)]|"})
+        EXPECT_NE(fileRows.find(std::string("\n") + row), std::string::npos) << row << "\n" << fileRows;
+    const std::string errors = PaneRows(OutputPane::ParseErrors);
+    const std::string twolang = folder + "/twolang.dll";
+    const std::size_t named = errors.find("The module " + twolang);
+    ASSERT_NE(named, std::string::npos) << errors;
+    const std::string line = errors.substr(named, errors.find('\n', named) - named);
+    EXPECT_NE(line.find("ENGLISH, United States (0x409)"), std::string::npos) << line;
+    EXPECT_NE(line.find("GERMAN, Germany (0x407)"), std::string::npos) << line;
+    EXPECT_NE(PaneRows(OutputPane::Log).find("Binary Parser: Files found containing duplicate resources."),
+              std::string::npos);
+    for (CResourceObject* r : Project().GetStore().GetDialogs())
+        if (r->GetIdentifier().GetFileName() == folder + "/mixed.dll") {
+            EXPECT_EQ(r->GetBinaryWord(), r->GetIdText() == "100" ? 0x409u : 0x407u) << r->GetIdText();
+        }
+
+    // The translator's view: the module's rows opened in the File View, Parse Errors in front.
+    ClickTab(*Frame().GetWorkspace(), "File View");
+    for (int row = mixed; row < files.GetRowCount() && (row == mixed || files.GetRowLevel(row) > 0); ++row)
+        if (files.GetParentMark(row) && !files.IsRowExpanded(row)) ClickCell(files, row, 0, true);
+    ClickTab(*m_app->GetOutputBar(), "Parse Errors");
+    QApplication::processEvents();
+    Shot("13_two_language_modules");
+
+    ASSERT_NO_FATAL_FAILURE(AddModule("twolang.dll", "English (USA)"));
+    fileRows = Rows(files);
+    EXPECT_NE(fileRows.find("twolang.dll"), std::string::npos) << fileRows;
+    int english = 0;
+    for (CResourceObject* r : Project().GetStore().GetDialogs())
+        if (r->GetIdentifier().GetFileName() == twolang) {
+            ++english;
+            EXPECT_EQ(r->GetBinaryWord(), 0x409u);
+            EXPECT_EQ(static_cast<CDialogResource*>(r)->GetCaption().GetText(), "\"Hello\"");
+        }
+    EXPECT_EQ(english, 1);
+
+    // Both modules leave the project; the project is saved without them.
+    m_driver.Expect("CRemoveFilesDialog", [&](QWidget& window) {
+        auto& remove = static_cast<CRemoveFilesDialog&>(window);
+        QListWidget* list = remove.GetList();
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setSelected(
+                list->item(i)->text().startsWith(QString::fromStdString(folder + "/")));
+        CUiDriver::Click(CUiDriver::Button(window, "Remove"));
+    });
+    ASSERT_TRUE(Menu({"Project", "Remove from Project"}));
+    ExpectNothingUnexpected("remove the two-language modules");
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    ExpectNothingUnexpected("save without the two-language modules");
+    for (const auto& [key, path] : Project().GetStore().GetFileNames())
+        EXPECT_NE(path.rfind(folder + "/", 0), 0u) << path;
+}
+
 void TranslatorDay::RegenerateInto(const QString& name, const char* shot) {
     fs::create_directories(Work(name.toStdString()));
     m_driver.Expect("CSelectFolderDialog", [name, shot](QWidget& window) {
@@ -1012,10 +1154,7 @@ void TranslatorDay::CheckParseErrors() {
         EXPECT_EQ(fileRows.find("damaged.dll"), std::string::npos) << fileRows;
     }
     // The pane's tab brought to the front, as the translator looks at it.
-    for (QTabBar* bar : m_app->GetOutputBar()->findChildren<QTabBar*>())
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == "Parse Errors")
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    ClickTab(*m_app->GetOutputBar(), "Parse Errors");
     QApplication::processEvents();
     Shot("11_parse_errors");
 }
@@ -1162,6 +1301,7 @@ TEST_F(TranslatorDay, FromLoginToRegeneratedFiles) {
     ASSERT_NO_FATAL_FAILURE(TranslateUtf8AndIncludingScripts());
     ASSERT_NO_FATAL_FAILURE(RegenerateInsideTheSources());
     ASSERT_NO_FATAL_FAILURE(SaveIntoReadOnlyFolder());
+    ASSERT_NO_FATAL_FAILURE(AddTwoLanguageModules());
     ASSERT_NO_FATAL_FAILURE(KillASave());
     ASSERT_NO_FATAL_FAILURE(ShowAbout());
 }

@@ -219,6 +219,8 @@ TEST_F(VerInfoEditorTest, EnterInThePlaceEditorKeepsTheRowSelected) {
     EXPECT_EQ(VGrid().GetCaretRow(), 1);
     EXPECT_EQ(VGrid().GetSelectedCount(), 1);
     EXPECT_TRUE(VGrid().IsRowSelected(1));
+    version->resize(1000, 300);
+    testshots::Save(*version, "editors", "verinfo_after_enter");
 }
 
 TEST_F(VerInfoEditorTest, LanguageDialogPresetsAndOk) {

@@ -217,4 +217,5 @@ TEST_F(FindReplaceCommandTest, TheStatusColumnFollowsTheModel) {
     Pane().setFocus();
     QApplication::processEvents();
     EXPECT_EQ(Pane().GetCellText(0, FindColStatus), "Translated");
+    testshots::Save(bar, "findreplace", "find_pane_after_status_update");
 }

@@ -20,6 +20,7 @@
 #include "host/editoropener.h"
 #include "host/itemorder.h"
 #include "model/graphicresource.h"
+#include "model/languagelist.h"
 #include "platform/core/resstrings.h"
 #include "project/projectfile.h"
 #include "resources/stringids.h"
@@ -436,6 +437,21 @@ TEST_F(WorkspaceWindowTest, TheStatusKeysAndTheExpandKeysWorkInTheTree) {
     view.SetCaretRow(parent + 1);
     QTest::keyClick(&view, Qt::Key_Left); // a child row: to its parent
     EXPECT_EQ(view.GetCaretRow(), parent);
+    // The file and resource trees, opened from the keyboard.
+    for (CProjectView* tree :
+         {static_cast<CProjectView*>(&view), static_cast<CProjectView*>(workspace.GetResourceView())}) {
+        tree->setFocus();
+        for (int r = 0; r < tree->GetRowCount(); ++r) {
+            tree->SetCaretRow(r);
+            QTest::keyClick(tree, Qt::Key_Right);
+        }
+        EXPECT_TRUE(tree->IsRowExpanded(0));
+    }
+    workspace.resize(360, 480);
+    workspace.show();
+    testshots::Save(workspace, "workspace", "file_view_expanded");
+    workspace.GetTabWnd()->setCurrentIndex(1);
+    testshots::Save(workspace, "workspace", "resource_view_expanded");
 }
 
 TEST_F(WorkspaceWindowTest, UntranslateOnAnImageRowGivesItAFreshCopyOfTheSource) {
@@ -568,6 +584,51 @@ TEST_F(WorkspaceRowsTest, ASavedAndReopenedProjectShowsTheSameFileViewRows) {
     workspace.Reset(&reopened);
     EXPECT_EQ(Dump(*workspace.GetFileView()), before);
     EXPECT_EQ(reopened.GetStatsRows().GetCount(), std::size_t(workspace.GetFileView()->GetRowCount()) + 1);
+}
+
+// Resources read from a module in another language than the project's source name their language in
+// the trees; resources in the source language and those of scripts do not.
+class WorkspaceLanguagesTest : public workspacetest::ProjectFixture {
+protected:
+    void SetUp() override { theLanguageList.LoadDefaults(); }
+    template <class Resource> Resource* FromModule(const std::string& id, int number, LANGID language) {
+        auto* resource = AddResource<Resource>(kModule, id, number, false);
+        resource->SetFromScript(false);
+        resource->SetBinaryWord(language);
+        return resource;
+    }
+    CStringTableString* EntryFromModule(const std::string& id, int number, LANGID language) {
+        CStringTableString* entry = AddEntry(kModule, id, number);
+        entry->SetFromScript(false);
+        entry->SetBinaryWord(language);
+        return entry;
+    }
+    const std::string kModule = "/work/project/app.dll";
+};
+
+TEST_F(WorkspaceLanguagesTest, RowsOfAnotherLanguageNameIt) {
+    FromModule<CDialogResource>("100", 1, 0x0409);
+    FromModule<CDialogResource>("101", 2, 0x0407);
+    FromModule<CMenuResource>("200", 1, 0x0419);
+    EntryFromModule("1", 1, 0x0409);
+    EntryFromModule("17", 2, 0x0407);
+    AddResource<CDialogResource>(kApp, "IDD_ABOUT", 3, false);
+    const CWorkspaceRows rows = BuildFileViewRows(&project);
+    const std::string dump = Dump(rows);
+    for (const std::string& row : std::vector<std::string>{
+             "    100 {", "    101 [German (Germany)] {", "    200 [Russian] {",
+             "    " + Name(TypeStringTable) + " [German (Germany), English (USA)] {", "    IDD_ABOUT {"})
+        EXPECT_NE(dump.find(row), std::string::npos) << row << " in\n" << dump;
+    EXPECT_NE(Dump(BuildResourceViewRows(&project)).find("  101 [German (Germany)] {"), std::string::npos);
+
+    // As the translator sees it.
+    CFileView view;
+    view.ApplyRows(rows);
+    for (int r = 0; r < view.GetRowCount(); ++r)
+        view.ExpandRow(r, true);
+    view.resize(420, 320);
+    view.show();
+    testshots::Save(view, "shell", "workspace-languages");
 }
 
 // The program's main window: the workspace bar in place, filled, beside an open editor.

@@ -8,7 +8,20 @@ UINT CodePageOf(LCID lcid) {
     return page > 0 ? UINT(page) : nls::GetSystemCodePage();
 }
 
+namespace {
+
+// Whether every byte is a 7-bit character, which every ANSI code page reads alike.
+bool IsSevenBit(const std::string& bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
 QString FromCodePage(const std::string& bytes, LCID lcid) {
+    // Most texts of a large table are plain ASCII: their cells are made without a conversion.
+    if (IsSevenBit(bytes)) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
     std::u16string wide;
     if (!nls::MultiByteToWideChar(CodePageOf(lcid), 0, bytes, wide)) return QString::fromLatin1(bytes);
     return QString::fromUtf16(wide.data(), qsizetype(wide.size()));

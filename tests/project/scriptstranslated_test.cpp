@@ -23,13 +23,12 @@
 #include "tests/parsing/compiledres.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr LCID kGerman = 0x0407;
 
 // One line of windres's script: the line with each quoted string taken out, and the strings (between
 // their quotes, with the L of a wide string).

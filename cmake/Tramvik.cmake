@@ -131,6 +131,12 @@ function(tramvik_test_options name)
   endif()
 endfunction()
 
+# The test programs are compiled as unity builds: each batch of their sources is one translation unit,
+# which parses the headers the sources share once. Helpers local to a test file therefore need names of
+# their own (a copy of the same helper in two files belongs in tests/support).
+option(TRAMVIK_UNITY "Compile the test programs in batches of sources (unity builds)" ON)
+set(TRAMVIK_UNITY_BATCH 8 CACHE STRING "Sources per translation unit of the test programs' unity builds")
+
 # tramvik_test(name [QT] DIR d [EXCLUDE file ...] DEPS ...): one GoogleTest program per test folder; the
 # EXCLUDE files of the folder belong to a support library that several test programs link.
 function(tramvik_test name)
@@ -143,6 +149,12 @@ function(tramvik_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  if(TRAMVIK_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TRAMVIK_UNITY_BATCH})
+    # A test fixture in a file's anonymous namespace is a base of its tests' classes; GCC warns about that
+    # in every file of a batch but the first.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   if(A_QT)
     # Qt test programs share one QApplication set-up, compiled once for all of them.
     target_link_libraries(${name} PRIVATE tramvik_test_qtenv)

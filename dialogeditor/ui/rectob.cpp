@@ -22,9 +22,9 @@ CRect GroupCaptionBox(const CRect& objectRect, CSize extent, int alignment) {
     CRect strip = objectRect;
     strip.DeflateRect(CRectOb::kCaptionInset, 0);
     int x = strip.left;
-    if (alignment == kAlignRight)
+    if (alignment == kTextAlignRight)
         x = strip.right - extent.cx - 4;
-    else if (alignment == kAlignCentre)
+    else if (alignment == kTextAlignCentre)
         x = strip.left + (strip.Width() - extent.cx) / 2 - 2;
     return {x + 2, strip.top - 2, x + extent.cx + 4, strip.top - 2 + extent.cy};
 }
@@ -35,7 +35,7 @@ std::string CRectOb::GetTypeName() const {
 }
 
 int CRectOb::GetTextAlign() const {
-    return Alignment == kAlignLeft ? 0 : Alignment == kAlignRight ? 2 : 1;
+    return Alignment == kTextAlignLeft ? 0 : Alignment == kTextAlignRight ? 2 : 1;
 }
 
 BOOL CRectOb::GetText(std::string& text) const {
@@ -138,7 +138,7 @@ void CRectOb::DrawCaption(CDC& dc, CSize extent, COLORREF back) {
     QPainter& painter = painterDC->GetPainter();
     painter.save();
     painter.setTransform(painterDC->MappingTransform());
-    const UINT format = DT_SINGLELINE | (Alignment == kAlignCentre ? UINT(DT_CENTER) : UINT(Alignment));
+    const UINT format = DT_SINGLELINE | (Alignment == kTextAlignCentre ? UINT(DT_CENTER) : UINT(Alignment));
     DrawFormText(painter, ObjectTextFont(*this), Text, box, format, fore, ObjectTextCodePage(*this));
     painter.restore();
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr int kZoomActualSize = 100;
 
 UINT TextFormat(int alignment) {
-    return DT_WORDBREAK | (alignment == kAlignCentre ? UINT(DT_CENTER) : UINT(alignment));
+    return DT_WORDBREAK | (alignment == kTextAlignCentre ? UINT(DT_CENTER) : UINT(alignment));
 }
 
 // The start of a rotated text (escapement 900 or -900); other escapements start like horizontal text.
@@ -24,30 +24,36 @@ CPoint RotatedAnchor(const CRect& inset, LONG escapement, int alignment, int tex
     const int width = inset.Width();
     const int height = inset.Height();
     if (escapement == CTextOb::kVerticalUp) {
-        const int offset = alignment == kAlignRight ? height - 1 : alignment == kAlignCentre ? height / 2 : 0;
+        const int offset = alignment == kTextAlignRight    ? height - 1
+                           : alignment == kTextAlignCentre ? height / 2
+                                                           : 0;
         return {inset.left + (width - textHeight) / 2 + 1, inset.bottom - offset + 1};
     }
     if (escapement == CTextOb::kVerticalDown) {
-        const int offset = alignment == kAlignLeft ? height - 1 : alignment == kAlignCentre ? height / 2 : 0;
+        const int offset = alignment == kTextAlignLeft     ? height - 1
+                           : alignment == kTextAlignCentre ? height / 2
+                                                           : 0;
         return {inset.left + (width + textHeight) / 2 + 1, inset.bottom - offset + 1};
     }
-    const int offset = WORD(alignment == kAlignRight ? width - 1 : alignment == kAlignCentre ? width / 2 : 0);
+    const int offset = WORD(alignment == kTextAlignRight    ? width - 1
+                            : alignment == kTextAlignCentre ? width / 2
+                                                            : 0);
     return {inset.left + offset + 1, inset.top + (height - textHeight) / 2 + 1};
 }
 } // namespace
 
 CRect PlaceTextBlock(const CRect& inset, CSize blockSize, int alignment, BOOL topAligned) {
-    const int offset = WORD(alignment == kAlignRight    ? inset.Width() - 1
-                            : alignment == kAlignCentre ? inset.Width() / 2
-                                                        : 0);
+    const int offset = WORD(alignment == kTextAlignRight    ? inset.Width() - 1
+                            : alignment == kTextAlignCentre ? inset.Width() / 2
+                                                            : 0);
     const int x = inset.left + offset + 1;
     CRect block(inset.left, inset.top, inset.left + blockSize.cx, inset.top + blockSize.cy);
     block.IntersectRect(block, inset);
     block.OffsetRect(x - block.left, 0);
     if (!topAligned) block.OffsetRect(0, (inset.Height() - block.Height()) / 2);
-    if (alignment == kAlignCentre)
+    if (alignment == kTextAlignCentre)
         block.OffsetRect(-block.Width() / 2, 0);
-    else if (alignment == kAlignRight)
+    else if (alignment == kTextAlignRight)
         block.OffsetRect(-block.Width(), 0);
     return block;
 }
@@ -62,7 +68,7 @@ std::string CTextOb::GetTypeName() const {
 }
 
 int CTextOb::GetTextAlign() const {
-    return Alignment == kAlignLeft ? 0 : Alignment == kAlignRight ? 2 : 1;
+    return Alignment == kTextAlignLeft ? 0 : Alignment == kTextAlignRight ? 2 : 1;
 }
 
 BOOL CTextOb::GetText(std::string& text) const {

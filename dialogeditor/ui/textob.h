@@ -10,7 +10,7 @@
 
 #include "dialogeditor/ui/borderob.h"
 
-enum TextObjectAlignment : int { kAlignLeft = 0, kAlignRight = 2, kAlignCentre = 6 };
+enum TextObjectAlignment : int { kTextAlignLeft = 0, kTextAlignRight = 2, kTextAlignCentre = 6 };
 
 // Where a horizontal text block of blockSize is drawn in the inset rectangle inset: anchored one unit
 // right of the left edge (left), at the middle (centre, the block centred on it) or at the right edge
@@ -39,7 +39,7 @@ public:
     virtual BOOL IsTopAligned() const { return FALSE; }
 
     std::string Text = "?";
-    int Alignment = kAlignCentre;
+    int Alignment = kTextAlignCentre;
 
 private:
     void DrawCaption(CDC& dc, const CRect& inset);

@@ -39,11 +39,6 @@ struct CLoadedDialog {
     std::vector<CObjectRect> objects;
 };
 
-void Translate(CTransCoord& record, const CCoordinates& target) {
-    CUpdateList scratch;
-    record.ApplyUpdate(target, scratch);
-}
-
 } // namespace
 
 TEST(CoordinateWriter, MovedButtonStoresItsNewPosition) {
@@ -74,7 +69,7 @@ TEST(CoordinateWriter, StoreWithoutMoveKeepsEverything) {
             d.Add("COMBOBOX", Coords("7", "30", "100", "120"), "CBS_DROPDOWN");
             d.Add("ICON", Coords("200", "7", "21", "20"));
             CDialogItem* zero = d.Add("EDITTEXT", Coords("-3", "-1", "33", "12"));
-            Translate(zero->GetCoordinates(), Coords("0", "0", "0", "0"));
+            dlgtest::Translate(zero->GetCoordinates(), Coords("0", "0", "0", "0"));
             d.Load();
             EXPECT_FALSE(d.Store());
             EXPECT_EQ(d.dialog.IsModified(), modifiedBefore);
@@ -97,9 +92,9 @@ TEST(CoordinateWriter, StoreWithoutMoveKeepsEverything) {
 // coordinates (the target when it has values), are not compared, and survive any move or resize.
 TEST(CoordinateWriter, KeptValuesSurvive) {
     CLoadedDialog d(true, Coords("10", "20", "186", "95"));
-    Translate(d.dialog.GetCoordinates(), Coords("12", "22", "200", "95"));
+    dlgtest::Translate(d.dialog.GetCoordinates(), Coords("12", "22", "200", "95"));
     CDialogItem* combo = d.Add("COMBOBOX", Coords("7", "30", "100", "100"), "CBS_DROPDOWN");
-    Translate(combo->GetCoordinates(), Coords("7", "30", "110", "120")); // taken over by align
+    dlgtest::Translate(combo->GetCoordinates(), Coords("7", "30", "110", "120")); // taken over by align
     CDialogItem* icon = d.Add("CONTROL", Coords("200", "7", "21", "20"), "SS_ICON");
     d.Load();
     EXPECT_EQ(d.objects[0].first.Height(), 20); // shown 12 units high

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "dialogeditor/core/dialogmetrics.h"
+#include "model/coordinates.h"
 #include "model/dialogresource.h"
+#include "model/update.h"
 
 namespace dlgtest {
 
@@ -46,6 +48,12 @@ inline CDialogItem* AddControl(CDialogResource& dialog, const std::string& keywo
 inline std::string Values(const CCoordinates& c) {
     return c.GetX().GetSymbolOrText() + "," + c.GetY().GetSymbolOrText() + "," +
            c.GetWidth().GetSymbolOrText() + "," + c.GetHeight().GetSymbolOrText();
+}
+
+// `record` given `target` as its translation.
+inline void Translate(CTransCoord& record, const CCoordinates& target) {
+    CUpdateList scratch;
+    record.ApplyUpdate(target, scratch);
 }
 
 } // namespace dlgtest

@@ -51,11 +51,6 @@ CDialogResource& FindDialog(CResourceStore& store, const std::string& id) {
     throw std::runtime_error("no dialog " + id + " among" + ids);
 }
 
-void Translate(CTransCoord& record, const CCoordinates& target) {
-    CUpdateList scratch;
-    record.ApplyUpdate(target, scratch);
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -77,9 +72,9 @@ protected:
         // Translated coordinates from an earlier session or an align: a wider dialog, a wider label, a
         // combo box 120 units high.
         CDialogResource& main = FindDialog(store, "100");
-        Translate(main.GetCoordinates(), Coords("10", "20", "200", "95"));
-        Translate(main.GetItem(0)->GetCoordinates(), Coords("7", "9", "44", "8"));
-        Translate(main.GetItem(2)->GetCoordinates(), Coords("54", "25", "90", "120"));
+        dlgtest::Translate(main.GetCoordinates(), Coords("10", "20", "200", "95"));
+        dlgtest::Translate(main.GetItem(0)->GetCoordinates(), Coords("7", "9", "44", "8"));
+        dlgtest::Translate(main.GetItem(2)->GetCoordinates(), Coords("54", "25", "90", "120"));
     }
 
     // The translated script regenerated from the store, as windres writes it back after compiling it.

@@ -26,22 +26,17 @@
 #include "resources/stringids.h"
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
+#include "tests/support/textpieces.h"
 
 namespace {
 
 using H = AccelKeyHandler;
 using editorrules::RowPicture;
 
-CTextPiece Piece(const std::string& text, LCID lcid = 0x409) {
-    CTextPiece p(lcid);
-    p.SetText(text);
-    return p;
-}
-
 CAccelItem* AddEntry(CAccelResource& table, const std::string& id, const std::string& key,
                      const std::string& flags) {
-    auto* e = table.AddEntry(std::make_unique<CAccelItem>(&table, Piece(id)));
-    e->SetSourcePieces(Piece(key), Piece(flags));
+    auto* e = table.AddEntry(std::make_unique<CAccelItem>(&table, TextPiece(id)));
+    e->SetSourcePieces(TextPiece(key), TextPiece(flags));
     return e;
 }
 
@@ -49,7 +44,7 @@ class AccelEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         project.SetProperties("P", "V", "1", 0x409, 0x407);
-        table = new CAccelResource(0, Piece("IDR_MAIN"));
+        table = new CAccelResource(0, TextPiece("IDR_MAIN"));
         project.GetStore().AddResource(table);
     }
     void TearDown() override {
@@ -123,7 +118,7 @@ TEST(AccelEditorRules, TheKeyListHoldsEachOf157KeysOnce) {
 
 TEST(AccelEditorRules, RowLookByTheTwoPieces) {
     CTestApp app;
-    CAccelResource table(0, Piece("T"));
+    CAccelResource table(0, TextPiece("T"));
     const DWORD T = Translated;
     struct Case {
         DWORD key, flags;
@@ -155,7 +150,7 @@ TEST(AccelEditorRules, TheControlsShowTheCurrentKey) {
     CTestApp app;
     CProject project;
     project.SetProperties("P", "V", "1", 0x409, 0x407);
-    CAccelResource table(0, Piece("T"));
+    CAccelResource table(0, TextPiece("T"));
     struct Case {
         const char *key, *flags, *targetKey, *targetFlags;
         const char* shown;
@@ -170,7 +165,7 @@ TEST(AccelEditorRules, TheControlsShowTheCurrentKey) {
     };
     for (const Case& c : cases) {
         CAccelItem* e = AddEntry(table, "ID", c.key, c.flags);
-        if (*c.targetKey) e->SetTargetPieces(Piece(c.targetKey), Piece(c.targetFlags));
+        if (*c.targetKey) e->SetTargetPieces(TextPiece(c.targetKey), TextPiece(c.targetFlags));
         const AccelControlValues v = LoadAccelEntry(*e);
         EXPECT_EQ(v.keyText, c.shown);
         EXPECT_EQ(v.control, c.control) << c.key;
@@ -185,16 +180,16 @@ TEST(AccelEditorRules, UntranslateLeavesAFullyLockedEntryAndClearsBothFlagsOther
     CTestApp app;
     CProject project;
     project.SetProperties("P", "V", "1", 0x409, 0x407);
-    CAccelResource table(0, Piece("T"));
+    CAccelResource table(0, TextPiece("T"));
     CAccelItem* locked = AddEntry(table, "ID_L", "A", "VIRTKEY");
-    locked->SetTargetPieces(Piece("B"), Piece("VIRTKEY"));
+    locked->SetTargetPieces(TextPiece("B"), TextPiece("VIRTKEY"));
     locked->SetLocked(true);
     EXPECT_FALSE(UntranslateAccelEntry(*locked));
     EXPECT_TRUE(locked->KeyPiece.IsTranslated());
     EXPECT_EQ(locked->KeyPiece.GetTarget().GetText(), "B");
 
     CAccelItem* half = AddEntry(table, "ID_H", "A", "VIRTKEY");
-    half->SetTargetPieces(Piece("C"), Piece("VIRTKEY, ALT"));
+    half->SetTargetPieces(TextPiece("C"), TextPiece("VIRTKEY, ALT"));
     half->FlagsPiece.SetLocked(true);
     EXPECT_TRUE(UntranslateAccelEntry(*half));
     EXPECT_EQ(half->KeyPiece.GetTarget().GetText(), "");
@@ -207,7 +202,7 @@ TEST_F(AccelEditorTest, RowsOfEntriesWithIdentifiersAndTheCaretEntryInTheControl
     Add("ID_HELP", "VK_F1", "VIRTKEY, CONTROL");
     Add("", "X", "VIRTKEY"); // no identifier: no row
     CAccelItem* open = Add("ID_OPEN", "o", "ASCII, ALT");
-    open->SetTargetPieces(Piece("p", 0x407), Piece("ASCII, ALT"));
+    open->SetTargetPieces(TextPiece("p", 0x407), TextPiece("ASCII, ALT"));
     Open();
     ASSERT_EQ(Grid().GetRowCount(), 2);
     EXPECT_EQ(Cell(0, COL_ID), "ID_HELP");
@@ -346,7 +341,7 @@ TEST_F(AccelEditorTest, UntranslateAndSourceEqualsTargetAskBeforeADuplicate) {
     const std::pair<CAccelItem*, const char*> targets[] = {
         {open, "Q"}, {other, "O"}, {save, "T"}, {locked, "M"}, {mail, "N"}};
     for (const auto& [entry, key] : targets)
-        entry->SetTargetPieces(Piece(key, 0x407), Piece("VIRTKEY, CONTROL", 0x407));
+        entry->SetTargetPieces(TextPiece(key, 0x407), TextPiece("VIRTKEY, CONTROL", 0x407));
     locked->SetLocked(true);
     Open();
 
@@ -368,7 +363,7 @@ TEST_F(AccelEditorTest, UntranslateAndSourceEqualsTargetAskBeforeADuplicate) {
     EXPECT_EQ(Cell(RowOf("ID_MAIL"), COL_TARGET), "Ctrl+M ( VIRTKEY )");
 
     // Source = Target on one row: ID_OTHER holds Ctrl+O again, so ID_OPEN asks; Yes changes it.
-    other->SetTargetPieces(Piece("O", 0x407), Piece("VIRTKEY, CONTROL", 0x407));
+    other->SetTargetPieces(TextPiece("O", 0x407), TextPiece("VIRTKEY, CONTROL", 0x407));
     Caret(RowOf("ID_OPEN"));
     app.fakePrompts.answers = {IDYES};
     view->SetSourceEqualsTarget();
@@ -415,12 +410,12 @@ TEST_F(AccelEditorTest, FinalizedAndLockFollowTheCaretRowAndTheClipboardEntriesA
 TEST_F(AccelEditorTest, Screenshot) {
     Add("ID_FILE_OPEN", "O", "VIRTKEY, CONTROL");
     CAccelItem* save = Add("ID_FILE_SAVE", "S", "VIRTKEY, CONTROL");
-    save->SetTargetPieces(Piece("P", 0x407), Piece("VIRTKEY, CONTROL, SHIFT", 0x407));
+    save->SetTargetPieces(TextPiece("P", 0x407), TextPiece("VIRTKEY, CONTROL, SHIFT", 0x407));
     CAccelItem* help = Add("ID_HELP", "VK_F1", "VIRTKEY");
-    help->SetTargetPieces(Piece("VK_F1", 0x407), Piece("VIRTKEY", 0x407));
+    help->SetTargetPieces(TextPiece("VK_F1", 0x407), TextPiece("VIRTKEY", 0x407));
     help->SetLocked(true);
     CAccelItem* quit = Add("ID_APP_EXIT", "x", "ASCII, ALT");
-    quit->SetTargetPieces(Piece("b", 0x407), Piece("ASCII, ALT", 0x407));
+    quit->SetTargetPieces(TextPiece("b", 0x407), TextPiece("ASCII, ALT", 0x407));
     quit->SetFinalized(true);
     Add("ID_EDIT_UNDO", "VK_BACK", "VIRTKEY, ALT");
     Open();
@@ -432,7 +427,7 @@ TEST(AccelEditorOpening, AnAcceleratorTableOpensInTheEditorOnce) {
     CTestApp app;
     CProject project;
     project.SetProperties("P", "V", "1", 0x409, 0x407);
-    auto* table = new CAccelResource(0, Piece("IDR_MAIN"));
+    auto* table = new CAccelResource(0, TextPiece("IDR_MAIN"));
     AddEntry(*table, "ID_HELP", "VK_F1", "VIRTKEY");
     project.GetStore().AddResource(table);
     CWinApp winApp;

@@ -10,25 +10,20 @@
 #include "project/project.h"
 #include "resources/stringids.h"
 #include "tests/support/fakes.h"
+#include "tests/support/textpieces.h"
 
 namespace {
 
 using H = AccelKeyHandler;
-
-CTextPiece Piece(const std::string& text, LCID lcid = 0x409) {
-    CTextPiece p(lcid);
-    p.SetText(text);
-    return p;
-}
 
 class AccelKeyEditTest : public ::testing::Test {
 protected:
     void SetUp() override { project.SetProperties("P", "V", "1", 0x409, 0x407); }
 
     CAccelItem* Add(const std::string& key, const std::string& flags) {
-        auto* e =
-            table.AddEntry(std::make_unique<CAccelItem>(&table, Piece("ID_" + std::to_string(++m_count))));
-        e->SetSourcePieces(Piece(key), Piece(flags));
+        auto* e = table.AddEntry(
+            std::make_unique<CAccelItem>(&table, TextPiece("ID_" + std::to_string(++m_count))));
+        e->SetSourcePieces(TextPiece(key), TextPiece(flags));
         return e;
     }
     AccelKeyMap Map() const {
@@ -45,7 +40,7 @@ protected:
 
     CTestApp app;
     CProject project;
-    CAccelResource table{0, Piece("IDR_MAIN")};
+    CAccelResource table{0, TextPiece("IDR_MAIN")};
 
 private:
     int m_count = 0;
@@ -55,7 +50,7 @@ private:
 
 TEST(AccelKeyText, KeyAndFlagsTexts) {
     CTestApp app;
-    CAccelResource table(0, Piece("T"));
+    CAccelResource table(0, TextPiece("T"));
     struct Case {
         const char* key;
         const char* flags;
@@ -68,8 +63,8 @@ TEST(AccelKeyText, KeyAndFlagsTexts) {
         {"b", "ALT, CONTROL, SHIFT", "ALT+^B ( ASCII )"},
     };
     for (const Case& c : cases) {
-        auto* e = table.AddEntry(std::make_unique<CAccelItem>(&table, Piece("ID")));
-        e->SetSourcePieces(Piece(c.key), Piece(c.flags));
+        auto* e = table.AddEntry(std::make_unique<CAccelItem>(&table, TextPiece("ID")));
+        e->SetSourcePieces(TextPiece(c.key), TextPiece(c.flags));
         EXPECT_EQ(GetAccelKeyText(*e, false), c.text);
         EXPECT_EQ(GetAccelKeyText(*e, true), c.text); // no target: the source shows
     }

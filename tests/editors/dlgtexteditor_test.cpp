@@ -15,14 +15,9 @@
 #include "platform/framework/cmdtarget.h"
 #include "tests/editors/editorfixture.h"
 #include "tests/editors/screenshotfolder.h"
+#include "tests/support/textpieces.h"
 
 namespace {
-
-CTextPiece Piece(const std::string& text) {
-    CTextPiece piece(0x409);
-    piece.SetText(text);
-    return piece;
-}
 
 // A control's form object that keeps what it was given.
 struct RecordingFormObject : IDialogFormObject {
@@ -66,9 +61,9 @@ protected:
 
     CDialogItem* AddControl(const std::string& keyword, const std::string& id, const std::string& text,
                             const std::string& style = "", bool withObject = true) {
-        CDialogItem* item = dialog->AddItem(Piece(keyword), Piece(id));
-        item->GetText().GetSource() = Piece("\"" + text + "\"");
-        item->GetStyle() = Piece(style);
+        CDialogItem* item = dialog->AddItem(TextPiece(keyword), TextPiece(id));
+        item->GetText().GetSource() = TextPiece("\"" + text + "\"");
+        item->GetStyle() = TextPiece(style);
         item->SetItemNumber(int(dialog->GetItems().size()));
         if (withObject) peer.objects[item];
         return item;
@@ -95,8 +90,8 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         theLanguageList.LoadDefaults(); // the language fonts' character sets
-        dialog = std::make_unique<CDialogResource>(0, Piece("IDD_ABOUT"));
-        dialog->GetCaption().GetSource() = Piece("\"About\"");
+        dialog = std::make_unique<CDialogResource>(0, TextPiece("IDD_ABOUT"));
+        dialog->GetCaption().GetSource() = TextPiece("\"About\"");
         peer.dialog = dialog.get();
     }
     void TearDown() override {
@@ -217,7 +212,7 @@ TEST_F(DlgTextEditorTest, ATypedControlTextReachesItsFormObjectUnescapedInTheFon
     std::vector<CDialogItem*> items;
     for (const Case& c : cases)
         items.push_back(AddControl(c.keyword, "IDC_" + std::to_string(items.size()), "Src", c.style));
-    if (auto* control = items.back()) control->GetClass() = Piece("\"Button\"");
+    if (auto* control = items.back()) control->GetClass() = TextPiece("\"Button\"");
     CDialogItem* bare = AddControl("LTEXT", "IDC_BARE", "No object", "", false);
     OpenDialog();
     CCellEdit& field = editor->TargetField();
@@ -434,7 +429,7 @@ TEST_F(DlgTextEditorTest, ASecondShowDialogKeepsTheRowsAndTheCaretRowsOwnLook) {
     CDialogItem* item = AddControl("LTEXT", "IDC_TEXT", "Text");
     OpenDialog();
     editor->SelectItem(item);
-    CDialogResource other(0, Piece("IDD_OTHER"));
+    CDialogResource other(0, TextPiece("IDD_OTHER"));
     editor->ShowDialog(&other, nullptr);
     EXPECT_EQ(editor->GetDialog(), dialog.get());
     EXPECT_EQ(Text(0, COL_ID), "IDD_ABOUT");

@@ -21,14 +21,9 @@
 #include "tests/editors/editorfixture.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/qt/screenshots.h"
+#include "tests/support/textpieces.h"
 
 namespace {
-
-CTextPiece Piece(const std::string& text, LCID lcid = 0x409) {
-    CTextPiece piece(lcid);
-    piece.SetText(text);
-    return piece;
-}
 
 // Whether the status cell of the row shows the picture (its opaque pixels, anywhere in the cell).
 bool CellShows(CSftTree& grid, int row, const QPixmap& picture) {
@@ -61,18 +56,18 @@ class MenuEditorTest : public EditorTest {
 protected:
     // IDR_MAIN: "&File" {"&Open...\tCtrl+O", separator, "0", "&Recent" {"One"}}, "" {"Child"}, "&Help" {}.
     void BuildMenu() {
-        menu = new CMenuResource(0, Piece("IDR_MAIN"));
+        menu = new CMenuResource(0, TextPiece("IDR_MAIN"));
         menu->SetFileId(1);
         CMenuPopup* root = menu->GetRootPopup();
-        file = root->AddPopup(Piece("\"&File\""));
-        open = file->AddItem(Piece("ID_FILE_OPEN"), Piece("\"&Open...\\tCtrl+O\""));
-        file->AddItem(Piece(""), Piece(""));
-        file->AddItem(Piece("ID_ZERO"), Piece("\"0\""));
-        recent = file->AddPopup(Piece("\"&Recent\""));
-        one = recent->AddItem(Piece("ID_ONE"), Piece("\"One\""));
-        unnamed = root->AddPopup(Piece("\"\""));
-        child = unnamed->AddItem(Piece("ID_CHILD"), Piece("\"Child\""));
-        help = root->AddPopup(Piece("\"&Help\""));
+        file = root->AddPopup(TextPiece("\"&File\""));
+        open = file->AddItem(TextPiece("ID_FILE_OPEN"), TextPiece("\"&Open...\\tCtrl+O\""));
+        file->AddItem(TextPiece(""), TextPiece(""));
+        file->AddItem(TextPiece("ID_ZERO"), TextPiece("\"0\""));
+        recent = file->AddPopup(TextPiece("\"&Recent\""));
+        one = recent->AddItem(TextPiece("ID_ONE"), TextPiece("\"One\""));
+        unnamed = root->AddPopup(TextPiece("\"\""));
+        child = unnamed->AddItem(TextPiece("ID_CHILD"), TextPiece("\"Child\""));
+        help = root->AddPopup(TextPiece("\"&Help\""));
         int number = 1;
         for (CMenuPart* part :
              {static_cast<CMenuPart*>(file), static_cast<CMenuPart*>(open), file->Children[1].get(),
@@ -83,7 +78,7 @@ protected:
         project.GetStore().AddResource(menu);
     }
     static void TranslatePart(CMenuPart* part, const std::string& target, DWORD more = 0) {
-        part->text.SetTarget(Piece("\"" + target + "\"", 0x407));
+        part->text.SetTarget(TextPiece("\"" + target + "\"", 0x407));
         if (more) part->text.GetFlags().Set(more);
     }
     CMenuEditor& OpenMenu(const CResourceKey* key = nullptr) {
@@ -170,16 +165,16 @@ TEST_F(MenuEditorTest, RowsSkipSeparatorsZeroAndEmptyPopupsButKeepTheirChildren)
 }
 
 TEST(MenuPreviewEntries, TextFontAndKindOfEachEntry) {
-    CMenuResource menu(0, Piece("IDR_M"));
+    CMenuResource menu(0, TextPiece("IDR_M"));
     CMenuPopup* root = menu.GetRootPopup();
-    CMenuPopup* top = root->AddPopup(Piece("\"&Edit\""));
-    CMenuItem* plain = top->AddItem(Piece("ID_A"), Piece("\"&Copy\\tCtrl+C\""));
-    CMenuItem* translated = top->AddItem(Piece("ID_B"), Piece("\"Paste\""));
-    translated->text.SetTarget(Piece("\"Einf\xFCgen\"", 0x407));
-    CMenuItem* same = top->AddItem(Piece("ID_C"), Piece("\"OK\""));
-    same->text.SetTarget(Piece("\"OK\"", 0x407));
-    CMenuItem* separator = top->AddItem(Piece(""), Piece(""));
-    CMenuPopup* empty = top->AddPopup(Piece("\"\""));
+    CMenuPopup* top = root->AddPopup(TextPiece("\"&Edit\""));
+    CMenuItem* plain = top->AddItem(TextPiece("ID_A"), TextPiece("\"&Copy\\tCtrl+C\""));
+    CMenuItem* translated = top->AddItem(TextPiece("ID_B"), TextPiece("\"Paste\""));
+    translated->text.SetTarget(TextPiece("\"Einf\xFCgen\"", 0x407));
+    CMenuItem* same = top->AddItem(TextPiece("ID_C"), TextPiece("\"OK\""));
+    same->text.SetTarget(TextPiece("\"OK\"", 0x407));
+    CMenuItem* separator = top->AddItem(TextPiece(""), TextPiece(""));
+    CMenuPopup* empty = top->AddPopup(TextPiece("\"\""));
     struct Case {
         CMenuPart* part;
         int depth;
@@ -466,7 +461,7 @@ TEST_F(MenuEditorTest, InPlaceEditAndGridCommands) {
 }
 
 TEST_F(MenuEditorTest, EmptyMenusAndKeysWithoutAnItem) {
-    menu = new CMenuResource(0, Piece("IDR_EMPTY"));
+    menu = new CMenuResource(0, TextPiece("IDR_EMPTY"));
     project.GetStore().AddResource(menu);
     OpenMenu();
     EXPECT_EQ(Target().GetRowCount(), 0);
@@ -489,7 +484,7 @@ TEST_F(MenuEditorTest, EmptyMenusAndKeysWithoutAnItem) {
 
 TEST_F(MenuEditorTest, PreviewMnemonicsLeaveAltKeysToTheWindow) {
     BuildMenu();
-    CMenuPopup* view = menu->GetRootPopup()->AddPopup(Piece("\"&View\""));
+    CMenuPopup* view = menu->GetRootPopup()->AddPopup(TextPiece("\"&View\""));
     OpenMenu();
     // The window's own Alt+V (as the main menu's "&View" would be), while the preview shows "&View".
     QApplication::setActiveWindow(editor.get()); // window shortcuts need the active window
@@ -549,7 +544,7 @@ TEST_F(EditorTest, AMenuTranslatedInTheEditorRegeneratesIntoACompilingScript) {
     WriteFileBytes(script, "IDR_MAIN MENU\r\nBEGIN\r\n    POPUP \"&File\"\r\n    BEGIN\r\n"
                            "        MENUITEM \"&Open...\\tCtrl+O\", 101\r\n        MENUITEM SEPARATOR\r\n"
                            "        MENUITEM \"E&xit\", 102\r\n    END\r\nEND\r\n");
-    ASSERT_TRUE(project.AddFiles({script}, 0x409, 0));
+    ASSERT_TRUE(project.AddFiles({script}, 0x409, BinaryParseMode::AnyLanguage));
     ASSERT_EQ(project.GetStore().GetMenus().size(), 1u);
     auto* menu = static_cast<CMenuResource*>(project.GetStore().GetMenus().front());
     CMenuEditor editor;

@@ -9,10 +9,6 @@
 
 namespace {
 
-std::vector<BYTE> Bytes(std::string_view annotated) {
-    return ParseAnnotatedHex(annotated);
-}
-
 // The cause and offset of the archive error that `read` raises on `bytes`; fails when none is raised.
 template <typename Read>
 std::pair<CArchiveException::Cause, std::size_t> Refusal(std::vector<BYTE> bytes, Read read) {
@@ -31,7 +27,7 @@ std::pair<CArchiveException::Cause, std::size_t> Refusal(std::vector<BYTE> bytes
 TEST(Archive, ScalarsAreLittleEndian) {
     CArchive out;
     out << BYTE(0x12) << WORD(0x3456) << DWORD(0x789ABCDE) << LONG(-2) << short(-3);
-    EXPECT_EQ(out.GetBuffer(), Bytes("12 5634 DEBC9A78 FEFFFFFF FDFF"));
+    EXPECT_EQ(out.GetBuffer(), ParseAnnotatedHex("12 5634 DEBC9A78 FEFFFFFF FDFF"));
     CArchive in(out.GetBuffer());
     BYTE b;
     WORD w;
@@ -70,7 +66,7 @@ TEST(Archive, StringLengthPrefixes) {
         const std::string text(c.length, 'x');
         CArchive out;
         out.WriteString(text);
-        const std::vector<BYTE> prefix = Bytes(c.prefix);
+        const std::vector<BYTE> prefix = ParseAnnotatedHex(c.prefix);
         ASSERT_EQ(out.GetBuffer().size(), prefix.size() + c.length);
         EXPECT_TRUE(std::equal(prefix.begin(), prefix.end(), out.GetBuffer().begin()));
         CArchive in(out.GetBuffer());
@@ -98,14 +94,14 @@ TEST(Archive, BadStringsAreRefused) {
         // 'abc' stands for the bytes of abc
         for (auto at = text.find('\''); at != std::string::npos; at = text.find('\''))
             text[at] = '"';
-        const auto [cause, offset] = Refusal(Bytes(text), readString);
+        const auto [cause, offset] = Refusal(ParseAnnotatedHex(text), readString);
         EXPECT_EQ(cause, c.cause);
         EXPECT_EQ(offset, c.offset);
     }
 }
 
 TEST(Archive, SeekIsExactAndBounded) {
-    CArchive in(Bytes("01 02 03"));
+    CArchive in(ParseAnnotatedHex("01 02 03"));
     in.Seek(3);
     EXPECT_EQ(in.GetRemaining(), 0u);
     in.Seek(1);
@@ -124,7 +120,7 @@ TEST(Archive, ObjectRecordsShareOneIndexCounter) {
     out.WriteObject(&b);      // object index 3
     out.WriteObject(nullptr); // null
     out.WriteObject(&a);      // back reference
-    EXPECT_EQ(HexOf(out.GetBuffer()), HexOf(Bytes(R"(FFFF 0100 0A00 "CTestPoint" 01000000 00000000
+    EXPECT_EQ(HexOf(out.GetBuffer()), HexOf(ParseAnnotatedHex(R"(FFFF 0100 0A00 "CTestPoint" 01000000 00000000
                                                      0180 02000000 00000000
                                                      0000
                                                      0200)")));
@@ -145,7 +141,7 @@ TEST(Archive, SchemaFFFFIsWrittenLikeAnyOther) {
     CTestDynamic object;
     CArchive out;
     out.WriteObject(&object);
-    EXPECT_EQ(out.GetBuffer(), Bytes(R"(FFFF FFFF 0C00 "CTestDynamic")"));
+    EXPECT_EQ(out.GetBuffer(), ParseAnnotatedHex(R"(FFFF FFFF 0C00 "CTestDynamic")"));
     CArchive in(out.GetBuffer());
     std::unique_ptr<CObject> read(in.ReadObject(nullptr));
     ASSERT_TRUE(read);
@@ -179,7 +175,7 @@ TEST(Archive, BadObjectRecordsAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto [cause, offset] = Refusal(Bytes(c.bytes), c.asOther ? +readOther : +readPoint);
+        const auto [cause, offset] = Refusal(ParseAnnotatedHex(c.bytes), c.asOther ? +readOther : +readPoint);
         EXPECT_EQ(cause, c.cause) << CArchiveException::CauseName(cause);
         EXPECT_EQ(offset, c.offset);
     }
@@ -188,7 +184,7 @@ TEST(Archive, BadObjectRecordsAreRefused) {
 TEST(Archive, ReferenceToAClassIndexIsRefused) {
     // The second record refers to index 1, which is the class, not an object.
     const auto [cause, offset] =
-        Refusal(Bytes(R"(FFFF 0100 0A00 "CTestPoint" 00000000 00000000 0100)"), [](CArchive& a) {
+        Refusal(ParseAnnotatedHex(R"(FFFF 0100 0A00 "CTestPoint" 00000000 00000000 0100)"), [](CArchive& a) {
             std::unique_ptr<CObject> first(a.ReadObject(nullptr));
             a.ReadObject(nullptr);
         });
@@ -216,7 +212,7 @@ TEST(Archive, NestedObjectsAndAFailedObjectLeaveNoEntries) {
 }
 
 TEST(Archive, DeeplyNestedObjectsAreRefused) {
-    std::vector<BYTE> bytes = Bytes(R"(FFFF 0000 0A00 "CTestOther")");
+    std::vector<BYTE> bytes = ParseAnnotatedHex(R"(FFFF 0000 0A00 "CTestOther")");
     for (int i = 0; i < 1000; ++i)
         bytes.insert(bytes.end(), {0x01, 0x80});
     bytes.insert(bytes.end(), {0x00, 0x00});
@@ -269,7 +265,8 @@ TEST(Archive, TwoListsOfOneClass) {
     CArchive out;
     out.WriteObject(&first);
     out.WriteObject(&second);
-    EXPECT_EQ(HexOf(out.GetBuffer()), HexOf(Bytes(R"(FFFF 0000 0A00 "CChoiceFmt" 0000   0180 0000)")));
+    EXPECT_EQ(HexOf(out.GetBuffer()),
+              HexOf(ParseAnnotatedHex(R"(FFFF 0000 0A00 "CChoiceFmt" 0000   0180 0000)")));
 }
 
 TEST(Archive, IndexesFrom0x7FFFOnAreWrittenBig) {
@@ -284,7 +281,8 @@ TEST(Archive, IndexesFrom0x7FFFOnAreWrittenBig) {
     out.WriteObject(&first);         // class 0x8002, object 0x8003
     out.WriteObject(&second);        // the class by its big index
     const std::vector<BYTE> bytes(out.GetBuffer().begin() + tail, out.GetBuffer().end());
-    EXPECT_EQ(HexOf(bytes), HexOf(Bytes(R"(FF7F 01800000   FFFF FFFF 0C00 "CTestDynamic"   FF7F 02800080)")));
+    EXPECT_EQ(HexOf(bytes),
+              HexOf(ParseAnnotatedHex(R"(FF7F 01800000   FFFF FFFF 0C00 "CTestDynamic"   FF7F 02800080)")));
 
     CArchive in(out.GetBuffer());
     std::vector<std::unique_ptr<CObject>> read;

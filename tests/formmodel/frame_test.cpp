@@ -19,13 +19,6 @@ const Bytes kFrameHead = ParseAnnotatedHex(R"(0B "Static Text"  # title (string 
                                               00 00 04 00       # sizing border
                                               00 00             # no local variables)");
 
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // A window that records what is done to it.
 class CRecordingWindow : public IFormFrameWindow {
 public:
@@ -59,8 +52,8 @@ public:
 } // namespace
 
 TEST(FrameObject, DefaultGoldenReadsBackAndRewrites) {
-    const Bytes golden = Join({ParseAnnotatedHex("02 CD CD BA  # tag, schema 2"), kFrameHead,
-                               ParseAnnotatedHex("FF FB FF FF  # context help: every bit but 0x400")});
+    const Bytes golden = JoinBytes({ParseAnnotatedHex("02 CD CD BA  # tag, schema 2"), kFrameHead,
+                                    ParseAnnotatedHex("FF FB FF FF  # context help: every bit but 0x400")});
     CHyperFrameOb built;
     built.SetView(nullptr);
     EXPECT_EQ(built.Code, "TheFrame");
@@ -96,14 +89,14 @@ TEST(FrameObject, OlderLayoutsAndTheLegacyEventRecord) {
         bool hasLegacy;
     } cases[] = {
         {"schema 1 with command 57665",
-         Join({ParseAnnotatedHex("01 CD CD BA"), kFrameHead,
-               ParseAnnotatedHex("41 E1 00 00  # command 57665"), event}),
+         JoinBytes({ParseAnnotatedHex("01 CD CD BA"), kFrameHead,
+                    ParseAnnotatedHex("41 E1 00 00  # command 57665"), event}),
          true},
-        {"schema 0", Join({ParseAnnotatedHex("00 CD CD BA"), kFrameHead, ParseAnnotatedHex("41 E1 00 00")}),
-         true},
+        {"schema 0",
+         JoinBytes({ParseAnnotatedHex("00 CD CD BA"), kFrameHead, ParseAnnotatedHex("41 E1 00 00")}), true},
         {"untagged, both blocks",
-         Join({Bytes(kFrameHead.begin(), kFrameHead.end() - 2),
-               ParseAnnotatedHex("22 22 22 22 00 00  # locals\n33 33 33 33 41 E1 00 00  # command")}),
+         JoinBytes({Bytes(kFrameHead.begin(), kFrameHead.end() - 2),
+                    ParseAnnotatedHex("22 22 22 22 00 00  # locals\n33 33 33 33 41 E1 00 00  # command")}),
          true},
         {"untagged, no blocks", Bytes(kFrameHead.begin(), kFrameHead.end() - 2), false},
     };

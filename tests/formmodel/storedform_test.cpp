@@ -16,13 +16,6 @@ Bytes Hex(std::string_view text) {
     return ParseAnnotatedHex(text);
 }
 
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // The records every new object holds (tests/fixtures/forms).
 const Bytes kEvent = LoadFormFixture("event-default.hex");
 const Bytes kOne = LoadFormFixture("constant-1.hex");
@@ -30,23 +23,23 @@ const Bytes kOne = LoadFormFixture("constant-1.hex");
 // The base fields of a new object named "Obj1" at -10,-20,40,30, in two halves around the group and
 // rotation fields.
 Bytes ObjectHead() {
-    return Join({Hex(R"(08 CD CD BA              # tag, schema 8
+    return JoinBytes({Hex(R"(08 CD CD BA              # tag, schema 8
                         04 "Obj1"                # code
                         F6 FF EC FF 28 00 1E 00  # left -10, top -20, right 40, bottom 30)"),
-                 kEvent, kEvent, // pump data, click
-                 Hex(R"(00 00 00 00              # cursor
+                      kEvent, kEvent, // pump data, click
+                      Hex(R"(00 00 00 00              # cursor
                         00                       # tool tip ""
                         00 00 00 00              # help context)"),
-                 kOne, kOne, kEvent}); // enable, visible, initialize
+                      kOne, kOne, kEvent}); // enable, visible, initialize
 }
 
 Bytes ObjectTail() {
-    return Join({Hex(R"(00                       # reserved length
+    return JoinBytes({Hex(R"(00                       # reserved length
                         00                       # tag text ""
                         01                       # more events follow)"),
-                 kEvent, kEvent, kEvent,
-                 kEvent, // double-click and the three mouse events ("*" is not stored)
-                 Hex("00                          # reserved")});
+                      kEvent, kEvent, kEvent,
+                      kEvent, // double-click and the three mouse events ("*" is not stored)
+                      Hex("00                          # reserved")});
 }
 
 const Bytes kUngroupedFlat = Hex(R"(FF FF        # group -1
@@ -60,14 +53,14 @@ const Bytes kUngroupedRotated = Hex(R"(FF FF     # group -1
                                        00 00 00 00 00 00 3E 40  # angle 30.0
                                        FB FF F1 FF 23 00 19 00  # unrotated -5,-15,35,25)");
 
-const Bytes kGrouped = Join({Hex(R"(03 00     # group 3
+const Bytes kGrouped = JoinBytes({Hex(R"(03 00     # group 3
                                     01        # the group record follows
                                     00 CD CD BA                # its tag, schema 0
                                     FE FF FF FF FC FF FF FF 64 00 00 00 32 00 00 00  # -2,-4,100,50
                                     02 "G1"   # group code
                                     01 00 00 00  # symbol
                                     01        # snap-point switch)"),
-                             LoadFormFixture("anchors-empty.hex"), Hex(R"(02 00     # layer 2
+                                  LoadFormFixture("anchors-empty.hex"), Hex(R"(02 00     # layer 2
                                     00 00 00 00 00 00 00 00  # angle 0.0)")});
 
 void ExpectRewritten(CObject& read, const Bytes& golden) {
@@ -97,8 +90,8 @@ TEST(StoredForm, ObjectGoldensReadBackEqualAndRewriteByteForByte) {
         double angle;
         CRect frame;
     } cases[] = {
-        {"flat", Join({ObjectHead(), kUngroupedFlat, ObjectTail()}), 0.0, {-10, -20, 40, 30}},
-        {"rotated", Join({ObjectHead(), kUngroupedRotated, ObjectTail()}), 30.0, {-5, -15, 35, 25}},
+        {"flat", JoinBytes({ObjectHead(), kUngroupedFlat, ObjectTail()}), 0.0, {-10, -20, 40, 30}},
+        {"rotated", JoinBytes({ObjectHead(), kUngroupedRotated, ObjectTail()}), 30.0, {-5, -15, 35, 25}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +114,7 @@ TEST(StoredForm, ObjectGoldensReadBackEqualAndRewriteByteForByte) {
 }
 
 TEST(StoredForm, DrawnObjectWithGroupRecord) {
-    const Bytes golden = Join({ObjectHead(), kGrouped, ObjectTail()});
+    const Bytes golden = JoinBytes({ObjectHead(), kGrouped, ObjectTail()});
     CHyperDrawOb built;
     MakeObject(built, CRect(-10, -20, 40, 30));
     built.GroupID = 3;
@@ -154,15 +147,15 @@ TEST(StoredForm, OlderObjectLayoutsReadOnlyTheirFields) {
         LONG group; // read from schema 5 on
     } cases[] = {
         {"untagged", rect, "Kept", "0.0", 7, "kept", 5},
-        {"schema 1", Join({Hex(R"(01 CD CD BA 01 "A")"), rect, Hex(R"(05 "Pump1")")}), "A", "Pump1", 7,
+        {"schema 1", JoinBytes({Hex(R"(01 CD CD BA 01 "A")"), rect, Hex(R"(05 "Pump1")")}), "A", "Pump1", 7,
          "kept", 5},
         {"schema 4",
-         Join({Hex(R"(04 CD CD BA 01 "B")"), rect, kEvent, kEvent, Hex("09 00 00 00 00 00 00 00 00"), kOne,
-               kOne, kEvent}),
+         JoinBytes({Hex(R"(04 CD CD BA 01 "B")"), rect, kEvent, kEvent, Hex("09 00 00 00 00 00 00 00 00"),
+                    kOne, kOne, kEvent}),
          "B", "0.0", 9, "kept", 5},
         {"schema 7, reserved length 3",
-         Join({Hex(R"(07 CD CD BA 01 "C")"), rect, kEvent, kEvent, Hex("02 00 00 00 00 00 00 00 00"), kOne,
-               kOne, kEvent, kUngroupedFlat, Hex(R"(03 AA BB CC  # three reserved bytes skipped
+         JoinBytes({Hex(R"(07 CD CD BA 01 "C")"), rect, kEvent, kEvent, Hex("02 00 00 00 00 00 00 00 00"),
+                    kOne, kOne, kEvent, kUngroupedFlat, Hex(R"(03 AA BB CC  # three reserved bytes skipped
                                            03 "tag"      # tag text
                                            00            # no more events
                                            00            # ignored)")}),
@@ -188,7 +181,7 @@ TEST(StoredForm, OlderObjectLayoutsReadOnlyTheirFields) {
 }
 
 TEST(StoredForm, DamagedDataAndSixteenBitCoordinates) {
-    const Bytes whole = Join({ObjectHead(), kGrouped, ObjectTail()});
+    const Bytes whole = JoinBytes({ObjectHead(), kGrouped, ObjectTail()});
     for (std::size_t cut : {std::size_t(10), std::size_t(80), whole.size() - 1}) {
         CHyperDrawOb read;
         CArchive in(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(cut)));
@@ -206,7 +199,7 @@ TEST(StoredForm, DamagedDataAndSixteenBitCoordinates) {
 }
 
 TEST(StoredForm, ViewObjectDefaultAndOlderLayouts) {
-    const Bytes golden = Join(
+    const Bytes golden = JoinBytes(
         {Hex(R"(04 CD CD BA              # tag, schema 4
                      FF FF FF FF              # colour -1
                      02 00 00 00              # auto record 2
@@ -237,12 +230,12 @@ TEST(StoredForm, ViewObjectDefaultAndOlderLayouts) {
     ExpectRewritten(read, golden);
 
     // Schema 2: a layer list with only "Default", whatever follows the form code.
-    const Bytes schema2 = Join({Hex(R"(02 CD CD BA FF 00 00 00 02 00 00 00 00 00 00 00
+    const Bytes schema2 = JoinBytes({Hex(R"(02 CD CD BA FF 00 00 00 02 00 00 00 00 00 00 00
                                        00 00 00 00 00 00 F0 3F FF FF 00 00
                                        01 00 00 00 10 00 01 00  # scroll bars 1, 16 x 65537 -> 1)"),
-                                kEvent, kEvent, kEvent, kEvent,
-                                Hex("00 CD CD BA 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),
-                                Hex(R"(00 00 00 00 00 00 00 00 00 03 "frm")")});
+                                     kEvent, kEvent, kEvent, kEvent,
+                                     Hex("00 CD CD BA 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),
+                                     Hex(R"(00 00 00 00 00 00 00 00 00 03 "frm")")});
     CZedavUvezOb old;
     old.SetView(nullptr);
     old.GetLayers()->AddDefaultLayer();

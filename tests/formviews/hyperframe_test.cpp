@@ -24,13 +24,11 @@
 #include "formviews/zedavuvez.h"
 #include "platform/registry/profile.h"
 #include "platform/registry/registry.h"
+#include "tests/formmodel/ui/formtest.h"
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
-
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kBlack = qRgb(0, 0, 0);
 
 // The layout view with the Grid Settings dialog driven by the test.
 class CScriptedLayoutView : public CZedavUvez {

@@ -32,9 +32,9 @@ private:
     COLORREF m_colour;
 };
 
-constexpr COLORREF kRed = RGB(220, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 220);
-constexpr COLORREF kHighlight = RGB(0, 120, 215);
+constexpr COLORREF kLayoutRed = RGB(220, 0, 0);
+constexpr COLORREF kLayoutBlue = RGB(0, 0, 220);
+constexpr COLORREF kLayoutHighlight = RGB(0, 120, 215);
 constexpr COLORREF kWhiteColour = RGB(255, 255, 255);
 
 QColor ColourOf(COLORREF c) {
@@ -211,9 +211,9 @@ TEST(LayoutMouse, CopiesOfAMultiSelectionStayInsideTheForm) {
 
 TEST(LayoutMouse, GroupsSelectMoveAndResizeAsAWhole) {
     MouseFixture f;
-    CHyperOb* a = f.PlaceFilled(CRect(20, 20, 60, 40), kRed);
-    CHyperOb* b = f.PlaceFilled(CRect(80, 20, 120, 40), kBlue);
-    CHyperOb* loose = f.PlaceFilled(CRect(200, 200, 240, 240), kBlue);
+    CHyperOb* a = f.PlaceFilled(CRect(20, 20, 60, 40), kLayoutRed);
+    CHyperOb* b = f.PlaceFilled(CRect(80, 20, 120, 40), kLayoutBlue);
+    CHyperOb* loose = f.PlaceFilled(CRect(200, 200, 240, 240), kLayoutBlue);
     Group({a, b}, 1);
     f.Drag({100, 30}, {100, 50});
     EXPECT_EQ(f.view.GetKeyObject(), a) << "the record holder is the key";
@@ -326,37 +326,38 @@ TEST(LayoutPaint, PaintOrder) {
 TEST(LayoutPaint, HandlesLieAboveEveryObjectAndOnlyWhileActive) {
     MouseFixture f;
     f.view.SetShowGrid(FALSE);
-    f.view.SetHandleColours({kHighlight, kHighlight, kHighlight, kWhiteColour, RGB(0, 0, 0)});
-    CHyperOb* top = f.PlaceFilled(CRect(20, 20, 80, 60), kRed);
-    CHyperOb* under = f.PlaceFilled(CRect(60, 40, 140, 100), kBlue);
-    CHyperOb* third = f.PlaceFilled(CRect(200, 150, 260, 190), kBlue);
+    f.view.SetHandleColours(
+        {kLayoutHighlight, kLayoutHighlight, kLayoutHighlight, kWhiteColour, RGB(0, 0, 0)});
+    CHyperOb* top = f.PlaceFilled(CRect(20, 20, 80, 60), kLayoutRed);
+    CHyperOb* under = f.PlaceFilled(CRect(60, 40, 140, 100), kLayoutBlue);
+    CHyperOb* third = f.PlaceFilled(CRect(200, 150, 260, 190), kLayoutBlue);
     f.SelectObjects({under});
     QImage shot = f.Shot();
     // The handle at the top-left corner of `under` lies inside `top`: solid highlight.
-    EXPECT_EQ(shot.pixelColor(56, 36), ColourOf(kHighlight));
-    EXPECT_EQ(shot.pixelColor(30, 30), ColourOf(kRed));
+    EXPECT_EQ(shot.pixelColor(56, 36), ColourOf(kLayoutHighlight));
+    EXPECT_EQ(shot.pixelColor(30, 30), ColourOf(kLayoutRed));
 
     f.SelectObjects({under, third});
     shot = f.Shot();
-    EXPECT_EQ(shot.pixelColor(56, 36), ColourOf(kHighlight)) << "the key's handles are solid";
+    EXPECT_EQ(shot.pixelColor(56, 36), ColourOf(kLayoutHighlight)) << "the key's handles are solid";
     EXPECT_EQ(shot.pixelColor(196, 146), ColourOf(kWhiteColour)) << "a further member's are hollow";
-    EXPECT_EQ(shot.pixelColor(193, 143), ColourOf(kHighlight)) << "with a highlight border";
+    EXPECT_EQ(shot.pixelColor(193, 143), ColourOf(kLayoutHighlight)) << "with a highlight border";
 
     f.view.OnActivateView(false);
     shot = f.Shot();
-    EXPECT_EQ(shot.pixelColor(56, 36), ColourOf(kRed)) << "no handles while inactive";
+    EXPECT_EQ(shot.pixelColor(56, 36), ColourOf(kLayoutRed)) << "no handles while inactive";
     (void)top;
 }
 
 TEST(LayoutPaint, DragFeedbackAndRubberBandScreenshots) {
     MouseFixture f;
-    f.PlaceFilled(CRect(20, 20, 80, 60), kRed);
-    CHyperOb* b = f.PlaceFilled(CRect(100, 40, 180, 100), kBlue);
+    f.PlaceFilled(CRect(20, 20, 80, 60), kLayoutRed);
+    CHyperOb* b = f.PlaceFilled(CRect(100, 40, 180, 100), kLayoutBlue);
     f.SelectObjects({b});
     f.Press({140, 70});
     f.Move({170, 120});
     EXPECT_FALSE(f.view.GetTrackOutline().empty());
-    EXPECT_EQ(f.Shot().pixelColor(105, 45), ColourOf(kBlue)) << "the object stays where it was";
+    EXPECT_EQ(f.Shot().pixelColor(105, 45), ColourOf(kLayoutBlue)) << "the object stays where it was";
     testshots::Save(f.view, "layoutview", "drag-feedback");
     f.Release({170, 120});
 
@@ -426,13 +427,13 @@ TEST(LayoutZoom, ANonMappingView) {
 
 TEST(LayoutPicture, TheUnionWithoutHandlesOnTheClipboard) {
     MouseFixture f;
-    CHyperOb* a = f.PlaceFilled(CRect(10, 10, 60, 30), kRed);
-    CHyperOb* b = f.PlaceFilled(CRect(100, 50, 140, 90), kBlue);
+    CHyperOb* a = f.PlaceFilled(CRect(10, 10, 60, 30), kLayoutRed);
+    CHyperOb* b = f.PlaceFilled(CRect(100, 50, 140, 90), kLayoutBlue);
     f.SelectObjects({a, b});
     const QImage picture = f.view.MakeSelectionPicture({a, b});
     ASSERT_EQ(picture.size(), QSize(130, 80));
-    EXPECT_EQ(picture.pixelColor(0, 0), ColourOf(kRed));
-    EXPECT_EQ(picture.pixelColor(129, 79), ColourOf(kBlue));
+    EXPECT_EQ(picture.pixelColor(0, 0), ColourOf(kLayoutRed));
+    EXPECT_EQ(picture.pixelColor(129, 79), ColourOf(kLayoutBlue));
     EXPECT_EQ(picture.pixelColor(52, 22), QColor(Qt::white)) << "no handle beside the first object";
     EXPECT_EQ(picture.text("Description"), QStringLiteral("SelectionMeta"));
     EXPECT_EQ(f.view.GetDeviceScrollPos(), CPoint(0, 0));

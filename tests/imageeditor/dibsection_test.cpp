@@ -7,10 +7,9 @@
 
 #include "imageeditor/dibsection.h"
 #include "imageeditor/standardcolours.h"
+#include "tests/imageeditor/paintsupport.h"
 
 namespace {
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlue = 0xFF0000;
 
 // A bitmap of the given format whose bits are a deterministic pattern (every index within the table).
 CDibBitmap Pattern(LONG width, LONG height, WORD bitCount, DWORD compression = 0, std::size_t entries = 0) {

@@ -15,7 +15,6 @@
 using namespace painttest;
 
 namespace {
-constexpr COLORREF kRed = 0x0000FF;
 
 // A control whose dimensions dialog is answered by a script working on the real controls.
 class CScriptedCtrl : public CPntCtrl {

@@ -24,11 +24,9 @@ using namespace painttest;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kSide = 32;
-constexpr int kToolSeconds = 30;
+constexpr int kExportToolSeconds = 30;
 constexpr LCID kEnglish = 0x0409;
 constexpr LCID kFrench = 0x040C;
-constexpr COLORREF kBlack = 0x000000;
 constexpr std::size_t kBitmapFileHeader = 14; // a bitmap resource is the file without it
 // The pencil stroke every image gets, in image pixels.
 const std::set<std::pair<int, int>> kStroke = {{2, 2}, {3, 2}, {4, 2}, {5, 2}};
@@ -47,10 +45,10 @@ QImage Picture(bool mono) {
 }
 
 bool RunTool(const std::vector<std::string>& argv) {
-    return RunWithTimeout(argv, kToolSeconds).exitCode == 0;
+    return RunWithTimeout(argv, kExportToolSeconds).exitCode == 0;
 }
 
-std::string Bytes(const CGraphic& g) {
+std::string GraphicText(const CGraphic& g) {
     return std::string(reinterpret_cast<const char*>(g.GetData()), g.GetDataSize());
 }
 
@@ -175,9 +173,9 @@ protected:
         if (!language.empty()) argv.push_back("--language=" + language);
         argv.push_back(Output());
         fs::remove(dir.File("res.bin"));
-        const ToolRun run = RunWithTimeout(argv, kToolSeconds, {}, {}, true);
+        const ToolRun run = RunWithTimeout(argv, kExportToolSeconds, {}, {}, true);
         if (run.exitCode == 0 && fs::exists(dir.File("res.bin"))) return ReadFileBytes(dir.File("res.bin"));
-        ADD_FAILURE() << run.out << RunWithTimeout({"wrestool", "-l", Output()}, kToolSeconds).out;
+        ADD_FAILURE() << run.out << RunWithTimeout({"wrestool", "-l", Output()}, kExportToolSeconds).out;
         return std::string();
     }
     // The French group of the written module as a file.
@@ -209,7 +207,7 @@ TEST_F(ModuleExport, EditedImagesReadBackByWrestoolAndIcotool) {
         auto& resource = dynamic_cast<CGraphicResource&>(*list.front());
         Edit(resource);
         if (HasFatalFailure()) return;
-        edited[type] = Bytes(*resource.GetTargetImage());
+        edited[type] = GraphicText(*resource.GetTargetImage());
     }
     CBinaryBridge exporter;
     ASSERT_EQ(exporter.ExportFiles(*store, dir.File("src"), dir.File("out"), kFrench), 1);

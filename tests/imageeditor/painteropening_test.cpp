@@ -30,7 +30,6 @@
 using namespace painttest;
 
 namespace {
-constexpr int kSide = 32;
 
 // A 32 x 32 icon of 16 colours made by icotool: red, with a transparent corner.
 std::string IconFile(const CTempDir& dir) {

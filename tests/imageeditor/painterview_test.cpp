@@ -27,11 +27,6 @@ using namespace painttest;
 
 namespace {
 constexpr int kToolSeconds = 20;
-constexpr COLORREF kBlack = 0x000000;
-
-std::vector<BYTE> Bytes(const CGraphic& g) {
-    return std::vector<BYTE>(g.GetData(), g.GetData() + g.GetDataSize());
-}
 
 // Two 32 x 32 images at 4 bits per pixel, made by icotool (a cursor with the hotspot (1, 1)).
 std::vector<BYTE> TwoImageFile(const CTempDir& dir, bool cursor) {
@@ -169,7 +164,7 @@ TEST_F(PainterView, SwitchingCursorImagesStoresTheFirstAndTheHotspotIsPicked) {
     view.GetDialogBar().ImageList()->setCurrentIndex(1);
     view.OnImageSelChange(1);
     EXPECT_EQ(view.GetEditedImage().GetCurrent(), 2);
-    EXPECT_NE(Bytes(*resource.GetTargetImage()), bytes);
+    EXPECT_NE(GraphicBytes(*resource.GetTargetImage()), bytes);
     EXPECT_TRUE(resource.GetFlags().Test(Translated));
     EXPECT_FALSE(ctrl.IsModified());
 
@@ -200,7 +195,7 @@ TEST_F(PainterView, RefusedWriteBackIsReportedAndKeepsTheEdits) {
     EXPECT_TRUE(ctrl.IsModified());
     EXPECT_TRUE(ctrl.CanUndo());
     EXPECT_FALSE(resource.GetFlags().Test(Translated));
-    EXPECT_EQ(Bytes(*resource.GetTargetImage()), file);
+    EXPECT_EQ(GraphicBytes(*resource.GetTargetImage()), file);
     ctrl.SetModified(FALSE); // nothing more to report when the view closes
 }
 
@@ -218,7 +213,7 @@ TEST_F(PainterView, LockWhileEditingKeepsTheEditsAndTranslated) {
     resource.SetLocked(true);
     view.OnUpdate(nullptr, 0, nullptr);
     EXPECT_TRUE(resource.GetFlags().Test(Translated));
-    EXPECT_NE(Bytes(*resource.GetTargetImage()), bytes);
+    EXPECT_NE(GraphicBytes(*resource.GetTargetImage()), bytes);
     EXPECT_EQ(ctrl.GetDib().GetPixel(5, 5), kBlack);
     EXPECT_TRUE(ctrl.IsReadOnly());
 }
@@ -232,7 +227,7 @@ TEST_F(PainterView, DamagedImageIsReportedAndNothingIsWritten) {
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_EQ(app.output.Texts(OutputPane::Log), std::vector<std::string>{app.fakePrompts.shown[0]});
     EXPECT_FALSE(view.StoreImage() == FALSE);
-    EXPECT_EQ(Bytes(*resource.GetTargetImage()), file);
+    EXPECT_EQ(GraphicBytes(*resource.GetTargetImage()), file);
 }
 
 TEST_F(PainterView, PrintDrawsSixTimesTheImage) {

@@ -8,6 +8,16 @@
 #include <vector>
 
 #include "imageeditor/paintctrl.h"
+#include "model/graphic.h"
+
+// Colours the painting tests use, and the side of their square images.
+inline constexpr COLORREF kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kBlack = 0x000000;
+inline constexpr int kSide = 32;
+
+// The bytes of an image as its resource holds them.
+inline std::vector<BYTE> GraphicBytes(const CGraphic& g) {
+    return std::vector<BYTE>(g.GetData(), g.GetData() + g.GetDataSize());
+}
 
 namespace painttest {
 // A white image of the given depth as the image objects would hand it out.

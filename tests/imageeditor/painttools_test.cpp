@@ -12,8 +12,6 @@
 using namespace painttest;
 
 namespace {
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kGreen = 0x00FF00;
 
 class Tools : public ::testing::Test {
 protected:

@@ -12,9 +12,6 @@
 using namespace painttest;
 
 namespace {
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlue = 0xFF0000;
-constexpr COLORREF kGreen = 0x00FF00;
 constexpr int kZoom = 600;
 
 class Selection : public ::testing::Test {

@@ -24,16 +24,10 @@
 using namespace painttest;
 
 namespace {
-constexpr int kSide = 32;
-constexpr int kToolSeconds = 20;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlack = 0x000000;
+constexpr int kWritebackToolSeconds = 20;
 
 std::vector<BYTE> Bytes(const std::string& s) {
     return std::vector<BYTE>(s.begin(), s.end());
-}
-std::vector<BYTE> Bytes(const CGraphic& g) {
-    return std::vector<BYTE>(g.GetData(), g.GetData() + g.GetDataSize());
 }
 
 // A picture for icotool: opaque halves and a transparent band; only black and white for 1 bit.
@@ -72,7 +66,7 @@ const std::map<std::pair<int, bool>, SFixture>& Fixtures() {
                       " -o '" + f.path + "' " + png + "; ";
         }
     }
-    if (RunWithTimeout({"sh", "-c", script}, kToolSeconds).exitCode != 0) return made;
+    if (RunWithTimeout({"sh", "-c", script}, kWritebackToolSeconds).exitCode != 0) return made;
     for (auto& [key, f] : made)
         f.bytes = Bytes(ReadFileBytes(f.path));
     return made;
@@ -121,7 +115,7 @@ TEST_F(WriteBack, OpenAndCloseOrEditAndUndoGiveTheSourceBytes) {
             const std::unique_ptr<CGraphicResource> resource = IconResource(cursor, f.bytes);
             Open(*resource);
             ASSERT_TRUE(edited.Store(ctrl.GetDib()));
-            EXPECT_EQ(Bytes(*resource->GetTargetImage()), f.bytes) << bits << cursor;
+            EXPECT_EQ(GraphicBytes(*resource->GetTargetImage()), f.bytes) << bits << cursor;
             ctrl.SetMode(paintmode::kFill);
             ctrl.SetFillColour(kRed);
             Click(ctrl, CPoint(1, 1));
@@ -130,7 +124,7 @@ TEST_F(WriteBack, OpenAndCloseOrEditAndUndoGiveTheSourceBytes) {
             ASSERT_TRUE(ctrl.Undo());
             ASSERT_TRUE(ctrl.Undo());
             ASSERT_TRUE(edited.Store(ctrl.GetDib()));
-            EXPECT_EQ(Bytes(*resource->GetTargetImage()), f.bytes) << bits << cursor;
+            EXPECT_EQ(GraphicBytes(*resource->GetTargetImage()), f.bytes) << bits << cursor;
         }
 }
 
@@ -163,7 +157,7 @@ TEST_F(WriteBack, EditedPixelsOnlyChangeAndIcotoolReadsThem) {
             ASSERT_TRUE(edited.Store(ctrl.GetDib())) << edited.GetProblem();
             c.source = f.path;
             c.written = dir.File("out" + c.tag);
-            const std::vector<BYTE> written = Bytes(*resource->GetTargetImage());
+            const std::vector<BYTE> written = GraphicBytes(*resource->GetTargetImage());
             WriteFileBytes(c.written, std::string(written.begin(), written.end()));
             EXPECT_EQ(written.size(), f.bytes.size());
             int hx = 0, hy = 0;
@@ -242,7 +236,7 @@ TEST_F(WriteBack, TheCornerColourOfAPaletteWithoutTealIsNoMarker) {
     ASSERT_TRUE(edited.Store(ctrl.GetDib())) << edited.GetProblem();
     ASSERT_TRUE(images->GetImageBits(1, colour, maskAfter));
     EXPECT_EQ(maskAfter, maskBefore) << "the painted pixel stays opaque, the band transparent";
-    const std::vector<BYTE> written = Bytes(*resource->GetTargetImage());
+    const std::vector<BYTE> written = GraphicBytes(*resource->GetTargetImage());
     const std::string path = dir.File("painted.ico");
     WriteFileBytes(path, std::string(written.begin(), written.end()));
     const std::vector<SIcotoolView> views = Icotool({{path, dir.File("painted")}});
@@ -263,7 +257,7 @@ TEST_F(WriteBack, RefusedBitmapWriteBackChangesNothing) {
     ASSERT_TRUE(deeper.Resize(8, 8, 1, 24, CPoint(0, 0)));
     EXPECT_FALSE(edited.Store(deeper));
     EXPECT_FALSE(edited.GetProblem().empty());
-    EXPECT_EQ(Bytes(*resource.GetTargetImage()), file);
+    EXPECT_EQ(GraphicBytes(*resource.GetTargetImage()), file);
 }
 
 TEST_F(WriteBack, DamagedImagesAreRefusedWithTheModelsProblem) {
@@ -287,7 +281,7 @@ TEST_F(WriteBack, DamagedImagesAreRefusedWithTheModelsProblem) {
         if (!loaded) {
             EXPECT_FALSE(image.GetProblem().empty());
         }
-        EXPECT_EQ(Bytes(*resource.GetTargetImage()), bytes);
+        EXPECT_EQ(GraphicBytes(*resource.GetTargetImage()), bytes);
     }
 }
 
@@ -335,7 +329,7 @@ TEST(BitmapWriteBack, EveryDepthKeepsTheBytesOutsideTheEdits) {
         ASSERT_TRUE(ctrl.Undo());
         ctrl.SetModified(TRUE);
         ASSERT_TRUE(edited.Store(ctrl.GetDib()));
-        EXPECT_EQ(Bytes(*resource.GetTargetImage()), file) << bits;
+        EXPECT_EQ(GraphicBytes(*resource.GetTargetImage()), file) << bits;
 
         Click(ctrl, CPoint(1, 1)); // pencil: (1, 1) black
         ctrl.SetMode(paintmode::kFill);
@@ -346,7 +340,7 @@ TEST(BitmapWriteBack, EveryDepthKeepsTheBytesOutsideTheEdits) {
         ASSERT_TRUE(ctrl.Copy());
         ASSERT_TRUE(ctrl.Paste());
         ASSERT_TRUE(edited.Store(ctrl.GetDib())) << bits << edited.GetProblem();
-        const std::vector<BYTE> written = Bytes(*resource.GetTargetImage());
+        const std::vector<BYTE> written = GraphicBytes(*resource.GetTargetImage());
         ASSERT_EQ(written.size(), file.size()) << bits;
         // The headers and the bottom half (its rows stored first) keep their bytes.
         const std::size_t bitsOffset = graphic::Le32(&file[10]);
@@ -381,8 +375,8 @@ TEST_F(WriteBack, ImageBitsWritesOnlyWholeImagesOfTheStoredSizes) {
     EXPECT_FALSE(icon.SetImageBits(1, colour.bits, std::vector<BYTE>(mask.size() + 1)));
     EXPECT_FALSE(icon.SetImageBits(2, colour.bits, mask));
     EXPECT_FALSE(icon.SetImageBits(0, colour.bits, mask));
-    EXPECT_EQ(Bytes(icon), f.bytes);
+    EXPECT_EQ(GraphicBytes(icon), f.bytes);
     std::fill(mask.begin(), mask.end(), BYTE(0xFF));
     EXPECT_TRUE(icon.SetImageBits(1, colour.bits, mask));
-    EXPECT_NE(Bytes(icon), f.bytes);
+    EXPECT_NE(GraphicBytes(icon), f.bytes);
 }

@@ -11,8 +11,8 @@
 
 namespace {
 
-CTransPiece Piece(const std::string& source, int language = 1033,
-                  const std::string& file = "/src/pieces.rc") {
+CTransPiece TransPiece(const std::string& source, int language = 1033,
+                       const std::string& file = "/src/pieces.rc") {
     CTextPiece p(language);
     p.SetText(source);
     p.SetPosition(3, 3, 5, 5 + static_cast<unsigned>(source.size()));
@@ -31,7 +31,7 @@ CTextPiece Text(const std::string& text, int language = 1031) {
 TEST(TransPiece, SetTargetDecidesSourceEqualsTargetByComparing) {
     CTestApp app;
     app.userName = "Dana";
-    CTransPiece p = Piece("Open");
+    CTransPiece p = TransPiece("Open");
     EXPECT_EQ(p.GetFlags().GetBits(), 0u);
     EXPECT_EQ(p.GetTime(), 0);
     p.SetTarget(Text("Open"));
@@ -60,7 +60,7 @@ TEST(TransPiece, LockedPiecesAreLeftAlone) {
     memory.newWidth = "99";
     CFakePseudo pseudo;
 
-    CTransPiece p = Piece("Open");
+    CTransPiece p = TransPiece("Open");
     p.SetTarget(Text("Auf"));
     p.SetLocked(true);
     const DWORD flags = p.GetFlags().GetBits();
@@ -70,7 +70,7 @@ TEST(TransPiece, LockedPiecesAreLeftAlone) {
     p.AlignTarget(Text("Neu"), list);
     EXPECT_EQ(list.takenOverCount, 0);
     EXPECT_TRUE(p.Leverage(memory, TextDialogItem));
-    CTransPiece previous = Piece("Open");
+    CTransPiece previous = TransPiece("Open");
     previous.SetTarget(Text("Alt"));
     CUpdate update(&memory);
     EXPECT_FALSE(p.TakeOverFrom(previous, update, TextDialogItem, true));
@@ -95,22 +95,22 @@ TEST(TransPiece, LeverageRules) {
     memory.units["Open"] = "Öffnen";
     memory.units["OK"] = "OK";
 
-    CTransPiece finalized = Piece("Open");
+    CTransPiece finalized = TransPiece("Open");
     finalized.SetFinalized(true);
     EXPECT_FALSE(finalized.Leverage(memory, TextMenuItem));
     EXPECT_EQ(finalized.GetFlags().GetBits(), 0x04u);
     EXPECT_TRUE(finalized.GetTarget().IsEmpty());
 
-    CTransPiece symbol = Piece("Open");
+    CTransPiece symbol = TransPiece("Open");
     symbol.SetSymbol("IDS_OPEN");
     EXPECT_TRUE(symbol.Leverage(memory, TextMenuItem));
     EXPECT_EQ(symbol.GetFlags().GetBits(), 0u);
 
-    CTransPiece unknown = Piece("Close");
+    CTransPiece unknown = TransPiece("Close");
     EXPECT_FALSE(unknown.Leverage(memory, TextMenuItem));
     EXPECT_EQ(unknown.GetFlags().GetBits(), 0u);
 
-    CTransPiece translated = Piece("Open");
+    CTransPiece translated = TransPiece("Open");
     translated.SetTarget(Text("Auf"));
     const std::time_t stamp = translated.GetTime();
     const std::string who = translated.GetTranslator();
@@ -127,11 +127,11 @@ TEST(TransPiece, LeverageRules) {
     EXPECT_EQ(translated.GetTranslator(), who);
     EXPECT_EQ(memory.lookups.back(), TextMenuItem);
 
-    CTransPiece same = Piece("OK");
+    CTransPiece same = TransPiece("OK");
     EXPECT_TRUE(same.Leverage(memory, TextDialogItem));
     EXPECT_EQ(same.GetFlags().GetBits(), 0x13u);
     app.fakeSettings.values["Leverage"] = "1111110112"; // only the value 1 switches on
-    CTransPiece again = Piece("Open");
+    CTransPiece again = TransPiece("Open");
     again.SetTarget(Text("Auf"));
     EXPECT_FALSE(again.Leverage(memory, TextMenuItem));
 }
@@ -142,10 +142,10 @@ TEST(TransPiece, TakeOverFromThePreviousVersion) {
     memory.units["Save"] = "Speichern";
     CUpdate update(&memory);
 
-    CTransPiece previous = Piece("Open", 1033, "/old/Menu.rc");
+    CTransPiece previous = TransPiece("Open", 1033, "/old/Menu.rc");
     previous.SetTarget(Text("Öffnen"));
     previous.SetFinalized(true);
-    CTransPiece current = Piece("Open", 1033, "/new/Menu.rc");
+    CTransPiece current = TransPiece("Open", 1033, "/new/Menu.rc");
     EXPECT_TRUE(current.TakeOverFrom(previous, update, TextMenuItem, false));
     EXPECT_EQ(current.GetTarget().GetText(), "Öffnen");
     EXPECT_EQ(current.GetFlags().GetBits(), 0x05u);
@@ -157,8 +157,8 @@ TEST(TransPiece, TakeOverFromThePreviousVersion) {
     EXPECT_FALSE(current.TakeOverFrom(previous, update, TextMenuItem, true));
 
     // Same source, previous not translated: leverage when asked.
-    CTransPiece oldSave = Piece("Save");
-    CTransPiece newSave = Piece("Save");
+    CTransPiece oldSave = TransPiece("Save");
+    CTransPiece newSave = TransPiece("Save");
     EXPECT_FALSE(newSave.TakeOverFrom(oldSave, update, TextMenuItem, false));
     EXPECT_TRUE(newSave.GetTarget().IsEmpty());
     EXPECT_TRUE(newSave.TakeOverFrom(oldSave, update, TextMenuItem, true));
@@ -168,7 +168,7 @@ TEST(TransPiece, TakeOverFromThePreviousVersion) {
 
 TEST(TransPiece, UntranslateAndWordCounts) {
     CTestApp app;
-    CTransPiece p = Piece("Open the file");
+    CTransPiece p = TransPiece("Open the file");
     p.SetTarget(Text("Datei öffnen"));
     p.SetFinalized(true);
     p.SetLeveraged(true);
@@ -180,12 +180,12 @@ TEST(TransPiece, UntranslateAndWordCounts) {
     EXPECT_TRUE(p.GetTarget().IsEmpty());
     EXPECT_EQ(p.GetWordCount(false), 3);
 
-    CTransPiece symbol = Piece("Open");
+    CTransPiece symbol = TransPiece("Open");
     symbol.SetSymbol("IDS_OPEN");
     EXPECT_EQ(symbol.GetWordCount(true), 0);
 
     // Changed words: an untranslated piece whose target differs and has words.
-    CTransPiece changed = Piece("Open the file");
+    CTransPiece changed = TransPiece("Open the file");
     EXPECT_EQ(changed.GetChangedWordCount(), 0); // empty target
     changed.GetTarget().SetText("Datei");
     EXPECT_EQ(changed.GetChangedWordCount(), 3);
@@ -193,10 +193,10 @@ TEST(TransPiece, UntranslateAndWordCounts) {
     EXPECT_EQ(changed.GetChangedWordCount(), 0); // translated pieces count 0
 
     CWordCountMap map;
-    CTransPiece a = Piece("one two", 1033, "/count/A.rc");
+    CTransPiece a = TransPiece("one two", 1033, "/count/A.rc");
     a.SetTarget(Text("eins zwei drei"));
     a.CountWords(map);
-    CTransPiece b = Piece("three", 1033, "/count/a.RC");
+    CTransPiece b = TransPiece("three", 1033, "/count/a.RC");
     b.CountWords(map); // empty target: differs, but has no words
     ASSERT_EQ(map.size(), 1u);
     const CWordCountUnit& unit = map.begin()->second;
@@ -212,13 +212,13 @@ TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
     CFakeMemory glossary;
     glossary.glossary = true;
 
-    CTransPiece untranslated = Piece("Help");
+    CTransPiece untranslated = TransPiece("Help");
     untranslated.AddToMemory(memory, TextMenuItem);
     untranslated.AddToMemory(glossary, TextMenuItem);
     EXPECT_TRUE(memory.added.empty());
     ASSERT_EQ(glossary.added.size(), 1u);
     EXPECT_EQ(glossary.added[0].kind, TextMenuItem);
-    CTransPiece empty = Piece("");
+    CTransPiece empty = TransPiece("");
     empty.AddToMemory(glossary, TextMenuItem);
     EXPECT_EQ(glossary.added.size(), 1u);
     untranslated.SetTarget(Text("Aide"));
@@ -227,7 +227,7 @@ TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
     EXPECT_EQ(memory.added[0].target, "Aide");
 
     CFakePseudo pseudo;
-    CTransPiece p = Piece("Edit", 1033, "/src/Pseudo.rc");
+    CTransPiece p = TransPiece("Edit", 1033, "/src/Pseudo.rc");
     p.PseudoTranslate(pseudo);
     EXPECT_EQ(p.GetTarget().GetText(), "[Edit]");
     EXPECT_EQ(p.GetTarget().GetLanguage(), 1036);
@@ -243,7 +243,7 @@ TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
     EXPECT_EQ(p.GetTarget().GetText(), "[Edit]"); // from the source again
 
     CFakeReplacements set;
-    CTransPiece notTranslated = Piece("Cut");
+    CTransPiece notTranslated = TransPiece("Cut");
     EXPECT_FALSE(notTranslated.AddReplacement(set));
     EXPECT_TRUE(p.AddReplacement(set));
     ASSERT_EQ(set.texts.size(), 1u);
@@ -252,7 +252,7 @@ TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
     loose.SetTarget(Text("Couper"));
     EXPECT_FALSE(loose.AddReplacement(set));
 
-    CTransPiece same = Piece("Copy");
+    CTransPiece same = TransPiece("Copy");
     same.SetSourceEqualsTarget();
     EXPECT_EQ(same.GetFlags().GetBits(), 0x03u);
     EXPECT_EQ(same.GetTarget().GetLanguage(), 1036);
@@ -261,7 +261,7 @@ TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
 
 TEST(TransPiece, SourceEqualsTargetNeedsAnOpenProject) {
     CTestApp app;
-    CTransPiece p = Piece("Copy");
+    CTransPiece p = TransPiece("Copy");
     p.SetSourceEqualsTarget();
     EXPECT_EQ(p.GetFlags().GetBits(), 0u);
 }
@@ -269,14 +269,14 @@ TEST(TransPiece, SourceEqualsTargetNeedsAnOpenProject) {
 TEST(TransPiece, CopyingKeepsWhatEachFormPromises) {
     CTestApp app;
     int holder = 0;
-    CTransPiece a = Piece("Open");
+    CTransPiece a = TransPiece("Open");
     a.SetOwner(&holder);
     a.SetExtraText("extra");
     a.SetTarget(Text("Auf"));
     CTransPiece b = a;
     EXPECT_EQ(b.GetOwner(), &holder);
     EXPECT_EQ(b.GetTranslator(), "Tester");
-    CTransPiece c = Piece("Other");
+    CTransPiece c = TransPiece("Other");
     c.CopyTranslation(a);
     EXPECT_EQ(c.GetText(), "Open");
     EXPECT_EQ(c.GetTarget().GetText(), "Auf");
@@ -292,10 +292,10 @@ TEST(TransPiece, CopyingKeepsWhatEachFormPromises) {
 // untranslated pieces must still read exactly as whole-value copies would.
 TEST(TransPiece, TranslatedAndUntranslatedPiecesCopyIntoEachOther) {
     CTestApp app;
-    CTransPiece translated = Piece("Open");
+    CTransPiece translated = TransPiece("Open");
     translated.SetExtraText("extra");
     translated.SetTarget(Text("Auf"));
-    const CTransPiece untranslated = Piece("Close");
+    const CTransPiece untranslated = TransPiece("Close");
     EXPECT_EQ(untranslated.GetTarget().GetText(), "");
     EXPECT_EQ(untranslated.GetTarget().GetLanguage(), 0);
 
@@ -340,7 +340,7 @@ TEST(TransPiece, TargetAndNotesAreStoredEachOnItsOwn) {
         {"neither", false, false}, {"target", true, false}, {"notes", false, true}, {"both", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTransPiece piece = Piece("Open");
+        CTransPiece piece = TransPiece("Open");
         if (c.target) piece.GetTarget() = Text("Auf");
         if (c.notes) piece.SetExtraText("extra");
         CArchive out;
@@ -358,7 +358,7 @@ TEST(TransPiece, TargetAndNotesAreStoredEachOnItsOwn) {
         // A piece without either half stores as short as an untranslated one.
         if (!c.target && !c.notes) {
             CArchive plain;
-            Piece("Open").WriteBody(plain);
+            TransPiece("Open").WriteBody(plain);
             EXPECT_EQ(plain.GetBuffer(), bytes);
         }
     }

@@ -15,19 +15,19 @@
 #include "platform/com/com.h"
 #include "tests/parsing/pluginsetup.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr LCID kGerman = 0x0407;
 // Replace existing: every kind translated; the same with Add to existing; and Add in place.
 constexpr const char* kReplace = "110111101";
 constexpr const char* kAdd = "110111111";
 constexpr const char* kAddInPlace = "111111111";
 
-void Translate(CTransPiece& piece, const std::string& text) {
+void TranslateIntoGerman(CTransPiece& piece, const std::string& text) {
     CTextPiece target{int(kGerman)};
     target.SetText(text);
     piece.SetTarget(target);
@@ -99,7 +99,7 @@ protected:
                                                 "chster Block\""
                                               : nullptr;
             if (target) {
-                Translate(s->GetText(), target);
+                TranslateIntoGerman(s->GetText(), target);
                 ++translated;
             }
         }
@@ -274,11 +274,11 @@ TEST_F(BinaryRunTest, VersionInformationIsWrittenWithTheTargetTranslationValues)
         ASSERT_EQ(version.Translations.size(), 2u);
         ASSERT_EQ(version.Blocks.size(), 1u);
         CVersionStringBlock& block = *version.Blocks.begin()->second;
-        Translate(block.KeyPiece, "\"040704E4\"");
+        TranslateIntoGerman(block.KeyPiece, "\"040704E4\"");
         for (std::size_t i = 0; i < block.Values.size(); ++i)
             if (block.Values[i] && block.Names[i].GetText() == "\"FileDescription\"")
-                Translate(block.Values[i]->piece, "\"Beispiel\"");
-        Translate(version.Translations[0]->piece, "0x407, 1252");
+                TranslateIntoGerman(block.Values[i]->piece, "\"Beispiel\"");
+        TranslateIntoGerman(version.Translations[0]->piece, "0x407, 1252");
         if (c.dropValues) version.Translations.clear();
         const std::string out = dir.Path() + "/out-" + std::to_string(&c - cases);
         ASSERT_EQ(Export(*store, c.settings, out), 1);

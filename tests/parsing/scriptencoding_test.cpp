@@ -16,11 +16,10 @@
 #include "platform/nls/textencoding.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
 #include "tests/support/tools.h"
 
 namespace {
-
-constexpr LCID kEnglish = 0x0409, kGerman = 0x0407, kJapanese = 0x0411;
 
 std::string Latin1(const std::string& utf8) {
     return nls::FromUtf8(1252, utf8).value();

@@ -46,7 +46,7 @@ CResourceObject* Nth(const CResourceStore::ResourceList& list, std::size_t index
     return index < list.size() ? *std::next(list.begin(), std::ptrdiff_t(index)) : nullptr;
 }
 
-std::string Text(const CTextPiece& piece) {
+std::string PieceText(const CTextPiece& piece) {
     return piece.GetText();
 }
 
@@ -71,17 +71,17 @@ TEST(ScriptForms, WideTextsAreReadWhereverAQuotedTextStands) {
     EXPECT_TRUE(p.errors.empty()) << p.errors.front();
     ASSERT_EQ(p.store.GetDialogs().size(), 1u);
     auto* dialog = static_cast<CDialogResource*>(Nth(p.store.GetDialogs(), 0));
-    EXPECT_EQ(Text(dialog->GetCaption()), "\"Wide caption\"");
-    EXPECT_EQ(Text(dialog->GetFontName()), "\"MS Shell Dlg\"");
+    EXPECT_EQ(PieceText(dialog->GetCaption()), "\"Wide caption\"");
+    EXPECT_EQ(PieceText(dialog->GetFontName()), "\"MS Shell Dlg\"");
     ASSERT_EQ(dialog->GetItems().size(), 1u);
-    EXPECT_EQ(Text(dialog->GetItems()[0]->GetText()), "\"Name:\"");
+    EXPECT_EQ(PieceText(dialog->GetItems()[0]->GetText()), "\"Name:\"");
     ASSERT_EQ(Root(p.store).Children.size(), 1u);
-    EXPECT_EQ(Text(Root(p.store).Children[0]->text), "\"&Open\"");
+    EXPECT_EQ(PieceText(Root(p.store).Children[0]->text), "\"&Open\"");
     ASSERT_EQ(p.store.GetStrings().size(), 1u);
     ASSERT_EQ(p.store.GetAccelerators().size(), 1u);
     auto* table = static_cast<CAccelResource*>(Nth(p.store.GetAccelerators(), 0));
     ASSERT_EQ(table->Entries.size(), 1u);
-    EXPECT_EQ(Text(table->Entries[0]->KeyPiece), "^S");
+    EXPECT_EQ(PieceText(table->Entries[0]->KeyPiece), "^S");
 }
 
 // Separators stay in the menu where the script has them, and no translation ever reaches them.
@@ -111,13 +111,13 @@ TEST(ScriptForms, MenuSeparatorsAreItemsOfTheMenu) {
     };
     const auto& file = static_cast<const CMenuPopup&>(*root.Children[0]);
     ASSERT_EQ(file.Children.size(), 4u);
-    EXPECT_EQ(Text(file.Children[0]->text), "\"&Open\"");
+    EXPECT_EQ(PieceText(file.Children[0]->text), "\"&Open\"");
     EXPECT_TRUE(separator(*file.Children[1]));
-    EXPECT_EQ(Text(file.Children[2]->text), "\"E&xit\"");
+    EXPECT_EQ(PieceText(file.Children[2]->text), "\"E&xit\"");
     EXPECT_TRUE(separator(*file.Children[3]));
     EXPECT_FALSE(separator(*file.Children[0]));
     EXPECT_TRUE(separator(*root.Children[1]));
-    EXPECT_EQ(Text(root.Children[2]->text), "\"&Help\"");
+    EXPECT_EQ(PieceText(root.Children[2]->text), "\"&Help\"");
     EXPECT_FALSE(file.Children[1]->text.HasPosition());
     // The separators add no untranslated text to the menu.
     ASSERT_EQ(p.store.GetMenus().size(), 2u);
@@ -140,10 +140,10 @@ TEST(ScriptForms, AcceleratorTablesReadEntriesWithoutOptionsAndSkipComments) {
     ASSERT_EQ(p.store.GetAccelerators().size(), 1u);
     auto* table = static_cast<CAccelResource*>(Nth(p.store.GetAccelerators(), 0));
     ASSERT_EQ(table->Entries.size(), 3u);
-    EXPECT_EQ(Text(table->Entries[0]->KeyPiece), "^S");
-    EXPECT_EQ(Text(table->Entries[0]->FlagsPiece), "");
-    EXPECT_EQ(Text(table->Entries[1]->FlagsPiece), "VIRTKEY");
-    EXPECT_EQ(Text(table->Entries[2]->KeyPiece), "^O");
+    EXPECT_EQ(PieceText(table->Entries[0]->KeyPiece), "^S");
+    EXPECT_EQ(PieceText(table->Entries[0]->FlagsPiece), "");
+    EXPECT_EQ(PieceText(table->Entries[1]->FlagsPiece), "VIRTKEY");
+    EXPECT_EQ(PieceText(table->Entries[2]->KeyPiece), "^O");
     EXPECT_EQ(p.store.GetStrings().size(), 1u);
 }
 
@@ -231,7 +231,7 @@ TEST(ScriptForms, AcceleratorTablesHonourConditionalBlocks) {
     auto* table = static_cast<CAccelResource*>(Nth(p.store.GetAccelerators(), 0));
     std::vector<std::string> keys;
     for (const auto& entry : table->Entries)
-        keys.push_back(Text(entry->KeyPiece));
+        keys.push_back(PieceText(entry->KeyPiece));
     EXPECT_EQ(keys, (std::vector<std::string>{"^S", "^Q", "^O"}));
 }
 
@@ -252,25 +252,25 @@ TEST(ScriptForms, AdjacentQuotedTextsAreOneText) {
     const CMenuPopup& root = Root(p.store);
     ASSERT_EQ(root.Children.size(), 2u);
     const CTransPiece& about = root.Children[0]->text;
-    EXPECT_EQ(Text(about), "\"&About \" \"Tramvik...\"");
+    EXPECT_EQ(PieceText(about), "\"&About \" \"Tramvik...\"");
     EXPECT_EQ(about.GetStartLine(), 3u);
     EXPECT_EQ(about.GetStartOffset(), 14u);
     EXPECT_EQ(about.GetEndOffset(), 36u);
     const CTransPiece& continued = root.Children[1]->text;
     EXPECT_EQ(continued.GetStartLine(), 4u);
     EXPECT_EQ(continued.GetEndLine(), 5u);
-    std::string shown = Text(continued).substr(1, Text(continued).size() - 2);
+    std::string shown = PieceText(continued).substr(1, PieceText(continued).size() - 2);
     UnescapeText(shown, 0x409);
     EXPECT_EQ(shown, "Continued on the next line");
 
     auto* dialog = static_cast<CDialogResource*>(Nth(p.store.GetDialogs(), 0));
-    EXPECT_EQ(Text(dialog->GetCaption()), "\"Cap\" \"tion\"");
-    std::string control = Text(dialog->GetItems().at(0)->GetText());
+    EXPECT_EQ(PieceText(dialog->GetCaption()), "\"Cap\" \"tion\"");
+    std::string control = PieceText(dialog->GetItems().at(0)->GetText());
     control = control.substr(1, control.size() - 2);
     CDialogItem::UnescapeText(control, 0x409, 0);
     EXPECT_EQ(control, "Say \"hi\" now");
     ASSERT_EQ(p.store.GetStrings().size(), 2u);
-    EXPECT_EQ(Text(Nth(p.store.GetStrings(), 0)->GetIdentifier()), "20");
+    EXPECT_EQ(PieceText(Nth(p.store.GetStrings(), 0)->GetIdentifier()), "20");
 
     // The whole span is replaced by a translation.
     CReplaceListSet set(nullptr, dir.Path());
@@ -308,22 +308,23 @@ TEST(ScriptForms, DefineNameBetweenTextPiecesIsPartOfTheText) {
     const CMenuPopup& root = Root(p.store);
     ASSERT_EQ(root.Children.size(), 2u);
     const CTransPiece& about = root.Children[0]->text;
-    std::string shown = Text(about);
+    std::string shown = PieceText(about);
     UnescapeText(shown, 0x409);
     EXPECT_EQ(shown, "\"&About Tramvik...\"");
     EXPECT_EQ(about.GetStartLine(), 5u);
     EXPECT_EQ(about.GetStartOffset(), 14u);
     EXPECT_EQ(about.GetEndOffset(), 14u + std::string("\"&About \" APP_NAME \"...\"").size());
-    std::string wide = Text(root.Children[1]->text);
+    std::string wide = PieceText(root.Children[1]->text);
     UnescapeText(wide, 0x409);
     EXPECT_EQ(wide, "\"Use Kit now\"");
     EXPECT_EQ(root.Children[1]->text.GetEndLine(), 7u);
     auto* dialog = static_cast<CDialogResource*>(Nth(p.store.GetDialogs(), 0));
-    std::string caption = Text(dialog->GetCaption());
+    std::string caption = PieceText(dialog->GetCaption());
     UnescapeText(caption, 0x409);
     EXPECT_EQ(caption, "\"About Tramvik!\"");
     ASSERT_EQ(p.store.GetStrings().size(), 1u);
-    std::string welcome = Text(static_cast<CStringTableString*>(Nth(p.store.GetStrings(), 0))->GetText());
+    std::string welcome =
+        PieceText(static_cast<CStringTableString*>(Nth(p.store.GetStrings(), 0))->GetText());
     UnescapeText(welcome, 0x409);
     EXPECT_EQ(welcome, "\"Welcome to Tramvik Kit.\"");
 
@@ -416,11 +417,11 @@ TEST(ScriptForms, AdjacentDoubleByteTextsAreOneText) {
     const CMenuPopup& root = Root(p.store);
     ASSERT_EQ(root.Children.size(), 1u);
     const CTransPiece& item = root.Children[0]->text;
-    EXPECT_EQ(Text(item), "\"\x95\x5c\x8e\xa6\"\n             \"(&V)\"");
+    EXPECT_EQ(PieceText(item), "\"\x95\x5c\x8e\xa6\"\n             \"(&V)\"");
     EXPECT_EQ(item.GetStartLine(), 10u);
     EXPECT_EQ(item.GetEndLine(), 11u);
     ASSERT_EQ(p.store.GetStrings().size(), 2u);
-    EXPECT_EQ(Text(static_cast<CStringTableString*>(Nth(p.store.GetStrings(), 0))->GetText()),
+    EXPECT_EQ(PieceText(static_cast<CStringTableString*>(Nth(p.store.GetStrings(), 0))->GetText()),
               "\"\x82\xa0\x82\xa2\" \"\x82\xa4\"");
 
     CReplaceListSet set(nullptr, dir.Path());
@@ -449,5 +450,6 @@ TEST(ScriptForms, ParseLanguageReadsDoubleByteTextsWithoutACodePage) {
     EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("main.rc")));
     EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
     ASSERT_EQ(store.GetStrings().size(), 2u);
-    EXPECT_EQ(Text(static_cast<CStringTableString*>(Nth(store.GetStrings(), 0))->GetText()), "\"\x95\x5C\"");
+    EXPECT_EQ(PieceText(static_cast<CStringTableString*>(Nth(store.GetStrings(), 0))->GetText()),
+              "\"\x95\x5C\"");
 }

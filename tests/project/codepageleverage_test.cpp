@@ -15,13 +15,12 @@
 #include "project/leveragememory.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
 #include "tests/support/tools.h"
 
 namespace {
 
-constexpr LCID kEnglish = 0x0409, kGerman = 0x0407;
-
-CTextPiece Piece(const std::string& utf8, LCID language) {
+CTextPiece Utf8Piece(const std::string& utf8, LCID language) {
     CTextPiece piece(static_cast<int>(language));
     piece.SetText(nls::FromUtf8(1252, utf8).value());
     return piece;
@@ -49,8 +48,8 @@ TEST(CodePageLeverage, LeveragedUmlautsReachTheCompiledUtf8ScriptWhole) {
 
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
-    memory.AddUnit(TextStringTable, Piece(undo, kEnglish), Piece(undoDe, kGerman));
-    memory.AddUnit(TextStringTable, Piece(open, kEnglish), Piece(openDe, kGerman));
+    memory.AddUnit(TextStringTable, Utf8Piece(undo, kEnglish), Utf8Piece(undoDe, kGerman));
+    memory.AddUnit(TextStringTable, Utf8Piece(open, kEnglish), Utf8Piece(openDe, kGerman));
     store.Leverage(memory, kEnglish);
     ASSERT_EQ(store.GetStrings().size(), 2u);
     for (CResourceObject* entry : store.GetStrings())

@@ -11,19 +11,10 @@
 #include "resources/stringids.h"
 #include "tests/model/textfakes.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
+#include "tests/support/textpieces.h"
 
 namespace {
-
-constexpr LCID kEnglish = 0x0409;
-constexpr LCID kGerman = 0x0407;
-constexpr LCID kJapanese = 0x0411;
-
-CTextPiece Piece(const std::string& text, LCID language, const std::string& file) {
-    CTextPiece piece(static_cast<int>(language));
-    piece.SetText(text);
-    piece.SetFileKey(GetFileKey(file));
-    return piece;
-}
 
 struct UnitRow {
     int kind;
@@ -32,8 +23,8 @@ struct UnitRow {
 
 void Fill(CGlossary& glossary, const std::vector<UnitRow>& units) {
     for (const UnitRow& u : units)
-        glossary.AddUnit(u.kind, Piece(u.source, glossary.GetSourceLcid(), "app.rc"),
-                         Piece(u.target, glossary.GetTargetLcid(), "app_de.rc"));
+        glossary.AddUnit(u.kind, TextPiece(u.source, glossary.GetSourceLcid(), "app.rc"),
+                         TextPiece(u.target, glossary.GetTargetLcid(), "app_de.rc"));
 }
 
 // "\n" as CR LF, as the file holds it.
@@ -108,7 +99,8 @@ TEST_F(GlossaryTest, AddUnitTakesUntranslatedTextsOnlyWhenIncluded) {
     EXPECT_EQ(added.GetTargetWithHotkey(), "&Name:"); // its own source, hotkey included
     EXPECT_EQ(added.GetTargetPiece().GetFileName(), "app.rc");
     // Another language pair is refused.
-    CLeverageUnit french(TextMenuItem, Piece("Edit", kEnglish, "a.rc"), Piece("Editer", 0x040C, "b.rc"));
+    CLeverageUnit french(TextMenuItem, TextPiece("Edit", kEnglish, "a.rc"),
+                         TextPiece("Editer", 0x040C, "b.rc"));
     EXPECT_FALSE(glossary.AddUnit(french));
     // Its file is the glossary itself: opening or creating a memory file reads and writes nothing.
     const std::string lev = dir.File("Temp.lev");

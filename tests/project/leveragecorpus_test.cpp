@@ -12,13 +12,11 @@
 #include "project/leveragememory.h"
 #include "project/leveragetext.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr LCID kEnglish = 1033;
-constexpr LCID kGerman = 1031;
 
 // (kind, source form, target form) of a unit.
 using UnitKey = std::tuple<int, std::string, std::string>;

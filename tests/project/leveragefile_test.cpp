@@ -6,21 +6,12 @@
 #include "project/leveragememory.h"
 #include "project/levfile.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
+#include "tests/support/textpieces.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr LCID kEnglish = 0x0409;
-constexpr LCID kGerman = 0x0407;
-constexpr LCID kJapanese = 0x0411;
-
-CTextPiece Piece(const std::string& text, LCID language, const std::string& file = "") {
-    CTextPiece piece(static_cast<int>(language));
-    piece.SetText(text);
-    if (!file.empty()) piece.SetFileKey(GetFileKey(file));
-    return piece;
-}
 
 std::vector<std::string> Dumps(const CLeverageMemory& memory) {
     std::vector<std::string> out;
@@ -40,11 +31,11 @@ std::string State(const CLeverageMemory& memory) {
 // The memory of the golden file, built unit by unit.
 void FillGolden(CLeverageMemory& memory) {
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
-    memory.AddUnit(TextMenuItem, Piece("\"&File\"", kEnglish, "/src/app.rc"),
-                   Piece("\"&Datei\"", kGerman, "/de/app.rc"));
-    memory.AddUnit(TextDialogItem, Piece("Tab\there", kEnglish), Piece("Tab\tda", kGerman), 80, 14);
-    memory.AddUnit(TextStringTable, Piece("C:\\x5Cdir\r\n", kEnglish),
-                   Piece(std::string("Zeile\nweiter \0Ende", 18), kGerman));
+    memory.AddUnit(TextMenuItem, TextPiece("\"&File\"", kEnglish, "/src/app.rc"),
+                   TextPiece("\"&Datei\"", kGerman, "/de/app.rc"));
+    memory.AddUnit(TextDialogItem, TextPiece("Tab\there", kEnglish), TextPiece("Tab\tda", kGerman), 80, 14);
+    memory.AddUnit(TextStringTable, TextPiece("C:\\x5Cdir\r\n", kEnglish),
+                   TextPiece(std::string("Zeile\nweiter \0Ende", 18), kGerman));
 }
 
 } // namespace
@@ -96,8 +87,8 @@ TEST(LeverageFileTest, AwkwardTextsSurviveAWriteAndARead) {
         CLeverageMemory memory;
         ASSERT_TRUE(memory.SetLanguages(kEnglish, c.target));
         for (const auto& [source, target] : c.texts)
-            memory.AddUnit(TextMenuItem, Piece(source, kEnglish, dir.File("in\tfile.rc")),
-                           Piece(target, c.target));
+            memory.AddUnit(TextMenuItem, TextPiece(source, kEnglish, dir.File("in\tfile.rc")),
+                           TextPiece(target, c.target));
         ASSERT_EQ(memory.GetUnits().GetCount(), c.texts.size());
         const std::string path = dir.File("round" + std::to_string(c.target) + ".lev");
         std::string error;
@@ -153,7 +144,7 @@ TEST(LeverageFileTest, BadInputLeavesTheMemoryAsItWas) {
     };
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kJapanese));
-    memory.AddUnit(TextMenuItem, Piece("&Keep", kEnglish), Piece("K&eep", kJapanese));
+    memory.AddUnit(TextMenuItem, TextPiece("&Keep", kEnglish), TextPiece("K&eep", kJapanese));
     const std::string before = State(memory);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +188,7 @@ TEST(LeverageFileTest, CreateRefusesAForeignFileAndCloseWritesChanges) {
                                    "Do not modify this header manually \t0\t0\r\n"
                                    "=======================================\r\n");
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
-    memory.AddUnit(TextMenuItem, Piece("Open", kEnglish), Piece("Auf", kGerman));
+    memory.AddUnit(TextMenuItem, TextPiece("Open", kEnglish), TextPiece("Auf", kGerman));
     EXPECT_TRUE(memory.Close(error)) << error;
     EXPECT_NE(ReadFileBytes(path).find("\t1033\t1031\r\n"), std::string::npos);
     EXPECT_NE(ReadFileBytes(path).find("MITM\t-1\t-1\t\t\tOpen\tAuf\r\n"), std::string::npos);
@@ -207,7 +198,7 @@ TEST(LeverageFileTest, CreateRefusesAForeignFileAndCloseWritesChanges) {
         CLeverageMemory again;
         ASSERT_TRUE(again.SetLanguages(kEnglish, kGerman));
         ASSERT_TRUE(again.Create(path, error)) << error;
-        again.AddUnit(TextMenuItem, Piece("Close", kEnglish), Piece("Zu", kGerman));
+        again.AddUnit(TextMenuItem, TextPiece("Close", kEnglish), TextPiece("Zu", kGerman));
     }
     CLeverageMemory read;
     ASSERT_TRUE(read.Open(path, error)) << error;
@@ -226,7 +217,7 @@ TEST(LeverageFileTest, AFailedWriteIsReportedAndTheMemoryStaysChanged) {
 
     const std::string path = dir.File("x.lev");
     ASSERT_TRUE(memory.Create(path, error)) << error;
-    memory.AddUnit(TextMenuItem, Piece("Open", kEnglish), Piece("Auf", kGerman));
+    memory.AddUnit(TextMenuItem, TextPiece("Open", kEnglish), TextPiece("Auf", kGerman));
     fs::remove(path);
     fs::create_directory(path); // the rename over it fails
     error.clear();

@@ -3,20 +3,13 @@
 #include "model/wordcount.h"
 #include "project/leveragememory.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
+#include "tests/support/textpieces.h"
 
 namespace {
 
-constexpr LCID kEnglish = 0x0409;
-constexpr LCID kGerman = 0x0407;
-constexpr LCID kJapanese = 0x0411;
 // The Leverage page's defaults: everything but user resources and overwriting.
 const char* const kDefaults = "1111110110";
-
-CTextPiece Piece(const std::string& text, LCID language) {
-    CTextPiece piece(static_cast<int>(language));
-    piece.SetText(text);
-    return piece;
-}
 
 // A memory from English to `target` with the given units (kind, source, target).
 struct UnitSpec {
@@ -27,12 +20,12 @@ struct UnitSpec {
 
 void Fill(CLeverageMemory& memory, std::initializer_list<UnitSpec> units) {
     for (const UnitSpec& u : units)
-        memory.AddUnit(u.kind, Piece(u.source, memory.GetSourceLcid()),
-                       Piece(u.target, memory.GetTargetLcid()), u.width, u.height);
+        memory.AddUnit(u.kind, TextPiece(u.source, memory.GetSourceLcid()),
+                       TextPiece(u.target, memory.GetTargetLcid()), u.width, u.height);
 }
 
 // The text Leverage gives, or "(miss)".
-std::string Leveraged(CLeverageMemory& memory, const std::string& text, int kind) {
+std::string LeveragedText(CLeverageMemory& memory, const std::string& text, int kind) {
     CCodePageString s(text, static_cast<int>(kEnglish));
     if (!memory.Leverage(s, kind)) return "(miss)";
     EXPECT_EQ(s.GetLanguage(), static_cast<int>(memory.GetTargetLcid()));
@@ -90,8 +83,8 @@ TEST_F(LeverageMemoryTest, LeverageRepairsHotkeysAndKeepsQuotes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " kind " + std::to_string(c.kind));
-        EXPECT_EQ(Leveraged(german, c.text, c.kind), c.german);
-        EXPECT_EQ(Leveraged(japanese, c.text, c.kind), c.japanese);
+        EXPECT_EQ(LeveragedText(german, c.text, c.kind), c.german);
+        EXPECT_EQ(LeveragedText(japanese, c.text, c.kind), c.japanese);
     }
 }
 
@@ -99,12 +92,12 @@ TEST_F(LeverageMemoryTest, KindsFollowTheLeveragePage) {
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
     Fill(memory, {{TextResource, "Help", "Hilfe"}, {TextDialogCaption, "About", "Info"}});
-    EXPECT_EQ(Leveraged(memory, "Help", TextResource), "(miss)"); // user resources are off by default
+    EXPECT_EQ(LeveragedText(memory, "Help", TextResource), "(miss)"); // user resources are off by default
     app.fakeSettings.values["Leverage"] = "1111111110";
-    EXPECT_EQ(Leveraged(memory, "Help", TextResource), "Hilfe");
-    EXPECT_EQ(Leveraged(memory, "About", TextDialogCaption), "Info");
+    EXPECT_EQ(LeveragedText(memory, "Help", TextResource), "Hilfe");
+    EXPECT_EQ(LeveragedText(memory, "About", TextDialogCaption), "Info");
     app.fakeSettings.values["Leverage"] = "1101111110"; // dialogs off
-    EXPECT_EQ(Leveraged(memory, "About", TextDialogCaption), "(miss)");
+    EXPECT_EQ(LeveragedText(memory, "About", TextDialogCaption), "(miss)");
 }
 
 TEST_F(LeverageMemoryTest, WordsOfTheLeveragedTextsAreCounted) {
@@ -113,9 +106,9 @@ TEST_F(LeverageMemoryTest, WordsOfTheLeveragedTextsAreCounted) {
     Fill(memory,
          {{TextStringTable, "Open the file", "Datei oeffnen"}, {TextStringTable, "Close", "Schliessen"}});
     EXPECT_EQ(memory.GetUnitsAdded(), 2);
-    Leveraged(memory, "\"Open the file\"", TextStringTable);
-    Leveraged(memory, "Close", TextStringTable);
-    Leveraged(memory, "Not in the memory", TextStringTable);
+    LeveragedText(memory, "\"Open the file\"", TextStringTable);
+    LeveragedText(memory, "Close", TextStringTable);
+    LeveragedText(memory, "Not in the memory", TextStringTable);
     EXPECT_EQ(memory.GetWordsLeveraged(),
               CountWords("\"Open the file\"", kEnglish) + CountWords("Close", kEnglish));
     memory.ResetCounters();
@@ -132,7 +125,8 @@ TEST_F(LeverageMemoryTest, OnlyTranslatedUnitsWithASourceAreAdded) {
                   {TextMenuItem, "&&", "\"\""}});
     EXPECT_EQ(memory.GetUnitsAdded(), 0);
     EXPECT_EQ(memory.GetUnits().GetCount(), 0u);
-    EXPECT_FALSE(memory.AddUnit(CLeverageUnit(TextMenuItem, Piece("&&", kEnglish), Piece("&&", kGerman))))
+    EXPECT_FALSE(
+        memory.AddUnit(CLeverageUnit(TextMenuItem, TextPiece("&&", kEnglish), TextPiece("&&", kGerman))))
         << "the result is always false";
     EXPECT_EQ(memory.GetUnitsAdded(), 1);
 }
@@ -142,21 +136,21 @@ TEST_F(LeverageMemoryTest, UnitsAreKeyedByFormAndKind) {
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
     Fill(memory, {{TextDialogItem, "&Open", "&Oeffnen"}, {TextMenuItem, "&Open", "Auf&machen"}});
     EXPECT_EQ(memory.GetUnits().GetCount(), 2u); // a dialog "Open" does not drop a menu "Open"
-    EXPECT_EQ(Leveraged(memory, "&Open", TextDialogItem), "&Oeffnen");
-    EXPECT_EQ(Leveraged(memory, "&Open", TextMenuItem), "Auf&machen");
-    EXPECT_EQ(Leveraged(memory, "&Open", TextMenuPopup), "(miss)");
+    EXPECT_EQ(LeveragedText(memory, "&Open", TextDialogItem), "&Oeffnen");
+    EXPECT_EQ(LeveragedText(memory, "&Open", TextMenuItem), "Auf&machen");
+    EXPECT_EQ(LeveragedText(memory, "&Open", TextMenuPopup), "(miss)");
 
     // The same form and kind: the later unit wins and takes the older one's place.
     Fill(memory, {{TextDialogItem, "Open", "O&ffen"}});
     EXPECT_EQ(memory.GetUnits().GetCount(), 2u);
     EXPECT_EQ(memory.GetUnits().begin()->GetTargetForm().GetText(), "Offen");
-    EXPECT_EQ(Leveraged(memory, "&Open", TextDialogItem), "O&ffen");
+    EXPECT_EQ(LeveragedText(memory, "&Open", TextDialogItem), "O&ffen");
 
     // Context-free: the unit of that form added last, whatever its kind.
     app.fakeSettings.values["Leverage"] = "0111110110";
-    EXPECT_EQ(Leveraged(memory, "&Open", TextMenuPopup), "O&ffen");
+    EXPECT_EQ(LeveragedText(memory, "&Open", TextMenuPopup), "O&ffen");
     Fill(memory, {{TextMenuItem, "Open", "Auf"}});
-    EXPECT_EQ(Leveraged(memory, "Open", TextDialogItem), "Auf");
+    EXPECT_EQ(LeveragedText(memory, "Open", TextDialogItem), "Auf");
 }
 
 TEST_F(LeverageMemoryTest, EscapesNormaliseInTheirOwnOrder) {
@@ -168,12 +162,12 @@ TEST_F(LeverageMemoryTest, EscapesNormaliseInTheirOwnOrder) {
     // A unit decodes its escapes before it looks for the hotkey; a lookup looks for the hotkey first. So
     // an escaped ampersand is the unit's hotkey but plain text in the lookup, and does not match itself.
     EXPECT_EQ(memory.GetUnits().begin()->GetSourceForm().GetText(), "Escaped");
-    EXPECT_EQ(Leveraged(memory, "\\x26Escaped", TextStringTable), "(miss)");
-    EXPECT_EQ(Leveraged(memory, "&Escaped", TextStringTable), "&Maskiert");
-    EXPECT_EQ(Leveraged(memory, "\\x41", TextStringTable), "Ah");
+    EXPECT_EQ(LeveragedText(memory, "\\x26Escaped", TextStringTable), "(miss)");
+    EXPECT_EQ(LeveragedText(memory, "&Escaped", TextStringTable), "&Maskiert");
+    EXPECT_EQ(LeveragedText(memory, "\\x41", TextStringTable), "Ah");
     // An escaped backslash stays as written: the leveraged literal means what the translation meant.
-    EXPECT_EQ(Leveraged(memory, "C:\\x5Cdir", TextStringTable), "D:\\x5Cordner");
-    EXPECT_EQ(Leveraged(memory, "C:\\\\dir", TextStringTable), "(miss)");
+    EXPECT_EQ(LeveragedText(memory, "C:\\x5Cdir", TextStringTable), "D:\\x5Cordner");
+    EXPECT_EQ(LeveragedText(memory, "C:\\\\dir", TextStringTable), "(miss)");
 }
 
 TEST_F(LeverageMemoryTest, LeverageSizeOnlyRaises) {
@@ -182,7 +176,7 @@ TEST_F(LeverageMemoryTest, LeverageSizeOnlyRaises) {
     Fill(memory, {{TextDialogItem, "&Wide", "&Breit", 80, 14}, {TextDialogItem, "No size", "Ohne"}});
     std::string width = "50", height = "14";
     EXPECT_FALSE(memory.LeverageSize(width, height)) << "no unit matched yet";
-    ASSERT_EQ(Leveraged(memory, "&Wide", TextDialogItem), "&Breit");
+    ASSERT_EQ(LeveragedText(memory, "&Wide", TextDialogItem), "&Breit");
     struct Case {
         std::string width, height;
         bool raised;
@@ -207,7 +201,7 @@ TEST_F(LeverageMemoryTest, LeverageSizeOnlyRaises) {
     width = "1";
     EXPECT_FALSE(memory.LeverageSize(width, height));
     app.fakeSettings.values["Leverage"] = kDefaults;
-    ASSERT_EQ(Leveraged(memory, "No size", TextDialogItem), "Ohne");
+    ASSERT_EQ(LeveragedText(memory, "No size", TextDialogItem), "Ohne");
     EXPECT_FALSE(memory.LeverageSize(width, height)) << "a unit without a size";
     EXPECT_EQ(width, "1");
 }
@@ -228,19 +222,19 @@ TEST_F(LeverageMemoryTest, UnitsTakeTheMemorysLanguages) {
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kJapanese));
     // A piece that came in another language: the forms are derived in the memory's languages.
-    memory.AddUnit(TextMenuItem, Piece("&File", kEnglish), Piece("File (&F)", kGerman));
+    memory.AddUnit(TextMenuItem, TextPiece("&File", kEnglish), TextPiece("File (&F)", kGerman));
     const CLeverageUnit& unit = *memory.GetUnits().begin();
     EXPECT_TRUE(memory.HasLanguagesOf(unit, false));
     EXPECT_EQ(unit.GetTargetForm().GetText(), "File");
     EXPECT_EQ(unit.GetTargetHotkeyMarker(), " (&F)");
-    EXPECT_EQ(Leveraged(memory, "&File", TextMenuItem), "File (&F)");
+    EXPECT_EQ(LeveragedText(memory, "&File", TextMenuItem), "File (&F)");
 }
 
 TEST_F(LeverageMemoryTest, AHitRefersToTheStoredUnit) {
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
     Fill(memory, {{TextDialogItem, "&Wide", "&Breit", 80, 14}});
-    ASSERT_EQ(Leveraged(memory, "&Wide", TextDialogItem), "&Breit");
+    ASSERT_EQ(LeveragedText(memory, "&Wide", TextDialogItem), "&Breit");
     ASSERT_NE(memory.GetLastMatchedUnit(), nullptr);
     EXPECT_EQ(memory.GetLastMatchedUnit(), &*memory.GetUnits().begin());
     // A later unit in the same place is what the hit now sees.

@@ -10,11 +10,10 @@
 #include "parsing/store/storebuilder.h"
 #include "project/leveragememory.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
+#include "tests/support/textpieces.h"
 
 namespace {
-
-constexpr LCID kEnglish = 1033;
-constexpr LCID kGerman = 1031;
 
 const char* const kScript = "#define IDD_MAIN 100\r\n"
                             "#define IDC_NAME 1001\r\n"
@@ -30,12 +29,6 @@ const char* const kScript = "#define IDD_MAIN 100\r\n"
                             "    1, \"Ready\"\r\n"
                             "END\r\n";
 
-CTextPiece Piece(const std::string& text, LCID language) {
-    CTextPiece piece(static_cast<int>(language));
-    piece.SetText(text);
-    return piece;
-}
-
 } // namespace
 
 TEST(LeverageStoreTest, TheStorePassLeveragesTextsAndSizesAndFillsAMemoryBack) {
@@ -49,9 +42,9 @@ TEST(LeverageStoreTest, TheStorePassLeveragesTextsAndSizesAndFillsAMemoryBack) {
 
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
-    memory.AddUnit(TextDialogItem, Piece("&Name:", kEnglish), Piece("Name:", kGerman), 90, 8);
-    memory.AddUnit(TextDialogCaption, Piece("Settings", kEnglish), Piece("Einstellungen", kGerman));
-    memory.AddUnit(TextStringTable, Piece("Ready", kEnglish), Piece("Bereit", kGerman));
+    memory.AddUnit(TextDialogItem, TextPiece("&Name:", kEnglish), TextPiece("Name:", kGerman), 90, 8);
+    memory.AddUnit(TextDialogCaption, TextPiece("Settings", kEnglish), TextPiece("Einstellungen", kGerman));
+    memory.AddUnit(TextStringTable, TextPiece("Ready", kEnglish), TextPiece("Bereit", kGerman));
     store.Leverage(memory, kEnglish);
 
     auto* dialog = static_cast<CDialogResource*>(store.GetDialogs().front());

@@ -2,11 +2,9 @@
 
 #include "project/leveragetext.h"
 #include "project/textunittype.h"
+#include "tests/support/languages.h"
 
 namespace {
-
-constexpr int kEnglish = 0x0409;
-constexpr int kJapanese = 0x0411;
 
 // "ファイル" in Shift-JIS.
 const std::string kFileJa = "\x83\x74\x83\x40\x83\x43\x83\x8B";

@@ -10,11 +10,10 @@
 #include "project/pseudokeptspans.h"
 #include "project/pseudotrans.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
 
 namespace {
 
-constexpr LCID kEnglish = 0x0409;
-constexpr LCID kJapanese = 0x0411;
 constexpr LCID kRussian = 0x0419;
 
 const CPseudoAffix kLineNumber{PseudoAffixChoice::LineNumber, ""};

@@ -18,23 +18,22 @@
 #include "project/pseudotrans.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
 #include "tests/support/tools.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr LCID kEnglish = 0x0409;
-
-const char* const kScript = "STRINGTABLE\r\n"
-                            "BEGIN\r\n"
-                            "  1 \"Open the file\"\r\n"
-                            "  2 \"Are you sure? Yes! Cancel\"\r\n"
-                            "  3 \"&Dialog Box\"\r\n"
-                            "  4 \"Quoted \"\"name\"\" in text\"\r\n"
-                            "  5 \"Yellow Numbers: %d of %s\"\r\n"
-                            "  6 \"x\"\r\n"
-                            "END\r\n";
+const char* const kPseudoScript = "STRINGTABLE\r\n"
+                                  "BEGIN\r\n"
+                                  "  1 \"Open the file\"\r\n"
+                                  "  2 \"Are you sure? Yes! Cancel\"\r\n"
+                                  "  3 \"&Dialog Box\"\r\n"
+                                  "  4 \"Quoted \"\"name\"\" in text\"\r\n"
+                                  "  5 \"Yellow Numbers: %d of %s\"\r\n"
+                                  "  6 \"x\"\r\n"
+                                  "END\r\n";
 
 struct CTargetProject : CProjectInfo {
     explicit CTargetProject(LCID target) : target(target) {}
@@ -81,7 +80,7 @@ TEST(PseudoWindres, TranslatedScriptsCompileInTheTargetCodePage) {
         CTempDir dir;
         fs::create_directories(dir.Path() + "/src");
         const std::string source = dir.Path() + "/src/strings.rc";
-        WriteFileBytes(source, kScript);
+        WriteFileBytes(source, kPseudoScript);
         CResourceStore store(kEnglish, false);
         ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(source));
         CPseudoTrans engine;
@@ -109,7 +108,7 @@ TEST(PseudoWindres, TranslatedScriptsCompileInTheTargetCodePage) {
         ASSERT_EQ(ours.size(), 6u) << ReadFileBytes(written);
         ASSERT_EQ(theirs.size(), ours.size()) << ReadFileBytes(back);
         for (const auto& [id, text] : ours) {
-            EXPECT_NE(text, ScriptStrings(kScript, false).at(id)) << "not translated: " << id;
+            EXPECT_NE(text, ScriptStrings(kPseudoScript, false).at(id)) << "not translated: " << id;
             // windres's text from its opening quote (after the L of a wide string).
             const std::string& back = theirs.at(id);
             const bool wideString = back.rfind("L\"", 0) == 0;

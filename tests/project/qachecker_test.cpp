@@ -10,12 +10,10 @@
 #include "model/textpiece.h"
 #include "project/qachecker.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
 
 namespace {
 
-constexpr LCID kEnglish = 0x0409;
-constexpr LCID kGerman = 0x0407;
-constexpr LCID kJapanese = 0x0411;
 const std::string kContext = " (ctx)";
 
 CTextPiece P(const std::string& text, LCID language = kEnglish) {

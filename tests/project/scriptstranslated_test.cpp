@@ -23,13 +23,12 @@
 #include "tests/parsing/compiledres.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/languages.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr LCID kGerman = 0x0407;
 
 // One line of windres's script: the line with each quoted string taken out, and the strings (between
 // their quotes, with the L of a wide string).
@@ -228,7 +227,7 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
 
     CProject project;
     project.SetProperties("P", "V", "1", script.lcid, script.target != 0 ? script.target : kGerman);
-    ASSERT_TRUE(project.AddFiles({script.path}, script.lcid, 0));
+    ASSERT_TRUE(project.AddFiles({script.path}, script.lcid, BinaryParseMode::AnyLanguage));
     CPseudoTrans engine;
     engine.outputFolder = dir.Path() + "/out/";
     ASSERT_TRUE(project.PseudoTranslate(engine));
@@ -365,7 +364,7 @@ TEST(ScriptsTranslated, TextsOfAnotherPageThanTheLanguagesStayWhole) {
 
         CProject project;
         project.SetProperties("P", "V", "1", 0x0409, c.target);
-        ASSERT_TRUE(project.AddFiles({path}, 0x0409, 0));
+        ASSERT_TRUE(project.AddFiles({path}, 0x0409, BinaryParseMode::AnyLanguage));
         CPseudoTrans engine;
         engine.outputFolder = dir.Path() + "/out/";
         ASSERT_TRUE(project.PseudoTranslate(engine));

@@ -17,6 +17,18 @@ inline std::ostream& operator<<(std::ostream& os, const QString& s) {
     return os << s.toStdString();
 }
 
+inline QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// `piece` written `times` times.
+inline std::string Repeat(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += piece;
+    return all;
+}
+
 namespace choosertest {
 
 inline QString ScreenshotDir() {
@@ -25,6 +37,12 @@ inline QString ScreenshotDir() {
 
 inline void Screenshot(QWidget& window, const QString& name) {
     testshots::Save(window, "choosers", name);
+}
+
+// The window shown, then its picture.
+inline void ShownScreenshot(QWidget& window, const QString& name) {
+    window.show();
+    Screenshot(window, name);
 }
 
 // The built-in languages in the program's list.

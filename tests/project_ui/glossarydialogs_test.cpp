@@ -20,11 +20,6 @@ namespace {
 
 using K = GlossaryFieldKind;
 
-void Screenshot(QWidget& window, const QString& name) {
-    window.show();
-    choosertest::Screenshot(window, name);
-}
-
 // Runs a field dialog as a user would: its value (and attribute) typed into the controls, then OK.
 DialogRunner TypeField(const QString& value, const QString& attribute = {}) {
     return [value, attribute](CDialog& dialog) {
@@ -182,14 +177,14 @@ TEST(GlossaryFieldsDialog, ValueTextsGiveKindsAndTypes) {
 TEST(GlossaryFieldsDialog, ScreenshotsOfTheFieldDialogs) {
     CTestApp app;
     FieldDialog f(true);
-    Screenshot(f.dlg, "glossary-fields");
+    choosertest::ShownScreenshot(f.dlg, "glossary-fields");
     CNewQuoralexFieldDialog q;
     q.SetField(CQuoralexField({}, K::TranslatedText, false, "TARGET"));
     q.Create();
-    Screenshot(q, "quoralex-field");
+    choosertest::ShownScreenshot(q, "quoralex-field");
     CNewFieldDialog n;
     n.Create();
-    Screenshot(n, "glossary-field");
+    choosertest::ShownScreenshot(n, "glossary-field");
 }
 
 namespace {
@@ -220,13 +215,6 @@ struct ImportDialog {
     std::string answer;
     std::vector<bool> asked;
 };
-
-std::string Repeat(const std::string& piece, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += piece;
-    return all;
-}
 
 } // namespace
 
@@ -271,7 +259,7 @@ TEST(ImportGlossaryDialog, PreviewShowsAtMostItsRowsAndRetitlesColumns) {
     d.dlg.GetFileNameEdit()->setText(QString::fromStdString(d.tmp.File("missing.txt")));
     d.dlg.OnSeparatorChanged();
     EXPECT_EQ(d.Rows(), 52);
-    Screenshot(d.dlg, "import-glossary");
+    choosertest::ShownScreenshot(d.dlg, "import-glossary");
 }
 
 TEST(ImportGlossaryDialog, SpecifyFieldsTakesTheEditedListsOnlyOnOk) {

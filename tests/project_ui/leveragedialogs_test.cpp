@@ -15,11 +15,6 @@
 
 namespace {
 
-void Screenshot(QWidget& window, const QString& name) {
-    window.show();
-    choosertest::Screenshot(window, name);
-}
-
 QStringList Rows(QListWidget* list) {
     QStringList rows;
     for (int i = 0; i < list->count(); ++i)
@@ -175,7 +170,7 @@ TEST(LeverageSourcesDialog, AddRemoveAndDragEditTheProjectsList) {
     dlg.GetList()->model()->moveRow(QModelIndex(), 0, QModelIndex(), 2);
     EXPECT_EQ(Names(sources), std::vector<std::string>({"/data/b.lev", path}));
     EXPECT_TRUE(sources.changed);
-    Screenshot(dlg, "leverage-sources");
+    choosertest::ShownScreenshot(dlg, "leverage-sources");
 
     // Removing the last row selects the new last row; an empty list changes nothing.
     dlg.GetList()->setCurrentRow(1);
@@ -200,7 +195,7 @@ TEST(AlignFileDialog, GivesExactlyTheChosenPath) {
     dlg.GetFileList(files);
     EXPECT_EQ(files, paths);
     dlg.GetList()->setCurrentRow(2);
-    Screenshot(dlg, "align-file");
+    choosertest::ShownScreenshot(dlg, "align-file");
     dlg.OnOK();
     EXPECT_EQ(dlg.result(), IDOK);
     dlg.GetFileList(files);
@@ -211,5 +206,5 @@ TEST(AddLeverageSourceDialog, Screenshot) {
     CTestApp app;
     CAddLeverageSourceDialog add;
     add.Create();
-    Screenshot(add, "add-leverage-source");
+    choosertest::ShownScreenshot(add, "add-leverage-source");
 }

@@ -20,10 +20,6 @@ const std::string kQuestion =
     "The file \"/home/translator/product/german/output/resources/Application.rc\" already exists. Do you "
     "wish to overwrite it?";
 
-void Screenshot(QWidget& window, const QString& name) {
-    testshots::Save(window, "projectops", name);
-}
-
 QAbstractButton* Button(COverwriteDialog& dlg, int id) {
     return qobject_cast<QAbstractButton*>(dlg.GetDlgItem(id));
 }
@@ -59,7 +55,7 @@ TEST(OverwriteDialog, TheInstalledAskerShowsTheQuestionAndEscapeCancels) {
     QTimer::singleShot(0, [] {
         auto* dlg = qobject_cast<COverwriteDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
-        Screenshot(*dlg, "overwrite");
+        testshots::Save(*dlg, "projectops", "overwrite");
         Button(*dlg, OverwriteYesToAll)->click();
     });
     EXPECT_EQ(AskOverwrite(kQuestion), OverwriteYesToAll);

@@ -54,13 +54,6 @@ void PressKey(QWidget& window, int key) {
     QApplication::sendEvent(&window, &press);
 }
 
-std::string Repeat(const std::string& piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
 } // namespace
 
 // ---- Project Settings ------------------------------------------------------------------------------

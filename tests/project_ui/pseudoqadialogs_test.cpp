@@ -23,10 +23,6 @@
 
 namespace {
 
-void Screenshot(QWidget& window, const QString& name) {
-    testshots::Save(window, "pseudoqa", name);
-}
-
 // An open project that holds source files (as far as the dialogs can tell).
 struct FilledProject {
     FilledProject() { project.m_bNoSourceFiles = false; }
@@ -55,7 +51,7 @@ TEST(PseudoTransDialog, SliderDrivesLabelAndSample) {
     const QString atThirty = dlg.GetSampleText();
     EXPECT_TRUE(atThirty.startsWith("L397")) << atThirty;
     EXPECT_TRUE(atThirty.endsWith("L397")) << atThirty;
-    Screenshot(dlg, "pseudo_translation_settings");
+    testshots::Save(dlg, "pseudoqa", "pseudo_translation_settings");
 
     slider->setValue(150);
     EXPECT_EQ(dlg.GetPercentLabel()->text(), "150 %");
@@ -149,7 +145,7 @@ TEST(QASettingsDialog, EnableRules) {
             EXPECT_EQ(dlg.GetDlgItem(id)->isEnabled(), on) << c.name << " control " << id;
         if (c.clicks.empty()) {
             EXPECT_FALSE(dlg.Check(D::IDC_FITS_VGA)->toolTip().isEmpty());
-            Screenshot(dlg, "quality_check");
+            testshots::Save(dlg, "pseudoqa", "quality_check");
         }
     }
 }

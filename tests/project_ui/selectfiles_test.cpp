@@ -26,10 +26,6 @@ const QString kLocalizable =
     "RC Files (*.rc, *.dlg, *.mnu, *.str)|*.rc;*.dlg;*.mnu;*.str|All Files (*.*)|*.*||";
 enum { kAllLocalizable = 0, kBinary = 1, kRcFiles = 2, kAllFiles = 3 };
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 void Touch(const std::string& path, std::size_t size = 1) {
     fs::create_directories(fs::path(path).parent_path());
     WriteFileBytes(path, std::string(size, 'x'));

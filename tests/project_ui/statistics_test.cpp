@@ -37,10 +37,6 @@ std::string Cells(const CSftTree& grid) {
     return out;
 }
 
-void Screenshot(QWidget& window, const QString& name) {
-    testshots::Save(window, "statistics", name);
-}
-
 // A left click on the first cell of the row, with the given keys held.
 void ClickRow(CSftTree& grid, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     grid.Sync();
@@ -68,7 +64,7 @@ protected:
                              " END\nEND\n");
         const std::string texts = Script("texts.rc", "STRINGTABLE\nBEGIN\n 1 \"&Save all files\"\n"
                                                      " 2 \"%d files were saved\"\n 3 \"Ready\"\nEND\n");
-        EXPECT_TRUE(project.AddFiles({app, texts}, 0x409, 0));
+        EXPECT_TRUE(project.AddFiles({app, texts}, 0x409, BinaryParseMode::AnyLanguage));
         // One text translated: "Ready" (one word) is no longer to be translated.
         for (CResourceObject* r : project.GetStore().GetStrings())
             if (r->GetIdText() == "3") {
@@ -152,7 +148,7 @@ TEST_F(StatisticsDialogTest, GridsShowWordsPercentagesAndComplexity) {
               "[1] app.rc | 1 | 0 | 0 | 1 | 0 | 0 | 0 | 0\n"
               "[1] texts.rc | 0 | 0 | 0 | 0 | 0 | 0 | 1 | 1\n");
     dialog.resize(dialog.width() + 200, dialog.height() + 80);
-    Screenshot(dialog, "statistics");
+    testshots::Save(dialog, "statistics", "statistics");
     EXPECT_GT(words.width(), 700);
 }
 
@@ -202,7 +198,7 @@ TEST_F(StatisticsDialogTest, ClicksToggleRowsAndCtrlOpensEveryLevel) {
     ClickRow(words, 0);
     EXPECT_TRUE(words.IsRowExpanded(0));
     details.resize(details.width() + 60, details.height() + 120);
-    Screenshot(details, "statistics-details");
+    testshots::Save(details, "statistics", "statistics-details");
 }
 
 TEST_F(StatisticsDialogTest, DetailedOpensTheDetailsModally) {

@@ -50,7 +50,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kScript = "STRINGTABLE\nBEGIN\n 1 \"Open\"\n 2 \"Close\"\nEND\n";
+constexpr const char* kCommandsScript = "STRINGTABLE\nBEGIN\n 1 \"Open\"\n 2 \"Close\"\nEND\n";
 constexpr const char* kTranslated = "STRINGTABLE\nBEGIN\n 1 \"Ouvrir\"\n 2 \"Fermer\"\nEND\n";
 
 std::string Dump(CProject& project) {
@@ -125,7 +125,7 @@ protected:
     bool Enabled(UINT id) { return app->GetMainFrame()->UpdateCommand(id).enabled; }
     bool Run(UINT id) { return app->GetMainFrame()->ExecuteCommand(id); }
     std::string File(const std::string& name) { return m_registry.Dir().File(name); }
-    std::string Script(const std::string& name, const char* text = kScript) {
+    std::string Script(const std::string& name, const char* text = kCommandsScript) {
         WriteFileBytes(File(name), text);
         return fs::canonical(File(name)).string();
     }
@@ -237,7 +237,7 @@ TEST_F(MenuCommandsTest, OpenTakesAProjectFileFromTheChooser) {
     while (!app->GetRecentFiles().GetEntries().empty())
         app->GetRecentFiles().Remove(0);
     const std::string other = File("other.rc");
-    WriteFileBytes(other, kScript);
+    WriteFileBytes(other, kCommandsScript);
 
     EXPECT_TRUE(Enabled(ID_FILE_OPEN));
     EXPECT_TRUE(Run(ID_FILE_OPEN));
@@ -258,7 +258,7 @@ TEST_F(MenuCommandsTest, OpenTakesAProjectFileFromTheChooser) {
     EXPECT_EQ(app->GetProject(), nullptr);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].find(other), std::string::npos) << prompts.shown[0];
-    EXPECT_EQ(ReadFileBytes(other), kScript);
+    EXPECT_EQ(ReadFileBytes(other), kCommandsScript);
     EXPECT_EQ(app->GetRecentFiles().GetEntries(), std::vector<std::string>{path});
 }
 

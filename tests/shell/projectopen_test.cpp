@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // What a project holds, for comparing a project before closing with the file reopened.
-std::string Dump(CProject& project) {
+std::string DumpOpened(CProject& project) {
     return project.m_strName + "|" + project.m_strVendor + "|" + project.m_strVersion + "|" +
            std::to_string(project.GetSourceLcid()) + "|" + std::to_string(project.GetTargetLcid()) + "\n" +
            storedump::DumpStore(project.GetStore(), &project.GetDatabase());
@@ -249,14 +249,14 @@ TEST_F(ProjectOpenTest, ClosingAModifiedProjectFollowsTheAnswer) {
     app->GetProject()->m_strVendor = "Ostrel";
     app->GetProject()->m_strVersion = "3.0";
     app->GetProject()->m_bModified = true;
-    const std::string before = Dump(*app->GetProject());
+    const std::string before = DumpOpened(*app->GetProject());
     prompts.answers = {IDYES};
     EXPECT_TRUE(app->CloseProject());
     EXPECT_EQ(app->GetProject(), nullptr);
     EXPECT_NE(ReadFileBytes(path), saved);
     CProject reopened;
     ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
-    EXPECT_EQ(Dump(reopened), before);
+    EXPECT_EQ(DumpOpened(reopened), before);
 }
 
 // ---- the recent-file list ---------------------------------------------------------------------------

@@ -34,7 +34,7 @@
 
 namespace {
 
-const std::string kApp = "/work/project/app.rc";
+const std::string kAppScript = "/work/project/app.rc";
 const std::string kOther = "/work/project/other.rc";
 const std::string kCond = "/work/project/cond.rc";
 const std::string kHeader = "/work/project/resource.h";
@@ -134,17 +134,17 @@ TEST(ProjectViewTest, SortingASubtreeLeavesTheRestAndMinusOneSortsEveryLevel) {
 class WorkspaceRowsTest : public workspacetest::ProjectFixture {
 protected:
     void SetUp() override {
-        a = AddEntry(kApp, "IDS_A", 1);
-        b = AddEntry(kApp, "IDS_B", 2);
-        c = AddEntry(kApp, "IDS_C", 3, true);
-        about = AddResource<CDialogResource>(kApp, "IDD_ABOUT", 1, false);
+        a = AddEntry(kAppScript, "IDS_A", 1);
+        b = AddEntry(kAppScript, "IDS_B", 2);
+        c = AddEntry(kAppScript, "IDS_C", 3, true);
+        about = AddResource<CDialogResource>(kAppScript, "IDD_ABOUT", 1, false);
         x = AddEntry(kOther, "IDS_X", 10);
         menu = AddResource<CMenuResource>(kOther, "IDR_MAIN", 1, false);
         CTextPiece typeName(0x409);
         typeName.SetText("BLOB");
         blob = AddResource<CUserResource>(kOther, "IDR_BLOB", 1, false, typeName);
         cond = AddResource<CDialogResource>(kCond, "IDD_COND", 2, true);
-        project.GetStore().RegisterIncludedFile(kApp, kHeader);
+        project.GetStore().RegisterIncludedFile(kAppScript, kHeader);
         project.GetStore().RegisterIncludedFile("/work/project/gone.rc", kHeader);
         appId = a->GetFileId();
         otherId = x->GetFileId();
@@ -399,7 +399,7 @@ TEST_F(WorkspaceWindowTest, LockUnlockOnAGroupSwapsEachEntryAndUntranslateAsksFi
     filter.SetEditorOpener(&opener);
     filter.OpenResource(filter.GetRowKey(filterRow));
     EXPECT_EQ(frame.MDIGetActive()->GetActiveDocument()->GetTitle(),
-              QString::fromStdString("String Table (" + kApp + ", Conditional, Filtered)"));
+              QString::fromStdString("String Table (" + kAppScript + ", Conditional, Filtered)"));
 }
 
 // The keys the context menu shows work on the current row, and the tree opens from the keyboard.
@@ -482,7 +482,7 @@ TEST_F(WorkspaceWindowTest, FlagCommandsRefreshTheOpenEditorsOfWhatTheyChange) {
     blob->TargetData = std::vector<BYTE>(64, 0x41);
     CTextPiece name(0x409), value(0x409);
     name.SetText("APP_TITLE");
-    name.SetFileKey(GetFileKey(kApp));
+    name.SetFileKey(GetFileKey(kAppScript));
     value.SetText("\"Title\"");
     auto* define = new CHashDefineResource(0, name, value);
     define->SetFileId(appId);
@@ -612,7 +612,7 @@ TEST_F(WorkspaceLanguagesTest, RowsOfAnotherLanguageNameIt) {
     FromModule<CMenuResource>("200", 1, 0x0419);
     EntryFromModule("1", 1, 0x0409);
     EntryFromModule("17", 2, 0x0407);
-    AddResource<CDialogResource>(kApp, "IDD_ABOUT", 3, false);
+    AddResource<CDialogResource>(kAppScript, "IDD_ABOUT", 3, false);
     const CWorkspaceRows rows = BuildFileViewRows(&project);
     const std::string dump = Dump(rows);
     for (const std::string& row : std::vector<std::string>{
@@ -670,7 +670,8 @@ TEST_F(WorkspaceInMainWindowTest, TheBarHasItsThreeTabsAndOpensFromTheOutputPane
     QApplication::processEvents();
     CMDIChildWnd* active = frame->MDIGetActive();
     ASSERT_NE(active, nullptr);
-    EXPECT_EQ(active->GetActiveDocument()->GetTitle(), QString::fromStdString("String Table (" + kApp + ")"));
+    EXPECT_EQ(active->GetActiveDocument()->GetTitle(),
+              QString::fromStdString("String Table (" + kAppScript + ")"));
     EXPECT_TRUE(active->GetSubWindow()->isMaximized());
 
     frame->resize(1100, 700);

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::vector<std::unique_ptr<CHyperOb>> Samples() {
+std::vector<std::unique_ptr<CHyperOb>> DamagedSamples() {
     std::vector<std::unique_ptr<CHyperOb>> samples;
     auto text = std::make_unique<CTextOb>();
     text->Text = "&File name:";
@@ -50,7 +50,7 @@ std::vector<std::unique_ptr<CHyperOb>> Samples() {
     return samples;
 }
 
-std::vector<BYTE> Store(CObject& object) {
+std::vector<BYTE> StoreWritten(CObject& object) {
     CArchive out;
     out.WriteObject(&object);
     return out.GetBuffer();
@@ -78,14 +78,14 @@ void ReadBack(const std::vector<BYTE>& bytes, bool draw = false) {
 
 TEST(StoredObjects, RoundTripThroughDynamicCreation) {
     RegisterStaticObjectClasses();
-    for (auto& sample : Samples()) {
-        const std::vector<BYTE> bytes = Store(*sample);
+    for (auto& sample : DamagedSamples()) {
+        const std::vector<BYTE> bytes = StoreWritten(*sample);
         CArchive in(bytes);
         std::unique_ptr<CObject> object(in.ReadObject(RUNTIME_CLASS(CHyperOb)));
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->GetRuntimeClass(), sample->GetRuntimeClass());
         EXPECT_EQ(in.GetRemaining(), 0u) << sample->GetRuntimeClass()->m_lpszClassName;
-        EXPECT_EQ(Store(*object), bytes)
+        EXPECT_EQ(StoreWritten(*object), bytes)
             << sample->GetRuntimeClass()->m_lpszClassName << " reads back the same";
     }
 }
@@ -94,8 +94,8 @@ TEST(StoredObjects, DamagedCopiesAreReadOrRefused) {
     RegisterStaticObjectClasses();
     std::mt19937 random(50);
     int copies = 0;
-    for (auto& sample : Samples()) {
-        const std::vector<BYTE> bytes = Store(*sample);
+    for (auto& sample : DamagedSamples()) {
+        const std::vector<BYTE> bytes = StoreWritten(*sample);
         for (std::size_t cut = 0; cut < bytes.size(); cut += 3, ++copies)
             ReadBack(std::vector<BYTE>(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut)));
         for (int round = 0; round < 400; ++round, ++copies) {

@@ -13,7 +13,7 @@
 namespace {
 
 // Items in statement order; the last control is parked outside the dialog (x 300 of 186).
-const std::string kScript = dlgedittest::SettingsDialog("1", dlgedittest::DialogFont::kShellDlg, R"(
+const std::string kViewScript = dlgedittest::SettingsDialog("1", dlgedittest::DialogFont::kShellDlg, R"(
     LTEXT           "&Name:",-1,7,9,40,8
     EDITTEXT        1001,50,7,60,12,ES_AUTOHSCROLL
     COMBOBOX        1002,50,25,80,100,CBS_DROPDOWNLIST | WS_VSCROLL
@@ -35,7 +35,7 @@ class DlgEditView : public dlgedittest::ViewFixture {
 protected:
     void SetUp() override {
         ViewFixture::SetUp();
-        ASSERT_TRUE(Parse(kScript, "dialog.rc"));
+        ASSERT_TRUE(Parse(kViewScript, "dialog.rc"));
         ASSERT_EQ(store.GetDialogs().size(), 1u);
         OpenView();
     }

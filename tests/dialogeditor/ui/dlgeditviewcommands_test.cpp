@@ -39,7 +39,7 @@
 namespace {
 
 // The first label is far too narrow for its text; the button holds its caption.
-const std::string kScript = dlgedittest::SettingsDialog("1", dlgedittest::DialogFont::kShellDlg, R"(
+const std::string kCommandsScript = dlgedittest::SettingsDialog("1", dlgedittest::DialogFont::kShellDlg, R"(
     LTEXT           "A label much longer than its box",-1,7,9,30,8
     PUSHBUTTON      "OK",1,7,74,50,14
     EDITTEXT        1001,60,30,60,12,ES_AUTOHSCROLL
@@ -59,7 +59,7 @@ class DlgEditViewCommands : public dlgedittest::ViewFixture, public layouttest::
 protected:
     void SetUp() override {
         ViewFixture::SetUp();
-        ASSERT_TRUE(Parse(kScript, "dialog.rc"));
+        ASSERT_TRUE(Parse(kCommandsScript, "dialog.rc"));
         view = OpenShown(document, dialog);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         viewport = view->GetViewport();

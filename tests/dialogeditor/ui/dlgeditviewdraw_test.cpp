@@ -23,13 +23,14 @@
 #include "platform/treegrid/sfttree.h"
 #include "resources/stringids.h"
 #include "tests/dialogeditor/ui/dlgeditfixture.h"
+#include "tests/formmodel/ui/formtest.h"
 #include "tests/formviews/layoutfixture.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
 
 // A captioned dialog and a caption-less one, each with a control of every kind the editor shows.
-constexpr const char* kScript = R"(
+constexpr const char* kDrawScript = R"(
 1 DIALOGEX 10, 20, 230, 160
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
 CAPTION "Connection Settings"
@@ -73,9 +74,6 @@ END
 constexpr COLORREF kCaptionStart = RGB(0x00, 0x00, 0x80);
 constexpr COLORREF kCaptionEnd = RGB(0x10, 0x84, 0xD0);
 
-QRgb Rgb(COLORREF colour) {
-    return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
 QRgb Inverted(COLORREF colour) {
     return qRgb(255 - GetRValue(colour), 255 - GetGValue(colour), 255 - GetBValue(colour));
 }
@@ -97,7 +95,7 @@ class DlgEditViewDraw : public dlgedittest::ViewFixture {
 protected:
     void SetUp() override {
         ViewFixture::SetUp();
-        ASSERT_TRUE(Parse(kScript, "dialogs.rc"));
+        ASSERT_TRUE(Parse(kDrawScript, "dialogs.rc"));
         ASSERT_EQ(store.GetDialogs().size(), 2u);
     }
     // Opens dialog `index` in a view of the given size, shown and active.
@@ -495,7 +493,7 @@ class DlgEditViewFrames : public dlgedittest::FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        ASSERT_TRUE(Parse(kScript, "dialogs.rc"));
+        ASSERT_TRUE(Parse(kDrawScript, "dialogs.rc"));
     }
 };
 

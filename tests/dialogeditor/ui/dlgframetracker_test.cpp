@@ -9,12 +9,11 @@
 
 #include "dialogeditor/ui/dlgframetracker.h"
 #include "platform/framework/painterdc.h"
+#include "tests/formmodel/ui/formtest.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kBlack = 0xFF000000;
 const CRect kFrame(50, 40, 150, 120); // scrolled coordinates
 const CPoint kScroll(30, 20);
 

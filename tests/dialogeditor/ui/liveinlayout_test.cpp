@@ -12,6 +12,7 @@
 #include "dialogeditor/ui/staticobjects.h"
 #include "formmodel/viewob.h"
 #include "formviews/zedavuvez.h"
+#include "tests/formmodel/ui/formtest.h"
 
 namespace {
 
@@ -42,10 +43,6 @@ protected:
 
     CZedavUvez view;
 };
-
-QRect Geometry(const CHyperCtrl& object) {
-    return object.GetLiveWindow() ? object.GetLiveWindow()->geometry() : QRect();
-}
 
 } // namespace
 

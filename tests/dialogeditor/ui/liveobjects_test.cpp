@@ -28,6 +28,7 @@
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/framework/painterdc.h"
 #include "tests/formmodel/fakeformview.h"
+#include "tests/formmodel/ui/formtest.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
@@ -64,10 +65,6 @@ public:
         }
     } recorder;
 };
-
-QRect Geometry(const CHyperCtrl& object) {
-    return object.GetLiveWindow() ? object.GetLiveWindow()->geometry() : QRect();
-}
 
 } // namespace
 

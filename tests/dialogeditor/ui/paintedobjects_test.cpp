@@ -22,6 +22,7 @@
 #include "formmodel/serialtag.h"
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/framework/painterdc.h"
+#include "tests/formmodel/ui/formtest.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
@@ -90,10 +91,6 @@ std::pair<int, int> DarkColumns(const QImage& image, const CRect& area) {
                 break;
             }
     return span;
-}
-
-QRgb Sys(int index) {
-    return ToQColor(GetSysColor(index)).rgb();
 }
 
 class PaintedObjects : public ::testing::Test {

@@ -23,15 +23,10 @@
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/framework/painterdc.h"
 #include "tests/formmodel/fakeformview.h"
+#include "tests/formmodel/ui/formtest.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
-
-constexpr QRgb kWhite = 0xFFFFFFFF;
-
-QRgb Rgb(COLORREF colour) {
-    return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
 
 // A view at a zoom, drawing its objects on a white image.
 struct Canvas {
@@ -70,12 +65,6 @@ void DressAsStatic(CTextOb& text) {
     text.BorderStyle = 0x100;
 }
 
-std::vector<BYTE> Store(CObject& object) {
-    CArchive out;
-    object.Serialize(out);
-    return out.GetBuffer();
-}
-
 template <typename T>
 void LoadInto(T& object, const std::vector<BYTE>& bytes, std::size_t* remaining = nullptr) {
     CArchive in(bytes);
@@ -103,15 +92,15 @@ TEST(TextObject, BlockPlacementByAlignment) {
         int alignment;
         CRect expected;
     } cases[] = {
-        {kAlignCentre, {41, 8, 81, 21}}, // R.left + 1 + 50 - 20, R.top + (20 - 13) / 2
-        {kAlignRight, {70, 8, 110, 21}}, // ends at R.right
-        {kAlignLeft, {11, 8, 51, 21}},   // starts at R.left + 1
+        {kTextAlignCentre, {41, 8, 81, 21}}, // R.left + 1 + 50 - 20, R.top + (20 - 13) / 2
+        {kTextAlignRight, {70, 8, 110, 21}}, // ends at R.right
+        {kTextAlignLeft, {11, 8, 51, 21}},   // starts at R.left + 1
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceTextBlock(inset, block, c.alignment, FALSE), c.expected) << c.alignment;
-    EXPECT_EQ(PlaceTextBlock(inset, CSize(300, 40), kAlignLeft, FALSE), CRect(11, 5, 111, 25))
+    EXPECT_EQ(PlaceTextBlock(inset, CSize(300, 40), kTextAlignLeft, FALSE), CRect(11, 5, 111, 25))
         << "a block larger than R is clipped to it first";
-    EXPECT_EQ(PlaceTextBlock(inset, block, kAlignLeft, TRUE).top, 5);
+    EXPECT_EQ(PlaceTextBlock(inset, block, kTextAlignLeft, TRUE).top, 5);
 }
 
 TEST(TextObject, TextBytesAreReadInTheCodePageOfTheFontsCharacterSet) {
@@ -138,12 +127,12 @@ TEST(TextObject, DrawsWrapsClipsAndHits) {
     canvas.Place(text, CRect(20, 20, 120, 40));
     canvas.Draw(text);
     const CSize extent = TextExtent(ObjectTextFont(text), "Hello", ObjectTextCodePage(text));
-    EXPECT_EQ(text.TextRect, PlaceTextBlock(CRect(20, 20, 120, 40), extent, kAlignCentre, FALSE));
+    EXPECT_EQ(text.TextRect, PlaceTextBlock(CRect(20, 20, 120, 40), extent, kTextAlignCentre, FALSE));
     EXPECT_GT(canvas.Inked({20, 20, 100, 20}), 0);
     EXPECT_EQ(canvas.Inked({0, 0, 300, 19}) + canvas.Inked({0, 41, 300, 100}), 0) << "no frame, no fill";
 
     text.Text = "one two three four five six seven eight nine ten eleven twelve";
-    text.Alignment = kAlignLeft;
+    text.Alignment = kTextAlignLeft;
     canvas.image.fill(Qt::white);
     canvas.Place(text, CRect(20, 60, 80, 90));
     canvas.Draw(text);
@@ -215,12 +204,12 @@ TEST(TextObject, StoredFormRoundTripAndOlderLayout) {
     RegisterStaticObjectClasses();
     CTextOb text;
     text.Text = "&Name:";
-    text.Alignment = kAlignRight;
+    text.Alignment = kTextAlignRight;
     text.Font.GetLogFont()->lfEscapement = 900;
     CTextOb back;
     LoadInto(back, Store(text));
     EXPECT_EQ(back.Text, "&Name:");
-    EXPECT_EQ(back.Alignment, kAlignRight);
+    EXPECT_EQ(back.Alignment, kTextAlignRight);
     EXPECT_EQ(back.Font.GetLogFont()->lfEscapement, 900);
 
     std::unique_ptr<CHyperOb> copy(text.Clone());
@@ -254,9 +243,9 @@ TEST(TextObject, RotatedTextIsDrawnTurned) {
 TEST(GroupBox, LoweredFrameCaptionAndHollowHit) {
     RegisterStaticObjectClasses();
     const CRect object(0, 0, 120, 60);
-    EXPECT_EQ(GroupCaptionBox(object, CSize(40, 13), kAlignLeft).left, 9);
-    EXPECT_EQ(GroupCaptionBox(object, CSize(40, 13), kAlignCentre).left, 40);
-    EXPECT_EQ(GroupCaptionBox(object, CSize(40, 13), kAlignLeft).top, -2);
+    EXPECT_EQ(GroupCaptionBox(object, CSize(40, 13), kTextAlignLeft).left, 9);
+    EXPECT_EQ(GroupCaptionBox(object, CSize(40, 13), kTextAlignCentre).left, 40);
+    EXPECT_EQ(GroupCaptionBox(object, CSize(40, 13), kTextAlignLeft).top, -2);
 
     Canvas canvas;
     CRectOb frame;
@@ -289,12 +278,12 @@ TEST(GroupBox, StoredFormWithAndWithoutMarker) {
     CRectOb frame;
     frame.Text = "Box";
     frame.HiliteColor = RGB(1, 2, 3);
-    frame.Alignment = kAlignCentre;
+    frame.Alignment = kTextAlignCentre;
     CRectOb back;
     LoadInto(back, Store(frame));
     EXPECT_EQ(back.Text, "Box");
     EXPECT_EQ(back.HiliteColor, RGB(1, 2, 3));
-    EXPECT_EQ(back.Alignment, kAlignCentre);
+    EXPECT_EQ(back.Alignment, kTextAlignCentre);
 
     // Untagged data: the fields without the tag, with and without the marker before HiliteColor.
     auto untagged = [&](bool marker) {
@@ -469,7 +458,7 @@ TEST(StaticObjects, ScreenshotSheet) {
         auto text = std::make_unique<CTextOb>();
         DressAsStatic(*text);
         text->Text = "&Left text that wraps onto a second line";
-        text->Alignment = kAlignLeft;
+        text->Alignment = kTextAlignLeft;
         objects.push_back(std::move(text));
         auto centred = std::make_unique<CTextOb>();
         DressAsStatic(*centred);
@@ -478,7 +467,7 @@ TEST(StaticObjects, ScreenshotSheet) {
         auto right = std::make_unique<CTextOb>();
         DressAsStatic(*right);
         right->Text = "Right:";
-        right->Alignment = kAlignRight;
+        right->Alignment = kTextAlignRight;
         objects.push_back(std::move(right));
         auto group = std::make_unique<CRectOb>();
         group->Text = "&Options";

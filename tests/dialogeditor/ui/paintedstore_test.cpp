@@ -18,14 +18,9 @@
 #include "dialogeditor/ui/radioobex.h"
 #include "formmodel/fontvalue.h"
 #include "formmodel/serialtag.h"
+#include "tests/formmodel/ui/formtest.h"
 
 namespace {
-
-std::vector<BYTE> Store(CObject& object) {
-    CArchive out;
-    object.Serialize(out);
-    return out.GetBuffer();
-}
 
 template <typename T> std::unique_ptr<T> Load(const std::vector<BYTE>& bytes, T* into = nullptr) {
     std::unique_ptr<T> made;
@@ -67,7 +62,7 @@ protected:
 };
 
 // One object of every class with fields away from their defaults.
-std::vector<std::unique_ptr<CHyperCtrl>> Samples() {
+std::vector<std::unique_ptr<CHyperCtrl>> StoredSamples() {
     std::vector<std::unique_ptr<CHyperCtrl>> samples;
     auto check = std::make_unique<CCheckObEx>();
     check->TriState = painted::BS_AUTO3STATE;
@@ -122,7 +117,7 @@ std::vector<std::unique_ptr<CHyperCtrl>> Samples() {
 } // namespace
 
 TEST_F(PaintedStore, EveryClassComesBackAsStoredAndAsCopied) {
-    for (const auto& sample : Samples()) {
+    for (const auto& sample : StoredSamples()) {
         SCOPED_TRACE(sample->GetRuntimeClass()->m_lpszClassName);
         const std::vector<BYTE> bytes = Store(*sample);
         std::unique_ptr<CObject> read(sample->GetRuntimeClass()->CreateObject());
@@ -133,7 +128,7 @@ TEST_F(PaintedStore, EveryClassComesBackAsStoredAndAsCopied) {
         std::unique_ptr<CHyperOb> copy(sample->Clone());
         EXPECT_EQ(Store(*copy), bytes) << "a copy stores the same bytes";
     }
-    const auto samples = Samples();
+    const auto samples = StoredSamples();
     auto button = Load<CBtnCtrlOb>(Store(*samples[2]));
     EXPECT_EQ(button->Text, "&Apply");
     EXPECT_EQ(button->ButtonShape, CBtnCtrlOb::kShapeActiveTab);
@@ -235,7 +230,7 @@ TEST_F(PaintedStore, DamagedStreamsEndInAnArchiveError) {
     std::mt19937 random(4242);
     int reads = 0;
     int refused = 0;
-    for (const auto& sample : Samples()) {
+    for (const auto& sample : StoredSamples()) {
         const std::vector<BYTE> bytes = Store(*sample);
         std::vector<std::vector<BYTE>> damaged;
         for (std::size_t length = 0; length < bytes.size(); length += 1 + length / 64)
@@ -325,7 +320,7 @@ TEST_F(PaintedStore, BitmapPairsMustBeSquareAndAlike) {
 
 TEST_F(PaintedStore, TypeNamesAndNoLiveWindow) {
     const char* const names[] = {"CheckButton", "RadioButton", "Button", "ComboBox", "EditBox", "ListBox"};
-    const auto samples = Samples();
+    const auto samples = StoredSamples();
     ASSERT_EQ(samples.size(), std::size(names));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         EXPECT_EQ(samples[i]->GetTypeName(), names[i]);

@@ -7,6 +7,7 @@
 #include "formmodel/ui/colourpickerpopup.h"
 #include "platform/framework/gdi/syscolor.h"
 #include "tests/formmodel/ui/dropdownfixture.h"
+#include "tests/formmodel/ui/formtest.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -26,10 +27,6 @@ struct PickerScene {
         return qobject_cast<CColourPickerPopup*>(picker->GetPopup());
     }
 };
-
-QPoint Centre(const CRect& r) {
-    return QPoint(r.left + r.Width() / 2, r.top + r.Height() / 2);
-}
 
 void Click(QWidget* w, const QPoint& p) {
     QTest::mouseMove(w, p);

@@ -10,6 +10,7 @@
 
 #include "formmodel/ui/dibimage.h"
 #include "platform/framework/painterdc.h"
+#include "tests/formmodel/ui/formtest.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
@@ -53,10 +54,6 @@ bool SamePixels(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x)
             if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) return false;
     return true;
-}
-
-QString ScreenshotDir() {
-    return testshots::Folder("formmodel");
 }
 
 } // namespace

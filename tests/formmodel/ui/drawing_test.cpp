@@ -12,16 +12,10 @@
 #include "formmodel/ui/mdiframewindow.h"
 #include "platform/framework/painterdc.h"
 #include "tests/formmodel/fakeformview.h"
+#include "tests/formmodel/ui/formtest.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
-
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kBlue = 0xFF0000FF;
-constexpr QRgb kGreen = 0xFF008000;
-constexpr QRgb kYellow = 0xFFFFFF00;
-constexpr QRgb kRed = 0xFFFF0000;
 
 struct Scene {
     CFakeFormView view;
@@ -44,10 +38,6 @@ struct Scene {
     QRgb At(int x, int y) const { return image.pixel(x, y); }
     int GetHit(int x, int y) { return object.GetTracker()->HitTest({x, y}); }
 };
-
-QString ScreenshotDir() {
-    return testshots::Folder("formmodel");
-}
 
 } // namespace
 

@@ -7,11 +7,9 @@
 #include "formmodel/ui/coolcombopopup.h"
 #include "platform/framework/gdi/syscolor.h"
 #include "tests/formmodel/ui/dropdownfixture.h"
+#include "tests/formmodel/ui/formtest.h"
 
 namespace {
-
-constexpr QRgb kBlue = 0xFF0000FF;
-constexpr QRgb kMask = 0xFFC0C0C0;
 
 // A control on its recording owner window, shown.
 struct ComboScene {
@@ -31,10 +29,6 @@ struct ComboScene {
         return combo->GetPopup();
     }
 };
-
-QPoint Centre(const CRect& r) {
-    return QPoint(r.left + r.Width() / 2, r.top + r.Height() / 2);
-}
 
 } // namespace
 

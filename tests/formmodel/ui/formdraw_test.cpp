@@ -7,13 +7,10 @@
 #include "formmodel/formdraw.h"
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/framework/painterdc.h"
+#include "tests/formmodel/ui/formtest.h"
 
 namespace {
 constexpr QRgb kBackground = 0xFF00FF00;
-
-QRgb Sys(int index) {
-    return ToQColor(GetSysColor(index)).rgb();
-}
 
 template <typename Draw> QImage Paint(int width, int height, Draw draw) {
     QImage image(width, height, QImage::Format_RGB32);

@@ -40,7 +40,7 @@ public:
 };
 
 // A tab control object with a live tab bar; records its command hook.
-class CTestTabOb : public CHyperCtrl {
+class CCommandTabOb : public CHyperCtrl {
 public:
     BOOL CreateCtrlWindow(DWORD remove, DWORD add) override {
         auto* bar = new QTabBar;
@@ -209,7 +209,7 @@ TEST(FormView, ResetForEditModeAndLiveControls) {
     view.resize(400, 200);
     view.show();
     CRect rect(10, 20, 190, 50);
-    auto* tab = static_cast<CTestTabOb*>(view.AddObject(std::make_unique<CTestTabOb>(), &rect));
+    auto* tab = static_cast<CCommandTabOb*>(view.AddObject(std::make_unique<CCommandTabOb>(), &rect));
     view.ResetForMode(TRUE);
     EXPECT_EQ(view.GetNextControlId(), 0x6F00);
     ASSERT_TRUE(tab->CreateControl());

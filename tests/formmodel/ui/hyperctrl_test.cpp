@@ -17,6 +17,7 @@
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/framework/painterdc.h"
 #include "tests/formmodel/fakeformview.h"
+#include "tests/formmodel/ui/formtest.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
@@ -83,10 +84,6 @@ public:
     bool createdHidden = false;
     std::string caption = "Save &As...";
 };
-
-QString ScreenshotDir() {
-    return testshots::Folder("formmodel");
-}
 
 } // namespace
 

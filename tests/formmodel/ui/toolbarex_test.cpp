@@ -11,10 +11,10 @@
 #include "formmodel/ui/toolbarex.h"
 #include "platform/framework/gdi/syscolor.h"
 #include "tests/formmodel/ui/dropdownfixture.h"
+#include "tests/formmodel/ui/formtest.h"
 
 namespace {
 
-constexpr QRgb kMask = 0xFFC0C0C0;
 const std::vector<QRgb> kImageColours = {0xFF0000FF, 0xFF00A000, 0xFFFF0000, 0xFF800080};
 
 // Buttons 100, 101, a 24-pixel separator, 102, a 6-pixel separator, 103: in client coordinates the

@@ -137,7 +137,7 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
     const char* open = std::strchr(text, '(');
     if (!open) return;
     // "code_page(DEFAULT)" gives the language's own page back.
-    const CPendingPragma pragma{std::atoi(open + 1), InputFileKey(), m_input->GetLine(),
+    const CPendingPragma pragma{std::atoi(open + 1), m_input, InputFileKey(), m_input->GetLine(),
                                 m_input->GetColumn()};
     if (!m_inBranchTaken) {
         ApplyPragma(pragma);
@@ -150,25 +150,33 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
     m_pendingPragmas.push_back(pragma);
 }
 
+bool CRCLexer::WaitsForItsInput(const CPendingPragma& pragma) const {
+    if (pragma.input == m_input || !m_input || m_input->GetExpansion()) return false;
+    return std::any_of(m_buffers.begin(), m_buffers.end(),
+                       [&](const auto& b) { return b.first == pragma.input; });
+}
+
 void CRCLexer::SettlePragmas() {
-    std::vector<CPendingPragma> pending;
-    pending.swap(m_pendingPragmas);
-    if (!m_inBranchTaken()) return;
-    for (const CPendingPragma& pragma : pending)
-        ApplyPragma(pragma);
+    SettlePragmasWhile([](const CPendingPragma&) { return true; });
 }
 
 void CRCLexer::SettlePragmasBefore(DWORD fileKey, int line, int column) {
-    const auto isAfter = [&](const CPendingPragma& pragma) {
-        return pragma.fileKey == fileKey &&
-               (pragma.line > line || (pragma.line == line && pragma.column > column));
+    SettlePragmasWhile([&](const CPendingPragma& pragma) {
+        return pragma.fileKey != fileKey || pragma.line < line ||
+               (pragma.line == line && pragma.column < column);
+    });
+}
+
+void CRCLexer::SettlePragmasWhile(const std::function<bool(const CPendingPragma&)>& settles) {
+    const auto waits = [&](const CPendingPragma& pragma) {
+        return !settles(pragma) || WaitsForItsInput(pragma);
     };
-    const auto after = std::find_if(m_pendingPragmas.begin(), m_pendingPragmas.end(), isAfter);
-    if (after == m_pendingPragmas.begin()) return;
-    std::vector<CPendingPragma> before(m_pendingPragmas.begin(), after);
-    m_pendingPragmas.erase(m_pendingPragmas.begin(), after);
+    const auto first = std::find_if(m_pendingPragmas.begin(), m_pendingPragmas.end(), waits);
+    if (first == m_pendingPragmas.begin()) return;
+    std::vector<CPendingPragma> settled(m_pendingPragmas.begin(), first);
+    m_pendingPragmas.erase(m_pendingPragmas.begin(), first);
     if (!m_inBranchTaken()) return;
-    for (const CPendingPragma& pragma : before)
+    for (const CPendingPragma& pragma : settled)
         ApplyPragma(pragma);
 }
 
@@ -196,9 +204,9 @@ void CRCLexer::ApplyPragma(const CPendingPragma& pragma) {
     SyncStartCondition(); // a quoted text opened meanwhile is read by the new page's lead bytes
     if (!m_pageMap) return;
     NotePageInForce(page, pragma.fileKey, pragma.line, pragma.column);
-    // A pragma that ends an include is settled in the file read after it: from here on there as well.
-    if (m_input && InputFileKey() != pragma.fileKey)
-        NotePageInForce(page, InputFileKey(), m_input->GetLine(), m_input->GetColumn());
+    // From the place being read on as well: a pragma that ends an include is settled in the file read
+    // after it, and one after an #include line after the included file, whose page was noted past it.
+    if (m_input) NotePageInForce(page, InputFileKey(), m_input->GetLine(), m_input->GetColumn());
 }
 
 void CRCLexer::ScanLoneLeadByte() {

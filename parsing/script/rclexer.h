@@ -218,12 +218,13 @@ public:
     // "#pragma code_page" line is applied only there, as the resource compiler's preprocessor drops
     // the lines of a branch not taken. The reader of the conditionals settles a #if only after the
     // lexer has read past the lines that follow it, so a pragma waits: it is applied or dropped before
-    // the next token is scanned (also when that is in another input), or by SettlePragmasBefore.
+    // the next token is scanned (also when that is in another input), or by SettlePragmasBefore. A
+    // pragma after an #include line, read before the included file, waits until that file is read.
     void SetBranchTest(std::function<bool()> inBranchTaken) { m_inBranchTaken = std::move(inBranchTaken); }
     // Settles the waiting pragmas that stand before (line, column) of the file `fileKey`, or in another
     // file: called before a conditional directive there changes the branch taken.
     void SettlePragmasBefore(DWORD fileKey, int line, int column);
-    // Settles every waiting pragma.
+    // Settles the waiting pragmas (but those after an #include line while its file is read).
     void SettlePragmas();
     bool HasPendingPragmas() const { return !m_pendingPragmas.empty(); }
     // The code page the texts of the current input are written in when it is not the language's own:
@@ -366,12 +367,17 @@ private:
     // just past it.
     struct CPendingPragma {
         int page = 0;
+        const CRCInput* input = nullptr;
         DWORD fileKey = 0;
         int line = 0, column = 0;
     };
     std::vector<CPendingPragma> m_pendingPragmas;
     std::function<bool()> m_inBranchTaken;
     void ApplyPragma(const CPendingPragma& pragma);
+    // Whether the pragma's input is open and a file it included is being read.
+    bool WaitsForItsInput(const CPendingPragma& pragma) const;
+    // Settles the waiting pragmas in order as long as `settles` holds and none waits for its input.
+    void SettlePragmasWhile(const std::function<bool(const CPendingPragma&)>& settles);
     CCodePageMap* m_pageMap = nullptr;
     // The file key of the current input (0 for one that stands in no file).
     DWORD InputFileKey();

@@ -361,3 +361,32 @@ TEST(ScriptEncoding, TheWriterTakesThePageInForceFromTheParse) {
     EXPECT_NE(noted.find(nls::FromUtf8(932, "\xE9\x96\x8B\xE3\x81\x8F").value()), std::string::npos);
     EXPECT_EQ(script.WriteSearched("main.rc"), noted);
 }
+
+// A pragma on the line after an #include comes into force after the included file, as the resource
+// compiler reads them: the include's texts are read and written in the page before it.
+TEST(ScriptEncoding, APragmaAfterAnIncludeFollowsTheIncludedFile) {
+    const auto table = [](int id, const std::string& text) {
+        return "STRINGTABLE\r\nBEGIN\r\n  " + std::to_string(id) + " \"" + text + "\"\r\nEND\r\n";
+    };
+    CTranslatedScript script({{"main.rc", "#pragma code_page(1252)\r\n#include \"strings.rc\"\r\n"
+                                          "#pragma code_page(65001)\r\n" +
+                                              table(2, kUndo)},
+                              {"strings.rc", table(1, Latin1(kUndo))}},
+                             kEnglish);
+    ASSERT_EQ(script.store.GetStrings().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(script.Source(i), "\"" + Latin1(kUndo) + "\"") << i;
+        script.Translate(i, "\"" + Latin1(kOpen) + "\"", kGerman);
+    }
+    const std::string strings = script.Write("strings.rc");
+    const std::string main = ReadFileBytes(script.dir.File("out/main.rc"));
+    EXPECT_NE(strings.find("  1 \"" + Latin1(kOpen) + "\""), std::string::npos) << strings;
+    EXPECT_NE(main.find("  2 \"" + kOpen + "\""), std::string::npos) << main;
+    const std::map<int, std::string> compiled = script.Compiled("main.rc");
+    if (!compiled.empty()) {
+        EXPECT_EQ(compiled.at(1), kOpen);
+        EXPECT_EQ(compiled.at(2), kOpen);
+    }
+    EXPECT_EQ(script.WriteSearched("strings.rc"), strings);
+    EXPECT_EQ(ReadFileBytes(script.dir.File("searched/main.rc")), main);
+}

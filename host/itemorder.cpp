@@ -16,13 +16,17 @@ long LeadingNumber(const QString& text) {
 
 CItemOrder::CItemOrder()
     : m_conditional(QString::fromStdString(LoadResString(IDS_CONDITIONAL_RESOURCES))),
-      m_dependents(QString::fromStdString(LoadResString(IDS_DEPENDENTS))) {
+      m_dependents(QString::fromStdString(LoadResString(IDS_DEPENDENTS))),
+      m_noCollation(m_collator.sortKey({})) {
     m_collator.setCaseSensitivity(Qt::CaseSensitive);
 }
 
 CItemSortKey CItemOrder::MakeKey(const QString& text) const {
     const int rank = text.isEmpty() ? 0 : text == m_conditional ? 1 : text == m_dependents ? 2 : 0;
-    return {rank, LeadingNumber(text), m_collator.sortKey(text)};
+    const long number = LeadingNumber(text);
+    // Only texts without a leading number are compared by their collation (see Compare).
+    if (rank || number) return {rank, number, m_noCollation};
+    return {rank, number, m_collator.sortKey(text)};
 }
 
 int CItemOrder::Compare(const CItemSortKey& a, const CItemSortKey& b) {

@@ -26,6 +26,8 @@ private:
     QString m_conditional;
     QString m_dependents;
     QCollator m_collator;
+    // The key of the empty text, standing for the collation of a key that never compares by it.
+    QCollatorSortKey m_noCollation;
 };
 
 // The plain compare function of two sibling texts.

@@ -75,7 +75,7 @@ CSourceFileParser::ModuleImport CSourceFileParser::SetModuleImport(ModuleImport 
 }
 
 bool CSourceFileParser::Run(CResourceStore& store, const std::vector<std::string>& files, LCID language,
-                            int parseMode, UINT statusId) {
+                            BinaryParseMode parseMode, UINT statusId) {
     CParseRunGuard run(store.IsScratch());
     Classify(files);
     if (!m_modules.empty() && !ImportModules(store, language, parseMode)) return false;
@@ -108,7 +108,7 @@ void CSourceFileParser::Classify(const std::vector<std::string>& files) {
     }
 }
 
-bool CSourceFileParser::ImportModules(CResourceStore& store, LCID language, int parseMode) {
+bool CSourceFileParser::ImportModules(CResourceStore& store, LCID language, BinaryParseMode parseMode) {
     ModuleImport import;
     {
         std::lock_guard<std::mutex> guard(g_importLock);
@@ -209,7 +209,7 @@ bool NumberResourcesPass(CProjectDatabase& database, CResourceStore& store) {
 }
 
 bool ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
-                     int parseMode, UINT statusId) {
+                     BinaryParseMode parseMode, UINT statusId) {
     CSourceFileParser parser(GetOpenProject());
     return parser.Run(store, files, language, parseMode, statusId);
 }

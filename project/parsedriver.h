@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "parsing/binary/binaryparsemode.h"
 #include "platform/core/win32types.h"
 
 class CProject;
@@ -21,9 +22,9 @@ class CSourceFileParser {
 public:
     // Imports the modules into a new store; none when the import cannot run. `failed` receives the
     // number of modules whose import failed.
-    using ModuleImport =
-        std::function<std::unique_ptr<CResourceStore>(const std::vector<std::string>& modules, LCID language,
-                                                      LCID storeLanguage, int parseMode, int& failed)>;
+    using ModuleImport = std::function<std::unique_ptr<CResourceStore>(
+        const std::vector<std::string>& modules, LCID language, LCID storeLanguage, BinaryParseMode parseMode,
+        int& failed)>;
 
     // `project`: the open project (may be null), whose storage object numbers the resources of a store
     // that is not scratch and whose folder the Binary Parser Report may use.
@@ -31,8 +32,8 @@ public:
 
     // True when the run completed; false when the binary import could not run, the user cancelled or
     // the numbering failed. The store keeps what was parsed before a cancel.
-    bool Run(CResourceStore& store, const std::vector<std::string>& files, LCID language, int parseMode,
-             UINT statusId);
+    bool Run(CResourceStore& store, const std::vector<std::string>& files, LCID language,
+             BinaryParseMode parseMode, UINT statusId);
 
     // Replaces the import through the binary bridge (null: the bridge again); returns the previous one.
     static ModuleImport SetModuleImport(ModuleImport import);
@@ -40,7 +41,7 @@ public:
 private:
     // Sorts the files into modules and scripts; UNC paths and files of other kinds are reported.
     void Classify(const std::vector<std::string>& files);
-    bool ImportModules(CResourceStore& store, LCID language, int parseMode);
+    bool ImportModules(CResourceStore& store, LCID language, BinaryParseMode parseMode);
     // Parses the scripts; false after a cancel.
     bool ParseScripts(CResourceStore& store, UINT statusId);
     // Drops the files of the run that hold no resources and counts them as not included.
@@ -66,4 +67,4 @@ bool NumberResourcesPass(CProjectDatabase& database, CResourceStore& store);
 
 // The driver for the open project of the application context.
 bool ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
-                     int parseMode, UINT statusId);
+                     BinaryParseMode parseMode, UINT statusId);

@@ -202,7 +202,7 @@ void CProject::LoadResources() {
     AfxGetAppContext()->CloseAllEditors();
 }
 
-bool CProject::AddFiles(const std::vector<std::string>& files, LCID language, int parseMode) {
+bool CProject::AddFiles(const std::vector<std::string>& files, LCID language, BinaryParseMode parseMode) {
     if (files.empty()) return false;
     LogMessageId(IDS_READING_SOURCE_FILES);
     std::vector<std::string> toParse;

@@ -18,6 +18,7 @@
 #include "model/flags.h"
 #include "model/projectinfo.h"
 #include "model/resourcekey.h"
+#include "parsing/binary/binaryparsemode.h"
 #include "project/filtersettings.h"
 #include "project/projectdatabase.h"
 #include "project/stats.h"
@@ -88,7 +89,7 @@ public:
     // Has every editor store its pending edits and close (the loaders of the storage find nothing).
     void LoadResources();
     // Parses the files (those not in the project yet) into the project; false when nothing changed.
-    bool AddFiles(const std::vector<std::string>& files, LCID language, int parseMode);
+    bool AddFiles(const std::vector<std::string>& files, LCID language, BinaryParseMode parseMode);
     // Removes the files and their resources from the project and its indexes.
     void RemoveFiles(const std::vector<std::string>& files);
 
@@ -104,14 +105,14 @@ public:
 
     // ---- translation operations (each logs its heading and counts; false when refused) ----
     // Parses new versions of the source files and lets them take over the project's translations.
-    bool Update(const std::vector<std::string>& files, LCID language, int languageMode);
+    bool Update(const std::vector<std::string>& files, LCID language, BinaryParseMode languageMode);
     // The word-count report of an update, to the Log pane.
     void ReportUpdateWordCounts(CUpdate& update, CLeverageMemory& memory);
     // Takes translations over from translated copies of the project's files (paired by name).
-    bool AlignFiles(const std::vector<std::string>& files, LCID language, int languageMode);
+    bool AlignFiles(const std::vector<std::string>& files, LCID language, BinaryParseMode languageMode);
     // The same for one project file and its translated copy.
     bool AlignFile(const std::string& sourceFile, const std::string& translatedFile, LCID language,
-                   int languageMode);
+                   BinaryParseMode languageMode);
     bool Leverage(CLeverageMemory& memory);
     // Removes every translation; runs on an empty project too. Always true.
     bool ResetTranslations();
@@ -136,7 +137,7 @@ private:
     using FilterIndex = std::unordered_map<int, std::unordered_map<std::int32_t, CFlags>>;
     // The alignment with translated files; an empty `sourceFile` pairs the files by name.
     bool AlignWith(const std::vector<std::string>& files, const std::string& sourceFile, LCID language,
-                   int languageMode);
+                   BinaryParseMode languageMode);
     // Removes the rows of the files from the resource index.
     void RemoveFromIndex(const std::unordered_set<std::int32_t>& fileIds);
 

@@ -46,20 +46,21 @@ bool MayTakeFrom(const CProject& project, const CLeverageMemory& memory, const M
 
 } // namespace
 
-bool CProject::AlignFiles(const std::vector<std::string>& files, LCID language, int languageMode) {
+bool CProject::AlignFiles(const std::vector<std::string>& files, LCID language,
+                          BinaryParseMode languageMode) {
     if (m_bNoSourceFiles) return Refuse("No source files have been read yet - trying to read translations");
     if (files.empty()) return Refuse("Translation file list empty!");
     return AlignWith(files, std::string(), language, languageMode);
 }
 
 bool CProject::AlignFile(const std::string& sourceFile, const std::string& translatedFile, LCID language,
-                         int languageMode) {
+                         BinaryParseMode languageMode) {
     if (m_bNoSourceFiles) return Refuse("No source files have been read yet - trying to read translations");
     return AlignWith({translatedFile}, sourceFile, language, languageMode);
 }
 
 bool CProject::AlignWith(const std::vector<std::string>& files, const std::string& sourceFile, LCID language,
-                         int languageMode) {
+                         BinaryParseMode languageMode) {
     // The pass takes the translated files' language as the target: without a valid one it would do
     // nothing and report nothing.
     if (!IsValidLocaleId(GetTargetLcid())) {

@@ -134,7 +134,7 @@ std::uint32_t Percent(std::uint32_t part, std::uint32_t whole) {
 
 } // namespace
 
-bool CProject::Update(const std::vector<std::string>& files, LCID language, int languageMode) {
+bool CProject::Update(const std::vector<std::string>& files, LCID language, BinaryParseMode languageMode) {
     if (m_bNoSourceFiles) return LogMessage("Trying to update with an empty project!"), false;
     if (files.empty()) return LogMessage("File list empty!"), false;
     LogMessageId(IDS_UPDATING_HEADING);

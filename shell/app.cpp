@@ -543,7 +543,7 @@ void CTramvikApp::SetProgressDialog(CDlgProgress* dialog) {
 }
 
 bool CTramvikApp::ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
-                                  int parseMode, UINT statusId) {
+                                  BinaryParseMode parseMode, UINT statusId) {
     CSourceFileParser parser(GetOpenProject());
     return parser.Run(store, files, language, parseMode, statusId);
 }

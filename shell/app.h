@@ -11,6 +11,7 @@
 #include "host/editoropener.h"
 #include "model/qacounters.h"
 #include "model/ui/fonttextmeasurer.h"
+#include "parsing/binary/binaryparsemode.h"
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
 #include "platform/framework/docview.h"
@@ -100,7 +101,7 @@ public:
     // The source-file parse driver for the open project (see CSourceFileParser): false when nothing
     // could be parsed or the user cancelled.
     bool ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
-                         int parseMode, UINT statusId);
+                         BinaryParseMode parseMode, UINT statusId);
 
     // The current progress dialog: present while a pass runs.
     void SetProgressDialog(CDlgProgress* dialog);

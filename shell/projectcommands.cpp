@@ -164,7 +164,7 @@ bool CProjectCommands::ChooseNewProjectFiles(CProject& project) {
     project.m_strGlossaryFolder = choice.folder;
     project.m_strOutputFolder = choice.folder;
     // Files that all failed leave the project without files, whatever the parse answered.
-    return project.AddFiles(choice.files, choice.language, choice.parseMode) && project.HasFiles();
+    return project.AddFiles(choice.files, choice.language, choice.Mode()) && project.HasFiles();
 }
 
 bool CProjectCommands::SaveNewContent(CProject& project) {
@@ -228,7 +228,7 @@ void CProjectCommands::OnAddFiles() {
     CFileChoice choice{{}, project->m_strFolder, project->GetSourceLcid(), 0};
     if (!ChooseFiles(choice, IDS_SELECT_FILES)) return;
     project->LoadResources();
-    const bool added = project->AddFiles(choice.files, choice.language, choice.parseMode);
+    const bool added = project->AddFiles(choice.files, choice.language, choice.Mode());
     m_app.RefreshWorkspace();
     if (!added) {
         m_app.SetWindowTitle(m_app.GetProjectFileName());
@@ -254,7 +254,7 @@ void CProjectCommands::OnUpdate() {
     CFileChoice choice{{}, std::string(), project->GetSourceLcid(), 0};
     if (!ChooseFiles(choice, IDS_SELECT_NEW_SOURCE_FILES)) return;
     if (COutputControlBar* output = m_app.GetOutputBar()) output->ClearAll();
-    project->Update(choice.files, choice.language, choice.parseMode);
+    project->Update(choice.files, choice.language, choice.Mode());
     m_app.RefreshWorkspace();
 }
 
@@ -265,7 +265,7 @@ void CProjectCommands::OnAlignMultiple() {
     if (!ChooseFiles(choice, IDS_SELECT_TRANSLATED_FILES)) return;
     project->m_strTranslationFolder = choice.folder;
     project->m_strOutputFolder = choice.folder;
-    project->AlignFiles(choice.files, choice.language, choice.parseMode);
+    project->AlignFiles(choice.files, choice.language, choice.Mode());
     m_app.RefreshViews();
 }
 
@@ -286,7 +286,8 @@ void CProjectCommands::OnAlignSingle() {
     if (ui.runDialog(language) != IDOK) return;
     project->m_strTranslationFolder = FolderOf(translated);
     project->m_strOutputFolder = project->m_strTranslationFolder;
-    project->AlignFile(sourceFile, translated, language.m_lcid, language.GetParseMode());
+    project->AlignFile(sourceFile, translated, language.m_lcid,
+                       static_cast<BinaryParseMode>(language.GetParseMode()));
     m_app.RefreshViews();
 }
 
@@ -304,7 +305,7 @@ void CProjectCommands::OnImportCoordinates() {
     LogMessageId(IDS_TRANSFERRING_COORDINATES);
     LogMessageId(IDS_READING_RESIZED_FILES);
     CResourceStore resized(target, true);
-    if (!m_app.ReadSourceFiles(resized, choice.files, choice.language, choice.parseMode,
+    if (!m_app.ReadSourceFiles(resized, choice.files, choice.language, choice.Mode(),
                                IDS_PARSING_RESIZED_FILES))
         return;
     LogMessageId(IDS_MATCHING_RESIZED_FILES);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "parsing/binary/binaryparsemode.h"
 #include "platform/core/win32types.h"
 #include "project/ui/dialogrunner.h"
 
@@ -85,6 +86,8 @@ private:
         std::string folder;
         LCID language = 0;
         int parseMode = 0;
+        // The parse mode as the parse driver takes it.
+        BinaryParseMode Mode() const { return static_cast<BinaryParseMode>(parseMode); }
     };
     // The chooser with the localizable-file filter; false when nothing was chosen.
     bool ChooseFiles(CFileChoice& choice, UINT titleId);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/resourceobject.h"
+#include "parsing/binary/binaryparsemode.h"
 #include "parsing/store/resourcestore.h"
 #include "plugin/records/records.h"
 
@@ -26,14 +27,6 @@ class CAccelResource;
 class CVersionInfoResource;
 class CGraphicResource;
 struct IParse;
-
-// Which languages of a module an import reads (the project's parse setting, as the Select LCID to Parse
-// dialog stores it).
-enum class BinaryParseMode : int {
-    AnyLanguage = 0,     // every language
-    PrimaryLanguage = 1, // the primary language matches, whatever the sub-language
-    ExactLanguage = 2,   // primary and sub-language match
-};
 
 class CBinaryBridge {
 public:

@@ -544,7 +544,7 @@ TEST_F(EditorTest, AMenuTranslatedInTheEditorRegeneratesIntoACompilingScript) {
     WriteFileBytes(script, "IDR_MAIN MENU\r\nBEGIN\r\n    POPUP \"&File\"\r\n    BEGIN\r\n"
                            "        MENUITEM \"&Open...\\tCtrl+O\", 101\r\n        MENUITEM SEPARATOR\r\n"
                            "        MENUITEM \"E&xit\", 102\r\n    END\r\nEND\r\n");
-    ASSERT_TRUE(project.AddFiles({script}, 0x409, 0));
+    ASSERT_TRUE(project.AddFiles({script}, 0x409, BinaryParseMode::AnyLanguage));
     ASSERT_EQ(project.GetStore().GetMenus().size(), 1u);
     auto* menu = static_cast<CMenuResource*>(project.GetStore().GetMenus().front());
     CMenuEditor editor;

@@ -44,8 +44,8 @@ protected:
                                                              {5, "Cancel final"},
                                                              {6, "Fish && Chips"}}) +
                                                     menuAndDialog);
-        ASSERT_TRUE(project.AddFiles({a}, kEnglish, 0));
-        ASSERT_TRUE(project.AlignFiles({dir.File("de/a.rc")}, kGerman, 0));
+        ASSERT_TRUE(project.AddFiles({a}, kEnglish, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(project.AlignFiles({dir.File("de/a.rc")}, kGerman, BinaryParseMode::AnyLanguage));
         Entry(4).GetText().SetLocked(true);
         Entry(5).GetText().SetFinalized(true);
         for (CResourceObject* r : project.GetStore().GetStrings())
@@ -219,7 +219,7 @@ TEST(FindMatcherTest, DoubleByteTrailBytesAreNotCharacters) {
 TEST_F(OpsFixture, AJapaneseProjectFindsNoBackslashInTrailBytes) {
     project.SetProperties("P", "V", "1", 0x411, kGerman);
     const std::string a = Write("src/j.rc", "STRINGTABLE\nBEGIN\n 1 \"x\"\n 2 \"a\\\\b\"\nEND\n");
-    ASSERT_TRUE(project.AddFiles({a}, 0x411, 0));
+    ASSERT_TRUE(project.AddFiles({a}, 0x411, BinaryParseMode::AnyLanguage));
     ASSERT_EQ(project.GetStore().GetStrings().size(), 2u);
     // U+30BD, whose trail byte in code page 932 is a backslash
     static_cast<CStringTableString*>(project.GetStore().GetStrings().front())
@@ -237,7 +237,7 @@ TEST_F(OpsFixture, AJapaneseProjectFindsNoBackslashInTrailBytes) {
 TEST_F(OpsFixture, DialogInitializationTextsAreFoundAndReplaced) {
     const std::string a = Write("src/d.rc", "1 DLGINIT\nBEGIN\n    100, 0x403, 7, 0\n"
                                             "0x6143, 0x636e, 0x6c65, \"\\000\"\n    0\nEND\n");
-    ASSERT_TRUE(project.AddFiles({a}, kEnglish, 0));
+    ASSERT_TRUE(project.AddFiles({a}, kEnglish, BinaryParseMode::AnyLanguage));
     ASSERT_EQ(project.GetStore().GetDlgInits().size(), 1u);
     auto& resource = static_cast<CDlgInitResource&>(*project.GetStore().GetDlgInits().front());
     ASSERT_EQ(resource.Entries.size(), 1u);
@@ -302,8 +302,8 @@ TEST_F(OpsFixture, ReplacingInScriptStringsKeepsThemValid) {
     const std::string table = "STRINGTABLE\nBEGIN\n 1 \"Sagen Sie \"\"Ja\"\"\"\n 2 \"Zeile\\nZwei\"\nEND\n";
     const std::string a = Write("src/q.rc", table);
     Write("de/q.rc", table);
-    ASSERT_TRUE(project.AddFiles({a}, kEnglish, 0));
-    ASSERT_TRUE(project.AlignFiles({dir.File("de/q.rc")}, kGerman, 0));
+    ASSERT_TRUE(project.AddFiles({a}, kEnglish, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AlignFiles({dir.File("de/q.rc")}, kGerman, BinaryParseMode::AnyLanguage));
     CProjectDatabase& database = project.GetDatabase();
     EXPECT_EQ(
         database.ReplaceText(" 2", "\"", "\xC2\xBB", LookInTarget, FindOptionNone, ReplaceMode::All, nullptr)

@@ -26,22 +26,23 @@ TEST_F(ModifiedStateTest, OnlyASaveClearsTheProjectsModifiedState) {
         std::function<void(CProject&)> run;
     } cases[] = {
         {"align with a file that pairs with nothing",
-         [&](CProject& p) { p.AlignFiles({stray}, kGerman, 0); }},
+         [&](CProject& p) { p.AlignFiles({stray}, kGerman, BinaryParseMode::AnyLanguage); }},
         {"import coordinates",
          [&](CProject& p) {
              CResourceStore resized(kGerman, true);
-             ASSERT_TRUE(
-                 ReadSourceFiles(resized, {dir.File("de/b.rc")}, kGerman, 0, IDS_PARSING_RESIZED_FILES));
+             ASSERT_TRUE(ReadSourceFiles(resized, {dir.File("de/b.rc")}, kGerman,
+                                         BinaryParseMode::AnyLanguage, IDS_PARSING_RESIZED_FILES));
              CUpdateList list;
              p.GetStore().ImportCoordinates(resized, list);
          }},
-        {"refused update", [&](CProject& p) { EXPECT_FALSE(p.Update({fresh}, kEnglish, 0)); }},
+        {"refused update",
+         [&](CProject& p) { EXPECT_FALSE(p.Update({fresh}, kEnglish, BinaryParseMode::AnyLanguage)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CProject project;
         project.SetProperties("P", "V", "1", kEnglish, kGerman);
-        ASSERT_TRUE(project.AddFiles({a, b}, kEnglish, 0));
+        ASSERT_TRUE(project.AddFiles({a, b}, kEnglish, BinaryParseMode::AnyLanguage));
         project.RemoveFiles({b});
         ASSERT_TRUE(project.IsModified());
         app.fakePrompts.answers = {IDNO}; // the update asks before it drops a.rc: No

@@ -7,7 +7,7 @@
 class ModuleFixture : public projecttest::CPluginSuite<OpsFixture> {
 protected:
     // The import's "exact language" mode.
-    static constexpr int kExactLanguage = 2;
+    static constexpr BinaryParseMode kExactLanguage = BinaryParseMode::ExactLanguage;
 
     void SetUp() override {
         ASSERT_TRUE(s_plugin->IsRegistered()) << s_plugin->GetLog();

@@ -52,7 +52,7 @@ TEST_F(NumberingTest, ModulesFirstThenScriptsEachMainBeforeConditionalAndLaterFi
         Script("first.rc", Dialog("D1") + Dialog("D2") + "#ifdef NEVER\n" + Dialog("D3") +
                                "#endif\nSTRINGTABLE\nBEGIN\n 1 \"One\"\n 2 \"Two\"\nEND\n"
                                "#define ONE \"One\"\n");
-    ASSERT_TRUE(project.AddFiles({dir.File("app.dll"), first}, 0x409, 0));
+    ASSERT_TRUE(project.AddFiles({dir.File("app.dll"), first}, 0x409, BinaryParseMode::AnyLanguage));
     CResourceStore& store = project.GetStore();
     using Row = std::pair<std::string, int>;
     EXPECT_EQ(Numbers(store.GetDialogs(), TypeDialog),
@@ -73,7 +73,7 @@ TEST_F(NumberingTest, ModulesFirstThenScriptsEachMainBeforeConditionalAndLaterFi
 
     const std::string second =
         Script("second.rc", Dialog("D4") + "STRINGTABLE\nBEGIN\n 3 \"Three\"\nEND\n#define TWO \"Two\"\n");
-    ASSERT_TRUE(project.AddFiles({second}, 0x409, 0));
+    ASSERT_TRUE(project.AddFiles({second}, 0x409, BinaryParseMode::AnyLanguage));
     EXPECT_EQ(Numbers(store.GetDialogs(), TypeDialog).back(), Row("D4", 6));
     EXPECT_EQ(Numbers(store.GetStrings(), TypeStringTable).back(), Row("3", 3));
     EXPECT_EQ(Numbers(store.GetDefines(), TypeHashDefine).back(), Row("TWO", 2));
@@ -86,7 +86,7 @@ TEST_F(NumberingTest, ModulesFirstThenScriptsEachMainBeforeConditionalAndLaterFi
 
 TEST_F(NumberingTest, MissingImageIsReportedOnceAndHeldImagesAreNotReadAgain) {
     const std::string rc = Script("img.rc", "IDB_GONE BITMAP \"gone.bmp\"\n" + Dialog("D1"));
-    ASSERT_TRUE(project.AddFiles({rc}, 0x409, 0));
+    ASSERT_TRUE(project.AddFiles({rc}, 0x409, BinaryParseMode::AnyLanguage));
     int rows = 0;
     for (const auto& row : app.output.rows)
         if (row.text.find("Could not open file ") != std::string::npos) {
@@ -166,7 +166,7 @@ TEST_F(NumberingTest, TallyWithThresholds) {
                                  "M1 MENU\nBEGIN\n MENUITEM \"&Open\", 1\nEND\n");
     const std::string strings = Script(
         "strings.rc", "STRINGTABLE\nBEGIN\n 1 \"&Save\"\n 2 \"%d files\"\n 3 \"&%s\"\n 4 \"plain\"\nEND\n");
-    ASSERT_TRUE(project.AddFiles({dialogs, strings}, 0x409, 0));
+    ASSERT_TRUE(project.AddFiles({dialogs, strings}, 0x409, BinaryParseMode::AnyLanguage));
     std::vector<CTallyRecord> rows(3);
     project.GetDatabase().TallyComplexity(rows);
     ASSERT_EQ(rows.size(), 3u);

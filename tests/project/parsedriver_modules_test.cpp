@@ -32,7 +32,7 @@ protected:
 
     // Adds the module compiled from export.rc and a script of one dialog to the project in the parse
     // mode; the module's path (empty when the tools are missing).
-    std::string AddModuleAndScript(int parseMode) {
+    std::string AddModuleAndScript(BinaryParseMode parseMode) {
         const std::string module = BuildFixtureModule("binary/export.rc", dir.Path(), "app.dll");
         if (module.empty()) return module;
         const std::string script = dir.File("more.rc");
@@ -59,7 +59,7 @@ std::ostream& operator<<(std::ostream& out, const Row& r) {
 } // namespace
 
 TEST_F(ParseDriverModulesTest, ModuleAndScriptAreImportedNumberedAndReported) {
-    const std::string module = AddModuleAndScript(2);
+    const std::string module = AddModuleAndScript(BinaryParseMode::ExactLanguage);
     ASSERT_FALSE(module.empty()) << "mingw-w64 windres and gcc are needed";
     std::vector<Row> dialogs;
     for (CResourceObject* r : project.GetStore().GetDialogs())
@@ -81,7 +81,7 @@ TEST_F(ParseDriverModulesTest, ModuleAndScriptAreImportedNumberedAndReported) {
 // the project (the script beside it is), it counts as a file not included, and Parse Errors names it with
 // its languages.
 TEST_F(ParseDriverModulesTest, AModuleWithAnIdentifierInTwoLanguagesIsNotIncluded) {
-    const std::string module = AddModuleAndScript(0);
+    const std::string module = AddModuleAndScript(BinaryParseMode::AnyLanguage);
     ASSERT_FALSE(module.empty()) << "mingw-w64 windres and gcc are needed";
     std::vector<Row> dialogs;
     for (CResourceObject* r : project.GetStore().GetDialogs())

@@ -28,7 +28,7 @@ protected:
     }
     bool Run(CResourceStore& store, const std::vector<std::string>& files) {
         CSourceFileParser parser(&project);
-        return parser.Run(store, files, 0x409, 0, 3517);
+        return parser.Run(store, files, 0x409, BinaryParseMode::AnyLanguage, 3517);
     }
     bool HasLine(OutputPane pane, const std::string& text) const {
         const auto texts = app.output.Texts(pane);
@@ -141,7 +141,7 @@ TEST_F(ParseDriverTest, ModulesWithoutAnImportEndTheRun) {
 
 TEST_F(ParseDriverTest, ReadSourceFilesUsesTheOpenProject) {
     CResourceStore store(0x409, false);
-    ASSERT_TRUE(ReadSourceFiles(store, {Good("a.rc")}, 0x409, 0, 3517));
+    ASSERT_TRUE(ReadSourceFiles(store, {Good("a.rc")}, 0x409, BinaryParseMode::AnyLanguage, 3517));
     EXPECT_EQ(store.GetStrings().front()->GetNumber(), 1);
     EXPECT_FALSE(project.m_bModified);
 }

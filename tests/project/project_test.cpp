@@ -32,14 +32,14 @@ protected:
 
 TEST_F(ProjectTest, FilesAlreadyInTheProjectAreReportedAndTheDriverRunsWithAnEmptyList) {
     const std::string a = Strings("a.rc", 1, 2);
-    EXPECT_FALSE(project.AddFiles({}, 0x409, 0)); // an empty request does nothing
+    EXPECT_FALSE(project.AddFiles({}, 0x409, BinaryParseMode::AnyLanguage)); // an empty request does nothing
     EXPECT_EQ(app.fileProgressBegins, 0);
-    ASSERT_TRUE(project.AddFiles({a}, 0x409, 0));
+    ASSERT_TRUE(project.AddFiles({a}, 0x409, BinaryParseMode::AnyLanguage));
     EXPECT_FALSE(project.m_bNoSourceFiles);
     const std::string before = Dump(project);
     std::string upper = a;
     upper.replace(upper.size() - 4, 4, "A.RC");
-    EXPECT_TRUE(project.AddFiles({a, upper}, 0x409, 0));
+    EXPECT_TRUE(project.AddFiles({a, upper}, 0x409, BinaryParseMode::AnyLanguage));
     const auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("The file " + a + " is already in the project, and so will not be parsed."),
@@ -52,7 +52,7 @@ TEST_F(ProjectTest, FilesAlreadyInTheProjectAreReportedAndTheDriverRunsWithAnEmp
 }
 
 TEST_F(ProjectTest, AFailingDriverLeavesTheProjectAsItWas) {
-    ASSERT_TRUE(project.AddFiles({Strings("a.rc", 1, 2)}, 0x409, 0));
+    ASSERT_TRUE(project.AddFiles({Strings("a.rc", 1, 2)}, 0x409, BinaryParseMode::AnyLanguage));
     const std::string before = Dump(project);
     const std::int32_t nextString = project.GetDatabase().GetNextNumber(TypeStringTable);
     {
@@ -60,7 +60,8 @@ TEST_F(ProjectTest, AFailingDriverLeavesTheProjectAsItWas) {
         app.onFileStatus = [&](int starting, int row) {
             if (starting == 1 && row == 1) app.fakeProgress.cancelled = true;
         };
-        EXPECT_FALSE(project.AddFiles({Strings("b.rc", 10, 3), Strings("c.rc", 20, 300)}, 0x409, 0));
+        EXPECT_FALSE(project.AddFiles({Strings("b.rc", 10, 3), Strings("c.rc", 20, 300)}, 0x409,
+                                      BinaryParseMode::AnyLanguage));
         app.onFileStatus = nullptr;
         app.fakeProgress.cancelled = false;
     }
@@ -69,7 +70,8 @@ TEST_F(ProjectTest, AFailingDriverLeavesTheProjectAsItWas) {
         CFakeImport import(1, 0);
         import.refuse = true;
         WriteFileBytes(dir.File("m.dll"), ModuleBytes());
-        EXPECT_FALSE(project.AddFiles({dir.File("m.dll"), Strings("d.rc", 30, 1)}, 0x409, 0));
+        EXPECT_FALSE(project.AddFiles({dir.File("m.dll"), Strings("d.rc", 30, 1)}, 0x409,
+                                      BinaryParseMode::AnyLanguage));
     }
     EXPECT_EQ(Dump(project), before);
     EXPECT_EQ(project.GetDatabase().GetNextNumber(TypeStringTable), nextString);
@@ -78,7 +80,7 @@ TEST_F(ProjectTest, AFailingDriverLeavesTheProjectAsItWas) {
 
 TEST_F(ProjectTest, RemovingFilesClearsTheirIndexRowsAndTheLastOneEmptiesTheProject) {
     const std::string a = Strings("a.rc", 1, 2), b = Strings("b.rc", 10, 1);
-    ASSERT_TRUE(project.AddFiles({a, b}, 0x409, 0));
+    ASSERT_TRUE(project.AddFiles({a, b}, 0x409, BinaryParseMode::AnyLanguage));
     // The workspace's registrations: resource rows and file rows of string-table entries.
     CResourceStore& store = project.GetStore();
     store.BeginIteration(RK_ALL);
@@ -118,7 +120,7 @@ TEST_F(ProjectTest, RemovingFilesClearsTheirIndexRowsAndTheLastOneEmptiesTheProj
 
 TEST_F(ProjectTest, SubItemsAndLookups) {
     const std::string a = Strings("a.rc", 1, 2), b = Strings("b.rc", 10, 1);
-    ASSERT_TRUE(project.AddFiles({a, b}, 0x409, 0));
+    ASSERT_TRUE(project.AddFiles({a, b}, 0x409, BinaryParseMode::AnyLanguage));
     EXPECT_EQ(project.GetSubItems(CResourceKey(0, 0, TypeMenu)), nullptr);
     EXPECT_EQ(project.GetSubItems(CResourceKey(0, 0, TypeDialog)), nullptr);
     struct Case {
@@ -143,7 +145,7 @@ TEST_F(ProjectTest, SubItemsAndLookups) {
 
 TEST_F(ProjectTest, FilterRowOfAStringTableFileOrsItsEntriesFlags) {
     const std::string a = Strings("a.rc", 1, 2);
-    ASSERT_TRUE(project.AddFiles({a}, 0x409, 0));
+    ASSERT_TRUE(project.AddFiles({a}, 0x409, BinaryParseMode::AnyLanguage));
     auto* first = static_cast<CStringTableString*>(project.GetStore().GetStrings().front());
     CTextPiece target(0x407);
     target.SetText("Text 1 (de)");
@@ -170,7 +172,7 @@ TEST_F(ProjectTest, LifecycleAndLanguages) {
     project.GetLeverageSources().changed = true;
     EXPECT_TRUE(project.IsModified());
     project.GetLeverageSources().changed = false;
-    ASSERT_TRUE(project.AddFiles({Strings("a.rc", 1, 1)}, 0x409, 0));
+    ASSERT_TRUE(project.AddFiles({Strings("a.rc", 1, 1)}, 0x409, BinaryParseMode::AnyLanguage));
     EXPECT_FALSE(project.IsModified());
     project.GetStore().GetStrings().front()->SetModified(true);
     EXPECT_TRUE(project.IsModified());

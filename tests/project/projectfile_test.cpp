@@ -59,10 +59,11 @@ protected:
         WriteFileBytes(dir.File("pic.bmp"), BitmapFile());
         project = std::make_unique<CProject>();
         project->SetProperties("Rich", "Ostrel", "2.1", 0x409, 0x407);
-        ASSERT_TRUE(project->AddFiles({dir.File("sample.rc"), dir.File("extra.rc")}, 0x409, 0));
+        ASSERT_TRUE(project->AddFiles({dir.File("sample.rc"), dir.File("extra.rc")}, 0x409,
+                                      BinaryParseMode::AnyLanguage));
         // A later file that includes what an earlier one included: its resources are duplicates.
         WriteFileBytes(dir.File("third.rc"), "#include \"twice.rc\"\r\n");
-        ASSERT_TRUE(project->AddFiles({dir.File("third.rc")}, 0x409, 0));
+        ASSERT_TRUE(project->AddFiles({dir.File("third.rc")}, 0x409, BinaryParseMode::AnyLanguage));
         project->m_strOutputFolder = dir.File("out");
         project->m_strTranslationFolder = dir.File("trans");
         project->GetLeverageSources().entries.push_back({"memory.lev", 1, nullptr});
@@ -264,7 +265,7 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
     EXPECT_EQ(Dump(third), saved);
     const std::int32_t next = third.GetDatabase().GetNextNumber(TypeStringTable);
     WriteFileBytes(dir.File("more.rc"), "STRINGTABLE\r\nBEGIN\r\n  950 \"More\"\r\nEND\r\n");
-    ASSERT_TRUE(third.AddFiles({dir.File("more.rc")}, 0x409, 0));
+    ASSERT_TRUE(third.AddFiles({dir.File("more.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     EXPECT_EQ(third.GetStore().GetStrings().back()->GetNumber(), next);
 }
 
@@ -301,7 +302,7 @@ TEST_F(ProjectFileTest, AnImportedTwoLanguageModuleReopensToAnEqualDump) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     app.fakeSettings.values["Binary Parser"] = "10Report.htm|";
     project->m_strFolder = dir.Path() + "/";
-    ASSERT_TRUE(project->AddFiles({module}, 0x409, 0));
+    ASSERT_TRUE(project->AddFiles({module}, 0x409, BinaryParseMode::AnyLanguage));
     // Both languages of the module (no identifier is in both) are in the project, with their module
     // identity.
     const std::string imported = Dump(*project);
@@ -448,7 +449,7 @@ TEST_F(ProjectFileTest, BadFilesAreRefusedWithOneMessageAndTheProjectUntouched) 
     CProject other;
     other.SetProperties("Other", "", "", 0x409, 0x40C);
     WriteFileBytes(dir.File("o.rc"), kTwiceScript);
-    ASSERT_TRUE(other.AddFiles({dir.File("o.rc")}, 0x409, 0));
+    ASSERT_TRUE(other.AddFiles({dir.File("o.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     const std::string before = Dump(other);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -492,7 +493,7 @@ TEST_F(ProjectFileTest, AChildKilledWhileSavingLeavesTheOldOrTheNewProject) {
     const std::string oldDump = Dump(*project);
     // The new project: one more file.
     WriteFileBytes(dir.File("more.rc"), "STRINGTABLE\r\nBEGIN\r\n  950 \"More\"\r\nEND\r\n");
-    ASSERT_TRUE(project->AddFiles({dir.File("more.rc")}, 0x409, 0));
+    ASSERT_TRUE(project->AddFiles({dir.File("more.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

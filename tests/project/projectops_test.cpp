@@ -25,8 +25,9 @@ protected:
         const std::string a = Pair("a.rc", {{1, "Open the file"}, {2, "Save all"}},
                                    {{1, "Datei oeffnen jetzt"}, {2, "Alles speichern"}});
         const std::string b = Pair("b.rc", {{10, "Close this window"}}, {{10, "Fenster schliessen bitte"}});
-        EXPECT_TRUE(project.AddFiles({a, b}, kEnglish, 0));
-        EXPECT_TRUE(project.AlignFiles({dir.File("de/a.rc"), dir.File("de/b.rc")}, kGerman, 0));
+        EXPECT_TRUE(project.AddFiles({a, b}, kEnglish, BinaryParseMode::AnyLanguage));
+        EXPECT_TRUE(project.AlignFiles({dir.File("de/a.rc"), dir.File("de/b.rc")}, kGerman,
+                                       BinaryParseMode::AnyLanguage));
         return {a, b};
     }
 };
@@ -49,21 +50,27 @@ TEST_F(ProjectOpsTest, RefusalsLogOneLineAndChangeNothing) {
     CGlossary frenchGlossary(0x409, 0x40C);
     CGlossary otherGlossary(0x40C, 0x407);
     const std::vector<Refusal> cases{
-        {"update empty", false, kGerman, [](CProject& p, auto& f) { return p.Update({f}, kEnglish, 0); },
+        {"update empty", false, kGerman,
+         [](CProject& p, auto& f) { return p.Update({f}, kEnglish, BinaryParseMode::AnyLanguage); },
          "Trying to update with an empty project!"},
-        {"update no list", true, kGerman, [](CProject& p, auto&) { return p.Update({}, kEnglish, 0); },
+        {"update no list", true, kGerman,
+         [](CProject& p, auto&) { return p.Update({}, kEnglish, BinaryParseMode::AnyLanguage); },
          "File list empty!"},
-        {"update no target", true, 0, [](CProject& p, auto& f) { return p.Update({f}, kEnglish, 0); },
+        {"update no target", true, 0,
+         [](CProject& p, auto& f) { return p.Update({f}, kEnglish, BinaryParseMode::AnyLanguage); },
          "Update refused: the project has no valid target language, or the new files are not in its source "
          "language. The project is unchanged."},
-        {"align empty", false, kGerman, [](CProject& p, auto&) { return p.AlignFiles({}, kGerman, 0); },
+        {"align empty", false, kGerman,
+         [](CProject& p, auto&) { return p.AlignFiles({}, kGerman, BinaryParseMode::AnyLanguage); },
          "No source files have been read yet - trying to read translations"},
         {"align one empty", false, kGerman,
-         [](CProject& p, auto& f) { return p.AlignFile(f, f, kGerman, 0); },
+         [](CProject& p, auto& f) { return p.AlignFile(f, f, kGerman, BinaryParseMode::AnyLanguage); },
          "No source files have been read yet - trying to read translations"},
-        {"align no list", true, kGerman, [](CProject& p, auto&) { return p.AlignFiles({}, kGerman, 0); },
+        {"align no list", true, kGerman,
+         [](CProject& p, auto&) { return p.AlignFiles({}, kGerman, BinaryParseMode::AnyLanguage); },
          "Translation file list empty!"},
-        {"align no target", true, 0, [](CProject& p, auto& f) { return p.AlignFiles({f}, kGerman, 0); },
+        {"align no target", true, 0,
+         [](CProject& p, auto& f) { return p.AlignFiles({f}, kGerman, BinaryParseMode::AnyLanguage); },
          "Translations cannot be aligned: the project has no valid target language. The project is "
          "unchanged."},
         {"leverage empty", false, kGerman, [&](CProject& p, auto&) { return p.Leverage(french); },
@@ -93,7 +100,7 @@ TEST_F(ProjectOpsTest, RefusalsLogOneLineAndChangeNothing) {
         CProject fresh;
         fresh.SetProperties("P", "V", "1", kEnglish, c.target);
         if (c.withFiles) {
-            ASSERT_TRUE(fresh.AddFiles({file}, kEnglish, 0));
+            ASSERT_TRUE(fresh.AddFiles({file}, kEnglish, BinaryParseMode::AnyLanguage));
         }
         const std::string before = Dump(fresh);
         EXPECT_FALSE(c.run(fresh, file));
@@ -108,7 +115,7 @@ TEST_F(ProjectOpsTest, UpdateOfUnchangedTranslatedFilesCarriesEverythingOver) {
     const std::vector<std::string> files = TranslatedProject();
     project.m_bModified = project.m_bStoragePending = false;
 
-    ASSERT_TRUE(project.Update(files, kEnglish, 0));
+    ASSERT_TRUE(project.Update(files, kEnglish, BinaryParseMode::AnyLanguage));
     EXPECT_TRUE(project.m_bModified);
     EXPECT_TRUE(project.m_bStoragePending);
     const std::vector<std::string> expected{
@@ -133,7 +140,7 @@ TEST_F(ProjectOpsTest, UpdateOfUnchangedTranslatedFilesCarriesEverythingOver) {
 TEST_F(ProjectOpsTest, ReportShowsNoNegativeDifferencesAndZeroLinesForFilesWithoutWords) {
     const std::string a = Write("src/a.rc", StringTable({{1, "Open the file"}, {2, "Save all"}}));
     const std::string keys = Write("src/keys.rc", "K ACCELERATORS\nBEGIN\n \"A\", 100\nEND\n");
-    ASSERT_TRUE(project.AddFiles({a, keys}, kEnglish, 0));
+    ASSERT_TRUE(project.AddFiles({a, keys}, kEnglish, BinaryParseMode::AnyLanguage));
     CLeverageMemory memory;
     CUpdate update(&memory);
     std::string upper = a;
@@ -158,14 +165,14 @@ TEST_F(ProjectOpsTest, UpdateAsksBeforeDroppingFiles) {
     const std::vector<std::string> files = TranslatedProject();
     const std::string before = Dump(project);
     app.fakePrompts.answers = {IDNO};
-    EXPECT_FALSE(project.Update({files[0]}, kEnglish, 0));
+    EXPECT_FALSE(project.Update({files[0]}, kEnglish, BinaryParseMode::AnyLanguage));
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_NE(app.fakePrompts.shown[0].find(files[1]), std::string::npos);
     EXPECT_EQ(app.fakePrompts.shown[0].find(files[0] + "\n"), std::string::npos);
     EXPECT_EQ(Dump(project), before);
 
     app.fakePrompts.answers = {IDYES};
-    EXPECT_TRUE(project.Update({files[0]}, kEnglish, 0));
+    EXPECT_TRUE(project.Update({files[0]}, kEnglish, BinaryParseMode::AnyLanguage));
     EXPECT_EQ(project.GetStore().GetFileNames().size(), 1u);
     EXPECT_EQ(project.GetStore().GetFileNames().begin()->second, files[0]);
 }
@@ -173,7 +180,8 @@ TEST_F(ProjectOpsTest, UpdateAsksBeforeDroppingFiles) {
 TEST_F(ProjectOpsTest, LeverageIntoAProjectWithoutTargetTakesTheMemorysTarget) {
     CProject fresh;
     fresh.SetProperties("P", "V", "1", kEnglish, 0);
-    ASSERT_TRUE(fresh.AddFiles({Write("src/a.rc", StringTable({{1, "Open the file"}}))}, kEnglish, 0));
+    ASSERT_TRUE(fresh.AddFiles({Write("src/a.rc", StringTable({{1, "Open the file"}}))}, kEnglish,
+                               BinaryParseMode::AnyLanguage));
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
     EXPECT_TRUE(fresh.Leverage(memory));
@@ -211,7 +219,7 @@ TEST_F(ProjectOpsTest, QualityAssuranceStartsFromACleanPaneAndShowsIt) {
 
 TEST_F(ProjectOpsTest, PseudoTranslationChecksTheFolderOnlyWhenItWritesFiles) {
     const std::string a = Write("src/a.rc", StringTable({{1, "Open the file"}}));
-    ASSERT_TRUE(project.AddFiles({a}, kEnglish, 0));
+    ASSERT_TRUE(project.AddFiles({a}, kEnglish, BinaryParseMode::AnyLanguage));
     const std::string before = Dump(project);
     CPseudoTrans refused;
     refused.createOutput = true;

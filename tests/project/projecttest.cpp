@@ -24,28 +24,28 @@ CTextPiece Piece(const std::string& text, const std::string& file, std::uint32_t
 }
 
 CFakeImport::CFakeImport(int dialogs, int conditional) : m_dialogs(dialogs), m_conditional(conditional) {
-    m_previous = CSourceFileParser::SetModuleImport(
-        [this](const std::vector<std::string>& modules, LCID, LCID storeLanguage, int, int& failed) {
-            calls.push_back(modules);
-            if (refuse) return std::unique_ptr<CResourceStore>();
-            auto store = std::make_unique<CResourceStore>(storeLanguage, true);
-            for (const std::string& module : modules) {
-                if (module.find("bad") != std::string::npos) {
-                    ++failed;
-                    continue;
-                }
-                store->RegisterSourceFile(module);
-                for (int i = 0; i < m_dialogs + m_conditional; ++i) {
-                    const bool conditional = i >= m_dialogs;
-                    auto* dialog =
-                        new CDialogResource(conditional ? 1 : 0, Piece(std::to_string(100 + i), module, 0));
-                    dialog->SetFromScript(false);
-                    dialog->SetModified(true);
-                    store->AddResource(dialog);
-                }
+    m_previous = CSourceFileParser::SetModuleImport([this](const std::vector<std::string>& modules, LCID,
+                                                           LCID storeLanguage, BinaryParseMode, int& failed) {
+        calls.push_back(modules);
+        if (refuse) return std::unique_ptr<CResourceStore>();
+        auto store = std::make_unique<CResourceStore>(storeLanguage, true);
+        for (const std::string& module : modules) {
+            if (module.find("bad") != std::string::npos) {
+                ++failed;
+                continue;
             }
-            return store;
-        });
+            store->RegisterSourceFile(module);
+            for (int i = 0; i < m_dialogs + m_conditional; ++i) {
+                const bool conditional = i >= m_dialogs;
+                auto* dialog =
+                    new CDialogResource(conditional ? 1 : 0, Piece(std::to_string(100 + i), module, 0));
+                dialog->SetFromScript(false);
+                dialog->SetModified(true);
+                store->AddResource(dialog);
+            }
+        }
+        return store;
+    });
 }
 
 CFakeImport::~CFakeImport() {

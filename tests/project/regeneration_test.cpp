@@ -46,8 +46,10 @@ protected:
               "#include \"defs.h\"\n" + StringTable({{1, "Open the file"}}) + "2 BITMAP \"Pic.bmp\"\n");
         Write("de/App.rc", "#include \"defs.h\"\n" + StringTable({{1, "Datei oeffnen jetzt"}}));
         Pair("b.rc", {{10, "Close this window"}}, {{10, "Fenster schliessen bitte"}});
-        ASSERT_TRUE(project.AddFiles({dir.File("src/App.rc"), dir.File("src/b.rc")}, kEnglish, 0));
-        ASSERT_TRUE(project.AlignFiles({dir.File("de/App.rc"), dir.File("de/b.rc")}, kGerman, 0));
+        ASSERT_TRUE(project.AddFiles({dir.File("src/App.rc"), dir.File("src/b.rc")}, kEnglish,
+                                     BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(project.AlignFiles({dir.File("de/App.rc"), dir.File("de/b.rc")}, kGerman,
+                                       BinaryParseMode::AnyLanguage));
         fs::create_directories(dir.File("out"));
     }
     std::string Out(const std::string& name) const { return dir.File("out/" + name); }
@@ -204,9 +206,10 @@ protected:
         Write("de/p/b.rc", StringTable({{10, "Fenster schliessen"}}));
         const std::vector<std::string> sources{dir.File("p/app.rc"), dir.File("p/sub/app.rc"),
                                                dir.File("p/b.rc")};
-        ASSERT_TRUE(project.AddFiles(sources, kEnglish, 0));
-        ASSERT_TRUE(project.AlignFiles(
-            {dir.File("de/p/app.rc"), dir.File("de/p/sub/app.rc"), dir.File("de/p/b.rc")}, kGerman, 0));
+        ASSERT_TRUE(project.AddFiles(sources, kEnglish, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(
+            project.AlignFiles({dir.File("de/p/app.rc"), dir.File("de/p/sub/app.rc"), dir.File("de/p/b.rc")},
+                               kGerman, BinaryParseMode::AnyLanguage));
         for (const auto& entry : fs::recursive_directory_iterator(dir.File("p")))
             if (entry.is_regular_file()) before[entry.path().string()] = ReadFileBytes(entry.path());
     }
@@ -280,7 +283,7 @@ TEST_F(RegenerationTest, FilesThatCannotBeWrittenEndInOneMessage) {
 TEST_F(OpsFixture, IncludesOutsideTheScriptsFolderAreMirroredBelowTheOutput) {
     fs::copy(FixturePath("translated"), dir.File("src"), fs::copy_options::recursive);
     fs::create_directories(dir.File("out"));
-    ASSERT_TRUE(project.AddFiles({dir.File("src/app/app.rc")}, kEnglish, 0));
+    ASSERT_TRUE(project.AddFiles({dir.File("src/app/app.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
     CPseudoTrans engine;
     engine.outputFolder = dir.File("out/app") + "/";
     ASSERT_TRUE(project.PseudoTranslate(engine));

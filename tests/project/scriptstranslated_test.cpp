@@ -227,7 +227,7 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
 
     CProject project;
     project.SetProperties("P", "V", "1", script.lcid, script.target != 0 ? script.target : kGerman);
-    ASSERT_TRUE(project.AddFiles({script.path}, script.lcid, 0));
+    ASSERT_TRUE(project.AddFiles({script.path}, script.lcid, BinaryParseMode::AnyLanguage));
     CPseudoTrans engine;
     engine.outputFolder = dir.Path() + "/out/";
     ASSERT_TRUE(project.PseudoTranslate(engine));
@@ -364,7 +364,7 @@ TEST(ScriptsTranslated, TextsOfAnotherPageThanTheLanguagesStayWhole) {
 
         CProject project;
         project.SetProperties("P", "V", "1", 0x0409, c.target);
-        ASSERT_TRUE(project.AddFiles({path}, 0x0409, 0));
+        ASSERT_TRUE(project.AddFiles({path}, 0x0409, BinaryParseMode::AnyLanguage));
         CPseudoTrans engine;
         engine.outputFolder = dir.Path() + "/out/";
         ASSERT_TRUE(project.PseudoTranslate(engine));

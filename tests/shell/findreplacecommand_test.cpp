@@ -49,8 +49,8 @@ protected:
         std::filesystem::create_directories(dir.File("de"));
         WriteFileBytes(dir.File("a.rc"), kScript);
         WriteFileBytes(dir.File("de/a.rc"), kGerman);
-        ASSERT_TRUE(project.AddFiles({dir.File("a.rc")}, 0x409, 0));
-        ASSERT_TRUE(project.AlignFiles({dir.File("de/a.rc")}, 0x407, 0));
+        ASSERT_TRUE(project.AddFiles({dir.File("a.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(project.AlignFiles({dir.File("de/a.rc")}, 0x407, BinaryParseMode::AnyLanguage));
         winApp.SetMainWnd(&frame);
         frame.resize(900, 600);
         frame.show();

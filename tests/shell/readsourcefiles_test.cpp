@@ -29,7 +29,8 @@ TEST(ReadSourceFiles, RunsBehindTheShellsDialogsAndNumbersForTheOpenProject) {
         project.SetProperties("P", "", "", 0x409, 0x407);
         ASSERT_EQ(app->GetProject(), &project);
         CResourceStore store(0x409, false);
-        EXPECT_TRUE(app->ReadSourceFiles(store, {dir.File("a.rc")}, 0x409, 0, 3517));
+        EXPECT_TRUE(
+            app->ReadSourceFiles(store, {dir.File("a.rc")}, 0x409, BinaryParseMode::AnyLanguage, 3517));
         ASSERT_EQ(store.GetStrings().size(), 2u);
         EXPECT_EQ(store.GetStrings().front()->GetNumber(), 1);
         EXPECT_EQ(store.GetStrings().back()->GetNumber(), 2);

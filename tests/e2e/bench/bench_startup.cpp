@@ -493,7 +493,7 @@ bool SaveProject(const std::string& script, const std::string& folder, std::stri
     CProject project;
     project.SetProperties("bench", "", "", 1033, 1031);
     project.m_strFolder = folder + "/";
-    if (!project.AddFiles({script}, 1033, 0)) return false;
+    if (!project.AddFiles({script}, 1033, BinaryParseMode::AnyLanguage)) return false;
     CResourceStore& store = project.GetStore();
     store.BeginIteration(RK_ALL);
     while (CResourceObject* r = store.GetNextResource())
@@ -509,7 +509,7 @@ double ParseReference(const std::string& script) {
         CProject project;
         project.SetProperties("Bench", "", "", 1033, 1031);
         const auto t = Clock::now();
-        if (!project.AddFiles({script}, 1033, 0)) return -1;
+        if (!project.AddFiles({script}, 1033, BinaryParseMode::AnyLanguage)) return -1;
         parses.push_back(Seconds(t));
     }
     return Median(parses);

@@ -50,7 +50,7 @@ int BenchAddFiles(const std::string& script) {
     CResourceStore parsed(1033, true);
     auto t0 = std::chrono::steady_clock::now();
     CSourceFileParser parser(&project);
-    if (!parser.Run(parsed, {script}, 1033, 0, 3517)) {
+    if (!parser.Run(parsed, {script}, 1033, BinaryParseMode::AnyLanguage, 3517)) {
         std::fprintf(stderr, "the script could not be parsed\n");
         return 1;
     }
@@ -71,7 +71,7 @@ int BenchAddFiles(const std::string& script) {
     CProject whole;
     whole.SetProperties("Bench", "", "", 1033, 1031);
     auto t3 = std::chrono::steady_clock::now();
-    const bool added = whole.AddFiles({script}, 1033, 0);
+    const bool added = whole.AddFiles({script}, 1033, BinaryParseMode::AnyLanguage);
     std::printf("AddFiles as a whole: %.3f s (%s)\n", Seconds(t3), added ? "added" : "failed");
     return added ? 0 : 1;
 }
@@ -169,7 +169,7 @@ int RunMeasured(const std::string& mode, const std::string& path) {
     bool ok = false;
     if (mode == kParseMode) {
         project.SetProperties("Bench", "", "", 1033, 1031);
-        ok = project.AddFiles({path}, 1033, 0);
+        ok = project.AddFiles({path}, 1033, BinaryParseMode::AnyLanguage);
     } else {
         CProjectFileStamp stamp;
         std::string error;
@@ -246,7 +246,7 @@ PairFigures MeasurePair(const std::string& script, const std::string& file, cons
 // The script's project with every text given a target, as the measurements below save it.
 bool AddTranslatedScript(CProject& project, const std::string& script) {
     project.SetProperties("Bench", "", "", 1033, 1031);
-    if (!project.AddFiles({script}, 1033, 0)) return false;
+    if (!project.AddFiles({script}, 1033, BinaryParseMode::AnyLanguage)) return false;
     CResourceStore& store = project.GetStore();
     store.BeginIteration(RK_ALL);
     while (CResourceObject* r = store.GetNextResource())
@@ -274,14 +274,14 @@ int BenchSaveAndOpen(const std::string& script) {
     project.SetProperties("Bench", "", "", 1033, 1031);
     std::vector<double> parses;
     auto t0 = std::chrono::steady_clock::now();
-    if (!project.AddFiles({script}, 1033, 0)) return 1;
+    if (!project.AddFiles({script}, 1033, BinaryParseMode::AnyLanguage)) return 1;
     parses.push_back(Seconds(t0));
     // More rounds of the parse, each into a project of its own (the heap is then reused as in the first).
     for (int round = 1; round < kRounds; ++round) {
         CProject again;
         again.SetProperties("Bench", "", "", 1033, 1031);
         const auto t = std::chrono::steady_clock::now();
-        again.AddFiles({script}, 1033, 0);
+        again.AddFiles({script}, 1033, BinaryParseMode::AnyLanguage);
         parses.push_back(Seconds(t));
     }
     const double parse = Median(parses);

@@ -58,7 +58,7 @@ std::vector<std::string> WriteScripts(const fs::path& folder, bool german) {
 // The parse alone, into a scratch store.
 double Parse(CResourceStore& store, const std::vector<std::string>& files) {
     auto t0 = std::chrono::steady_clock::now();
-    CSourceFileParser(nullptr).Run(store, files, kEnglish, 0, 0);
+    CSourceFileParser(nullptr).Run(store, files, kEnglish, BinaryParseMode::AnyLanguage, 0);
     return Seconds(t0);
 }
 
@@ -84,11 +84,11 @@ int BenchProjectOperations() {
     {
         CProject project;
         project.SetProperties("Bench", "", "", kEnglish, kGerman);
-        if (!project.AddFiles(english, kEnglish, 0)) ++failures;
+        if (!project.AddFiles(english, kEnglish, BinaryParseMode::AnyLanguage)) ++failures;
 
         // Align: the operation, and the pass over two parsed stores.
         auto t0 = std::chrono::steady_clock::now();
-        if (!project.AlignFiles(german, kGerman, 0)) ++failures;
+        if (!project.AlignFiles(german, kGerman, BinaryParseMode::AnyLanguage)) ++failures;
         const double align = Seconds(t0);
         double alignPass = 0, parse = 0;
         {
@@ -105,7 +105,7 @@ int BenchProjectOperations() {
 
         // Update of the unchanged files: the operation, and the pass over two parsed stores.
         auto t2 = std::chrono::steady_clock::now();
-        if (!project.Update(english, kEnglish, 0)) ++failures;
+        if (!project.Update(english, kEnglish, BinaryParseMode::AnyLanguage)) ++failures;
         const double update = Seconds(t2);
         double updatePass = 0;
         {

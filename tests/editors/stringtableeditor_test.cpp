@@ -498,7 +498,8 @@ TEST_F(EditorTest, ScreenshotOfEveryRowState) {
 // An English project's UTF-8 script with Chinese and Japanese texts, and a Shift-JIS part: the cells
 // show the characters the script wrote, not its bytes read in the English page.
 TEST_F(EditorTest, TextsKeptInTheScriptsPageShowTheirCharacters) {
-    ASSERT_TRUE(project.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, 0));
+    ASSERT_TRUE(
+        project.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     Open();
     const std::pair<const char*, const char*> cases[] = {
         {"1", "打开文件"}, {"2", "ファイルを開く"}, {"3", "Open 文件 %s"},

@@ -275,7 +275,7 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
 TEST_F(ProjectFileTest, TheCodePageOfTextsKeptInTheScriptsPageSurvivesASaveAndAnOpen) {
     CProject cjk;
     cjk.SetProperties("Cjk", "Ostrel", "1", 0x409, 0x411);
-    ASSERT_TRUE(cjk.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, 0));
+    ASSERT_TRUE(cjk.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     for (CResourceObject* r : cjk.GetStore().GetStrings())
         if (r->GetIdentifier().GetText() != "6") r->SetSourceEqualsTarget();
     ASSERT_TRUE(cjk.GetDatabase().Create(path)) << cjk.GetDatabase().GetLastError();

@@ -3,6 +3,7 @@
 // text stands, so that windres compiles every translated text whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -145,6 +146,83 @@ TEST(ScriptEncoding, TranslationsAreWrittenInTheCodePageInForce) {
             if (!compiled.empty()) {
                 EXPECT_EQ(compiled.at(id), kOpen) << id;
             }
+    }
+}
+
+// A "#pragma code_page" line in a branch not taken is dropped, as the resource compiler's preprocessor
+// drops it; one in a branch taken is applied, also when the branch's #endif ends an include. After a
+// UTF-8 pragma, a pragma for 1252 in each conditional: the table after it is written in the page that
+// is then in force, read by the project as "Rückgängig", written back and compiled in that page.
+TEST(ScriptEncoding, APragmaInABranchNotTakenIsDropped) {
+    const auto table = [](const std::string& text, const std::string& head = std::string()) {
+        return "STRINGTABLE\r\nBEGIN\r\n" + head + "  1 \"" + text + "\"\r\nEND\r\n";
+    };
+    const std::string pragma = "#pragma code_page(1252)\r\n";
+    struct Case {
+        const char* name;
+        std::string conditional; // holds the pragma for 1252
+        bool applied;
+        // Where the conditional stands: before the table, inside it, or at the end of an include that
+        // the table follows.
+        enum { BeforeTable, InTable, EndingInclude } where = BeforeTable;
+    } cases[] = {
+        {"#if 0", "#if 0\r\n" + pragma + "#endif\r\n", false},
+        {"#ifdef of an undefined name", "#ifdef UNDEFINED_NAME\r\n" + pragma + "#endif\r\n", false},
+        {"#else of a branch taken", "#if 1\r\n#else\r\n" + pragma + "#endif\r\n", false},
+        {"#elif after a branch taken", "#ifndef UNDEFINED_NAME\r\n#elif 1\r\n" + pragma + "#endif\r\n",
+         false},
+        {"nested in a branch not taken", "#if 0\r\n#if 1\r\n" + pragma + "#endif\r\n#endif\r\n", false},
+        {"two pragmas, one in each branch",
+         "#if 0\r\n#pragma code_page(932)\r\n#else\r\n" + pragma + "#endif\r\n", true},
+        {"#if 1", "#if 1\r\n" + pragma + "#endif\r\n", true},
+        {"#else of a branch not taken", "#ifdef UNDEFINED_NAME\r\n#else\r\n" + pragma + "#endif\r\n", true},
+        {"a name the script defines as 0",
+         "#define WITH_LATIN 0\r\n#if WITH_LATIN\r\n" + pragma + "#endif\r\n", false},
+        {"a name the script defines", "#define WITH_LATIN\r\n#ifdef WITH_LATIN\r\n" + pragma + "#endif\r\n",
+         true},
+        {"a name the script undefines",
+         "#define WITH_LATIN\r\n#undef WITH_LATIN\r\n#ifdef WITH_LATIN\r\n" + pragma + "#endif\r\n", false},
+        {"#if 0 in the table", "#if 0\r\n" + pragma + "#endif\r\n", false, Case::InTable},
+        {"#if 0 at the end of an include", "#if 0\r\n" + pragma + "#endif\r\n", false, Case::EndingInclude},
+        {"#else at the end of an include", "#if 0\r\n#else\r\n" + pragma + "#endif\r\n", true,
+         Case::EndingInclude},
+        {"after a branch not taken, at the end of an include", "#if 0\r\n#endif\r\n" + pragma, true,
+         Case::EndingInclude},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string undo = c.applied ? Latin1(kUndo) : kUndo;
+        std::vector<CFile> files;
+        if (c.where == Case::EndingInclude)
+            files = {{"main.rc", "#pragma code_page(65001)\r\n#include \"inc.rc\"\r\n" + table(undo)},
+                     {"inc.rc", c.conditional}};
+        else if (c.where == Case::InTable)
+            files = {{"main.rc", "#pragma code_page(65001)\r\n" + table(undo, c.conditional)}};
+        else
+            files = {{"main.rc", "#pragma code_page(65001)\r\n" + c.conditional + table(undo)}};
+        CTranslatedScript script(files, kEnglish);
+        ASSERT_EQ(script.store.GetStrings().size(), 1u);
+        EXPECT_EQ(script.Source(0), "\"" + Latin1(kUndo) + "\"");
+        const DWORD main = FindFileKey(script.dir.File("src/main.rc"));
+        const int tableLine =
+            1 + static_cast<int>(std::count(files[0].bytes.begin(), files[0].bytes.end(), '\n')) - 2;
+        EXPECT_EQ(script.store.GetCodePageMap().PageAt(main, static_cast<std::uint32_t>(tableLine), 1),
+                  c.applied ? 1252 : 65001);
+        script.Translate(0, "\"" + Latin1(kOpen) + "\"", kGerman);
+        const std::string copy = script.Write("main.rc");
+        EXPECT_NE(copy.find("  1 \"" + (c.applied ? Latin1(kOpen) : kOpen) + "\""), std::string::npos)
+            << copy;
+        if (c.where == Case::EndingInclude) WriteFileBytes(script.dir.File("out/inc.rc"), c.conditional);
+        const std::map<int, std::string> compiled = script.Compiled("main.rc");
+        if (!compiled.empty()) {
+            EXPECT_EQ(compiled.at(1), kOpen);
+        }
+        // A project opened from its file searches its scripts for the page in force: the same copy.
+        CReplaceListSet set(nullptr, script.dir.File("src"));
+        script.store.AddReplacements(set);
+        set.SetCodePageMap(nullptr);
+        set.WriteFiles(script.dir.File("searched"));
+        EXPECT_EQ(ReadFileBytes(script.dir.File("searched/main.rc")), copy);
     }
 }
 

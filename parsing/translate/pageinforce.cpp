@@ -131,6 +131,30 @@ private:
     std::vector<CLevel> m_levels;
 };
 
+// Whether a block comment is open at the end of `line`, which begins inside one when `inComment`.
+// Quoted texts end at their line's end.
+bool EndsInComment(std::string_view line, bool inComment) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::string_view at = line.substr(i, 2);
+        if (inComment) {
+            if (at == "*/") {
+                inComment = false;
+                ++i;
+            }
+        } else if (line[i] == '"') {
+            const std::size_t close = line.find('"', i + 1); // a doubled quote opens the next piece
+            if (close == std::string_view::npos) return false;
+            i = close;
+        } else if (at == "//") {
+            return false;
+        } else if (at == "/*") {
+            inComment = true;
+            ++i;
+        }
+    }
+    return inComment;
+}
+
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -190,14 +214,19 @@ private:
         const auto it = m_byKey.find(Key(fs::path(from).parent_path() / name));
         return it == m_byKey.end() ? nullptr : &it->second;
     }
-    // Calls f(line, number) for each line; a carriage return and line feed pair ends one line.
+    // Calls f(line, number) for each line that does not begin inside a block comment (whose directives
+    // are none); a carriage return and line feed pair ends one line.
     template <typename F> static void ForEachLine(const std::string& text, F&& f) {
         std::size_t start = 0;
         int number = 1;
+        bool inComment = false;
         while (start < text.size()) {
             std::size_t end = text.find_first_of("\r\n", start);
             if (end == std::string::npos) end = text.size();
-            f(std::string_view(text).substr(start, end - start), number++);
+            const std::string_view line = std::string_view(text).substr(start, end - start);
+            if (!inComment) f(line, number);
+            inComment = EndsInComment(line, inComment);
+            ++number;
             start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
     }

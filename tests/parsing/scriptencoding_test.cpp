@@ -63,6 +63,15 @@ struct CTranslatedScript {
         set.WriteFiles(dir.File("out"));
         return ReadFileBytes(dir.File("out/" + name));
     }
+    // The copy as a project opened from its file writes it: without the parse's notes of the page in
+    // force, which its scripts are searched for.
+    std::string WriteSearched(const std::string& name) {
+        CReplaceListSet set(nullptr, dir.File("src"));
+        store.AddReplacements(set);
+        set.SetCodePageMap(nullptr);
+        set.WriteFiles(dir.File("searched"));
+        return ReadFileBytes(dir.File("searched/" + name));
+    }
     // windres's strings of the translated copy (a UTF-16 copy handed over as UTF-8).
     std::map<int, std::string> Compiled(const std::string& name) {
         const std::string windres = FindTool("x86_64-w64-mingw32-windres");
@@ -218,11 +227,7 @@ TEST(ScriptEncoding, APragmaInABranchNotTakenIsDropped) {
             EXPECT_EQ(compiled.at(1), kOpen);
         }
         // A project opened from its file searches its scripts for the page in force: the same copy.
-        CReplaceListSet set(nullptr, script.dir.File("src"));
-        script.store.AddReplacements(set);
-        set.SetCodePageMap(nullptr);
-        set.WriteFiles(script.dir.File("searched"));
-        EXPECT_EQ(ReadFileBytes(script.dir.File("searched/main.rc")), copy);
+        EXPECT_EQ(script.WriteSearched("main.rc"), copy);
     }
 }
 
@@ -317,6 +322,8 @@ TEST(ScriptEncoding, TheWriterTakesThePageInForceFromTheParse) {
     } cases[] = {
         {"pragma in a block comment", "/*\r\n#pragma code_page(1252)\r\n*/\r\n"},
         {"pragma in a comment of two lines' start", "/* one\r\n   #pragma code_page(932) */\r\n"},
+        {"conditional in a block comment",
+         "#pragma code_page(1252)\r\n/*\r\n#if 0\r\n*/\r\n#pragma code_page(65001) // /*\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,6 +337,7 @@ TEST(ScriptEncoding, TheWriterTakesThePageInForceFromTheParse) {
         if (!compiled.empty()) {
             EXPECT_EQ(compiled.at(1), kOpen);
         }
+        EXPECT_EQ(script.WriteSearched("main.rc"), copy);
     }
 
     CTranslatedScript script({{"main.rc", "#pragma code_page(65001)\r\n#include \"inc.rc\"\r\n" + table +
@@ -351,9 +359,5 @@ TEST(ScriptEncoding, TheWriterTakesThePageInForceFromTheParse) {
     script.Translate(0, "\"" + nls::FromUtf8(932, "\xE9\x96\x8B\xE3\x81\x8F").value() + "\"", kJapanese);
     const std::string noted = script.Write("main.rc");
     EXPECT_NE(noted.find(nls::FromUtf8(932, "\xE9\x96\x8B\xE3\x81\x8F").value()), std::string::npos);
-    CReplaceListSet set(nullptr, script.dir.File("src"));
-    script.store.AddReplacements(set);
-    set.SetCodePageMap(nullptr);
-    set.WriteFiles(script.dir.File("searched"));
-    EXPECT_EQ(ReadFileBytes(script.dir.File("searched/main.rc")), noted);
+    EXPECT_EQ(script.WriteSearched("main.rc"), noted);
 }

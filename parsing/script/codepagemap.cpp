@@ -12,6 +12,11 @@ bool IsBefore(std::uint32_t line, std::uint32_t column, const CCodePageChange& c
 
 void CCodePageMap::Note(DWORD fileKey, std::uint32_t line, std::uint32_t column, int page) {
     Changes& changes = m_files[fileKey].changes;
+    if (!changes.empty() && changes.back().line == line && changes.back().column == column) {
+        // A later word for the same place.
+        changes.pop_back();
+        --m_changeCount;
+    }
     const int before = changes.empty() ? 0 : changes.back().page;
     if (page == before) return;
     if (!changes.empty() && !IsBefore(changes.back().line, changes.back().column, {line, column, page}))

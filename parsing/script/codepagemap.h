@@ -24,7 +24,8 @@ public:
     // change is noted. Nothing happens for a file the map knows already.
     void BeginFile(DWORD fileKey) { m_files.try_emplace(fileKey); }
     // From (line, column) of `fileKey` on, `page` is in force. Ignored when that page is in force there
-    // already, or when the position is not after the file's last change (a part read again).
+    // already, or when the position is before the file's last change (a part read again); a change
+    // noted at the same position is replaced.
     void Note(DWORD fileKey, std::uint32_t line, std::uint32_t column, int page);
 
     bool Knows(DWORD fileKey) const { return m_files.count(fileKey) != 0; }

@@ -45,10 +45,15 @@ void CRCLexer::Detach(CRCInput* input) {
     if (m_input == input) m_input = nullptr;
 }
 
-void CRCLexer::UpdateCodePageInForce() {
+int CRCLexer::SettlePageInForce() {
     const int page = m_input && m_input->HadByteOrderMark() ? kCodePageUtf8 : m_pragmaCodePage;
     m_codePageInForce = static_cast<UINT>(page) == m_languageCodePage ? 0 : page;
-    if (m_pageMap && m_input) NotePageInForce(page);
+    return page;
+}
+
+void CRCLexer::UpdateCodePageInForce() {
+    const int page = SettlePageInForce();
+    if (m_pageMap && m_input) NotePageInForce(page, InputFileKey(), m_input->GetLine(), m_input->GetColumn());
 }
 
 void CRCLexer::SetCodePageMap(CCodePageMap* map) {
@@ -56,12 +61,10 @@ void CRCLexer::SetCodePageMap(CCodePageMap* map) {
     UpdateCodePageInForce(); // the input being read is known from its start
 }
 
-void CRCLexer::NotePageInForce(int page) {
-    const DWORD key = InputFileKey();
+void CRCLexer::NotePageInForce(int page, DWORD key, int line, int column) {
     if (key == 0) return;
     m_pageMap->BeginFile(key);
-    m_pageMap->Note(key, static_cast<std::uint32_t>(m_input->GetLine()),
-                    static_cast<std::uint32_t>(m_input->GetColumn()), page);
+    m_pageMap->Note(key, static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(column), page);
 }
 
 DWORD CRCLexer::InputFileKey() {
@@ -134,7 +137,43 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
     const char* open = std::strchr(text, '(');
     if (!open) return;
     // "code_page(DEFAULT)" gives the language's own page back.
-    m_pragmaCodePage = std::atoi(open + 1);
+    const CPendingPragma pragma{std::atoi(open + 1), InputFileKey(), m_input->GetLine(),
+                                m_input->GetColumn()};
+    if (!m_inBranchTaken) {
+        ApplyPragma(pragma);
+        return;
+    }
+    // A line scanned again (after a macro use was ruled out) waits once.
+    if (!m_pendingPragmas.empty() && m_pendingPragmas.back().fileKey == pragma.fileKey &&
+        m_pendingPragmas.back().line == pragma.line && m_pendingPragmas.back().column == pragma.column)
+        return;
+    m_pendingPragmas.push_back(pragma);
+}
+
+void CRCLexer::SettlePragmas() {
+    std::vector<CPendingPragma> pending;
+    pending.swap(m_pendingPragmas);
+    if (!m_inBranchTaken()) return;
+    for (const CPendingPragma& pragma : pending)
+        ApplyPragma(pragma);
+}
+
+void CRCLexer::SettlePragmasBefore(DWORD fileKey, int line, int column) {
+    const auto isAfter = [&](const CPendingPragma& pragma) {
+        return pragma.fileKey == fileKey &&
+               (pragma.line > line || (pragma.line == line && pragma.column > column));
+    };
+    const auto after = std::find_if(m_pendingPragmas.begin(), m_pendingPragmas.end(), isAfter);
+    if (after == m_pendingPragmas.begin()) return;
+    std::vector<CPendingPragma> before(m_pendingPragmas.begin(), after);
+    m_pendingPragmas.erase(m_pendingPragmas.begin(), after);
+    if (!m_inBranchTaken()) return;
+    for (const CPendingPragma& pragma : before)
+        ApplyPragma(pragma);
+}
+
+void CRCLexer::ApplyPragma(const CPendingPragma& pragma) {
+    m_pragmaCodePage = pragma.page;
     switch (m_pragmaCodePage) {
     case 0:
         m_pragmaLeadBytes = -1;
@@ -153,7 +192,13 @@ void CRCLexer::ScanPragmaCodePage(const char* text) {
         m_pragmaLeadBytes = lbNone;
         break;
     }
-    UpdateCodePageInForce();
+    const int page = SettlePageInForce();
+    SyncStartCondition(); // a quoted text opened meanwhile is read by the new page's lead bytes
+    if (!m_pageMap) return;
+    NotePageInForce(page, pragma.fileKey, pragma.line, pragma.column);
+    // A pragma that ends an include is settled in the file read after it: from here on there as well.
+    if (m_input && InputFileKey() != pragma.fileKey)
+        NotePageInForce(page, InputFileKey(), m_input->GetLine(), m_input->GetColumn());
 }
 
 void CRCLexer::ScanLoneLeadByte() {

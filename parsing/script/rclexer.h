@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,8 @@ public:
     int ScanToken(unsigned char stops = CRCInput::kAtEnd | CRCInput::kExpansion) {
         if (!m_input || (m_input->m_stops & stops)) [[unlikely]]
             return 0;
+        if (!m_pendingPragmas.empty()) [[unlikely]]
+            SettlePragmas();
         // The stack the token began in matters only to a token after an include directive: it is
         // saved by the first mode change while such a token is scanned.
         m_saveModes = m_include.includePending;
@@ -211,6 +214,18 @@ public:
     // Code page named by the last "#pragma code_page(n)" (0 when none was met, or after
     // "code_page(DEFAULT)"). It stays in force across includes, as the resource compiler applies it.
     int GetPragmaCodePage() const { return m_pragmaCodePage; }
+    // Whether the place being read is in a branch of the conditionals taken (none: every place is). A
+    // "#pragma code_page" line is applied only there, as the resource compiler's preprocessor drops
+    // the lines of a branch not taken. The reader of the conditionals settles a #if only after the
+    // lexer has read past the lines that follow it, so a pragma waits: it is applied or dropped before
+    // the next token is scanned (also when that is in another input), or by SettlePragmasBefore.
+    void SetBranchTest(std::function<bool()> inBranchTaken) { m_inBranchTaken = std::move(inBranchTaken); }
+    // Settles the waiting pragmas that stand before (line, column) of the file `fileKey`, or in another
+    // file: called before a conditional directive there changes the branch taken.
+    void SettlePragmasBefore(DWORD fileKey, int line, int column);
+    // Settles every waiting pragma.
+    void SettlePragmas();
+    bool HasPendingPragmas() const { return !m_pendingPragmas.empty(); }
     // The code page the texts of the current input are written in when it is not the language's own:
     // UTF-8 for a file with a byte-order mark (UTF-16 files are read as UTF-8), else the page of the
     // last pragma; 0 when neither says, or when that page is the language's.
@@ -345,7 +360,18 @@ private:
     int m_pragmaCodePage = 0;
     int m_codePageInForce = 0; // see GetCodePageInForce
     void UpdateCodePageInForce();
-    void NotePageInForce(int page);
+    int SettlePageInForce(); // sets m_codePageInForce; returns the page as the script names it
+    void NotePageInForce(int page, DWORD fileKey, int line, int column);
+    // A "#pragma code_page" line read and not yet applied (see SetBranchTest): its page and the place
+    // just past it.
+    struct CPendingPragma {
+        int page = 0;
+        DWORD fileKey = 0;
+        int line = 0, column = 0;
+    };
+    std::vector<CPendingPragma> m_pendingPragmas;
+    std::function<bool()> m_inBranchTaken;
+    void ApplyPragma(const CPendingPragma& pragma);
     CCodePageMap* m_pageMap = nullptr;
     // The file key of the current input (0 for one that stands in no file).
     DWORD InputFileKey();

@@ -115,6 +115,7 @@ CRCParser::CRCParser(std::unique_ptr<CRCInput> input, LCID language)
     m_lexer.SetMacros(&m_macros);
     m_macros.SetDefines(&m_defines);
     m_lexer.SetLanguage(m_language); // a double-byte language reads its texts by its lead bytes
+    m_lexer.SetBranchTest([this] { return !IsInactive(); });
     m_inactive.assign(5, 0);
     m_taken.assign(5, 0);
     m_openedByIfdef.assign(5, 0);
@@ -130,6 +131,7 @@ bool CRCParser::Parse() {
     // ends with the input.
     while (m_unrecovered && !m_aborted && ResumeAfterError())
         RunGrammar();
+    m_lexer.SettlePragmas(); // those that end the script
     return m_parseComplete;
 }
 
@@ -952,7 +954,15 @@ void CRCParser::EnsureLevel() {
     }
 }
 
+void CRCParser::SettlePragmasBefore(int element) {
+    if (!m_lexer.HasPendingPragmas() || element < 0 || element >= m_length) return;
+    const CTextPiece& piece = GetElementPiece(element);
+    m_lexer.SettlePragmasBefore(piece.GetFileKey(), static_cast<int>(piece.GetStartLine()),
+                                static_cast<int>(piece.GetStartOffset()));
+}
+
 void CRCParser::OnIf(int element) {
+    SettlePragmasBefore(element);
     ++m_depth;
     EnsureLevel();
     m_openedByIfdef[m_depth] = 0;
@@ -973,6 +983,7 @@ void CRCParser::OnIf(int element) {
 }
 
 void CRCParser::OnIfdef(bool isIfdef, int element) {
+    SettlePragmasBefore(element);
     ++m_depth;
     EnsureLevel();
     m_openedByIfdef[m_depth] = 1;
@@ -982,6 +993,7 @@ void CRCParser::OnIfdef(bool isIfdef, int element) {
 }
 
 void CRCParser::OnElif(int element) {
+    SettlePragmasBefore(element);
     if (m_depth <= 0) return;
     if (m_taken[m_depth]) {
         m_inactive[m_depth] = 1;
@@ -1010,11 +1022,13 @@ void CRCParser::OnElif(int element) {
     m_inactive[m_depth] = 1;
 }
 
-void CRCParser::OnElse(int) {
+void CRCParser::OnElse(int directive) {
+    SettlePragmasBefore(directive);
     if (m_depth > 0) m_inactive[m_depth] = m_taken[m_depth];
 }
 
-void CRCParser::OnEndif(int) {
+void CRCParser::OnEndif(int directive) {
+    SettlePragmasBefore(directive);
     if (m_depth > 0) --m_depth;
 }
 

@@ -196,6 +196,9 @@ private:
     void PostProgress(int length);
     [[noreturn]] static void BadElementIndex(int index);
     void EnsureLevel();
+    // The lexer's "#pragma code_page" lines before `element`, a conditional directive or its expression,
+    // are applied or dropped by the branches as they are before the directive changes them.
+    void SettlePragmasBefore(int element);
 
     LCID m_language;
     CScriptTextPage m_textPage; // texts of another code page read into the language's

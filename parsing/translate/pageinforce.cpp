@@ -8,6 +8,8 @@
 #include <iterator>
 #include <set>
 
+#include "model/defineeval.h"
+#include "parsing/script/exprevaluator.h"
 #include "platform/nls/textencoding.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +58,101 @@ int PragmaPage(std::string_view rest, int page) {
         return std::atoi(std::string(rest.substr(0, 10)).c_str());
     if (Upper(std::string(rest.substr(0, 7))) == "DEFAULT") return 0;
     return page;
+}
+
+// A directive's rest without a comment after it, and without blanks at its end.
+std::string_view WithoutComment(std::string_view rest) {
+    rest = rest.substr(0, std::min(rest.find("//"), rest.find("/*")));
+    while (!rest.empty() && IsBlank(rest.back()))
+        rest.remove_suffix(1);
+    return rest;
+}
+
+// The name a #define, #undef, #ifdef or #ifndef line's rest begins with.
+std::string_view Name(std::string_view rest) {
+    std::size_t end = 0;
+    while (end < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[end])) || rest[end] == '_'))
+        ++end;
+    return rest.substr(0, end);
+}
+
+// The conditionals of the files walked, as the preprocessor takes them: a line counts only in a branch
+// taken. Conditions are judged by the names the files walked define, and those the resource compiler
+// defines itself, as the parse judges them.
+class CBranches {
+public:
+    CBranches() { AddPredefinedRcMacros(m_defines); }
+    bool Taken() const { return m_levels.empty() || m_levels.back().taken; }
+    // Takes a directive line: a conditional changes the branch, a #define or #undef in a branch taken
+    // the names.
+    void Take(std::string_view directive, std::string_view rest) {
+        if (directive == "if" || directive == "ifdef" || directive == "ifndef") {
+            const bool outer = Taken();
+            const bool taken = outer && Holds(directive, rest);
+            m_levels.push_back({outer, taken, taken});
+        } else if (directive == "define" || directive == "undef") {
+            Define(directive, rest);
+        } else if (m_levels.empty()) {
+            return; // a stray #elif, #else or #endif
+        } else if (directive == "elif") {
+            CLevel& level = m_levels.back();
+            level.taken = level.outer && !level.done && Holds(directive, rest);
+            level.done = level.done || level.taken;
+        } else if (directive == "else") {
+            CLevel& level = m_levels.back();
+            level.taken = level.outer && !level.done;
+            level.done = true;
+        } else if (directive == "endif") {
+            m_levels.pop_back();
+        }
+    }
+
+private:
+    struct CLevel {
+        bool outer; // the branch around the conditional is taken
+        bool taken; // the branch being read is taken
+        bool done;  // a branch of the conditional has been taken
+    };
+    bool Holds(std::string_view directive, std::string_view rest) const {
+        if (directive != "if" && directive != "elif")
+            return (m_defines.count(std::string(Name(rest))) != 0) == (directive == "ifdef");
+        std::int32_t value = 0;
+        return EvaluateCondition(std::string(WithoutComment(rest)), m_defines, value) && value != 0;
+    }
+    void Define(std::string_view directive, std::string_view rest) {
+        if (!Taken()) return;
+        const std::string name(Name(rest));
+        if (directive == "undef")
+            m_defines.erase(name);
+        else
+            m_defines[name] = std::string(SkipBlanks(WithoutComment(rest.substr(name.size()))));
+    }
+    CDefineMap m_defines;
+    std::vector<CLevel> m_levels;
+};
+
+// Whether a block comment is open at the end of `line`, which begins inside one when `inComment`.
+// Quoted texts end at their line's end.
+bool EndsInComment(std::string_view line, bool inComment) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::string_view at = line.substr(i, 2);
+        if (inComment) {
+            if (at == "*/") {
+                inComment = false;
+                ++i;
+            }
+        } else if (line[i] == '"') {
+            const std::size_t close = line.find('"', i + 1); // a doubled quote opens the next piece
+            if (close == std::string_view::npos) return false;
+            i = close;
+        } else if (at == "//") {
+            return false;
+        } else if (at == "/*") {
+            inComment = true;
+            ++i;
+        }
+    }
+    return inComment;
 }
 
 std::string ReadText(const std::string& path) {
@@ -117,14 +214,19 @@ private:
         const auto it = m_byKey.find(Key(fs::path(from).parent_path() / name));
         return it == m_byKey.end() ? nullptr : &it->second;
     }
-    // Calls f(line, number) for each line; a carriage return and line feed pair ends one line.
+    // Calls f(line, number) for each line that does not begin inside a block comment (whose directives
+    // are none); a carriage return and line feed pair ends one line.
     template <typename F> static void ForEachLine(const std::string& text, F&& f) {
         std::size_t start = 0;
         int number = 1;
+        bool inComment = false;
         while (start < text.size()) {
             std::size_t end = text.find_first_of("\r\n", start);
             if (end == std::string::npos) end = text.size();
-            f(std::string_view(text).substr(start, end - start), number++);
+            const std::string_view line = std::string_view(text).substr(start, end - start);
+            if (!inComment) f(line, number);
+            inComment = EndsInComment(line, inComment);
+            ++number;
             start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
     }
@@ -136,6 +238,8 @@ private:
             std::string_view rest;
             const std::string_view directive = Directive(line, rest);
             const int before = page;
+            m_branches.Take(directive, rest);
+            if (!m_branches.Taken()) return;
             if (directive == "pragma")
                 page = PragmaPage(rest, page);
             else if (directive == "include")
@@ -149,6 +253,7 @@ private:
     std::map<std::string, std::string> m_texts;
     std::set<std::string> m_visited;
     std::map<std::string, std::vector<CPageChange>> m_changes;
+    CBranches m_branches;
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The code page in force in the scripts of a regeneration run, as the resource compiler applies
 // "#pragma code_page" lines: from the line on, also into the files included after it and back out of
-// them, "code_page(DEFAULT)" giving the language's page back (0 here). The parse notes these changes
+// them, "code_page(DEFAULT)" giving the language's page back (0 here). A pragma or an #include in a
+// branch of a conditional not taken counts for nothing. The parse notes these changes
 // itself (CCodePageMap); this search of the files serves the scripts no parse of the session read,
 // those of a project opened from its file.
 #include <map>

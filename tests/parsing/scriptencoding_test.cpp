@@ -3,6 +3,7 @@
 // text stands, so that windres compiles every translated text whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -61,6 +62,15 @@ struct CTranslatedScript {
         store.AddReplacements(set);
         set.WriteFiles(dir.File("out"));
         return ReadFileBytes(dir.File("out/" + name));
+    }
+    // The copy as a project opened from its file writes it: without the parse's notes of the page in
+    // force, which its scripts are searched for.
+    std::string WriteSearched(const std::string& name) {
+        CReplaceListSet set(nullptr, dir.File("src"));
+        store.AddReplacements(set);
+        set.SetCodePageMap(nullptr);
+        set.WriteFiles(dir.File("searched"));
+        return ReadFileBytes(dir.File("searched/" + name));
     }
     // windres's strings of the translated copy (a UTF-16 copy handed over as UTF-8).
     std::map<int, std::string> Compiled(const std::string& name) {
@@ -145,6 +155,79 @@ TEST(ScriptEncoding, TranslationsAreWrittenInTheCodePageInForce) {
             if (!compiled.empty()) {
                 EXPECT_EQ(compiled.at(id), kOpen) << id;
             }
+    }
+}
+
+// A "#pragma code_page" line in a branch not taken is dropped, as the resource compiler's preprocessor
+// drops it; one in a branch taken is applied, also when the branch's #endif ends an include. After a
+// UTF-8 pragma, a pragma for 1252 in each conditional: the table after it is written in the page that
+// is then in force, read by the project as "Rückgängig", written back and compiled in that page.
+TEST(ScriptEncoding, APragmaInABranchNotTakenIsDropped) {
+    const auto table = [](const std::string& text, const std::string& head = std::string()) {
+        return "STRINGTABLE\r\nBEGIN\r\n" + head + "  1 \"" + text + "\"\r\nEND\r\n";
+    };
+    const std::string pragma = "#pragma code_page(1252)\r\n";
+    struct Case {
+        const char* name;
+        std::string conditional; // holds the pragma for 1252
+        bool applied;
+        // Where the conditional stands: before the table, inside it, or at the end of an include that
+        // the table follows.
+        enum { BeforeTable, InTable, EndingInclude } where = BeforeTable;
+    } cases[] = {
+        {"#if 0", "#if 0\r\n" + pragma + "#endif\r\n", false},
+        {"#ifdef of an undefined name", "#ifdef UNDEFINED_NAME\r\n" + pragma + "#endif\r\n", false},
+        {"#else of a branch taken", "#if 1\r\n#else\r\n" + pragma + "#endif\r\n", false},
+        {"#elif after a branch taken", "#ifndef UNDEFINED_NAME\r\n#elif 1\r\n" + pragma + "#endif\r\n",
+         false},
+        {"nested in a branch not taken", "#if 0\r\n#if 1\r\n" + pragma + "#endif\r\n#endif\r\n", false},
+        {"two pragmas, one in each branch",
+         "#if 0\r\n#pragma code_page(932)\r\n#else\r\n" + pragma + "#endif\r\n", true},
+        {"#if 1", "#if 1\r\n" + pragma + "#endif\r\n", true},
+        {"#else of a branch not taken", "#ifdef UNDEFINED_NAME\r\n#else\r\n" + pragma + "#endif\r\n", true},
+        {"a name the script defines as 0",
+         "#define WITH_LATIN 0\r\n#if WITH_LATIN\r\n" + pragma + "#endif\r\n", false},
+        {"a name the script defines", "#define WITH_LATIN\r\n#ifdef WITH_LATIN\r\n" + pragma + "#endif\r\n",
+         true},
+        {"a name the script undefines",
+         "#define WITH_LATIN\r\n#undef WITH_LATIN\r\n#ifdef WITH_LATIN\r\n" + pragma + "#endif\r\n", false},
+        {"#if 0 in the table", "#if 0\r\n" + pragma + "#endif\r\n", false, Case::InTable},
+        {"#if 0 at the end of an include", "#if 0\r\n" + pragma + "#endif\r\n", false, Case::EndingInclude},
+        {"#else at the end of an include", "#if 0\r\n#else\r\n" + pragma + "#endif\r\n", true,
+         Case::EndingInclude},
+        {"after a branch not taken, at the end of an include", "#if 0\r\n#endif\r\n" + pragma, true,
+         Case::EndingInclude},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string undo = c.applied ? Latin1(kUndo) : kUndo;
+        std::vector<CFile> files;
+        if (c.where == Case::EndingInclude)
+            files = {{"main.rc", "#pragma code_page(65001)\r\n#include \"inc.rc\"\r\n" + table(undo)},
+                     {"inc.rc", c.conditional}};
+        else if (c.where == Case::InTable)
+            files = {{"main.rc", "#pragma code_page(65001)\r\n" + table(undo, c.conditional)}};
+        else
+            files = {{"main.rc", "#pragma code_page(65001)\r\n" + c.conditional + table(undo)}};
+        CTranslatedScript script(files, kEnglish);
+        ASSERT_EQ(script.store.GetStrings().size(), 1u);
+        EXPECT_EQ(script.Source(0), "\"" + Latin1(kUndo) + "\"");
+        const DWORD main = FindFileKey(script.dir.File("src/main.rc"));
+        const int tableLine =
+            1 + static_cast<int>(std::count(files[0].bytes.begin(), files[0].bytes.end(), '\n')) - 2;
+        EXPECT_EQ(script.store.GetCodePageMap().PageAt(main, static_cast<std::uint32_t>(tableLine), 1),
+                  c.applied ? 1252 : 65001);
+        script.Translate(0, "\"" + Latin1(kOpen) + "\"", kGerman);
+        const std::string copy = script.Write("main.rc");
+        EXPECT_NE(copy.find("  1 \"" + (c.applied ? Latin1(kOpen) : kOpen) + "\""), std::string::npos)
+            << copy;
+        if (c.where == Case::EndingInclude) WriteFileBytes(script.dir.File("out/inc.rc"), c.conditional);
+        const std::map<int, std::string> compiled = script.Compiled("main.rc");
+        if (!compiled.empty()) {
+            EXPECT_EQ(compiled.at(1), kOpen);
+        }
+        // A project opened from its file searches its scripts for the page in force: the same copy.
+        EXPECT_EQ(script.WriteSearched("main.rc"), copy);
     }
 }
 
@@ -239,6 +322,8 @@ TEST(ScriptEncoding, TheWriterTakesThePageInForceFromTheParse) {
     } cases[] = {
         {"pragma in a block comment", "/*\r\n#pragma code_page(1252)\r\n*/\r\n"},
         {"pragma in a comment of two lines' start", "/* one\r\n   #pragma code_page(932) */\r\n"},
+        {"conditional in a block comment",
+         "#pragma code_page(1252)\r\n/*\r\n#if 0\r\n*/\r\n#pragma code_page(65001) // /*\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,6 +337,7 @@ TEST(ScriptEncoding, TheWriterTakesThePageInForceFromTheParse) {
         if (!compiled.empty()) {
             EXPECT_EQ(compiled.at(1), kOpen);
         }
+        EXPECT_EQ(script.WriteSearched("main.rc"), copy);
     }
 
     CTranslatedScript script({{"main.rc", "#pragma code_page(65001)\r\n#include \"inc.rc\"\r\n" + table +
@@ -273,9 +359,5 @@ TEST(ScriptEncoding, TheWriterTakesThePageInForceFromTheParse) {
     script.Translate(0, "\"" + nls::FromUtf8(932, "\xE9\x96\x8B\xE3\x81\x8F").value() + "\"", kJapanese);
     const std::string noted = script.Write("main.rc");
     EXPECT_NE(noted.find(nls::FromUtf8(932, "\xE9\x96\x8B\xE3\x81\x8F").value()), std::string::npos);
-    CReplaceListSet set(nullptr, script.dir.File("src"));
-    script.store.AddReplacements(set);
-    set.SetCodePageMap(nullptr);
-    set.WriteFiles(script.dir.File("searched"));
-    EXPECT_EQ(ReadFileBytes(script.dir.File("searched/main.rc")), noted);
+    EXPECT_EQ(script.WriteSearched("main.rc"), noted);
 }

@@ -1,6 +1,7 @@
 #include "editors/celltext.h"
 
 #include "model/textfuncs.h"
+#include "model/textpiece.h"
 #include "platform/nls/nls.h"
 
 UINT CodePageOf(LCID lcid) {
@@ -20,10 +21,15 @@ bool IsSevenBit(const std::string& bytes) {
 } // namespace
 
 QString FromCodePage(const std::string& bytes, LCID lcid) {
+    return FromCodePage(bytes, lcid, 0);
+}
+
+QString FromCodePage(const std::string& bytes, LCID lcid, UINT textPage) {
     // Most texts of a large table are plain ASCII: their cells are made without a conversion.
     if (IsSevenBit(bytes)) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
     std::u16string wide;
-    if (!nls::MultiByteToWideChar(CodePageOf(lcid), 0, bytes, wide)) return QString::fromLatin1(bytes);
+    const UINT page = textPage != 0 ? textPage : CodePageOf(lcid);
+    if (!nls::MultiByteToWideChar(page, 0, bytes, wide)) return QString::fromLatin1(bytes);
     return QString::fromUtf16(wide.data(), qsizetype(wide.size()));
 }
 
@@ -47,6 +53,12 @@ QString CellTextOf(const std::string& symbolOrText, LCID lcid) {
     std::string text = symbolOrText;
     StripQuotes(text);
     return FromCodePage(text, lcid);
+}
+
+QString CellTextOf(const CTextPiece& piece, LCID lcid) {
+    std::string text = piece.GetSymbolOrText();
+    StripQuotes(text);
+    return FromCodePage(text, lcid, piece.IsSymbol() ? 0 : piece.GetTextPage());
 }
 
 std::u16string ToU16(const QString& text) {

@@ -6,12 +6,19 @@
 
 #include "platform/core/win32types.h"
 
+class CTextPiece;
+
 // The ANSI code page of a language (the system code page for a language without one).
 UINT CodePageOf(LCID lcid);
 // The bytes of a text in the language's code page as Unicode.
 QString FromCodePage(const std::string& bytes, LCID lcid);
+// The bytes of a text in `textPage` as Unicode; 0 stands for the language's code page.
+QString FromCodePage(const std::string& bytes, LCID lcid, UINT textPage);
 // Unicode as bytes of the language's code page; false when a character has no place in it.
 bool ToCodePage(const QString& text, LCID lcid, std::string& out);
 // A model text as a cell shows it: one pair of surrounding double quotes removed.
 QString CellTextOf(const std::string& symbolOrText, LCID lcid);
+// A piece as a cell shows it: its symbol or text without one pair of surrounding double quotes, read in
+// the code page its bytes are in (the language's unless the piece names another).
+QString CellTextOf(const CTextPiece& piece, LCID lcid);
 std::u16string ToU16(const QString& text);

@@ -262,9 +262,10 @@ void CMenuEditor::FillRows() {
     for (const MenuRow& entry : FlattenMenu(*m_resource->GetRootPopup())) {
         CMenuPart* part = entry.part;
         const QString id = part->isPopup ? popupId : QString::fromStdString(MenuItemIdText(*part));
-        const QString source = FromCodePage(MenuSourceText(*part), sourceLcid);
-        const QString target =
-            part->text.IsTranslated() ? FromCodePage(MenuTargetText(*part), targetLcid) : source;
+        const QString source = FromCodePage(MenuSourceText(*part), sourceLcid, part->text.GetTextPage());
+        const QString target = part->text.IsTranslated() ? FromCodePage(MenuTargetText(*part), targetLcid,
+                                                                        part->text.GetTarget().GetTextPage())
+                                                         : source;
         const int row = m_targetGrid->AddRow();
         m_sourceGrid->AddRow();
         for (CSftTree* grid : {m_targetGrid, m_sourceGrid}) {
@@ -323,12 +324,13 @@ int CMenuEditor::FindPartRow(const CMenuPart* part) const {
 
 QString CMenuEditor::GetSourceText(int row) const {
     const CMenuPart* part = GetRowPart(row);
-    return part ? FromCodePage(MenuSourceText(*part), SourceLcid()) : QString();
+    return part ? FromCodePage(MenuSourceText(*part), SourceLcid(), part->text.GetTextPage()) : QString();
 }
 
 QString CMenuEditor::GetTargetText(int row) const {
     const CMenuPart* part = GetRowPart(row);
-    return part ? FromCodePage(MenuTargetText(*part), TargetLcid()) : QString();
+    return part ? FromCodePage(MenuTargetText(*part), TargetLcid(), part->text.GetTarget().GetTextPage())
+                : QString();
 }
 
 QString CMenuEditor::ShownTargetText(int row) const {

@@ -293,12 +293,12 @@ DWORD CStringEditor::GetRowFlags(int row) const {
 
 QString CStringEditor::GetSourceText(int row) const {
     const CTransPiece* piece = GetRowPiece(row);
-    return piece ? CellTextOf(piece->GetSymbolOrText(), SourceLcid()) : QString();
+    return piece ? CellTextOf(*piece, SourceLcid()) : QString();
 }
 
 QString CStringEditor::GetTargetText(int row) const {
     const CTransPiece* piece = GetRowPiece(row);
-    return piece ? CellTextOf(piece->GetTarget().GetSymbolOrText(), TargetLcid()) : QString();
+    return piece ? CellTextOf(piece->GetTarget(), TargetLcid()) : QString();
 }
 
 QString CStringEditor::ShownTargetText(int row) const {

@@ -53,11 +53,10 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
         const CTransPiece& piece = entry->GetText();
         const int row = AddObjectRow(RowObject(resource));
         m_grid->SetCellText(row, COL_ID, QString::fromStdString(resource->GetIdText()));
-        const QString source = CellTextOf(piece.GetSymbolOrText(), sourceLcid);
+        const QString source = CellTextOf(piece, sourceLcid);
         m_grid->SetCellText(row, COL_SOURCE, source);
         m_grid->SetCellText(row, COL_TARGET,
-                            piece.IsTranslated() ? CellTextOf(piece.GetTarget().GetSymbolOrText(), targetLcid)
-                                                 : source);
+                            piece.IsTranslated() ? CellTextOf(piece.GetTarget(), targetLcid) : source);
         StyleStringRow(row, piece);
         ++count;
     }

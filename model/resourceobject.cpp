@@ -13,7 +13,7 @@
 #include "resources/stringids.h"
 
 CResourceObject::CResourceObject(int conditional, const CTextPiece& identifier)
-    : m_identifier(identifier), m_conditional(conditional) {}
+    : m_identifier(identifier), m_conditional(static_cast<std::int16_t>(conditional)) {}
 
 CResourceObject::~CResourceObject() = default;
 

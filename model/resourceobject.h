@@ -152,9 +152,12 @@ private:
 
     // The members stand in this order so that no padding falls between them and the kinds' own
     // members begin on the word after them: a string entry then fits a smaller heap block. The type
-    // code is one of the few kind numbers, so a half word holds it.
+    // code is one of the few kind numbers, so a half word holds it; it and the word count fill the end
+    // of the identifier's storage, and the conditional flag takes a half word too.
 protected:
-    CTextPiece m_identifier;
+    [[no_unique_address]] CTextPiece m_identifier;
+    std::int16_t m_typeCode = TypeNone;
+    std::int32_t m_cachedWordCount = 0;
 
 private:
     std::unique_ptr<CResourceBinaryOrigin> m_binaryOrigin; // held apart: script resources have none
@@ -163,9 +166,7 @@ protected:
     CFlags m_flags{Untranslated};
     std::int32_t m_fileId = -1;
     std::int32_t m_number = -1;
-    int m_conditional = 0;
-    std::int32_t m_cachedWordCount = 0;
-    std::int16_t m_typeCode = TypeNone;
+    std::int16_t m_conditional = 0;
     bool m_modified = false;
     bool m_fromScript = true;
 };

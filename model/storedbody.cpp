@@ -4,6 +4,7 @@
 // program recomputes (word counts, measurements, the open item of a parse). File keys go through the
 // archive's reference map, so a body read back refers to the files as they are registered then.
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #include "model/accel.h"
@@ -116,19 +117,27 @@ void ReadMenuPart(CArchive& ar, CMenuPart& part) {
 namespace {
 
 // The state bits of a piece in an archive with compact numbers.
-enum PieceBits : BYTE { kCharacterMode = 1, kIsSymbol = 2, kHasSymbol = 4, kAllPieceBits = 7 };
+enum PieceBits : BYTE {
+    kCharacterMode = 1,
+    kIsSymbol = 2,
+    kHasSymbol = 4,
+    kHasTextPage = 8,
+    kAllPieceBits = 15
+};
 
 } // namespace
 
 // With compact numbers the piece's three flags share one byte and its end is stored as the distance
-// from its start (modulo 2^32, so every pair of positions comes back as it was).
+// from its start (modulo 2^32, so every pair of positions comes back as it was). The code page of a text
+// kept in another page than its language's follows the symbol; a body without it has the language's.
 void CTextPiece::WriteBody(CArchive& ar) const {
     ar.WriteString(m_text.GetText());
     if (ar.HasCompactNumbers()) {
         ar << DWORD(m_text.GetLanguage());
         ar << BYTE((m_text.GetCharacterMode() ? kCharacterMode : 0) |
-                   (m_symbol ? kIsSymbol | kHasSymbol : 0));
+                   (m_symbol ? kIsSymbol | kHasSymbol : 0) | (m_textPage ? kHasTextPage : 0));
         if (m_symbol) ar.WriteString(*m_symbol);
+        if (m_textPage) ar << WORD(m_textPage);
         ar << DWORD(m_startLine) << DWORD(m_startOffset) << LONG(m_endLine - m_startLine)
            << LONG(m_endOffset - m_startOffset);
         ar.WriteReference(m_fileKey);
@@ -156,6 +165,8 @@ void CTextPiece::ReadBody(CArchive& ar) {
             m_symbol = std::make_unique<CCompactText>(ar.ReadString());
         else
             m_symbol.reset();
+        m_textPage = 0;
+        if (bits & kHasTextPage) ar >> m_textPage;
         LONG lines, offsets;
         ar >> m_startLine >> m_startOffset >> lines >> offsets;
         m_endLine = m_startLine + std::uint32_t(lines);
@@ -173,6 +184,7 @@ void CTextPiece::ReadBody(CArchive& ar) {
         m_symbol.reset();
     ar >> m_startLine >> m_startOffset >> m_endLine >> m_endOffset;
     m_fileKey = ar.ReadReference();
+    m_textPage = 0;
 }
 
 void CTransPiece::WriteBody(CArchive& ar) const {
@@ -266,7 +278,10 @@ void CResourceObject::ReadBody(CArchive& ar) {
     m_fromScript = ReadBool(ar);
     m_fileId = ReadFileId(ar);
     m_number = std::int32_t(ReadDword(ar));
-    m_conditional = int(ReadDword(ar));
+    const DWORD conditional = ReadDword(ar);
+    if (conditional > DWORD(INT16_MAX))
+        ar.Fail(CArchiveException::badFormat, "the conditional flag " + std::to_string(conditional));
+    m_conditional = std::int16_t(conditional);
     if (!ReadBool(ar)) {
         m_binaryOrigin.reset();
         return;

@@ -109,9 +109,10 @@ CTextPiece::CTextPiece(LCID language) {
 }
 
 CTextPiece::CTextPiece(const CTextPiece& other)
-    : m_text(other.m_text), m_fileKey(other.m_fileKey), m_startLine(other.m_startLine),
-      m_startOffset(other.m_startOffset), m_endLine(other.m_endLine), m_endOffset(other.m_endOffset),
-      m_symbol(other.m_symbol ? std::make_unique<CCompactText>(*other.m_symbol) : nullptr) {}
+    : m_text(other.m_text), m_fileKey(other.m_fileKey),
+      m_symbol(other.m_symbol ? std::make_unique<CCompactText>(*other.m_symbol) : nullptr),
+      m_startLine(other.m_startLine), m_startOffset(other.m_startOffset), m_endLine(other.m_endLine),
+      m_endOffset(other.m_endOffset), m_textPage(other.m_textPage) {}
 
 CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
     if (this == &other) return *this;
@@ -120,6 +121,7 @@ CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
     m_startOffset = other.m_startOffset;
     m_endLine = other.m_endLine;
     m_endOffset = other.m_endOffset;
+    m_textPage = other.m_textPage;
     if (!other.m_symbol)
         m_symbol.reset();
     else if (m_symbol)
@@ -153,6 +155,7 @@ void CTextPiece::Clear() {
     m_symbol.reset();
     m_startLine = m_startOffset = m_endLine = m_endOffset = 0;
     m_fileKey = 0;
+    m_textPage = 0;
 }
 
 void CTextPiece::SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
@@ -324,6 +327,8 @@ void CTextPiece::Extend(const CTextPiece& other) {
         m_endOffset = other.m_endOffset;
         m_text = m_text + other.m_text;
     }
+    // The quotes around a kept text are the same bytes in every page: the joined text is in its page.
+    if (m_textPage == 0) m_textPage = other.m_textPage;
 }
 
 void CTextPiece::Widen(const CTextPiece& other) {

@@ -36,14 +36,15 @@ public:
     virtual void WriteBody(CArchive& ar) const;
     virtual void ReadBody(CArchive& ar);
 
-    // Copies text (with language and mode), positions, file key, symbol and symbol flag.
+    // Copies text (with language, mode and page), positions, file key, symbol and symbol flag.
     void Copy(const CTextPiece& other) { *this = other; }
-    // Empties text and symbol, clears the symbol flag, positions and file key; the language stays.
+    // Empties text and symbol, clears the symbol flag, positions, file key and page; the language stays.
     void Clear();
     // As a new piece (language 0 too), but the text keeps its buffer for the next use.
     void Reset() {
         m_text.Reset();
         m_startLine = m_startOffset = m_endLine = m_endOffset = 0;
+        m_textPage = 0;
         if (m_symbol) [[unlikely]]
             m_symbol.reset();
         m_fileKey = 0;
@@ -86,6 +87,11 @@ public:
     void ReserveText(std::size_t size) { m_text.ReserveText(size); }
     LCID GetLanguage() const { return m_text.GetLanguage(); }
     void SetLanguage(LCID language) { m_text.SetLanguage(language); }
+    // The code page the text's bytes are in when it is not the language's (a Chinese text of a UTF-8
+    // script kept as the script wrote it, because the language's page cannot hold it); 0 for the
+    // language's page. Replacing the text leaves it as it is.
+    UINT GetTextPage() const { return m_textPage; }
+    void SetTextPage(UINT page) { m_textPage = static_cast<std::uint16_t>(page); }
     bool IsEmpty() const { return m_text.IsEmpty(); }
 
     const CCompactText& GetSymbol() const { return m_symbol ? *m_symbol : NoSymbol(); }
@@ -122,7 +128,8 @@ public:
     bool Overlaps(const CTextPiece& other) const;
     bool IsBefore(const CTextPiece& other) const;
     bool IsAfter(const CTextPiece& other) const;
-    // Widens this piece to cover the other and joins the texts in file order.
+    // Widens this piece to cover the other and joins the texts in file order; a piece in the language's
+    // page takes the other's page.
     void Extend(const CTextPiece& other);
     // Widens the positions only.
     void Widen(const CTextPiece& other);
@@ -153,16 +160,19 @@ private:
 
     static const CCompactText& NoSymbol();
 
-    // The file key sits in the last word of the text's storage, so that a piece takes 56 bytes.
+    // The file key sits in the last word of the text's storage and the page after the positions: a piece
+    // holds 58 bytes, and a class that holds one as its first member can put small members of its own
+    // in the rest of its 64.
     [[no_unique_address]] CCodePageString m_text;
     DWORD m_fileKey = 0;
+    // Most pieces are written without a symbol: it is held apart, present exactly while the piece is a
+    // symbol piece.
+    std::unique_ptr<CCompactText> m_symbol;
     std::uint32_t m_startLine = 0;
     std::uint32_t m_startOffset = 0;
     std::uint32_t m_endLine = 0;
     std::uint32_t m_endOffset = 0;
-    // Most pieces are written without a symbol: it is held apart, present exactly while the piece is a
-    // symbol piece.
-    std::unique_ptr<CCompactText> m_symbol;
+    std::uint16_t m_textPage = 0; // code pages are numbered below 65536
 };
 
 // --- the file table: one per program run; keys 1, 2, 3, ... in registration order, never reused ---

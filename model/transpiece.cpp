@@ -104,6 +104,8 @@ void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
     translator.Translate(text);
     CTextPiece piece(language);
     piece.SetText(text.GetText());
+    // A text the translator left as it was keeps the page its bytes are in.
+    if (text == GetCodePageString()) piece.SetTextPage(GetTextPage());
     SetTarget(piece);
 }
 

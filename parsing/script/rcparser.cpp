@@ -621,6 +621,9 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
         if (m_joinText) {
             side.push_back(&other.GetText());
             size += other.GetText().size();
+            // A text kept in the page in force makes the joined text one of that page (the quotes
+            // around it are the same bytes in every page).
+            if (piece.GetTextPage() == 0) piece.SetTextPage(other.GetTextPage());
         }
     };
     for (int i = first + 1; i <= end; ++i) {

@@ -29,5 +29,6 @@ void CScriptTextPage::Convert(CTextPiece& piece, UINT pageInForce, CCodePageMap*
             return;
         }
     }
+    piece.SetTextPage(pageInForce);
     if (pages) pages->NoteKeptText(piece.GetFileKey(), piece.GetStartLine(), static_cast<int>(pageInForce));
 }

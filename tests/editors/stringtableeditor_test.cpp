@@ -542,3 +542,24 @@ TEST_F(EditorTest, ScreenshotOfEveryRowState) {
     EXPECT_FALSE(view->Picture(editorrules::RowPicture::Locked).isNull());
     EXPECT_FALSE(view->Picture(editorrules::RowPicture::Default).isNull());
 }
+
+// An English project's UTF-8 script with Chinese and Japanese texts, and a Shift-JIS part: the cells
+// show the characters the script wrote, not its bytes read in the English page.
+TEST_F(EditorTest, TextsKeptInTheScriptsPageShowTheirCharacters) {
+    ASSERT_TRUE(
+        project.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    Open();
+    const std::pair<const char*, const char*> cases[] = {
+        {"1", "打开文件"}, {"2", "ファイルを開く"}, {"3", "Open 文件 %s"},
+        {"4", "保存する"}, {"5", "表示"},           {"6", "Close"},
+    };
+    for (const auto& [id, text] : cases) {
+        SCOPED_TRACE(id);
+        const int row = RowOf(id);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(Cell(row, COL_SOURCE), text);
+        EXPECT_EQ(Cell(row, COL_TARGET), text); // untranslated: the target cell shows the source
+    }
+    const QImage shot = view->grab().toImage();
+    ASSERT_TRUE(shot.save(EditorScreenshotFolder() + "/stringtable_cjk.png"));
+}

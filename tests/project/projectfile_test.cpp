@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 
 #include "model/accel.h"
@@ -266,6 +267,31 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
     WriteFileBytes(dir.File("more.rc"), "STRINGTABLE\r\nBEGIN\r\n  950 \"More\"\r\nEND\r\n");
     ASSERT_TRUE(third.AddFiles({dir.File("more.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     EXPECT_EQ(third.GetStore().GetStrings().back()->GetNumber(), next);
+}
+
+// The Chinese and Japanese texts of an English project's UTF-8 script and of its Shift-JIS part keep the
+// page their bytes are in through a save and an open, and so do their targets; the script's other texts
+// have the language's.
+TEST_F(ProjectFileTest, TheCodePageOfTextsKeptInTheScriptsPageSurvivesASaveAndAnOpen) {
+    CProject cjk;
+    cjk.SetProperties("Cjk", "Ostrel", "1", 0x409, 0x411);
+    ASSERT_TRUE(cjk.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    for (CResourceObject* r : cjk.GetStore().GetStrings())
+        if (r->GetIdentifier().GetText() != "6") r->SetSourceEqualsTarget();
+    ASSERT_TRUE(cjk.GetDatabase().Create(path)) << cjk.GetDatabase().GetLastError();
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    const std::map<std::string, UINT> expected = {{"1", 65001}, {"2", 65001}, {"3", 65001},
+                                                  {"4", 932},   {"5", 932},   {"6", 0}};
+    std::map<std::string, UINT> sources, targets;
+    for (const CResourceObject* r : reopened.GetStore().GetStrings()) {
+        const auto* s = static_cast<const CStringTableString*>(r);
+        const std::string id = s->GetIdentifier().GetText();
+        sources[id] = s->GetText().GetTextPage();
+        targets[id] = s->GetText().GetTarget().GetTextPage();
+    }
+    EXPECT_EQ(sources, expected);
+    EXPECT_EQ(targets, expected); // 6 is untranslated: its empty target has the language's page
 }
 
 TEST_F(ProjectFileTest, AnImportedTwoLanguageModuleReopensToAnEqualDump) {

@@ -207,6 +207,7 @@ void CAccelEditor::ShowAccelerators(CAccelResource* resource) {
     if (resource)
         for (const auto& entry : resource->Entries)
             if (entry && !entry->GetRowSymbolOrText().empty()) AddEntryRow(*entry);
+    if (resource) NameSourceLanguages(*m_grid, {TextLanguageOf(*resource)});
     ColourFixedGridColumns(*m_grid);
     SetupFonts();
     FillKeyList();

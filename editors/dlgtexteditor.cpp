@@ -88,6 +88,7 @@ void CDlgTextEditor::ShowDialog(CDialogResource* dialog, const CResourceKey* sel
             m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
             StyleRow(row);
         }
+        NameShownLanguages();
         RebuildItemRowMap();
         ColourFixedColumns();
         SetupFonts();

@@ -230,6 +230,7 @@ void CMenuEditor::ShowMenu(CMenuResource* resource, const CResourceKey* key) {
     }
     m_rows->ForgetRows();
     FillRows();
+    if (resource) NameSourceLanguages(*m_sourceGrid, {TextLanguageOf(*resource)});
     ColourFixedGridColumns(*m_targetGrid);
     ColourFixedGridColumns(*m_sourceGrid);
     SetupFonts();

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <set>
 
 #include "editors/celltext.h"
 #include "editors/editorcommon.h"
@@ -226,7 +227,20 @@ void CStringEditor::RebuildItemRowMap() {
     m_itemRows.Rebuild(*m_grid);
 }
 
+void CStringEditor::NameShownLanguages() {
+    std::set<LANGID> languages;
+    for (int row = 0; row < m_grid->GetRowCount(); ++row) {
+        const RowObject object = GetRowObject(*m_grid, row);
+        const CResourceObject* resource = nullptr;
+        if (auto* const* own = std::get_if<CResourceObject*>(&object)) resource = *own;
+        if (auto* const* item = std::get_if<CResourceItem*>(&object)) resource = (*item)->GetOwner();
+        if (resource) languages.insert(TextLanguageOf(*resource));
+    }
+    NameSourceLanguages(*m_grid, languages);
+}
+
 void CStringEditor::EndFill(const CResourceKey* selectKey) {
+    NameShownLanguages();
     RebuildItemRowMap();
     if (m_grid->GetRowCount() > 0) SelectOnly(0);
     m_grid->SetRedraw(true);

@@ -198,9 +198,12 @@ protected:
     // Columns 0 and 1 in the inactive-caption colours.
     void ColourFixedColumns();
     void RebuildItemRowMap();
-    // The end of a fill: the item map, row 0 as the caret row with its fields, redraw on, the grid
+    // The end of a fill: the source column's title naming the languages of the shown texts, the item
+    // map, row 0 as the caret row with its fields, redraw on, the grid
     // focused; then the select key's row selected (select only) when it names a shown item.
     void EndFill(const CResourceKey* selectKey);
+    // Names the languages of the resources of the shown rows in the source column's title.
+    void NameShownLanguages();
     // Column 3 of every row shown again from the model, in the font of its state, and the fields.
     void RefreshShownTargets();
     // The item a row shows (null for a row of a resource or of none).

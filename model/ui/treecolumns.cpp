@@ -4,11 +4,14 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPalette>
+#include <QStyle>
+#include <QVariant>
 #include <algorithm>
 #include <numeric>
 
 #include "model/languagelist.h"
 #include "model/projectinfo.h"
+#include "model/resourceobject.h"
 #include "platform/core/resstrings.h"
 #include "platform/treegrid/sfttree.h"
 #include "resources/stringids.h"
@@ -63,6 +66,21 @@ public:
         });
     }
 
+    // The text columns' widths as the table gives them (a columns' rebuild forgets the titles' needs).
+    void SetTableWidths(std::vector<int> widths) {
+        if (widths.size() != m_widths.size()) return;
+        m_widths = std::move(widths);
+        if (!m_userSized) Fill();
+    }
+    // Keeps a text column at least `width` wide, its share of the free width grown to match.
+    void KeepAtLeast(int column, int width) {
+        const auto at = std::find(m_columns.begin(), m_columns.end(), column);
+        if (at == m_columns.end()) return;
+        int& kept = m_widths[std::size_t(at - m_columns.begin())];
+        kept = std::max(kept, width);
+        if (!m_userSized) Fill();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize && !m_userSized) Fill();
         return QObject::eventFilter(watched, event);
@@ -95,6 +113,11 @@ private:
     bool m_filling = false;
 };
 
+CTextColumnFiller* FillerOf(CSftTree& grid) {
+    return grid.findChild<CTextColumnFiller*>(QLatin1String(CTextColumnFiller::kName),
+                                              Qt::FindDirectChildrenOnly);
+}
+
 } // namespace
 
 const std::vector<TreeColumnEntry>& StandardTreeColumns() {
@@ -108,6 +131,53 @@ const std::vector<TreeColumnEntry>& StandardTreeColumns() {
     return table;
 }
 
+namespace {
+
+// The grid's properties that keep where its source column is and its title without a language.
+constexpr char kSourceColumn[] = "sourceColumn";
+constexpr char kSourceTitle[] = "sourceColumnTitle";
+
+constexpr char kLanguageSeparator[] = " - ";
+
+LANGID SourceLanguage() {
+    const CProjectInfo* project = GetOpenProjectInfo();
+    return project ? LANGID(project->GetSourceLcid() & 0xFFFF) : LANGID(0);
+}
+
+} // namespace
+
+LANGID TextLanguageOf(const CResourceObject& resource) {
+    return resource.IsFromScript() ? SourceLanguage() : LANGID(resource.GetBinaryWord() & 0xFFFF);
+}
+
+void NameSourceLanguages(CSftTree& grid, const std::set<LANGID>& languages) {
+    const QVariant column = grid.property(kSourceColumn);
+    if (!column.isValid() || languages.empty() ||
+        (languages.size() == 1 && *languages.begin() == SourceLanguage()))
+        return;
+    CLanguageList list;
+    list.Load();
+    std::string names;
+    for (LANGID language : languages) {
+        std::string name = list.GetLanguageName(language);
+        if (name.empty()) name = resmodel::Format("0x%04x", unsigned(language));
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    std::vector<SftColumn> columns = grid.GetColumns();
+    const std::size_t index = std::size_t(column.toInt());
+    if (index >= columns.size()) return;
+    const QString title =
+        grid.property(kSourceTitle).toString() + kLanguageSeparator + QString::fromStdString(names);
+    if (columns[index].title == title) return;
+    columns[index].title = title;
+    grid.SetColumns(columns);
+    // The whole title stays readable: the column keeps at least its width.
+    const QHeaderView* header = grid.header();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    if (CTextColumnFiller* filler = FillerOf(grid))
+        filler->KeepAtLeast(int(index), header->fontMetrics().horizontalAdvance(title) + 2 * margin);
+}
+
 void SetupTreeColumns(CSftTree& grid, const std::vector<TreeColumnEntry>& table) {
     CLanguageList languages;
     languages.Load();
@@ -116,21 +186,31 @@ void SetupTreeColumns(CSftTree& grid, const std::vector<TreeColumnEntry>& table)
         sourceName = languages.GetLanguageName(project->GetSourceLcid());
         targetName = languages.GetLanguageName(project->GetTargetLcid());
     }
+    grid.setProperty(kSourceColumn, QVariant());
     std::vector<SftColumn> columns;
     std::vector<int> textColumns;
     for (const TreeColumnEntry& entry : table) {
         if (entry.kind == ColumnTableEnd) break;
         std::string title = entry.titleId ? LoadResString(entry.titleId) : std::string();
-        if (entry.kind == ColumnSource) title += " - " + sourceName;
-        if (entry.kind == ColumnTarget) title += " - " + targetName;
+        if (entry.kind == ColumnSource) {
+            grid.setProperty(kSourceColumn, int(columns.size()));
+            grid.setProperty(kSourceTitle, QString::fromStdString(title));
+            title += kLanguageSeparator + sourceName;
+        }
+        if (entry.kind == ColumnTarget) title += kLanguageSeparator + targetName;
         if (entry.kind == ColumnSource || entry.kind == ColumnTarget)
             textColumns.push_back(int(columns.size()));
         columns.emplace_back(QString::fromStdString(title), entry.width);
     }
     grid.SetColumns(columns);
-    if (!textColumns.empty() &&
-        !grid.findChild<QObject*>(QLatin1String(CTextColumnFiller::kName), Qt::FindDirectChildrenOnly))
+    if (CTextColumnFiller* filler = FillerOf(grid)) {
+        std::vector<int> widths;
+        for (int column : textColumns)
+            widths.push_back(columns[std::size_t(column)].width);
+        filler->SetTableWidths(std::move(widths));
+    } else if (!textColumns.empty()) {
         new CTextColumnFiller(grid, textColumns);
+    }
     grid.SetShowHeader(true);
     grid.SetGridLines(true);
 }

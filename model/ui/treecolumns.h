@@ -3,8 +3,12 @@
 // their colours, so that every such grid looks the same. Colours are given as Windows system colour
 // indexes, each standing for a role of the application's palette.
 #include <QColor>
+#include <set>
 #include <vector>
 
+#include "platform/core/win32types.h"
+
+class CResourceObject;
 class CSftTree;
 
 // Windows system colour indexes used by the grids.
@@ -52,6 +56,15 @@ const std::vector<TreeColumnEntry>& StandardTreeColumns();
 // language name (nothing after " - " for a language missing from the language list). Then the header
 // and the grid lines are shown.
 void SetupTreeColumns(CSftTree& grid, const std::vector<TreeColumnEntry>& table);
+
+// The language a resource's texts are in: a resource read from a module keeps the language it was read
+// in; a script's resources are in the project's source language.
+LANGID TextLanguageOf(const CResourceObject& resource);
+
+// Names the languages of the texts the grid shows in its source column's title (set up by
+// SetupTreeColumns), each by its name in the language list, joined with ", ", when they are others than
+// the project's source language; the title stays as it is otherwise.
+void NameSourceLanguages(CSftTree& grid, const std::set<LANGID>& languages);
 
 // The colours of a row's columns 2 and 3: read-only, inactive-caption text on inactive caption for both,
 // also when selected; otherwise window text on window, column 3 highlighted when selected.

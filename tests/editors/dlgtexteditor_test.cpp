@@ -161,6 +161,19 @@ TEST_F(DlgTextEditorTest, RowsShowCaptionThenControlsWithOnePairOfQuotesRemoved)
     EXPECT_EQ(peer.calls, (std::vector<std::string>{"frame"}));
 }
 
+// A dialog read from a German module of an English project: the source column's title names German.
+TEST_F(DlgTextEditorTest, TheSourceTitleOfADialogFromAModuleNamesItsLanguage) {
+    dialog->SetFromScript(false);
+    dialog->SetBinaryWord(0x0407);
+    dialog->GetCaption().GetSource() = TextPiece("\"Info\"");
+    AddControl("DEFPUSHBUTTON", "IDOK",
+               "Schlie\xDF"
+               "en");
+    OpenDialog();
+    EXPECT_EQ(Rows().GetColumns()[2].title, "Original Text - German (Germany)");
+    EXPECT_EQ(Rows().GetColumns()[3].title, "Translated Text - Japanese");
+}
+
 TEST_F(DlgTextEditorTest, TypingACaptionRepaintsTheDialogViewOncePerChangeAndUndoRestoresIt) {
     OpenDialog();
     CCellEdit& field = editor->TargetField();

@@ -201,6 +201,21 @@ TEST(MenuPreviewEntries, TextFontAndKindOfEachEntry) {
     }
 }
 
+// A menu read from a German module of an English project: the source grid's title names German, the
+// target grid's stays the target language.
+TEST_F(MenuEditorTest, TheSourceTitleOfAMenuFromAModuleNamesItsLanguage) {
+    BuildMenu();
+    menu->SetFromScript(false);
+    menu->SetBinaryWord(0x0407);
+    OpenMenu();
+    const QString target = Target().GetColumns()[2].title;
+    EXPECT_EQ(Source().GetColumns()[2].title, "Original Text - German (Germany)");
+    menu->SetBinaryWord(0x0409);
+    editor->ShowMenu(menu, nullptr);
+    EXPECT_EQ(Source().GetColumns()[2].title, "Original Text - English (USA)");
+    EXPECT_EQ(Target().GetColumns()[2].title, target);
+}
+
 TEST_F(MenuEditorTest, PicturesAndTheReadOnlyLookInBothGrids) {
     BuildMenu();
     TranslatePart(open,

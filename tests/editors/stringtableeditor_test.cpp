@@ -104,6 +104,54 @@ TEST_F(EditorTest, FillRowsByFileConditionAndFilterSortedById) {
     EXPECT_EQ(view->SourceLengthLabel().text(), "4");
 }
 
+// Texts read from a module in another language than the project's source name their language in the
+// source column's title, every language of the shown rows when they are several; the target column's
+// title stays the project's.
+TEST_F(EditorTest, TheSourceTitleNamesTheLanguagesOfTheShownTexts) {
+    auto fromModule = [](CStringTableString* entry, LANGID language) {
+        entry->SetFromScript(false);
+        entry->SetBinaryWord(language);
+    };
+    Add("1", "Open", 1, 1);
+    fromModule(Add("2", "Save", 1, 2), 0x0409);
+    fromModule(Add("4117",
+                   "Datei \xF6"
+                   "ffnen",
+                   2, 3),
+               0x0407);
+    fromModule(Add("4118", "Speichern unter", 2, 4), 0x0407);
+    fromModule(Add("4119", "Otkryt'", 3, 5), 0x0419);
+    struct Case {
+        int file;
+        const char* title;
+    };
+    const Case cases[] = {
+        {1, "Original Text - English (USA)"}, // a script's and a module's rows in the source language
+        {2, "Original Text - German (Germany)"},
+        {0, "Original Text - German (Germany), English (USA), Russian"},
+        {1, "Original Text - English (USA)"}, // and back
+    };
+    Open();
+    const QString target = Grid().GetColumns()[3].title;
+    std::vector<int> widths;
+    for (const Case& c : cases) {
+        view->ShowStrings(nullptr, c.file, false, false, false);
+        const std::vector<SftColumn> columns = Grid().GetColumns();
+        EXPECT_EQ(columns[2].title, c.title) << c.file;
+        EXPECT_EQ(columns[3].title, target) << c.file;
+        widths.push_back(Grid().columnWidth(2));
+    }
+    // The source column widened for a long title is as wide as before once the title is short again.
+    EXPECT_EQ(widths.back(), widths.front());
+
+    // As the translator sees it: the whole title in the header.
+    view->ShowStrings(nullptr, 0, false, false, false);
+    QApplication::processEvents();
+    const QString title = Grid().GetColumns()[2].title;
+    EXPECT_GE(Grid().columnWidth(2), Grid().header()->fontMetrics().horizontalAdvance(title));
+    testshots::Save(*view, "editors", "stringtable_german_module");
+}
+
 TEST_F(EditorTest, TypingIntoTheTargetFieldStoresAtOnceAndCtrlZRestoresTheRow) {
     CStringTableString* entry = Add("IDS_HELLO", "Hello", 1, 1);
     CStringTableString* locked = Add("IDS_LOCKED", "Fixed", 1, 2);

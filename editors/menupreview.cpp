@@ -59,7 +59,7 @@ void CMenuPreview::AddEntries(QWidget& menu, const CMenuPopup& popup, int depth)
 void CMenuPreview::StyleAction(QAction& action, const CMenuPart& part, int depth) {
     const MenuPreviewEntry entry = PreviewEntryOf(part, depth, m_sourceLcid, m_targetLcid);
     action.setSeparator(entry.kind == MenuEntryKind::Separator);
-    action.setText(FromCodePage(entry.text, entry.lcid));
+    action.setText(FromCodePage(entry.text, entry.lcid, entry.page));
     action.setFont(entry.targetMode ? m_targetFont : m_sourceFont);
 }
 

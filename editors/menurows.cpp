@@ -48,7 +48,8 @@ MenuPreviewEntry PreviewEntryOf(const CMenuPart& part, int depth, LCID sourceLci
     const bool translated = piece.IsTranslated();
     entry.lcid = translated ? targetLcid : sourceLcid;
     entry.text = translated ? MenuTargetText(part) : MenuSourceText(part);
-    UnescapeText(entry.text, entry.lcid);
+    entry.page = translated ? piece.GetTarget().GetTextPage() : piece.GetTextPage();
+    UnescapeText(entry.text, entry.lcid, entry.page);
     entry.targetMode = translated && !piece.TestFlags(SourceEqualsTarget);
     if (part.isPopup) {
         entry.kind = MenuEntryKind::Popup;

@@ -36,6 +36,7 @@ struct MenuPreviewEntry {
     MenuEntryKind kind = MenuEntryKind::Item;
     std::string text;        // shown text ("label\tshortcut"), bytes in the code page of `lcid`
     LCID lcid = 0;           // the language of the text
+    UINT page = 0;           // the code page of its bytes when it is not the language's, else 0
     bool targetMode = false; // shown in the target font
     bool topLevel = false;   // a popup on the menu bar itself
 };

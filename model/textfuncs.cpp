@@ -143,7 +143,11 @@ CCodePageString UnescapeRcString(const CCodePageString& text) {
 }
 
 void UnescapeText(std::string& text, LCID lcid) {
-    const UINT cp = static_cast<UINT>(GetAnsiCodePage(lcid));
+    UnescapeText(text, lcid, 0);
+}
+
+void UnescapeText(std::string& text, LCID lcid, UINT textPage) {
+    const UINT cp = textPage != 0 ? textPage : static_cast<UINT>(GetAnsiCodePage(lcid));
     std::u16string wide;
     if (!nls::MultiByteToWideChar(cp, MB_PRECOMPOSED, text, wide)) return;
     std::u16string out;

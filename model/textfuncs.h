@@ -31,6 +31,8 @@ int ParseHex(const std::string& text);
 // character after the backslash, a doubled quote into one, and drops the joins of adjacent texts,
 // working on the characters of the locale's ANSI code page.
 void UnescapeText(std::string& text, LCID lcid);
+// The same on the characters of `textPage` (0: the locale's ANSI code page).
+void UnescapeText(std::string& text, LCID lcid, UINT textPage);
 // The reverse for bell, tab, line feed, carriage return and backslash.
 void EscapeText(std::string& text, LCID lcid);
 // The escape EscapeText writes for one character (backslash and n for a line feed); null for any other.

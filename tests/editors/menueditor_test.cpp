@@ -592,3 +592,21 @@ TEST_F(EditorTest, AMenuTranslatedInTheEditorRegeneratesIntoACompilingScript) {
                             decompiled.find("Sag \"\"Ende\"\"") != std::string::npos;
     EXPECT_TRUE(quoteShown) << decompiled;
 }
+
+// The Chinese texts of an English project's UTF-8 script show as characters in both grids and in the
+// preview, with the escape of the item's tab resolved.
+TEST_F(MenuEditorTest, TextsKeptInTheScriptsPageShowTheirCharacters) {
+    ASSERT_TRUE(
+        project.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_EQ(project.GetStore().GetMenus().size(), 1u);
+    menu = static_cast<CMenuResource*>(project.GetStore().GetMenus().front());
+    OpenMenu();
+    const CMenuPart* popup = menu->GetRootPopup()->Children.at(0).get();
+    const CMenuPart* item = static_cast<const CMenuPopup*>(popup)->Children.at(0).get();
+    EXPECT_EQ(Text(Source(), Row(popup)), "文件(&F)");
+    EXPECT_EQ(Text(Target(), Row(popup)), "文件(&F)");
+    EXPECT_EQ(Text(Source(), Row(item)), "新建(&N)\\tCtrl+N");
+    EXPECT_EQ(editor->Preview().ActionOf(popup)->text().toStdString(), "文件(&F)");
+    EXPECT_EQ(editor->Preview().ActionOf(item)->text().toStdString(), "新建(&N)\tCtrl+N");
+    ASSERT_TRUE(editor->grab().toImage().save(EditorScreenshotFolder() + "/menueditor_cjk.png"));
+}

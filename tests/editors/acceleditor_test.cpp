@@ -227,6 +227,17 @@ TEST_F(AccelEditorTest, RowsOfEntriesWithIdentifiersAndTheCaretEntryInTheControl
 
 // A character typed while the view itself has the focus shows the key list's text in the caret row's
 // target cell; the entry does not change.
+// A table read from a Russian module of an English project: the source column's title names Russian,
+// the target column's the target language.
+TEST_F(AccelEditorTest, TheSourceTitleOfATableFromAModuleNamesItsLanguage) {
+    table->SetFromScript(false);
+    table->SetBinaryWord(0x0419);
+    Add("ID_HELP", "VK_F1", "VIRTKEY, CONTROL");
+    Open();
+    EXPECT_EQ(Grid().GetColumns()[2].title, "Original Text - Russian");
+    EXPECT_EQ(Grid().GetColumns()[3].title, "Translated Text - German (Germany)");
+}
+
 TEST_F(AccelEditorTest, ACharacterTypedOnTheViewShowsTheKeyListTextOnly) {
     CAccelItem* help = Add("ID_HELP", "VK_F1", "VIRTKEY, CONTROL");
     Open();

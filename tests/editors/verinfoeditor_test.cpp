@@ -104,6 +104,16 @@ TEST_F(VerInfoEditorTest, FillKeepsTheNameOrderAndSkipsEmptyValues) {
     EXPECT_TRUE(VGrid().IsRowExpanded(1));
 }
 
+// A version resource read from a German module of an English project: the source column's title names
+// German.
+TEST_F(VerInfoEditorTest, TheSourceTitleOfAVersionFromAModuleNamesItsLanguage) {
+    resource.SetFromScript(false);
+    resource.SetBinaryWord(0x0407);
+    AddBlock("040704e4", {{"CompanyName", "Ostrel"}});
+    OpenVersion();
+    EXPECT_EQ(VGrid().GetColumns()[2].title, "Original Text - German (Germany)");
+}
+
 TEST_F(VerInfoEditorTest, TheLanguageDialogChangesTheKeyAndOnlyAnExactTranslationValue) {
     struct Case {
         DWORD translation; // (code page << 16) | language of the VarFileInfo value

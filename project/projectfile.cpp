@@ -30,6 +30,7 @@
 #include "model/logging.h"
 #include "model/menu.h"
 #include "model/stringtable.h"
+#include "model/textpiece.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
@@ -316,8 +317,10 @@ std::map<DataKey, Bytes> CollectData(CProjectDatabase& database, CResourceStore&
 }
 
 // The resources in rows of at most kChunkSize resources and kChunkBytes (a row ends when the largest body
-// of the row so far would not fit any more), through one prepared statement for the whole table.
-void WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& references) {
+// of the row so far would not fit any more), through one prepared statement for the whole table. Returns
+// the newest revision of the bodies' layout that the rows need.
+int WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& references) {
+    int revision = 0;
     Statement listRow(db, "INSERT INTO lists(ord, name, count) VALUES(?, ?, ?)");
     Statement chunkRow(db, "INSERT INTO resources(list, sequence, count, body) VALUES(?, ?, ?, ?)");
     int order = 0;
@@ -344,6 +347,7 @@ void WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& refere
                 largest = std::max(largest, ar.GetLength() - start);
             }
             references.insert(ar.GetReferences().begin(), ar.GetReferences().end());
+            revision = std::max(revision, ar.GetRequiredRevision());
             const Bytes& body = ar.GetBuffer();
             chunkRow.BindBlob(1, name)
                 .Bind(2, sequence++)
@@ -352,6 +356,7 @@ void WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& refere
                 .Run();
         }
     }
+    return revision;
 }
 
 void WriteFiles(Database& db, CResourceStore& store, const std::set<DWORD>& references) {
@@ -381,8 +386,6 @@ void WriteFiles(Database& db, CResourceStore& store, const std::set<DWORD>& refe
 void WriteProject(Database& db, CProject& project) {
     Statement meta(db, "INSERT INTO meta(key, value) VALUES(?, ?)");
     meta.BindText(1, "program").BindText(2, "Tramvik").Run();
-    const std::string format = std::to_string(CProjectFile::kFormatVersion);
-    meta.BindText(1, "format").BindText(2, format.c_str()).Run();
 
     Statement row(db, "INSERT INTO project VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
     row.BindBlob(1, project.m_strName).BindBlob(2, project.m_strVendor).BindBlob(3, project.m_strVersion);
@@ -420,6 +423,17 @@ void WriteProject(Database& db, CProject& project) {
             source.BindNull(4);
         source.Run();
     }
+}
+
+static_assert(CProjectFile::FormatForRevision(CTextPiece::kTextPageRevision) == CProjectFile::kFormatVersion,
+              "the newest format stores what the newest revision of the bodies' layout adds");
+
+// The format in the file's header, where a reader looks first, and in its meta table.
+void WriteFormat(Database& db, int format) {
+    const std::string number = std::to_string(format);
+    Statement meta(db, "INSERT INTO meta(key, value) VALUES(?, ?)");
+    meta.BindText(1, "format").BindText(2, number.c_str()).Run();
+    db.Exec(("PRAGMA user_version=" + number + ";").c_str());
 }
 
 std::string ErrnoText() {
@@ -505,16 +519,15 @@ void WriteDatabase(const std::string& temp, CProject& project) {
     // the whole file made the save two to three times slower than the default cache.)
     db.Exec("PRAGMA page_size=65536; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
             "PRAGMA locking_mode=EXCLUSIVE;");
-    db.Exec(("PRAGMA application_id=" + std::to_string(CProjectFile::kApplicationId) +
-             "; PRAGMA user_version=" + std::to_string(CProjectFile::kFormatVersion) + ";")
-                .c_str());
+    db.Exec(("PRAGMA application_id=" + std::to_string(CProjectFile::kApplicationId) + ";").c_str());
     db.Exec("BEGIN");
     db.Exec(kSchema);
     BeginStep(CProjectFile::StepWrite);
     std::set<DWORD> references;
     WriteProject(db, project);
-    WriteResources(db, project.GetStore(), references);
+    const int format = CProjectFile::FormatForRevision(WriteResources(db, project.GetStore(), references));
     WriteFiles(db, project.GetStore(), references);
+    WriteFormat(db, format);
     BeginStep(CProjectFile::StepCommit);
     db.Exec("COMMIT");
     BeginStep(CProjectFile::StepClose);

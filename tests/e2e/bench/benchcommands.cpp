@@ -205,8 +205,8 @@ std::vector<CommandRecord> RunProjectCommands(CTramvikApp& app, const ToolInputs
     app.prompts = &answerYes;
     CCommandUi& ui = app.GetCommands().ui;
     ui.runDialog = AnswerDialog;
-    ui.selectFiles = [&inputs](std::vector<std::string>& files, std::string& folder, LCID&, int&, UINT,
-                               UINT) {
+    ui.selectFiles = [&inputs](std::vector<std::string>& files, std::string& folder, LCID&, BinaryParseMode&,
+                               UINT, UINT) {
         files = {inputs.newVersion};
         folder = fs::path(inputs.newVersion).parent_path().string() + "/";
         return true;

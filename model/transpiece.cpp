@@ -109,11 +109,11 @@ void CTransPiece::CountWords(CWordCountMap& map) {
     auto it = map.find(AsciiUpper(name));
     if (it == map.end()) it = map.emplace(AsciiUpper(name), CWordCountUnit(name)).first;
     CWordCountUnit& unit = it->second;
-    int s = ::CountWords(GetText(), GetLanguage());
+    int s = ::CountWords(GetSource());
     unit.sourceWords += s;
     const CTextPiece& target = m_translation.Target();
     if (target.GetText() != GetText()) {
-        int t = ::CountWords(target.GetText(), target.GetLanguage());
+        int t = ::CountWords(target);
         unit.targetWords += t;
         if (t != 0) unit.translatedSourceWords += s;
     }
@@ -133,14 +133,12 @@ void CTransPiece::Untranslate() {
 int CTransPiece::GetWordCount(bool all) const {
     if (IsSymbol()) return 0;
     if (!all && (m_flags.GetBits() & kStateFlags)) return 0;
-    return ::CountWords(GetText(), GetLanguage());
+    return ::CountWords(GetSource());
 }
 
 int CTransPiece::GetChangedWordCount() const {
     const CTextPiece& target = m_translation.Target();
-    if (target.GetSymbolOrText() != GetSymbolOrText() &&
-        ::CountWords(target.GetText(), target.GetLanguage()) > 0)
-        return GetWordCount(false);
+    if (target.GetSymbolOrText() != GetSymbolOrText() && ::CountWords(target) > 0) return GetWordCount(false);
     return 0;
 }
 

@@ -205,6 +205,24 @@ TEST(TransPiece, UntranslateAndWordCounts) {
     EXPECT_EQ(unit.translatedSourceWords, 2);
 }
 
+// The statistics count a source and a target kept in the page of their script by their characters.
+TEST(TransPiece, WordCountsOfTextsKeptInTheirScriptsPage) {
+    CTestApp app;
+    const std::string openFile = "\xE6\x89\x93\xE5\xBC\x80\xE6\x96\x87\xE4\xBB\xB6"; // UTF-8 "打开文件"
+    CTransPiece p = TransPiece(openFile, 1033, "/count/cjk.rc");
+    p.SetTextPage(65001);
+    CTextPiece target = Text(openFile + "\xE5\x90\x97"); // and one more character
+    target.SetTextPage(65001);
+    p.GetTarget() = target;
+    EXPECT_EQ(p.GetWordCount(true), 4);
+    EXPECT_EQ(p.GetChangedWordCount(), 4);
+    CWordCountMap map;
+    p.CountWords(map);
+    ASSERT_EQ(map.size(), 1u);
+    EXPECT_EQ(map.begin()->second.sourceWords, 4);
+    EXPECT_EQ(map.begin()->second.targetWords, 5);
+}
+
 TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
     CTestApp app;
     CFakeProject project(1033, 1036);

@@ -60,6 +60,10 @@ bool CTransPiece::Leverage(ILeverageMemory& memory, int kind) {
     if (IsLocked() || IsSymbol()) return true;
     if (IsFinalized()) return false;
     if (IsTranslated() && !OverwriteWhenLeveraging()) return false;
+    // A memory holds texts in the pages of its languages: a text kept in another page (which the
+    // language's page cannot hold) has no unit there, and its bytes read in the language's page would
+    // match a unit of other characters.
+    if (GetTextPage() != 0) return false;
     CCodePageString text = GetCodePageString();
     if (!memory.Leverage(text, kind)) return false;
     CTextPiece& target = m_translation.EditTarget();
@@ -121,6 +125,9 @@ void CTransPiece::CountWords(CWordCountMap& map) {
 
 void CTransPiece::AddToMemory(ILeverageMemory& memory, int kind) {
     if (IsEmpty()) return;
+    // A memory keeps each side's text in the page of its language (see Leverage): a text kept in
+    // another page would be stored as other characters.
+    if (GetTextPage() != 0 || m_translation.Target().GetTextPage() != 0) return;
     if (memory.IsGlossary() || IsTranslated()) memory.AddUnit(kind, GetSource(), m_translation.Target());
 }
 

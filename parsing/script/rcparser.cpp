@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "parsing/script/rcproductions.h"
 #include "parsing/script/rctokensource.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/textencoding.h"
 #include "resources/stringids.h"
@@ -70,11 +70,7 @@ std::string ResolveNoCase(const fs::path& folder, const std::string& relative) {
         bool found = false;
         for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
             std::string name = it->path().filename().string();
-            if (name.size() == part.size() &&
-                std::equal(name.begin(), name.end(), part.begin(), [](char a, char b) {
-                    return std::toupper(static_cast<unsigned char>(a)) ==
-                           std::toupper(static_cast<unsigned char>(b));
-                })) {
+            if (EqualsNoCaseAscii(name, part)) {
                 current = it->path();
                 found = true;
                 break;
@@ -914,9 +910,7 @@ CRCElement* CRCParser::Reduce(int production, int length) {
         break;
     case RCP_TextControl_DialogItem_ValueText_Comma_Value5_OptionalStyle_OptionalExtendedStyle:
     case RCP_TextControl_DialogItem_ValueText_Value5_OptionalStyle_OptionalExtendedStyle: {
-        std::string kind = GetElementText(0);
-        std::transform(kind.begin(), kind.end(), kind.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
+        const std::string kind = AsciiUpper(GetElementText(0));
         CheckDefineFound(1, FormatParseText("#define not found for %s, Text defined as: %s", kind.c_str(),
                                             GetElementText(1).c_str()));
         break;
@@ -1210,6 +1204,41 @@ std::string CRCParser::ExpectedText(const std::vector<int>& expected) {
     return text;
 }
 
+namespace {
+
+// The most tokens a syntax message names; with more the list says nothing a reader could act on.
+constexpr std::size_t kMaxNamedTokens = 10;
+
+bool IsDirectiveToken(int token) {
+    return KindOfDirective(token) != DirectiveKind::None || token == RCT_DEFINE || token == RCT_UNDEF ||
+           token == RCT_INCLUDE || token == RCT_RCINCLUDE;
+}
+
+// The expected tokens a message names: a directive may stand almost anywhere, so directives are named
+// only where nothing else could stand; none at all when too many remain.
+// A blank line's token has no name to show.
+std::vector<int> NamedTokens(const std::vector<int>& expected) {
+    auto nameable = [](int token) { return token != RCT_ERROR && token != RCT_BLANK; };
+    std::vector<int> named;
+    for (int token : expected)
+        if (nameable(token) && !IsDirectiveToken(token)) named.push_back(token);
+    if (named.empty())
+        for (int token : expected)
+            if (nameable(token)) named.push_back(token);
+    if (named.size() > kMaxNamedTokens) named.clear();
+    return named;
+}
+
+// The token's text as a message shows it: its first line, without the blanks at its end (a keyword
+// takes the line break after it).
+std::string ShownTokenText(std::string_view text) {
+    text = text.substr(0, text.find_first_of("\r\n"));
+    const std::size_t end = text.find_last_not_of(" \t");
+    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+} // namespace
+
 void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected, bool recoverable) {
     CTextPiece piece(m_language);
     if (lookahead) piece = lookahead->piece;
@@ -1229,8 +1258,9 @@ void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& exp
         if (m_errorElement && IsOrphanedDirective(m_errorElement->token)) return;
     }
     if (!m_reportErrors) return;
-    std::string text = piece.GetText();
-    std::string message = "Unexpected text: " + text + " " + ExpectedText(expected);
+    const std::string list = ExpectedText(NamedTokens(expected));
+    std::string message = "Unexpected text: " + ShownTokenText(piece.GetText());
+    if (!list.empty()) message += " " + list;
     if (recoverable)
         ReportParseError(message, sevAlert, &piece);
     else

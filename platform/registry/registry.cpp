@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <unordered_map>
 
+#include "platform/core/asciicase.h"
+
 // File layout (text, one record a line, bytes escaped so that every line is plain):
 //   Tramvik registry 1
 //   K <key path>                 a key, its parents listed before it
@@ -65,10 +67,6 @@ namespace {
 
 const char kHeader[] = "Tramvik registry 1";
 constexpr std::size_t kMaxKeyDepth = 512;
-
-char Folded(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The parts of a key path; empty parts (doubled or trailing backslashes) are skipped.
 std::vector<std::string_view> SplitPath(std::string_view path) {
@@ -192,13 +190,12 @@ std::size_t CRegistry::Key::FoldedHash::operator()(std::string_view s) const {
     // FNV-1a over the upper-cased bytes.
     std::size_t hash = 14695981039346656037ull;
     for (char c : s)
-        hash = (hash ^ static_cast<unsigned char>(Folded(c))) * 1099511628211ull;
+        hash = (hash ^ static_cast<unsigned char>(AsciiUpperChar(c))) * 1099511628211ull;
     return hash;
 }
 
 bool CRegistry::Key::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Folded(x) == Folded(y); });
+    return EqualsNoCaseAscii(a, b);
 }
 
 CRegistry::Key* CRegistry::Key::Find(std::string_view n) const {

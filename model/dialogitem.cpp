@@ -10,21 +10,16 @@
 #include "model/textfit.h"
 #include "model/textfuncs.h"
 #include "model/update.h"
+#include "platform/core/asciicase.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
 
 bool Contains(const std::string& s, const char* sub) {
     return s.find(sub) != std::string::npos;
 }
 
 bool StyleHas(const std::string& style, const char* flag) {
-    return Contains(Upper(style), flag);
+    return Contains(AsciiUpper(style), flag);
 }
 
 std::string TrimRight(const std::string& s) {
@@ -46,13 +41,13 @@ std::string StripOneQuotePair(const std::string& s) {
 
 // CTEXT and RTEXT count as LTEXT when kinds are compared.
 std::string NormalizedKeyword(const std::string& keyword) {
-    std::string k = Upper(TrimRight(keyword));
+    std::string k = AsciiUpper(TrimRight(keyword));
     if (k == "CTEXT" || k == "RTEXT") return "LTEXT";
     return k;
 }
 
 bool IsControlKeyword(const std::string& keyword) {
-    return Upper(TrimRight(keyword)) == "CONTROL";
+    return AsciiUpper(TrimRight(keyword)) == "CONTROL";
 }
 
 // The rectangle a control uses: its translated set unless every translated value is 0.
@@ -73,8 +68,7 @@ CHotkey GetHotkey(const std::string& text) {
             scan = scan.substr(amp + 2);
             continue;
         }
-        char c = scan[amp + 1];
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        const char c = AsciiUpperChar(scan[amp + 1]);
         CHotkey result{std::string(1, c), false};
         // "Name (&N)": the marker at position 3 or later and before the last two characters, after a
         // blank and an opening parenthesis, the hotkey followed by a closing parenthesis.
@@ -246,8 +240,8 @@ std::string CDialogItem::GetKeywordText() const {
 }
 
 bool CDialogItem::ClassMatchesKeyword(const std::string& className, const std::string& keyword) {
-    const std::string c = Upper(StripOneQuotePair(Trim(className)));
-    const std::string k = Upper(Trim(keyword));
+    const std::string c = AsciiUpper(StripOneQuotePair(Trim(className)));
+    const std::string k = AsciiUpper(Trim(keyword));
     if (c == "BUTTON")
         return k == "AUTO3STATE" || k == "AUTOCHECKBOX" || k == "AUTORADIOBUTTON" || k == "CHECKBOX" ||
                k == "DEFPUSHBUTTON" || k == "GROUPBOX" || k == "PUSHBOX" || k == "PUSHBUTTON" ||
@@ -265,8 +259,7 @@ bool CDialogItem::IsSameKind(const CDialogItem& other) const {
     const bool otherControl = IsControlKeyword(other.m_keyword.GetText());
     if (!thisControl && !otherControl)
         return NormalizedKeyword(m_keyword.GetText()) == NormalizedKeyword(other.m_keyword.GetText());
-    if (thisControl && otherControl)
-        return resmodel::EqualsNoCase(PartText(m_class), PartText(other.m_class));
+    if (thisControl && otherControl) return EqualsNoCaseAscii(PartText(m_class), PartText(other.m_class));
     if (thisControl)
         return ClassMatchesKeyword(PartText(m_class), NormalizedKeyword(other.m_keyword.GetText()));
     return ClassMatchesKeyword(PartText(other.m_class), NormalizedKeyword(m_keyword.GetText()));
@@ -289,7 +282,8 @@ bool CDialogItem::IsGroupBox() const {
 }
 
 bool CDialogItem::IsComboBox() const {
-    return Contains(Upper(m_keyword.GetText()), "COMBOBOX") || Contains(Upper(PartText(m_class)), "COMBOBOX");
+    return Contains(AsciiUpper(m_keyword.GetText()), "COMBOBOX") ||
+           Contains(AsciiUpper(PartText(m_class)), "COMBOBOX");
 }
 
 bool CDialogItem::Overlaps(const CDialogItem& other) const {
@@ -309,9 +303,9 @@ bool CDialogItem::Overlaps(const CDialogItem& other) const {
 }
 
 ControlKind CDialogItem::GetControlKind() const {
-    const std::string k = Upper(m_keyword.GetText());
-    const std::string c = Upper(StripOneQuotePair(Trim(PartText(m_class))));
-    const std::string s = Upper(PartText(m_style));
+    const std::string k = AsciiUpper(m_keyword.GetText());
+    const std::string c = AsciiUpper(StripOneQuotePair(Trim(PartText(m_class))));
+    const std::string s = AsciiUpper(PartText(m_style));
 
     auto staticKind = [&]() {
         return (Contains(s, "SS_BITMAP") || Contains(s, "SS_ICON")) ? ControlNone : ControlStatic;
@@ -345,7 +339,7 @@ ControlKind CDialogItem::GetControlKind() const {
 }
 
 bool CDialogItem::IsMultiLine() const {
-    const std::string s = Upper(PartText(m_style));
+    const std::string s = AsciiUpper(PartText(m_style));
     switch (GetControlKind()) {
     case ControlStatic:
         return !Contains(s, "SS_LEFTNOWORDWRAP");

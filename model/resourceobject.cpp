@@ -4,13 +4,13 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <vector>
 
+#include "model/resourcekinds.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
-#include "resources/stringids.h"
 
 CResourceObject::CResourceObject(int conditional, const CTextPiece& identifier)
     : m_identifier(identifier), m_conditional(static_cast<std::int16_t>(conditional)) {}
@@ -45,8 +45,8 @@ int CResourceObject::GetMatchScore(const CResourceObject& other) const {
     int score = MatchBase;
     if (m_typeCode == other.m_typeCode) score += MatchSameKind;
     if (m_identifier.MatchesPieceNoCase(other.m_identifier)) score += MatchSameId;
-    if (resmodel::EqualsNoCase(resmodel::FileNamePart(m_identifier.GetFileName()),
-                               resmodel::FileNamePart(other.m_identifier.GetFileName())))
+    if (EqualsNoCaseAscii(resmodel::FileNamePart(m_identifier.GetFileName()),
+                          resmodel::FileNamePart(other.m_identifier.GetFileName())))
         score += MatchSameFile;
     return score;
 }
@@ -66,38 +66,11 @@ std::string CResourceObject::GetDisplayName() const {
 }
 
 std::string GetResourceTypeName(int typeCode) {
-    // Built on first use and kept until exit; the text itself is loaded on every call.
-    static const std::map<int, unsigned> ids = {
-        {TypeMenu, IDS_RESOURCES_MENUS},
-        {TypeDialog, IDS_RESOURCES_DIALOGS},
-        {TypeStringTable, IDS_RESOURCES_STRING_TABLE},
-        {TypeUserResource, IDS_RESOURCES_USER_RESOURCES},
-        {TypeVersionInfo, IDS_RESOURCES_VERSION},
-        {TypeHashDefine, IDS_RESOURCES_HASH_DEFINED_TEXT},
-        {TypeDlgInit, IDS_RESOURCES_DIALOG_INITIALIZATION},
-        {TypeBitmap, IDS_RESOURCES_BITMAPS},
-        {TypeCursor, IDS_RESOURCES_CURSORS},
-        {TypeIcon, IDS_RESOURCES_ICONS},
-        {TypeAccelerator, IDS_RESOURCES_ACCELERATORS},
-    };
-    auto it = ids.find(typeCode);
-    return it == ids.end() ? std::string() : LoadResString(it->second);
+    const CResourceKindInfo* kind = FindResourceKind(typeCode);
+    return kind ? LoadResString(kind->nameId) : std::string();
 }
 
 namespace resmodel {
-
-namespace {
-char Fold(char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-} // namespace
-
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i])) return false;
-    return true;
-}
 
 std::string FileNamePart(const std::string& path) {
     std::size_t p = path.find_last_of("\\/");

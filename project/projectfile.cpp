@@ -23,13 +23,11 @@
 #include <vector>
 
 #include "model/accel.h"
-#include "model/dialogresource.h"
-#include "model/dlginit.h"
 #include "model/graphic.h"
 #include "model/graphicresource.h"
 #include "model/logging.h"
 #include "model/menu.h"
-#include "model/stringtable.h"
+#include "model/resourcekinds.h"
 #include "model/textpiece.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
@@ -58,18 +56,6 @@ constexpr const char* kUserListPrefix = "user:";
 // The kind of a leverage source made from a glossary.
 constexpr int kGlossarySourceKind = 0;
 
-// The resource lists of a store in the order they are stored, by their names in the file.
-struct KindList {
-    const char* name;
-    int kind;
-};
-constexpr KindList kKindLists[] = {
-    {"menus", TypeMenu},          {"dialogs", TypeDialog},
-    {"strings", TypeStringTable}, {"versions", TypeVersionInfo},
-    {"defines", TypeHashDefine},  {"dlginits", TypeDlgInit},
-    {"bitmaps", TypeBitmap},      {"cursors", TypeCursor},
-    {"icons", TypeIcon},          {"accelerators", TypeAccelerator},
-};
 constexpr const char* kConditionalList = "conditional";
 constexpr const char* kDuplicatesList = "duplicates";
 
@@ -280,12 +266,9 @@ Bytes BytesOf(const CGraphic& image) {
 std::vector<std::pair<std::string, const CResourceStore::ResourceList*>>
 ListsOf(const CResourceStore& store) {
     std::vector<std::pair<std::string, const CResourceStore::ResourceList*>> lists;
-    const CResourceStore::ResourceList* kindLists[] = {
-        &store.GetMenus(),   &store.GetDialogs(),     &store.GetStrings(), &store.GetVersionInfos(),
-        &store.GetDefines(), &store.GetDlgInits(),    &store.GetBitmaps(), &store.GetCursors(),
-        &store.GetIcons(),   &store.GetAccelerators()};
-    for (std::size_t i = 0; i < std::size(kKindLists); ++i)
-        lists.emplace_back(kKindLists[i].name, kindLists[i]);
+    // The kinds' own lists come first, in type-code order.
+    for (const CResourceKindInfo& kind : GetResourceKinds())
+        if (kind.listName) lists.emplace_back(kind.listName, store.GetResources(kind.type));
     for (const auto& [type, list] : store.GetUserResources())
         lists.emplace_back(kUserListPrefix + type, &list);
     lists.emplace_back(kConditionalList, &store.GetConditional());
@@ -586,19 +569,8 @@ struct Staged {
 };
 
 std::unique_ptr<CResourceObject> CreateResource(const std::string& className) {
-    const CTextPiece none;
-    if (className == "CDialogResource") return std::make_unique<CDialogResource>(0, none);
-    if (className == "CMenuResource") return std::make_unique<CMenuResource>(0, none);
-    if (className == "CStringTableString") return std::make_unique<CStringTableString>(0, none, none);
-    if (className == "CHashDefineResource") return std::make_unique<CHashDefineResource>(0, none, none);
-    if (className == "CAccelResource") return std::make_unique<CAccelResource>(0, none);
-    if (className == "CDlgInitResource") return std::make_unique<CDlgInitResource>(0, none);
-    if (className == "CUserResource") return std::make_unique<CUserResource>(0, none, none);
-    if (className == "CVersionInfoResource") return std::make_unique<CVersionInfoResource>(0, none);
-    if (className == "CBitmapResource") return std::make_unique<CBitmapResource>(0, none);
-    if (className == "CCursorResource") return std::make_unique<CCursorResource>(0, none);
-    if (className == "CIconResource") return std::make_unique<CIconResource>(0, none);
-    return nullptr;
+    const CResourceKindInfo* kind = FindResourceKindOfClass(className);
+    return kind ? kind->create() : nullptr;
 }
 
 void ReadProjectRow(Database& db, Staged& staged) {
@@ -672,9 +644,9 @@ bool FileResource(CResourceStore& store, const std::string& name,
         store.FileNewResource(resource.release(), false, false, name.substr(std::strlen(kUserListPrefix)));
         return true;
     }
-    for (const KindList& list : kKindLists)
-        if (name == list.name) {
-            if (resource->GetTypeCode() != list.kind) return false;
+    for (const CResourceKindInfo& kind : GetResourceKinds())
+        if (kind.listName && name == kind.listName) {
+            if (resource->GetTypeCode() != kind.type) return false;
             store.FileNewResource(resource.release(), false, false);
             return true;
         }

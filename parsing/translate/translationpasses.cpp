@@ -6,7 +6,6 @@
 // identifier, so scoring stays proportional to the group sizes, not to the size of the stores.
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "model/bestmatch.h"
@@ -21,6 +20,7 @@
 #include "parsing/translate/keptpagetranslator.h"
 #include "parsing/translate/replacelist.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -37,10 +37,7 @@ constexpr SettingSwitchId Report = s::ReportNotMatching, Dialogs = s::Dialogs, M
                           Accelerators = s::Accelerators;
 } // namespace upd
 namespace pseudo {
-namespace s = switches::PseudoTranslating;
-constexpr SettingSwitchId Dialogs = s::Dialogs, Defines = s::Defines, Menus = s::Menus,
-                          Strings = s::StringTables, User = s::UserResources, Versions = s::VersionInfo,
-                          Conditional = s::ConditionalResources;
+constexpr SettingSwitchId Conditional = switches::PseudoTranslating::ConditionalResources;
 } // namespace pseudo
 
 bool ReportNotMatchingTranslating() {
@@ -381,8 +378,7 @@ void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& ol
 
 char FoldSeparator(char c) {
     if (c == '\\') return '/';
-    if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
-    return c;
+    return AsciiUpperChar(c);
 }
 
 // Length of the common tail of two paths, ignoring case (and the kind of separator).
@@ -395,13 +391,6 @@ int CommonTail(const std::string& a, const std::string& b) {
         --j;
     }
     return n;
-}
-
-std::string UpperName(const std::string& path) {
-    std::string name = GetFileNamePart(path);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return name;
 }
 
 std::string Join(const std::vector<std::string>& paths) {
@@ -424,34 +413,8 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
     set.SetCodePageMap(&m_pageMap);
     BeginIteration(IsSwitchOn(out::ConditionalResources) ? 0xFC7F : 0xEC7F);
     while (CResourceObject* r = GetNextResource()) {
-        SettingSwitchId box;
-        switch (r->GetTypeCode()) {
-        case TypeMenu:
-            box = out::Menus;
-            break;
-        case TypeDialog:
-        case TypeDlgInit:
-            box = out::Dialogs;
-            break;
-        case TypeStringTable:
-            box = out::StringTables;
-            break;
-        case TypeUserResource:
-            box = out::UserResources;
-            break;
-        case TypeVersionInfo:
-            box = out::VersionInfo;
-            break;
-        case TypeHashDefine:
-            box = out::Defines;
-            break;
-        case TypeAccelerator:
-            box = out::Accelerators;
-            break;
-        default:
-            continue;
-        }
-        if (!IsSwitchOn(box)) continue;
+        const CResourceKindInfo* kind = FindResourceKind(r->GetTypeCode());
+        if (!kind || !kind->scriptOutput || !IsSwitchOn(*kind->scriptOutput)) continue;
         set.SetResourceName(r->GetIdentifier().GetText());
         r->AddReplacements(set);
     }
@@ -465,9 +428,9 @@ void CResourceStore::PairFiles(CResourceStore& other) {
     }
     std::map<std::string, std::vector<std::string>> mine, theirs;
     for (const auto& [key, path] : m_fileNames)
-        mine[UpperName(path)].push_back(path);
+        mine[AsciiUpper(GetFileNamePart(path))].push_back(path);
     for (const auto& [key, path] : other.m_fileNames)
-        theirs[UpperName(path)].push_back(path);
+        theirs[AsciiUpper(GetFileNamePart(path))].push_back(path);
 
     for (auto& [name, otherPaths] : theirs) {
         auto found = mine.find(name);
@@ -668,31 +631,9 @@ void CResourceStore::PseudoTranslate(IPseudoTranslator& projectTranslator) {
     int position = 0;
     while (CResourceObject* r = GetNextResource()) {
         progress.Step(position++);
-        std::optional<SettingSwitchId> box;
-        switch (r->GetTypeCode()) {
-        case TypeMenu:
-            box = pseudo::Menus;
-            break;
-        case TypeStringTable:
-            box = pseudo::Strings;
-            break;
-        case TypeUserResource:
-            box = pseudo::User;
-            break;
-        case TypeVersionInfo:
-            box = pseudo::Versions;
-            break;
-        case TypeHashDefine:
-            box = pseudo::Defines;
-            break;
-        case TypeDialog:
-        case TypeDlgInit:
-            box = pseudo::Dialogs;
-            break;
-        default:
-            break;
-        }
-        if (!box || IsSwitchOn(*box)) r->PseudoTranslate(translator);
+        const CResourceKindInfo* kind = FindResourceKind(r->GetTypeCode());
+        if (!kind || !kind->pseudoTranslating || IsSwitchOn(*kind->pseudoTranslating))
+            r->PseudoTranslate(translator);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "model/dialogresource.h"
 #include "model/graphicresource.h"
 #include "model/menu.h"
+#include "model/resourcekinds.h"
 #include "model/stringtable.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
@@ -582,6 +583,51 @@ TEST_F(ProjectFileTest, TheSqliteShellReadsWhatTheStoreHolds) {
               std::to_string(store.GetStrings().size()) + "\n");
     EXPECT_EQ(query("SELECT count FROM lists WHERE name = CAST('conditional' AS BLOB);"),
               std::to_string(store.GetConditional().size()) + "\n");
+}
+
+// The kinds' lists stand in the file under these names and in this order, which older files keep: each
+// kind's list holds its resources, and a reopened project files them back into the same lists.
+TEST_F(ProjectFileTest, EveryKindsListIsStoredUnderItsNameAndReadBack) {
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::vector<std::pair<std::string, std::size_t>> lists;
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name, count FROM lists ORDER BY ord", -1, &row, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(row) == SQLITE_ROW)
+        lists.emplace_back(std::string(static_cast<const char*>(sqlite3_column_blob(row, 0)),
+                                       std::size_t(sqlite3_column_bytes(row, 0))),
+                           std::size_t(sqlite3_column_int64(row, 1)));
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+
+    std::vector<std::string> names;
+    for (const auto& [name, count] : lists)
+        if (name.rfind("user:", 0) != 0) names.push_back(name);
+    const std::vector<std::string> stored = {"menus",   "dialogs",      "strings",     "versions",
+                                             "defines", "dlginits",     "bitmaps",     "cursors",
+                                             "icons",   "accelerators", "conditional", "duplicates"};
+    EXPECT_EQ(names, stored);
+
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    for (const CResourceKindInfo& kind : GetResourceKinds()) {
+        if (!kind.listName) continue;
+        SCOPED_TRACE(kind.listName);
+        const auto stored = std::find_if(lists.begin(), lists.end(),
+                                         [&](const auto& list) { return list.first == kind.listName; });
+        ASSERT_NE(stored, lists.end());
+        const CResourceStore::ResourceList* saved = project->GetStore().GetResources(kind.type);
+        const CResourceStore::ResourceList* read = reopened.GetStore().GetResources(kind.type);
+        ASSERT_TRUE(saved && read);
+        EXPECT_EQ(stored->second, saved->size());
+        ASSERT_EQ(read->size(), saved->size());
+        for (std::size_t i = 0; i < read->size(); ++i) {
+            EXPECT_EQ((*read)[i]->GetTypeCode(), kind.type);
+            EXPECT_EQ((*read)[i]->GetIdText(), (*saved)[i]->GetIdText());
+        }
+    }
 }
 
 // The project file of each format, checked in with its dump: every later program still reads it. The

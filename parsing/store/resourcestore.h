@@ -82,6 +82,8 @@ public:
     template <class T, class... Args> T* MakeResource(Args&&... args) {
         return CResourceObject::MakeInArena<T>(Arena(), std::forward<Args>(args)...);
     }
+    // The arena of the resources the store makes, for their parts (a dialog's controls).
+    CArena& GetArena() { return Arena(); }
 
     // --- what the builder of a parse uses ---
     // Files a newly begun resource: in the duplicates when `duplicate`, else in the conditional list

@@ -318,7 +318,7 @@ void CStoreBuilder::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     CDialogResource* d = AsDialog(TargetForNewPart());
     if (!d) return;
-    CDialogItem* item = d->AddItem(*keyword, *id);
+    CDialogItem* item = d->AddItem(CDialogItem::MakeInArena(m_store.GetArena(), d, *keyword, *id));
     // A control without a text statement has nothing to translate.
     item->GetText().SetLocked(true);
 }

@@ -11,6 +11,7 @@
 #include "model/textfuncs.h"
 #include "model/update.h"
 #include "platform/core/asciicase.h"
+#include "platform/nls/nls.h"
 
 namespace {
 
@@ -352,16 +353,23 @@ bool CDialogItem::IsMultiLine() const {
 }
 
 void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode) {
-    // Walks characters of the language's code page, so that a second byte is never taken for a
+    UnescapeText(text, lcid, mode, 0);
+}
+
+void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode, UINT textPage) {
+    // Walks characters of the code page the text is in, so that a second byte is never taken for a
     // backslash.
     const LCID language = lcid;
+    const auto isLeadByte = [&](unsigned char b) {
+        return textPage != 0 ? ::IsDBCSLeadByteEx(textPage, b) : IsLeadByte(language, b);
+    };
     std::string out;
     out.reserve(text.size());
     const bool dropBreaks = mode == 1 || mode == 5;
     const bool dropTabs = mode == 2;
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char b = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(language, b) && i + 1 < text.size()) {
+        if (isLeadByte(b) && i + 1 < text.size()) {
             out += text[i];
             out += text[++i];
             continue;
@@ -395,7 +403,7 @@ void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode) {
             break;
         default:
             out += c;
-            if (IsLeadByte(language, static_cast<unsigned char>(c)) && i + 1 < text.size()) out += text[++i];
+            if (isLeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size()) out += text[++i];
             break;
         }
     }
@@ -409,7 +417,9 @@ bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFon
     control.multiLine = IsMultiLine();
 
     // The text shown: the translation when there is one.
-    std::string text = IsTranslated() ? m_text.GetTarget().GetSymbolOrText() : m_text.GetSymbolOrText();
+    const CTextPiece& shown = IsTranslated() ? m_text.GetTarget() : m_text;
+    std::string text = shown.GetSymbolOrText();
+    control.textPage = shown.IsSymbol() ? 0 : shown.GetTextPage();
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     if (text.empty()) return false;
 
@@ -417,7 +427,7 @@ bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFon
     const CProjectInfo* project = GetOpenProjectInfo();
     if (project) control.language = useTarget ? project->GetTargetLcid() : project->GetSourceLcid();
     const bool singleLineButton = !control.multiLine && control.kind != ControlStatic;
-    UnescapeText(text, control.language, singleLineButton ? 1 : 0);
+    UnescapeText(text, control.language, singleLineButton ? 1 : 0, control.textPage);
     control.text = text;
 
     static const CFontSpec defaultFont{"MS Sans Serif", 8};

@@ -225,8 +225,12 @@ bool CReplaceList::CopyReplacing(CRCFile& in, const std::function<void(const std
 }
 
 std::string CReplaceList::InPage(const CReplacePiece& piece, const std::string& replacement, int page) const {
-    if (page == 0) return replacement;
-    const UINT textPage = nls::TextCodePage(piece.GetTranslation().GetLanguage());
+    const CTextPiece& translation = piece.GetTranslation();
+    // A translation kept in another page than its language's (one that only the page in force holds).
+    const UINT textPage =
+        translation.GetTextPage() ? translation.GetTextPage() : nls::TextCodePage(translation.GetLanguage());
+    if (page == 0 && translation.GetTextPage() == 0) return replacement;
+    if (page == 0) page = int(nls::TextCodePage(translation.GetLanguage()));
     std::string converted;
     if (!nls::Convert(textPage, static_cast<UINT>(page), replacement, converted))
         LogMessage(FormatParseText(LoadResString(IDS_TRANSLATION_NOT_IN_CODE_PAGE).c_str(),

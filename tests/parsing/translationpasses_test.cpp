@@ -167,9 +167,15 @@ private:
     std::vector<int>& m_asked;
 };
 
-// The "RC Output" value with only the given switches on.
-std::string OnlySwitches(std::initializer_list<SettingSwitchId> on) {
-    std::string value(switches::RcOutput::Count, '0');
+// Every kind, in type-code order.
+constexpr int kEveryKind[] = {TypeMenu,        TypeDialog,     TypeStringTable, TypeUserResource,
+                              TypeVersionInfo, TypeHashDefine, TypeDlgInit,     TypeBitmap,
+                              TypeCursor,      TypeIcon,       TypeAccelerator};
+
+// The value of a settings group of `count` switches ("RC Output" unless told) with only the given ones on.
+std::string OnlySwitches(std::initializer_list<SettingSwitchId> on,
+                         std::size_t count = switches::RcOutput::Count) {
+    std::string value(count, '0');
     for (const SettingSwitchId& id : on)
         value[id.index] = '1';
     return value;
@@ -182,8 +188,7 @@ TEST(TranslationPassesTest, EachOutputCheckBoxControlsExactlyItsKind) {
     CTestApp app;
     std::vector<int> asked;
     CResourceStore store(1033, true);
-    for (int type : {TypeMenu, TypeDialog, TypeStringTable, TypeUserResource, TypeVersionInfo, TypeHashDefine,
-                     TypeDlgInit, TypeBitmap, TypeCursor, TypeIcon, TypeAccelerator})
+    for (int type : kEveryKind)
         store.AddResource(new CRecordingResource(type, 0, asked), "USERTYPE");
     store.AddResource(new CRecordingResource(TypeStringTable, 1, asked)); // a conditional string entry
     const int conditionalString = TypeStringTable + 100;
@@ -244,19 +249,13 @@ TEST(TranslationPassesTest, EachPseudoTranslationCheckBoxControlsExactlyItsKind)
     CTestApp app;
     std::vector<int> asked;
     CResourceStore store(1033, true);
-    for (int type : {TypeMenu, TypeDialog, TypeStringTable, TypeUserResource, TypeVersionInfo, TypeHashDefine,
-                     TypeDlgInit, TypeBitmap, TypeCursor, TypeIcon, TypeAccelerator})
+    for (int type : kEveryKind)
         store.AddResource(new CPseudoRecordingResource(type, 0, asked), "USERTYPE");
     store.AddResource(new CPseudoRecordingResource(TypeMenu, 1, asked)); // a conditional menu
     const int conditionalMenu = TypeMenu + 100;
     // Images and accelerator tables have no check box of their own: they are always asked.
     const std::vector<int> always = {TypeBitmap, TypeCursor, TypeIcon, TypeAccelerator};
-    auto only = [](std::initializer_list<SettingSwitchId> on) {
-        std::string value(pseudo::Count, '0');
-        for (const SettingSwitchId& id : on)
-            value[id.index] = '1';
-        return value;
-    };
+    auto only = [](std::initializer_list<SettingSwitchId> on) { return OnlySwitches(on, pseudo::Count); };
     struct Case {
         std::string settings;
         std::vector<int> asked; // besides `always`, in iteration order; conditional ones + 100

@@ -6,13 +6,14 @@
 
 #include "model/textfuncs.h"
 #include "model/textunicode.h"
+#include "platform/core/asciicase.h"
 #include "platform/nls/nls.h"
 
 namespace {
 
 // Lower case of one UTF-16 unit by the C library's Unicode tables (surrogates stay as they are).
 char16_t Lower(char16_t c) {
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+    if (c < 0x80) return AsciiLowerChar(c);
     if (c >= 0xD800 && c <= 0xDFFF) return c;
     static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
     if (!utf8) return c;

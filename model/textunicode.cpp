@@ -40,16 +40,5 @@ bool UnicodeToPage(std::u16string_view text, UINT page, std::string& out) {
 }
 
 LCID LanguageOfPage(UINT page) {
-    switch (page) {
-    case 932:
-        return 0x0411;
-    case 936:
-        return 0x0804;
-    case 949:
-        return 0x0412;
-    case 950:
-        return 0x0404;
-    default:
-        return 0x0409; // no byte of a single-byte page or of UTF-8 stands for another character
-    }
+    return nls::LocaleOfCodePage(page);
 }

@@ -7,6 +7,7 @@
 #include "model/textfuncs.h"
 #include "model/textunicode.h"
 #include "platform/core/asciicase.h"
+#include "platform/core/hexdigit.h"
 #include "platform/nls/nls.h"
 
 namespace {
@@ -41,13 +42,6 @@ bool IsOctal(char16_t c) {
     return c >= u'0' && c <= u'7';
 }
 
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 constexpr std::size_t kOctalDigits = 3; // "\101"
 constexpr std::size_t kHexDigits = 2;   // "\x41", one byte of a narrow string
 
@@ -61,10 +55,10 @@ char16_t ReadEscape(const std::u16string& body, std::size_t at, std::size_t& end
         end = p;
         return char16_t(value & 0xFF);
     }
-    if (body[p] == u'x' && p + 1 < body.size() && HexDigit(body[p + 1]) >= 0) {
+    if (body[p] == u'x' && p + 1 < body.size() && HexDigitValue(body[p + 1]) >= 0) {
         unsigned value = 0;
-        for (++p; p < body.size() && p < at + 2 + kHexDigits && HexDigit(body[p]) >= 0; ++p)
-            value = value * 16 + unsigned(HexDigit(body[p]));
+        for (++p; p < body.size() && p < at + 2 + kHexDigits && HexDigitValue(body[p]) >= 0; ++p)
+            value = value * 16 + unsigned(HexDigitValue(body[p]));
         end = p;
         return char16_t(value);
     }

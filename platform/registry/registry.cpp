@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/core/asciicase.h"
+#include "platform/core/hexdigit.h"
 
 // File layout (text, one record a line, bytes escaped so that every line is plain):
 //   Tramvik registry 1
@@ -137,13 +138,6 @@ std::string Escape(std::string_view s) {
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 bool Unescape(std::string_view s, std::string& out) {
     out.clear();
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -167,7 +161,7 @@ bool Unescape(std::string_view s, std::string& out) {
             break;
         case 'x': {
             if (i + 2 >= s.size()) return false;
-            int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+            int hi = HexDigitValue(s[i + 1]), lo = HexDigitValue(s[i + 2]);
             if (hi < 0 || lo < 0) return false;
             out += static_cast<char>(hi * 16 + lo);
             i += 2;
@@ -384,7 +378,7 @@ bool CRegistry::LoadLocked() {
         } else if (tag == 'B') {
             if (data.size() % 2) return damaged(lineNo, "bad binary data");
             for (std::size_t i = 0; i < data.size(); i += 2) {
-                int hi = HexDigit(data[i]), lo = HexDigit(data[i + 1]);
+                int hi = HexDigitValue(data[i]), lo = HexDigitValue(data[i + 1]);
                 if (hi < 0 || lo < 0) return damaged(lineNo, "bad binary data");
                 v.data += static_cast<char>(hi * 16 + lo);
             }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <type_traits>
@@ -11,6 +12,7 @@
 #include "model/stringtable.h"
 #include "model/update.h"
 #include "model/userresource.h"
+#include "parsing/script/rcparser.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 #include "parsing/translate/replacelist.h"
@@ -165,9 +167,15 @@ private:
     std::vector<int>& m_asked;
 };
 
-// The "RC Output" value with only the given switches on.
-std::string OnlySwitches(std::initializer_list<SettingSwitchId> on) {
-    std::string value(switches::RcOutput::Count, '0');
+// Every kind, in type-code order.
+constexpr int kEveryKind[] = {TypeMenu,        TypeDialog,     TypeStringTable, TypeUserResource,
+                              TypeVersionInfo, TypeHashDefine, TypeDlgInit,     TypeBitmap,
+                              TypeCursor,      TypeIcon,       TypeAccelerator};
+
+// The value of a settings group of `count` switches ("RC Output" unless told) with only the given ones on.
+std::string OnlySwitches(std::initializer_list<SettingSwitchId> on,
+                         std::size_t count = switches::RcOutput::Count) {
+    std::string value(count, '0');
     for (const SettingSwitchId& id : on)
         value[id.index] = '1';
     return value;
@@ -180,8 +188,7 @@ TEST(TranslationPassesTest, EachOutputCheckBoxControlsExactlyItsKind) {
     CTestApp app;
     std::vector<int> asked;
     CResourceStore store(1033, true);
-    for (int type : {TypeMenu, TypeDialog, TypeStringTable, TypeUserResource, TypeVersionInfo, TypeHashDefine,
-                     TypeDlgInit, TypeBitmap, TypeCursor, TypeIcon, TypeAccelerator})
+    for (int type : kEveryKind)
         store.AddResource(new CRecordingResource(type, 0, asked), "USERTYPE");
     store.AddResource(new CRecordingResource(TypeStringTable, 1, asked)); // a conditional string entry
     const int conditionalString = TypeStringTable + 100;
@@ -242,19 +249,13 @@ TEST(TranslationPassesTest, EachPseudoTranslationCheckBoxControlsExactlyItsKind)
     CTestApp app;
     std::vector<int> asked;
     CResourceStore store(1033, true);
-    for (int type : {TypeMenu, TypeDialog, TypeStringTable, TypeUserResource, TypeVersionInfo, TypeHashDefine,
-                     TypeDlgInit, TypeBitmap, TypeCursor, TypeIcon, TypeAccelerator})
+    for (int type : kEveryKind)
         store.AddResource(new CPseudoRecordingResource(type, 0, asked), "USERTYPE");
     store.AddResource(new CPseudoRecordingResource(TypeMenu, 1, asked)); // a conditional menu
     const int conditionalMenu = TypeMenu + 100;
     // Images and accelerator tables have no check box of their own: they are always asked.
     const std::vector<int> always = {TypeBitmap, TypeCursor, TypeIcon, TypeAccelerator};
-    auto only = [](std::initializer_list<SettingSwitchId> on) {
-        std::string value(pseudo::Count, '0');
-        for (const SettingSwitchId& id : on)
-            value[id.index] = '1';
-        return value;
-    };
+    auto only = [](std::initializer_list<SettingSwitchId> on) { return OnlySwitches(on, pseudo::Count); };
     struct Case {
         std::string settings;
         std::vector<int> asked; // besides `always`, in iteration order; conditional ones + 100
@@ -482,6 +483,33 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
     EXPECT_EQ(fresh.GetTargetLcid(), 1033u); // no target language: the source language
     EXPECT_TRUE(EntryAt(fresh.GetStrings(), 0).GetText().IsTranslated());
     EXPECT_FALSE(EntryAt(fresh.GetConditional(), 0).GetText().IsTranslated());
+}
+
+TEST(TranslationPassesTest, APassOverManyResourcesHandlesTheEventsNowAndThen) {
+    struct NoMatch : ILeverageMemory {
+        bool Leverage(CCodePageString&, int) override { return false; }
+        bool LeverageSize(std::string&, std::string&) override { return false; }
+        LCID GetTargetLcid() const override { return 1036; }
+        void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override {}
+    } memory;
+    CTestApp app;
+    CResourceStore store(1033, true);
+    store.RegisterSourceFile("/s/app.rc");
+    constexpr int kEntries = 2000;
+    for (int i = 0; i < kEntries; ++i)
+        store.AddResource(
+            Entry("/s/app.rc", "IDS_" + std::to_string(i), "\"Text " + std::to_string(i) + "\""));
+    const auto started = std::chrono::steady_clock::now();
+    store.Leverage(memory, 1033);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    // The bar and the events once at the start and then at most once per interval, not at every one
+    // of the thousands of resources (a repaint per resource made a large project's passes take seconds).
+    const CFakeProgress& progress = app.fakeProgress;
+    EXPECT_GT(progress.pumps, 0);
+    EXPECT_LE(progress.pumps, 2 + elapsed.count() / CRCParser::kPumpMilliseconds);
+    EXPECT_EQ(progress.positions.size(), std::size_t(progress.pumps));
+    EXPECT_EQ(progress.positions.front(), 0);
 }
 
 #ifdef TRAMVIK_CORPUS_DIR

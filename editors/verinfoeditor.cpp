@@ -129,9 +129,7 @@ void CVerInfoEditor::StyleRow(int row) {
         CStringEditor::StyleRow(row);
 }
 
-void CVerInfoEditor::StoreValueTarget(int row, CUserResourceString& value, const std::string& quoted) {
-    CTextPiece piece(TargetLcid());
-    piece.SetText(quoted);
+void CVerInfoEditor::StoreValueTarget(int row, CUserResourceString& value, const CTextPiece& piece) {
     value.ApplyUpdate(piece);
     value.modified = 1;
     if (m_resource) m_resource->SetModified(true);
@@ -144,18 +142,21 @@ bool CVerInfoEditor::SetTarget(int row, const QString& text) {
     CUserResourceString* value = GetValue(row);
     if (!value || value->piece.IsLocked()) return false;
     if (value->piece.IsTranslated() && text == GetTargetText(row)) return false;
-    std::string bytes;
-    if (!ToCodePage(text, TargetLcid(), bytes)) {
+    CTextPiece target(TargetLcid());
+    if (!TypedTarget(text, TargetLcid(), &value->piece, target)) {
         OnInputRefused(text);
         return false;
     }
-    StoreValueTarget(row, *value, QuoteScriptString(bytes, TargetLcid()));
+    StoreValueTarget(row, *value, target);
     return true;
 }
 
 void CVerInfoEditor::ClearTarget(int row) {
-    if (CUserResourceString* value = GetValue(row))
-        StoreValueTarget(row, *value, QuoteScriptString(std::string(), TargetLcid()));
+    CUserResourceString* value = GetValue(row);
+    if (!value) return;
+    CTextPiece empty(TargetLcid());
+    empty.SetText(QuoteScriptString(std::string(), TargetLcid()));
+    StoreValueTarget(row, *value, empty);
 }
 
 // ---- fields ------------------------------------------------------------------------------------------

@@ -54,7 +54,7 @@ private:
     // A block's key from the language dialog; Cancel changes nothing.
     void EditBlockKey(int row);
     QString KeyDisplay(const std::string& key) const;
-    void StoreValueTarget(int row, CUserResourceString& value, const std::string& quoted);
+    void StoreValueTarget(int row, CUserResourceString& value, const CTextPiece& piece);
     // Runs `change` on each value row of the command's rows (block rows are passed over); a value it
     // changed is marked modified and its row brought up to date.
     template <class Fn> void ForValueRows(Fn&& change);

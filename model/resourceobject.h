@@ -5,15 +5,20 @@
 // the resources and runs the passes; each kind implements the hooks over its own pieces.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "model/engines.h"
 #include "model/flags.h"
 #include "model/resourcekey.h"
 #include "model/textpiece.h"
 #include "model/wordcount.h"
+#include "platform/core/arena.h"
 
 class CArchive;
+class CResourceTextVisitor;
 
 class CUpdate;
 class CUpdateList;
@@ -62,6 +67,17 @@ public:
     CResourceObject& operator=(const CResourceObject&) = delete;
     virtual ~CResourceObject();
 
+    // A resource of kind T made in the memory of `arena`, which must outlive it. Deleting it runs its
+    // destructor and leaves the memory to the arena.
+    template <class T, class... Args> static T* MakeInArena(CArena& arena, Args&&... args) {
+        static_assert(std::is_base_of_v<CResourceObject, T>);
+        T* made = new (arena.Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+        static_cast<CResourceObject*>(made)->m_inArena = true;
+        return made;
+    }
+    // Every delete of a resource: the memory of one made in an arena stays with the arena.
+    static void operator delete(CResourceObject* resource, std::destroying_delete_t);
+
     virtual const char* GetClassName() const { return "CResourceObject"; }
     // The stored body of the project file: every field, read back in the same order.
     virtual void WriteBody(CArchive& ar) const;
@@ -98,6 +114,9 @@ public:
     // its coordinates moved or its data edited. `storage` holds image data edited and not loaded since
     // (may be null). False here: a kind with content to translate answers for it.
     virtual bool HasTranslation(IProjectStorage* storage);
+    // Tells the visitor every text of the resource that Find & Replace searches. None here: a kind that
+    // holds texts tells them.
+    virtual void VisitTexts(CResourceTextVisitor& visitor) { (void)visitor; }
     // Adds every piece as a leverage unit (glossary collection and update).
     virtual void AddToMemory(ILeverageMemory& memory) = 0;
     // Runs the checks the checker's switches enable; findings go to the QA Errors pane.
@@ -157,10 +176,15 @@ private:
     // The members stand in this order so that no padding falls between them and the kinds' own
     // members begin on the word after them: a string entry then fits a smaller heap block. The type
     // code is one of the few kind numbers, so a half word holds it; it and the word count fill the end
-    // of the identifier's storage, and the conditional flag takes a half word too.
+    // of the identifier's storage with the arena flag, and the conditional flag takes a half word too.
 protected:
     [[no_unique_address]] CTextPiece m_identifier;
     std::int16_t m_typeCode = TypeNone;
+
+private:
+    bool m_inArena = false; // made by MakeInArena
+
+protected:
     std::int32_t m_cachedWordCount = 0;
 
 private:

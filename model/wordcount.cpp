@@ -1,6 +1,7 @@
 #include "model/wordcount.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "model/codepagestring.h"
 #include "model/textfuncs.h"
@@ -32,6 +33,50 @@ constexpr CjkPage kCjkPages[] = {{932, 0x0411}, {936, 0x0804}, {949, 0x0412}, {9
 // characters, which no byte of a UTF-8 character is taken for.
 constexpr LCID kSingleByteLanguage = 0x0409;
 
+// The words of an unescaped text of a single-byte page, as the walk of CountWords below counts them,
+// walked by an offset instead of a copy of the rest after each separator.
+int CountSingleByteWords(const std::string& s) {
+    static constexpr std::string_view kSeparators = " \\+.,;:";
+    static constexpr std::string_view kLetterEscapes = "abfnrtv";
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    int count = 0;
+    bool pending = false;
+    std::size_t at = 0; // the rest starts here
+    for (;;) {
+        const std::size_t found = s.find_first_of(kSeparators, at);
+        if (found == std::string::npos) break;
+        const std::size_t p = found - at, length = s.size() - at;
+        if (p == length - 1) {
+            if (length == 1) at = s.size();
+            break;
+        }
+        if (s[found] == '\\') {
+            const char next = s[found + 1];
+            if (kLetterEscapes.find(next) != std::string_view::npos) {
+                count += p > 0 ? 1 : 0;
+                pending = false;
+                at = found + 2;
+            } else if (isDigit(next)) {
+                std::size_t q = p + 1;
+                while (q < length && q < p + 4 && isDigit(s[at + q]))
+                    ++q;
+                count += p > 0 ? 1 : 0;
+                pending = false;
+                at += q;
+            } else {
+                pending = true;
+                at = found + 2;
+            }
+        } else {
+            count += p > 0 ? 1 : 0;
+            pending = false;
+            at = found + 1;
+        }
+    }
+    if (at < s.size() || pending) ++count;
+    return count;
+}
+
 } // namespace
 
 int CountWords(const CTextPiece& piece) {
@@ -56,6 +101,7 @@ int CountWords(const std::string& text, LCID language) {
     CCodePageString quoted(text, lang);
     StripQuotesMbcs(quoted);
     CCodePageString rest = UnescapeRcString(quoted);
+    if (!dbcs) return CountSingleByteWords(rest.GetText());
     rest.SetLanguage(lang);
     rest.SetCharacterMode(dbcs);
 

@@ -83,10 +83,10 @@ char16_t ReadEscape(const std::u16string& body, std::size_t at, std::size_t& end
     }
 }
 
-// The characters of `body` read with its escapes; with `quotes` a doubled quote is one and the join of
-// two adjacent strings stands for nothing.
-std::vector<SeenChar> ReadChars(const std::u16string& body, bool escapes, bool quotes) {
-    std::vector<SeenChar> seen;
+// The characters of `body` read with its escapes into `seen`; with `quotes` a doubled quote is one and
+// the join of two adjacent strings stands for nothing.
+void ReadChars(const std::u16string& body, bool escapes, bool quotes, std::vector<SeenChar>& seen) {
+    seen.clear();
     seen.reserve(body.size());
     std::size_t i = 0;
     while (i < body.size()) {
@@ -111,6 +111,11 @@ std::vector<SeenChar> ReadChars(const std::u16string& body, bool escapes, bool q
         seen.push_back({body[i], i, i + 1});
         ++i;
     }
+}
+
+std::vector<SeenChar> ReadChars(const std::u16string& body, bool escapes, bool quotes) {
+    std::vector<SeenChar> seen;
+    ReadChars(body, escapes, quotes, seen);
     return seen;
 }
 
@@ -172,10 +177,14 @@ CFindMatcher::CFindMatcher(const std::string& findUtf8, bool ignoreHotkeys) : m_
         m_pattern.push_back(Lower(c));
 }
 
-CFindMatcher::Folded CFindMatcher::Fold(const std::u16string& text, TextForm form) const {
-    const std::vector<SeenChar> seen = ReadSeenChars(text, form);
-    Folded f;
+void CFindMatcher::Fold(const std::u16string& text, TextForm form, CFolded& f) const {
+    const bool script = form == TextForm::Script;
+    ReadChars(text, script, script, f.seen);
+    const std::vector<SeenChar>& seen = f.seen;
+    f.chars.clear();
+    f.spans.clear();
     f.chars.reserve(seen.size());
+    f.spans.reserve(seen.size());
     bool marker = false;
     std::size_t markerAt = 0;
     for (std::size_t i = 0; i < seen.size(); ++i) {
@@ -191,43 +200,53 @@ CFindMatcher::Folded CFindMatcher::Fold(const std::u16string& text, TextForm for
         }
         if (marker) from = markerAt;
         f.chars.push_back(Lower(seen[i].c));
-        f.start.push_back(from);
-        f.end.push_back(seen[i].end);
-        f.marker.push_back(marker);
+        f.spans.push_back({from, seen[i].end, marker});
         marker = false;
     }
-    return f;
 }
 
 std::size_t CFindMatcher::FindFrom(const std::u16string& folded, std::size_t from) const {
     return folded.find(m_pattern, from);
 }
 
-bool CFindMatcher::Matches(const std::u16string& text, TextForm form) const {
+bool CFindMatcher::Matches(const CFolded& folded) const {
     if (m_pattern.empty()) return false;
-    return FindFrom(Fold(text, form).chars, 0) != std::u16string::npos;
+    return FindFrom(folded.chars, 0) != std::u16string::npos;
+}
+
+bool CFindMatcher::Matches(const std::u16string& text, TextForm form) const {
+    CFolded folded;
+    Fold(text, form, folded);
+    return Matches(folded);
 }
 
 std::u16string CFindMatcher::ReplaceAll(const std::u16string& text, TextForm form,
                                         const std::u16string& replacement, int& count) const {
+    CFolded folded;
+    Fold(text, form, folded);
+    return ReplaceAll(text, folded, form, replacement, count);
+}
+
+std::u16string CFindMatcher::ReplaceAll(const std::u16string& text, const CFolded& f, TextForm form,
+                                        const std::u16string& replacement, int& count) const {
     count = 0;
     if (m_pattern.empty()) return text;
-    const Folded f = Fold(text, form);
     const std::u16string written = form == TextForm::Script ? WriteScriptChars(replacement) : replacement;
     // A replacement that brings its own marker keeps only that one.
     const bool ownMarker = m_ignoreHotkeys && HasHotkeyMarker(replacement);
     std::u16string result;
+    result.reserve(text.size());
     std::size_t copied = 0; // text copied up to here
     std::size_t pos = FindFrom(f.chars, 0);
     while (pos != std::u16string::npos) {
         const std::size_t last = pos + m_pattern.size() - 1;
         bool heldMarker = false;
         for (std::size_t k = pos; k <= last; ++k)
-            heldMarker = heldMarker || f.marker[k];
-        result.append(text, copied, f.start[pos] - copied);
+            heldMarker = heldMarker || f.spans[k].marker;
+        result.append(text, copied, f.spans[pos].start - copied);
         if (heldMarker && !ownMarker && !replacement.empty()) result.push_back(u'&');
         result += written;
-        copied = f.end[last];
+        copied = f.spans[last].end;
         ++count;
         pos = FindFrom(f.chars, last + 1);
     }

@@ -37,6 +37,20 @@ std::u16string ReadTypedText(const std::string& utf8);
 
 class CFindMatcher {
 public:
+    // A text as compared: its folded characters, and for each the span of the body it came from and
+    // whether a hotkey marker stood before it. One object serves text after text of a run: its buffers
+    // keep their room.
+    class CFolded {
+        friend class CFindMatcher;
+        struct Span {
+            std::size_t start, end;
+            bool marker;
+        };
+        std::vector<SeenChar> seen; // the body as read, before folding
+        std::u16string chars;
+        std::vector<Span> spans;
+    };
+
     CFindMatcher(const std::string& findUtf8, bool ignoreHotkeys);
 
     bool IsEmpty() const { return m_pattern.empty(); }
@@ -47,15 +61,14 @@ public:
     std::u16string ReplaceAll(const std::u16string& text, TextForm form, const std::u16string& replacement,
                               int& count) const;
 
+    // The same in two steps, the text folded once: Fold, then Matches and ReplaceAll of that fold
+    // (`text` and `form` as given to Fold).
+    void Fold(const std::u16string& text, TextForm form, CFolded& out) const;
+    bool Matches(const CFolded& folded) const;
+    std::u16string ReplaceAll(const std::u16string& text, const CFolded& folded, TextForm form,
+                              const std::u16string& replacement, int& count) const;
+
 private:
-    // The text as compared: folded characters, and for each the span of the body it came from and
-    // whether a hotkey marker stood before it.
-    struct Folded {
-        std::u16string chars;
-        std::vector<std::size_t> start, end;
-        std::vector<bool> marker;
-    };
-    Folded Fold(const std::u16string& text, TextForm form) const;
     std::size_t FindFrom(const std::u16string& folded, std::size_t from) const;
 
     std::u16string m_pattern; // folded

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <tuple>
@@ -21,6 +20,7 @@
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/translate/passprogress.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
@@ -85,12 +85,11 @@ private:
     std::vector<CFoundText>& m_out;
 };
 
-// The text and state of a replaced DLGINIT entry back into the entry.
-void WriteBackDlgInit(const CFoundText& found) {
-    CDlgInitString& entry = *found.dlgInit;
-    const CTextPiece& target = found.entryText->GetTarget();
+// The text and state of a DLGINIT entry's piece back into the entry.
+void WriteBackDlgInit(CDlgInitString& entry, const CTransPiece& text) {
+    const CTextPiece& target = text.GetTarget();
     entry.SetTargetText(target.GetText(), target.GetLanguage(), nullptr);
-    entry.DataPiece.GetFlags().SetBits(found.entryText->GetFlags().GetBits());
+    entry.DataPiece.GetFlags().SetBits(text.GetFlags().GetBits());
 }
 
 // The name of a text's state, as the Status column shows it.
@@ -141,22 +140,92 @@ CFindSummary CFindReplaceEngine::Replace(const CFindRequest& request, ReplaceMod
 
 namespace {
 
-// The row of one match, without its Replaced cell.
-CFindRow MakeRow(const CFoundText& found, IProjectStorage* files, const std::u16string& text) {
-    CFindRow row;
-    row.key = found.key;
-    const CResourceObject& r = *found.resource;
-    if (files) row.cells[FindColFile] = resmodel::FileNamePart(files->GetFileName(r.GetFileId()));
-    row.cells[FindColId] = r.GetIdText();
-    if (!found.itemId.empty()) row.cells[FindColId] += " / " + found.itemId;
-    row.cells[FindColType] = GetResourceTypeName(r.GetTypeCode());
-    row.cells[FindColStatus] = LoadResString(StatusTextId(*found.piece));
-    row.cells[FindColText] = nls::Utf16ToUtf8(text);
-    return row;
-}
+// The cells of a resource's rows that do not change from text to text: made once per resource.
+class CRowStart {
+public:
+    explicit CRowStart(IProjectStorage* files) : m_files(files) {}
+    // The row of one match, without its Replaced cell.
+    CFindRow Make(const CFoundText& found, const std::u16string& text) {
+        const CResourceObject& r = *found.resource;
+        if (&r != m_resource) {
+            m_resource = &r;
+            m_file = m_files ? resmodel::FileNamePart(m_files->GetFileName(r.GetFileId())) : std::string();
+            m_id = r.GetIdText();
+            m_type = GetResourceTypeName(r.GetTypeCode());
+        }
+        CFindRow row;
+        row.key = found.key;
+        row.cells[FindColFile] = m_file;
+        row.cells[FindColId] = found.itemId.empty() ? m_id : m_id + " / " + found.itemId;
+        row.cells[FindColType] = m_type;
+        row.cells[FindColStatus] = Status(*found.piece);
+        row.cells[FindColText] = nls::Utf16ToUtf8(text);
+        return row;
+    }
+    // The Status cell of a text's state (the few names loaded once each).
+    const std::string& Status(const CTransPiece& piece) {
+        const UINT id = StatusTextId(piece);
+        for (const auto& [known, text] : m_statusTexts)
+            if (known == id) return text;
+        return m_statusTexts.emplace_back(id, LoadResString(id)).second;
+    }
+
+private:
+    std::vector<std::pair<UINT, std::string>> m_statusTexts;
+    IProjectStorage* m_files;
+    const CResourceObject* m_resource = nullptr;
+    std::string m_file, m_id, m_type;
+};
+
+// What a Replace All changed, noted before each change, so that a cancelled run puts every text and
+// resource back as it was.
+class CReplaceUndo {
+public:
+    void Note(const CFoundText& found) {
+        CResourceObject& r = *found.resource;
+        if (m_resources.empty() || m_resources.back().resource != &r)
+            m_resources.push_back({&r, r.IsModified(), r.GetFlags().GetBits()});
+        // A DLGINIT entry's piece is a copy made for the run: the entry itself is put back.
+        m_texts.push_back({found.dlgInit ? nullptr : found.piece, *found.piece, found.dlgInit, found.menuPart,
+                           found.menuPart && found.menuPart->modified, found.userString,
+                           found.userString ? found.userString->modified : 0});
+    }
+    void Restore() {
+        for (auto t = m_texts.rbegin(); t != m_texts.rend(); ++t) {
+            if (t->piece) *t->piece = t->before;
+            if (t->dlgInit) WriteBackDlgInit(*t->dlgInit, t->before);
+            if (t->menuPart) t->menuPart->modified = t->menuModified;
+            if (t->userString) t->userString->modified = t->userModified;
+        }
+        for (const Resource& r : m_resources) {
+            r.resource->SetModified(r.modified);
+            r.resource->GetFlags().SetBits(r.flags);
+        }
+        m_texts.clear();
+        m_resources.clear();
+    }
+
+private:
+    struct Text {
+        CTransPiece* piece;
+        CTransPiece before;
+        CDlgInitString* dlgInit;
+        CMenuPart* menuPart;
+        bool menuModified;
+        CUserResourceString* userString;
+        int userModified;
+    };
+    struct Resource {
+        CResourceObject* resource;
+        bool modified;
+        DWORD flags;
+    };
+    std::vector<Text> m_texts;
+    std::vector<Resource> m_resources;
+};
 
 void MarkChanged(const CFoundText& found, CFindSummary& summary) {
-    if (found.dlgInit) WriteBackDlgInit(found);
+    if (found.dlgInit) WriteBackDlgInit(*found.dlgInit, *found.entryText);
     if (found.menuPart) found.menuPart->modified = true;
     if (found.userString) found.userString->modified = 1;
     found.resource->SetModified(true);
@@ -208,6 +277,19 @@ void LogNotEncodable(const CFoundText& found, const CFindRow& row, const std::u1
 
 } // namespace
 
+namespace {
+
+// The summary of a Replace All that was cancelled and changed nothing.
+CFindSummary CancelledAll(const CFindSummary& counted) {
+    CFindSummary summary;
+    summary.matches = counted.matches;
+    summary.cancelled = true;
+    summary.nothingKept = true;
+    return summary;
+}
+
+} // namespace
+
 CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, ReplaceMode mode,
                                      IReplacePrompt* prompt) {
     m_rows.clear();
@@ -219,8 +301,25 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
     const std::u16string replacement = ReadTypedText(request.replaceText);
     bool askEach = replace && mode == ReplaceMode::Interactive && prompt;
     std::vector<CFoundText> texts;
-    for (const CResourceStore::ResourceList* list : MainLists(m_store))
+    CFindMatcher::CFolded folded;
+    CRowStart rowStart(m_files);
+    // A Replace All under a progress dialog with Cancel: a cancelled run leaves the project as it was.
+    CPassProgress progress(replace && !askEach ? IDS_REPLACING : 0);
+    CReplaceUndo undo;
+    const std::vector<const CResourceStore::ResourceList*> lists = MainLists(m_store);
+    int resources = 0;
+    for (const CResourceStore::ResourceList* list : lists)
+        resources += static_cast<int>(list->size());
+    progress.SetRange(resources);
+    int position = 0;
+    for (const CResourceStore::ResourceList* list : lists)
         for (CResourceObject* resource : *list) {
+            progress.Step(++position);
+            if (replace && !askEach && progress.Cancelled()) {
+                undo.Restore();
+                m_rows.clear();
+                return CancelledAll(summary);
+            }
             texts.clear();
             Collect(*resource, types, texts);
             for (const CFoundText& found : texts) {
@@ -231,9 +330,10 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                 const std::u16string text =
                     DecodeModelText(shown.GetText(), shown.GetLanguage(), shown.GetTextPage(), &quoted);
                 const TextForm form = quoted ? TextForm::Script : TextForm::Plain;
-                if (!matcher.Matches(text, form)) continue;
+                matcher.Fold(text, form, folded);
+                if (!matcher.Matches(folded)) continue;
                 ++summary.matches;
-                CFindRow row = MakeRow(found, m_files, text);
+                CFindRow row = rowStart.Make(found, text);
                 if (!replace) {
                     m_rows.push_back(std::move(row));
                     continue;
@@ -251,15 +351,18 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                     continue;
                 }
                 int count = 0;
-                std::u16string proposed = matcher.ReplaceAll(text, form, replacement, count);
+                std::u16string proposed = matcher.ReplaceAll(text, folded, form, replacement, count);
                 // The boxes start from the piece; Source=Target only while the proposal is the source
-                // itself (else Replace would silently keep the old text).
+                // itself (else Replace would silently keep the old text). The source is read only when
+                // the prompt shows it or that comparison needs it.
                 DWORD status = piece.GetFlags().GetBits() & (Locked | Finalized);
+                const bool compareSource = piece.TestFlags(SourceEqualsTarget);
                 const std::u16string sourceText =
-                    DecodeModelText(piece.GetSource().GetText(), piece.GetSource().GetLanguage(),
-                                    piece.GetSource().GetTextPage());
-                if (piece.TestFlags(SourceEqualsTarget) && proposed == sourceText)
-                    status |= SourceEqualsTarget;
+                    askEach || compareSource
+                        ? DecodeModelText(piece.GetSource().GetText(), piece.GetSource().GetLanguage(),
+                                          piece.GetSource().GetTextPage())
+                        : std::u16string();
+                if (compareSource && proposed == sourceText) status |= SourceEqualsTarget;
                 const bool asked = askEach;
                 if (asked) {
                     const IReplacePrompt::Answer answer = prompt->Ask(sourceText, proposed, status);
@@ -276,6 +379,7 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                     }
                     if (answer == IReplacePrompt::AnswerReplaceAll) askEach = false;
                 }
+                if (!asked) undo.Note(found);
                 if (asked && (status & SourceEqualsTarget)) {
                     piece.SetSourceEqualsTarget();
                 } else if (const UINT page = PageInForce(m_store.GetCodePageMap(), piece.GetSource());
@@ -292,7 +396,7 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                 }
                 ++summary.replaced;
                 MarkChanged(found, summary);
-                row.cells[FindColStatus] = LoadResString(StatusTextId(piece));
+                row.cells[FindColStatus] = rowStart.Status(piece);
                 row.cells[FindColReplaced] = nls::Utf16ToUtf8(
                     DecodeModelText(piece.GetTarget().GetText(), piece.GetTarget().GetLanguage(),
                                     piece.GetTarget().GetTextPage()));
@@ -306,24 +410,28 @@ std::vector<std::string> CFindReplaceEngine::CurrentStatus(const std::vector<CRe
     const auto order = [](const CResourceKey& a, const CResourceKey& b) {
         return std::tie(a.KeyType, a.KeyNumber, a.KeyItem) < std::tie(b.KeyType, b.KeyNumber, b.KeyItem);
     };
-    std::multimap<CResourceKey, UINT, decltype(order)> statusIds(order); // a text's Status string
     std::set<int> types;
     for (const CResourceKey& key : keys)
         types.insert(key.KeyType);
+    // Every text's key and Status string, in key order (texts of one key in the order found).
+    std::vector<std::pair<CResourceKey, UINT>> statusIds;
     std::vector<CFoundText> texts;
     for (const CResourceStore::ResourceList* list : MainLists(m_store))
         for (CResourceObject* resource : *list) {
             texts.clear();
             Collect(*resource, types, texts);
             for (const CFoundText& found : texts)
-                statusIds.emplace(found.key, StatusTextId(*found.piece));
+                statusIds.emplace_back(found.key, StatusTextId(*found.piece));
         }
+    std::stable_sort(statusIds.begin(), statusIds.end(),
+                     [&](const auto& a, const auto& b) { return order(a.first, b.first); });
+    const auto keyOrder = [&](const auto& entry, const CResourceKey& key) { return order(entry.first, key); };
     std::vector<std::string> status;
     status.reserve(keys.size());
     for (const CResourceKey& key : keys) {
         std::string text;
-        const auto [first, last] = statusIds.equal_range(key);
-        for (auto it = first; it != last && text.empty(); ++it)
+        for (auto it = std::lower_bound(statusIds.begin(), statusIds.end(), key, keyOrder);
+             it != statusIds.end() && !order(key, it->first) && text.empty(); ++it)
             if (it->first == key) text = LoadResString(it->second);
         status.push_back(std::move(text));
     }
@@ -345,6 +453,7 @@ void ReportFindRun(const std::vector<CFindRow>& rows, const CFindSummary& summar
         LogMessage(resmodel::Format(LoadResString(IDS_FIND_LOG_REPLACED).c_str(), request.findText.c_str(),
                                     request.replaceText.c_str(), summary.matches, summary.replaced,
                                     summary.locked, summary.skipped, summary.refused));
-    if (summary.cancelled) LogMessage(LoadResString(IDS_FIND_LOG_CANCELLED));
+    if (summary.cancelled)
+        LogMessage(LoadResString(summary.nothingKept ? IDS_FIND_LOG_ALL_CANCELLED : IDS_FIND_LOG_CANCELLED));
     app->ShowOutputPane(OutputPane::FindReplace);
 }

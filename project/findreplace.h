@@ -64,6 +64,7 @@ struct CFindSummary {
     int skipped = 0; // Finalized matches Replace All passed over, and matches answered Find Next
     int refused = 0; // replacements the target code page cannot hold
     bool cancelled = false;
+    bool nothingKept = false; // a cancelled Replace All: every replacement it made was taken back
     std::vector<CResourceObject*> changed; // every resource that holds a replaced text, once each
 };
 

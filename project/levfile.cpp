@@ -1,5 +1,6 @@
 #include "project/levfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -154,7 +155,19 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
             "File error: could not open the input file " + path + ". " + std::strerror(err ? err : ENOENT);
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole size (a memory file is megabytes; read byte by byte it took a second).
+    text.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) {
+        in.clear();
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
     if (in.bad()) {
         error = "File error: could not open the input file " + path + ". " + std::strerror(EIO);
         return false;

@@ -587,6 +587,16 @@ void CTramvikApp::EndFileProgress() {
     EndProgress();
 }
 
+bool CTramvikApp::BeginPassProgress(UINT statusId) {
+    if (m_progressDialog) return false;
+    SetProgressDialog(new CDlgProgress(GetMainFrameWidget(), statusId, PROGRESS_DETERMINATE, 3120));
+    return true;
+}
+
+void CTramvikApp::EndPassProgress() {
+    EndProgress();
+}
+
 void CTramvikApp::BeginWaitCursor() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -135,6 +135,8 @@ public:
     void BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) override;
     void PostFileStatus(int starting, int value) override;
     void EndFileProgress() override;
+    bool BeginPassProgress(UINT statusId) override;
+    void EndPassProgress() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void ShowOutputPane(OutputPane pane) override;

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <optional>
 
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/docview.h"
 #include "platform/framework/menus.h"
@@ -71,8 +73,13 @@ bool RunFindReplace(QWidget* parent) {
     CInteractiveReplacePrompt prompt(parent);
     const ReplaceMode mode =
         dialog.GetAction() == CDlgFindReplace::Action::Replace ? ReplaceMode::Interactive : ReplaceMode::All;
-    const CFindSummary summary =
-        database.ReplaceText(r.types, r.findText, r.replaceText, r.lookIn, r.option, mode, &prompt);
+    CFindSummary summary;
+    {
+        // Replace All asks nothing: it runs under a progress dialog whose Cancel takes it all back.
+        std::optional<CPassProgressGuard> progress;
+        if (mode == ReplaceMode::All) progress.emplace(IDS_REPLACING);
+        summary = database.ReplaceText(r.types, r.findText, r.replaceText, r.lookIn, r.option, mode, &prompt);
+    }
     if (summary.replaced > 0) {
         project->m_bModified = true;
         UpdateOpenEditors();

@@ -5,7 +5,6 @@
 // Alignment and update compare resources only inside groups of one file (alignment), one kind and one
 // identifier, so scoring stays proportional to the group sizes, not to the size of the stores.
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "parsing/script/rcparser.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/translate/keptpagetranslator.h"
+#include "parsing/translate/passprogress.h"
 #include "parsing/translate/replacelist.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
@@ -52,41 +52,6 @@ bool ReportNotMatchingUpdating() {
 std::string Text(UINT id) {
     return LoadResString(id);
 }
-
-// Progress of a pass: the application's current progress sink, when there is one. A step or a
-// comparison takes microseconds, a turn of the event loop (a repaint of the bar among it) far longer:
-// the bar moves and the waiting events are handled at most once per kPumpMilliseconds, as the parse
-// does.
-class CPassProgress {
-public:
-    explicit CPassProgress(UINT caption) : m_sink(AfxGetAppContext()->GetProgress()) {
-        if (m_sink && caption) m_sink->PostStatus(caption);
-    }
-    void SetRange(int upper) {
-        if (m_sink) m_sink->SetRange(upper);
-    }
-    void Step(int position) {
-        if (!m_sink || !Due()) return;
-        m_sink->PostProgress(position);
-        m_sink->PumpMessages(kStepMessages);
-    }
-    // Between two comparisons of a long walk: the waiting events, when due.
-    void Pump() {
-        if (Due()) PumpOneMessage();
-    }
-
-private:
-    static constexpr auto kPumpInterval = std::chrono::milliseconds(CRCParser::kPumpMilliseconds);
-    static constexpr int kStepMessages = 5;
-    bool Due() {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_lastPump < kPumpInterval) return false;
-        m_lastPump = now;
-        return true;
-    }
-    CProgressSink* m_sink;
-    std::chrono::steady_clock::time_point m_lastPump{};
-};
 
 ResourceVector ToVector(const CResourceStore::ResourceList& list) {
     return ResourceVector(list.begin(), list.end());

@@ -124,6 +124,14 @@ public:
         (void)value;
     }
     virtual void EndFileProgress() {}
+    // The progress dialog of a pass over the project that the user may stop: a bar and Cancel under the
+    // status string; it is the current progress dialog (GetProgress) until EndPassProgress. False (and
+    // nothing made) while another progress dialog is up: the pass then reports to that one.
+    virtual bool BeginPassProgress(UINT statusId) {
+        (void)statusId;
+        return false;
+    }
+    virtual void EndPassProgress() {}
     // Closes every editor; each stores its pending edits into the resources first.
     virtual void CloseAllEditors() {}
     // The wait cursor (nested calls pair up); see CWaitCursorGuard.
@@ -153,6 +161,22 @@ public:
 CAppContext* AfxGetAppContext();
 // Installs `ctx` as the current context (null restores the quiet default); returns the previous one.
 CAppContext* AfxSetAppContext(CAppContext* ctx);
+
+// The progress dialog with Cancel of the current context (BeginPassProgress) for the guard's lifetime.
+class CPassProgressGuard {
+public:
+    explicit CPassProgressGuard(UINT statusId)
+        : m_app(AfxGetAppContext()), m_made(m_app->BeginPassProgress(statusId)) {}
+    ~CPassProgressGuard() {
+        if (m_made) m_app->EndPassProgress();
+    }
+    CPassProgressGuard(const CPassProgressGuard&) = delete;
+    CPassProgressGuard& operator=(const CPassProgressGuard&) = delete;
+
+private:
+    CAppContext* m_app;
+    bool m_made;
+};
 
 // Shows the wait cursor of the current context for the guard's lifetime.
 class CWaitCursorGuard {

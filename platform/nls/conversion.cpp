@@ -28,6 +28,9 @@ struct CodePageTable {
     std::array<char16_t, 256> single{};             // every byte alone (lead bytes: their fallback)
     std::vector<char16_t> pairs;                    // (lead << 8 | trail) -> code point, kUndefined if none
     std::unordered_map<char16_t, uint16_t> reverse; // code point -> byte, or lead << 8 | trail
+    // `reverse` of the code points below 0x80, the most of most texts, without a search.
+    std::array<uint16_t, 0x80> asciiReverse{};
+    std::array<bool, 0x80> asciiHeld{};
 };
 
 std::string IconvName(UINT cp) {
@@ -144,6 +147,11 @@ std::unique_ptr<CodePageTable> BuildTable(UINT cp) {
         used.insert(c);
         t->reverse.emplace(c, static_cast<uint16_t>(b));
     }
+    for (std::size_t c = 0; c < t->asciiReverse.size(); ++c) {
+        const auto it = t->reverse.find(static_cast<char16_t>(c));
+        t->asciiHeld[c] = it != t->reverse.end();
+        if (t->asciiHeld[c]) t->asciiReverse[c] = it->second;
+    }
     return t;
 }
 
@@ -235,7 +243,10 @@ std::string Utf16ToUtf8(std::u16string_view s) {
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
-        AppendUtf8(out, cp);
+        if (cp < 0x80)
+            out.push_back(static_cast<char>(cp));
+        else
+            AppendUtf8(out, cp);
     }
     return out;
 }
@@ -279,6 +290,12 @@ bool WideCharToMultiByte(UINT codePage, DWORD, std::u16string_view text, std::st
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
+        if (std::size_t(c) < t->asciiReverse.size() && t->asciiHeld[c]) {
+            const uint16_t code = t->asciiReverse[c];
+            if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+            out.push_back(static_cast<char>(code & 0xFF));
+            continue;
+        }
         auto it = t->reverse.find(c);
         if (it == t->reverse.end() || (c >= 0xD800 && c <= 0xDFFF)) {
             // A surrogate pair stands for one character: one default character for both halves.

@@ -6,16 +6,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
 #include "model/languagelist.h"
 #include "model/logging.h"
+#include "parsing/translate/passprogress.h"
 #include "resources/stringids.h"
 #include "shell/mainframe.h"
 #include "shell/optionsdialog.h"
@@ -347,6 +351,41 @@ TEST_F(AppTest, AMessageBoxAskedByThePassIsShownByTheUserInterfaceThread) {
     EXPECT_EQ(answer, IDYES);
     EXPECT_EQ(inner.text, "from the pass");
     EXPECT_EQ(inner.shownOn, QCoreApplication::instance()->thread());
+    app->ExitInstance();
+}
+
+TEST_F(AppTest, APassUnderItsProgressDialogSeesTheCancelButton) {
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance({}));
+    {
+        CPassProgressGuard guard(IDS_REPLACING);
+        CDlgProgress* dialog = app->GetProgressDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->IsCreated());
+        EXPECT_TRUE(dialog->IsCancelShown());
+        EXPECT_TRUE(dialog->IsDeterminate());
+        // A second pass inside this one reports to the same dialog.
+        EXPECT_FALSE(app->BeginPassProgress(IDS_LEVERAGING));
+        EXPECT_EQ(app->GetProgressDialog(), dialog);
+        CPassProgress progress(IDS_PSEUDO_TRANSLATING);
+        progress.SetRange(4);
+        progress.Step(3);
+        EXPECT_EQ(dialog->GetBarPosition(), 3);
+        EXPECT_EQ(dialog->GetStatusText(), "Pseudo-translating...");
+        const std::string shots = BuildDir() + "/screenshots/passes";
+        std::filesystem::create_directories(shots);
+        EXPECT_TRUE(dialog->grab().save(QString::fromStdString(shots + "/pass-progress.png")));
+        // The click reaches the dialog while the pass handles the waiting events.
+        auto* cancel = qobject_cast<QPushButton*>(dialog->GetDlgItem(IDCANCEL));
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(cancel->isVisible());
+        EXPECT_FALSE(progress.Cancelled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        dialog->PumpMessages(5);
+        EXPECT_TRUE(progress.Cancelled());
+    }
+    EXPECT_EQ(app->GetProgressDialog(), nullptr);
+    EXPECT_EQ(app->GetMainFrame()->GetStatusMessage(), "Ready");
     app->ExitInstance();
 }
 

@@ -45,12 +45,17 @@ public:
     void SetRange(int upper) override { range = upper; }
     void PostProgress(int position) override { positions.push_back(position); }
     void PostStatus(unsigned id) override { statuses.push_back(id); }
-    bool IsCancelled() const override { return cancelled; }
+    bool IsCancelled() const override {
+        ++cancelChecks;
+        return cancelled || (cancelAfterChecks >= 0 && cancelChecks > cancelAfterChecks);
+    }
     void PumpMessages(int) override { ++pumps; }
     int range = 0;
     std::vector<int> positions;
     std::vector<unsigned> statuses;
     bool cancelled = false;
+    int cancelAfterChecks = -1; // >= 0: Cancel is seen as pressed once the pass asked this many times
+    mutable int cancelChecks = 0;
     int pumps = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <QTimerEvent>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -132,6 +133,15 @@ struct MenuCommand {
     std::function<bool(CProject&)> didWork;
 };
 
+// A run by hand (under a profiler) may name the commands it times, by name and separated by commas,
+// in TRAMVIK_BENCH_COMMANDS; without it every command runs.
+bool IsCommandChosen(const std::string& name) {
+    const char* chosen = std::getenv("TRAMVIK_BENCH_COMMANDS");
+    if (!chosen || !*chosen) return true;
+    const std::string list = std::string(",") + chosen + ",";
+    return list.find("," + name + ",") != std::string::npos;
+}
+
 } // namespace
 
 CBenchApplication::CBenchApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -234,6 +244,7 @@ std::vector<CommandRecord> RunProjectCommands(CTramvikApp& app, const ToolInputs
     };
     std::vector<CommandRecord> records;
     for (const MenuCommand& command : commands) {
+        if (!IsCommandChosen(command.name)) continue;
         if (command.id == ID_LEVERAGE) {
             auto memory = std::make_unique<CLeverageMemory>();
             project.GetLeverageSources().entries.push_back(

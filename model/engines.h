@@ -187,7 +187,3 @@ public:
     virtual bool Evaluate(const std::string& expression, const CDefineMap& defines, CExprValue& value,
                           std::string& error) = 0;
 };
-
-// The evaluator the parsing layer registers; null until then.
-IDefineEvaluator* GetDefineEvaluator();
-IDefineEvaluator* SetDefineEvaluator(IDefineEvaluator* evaluator);

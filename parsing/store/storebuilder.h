@@ -15,6 +15,7 @@
 
 #include "model/engines.h"
 #include "model/resourceobject.h"
+#include "parsing/script/exprevaluator.h"
 
 class CHashDefineResource;
 class CRCInput;
@@ -108,6 +109,7 @@ private:
 
     CResourceStore& m_store;
     const CDefineMap* m_pActiveDefines = nullptr;
+    CHashDefDefineEvaluator m_defineEvaluator;
     bool m_bInactiveBranch = false;
     CResourceObject* m_pCurrent = nullptr;
     CResourceObject* m_pConditionalCopy = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/defineeval.h"
 #include "model/engines.h"
 #include "model/textmeasure.h"
 
@@ -41,17 +42,20 @@ TEST(TextMeasure, InstalledMeasurerIsUsedUntilRemoved) {
     EXPECT_EQ(GetTextMeasurer().TextHeight(font), 13);
 }
 
-TEST(Engines, DefineEvaluatorRegistration) {
+TEST(Engines, DefineEvaluationUsesTheGivenEvaluator) {
     struct Fake : IDefineEvaluator {
-        bool Evaluate(const std::string&, const CDefineMap&, CExprValue& v, std::string&) override {
+        bool Evaluate(const std::string& expression, const CDefineMap&, CExprValue& v,
+                      std::string&) override {
+            seen = expression;
             v.kind = CExprValue::Integer;
+            v.number = 7;
             return true;
         }
+        std::string seen;
     } fake;
-    EXPECT_EQ(GetDefineEvaluator(), nullptr);
-    EXPECT_EQ(SetDefineEvaluator(&fake), nullptr);
-    EXPECT_EQ(GetDefineEvaluator(), &fake);
-    EXPECT_EQ(SetDefineEvaluator(nullptr), &fake);
+    const CDefineMap defines{{"NAME", "1 + 6"}};
+    EXPECT_EQ(EvaluateDefineText(fake, "NAME", defines), "7");
+    EXPECT_EQ(fake.seen, "1 + 6");
 }
 
 } // namespace

@@ -106,7 +106,8 @@ public:
     // drops \t.
     static void UnescapeText(std::string& text, LCID lcid, int mode);
     // Measures the text in its control; true when it is truncated. Writes the fitted size.
-    bool FitText(int tolerance, const CFontSpec* sourceFont, const CFontSpec* targetFont);
+    bool FitText(CTextMeasurer& measurer, int tolerance, const CFontSpec* sourceFont,
+                 const CFontSpec* targetFont);
 
     // --- fields ---
     CTransPiece& GetText() { return m_text; }

@@ -22,6 +22,10 @@ struct CRunServices {
     int sizeToContentTolerance = 0;    // pixels
 };
 
+// The services of a command the application starts: its panes, settings, progress and prompts, the
+// open project's languages and storage, its measurer, QA counters and Size to Content tolerance.
+CRunServices RunServicesOf(CAppContext& app);
+
 class CRunContext {
 public:
     explicit CRunContext(const CRunServices& services = {});

@@ -2,6 +2,7 @@
 
 #include "model/defineeval.h"
 #include "model/engines.h"
+#include "model/runcontext.h"
 #include "model/textmeasure.h"
 
 namespace {
@@ -33,13 +34,11 @@ TEST(TextMeasure, WordWrapBreaksBetweenWords) {
     EXPECT_EQ(s.cy, 30);
 }
 
-TEST(TextMeasure, InstalledMeasurerIsUsedUntilRemoved) {
+TEST(TextMeasure, TheContextsMeasurerIsUsedElseFixedMetrics) {
     CFixedTextMeasurer wide(20, 30);
     CFontSpec font;
-    CTextMeasurer* previous = SetTextMeasurer(&wide);
-    EXPECT_EQ(GetTextMeasurer().TextHeight(font), 30);
-    SetTextMeasurer(previous);
-    EXPECT_EQ(GetTextMeasurer().TextHeight(font), 13);
+    EXPECT_EQ(CRunContext({.measurer = &wide}).Measurer().TextHeight(font), 30);
+    EXPECT_EQ(CRunContext().Measurer().TextHeight(font), 13);
 }
 
 TEST(Engines, DefineEvaluationUsesTheGivenEvaluator) {

@@ -4,13 +4,12 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <vector>
 
+#include "model/resourcekinds.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
-#include "resources/stringids.h"
 
 CResourceObject::CResourceObject(int conditional, const CTextPiece& identifier)
     : m_identifier(identifier), m_conditional(static_cast<std::int16_t>(conditional)) {}
@@ -60,22 +59,8 @@ std::string CResourceObject::GetDisplayName() const {
 }
 
 std::string GetResourceTypeName(int typeCode) {
-    // Built on first use and kept until exit; the text itself is loaded on every call.
-    static const std::map<int, unsigned> ids = {
-        {TypeMenu, IDS_RESOURCES_MENUS},
-        {TypeDialog, IDS_RESOURCES_DIALOGS},
-        {TypeStringTable, IDS_RESOURCES_STRING_TABLE},
-        {TypeUserResource, IDS_RESOURCES_USER_RESOURCES},
-        {TypeVersionInfo, IDS_RESOURCES_VERSION},
-        {TypeHashDefine, IDS_RESOURCES_HASH_DEFINED_TEXT},
-        {TypeDlgInit, IDS_RESOURCES_DIALOG_INITIALIZATION},
-        {TypeBitmap, IDS_RESOURCES_BITMAPS},
-        {TypeCursor, IDS_RESOURCES_CURSORS},
-        {TypeIcon, IDS_RESOURCES_ICONS},
-        {TypeAccelerator, IDS_RESOURCES_ACCELERATORS},
-    };
-    auto it = ids.find(typeCode);
-    return it == ids.end() ? std::string() : LoadResString(it->second);
+    const CResourceKindInfo* kind = FindResourceKind(typeCode);
+    return kind ? LoadResString(kind->nameId) : std::string();
 }
 
 namespace resmodel {

@@ -137,7 +137,10 @@ void CTextPiece::WriteBody(CArchive& ar) const {
         ar << BYTE((m_text.GetCharacterMode() ? kCharacterMode : 0) |
                    (m_symbol ? kIsSymbol | kHasSymbol : 0) | (m_textPage ? kHasTextPage : 0));
         if (m_symbol) ar.WriteString(*m_symbol);
-        if (m_textPage) ar << WORD(m_textPage);
+        if (m_textPage) {
+            ar << WORD(m_textPage);
+            ar.RequireRevision(kTextPageRevision);
+        }
         ar << DWORD(m_startLine) << DWORD(m_startOffset) << LONG(m_endLine - m_startLine)
            << LONG(m_endOffset - m_startOffset);
         ar.WriteReference(m_fileKey);

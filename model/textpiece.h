@@ -31,6 +31,9 @@ public:
 
     // Creation by class name: an empty piece.
     static std::unique_ptr<CTextPiece> CreateObject();
+    // The revision of the stored layout that added the code page of a text kept in another page than
+    // its language's: a body with such a text needs a reader of it.
+    static constexpr int kTextPageRevision = 1;
     virtual const char* GetClassName() const { return "CTextPiece"; }
     // The stored body of the project file: every field, read back in the same order.
     virtual void WriteBody(CArchive& ar) const;

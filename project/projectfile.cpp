@@ -23,13 +23,12 @@
 #include <vector>
 
 #include "model/accel.h"
-#include "model/dialogresource.h"
-#include "model/dlginit.h"
 #include "model/graphic.h"
 #include "model/graphicresource.h"
 #include "model/logging.h"
 #include "model/menu.h"
-#include "model/stringtable.h"
+#include "model/resourcekinds.h"
+#include "model/textpiece.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
@@ -57,18 +56,6 @@ constexpr const char* kUserListPrefix = "user:";
 // The kind of a leverage source made from a glossary.
 constexpr int kGlossarySourceKind = 0;
 
-// The resource lists of a store in the order they are stored, by their names in the file.
-struct KindList {
-    const char* name;
-    int kind;
-};
-constexpr KindList kKindLists[] = {
-    {"menus", TypeMenu},          {"dialogs", TypeDialog},
-    {"strings", TypeStringTable}, {"versions", TypeVersionInfo},
-    {"defines", TypeHashDefine},  {"dlginits", TypeDlgInit},
-    {"bitmaps", TypeBitmap},      {"cursors", TypeCursor},
-    {"icons", TypeIcon},          {"accelerators", TypeAccelerator},
-};
 constexpr const char* kConditionalList = "conditional";
 constexpr const char* kDuplicatesList = "duplicates";
 
@@ -279,12 +266,9 @@ Bytes BytesOf(const CGraphic& image) {
 std::vector<std::pair<std::string, const CResourceStore::ResourceList*>>
 ListsOf(const CResourceStore& store) {
     std::vector<std::pair<std::string, const CResourceStore::ResourceList*>> lists;
-    const CResourceStore::ResourceList* kindLists[] = {
-        &store.GetMenus(),   &store.GetDialogs(),     &store.GetStrings(), &store.GetVersionInfos(),
-        &store.GetDefines(), &store.GetDlgInits(),    &store.GetBitmaps(), &store.GetCursors(),
-        &store.GetIcons(),   &store.GetAccelerators()};
-    for (std::size_t i = 0; i < std::size(kKindLists); ++i)
-        lists.emplace_back(kKindLists[i].name, kindLists[i]);
+    // The kinds' own lists come first, in type-code order.
+    for (const CResourceKindInfo& kind : GetResourceKinds())
+        if (kind.listName) lists.emplace_back(kind.listName, store.GetResources(kind.type));
     for (const auto& [type, list] : store.GetUserResources())
         lists.emplace_back(kUserListPrefix + type, &list);
     lists.emplace_back(kConditionalList, &store.GetConditional());
@@ -316,8 +300,10 @@ std::map<DataKey, Bytes> CollectData(CProjectDatabase& database, CResourceStore&
 }
 
 // The resources in rows of at most kChunkSize resources and kChunkBytes (a row ends when the largest body
-// of the row so far would not fit any more), through one prepared statement for the whole table.
-void WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& references) {
+// of the row so far would not fit any more), through one prepared statement for the whole table. Returns
+// the newest revision of the bodies' layout that the rows need.
+int WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& references) {
+    int revision = 0;
     Statement listRow(db, "INSERT INTO lists(ord, name, count) VALUES(?, ?, ?)");
     Statement chunkRow(db, "INSERT INTO resources(list, sequence, count, body) VALUES(?, ?, ?, ?)");
     int order = 0;
@@ -344,6 +330,7 @@ void WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& refere
                 largest = std::max(largest, ar.GetLength() - start);
             }
             references.insert(ar.GetReferences().begin(), ar.GetReferences().end());
+            revision = std::max(revision, ar.GetRequiredRevision());
             const Bytes& body = ar.GetBuffer();
             chunkRow.BindBlob(1, name)
                 .Bind(2, sequence++)
@@ -352,6 +339,7 @@ void WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& refere
                 .Run();
         }
     }
+    return revision;
 }
 
 void WriteFiles(Database& db, CResourceStore& store, const std::set<DWORD>& references) {
@@ -381,8 +369,6 @@ void WriteFiles(Database& db, CResourceStore& store, const std::set<DWORD>& refe
 void WriteProject(Database& db, CProject& project) {
     Statement meta(db, "INSERT INTO meta(key, value) VALUES(?, ?)");
     meta.BindText(1, "program").BindText(2, "Tramvik").Run();
-    const std::string format = std::to_string(CProjectFile::kFormatVersion);
-    meta.BindText(1, "format").BindText(2, format.c_str()).Run();
 
     Statement row(db, "INSERT INTO project VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
     row.BindBlob(1, project.m_strName).BindBlob(2, project.m_strVendor).BindBlob(3, project.m_strVersion);
@@ -420,6 +406,17 @@ void WriteProject(Database& db, CProject& project) {
             source.BindNull(4);
         source.Run();
     }
+}
+
+static_assert(CProjectFile::FormatForRevision(CTextPiece::kTextPageRevision) == CProjectFile::kFormatVersion,
+              "the newest format stores what the newest revision of the bodies' layout adds");
+
+// The format in the file's header, where a reader looks first, and in its meta table.
+void WriteFormat(Database& db, int format) {
+    const std::string number = std::to_string(format);
+    Statement meta(db, "INSERT INTO meta(key, value) VALUES(?, ?)");
+    meta.BindText(1, "format").BindText(2, number.c_str()).Run();
+    db.Exec(("PRAGMA user_version=" + number + ";").c_str());
 }
 
 std::string ErrnoText() {
@@ -505,16 +502,15 @@ void WriteDatabase(const std::string& temp, CProject& project) {
     // the whole file made the save two to three times slower than the default cache.)
     db.Exec("PRAGMA page_size=65536; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
             "PRAGMA locking_mode=EXCLUSIVE;");
-    db.Exec(("PRAGMA application_id=" + std::to_string(CProjectFile::kApplicationId) +
-             "; PRAGMA user_version=" + std::to_string(CProjectFile::kFormatVersion) + ";")
-                .c_str());
+    db.Exec(("PRAGMA application_id=" + std::to_string(CProjectFile::kApplicationId) + ";").c_str());
     db.Exec("BEGIN");
     db.Exec(kSchema);
     BeginStep(CProjectFile::StepWrite);
     std::set<DWORD> references;
     WriteProject(db, project);
-    WriteResources(db, project.GetStore(), references);
+    const int format = CProjectFile::FormatForRevision(WriteResources(db, project.GetStore(), references));
     WriteFiles(db, project.GetStore(), references);
+    WriteFormat(db, format);
     BeginStep(CProjectFile::StepCommit);
     db.Exec("COMMIT");
     BeginStep(CProjectFile::StepClose);
@@ -573,19 +569,8 @@ struct Staged {
 };
 
 std::unique_ptr<CResourceObject> CreateResource(const std::string& className) {
-    const CTextPiece none;
-    if (className == "CDialogResource") return std::make_unique<CDialogResource>(0, none);
-    if (className == "CMenuResource") return std::make_unique<CMenuResource>(0, none);
-    if (className == "CStringTableString") return std::make_unique<CStringTableString>(0, none, none);
-    if (className == "CHashDefineResource") return std::make_unique<CHashDefineResource>(0, none, none);
-    if (className == "CAccelResource") return std::make_unique<CAccelResource>(0, none);
-    if (className == "CDlgInitResource") return std::make_unique<CDlgInitResource>(0, none);
-    if (className == "CUserResource") return std::make_unique<CUserResource>(0, none, none);
-    if (className == "CVersionInfoResource") return std::make_unique<CVersionInfoResource>(0, none);
-    if (className == "CBitmapResource") return std::make_unique<CBitmapResource>(0, none);
-    if (className == "CCursorResource") return std::make_unique<CCursorResource>(0, none);
-    if (className == "CIconResource") return std::make_unique<CIconResource>(0, none);
-    return nullptr;
+    const CResourceKindInfo* kind = FindResourceKindOfClass(className);
+    return kind ? kind->create() : nullptr;
 }
 
 void ReadProjectRow(Database& db, Staged& staged) {
@@ -659,9 +644,9 @@ bool FileResource(CResourceStore& store, const std::string& name,
         store.FileNewResource(resource.release(), false, false, name.substr(std::strlen(kUserListPrefix)));
         return true;
     }
-    for (const KindList& list : kKindLists)
-        if (name == list.name) {
-            if (resource->GetTypeCode() != list.kind) return false;
+    for (const CResourceKindInfo& kind : GetResourceKinds())
+        if (kind.listName && name == kind.listName) {
+            if (resource->GetTypeCode() != kind.type) return false;
             store.FileNewResource(resource.release(), false, false);
             return true;
         }

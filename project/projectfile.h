@@ -32,10 +32,14 @@ struct CProjectSaveTimes {
 
 class CProjectFile {
 public:
-    // The format this program writes; every older one stays readable.
+    // The newest format this program writes; every older one stays readable.
     // Format 1 stores the numbers of the resources' bodies in fixed width, format 2 in variable length.
-    static constexpr int kFormatVersion = 2;
+    // Format 3 adds the code page of a text kept in another page than its language's. A save writes the
+    // oldest compact format its bodies fit (a project without such a text stays format 2, which an older
+    // build opens), and each newer revision of the bodies' layout takes the next number.
+    static constexpr int kFormatVersion = 3;
     static constexpr int kFirstCompactFormat = 2;
+    static constexpr int FormatForRevision(int revision) { return kFirstCompactFormat + revision; }
     // The SQLite application id of a Tramvik project ("TVLC").
     static constexpr std::int32_t kApplicationId = 0x54564C43;
     // Resources stored in one row of the resources table at most.

@@ -157,14 +157,14 @@ void CProjectCommands::OnNew() {
 }
 
 bool CProjectCommands::ChooseNewProjectFiles(CProject& project) {
-    CFileChoice choice{{}, m_app.newProjectFolder, project.GetSourceLcid(), 0};
+    CFileChoice choice{{}, m_app.newProjectFolder, project.GetSourceLcid(), BinaryParseMode::AnyLanguage};
     if (!ChooseFiles(choice, IDS_SELECT_FILES_TO_ADD)) return false;
     m_app.newProjectFolder = choice.folder;
     project.m_strTranslationFolder = choice.folder;
     project.m_strGlossaryFolder = choice.folder;
     project.m_strOutputFolder = choice.folder;
     // Files that all failed leave the project without files, whatever the parse answered.
-    return project.AddFiles(choice.files, choice.language, choice.Mode()) && project.HasFiles();
+    return project.AddFiles(choice.files, choice.language, choice.parseMode) && project.HasFiles();
 }
 
 bool CProjectCommands::SaveNewContent(CProject& project) {
@@ -225,10 +225,10 @@ void CProjectCommands::OnSaveAs() {
 void CProjectCommands::OnAddFiles() {
     CProject* project = GetOpenProject();
     if (!project) return;
-    CFileChoice choice{{}, project->m_strFolder, project->GetSourceLcid(), 0};
+    CFileChoice choice{{}, project->m_strFolder, project->GetSourceLcid(), BinaryParseMode::AnyLanguage};
     if (!ChooseFiles(choice, IDS_SELECT_FILES)) return;
     project->LoadResources();
-    const bool added = project->AddFiles(choice.files, choice.language, choice.Mode());
+    const bool added = project->AddFiles(choice.files, choice.language, choice.parseMode);
     m_app.RefreshWorkspace();
     if (!added) {
         m_app.SetWindowTitle(m_app.GetProjectFileName());
@@ -251,21 +251,22 @@ void CProjectCommands::OnRemoveFiles() {
 void CProjectCommands::OnUpdate() {
     CProject* project = GetOpenProject();
     if (!project || project->m_bNoSourceFiles) return;
-    CFileChoice choice{{}, std::string(), project->GetSourceLcid(), 0};
+    CFileChoice choice{{}, std::string(), project->GetSourceLcid(), BinaryParseMode::AnyLanguage};
     if (!ChooseFiles(choice, IDS_SELECT_NEW_SOURCE_FILES)) return;
     if (COutputControlBar* output = m_app.GetOutputBar()) output->ClearAll();
-    project->Update(choice.files, choice.language, choice.Mode());
+    project->Update(choice.files, choice.language, choice.parseMode);
     m_app.RefreshWorkspace();
 }
 
 void CProjectCommands::OnAlignMultiple() {
     CProject* project = GetOpenProject();
     if (!project || project->m_bNoSourceFiles) return;
-    CFileChoice choice{{}, project->m_strTranslationFolder, project->GetTargetLcid(), 0};
+    CFileChoice choice{
+        {}, project->m_strTranslationFolder, project->GetTargetLcid(), BinaryParseMode::AnyLanguage};
     if (!ChooseFiles(choice, IDS_SELECT_TRANSLATED_FILES)) return;
     project->m_strTranslationFolder = choice.folder;
     project->m_strOutputFolder = choice.folder;
-    project->AlignFiles(choice.files, choice.language, choice.Mode());
+    project->AlignFiles(choice.files, choice.language, choice.parseMode);
     m_app.RefreshViews();
 }
 
@@ -281,13 +282,12 @@ void CProjectCommands::OnAlignSingle() {
     std::string translated = project->m_strTranslationFolder;
     if (!ui.chooseFile(translated, false, IDS_SELECT_TRANSLATED_FILES, IDS_FILTER_LOCALIZABLE_FILES, ""))
         return;
-    CSelectLcidDialog language(project->GetTargetLcid(), CSelectLcidDialog::ParseAnyLanguage,
+    CSelectLcidDialog language(project->GetTargetLcid(), BinaryParseMode::AnyLanguage,
                                m_app.GetMainFrameWidget());
     if (ui.runDialog(language) != IDOK) return;
     project->m_strTranslationFolder = FolderOf(translated);
     project->m_strOutputFolder = project->m_strTranslationFolder;
-    project->AlignFile(sourceFile, translated, language.m_lcid,
-                       static_cast<BinaryParseMode>(language.GetParseMode()));
+    project->AlignFile(sourceFile, translated, language.m_lcid, language.GetParseMode());
     m_app.RefreshViews();
 }
 
@@ -297,7 +297,7 @@ void CProjectCommands::OnImportCoordinates() {
     LCID source = project->GetSourceLcid(), target = project->GetTargetLcid();
     // The resized files are matched against the project's own source: only their language is chosen.
     if (!ui.selectLanguages(source, target, true)) return;
-    CFileChoice choice{{}, m_app.importCoordinatesFolder, target, 0};
+    CFileChoice choice{{}, m_app.importCoordinatesFolder, target, BinaryParseMode::AnyLanguage};
     if (!ChooseFiles(choice, IDS_SELECT_RESIZED_FILES)) return;
     m_app.importCoordinatesFolder = choice.folder;
     project->LoadResources();
@@ -305,7 +305,7 @@ void CProjectCommands::OnImportCoordinates() {
     LogMessageId(IDS_TRANSFERRING_COORDINATES);
     LogMessageId(IDS_READING_RESIZED_FILES);
     CResourceStore resized(target, true);
-    if (!m_app.ReadSourceFiles(resized, choice.files, choice.language, choice.Mode(),
+    if (!m_app.ReadSourceFiles(resized, choice.files, choice.language, choice.parseMode,
                                IDS_PARSING_RESIZED_FILES))
         return;
     LogMessageId(IDS_MATCHING_RESIZED_FILES);

@@ -20,8 +20,8 @@ struct CCommandUi {
     // Every dialog of the commands (a CDialog): its result, IDOK or IDCANCEL.
     DialogRunner runDialog;
     // The Select Files chooser (see SelectFiles in project/ui/choosers.h).
-    std::function<bool(std::vector<std::string>& files, std::string& folder, LCID& lcid, int& parseMode,
-                       UINT titleId, UINT filterId)>
+    std::function<bool(std::vector<std::string>& files, std::string& folder, LCID& lcid,
+                       BinaryParseMode& parseMode, UINT titleId, UINT filterId)>
         selectFiles;
     // A file to save to (`save`) or an existing file to open.
     FileChooser chooseFile;
@@ -85,9 +85,7 @@ private:
         std::vector<std::string> files;
         std::string folder;
         LCID language = 0;
-        int parseMode = 0;
-        // The parse mode as the parse driver takes it.
-        BinaryParseMode Mode() const { return static_cast<BinaryParseMode>(parseMode); }
+        BinaryParseMode parseMode = BinaryParseMode::AnyLanguage;
     };
     // The chooser with the localizable-file filter; false when nothing was chosen.
     bool ChooseFiles(CFileChoice& choice, UINT titleId);

@@ -12,6 +12,7 @@
 #include "host/itemorder.h"
 #include "host/resourcedoc.h"
 #include "model/graphicresource.h"
+#include "model/resourcekinds.h"
 #include "model/resourceobject.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
@@ -87,11 +88,8 @@ const QPixmap& CProjectView::Picture(UINT id) {
 }
 
 UINT CProjectView::GetKindPicture(int typeCode) {
-    static const UINT pictures[] = {IDB_KIND_MENU,    IDB_KIND_DIALOG,     IDB_KIND_STRING_TABLE,
-                                    IDB_KIND_USER,    IDB_KIND_VERSION,    IDB_KIND_HASH_DEFINE,
-                                    IDB_KIND_DLGINIT, IDB_KIND_BITMAP,     IDB_KIND_CURSOR,
-                                    IDB_KIND_ICON,    IDB_KIND_ACCELERATOR};
-    return typeCode >= 0 && typeCode <= TypeAccelerator ? pictures[typeCode] : 0;
+    const CResourceKindInfo* kind = FindResourceKind(typeCode);
+    return kind ? kind->picture : 0;
 }
 
 void CProjectView::Clear() {

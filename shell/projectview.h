@@ -31,22 +31,12 @@ enum : UINT {
     ID_WORKSPACE_REFRESH = 33034,
 };
 
-// The 16 by 16 pictures of the workspace: folders, sheet, one per resource kind, and the tab icons.
+// The 16 by 16 pictures of the workspace: folders, sheet and the tab icons (the kinds' own are in their
+// descriptions).
 enum : UINT {
     IDB_FOLDER_CLOSED = 3049,
     IDB_FOLDER_OPEN = 3053,
     IDB_SHEET = 3072,
-    IDB_KIND_ACCELERATOR = 3063,
-    IDB_KIND_BITMAP = 3064,
-    IDB_KIND_CURSOR = 3066,
-    IDB_KIND_DIALOG = 3067,
-    IDB_KIND_DLGINIT = 3068,
-    IDB_KIND_HASH_DEFINE = 3070,
-    IDB_KIND_ICON = 3071,
-    IDB_KIND_MENU = 3074,
-    IDB_KIND_USER = 3075,
-    IDB_KIND_STRING_TABLE = 3082,
-    IDB_KIND_VERSION = 3084,
     IDI_FILE_VIEW = 3137,
     IDI_RESOURCE_VIEW = 3138,
     IDI_FILTER_VIEW = 3719,

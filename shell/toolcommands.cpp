@@ -28,8 +28,8 @@
 CCommandUi CCommandUi::Standard(CTramvikApp& app) {
     CCommandUi ui;
     ui.runDialog = ModalDialogRunner();
-    ui.selectFiles = [](std::vector<std::string>& files, std::string& folder, LCID& lcid, int& parseMode,
-                        UINT titleId, UINT filterId) {
+    ui.selectFiles = [](std::vector<std::string>& files, std::string& folder, LCID& lcid,
+                        BinaryParseMode& parseMode, UINT titleId, UINT filterId) {
         return SelectFiles(files, folder, lcid, parseMode, titleId, filterId);
     };
     ui.chooseFile = StandardFileChooser();

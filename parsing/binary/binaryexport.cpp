@@ -60,6 +60,8 @@ ExportSwitches ReadSwitches() {
     s.version = on(b::VersionInfo);
     s.add = on(b::TargetMode);
     s.accelerators = on(b::Accelerators);
+    for (const CResourceKindInfo& kind : GetResourceKinds())
+        if (on(kind.binaryOutput)) s.kinds |= kind.mask;
     if (!s.add) s.inPlace = false; // Replace existing always starts from a fresh copy
     return s;
 }
@@ -851,28 +853,7 @@ struct Unit {
 
 // True when the export writes translations of the resource kind (by ResourceTypeCode).
 bool TranslatesKind(const ExportSwitches& s, int typeCode) {
-    switch (typeCode) {
-    case TypeDialog:
-    case TypeDlgInit:
-        return s.dialogs;
-    case TypeMenu:
-        return s.menus;
-    case TypeStringTable:
-    case TypeHashDefine:
-        return s.strings;
-    case TypeVersionInfo:
-        return s.version;
-    case TypeAccelerator:
-        return s.accelerators;
-    case TypeUserResource:
-        return s.user;
-    case TypeBitmap:
-    case TypeCursor:
-    case TypeIcon:
-        return s.graphics;
-    default:
-        return false;
-    }
+    return (s.kinds & KindMaskOfType(typeCode)) != 0;
 }
 
 // What filling the records of one module needs besides the record and the resource.

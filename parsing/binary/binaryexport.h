@@ -4,6 +4,7 @@
 // the sources, every language. Fill the records: the records of the translated resources are filled
 // from the store and put into the copy's tree. Write: the plug-in writes the trees back. A resource
 // the project does not translate (or does not model at all) is written back exactly as it was read.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
         bool dialogs = false, graphics = false, menus = false, strings = false, user = false, version = false;
         bool accelerators = false;
         bool add = false, inPlace = false;
+        // The mask bits of the kinds whose translations the written modules take.
+        std::uint32_t kinds = 0;
     };
 
     CBinaryExport(CResourceStore& store, LCID runLanguage);

@@ -1210,6 +1210,41 @@ std::string CRCParser::ExpectedText(const std::vector<int>& expected) {
     return text;
 }
 
+namespace {
+
+// The most tokens a syntax message names; with more the list says nothing a reader could act on.
+constexpr std::size_t kMaxNamedTokens = 10;
+
+bool IsDirectiveToken(int token) {
+    return KindOfDirective(token) != DirectiveKind::None || token == RCT_DEFINE || token == RCT_UNDEF ||
+           token == RCT_INCLUDE || token == RCT_RCINCLUDE;
+}
+
+// The expected tokens a message names: a directive may stand almost anywhere, so directives are named
+// only where nothing else could stand; none at all when too many remain.
+// A blank line's token has no name to show.
+std::vector<int> NamedTokens(const std::vector<int>& expected) {
+    auto nameable = [](int token) { return token != RCT_ERROR && token != RCT_BLANK; };
+    std::vector<int> named;
+    for (int token : expected)
+        if (nameable(token) && !IsDirectiveToken(token)) named.push_back(token);
+    if (named.empty())
+        for (int token : expected)
+            if (nameable(token)) named.push_back(token);
+    if (named.size() > kMaxNamedTokens) named.clear();
+    return named;
+}
+
+// The token's text as a message shows it: its first line, without the blanks at its end (a keyword
+// takes the line break after it).
+std::string ShownTokenText(std::string_view text) {
+    text = text.substr(0, text.find_first_of("\r\n"));
+    const std::size_t end = text.find_last_not_of(" \t");
+    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+} // namespace
+
 void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected, bool recoverable) {
     CTextPiece piece(m_language);
     if (lookahead) piece = lookahead->piece;
@@ -1229,8 +1264,9 @@ void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& exp
         if (m_errorElement && IsOrphanedDirective(m_errorElement->token)) return;
     }
     if (!m_reportErrors) return;
-    std::string text = piece.GetText();
-    std::string message = "Unexpected text: " + text + " " + ExpectedText(expected);
+    const std::string list = ExpectedText(NamedTokens(expected));
+    std::string message = "Unexpected text: " + ShownTokenText(piece.GetText());
+    if (!list.empty()) message += " " + list;
     if (recoverable)
         ReportParseError(message, sevAlert, &piece);
     else

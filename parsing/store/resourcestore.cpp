@@ -31,35 +31,6 @@ constexpr std::uint32_t kStageBits[] = {RK_DIALOGS,  RK_MENUS,   RK_STRINGS,    
 // The image file of a bitmap, cursor or icon resource; empty for every other resource.
 std::string GetImageFilePath(const CResourceObject& resource);
 
-std::uint32_t KindMaskOfType(int typeCode) {
-    switch (typeCode) {
-    case TypeMenu:
-        return RK_MENUS;
-    case TypeDialog:
-        return RK_DIALOGS;
-    case TypeStringTable:
-        return RK_STRINGS;
-    case TypeUserResource:
-        return RK_USER;
-    case TypeVersionInfo:
-        return RK_VERSIONS;
-    case TypeHashDefine:
-        return RK_DEFINES;
-    case TypeDlgInit:
-        return RK_DLGINITS;
-    case TypeBitmap:
-        return RK_BITMAPS;
-    case TypeCursor:
-        return RK_CURSORS;
-    case TypeIcon:
-        return RK_ICONS;
-    case TypeAccelerator:
-        return RK_ACCELERATORS;
-    default:
-        return 0;
-    }
-}
-
 CResourceStore::CResourceStore(LCID sourceLcid, bool scratch)
     : m_sourceLcid(sourceLcid), m_bScratch(scratch) {}
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/engines.h"
+#include "model/resourcekinds.h"
 #include "model/resourceobject.h"
 #include "model/wordcount.h"
 #include "parsing/script/codepagemap.h"
@@ -26,27 +27,6 @@ class CHashDefineResource;
 class CReplaceListSet;
 class CUpdate;
 class CUpdateList;
-
-// Selection of resource kinds for iteration and counting.
-enum CResourceKindMask : std::uint32_t {
-    RK_DIALOGS = 0x0001,
-    RK_DLGINITS = 0x0002,
-    RK_DEFINES = 0x0004,
-    RK_MENUS = 0x0008,
-    RK_STRINGS = 0x0010,
-    RK_VERSIONS = 0x0020,
-    RK_USER = 0x0040,
-    RK_BITMAPS = 0x0080,
-    RK_CURSORS = 0x0100,
-    RK_ICONS = 0x0200,
-    RK_ACCELERATORS = 0x0400,
-    RK_CONDITIONAL = 0x1000,
-    RK_ALL = 0xFFFF,
-    RK_ALL_UNCONDITIONAL = 0xEFFF,
-};
-
-// The mask bit of a resource type code; 0 for codes no bit selects.
-std::uint32_t KindMaskOfType(int typeCode);
 
 class CResourceStore {
 public:
@@ -139,6 +119,10 @@ public:
     void BuildLeverageMemory(ILeverageMemory& memory);
 
     // --- direct access for the other layers and the tests ---
+    // The list of a kind; null for user resources (kept per type name) and codes no kind has.
+    const ResourceList* GetResources(int typeCode) const {
+        return const_cast<CResourceStore*>(this)->ListOfType(typeCode);
+    }
     const ResourceList& GetMenus() const { return m_menus; }
     const ResourceList& GetDialogs() const { return m_dialogs; }
     const ResourceList& GetStrings() const { return m_strings; }

@@ -6,7 +6,6 @@
 // identifier, so scoring stays proportional to the group sizes, not to the size of the stores.
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "model/bestmatch.h"
@@ -37,10 +36,7 @@ constexpr SettingSwitchId Report = s::ReportNotMatching, Dialogs = s::Dialogs, M
                           Accelerators = s::Accelerators;
 } // namespace upd
 namespace pseudo {
-namespace s = switches::PseudoTranslating;
-constexpr SettingSwitchId Dialogs = s::Dialogs, Defines = s::Defines, Menus = s::Menus,
-                          Strings = s::StringTables, User = s::UserResources, Versions = s::VersionInfo,
-                          Conditional = s::ConditionalResources;
+constexpr SettingSwitchId Conditional = switches::PseudoTranslating::ConditionalResources;
 } // namespace pseudo
 
 bool ReportNotMatchingTranslating() {
@@ -424,34 +420,8 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
     set.SetCodePageMap(&m_pageMap);
     BeginIteration(IsSwitchOn(out::ConditionalResources) ? 0xFC7F : 0xEC7F);
     while (CResourceObject* r = GetNextResource()) {
-        SettingSwitchId box;
-        switch (r->GetTypeCode()) {
-        case TypeMenu:
-            box = out::Menus;
-            break;
-        case TypeDialog:
-        case TypeDlgInit:
-            box = out::Dialogs;
-            break;
-        case TypeStringTable:
-            box = out::StringTables;
-            break;
-        case TypeUserResource:
-            box = out::UserResources;
-            break;
-        case TypeVersionInfo:
-            box = out::VersionInfo;
-            break;
-        case TypeHashDefine:
-            box = out::Defines;
-            break;
-        case TypeAccelerator:
-            box = out::Accelerators;
-            break;
-        default:
-            continue;
-        }
-        if (!IsSwitchOn(box)) continue;
+        const CResourceKindInfo* kind = FindResourceKind(r->GetTypeCode());
+        if (!kind || !kind->scriptOutput || !IsSwitchOn(*kind->scriptOutput)) continue;
         set.SetResourceName(r->GetIdentifier().GetText());
         r->AddReplacements(set);
     }
@@ -668,31 +638,9 @@ void CResourceStore::PseudoTranslate(IPseudoTranslator& projectTranslator) {
     int position = 0;
     while (CResourceObject* r = GetNextResource()) {
         progress.Step(position++);
-        std::optional<SettingSwitchId> box;
-        switch (r->GetTypeCode()) {
-        case TypeMenu:
-            box = pseudo::Menus;
-            break;
-        case TypeStringTable:
-            box = pseudo::Strings;
-            break;
-        case TypeUserResource:
-            box = pseudo::User;
-            break;
-        case TypeVersionInfo:
-            box = pseudo::Versions;
-            break;
-        case TypeHashDefine:
-            box = pseudo::Defines;
-            break;
-        case TypeDialog:
-        case TypeDlgInit:
-            box = pseudo::Dialogs;
-            break;
-        default:
-            break;
-        }
-        if (!box || IsSwitchOn(*box)) r->PseudoTranslate(translator);
+        const CResourceKindInfo* kind = FindResourceKind(r->GetTypeCode());
+        if (!kind || !kind->pseudoTranslating || IsSwitchOn(*kind->pseudoTranslating))
+            r->PseudoTranslate(translator);
     }
 }
 

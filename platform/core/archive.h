@@ -119,6 +119,14 @@ public:
     void SetCompactNumbers(bool compact) { m_compact = compact; }
     bool HasCompactNumbers() const { return m_compact; }
 
+    // Storing: the newest revision of the stored layout that the data written needs from its reader (0 for
+    // the first). A body that stores what an older reader would refuse raises it, so that the file can
+    // say which reader it needs and an older one can name it as written by a newer version.
+    void RequireRevision(int revision) {
+        if (revision > m_revision) m_revision = revision;
+    }
+    int GetRequiredRevision() const { return m_revision; }
+
     CArchive& operator<<(BYTE v) { return WriteScalar(v); }
     CArchive& operator<<(WORD v) { return m_compact ? WriteVarUInt(v) : WriteScalar(v); }
     CArchive& operator<<(DWORD v) { return m_compact ? WriteVarUInt(v) : WriteScalar(v); }
@@ -240,4 +248,5 @@ private:
     const std::unordered_map<DWORD, DWORD>* m_referenceMap = nullptr;
     std::set<DWORD> m_references;
     bool m_compact = false;
+    int m_revision = 0;
 };

@@ -28,7 +28,7 @@ QStringList NameFilters(const QString& filterText) {
 
 } // namespace
 
-bool SelectFiles(std::vector<std::string>& files, std::string& folder, LCID& lcid, int& parseMode,
+bool SelectFiles(std::vector<std::string>& files, std::string& folder, LCID& lcid, BinaryParseMode& parseMode,
                  UINT titleId, UINT filterId) {
     CSelectFilesDialog dlg(lcid, QApplication::activeWindow());
     dlg.SetFilter(LoadText(filterId));

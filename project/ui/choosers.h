@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "parsing/binary/binaryparsemode.h"
 #include "platform/core/win32types.h"
 
 // The Select Files dialog with the title and filter of the given strings, starting at `folder`, the
-// language `lcid` and parse mode 0. On OK: the chosen files as full paths sorted by folder, then name;
-// `folder` their common folder; the language and parse mode of the Parse LCID choice; true.
-bool SelectFiles(std::vector<std::string>& files, std::string& folder, LCID& lcid, int& parseMode,
+// language `lcid` and any language as the parse mode. On OK: the chosen files as full paths sorted by
+// folder, then name; `folder` their common folder; the language and parse mode of the Parse LCID
+// choice; true.
+bool SelectFiles(std::vector<std::string>& files, std::string& folder, LCID& lcid, BinaryParseMode& parseMode,
                  UINT titleId, UINT filterId);
 // A save-file dialog proposing `path`, asking before it overwrites a file. `filterIndex` counts the
 // filter's types from 0; `defaultExtension` (without the dot) is added to a name typed without one.

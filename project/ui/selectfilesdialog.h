@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "parsing/binary/binaryparsemode.h"
 #include "platform/core/win32types.h"
 #include "platform/widgets/flexlayout.h"
 #include "project/ui/filetypefilter.h"
@@ -52,7 +53,7 @@ public:
     void GetSelectedFiles(QStringList& files) const;
     QString GetFolder() const { return m_folder; }
     LCID GetLcid() const { return m_lcid; }
-    int GetParseMode() const { return m_parseMode; }
+    BinaryParseMode GetParseMode() const { return m_parseMode; }
     void SetFolder(const QString& folder) { m_folder = folder; }
 
     const std::vector<CFileTypeFilter>& GetFilters() const { return m_typeFilters; }
@@ -111,7 +112,7 @@ private:
     bool IsChosen(const QString& path) const { return m_chosenPaths.contains(path); }
 
     LCID m_lcid;
-    int m_parseMode = 0;
+    BinaryParseMode m_parseMode = BinaryParseMode::AnyLanguage;
     QString m_folder;
     bool m_initialising = false;
     bool m_showNetwork = false;

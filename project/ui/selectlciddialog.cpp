@@ -36,21 +36,21 @@ CDlgTemplate LcidTemplate() {
 
 } // namespace
 
-CSelectLcidDialog::CSelectLcidDialog(LCID lcid, int parseMode, QWidget* parent)
+CSelectLcidDialog::CSelectLcidDialog(LCID lcid, BinaryParseMode parseMode, QWidget* parent)
     : CDialog(IDD, parent), m_lcid(lcid), m_givenLcid(lcid), m_givenMode(parseMode) {
     setObjectName(QStringLiteral("SelectLcidDialog"));
     SetTemplate(LcidTemplate());
     SetParseMode(parseMode);
 }
 
-void CSelectLcidDialog::SetParseMode(int mode) {
-    m_ignoreLanguage = mode == ParseAnyLanguage;
-    m_ignoreSublanguages = mode == ParsePrimaryLanguage;
+void CSelectLcidDialog::SetParseMode(BinaryParseMode mode) {
+    m_ignoreLanguage = mode == BinaryParseMode::AnyLanguage;
+    m_ignoreSublanguages = mode == BinaryParseMode::PrimaryLanguage;
 }
 
-int CSelectLcidDialog::GetParseMode() const {
-    if (m_ignoreLanguage) return ParseAnyLanguage;
-    return m_ignoreSublanguages ? ParsePrimaryLanguage : ParseExactLanguage;
+BinaryParseMode CSelectLcidDialog::GetParseMode() const {
+    if (m_ignoreLanguage) return BinaryParseMode::AnyLanguage;
+    return m_ignoreSublanguages ? BinaryParseMode::PrimaryLanguage : BinaryParseMode::ExactLanguage;
 }
 
 QComboBox* CSelectLcidDialog::GetLanguageBox() const {

@@ -1,6 +1,7 @@
 #pragma once
 // "Select LCID to Parse": which language of a binary module's resources is read, and how strictly the
-// language is matched (the parse mode: 0 every language, 1 the primary language, 2 the exact language).
+// language is matched (the parse mode).
+#include "parsing/binary/binaryparsemode.h"
 #include "platform/core/win32types.h"
 #include "platform/framework/dialog.h"
 
@@ -17,12 +18,12 @@ public:
         IDC_IGNORE_SUBLANGUAGES = 3880,
         IDC_LANGUAGE_LABEL = 3815
     };
-    enum ParseMode : int { ParseAnyLanguage = 0, ParsePrimaryLanguage = 1, ParseExactLanguage = 2 };
 
-    CSelectLcidDialog(LCID lcid, int parseMode, QWidget* parent = nullptr);
+    CSelectLcidDialog(LCID lcid, BinaryParseMode parseMode, QWidget* parent = nullptr);
 
-    // 0 when "Ignore language" is set, else 1 when "Ignore sublanguages" is set, else 2.
-    int GetParseMode() const;
+    // Any language when "Ignore language" is set, else the primary language when "Ignore sublanguages"
+    // is set, else the exact language.
+    BinaryParseMode GetParseMode() const;
     // The current LCID (read by the caller after the dialog ends).
     LCID m_lcid;
 
@@ -35,7 +36,7 @@ public:
     QCheckBox* GetIgnoreSublanguagesBox() const;
 
 private:
-    void SetParseMode(int mode);
+    void SetParseMode(BinaryParseMode mode);
     void UpdateControls();
     void OnIgnoreLanguage();
     void OnLanguageChosen(int index);
@@ -43,5 +44,5 @@ private:
     bool m_ignoreLanguage = false;
     bool m_ignoreSublanguages = false;
     LCID m_givenLcid;
-    int m_givenMode;
+    BinaryParseMode m_givenMode;
 };

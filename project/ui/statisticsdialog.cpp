@@ -1,9 +1,9 @@
 #include "project/ui/statisticsdialog.h"
 
-#include <array>
 #include <utility>
 #include <vector>
 
+#include "model/resourcekinds.h"
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
 #include "project/ui/statisticsdetailsdialog.h"
@@ -14,6 +14,22 @@ namespace {
 
 using Id = CProjectStatisticsDialog;
 using statsgrid::Text;
+
+// The kind index shown in each word-grid column after "File" (column c shows entry c - 1): the total,
+// then each kind at its column.
+std::vector<int> WordColumnKinds() {
+    std::vector<int> kinds(GetResourceKinds().size() + 1, kStatsTotal);
+    for (const CResourceKindInfo& kind : GetResourceKinds())
+        kinds.at(std::size_t(kind.statsColumn - 1)) = kind.type;
+    return kinds;
+}
+
+std::vector<UINT> WordColumnHeadings() {
+    std::vector<UINT> headings = {IDS_STATS_COL_FILE, IDS_STATS_COL_TOTAL};
+    for (int kind : WordColumnKinds())
+        if (kind != kStatsTotal) headings.push_back(FindResourceKind(kind)->statsHeadingId);
+    return headings;
+}
 
 CDlgTemplate StatisticsTemplate() {
     CDlgTemplate t;
@@ -28,17 +44,7 @@ CDlgTemplate StatisticsTemplate() {
     t.controls.push_back(
         {Id::IDC_WORD_LABEL, CtlKind::Static, Text(IDS_STATS_WORDS_LABEL), 7, 7, 406, 8, {}});
     t.controls.push_back(
-        {Id::IDC_WORD_GRID,
-         CtlKind::Custom,
-         {},
-         7,
-         18,
-         406,
-         120,
-         grid({IDS_STATS_COL_FILE, IDS_STATS_COL_TOTAL, IDS_STATS_COL_ACCELERATORS, IDS_STATS_COL_BITMAPS,
-               IDS_STATS_COL_CURSORS, IDS_STATS_COL_DIALOGS, IDS_STATS_COL_DIALOG_INITS,
-               IDS_STATS_COL_HASH_DEFINES, IDS_STATS_COL_ICONS, IDS_STATS_COL_MENUS, IDS_STATS_COL_STRINGS,
-               IDS_STATS_COL_VERSION_INFO, IDS_STATS_COL_USER_RESOURCES})});
+        {Id::IDC_WORD_GRID, CtlKind::Custom, {}, 7, 18, 406, 120, grid(WordColumnHeadings())});
     t.controls.push_back(
         {Id::IDC_COMPLEXITY_LABEL, CtlKind::Static, Text(IDS_STATS_COMPLEXITY_LABEL), 7, 145, 406, 8, {}});
     t.controls.push_back(
@@ -60,11 +66,6 @@ CDlgTemplate StatisticsTemplate() {
     t.controls.push_back({IDCANCEL, CtlKind::Button, QStringLiteral("Cancel"), 363, 235, 50, 14, {}});
     return t;
 }
-
-// The kind index shown in each word-grid column after "File".
-constexpr std::array<int, 12> kWordColumnKinds = {
-    kStatsTotal,    TypeAccelerator, TypeBitmap, TypeCursor,      TypeDialog,      TypeDlgInit,
-    TypeHashDefine, TypeIcon,        TypeMenu,   TypeStringTable, TypeVersionInfo, TypeUserResource};
 
 QString Number(int value) {
     return QString::number(value);
@@ -122,13 +123,14 @@ void CProjectStatisticsDialog::FillWordGrid() {
     CSftTree* grid = GetWordGrid();
     if (!m_project) return;
     const CStatsRowList& rows = m_project->GetStatsRows();
+    const std::vector<int> kinds = WordColumnKinds();
     for (std::size_t i = 0; i < rows.GetCount(); ++i) {
         const CStatsRow& stats = rows.GetRow(i);
         if (stats.GetLevel() > 0) continue;
         const int row = grid->AddRow(QString::fromStdString(stats.GetFirstText()));
         grid->SetRowLevel(row, stats.GetLevel() + 1);
-        for (int column = 1; column <= int(kWordColumnKinds.size()); ++column) {
-            const int kind = kWordColumnKinds[std::size_t(column - 1)];
+        for (int column = 1; column <= int(kinds.size()); ++column) {
+            const int kind = kinds[std::size_t(column - 1)];
             grid->SetCellText(
                 row, column,
                 QStringLiteral("%1, %2%").arg(stats.GetWords(kind)).arg(stats.GetRemainingPercent(kind)));

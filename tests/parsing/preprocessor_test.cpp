@@ -302,13 +302,24 @@ TEST(Preprocessor, ParseResumesAtTheStatementTheErrorIsAt) {
         const char* script;
         bool error;
         std::size_t conditional; // strings in a branch not taken
+        // The Error line, on one line, naming what could stand there; and where it is.
+        const char* message = nullptr;
+        const char* at = nullptr;
     };
     const char* const table = "STRINGTABLE\nBEGIN\n  1, \"kept\"\nEND\n";
     const Case cases[] = {
         {"words of a header", "words.h", "#define A 1\nFOO BAR\n", table, false, 0},
         {"a dialog head without a body", "empty.h", "",
-         "10 DIALOG 0, 0, 10, 10\nSTRINGTABLE\nBEGIN\n  1, \"kept\"\nEND\n", true, 0},
-        {"an included script ends in a dialog head", "head.rc", "10 DIALOG 0, 0, 10, 10\n", table, true, 0},
+         "10 DIALOG 0, 0, 10, 10\nSTRINGTABLE\nBEGIN\n  1, \"kept\"\nEND\n", true, 0,
+         "Error: Unexpected text: STRINGTABLE Expected CAPTION, BEGIN (dialog), EXSTYLE, STYLE, CLASS, FONT, "
+         "or "
+         "MENU (in dialogex hdr). Failed to recover.",
+         "line 3, column 1 in "},
+        {"an included script ends in a dialog head", "head.rc", "10 DIALOG 0, 0, 10, 10\n", table, true, 0,
+         "Error: Unexpected text: STRINGTABLE Expected operator, - (minus), , (comma), CAPTION, BEGIN "
+         "(dialog), "
+         "EXSTYLE, STYLE, CLASS, FONT, or MENU (in dialogex hdr). Failed to recover.",
+         "line 2, column 1 in "},
         {"a broken statement in a branch taken", "empty.h", "",
          "#ifdef RC_INVOKED\nFOO BAR BAZ\n#else\nSTRINGTABLE\nBEGIN\n  2, \"not taken\"\nEND\n#endif\n"
          "STRINGTABLE\nBEGIN\n  1, \"kept\"\nEND\n",
@@ -341,6 +352,15 @@ TEST(Preprocessor, ParseResumesAtTheStatementTheErrorIsAt) {
         EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
             return t.rfind("Error: Unexpected text: #e", 0) == 0;
         })) << texts.back();
+        if (c.message) {
+            const auto error =
+                std::find_if(app.output.rows.begin(), app.output.rows.end(), [](const RecordedRow& r) {
+                    return r.pane == OutputPane::ParseErrors && r.text.rfind("Error: ", 0) == 0;
+                });
+            ASSERT_NE(error, app.output.rows.end());
+            EXPECT_EQ(error->text, c.message);
+            EXPECT_EQ(error->location.value_or(""), c.at + dir.File("script.rc"));
+        }
         if (c.error || windres.empty()) continue;
         std::string compiled;
         ASSERT_TRUE(WindresRoundTrip(windres, dir.File("script.rc"), dir.Path(), dir.Path(), compiled))

@@ -16,6 +16,7 @@
 #include "model/dialogresource.h"
 #include "model/graphicresource.h"
 #include "model/menu.h"
+#include "model/resourcekinds.h"
 #include "model/stringtable.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
@@ -49,6 +50,10 @@ const char* const kExtraScript = "#define TITLE_TEXT \"Title\"\r\n"
                                  "IDR_DATA MYDATA\r\nBEGIN\r\n  \"Hello user\"\r\nEND\r\n"
                                  "#include \"twice.rc\"\r\n#include \"twice.rc\"\r\n";
 const char* const kTwiceScript = "STRINGTABLE\r\nBEGIN\r\n  900 \"Shared text\"\r\nEND\r\n";
+
+// A UTF-8 script of an English project with a Chinese text, which the language's page cannot hold.
+const char* const kPagedScript = "#pragma code_page(65001)\r\nSTRINGTABLE\r\nBEGIN\r\n"
+                                 "  910 \"\xE6\x95\xB0\xE6\x8D\xAE\"\r\n  911 \"Data\"\r\nEND\r\n";
 
 class ProjectFileTest : public ::testing::Test {
 protected:
@@ -294,6 +299,46 @@ TEST_F(ProjectFileTest, TheCodePageOfTextsKeptInTheScriptsPageSurvivesASaveAndAn
     EXPECT_EQ(targets, expected); // 6 is untranslated: its empty target has the language's page
 }
 
+// A save writes the oldest format its texts fit: a project with a text kept in its script's page needs
+// the format that stores the page, one without stays in the format an older build still opens.
+TEST_F(ProjectFileTest, OnlyAProjectWithATextKeptInItsScriptsPageIsSavedInTheFormatThatStoresThePage) {
+    struct Case {
+        const char* name;
+        const char* script;
+        int format;
+    };
+    const Case cases[] = {
+        {"plain UTF-8", "#pragma code_page(65001)\r\nSTRINGTABLE\r\nBEGIN\r\n  1 \"Open\"\r\nEND\r\n",
+         CProjectFile::kFirstCompactFormat},
+        {"Chinese in UTF-8", kPagedScript, CProjectFile::kFormatVersion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(dir.File("paged.rc"), c.script);
+        CProject paged;
+        paged.SetProperties("Paged", "Ostrel", "1", 0x409, 0x407);
+        ASSERT_TRUE(paged.AddFiles({dir.File("paged.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(paged.GetDatabase().Create(path)) << paged.GetDatabase().GetLastError();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* version = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(version, 0), c.format);
+        sqlite3_finalize(version);
+        sqlite3_stmt* meta = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE key = 'format'", -1, &meta, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(meta), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(meta, 0), c.format);
+        sqlite3_finalize(meta);
+        sqlite3_close(db);
+        CProject reopened;
+        ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+        EXPECT_EQ(Dump(reopened), Dump(paged));
+    }
+}
+
 TEST_F(ProjectFileTest, AnImportedTwoLanguageModuleReopensToAnEqualDump) {
     CRegisteredPlugin plugin(kParserPluginFileName);
     ASSERT_TRUE(plugin.IsRegistered()) << plugin.GetLog();
@@ -420,7 +465,7 @@ TEST_F(ProjectFileTest, BadFilesAreRefusedWithOneMessageAndTheProjectUntouched) 
         {"foreign", ChangedCopy("foreign.loc", "PRAGMA application_id=0"), "is not a Tramvik project"},
         {"newer", ChangedCopy("newer.loc", "PRAGMA user_version=7"),
          "has format version 7; this version of "
-         "Tramvik reads format versions up to 2"},
+         "Tramvik reads format versions up to 3"},
         {"no table", ChangedCopy("notable.loc", "DROP TABLE lists"), "is damaged"},
         {"truncated", dir.File("half.loc"), "is damaged"},
         {"short body", ChangedCopy("short.loc", "UPDATE resources SET body = substr(body, 1, 40)"),
@@ -527,7 +572,8 @@ TEST_F(ProjectFileTest, TheSqliteShellReadsWhatTheStoreHolds) {
     };
     EXPECT_EQ(query("PRAGMA integrity_check;"), "ok\n");
     EXPECT_EQ(query("PRAGMA application_id;"), std::to_string(CProjectFile::kApplicationId) + "\n");
-    EXPECT_EQ(query("PRAGMA user_version;"), std::to_string(CProjectFile::kFormatVersion) + "\n");
+    // The project has no text kept in another page than its language's: the format an older build opens.
+    EXPECT_EQ(query("PRAGMA user_version;"), std::to_string(CProjectFile::kFirstCompactFormat) + "\n");
     EXPECT_EQ(query("SELECT vendor, version, source_lcid, target_lcid FROM project;"),
               "Ostrel|2.1|1033|1031\n");
     const CResourceStore& store = project->GetStore();
@@ -537,6 +583,51 @@ TEST_F(ProjectFileTest, TheSqliteShellReadsWhatTheStoreHolds) {
               std::to_string(store.GetStrings().size()) + "\n");
     EXPECT_EQ(query("SELECT count FROM lists WHERE name = CAST('conditional' AS BLOB);"),
               std::to_string(store.GetConditional().size()) + "\n");
+}
+
+// The kinds' lists stand in the file under these names and in this order, which older files keep: each
+// kind's list holds its resources, and a reopened project files them back into the same lists.
+TEST_F(ProjectFileTest, EveryKindsListIsStoredUnderItsNameAndReadBack) {
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::vector<std::pair<std::string, std::size_t>> lists;
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name, count FROM lists ORDER BY ord", -1, &row, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(row) == SQLITE_ROW)
+        lists.emplace_back(std::string(static_cast<const char*>(sqlite3_column_blob(row, 0)),
+                                       std::size_t(sqlite3_column_bytes(row, 0))),
+                           std::size_t(sqlite3_column_int64(row, 1)));
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+
+    std::vector<std::string> names;
+    for (const auto& [name, count] : lists)
+        if (name.rfind("user:", 0) != 0) names.push_back(name);
+    const std::vector<std::string> stored = {"menus",   "dialogs",      "strings",     "versions",
+                                             "defines", "dlginits",     "bitmaps",     "cursors",
+                                             "icons",   "accelerators", "conditional", "duplicates"};
+    EXPECT_EQ(names, stored);
+
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    for (const CResourceKindInfo& kind : GetResourceKinds()) {
+        if (!kind.listName) continue;
+        SCOPED_TRACE(kind.listName);
+        const auto stored = std::find_if(lists.begin(), lists.end(),
+                                         [&](const auto& list) { return list.first == kind.listName; });
+        ASSERT_NE(stored, lists.end());
+        const CResourceStore::ResourceList* saved = project->GetStore().GetResources(kind.type);
+        const CResourceStore::ResourceList* read = reopened.GetStore().GetResources(kind.type);
+        ASSERT_TRUE(saved && read);
+        EXPECT_EQ(stored->second, saved->size());
+        ASSERT_EQ(read->size(), saved->size());
+        for (std::size_t i = 0; i < read->size(); ++i) {
+            EXPECT_EQ((*read)[i]->GetTypeCode(), kind.type);
+            EXPECT_EQ((*read)[i]->GetIdText(), (*saved)[i]->GetIdText());
+        }
+    }
 }
 
 // The project file of each format, checked in with its dump: every later program still reads it. The
@@ -551,6 +642,9 @@ TEST_F(ProjectFileTest, TheFixtureOfEveryFormatOpensToItsDump) {
         const std::string expected = FixturePath(name + ".dump");
         if (format == CProjectFile::kFormatVersion && std::getenv("TRAMVIK_CREATE_FORMAT_FIXTURE") &&
             !fs::exists(fixture) && !fs::exists(expected)) {
+            // The format stores the page of a text kept in its script's page: the fixture holds one.
+            WriteFileBytes(dir.File("paged.rc"), kPagedScript);
+            ASSERT_TRUE(project->AddFiles({dir.File("paged.rc")}, 0x409, BinaryParseMode::AnyLanguage));
             ASSERT_TRUE(project->GetDatabase().Create(fixture));
             CProject written;
             ASSERT_TRUE(written.GetDatabase().Open(fixture));

@@ -40,12 +40,12 @@ TEST(Choosers, SelectFilesGivesTheSortedFilesTheFolderAndTheLanguage) {
     std::vector<std::string> files;
     std::string folder = tmp.Path();
     LCID lcid = 1031;
-    int mode = -1;
+    BinaryParseMode mode = static_cast<BinaryParseMode>(-1);
     ASSERT_TRUE(SelectFiles(files, folder, lcid, mode, IDS_SELECT_FILES, IDS_FILTER_LOCALIZABLE_FILES));
     EXPECT_EQ(files, (std::vector<std::string>{tmp.File("a.dll"), tmp.File("b.rc")}));
     EXPECT_EQ(folder, tmp.Path() + "/");
     EXPECT_EQ(lcid, LCID(1031));
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(mode, BinaryParseMode::AnyLanguage);
 
     AnswerModal<CSelectFilesDialog>([](CSelectFilesDialog& dlg) { dlg.OnCancel(); });
     files.clear();

@@ -27,7 +27,7 @@ TEST(SelectLcidDialog, ModesSetTheBoxesAndTheBoxesGiveTheMode) {
     };
     for (Case c : {Case{0, true, false, false}, Case{1, false, true, true}, Case{2, false, false, true},
                    Case{7, false, false, true}}) {
-        CSelectLcidDialog dlg(1033, c.mode);
+        CSelectLcidDialog dlg(1033, static_cast<BinaryParseMode>(c.mode));
         dlg.Create();
         EXPECT_EQ(dlg.GetIgnoreLanguageBox()->isChecked(), c.ignoreLanguage) << c.mode;
         EXPECT_EQ(dlg.GetIgnoreSublanguagesBox()->isChecked(), c.ignoreSub) << c.mode;
@@ -35,30 +35,30 @@ TEST(SelectLcidDialog, ModesSetTheBoxesAndTheBoxesGiveTheMode) {
         EXPECT_EQ(dlg.GetIgnoreSublanguagesBox()->isEnabled(), c.listEnabled) << c.mode;
         if (c.mode == 0) choosertest::Screenshot(dlg, "select_lcid");
         dlg.OnOK();
-        EXPECT_EQ(dlg.GetParseMode(), c.mode == 7 ? 2 : c.mode);
+        EXPECT_EQ(static_cast<int>(dlg.GetParseMode()), c.mode == 7 ? 2 : c.mode);
     }
 }
 
 TEST(SelectLcidDialog, UncheckingIgnoreLanguageEnablesTheListAndBothBoxesGiveModeZero) {
     LoadLanguages();
-    CSelectLcidDialog dlg(1033, 0);
+    CSelectLcidDialog dlg(1033, BinaryParseMode::AnyLanguage);
     dlg.Create();
     dlg.GetIgnoreLanguageBox()->click();
     EXPECT_TRUE(dlg.GetLanguageBox()->isEnabled());
     EXPECT_TRUE(dlg.GetIgnoreSublanguagesBox()->isEnabled());
     dlg.GetIgnoreSublanguagesBox()->click();
-    EXPECT_EQ((dlg.OnOK(), dlg.GetParseMode()), 1);
+    EXPECT_EQ((dlg.OnOK(), dlg.GetParseMode()), BinaryParseMode::PrimaryLanguage);
 
-    CSelectLcidDialog both(1033, 1);
+    CSelectLcidDialog both(1033, BinaryParseMode::PrimaryLanguage);
     both.Create();
     both.GetIgnoreLanguageBox()->click();
     both.OnOK();
-    EXPECT_EQ(both.GetParseMode(), 0);
+    EXPECT_EQ(both.GetParseMode(), BinaryParseMode::AnyLanguage);
 }
 
 TEST(SelectLcidDialog, ListIsSortedByNameAndSelectsTheLcid) {
     LoadLanguages();
-    CSelectLcidDialog dlg(1036, 2);
+    CSelectLcidDialog dlg(1036, BinaryParseMode::ExactLanguage);
     dlg.Create();
     QComboBox* box = dlg.GetLanguageBox();
     ASSERT_EQ(box->count(), int(theLanguageList.GetCount()));
@@ -66,7 +66,7 @@ TEST(SelectLcidDialog, ListIsSortedByNameAndSelectsTheLcid) {
         EXPECT_LE(box->itemText(i - 1).localeAwareCompare(box->itemText(i)), 0) << i;
     EXPECT_EQ(box->currentIndex(), IndexOf(box, 1036));
 
-    CSelectLcidDialog unknown(0x7777, 2);
+    CSelectLcidDialog unknown(0x7777, BinaryParseMode::ExactLanguage);
     unknown.Create();
     EXPECT_EQ(unknown.GetLanguageBox()->currentIndex(), -1);
     unknown.OnOK();
@@ -75,7 +75,7 @@ TEST(SelectLcidDialog, ListIsSortedByNameAndSelectsTheLcid) {
 
 TEST(SelectLcidDialog, CancelGivesBackTheInputs) {
     LoadLanguages();
-    CSelectLcidDialog dlg(1033, 1);
+    CSelectLcidDialog dlg(1033, BinaryParseMode::PrimaryLanguage);
     dlg.Create();
     QComboBox* box = dlg.GetLanguageBox();
     box->setCurrentIndex(IndexOf(box, 1031));
@@ -85,7 +85,7 @@ TEST(SelectLcidDialog, CancelGivesBackTheInputs) {
     dlg.OnCancel();
     EXPECT_EQ(dlg.result(), IDCANCEL);
     EXPECT_EQ(dlg.m_lcid, LCID(1033));
-    EXPECT_EQ(dlg.GetParseMode(), 1);
+    EXPECT_EQ(dlg.GetParseMode(), BinaryParseMode::PrimaryLanguage);
 }
 
 // ---- Select languages

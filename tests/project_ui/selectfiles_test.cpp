@@ -273,11 +273,11 @@ TEST(SelectFilesDialog, ParseLcidKeepsWhatTheLanguageDialogReturns) {
     answer(true);
     open.dlg.OnParseLcid();
     EXPECT_EQ(open.dlg.GetLcid(), LCID(1031));
-    EXPECT_EQ(open.dlg.GetParseMode(), 2);
+    EXPECT_EQ(open.dlg.GetParseMode(), BinaryParseMode::ExactLanguage);
     answer(false);
     open.dlg.OnParseLcid();
     EXPECT_EQ(open.dlg.GetLcid(), LCID(1031));
-    EXPECT_EQ(open.dlg.GetParseMode(), 2);
+    EXPECT_EQ(open.dlg.GetParseMode(), BinaryParseMode::ExactLanguage);
 }
 
 TEST(SelectFilesDialog, MissingStartFolderSelectsItsParentAndListsNothing) {

@@ -9,7 +9,9 @@
 #include <cstdlib>
 
 #include "model/reportwriter.h"
+#include "model/resourcekinds.h"
 #include "model/stringtable.h"
+#include "platform/core/resstrings.h"
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
 #include "project/ui/statisticsdetailsdialog.h"
@@ -150,6 +152,24 @@ TEST_F(StatisticsDialogTest, GridsShowWordsPercentagesAndComplexity) {
     dialog.resize(dialog.width() + 200, dialog.height() + 80);
     testshots::Save(dialog, "statistics", "statistics");
     EXPECT_GT(words.width(), 700);
+}
+
+// Each kind's column is headed with its name and shows the words of that kind.
+TEST_F(StatisticsDialogTest, EveryKindHasAColumnOfItsOwn) {
+    CProjectStatisticsDialog dialog(&project);
+    dialog.Create();
+    const CSftTree& words = *dialog.GetWordGrid();
+    ASSERT_EQ(words.GetColumnCount(), 2 + int(GetResourceKinds().size()));
+    ASSERT_GT(words.GetRowCount(), 0);
+    const CStatsRow& total = project.GetStatsRows().GetRow(0);
+    for (const CResourceKindInfo& kind : GetResourceKinds()) {
+        SCOPED_TRACE(kind.className);
+        EXPECT_EQ(words.GetColumns()[std::size_t(kind.statsColumn)].title.toStdString(),
+                  LoadResString(kind.statsHeadingId));
+        EXPECT_EQ(words.GetCellText(0, kind.statsColumn).toStdString(),
+                  std::to_string(total.GetWords(kind.type)) + ", " +
+                      std::to_string(total.GetRemainingPercent(kind.type)) + "%");
+    }
 }
 
 TEST_F(StatisticsDialogTest, ClicksToggleRowsAndCtrlOpensEveryLevel) {

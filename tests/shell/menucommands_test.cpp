@@ -82,8 +82,8 @@ protected:
             dialogs.push_back(dialog.metaObject()->className());
             return answer ? answer(dialog) : int(IDCANCEL);
         };
-        ui.selectFiles = [this](std::vector<std::string>& files, std::string& folder, LCID& lcid, int&,
-                                UINT title, UINT) {
+        ui.selectFiles = [this](std::vector<std::string>& files, std::string& folder, LCID& lcid,
+                                BinaryParseMode&, UINT title, UINT) {
             chooserTitles.push_back(title);
             chooserFolders.push_back(folder);
             if (chosenFiles.empty()) return false;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 
 #include "editors/hashdefeditor.h"
@@ -21,6 +22,7 @@
 #include "host/itemorder.h"
 #include "model/graphicresource.h"
 #include "model/languagelist.h"
+#include "model/resourcekinds.h"
 #include "platform/core/resstrings.h"
 #include "project/projectfile.h"
 #include "resources/stringids.h"
@@ -127,6 +129,20 @@ TEST(ProjectViewTest, SortingASubtreeLeavesTheRestAndMinusOneSortsEveryLevel) {
     EXPECT_EQ(view.GetCellText(0, 5), "");
     EXPECT_EQ(CProjectView::GetKindPicture(TypeNone), 0u);
     EXPECT_FALSE(LoadResourcePicture(CProjectView::GetKindPicture(TypeDialog)).isNull());
+}
+
+TEST(ProjectViewTest, EveryKindShowsAPictureOfItsOwn) {
+    CTestApp app;
+    std::set<UINT> pictures;
+    for (const CResourceKindInfo& kind : GetResourceKinds()) {
+        SCOPED_TRACE(kind.className);
+        const UINT picture = CProjectView::GetKindPicture(kind.type);
+        EXPECT_EQ(picture, kind.picture);
+        EXPECT_TRUE(pictures.insert(picture).second);
+        EXPECT_FALSE(LoadResourcePicture(picture).isNull());
+    }
+    for (int code : {-1, int(TypeNone), 42})
+        EXPECT_EQ(CProjectView::GetKindPicture(code), 0u) << code;
 }
 
 // Two files with string tables, a conditional string table, a file with only conditional resources,

@@ -42,6 +42,7 @@ std::string Piece(const CTextPiece& p) {
     std::ostringstream out;
     out << "'" << p.GetText() << "'/" << p.GetLanguage() << "/" << p.GetCodePageString().GetCharacterMode();
     if (p.IsSymbol()) out << "/sym=" << p.GetSymbol();
+    if (p.GetTextPage()) out << "/page=" << p.GetTextPage();
     out << "@" << p.GetStartLine() << ":" << p.GetStartOffset() << "-" << p.GetEndLine() << ":"
         << p.GetEndOffset();
     if (p.GetFileKey()) out << "@" << GetFileNameByKey(p.GetFileKey());

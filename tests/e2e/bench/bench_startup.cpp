@@ -172,8 +172,8 @@ private:
 void AnswerNewProject(CTramvikApp& app, const std::string& script, const std::string& folder) {
     CCommandUi& ui = app.GetCommands().ui;
     ui.runDialog = AnswerProjectSettings("fresh", folder);
-    ui.selectFiles = [script](std::vector<std::string>& files, std::string& chosenFolder, LCID&, int&, UINT,
-                              UINT) {
+    ui.selectFiles = [script](std::vector<std::string>& files, std::string& chosenFolder, LCID&,
+                              BinaryParseMode&, UINT, UINT) {
         files = {script};
         chosenFolder = fs::path(script).parent_path().string() + "/";
         return true;

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <set>
+#include <string>
+
+#include "model/resourcekinds.h"
+#include "model/resourceobject.h"
+#include "platform/core/resstrings.h"
+
+namespace {
+
+// Every description is complete and no two kinds share what names one: a kind added without its name,
+// bit, list, picture, column or switches, or with another kind's, shows here.
+TEST(ResourceKinds, EveryKindIsDescribedOnceAndCompletely) {
+    std::set<std::string> names, classes, lists, headings;
+    std::set<unsigned> pictures;
+    std::set<int> columns;
+    std::uint32_t bits = 0;
+    ASSERT_EQ(GetResourceKinds().size(), std::size_t(TypeNone));
+    for (const CResourceKindInfo& kind : GetResourceKinds()) {
+        SCOPED_TRACE(kind.className);
+        EXPECT_EQ(FindResourceKind(kind.type), &kind);
+        EXPECT_EQ(FindResourceKindOfClass(kind.className), &kind);
+
+        const std::string name = LoadResString(kind.nameId);
+        EXPECT_FALSE(name.empty());
+        EXPECT_TRUE(names.insert(name).second) << name;
+        EXPECT_TRUE(classes.insert(kind.className).second);
+
+        EXPECT_EQ(std::popcount(kind.mask), 1);
+        EXPECT_EQ(bits & kind.mask, 0u);
+        EXPECT_EQ(kind.mask & RK_CONDITIONAL, 0u);
+        bits |= kind.mask;
+        EXPECT_EQ(KindMaskOfType(kind.type), kind.mask);
+
+        // Only user-defined resources are kept per type name instead of in a list of their own.
+        EXPECT_EQ(kind.listName == nullptr, kind.type == TypeUserResource);
+        if (kind.listName) {
+            EXPECT_TRUE(lists.insert(kind.listName).second) << kind.listName;
+        }
+
+        EXPECT_TRUE(pictures.insert(kind.picture).second);
+        // Column 0 is the file, column 1 the total.
+        EXPECT_GE(kind.statsColumn, 2);
+        EXPECT_LT(kind.statsColumn, 2 + int(TypeNone));
+        EXPECT_TRUE(columns.insert(kind.statsColumn).second) << kind.statsColumn;
+        const std::string heading = LoadResString(kind.statsHeadingId);
+        EXPECT_FALSE(heading.empty());
+        EXPECT_TRUE(headings.insert(heading).second) << heading;
+
+        EXPECT_STREQ(kind.binaryOutput.group, switches::BinaryOutput::Group);
+        EXPECT_LT(kind.binaryOutput.index, switches::BinaryOutput::Count);
+        if (kind.scriptOutput) {
+            EXPECT_STREQ(kind.scriptOutput->group, switches::RcOutput::Group);
+            EXPECT_LT(kind.scriptOutput->index, switches::RcOutput::Count);
+        }
+        if (kind.pseudoTranslating) {
+            EXPECT_STREQ(kind.pseudoTranslating->group, switches::PseudoTranslating::Group);
+            EXPECT_LT(kind.pseudoTranslating->index, switches::PseudoTranslating::Count);
+        }
+
+        const std::unique_ptr<CResourceObject> made = kind.create();
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->GetTypeCode(), kind.type);
+        EXPECT_STREQ(made->GetClassName(), kind.className);
+        EXPECT_EQ(made->GetTypeName(), name);
+        EXPECT_EQ(made->GetConditional(), 0);
+    }
+    // The selection of every unconditional resource selects every kind.
+    EXPECT_EQ(bits & ~std::uint32_t(RK_ALL_UNCONDITIONAL), 0u);
+}
+
+TEST(ResourceKinds, CodesAndClassesNoKindHasFindNothing) {
+    for (int code : {-1, int(TypeNone), 42}) {
+        EXPECT_EQ(FindResourceKind(code), nullptr) << code;
+        EXPECT_EQ(KindMaskOfType(code), 0u) << code;
+    }
+    for (const char* name : {"CResourceObject", "CGraphicResource", "CMenuItem", ""})
+        EXPECT_EQ(FindResourceKindOfClass(name), nullptr) << name;
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "editors/acceleditorrules.h"
 
 #include "model/accel.h"
+#include "platform/core/asciicase.h"
 
 using editorrules::RowLook;
 using editorrules::RowPicture;
@@ -16,12 +17,6 @@ bool Both(const CAccelItem& entry, DWORD flag) {
 
 bool Either(const CAccelItem& entry, DWORD flag) {
     return entry.KeyPiece.TestFlags(flag) || entry.FlagsPiece.TestFlags(flag);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
 }
 
 } // namespace
@@ -76,7 +71,7 @@ AccelControlValues LoadAccelEntry(const CAccelItem& entry) {
         values.keyText = key;
     } else {
         values.keyText = (values.control ? "^" : "") + key;
-        if (values.shift) values.keyText = Upper(values.keyText);
+        if (values.shift) values.keyText = AsciiUpper(values.keyText);
     }
     return values;
 }

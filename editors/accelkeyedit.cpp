@@ -1,11 +1,11 @@
 #include "editors/accelkeyedit.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "editors/acceleditorrules.h"
 #include "model/accel.h"
 #include "parsing/script/parsemessages.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -33,11 +33,6 @@ bool HasTargetFlags(const CAccelItem& entry) {
 const CCompactText& EntryKey(const CAccelItem& entry) {
     const CCompactText& target = entry.KeyPiece.GetTarget().GetText();
     return target.empty() ? entry.KeyPiece.GetSource().GetText() : target;
-}
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
 }
 
 AccelKeyResult Refuse(UINT id, std::string message) {
@@ -120,7 +115,7 @@ std::string GetAccelKeyText(const CAccelItem& entry, bool useTarget) {
         if (f.noInvert) text += "NoInvert+";
         if (f.control) text += "^";
         text += key.GetSymbolOrText();
-        if (f.shift) text = Upper(text);
+        if (f.shift) text = AsciiUpper(text);
     }
     return text + (f.virtKey ? " ( VIRTKEY )" : " ( ASCII )");
 }

@@ -2,11 +2,11 @@
 
 #include "model/textfuncs.h"
 #include "model/textpiece.h"
+#include "model/textunicode.h"
 #include "platform/nls/nls.h"
 
 UINT CodePageOf(LCID lcid) {
-    const int page = GetAnsiCodePage(lcid);
-    return page > 0 ? UINT(page) : nls::GetSystemCodePage();
+    return TextBytesPage(lcid);
 }
 
 namespace {
@@ -27,26 +27,12 @@ QString FromCodePage(const std::string& bytes, LCID lcid) {
 QString FromCodePage(const std::string& bytes, LCID lcid, UINT textPage) {
     // Most texts of a large table are plain ASCII: their cells are made without a conversion.
     if (IsSevenBit(bytes)) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    std::u16string wide;
-    const UINT page = textPage != 0 ? textPage : CodePageOf(lcid);
-    if (!nls::MultiByteToWideChar(page, 0, bytes, wide)) return QString::fromLatin1(bytes);
+    const std::u16string wide = TextToUnicode(bytes, lcid, textPage);
     return QString::fromUtf16(wide.data(), qsizetype(wide.size()));
 }
 
 bool ToCodePage(const QString& text, LCID lcid, std::string& out) {
-    const UINT page = CodePageOf(lcid);
-    bool defaulted = false;
-    if (!nls::WideCharToMultiByte(page, 0, ToU16(text), out, &defaulted) || defaulted) return false;
-    if (!nls::IsDbcsCodePage(page)) return true;
-    // The conversion keeps characters of the page's holes as the bytes they stand for (a lone lead byte
-    // for U+00E9 in 932): such a text is no text of the page. It reads back otherwise, or ends in a lead
-    // byte.
-    std::size_t i = 0;
-    while (i < out.size())
-        i += ::IsDBCSLeadByteEx(page, BYTE(out[i])) ? 2 : 1;
-    if (i != out.size()) return false;
-    std::u16string back;
-    return nls::MultiByteToWideChar(page, 0, out, back) && back == ToU16(text);
+    return UnicodeToPage(ToU16(text), CodePageOf(lcid), out);
 }
 
 QString CellTextOf(const std::string& symbolOrText, LCID lcid) {

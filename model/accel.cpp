@@ -7,6 +7,7 @@
 #include "model/projectinfo.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -168,8 +169,7 @@ bool CAccelItem::IsCaretKey(const std::string& text) {
 
 bool CAccelItem::CaretKeyCode(const std::string& text, WORD& code) {
     if (text.size() != 2 || text[0] != '^') return false;
-    char c = text[1];
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    const char c = AsciiUpperChar(text[1]);
     const bool letter = c >= 'A' && c <= 'Z';
     if (!letter && (c == '\0' || std::strchr("@[\\]^_", c) == nullptr)) return false;
     code = WORD(BYTE(c) - 64);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "model/logging.h"
+#include "platform/core/asciicase.h"
 
 void AddPredefinedRcMacros(CDefineMap& defines) {
     static const char* const macros[][2] = {
@@ -12,18 +13,6 @@ void AddPredefinedRcMacros(CDefineMap& defines) {
     for (const auto& macro : macros)
         defines.emplace(macro[0], macro[1]);
 }
-
-namespace {
-bool EqualNoCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (x != y) return false;
-    }
-    return i == a.size() && b[i] == 0;
-}
-} // namespace
 
 bool EvaluateDefineExpression(IDefineEvaluator& evaluator, const std::string& text, const CDefineMap& defines,
                               const CTextPiece* piece, CExprValue& value) {
@@ -43,7 +32,7 @@ bool EvaluateDefineExpression(IDefineEvaluator& evaluator, const std::string& te
     static const char* const typeNames[] = {"BITMAP",      "CURSOR", "ACCELERATORS", "ICON",   "RCDATA",
                                             "TEXTINCLUDE", "FONT",   "DESIGNINFO",   "DLGINIT"};
     for (const char* name : typeNames) {
-        if (EqualNoCase(expression, name)) {
+        if (EqualsNoCaseAscii(expression, name)) {
             value = CExprValue();
             value.kind = CExprValue::Text;
             value.text = name;

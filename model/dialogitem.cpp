@@ -10,21 +10,17 @@
 #include "model/textfit.h"
 #include "model/textfuncs.h"
 #include "model/update.h"
+#include "platform/core/asciicase.h"
+#include "platform/nls/nls.h"
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
 
 bool Contains(const std::string& s, const char* sub) {
     return s.find(sub) != std::string::npos;
 }
 
 bool StyleHas(const std::string& style, const char* flag) {
-    return Contains(Upper(style), flag);
+    return Contains(AsciiUpper(style), flag);
 }
 
 std::string TrimRight(const std::string& s) {
@@ -46,13 +42,13 @@ std::string StripOneQuotePair(const std::string& s) {
 
 // CTEXT and RTEXT count as LTEXT when kinds are compared.
 std::string NormalizedKeyword(const std::string& keyword) {
-    std::string k = Upper(TrimRight(keyword));
+    std::string k = AsciiUpper(TrimRight(keyword));
     if (k == "CTEXT" || k == "RTEXT") return "LTEXT";
     return k;
 }
 
 bool IsControlKeyword(const std::string& keyword) {
-    return Upper(TrimRight(keyword)) == "CONTROL";
+    return AsciiUpper(TrimRight(keyword)) == "CONTROL";
 }
 
 // The rectangle a control uses: its translated set unless every translated value is 0.
@@ -73,8 +69,7 @@ CHotkey GetHotkey(const std::string& text) {
             scan = scan.substr(amp + 2);
             continue;
         }
-        char c = scan[amp + 1];
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        const char c = AsciiUpperChar(scan[amp + 1]);
         CHotkey result{std::string(1, c), false};
         // "Name (&N)": the marker at position 3 or later and before the last two characters, after a
         // blank and an opening parenthesis, the hotkey followed by a closing parenthesis.
@@ -246,8 +241,8 @@ std::string CDialogItem::GetKeywordText() const {
 }
 
 bool CDialogItem::ClassMatchesKeyword(const std::string& className, const std::string& keyword) {
-    const std::string c = Upper(StripOneQuotePair(Trim(className)));
-    const std::string k = Upper(Trim(keyword));
+    const std::string c = AsciiUpper(StripOneQuotePair(Trim(className)));
+    const std::string k = AsciiUpper(Trim(keyword));
     if (c == "BUTTON")
         return k == "AUTO3STATE" || k == "AUTOCHECKBOX" || k == "AUTORADIOBUTTON" || k == "CHECKBOX" ||
                k == "DEFPUSHBUTTON" || k == "GROUPBOX" || k == "PUSHBOX" || k == "PUSHBUTTON" ||
@@ -265,8 +260,7 @@ bool CDialogItem::IsSameKind(const CDialogItem& other) const {
     const bool otherControl = IsControlKeyword(other.m_keyword.GetText());
     if (!thisControl && !otherControl)
         return NormalizedKeyword(m_keyword.GetText()) == NormalizedKeyword(other.m_keyword.GetText());
-    if (thisControl && otherControl)
-        return resmodel::EqualsNoCase(PartText(m_class), PartText(other.m_class));
+    if (thisControl && otherControl) return EqualsNoCaseAscii(PartText(m_class), PartText(other.m_class));
     if (thisControl)
         return ClassMatchesKeyword(PartText(m_class), NormalizedKeyword(other.m_keyword.GetText()));
     return ClassMatchesKeyword(PartText(other.m_class), NormalizedKeyword(m_keyword.GetText()));
@@ -289,7 +283,8 @@ bool CDialogItem::IsGroupBox() const {
 }
 
 bool CDialogItem::IsComboBox() const {
-    return Contains(Upper(m_keyword.GetText()), "COMBOBOX") || Contains(Upper(PartText(m_class)), "COMBOBOX");
+    return Contains(AsciiUpper(m_keyword.GetText()), "COMBOBOX") ||
+           Contains(AsciiUpper(PartText(m_class)), "COMBOBOX");
 }
 
 bool CDialogItem::Overlaps(const CDialogItem& other) const {
@@ -309,9 +304,9 @@ bool CDialogItem::Overlaps(const CDialogItem& other) const {
 }
 
 ControlKind CDialogItem::GetControlKind() const {
-    const std::string k = Upper(m_keyword.GetText());
-    const std::string c = Upper(StripOneQuotePair(Trim(PartText(m_class))));
-    const std::string s = Upper(PartText(m_style));
+    const std::string k = AsciiUpper(m_keyword.GetText());
+    const std::string c = AsciiUpper(StripOneQuotePair(Trim(PartText(m_class))));
+    const std::string s = AsciiUpper(PartText(m_style));
 
     auto staticKind = [&]() {
         return (Contains(s, "SS_BITMAP") || Contains(s, "SS_ICON")) ? ControlNone : ControlStatic;
@@ -345,7 +340,7 @@ ControlKind CDialogItem::GetControlKind() const {
 }
 
 bool CDialogItem::IsMultiLine() const {
-    const std::string s = Upper(PartText(m_style));
+    const std::string s = AsciiUpper(PartText(m_style));
     switch (GetControlKind()) {
     case ControlStatic:
         return !Contains(s, "SS_LEFTNOWORDWRAP");
@@ -358,16 +353,23 @@ bool CDialogItem::IsMultiLine() const {
 }
 
 void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode) {
-    // Walks characters of the language's code page, so that a second byte is never taken for a
+    UnescapeText(text, lcid, mode, 0);
+}
+
+void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode, UINT textPage) {
+    // Walks characters of the code page the text is in, so that a second byte is never taken for a
     // backslash.
     const LCID language = lcid;
+    const auto isLeadByte = [&](unsigned char b) {
+        return textPage != 0 ? ::IsDBCSLeadByteEx(textPage, b) : IsLeadByte(language, b);
+    };
     std::string out;
     out.reserve(text.size());
     const bool dropBreaks = mode == 1 || mode == 5;
     const bool dropTabs = mode == 2;
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char b = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(language, b) && i + 1 < text.size()) {
+        if (isLeadByte(b) && i + 1 < text.size()) {
             out += text[i];
             out += text[++i];
             continue;
@@ -401,7 +403,7 @@ void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode) {
             break;
         default:
             out += c;
-            if (IsLeadByte(language, static_cast<unsigned char>(c)) && i + 1 < text.size()) out += text[++i];
+            if (isLeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size()) out += text[++i];
             break;
         }
     }
@@ -416,7 +418,9 @@ bool CDialogItem::FitText(CTextMeasurer& measurer, int tolerance, const CFontSpe
     control.multiLine = IsMultiLine();
 
     // The text shown: the translation when there is one.
-    std::string text = IsTranslated() ? m_text.GetTarget().GetSymbolOrText() : m_text.GetSymbolOrText();
+    const CTextPiece& shown = IsTranslated() ? m_text.GetTarget() : m_text;
+    std::string text = shown.GetSymbolOrText();
+    control.textPage = shown.IsSymbol() ? 0 : shown.GetTextPage();
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     if (text.empty()) return false;
 
@@ -424,7 +428,7 @@ bool CDialogItem::FitText(CTextMeasurer& measurer, int tolerance, const CFontSpe
     const CProjectInfo* project = GetOpenProjectInfo();
     if (project) control.language = useTarget ? project->GetTargetLcid() : project->GetSourceLcid();
     const bool singleLineButton = !control.multiLine && control.kind != ControlStatic;
-    UnescapeText(text, control.language, singleLineButton ? 1 : 0);
+    UnescapeText(text, control.language, singleLineButton ? 1 : 0, control.textPage);
     control.text = text;
 
     static const CFontSpec defaultFont{"MS Sans Serif", 8};

@@ -105,6 +105,8 @@ public:
     // Resolves backslash escapes in the LCID's code page; mode 1 and 5 drop \a, \n and \r, mode 2
     // drops \t.
     static void UnescapeText(std::string& text, LCID lcid, int mode);
+    // The same on a text kept in `textPage` (0: the language's page).
+    static void UnescapeText(std::string& text, LCID lcid, int mode, UINT textPage);
     // Measures the text in its control; true when it is truncated. Writes the fitted size.
     bool FitText(CTextMeasurer& measurer, int tolerance, const CFontSpec* sourceFont,
                  const CFontSpec* targetFont);

@@ -9,6 +9,7 @@
 
 #include "model/resourcekinds.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 
 CResourceObject::CResourceObject(int conditional, const CTextPiece& identifier)
@@ -38,8 +39,8 @@ int CResourceObject::GetMatchScore(const CResourceObject& other) const {
     int score = MatchBase;
     if (m_typeCode == other.m_typeCode) score += MatchSameKind;
     if (m_identifier.MatchesPieceNoCase(other.m_identifier)) score += MatchSameId;
-    if (resmodel::EqualsNoCase(resmodel::FileNamePart(m_identifier.GetFileName()),
-                               resmodel::FileNamePart(other.m_identifier.GetFileName())))
+    if (EqualsNoCaseAscii(resmodel::FileNamePart(m_identifier.GetFileName()),
+                          resmodel::FileNamePart(other.m_identifier.GetFileName())))
         score += MatchSameFile;
     return score;
 }
@@ -64,19 +65,6 @@ std::string GetResourceTypeName(int typeCode) {
 }
 
 namespace resmodel {
-
-namespace {
-char Fold(char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-} // namespace
-
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i])) return false;
-    return true;
-}
 
 std::string FileNamePart(const std::string& path) {
     std::size_t p = path.find_last_of("\\/");

@@ -177,8 +177,6 @@ std::string GetResourceTypeName(int typeCode);
 
 // Small helpers the resource kinds share.
 namespace resmodel {
-// Text comparison ignoring the case of single-byte letters.
-bool EqualsNoCase(const std::string& a, const std::string& b);
 // The part of a path after the last backslash or slash.
 std::string FileNamePart(const std::string& path);
 // " (" + the resource's display name + ")": the suffix of the kind's messages.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "model/codepagestring.h"
+#include "model/textunicode.h"
 #include "platform/nls/nls.h"
 
 namespace {
@@ -58,7 +59,8 @@ std::pair<int, int> MeasureControlText(const CRunContext& context, CDialogItem& 
     return {item.fittedWidth, item.fittedHeight};
 }
 
-std::u16string ToMeasuredText(const std::string& text, LCID lcid) {
+std::u16string ToMeasuredText(const std::string& text, LCID lcid, UINT textPage) {
+    if (textPage != 0) return TextToUnicode(text, lcid, textPage);
     if (auto wide = nls::ToWide(nls::GetLocaleAnsiCodePage(lcid), text)) return *wide;
     // An unknown code page: one unit per character, a double-byte character counting as one.
     std::u16string out;
@@ -141,8 +143,8 @@ CControlTextFit FitControlText(CTextMeasurer& measurer, const CControlText& cont
             : rect;
 
     // Measure.
-    const CTextSize size =
-        MeasureShownText(measurer, font, ToMeasuredText(control.text, control.language), control, area);
+    const CTextSize size = MeasureShownText(
+        measurer, font, ToMeasuredText(control.text, control.language, control.textPage), control, area);
 
     // The size that would hold the text.
     const int availableWidth = area.Width() + tolerance;

@@ -25,8 +25,9 @@ std::pair<int, int> MeasureControlText(const CRunContext& context, CDialogItem& 
                                        int right, int bottom, const CFontSpec* sourceFont,
                                        const CFontSpec* targetFont);
 
-// The text of a language's code page as UTF-16, for measuring.
-std::u16string ToMeasuredText(const std::string& text, LCID lcid);
+// The text of a language's code page (or of `textPage`, the page the text is kept in) as UTF-16, for
+// measuring.
+std::u16string ToMeasuredText(const std::string& text, LCID lcid, UINT textPage = 0);
 
 // A control's text as it is shown and its rectangle (dialog units), as the text fit measures them.
 struct CControlText {
@@ -35,6 +36,7 @@ struct CControlText {
     bool leftText = false; // a check box or radio button with its box on the right
     std::string text;      // escapes resolved
     LCID language = 0;     // of the text's code page
+    UINT textPage = 0;     // the page the text is kept in when it is not the language's
     const CFontSpec* font = nullptr;
     int x = 0, y = 0, width = 0, height = 0;
     int tolerance = 0; // pixels

@@ -6,22 +6,11 @@
 
 #include "model/textfuncs.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
 namespace {
-
-// Upper-cases the ASCII letters of a file name (the identity of a file ignores their case).
-std::string UpperFileName(const std::string& name) {
-    std::string out = name;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
-
-unsigned char FoldAscii(unsigned char c) {
-    return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-}
 
 // Compares two texts ignoring the case of ASCII letters; the second byte of a double-byte character
 // (by the lead-byte rule of `language`) is compared exactly.
@@ -35,7 +24,7 @@ bool EqualNoCase(std::string_view a, std::string_view b, LCID language) {
             ++i;
             continue;
         }
-        if (FoldAscii(ca) != FoldAscii(cb)) return false;
+        if (AsciiUpperChar(a[i]) != AsciiUpperChar(b[i])) return false;
     }
     return true;
 }
@@ -377,7 +366,7 @@ std::string CTextPiece::GetShortLocationText() const {
 // --- the file table ---
 
 DWORD GetFileKey(const std::string& fileName) {
-    std::string upper = UpperFileName(fileName);
+    std::string upper = AsciiUpper(fileName);
     CAppContext* app = AfxGetAppContext();
     if (app->parseRunMarker != -1) app->parseRunFiles[upper] = fileName;
     FileTable& t = Files();
@@ -393,7 +382,7 @@ DWORD GetFileKey(const std::string& fileName) {
 DWORD FindFileKey(const std::string& fileName) {
     FileTable& t = Files();
     std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.keyOfName.find(UpperFileName(fileName));
+    auto it = t.keyOfName.find(AsciiUpper(fileName));
     return it == t.keyOfName.end() ? 0 : it->second;
 }
 

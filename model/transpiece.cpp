@@ -4,6 +4,7 @@
 #include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 
 namespace {
 
@@ -13,13 +14,6 @@ bool OverwriteWhenLeveraging() {
 }
 bool OverwriteWhenPseudoTranslating() {
     return IsSwitchOn(switches::PseudoTranslating::OverwriteTranslations);
-}
-
-std::string UpperFileName(const std::string& name) {
-    std::string out = name;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
 }
 
 constexpr DWORD kStateFlags = Finalized | Leveraged | Locked | SourceEqualsTarget | Translated;
@@ -112,8 +106,8 @@ void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
 void CTransPiece::CountWords(CWordCountMap& map) {
     if (IsLocked() || IsSymbol()) return;
     std::string name = GetFileName();
-    auto it = map.find(UpperFileName(name));
-    if (it == map.end()) it = map.emplace(UpperFileName(name), CWordCountUnit(name)).first;
+    auto it = map.find(AsciiUpper(name));
+    if (it == map.end()) it = map.emplace(AsciiUpper(name), CWordCountUnit(name)).first;
     CWordCountUnit& unit = it->second;
     int s = ::CountWords(GetText(), GetLanguage());
     unit.sourceWords += s;

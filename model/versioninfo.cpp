@@ -7,6 +7,7 @@
 #include "model/projectinfo.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -225,7 +226,7 @@ bool CVersionStringBlock::AlignFrom(CVersionStringBlock& counterpart, CUpdateLis
 }
 
 bool CVersionStringBlock::IsSameBlock(const CVersionStringBlock& other) const {
-    if (!resmodel::EqualsNoCase(KeyText, other.KeyText)) return false;
+    if (!EqualsNoCaseAscii(KeyText, other.KeyText)) return false;
     for (std::size_t i = 0; i < Values.size(); ++i) {
         if (!Values[i]->piece.IsSamePosition(other.Values[i]->piece)) return false;
         if (!Names[i].IsSamePosition(other.Names[i])) return false;

@@ -5,14 +5,10 @@
 #include <locale.h>
 
 #include "model/textfuncs.h"
+#include "model/textunicode.h"
 #include "platform/nls/nls.h"
 
 namespace {
-
-UINT CodePageOfLanguage(LCID lcid) {
-    const int page = GetAnsiCodePage(lcid);
-    return page > 0 ? UINT(page) : nls::GetSystemCodePage();
-}
 
 // Lower case of one UTF-16 unit by the C library's Unicode tables (surrogates stay as they are).
 char16_t Lower(char16_t c) {
@@ -26,24 +22,16 @@ char16_t Lower(char16_t c) {
 
 } // namespace
 
-std::u16string DecodeModelText(const std::string& text, LCID lcid, bool* quoted) {
+std::u16string DecodeModelText(const std::string& text, LCID lcid, UINT textPage, bool* quoted) {
     const bool inQuotes = text.size() >= 2 && text.front() == '"' && text.back() == '"';
     if (quoted) *quoted = inQuotes;
     const std::string_view body =
         inQuotes ? std::string_view(text).substr(1, text.size() - 2) : std::string_view(text);
-    std::u16string wide;
-    if (!nls::MultiByteToWideChar(CodePageOfLanguage(lcid), 0, body, wide))
-        wide.assign(body.begin(), body.end());
-    return wide;
+    return TextToUnicode(body, lcid, textPage);
 }
 
 bool EncodeModelText(const std::u16string& text, LCID lcid, std::string& out) {
-    const UINT page = CodePageOfLanguage(lcid);
-    bool defaulted = false;
-    if (!nls::WideCharToMultiByte(page, 0, text, out, &defaulted) || defaulted) return false;
-    // A character in a hole of a double-byte page comes out as bytes that read back as something else.
-    std::u16string back;
-    return nls::MultiByteToWideChar(page, 0, out, back) && back == text;
+    return UnicodeToPage(text, TextBytesPage(lcid), out);
 }
 
 namespace {

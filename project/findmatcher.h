@@ -14,8 +14,8 @@
 #include "platform/core/win32types.h"
 
 // The model text's body (one pair of surrounding double quotes removed) as UTF-16, decoded with the code
-// page of `lcid`.
-std::u16string DecodeModelText(const std::string& text, LCID lcid, bool* quoted = nullptr);
+// page its bytes are in: `textPage`, or the code page of `lcid` for 0.
+std::u16string DecodeModelText(const std::string& text, LCID lcid, UINT textPage = 0, bool* quoted = nullptr);
 // UTF-16 as bytes of the code page of `lcid`; false when a character has no place in that page.
 bool EncodeModelText(const std::u16string& text, LCID lcid, std::string& out);
 

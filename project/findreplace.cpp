@@ -15,6 +15,7 @@
 #include "model/resourceobject.h"
 #include "model/scriptquote.h"
 #include "model/stringtable.h"
+#include "model/textunicode.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
@@ -194,16 +195,44 @@ void MarkChanged(const CFoundText& found, CFindSummary& summary) {
         summary.changed.push_back(found.resource);
 }
 
-// Stores the new target text (quoted as the script needs when the old one was); false when the target's
-// code page cannot hold it.
-bool StoreTarget(CTransPiece& piece, const std::u16string& text, bool quoted, LCID targetLcid) {
+// The code page in force where the piece's source stands in its script, as the parse noted it; for a
+// script the parse did not read, the page of a source text kept in it; 0 for the language's page.
+UINT PageInForce(const CCodePageMap& pages, const CTextPiece& source) {
+    if (pages.Knows(source.GetFileKey()))
+        return UINT(pages.PageAt(source.GetFileKey(), source.GetStartLine(), source.GetStartOffset()));
+    return source.GetTextPage();
+}
+
+// Stores the new target text (quoted as the script needs when the old one was) in the target language's
+// page, or else in the page in force where the text stands; false when neither holds it.
+bool StoreTarget(CTransPiece& piece, const std::u16string& text, bool quoted, LCID targetLcid,
+                 UINT pageInForce) {
     CTextPiece target = piece.GetTarget();
     if (target.GetLanguage() == 0) target.SetLanguage(targetLcid);
     std::string bytes;
-    if (!EncodeModelText(text, target.GetLanguage(), bytes)) return false;
-    target.SetText(quoted ? QuoteScriptString(bytes, target.GetLanguage()) : bytes);
+    if (EncodeModelText(text, target.GetLanguage(), bytes)) {
+        target.SetText(quoted ? QuoteScriptString(bytes, target.GetLanguage()) : bytes);
+        target.SetTextPage(0);
+    } else if (pageInForce != 0 && UnicodeToPage(text, pageInForce, bytes)) {
+        // The body holds the replacement escaped as a script string needs: it is quoted as it stands
+        // (walking it by the characters of the language would misread the bytes of another page).
+        target.SetText(quoted ? '"' + bytes + '"' : bytes);
+        target.SetTextPage(pageInForce);
+    } else {
+        return false;
+    }
     piece.SetTarget(target);
     return true;
+}
+
+// The Log line of a replacement that no page the text may be written in can hold.
+void LogNotEncodable(const CFoundText& found, const CFindRow& row, const std::u16string& text, UINT page) {
+    const CTextPiece& source = found.piece->GetSource();
+    LogMessage(resmodel::Format(LoadResString(IDS_REPLACEMENT_NOT_IN_CODE_PAGE).c_str(),
+                                row.cells[FindColId].c_str(), source.GetFileName().c_str(),
+                                static_cast<unsigned>(source.GetStartLine()), static_cast<unsigned>(page),
+                                nls::Utf16ToUtf8(text).c_str()),
+               &found.key);
 }
 
 } // namespace
@@ -228,7 +257,8 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                 if (inTarget && !piece.IsTranslated()) continue;
                 const CTextPiece& shown = inTarget ? piece.GetTarget() : piece.GetSource();
                 bool quoted = false;
-                const std::u16string text = DecodeModelText(shown.GetText(), shown.GetLanguage(), &quoted);
+                const std::u16string text =
+                    DecodeModelText(shown.GetText(), shown.GetLanguage(), shown.GetTextPage(), &quoted);
                 const TextForm form = quoted ? TextForm::Script : TextForm::Plain;
                 if (!matcher.Matches(text, form)) continue;
                 ++summary.matches;
@@ -255,7 +285,8 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                 // itself (else Replace would silently keep the old text).
                 DWORD status = piece.GetFlags().GetBits() & (Locked | Finalized);
                 const std::u16string sourceText =
-                    DecodeModelText(piece.GetSource().GetText(), piece.GetSource().GetLanguage());
+                    DecodeModelText(piece.GetSource().GetText(), piece.GetSource().GetLanguage(),
+                                    piece.GetSource().GetTextPage());
                 if (piece.TestFlags(SourceEqualsTarget) && proposed == sourceText)
                     status |= SourceEqualsTarget;
                 const bool asked = askEach;
@@ -276,7 +307,9 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                 }
                 if (asked && (status & SourceEqualsTarget)) {
                     piece.SetSourceEqualsTarget();
-                } else if (!StoreTarget(piece, proposed, quoted, m_targetLcid)) {
+                } else if (const UINT page = PageInForce(m_store.GetCodePageMap(), piece.GetSource());
+                           !StoreTarget(piece, proposed, quoted, m_targetLcid, page)) {
+                    LogNotEncodable(found, row, proposed, page != 0 ? page : TextBytesPage(m_targetLcid));
                     ++summary.refused;
                     row.cells[FindColReplaced] = LoadResString(IDS_FIND_NOT_ENCODABLE);
                     m_rows.push_back(std::move(row));
@@ -290,7 +323,8 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                 MarkChanged(found, summary);
                 row.cells[FindColStatus] = LoadResString(StatusTextId(piece));
                 row.cells[FindColReplaced] = nls::Utf16ToUtf8(
-                    DecodeModelText(piece.GetTarget().GetText(), piece.GetTarget().GetLanguage()));
+                    DecodeModelText(piece.GetTarget().GetText(), piece.GetTarget().GetLanguage(),
+                                    piece.GetTarget().GetTextPage()));
                 m_rows.push_back(std::move(row));
             }
         }

@@ -7,6 +7,7 @@
 #include "model/pathfuncs.h"
 #include "model/projectinfo.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
 #include "project/leveragetext.h"
@@ -79,12 +80,6 @@ const std::array<std::string, TextUnknown + 1>& UnitTypeNames() {
         LoadResString(IDS_UNIT_TYPE_DIALOG_ITEM),   LoadResString(IDS_UNIT_TYPE_VERSION_INFO),
         LoadResString(IDS_UNIT_TYPE_DIALOG_STRING), LoadResString(IDS_UNIT_TYPE_UNKNOWN)};
     return names;
-}
-
-std::string UpperCased(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 // ---- the profile values ----
@@ -208,7 +203,7 @@ std::string CQuoralexField::GetMarkerText() const {
                                                                        : project->GetTargetLcid()) &
                               kPrimaryLanguageMask;
             if (lcid)
-                name = UpperCased(nls::GetLocaleInfo(lcid, LOCALE_SENGLANGUAGE).value_or(std::string()));
+                name = AsciiUpper(nls::GetLocaleInfo(lcid, LOCALE_SENGLANGUAGE).value_or(std::string()));
         }
         if (name.empty()) name = kind == GlossaryFieldKind::OriginalText ? "SOURCE" : "TARGET";
         return name;

@@ -6,6 +6,7 @@
 #include "model/settingswitches.h"
 #include "model/textfuncs.h"
 #include "model/wordcount.h"
+#include "platform/core/asciicase.h"
 #include "project/leveragetext.h"
 #include "project/levfile.h"
 
@@ -47,7 +48,7 @@ std::string HotkeyLetter(const CCodePageString& stripped, int position, const st
     const bool lead = stripped.IsDoubleByte() && p + 1 < s.size() &&
                       IsLeadByte(stripped.GetLanguage(), static_cast<BYTE>(s[p]));
     std::string letter = s.substr(p, lead ? 2 : 1);
-    if (letter.size() == 1 && letter[0] >= 'a' && letter[0] <= 'z') letter[0] = char(letter[0] - 'a' + 'A');
+    if (letter.size() == 1) letter[0] = AsciiUpperChar(letter[0]);
     return letter;
 }
 

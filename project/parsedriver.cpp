@@ -13,6 +13,7 @@
 #include "parsing/store/storebuilder.h"
 #include "parsing/store/storepasses.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "project/project.h"
 #include "resources/stringids.h"
@@ -171,7 +172,7 @@ void CSourceFileParser::DropFilesWithoutResources(CResourceStore& store) {
         if (store.GetFileNames().count(key)) continue;
         const bool failed =
             std::any_of(m_failedPaths.begin(), m_failedPaths.end(),
-                        [&path = path](const std::string& f) { return resmodel::EqualsNoCase(f, path); });
+                        [&path = path](const std::string& f) { return EqualsNoCaseAscii(f, path); });
         if (!failed) ++m_notIncluded;
     }
 }

@@ -8,6 +8,7 @@
 #include "model/textfuncs.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "project/parsedriver.h"
 #include "resources/stringids.h"
@@ -209,7 +210,7 @@ bool CProject::AddFiles(const std::vector<std::string>& files, LCID language, Bi
     const auto& present = m_pStore->GetFileNames();
     for (const std::string& file : files) {
         const bool known = std::any_of(present.begin(), present.end(), [&](const auto& entry) {
-            return resmodel::EqualsNoCase(entry.second, file) || resmodel::EqualsNoCase(entry.first, file);
+            return EqualsNoCaseAscii(entry.second, file) || EqualsNoCaseAscii(entry.first, file);
         });
         if (known)
             ReportParseError(

@@ -12,6 +12,7 @@
 #include "model/update.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "project/leveragememory.h"
 #include "project/parsedriver.h"
@@ -22,12 +23,6 @@ namespace {
 
 // Every kind but the images, the conditional resources apart.
 constexpr std::uint32_t kTextKinds = 0xEC7F;
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
 
 bool IsImageKind(int kind) {
     return kind == TypeBitmap || kind == TypeCursor || kind == TypeIcon;
@@ -43,10 +38,10 @@ bool KeepsItsNumber(const CResourceObject& r) {
 std::vector<std::string> FilesWithoutNewVersion(const CResourceStore& old, const CResourceStore& fresh) {
     std::set<std::string> freshNames;
     for (const auto& [key, path] : fresh.GetFileNames())
-        freshNames.insert(UpperAscii(GetFileNamePart(path)));
+        freshNames.insert(AsciiUpper(GetFileNamePart(path)));
     std::vector<std::string> dropped;
     for (const auto& [key, path] : old.GetFileNames())
-        if (!freshNames.count(UpperAscii(GetFileNamePart(path)))) dropped.push_back(path);
+        if (!freshNames.count(AsciiUpper(GetFileNamePart(path)))) dropped.push_back(path);
     return dropped;
 }
 

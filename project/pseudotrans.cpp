@@ -1,11 +1,11 @@
 #include "project/pseudotrans.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "model/projectinfo.h"
 #include "model/textfuncs.h"
 #include "model/wordcount.h"
+#include "platform/core/asciicase.h"
 #include "platform/nls/nls.h"
 #include "project/pseudokeptspans.h"
 
@@ -104,13 +104,6 @@ bool IsAscii(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::string UpperName(const std::string& name) {
-    std::string upper = name;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 } // namespace
 
 CPseudoTrans::CPseudoTrans() {
@@ -135,7 +128,7 @@ void CPseudoTrans::SetFromDialog(const CPseudoTransChoices& choices) {
 
 int CPseudoTrans::GetIdNumber(const std::string& name) {
     const auto [it, added] =
-        m_fileNumbers.emplace(UpperName(name), static_cast<int>(m_fileNumbers.size()) + 1);
+        m_fileNumbers.emplace(AsciiUpper(name), static_cast<int>(m_fileNumbers.size()) + 1);
     (void)added;
     return it->second;
 }

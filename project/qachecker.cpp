@@ -13,6 +13,7 @@
 #include "model/textfuncs.h"
 #include "model/textpiece.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -97,8 +98,7 @@ CMarkWalk WalkMarks(const std::string& text, LCID language) {
                 while (i + 1 < n && units[i + 1].size() == 1 &&
                        std::isxdigit(static_cast<unsigned char>(units[i + 1][0])))
                     mark += units[++i];
-                for (char& c : mark)
-                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                mark = AsciiUpper(mark);
             }
             walk.marks.push_back(mark);
         } else if (u == "&") {

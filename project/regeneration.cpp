@@ -15,6 +15,7 @@
 #include "parsing/translate/replacelist.h"
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "project/overwritequestion.h"
 #include "project/project.h"
@@ -26,12 +27,6 @@ namespace {
 
 // Bitmaps, cursors and icons, conditional ones included.
 constexpr std::uint32_t kImageKinds = RK_BITMAPS | RK_CURSORS | RK_ICONS | RK_CONDITIONAL;
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
 
 // A script may name a file with backslashes.
 std::string ForwardSlashes(std::string path) {
@@ -78,14 +73,14 @@ public:
             if (const CGraphicResource* image = ScriptImage(*r)) Add(image->FileName);
     }
     bool Holds(const std::string& path) const {
-        if (m_paths.count(UpperAscii(CanonicalFolder(path)))) return true;
+        if (m_paths.count(AsciiUpper(CanonicalFolder(path)))) return true;
         struct stat info {};
         return ::stat(ForwardSlashes(path).c_str(), &info) == 0 && m_files.count({info.st_dev, info.st_ino});
     }
 
 private:
     void Add(const std::string& path) {
-        m_paths.insert(UpperAscii(CanonicalFolder(path)));
+        m_paths.insert(AsciiUpper(CanonicalFolder(path)));
         struct stat info {};
         if (::stat(ForwardSlashes(path).c_str(), &info) == 0) m_files.insert({info.st_dev, info.st_ino});
     }
@@ -121,12 +116,12 @@ public:
         store.BeginIteration(kImageKinds);
         while (CResourceObject* r = store.GetNextResource()) {
             const CGraphicResource* image = ScriptImage(*r);
-            if (!image || m_run.declinedFiles.count(UpperAscii(r->GetIdentifier().GetFileName()))) continue;
+            if (!image || m_run.declinedFiles.count(AsciiUpper(r->GetIdentifier().GetFileName()))) continue;
             switch (Decide(ImageOutputPath(*image, m_run))) {
             case COverwriteWalk::Stop:
                 return false;
             case COverwriteWalk::Decline:
-                m_run.declinedImages.insert(UpperAscii(image->FileName));
+                m_run.declinedImages.insert(AsciiUpper(image->FileName));
                 break;
             case COverwriteWalk::Write:
                 break;
@@ -138,7 +133,7 @@ public:
 private:
     // Each output is asked about once; a second mention takes the first answer.
     COverwriteWalk::Decision Decide(const std::string& output) {
-        const std::string key = UpperAscii(CanonicalFolder(output));
+        const std::string key = AsciiUpper(CanonicalFolder(output));
         auto known = m_decided.find(key);
         if (known != m_decided.end()) return known->second;
         COverwriteWalk::Decision decision = COverwriteWalk::Decline;
@@ -200,7 +195,7 @@ void WriteScripts(CProject& project, CRegenerationRun& run) {
         scripts.BeginIteration(kImageKinds);
         while (CResourceObject* r = scripts.GetNextResource()) {
             auto* image = dynamic_cast<CGraphicResource*>(r);
-            if (!image || !ScriptImage(*r) || run.declinedImages.count(UpperAscii(image->FileName))) continue;
+            if (!image || !ScriptImage(*r) || run.declinedImages.count(AsciiUpper(image->FileName))) continue;
             if (!image->WriteImageFile(&project.GetDatabase(), run.commonFolder, run.outputFolder))
                 ++run.failedFiles;
         }
@@ -236,7 +231,7 @@ void TellFailedFiles(const CRegenerationRun& run) {
 
 bool IsSameFolder(const std::string& a, const std::string& b) {
     const std::string first = CanonicalFolder(a), second = CanonicalFolder(b);
-    return !first.empty() && !second.empty() && UpperAscii(first) == UpperAscii(second);
+    return !first.empty() && !second.empty() && AsciiUpper(first) == AsciiUpper(second);
 }
 
 std::string WithSeparator(const std::string& folder) {
@@ -268,7 +263,7 @@ bool CProject::CreateOutputFiles(const std::string& outputFolder) {
     }
     std::map<std::string, std::string> between;
     for (const std::string& path : m_pStore->GetFilesBetween())
-        between.emplace(UpperAscii(path), path);
+        between.emplace(AsciiUpper(path), path);
     run.betweenFiles = between;
     const CRunSources sources(*m_pStore, between);
     COutputPlanner planner(run, sources);

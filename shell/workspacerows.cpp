@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "model/resourceobject.h"
 #include "model/userresource.h"
 #include "parsing/store/resourcestore.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
 #include "project/project.h"
@@ -47,12 +47,6 @@ std::optional<LANGID> ModuleLanguage(const CResourceObject& resource) {
 
 bool IsEntryKind(int kind) {
     return kind == TypeStringTable || kind == TypeHashDefine;
-}
-
-std::string UpperName(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
-    return name;
 }
 
 CWorkspaceRow GroupRow(std::string text, int level) {
@@ -178,7 +172,7 @@ bool MakeEmptyRows(CProject* project, CWorkspaceRows& rows) {
 
 void AddDependents(CResourceStore& store, const std::string& fileName, CWorkspaceRows& rows) {
     const auto& relations = store.GetIncludeRelations();
-    const auto found = relations.find(UpperName(fileName));
+    const auto found = relations.find(AsciiUpper(fileName));
     if (found == relations.end() || found->second.empty()) return;
     rows.push_back(GroupRow(LoadResString(IDS_DEPENDENTS), 1));
     for (const std::string& dependent : found->second) {

@@ -1,9 +1,9 @@
 #include "dialogeditor/core/controlclassifier.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "model/textfuncs.h"
+#include "platform/core/asciicase.h"
 
 namespace {
 
@@ -12,12 +12,6 @@ constexpr CSize LargeObject(20, 20);
 
 bool Has(const std::string& text, const char* word) {
     return text.find(word) != std::string::npos;
-}
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 std::string WithoutQuotes(std::string text) {
@@ -131,7 +125,7 @@ CControlDescriptor ScrollBarObject(const CControlStatement& s) {
 
 // A CONTROL statement: the object follows the window class.
 CControlDescriptor ObjectForClass(const CControlStatement& s) {
-    const std::string cls = Upper(s.className);
+    const std::string cls = AsciiUpper(s.className);
     if (Has(cls, "SYSTREEVIEW32")) return Object(FormObjectClass::TreeView, LargeObject);
     if (Has(cls, "SYSLISTVIEW32")) return Object(FormObjectClass::ListView, LargeObject);
     if (Has(cls, "BUTTON")) return ButtonObject(s.style);
@@ -221,7 +215,7 @@ CControlDescriptor ClassifyControl(const CControlStatement& s) {
 
 CControlStatement ReadControlStatement(const CDialogItem& item) {
     CControlStatement s;
-    s.keyword = Upper(item.GetKeyword().GetSymbolOrText());
+    s.keyword = AsciiUpper(item.GetKeyword().GetSymbolOrText());
     s.className = WithoutQuotes(item.GetClass().GetSymbolOrText());
     s.style = item.GetStyle().GetSymbolOrText();
     s.exStyle = item.GetExStyle().GetSymbolOrText();

@@ -23,18 +23,13 @@
 #include "parsing/binary/dialogstyles.h"
 #include "platform/com/com.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "platform/core/win32restypes.h"
 #include "plugin/records/iparse.h"
 #include "resources/stringids.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
 
 WORD ReadWord(const BYTE* p) {
     return WORD(p[0] | (p[1] << 8));
@@ -284,7 +279,7 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
             }
             if (!BuildImageGroups(*store, cursorGroups, cursorImages, 256)) {
             }
-            if (failed) m_removedFiles[Upper(m_modulePath)] = Upper(m_modulePath);
+            if (failed) m_removedFiles[AsciiUpper(m_modulePath)] = AsciiUpper(m_modulePath);
         }
     }
 

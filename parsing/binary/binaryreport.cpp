@@ -13,18 +13,13 @@
 #include "model/settingswitches.h"
 #include "parsing/binary/binarybridge.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
 #include "platform/peresource/winres.h"
 #include "resources/stringids.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
 
 // Names that come from a module are shown as text, never as markup.
 std::string Html(const std::string& text) {
@@ -275,7 +270,7 @@ CBinaryReport::CBinaryReport(LCID importLanguage, std::string& parseSettings,
 
 std::string CBinaryReport::GetLanguageText(LANGID langId) {
     const LCID lcid = langId;
-    std::string language = Upper(nls::GetLocaleInfo(lcid, LOCALE_SENGLANGUAGE).value_or(std::string()));
+    std::string language = AsciiUpper(nls::GetLocaleInfo(lcid, LOCALE_SENGLANGUAGE).value_or(std::string()));
     const std::string country = nls::GetLocaleInfo(lcid, LOCALE_SENGCOUNTRY).value_or(std::string());
     if (language.size() > 255) language.resize(255);
     return language + ", " + country + resmodel::Format(" (0x%x)", unsigned(lcid));
@@ -295,7 +290,7 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
         for (const CParseReportEntry* entry : *entries) {
             if (!entry) continue;
             const std::string path = CopyPluginString(entry->m_strFile);
-            CReportFileGroup& group = groups[Upper(path)];
+            CReportFileGroup& group = groups[AsciiUpper(path)];
             if (group.path.empty()) group.path = path;
             TypeMap& map = entry->m_bParsed ? group.parsed : group.notParsed;
             map[CopyPluginString(entry->m_strType)][CopyPluginString(entry->m_strName)]
@@ -304,9 +299,9 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
 
     std::vector<std::string> noResources, noneParsed;
     for (const std::string& module : modules)
-        if (!groups.count(Upper(module))) {
+        if (!groups.count(AsciiUpper(module))) {
             noResources.push_back(module);
-            m_removedFiles[Upper(module)] = module;
+            m_removedFiles[AsciiUpper(module)] = module;
         }
     for (const auto& [key, group] : groups)
         if (group.parsed.empty()) {

@@ -1,8 +1,9 @@
 #include "parsing/script/rcmacros.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
+
+#include "platform/core/asciicase.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ bool IsStatementWord(const std::string& word) {
         "RADIOBUTTON",  "RTEXT",         "SCROLLBAR",     "STATE3",          "STRINGTABLE", "STYLE",
         "VALUE",        "VERSIONINFO",
     };
-    std::string upper = word;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = AsciiUpper(word);
     return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return upper == w; });
 }
 

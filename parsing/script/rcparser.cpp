@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "parsing/script/rcproductions.h"
 #include "parsing/script/rctokensource.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/textencoding.h"
 #include "resources/stringids.h"
@@ -70,11 +70,7 @@ std::string ResolveNoCase(const fs::path& folder, const std::string& relative) {
         bool found = false;
         for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
             std::string name = it->path().filename().string();
-            if (name.size() == part.size() &&
-                std::equal(name.begin(), name.end(), part.begin(), [](char a, char b) {
-                    return std::toupper(static_cast<unsigned char>(a)) ==
-                           std::toupper(static_cast<unsigned char>(b));
-                })) {
+            if (EqualsNoCaseAscii(name, part)) {
                 current = it->path();
                 found = true;
                 break;
@@ -914,9 +910,7 @@ CRCElement* CRCParser::Reduce(int production, int length) {
         break;
     case RCP_TextControl_DialogItem_ValueText_Comma_Value5_OptionalStyle_OptionalExtendedStyle:
     case RCP_TextControl_DialogItem_ValueText_Value5_OptionalStyle_OptionalExtendedStyle: {
-        std::string kind = GetElementText(0);
-        std::transform(kind.begin(), kind.end(), kind.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
+        const std::string kind = AsciiUpper(GetElementText(0));
         CheckDefineFound(1, FormatParseText("#define not found for %s, Text defined as: %s", kind.c_str(),
                                             GetElementText(1).c_str()));
         break;

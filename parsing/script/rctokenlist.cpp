@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "parsing/script/rcfile.h"
+#include "platform/core/asciicase.h"
 
 namespace {
 
@@ -11,12 +12,6 @@ bool IsBlank(char c) {
 }
 bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // Where the stop word stands in the line as a word of its own: an END inside ID_FILE_SEND or a
@@ -46,8 +41,8 @@ void CRCTokenList::AddToken(const std::string& text, int line, int& character) {
 
 bool CRCTokenList::SplitLine(std::string& lineText, int& character, int line, const std::string& stopWord,
                              char separator, bool caseSensitive) {
-    std::string searchLine = caseSensitive ? lineText : Upper(lineText);
-    std::string searchWord = caseSensitive ? stopWord : Upper(stopWord);
+    std::string searchLine = caseSensitive ? lineText : AsciiUpper(lineText);
+    std::string searchWord = caseSensitive ? stopWord : AsciiUpper(stopWord);
     int limit = character + static_cast<int>(lineText.size());
     bool found = false;
     size_t at = FindStopWord(searchLine, searchWord);

@@ -10,16 +10,11 @@
 #include "model/pathfuncs.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
 
 // The kind bit of each iteration stage, in stage order.
 constexpr std::uint32_t kStageBits[] = {RK_DIALOGS,  RK_MENUS,   RK_STRINGS,     RK_USER,
@@ -289,11 +284,11 @@ void CResourceStore::GetStringStats(int type, int selector, int& words, int& cou
 // Files
 
 void CResourceStore::RegisterSourceFile(const std::string& path) {
-    m_fileNames[Upper(path)] = path;
+    m_fileNames[AsciiUpper(path)] = path;
 }
 
 void CResourceStore::RegisterIncludedFile(const std::string& includer, const std::string& included) {
-    m_includeRelations[Upper(includer)].push_front(included);
+    m_includeRelations[AsciiUpper(includer)].push_front(included);
 }
 
 std::string CResourceStore::GetCommonSourceFolder() {
@@ -302,7 +297,7 @@ std::string CResourceStore::GetCommonSourceFolder() {
     auto add = [&](const std::string& name) {
         if (name.empty()) return;
         const std::string normal = std::filesystem::path(name).lexically_normal().generic_string();
-        if (seen.insert(Upper(normal)).second) names.push_back(normal);
+        if (seen.insert(AsciiUpper(normal)).second) names.push_back(normal);
     };
     BeginIteration(RK_ALL);
     while (CResourceObject* r = GetNextResource()) {
@@ -318,12 +313,12 @@ std::vector<std::string> CResourceStore::GetFilesBetween() {
     std::unordered_set<std::string> holding;
     BeginIteration(RK_ALL);
     while (CResourceObject* r = GetNextResource())
-        holding.insert(Upper(r->GetIdentifier().GetFileName()));
+        holding.insert(AsciiUpper(r->GetIdentifier().GetFileName()));
     // Each file as it was spelt where it was named.
     std::map<std::string, std::string> spelling(m_fileNames.begin(), m_fileNames.end());
     for (const auto& [includer, included] : m_includeRelations)
         for (const std::string& path : included)
-            spelling.emplace(Upper(path), path);
+            spelling.emplace(AsciiUpper(path), path);
     // Whether a file holds a resource or includes one that leads to one; a file met again on its own
     // chain (an include cycle) leads nowhere through that way.
     std::map<std::string, bool> leads;
@@ -336,7 +331,7 @@ std::vector<std::string> CResourceStore::GetFilesBetween() {
         auto relation = m_includeRelations.find(key);
         if (relation != m_includeRelations.end())
             for (const std::string& path : relation->second)
-                found = leadsToResources(Upper(path)) || found;
+                found = leadsToResources(AsciiUpper(path)) || found;
         return leads[key] = found;
     };
     std::vector<std::string> between;
@@ -402,7 +397,8 @@ void CResourceStore::AddResourcesFrom(CResourceStore& other) {
 void CResourceStore::CopyResourcesTo(CResourceStore& target,
                                      const std::map<std::string, std::string>& exclusions, bool scripts) {
     auto passes = [&](CResourceObject* r) {
-        return r->IsFromScript() == scripts && !exclusions.count(Upper(r->GetIdentifier().GetFileName()));
+        return r->IsFromScript() == scripts &&
+               !exclusions.count(AsciiUpper(r->GetIdentifier().GetFileName()));
     };
     BeginIteration(RK_ALL_UNCONDITIONAL);
     while (CResourceObject* r = GetNextResource()) {
@@ -417,7 +413,7 @@ void CResourceStore::CopyResourcesTo(CResourceStore& target,
     target.BeginIteration(RK_ALL);
     while (CResourceObject* r = target.GetNextResource()) {
         const std::string name = r->GetIdentifier().GetFileName();
-        if (!exclusions.count(Upper(name))) target.m_fileNames[Upper(name)] = name;
+        if (!exclusions.count(AsciiUpper(name))) target.m_fileNames[AsciiUpper(name)] = name;
     }
     target.m_pageMap.Replace(m_pageMap);
 }
@@ -463,8 +459,8 @@ void CResourceStore::RemoveResourcesOfFile(const std::string& path) {
         removeFrom(it->second);
         it = it->second.empty() ? m_userResources.erase(it) : std::next(it);
     }
-    m_fileNames.erase(Upper(path));
-    m_includeRelations.erase(Upper(path));
+    m_fileNames.erase(AsciiUpper(path));
+    m_includeRelations.erase(AsciiUpper(path));
 }
 
 void CResourceStore::RemoveConditionalDuplicates() {

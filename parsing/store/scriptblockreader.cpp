@@ -1,6 +1,7 @@
 #include "parsing/store/scriptblockreader.h"
 
 #include "parsing/script/rcfile.h"
+#include "platform/core/asciicase.h"
 
 namespace {
 
@@ -9,16 +10,6 @@ bool IsBlank(char c) {
 }
 bool EndsWord(char c) {
     return IsBlank(c) || c == ',' || c == '{' || c == '}' || c == '"';
-}
-
-bool EqualsNoCase(const std::string& text, const char* word) {
-    std::size_t i = 0;
-    for (; i < text.size() && word[i]; ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        if (c != word[i]) return false;
-    }
-    return i == text.size() && !word[i];
 }
 
 } // namespace
@@ -30,11 +21,11 @@ CScriptBlockReader::CScriptBlockReader(CRCFile& file, const std::string& firstLi
 }
 
 bool CScriptBlockReader::IsBegin(const CRCToken& token) {
-    return token.text == "{" || EqualsNoCase(token.text, "BEGIN");
+    return token.text == "{" || EqualsNoCaseAscii(token.text, "BEGIN");
 }
 
 bool CScriptBlockReader::IsEnd(const CRCToken& token) {
-    return token.text == "}" || EqualsNoCase(token.text, "END");
+    return token.text == "}" || EqualsNoCaseAscii(token.text, "END");
 }
 
 const CRCToken* CScriptBlockReader::Next() {

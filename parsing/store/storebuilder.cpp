@@ -1,6 +1,5 @@
 #include "parsing/store/storebuilder.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "model/dialogitem.h"
@@ -21,14 +20,9 @@
 #include "model/menu.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
+#include "platform/core/asciicase.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
 
 bool ReportUnlocatableIds() {
     return IsSwitchOn(switches::RcParser::ReportUnlocatableIds);
@@ -73,7 +67,7 @@ void CStoreBuilder::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
     if (value.empty()) {
         if (ReportUnlocatableIds()) {
             std::string shown =
-                messageId == IDS_USER_TYPE_NOT_EVALUATED ? Upper(piece.GetText()) : piece.GetText();
+                messageId == IDS_USER_TYPE_NOT_EVALUATED ? AsciiUpper(piece.GetText()) : piece.GetText();
             ReportParseError(resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()), sevNote,
                              &piece);
         }
@@ -407,12 +401,12 @@ void CStoreBuilder::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     if (value.empty()) {
         if (ReportUnlocatableIds())
             ReportParseError(resmodel::Format(LoadResString(IDS_USER_TYPE_NOT_EVALUATED).c_str(),
-                                              Upper(type->GetText()).c_str()),
+                                              AsciiUpper(type->GetText()).c_str()),
                              sevNote, type);
     } else if (!type->MatchesTextNoCase(value)) {
         type->SetSymbol(value);
     }
-    const std::string typeName = value.empty() ? Upper(type->GetText()) : value;
+    const std::string typeName = value.empty() ? AsciiUpper(type->GetText()) : value;
     m_buildingKind = 3;
     const bool duplicate = m_store.TestAndIndexPosition(*id);
     if (!duplicate) EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
@@ -444,7 +438,7 @@ void CStoreBuilder::BeginVersionBlock(CTextPiece* key) {
     if (!k.empty() && !EvaluateText("0x" + k).empty()) {
         blockKey = k;
     } else {
-        blockKey = Upper(key->GetText());
+        blockKey = AsciiUpper(key->GetText());
         if (ReportUnlocatableIds())
             ReportParseError(resmodel::Format(LoadResString(IDS_VERSION_CODEPAGE_NOT_EVALUATED).c_str(),
                                               key->GetText().c_str()),

@@ -26,15 +26,10 @@
 #include "model/menu.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
+#include "platform/core/asciicase.h"
 #include "resources/stringids.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
 
 bool IsRegularFile(const std::string& path) {
     struct stat st {};
@@ -46,9 +41,9 @@ std::string FindEntryNoCase(const std::string& folder, const std::string& name) 
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return {};
     std::string found;
-    const std::string wanted = Upper(name);
+    const std::string wanted = AsciiUpper(name);
     while (dirent* e = readdir(dir)) {
-        if (Upper(e->d_name) == wanted) {
+        if (AsciiUpper(e->d_name) == wanted) {
             found = e->d_name;
             break;
         }
@@ -189,7 +184,7 @@ int CStorePasses::DropFilesWithoutResources(const std::map<std::string, std::str
     std::unordered_set<std::string> used;
     m_store.BeginIteration(RK_ALL);
     while (CResourceObject* r = m_store.GetNextResource())
-        used.insert(Upper(r->GetIdentifier().GetFileName()));
+        used.insert(AsciiUpper(r->GetIdentifier().GetFileName()));
     for (const auto& [key, path] : files)
         m_store.AddFileName(key, path);
     int dropped = 0;

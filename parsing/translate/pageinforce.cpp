@@ -10,6 +10,7 @@
 
 #include "model/defineeval.h"
 #include "parsing/script/exprevaluator.h"
+#include "platform/core/asciicase.h"
 #include "platform/nls/textencoding.h"
 
 namespace fs = std::filesystem;
@@ -27,12 +28,6 @@ bool IsBlank(char c) {
 std::string_view SkipBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
-    return text;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
@@ -56,7 +51,7 @@ int PragmaPage(std::string_view rest, int page) {
     rest = SkipBlanks(rest.substr(1));
     if (!rest.empty() && rest.front() >= '0' && rest.front() <= '9')
         return std::atoi(std::string(rest.substr(0, 10)).c_str());
-    if (Upper(std::string(rest.substr(0, 7))) == "DEFAULT") return 0;
+    if (AsciiUpper(std::string(rest.substr(0, 7))) == "DEFAULT") return 0;
     return page;
 }
 
@@ -163,7 +158,7 @@ std::string ReadText(const std::string& path) {
 
 std::string Key(const fs::path& path) {
     std::error_code ec;
-    return Upper(fs::weakly_canonical(fs::absolute(path, ec), ec).generic_string());
+    return AsciiUpper(fs::weakly_canonical(fs::absolute(path, ec), ec).generic_string());
 }
 
 // Walks the scripts as the compiler reads them, from each main script through its includes.

@@ -15,6 +15,7 @@
 #include "parsing/script/rcfile.h"
 #include "parsing/translate/pageinforce.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/textencoding.h"
 #include "platform/nls/textpage.h"
@@ -23,12 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
 
 std::string Slashes(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -176,7 +171,7 @@ const std::vector<std::unique_ptr<CReplacePiece>>& CReplaceList::GetPieces() con
 bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::string& output) {
     const std::string input = inputPath.empty() ? m_fileName : inputPath;
     if (input.empty() || output.empty()) return false;
-    if (UpperAscii(input) == UpperAscii(output) || IsSameFile(input, output)) {
+    if (AsciiUpper(input) == AsciiUpper(output) || IsSameFile(input, output)) {
         LogMessage(
             FormatParseText("Same filename (%s) specified for both Input and Output!\n", input.c_str()));
         return false;
@@ -230,8 +225,12 @@ bool CReplaceList::CopyReplacing(CRCFile& in, const std::function<void(const std
 }
 
 std::string CReplaceList::InPage(const CReplacePiece& piece, const std::string& replacement, int page) const {
-    if (page == 0) return replacement;
-    const UINT textPage = nls::TextCodePage(piece.GetTranslation().GetLanguage());
+    const CTextPiece& translation = piece.GetTranslation();
+    // A translation kept in another page than its language's (one that only the page in force holds).
+    const UINT textPage =
+        translation.GetTextPage() ? translation.GetTextPage() : nls::TextCodePage(translation.GetLanguage());
+    if (page == 0 && translation.GetTextPage() == 0) return replacement;
+    if (page == 0) page = int(nls::TextCodePage(translation.GetLanguage()));
     std::string converted;
     if (!nls::Convert(textPage, static_cast<UINT>(page), replacement, converted))
         LogMessage(FormatParseText(LoadResString(IDS_TRANSLATION_NOT_IN_CODE_PAGE).c_str(),
@@ -249,7 +248,7 @@ CReplaceListSet::CReplaceListSet(IScriptCopier* copier, std::string baseFolder)
 CReplaceListSet::~CReplaceListSet() = default;
 
 void CReplaceListSet::AddFile(const std::string& path) {
-    const std::string key = UpperAscii(path);
+    const std::string key = AsciiUpper(path);
     if (!m_lists.count(key)) m_lists.emplace(key, std::make_unique<CReplaceList>(path));
 }
 
@@ -259,13 +258,13 @@ bool CReplaceListSet::AddReplacement(const CTextPiece& source, const CTextPiece&
     auto piece = std::make_unique<CReplacePiece>(source, translation);
     piece->SetResourceName(m_resourceName);
     const std::string name = source.GetFileName();
-    auto& list = m_lists[UpperAscii(name)];
+    auto& list = m_lists[AsciiUpper(name)];
     if (!list) list = std::make_unique<CReplaceList>(name);
     return list->AddPiece(std::move(piece));
 }
 
 CReplaceList* CReplaceListSet::FindList(const std::string& path) const {
-    auto it = m_lists.find(UpperAscii(path));
+    auto it = m_lists.find(AsciiUpper(path));
     return it == m_lists.end() ? nullptr : it->second.get();
 }
 
@@ -377,7 +376,7 @@ std::string MakeContainedOutputPath(const std::string& source, const std::string
     std::string relative;
     if (s.compare(0, b.size(), b) == 0)
         relative = s.substr(b.size());
-    else if (UpperAscii(s).compare(0, b.size(), UpperAscii(b)) == 0) // the base spelt in another case
+    else if (AsciiUpper(s).compare(0, b.size(), AsciiUpper(b)) == 0) // the base spelt in another case
         relative = s.substr(b.size());
     else
         return std::string();

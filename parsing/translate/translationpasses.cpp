@@ -20,6 +20,7 @@
 #include "parsing/translate/keptpagetranslator.h"
 #include "parsing/translate/replacelist.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -377,8 +378,7 @@ void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& ol
 
 char FoldSeparator(char c) {
     if (c == '\\') return '/';
-    if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
-    return c;
+    return AsciiUpperChar(c);
 }
 
 // Length of the common tail of two paths, ignoring case (and the kind of separator).
@@ -391,13 +391,6 @@ int CommonTail(const std::string& a, const std::string& b) {
         --j;
     }
     return n;
-}
-
-std::string UpperName(const std::string& path) {
-    std::string name = GetFileNamePart(path);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return name;
 }
 
 std::string Join(const std::vector<std::string>& paths) {
@@ -435,9 +428,9 @@ void CResourceStore::PairFiles(CResourceStore& other) {
     }
     std::map<std::string, std::vector<std::string>> mine, theirs;
     for (const auto& [key, path] : m_fileNames)
-        mine[UpperName(path)].push_back(path);
+        mine[AsciiUpper(GetFileNamePart(path))].push_back(path);
     for (const auto& [key, path] : other.m_fileNames)
-        theirs[UpperName(path)].push_back(path);
+        theirs[AsciiUpper(GetFileNamePart(path))].push_back(path);
 
     for (auto& [name, otherPaths] : theirs) {
         auto found = mine.find(name);

@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/asciicase.h"
+
 extern const unsigned char tramvik_string_table[];
 extern const std::size_t tramvik_string_table_size;
 struct TramvikBlob {
@@ -70,13 +72,6 @@ const Table& TheTable() {
     return table;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 } // namespace
 
 std::string LoadResString(unsigned id) {
@@ -102,7 +97,7 @@ std::vector<unsigned> DuplicateResStringIds() {
 
 std::string_view FindResourceBlob(std::string_view type, std::string_view name) {
     for (const TramvikBlob* b = tramvik_blobs; b->type; ++b)
-        if (EqualNoCase(type, b->type) && EqualNoCase(name, b->name))
+        if (EqualsNoCaseAscii(type, b->type) && EqualsNoCaseAscii(name, b->name))
             return {reinterpret_cast<const char*>(b->data), b->size};
     return {};
 }

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 
 // ---- CCommandActions
@@ -175,12 +175,7 @@ private:
         return !t.empty() && std::all_of(t.begin(), t.end(),
                                          [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
     }
-    static bool Is(const std::string& t, const char* word) {
-        if (t.size() != std::strlen(word)) return false;
-        for (size_t i = 0; i < t.size(); ++i)
-            if (std::toupper(static_cast<unsigned char>(t[i])) != word[i]) return false;
-        return true;
-    }
+    static bool Is(const std::string& t, const char* word) { return EqualsNoCaseAscii(t, word); }
     bool Fail(const std::string& what) {
         m_error = "line " + std::to_string(m_line) + ": " + what;
         return false;

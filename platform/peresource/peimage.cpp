@@ -9,24 +9,17 @@
 #include <unistd.h>
 #include <unordered_set>
 
+#include "platform/core/asciicase.h"
 #include "platform/peresource/pemessages.h"
 
 namespace peres {
-
-namespace {
-
-char16_t UpperAscii(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-}
-
-} // namespace
 
 bool ResName::Matches(const ResName& o) const {
     if (isId != o.isId) return false;
     if (isId) return id == o.id;
     if (text.size() != o.text.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (UpperAscii(text[i]) != UpperAscii(o.text[i])) return false;
+        if (AsciiUpperChar(text[i]) != AsciiUpperChar(o.text[i])) return false;
     return true;
 }
 
@@ -35,7 +28,7 @@ bool ResName::DirectoryLess(const ResName& a, const ResName& b) {
     if (a.isId) return a.id < b.id;
     std::size_t n = std::min(a.text.size(), b.text.size());
     for (std::size_t i = 0; i < n; ++i) {
-        char16_t x = UpperAscii(a.text[i]), y = UpperAscii(b.text[i]);
+        char16_t x = AsciiUpperChar(a.text[i]), y = AsciiUpperChar(b.text[i]);
         if (x != y) return x < y;
     }
     if (a.text.size() != b.text.size()) return a.text.size() < b.text.size();

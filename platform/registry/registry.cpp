@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <unordered_map>
 
+#include "platform/core/asciicase.h"
+
 // File layout (text, one record a line, bytes escaped so that every line is plain):
 //   Tramvik registry 1
 //   K <key path>                 a key, its parents listed before it
@@ -54,13 +56,6 @@ namespace {
 
 const char kHeader[] = "Tramvik registry 1";
 constexpr std::size_t kMaxKeyDepth = 512;
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 // The parts of a key path; empty parts (doubled or trailing backslashes) are skipped.
 std::vector<std::string_view> SplitPath(std::string_view path) {
@@ -157,7 +152,7 @@ std::string ErrnoText(int err) {
 } // namespace
 
 CRegistry::Key* CRegistry::Key::Find(std::string_view n) const {
-    auto it = m_keyIndex.find(Upper(n));
+    auto it = m_keyIndex.find(AsciiUpper(n));
     return it == m_keyIndex.end() ? nullptr : it->second;
 }
 
@@ -165,12 +160,12 @@ CRegistry::Key* CRegistry::Key::Add(std::string n) {
     subKeys.push_back(std::make_unique<Key>());
     Key* sub = subKeys.back().get();
     sub->name = std::move(n);
-    m_keyIndex[Upper(sub->name)] = sub;
+    m_keyIndex[AsciiUpper(sub->name)] = sub;
     return sub;
 }
 
 bool CRegistry::Key::Remove(std::string_view n) {
-    auto it = m_keyIndex.find(Upper(n));
+    auto it = m_keyIndex.find(AsciiUpper(n));
     if (it == m_keyIndex.end()) return false;
     const Key* sub = it->second;
     m_keyIndex.erase(it);
@@ -180,25 +175,25 @@ bool CRegistry::Key::Remove(std::string_view n) {
 }
 
 CRegistry::Key::Value* CRegistry::Key::FindValue(std::string_view n) {
-    auto it = m_valueIndex.find(Upper(n));
+    auto it = m_valueIndex.find(AsciiUpper(n));
     return it == m_valueIndex.end() ? nullptr : &values[it->second];
 }
 
 CRegistry::Key::Value& CRegistry::Key::AddValue(std::string n) {
-    m_valueIndex[Upper(n)] = values.size();
+    m_valueIndex[AsciiUpper(n)] = values.size();
     values.emplace_back();
     values.back().name = std::move(n);
     return values.back();
 }
 
 bool CRegistry::Key::RemoveValue(std::string_view n) {
-    auto it = m_valueIndex.find(Upper(n));
+    auto it = m_valueIndex.find(AsciiUpper(n));
     if (it == m_valueIndex.end()) return false;
     const std::size_t at = it->second;
     m_valueIndex.erase(it);
     values.erase(values.begin() + std::ptrdiff_t(at));
     for (std::size_t i = at; i < values.size(); ++i)
-        m_valueIndex[Upper(values[i].name)] = i;
+        m_valueIndex[AsciiUpper(values[i].name)] = i;
     return true;
 }
 

@@ -236,6 +236,40 @@ TEST(TextFit, ToleranceLetsAStaticTextPass) {
                     ->FitText(guard.measurer, 0, nullptr, nullptr));
 }
 
+// A text kept in the code page of its script (Chinese in a UTF-8 script, Japanese in a Shift-JIS part of
+// an English one) is measured by its characters, not by the bytes read in the language's page: it fits
+// where a text of as many letters fits, also as a translation.
+TEST(TextFit, ATextKeptInItsScriptsPageIsMeasuredByItsCharacters) {
+    CMeasurerGuard guard;
+    guard.measurer = CFixedTextMeasurer(5, 13); // base units 5 x 13
+    struct Case {
+        const char* name;
+        std::string text;
+        UINT page;
+        bool target;
+    } cases[] = {
+        {"UTF-8", "\xE6\x95\xB0\xE6\x8D\xAE", 65001, false},               // "数据"
+        {"Shift-JIS, a second byte 0x5C", "\x95\x5C\x8E\xA6", 932, false}, // "表示"
+        {"a UTF-8 translation", "\xE6\x95\xB0\xE6\x8D\xAE", 65001, true},
+    };
+    CDialogResource d(0, Piece("IDD"));
+    // Two letters are 10 pixels, the control 10 units = 12 pixels: three would not fit.
+    CDialogItem* letters = AddControl(d, "LTEXT", "IDC", "\"ab\"", 0, 0, 10, 8);
+    ASSERT_FALSE(letters->FitText(0, nullptr, nullptr));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDialogItem* item = AddControl(d, "LTEXT", "IDC", "\"Source\"", 0, 0, 10, 8);
+        CTextPiece kept = Piece("\"" + c.text + "\"");
+        kept.SetTextPage(c.page);
+        if (c.target)
+            item->GetText().SetTarget(kept);
+        else
+            item->GetText().GetSource() = kept;
+        EXPECT_FALSE(item->FitText(0, nullptr, nullptr));
+        EXPECT_EQ(item->fittedWidth, letters->fittedWidth);
+    }
+}
+
 // The QA run's Size to Content slider sets the tolerance; measuring a control uses it.
 TEST(TextFit, MeasuringUsesTheSizeToContentTolerance) {
     CMeasurerGuard guard;

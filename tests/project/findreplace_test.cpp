@@ -9,6 +9,7 @@
 #include "model/menu.h"
 #include "model/stringtable.h"
 #include "parsing/store/resourcestore.h"
+#include "parsing/translate/replacelist.h"
 #include "project/findmatcher.h"
 #include "project/findreplace.h"
 #include "project/projectdatabase.h"
@@ -316,4 +317,51 @@ TEST_F(OpsFixture, ReplacingInScriptStringsKeepsThemValid) {
     for (CResourceObject* r : project.GetStore().GetStrings())
         targets.push_back(static_cast<CStringTableString&>(*r).GetText().GetTarget().GetText());
     EXPECT_EQ(targets, (std::vector<std::string>{"\"Sagex Sie \xBBJa\xBB\"", "\"Zeile\\nZwei\""}));
+}
+
+// The Chinese texts of an English project's UTF-8 script, which the project keeps in that page, are found
+// by their characters; a replacement the German page cannot hold is kept in the page in force there and
+// written back whole, and one that no page of its place can hold is refused with a Log line.
+TEST_F(OpsFixture, TextsKeptInTheirScriptsPageAreFoundAndReplacedByTheirCharacters) {
+    const std::string data = "\xE6\x95\xB0\xE6\x8D\xAE"; // UTF-8 "数据"
+    const std::string database = data + "\xE5\xBA\x93";  // UTF-8 "数据库"
+    const std::string utf8 = Write("src/u.rc", "#pragma code_page(65001)\n" +
+                                                   StringTable({{1, data}, {2, "Data"}, {3, "Open data"}}));
+    const std::string plain = Write("src/p.rc", StringTable({{4, "More data"}}));
+    ASSERT_TRUE(project.AddFiles({utf8, plain}, kEnglish, BinaryParseMode::AnyLanguage));
+    CResourceStore& store = project.GetStore();
+    ASSERT_EQ(store.GetStrings().size(), 4u);
+    for (CResourceObject* r : store.GetStrings())
+        static_cast<CStringTableString*>(r)->GetText().SetSourceEqualsTarget();
+
+    const CFindSummary found = project.GetDatabase().FindText(kAllTypes, data, LookInSource, FindOptionNone);
+    EXPECT_EQ(found.matches, 1);
+    const std::vector<std::string> rows = app.output.Texts(OutputPane::FindReplace);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0].find(data), std::string::npos) << rows[0];
+
+    const CFindSummary replaced = project.GetDatabase().ReplaceText(
+        kAllTypes, "data", database, LookInTarget, FindOptionNone, ReplaceMode::All, nullptr);
+    EXPECT_EQ(replaced.replaced, 2); // 2 and 3 of the UTF-8 script
+    EXPECT_EQ(replaced.refused, 1);  // 4 of the script in the language's page
+    const auto target = [&](std::size_t i) {
+        return static_cast<CStringTableString*>(store.GetStrings()[i])->GetText().GetTarget();
+    };
+    EXPECT_EQ(target(1).GetText(), "\"" + database + "\"");
+    EXPECT_EQ(target(1).GetTextPage(), 65001u);
+    EXPECT_EQ(target(2).GetText(), "\"Open " + database + "\"");
+    EXPECT_EQ(target(3).GetText(), "\"More data\"");
+    EXPECT_EQ(target(3).GetTextPage(), 0u);
+    bool logged = false;
+    for (const std::string& line : app.output.Texts(OutputPane::Log))
+        logged = logged || (line.find("p.rc, line 3: code page 1252") != std::string::npos &&
+                            line.find(database) != std::string::npos);
+    EXPECT_TRUE(logged);
+
+    CReplaceListSet set(nullptr, dir.File("src"));
+    store.AddReplacements(set);
+    set.WriteFiles(dir.File("out"));
+    const std::string copy = ReadFileBytes(dir.File("out/u.rc"));
+    EXPECT_NE(copy.find(" 2 \"" + database + "\""), std::string::npos) << copy;
+    EXPECT_NE(copy.find(" 3 \"Open " + database + "\""), std::string::npos) << copy;
 }

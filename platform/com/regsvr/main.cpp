@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/com/com.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -35,7 +36,8 @@ std::string Format(unsigned id, const std::string& a, const std::string& b = {})
 }
 
 bool IsSwitch(const std::string& arg, char letter) {
-    return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-') && (arg[1] == letter || arg[1] == letter - 32);
+    return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-') &&
+           AsciiUpperChar(arg[1]) == AsciiUpperChar(letter);
 }
 
 } // namespace

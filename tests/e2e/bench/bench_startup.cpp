@@ -1,29 +1,42 @@
-// Benchmark of the program's start (built with the tests, run by hand; prints its figures beside the
-// reference measured in the same run):
-//   bench_startup script.rc      (a script written by bench_genscript)
+// Benchmark of the program's start and of the commands a translator waits for (built with the tests,
+// run by hand; prints its figures beside the reference measured in the same run):
+//   bench_startup script.rc [--commands-only] [rounds]     (a script written by bench_genscript)
 //
-// The script's project, every text given a target, is saved to a project file. Then the real program
-// (CTramvikApp, CMainFrame, every editor registered, the login answered with a name) starts in fresh
-// processes of this program, in a profile folder of its own (TRAMVIK_CONFIG_HOME), offscreen:
+// The script's project, every text given a target, is saved to a project file; beside it the benchmark
+// writes a leverage memory of 100,000 units (every text of the project with a target of its own, and
+// generated units) and the script's next version (one in a hundred of its texts changed). Then the
+// real program (CTramvikApp, CMainFrame, every editor registered, the login answered with a name)
+// starts in fresh processes of this program, in a profile folder of its own (TRAMVIK_CONFIG_HOME),
+// offscreen:
 //   empty: the program alone, up to an idle empty main window;
 //   open:  the project file named on the command line, up to an idle main window whose workspace trees
 //          show the project's files and resources;
 //   new:   File > New with the script (the settings and the file chooser answered at once), up to the
 //          idle main window with the new project saved and its workspace filled.
-//   commands: the project opened as above; then, in the idle window, the string table "General" opened
-//          in its editor, keystrokes in its Target field, and the dialog with the most controls opened in
-//          the dialog editor, one after another.
+//   commands: a copy of the project opened as above; then, in the idle window, one after another: the
+//          string table "General" opened in its editor, keystrokes in its Target field, the dialog with
+//          the most controls opened in the dialog editor; then through the main frame's command map,
+//          their dialogs answered with OK: Statistics, Quality Assurance, Replace All of a word that
+//          every string holds, Leverage from the memory (Overwrite translations on), pseudo-translation
+//          (the same), Update from the next version, Save, Regenerate Files into an empty folder.
 // Each start runs from the fork of this program to the first moment the event loop has nothing left to
 // do after the workspace was filled (no event delivered for a while after it); each command from its
-// call until every event it left (its repaints among them) was delivered. The reference of the starts
-// and the commands is the script's parse (AddFiles) again in this process; the reference of a keystroke
-// is the same keystroke in a plain line edit of the same process. Every figure is the median of a few
-// rounds. Targets (Release): the open start under 1 s and under half the parse; a command within 0.5 s
-// at 4 times bench_genscript's script and within 2 s at 16 times; a keystroke within 5 ms.
+// call until every event it left (its repaints among them) was delivered. Beside each command's time
+// stands the longest stretch in which the event loop delivered nothing (a heartbeat timer's deliveries
+// are counted before any event filter) and whether a progress dialog with Cancel was up; and the
+// process's peak resident size (ru_maxrss) with the project open, over the script's size. The
+// reference of the starts and the commands is the script's parse (AddFiles) again in this process;
+// the reference of a keystroke is the same keystroke in a plain line edit of the same process. Every
+// figure is the median of a few rounds (five unless given). Targets (Release): the open start under
+// 1 s and under half the parse; a command within 0.5 s at 4 times bench_genscript's script and within
+// 2 s at 16 times; a keystroke within 5 ms; no stall over 100 ms and no command over 0.5 s without
+// progress with Cancel; the peak at most 5 times the script.
 // One start can be run by hand (under a profiler), with TRAMVIK_CONFIG_HOME and QT_QPA_PLATFORM set:
-//   bench_startup --save-project script.rc folder      (writes folder/bench.loc)
+//   bench_startup --save-project script.rc folder
+//          (writes folder/bench.loc, folder/memory.lev and folder/version2/ with the next version)
 //   bench_startup --start-open folder/bench.loc | --start-empty | --start-new script.rc new-folder/
-//   bench_startup --start-commands folder/bench.loc
+//   bench_startup --start-commands folder/bench.loc folder/memory.lev folder/version2/script.rc out/
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +63,7 @@
 #include "parsing/store/resourcestore.h"
 #include "platform/framework/menus.h"
 #include "program/programeditors.h"
+#include "project/leveragememory.h"
 #include "project/project.h"
 #include "project/ui/projectsettingsdialog.h"
 #include "shell/app.h"
@@ -58,6 +72,7 @@
 #include "shell/projectcommands.h"
 #include "shell/workspaceviews.h"
 #include "shell/workspacewnd.h"
+#include "tests/e2e/bench/benchcommands.h"
 #include "tests/shell/settingsanswer.h"
 
 namespace fs = std::filesystem;
@@ -78,9 +93,12 @@ constexpr const char* kNewMode = "--start-new";
 constexpr const char* kCommandsMode = "--start-commands";
 // Only saves the script's project (for a profiler's run of one start by hand).
 constexpr const char* kSaveMode = "--save-project";
+// Only the commands' starts, not the empty, open and File > New starts.
+constexpr const char* kCommandsOnly = "--commands-only";
 // The lines a child prints its milestones and its commands' times on.
 constexpr const char* kFiguresTag = "startup-figures";
-constexpr const char* kCommandsTag = "command-figures";
+constexpr const char* kCommandsTag = "command-figure";
+constexpr const char* kMemoryTag = "memory-figures";
 // The keystrokes typed into a Target field (and into the reference's line edit) in one start.
 constexpr int kKeystrokes = 21;
 // The pause between two commands, in which the event loop waits as it does between a user's commands.
@@ -192,41 +210,19 @@ bool WorkspaceFilled(CTramvikApp& app, int& fileRows, int& resourceRows) {
 
 // ---- the child: the commands in the idle window ----
 
-// Delivers every event that is pending and every one those post, until none is left: the work a command
-// left to the event loop, its repaints among them.
-void Drain() {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    do
-        QCoreApplication::sendPostedEvents();
-    while (dispatcher->processEvents(QEventLoop::AllEvents));
-}
-
-// The event loop waiting, as it does between two commands of a user.
-void Pause(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Seconds from the call of `command` until every event it left was delivered.
-double TimeCommand(const std::function<void()>& command) {
-    const auto start = Clock::now();
-    command();
-    Drain();
-    return Seconds(start);
-}
-
 // The keystroke of a letter (the `index`th of the alphabet) into `widget`, to its repaint.
 double TimeKeystroke(QWidget& widget, int index) {
     constexpr int kLetters = 26;
     const auto key = Qt::Key(Qt::Key_A + index % kLetters);
     const QString letter(QChar(u'a' + index % kLetters));
-    return TimeCommand([&] {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, letter);
-        QApplication::sendEvent(&widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, letter);
-        QApplication::sendEvent(&widget, &release);
-    });
+    return TimeCommand("keystroke",
+                       [&] {
+                           QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, letter);
+                           QApplication::sendEvent(&widget, &press);
+                           QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, letter);
+                           QApplication::sendEvent(&widget, &release);
+                       })
+        .seconds;
 }
 
 // The median keystroke into `widget` (a short pause before each, as between a typist's keys).
@@ -254,49 +250,78 @@ public:
     int MessageBox(const std::string&, UINT) override { return IDNO; }
 };
 
-// What the commands took, in seconds (-1 for one that could not run).
-struct CommandFigures {
-    double general = -1, dialog = -1, keystroke = -1, lineEditKeystroke = -1;
-};
+// The names of the editor commands' figures.
+constexpr const char* kGeneral = "open the string table \"General\"";
+constexpr const char* kKeystroke = "keystroke in the Target field to its repaint";
+constexpr const char* kLineEditKeystroke = "keystroke in a plain line edit (reference)";
+constexpr const char* kDialog = "open the dialog with the most controls";
 
 // In the idle window with the project open: the string table "General" opened, keystrokes in its Target
 // field (and in a plain line edit for the reference), the dialog with the most controls opened.
-CommandFigures RunCommands(CTramvikApp& app) {
-    CommandFigures figures;
+std::vector<CommandRecord> RunEditorCommands(CTramvikApp& app) {
+    std::vector<CommandRecord> records;
     Pause(kPauseMilliseconds);
-    figures.general = TimeCommand([&] { app.OpenStringTable(nullptr, 0, false, false); });
+    records.push_back(TimeCommand(kGeneral, [&] { app.OpenStringTable(nullptr, 0, false, false); }));
     const QList<CStringTableEditor*> editors = app.GetMainFrame()->findChildren<CStringTableEditor*>();
     if (editors.empty()) {
         std::fprintf(stderr, "the string table did not open\n");
-        figures.general = -1;
-        return figures;
+        records.back().seconds = -1;
+        return records;
     }
     CCellEdit& field = editors.front()->TargetField();
     const QString before = field.toPlainText();
     Pause(kPauseMilliseconds);
-    figures.keystroke = MedianKeystroke(field);
+    CommandRecord keystroke{kKeystroke, MedianKeystroke(field)};
     if (field.toPlainText() == before) {
         std::fprintf(stderr, "the keystrokes changed no target\n");
-        figures.keystroke = -1;
+        keystroke.seconds = -1;
     }
+    records.push_back(keystroke);
     {
         QLineEdit lineEdit;
         lineEdit.resize(field.size());
         lineEdit.show();
         Drain();
-        figures.lineEditKeystroke = MedianKeystroke(lineEdit);
+        records.push_back({kLineEditKeystroke, MedianKeystroke(lineEdit)});
     }
     CResourceObject* dialog = DialogWithMostControls(app.GetProject()->GetStore());
     Pause(kPauseMilliseconds);
     CDocument* document = nullptr;
-    if (dialog)
-        figures.dialog =
-            TimeCommand([&] { document = app.GetEditors().OpenResourceDocument(dialog, nullptr); });
+    records.push_back(TimeCommand(kDialog, [&] {
+        if (dialog) document = app.GetEditors().OpenResourceDocument(dialog, nullptr);
+    }));
     if (!document) {
         std::fprintf(stderr, "the dialog editor did not open\n");
-        figures.dialog = -1;
+        records.back().seconds = -1;
     }
-    return figures;
+    return records;
+}
+
+// The peak resident size of this process so far, in bytes.
+double PeakBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    constexpr double kBytesPerKilobyte = 1024;
+    return double(usage.ru_maxrss) * kBytesPerKilobyte;
+}
+
+// The commands' lines of a child: one per command (its seconds, longest stall, 1 when progress with
+// Cancel was up, its name), and the peak memory with the project open and after the commands.
+void PrintRecords(const std::vector<CommandRecord>& records, double peakOpen, double peakEnd) {
+    std::printf("\n");
+    for (const CommandRecord& r : records)
+        std::printf("%s\t%.6f\t%.6f\t%d\t%s\n", kCommandsTag, r.seconds, r.longestStall,
+                    r.progressWithCancel ? 1 : 0, r.name.c_str());
+    std::printf("%s %.0f %.0f\n", kMemoryTag, peakOpen, peakEnd);
+}
+
+// The editor commands, then the project commands on `inputs`.
+void RunAllCommands(CTramvikApp& app, const ToolInputs& inputs) {
+    const double peakOpen = PeakBytes();
+    std::vector<CommandRecord> records = RunEditorCommands(app);
+    for (CommandRecord& r : RunProjectCommands(app, inputs))
+        records.push_back(r);
+    PrintRecords(records, peakOpen, PeakBytes());
 }
 
 // One start; prints the nanosecond clock at its milestones: main entered, the Qt application made, the
@@ -304,7 +329,7 @@ CommandFigures RunCommands(CTramvikApp& app) {
 int RunStart(int argc, char** argv) {
     const long long entered = NowNanoseconds();
     const std::string mode = argv[1];
-    QApplication qtApp(argc, argv);
+    CBenchApplication qtApp(argc, argv);
     QApplication::setOrganizationName("Ostrel");
     QApplication::setApplicationName("Tramvik");
     const long long qtMade = NowNanoseconds();
@@ -339,14 +364,15 @@ int RunStart(int argc, char** argv) {
         }
         const bool needsProject = mode != kEmptyMode;
         std::function<void()> settled;
-        if (mode == kCommandsMode)
-            settled = [&app, &answerNo] {
-                const CommandFigures c = RunCommands(app);
+        ToolInputs inputs;
+        if (mode == kCommandsMode) {
+            inputs = {argv[3], argv[4], argv[5]};
+            settled = [&app, &answerNo, &inputs] {
+                RunAllCommands(app, inputs);
                 app.SetUiPrompts(&answerNo);
-                std::printf("\n%s %.6f %.6f %.6f %.6f\n", kCommandsTag, c.general, c.dialog, c.keystroke,
-                            c.lineEditKeystroke);
                 qApp->quit();
             };
+        }
         CIdleProbe probe([&] { return WorkspaceFilled(app, fileRows, resourceRows) || !needsProject; },
                          settled);
         QApplication::exec();
@@ -441,42 +467,126 @@ StartMedians Medians(const std::vector<StartFigures>& rounds) {
     return result;
 }
 
-// The commands' figures of a start's output (every figure -1 when it printed none).
-CommandFigures ReadCommands(const std::string& output) {
-    CommandFigures figures;
-    const std::size_t at = output.rfind(kCommandsTag);
-    if (at == std::string::npos) return figures;
-    std::istringstream line(output.substr(at + std::char_traits<char>::length(kCommandsTag)));
-    line >> figures.general >> figures.dialog >> figures.keystroke >> figures.lineEditKeystroke;
-    return figures;
+// What the commands' start printed: its records and its peak memory (with the project open, at the end).
+struct CommandsRun {
+    std::vector<CommandRecord> records;
+    double peakOpen = -1, peakEnd = -1;
+};
+
+CommandsRun ReadCommands(const std::string& output) {
+    CommandsRun run;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string tag;
+        fields >> tag;
+        if (tag == kMemoryTag) fields >> run.peakOpen >> run.peakEnd;
+        if (tag != kCommandsTag) continue;
+        CommandRecord r;
+        int progress = 0;
+        fields >> r.seconds >> r.longestStall >> progress;
+        std::getline(fields >> std::ws, r.name);
+        r.progressWithCancel = progress != 0;
+        run.records.push_back(r);
+    }
+    return run;
 }
 
-// The median of one figure over the rounds that measured it; -1 when none did.
-double MedianOf(const std::vector<CommandFigures>& rounds, double CommandFigures::*figure) {
-    std::vector<double> values;
-    for (const CommandFigures& f : rounds)
-        if (f.*figure >= 0) values.push_back(f.*figure);
-    return Median(values);
+// One command over the rounds: the medians of its time and of its longest stall, whether any round
+// showed progress with Cancel, and the rounds that failed.
+struct CommandMedians {
+    std::string name;
+    double seconds = -1, longestStall = -1;
+    bool progressWithCancel = false;
+    int failures = 0;
+};
+
+std::vector<CommandMedians> MediansOf(const std::vector<CommandsRun>& runs) {
+    std::vector<std::string> names;
+    for (const CommandsRun& run : runs)
+        for (const CommandRecord& r : run.records)
+            if (std::find(names.begin(), names.end(), r.name) == names.end()) names.push_back(r.name);
+    std::vector<CommandMedians> result;
+    for (const std::string& name : names) {
+        CommandMedians m{name};
+        std::vector<double> seconds, stalls;
+        for (const CommandsRun& run : runs) {
+            const auto r = std::find_if(run.records.begin(), run.records.end(),
+                                        [&](const CommandRecord& c) { return c.name == name; });
+            if (r == run.records.end() || r->seconds < 0) {
+                ++m.failures;
+                continue;
+            }
+            seconds.push_back(r->seconds);
+            stalls.push_back(r->longestStall);
+            m.progressWithCancel = m.progressWithCancel || r->progressWithCancel;
+        }
+        m.seconds = Median(seconds);
+        m.longestStall = Median(stalls);
+        result.push_back(m);
+    }
+    return result;
 }
 
-void PrintCommands(const std::vector<CommandFigures>& rounds, double parse, double scriptMegabytes) {
-    // The targets at 4 and 16 times bench_genscript's script (about 10 and 41 MB).
-    constexpr double kLargeScriptMegabytes = 20;
-    const double target = scriptMegabytes > kLargeScriptMegabytes ? 2.0 : 0.5;
-    constexpr double kKeystrokeTarget = 0.005;
-    const double general = MedianOf(rounds, &CommandFigures::general),
-                 dialog = MedianOf(rounds, &CommandFigures::dialog),
-                 keystroke = MedianOf(rounds, &CommandFigures::keystroke),
-                 lineEdit = MedianOf(rounds, &CommandFigures::lineEditKeystroke);
-    std::printf("commands in the idle window with the project open (medians of %zu fresh processes):\n",
-                rounds.size());
-    std::printf("  open the string table \"General\": %.3f s (target < %.1f s) = %.2f x the parse\n", general,
-                target, general / parse);
-    std::printf("  open the dialog with the most controls: %.3f s (target < %.1f s) = %.2f x the parse\n",
-                dialog, target, dialog / parse);
-    std::printf("  keystroke in the Target field to its repaint: %.2f ms (target < %.0f ms); in a plain line "
-                "edit %.2f ms (reference) = %.1f x\n",
-                keystroke * 1e3, kKeystrokeTarget * 1e3, lineEdit * 1e3, keystroke / lineEdit);
+// The targets at 4 and 16 times bench_genscript's script (about 10 and 41 MB).
+constexpr double kLargeScriptMegabytes = 20;
+constexpr double kSmallCommandTarget = 0.5, kLargeCommandTarget = 2.0, kKeystrokeTarget = 0.005;
+// A command longer than this shows progress with Cancel; no stall without progress is longer than
+// kLongestStall.
+constexpr double kProgressThreshold = 0.5, kLongestStall = 0.1;
+// The peak with the largest project open, over the script's size.
+constexpr double kPeakOverScript = 5;
+
+const char* Met(bool met) {
+    return met ? "met" : "MISSED";
+}
+
+// Prints the commands' medians; false when a target was missed or a command failed.
+bool PrintCommands(const std::vector<CommandsRun>& runs, double parse, double scriptBytes) {
+    const double scriptMegabytes = scriptBytes / (1024.0 * 1024.0);
+    const double target = scriptMegabytes > kLargeScriptMegabytes ? kLargeCommandTarget : kSmallCommandTarget;
+    const std::vector<CommandMedians> medians = MediansOf(runs);
+    double lineEdit = -1;
+    for (const CommandMedians& m : medians)
+        if (m.name == kLineEditKeystroke) lineEdit = m.seconds;
+    std::printf("commands in the idle window with the project open (medians of %zu fresh processes; the "
+                "reference of a command is the parse, of a keystroke the plain line edit's):\n",
+                runs.size());
+    bool allMet = true;
+    for (const CommandMedians& m : medians) {
+        if (m.name == kLineEditKeystroke) continue;
+        if (m.name == kKeystroke) {
+            const bool met = m.failures == 0 && m.seconds < kKeystrokeTarget;
+            std::printf("  %-46s %8.2f ms (target < %.0f ms, %s) = %.1f x the line edit's %.2f ms",
+                        m.name.c_str(), m.seconds * 1e3, kKeystrokeTarget * 1e3, Met(met),
+                        m.seconds / lineEdit, lineEdit * 1e3);
+            allMet = allMet && met;
+        } else {
+            const bool inTime = m.failures == 0 && m.seconds < target;
+            const bool progressMet = m.seconds <= kProgressThreshold || m.progressWithCancel;
+            const bool stallMet = m.longestStall <= kLongestStall || m.progressWithCancel;
+            std::printf(
+                "  %-46s %8.3f s (target < %.1f s, %s) = %5.2f x the parse; longest stall %.3f s%s (%s)",
+                m.name.c_str(), m.seconds, target, Met(inTime), m.seconds / parse, m.longestStall,
+                m.progressWithCancel ? ", progress with Cancel" : "", Met(progressMet && stallMet));
+            allMet = allMet && inTime && progressMet && stallMet;
+        }
+        if (m.failures) std::printf("; %d FAILED", m.failures);
+        std::printf("\n");
+    }
+    std::vector<double> open, end;
+    for (const CommandsRun& run : runs) {
+        if (run.peakOpen > 0) open.push_back(run.peakOpen);
+        if (run.peakEnd > 0) end.push_back(run.peakEnd);
+    }
+    const double peakOpen = Median(open), peakEnd = Median(end);
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+    const bool peakMet = peakOpen / scriptBytes <= kPeakOverScript;
+    std::printf("  peak memory with the project open (ru_maxrss) %8.1f MB = %.2f x the script's %.1f MB "
+                "(target <= %.0f x, %s); after the commands %.1f MB = %.2f x\n",
+                peakOpen / kMegabyte, peakOpen / scriptBytes, scriptMegabytes, kPeakOverScript, Met(peakMet),
+                peakEnd / kMegabyte, peakEnd / scriptBytes);
+    return allMet;
 }
 
 void PrintStart(const char* what, const StartMedians& m) {
@@ -502,6 +612,74 @@ bool SaveProject(const std::string& script, const std::string& folder, std::stri
     return project.GetDatabase().Create(path);
 }
 
+// Takes every text of a store, translated or not, into a leverage memory with a target of its own
+// (the source marked), so that a leverage replaces each text.
+class CMarkedTargets : public ILeverageMemory {
+public:
+    explicit CMarkedTargets(CLeverageMemory& memory) : m_memory(memory) {}
+    bool Leverage(CCodePageString&, int) override { return false; }
+    bool LeverageSize(std::string&, std::string&) override { return false; }
+    LCID GetTargetLcid() const override { return m_memory.GetTargetLcid(); }
+    bool IsGlossary() const override { return true; }
+    void AddUnit(int kind, const CTextPiece& source, const CTextPiece& target, int width,
+                 int height) override {
+        CTextPiece marked = target;
+        std::string text = target.GetText();
+        const std::size_t at = text.empty() || text.front() != '"' ? 0 : 1;
+        text.insert(at, "Uebersetzt ");
+        marked.SetText(text);
+        m_memory.AddUnit(kind, source, marked, width, height);
+    }
+
+private:
+    CLeverageMemory& m_memory;
+};
+
+// The leverage memory the Leverage command reads: every text of the script's project with a target of
+// its own, and generated units up to kMemoryUnits.
+bool MakeMemory(const std::string& script, const std::string& path) {
+    constexpr std::size_t kMemoryUnits = 100000;
+    constexpr LCID kEnglish = 1033, kGerman = 1031;
+    CProject project;
+    project.SetProperties("memory", "", "", kEnglish, kGerman);
+    if (!project.AddFiles({script}, kEnglish, BinaryParseMode::AnyLanguage)) return false;
+    CLeverageMemory memory;
+    memory.SetLanguages(kEnglish, kGerman);
+    CMarkedTargets marked(memory);
+    project.GetStore().BuildLeverageMemory(marked);
+    for (std::size_t i = 0; memory.GetUnits().GetCount() < kMemoryUnits; ++i) {
+        CTextPiece source(static_cast<int>(kEnglish)), target(static_cast<int>(kGerman));
+        source.SetText("Generated text number " + std::to_string(i) + " of the memory");
+        target.SetText("Erzeugter Text Nummer " + std::to_string(i));
+        memory.AddUnit(TextStringTable, source, target);
+    }
+    std::string error;
+    if (!memory.Create(path, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    std::printf("leverage memory: %zu units\n", memory.GetUnits().GetCount());
+    return error.empty();
+}
+
+// The script's next version, under its name in `folder`: one in kChangedEvery of its lines with a
+// text (but the dialogs' font names) has that text changed.
+std::string MakeNewVersion(const std::string& script, const fs::path& folder) {
+    constexpr int kChangedEvery = 100;
+    fs::create_directories(folder);
+    const fs::path path = folder / fs::path(script).filename();
+    std::ifstream in(script, std::ios::binary);
+    std::ofstream out(path, std::ios::binary);
+    int texts = 0, changed = 0;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t quote = line.find('"');
+        if (quote != std::string::npos && line.rfind("FONT", 0) != 0 && ++texts % kChangedEvery == 0) {
+            line.insert(quote + 1, "Changed ");
+            ++changed;
+        }
+        out << line << '\n';
+    }
+    std::printf("new version: %d of %d lines with a text changed\n", changed, texts);
+    return path.string();
+}
+
 // The reference: the script's parse as a project's AddFiles, in this process.
 double ParseReference(const std::string& script) {
     std::vector<double> parses;
@@ -515,7 +693,22 @@ double ParseReference(const std::string& script) {
     return Median(parses);
 }
 
-int RunBenchmark(const std::string& script) {
+// The commands' start of one round, on a copy of the project (Save writes it) and a new output folder.
+CommandsRun StartCommands(const fs::path& work, const std::string& project, const std::string& memory,
+                          const std::string& newVersion, int round) {
+    const fs::path copy = work / ("round" + std::to_string(round)) / "bench.loc";
+    const fs::path output = work / ("output" + std::to_string(round));
+    fs::create_directories(copy.parent_path());
+    fs::create_directories(output);
+    fs::copy_file(project, copy, fs::copy_options::overwrite_existing);
+    std::string text;
+    StartFresh({kCommandsMode, copy.string(), memory, newVersion, output.string() + "/"}, &text);
+    fs::remove_all(copy.parent_path());
+    fs::remove_all(output);
+    return ReadCommands(text);
+}
+
+int RunBenchmark(const std::string& script, bool commandsOnly, int rounds) {
     std::printf("load average before: %s\n", LoadAverage().c_str());
     const fs::path work = fs::temp_directory_path() / ("bench_startup_" + std::to_string(getpid()));
     fs::create_directories(work / "profile");
@@ -523,41 +716,52 @@ int RunBenchmark(const std::string& script) {
     setenv("TRAMVIK_CONFIG_HOME", (work / "profile").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::string project;
-    if (!SaveProject(script, (work / "project").string(), project)) {
-        std::fprintf(stderr, "the project could not be made and saved\n");
+    const std::string memory = (work / "memory.lev").string();
+    if (!SaveProject(script, (work / "project").string(), project) || !MakeMemory(script, memory)) {
+        std::fprintf(stderr, "the project or the memory could not be made and saved\n");
+        fs::remove_all(work);
         return 1;
     }
+    const std::string newVersion = MakeNewVersion(script, work / "version2");
     // The first start in the new profile registers the plug-in (the registration tool runs once).
     const StartFigures first = StartFresh({kEmptyMode});
     std::printf("first start in a new profile (the plug-in registered): idle at %.3f s\n", first.idle);
     std::vector<StartFigures> empty, opened, made;
-    std::vector<CommandFigures> commands;
-    for (int round = 0; round < kRounds; ++round) {
+    std::vector<CommandsRun> commands;
+    for (int round = 0; round < rounds; ++round) {
+        commands.push_back(StartCommands(work, project, memory, newVersion, round));
+        if (commandsOnly) continue;
         empty.push_back(StartFresh({kEmptyMode}));
         opened.push_back(StartFresh({kOpenMode, project}));
-        std::string output;
-        StartFresh({kCommandsMode, project}, &output);
-        commands.push_back(ReadCommands(output));
         const fs::path folder = work / ("new" + std::to_string(round));
         fs::create_directories(folder);
         made.push_back(StartFresh({kNewMode, script, folder.string() + "/"}));
+        fs::remove_all(folder);
     }
     const double parse = ParseReference(script);
-    const StartMedians e = Medians(empty), o = Medians(opened), n = Medians(made);
-    std::printf("medians of %d fresh processes each, seconds from the fork of the process\n", kRounds);
-    PrintStart("empty main window", e);
-    PrintStart("project opened from the command line", o);
-    PrintStart("project made with File > New from the script", n);
+    std::printf("medians of %d fresh processes each, seconds from the fork of the process\n", rounds);
+    StartMedians e, o, n;
+    if (!commandsOnly) {
+        e = Medians(empty);
+        o = Medians(opened);
+        n = Medians(made);
+        PrintStart("empty main window", e);
+        PrintStart("project opened from the command line", o);
+        PrintStart("project made with File > New from the script", n);
+    }
     std::printf("parse of the script (AddFiles, in this process): %.3f s (reference)\n", parse);
-    std::printf("open start: %.3f s (target < 1 s) = %.2f x the parse (target < 0.5)\n", o.median.idle,
-                o.median.idle / parse);
-    std::printf("the project's share of it (open start - empty start): %.3f s = %.2f x the parse\n",
-                o.median.idle - e.median.idle, (o.median.idle - e.median.idle) / parse);
-    PrintCommands(commands, parse, double(fs::file_size(script)) / (1024.0 * 1024.0));
+    if (!commandsOnly) {
+        std::printf("open start: %.3f s (target < 1 s) = %.2f x the parse (target < 0.5)\n", o.median.idle,
+                    o.median.idle / parse);
+        std::printf("the project's share of it (open start - empty start): %.3f s = %.2f x the parse\n",
+                    o.median.idle - e.median.idle, (o.median.idle - e.median.idle) / parse);
+    }
+    PrintCommands(commands, parse, double(fs::file_size(script)));
     std::printf("load average after: %s\n", LoadAverage().c_str());
     fs::remove_all(work);
-    const bool commandFailed = std::any_of(commands.begin(), commands.end(), [](const CommandFigures& c) {
-        return c.general < 0 || c.dialog < 0 || c.keystroke < 0 || c.lineEditKeystroke < 0;
+    const bool commandFailed = std::any_of(commands.begin(), commands.end(), [](const CommandsRun& c) {
+        return c.records.empty() || std::any_of(c.records.begin(), c.records.end(),
+                                                [](const CommandRecord& r) { return r.seconds < 0; });
     });
     return e.failures || o.failures || n.failures || commandFailed ? 1 : 0;
 }
@@ -567,15 +771,23 @@ int RunBenchmark(const std::string& script) {
 int main(int argc, char** argv) {
     if (argc >= 2 && argv[1] == std::string(kEmptyMode)) return RunStart(argc, argv);
     if (argc >= 3 && argv[1] == std::string(kOpenMode)) return RunStart(argc, argv);
-    if (argc >= 3 && argv[1] == std::string(kCommandsMode)) return RunStart(argc, argv);
+    if (argc >= 6 && argv[1] == std::string(kCommandsMode)) return RunStart(argc, argv);
     if (argc >= 4 && argv[1] == std::string(kNewMode)) return RunStart(argc, argv);
     if (argc == 4 && argv[1] == std::string(kSaveMode)) {
         std::string path;
-        return SaveProject(fs::absolute(argv[2]).string(), fs::absolute(argv[3]).string(), path) ? 0 : 1;
+        const std::string script = fs::absolute(argv[2]).string(), folder = fs::absolute(argv[3]).string();
+        if (!SaveProject(script, folder, path) || !MakeMemory(script, folder + "/memory.lev")) return 1;
+        MakeNewVersion(script, fs::path(folder) / "version2");
+        return 0;
     }
-    if (argc != 2 || !fs::is_regular_file(argv[1])) {
-        std::fprintf(stderr, "usage: %s <script.rc>  (write one with bench_genscript)\n", argv[0]);
+    // bench_startup script.rc [--commands-only] [rounds]
+    const bool commandsOnly = argc >= 3 && argv[2] == std::string(kCommandsOnly);
+    const int roundsArgument = commandsOnly ? 3 : 2;
+    const int rounds = argc > roundsArgument ? std::atoi(argv[roundsArgument]) : kRounds;
+    if (argc < 2 || argc > roundsArgument + 1 || !fs::is_regular_file(argv[1]) || rounds < 1) {
+        std::fprintf(stderr, "usage: %s <script.rc> [%s] [rounds]  (write the script with bench_genscript)\n",
+                     argv[0], kCommandsOnly);
         return 2;
     }
-    return RunBenchmark(fs::absolute(argv[1]).string());
+    return RunBenchmark(fs::absolute(argv[1]).string(), commandsOnly, rounds);
 }

@@ -255,7 +255,7 @@ TEST(TextFit, ATextKeptInItsScriptsPageIsMeasuredByItsCharacters) {
     CDialogResource d(0, Piece("IDD"));
     // Two letters are 10 pixels, the control 10 units = 12 pixels: three would not fit.
     CDialogItem* letters = AddControl(d, "LTEXT", "IDC", "\"ab\"", 0, 0, 10, 8);
-    ASSERT_FALSE(letters->FitText(0, nullptr, nullptr));
+    ASSERT_FALSE(letters->FitText(guard.measurer, 0, nullptr, nullptr));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDialogItem* item = AddControl(d, "LTEXT", "IDC", "\"Source\"", 0, 0, 10, 8);
@@ -265,7 +265,7 @@ TEST(TextFit, ATextKeptInItsScriptsPageIsMeasuredByItsCharacters) {
             item->GetText().SetTarget(kept);
         else
             item->GetText().GetSource() = kept;
-        EXPECT_FALSE(item->FitText(0, nullptr, nullptr));
+        EXPECT_FALSE(item->FitText(guard.measurer, 0, nullptr, nullptr));
         EXPECT_EQ(item->fittedWidth, letters->fittedWidth);
     }
 }

@@ -1,8 +1,8 @@
 #include "formmodel/formdraw.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/core/asciicase.h"
 #include "platform/framework/gdi/classicdraw.h"
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/framework/gdi/sysmetrics.h"
@@ -46,10 +46,7 @@ int GetMnemonicChar(const std::string& caption, UINT codePage) {
 std::string ExtractFileTitleLower(const std::string& path) {
     std::size_t cut = path.find_last_of("\\/");
     if (cut == std::string::npos) cut = path.rfind(':');
-    std::string title = cut == std::string::npos ? path : path.substr(cut + 1);
-    std::transform(title.begin(), title.end(), title.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return title;
+    return AsciiLower(cut == std::string::npos ? path : path.substr(cut + 1));
 }
 
 namespace {

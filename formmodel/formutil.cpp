@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/core/asciicase.h"
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -75,7 +77,7 @@ BOOL IsTempFormFileName(std::string_view path) {
     const std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
     if (name.size() < kTempFormPrefix.size()) return FALSE;
     for (std::size_t i = 0; i < kTempFormPrefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[i])) != kTempFormPrefix[i]) return FALSE;
+        if (AsciiLowerChar(name[i]) != kTempFormPrefix[i]) return FALSE;
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "model/accel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -403,6 +404,11 @@ void CAccelResource::UpdateFrom(CResourceObject& previous, CUpdate&) {
         }
     }
     m_modified = true;
+}
+
+bool CAccelResource::HasTranslation(IProjectStorage*) {
+    return std::any_of(Entries.begin(), Entries.end(),
+                       [](const auto& entry) { return entry->IsTranslated(); });
 }
 
 void CAccelResource::Untranslate() {

@@ -124,6 +124,7 @@ public:
     int GetWordCount(bool) override { return 0; }
     int GetItemCount() const override { return int(Entries.size()); }
     int GetChangedWordCount() override { return 0; }
+    bool HasTranslation(IProjectStorage* storage) override;
     void AddToMemory(ILeverageMemory&) override {}
     void QualityCheck(CQA&) override {}
     void NumberItems(CItemCounters& counters) override;

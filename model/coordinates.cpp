@@ -432,6 +432,18 @@ const CCoordinates& CTransCoord::InUse() const {
     return translated.IsZero() ? GetSource() : translated;
 }
 
+bool CTransCoord::IsMoved() const {
+    if (!HasTranslated()) return false;
+    const CCoordinates& t = GetTranslated();
+    const CCoordinates& s = GetSource();
+    auto number = [](const CTextPiece& piece) { return short(std::atoi(piece.GetText().c_str())); };
+    if (!(number(t.GetX()) || number(t.GetY()) || number(t.GetWidth()) || number(t.GetHeight())))
+        return false;
+    return t.GetX().GetText() != s.GetX().GetText() || t.GetY().GetText() != s.GetY().GetText() ||
+           t.GetWidth().GetText() != s.GetWidth().GetText() ||
+           t.GetHeight().GetText() != s.GetHeight().GetText();
+}
+
 bool CTransCoord::Intersects(const CTransCoord& other) const {
     return InUse().Intersects(other.InUse());
 }

@@ -139,6 +139,8 @@ public:
     const CCoordinates& GetSource() const { return *this; }
     CCoordinates& GetSource() { return *this; }
     const CCoordinates& GetTranslated() const { return m_translated.Get(); }
+    // True when translated coordinates are set, not all 0, and differ from the source ones.
+    bool IsMoved() const;
     bool IsXYOnly() const { return m_xyOnly; }
     void SetXYOnly(bool on) { m_xyOnly = on; }
 

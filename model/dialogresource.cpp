@@ -208,6 +208,13 @@ int CDialogResource::GetWordCount(bool all) {
     return count;
 }
 
+bool CDialogResource::HasTranslation(IProjectStorage*) {
+    if (m_caption.IsTranslated() || m_coords.IsMoved()) return true;
+    return std::any_of(m_items.begin(), m_items.end(), [](const auto& item) {
+        return item->GetText().IsTranslated() || item->GetCoordinates().IsMoved();
+    });
+}
+
 int CDialogResource::GetChangedWordCount() {
     int count = m_caption.GetChangedWordCount();
     for (const auto& item : m_items)

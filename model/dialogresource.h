@@ -57,6 +57,7 @@ public:
     int GetWordCount(bool all) override;
     int GetItemCount() const override { return static_cast<int>(m_items.size()); }
     int GetChangedWordCount() override;
+    bool HasTranslation(IProjectStorage* storage) override;
     void AddToMemory(ILeverageMemory& memory) override;
     void QualityCheck(CQA& checker) override;
     void NumberItems(CItemCounters& counters) override;

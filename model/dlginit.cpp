@@ -417,6 +417,13 @@ int CDlgInitResource::GetWordCount(bool all) {
     return n;
 }
 
+bool CDlgInitResource::HasTranslation(IProjectStorage*) {
+    return std::any_of(Entries.begin(), Entries.end(), [](const auto& entry) {
+        return entry->IsTranslated() ||
+               (entry->IsBinary() && entry->TargetData && entry->TargetData != entry->SourceData);
+    });
+}
+
 int CDlgInitResource::GetChangedWordCount() {
     int n = 0;
     for (auto& e : Entries)

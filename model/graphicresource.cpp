@@ -192,6 +192,16 @@ void CGraphicResource::UpdateFrom(CResourceObject& previous, CUpdate&) {
     if (storage) storage->WriteResource(*this);
 }
 
+bool CGraphicResource::HasTranslation(IProjectStorage* storage) {
+    if (GetFlags().Test(Translated)) return true;
+    if (GetTargetImage() || !storage || GetNumber() < 0) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!storage->ReadImageData(GetTypeCode(), GetNumber(), bytes, Target) || bytes.empty()) return false;
+    const CGraphic* source = GetImage(storage, Source);
+    return !source || !source->GetData() || source->GetDataSize() != bytes.size() ||
+           !std::equal(bytes.begin(), bytes.end(), source->GetData());
+}
+
 void CGraphicResource::Untranslate() {
     if (m_flags.Test(Locked)) return;
     m_target.reset();

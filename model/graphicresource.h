@@ -10,6 +10,7 @@
 #include "model/resourceobject.h"
 
 class CArchive;
+struct CGroupImageRecord;
 
 class CGraphicResource : public CResourceObject {
 public:
@@ -54,6 +55,10 @@ public:
     int GetWordCount(bool) override { return 0; }
     int GetItemCount() const override { return 0; }
     int GetChangedWordCount() override { return 0; }
+    // What the import kept of the module's icon or cursor group; null for the other kinds.
+    virtual const CGroupImageRecord* GetGroupRecord() const { return nullptr; }
+    // Translated, or the storage keeps an edited image that was not loaded since.
+    bool HasTranslation(IProjectStorage* storage) override;
     void AddToMemory(ILeverageMemory&) override {}
     void QualityCheck(CQA&) override {}
     void NumberItems(CItemCounters&) override {}
@@ -104,6 +109,7 @@ public:
     void WriteBody(CArchive& ar) const override;
     void ReadBody(CArchive& ar) override;
     std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const override;
+    const CGroupImageRecord* GetGroupRecord() const override { return &groupRecord; }
     CGroupImageRecord groupRecord;
 };
 
@@ -115,5 +121,6 @@ public:
     void WriteBody(CArchive& ar) const override;
     void ReadBody(CArchive& ar) override;
     std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const override;
+    const CGroupImageRecord* GetGroupRecord() const override { return &groupRecord; }
     CGroupImageRecord groupRecord;
 };

@@ -474,6 +474,19 @@ int CMenuResource::GetItemCount() const {
     return m_root->CountParts() - 1;
 }
 
+namespace {
+bool PartsTranslated(const std::vector<std::unique_ptr<CMenuPart>>& parts) {
+    return std::any_of(parts.begin(), parts.end(), [](const auto& part) {
+        return part->text.IsTranslated() ||
+               (part->isPopup && PartsTranslated(static_cast<const CMenuPopup&>(*part).Children));
+    });
+}
+} // namespace
+
+bool CMenuResource::HasTranslation(IProjectStorage*) {
+    return m_root && PartsTranslated(m_root->Children);
+}
+
 int CMenuResource::GetChangedWordCount() {
     return m_root->GetChangedWordCount();
 }

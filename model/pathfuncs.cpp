@@ -11,6 +11,7 @@
 #include "model/logging.h"
 #include "model/resourceobject.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -18,10 +19,6 @@ namespace {
 
 std::size_t LastSeparator(const std::string& path) {
     return path.find_last_of("\\/");
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 } // namespace
@@ -49,9 +46,7 @@ std::string GetFileExtension(const std::string& path) {
 }
 
 bool IsResourceScriptFile(const std::string& path) {
-    std::string ext = GetFileExtension(path);
-    for (char& c : ext)
-        c = AsciiLower(c);
+    const std::string ext = AsciiLower(GetFileExtension(path));
     return ext == "rc" || ext == "dlg" || ext == "mnu" || ext == "str";
 }
 
@@ -80,7 +75,8 @@ std::string GetCommonFolder(std::vector<std::string>& paths) {
     for (const std::string& entry : paths) {
         const std::string folder = GetFolderWithSlash(entry);
         std::size_t n = 0;
-        while (n < common.size() && n < folder.size() && AsciiLower(common[n]) == AsciiLower(folder[n]))
+        while (n < common.size() && n < folder.size() &&
+               AsciiLowerChar(common[n]) == AsciiLowerChar(folder[n]))
             ++n;
         common = GetFolderWithSlash(common.substr(0, n));
     }

@@ -9,6 +9,7 @@
 #include "model/languagelist.h"
 #include "model/logging.h"
 #include "platform/core/appcontext.h"
+#include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -46,11 +47,7 @@ bool EndsWithTxt(const std::string& path) {
     std::size_t slash = path.find_last_of("\\/");
     std::size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    std::string ext = path.substr(dot + 1);
-    if (ext.size() != 3) return false;
-    for (char& c : ext)
-        c = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
-    return ext == "txt";
+    return AsciiLower(path.substr(dot + 1)) == "txt";
 }
 
 // " (hhmmh, Weekday, Month d, yyyy)" parts of the current local time; false when it is not available.

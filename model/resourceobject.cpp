@@ -47,6 +47,10 @@ int CResourceObject::GetMatchScore(const CResourceObject& other) const {
 
 void CResourceObject::EndDefinition(const CTextPiece&) {}
 
+bool CResourceObject::HasTranslation(IProjectStorage*) {
+    return false;
+}
+
 std::string CResourceObject::GetTypeName() const {
     return GetResourceTypeName(m_typeCode);
 }

@@ -94,6 +94,10 @@ public:
     virtual int GetItemCount() const = 0;
     // Words of the pieces whose target differs from the source.
     virtual int GetChangedWordCount() = 0;
+    // Whether a written copy would carry a translation of the resource: a text of it is translated,
+    // its coordinates moved or its data edited. `storage` holds image data edited and not loaded since
+    // (may be null). False here: a kind with content to translate answers for it.
+    virtual bool HasTranslation(IProjectStorage* storage);
     // Adds every piece as a leverage unit (glossary collection and update).
     virtual void AddToMemory(ILeverageMemory& memory) = 0;
     // Runs the checks the checker's switches enable; findings go to the QA Errors pane.

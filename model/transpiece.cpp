@@ -60,6 +60,10 @@ bool CTransPiece::Leverage(ILeverageMemory& memory, int kind) {
     if (IsLocked() || IsSymbol()) return true;
     if (IsFinalized()) return false;
     if (IsTranslated() && !OverwriteWhenLeveraging()) return false;
+    // A memory holds texts in the pages of its languages: a text kept in another page (which the
+    // language's page cannot hold) has no unit there, and its bytes read in the language's page would
+    // match a unit of other characters.
+    if (GetTextPage() != 0) return false;
     CCodePageString text = GetCodePageString();
     if (!memory.Leverage(text, kind)) return false;
     CTextPiece& target = m_translation.EditTarget();
@@ -109,11 +113,11 @@ void CTransPiece::CountWords(CWordCountMap& map) {
     auto it = map.find(AsciiUpper(name));
     if (it == map.end()) it = map.emplace(AsciiUpper(name), CWordCountUnit(name)).first;
     CWordCountUnit& unit = it->second;
-    int s = ::CountWords(GetText(), GetLanguage());
+    int s = ::CountWords(GetSource());
     unit.sourceWords += s;
     const CTextPiece& target = m_translation.Target();
     if (target.GetText() != GetText()) {
-        int t = ::CountWords(target.GetText(), target.GetLanguage());
+        int t = ::CountWords(target);
         unit.targetWords += t;
         if (t != 0) unit.translatedSourceWords += s;
     }
@@ -121,6 +125,9 @@ void CTransPiece::CountWords(CWordCountMap& map) {
 
 void CTransPiece::AddToMemory(ILeverageMemory& memory, int kind) {
     if (IsEmpty()) return;
+    // A memory keeps each side's text in the page of its language (see Leverage): a text kept in
+    // another page would be stored as other characters.
+    if (GetTextPage() != 0 || m_translation.Target().GetTextPage() != 0) return;
     if (memory.IsGlossary() || IsTranslated()) memory.AddUnit(kind, GetSource(), m_translation.Target());
 }
 
@@ -133,14 +140,12 @@ void CTransPiece::Untranslate() {
 int CTransPiece::GetWordCount(bool all) const {
     if (IsSymbol()) return 0;
     if (!all && (m_flags.GetBits() & kStateFlags)) return 0;
-    return ::CountWords(GetText(), GetLanguage());
+    return ::CountWords(GetSource());
 }
 
 int CTransPiece::GetChangedWordCount() const {
     const CTextPiece& target = m_translation.Target();
-    if (target.GetSymbolOrText() != GetSymbolOrText() &&
-        ::CountWords(target.GetText(), target.GetLanguage()) > 0)
-        return GetWordCount(false);
+    if (target.GetSymbolOrText() != GetSymbolOrText() && ::CountWords(target) > 0) return GetWordCount(false);
     return 0;
 }
 

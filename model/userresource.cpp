@@ -232,6 +232,10 @@ void CUserResource::CountWords(CWordCountMap& map) {
         s->CountWords(map);
 }
 
+bool CUserResource::HasTranslation(IProjectStorage*) {
+    return TargetData && TargetData != SourceData;
+}
+
 int CUserResource::GetChangedWordCount() {
     int n = 0;
     for (auto& s : Strings)

@@ -509,6 +509,17 @@ int CVersionInfoResource::GetItemCount() const {
     return n;
 }
 
+bool CVersionInfoResource::HasTranslation(IProjectStorage*) {
+    const auto translated = [](const auto& value) { return value && value->IsTranslated(); };
+    return std::any_of(Blocks.begin(), Blocks.end(),
+                       [&](const auto& block) {
+                           return block.second->KeyPiece.IsTranslated() ||
+                                  std::any_of(block.second->Values.begin(), block.second->Values.end(),
+                                              translated);
+                       }) ||
+           std::any_of(Translations.begin(), Translations.end(), translated);
+}
+
 int CVersionInfoResource::GetChangedWordCount() {
     int n = 0;
     for (auto& [key, block] : Blocks)

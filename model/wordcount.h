@@ -6,8 +6,14 @@
 
 #include "platform/core/win32types.h"
 
+class CTextPiece;
+
 // Words of the text; texts in Chinese, Japanese and Korean count characters.
 int CountWords(const std::string& text, LCID language);
+// Words of a piece's text. A text kept in another code page than its language's is counted by its
+// characters: one that holds Chinese, Japanese or Korean characters as a text of the language of a
+// double-byte page that holds it, any other as a text of a single-byte language.
+int CountWords(const CTextPiece& piece);
 
 // Word counts of one source file.
 class CWordCountUnit {

@@ -105,16 +105,6 @@ std::optional<Rect> TranslatedCoordinates(const CTransCoord& coords, bool transl
     return r;
 }
 
-// True when the translated coordinates differ from the source ones.
-bool CoordinatesMoved(const CTransCoord& coords) {
-    if (!TranslatedCoordinates(coords, true)) return false;
-    const CCoordinates& t = coords.GetTranslated();
-    const CCoordinates& s = coords.GetSource();
-    return t.GetX().GetText() != s.GetX().GetText() || t.GetY().GetText() != s.GetY().GetText() ||
-           t.GetWidth().GetText() != s.GetWidth().GetText() ||
-           t.GetHeight().GetText() != s.GetHeight().GetText();
-}
-
 template <class Record> void SetCoordinates(Record& record, const CTransCoord& coords, bool translate) {
     if (const std::optional<Rect> r = TranslatedCoordinates(coords, translate)) {
         record.m_x = r->x;
@@ -203,65 +193,6 @@ void FillMenuLevel(T_LST_MENUITEM* list, const std::vector<std::unique_ptr<CMenu
         if (item->m_pChildren && part.isPopup)
             FillMenuLevel(item->m_pChildren, static_cast<const CMenuPopup&>(part).Children, s, language);
     }
-}
-
-bool MenuHasTranslation(const std::vector<std::unique_ptr<CMenuPart>>& parts) {
-    for (const auto& part : parts)
-        if (part->text.IsTranslated() ||
-            (part->isPopup && MenuHasTranslation(static_cast<const CMenuPopup&>(*part).Children)))
-            return true;
-    return false;
-}
-
-// True when the project's storage keeps an edited image for the resource that was not loaded since.
-bool StoredImageEdited(CGraphicResource& graphic) {
-    IProjectStorage* storage = GetProjectStorage();
-    if (graphic.GetTargetImage() || !storage || graphic.GetNumber() < 0) return false;
-    std::vector<std::uint8_t> bytes;
-    if (!storage->ReadImageData(graphic.GetTypeCode(), graphic.GetNumber(), bytes,
-                                CGraphicResource::Target) ||
-        bytes.empty())
-        return false;
-    const CGraphic* source = graphic.GetImage(storage, CGraphicResource::Source);
-    return !source || !source->GetData() || source->GetDataSize() != bytes.size() ||
-           !std::equal(bytes.begin(), bytes.end(), source->GetData());
-}
-
-// True when a text of the resource has a translation (for an image: the image was edited).
-bool HasTranslation(CResourceObject& resource) {
-    if (auto* graphic = dynamic_cast<CGraphicResource*>(&resource))
-        return resource.GetFlags().Test(Translated) || StoredImageEdited(*graphic);
-    if (auto* entry = dynamic_cast<const CStringTableString*>(&resource))
-        return entry->GetText().IsTranslated();
-    if (auto* dialog = dynamic_cast<const CDialogResource*>(&resource)) {
-        if (dialog->GetCaption().IsTranslated() || CoordinatesMoved(dialog->GetCoordinates())) return true;
-        for (const auto& item : dialog->GetItems())
-            if (item->GetText().IsTranslated() || CoordinatesMoved(item->GetCoordinates())) return true;
-        return false;
-    }
-    if (auto* menu = dynamic_cast<const CMenuResource*>(&resource))
-        return menu->GetRootPopup() && MenuHasTranslation(menu->GetRootPopup()->Children);
-    if (auto* table = dynamic_cast<const CAccelResource*>(&resource))
-        return std::any_of(table->Entries.begin(), table->Entries.end(),
-                           [](const auto& entry) { return entry->IsTranslated(); });
-    if (auto* user = dynamic_cast<const CUserResource*>(&resource))
-        return user->TargetData && user->TargetData != user->SourceData;
-    if (auto* version = dynamic_cast<const CVersionInfoResource*>(&resource))
-        return std::any_of(version->Blocks.begin(), version->Blocks.end(),
-                           [](const auto& block) {
-                               return block.second->KeyPiece.IsTranslated() ||
-                                      std::any_of(
-                                          block.second->Values.begin(), block.second->Values.end(),
-                                          [](const auto& value) { return value && value->IsTranslated(); });
-                           }) ||
-               std::any_of(version->Translations.begin(), version->Translations.end(),
-                           [](const auto& value) { return value->IsTranslated(); });
-    if (auto* data = dynamic_cast<const CDlgInitResource*>(&resource))
-        return std::any_of(data->Entries.begin(), data->Entries.end(), [](const auto& entry) {
-            return entry->IsTranslated() ||
-                   (entry->IsBinary() && entry->TargetData && entry->TargetData != entry->SourceData);
-        });
-    return false;
 }
 
 // The table's entries, 8 bytes each, into the record's block (whose layout the table was read from:
@@ -504,11 +435,8 @@ struct ImageGroup {
 // image takes the language recorded for it at import.
 bool ExportImageGroup(CImageWin32& record, CGraphicResource& group, bool cursor, bool translate,
                       IParse& parse, ImageGroup& result, CTypedPtrList<CResWin32Base>& doomed) {
-    const CGroupImageRecord* recorded = nullptr;
-    if (auto* icon = dynamic_cast<CIconResource*>(&group); icon && !cursor)
-        recorded = &icon->groupRecord;
-    else if (auto* pointer = dynamic_cast<CCursorResource*>(&group); pointer && cursor)
-        recorded = &pointer->groupRecord;
+    const CGroupImageRecord* recorded =
+        group.GetTypeCode() == (cursor ? TypeCursor : TypeIcon) ? group.GetGroupRecord() : nullptr;
     std::unique_ptr<CGraphic> loaded;
     const CGraphic* image = ExportImage(group, translate, loaded);
     if (!recorded || !image || image->GetDataSize() < 6) return false;
@@ -1004,8 +932,8 @@ std::vector<Unit> CollectUnits(const std::vector<CResourceObject*>& resources, C
         if (added) units.push_back(Unit{record, type, item, {}, false});
         Unit& unit = units[at->second];
         unit.resources.push_back(resource);
-        unit.translated =
-            unit.translated || (TranslatesKind(s, resource->GetTypeCode()) && HasTranslation(*resource));
+        unit.translated = unit.translated || (TranslatesKind(s, resource->GetTypeCode()) &&
+                                              resource->HasTranslation(GetProjectStorage()));
     }
     std::stable_sort(units.begin(), units.end(),
                      [](const Unit& a, const Unit& b) { return a.translated && !b.translated; });

@@ -1,14 +1,13 @@
 #include "parsing/script/directivelines.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/core/asciicase.h"
 
 bool IsCSourceFile(const std::string& path) {
     const std::size_t dot = path.find_last_of("./\\");
     if (dot == std::string::npos || path[dot] != '.') return false;
-    std::string extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string extension = AsciiLower(path.substr(dot + 1));
     return extension == "h" || extension == "hpp" || extension == "c" || extension == "cpp";
 }
 

@@ -12,9 +12,15 @@ constexpr char AsciiUpperChar(char c) {
 constexpr char16_t AsciiUpperChar(char16_t c) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
+// `c` with A-Z made a-z.
+constexpr char AsciiLowerChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // `text` with its ASCII letters upper-cased.
 std::string AsciiUpper(std::string_view text);
+// `text` with its ASCII letters lower-cased.
+std::string AsciiLower(std::string_view text);
 
 // Whether the two texts are equal but for the case of their ASCII letters.
 bool EqualsNoCaseAscii(std::string_view a, std::string_view b);

@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 
+#include "model/accel.h"
+#include "model/dialogresource.h"
+#include "model/dlginit.h"
+#include "model/graphicresource.h"
+#include "model/menu.h"
 #include "model/resourcekinds.h"
 #include "model/resourceobject.h"
+#include "model/stringtable.h"
+#include "model/userresource.h"
+#include "model/versioninfo.h"
 #include "platform/core/resstrings.h"
+#include "resfakes.h"
 
 namespace {
 
@@ -69,6 +80,71 @@ TEST(ResourceKinds, EveryKindIsDescribedOnceAndCompletely) {
     }
     // The selection of every unconditional resource selects every kind.
     EXPECT_EQ(bits & ~std::uint32_t(RK_ALL_UNCONDITIONAL), 0u);
+}
+
+// A written copy takes a resource as translated when one of its texts is translated, its coordinates
+// moved or its data edited; a new resource of any kind carries no translation.
+TEST(ResourceKinds, EveryKindTellsWhetherItCarriesATranslation) {
+    using Change = std::function<void(CResourceObject&)>;
+    const auto flagged = [](CResourceObject& r) { r.GetFlags().SetBits(Translated); };
+    const std::map<int, std::vector<Change>> changes = {
+        {TypeMenu, {[](CResourceObject& r) {
+             auto& menu = static_cast<CMenuResource&>(r);
+             menu.BeginPopup(Piece("&File"));
+             menu.AddItem(Piece("ID_OPEN"), Piece("&Open"))->text.SetTranslated(true);
+         }}},
+        {TypeDialog,
+         {[](CResourceObject& r) { static_cast<CDialogResource&>(r).GetCaption().SetTranslated(true); },
+          [](CResourceObject& r) {
+              static_cast<CDialogResource&>(r)
+                  .AddItem(Piece("LTEXT"), Piece("IDC_A"))
+                  ->GetText()
+                  .SetTranslated(true);
+          },
+          [](CResourceObject& r) {
+              CTransCoord& coords = static_cast<CDialogResource&>(r).GetCoordinates();
+              SetCoords(coords, 0, 0, 30, 40);
+              coords.SetTranslated(Coords(1, 2, 30, 40));
+          }}},
+        {TypeStringTable,
+         {[](CResourceObject& r) { static_cast<CStringTableString&>(r).GetText().SetTranslated(true); }}},
+        {TypeHashDefine,
+         {[](CResourceObject& r) { static_cast<CHashDefineResource&>(r).GetText().SetTranslated(true); }}},
+        {TypeUserResource, {[](CResourceObject& r) {
+             auto& user = static_cast<CUserResource&>(r);
+             user.SourceData = std::vector<BYTE>{1};
+             user.TargetData = std::vector<BYTE>{2};
+         }}},
+        {TypeVersionInfo, {[](CResourceObject& r) {
+             static_cast<CVersionInfoResource&>(r)
+                 .AddBlock(Piece("\"040904B0\""), "040904B0")
+                 ->KeyPiece.SetTranslated(true);
+         }}},
+        {TypeDlgInit, {[](CResourceObject& r) {
+             auto& data = static_cast<CDlgInitResource&>(r);
+             data.AppendEntry(std::make_unique<CDlgInitString>(&data, Piece("1001"), std::vector<BYTE>{1}, 0))
+                 ->TargetData = std::vector<BYTE>{2};
+         }}},
+        {TypeBitmap, {flagged}},
+        {TypeCursor, {flagged}},
+        {TypeIcon, {flagged}},
+        {TypeAccelerator, {[](CResourceObject& r) {
+             auto& table = static_cast<CAccelResource&>(r);
+             table.AddEntry(std::make_unique<CAccelItem>(&table, Piece("ID_OPEN")))
+                 ->KeyPiece.SetTranslated(true);
+         }}},
+    };
+    for (const CResourceKindInfo& kind : GetResourceKinds()) {
+        SCOPED_TRACE(kind.className);
+        EXPECT_FALSE(kind.create()->HasTranslation(nullptr));
+        const auto found = changes.find(kind.type);
+        ASSERT_NE(found, changes.end()) << "no translated form of the kind in this test";
+        for (std::size_t i = 0; i < found->second.size(); ++i) {
+            const std::unique_ptr<CResourceObject> resource = kind.create();
+            found->second[i](*resource);
+            EXPECT_TRUE(resource->HasTranslation(nullptr)) << "change " << i;
+        }
+    }
 }
 
 TEST(ResourceKinds, CodesAndClassesNoKindHasFindNothing) {

@@ -205,6 +205,56 @@ TEST(TransPiece, UntranslateAndWordCounts) {
     EXPECT_EQ(unit.translatedSourceWords, 2);
 }
 
+// The statistics count a source and a target kept in the page of their script by their characters.
+TEST(TransPiece, WordCountsOfTextsKeptInTheirScriptsPage) {
+    CTestApp app;
+    const std::string openFile = "\xE6\x89\x93\xE5\xBC\x80\xE6\x96\x87\xE4\xBB\xB6"; // UTF-8 "打开文件"
+    CTransPiece p = TransPiece(openFile, 1033, "/count/cjk.rc");
+    p.SetTextPage(65001);
+    CTextPiece target = Text(openFile + "\xE5\x90\x97"); // and one more character
+    target.SetTextPage(65001);
+    p.GetTarget() = target;
+    EXPECT_EQ(p.GetWordCount(true), 4);
+    EXPECT_EQ(p.GetChangedWordCount(), 4);
+    CWordCountMap map;
+    p.CountWords(map);
+    ASSERT_EQ(map.size(), 1u);
+    EXPECT_EQ(map.begin()->second.sourceWords, 4);
+    EXPECT_EQ(map.begin()->second.targetWords, 5);
+}
+
+// A leverage memory and a glossary hold texts in the pages of their languages: a text kept in the page
+// of its script is neither looked up (its UTF-8 bytes "数据" read in 1252 are the unit "æ•°æ®") nor
+// stored, and neither is a translation kept so.
+TEST(TransPiece, TextsKeptInTheirScriptsPageStayOutOfMemories) {
+    CTestApp app;
+    const std::string data = "\xE6\x95\xB0\xE6\x8D\xAE"; // UTF-8 "数据", in 1252 "æ•°æ®"
+    CFakeMemory memory;
+    memory.units[data] = "Daten";
+    CTransPiece kept = TransPiece(data);
+    kept.SetTextPage(65001);
+    EXPECT_FALSE(kept.Leverage(memory, TextStringTable));
+    EXPECT_TRUE(kept.GetTarget().IsEmpty());
+    CTransPiece latin = TransPiece(data); // the same bytes, a text of the language's page
+    EXPECT_TRUE(latin.Leverage(memory, TextStringTable));
+
+    for (const bool glossary : {false, true}) {
+        SCOPED_TRACE(glossary ? "glossary" : "memory");
+        CFakeMemory collected;
+        collected.glossary = glossary;
+        CTransPiece source = TransPiece(data);
+        source.SetTextPage(65001);
+        source.SetTarget(Text("Daten"));
+        source.AddToMemory(collected, TextStringTable);
+        CTransPiece target = TransPiece("Data");
+        CTextPiece keptTarget = Text(data);
+        keptTarget.SetTextPage(65001);
+        target.SetTarget(keptTarget);
+        target.AddToMemory(collected, TextStringTable);
+        EXPECT_TRUE(collected.added.empty());
+    }
+}
+
 TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
     CTestApp app;
     CFakeProject project(1033, 1036);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/textpiece.h"
 #include "model/wordcount.h"
 
 TEST(WordCount, SingleByteTexts) {
@@ -39,4 +40,30 @@ TEST(WordCount, DoubleByteTextsCountCharacters) {
     // The second byte 0x5C of a double-byte character is not a backslash.
     EXPECT_EQ(CountWords("\x95\x5c\x8e\xa6", 1041), 2);
     EXPECT_EQ(CountWords("ab cd", 2052), 4);
+}
+
+// A text an English project keeps in the page of its script is counted by its characters: Chinese and
+// Japanese ones as the language of their page counts them, any other text by its words.
+TEST(WordCount, TextsKeptInTheirScriptsPageCountTheirCharacters) {
+    struct Case {
+        std::string text;
+        UINT page;
+        int words;
+    } cases[] = {
+        {"\"\xE6\x89\x93\xE5\xBC\x80\xE6\x96\x87\xE4\xBB\xB6\"", 65001, 4}, // UTF-8 "打开文件"
+        {"\"\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\"", 65001, 4}, // UTF-8 "ファイル"
+        {"\"\x95\x5c\x8e\xa6\"", 932, 2},                                   // Shift-JIS "表示"
+        {"\"\xD0\x9D\xD0\xBE\xD0\xB2\xD1\x8B\xD0\xB9 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\"", 65001,
+         2}, // "Новый файл"
+    };
+    for (const Case& c : cases) {
+        CTextPiece piece(1033);
+        piece.SetText(c.text);
+        piece.SetTextPage(c.page);
+        EXPECT_EQ(CountWords(piece), c.words) << c.text;
+    }
+    // A piece in its language's page counts as its text does.
+    CTextPiece plain(1033);
+    plain.SetText("\"Open the file\"");
+    EXPECT_EQ(CountWords(plain), 3);
 }

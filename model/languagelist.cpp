@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/hexdigit.h"
 #include "platform/core/resstrings.h"
 #include "platform/registry/registry.h"
 #include "resources/stringids.h"
@@ -77,12 +78,6 @@ bool IsHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
-}
-
 std::string Trim(const std::string& s) {
     const char* ws = " \t\r\n\v\f";
     std::size_t b = s.find_first_not_of(ws);
@@ -145,7 +140,7 @@ void CLanguageList::LoadFromRegistry(CRegistry* store) {
         if (!hex) continue;
         LCID lcid = 0;
         for (std::size_t i = 0; i < name.size() && i < 4; ++i)
-            lcid = lcid * 16 + HexDigit(name[i]);
+            lcid = lcid * 16 + HexDigitValue(name[i]);
 
         std::optional<std::string> data = reg.GetString(kKey, name);
         if (!data || data->size() >= kBuffer) continue;
@@ -161,7 +156,7 @@ void CLanguageList::LoadFromRegistry(CRegistry* store) {
 
         CLanguageRecord r;
         r.Lcid = lcid;
-        r.CharSet = static_cast<DWORD>(HexDigit(charset[0]) * 16 + HexDigit(charset[1]));
+        r.CharSet = static_cast<DWORD>(HexDigitValue(charset[0]) * 16 + HexDigitValue(charset[1]));
         r.HtmlLocale = Trim(locale);
         r.DisplayName = Trim(display);
         r.FaceName = Trim(face);

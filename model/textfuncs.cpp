@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/core/hexdigit.h"
 #include "platform/nls/nls.h"
 #include "resources/stringids.h"
 
@@ -19,13 +20,6 @@ const CodePageName kCodePageNames[] = {
 
 bool IsOctalDigit(char c) {
     return c >= '0' && c <= '7';
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 } // namespace
@@ -66,8 +60,8 @@ int ParseOctal(const std::string& text) {
 
 int ParseHex(const std::string& text) {
     std::uint32_t v = 0;
-    for (std::size_t i = 2; i < text.size() && HexValue(text[i]) >= 0; ++i)
-        v = v * 16 + std::uint32_t(HexValue(text[i]));
+    for (std::size_t i = 2; i < text.size() && HexDigitValue(text[i]) >= 0; ++i)
+        v = v * 16 + std::uint32_t(HexDigitValue(text[i]));
     return static_cast<int>(v);
 }
 
@@ -123,7 +117,7 @@ CCodePageString UnescapeRcString(const CCodePageString& text) {
                 break;
             }
             std::size_t end = next + 1;
-            while (end < s.size() && end < next + 3 && charLen(end) == 1 && HexValue(s[end]) >= 0)
+            while (end < s.size() && end < next + 3 && charLen(end) == 1 && HexDigitValue(s[end]) >= 0)
                 ++end;
             const std::string escape = s.substr(p, end - p);
             const int v = ParseHex(escape);

@@ -6,13 +6,15 @@
 
 #include "model/textfuncs.h"
 #include "model/textunicode.h"
+#include "platform/core/asciicase.h"
+#include "platform/core/hexdigit.h"
 #include "platform/nls/nls.h"
 
 namespace {
 
 // Lower case of one UTF-16 unit by the C library's Unicode tables (surrogates stay as they are).
 char16_t Lower(char16_t c) {
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+    if (c < 0x80) return AsciiLowerChar(c);
     if (c >= 0xD800 && c <= 0xDFFF) return c;
     static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
     if (!utf8) return c;
@@ -40,13 +42,6 @@ bool IsOctal(char16_t c) {
     return c >= u'0' && c <= u'7';
 }
 
-int HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 constexpr std::size_t kOctalDigits = 3; // "\101"
 constexpr std::size_t kHexDigits = 2;   // "\x41", one byte of a narrow string
 
@@ -60,10 +55,10 @@ char16_t ReadEscape(const std::u16string& body, std::size_t at, std::size_t& end
         end = p;
         return char16_t(value & 0xFF);
     }
-    if (body[p] == u'x' && p + 1 < body.size() && HexDigit(body[p + 1]) >= 0) {
+    if (body[p] == u'x' && p + 1 < body.size() && HexDigitValue(body[p + 1]) >= 0) {
         unsigned value = 0;
-        for (++p; p < body.size() && p < at + 2 + kHexDigits && HexDigit(body[p]) >= 0; ++p)
-            value = value * 16 + unsigned(HexDigit(body[p]));
+        for (++p; p < body.size() && p < at + 2 + kHexDigits && HexDigitValue(body[p]) >= 0; ++p)
+            value = value * 16 + unsigned(HexDigitValue(body[p]));
         end = p;
         return char16_t(value);
     }

@@ -12,6 +12,7 @@
 #include "model/dlginit.h"
 #include "model/logging.h"
 #include "model/menu.h"
+#include "model/resourcekinds.h"
 #include "model/resourceobject.h"
 #include "model/scriptquote.h"
 #include "model/stringtable.h"
@@ -99,14 +100,17 @@ UINT StatusTextId(const CTransPiece& piece) {
     return IDS_FIND_STATUS_TRANSLATED;
 }
 
-const std::vector<CResourceStore::ResourceList const*> MainLists(const CResourceStore& store) {
-    std::vector<const CResourceStore::ResourceList*> lists = {&store.GetMenus(), &store.GetDialogs(),
-                                                              &store.GetStrings()};
-    for (const auto& [type, list] : store.GetUserResources())
-        lists.push_back(&list);
-    lists.push_back(&store.GetVersionInfos());
-    lists.push_back(&store.GetDefines());
-    lists.push_back(&store.GetDlgInits());
+// The lists searched: every kind's in type-code order (user resources one list per type name, at their
+// kind's place), then the conditional resources. Kinds without texts to find give none (Collect).
+std::vector<const CResourceStore::ResourceList*> MainLists(const CResourceStore& store) {
+    std::vector<const CResourceStore::ResourceList*> lists;
+    for (const CResourceKindInfo& kind : GetResourceKinds()) {
+        if (kind.listName)
+            lists.push_back(store.GetResources(kind.type));
+        else
+            for (const auto& [type, list] : store.GetUserResources())
+                lists.push_back(&list);
+    }
     lists.push_back(&store.GetConditional());
     return lists;
 }

@@ -8,6 +8,7 @@
 #include "parsing/script/exprproductions.h"
 #include "parsing/script/hdefexpr.hpp"
 #include "parsing/script/parseexceptions.h"
+#include "platform/core/hexdigit.h"
 
 namespace {
 
@@ -33,13 +34,6 @@ bool IsIdentStart(char c) {
 bool IsIdentChar(char c) {
     return IsIdentStart(c) || IsDigit(c);
 }
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Values of the three kinds of constant, wrapping around in 32 bits.
 std::int32_t OctalValue(const std::string& text) {
     std::uint32_t v = 0;
@@ -55,8 +49,8 @@ std::int32_t DecimalValue(const std::string& text) {
 }
 std::int32_t HexValue(const std::string& text) {
     std::uint32_t v = 0;
-    for (size_t i = 2; i < text.size() && HexDigit(text[i]) >= 0; ++i)
-        v = v * 16u + static_cast<unsigned>(HexDigit(text[i]));
+    for (size_t i = 2; i < text.size() && HexDigitValue(text[i]) >= 0; ++i)
+        v = v * 16u + static_cast<unsigned>(HexDigitValue(text[i]));
     return static_cast<std::int32_t>(v);
 }
 
@@ -279,7 +273,7 @@ CExprToken CExprScanner::Next() {
         int token;
         if (c == '0' && end < n && (s[end] == 'x' || s[end] == 'X')) {
             ++end;
-            while (end < n && HexDigit(s[end]) >= 0)
+            while (end < n && HexDigitValue(s[end]) >= 0)
                 ++end;
             token = hdHex;
         } else if (c == '0') {

@@ -16,6 +16,9 @@ constexpr char16_t AsciiUpperChar(char16_t c) {
 constexpr char AsciiLowerChar(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+constexpr char16_t AsciiLowerChar(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
 // `text` with its ASCII letters upper-cased.
 std::string AsciiUpper(std::string_view text);

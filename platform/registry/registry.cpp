@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/core/asciicase.h"
+#include "platform/core/hexdigit.h"
 
 // File layout (text, one record a line, bytes escaped so that every line is plain):
 //   Tramvik registry 1
@@ -47,9 +48,20 @@ struct CRegistry::Key {
     bool RemoveValue(std::string_view n);
 
 private:
-    // The sub-keys and the positions of the values by their upper-cased names.
-    std::unordered_map<std::string, Key*> m_keyIndex;
-    std::unordered_map<std::string, std::size_t> m_valueIndex;
+    // Names hashed and compared without regard to case, so that a name is looked up as it is given.
+    struct FoldedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    template <class T> using Index = std::unordered_map<std::string, T, FoldedHash, FoldedEqual>;
+
+    // The sub-keys and the positions of the values by their names.
+    Index<Key*> m_keyIndex;
+    Index<std::size_t> m_valueIndex;
 };
 
 namespace {
@@ -68,6 +80,30 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
         start = end + 1;
     }
     return parts;
+}
+
+// How many of the parts of `last` `path` begins with, given where each part of `last` ends in it (the
+// first of each pair): the text before that end is the same, and a part of `path` ends there too. The
+// text is compared a run at a time, fewest runs first: a path may be long.
+template <class Parts>
+std::size_t SharedParts(const Parts& lastParts, std::string_view path, std::string_view last,
+                        char separator) {
+    std::size_t shared = 0;
+    std::size_t most = lastParts.size();
+    while (shared < most) {
+        const std::size_t mid = (shared + most + 1) / 2;
+        const std::size_t end = lastParts[mid - 1].first;
+        if (end <= path.size() && std::memcmp(path.data(), last.data(), end) == 0)
+            shared = mid;
+        else
+            most = mid - 1;
+    }
+    // Before the last shared part the separators are those of `last`; after it `path` must part too.
+    if (shared > 0) {
+        const std::size_t end = lastParts[shared - 1].first;
+        if (end != path.size() && path[end] != separator) --shared;
+    }
+    return shared;
 }
 
 std::string Escape(std::string_view s) {
@@ -102,13 +138,6 @@ std::string Escape(std::string_view s) {
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 bool Unescape(std::string_view s, std::string& out) {
     out.clear();
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -132,7 +161,7 @@ bool Unescape(std::string_view s, std::string& out) {
             break;
         case 'x': {
             if (i + 2 >= s.size()) return false;
-            int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+            int hi = HexDigitValue(s[i + 1]), lo = HexDigitValue(s[i + 2]);
             if (hi < 0 || lo < 0) return false;
             out += static_cast<char>(hi * 16 + lo);
             i += 2;
@@ -151,8 +180,20 @@ std::string ErrnoText(int err) {
 
 } // namespace
 
+std::size_t CRegistry::Key::FoldedHash::operator()(std::string_view s) const {
+    // FNV-1a over the upper-cased bytes.
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : s)
+        hash = (hash ^ static_cast<unsigned char>(AsciiUpperChar(c))) * 1099511628211ull;
+    return hash;
+}
+
+bool CRegistry::Key::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+    return EqualsNoCaseAscii(a, b);
+}
+
 CRegistry::Key* CRegistry::Key::Find(std::string_view n) const {
-    auto it = m_keyIndex.find(AsciiUpper(n));
+    auto it = m_keyIndex.find(n);
     return it == m_keyIndex.end() ? nullptr : it->second;
 }
 
@@ -160,12 +201,12 @@ CRegistry::Key* CRegistry::Key::Add(std::string n) {
     subKeys.push_back(std::make_unique<Key>());
     Key* sub = subKeys.back().get();
     sub->name = std::move(n);
-    m_keyIndex[AsciiUpper(sub->name)] = sub;
+    m_keyIndex.emplace(sub->name, sub);
     return sub;
 }
 
 bool CRegistry::Key::Remove(std::string_view n) {
-    auto it = m_keyIndex.find(AsciiUpper(n));
+    auto it = m_keyIndex.find(n);
     if (it == m_keyIndex.end()) return false;
     const Key* sub = it->second;
     m_keyIndex.erase(it);
@@ -175,25 +216,25 @@ bool CRegistry::Key::Remove(std::string_view n) {
 }
 
 CRegistry::Key::Value* CRegistry::Key::FindValue(std::string_view n) {
-    auto it = m_valueIndex.find(AsciiUpper(n));
+    auto it = m_valueIndex.find(n);
     return it == m_valueIndex.end() ? nullptr : &values[it->second];
 }
 
 CRegistry::Key::Value& CRegistry::Key::AddValue(std::string n) {
-    m_valueIndex[AsciiUpper(n)] = values.size();
+    m_valueIndex.emplace(n, values.size());
     values.emplace_back();
     values.back().name = std::move(n);
     return values.back();
 }
 
 bool CRegistry::Key::RemoveValue(std::string_view n) {
-    auto it = m_valueIndex.find(AsciiUpper(n));
+    auto it = m_valueIndex.find(n);
     if (it == m_valueIndex.end()) return false;
     const std::size_t at = it->second;
     m_valueIndex.erase(it);
     values.erase(values.begin() + std::ptrdiff_t(at));
     for (std::size_t i = at; i < values.size(); ++i)
-        m_valueIndex[AsciiUpper(values[i].name)] = i;
+        m_valueIndex.find(values[i].name)->second = i;
     return true;
 }
 
@@ -240,6 +281,7 @@ bool CRegistry::Reload() {
 }
 
 bool CRegistry::LoadLocked() {
+    ForgetLastFound();
     m_root = std::make_unique<Key>();
     m_refuseWrites = false;
     m_lastError.clear();
@@ -277,6 +319,10 @@ bool CRegistry::LoadLocked() {
     Key* current = nullptr;
     bool ended = false;
     std::string name, text;
+    // The last key line's path and the key of each of its parts, with the end of the part in the path: a
+    // key follows its parent, and the parts its path shares with the line before are the same keys.
+    std::string lastPath;
+    std::vector<std::pair<std::size_t, Key*>> lastKeys;
     while (std::getline(in, line)) {
         ++lineNo;
         if (ended) return damaged(lineNo, "data after the end mark");
@@ -288,9 +334,11 @@ bool CRegistry::LoadLocked() {
         const char tag = line[0];
         std::string_view body = std::string_view(line).substr(2);
         if (tag == 'K') {
-            Key* k = m_root.get();
-            std::size_t start = 0;
-            for (std::size_t depth = 1; start <= body.size(); ++depth) {
+            const std::size_t kept = SharedParts(lastKeys, body, lastPath, '\t');
+            lastKeys.resize(kept);
+            Key* k = kept ? lastKeys.back().second : m_root.get();
+            std::size_t start = kept ? lastKeys.back().first + 1 : 0;
+            for (std::size_t depth = kept + 1; start <= body.size(); ++depth) {
                 if (depth > kMaxKeyDepth)
                     return damaged(lineNo,
                                    "a key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
@@ -301,9 +349,11 @@ bool CRegistry::LoadLocked() {
                 Key* sub = k->Find(name);
                 if (!sub) sub = k->Add(name);
                 k = sub;
+                lastKeys.emplace_back(end, k);
                 start = end + 1;
             }
             current = k;
+            lastPath.assign(body);
             continue;
         }
         if (!current) return damaged(lineNo, "value outside a key");
@@ -328,7 +378,7 @@ bool CRegistry::LoadLocked() {
         } else if (tag == 'B') {
             if (data.size() % 2) return damaged(lineNo, "bad binary data");
             for (std::size_t i = 0; i < data.size(); i += 2) {
-                int hi = HexDigit(data[i]), lo = HexDigit(data[i + 1]);
+                int hi = HexDigitValue(data[i]), lo = HexDigitValue(data[i + 1]);
                 if (hi < 0 || lo < 0) return damaged(lineNo, "bad binary data");
                 v.data += static_cast<char>(hi * 16 + lo);
             }
@@ -481,14 +531,26 @@ bool CRegistry::EndBatch() {
 }
 
 CRegistry::Key* CRegistry::FindLocked(std::string_view path) const {
-    auto parts = SplitPath(path);
-    if (parts.empty()) return nullptr;
-    Key* k = m_root.get();
-    for (auto part : parts) {
-        k = k->Find(part);
-        if (!k) return nullptr;
+    const std::size_t kept = SharedParts(m_lastFound, path, m_lastPath, '\\');
+    m_lastFound.resize(kept);
+    std::size_t start = kept ? m_lastFound.back().first : 0;
+    Key* k = kept ? m_lastFound.back().second : m_root.get();
+    while (k && start < path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) {
+            k = k->Find(path.substr(start, end - start));
+            if (k) m_lastFound.emplace_back(end, k);
+        }
+        start = end + 1;
     }
-    return k;
+    m_lastPath.assign(path.substr(0, m_lastFound.empty() ? 0 : m_lastFound.back().first));
+    return m_lastFound.empty() ? nullptr : k;
+}
+
+void CRegistry::ForgetLastFound() const {
+    m_lastPath.clear();
+    m_lastFound.clear();
 }
 
 CRegistry::Key* CRegistry::CreateLocked(std::string_view path) {
@@ -524,6 +586,7 @@ bool CRegistry::KeyExists(std::string_view path) const {
 
 bool CRegistry::DeleteKey(std::string_view path) {
     std::lock_guard lock(m_mutex);
+    ForgetLastFound();
     auto parts = SplitPath(path);
     if (parts.empty()) return false;
     Key* parent = m_root.get();

@@ -65,6 +65,7 @@ private:
     bool WriteLocked();
     bool CommitLocked();
     Key* FindLocked(std::string_view path) const;
+    void ForgetLastFound() const;
     Key* CreateLocked(std::string_view path);
     bool SetValueLocked(std::string_view key, std::string_view name, ValueType type, std::string data);
 
@@ -74,4 +75,8 @@ private:
     std::string m_lastError;
     int m_batchDepth = 0;
     bool m_refuseWrites = false; // a damaged file could not be kept aside
+    // The path found last and the key of each of its parts, with the end of the part in the path: a walk
+    // that asks for a key's sub-keys, then their siblings, finds each one from its parent.
+    mutable std::string m_lastPath;
+    mutable std::vector<std::pair<std::size_t, Key*>> m_lastFound;
 };

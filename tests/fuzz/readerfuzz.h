@@ -105,12 +105,12 @@ inline void WriteBytes(const std::string& path, std::string_view bytes) {
     }
 }
 
-// The bytes of the file at `path`; empty when it cannot be read.
-inline std::string ReadBytes(const std::string& path) {
+// `bytes` made to hold the file at `path` (empty when it cannot be read), reusing its memory.
+inline void ReadBytes(const std::string& path, std::string& bytes) {
+    bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::string();
+    if (fd < 0) return;
     struct stat st {};
-    std::string bytes;
     if (::fstat(fd, &st) == 0) bytes.resize(std::size_t(st.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -121,6 +121,12 @@ inline std::string ReadBytes(const std::string& path) {
     }
     ::close(fd);
     bytes.resize(done);
+}
+
+// The bytes of the file at `path`; empty when it cannot be read.
+inline std::string ReadBytes(const std::string& path) {
+    std::string bytes;
+    ReadBytes(path, bytes);
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <type_traits>
@@ -164,9 +165,15 @@ private:
     std::vector<int>& m_asked;
 };
 
-// The "RC Output" value with only the given switches on.
-std::string OnlySwitches(std::initializer_list<SettingSwitchId> on) {
-    std::string value(switches::RcOutput::Count, '0');
+// Every kind, in type-code order.
+constexpr int kEveryKind[] = {TypeMenu,        TypeDialog,     TypeStringTable, TypeUserResource,
+                              TypeVersionInfo, TypeHashDefine, TypeDlgInit,     TypeBitmap,
+                              TypeCursor,      TypeIcon,       TypeAccelerator};
+
+// The value of a settings group of `count` switches ("RC Output" unless told) with only the given ones on.
+std::string OnlySwitches(std::initializer_list<SettingSwitchId> on,
+                         std::size_t count = switches::RcOutput::Count) {
+    std::string value(count, '0');
     for (const SettingSwitchId& id : on)
         value[id.index] = '1';
     return value;
@@ -179,8 +186,7 @@ TEST(TranslationPassesTest, EachOutputCheckBoxControlsExactlyItsKind) {
     CTestApp app;
     std::vector<int> asked;
     CResourceStore store(1033, true);
-    for (int type : {TypeMenu, TypeDialog, TypeStringTable, TypeUserResource, TypeVersionInfo, TypeHashDefine,
-                     TypeDlgInit, TypeBitmap, TypeCursor, TypeIcon, TypeAccelerator})
+    for (int type : kEveryKind)
         store.AddResource(new CRecordingResource(type, 0, asked), "USERTYPE");
     store.AddResource(new CRecordingResource(TypeStringTable, 1, asked)); // a conditional string entry
     const int conditionalString = TypeStringTable + 100;
@@ -210,6 +216,69 @@ TEST(TranslationPassesTest, EachOutputCheckBoxControlsExactlyItsKind) {
         CReplaceListSet set(nullptr, "/");
         store.AddReplacements(set);
         EXPECT_EQ(asked, c.asked);
+    }
+}
+
+namespace {
+
+// A recording resource that records each pseudo-translation instead.
+class CPseudoRecordingResource : public CRecordingResource {
+public:
+    CPseudoRecordingResource(int typeCode, int conditional, std::vector<int>& asked)
+        : CRecordingResource(typeCode, conditional, asked), m_pseudoAsked(asked) {}
+    void PseudoTranslate(IPseudoTranslator&) override {
+        m_pseudoAsked.push_back(m_typeCode + (m_conditional ? 100 : 0));
+    }
+
+private:
+    std::vector<int>& m_pseudoAsked;
+};
+
+class CNoPseudo : public IPseudoTranslator {
+public:
+    int GetIdNumber(const std::string&) override { return 0; }
+    void Translate(CCodePageString&) override {}
+};
+
+} // namespace
+
+TEST(TranslationPassesTest, EachPseudoTranslationCheckBoxControlsExactlyItsKind) {
+    namespace pseudo = switches::PseudoTranslating;
+    CTestApp app;
+    std::vector<int> asked;
+    CResourceStore store(1033, true);
+    for (int type : kEveryKind)
+        store.AddResource(new CPseudoRecordingResource(type, 0, asked), "USERTYPE");
+    store.AddResource(new CPseudoRecordingResource(TypeMenu, 1, asked)); // a conditional menu
+    const int conditionalMenu = TypeMenu + 100;
+    // Images and accelerator tables have no check box of their own: they are always asked.
+    const std::vector<int> always = {TypeBitmap, TypeCursor, TypeIcon, TypeAccelerator};
+    auto only = [](std::initializer_list<SettingSwitchId> on) { return OnlySwitches(on, pseudo::Count); };
+    struct Case {
+        std::string settings;
+        std::vector<int> asked; // besides `always`, in iteration order; conditional ones + 100
+    } cases[] = {
+        {only({}), {}},
+        {only({pseudo::Dialogs}), {TypeDialog, TypeDlgInit}},
+        {only({pseudo::Menus}), {TypeMenu}},
+        {only({pseudo::StringTables}), {TypeStringTable}},
+        {only({pseudo::UserResources}), {TypeUserResource}},
+        {only({pseudo::VersionInfo}), {TypeVersionInfo}},
+        {only({pseudo::Defines}), {TypeHashDefine}},
+        {only({pseudo::ConditionalResources}), {}},
+        {only({pseudo::Menus, pseudo::ConditionalResources}), {TypeMenu, conditionalMenu}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        app.fakeSettings.values[pseudo::Group] = c.settings;
+        asked.clear();
+        CNoPseudo translator;
+        store.PseudoTranslate(translator);
+        std::vector<int> expected = c.asked;
+        expected.insert(expected.end(), always.begin(), always.end());
+        std::sort(asked.begin(), asked.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(asked, expected);
     }
 }
 

@@ -392,3 +392,82 @@ TEST(Registry, ManySiblingKeysAndValuesLoadAndWriteInLinearTime) {
     EXPECT_FALSE(reg.KeyExists("HKEY_CURRENT_USER\\k0"));
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 30.0);
 }
+
+// Paths that share their first letters but not their parts, asked for and read in orders that go down,
+// across and back up: each one names its own key, also after the key asked for before was deleted.
+TEST(Registry, PathsSharingTheirTextNameTheirOwnKeys) {
+    CTempDir dir;
+    const std::string file = dir.File("registry.dat");
+    WriteFileBytes(file, "Tramvik registry 1\n"
+                         "K Root\tA\tB\nD v\t1\n"
+                         "K Root\tA\tBC\nD v\t2\n"
+                         "K Root\tA\nD v\t3\n"
+                         "K Root\tAB\nD v\t4\n"
+                         "K Root\tA\tB\tC\nD v\t5\n"
+                         "K Root\tA\tB\nD w\t6\n"
+                         "K Root\\\\x\tA\nD v\t7\n"
+                         "E\n");
+    CRegistry reg(file);
+    ASSERT_TRUE(reg.LastError().empty()) << reg.LastError();
+    const struct {
+        const char* path;
+        std::optional<uint32_t> v;
+    } lookups[] = {
+        {"Root\\A\\B", 1},     {"Root\\A\\BC", 2},   {"Root\\A\\B", 1},      {"Root\\A", 3},
+        {"Root\\AB", 4},       {"Root\\A\\B\\C", 5}, {"Root\\A\\B\\CD", {}}, {"ROOT\\a\\b\\c", 5},
+        {"Root\\A\\\\B\\", 1}, {"Root\\A\\B\\C", 5}, {"Root\\A\\BC", 2},     {"Root\\A\\B", 1},
+        {"Root", {}},          {"Root\\x\\A", {}},   {"Root\\A\\Bx", {}},    {"Root\\A\\B\\C", 5},
+    };
+    for (const auto& lookup : lookups)
+        EXPECT_EQ(reg.GetDword(lookup.path, "v"), lookup.v) << lookup.path;
+    EXPECT_EQ(reg.GetDword("Root\\A\\B", "w"), 6u);
+    EXPECT_EQ(reg.EnumSubKeys("Root\\A\\B"), std::vector<std::string>{"C"});
+    EXPECT_EQ(reg.EnumSubKeys("Root"), (std::vector<std::string>{"A", "AB"}));
+    EXPECT_EQ(reg.EnumSubKeys("Root\\A"), (std::vector<std::string>{"B", "BC"}));
+    EXPECT_TRUE(reg.EnumSubKeys("Root\\x").empty()); // the root named "Root\x" is not asked for so
+    EXPECT_TRUE(reg.DeleteKey("Root\\A\\B"));
+    EXPECT_FALSE(reg.KeyExists("Root\\A\\B\\C"));
+    EXPECT_FALSE(reg.GetDword("Root\\A\\B", "v"));
+    EXPECT_EQ(reg.GetDword("Root\\A\\BC", "v"), 2u);
+    EXPECT_TRUE(reg.SetDword("Root\\A\\B\\C", "v", 8));
+    EXPECT_EQ(reg.GetDword("Root\\A\\B\\C", "v"), 8u);
+}
+
+// A walk over every key and value, each asked for by its path from the root, costs about as much for
+// keys nested 512 deep as for keys at the top (each lookup went down the whole path, so a walk of a
+// deep store took time in proportion to the depth times the keys).
+TEST(Registry, AWalkOfKeysNestedDeepCostsAboutWhatOneAtTheTopDoes) {
+    constexpr int kSiblings = 3000;
+    const auto walk = [](const CRegistry& reg, const std::string& parent) {
+        const auto start = std::chrono::steady_clock::now();
+        uint32_t sum = 0;
+        for (const std::string& name : reg.EnumSubKeys(parent)) {
+            const std::string key = parent + "\\" + name;
+            for (const std::string& value : reg.EnumValueNames(key))
+                sum += reg.GetDword(key, value).value_or(0);
+            sum += uint32_t(reg.EnumSubKeys(key).size());
+        }
+        EXPECT_EQ(sum, uint32_t(kSiblings) * (kSiblings - 1)) << parent;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    CTempDir dir;
+    CRegistry reg(dir.File("registry.dat"));
+    std::string deep = "HKEY_CURRENT_USER";
+    for (int depth = 2; depth < 512; ++depth)
+        deep += "\\k" + std::to_string(depth);
+    const std::string top = "HKEY_CURRENT_USER\\Top";
+    reg.BeginBatch();
+    for (const std::string& parent : {top, deep})
+        for (int i = 0; i < kSiblings; ++i) {
+            ASSERT_TRUE(reg.SetDword(parent + "\\s" + std::to_string(i), "a", uint32_t(i)));
+            ASSERT_TRUE(reg.SetDword(parent + "\\s" + std::to_string(i), "b", uint32_t(i)));
+        }
+    ASSERT_TRUE(reg.EndBatch()) << reg.LastError();
+    double atTop = 1e9;
+    double atDepth = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        atTop = std::min(atTop, walk(reg, top));
+        atDepth = std::min(atDepth, walk(reg, deep));
+    }
+    EXPECT_LT(atDepth, 10 * atTop + 0.05) << "at the top " << atTop << " s, 511 deep " << atDepth << " s";
+}

@@ -35,6 +35,15 @@ bool ToCodePage(const QString& text, LCID lcid, std::string& out) {
     return UnicodeToPage(ToU16(text), CodePageOf(lcid), out);
 }
 
+bool ToTextPage(const QString& text, LCID lcid, UINT keptPage, std::string& out, UINT& page) {
+    page = 0;
+    if (ToCodePage(text, lcid, out)) return true;
+    if (keptPage == 0 || keptPage == CodePageOf(lcid) || !UnicodeToPage(ToU16(text), keptPage, out))
+        return false;
+    page = keptPage;
+    return true;
+}
+
 QString CellTextOf(const std::string& symbolOrText, LCID lcid) {
     std::string text = symbolOrText;
     StripQuotes(text);

@@ -16,6 +16,9 @@ QString FromCodePage(const std::string& bytes, LCID lcid);
 QString FromCodePage(const std::string& bytes, LCID lcid, UINT textPage);
 // Unicode as bytes of the language's code page; false when a character has no place in it.
 bool ToCodePage(const QString& text, LCID lcid, std::string& out);
+// The same, or else as bytes of `keptPage`, the page of the script where the text stands (0: none):
+// `page` gets 0 for the language's page, else `keptPage`. False when neither holds every character.
+bool ToTextPage(const QString& text, LCID lcid, UINT keptPage, std::string& out, UINT& page);
 // A model text as a cell shows it: one pair of surrounding double quotes removed.
 QString CellTextOf(const std::string& symbolOrText, LCID lcid);
 // A piece as a cell shows it: its symbol or text without one pair of surrounding double quotes, read in

@@ -38,3 +38,7 @@ bool UnicodeToPage(std::u16string_view text, UINT page, std::string& out) {
     std::u16string back;
     return nls::MultiByteToWideChar(page, 0, out, back) && back == text;
 }
+
+LCID LanguageOfPage(UINT page) {
+    return nls::LocaleOfCodePage(page);
+}

@@ -21,3 +21,6 @@ std::u16string PieceTextToUnicode(const CTextPiece& piece);
 // UTF-16 as bytes of `page`; false when a character has no place in it (also one that would come out as
 // bytes that read back as something else, or as a lone lead byte).
 bool UnicodeToPage(std::u16string_view text, UINT page, std::string& out);
+// A language whose characters are those of `page`, for walking bytes of that page by characters (a
+// second byte is no quote or backslash): the language of a double-byte page, else a single-byte one.
+LCID LanguageOfPage(UINT page);

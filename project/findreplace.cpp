@@ -195,7 +195,8 @@ void MarkChanged(const CFoundText& found, CFindSummary& summary) {
     if (found.userString) found.userString->modified = 1;
     found.resource->SetModified(true);
     found.resource->UpdateFlags();
-    if (std::find(summary.changed.begin(), summary.changed.end(), found.resource) == summary.changed.end())
+    // A run visits each resource once, all its texts in a row: a resource already listed is the last.
+    if (summary.changed.empty() || summary.changed.back() != found.resource)
         summary.changed.push_back(found.resource);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "model/languagelist.h"
+#include "model/resourcekinds.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
@@ -105,6 +106,22 @@ bool COptSwitchTab::GetValue(std::string_view name, std::string& value) const {
     return true;
 }
 
+int* COptSwitchTab::SwitchField(const SettingSwitchId& id) {
+    if (m_groupName != id.group) return nullptr;
+    std::vector<int*> members = MutableOrder();
+    return id.index < members.size() ? members[id.index] : nullptr;
+}
+
+int* COptSwitchTab::KindField(const CResourceKindInfo& kind) {
+    const std::optional<SettingSwitchId> id = KindSwitch(kind);
+    return id ? SwitchField(*id) : nullptr;
+}
+
+void COptSwitchTab::SetKindFields(int value) {
+    for (const CResourceKindInfo& kind : GetResourceKinds())
+        if (int* field = KindField(kind)) *field = value;
+}
+
 COptBinaryOutputTab::COptBinaryOutputTab()
     : COptSwitchTab(3104, IDS_PAGE_BINARY_REGENERATION, switches::BinaryOutput::Group, false) {}
 std::vector<const int*> COptBinaryOutputTab::StoredOrder() const {
@@ -121,8 +138,11 @@ std::vector<const int*> COptBinaryOutputTab::StoredOrder() const {
         {s::Accelerators, &Accelerators},
     });
 }
+std::optional<SettingSwitchId> COptBinaryOutputTab::KindSwitch(const CResourceKindInfo& kind) const {
+    return kind.binaryOutput;
+}
 void COptBinaryOutputTab::SetDefaults() {
-    Dialogs = Graphics = Menus = StringTables = UserResources = VersionInfo = Accelerators = 1;
+    SetKindFields(1);
     RegenerateInPlace = 0;
     TargetMode = 0;
 }
@@ -159,6 +179,9 @@ std::vector<const int*> COptRcOutputTab::StoredOrder() const {
         {s::Graphics, &Graphics},
         {s::Accelerators, &Accelerators},
     });
+}
+std::optional<SettingSwitchId> COptRcOutputTab::KindSwitch(const CResourceKindInfo& kind) const {
+    return kind.scriptOutput;
 }
 void COptRcOutputTab::SetDefaults() {
     for (int* p : MutableOrder())
@@ -242,6 +265,9 @@ std::vector<const int*> COptPseudoTranslateTab::StoredOrder() const {
         {s::ConditionalResources, &ConditionalResources},
         {s::OverwriteTranslations, &OverwriteTranslations},
     });
+}
+std::optional<SettingSwitchId> COptPseudoTranslateTab::KindSwitch(const CResourceKindInfo& kind) const {
+    return kind.pseudoTranslating;
 }
 void COptPseudoTranslateTab::SetDefaults() {
     for (int* p : MutableOrder())

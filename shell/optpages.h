@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "project/glossaryfields.h"
 
 inline constexpr std::string_view kOptionsSection = "Options";
+
+struct CResourceKindInfo;
 
 // The base of every page.
 class COptTab {
@@ -54,8 +57,17 @@ public:
     std::vector<std::string> ValueNames() const override { return {m_groupName}; }
     bool GetValue(std::string_view name, std::string& value) const override;
     const std::string& GroupName() const { return m_groupName; }
+    // The member stored at a switch's digit; null for a switch of another group or past the group's end.
+    int* SwitchField(const SettingSwitchId& id);
+    // The member that selects a resource kind on this page, at the switch the kind's description names
+    // for the page's group; null where the kind has none on this page.
+    int* KindField(const CResourceKindInfo& kind);
 
 protected:
+    // The switch of this page's group that the kind's description names; none on pages without kinds.
+    virtual std::optional<SettingSwitchId> KindSwitch(const CResourceKindInfo&) const { return std::nullopt; }
+    // Sets the member of every kind that has a switch on this page.
+    void SetKindFields(int value);
     // `raw`: a member takes the character's code minus '0' (else '1' gives 1 and anything else 0).
     COptSwitchTab(UINT templateId, UINT titleId, std::string groupName, bool raw)
         : COptTab(templateId, titleId), m_groupName(std::move(groupName)), m_raw(raw) {}
@@ -84,6 +96,7 @@ public:
 
 protected:
     std::vector<const int*> StoredOrder() const override;
+    std::optional<SettingSwitchId> KindSwitch(const CResourceKindInfo& kind) const override;
 };
 
 class COptRcParserTab : public COptSwitchTab {
@@ -106,6 +119,7 @@ public:
 
 protected:
     std::vector<const int*> StoredOrder() const override;
+    std::optional<SettingSwitchId> KindSwitch(const CResourceKindInfo& kind) const override;
 };
 
 class COptTranslatingTab : public COptSwitchTab {
@@ -160,6 +174,7 @@ public:
 
 protected:
     std::vector<const int*> StoredOrder() const override;
+    std::optional<SettingSwitchId> KindSwitch(const CResourceKindInfo& kind) const override;
 };
 
 // "Binary Parser": two switches followed by "<file name>|<folder>".

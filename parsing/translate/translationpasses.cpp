@@ -5,6 +5,7 @@
 // Alignment and update compare resources only inside groups of one file (alignment), one kind and one
 // identifier, so scoring stays proportional to the group sizes, not to the size of the stores.
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "model/update.h"
 #include "model/userresource.h"
 #include "parsing/script/parsemessages.h"
+#include "parsing/script/rcparser.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/translate/keptpagetranslator.h"
 #include "parsing/translate/replacelist.h"
@@ -51,7 +53,10 @@ std::string Text(UINT id) {
     return LoadResString(id);
 }
 
-// Progress of a pass: the application's current progress sink, when there is one.
+// Progress of a pass: the application's current progress sink, when there is one. A step or a
+// comparison takes microseconds, a turn of the event loop (a repaint of the bar among it) far longer:
+// the bar moves and the waiting events are handled at most once per kPumpMilliseconds, as the parse
+// does.
 class CPassProgress {
 public:
     explicit CPassProgress(UINT caption) : m_sink(AfxGetAppContext()->GetProgress()) {
@@ -61,13 +66,26 @@ public:
         if (m_sink) m_sink->SetRange(upper);
     }
     void Step(int position) {
-        if (!m_sink) return;
+        if (!m_sink || !Due()) return;
         m_sink->PostProgress(position);
-        m_sink->PumpMessages(5);
+        m_sink->PumpMessages(kStepMessages);
+    }
+    // Between two comparisons of a long walk: the waiting events, when due.
+    void Pump() {
+        if (Due()) PumpOneMessage();
     }
 
 private:
+    static constexpr auto kPumpInterval = std::chrono::milliseconds(CRCParser::kPumpMilliseconds);
+    static constexpr int kStepMessages = 5;
+    bool Due() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastPump < kPumpInterval) return false;
+        m_lastPump = now;
+        return true;
+    }
     CProgressSink* m_sink;
+    std::chrono::steady_clock::time_point m_lastPump{};
 };
 
 ResourceVector ToVector(const CResourceStore::ResourceList& list) {
@@ -109,13 +127,14 @@ bool ContentsDiffer(int score) {
     return !(score & MatchBase);
 }
 
-// The best-scoring candidate (the first of equal scores); pumps one message per comparison when
-// there are several.
-std::size_t BestCandidate(const CResourceObject& r, const ResourceVector& candidates, int& score) {
+// The best-scoring candidate (the first of equal scores); between comparisons the waiting events are
+// handled when due.
+std::size_t BestCandidate(const CResourceObject& r, const ResourceVector& candidates, int& score,
+                          CPassProgress& progress) {
     std::size_t best = 0;
     score = r.GetMatchScore(*candidates[0]);
     for (std::size_t i = 1; i < candidates.size(); ++i) {
-        PumpOneMessage();
+        progress.Pump();
         int s = r.GetMatchScore(*candidates[i]);
         if (s > score) {
             score = s;
@@ -140,7 +159,7 @@ void ReportTranslationOnly(const CResourceObject& r) {
 }
 
 void MatchGroup(const ResourceVector& sources, const ResourceVector& translated, CUpdateList& list,
-                bool quiet, bool dialogsOnly) {
+                bool quiet, bool dialogsOnly, CPassProgress& progress) {
     const bool report = ReportNotMatchingTranslating();
     ResourceVector candidates = translated;
     ResourceVector deferred;
@@ -150,7 +169,7 @@ void MatchGroup(const ResourceVector& sources, const ResourceVector& translated,
             continue;
         }
         int score = 0;
-        std::size_t best = BestCandidate(*r, candidates, score);
+        std::size_t best = BestCandidate(*r, candidates, score, progress);
         if (MatchesFully(score)) {
             r->Align(*candidates[best], list, dialogsOnly);
             candidates.erase(candidates.begin() + static_cast<long>(best));
@@ -165,7 +184,7 @@ void MatchGroup(const ResourceVector& sources, const ResourceVector& translated,
             continue;
         }
         int score = 0;
-        std::size_t best = BestCandidate(*r, candidates, score);
+        std::size_t best = BestCandidate(*r, candidates, score, progress);
         if (ReachesThreshold(score)) {
             if (ContentsDiffer(score) && report) {
                 CResourceKey key = r->GetKey();
@@ -211,7 +230,7 @@ void MatchGroups(const ResourceVector& sources, const ResourceVector& translated
             for (auto& [id, group] : ids) {
                 auto ti = tk->second.find(id);
                 if (ti == tk->second.end()) continue;
-                MatchGroup(group, ti->second, list, quiet, dialogsOnly);
+                MatchGroup(group, ti->second, list, quiet, dialogsOnly, progress);
                 position += static_cast<int>(group.size());
                 progress.Step(position);
             }
@@ -270,7 +289,8 @@ void SplitConditional(const CResourceStore::ResourceList& list, std::map<std::st
 
 // --- update ---
 
-void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update) {
+void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update,
+                 CPassProgress& progress) {
     ResourceVector candidates = old;
     ResourceVector deferred;
     auto leverage = [&](CResourceObject* r) {
@@ -278,7 +298,7 @@ void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate
     };
     for (CResourceObject* r : fresh) {
         int score = 0;
-        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score);
+        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score, progress);
         if (candidates.empty() || !ReachesThreshold(score)) {
             leverage(r);
         } else if (MatchesFully(score)) {
@@ -290,7 +310,7 @@ void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate
     }
     for (CResourceObject* r : deferred) {
         int score = 0;
-        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score);
+        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score, progress);
         if (!candidates.empty() && ReachesThreshold(score)) {
             if (ContentsDiffer(score) && ReportNotMatchingUpdating()) {
                 CResourceKey key = r->GetKey();
@@ -319,7 +339,7 @@ void UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdat
         for (auto& [id, group] : ids) {
             auto oi = ok->second.find(id);
             if (oi == ok->second.end()) continue;
-            UpdateGroup(group, oi->second, update);
+            UpdateGroup(group, oi->second, update, progress);
             position += static_cast<int>(group.size());
             progress.Step(position);
         }
@@ -343,7 +363,7 @@ void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& ol
     for (CResourceObject* r : fresh) {
         progress.Step(++position);
         int score = 0;
-        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score);
+        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score, progress);
         if (candidates.empty() || !ReachesThreshold(score)) {
             addNew(r);
         } else if (MatchesFully(score)) {
@@ -355,7 +375,7 @@ void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& ol
     }
     for (CResourceObject* r : deferred) {
         int score = 0;
-        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score);
+        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score, progress);
         if (candidates.empty() || !ReachesThreshold(score)) {
             addNew(r);
             continue;

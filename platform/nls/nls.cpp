@@ -11,40 +11,6 @@ std::atomic<UINT> g_systemCodePage{1252};
 
 const nls::LocaleEntry kInvariant{0x007F, 1252, "Invariant Language", "Invariant Country", "iv", "IV"};
 
-// The system locale for each ANSI code page.
-LCID LocaleOfCodePage(UINT codePage) {
-    switch (codePage) {
-    case 874:
-        return 0x041E;
-    case 932:
-        return 0x0411;
-    case 936:
-        return 0x0804;
-    case 949:
-        return 0x0412;
-    case 950:
-        return 0x0404;
-    case 1250:
-        return 0x0405;
-    case 1251:
-        return 0x0419;
-    case 1253:
-        return 0x0408;
-    case 1254:
-        return 0x041F;
-    case 1255:
-        return 0x040D;
-    case 1256:
-        return 0x0401;
-    case 1257:
-        return 0x0425;
-    case 1258:
-        return 0x042A;
-    default:
-        return 0x0409;
-    }
-}
-
 // The table entry that answers for `lcid`, see GetLocaleInfo.
 const nls::LocaleEntry* ResolveLocale(LCID lcid) {
     WORD id = LOWORD(lcid);
@@ -93,6 +59,39 @@ UINT OemCodePageOf(UINT ansi) {
 }
 
 } // namespace
+
+LCID nls::LocaleOfCodePage(UINT codePage) {
+    switch (codePage) {
+    case 874:
+        return 0x041E;
+    case 932:
+        return 0x0411;
+    case 936:
+        return 0x0804;
+    case 949:
+        return 0x0412;
+    case 950:
+        return 0x0404;
+    case 1250:
+        return 0x0405;
+    case 1251:
+        return 0x0419;
+    case 1253:
+        return 0x0408;
+    case 1254:
+        return 0x041F;
+    case 1255:
+        return 0x040D;
+    case 1256:
+        return 0x0401;
+    case 1257:
+        return 0x0425;
+    case 1258:
+        return 0x042A;
+    default:
+        return 0x0409;
+    }
+}
 
 namespace nls {
 

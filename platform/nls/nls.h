@@ -98,6 +98,10 @@ std::vector<LCID> EnumSystemLocales(DWORD flags = LCID_INSTALLED);
 // The same as the locale strings the system hands out: eight upper-case hexadecimal digits.
 std::vector<std::string> EnumSystemLocaleStrings(DWORD flags = LCID_INSTALLED);
 
+// The locale of a system whose ANSI code page is `codePage` (English for a page no locale has as its own,
+// UTF-8 among them).
+LCID LocaleOfCodePage(UINT codePage);
+
 // Converts bytes of `codePage` to UTF-16. False (and `out` empty) only for an unknown code page.
 bool MultiByteToWideChar(UINT codePage, DWORD flags, std::string_view bytes, std::u16string& out);
 // Converts UTF-16 to bytes of `codePage`; characters the page cannot show become '?' (and

@@ -212,6 +212,34 @@ TEST_F(VerInfoEditorTest, ValuesAreTypedQuotedAndBlockRowsRefuseTheCommands) {
     EXPECT_EQ(VCell(0, 3), "English (USA), Unicode (040904b0)");
 }
 
+// A value kept in the page of its script (Chinese in an English project's UTF-8 script) shows its
+// characters, and a translation of characters the German page cannot hold is typed and kept in that page;
+// a value of the language's page refuses them.
+TEST_F(VerInfoEditorTest, AValueKeptInItsScriptsPageIsShownAndEditedInThatPage) {
+    const std::string data = "\xE6\x95\xB0\xE6\x8D\xAE"; // UTF-8 "数据"
+    CVersionStringBlock* block = AddBlock("040904b0", {{"CompanyName", data}, {"ProductName", "Tramvik"}});
+    CUserResourceString& company = *block->Values[1];
+    company.piece.SetTextPage(65001);
+    OpenVersion();
+    EXPECT_EQ(VCell(1, COL_SOURCE), data);
+    const QString typed = QString::fromUtf8(data + " GmbH");
+    VGrid().SetCaretRow(1);
+    EXPECT_EQ(version->TargetField().Rules().Check(0, 0, typed), CTextInputRules::Accept);
+    EXPECT_TRUE(version->SetTarget(1, typed));
+    EXPECT_EQ(company.piece.GetTarget().GetText(), "\"" + data + " GmbH\"");
+    EXPECT_EQ(company.piece.GetTarget().GetTextPage(), 65001u);
+    EXPECT_EQ(VCell(1, COL_TARGET), data + " GmbH");
+    version->UpdateEditFields();
+    testshots::Save(*version, "editors", "verinfo_kept_page");
+    // A translation the German page holds goes back to it.
+    EXPECT_TRUE(version->SetTarget(1, "Ostrel GmbH"));
+    EXPECT_EQ(company.piece.GetTarget().GetTextPage(), 0u);
+    VGrid().SetCaretRow(2);
+    EXPECT_EQ(version->TargetField().Rules().Check(0, 0, typed), CTextInputRules::Unencodable);
+    EXPECT_FALSE(version->SetTarget(2, typed));
+    EXPECT_FALSE(block->Values[10]->piece.IsTranslated());
+}
+
 // Enter in the in-place editor stores the value and leaves the selection on its row.
 TEST_F(VerInfoEditorTest, EnterInThePlaceEditorKeepsTheRowSelected) {
     CVersionStringBlock* block =

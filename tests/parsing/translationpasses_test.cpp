@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <type_traits>
@@ -11,6 +12,7 @@
 #include "model/stringtable.h"
 #include "model/update.h"
 #include "model/userresource.h"
+#include "parsing/script/rcparser.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 #include "parsing/translate/replacelist.h"
@@ -481,6 +483,33 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
     EXPECT_EQ(fresh.GetTargetLcid(), 1033u); // no target language: the source language
     EXPECT_TRUE(EntryAt(fresh.GetStrings(), 0).GetText().IsTranslated());
     EXPECT_FALSE(EntryAt(fresh.GetConditional(), 0).GetText().IsTranslated());
+}
+
+TEST(TranslationPassesTest, APassOverManyResourcesHandlesTheEventsNowAndThen) {
+    struct NoMatch : ILeverageMemory {
+        bool Leverage(CCodePageString&, int) override { return false; }
+        bool LeverageSize(std::string&, std::string&) override { return false; }
+        LCID GetTargetLcid() const override { return 1036; }
+        void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override {}
+    } memory;
+    CTestApp app;
+    CResourceStore store(1033, true);
+    store.RegisterSourceFile("/s/app.rc");
+    constexpr int kEntries = 2000;
+    for (int i = 0; i < kEntries; ++i)
+        store.AddResource(
+            Entry("/s/app.rc", "IDS_" + std::to_string(i), "\"Text " + std::to_string(i) + "\""));
+    const auto started = std::chrono::steady_clock::now();
+    store.Leverage(memory, 1033);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    // The bar and the events once at the start and then at most once per interval, not at every one
+    // of the thousands of resources (a repaint per resource made a large project's passes take seconds).
+    const CFakeProgress& progress = app.fakeProgress;
+    EXPECT_GT(progress.pumps, 0);
+    EXPECT_LE(progress.pumps, 2 + elapsed.count() / CRCParser::kPumpMilliseconds);
+    EXPECT_EQ(progress.positions.size(), std::size_t(progress.pumps));
+    EXPECT_EQ(progress.positions.front(), 0);
 }
 
 #ifdef TRAMVIK_CORPUS_DIR

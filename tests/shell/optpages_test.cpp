@@ -2,10 +2,12 @@
 // and replaced by the page's defaults when the stored form is malformed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "model/languagelist.h"
+#include "model/resourcekinds.h"
 #include "platform/registry/profile.h"
 #include "resources/stringids.h"
 #include "shell/optionsstore.h"
@@ -263,6 +265,51 @@ TEST_F(OptPagesTest, StatisticsThresholdsAreValidatedConsistently) {
     EXPECT_EQ(COptStatisticsTab::Normalise("0"), "0");
     EXPECT_EQ(COptStatisticsTab::Normalise("ab"), "ab");
     EXPECT_EQ(COptStatisticsTab::Normalise(""), "");
+}
+
+// Every switch a kind's description names is a field of the page that owns the switch's group, stored
+// at the switch's digit and nowhere else, and the binary output selects every kind by default; a kind
+// whose switch no page keeps, or keeps elsewhere, shows here.
+TEST_F(OptPagesTest, EveryKindsSwitchIsAFieldOfItsPage) {
+    COptionsStore options;
+    std::vector<COptSwitchTab*> pages;
+    for (COptTab* page : options.Pages())
+        if (auto* switchPage = dynamic_cast<COptSwitchTab*>(page)) pages.push_back(switchPage);
+    options.m_pBinaryOutput->SetDefaults();
+    for (const CResourceKindInfo& kind : GetResourceKinds()) {
+        const int* byDefault = options.m_pBinaryOutput->KindField(kind);
+        EXPECT_TRUE(byDefault && *byDefault == 1) << kind.className;
+    }
+    for (const CResourceKindInfo& kind : GetResourceKinds()) {
+        SCOPED_TRACE(kind.className);
+        const std::optional<SettingSwitchId> named[] = {kind.scriptOutput, kind.binaryOutput,
+                                                        kind.pseudoTranslating};
+        for (COptSwitchTab* page : pages) {
+            SCOPED_TRACE(page->GroupName());
+            const std::optional<SettingSwitchId>* own = nullptr;
+            for (const std::optional<SettingSwitchId>& id : named)
+                if (id && page->GroupName() == id->group) own = &id;
+            int* field = page->KindField(kind);
+            if (!own) {
+                EXPECT_EQ(field, nullptr);
+                continue;
+            }
+            ASSERT_NE(field, nullptr);
+            const std::size_t length = page->ToGroup().size();
+            ASSERT_TRUE(page->FromGroup(std::string(length, '0')));
+            *field = 1;
+            std::string expected(length, '0');
+            expected[(*own)->index] = '1';
+            EXPECT_EQ(page->ToGroup(), expected);
+        }
+    }
+    // Each of the three kind switch groups has a page.
+    for (const char* group :
+         {switches::RcOutput::Group, switches::BinaryOutput::Group, switches::PseudoTranslating::Group}) {
+        EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [&](const COptSwitchTab* page) {
+            return page->GroupName() == group;
+        })) << group;
+    }
 }
 
 TEST_F(OptPagesTest, PseudoTranslationPrefixAndSuffixAreNeverStored) {

@@ -90,6 +90,21 @@ CDialogItem::CBinaryControl& CDialogItem::EditBinaryControl() {
     return *m_binaryControl;
 }
 
+std::unique_ptr<CDialogItem> CDialogItem::MakeInArena(CArena& arena, CResourceObject* owner,
+                                                      const CTextPiece& keyword,
+                                                      const CTextPiece& identifier) {
+    auto* made = new (arena.Allocate(sizeof(CDialogItem), alignof(CDialogItem)))
+        CDialogItem(owner, keyword, identifier);
+    made->m_inArena = true;
+    return std::unique_ptr<CDialogItem>(made);
+}
+
+void CDialogItem::operator delete(CDialogItem* item, std::destroying_delete_t) {
+    const bool inArena = item->m_inArena;
+    item->~CDialogItem();
+    if (!inArena) ::operator delete(item);
+}
+
 CDialogItem::CDialogItem(CResourceObject* owner, const CTextPiece& keyword, const CTextPiece& identifier)
     : CResourceItem(owner), m_text(CTextPiece(identifier.GetLanguage())), m_keyword(keyword),
       m_identifier(identifier) {

@@ -6,6 +6,7 @@
 // operations it classifies controls for pairing, hotkey checks and the text fit.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "model/textmeasure.h"
 #include "model/textpiece.h"
 #include "model/transpiece.h"
+#include "platform/core/arena.h"
 
 class CArchive;
 
@@ -59,6 +61,12 @@ public:
     // Text, class and styles start empty; the text is in the language of the identifier.
     CDialogItem(CResourceObject* owner, const CTextPiece& keyword, const CTextPiece& identifier);
     ~CDialogItem() override = default;
+    // A control made in the memory of `arena`, which must outlive it. Deleting it runs its destructor
+    // and leaves the memory to the arena.
+    static std::unique_ptr<CDialogItem> MakeInArena(CArena& arena, CResourceObject* owner,
+                                                    const CTextPiece& keyword, const CTextPiece& identifier);
+    // Every delete of a control: the memory of one made in an arena stays with the arena.
+    static void operator delete(CDialogItem* item, std::destroying_delete_t);
 
     const char* GetClassName() const override { return "CDialogItem"; }
     void WriteBody(CArchive& ar) const override;
@@ -137,6 +145,11 @@ public:
     // Measurement rectangle in dialog units, used while `measuring` is set.
     int measureLeft = 0, measureTop = 0, measureRight = 0, measureBottom = 0;
     bool measuring = false;
+
+private:
+    bool m_inArena = false; // made by MakeInArena
+
+public:
     // The size that would hold the text, in dialog units; written by every text fit.
     int fittedWidth = 0, fittedHeight = 0;
 

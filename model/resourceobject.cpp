@@ -17,6 +17,12 @@ CResourceObject::CResourceObject(int conditional, const CTextPiece& identifier)
 
 CResourceObject::~CResourceObject() = default;
 
+void CResourceObject::operator delete(CResourceObject* resource, std::destroying_delete_t) {
+    const bool inArena = resource->m_inArena;
+    resource->~CResourceObject();
+    if (!inArena) ::operator delete(resource);
+}
+
 const CResourceBinaryOrigin& CResourceObject::GetBinaryOrigin() const {
     static const CResourceBinaryOrigin none;
     return m_binaryOrigin ? *m_binaryOrigin : none;

@@ -5,13 +5,17 @@
 // the resources and runs the passes; each kind implements the hooks over its own pieces.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "model/engines.h"
 #include "model/flags.h"
 #include "model/resourcekey.h"
 #include "model/textpiece.h"
 #include "model/wordcount.h"
+#include "platform/core/arena.h"
 
 class CArchive;
 
@@ -61,6 +65,17 @@ public:
     CResourceObject(const CResourceObject&) = delete;
     CResourceObject& operator=(const CResourceObject&) = delete;
     virtual ~CResourceObject();
+
+    // A resource of kind T made in the memory of `arena`, which must outlive it. Deleting it runs its
+    // destructor and leaves the memory to the arena.
+    template <class T, class... Args> static T* MakeInArena(CArena& arena, Args&&... args) {
+        static_assert(std::is_base_of_v<CResourceObject, T>);
+        T* made = new (arena.Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+        static_cast<CResourceObject*>(made)->m_inArena = true;
+        return made;
+    }
+    // Every delete of a resource: the memory of one made in an arena stays with the arena.
+    static void operator delete(CResourceObject* resource, std::destroying_delete_t);
 
     virtual const char* GetClassName() const { return "CResourceObject"; }
     // The stored body of the project file: every field, read back in the same order.
@@ -157,10 +172,15 @@ private:
     // The members stand in this order so that no padding falls between them and the kinds' own
     // members begin on the word after them: a string entry then fits a smaller heap block. The type
     // code is one of the few kind numbers, so a half word holds it; it and the word count fill the end
-    // of the identifier's storage, and the conditional flag takes a half word too.
+    // of the identifier's storage with the arena flag, and the conditional flag takes a half word too.
 protected:
     [[no_unique_address]] CTextPiece m_identifier;
     std::int16_t m_typeCode = TypeNone;
+
+private:
+    bool m_inArena = false; // made by MakeInArena
+
+protected:
     std::int32_t m_cachedWordCount = 0;
 
 private:

@@ -134,11 +134,13 @@ void CTextPiece::WriteBody(CArchive& ar) const {
     ar.WriteString(m_text.GetText());
     if (ar.HasCompactNumbers()) {
         ar << DWORD(m_text.GetLanguage());
-        ar << BYTE((m_text.GetCharacterMode() ? kCharacterMode : 0) |
-                   (m_symbol ? kIsSymbol | kHasSymbol : 0) | (m_textPage ? kHasTextPage : 0));
-        if (m_symbol) ar.WriteString(*m_symbol);
-        if (m_textPage) {
-            ar << WORD(m_textPage);
+        const CCompactText* symbol = FindSymbol();
+        const UINT page = GetTextPage();
+        ar << BYTE((m_text.GetCharacterMode() ? kCharacterMode : 0) | (symbol ? kIsSymbol | kHasSymbol : 0) |
+                   (page ? kHasTextPage : 0));
+        if (symbol) ar.WriteString(*symbol);
+        if (page) {
+            ar << WORD(page);
             ar.RequireRevision(kTextPageRevision);
         }
         ar << DWORD(m_startLine) << DWORD(m_startOffset) << LONG(m_endLine - m_startLine)
@@ -148,9 +150,9 @@ void CTextPiece::WriteBody(CArchive& ar) const {
     }
     ar << DWORD(m_text.GetLanguage());
     WriteBool(ar, m_text.GetCharacterMode());
-    WriteBool(ar, m_symbol != nullptr);
-    WriteBool(ar, m_symbol != nullptr);
-    if (m_symbol) ar.WriteString(*m_symbol);
+    WriteBool(ar, IsSymbol());
+    WriteBool(ar, IsSymbol());
+    if (IsSymbol()) ar.WriteString(GetSymbol());
     ar << DWORD(m_startLine) << DWORD(m_startOffset) << DWORD(m_endLine) << DWORD(m_endOffset);
     ar.WriteReference(m_fileKey);
 }
@@ -164,12 +166,13 @@ void CTextPiece::ReadBody(CArchive& ar) {
         if ((bits & ~kAllPieceBits) || bool(bits & kIsSymbol) != bool(bits & kHasSymbol))
             ar.Fail(CArchiveException::badFormat, "piece bits " + std::to_string(bits));
         m_text.SetCharacterMode(bits & kCharacterMode);
-        if (bits & kHasSymbol)
-            m_symbol = std::make_unique<CCompactText>(ar.ReadString());
-        else
-            m_symbol.reset();
-        m_textPage = 0;
-        if (bits & kHasTextPage) ar >> m_textPage;
+        m_rare.reset();
+        if (bits & kHasSymbol) SetSymbol(ar.ReadString());
+        if (bits & kHasTextPage) {
+            WORD page;
+            ar >> page;
+            SetTextPage(page);
+        }
         LONG lines, offsets;
         ar >> m_startLine >> m_startOffset >> lines >> offsets;
         m_endLine = m_startLine + std::uint32_t(lines);
@@ -181,13 +184,10 @@ void CTextPiece::ReadBody(CArchive& ar) {
     m_text.SetCharacterMode(ReadBool(ar));
     const bool isSymbol = ReadBool(ar);
     if (ReadBool(ar) != isSymbol) ar.Fail(CArchiveException::badFormat, "a symbol flag without its symbol");
-    if (isSymbol)
-        m_symbol = std::make_unique<CCompactText>(ar.ReadString());
-    else
-        m_symbol.reset();
+    m_rare.reset();
+    if (isSymbol) SetSymbol(ar.ReadString());
     ar >> m_startLine >> m_startOffset >> m_endLine >> m_endOffset;
     m_fileKey = ar.ReadReference();
-    m_textPage = 0;
 }
 
 void CTransPiece::WriteBody(CArchive& ar) const {

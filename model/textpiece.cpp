@@ -10,6 +10,9 @@
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
+// Every text of the model is a piece: its symbol and page, which few pieces have, are held apart.
+static_assert(sizeof(void*) != 8 || sizeof(CTextPiece) <= 56, "a text piece outgrew its 56 bytes");
+
 namespace {
 
 // Compares two texts ignoring the case of ASCII letters; the second byte of a double-byte character
@@ -99,9 +102,9 @@ CTextPiece::CTextPiece(LCID language) {
 
 CTextPiece::CTextPiece(const CTextPiece& other)
     : m_text(other.m_text), m_fileKey(other.m_fileKey),
-      m_symbol(other.m_symbol ? std::make_unique<CCompactText>(*other.m_symbol) : nullptr),
+      m_rare(other.m_rare ? std::make_unique<CRareParts>(*other.m_rare) : nullptr),
       m_startLine(other.m_startLine), m_startOffset(other.m_startOffset), m_endLine(other.m_endLine),
-      m_endOffset(other.m_endOffset), m_textPage(other.m_textPage) {}
+      m_endOffset(other.m_endOffset) {}
 
 CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
     if (this == &other) return *this;
@@ -110,13 +113,10 @@ CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
     m_startOffset = other.m_startOffset;
     m_endLine = other.m_endLine;
     m_endOffset = other.m_endOffset;
-    m_textPage = other.m_textPage;
-    if (!other.m_symbol)
-        m_symbol.reset();
-    else if (m_symbol)
-        *m_symbol = *other.m_symbol;
+    if (!other.m_rare)
+        m_rare.reset();
     else
-        m_symbol = std::make_unique<CCompactText>(*other.m_symbol);
+        EditRare() = *other.m_rare;
     m_fileKey = other.m_fileKey;
     return *this;
 }
@@ -141,10 +141,9 @@ std::unique_ptr<CTextPiece> CTextPiece::CreateObject() {
 
 void CTextPiece::Clear() {
     m_text.SetText(std::string());
-    m_symbol.reset();
+    m_rare.reset();
     m_startLine = m_startOffset = m_endLine = m_endOffset = 0;
     m_fileKey = 0;
-    m_textPage = 0;
 }
 
 void CTextPiece::SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
@@ -194,26 +193,40 @@ void CTextPiece::SetSpanFromText(bool singleLine) {
         }
         m_endOffset = static_cast<std::uint32_t>(rest.GetByteLength()) + 1;
     }
-    m_symbol.reset();
+    ClearSymbol();
 }
 
 // --- text ---
 
 CCodePageString CTextPiece::GetValue() const {
     CCodePageString value = m_text;
-    if (m_symbol) value.SetText(*m_symbol);
+    if (const CCompactText* symbol = FindSymbol()) value.SetText(*symbol);
     return value;
 }
 
 void CTextPiece::SetSymbol(std::string_view symbol) {
-    if (m_symbol)
-        *m_symbol = symbol;
+    std::optional<CCompactText>& held = EditRare().symbol;
+    if (held)
+        *held = symbol;
     else
-        m_symbol = std::make_unique<CCompactText>(symbol);
+        held.emplace(symbol);
 }
 
 void CTextPiece::ClearSymbol() {
-    m_symbol.reset();
+    if (!m_rare) return;
+    if (m_rare->textPage == 0)
+        m_rare.reset();
+    else
+        m_rare->symbol.reset();
+}
+
+void CTextPiece::SetTextPage(UINT page) {
+    if (page != 0)
+        EditRare().textPage = static_cast<std::uint16_t>(page);
+    else if (m_rare && !m_rare->symbol)
+        m_rare.reset();
+    else if (m_rare)
+        m_rare->textPage = 0;
 }
 
 void CTextPiece::AddQuotes() {
@@ -234,25 +247,30 @@ void CTextPiece::RemoveQuotes() {
 // --- comparison ---
 
 bool CTextPiece::MatchesText(std::string_view text) const {
-    return m_text.GetText() == text || (m_symbol && *m_symbol == text);
+    const CCompactText* symbol = FindSymbol();
+    return m_text.GetText() == text || (symbol && *symbol == text);
 }
 
 bool CTextPiece::MatchesPiece(const CTextPiece& other) const {
-    return MatchesText(other.GetText()) || (other.m_symbol && MatchesText(*other.m_symbol));
+    const CCompactText* symbol = other.FindSymbol();
+    return MatchesText(other.GetText()) || (symbol && MatchesText(*symbol));
 }
 
 bool CTextPiece::MatchesTextNoCase(std::string_view text) const {
+    const CCompactText* symbol = FindSymbol();
     return EqualNoCase(m_text.GetText(), text, GetLanguage()) ||
-           (m_symbol && EqualNoCase(*m_symbol, text, GetLanguage()));
+           (symbol && EqualNoCase(*symbol, text, GetLanguage()));
 }
 
 bool CTextPiece::MatchesPieceNoCase(const CTextPiece& other) const {
-    return MatchesTextNoCase(other.GetText()) || (other.m_symbol && MatchesTextNoCase(*other.m_symbol));
+    const CCompactText* symbol = other.FindSymbol();
+    return MatchesTextNoCase(other.GetText()) || (symbol && MatchesTextNoCase(*symbol));
 }
 
 bool CTextPiece::MatchesTextIgnoringHotkeys(const CTextPiece& other) const {
     if (WithoutHotkeyMarkers(GetText()) == WithoutHotkeyMarkers(other.GetText())) return true;
-    return other.m_symbol && GetSymbol() == *other.m_symbol;
+    const CCompactText* symbol = other.FindSymbol();
+    return symbol && GetSymbol() == *symbol;
 }
 
 // --- positions ---
@@ -317,7 +335,7 @@ void CTextPiece::Extend(const CTextPiece& other) {
         m_text = m_text + other.m_text;
     }
     // The quotes around a kept text are the same bytes in every page: the joined text is in its page.
-    if (m_textPage == 0) m_textPage = other.m_textPage;
+    if (GetTextPage() == 0) SetTextPage(other.GetTextPage());
 }
 
 void CTextPiece::Widen(const CTextPiece& other) {

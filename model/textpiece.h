@@ -5,6 +5,7 @@
 // symbol.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/codepagestring.h"
@@ -47,16 +48,15 @@ public:
     void Reset() {
         m_text.Reset();
         m_startLine = m_startOffset = m_endLine = m_endOffset = 0;
-        m_textPage = 0;
-        if (m_symbol) [[unlikely]]
-            m_symbol.reset();
+        if (m_rare) [[unlikely]]
+            m_rare.reset();
         m_fileKey = 0;
     }
     // Empties the text; a symbol piece loses its symbol too. Positions stay.
     void EmptyText() {
         m_text.ClearText();
-        if (m_symbol) [[unlikely]]
-            m_symbol.reset();
+        if (m_rare) [[unlikely]]
+            ClearSymbol();
     }
     // Note the argument order: both lines, then both offsets.
     void SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
@@ -79,7 +79,7 @@ public:
     // The text with language and mode; for a symbol piece the symbol replaces the text.
     CCodePageString GetValue() const;
     // The symbol when the piece was written as one, else the text.
-    const CCompactText& GetSymbolOrText() const { return m_symbol ? *m_symbol : m_text.GetText(); }
+    const CCompactText& GetSymbolOrText() const { return IsSymbol() ? *m_rare->symbol : m_text.GetText(); }
     const CCompactText& GetDisplayText() const { return GetSymbolOrText(); }
     // Replaces the text only (language and mode stay).
     void SetText(std::string_view text) { m_text.SetText(text); }
@@ -93,12 +93,12 @@ public:
     // The code page the text's bytes are in when it is not the language's (a Chinese text of a UTF-8
     // script kept as the script wrote it, because the language's page cannot hold it); 0 for the
     // language's page. Replacing the text leaves it as it is.
-    UINT GetTextPage() const { return m_textPage; }
-    void SetTextPage(UINT page) { m_textPage = static_cast<std::uint16_t>(page); }
+    UINT GetTextPage() const { return m_rare ? m_rare->textPage : 0; }
+    void SetTextPage(UINT page);
     bool IsEmpty() const { return m_text.IsEmpty(); }
 
-    const CCompactText& GetSymbol() const { return m_symbol ? *m_symbol : NoSymbol(); }
-    bool IsSymbol() const { return m_symbol != nullptr; }
+    const CCompactText& GetSymbol() const { return IsSymbol() ? *m_rare->symbol : NoSymbol(); }
+    bool IsSymbol() const { return m_rare && m_rare->symbol; }
     // Marks the piece as written by `symbol` (the text holds the symbol's value).
     void SetSymbol(std::string_view symbol);
     void ClearSymbol();
@@ -152,8 +152,8 @@ private:
         m_startOffset = column;
         if (singleLine) [[likely]] {
             m_endOffset = column + static_cast<std::uint32_t>(m_text.GetText().size());
-            if (m_symbol) [[unlikely]]
-                m_symbol.reset();
+            if (m_rare) [[unlikely]]
+                ClearSymbol();
             return;
         }
         SetSpanFromText(false);
@@ -163,19 +163,28 @@ private:
 
     static const CCompactText& NoSymbol();
 
-    // The file key sits in the last word of the text's storage and the page after the positions: a piece
-    // holds 58 bytes, and a class that holds one as its first member can put small members of its own
-    // in the rest of its 64.
+    // What few pieces have: the symbol, present exactly while the piece is a symbol piece, and the code
+    // page of a text kept in another page than its language's (pages are numbered below 65536). Held
+    // apart while either is there.
+    struct CRareParts {
+        std::optional<CCompactText> symbol;
+        std::uint16_t textPage = 0;
+    };
+    CRareParts& EditRare() {
+        if (!m_rare) m_rare = std::make_unique<CRareParts>();
+        return *m_rare;
+    }
+    // The symbol, or null for a piece that is none.
+    const CCompactText* FindSymbol() const { return IsSymbol() ? &*m_rare->symbol : nullptr; }
+
+    // The file key sits in the last word of the text's storage: a piece holds 56 bytes, no padding.
     [[no_unique_address]] CCodePageString m_text;
     DWORD m_fileKey = 0;
-    // Most pieces are written without a symbol: it is held apart, present exactly while the piece is a
-    // symbol piece.
-    std::unique_ptr<CCompactText> m_symbol;
+    std::unique_ptr<CRareParts> m_rare;
     std::uint32_t m_startLine = 0;
     std::uint32_t m_startOffset = 0;
     std::uint32_t m_endLine = 0;
     std::uint32_t m_endOffset = 0;
-    std::uint16_t m_textPage = 0; // code pages are numbered below 65536
 };
 
 // --- the file table: one per program run; keys 1, 2, 3, ... in registration order, never reused ---

@@ -33,6 +33,11 @@ CResourceStore::~CResourceStore() {
     RemoveAll();
 }
 
+CArena& CResourceStore::Arena() {
+    if (!m_arena) m_arena = std::make_shared<CArena>();
+    return *m_arena;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Languages
 
@@ -383,6 +388,15 @@ void CResourceStore::AddResourcesFrom(CResourceStore& other) {
     take(other.m_icons, &m_icons);
     take(other.m_accelerators, &m_accelerators);
     take(other.m_conditional, &m_conditional);
+    // Resources made in the other store's arenas now stand in this one's lists.
+    auto keep = [this](const std::shared_ptr<CArena>& arena) {
+        if (arena && arena != m_arena &&
+            std::find(m_takenArenas.begin(), m_takenArenas.end(), arena) == m_takenArenas.end())
+            m_takenArenas.push_back(arena);
+    };
+    keep(other.m_arena);
+    for (const std::shared_ptr<CArena>& arena : other.m_takenArenas)
+        keep(arena);
     for (auto& [key, list] : other.m_includeRelations)
         m_includeRelations[key] = std::move(list);
     other.m_includeRelations.clear();

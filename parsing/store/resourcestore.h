@@ -12,6 +12,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -76,6 +77,13 @@ public:
     // Adds a finished resource to the list of its kind (or the conditional list when it is
     // conditional); user resources go under `userType` (their type text). The store takes ownership.
     void AddResource(CResourceObject* resource, const std::string& userType = std::string());
+    // A resource of kind T made in the store's arena, for AddResource or FileNewResource: the many
+    // small resources of a parse cost a pointer bump each and go back together with the store.
+    template <class T, class... Args> T* MakeResource(Args&&... args) {
+        return CResourceObject::MakeInArena<T>(Arena(), std::forward<Args>(args)...);
+    }
+    // The arena of the resources the store makes, for their parts (a dialog's controls).
+    CArena& GetArena() { return Arena(); }
 
     // --- what the builder of a parse uses ---
     // Files a newly begun resource: in the duplicates when `duplicate`, else in the conditional list
@@ -164,6 +172,11 @@ public:
 private:
     // TestAndIndexPosition for an identifier in a file.
     bool IndexPosition(const CTextPiece& id);
+    CArena& Arena();
+    // The arena of the resources this store made, and those of the stores whose resources it took over
+    // (AddResourcesFrom): each stays while any store holding it may hold resources made in it.
+    std::shared_ptr<CArena> m_arena;
+    std::vector<std::shared_ptr<CArena>> m_takenArenas;
     LCID m_sourceLcid = 0;
     LCID m_targetLcid = 0;
     // Which kinds CountWords counts: dialogs with DLGINIT, menus, string tables, #define entries,

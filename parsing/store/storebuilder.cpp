@@ -182,7 +182,7 @@ bool CStoreBuilder::ParseScript(const std::string& path,
 void CStoreBuilder::BeginMenu(CTextPiece* id) {
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
-    auto* menu = new CMenuResource(m_bInactiveBranch ? 1 : 0, *id);
+    auto* menu = m_store.MakeResource<CMenuResource>(m_bInactiveBranch ? 1 : 0, *id);
     FileNewResource(menu, duplicate);
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = menu;
     m_buildingKind = TypeMenu;
@@ -212,7 +212,7 @@ CHashDefineResource* CStoreBuilder::MacroTextEntry(const CTextPiece& text, const
     }
     CTextPiece name(text);
     name.SetText(macro);
-    auto* entry = new CHashDefineResource(0, name, text);
+    auto* entry = m_store.MakeResource<CHashDefineResource>(0, name, text);
     entry->SetModified(false);
     m_store.FileNewResource(entry, false, false);
     return entry;
@@ -264,7 +264,7 @@ void CStoreBuilder::BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CT
                                 CTextPiece* height) {
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
-    auto* dialog = new CDialogResource(m_bInactiveBranch ? 1 : 0, *id);
+    auto* dialog = m_store.MakeResource<CDialogResource>(m_bInactiveBranch ? 1 : 0, *id);
     dialog->GetCoordinates().SetValues(*x, *y, *width, *height);
     dialog->SetModified(false);
     FileNewResource(dialog, duplicate);
@@ -318,7 +318,7 @@ void CStoreBuilder::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     CDialogResource* d = AsDialog(TargetForNewPart());
     if (!d) return;
-    CDialogItem* item = d->AddItem(*keyword, *id);
+    CDialogItem* item = d->AddItem(CDialogItem::MakeInArena(m_store.GetArena(), d, *keyword, *id));
     // A control without a text statement has nothing to translate.
     item->GetText().SetLocked(true);
 }
@@ -375,7 +375,7 @@ void CStoreBuilder::AddStringTableEntry(CTextPiece* id, CTextPiece* text) {
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     NameMacroBodyText(*text);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
-    auto* entry = new CStringTableString(m_bInactiveBranch ? 1 : 0, *id, *text);
+    auto* entry = m_store.MakeResource<CStringTableString>(m_bInactiveBranch ? 1 : 0, *id, *text);
     LockWhenInNoFile(entry->GetText(), *text);
     entry->SetModified(false);
     FileNewResource(entry, duplicate);
@@ -385,7 +385,7 @@ void CStoreBuilder::AddStringTableEntry(CTextPiece* id, CTextPiece* text) {
 
 void CStoreBuilder::AddHashDefine(CTextPiece* name, CTextPiece* value) {
     const bool duplicate = m_store.TestAndIndexPosition(*name);
-    auto* entry = new CHashDefineResource(m_bInactiveBranch ? 1 : 0, *name, *value);
+    auto* entry = m_store.MakeResource<CHashDefineResource>(m_bInactiveBranch ? 1 : 0, *name, *value);
     entry->SetModified(false);
     FileNewResource(entry, duplicate);
 }
@@ -410,7 +410,7 @@ void CStoreBuilder::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     m_buildingKind = 3;
     const bool duplicate = m_store.TestAndIndexPosition(*id);
     if (!duplicate) EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
-    auto* user = new CUserResource(m_bInactiveBranch ? 1 : 0, *id, *type);
+    auto* user = m_store.MakeResource<CUserResource>(m_bInactiveBranch ? 1 : 0, *id, *type);
     user->SetModified(false);
     FileNewResource(user, duplicate, typeName);
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = user;
@@ -421,7 +421,7 @@ void CStoreBuilder::BeginUserResource(CTextPiece* type, CTextPiece* id) {
 void CStoreBuilder::BeginVersionInfo(CTextPiece* id) {
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
-    auto* version = new CVersionInfoResource(m_bInactiveBranch ? 1 : 0, *id);
+    auto* version = m_store.MakeResource<CVersionInfoResource>(m_bInactiveBranch ? 1 : 0, *id);
     version->SetModified(false);
     FileNewResource(version, duplicate);
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = version;
@@ -478,7 +478,7 @@ void CStoreBuilder::AddVersionString(CTextPiece* key, CTextPiece* value) {
 void CStoreBuilder::BeginDlgInit(CTextPiece* id) {
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
-    auto* data = new CDlgInitResource(m_bInactiveBranch ? 1 : 0, *id);
+    auto* data = m_store.MakeResource<CDlgInitResource>(m_bInactiveBranch ? 1 : 0, *id);
     data->SetModified(false);
     FileNewResource(data, duplicate);
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = data;

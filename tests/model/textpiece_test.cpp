@@ -287,3 +287,41 @@ TEST(TextPiece, CopiesHoldTheirOwnSymbol) {
     EXPECT_TRUE(emptyCopy.IsSymbol());
     EXPECT_EQ(emptyCopy.GetSymbolOrText(), "");
 }
+
+// A symbol and a code page of a piece come and go each on its own, also through copies.
+TEST(TextPiece, TheSymbolAndTheTextPageAreKeptApart) {
+    struct Case {
+        const char* name;
+        void (*change)(CTextPiece&);
+        bool symbol;
+        UINT page;
+    } cases[] = {
+        {"the symbol cleared", [](CTextPiece& p) { p.ClearSymbol(); }, false, 65001},
+        {"the page cleared", [](CTextPiece& p) { p.SetTextPage(0); }, true, 0},
+        {"both cleared", [](CTextPiece& p) { p.SetTextPage(0), p.ClearSymbol(); }, false, 0},
+        {"the text emptied", [](CTextPiece& p) { p.EmptyText(); }, false, 65001},
+        {"a token taken", [](CTextPiece& p) { p.AssignTokenText("\"x\"", 3, 1, 1, true); }, false, 65001},
+        {"reset", [](CTextPiece& p) { p.Reset(); }, false, 0},
+        {"cleared", [](CTextPiece& p) { p.Clear(); }, false, 0},
+        {"assigned a plain piece", [](CTextPiece& p) { p = CTextPiece(1033); }, false, 0},
+        {"another page", [](CTextPiece& p) { p.SetTextPage(936); }, true, 936},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTextPiece piece(1033);
+        piece.SetText("100");
+        piece.SetTextPage(65001);
+        piece.SetSymbol("IDS_A");
+        const CTextPiece before(piece);
+        c.change(piece);
+        EXPECT_EQ(piece.IsSymbol(), c.symbol);
+        EXPECT_EQ(piece.GetSymbol(), c.symbol ? "IDS_A" : "");
+        EXPECT_EQ(piece.GetTextPage(), c.page);
+        EXPECT_TRUE(before.IsSymbol()); // the copy keeps its own
+        EXPECT_EQ(before.GetTextPage(), 65001u);
+        CTextPiece copy(1033);
+        copy = piece;
+        EXPECT_EQ(copy.IsSymbol(), c.symbol);
+        EXPECT_EQ(copy.GetTextPage(), c.page);
+    }
+}

@@ -105,6 +105,43 @@ TEST(ResourceStore, MergeSendsScriptResourcesAtKnownPositionsToDuplicates) {
     EXPECT_EQ(store.CountResources(RK_ALL), 3);
 }
 
+// Resources a store made in its arena, and their controls, live on in the stores that took them over,
+// through a chain of stores each destroyed in turn, and are deleted one by one as any resource is.
+TEST(ResourceStore, ResourcesMadeInAStoreLiveOnWhereTheyAreTaken) {
+    CTestApp app;
+    CResourceStore last(0x409, false);
+    {
+        CResourceStore middle(0x409, true);
+        {
+            CResourceStore first(0x409, true);
+            for (std::uint32_t line = 1; line <= 3000; ++line)
+                first.AddResource(first.MakeResource<CStringTableString>(
+                    0, Piece("IDS_X", "/s/first.rc", line),
+                    Piece("\"a text longer than fifteen bytes\"", "/s/first.rc", line, 10)));
+            auto* dialog = first.MakeResource<CDialogResource>(0, Piece("IDD_A", "/s/first.rc", 5000));
+            for (std::uint32_t line = 5001; line <= 5100; ++line)
+                dialog->AddItem(CDialogItem::MakeInArena(first.GetArena(), dialog,
+                                                         Piece("PUSHBUTTON", "/s/first.rc", line),
+                                                         Piece("IDC_BUTTON", "/s/first.rc", line, 20)));
+            first.AddResource(dialog);
+            middle.AddResourcesFrom(first);
+        }
+        middle.AddResource(middle.MakeResource<CStringTableString>(0, Piece("IDS_Y", "/s/middle.rc", 1),
+                                                                   Piece("\"t\"", "/s/middle.rc", 1, 10)));
+        last.AddResourcesFrom(middle);
+    }
+    ASSERT_EQ(last.GetStrings().size(), 3001u);
+    ASSERT_EQ(last.GetDialogs().size(), 1u);
+    const auto& items = static_cast<CDialogResource*>(last.GetDialogs().front())->GetItems();
+    ASSERT_EQ(items.size(), 100u);
+    EXPECT_EQ(items.back()->GetKeywordText(), "PUSHBUTTON");
+    EXPECT_EQ(static_cast<CStringTableString*>(last.GetStrings()[2999])->GetText().GetText(),
+              "\"a text longer than fifteen bytes\"");
+    EXPECT_EQ(static_cast<CStringTableString*>(last.GetStrings().back())->GetText().GetText(), "\"t\"");
+    last.RemoveResourcesOfFile("/s/first.rc");
+    EXPECT_EQ(last.CountResources(RK_ALL), 1);
+}
+
 TEST(ResourceStore, LendAndDetach) {
     CTestApp app;
     CResourceStore owner(0x409, false);

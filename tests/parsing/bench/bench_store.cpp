@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         if (rc != 0)
             std::printf("llvm-rc -no-preprocess: failed to run (status %d)\n", rc);
         else
-            std::printf("llvm-rc -no-preprocess: %.3f s, %.2f MB/s; store parse / llvm-rc = %.2f (target 0.8 "
+            std::printf("llvm-rc -no-preprocess: %.3f s, %.2f MB/s; store parse / llvm-rc = %.2f (target 0.5 "
                         "or below)\n",
                         theirs, megabytes / theirs, ours / theirs);
     }

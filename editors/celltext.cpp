@@ -1,8 +1,10 @@
 #include "editors/celltext.h"
 
+#include "model/scriptquote.h"
 #include "model/textfuncs.h"
 #include "model/textpiece.h"
 #include "model/textunicode.h"
+#include "model/transpiece.h"
 #include "platform/nls/nls.h"
 
 UINT CodePageOf(LCID lcid) {
@@ -41,6 +43,28 @@ bool ToTextPage(const QString& text, LCID lcid, UINT keptPage, std::string& out,
     if (keptPage == 0 || keptPage == CodePageOf(lcid) || !UnicodeToPage(ToU16(text), keptPage, out))
         return false;
     page = keptPage;
+    return true;
+}
+
+UINT KeptPageOf(const CTransPiece* row) {
+    if (!row) return 0;
+    const UINT target = row->GetTarget().GetTextPage();
+    return target != 0 ? target : row->GetTextPage();
+}
+
+bool CanStoreTyped(const QString& text, LCID lcid, const CTransPiece* row) {
+    std::string bytes;
+    UINT page = 0;
+    return ToTextPage(text, lcid, KeptPageOf(row), bytes, page);
+}
+
+bool TypedTarget(const QString& text, LCID lcid, const CTransPiece* row, CTextPiece& out) {
+    std::string bytes;
+    UINT page = 0;
+    if (!ToTextPage(text, lcid, KeptPageOf(row), bytes, page)) return false;
+    out = CTextPiece(lcid);
+    out.SetText(QuoteScriptString(bytes, page != 0 ? LanguageOfPage(page) : lcid));
+    out.SetTextPage(page);
     return true;
 }
 

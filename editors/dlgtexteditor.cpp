@@ -229,13 +229,11 @@ void CDlgTextEditor::UpdateFormObject(int row, CDialogItem* item) {
 bool CDlgTextEditor::SetTarget(int row, const QString& text) {
     CTransPiece* piece = GetRowPiece(row);
     if (!piece || piece->IsLocked()) return false;
-    std::string bytes;
-    if (!ToCodePage(text, TargetLcid(), bytes)) {
+    CTextPiece target(TargetLcid());
+    if (!TypedTarget(text, TargetLcid(), piece, target)) {
         OnInputRefused(text);
         return false;
     }
-    CTextPiece target(TargetLcid());
-    target.SetText(QuoteScriptString(bytes, TargetLcid()));
     m_dialog->SetModified(true);
     if (IsDialogRow(row))
         piece->SetTarget(target);

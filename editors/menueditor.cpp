@@ -163,8 +163,7 @@ void CMenuEditor::ConnectSignals() {
             [this](const QString& text) { OnInputRefused(text); });
     m_targetEdit->installEventFilter(this);
     m_targetEdit->Rules().SetFilter([this](const QString& text) {
-        std::string bytes;
-        return ToCodePage(text, TargetLcid(), bytes);
+        return CanStoreTyped(text, TargetLcid(), EditedPiece(m_targetGrid->GetCaretRow()));
     });
     connect(m_preview, &CMenuPreview::partHovered, this, [this](CMenuPart* part) {
         const int row = FindPartRow(part);
@@ -464,13 +463,11 @@ void CMenuEditor::OnTargetUpdate() {
 bool CMenuEditor::SetTarget(int row, const QString& text) {
     CMenuPart* part = GetRowPart(row);
     if (!part) return false;
-    std::string bytes;
-    if (!ToCodePage(text, TargetLcid(), bytes)) {
+    CTextPiece piece(TargetLcid());
+    if (!TypedTarget(text, TargetLcid(), &part->text, piece)) {
         OnInputRefused(text);
         return false;
     }
-    CTextPiece piece(TargetLcid());
-    piece.SetText(QuoteScriptString(bytes, TargetLcid()));
     part->ApplyUpdate(piece);
     // A Locked part refused the text: its row shows what the model holds.
     if (part->text.IsLocked()) m_targetGrid->SetCellText(row, MENU_COL_TEXT, ShownTargetText(row));

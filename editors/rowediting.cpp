@@ -26,9 +26,8 @@ CStringEdit& CRowEditing::OpenEditor(int row, int column, const QRect& cell, con
     auto* editor = new CStringEdit(this, cell, m_grid.viewport());
     SetDlgCtrlID(editor, IDC_INPLACE_EDIT);
     if (limit) editor->Rules().SetLimit(*limit);
-    editor->Rules().SetFilter([this](const QString& text) {
-        std::string bytes;
-        return ToCodePage(text, m_host.TargetLanguage(), bytes);
+    editor->Rules().SetFilter([this, row](const QString& text) {
+        return CanStoreTyped(text, m_host.TargetLanguage(), m_host.EditedPiece(row));
     });
     editor->setFont(font);
     QString text = m_grid.GetCellText(row, column);

@@ -161,8 +161,7 @@ void CStringEditor::ConnectSignals() {
     connect(m_maxEdit, &QLineEdit::editingFinished, this, [this] { ApplyMaxLength(); });
     m_targetEdit->installEventFilter(this);
     m_targetEdit->Rules().SetFilter([this](const QString& text) {
-        std::string bytes;
-        return ToCodePage(text, TargetLcid(), bytes);
+        return CanStoreTyped(text, TargetLcid(), GetRowPiece(m_grid->GetCaretRow()));
     });
 }
 
@@ -666,8 +665,7 @@ void CStringEditor::PasteIntoRow(int row) {
     const QMimeData* data = clipboard->mimeData();
     if (!data || !data->hasText()) return;
     const QString text = PastedLine(data->text());
-    std::string bytes;
-    if (!ToCodePage(text, TargetLcid(), bytes)) {
+    if (!CanStoreTyped(text, TargetLcid(), GetRowPiece(row))) {
         OnInputRefused(text);
         return;
     }

@@ -79,10 +79,8 @@ CTransPiece* CStringTableEditor::GetRowPiece(int row) const {
     return entry ? &entry->GetText() : nullptr;
 }
 
-void CStringTableEditor::StoreEntryTarget(int row, const std::string& quoted) {
+void CStringTableEditor::StoreEntryTarget(int row, const CTextPiece& piece) {
     CStringTableString* entry = GetEntry(row);
-    CTextPiece piece(TargetLcid());
-    piece.SetText(quoted);
     entry->ApplyUpdate(piece);
     entry->SetModified(true);
     entry->UpdateFlags();
@@ -96,17 +94,20 @@ bool CStringTableEditor::SetTarget(int row, const QString& text) {
     if (!entry) return false;
     // An untranslated entry typed as its source stays untranslated; a translated one becomes S=T.
     if (text == GetSourceText(row) && !(GetRowFlags(row) & Translated)) return false;
-    std::string bytes;
-    if (!ToCodePage(text, TargetLcid(), bytes)) {
+    CTextPiece target(TargetLcid());
+    if (!TypedTarget(text, TargetLcid(), &entry->GetText(), target)) {
         OnInputRefused(text);
         return false;
     }
-    StoreEntryTarget(row, QuoteScriptString(bytes, TargetLcid()));
+    StoreEntryTarget(row, target);
     return true;
 }
 
 void CStringTableEditor::ClearTarget(int row) {
-    if (GetEntry(row)) StoreEntryTarget(row, QuoteScriptString(std::string(), TargetLcid()));
+    if (!GetEntry(row)) return;
+    CTextPiece empty(TargetLcid());
+    empty.SetText(QuoteScriptString(std::string(), TargetLcid()));
+    StoreEntryTarget(row, empty);
 }
 
 template <class Fn> void CStringTableEditor::ForCommandRows(Fn&& change) {

@@ -40,7 +40,7 @@ protected:
 
 private:
     // Stores a quoted target text into the entry and brings its row up to date.
-    void StoreEntryTarget(int row, const std::string& quoted);
+    void StoreEntryTarget(int row, const CTextPiece& piece);
     // The flag command's rows with their entries made current; each row's look afterwards.
     template <class Fn> void ForCommandRows(Fn&& change);
 

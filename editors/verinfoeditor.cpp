@@ -9,7 +9,6 @@
 #include "model/languagelist.h"
 #include "model/resourcekey.h"
 #include "model/scriptquote.h"
-#include "model/textunicode.h"
 #include "model/ui/celledit.h"
 #include "model/ui/treecolumns.h"
 #include "model/versioninfo.h"
@@ -40,19 +39,6 @@ CVerInfoEditor::CVerInfoEditor(QWidget* parent)
     : CStringEditor(parent), m_askLanguage(ModalVersionLanguageAsker()) {
     // The tree stays expanded.
     connect(m_grid, &CSftTree::rowCollapsed, this, [this](int row) { m_grid->ExpandRow(row, true); });
-    // A value kept in the page of its script takes the characters of that page too.
-    m_targetEdit->Rules().SetFilter([this](const QString& text) {
-        std::string bytes;
-        UINT page = 0;
-        return ToTextPage(text, TargetLcid(), KeptPage(m_grid->GetCaretRow()), bytes, page);
-    });
-}
-
-UINT CVerInfoEditor::KeptPage(int row) const {
-    const CUserResourceString* value = GetValue(row);
-    if (!value) return 0;
-    const UINT target = value->piece.GetTarget().GetTextPage();
-    return target != 0 ? target : value->piece.GetTextPage();
 }
 
 CVersionStringBlock* CVerInfoEditor::GetBlock(int row) const {
@@ -143,11 +129,7 @@ void CVerInfoEditor::StyleRow(int row) {
         CStringEditor::StyleRow(row);
 }
 
-void CVerInfoEditor::StoreValueTarget(int row, CUserResourceString& value, const std::string& quoted,
-                                      UINT page) {
-    CTextPiece piece(TargetLcid());
-    piece.SetText(quoted);
-    piece.SetTextPage(page);
+void CVerInfoEditor::StoreValueTarget(int row, CUserResourceString& value, const CTextPiece& piece) {
     value.ApplyUpdate(piece);
     value.modified = 1;
     if (m_resource) m_resource->SetModified(true);
@@ -160,20 +142,21 @@ bool CVerInfoEditor::SetTarget(int row, const QString& text) {
     CUserResourceString* value = GetValue(row);
     if (!value || value->piece.IsLocked()) return false;
     if (value->piece.IsTranslated() && text == GetTargetText(row)) return false;
-    std::string bytes;
-    UINT page = 0;
-    if (!ToTextPage(text, TargetLcid(), KeptPage(row), bytes, page)) {
+    CTextPiece target(TargetLcid());
+    if (!TypedTarget(text, TargetLcid(), &value->piece, target)) {
         OnInputRefused(text);
         return false;
     }
-    StoreValueTarget(row, *value, QuoteScriptString(bytes, page != 0 ? LanguageOfPage(page) : TargetLcid()),
-                     page);
+    StoreValueTarget(row, *value, target);
     return true;
 }
 
 void CVerInfoEditor::ClearTarget(int row) {
-    if (CUserResourceString* value = GetValue(row))
-        StoreValueTarget(row, *value, QuoteScriptString(std::string(), TargetLcid()));
+    CUserResourceString* value = GetValue(row);
+    if (!value) return;
+    CTextPiece empty(TargetLcid());
+    empty.SetText(QuoteScriptString(std::string(), TargetLcid()));
+    StoreValueTarget(row, *value, empty);
 }
 
 // ---- fields ------------------------------------------------------------------------------------------

@@ -54,10 +54,7 @@ private:
     // A block's key from the language dialog; Cancel changes nothing.
     void EditBlockKey(int row);
     QString KeyDisplay(const std::string& key) const;
-    // `page`: the code page the text is kept in when it is not the target language's (0).
-    void StoreValueTarget(int row, CUserResourceString& value, const std::string& quoted, UINT page = 0);
-    // The page of the script where a value stands when its text is kept in it (0: none, or no value).
-    UINT KeptPage(int row) const;
+    void StoreValueTarget(int row, CUserResourceString& value, const CTextPiece& piece);
     // Runs `change` on each value row of the command's rows (block rows are passed over); a value it
     // changed is marked modified and its row brought up to date.
     template <class Fn> void ForValueRows(Fn&& change);

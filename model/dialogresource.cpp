@@ -7,6 +7,7 @@
 #include "model/codepagestring.h"
 #include "model/logging.h"
 #include "model/projectinfo.h"
+#include "model/resourcetextvisitor.h"
 #include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
@@ -551,4 +552,10 @@ void CDialogResource::QualityCheck(CQA& checker) {
                                   &itemKey, sourceLanguage);
         }
     }
+}
+
+void CDialogResource::VisitTexts(CResourceTextVisitor& visitor) {
+    if (!GetCaption().IsEmpty()) visitor.Text(GetCaption(), GetKey(), {});
+    for (const auto& item : GetItems())
+        if (!item->GetText().IsEmpty()) visitor.Text(item->GetText(), item->GetKey(), item->GetIdText());
 }

@@ -5,6 +5,7 @@
 
 #include "model/logging.h"
 #include "model/projectinfo.h"
+#include "model/resourcetextvisitor.h"
 #include "model/settingswitches.h"
 #include "model/textfuncs.h"
 #include "model/update.h"
@@ -496,4 +497,9 @@ std::unique_ptr<CResourceObject> CDlgInitResource::CreateConditionalCopy() {
 void CDlgInitResource::AddReplacements(IReplacementSet& set) {
     for (auto& e : Entries)
         e->AddReplacements(set);
+}
+
+void CDlgInitResource::VisitTexts(CResourceTextVisitor& visitor) {
+    for (const auto& entry : Entries)
+        if (!entry->IsBinary() && !entry->SourceText.empty()) visitor.DlgInitEntry(*entry);
 }

@@ -109,6 +109,7 @@ public:
     int GetWordCount(bool all) override;
     int GetItemCount() const override { return int(Entries.size()); }
     int GetChangedWordCount() override;
+    void VisitTexts(CResourceTextVisitor& visitor) override;
     bool HasTranslation(IProjectStorage* storage) override;
     void AddToMemory(ILeverageMemory& memory) override;
     void QualityCheck(CQA& checker) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/logging.h"
+#include "model/resourcetextvisitor.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
@@ -531,4 +532,21 @@ std::unique_ptr<CResourceObject> CMenuResource::CreateConditionalCopy() {
 
 void CMenuResource::AddReplacements(IReplacementSet& set) {
     m_root->AddReplacement(set);
+}
+
+namespace {
+
+void VisitPopupTexts(CMenuPopup& popup, CResourceTextVisitor& visitor) {
+    for (const auto& child : popup.Children) {
+        CMenuPart& part = *child;
+        if (!part.text.IsEmpty())
+            visitor.MenuPart(part, part.isPopup ? std::string() : static_cast<CMenuItem&>(part).GetIdText());
+        if (part.isPopup) VisitPopupTexts(static_cast<CMenuPopup&>(part), visitor);
+    }
+}
+
+} // namespace
+
+void CMenuResource::VisitTexts(CResourceTextVisitor& visitor) {
+    if (CMenuPopup* root = GetRootPopup()) VisitPopupTexts(*root, visitor);
 }

@@ -196,6 +196,7 @@ public:
     int GetWordCount(bool all) override;
     int GetItemCount() const override;
     int GetChangedWordCount() override;
+    void VisitTexts(CResourceTextVisitor& visitor) override;
     bool HasTranslation(IProjectStorage* storage) override;
     void AddToMemory(ILeverageMemory& memory) override;
     void QualityCheck(CQA& checker) override;

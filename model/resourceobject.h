@@ -18,6 +18,7 @@
 #include "platform/core/arena.h"
 
 class CArchive;
+class CResourceTextVisitor;
 
 class CUpdate;
 class CUpdateList;
@@ -113,6 +114,9 @@ public:
     // its coordinates moved or its data edited. `storage` holds image data edited and not loaded since
     // (may be null). False here: a kind with content to translate answers for it.
     virtual bool HasTranslation(IProjectStorage* storage);
+    // Tells the visitor every text of the resource that Find & Replace searches. None here: a kind that
+    // holds texts tells them.
+    virtual void VisitTexts(CResourceTextVisitor& visitor) { (void)visitor; }
     // Adds every piece as a leverage unit (glossary collection and update).
     virtual void AddToMemory(ILeverageMemory& memory) = 0;
     // Runs the checks the checker's switches enable; findings go to the QA Errors pane.

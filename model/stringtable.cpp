@@ -1,6 +1,7 @@
 #include "model/stringtable.h"
 
 #include "model/dialogitem.h"
+#include "model/resourcetextvisitor.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
 
@@ -164,4 +165,8 @@ std::unique_ptr<CResourceObject> CHashDefineResource::CreateConditionalCopy() {
     if (m_modified) UpdateFlags();
     copy->SetLocked(m_flags.Test(Locked));
     return copy;
+}
+
+void CStringTableString::VisitTexts(CResourceTextVisitor& visitor) {
+    visitor.Text(GetText(), GetKey(), {});
 }

@@ -41,6 +41,7 @@ public:
     int GetWordCount(bool all) override;
     int GetItemCount() const override { return 0; }
     int GetChangedWordCount() override;
+    void VisitTexts(CResourceTextVisitor& visitor) override;
     bool HasTranslation(IProjectStorage*) override { return m_text.IsTranslated(); }
     void AddToMemory(ILeverageMemory& memory) override;
     void QualityCheck(CQA& checker) override;

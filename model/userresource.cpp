@@ -1,6 +1,7 @@
 #include "model/userresource.h"
 
 #include "model/logging.h"
+#include "model/resourcetextvisitor.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
@@ -316,4 +317,9 @@ bool CUserResource::CompareData() {
     PrepareData(store, 0);
     PrepareData(store, 1);
     return OrEmpty(SourceData) == OrEmpty(TargetData);
+}
+
+void CUserResource::VisitTexts(CResourceTextVisitor& visitor) {
+    for (const auto& s : Strings)
+        if (!s->piece.IsEmpty()) visitor.UserString(*s, {});
 }

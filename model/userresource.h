@@ -67,6 +67,7 @@ public:
     int GetWordCount(bool) override { return 0; }
     int GetItemCount() const override { return IsBinary() ? 1 : int(Strings.size()); }
     int GetChangedWordCount() override;
+    void VisitTexts(CResourceTextVisitor& visitor) override;
     bool HasTranslation(IProjectStorage* storage) override;
     void AddToMemory(ILeverageMemory& memory) override;
     void QualityCheck(CQA&) override {}

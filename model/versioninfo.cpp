@@ -5,6 +5,7 @@
 
 #include "model/logging.h"
 #include "model/projectinfo.h"
+#include "model/resourcetextvisitor.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/asciicase.h"
@@ -599,4 +600,12 @@ void CVersionInfoResource::AddReplacements(IReplacementSet& set) {
 
 void CVersionInfoResource::EndDefinition(const CTextPiece& closing) {
     m_endLine = std::int32_t(closing.GetEndLine());
+}
+
+void CVersionInfoResource::VisitTexts(CResourceTextVisitor& visitor) {
+    for (const auto& [keyText, block] : Blocks)
+        for (int slot = 0; slot < kVersionStringSlots; ++slot) {
+            CUserResourceString* value = block->Values[std::size_t(slot)].get();
+            if (value && !value->piece.IsEmpty()) visitor.UserString(*value, GetVersionStringName(slot));
+        }
 }

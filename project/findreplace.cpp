@@ -14,6 +14,7 @@
 #include "model/menu.h"
 #include "model/resourcekinds.h"
 #include "model/resourceobject.h"
+#include "model/resourcetextvisitor.h"
 #include "model/scriptquote.h"
 #include "model/stringtable.h"
 #include "model/textunicode.h"
@@ -57,30 +58,32 @@ namespace {
 
 using CFoundText = CFindReplaceEngine::CFoundText;
 
-void AddMenuParts(CMenuPopup& popup, CResourceObject& menu, std::vector<CFoundText>& out) {
-    for (const auto& child : popup.Children) {
-        CMenuPart& part = *child;
-        std::string id;
-        if (!part.isPopup) id = static_cast<CMenuItem&>(part).GetIdText();
-        if (!part.text.IsEmpty()) out.push_back({&menu, &part.text, part.GetKey(), id, &part, nullptr});
-        if (part.isPopup) AddMenuParts(static_cast<CMenuPopup&>(part), menu, out);
+// Gathers the texts a resource tells, each with what it belongs to.
+class CFoundTextCollector : public CResourceTextVisitor {
+public:
+    CFoundTextCollector(CResourceObject& resource, std::vector<CFoundText>& out)
+        : m_resource(resource), m_out(out) {}
+
+    void Text(CTransPiece& piece, const CResourceKey& key, const std::string& itemId) override {
+        m_out.push_back({&m_resource, &piece, key, itemId, nullptr, nullptr});
     }
-}
-
-void AddUserString(CResourceObject& owner, CUserResourceString& s, const std::string& id,
-                   std::vector<CFoundText>& out) {
-    if (!s.piece.IsEmpty()) out.push_back({&owner, &s.piece, s.GetKey(), id, nullptr, &s});
-}
-
-void AddDlgInitEntries(CDlgInitResource& resource, std::vector<CFoundText>& out) {
-    for (const auto& entry : resource.Entries) {
-        if (entry->IsBinary() || entry->SourceText.empty()) continue;
-        auto text = std::make_shared<CTransPiece>(entry->GetTextPiece());
+    void MenuPart(CMenuPart& part, const std::string& itemId) override {
+        m_out.push_back({&m_resource, &part.text, part.GetKey(), itemId, &part, nullptr});
+    }
+    void UserString(CUserResourceString& text, const std::string& name) override {
+        m_out.push_back({&m_resource, &text.piece, text.GetKey(), name, nullptr, &text});
+    }
+    void DlgInitEntry(CDlgInitString& entry) override {
+        auto text = std::make_shared<CTransPiece>(entry.GetTextPiece());
         CTransPiece* piece = text.get();
-        out.push_back({&resource, piece, entry->GetKey(), entry->ControlId.GetSymbolOrText(), nullptr,
-                       nullptr, entry.get(), std::move(text)});
+        m_out.push_back({&m_resource, piece, entry.GetKey(), entry.ControlId.GetSymbolOrText(), nullptr,
+                         nullptr, &entry, std::move(text)});
     }
-}
+
+private:
+    CResourceObject& m_resource;
+    std::vector<CFoundText>& m_out;
+};
 
 // The text and state of a replaced DLGINIT entry back into the entry.
 void WriteBackDlgInit(const CFoundText& found) {
@@ -122,46 +125,9 @@ CFindReplaceEngine::CFindReplaceEngine(CResourceStore& store, IProjectStorage* f
 
 void CFindReplaceEngine::Collect(CResourceObject& resource, const std::set<int>& types,
                                  std::vector<CFoundText>& out) {
-    const int type = resource.GetTypeCode();
-    if (!types.count(type)) return;
-    switch (type) {
-    case TypeStringTable:
-    case TypeHashDefine: {
-        auto& entry = static_cast<CStringTableString&>(resource);
-        out.push_back({&resource, &entry.GetText(), entry.GetKey(), {}, nullptr, nullptr});
-        break;
-    }
-    case TypeMenu:
-        if (CMenuPopup* root = static_cast<CMenuResource&>(resource).GetRootPopup())
-            AddMenuParts(*root, resource, out);
-        break;
-    case TypeDialog: {
-        auto& dialog = static_cast<CDialogResource&>(resource);
-        if (!dialog.GetCaption().IsEmpty())
-            out.push_back({&resource, &dialog.GetCaption(), resource.GetKey(), {}, nullptr, nullptr});
-        for (const auto& item : dialog.GetItems())
-            if (!item->GetText().IsEmpty())
-                out.push_back(
-                    {&resource, &item->GetText(), item->GetKey(), item->GetIdText(), nullptr, nullptr});
-        break;
-    }
-    case TypeUserResource:
-        for (const auto& s : static_cast<CUserResource&>(resource).Strings)
-            AddUserString(resource, *s, {}, out);
-        break;
-    case TypeVersionInfo:
-        for (const auto& [keyText, block] : static_cast<CVersionInfoResource&>(resource).Blocks)
-            for (int slot = 0; slot < kVersionStringSlots; ++slot)
-                if (block->Values[std::size_t(slot)])
-                    AddUserString(resource, *block->Values[std::size_t(slot)], GetVersionStringName(slot),
-                                  out);
-        break;
-    case TypeDlgInit:
-        AddDlgInitEntries(static_cast<CDlgInitResource&>(resource), out);
-        break;
-    default:
-        break;
-    }
+    if (!types.count(resource.GetTypeCode())) return;
+    CFoundTextCollector collector(resource, out);
+    resource.VisitTexts(collector);
 }
 
 CFindSummary CFindReplaceEngine::Find(const CFindRequest& request) {

@@ -204,6 +204,15 @@ int CResourceStore::CountResources(std::uint32_t mask) {
 void CResourceStore::CountWords(CWordCountMap& wordCounts) {
     enum { Dialogs, Menus, Strings, Defines, Versions, User, Conditional };
     const bool* on = m_countSwitches;
+    // The kinds each switch before Conditional selects, by their mask bits.
+    const std::uint32_t selects[] = {
+        RK_DIALOGS | RK_DLGINITS, RK_MENUS, RK_STRINGS, RK_DEFINES, RK_VERSIONS, RK_USER};
+    static_assert(std::size(selects) == Conditional);
+    std::uint32_t selectable = 0, counted = 0;
+    for (std::size_t i = 0; i < std::size(selects); ++i) {
+        selectable |= selects[i];
+        if (on[i]) counted |= selects[i];
+    }
     auto countList = [&](ResourceList& list) {
         for (CResourceObject* r : list)
             r->CountWords(wordCounts);
@@ -241,32 +250,9 @@ void CResourceStore::CountWords(CWordCountMap& wordCounts) {
     if (on[Conditional]) {
         LogMessageId(IDS_COUNTING_APPLICABLE_CONDITIONAL_RESOURCES);
         for (CResourceObject* r : m_conditional) {
-            bool count = false;
-            switch (r->GetTypeCode()) {
-            case TypeMenu:
-                count = on[Menus];
-                break;
-            case TypeDialog:
-            case TypeDlgInit:
-                count = on[Dialogs];
-                break;
-            case TypeStringTable:
-                count = on[Strings];
-                break;
-            case TypeUserResource:
-                count = on[User];
-                break;
-            case TypeVersionInfo:
-                count = on[Versions];
-                break;
-            case TypeHashDefine:
-                count = on[Defines];
-                break;
-            default:
-                count = true;
-                break;
-            }
-            if (count) r->CountWords(wordCounts);
+            // A kind no switch selects is always counted.
+            const std::uint32_t kind = KindMaskOfType(r->GetTypeCode());
+            if (!(kind & selectable) || (kind & counted)) r->CountWords(wordCounts);
         }
     }
 }

@@ -563,3 +563,37 @@ TEST_F(EditorTest, TextsKeptInTheScriptsPageShowTheirCharacters) {
     const QImage shot = view->grab().toImage();
     ASSERT_TRUE(shot.save(EditorScreenshotFolder() + "/stringtable_cjk.png"));
 }
+
+// A target of a text kept in its script's page (Chinese in an English project's UTF-8 script) may use
+// that page's characters, typed in the field, in the cell or pasted; one the German page holds goes back
+// to it, and a text in the language's page still refuses what the German page cannot hold.
+TEST_F(EditorTest, TargetsOfTextsKeptInTheScriptsPageAreTypedInThatPage) {
+    ASSERT_TRUE(
+        project.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    Open();
+    const int kept = RowOf("1"), plain = RowOf("6");
+    ASSERT_GE(kept, 0);
+    ASSERT_GE(plain, 0);
+    const QString chinese = QString::fromUtf8("\u6253\u5f00 Datei");
+    for (const int row : {kept, plain}) {
+        SCOPED_TRACE(row);
+        const auto expected = row == kept ? CTextInputRules::Accept : CTextInputRules::Unencodable;
+        Grid().SetCaretRow(row);
+        EXPECT_EQ(view->TargetField().Rules().Check(0, 0, chinese), expected);
+        view->EditTargetCell();
+        ASSERT_NE(view->GetInPlaceEditor(), nullptr);
+        EXPECT_EQ(view->GetInPlaceEditor()->Rules().Check(0, 0, chinese), expected);
+        view->CancelCellEdit();
+        const bool stored = view->SetTarget(row, chinese);
+        EXPECT_EQ(stored, row == kept);
+    }
+    const CTextPiece& target = view->GetEntry(kept)->GetText().GetTarget();
+    EXPECT_EQ(target.GetText(), "\"\xE6\x89\x93\xE5\xBC\x80 Datei\"");
+    EXPECT_EQ(target.GetTextPage(), 65001u);
+    EXPECT_EQ(Cell(kept, COL_TARGET), chinese.toStdString());
+    EXPECT_FALSE(view->GetEntry(plain)->GetText().IsTranslated());
+    EXPECT_TRUE(view->SetTarget(kept, QString::fromUtf8("Datei \u00f6ffnen")));
+    EXPECT_EQ(view->GetEntry(kept)->GetText().GetTarget().GetText(), "\"Datei \xF6"
+                                                                     "ffnen\"");
+    EXPECT_EQ(view->GetEntry(kept)->GetText().GetTarget().GetTextPage(), 0u);
+}

@@ -20,6 +20,7 @@
 
 #include "project/project.h"
 #include "project/projectdatabase.h"
+#include "project/projectfile.h"
 #include "tests/fuzz/readerfuzz.h"
 
 extern "C" void* __libc_malloc(std::size_t size);
@@ -201,7 +202,8 @@ class CFixture {
 public:
     explicit CFixture(const std::string& scratch) {
         const std::string bytes =
-            readerfuzz::ReadBytes(std::string(TRAMVIK_FUZZ_FIXTURES) + "/project/format2.loc");
+            readerfuzz::ReadBytes(std::string(TRAMVIK_FUZZ_FIXTURES) + "/project/format" +
+                                  std::to_string(CProjectFile::kFormatVersion) + ".loc");
         if (bytes.empty()) readerfuzz::Fail("the project fixture is missing");
         sqlite3* fixture = OpenImage(bytes);
         std::vector<std::string> tables;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "model/accel.h"
 #include "model/dialogresource.h"
@@ -13,6 +14,7 @@
 #include "model/menu.h"
 #include "model/resourcekinds.h"
 #include "model/resourceobject.h"
+#include "model/resourcetextvisitor.h"
 #include "model/stringtable.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
@@ -144,6 +146,84 @@ TEST(ResourceKinds, EveryKindTellsWhetherItCarriesATranslation) {
             found->second[i](*resource);
             EXPECT_TRUE(resource->HasTranslation(nullptr)) << "change " << i;
         }
+    }
+}
+
+// Records what a resource tells of its texts: one line per text, "<call> <item id>".
+class TextRecorder : public CResourceTextVisitor {
+public:
+    void Text(CTransPiece&, const CResourceKey&, const std::string& itemId) override {
+        told.push_back("text " + itemId);
+    }
+    void MenuPart(CMenuPart&, const std::string& itemId) override { told.push_back("menu " + itemId); }
+    void UserString(CUserResourceString&, const std::string& name) override {
+        told.push_back("user " + name);
+    }
+    void DlgInitEntry(CDlgInitString&) override { told.push_back("dlginit "); }
+    std::vector<std::string> told;
+};
+
+// Every kind that holds texts tells them to Find & Replace, and the kinds without texts tell none: a
+// kind whose texts could not be found shows here.
+TEST(ResourceKinds, EveryKindTellsTheTextsItHolds) {
+    using Fill = std::function<void(CResourceObject&)>;
+    struct TextCase {
+        Fill fill;
+        std::vector<std::string> told;
+    };
+    const auto text = [](const std::string& s) { return CTransPiece(Piece("\"" + s + "\"")); };
+    const std::map<int, TextCase> cases = {
+        {TypeMenu,
+         {[](CResourceObject& r) {
+              auto& menu = static_cast<CMenuResource&>(r);
+              menu.BeginPopup(Piece("\"&File\""));
+              menu.AddItem(Piece("ID_OPEN"), Piece("\"&Open\""));
+          },
+          {"menu ", "menu ID_OPEN"}}},
+        {TypeDialog,
+         {[&](CResourceObject& r) {
+              auto& dialog = static_cast<CDialogResource&>(r);
+              dialog.GetCaption() = text("About");
+              dialog.AddItem(Piece("LTEXT"), Piece("IDC_A"))->GetText() = text("Name");
+              dialog.AddItem(Piece("EDITTEXT"), Piece("IDC_B"));
+          },
+          {"text ", "text IDC_A"}}},
+        {TypeStringTable,
+         {[&](CResourceObject& r) { static_cast<CStringTableString&>(r).GetText() = text("Hello"); },
+          {"text "}}},
+        {TypeHashDefine,
+         {[&](CResourceObject& r) { static_cast<CHashDefineResource&>(r).GetText() = text("Hello"); },
+          {"text "}}},
+        {TypeUserResource,
+         {[](CResourceObject& r) { static_cast<CUserResource&>(r).AddString(Piece("\"Hi\"")); }, {"user "}}},
+        {TypeVersionInfo,
+         {[&](CResourceObject& r) {
+              CVersionStringBlock* block =
+                  static_cast<CVersionInfoResource&>(r).AddBlock(Piece("\"040904B0\""), "040904B0");
+              block->Values[0]->piece = text("Tramvik");
+          },
+          {"user " + GetVersionStringName(0)}}},
+        {TypeDlgInit,
+         {[](CResourceObject& r) {
+              auto& data = static_cast<CDlgInitResource&>(r);
+              data.AppendEntry(std::make_unique<CDlgInitString>(&data, Piece("1001"), Piece("4")))
+                  ->SourceText = "Red";
+              data.AppendEntry(
+                  std::make_unique<CDlgInitString>(&data, Piece("1002"), std::vector<BYTE>{1}, 0));
+          },
+          {"dlginit "}}},
+    };
+    const std::set<int> withoutTexts = {TypeBitmap, TypeCursor, TypeIcon, TypeAccelerator};
+    for (const CResourceKindInfo& kind : GetResourceKinds()) {
+        SCOPED_TRACE(kind.className);
+        const std::unique_ptr<CResourceObject> resource = kind.create();
+        const auto found = cases.find(kind.type);
+        ASSERT_TRUE(found != cases.end() || withoutTexts.count(kind.type))
+            << "neither texts nor none of the kind in this test";
+        if (found != cases.end()) found->second.fill(*resource);
+        TextRecorder recorder;
+        resource->VisitTexts(recorder);
+        EXPECT_EQ(recorder.told, found != cases.end() ? found->second.told : std::vector<std::string>());
     }
 }
 

@@ -151,6 +151,14 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModified(bool on) { m_modified = on; }
     bool IsFromScript() const { return m_fromScript; }
+    // A resource that a macro's expansion wrote as a whole: no file holds its statement, so its
+    // identifier, which stands in no file either, is given the file that uses the macro (the resource
+    // belongs to that file: it is removed and regenerated with it). Its identifier is never written.
+    void MarkMadeByMacro(DWORD useFileKey) {
+        m_madeByMacro = true;
+        m_identifier.SetFileKey(useFileKey);
+    }
+    bool IsMadeByMacro() const { return m_madeByMacro; }
     void SetFromScript(bool on) { m_fromScript = on; }
     std::int32_t GetFileId() const { return m_fileId; }
     void SetFileId(std::int32_t id) { m_fileId = id; }
@@ -182,7 +190,8 @@ protected:
     std::int16_t m_typeCode = TypeNone;
 
 private:
-    bool m_inArena = false; // made by MakeInArena
+    bool m_inArena = false;     // made by MakeInArena
+    bool m_madeByMacro = false; // see MarkMadeByMacro
 
 protected:
     std::int32_t m_cachedWordCount = 0;

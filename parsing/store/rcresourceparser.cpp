@@ -74,6 +74,7 @@ void CRCResourceParser::TakeSeparators(const CTextPiece& next) {
 
 CRCElement* CRCResourceParser::Reduce(int production, int length) {
     m_builder.SetInactiveBranch(IsInactive());
+    m_builder.SetCurrentFileKey(GetCurrentFileKey());
     CStoreBuilder& s = m_builder;
     // The result of a production whose symbol did not resolve: the base action's, with element 0 as it
     // was (its warning for an undefined name is part of it).

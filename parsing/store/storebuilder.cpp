@@ -78,6 +78,8 @@ void CStoreBuilder::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
 }
 
 void CStoreBuilder::FileNewResource(CResourceObject* resource, bool duplicate, const std::string& userType) {
+    if (resource->GetIdentifier().GetFileKey() == 0 && m_currentFileKey != 0)
+        resource->MarkMadeByMacro(m_currentFileKey);
     m_store.FileNewResource(resource, duplicate, m_bInactiveBranch, userType);
 }
 

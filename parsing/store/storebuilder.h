@@ -40,6 +40,8 @@ public:
     void SetActiveDefines(const CDefineMap* defines) { m_pActiveDefines = defines; }
     // Set by the parser before every callback: the text lies in a branch not taken.
     void SetInactiveBranch(bool inactive) { m_bInactiveBranch = inactive; }
+    // The file of the statement being read (for an expansion, the file that uses the macro).
+    void SetCurrentFileKey(DWORD key) { m_currentFileKey = key; }
     // The kind of resource being built; TypeNone between resources.
     int GetBuildingKind() const { return m_buildingKind; }
 
@@ -111,6 +113,7 @@ private:
     const CDefineMap* m_pActiveDefines = nullptr;
     CHashDefDefineEvaluator m_defineEvaluator;
     bool m_bInactiveBranch = false;
+    DWORD m_currentFileKey = 0;
     CResourceObject* m_pCurrent = nullptr;
     CResourceObject* m_pConditionalCopy = nullptr;
     CResourceObject* m_pSavedCurrent = nullptr;

@@ -453,6 +453,8 @@ void CStorePasses::ScanVersionInfo() {
             if (auto* v = dynamic_cast<CVersionInfoResource*>(r)) versions.push_back(v);
     for (CVersionInfoResource* version : versions) {
         const CTextPiece& id = version->GetIdentifier();
+        // A version a macro made stands in no file: its lines are the expansion's.
+        if (version->IsMadeByMacro() || id.GetFileKey() == 0) continue;
         std::unique_ptr<CRCFile> file;
         try {
             file = std::make_unique<CRCFile>(GetFileNameByKey(id.GetFileKey()), true);

@@ -253,7 +253,8 @@ void CReplaceListSet::AddFile(const std::string& path) {
 }
 
 bool CReplaceListSet::AddReplacement(const CTextPiece& source, const CTextPiece& translation) {
-    if (!source.HasPosition()) return false;
+    // A piece that only a macro's expansion made stands in no file and is never written back.
+    if (!source.HasPosition() || source.GetFileKey() == 0) return false;
     if (source.MatchesPiece(translation)) return false;
     auto piece = std::make_unique<CReplacePiece>(source, translation);
     piece->SetResourceName(m_resourceName);

@@ -3,7 +3,8 @@
 // the arena goes; nothing is freed one by one. The blocks are anonymous mappings of the arena's own, so
 // that its bookkeeping is a pointer bump and a block grows as the contents do. Blocks from
 // kHugeBlockSize on begin on a huge-page boundary and are advised as huge pages: filling them then
-// costs one fault per huge page instead of one per page.
+// costs one fault per huge page instead of one per page. Smaller ones keep small pages, so that a small
+// store holds no more than it touches.
 #include <cstddef>
 #include <vector>
 
@@ -11,7 +12,7 @@ class CArena {
 public:
     // The first block; each further block doubles the last, up to kLargestBlock.
     static constexpr std::size_t kFirstBlockSize = std::size_t(64) << 10;
-    static constexpr std::size_t kHugeBlockSize = std::size_t(4) << 20;
+    static constexpr std::size_t kHugeBlockSize = std::size_t(8) << 20;
     static constexpr std::size_t kLargestBlock = std::size_t(32) << 20;
     static constexpr std::size_t kHugePageSize = std::size_t(2) << 20;
 

@@ -47,7 +47,9 @@
 #include "model/dialogresource.h"
 #include "model/menu.h"
 #include "model/stringtable.h"
+#include "model/textfuncs.h"
 #include "model/textpiece.h"
+#include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/docking/docking.h"
 #include "platform/treegrid/sfttree.h"
@@ -319,6 +321,7 @@ protected:
     void RegenerateInto(const QString& name, const char* shot);
     void Regenerate();
     void TranslateUtf8AndIncludingScripts();
+    void ReadScriptsThroughThePreprocessor();
     void RegenerateInsideTheSources();
     void CheckParseErrors();
     void SaveIntoReadOnlyFolder();
@@ -1023,6 +1026,70 @@ void TranslatorDay::TranslateUtf8AndIncludingScripts() {
         EXPECT_EQ(compiled[id], text) << id << "\n" << decompiled;
 }
 
+// A script that leans on the preprocessor joins the project: its dialog's STYLE is a macro of its header,
+// its version resource is made by a function-like macro written over several lines, a #define with more
+// after its text stands before its string table, its caption joins a text with a macro of a conditional,
+// and an #if reads shifts, the conditional operator and a name that is no macro. Nothing of it is lost
+// or warned about, and the version's description, written at the macro's use, is open to translation.
+void TranslatorDay::ReadScriptsThroughThePreprocessor() {
+    for (const char* name : {"macroday.rc", "macroday.h"})
+        fs::copy_file(FixturePath(std::string("e2e/") + name), Work(name));
+    m_app->GetOutputBar()->FlushPending();
+    COutputPane& errors = *m_app->GetOutputBar()->GetPane(OutputPane::ParseErrors);
+    const int rowsBefore = errors.GetRowCount();
+    m_driver.Expect("CSelectFilesDialog", [](QWidget& window) {
+        auto& chooser = static_cast<CSelectFilesDialog&>(window);
+        for (int i = 0; i < 500 && chooser.IsScanning(); ++i)
+            QTest::qWait(10);
+        DoubleClickItem(*chooser.GetFileList(), "macroday.rc");
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    ASSERT_TRUE(Menu({"Project", "Add to Project"}));
+    ExpectNothingUnexpected("add the preprocessor's script");
+    m_app->GetOutputBar()->FlushPending();
+    std::string rows;
+    for (int row = errors.GetRowCount() < rowsBefore ? 0 : rowsBefore; row < errors.GetRowCount(); ++row)
+        rows += errors.GetRowText(row).toStdString() + "\n";
+    for (const char* bad : {"Error", "could not be evaluated", "Unexpected text"})
+        EXPECT_EQ(rows.find(bad), std::string::npos) << bad << "\n" << rows;
+
+    CResourceStore& store = Project().GetStore();
+    const CDialogResource* dialog = nullptr;
+    for (CResourceObject* r : store.GetDialogs())
+        if (r->GetIdentifier().GetText() == "700") dialog = static_cast<CDialogResource*>(r);
+    ASSERT_NE(dialog, nullptr) << "the dialog styled by a macro is lost\n" << rows;
+    std::string caption = dialog->GetCaption().GetText();
+    UnescapeText(caption, 0x409);
+    EXPECT_EQ(caption, "\"Day (evening)\"");
+    ASSERT_EQ(store.GetVersionInfos().size(), 1u) << "the version made by a macro is lost\n" << rows;
+    auto* version = static_cast<CVersionInfoResource*>(store.GetVersionInfos().front());
+    CUserResourceString* description = nullptr;
+    for (const auto& [key, block] : version->Blocks)
+        for (const auto& value : block->Values)
+            if (value && value->piece.GetText() == "\"Evening report\"") description = value.get();
+    ASSERT_NE(description, nullptr) << "no description written at the macro's use";
+    EXPECT_FALSE(description->piece.IsLocked());
+    ASSERT_NE(Entry(Project(), "700"), nullptr) << "the string table after the #define is lost\n" << rows;
+    EXPECT_EQ(Entry(Project(), "700")->GetText().GetText(), "\"Report of the evening\"");
+    EXPECT_NE(Entry(Project(), "701"), nullptr) << "the #if's branch is not taken";
+    EXPECT_EQ(Entry(Project(), "702"), nullptr) << "the #if's other branch is taken";
+    ClickTab(*m_app->GetOutputBar(), "Parse Errors");
+    QApplication::processEvents();
+    Shot("13_preprocessor_script");
+
+    // The script leaves the project again.
+    m_driver.Expect("CRemoveFilesDialog", [](QWidget& window) {
+        QListWidget* list = static_cast<CRemoveFilesDialog&>(window).GetList();
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setSelected(list->item(i)->text().endsWith("/macroday.rc"));
+        CUiDriver::Click(CUiDriver::Button(window, "Remove"));
+    });
+    ASSERT_TRUE(Menu({"Project", "Remove from Project"}));
+    ExpectNothingUnexpected("remove the preprocessor's script");
+    for (const auto& [key, path] : Project().GetStore().GetFileNames())
+        EXPECT_EQ(path.find("macroday"), std::string::npos) << path;
+}
+
 // The output folder inside the source folder, with a second source there: sub/ holds copies of the day's
 // script, its images and the module, added to the project, and the files are regenerated into sub/.
 // The outputs that would replace sources are left out and named in one message; every source file is
@@ -1302,6 +1369,7 @@ TEST_F(TranslatorDay, FromLoginToRegeneratedFiles) {
     ASSERT_NO_FATAL_FAILURE(RegenerateInsideTheSources());
     ASSERT_NO_FATAL_FAILURE(SaveIntoReadOnlyFolder());
     ASSERT_NO_FATAL_FAILURE(AddTwoLanguageModules());
+    ASSERT_NO_FATAL_FAILURE(ReadScriptsThroughThePreprocessor());
     ASSERT_NO_FATAL_FAILURE(KillASave());
     ASSERT_NO_FATAL_FAILURE(ShowAbout());
 }

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "model/graphicresource.h"
+#include "model/settingswitches.h"
+#include "model/versioninfo.h"
 #include "project/overwritequestion.h"
 #include "project/pseudotrans.h"
 #include "tests/model/image_builders.h"
@@ -307,4 +309,40 @@ TEST_F(OpsFixture, IncludesOutsideTheScriptsFolderAreMirroredBelowTheOutput) {
                       return row.find("The version value \"ProductName\" is given by APP_PRODUCT_NAME") == 0;
                   }),
               log.end());
+}
+
+// A version resource that a header's function-like macro makes stands in no file but for the texts given
+// at the use: the parse reads no file for it, the regeneration writes the translated use only, in the
+// script, with no question about a file of no name, and the version goes when its script is removed.
+TEST_F(OpsFixture, AVersionMadeByAMacroIsTranslatedAtItsUseAndNoOtherFileIsTouched) {
+    app.fakeSettings.values[switches::RcParser::Group] = "00011"; // the includes are read
+    fs::copy(FixturePath("e2e/macroday.rc"), dir.File("macroday.rc"));
+    fs::copy(FixturePath("e2e/macroday.h"), dir.File("macroday.h"));
+    ASSERT_TRUE(project.AddFiles({dir.File("macroday.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
+    EXPECT_EQ(app.output.Texts(OutputPane::ParseErrors), std::vector<std::string>{});
+    ASSERT_EQ(project.GetStore().GetVersionInfos().size(), 1u);
+    auto* version = static_cast<CVersionInfoResource*>(project.GetStore().GetVersionInfos().front());
+    CUserResourceString* description = nullptr;
+    for (auto& [key, block] : version->Blocks)
+        for (auto& value : block->Values)
+            if (value && value->piece.GetText() == "\"Evening report\"") description = value.get();
+    ASSERT_NE(description, nullptr);
+    CTextPiece german(kGerman);
+    german.SetText("\"Abendbericht\"");
+    description->ApplyUpdate(german);
+    description->modified = 1;
+    version->SetModified(true);
+    fs::create_directories(dir.File("out"));
+    ASSERT_TRUE(project.CreateOutputFiles(dir.File("out")));
+    EXPECT_EQ(app.fakePrompts.shown, std::vector<std::string>{});
+    const std::string script = ReadFileBytes(dir.File("out/macroday.rc"));
+    EXPECT_NE(script.find("DAY_VERSION(\"Abendbericht\", \"macroday\")"), std::string::npos) << script;
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(dir.File("out")))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"macroday.rc"}));
+    // The version belongs to the script that uses the macro and goes with it.
+    EXPECT_EQ(version->GetIdentifier().GetFileName(), dir.File("macroday.rc"));
+    project.RemoveFiles({dir.File("macroday.rc")});
+    EXPECT_EQ(project.GetStore().CountResources(RK_ALL), 0);
 }

@@ -433,7 +433,8 @@ void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode, UINT text
     text = out;
 }
 
-bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFontSpec* targetFont) {
+bool CDialogItem::FitText(CTextMeasurer& measurer, int tolerance, const CFontSpec* sourceFont,
+                          const CFontSpec* targetFont) {
     CControlText control;
     control.kind = GetControlKind();
     if (control.kind == ControlNone) return false;
@@ -474,7 +475,7 @@ bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFon
         control.height = c.GetHeightValue();
     }
 
-    const CControlTextFit fit = FitControlText(control);
+    const CControlTextFit fit = FitControlText(measurer, control);
     fittedWidth = fit.width;
     fittedHeight = fit.height;
     return fit.truncated;

@@ -425,7 +425,8 @@ void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode, UINT text
     text = out;
 }
 
-bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFontSpec* targetFont) {
+bool CDialogItem::FitText(CTextMeasurer& measurer, int tolerance, const CFontSpec* sourceFont,
+                          const CFontSpec* targetFont) {
     CControlText control;
     control.kind = GetControlKind();
     if (control.kind == ControlNone) return false;
@@ -466,7 +467,7 @@ bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFon
         control.height = c.GetHeightValue();
     }
 
-    const CControlTextFit fit = FitControlText(control);
+    const CControlTextFit fit = FitControlText(measurer, control);
     fittedWidth = fit.width;
     fittedHeight = fit.height;
     return fit.truncated;

@@ -116,7 +116,8 @@ public:
     // The same on a text kept in `textPage` (0: the language's page).
     static void UnescapeText(std::string& text, LCID lcid, int mode, UINT textPage);
     // Measures the text in its control; true when it is truncated. Writes the fitted size.
-    bool FitText(int tolerance, const CFontSpec* sourceFont, const CFontSpec* targetFont);
+    bool FitText(CTextMeasurer& measurer, int tolerance, const CFontSpec* sourceFont,
+                 const CFontSpec* targetFont);
 
     // --- fields ---
     CTransPiece& GetText() { return m_text; }

@@ -1,12 +1,9 @@
 #include "model/textmeasure.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 namespace {
-
-std::atomic<CTextMeasurer*> g_measurer{nullptr};
 
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t';
@@ -71,14 +68,4 @@ CTextSize CTextMeasurer::MeasureText(const CFontSpec& font, const std::u16string
 
 int CFixedTextMeasurer::TextExtent(const CFontSpec&, const std::u16string& text) {
     return m_charWidth * static_cast<int>(text.size());
-}
-
-CTextMeasurer& GetTextMeasurer() {
-    static CFixedTextMeasurer fallback;
-    CTextMeasurer* m = g_measurer.load();
-    return m ? *m : fallback;
-}
-
-CTextMeasurer* SetTextMeasurer(CTextMeasurer* measurer) {
-    return g_measurer.exchange(measurer);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Measuring texts in a font, the way the dialog quality checks and the dialog editor's Size to Content
-// need it. The model measures through the one process-wide measurer: the program installs the font
-// measurer of model/ui (InstallFontTextMeasurer) at start-up; until then, and in tests that install
-// none, a measurer with fixed metrics answers.
+// need it. The model measures with the measurer of the command's context: the program's is the font
+// measurer of model/ui (InstallFontTextMeasurer); a context given none measures with fixed metrics.
 #include <string>
 
 // A font as the model asks for it: the face name and point size of a language's font.
@@ -51,8 +50,3 @@ private:
     int m_charWidth;
     int m_lineHeight;
 };
-
-// The measurer in use: the installed one, else a fixed-metric measurer.
-CTextMeasurer& GetTextMeasurer();
-// Installs `measurer` (null: back to the fixed metrics); returns the previous installation.
-CTextMeasurer* SetTextMeasurer(CTextMeasurer* measurer);

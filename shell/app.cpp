@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "model/languagelist.h"
 #include "model/projectinfo.h"
@@ -121,6 +122,7 @@ CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass) {
     g_theApp = this;
     m_previousContext = AfxSetAppContext(this);
     m_previousQaCounters = SetQaCounters(&m_qaCounters);
+    qaFindings = &m_qaCounters;
     m_ownPrompts = std::make_unique<CUiThreadPrompts>(std::make_unique<CQtPrompts>());
     prompts = m_ownPrompts.get();
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
@@ -142,7 +144,7 @@ CTramvikApp::~CTramvikApp() {
     }
     CReportWriter::SetFileChooser(nullptr);
     GlossaryFieldsDialog() = nullptr;
-    if (m_measurerInstalled) SetTextMeasurer(m_previousMeasurer);
+    if (m_measurerInstalled) textMeasurer = m_previousMeasurer;
     SetQaCounters(m_previousQaCounters);
     AfxSetAppContext(m_previousContext);
     if (g_theApp == this) g_theApp = nullptr;
@@ -206,7 +208,7 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
 
     // Texts are measured in the real fonts from now on (truncation checks, Size to Content).
     if (!m_measurerInstalled) {
-        m_previousMeasurer = SetTextMeasurer(&m_textMeasurer);
+        m_previousMeasurer = std::exchange(textMeasurer, &m_textMeasurer);
         InstallDialogFaceSubstitutes();
         m_measurerInstalled = true;
     }

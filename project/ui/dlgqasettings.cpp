@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/textfit.h"
+#include "model/runcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/prompts.h"
 #include "project/project.h"
@@ -152,7 +152,8 @@ CDlgTemplate QaTemplate() {
 } // namespace
 
 CDlgQASettings::CDlgQASettings(QWidget* parent)
-    : CDialog(0, parent), runOperation(DefaultOperation()), m_tolerance(GetSizeToContentTolerance()) {
+    : CDialog(0, parent), runOperation(DefaultOperation()),
+      m_tolerance(AfxGetAppContext()->sizeToContentTolerance) {
     setObjectName(QStringLiteral("QASettingsDialog"));
     SetTemplate(QaTemplate());
 }
@@ -265,9 +266,11 @@ void CDlgQASettings::OnOK() {
     if (!UpdateData(true)) return;
     CProject* project = GetOpenProject();
     if (!project || project->m_bNoSourceFiles) return; // an empty project: the dialog stays open
-    CQAChecker checker;
+    CAppContext* app = AfxGetAppContext();
+    app->sizeToContentTolerance = m_tolerance;
+    const CRunContext context(RunServicesOf(*app));
+    CQAChecker checker(context);
     GetSettings(checker);
-    SetSizeToContentTolerance(m_tolerance);
     if (runOperation && runOperation(checker)) CQAChecker::ReportHiddenFindings();
     EndDialog(IDOK);
 }

@@ -31,8 +31,8 @@ struct FilledProject {
 
 // Restores the Size to Content tolerance a test changes.
 struct ToleranceGuard {
-    ~ToleranceGuard() { SetSizeToContentTolerance(previous); }
-    int previous = GetSizeToContentTolerance();
+    ~ToleranceGuard() { AfxGetAppContext()->sizeToContentTolerance = previous; }
+    int previous = AfxGetAppContext()->sizeToContentTolerance;
 };
 
 } // namespace
@@ -174,17 +174,18 @@ TEST(QASettingsDialog, OtherLengthMustBeAtLeastOne) {
 TEST(QASettingsDialog, ChoicesReachTheCheckerAndTheToleranceIsKept) {
     CTestApp app;
     ToleranceGuard guard;
-    SetSizeToContentTolerance(0);
+    AfxGetAppContext()->sizeToContentTolerance = 0;
     {
         CDlgQASettings empty;
         empty.Create();
         empty.GetToleranceSlider()->setValue(6);
         empty.OnOK(); // no project: stays open, nothing remembered
         EXPECT_TRUE(empty.isVisible());
-        EXPECT_EQ(GetSizeToContentTolerance(), 0);
+        EXPECT_EQ(AfxGetAppContext()->sizeToContentTolerance, 0);
     }
     FilledProject filled;
-    CQAChecker seen(0x0409, 0x0407);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CQAChecker seen(context, 0x0409, 0x0407);
     CDlgQASettings dlg;
     dlg.runOperation = [&](CQA& checker) {
         seen.maxStringLength = checker.maxStringLength;
@@ -210,7 +211,7 @@ TEST(QASettingsDialog, ChoicesReachTheCheckerAndTheToleranceIsKept) {
     EXPECT_FALSE(seen.hotkeyFormat);
     EXPECT_TRUE(seen.noSourceErrors);
     EXPECT_TRUE(seen.orderOfVariables);
-    EXPECT_EQ(GetSizeToContentTolerance(), -4);
+    EXPECT_EQ(AfxGetAppContext()->sizeToContentTolerance, -4);
 
     CDlgQASettings again;
     again.Create();

@@ -24,7 +24,7 @@
 // call until every event it left (its repaints among them) was delivered. Beside each command's time
 // stands the longest stretch in which the event loop delivered nothing (a heartbeat timer's deliveries
 // are counted before any event filter) and whether a progress dialog with Cancel was up; and the
-// process's peak resident size (ru_maxrss) with the project open, over the script's size. The
+// process's peak resident size (VmHWM) with the project open, over the script's size. The
 // reference of the starts and the commands is the script's parse (AddFiles) again in this process;
 // the reference of a keystroke is the same keystroke in a plain line edit of the same process. Every
 // figure is the median of a few rounds (five unless given). Targets (Release): the open start under
@@ -36,7 +36,6 @@
 //          (writes folder/bench.loc, folder/memory.lev and folder/version2/ with the next version)
 //   bench_startup --start-open folder/bench.loc | --start-empty | --start-new script.rc new-folder/
 //   bench_startup --start-commands folder/bench.loc folder/memory.lev folder/version2/script.rc out/
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -297,12 +296,18 @@ std::vector<CommandRecord> RunEditorCommands(CTramvikApp& app) {
     return records;
 }
 
-// The peak resident size of this process so far, in bytes.
+// The peak resident size of this process's own memory so far, in bytes (VmHWM). Not ru_maxrss: a
+// process keeps that figure across execve, so a start forked from the benchmark would report the
+// benchmark's own size (the project and the memory it made) whenever that was larger.
 double PeakBytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    constexpr double kBytesPerKilobyte = 1024;
-    return double(usage.ru_maxrss) * kBytesPerKilobyte;
+    std::ifstream status("/proc/self/status");
+    const std::string key = "VmHWM:";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0) {
+            constexpr double kBytesPerKilobyte = 1024;
+            return std::atof(line.c_str() + key.size()) * kBytesPerKilobyte;
+        }
+    return -1;
 }
 
 // The commands' lines of a child: one per command (its seconds, longest stall, 1 when progress with
@@ -582,7 +587,7 @@ bool PrintCommands(const std::vector<CommandsRun>& runs, double parse, double sc
     const double peakOpen = Median(open), peakEnd = Median(end);
     constexpr double kMegabyte = 1024.0 * 1024.0;
     const bool peakMet = peakOpen / scriptBytes <= kPeakOverScript;
-    std::printf("  peak memory with the project open (ru_maxrss) %8.1f MB = %.2f x the script's %.1f MB "
+    std::printf("  peak memory with the project open (VmHWM) %8.1f MB = %.2f x the script's %.1f MB "
                 "(target <= %.0f x, %s); after the commands %.1f MB = %.2f x\n",
                 peakOpen / kMegabyte, peakOpen / scriptBytes, scriptMegabytes, kPeakOverScript, Met(peakMet),
                 peakEnd / kMegabyte, peakEnd / scriptBytes);

@@ -93,10 +93,18 @@ CDialogItem::CBinaryControl& CDialogItem::EditBinaryControl() {
 std::unique_ptr<CDialogItem> CDialogItem::MakeInArena(CArena& arena, CResourceObject* owner,
                                                       const CTextPiece& keyword,
                                                       const CTextPiece& identifier) {
-    auto* made = new (arena.Allocate(sizeof(CDialogItem), alignof(CDialogItem)))
+    auto* made = ::new (arena.Allocate(sizeof(CDialogItem), alignof(CDialogItem)))
         CDialogItem(owner, keyword, identifier);
     made->m_inArena = true;
     return std::unique_ptr<CDialogItem>(made);
+}
+
+void* CDialogItem::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void CDialogItem::operator delete(void* memory) {
+    ::operator delete(memory);
 }
 
 void CDialogItem::operator delete(CDialogItem* item, std::destroying_delete_t) {

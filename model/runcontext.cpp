@@ -11,9 +11,11 @@ CRunServices RunServicesOf(CAppContext& app) {
     services.measurer = app.textMeasurer;
     services.qaCounters = app.qaFindings;
     services.sizeToContentTolerance = app.sizeToContentTolerance;
+    services.app = &app;
     return services;
 }
 
 CRunContext::CRunContext(const CRunServices& services)
     : m_services(services), m_measurer(services.measurer ? services.measurer : &m_fixedMeasurer),
-      m_qaCounters(services.qaCounters ? services.qaCounters : &m_ownCounters) {}
+      m_qaCounters(services.qaCounters ? services.qaCounters : &m_ownCounters),
+      m_app(services.app ? services.app : &m_ownApp) {}

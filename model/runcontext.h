@@ -20,10 +20,15 @@ struct CRunServices {
     CTextMeasurer* measurer = nullptr; // null: fixed metrics
     CQaCounters* qaCounters = nullptr; // null: counters of the command's own
     int sizeToContentTolerance = 0;    // pixels
+    // The application's hooks: the per-file progress dialog, worker passes, the parse run's state and
+    // the current progress dialog (which a per-file dialog replaces while it is open). Null: the plain
+    // defaults, with no user interface.
+    CAppContext* app = nullptr;
 };
 
 // The services of a command the application starts: its panes, settings, progress and prompts, the
-// open project's languages and storage, its measurer, QA counters and Size to Content tolerance.
+// open project's languages and storage, its measurer, QA counters and Size to Content tolerance, and
+// the application's own hooks.
 CRunServices RunServicesOf(CAppContext& app);
 
 class CRunContext {
@@ -44,11 +49,14 @@ public:
     CTextMeasurer& Measurer() const { return *m_measurer; }
     CQaCounters& QaCounters() const { return *m_qaCounters; }
     int SizeToContentTolerance() const { return m_services.sizeToContentTolerance; }
+    CAppContext& App() const { return *m_app; }
 
 private:
     CRunServices m_services;
     mutable CFixedTextMeasurer m_fixedMeasurer;
     mutable CQaCounters m_ownCounters;
+    mutable CAppContext m_ownApp;
     CTextMeasurer* m_measurer;
     CQaCounters* m_qaCounters;
+    CAppContext* m_app;
 };

@@ -18,6 +18,7 @@
 #include "model/languagelist.h"
 #include "model/projectinfo.h"
 #include "model/reportwriter.h"
+#include "model/runcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/docking/docking.h"
 #include "platform/framework/menus.h"
@@ -546,7 +547,8 @@ void CTramvikApp::SetProgressDialog(CDlgProgress* dialog) {
 
 bool CTramvikApp::ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
                                   BinaryParseMode parseMode, UINT statusId) {
-    CSourceFileParser parser(GetOpenProject());
+    const CRunContext context(RunServicesOf(*this));
+    CSourceFileParser parser(context, GetOpenProject());
     return parser.Run(store, files, language, parseMode, statusId);
 }
 

@@ -162,10 +162,11 @@ CAppContext* AfxGetAppContext();
 // Installs `ctx` as the current context (null restores the quiet default); returns the previous one.
 CAppContext* AfxSetAppContext(CAppContext* ctx);
 
-// Shows the wait cursor of the current context for the guard's lifetime.
+// Shows the wait cursor of a context (by default the current one) for the guard's lifetime.
 class CWaitCursorGuard {
 public:
-    CWaitCursorGuard() : m_app(AfxGetAppContext()) { m_app->BeginWaitCursor(); }
+    CWaitCursorGuard() : CWaitCursorGuard(*AfxGetAppContext()) {}
+    explicit CWaitCursorGuard(CAppContext& app) : m_app(&app) { m_app->BeginWaitCursor(); }
     ~CWaitCursorGuard() { m_app->EndWaitCursor(); }
     CWaitCursorGuard(const CWaitCursorGuard&) = delete;
     CWaitCursorGuard& operator=(const CWaitCursorGuard&) = delete;

@@ -3,7 +3,11 @@
 // need it. The model measures through the one process-wide measurer: the program installs the font
 // measurer of model/ui (InstallFontTextMeasurer) at start-up; until then, and in tests that install
 // none, a measurer with fixed metrics answers.
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 
 // A font as the model asks for it: the face name and point size of a language's font.
 struct CFontSpec {
@@ -50,6 +54,46 @@ public:
 private:
     int m_charWidth;
     int m_lineHeight;
+};
+
+// A measurer that asks another one once per font for its metrics and once per font and text for a
+// width, and keeps the answers while it lives. A quality run measures the same few fonts' base units
+// for every control and the same control texts ("OK", "Cancel", ...) in many dialogs; the fonts and
+// their faces do not change while it runs.
+class CCachedTextMeasurer : public CTextMeasurer {
+public:
+    explicit CCachedTextMeasurer(CTextMeasurer& measured) : m_measured(measured) {}
+    bool IsVariablePitch(const CFontSpec& font) override;
+    int AverageCharWidth(const CFontSpec& font) override;
+    int TextHeight(const CFontSpec& font) override;
+    int TextExtent(const CFontSpec& font, const std::u16string& text) override;
+
+private:
+    struct Answers {
+        std::optional<bool> variablePitch;
+        std::optional<int> averageCharWidth;
+        std::optional<int> textHeight;
+        std::unordered_map<std::u16string, int> extents;
+    };
+    using FontKey = std::tuple<std::string, int, int, bool, int>;
+    Answers& For(const CFontSpec& font);
+
+    CTextMeasurer& m_measured;
+    std::map<FontKey, Answers> m_fonts;
+};
+
+// While it lives, the process-wide measurer answers through a CCachedTextMeasurer over the one that was
+// installed; the installation is restored at its end. For one pass on the user-interface thread.
+class CTextMeasureCacheScope {
+public:
+    CTextMeasureCacheScope();
+    ~CTextMeasureCacheScope();
+    CTextMeasureCacheScope(const CTextMeasureCacheScope&) = delete;
+    CTextMeasureCacheScope& operator=(const CTextMeasureCacheScope&) = delete;
+
+private:
+    CCachedTextMeasurer m_cache;
+    CTextMeasurer* m_previous;
 };
 
 // The measurer in use: the installed one, else a fixed-metric measurer.

@@ -5,6 +5,7 @@
 #include "model/qacounters.h"
 #include "model/resourceobject.h"
 #include "model/textfuncs.h"
+#include "model/textmeasure.h"
 #include "model/update.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/appcontext.h"
@@ -135,6 +136,8 @@ bool CProject::CheckQuality(CQA& settings) {
         CWaitCursorGuard wait;
         *GetQaCounters() = CQaCounters();
         if (COutputSink* output = app->GetOutputSink()) output->Clear(OutputPane::QaErrors);
+        // The dialog checks measure the same fonts and many of the same texts again and again.
+        CTextMeasureCacheScope measureOnce;
         m_pStore->CheckQuality(settings);
         app->ShowOutputPane(OutputPane::QaErrors);
     }

@@ -1,12 +1,9 @@
 #include "model/textmeasure.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 namespace {
-
-std::atomic<CTextMeasurer*> g_measurer{nullptr};
 
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t';
@@ -73,16 +70,6 @@ int CFixedTextMeasurer::TextExtent(const CFontSpec&, const std::u16string& text)
     return m_charWidth * static_cast<int>(text.size());
 }
 
-CTextMeasurer& GetTextMeasurer() {
-    static CFixedTextMeasurer fallback;
-    CTextMeasurer* m = g_measurer.load();
-    return m ? *m : fallback;
-}
-
-CTextMeasurer* SetTextMeasurer(CTextMeasurer* measurer) {
-    return g_measurer.exchange(measurer);
-}
-
 CCachedTextMeasurer::Answers& CCachedTextMeasurer::For(const CFontSpec& font) {
     return m_fonts[FontKey(font.face, font.pointSize, font.weight, font.italic, font.charset)];
 }
@@ -111,11 +98,4 @@ int CCachedTextMeasurer::TextExtent(const CFontSpec& font, const std::u16string&
     const int extent = m_measured.TextExtent(font, text);
     extents.emplace(text, extent);
     return extent;
-}
-
-CTextMeasureCacheScope::CTextMeasureCacheScope()
-    : m_cache(GetTextMeasurer()), m_previous(SetTextMeasurer(&m_cache)) {}
-
-CTextMeasureCacheScope::~CTextMeasureCacheScope() {
-    SetTextMeasurer(m_previous);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Measuring texts in a font, the way the dialog quality checks and the dialog editor's Size to Content
-// need it. The model measures through the one process-wide measurer: the program installs the font
-// measurer of model/ui (InstallFontTextMeasurer) at start-up; until then, and in tests that install
-// none, a measurer with fixed metrics answers.
+// need it. The model measures with the measurer of the command's context: the program's is the font
+// measurer of model/ui (InstallFontTextMeasurer); a context given none measures with fixed metrics.
 #include <map>
 #include <optional>
 #include <string>
@@ -59,7 +58,7 @@ private:
 // A measurer that asks another one once per font for its metrics and once per font and text for a
 // width, and keeps the answers while it lives. A quality run measures the same few fonts' base units
 // for every control and the same control texts ("OK", "Cancel", ...) in many dialogs; the fonts and
-// their faces do not change while it runs.
+// their faces do not change while it runs. Like the measurer it asks, for one thread at a time.
 class CCachedTextMeasurer : public CTextMeasurer {
 public:
     explicit CCachedTextMeasurer(CTextMeasurer& measured) : m_measured(measured) {}
@@ -81,22 +80,3 @@ private:
     CTextMeasurer& m_measured;
     std::map<FontKey, Answers> m_fonts;
 };
-
-// While it lives, the process-wide measurer answers through a CCachedTextMeasurer over the one that was
-// installed; the installation is restored at its end. For one pass on the user-interface thread.
-class CTextMeasureCacheScope {
-public:
-    CTextMeasureCacheScope();
-    ~CTextMeasureCacheScope();
-    CTextMeasureCacheScope(const CTextMeasureCacheScope&) = delete;
-    CTextMeasureCacheScope& operator=(const CTextMeasureCacheScope&) = delete;
-
-private:
-    CCachedTextMeasurer m_cache;
-    CTextMeasurer* m_previous;
-};
-
-// The measurer in use: the installed one, else a fixed-metric measurer.
-CTextMeasurer& GetTextMeasurer();
-// Installs `measurer` (null: back to the fixed metrics); returns the previous installation.
-CTextMeasurer* SetTextMeasurer(CTextMeasurer* measurer);

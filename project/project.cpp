@@ -5,6 +5,7 @@
 
 #include "model/logging.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "model/textfuncs.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/appcontext.h"
@@ -219,7 +220,8 @@ bool CProject::AddFiles(const std::vector<std::string>& files, LCID language, Bi
             toParse.push_back(file);
     }
     auto added = std::make_unique<CResourceStore>(GetSourceLcid(), false);
-    CSourceFileParser parser(this);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CSourceFileParser parser(context, this);
     if (!parser.Run(*added, toParse, language, parseMode, IDS_PARSING_SOURCE_FILES)) return false;
     m_pStore->AddResourcesFrom(*added);
     RefreshFilterIndex();

@@ -4,8 +4,8 @@
 #include "model/logging.h"
 #include "model/qacounters.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "model/textfuncs.h"
-#include "model/textmeasure.h"
 #include "model/update.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/appcontext.h"
@@ -71,7 +71,8 @@ bool CProject::AlignWith(const std::vector<std::string>& files, const std::strin
     LogMessageId(IDS_READING_TRANSLATED_FILES);
     LogMessageId(IDS_READING_TRANSLATED_FILES_PROGRESS);
     CResourceStore translated(GetTargetLcid(), true);
-    CSourceFileParser parser(this);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CSourceFileParser parser(context, this);
     if (!parser.Run(translated, files, language, languageMode, IDS_PARSING_TRANSLATED_FILES)) return false;
     LoadResources();
     LogMessageId(IDS_MATCHING_SOURCE_AND_TRANSLATION);
@@ -136,8 +137,6 @@ bool CProject::CheckQuality(CQA& settings) {
         CWaitCursorGuard wait;
         *GetQaCounters() = CQaCounters();
         if (COutputSink* output = app->GetOutputSink()) output->Clear(OutputPane::QaErrors);
-        // The dialog checks measure the same fonts and many of the same texts again and again.
-        CTextMeasureCacheScope measureOnce;
         m_pStore->CheckQuality(settings);
         app->ShowOutputPane(OutputPane::QaErrors);
     }

@@ -199,12 +199,6 @@ std::string JoinVariables(const std::vector<std::string>& letters) {
     return joined;
 }
 
-LCID ProjectLanguage(bool target) {
-    const CProjectInfo* project = GetOpenProjectInfo();
-    if (!project) return 0;
-    return target ? project->GetTargetLcid() : project->GetSourceLcid();
-}
-
 } // namespace
 
 int RcStringLength(std::string_view text, LCID language) {
@@ -241,10 +235,11 @@ int RcStringLength(std::string_view text, LCID language) {
     return length;
 }
 
-CQAChecker::CQAChecker() : CQAChecker(ProjectLanguage(false), ProjectLanguage(true)) {}
+CQAChecker::CQAChecker(const CRunContext& context)
+    : CQAChecker(context, context.SourceLcid(), context.TargetLcid()) {}
 
-CQAChecker::CQAChecker(LCID sourceLanguage, LCID targetLanguage)
-    : m_sourceFont(LanguageFont(sourceLanguage)), m_targetFont(LanguageFont(targetLanguage)) {
+CQAChecker::CQAChecker(const CRunContext& context, LCID sourceLanguage, LCID targetLanguage)
+    : CQA(context), m_sourceFont(LanguageFont(sourceLanguage)), m_targetFont(LanguageFont(targetLanguage)) {
     SetDefaults();
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/engines.h"
+#include "model/runcontext.h"
 #include "model/textmeasure.h"
 
 class CQAChecker : public CQA {
@@ -20,9 +21,9 @@ public:
     static constexpr int kMaxLength16Bit = 256;
     static constexpr int kFontPointSize = 8;
 
-    // The defaults, and the fonts of the open project's languages (of language 0 without a project).
-    CQAChecker();
-    CQAChecker(LCID sourceLanguage, LCID targetLanguage);
+    // The defaults, and the fonts of the context's project languages (of language 0 without a project).
+    explicit CQAChecker(const CRunContext& context);
+    CQAChecker(const CRunContext& context, LCID sourceLanguage, LCID targetLanguage);
 
     // Every switch as a run starts: all checks on except "same text", the length limit 4096, tolerance 0.
     void SetDefaults();

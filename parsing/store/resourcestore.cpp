@@ -10,7 +10,6 @@
 #include "model/pathfuncs.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
-#include "parsing/script/exprevaluator.h"
 #include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -28,10 +27,7 @@ constexpr std::uint32_t kStageBits[] = {RK_DIALOGS,  RK_MENUS,   RK_STRINGS,    
 std::string GetImageFilePath(const CResourceObject& resource);
 
 CResourceStore::CResourceStore(LCID sourceLcid, bool scratch)
-    : m_sourceLcid(sourceLcid), m_bScratch(scratch) {
-    // A store builder evaluates identifiers through the shared #define evaluator.
-    InstallDefineEvaluator();
-}
+    : m_sourceLcid(sourceLcid), m_bScratch(scratch) {}
 
 CResourceStore::~CResourceStore() {
     RemoveAll();

@@ -59,7 +59,7 @@ std::string CStoreBuilder::EvaluateText(const std::string& text) {
     if (IsPlainDecimal(text)) return text;
     auto it = defines.find(text);
     if (it != defines.end() && IsPlainDecimal(it->second)) return it->second;
-    return EvaluateDefineText(text, defines);
+    return EvaluateDefineText(m_defineEvaluator, text, defines);
 }
 
 void CStoreBuilder::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "model/defineeval.h"
 #include "model/engines.h"
+#include "model/runcontext.h"
 #include "model/textmeasure.h"
 
 namespace {
@@ -32,13 +34,11 @@ TEST(TextMeasure, WordWrapBreaksBetweenWords) {
     EXPECT_EQ(s.cy, 30);
 }
 
-TEST(TextMeasure, InstalledMeasurerIsUsedUntilRemoved) {
+TEST(TextMeasure, TheContextsMeasurerIsUsedElseFixedMetrics) {
     CFixedTextMeasurer wide(20, 30);
     CFontSpec font;
-    CTextMeasurer* previous = SetTextMeasurer(&wide);
-    EXPECT_EQ(GetTextMeasurer().TextHeight(font), 30);
-    SetTextMeasurer(previous);
-    EXPECT_EQ(GetTextMeasurer().TextHeight(font), 13);
+    EXPECT_EQ(CRunContext({.measurer = &wide}).Measurer().TextHeight(font), 30);
+    EXPECT_EQ(CRunContext().Measurer().TextHeight(font), 13);
 }
 
 // Answers from the font's point size, and counts what it was asked.
@@ -81,32 +81,20 @@ TEST(TextMeasure, CacheAsksOncePerFontAndText) {
     EXPECT_EQ(cache.MeasureText(small, u"OK Cancel", false, 50).cy, 26);
 }
 
-TEST(TextMeasure, CacheScopeMeasuresThroughTheInstalledMeasurerUntilItEnds) {
-    CCountingMeasurer counting;
-    CTextMeasurer* previous = SetTextMeasurer(&counting);
-    const CFontSpec font{"MS Sans Serif", 8};
-    {
-        CTextMeasureCacheScope scope;
-        EXPECT_NE(&GetTextMeasurer(), &counting);
-        EXPECT_EQ(GetTextMeasurer().TextExtent(font, u"abc"), 24);
-        EXPECT_EQ(GetTextMeasurer().TextExtent(font, u"abc"), 24);
-        EXPECT_EQ(counting.extents, 1);
-    }
-    EXPECT_EQ(&GetTextMeasurer(), &counting);
-    SetTextMeasurer(previous);
-}
-
-TEST(Engines, DefineEvaluatorRegistration) {
+TEST(Engines, DefineEvaluationUsesTheGivenEvaluator) {
     struct Fake : IDefineEvaluator {
-        bool Evaluate(const std::string&, const CDefineMap&, CExprValue& v, std::string&) override {
+        bool Evaluate(const std::string& expression, const CDefineMap&, CExprValue& v,
+                      std::string&) override {
+            seen = expression;
             v.kind = CExprValue::Integer;
+            v.number = 7;
             return true;
         }
+        std::string seen;
     } fake;
-    EXPECT_EQ(GetDefineEvaluator(), nullptr);
-    EXPECT_EQ(SetDefineEvaluator(&fake), nullptr);
-    EXPECT_EQ(GetDefineEvaluator(), &fake);
-    EXPECT_EQ(SetDefineEvaluator(nullptr), &fake);
+    const CDefineMap defines{{"NAME", "1 + 6"}};
+    EXPECT_EQ(EvaluateDefineText(fake, "NAME", defines), "7");
+    EXPECT_EQ(fake.seen, "1 + 6");
 }
 
 } // namespace

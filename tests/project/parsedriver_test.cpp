@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/runcontext.h"
 #include "project/parsedriver.h"
 #include "project/project.h"
 #include "tests/project/projecttest.h"
@@ -27,7 +28,8 @@ protected:
         return File(name, text + "END\n");
     }
     bool Run(CResourceStore& store, const std::vector<std::string>& files) {
-        CSourceFileParser parser(&project);
+        const CRunContext context(RunServicesOf(app));
+        CSourceFileParser parser(context, &project);
         return parser.Run(store, files, 0x409, BinaryParseMode::AnyLanguage, 3517);
     }
     bool HasLine(OutputPane pane, const std::string& text) const {
@@ -141,9 +143,23 @@ TEST_F(ParseDriverTest, ModulesWithoutAnImportEndTheRun) {
 
 TEST_F(ParseDriverTest, ReadSourceFilesUsesTheOpenProject) {
     CResourceStore store(0x409, false);
-    ASSERT_TRUE(ReadSourceFiles(store, {Good("a.rc")}, 0x409, BinaryParseMode::AnyLanguage, 3517));
+    const CRunContext context(RunServicesOf(app));
+    ASSERT_TRUE(ReadSourceFiles(context, store, {Good("a.rc")}, 0x409, BinaryParseMode::AnyLanguage, 3517));
     EXPECT_EQ(store.GetStrings().front()->GetNumber(), 1);
     EXPECT_FALSE(project.m_bModified);
+}
+
+TEST_F(ParseDriverTest, PerFileProgressAndNumberingGoToTheHooksOfTheCommandsContext) {
+    const std::string good = Good("good.rc");
+    CTestApp installedMeanwhile; // another application context installed after the command started
+    CResourceStore store(0x409, false);
+    ASSERT_TRUE(Run(store, {good}));
+    EXPECT_EQ(app.fileProgressScripts, std::vector<std::string>{good});
+    EXPECT_EQ(app.workerCaptions, std::vector<UINT>{3494});
+    EXPECT_EQ(app.parseRunMarker, -1);
+    EXPECT_EQ(installedMeanwhile.fileProgressBegins, 0);
+    EXPECT_TRUE(installedMeanwhile.fileStatusPosts.empty());
+    EXPECT_TRUE(installedMeanwhile.workerCaptions.empty());
 }
 
 TEST_F(ParseDriverTest, MissingFilesAreReportedAndCounted) {

@@ -50,6 +50,7 @@ CSettingsFolders::~CSettingsFolders() {
 }
 
 void DialogFixture::SetUp() {
+    app.textMeasurer = &measurer;
     RegisterPaintedControlClasses();
     RegisterStaticObjectClasses();
 }

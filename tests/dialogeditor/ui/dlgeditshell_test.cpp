@@ -201,7 +201,7 @@ TEST_F(DlgEditShell, OpensAndMeasuresInLatinAndJapaneseTargetFonts) {
         docTemplate->CloseAllDocuments();
         QApplication::processEvents();
     }
-    SetTextMeasurer(fixed);
+    AfxGetAppContext()->textMeasurer = fixed;
     // The stand-ins leave with the measurer: later tests draw in the faces they had.
     for (const QString& face : QFont::substitutions())
         if (!substitutedBefore.contains(face)) QFont::removeSubstitutions(face);

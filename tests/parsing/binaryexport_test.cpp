@@ -450,6 +450,23 @@ protected:
         module = BuildModule("binary/graphics.rc", "graphics");
     }
 
+    // Imports the English resources with the bitmap numbered 7; none when the import failed or read no
+    // single bitmap.
+    std::unique_ptr<CResourceStore> ImportNumberedBitmap() {
+        const CRunContext importerContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge importer(importerContext);
+        auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
+        if (!store || store->GetBitmaps().size() != 1u) return nullptr;
+        store->GetBitmaps().front()->SetNumber(7);
+        return store;
+    }
+    // The sample bitmap file with one byte of its pixels changed.
+    static std::string EditedBitmapFile() {
+        std::string edited = ReadFileBytes(FixturePath("plugin/sample.bmp"));
+        edited[54] = char(0x5A);
+        return edited;
+    }
+
     // Imports the English resources, edits the bitmap, the cursor and icon 20, and translates the
     // first DLGINIT string.
     std::unique_ptr<CResourceStore> ImportAndEdit() {
@@ -642,6 +659,12 @@ public:
     bool AddResource(CResourceObject&, bool) override { return true; }
     void ForgetResource(CResourceObject&) override {}
 
+    // Keeps `file` as the translated image of `resource`.
+    void KeepTarget(const CResourceObject& resource, const std::string& file) {
+        images[{resource.GetTypeCode(), resource.GetNumber(), CGraphicResource::Target}] =
+            std::vector<std::uint8_t>(file.begin(), file.end());
+    }
+
     std::map<std::tuple<int, std::int32_t, int>, std::vector<std::uint8_t>> images;
 
 private:
@@ -650,18 +673,11 @@ private:
 
 TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten) {
     app.fakeSettings.values["Binary Output"] = "110111101";
-    const CRunContext importerContext(RunServicesOf(*AfxGetAppContext()));
-    CBinaryBridge importer(importerContext);
-    auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
+    auto store = ImportNumberedBitmap();
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->GetBitmaps().size(), 1u);
-    CResourceObject* bitmap = store->GetBitmaps().front();
-    bitmap->SetNumber(7);
-    std::string edited = ReadFileBytes(FixturePath("plugin/sample.bmp"));
-    edited[54] = char(0x5A);
+    const std::string edited = EditedBitmapFile();
     CStoredImages storage;
-    storage.images[{bitmap->GetTypeCode(), 7, CGraphicResource::Target}] =
-        std::vector<std::uint8_t>(edited.begin(), edited.end());
+    storage.KeepTarget(*store->GetBitmaps().front(), edited);
     const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
     CBinaryBridge bridge(bridgeContext);
     EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
@@ -670,18 +686,11 @@ TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten) {
 }
 
 TEST_F(BinaryGraphicsExportTest, TheSwitchesAndTheStorageAreThoseOfTheExportsContext) {
-    const CRunContext importerContext(RunServicesOf(*AfxGetAppContext()));
-    CBinaryBridge importer(importerContext);
-    auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
+    auto store = ImportNumberedBitmap();
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->GetBitmaps().size(), 1u);
-    CResourceObject* bitmap = store->GetBitmaps().front();
-    bitmap->SetNumber(7);
-    std::string edited = ReadFileBytes(FixturePath("plugin/sample.bmp"));
-    edited[54] = char(0x5A);
+    const std::string edited = EditedBitmapFile();
     CStoredImages given;
-    given.images[{bitmap->GetTypeCode(), 7, CGraphicResource::Target}] =
-        std::vector<std::uint8_t>(edited.begin(), edited.end());
+    given.KeepTarget(*store->GetBitmaps().front(), edited);
     CFakeSettings givenSettings;
     givenSettings.values["Binary Output"] = "110111101";
     // What the application has installed meanwhile: graphics switched off and a storage that keeps no

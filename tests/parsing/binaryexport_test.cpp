@@ -141,7 +141,7 @@ protected:
                 ADD_FAILURE() << "import refused: " << shown;
             return store;
         }
-        for (CResourceObject* r : store->GetDialogs()) {
+        for (CResourceObject* r : store->GetResources(TypeDialog)) {
             auto* d = dynamic_cast<CDialogResource*>(r);
             if (!d || r->GetBinaryWord() != 0x0409) continue;
             Translate(d->GetCaption(), "\"Bonjour\"");
@@ -195,7 +195,7 @@ void ExpectFrenchTexts(const std::string& output) {
     auto back = reader.ImportFiles({output}, 0x040C, 0x040C, 2);
     ASSERT_TRUE(back);
     int dialogs = 0;
-    for (CResourceObject* r : back->GetDialogs()) {
+    for (CResourceObject* r : back->GetResources(TypeDialog)) {
         auto* d = dynamic_cast<CDialogResource*>(r);
         ASSERT_TRUE(d);
         ++dialogs;
@@ -301,8 +301,8 @@ TEST_F(BinaryExportTest, ACaretKeyWithoutAControlCodeIsRefused) {
     app.fakeSettings.values["Binary Output"] = "110111101";
     auto store = ImportAndTranslate();
     ASSERT_TRUE(store);
-    ASSERT_FALSE(store->GetAccelerators().empty());
-    auto* table = dynamic_cast<CAccelResource*>(store->GetAccelerators().front());
+    ASSERT_FALSE(store->GetResources(TypeAccelerator).empty());
+    auto* table = dynamic_cast<CAccelResource*>(store->GetResources(TypeAccelerator).front());
     ASSERT_TRUE(table);
     table->Entries[0]->KeyPiece.GetTarget().SetText("^1");
     const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
@@ -456,8 +456,8 @@ protected:
         const CRunContext importerContext(RunServicesOf(*AfxGetAppContext()));
         CBinaryBridge importer(importerContext);
         auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
-        if (!store || store->GetBitmaps().size() != 1u) return nullptr;
-        store->GetBitmaps().front()->SetNumber(7);
+        if (!store || store->GetResources(TypeBitmap).size() != 1u) return nullptr;
+        store->GetResources(TypeBitmap).front()->SetNumber(7);
         return store;
     }
     // The sample bitmap file with one byte of its pixels changed.
@@ -629,9 +629,9 @@ TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBr
             if (!entry->IsBinary())
                 texts.push_back(entry->SourceText.substr(0, entry->SourceText.find('\0')));
     EXPECT_EQ(texts, std::vector<std::string>{"Un\\nDeux"});
-    EXPECT_EQ(back->GetIcons().size(), 2u); // the untouched group 21 stays English
-    EXPECT_EQ(back->GetCursors().size(), 1u);
-    EXPECT_EQ(back->GetBitmaps().size(), 1u);
+    EXPECT_EQ(back->GetResources(TypeIcon).size(), 2u); // the untouched group 21 stays English
+    EXPECT_EQ(back->GetResources(TypeCursor).size(), 1u);
+    EXPECT_EQ(back->GetResources(TypeBitmap).size(), 1u);
     for (const auto& line : app.output.Texts(OutputPane::ParseErrors))
         ADD_FAILURE() << line;
 }
@@ -677,7 +677,7 @@ TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten) {
     ASSERT_TRUE(store);
     const std::string edited = EditedBitmapFile();
     CStoredImages storage;
-    storage.KeepTarget(*store->GetBitmaps().front(), edited);
+    storage.KeepTarget(*store->GetResources(TypeBitmap).front(), edited);
     const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
     CBinaryBridge bridge(bridgeContext);
     EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
@@ -690,7 +690,7 @@ TEST_F(BinaryGraphicsExportTest, TheSwitchesAndTheStorageAreThoseOfTheExportsCon
     ASSERT_TRUE(store);
     const std::string edited = EditedBitmapFile();
     CStoredImages given;
-    given.KeepTarget(*store->GetBitmaps().front(), edited);
+    given.KeepTarget(*store->GetResources(TypeBitmap).front(), edited);
     CFakeSettings givenSettings;
     givenSettings.values["Binary Output"] = "110111101";
     // What the application has installed meanwhile: graphics switched off and a storage that keeps no
@@ -742,7 +742,7 @@ TEST_F(BinaryExportTest, WhatWasNotTranslatedKeepsTheModulesOwnBytes) {
     EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), source) << "nothing was translated";
 
     // Russian translations of the plain texts, in the Russian code page (1251).
-    auto* dialog = dynamic_cast<CDialogResource*>(store->GetDialogs().front());
+    auto* dialog = dynamic_cast<CDialogResource*>(store->GetResources(TypeDialog).front());
     ASSERT_TRUE(dialog);
     auto russian = [](CTransPiece& piece, const std::string& cp1251) {
         CTextPiece target(int(0x0419));
@@ -751,7 +751,7 @@ TEST_F(BinaryExportTest, WhatWasNotTranslatedKeepsTheModulesOwnBytes) {
         piece.SetTranslated(true);
     };
     russian(dialog->GetItems()[1]->GetText(), "\"\xCF\xF0\xEE\xF1\xF2\xEE\""); // Просто
-    for (CResourceObject* r : store->GetStrings())
+    for (CResourceObject* r : store->GetResources(TypeStringTable))
         if (auto* s = dynamic_cast<CStringTableString*>(r); s && s->GetIdentifier().GetText() == "2")
             russian(s->GetText(), "\"\xC4\xF0\xF3\xE3\xEE\xE5\""); // Другое
     // With the Dialogs and String tables switches off nothing of them is translated either.
@@ -786,7 +786,7 @@ TEST_F(BinaryExportTest, ReplaceKeepsTheLanguagesThatTheImportLeftOut) {
     CBinaryBridge importer(importerContext);
     auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->GetMenus().size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeMenu).size(), 1u);
     const auto source = Resources(module, dir.Path() + "/scratch");
     ASSERT_EQ(source.size(), 2u);
 
@@ -796,7 +796,7 @@ TEST_F(BinaryExportTest, ReplaceKeepsTheLanguagesThatTheImportLeftOut) {
     EXPECT_EQ(untouched.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
     EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), source);
 
-    for (CResourceObject* r : store->GetMenus())
+    for (CResourceObject* r : store->GetResources(TypeMenu))
         if (r->GetBinaryWord() == 0x0409)
             Translate(static_cast<CMenuResource*>(r)->GetRootPopup()->Children[0]->text, "\"&Fichier\"");
     const CRunContext translatedContext(RunServicesOf(*AfxGetAppContext()));

@@ -238,7 +238,7 @@ double MedianKeystroke(QWidget& widget) {
 // The dialog with the most controls; null when the project has none.
 CResourceObject* DialogWithMostControls(CResourceStore& store) {
     CResourceObject* most = nullptr;
-    for (CResourceObject* dialog : store.GetDialogs())
+    for (CResourceObject* dialog : store.GetResources(TypeDialog))
         if (!most || dialog->GetItemCount() > most->GetItemCount()) most = dialog;
     return most;
 }

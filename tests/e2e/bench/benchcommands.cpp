@@ -55,7 +55,7 @@ bool ProgressWithCancelShown() {
 // The target of the project's last string-table entry (the commands' checks look at it; the
 // keystrokes went to the first).
 std::string LastStringTarget(CProject& project) {
-    const auto& strings = project.GetStore().GetStrings();
+    const auto& strings = project.GetStore().GetResources(TypeStringTable);
     for (auto r = strings.rbegin(); r != strings.rend(); ++r)
         if (auto* s = dynamic_cast<CStringTableString*>(*r)) return s->GetText().GetTarget().GetText();
     return {};

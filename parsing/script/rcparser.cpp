@@ -98,7 +98,6 @@ CRCParser::CRCParser(const std::string& path, LCID language)
 
 CRCParser::CRCParser(std::unique_ptr<CRCInput> input, LCID language)
     : m_language(language), m_textPage(language), m_mainPath(input->GetPath()) {
-    InstallDefineEvaluator();
     input->fileKey = static_cast<int>(GetFileKey(m_mainPath));
     input->lineCount = input->GetFileLineCount();
     input->lastPercent = 0;
@@ -696,15 +695,14 @@ void CRCParser::PumpMessagesWhenTime(int maxMessages) {
     m_lastPump = std::chrono::steady_clock::now();
 }
 
+CRCElement* CRCParser::NewErrorElement() {
+    CRCElement* element = NewElement();
+    element->token = RCT_ERROR;
+    element->input = m_inputs.back();
+    return element;
+}
+
 CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int length, CRCElement* lookahead) {
-    // The error token of a recovered syntax error comes without an element.
-    for (int i = 0; i < length; ++i) {
-        if (!rhs[i]) {
-            rhs[i] = NewElement();
-            rhs[i]->token = RCT_ERROR;
-            rhs[i]->input = m_inputs.back();
-        }
-    }
     m_rhs = rhs;
     m_length = length;
     m_joinText = JoinsText(production);
@@ -868,7 +866,8 @@ CRCElement* CRCParser::Reduce(int production, int length) {
             break;
         }
         CTextPiece piece(GetElementPiece(1));
-        std::string name = EvaluateDefineText(piece.GetText(), m_defines, m_reportErrors ? &piece : nullptr);
+        std::string name = EvaluateDefineText(m_defineEvaluator, piece.GetText(), m_defines,
+                                              m_reportErrors ? &piece : nullptr);
         if (!name.empty()) {
             IncludeFile(piece, name);
         } else {

@@ -15,6 +15,7 @@
 
 #include "model/engines.h" // CDefineMap
 #include "model/textpiece.h"
+#include "parsing/script/exprevaluator.h"
 #include "parsing/script/rclexer.h"
 #include "parsing/script/scripttextpage.h"
 
@@ -52,8 +53,11 @@ public:
     bool Parse();
     bool IsParseComplete() const { return m_parseComplete; }
 
+    // An empty element in the parse's language, from the pool of released ones where it has one; made
+    // for every token, so not a hook.
+    CRCElement* NewElement();
+
     // --- hooks ---
-    virtual CRCElement* NewElement();
     // A syntax error at `lookahead` (null: none) with the tokens valid in the state; `recoverable`
     // tells whether the parser's error recovery will go on.
     virtual void OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected, bool recoverable);
@@ -111,7 +115,10 @@ public:
 
     // --- used by the generated grammar ---
     int NextToken(CRCElement*& value);
+    // Every element of the right-hand side is one: the error token of a recovered syntax error is given
+    // its element by NewErrorElement.
     CRCElement* ReduceProduction(int production, CRCElement** rhs, int length, CRCElement* lookahead);
+    CRCElement* NewErrorElement();
     CRCElement* TakeReplacedLookahead() {
         CRCElement* element = m_replacedLookahead;
         m_replacedLookahead = nullptr;
@@ -248,6 +255,7 @@ private:
     int m_depth = 0;
     std::vector<char> m_inactive, m_taken, m_openedByIfdef; // indexed by depth; entry 0 is no level
     CDefineMap m_defines;
+    CHashDefDefineEvaluator m_defineEvaluator; // evaluates #define names that stand for file names
     CRCMacroTable m_macros;
     int m_expansionDepth = 0; // expansions being read now, one inside the other
     // How deeply macro uses in statements may nest (a macro whose expansion uses itself stops there).

@@ -7,9 +7,7 @@
 #include "model/dialogresource.h"
 #include "model/dlginit.h"
 #include "model/menu.h"
-#include "model/resourcetextvisitor.h"
 #include "model/stringtable.h"
-#include "model/userresource.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/translate/replacelist.h"
 #include "project/findmatcher.h"
@@ -166,35 +164,8 @@ TEST_F(FindReplaceTest, ReplaceAllChangesTranslatedTargetsButNotLockedOrFinalize
                          "not encodable.");
 }
 
-// Every text's target and state bits, and every resource's Modified flag, in store order.
-class CStateRecorder : public CResourceTextVisitor {
-public:
-    void Text(CTransPiece& piece, const CResourceKey&, const std::string&) override { Add(piece, -1); }
-    void MenuPart(CMenuPart& part, const std::string&) override { Add(part.text, part.modified); }
-    void UserString(CUserResourceString& text, const std::string&) override {
-        Add(text.piece, text.modified);
-    }
-    void DlgInitEntry(CDlgInitString& entry) override { Add(entry.GetTextPiece(), -1); }
-    void Add(const CTransPiece& piece, int modified) {
-        state.push_back(piece.GetTarget().GetText() + "|" + std::to_string(piece.GetFlags().GetBits()) + "|" +
-                        std::to_string(modified));
-    }
-    std::vector<std::string> state;
-};
-
-std::vector<std::string> ProjectState(CResourceStore& store) {
-    CStateRecorder recorder;
-    store.BeginIteration(RK_ALL);
-    while (CResourceObject* r = store.GetNextResource()) {
-        recorder.state.push_back(r->GetIdText() + " modified " + std::to_string(r->IsModified()) + " flags " +
-                                 std::to_string(r->GetFlags().GetBits()));
-        r->VisitTexts(recorder);
-    }
-    return recorder.state;
-}
-
 TEST_F(FindReplaceTest, ACancelledReplaceAllLeavesTheProjectAsItWas) {
-    const std::vector<std::string> before = ProjectState(project.GetStore());
+    const std::string before = projecttest::Dump(project);
     // Cancel is pressed once the menu, the dialog and the first string were replaced.
     app.fakeProgress.cancelChecks = 0;
     app.fakeProgress.cancelAfterChecks = 3;
@@ -205,7 +176,7 @@ TEST_F(FindReplaceTest, ACancelledReplaceAllLeavesTheProjectAsItWas) {
     EXPECT_GT(app.fakeProgress.cancelChecks, 3);
     EXPECT_EQ(Target(1), "\"Cancel\"");
     EXPECT_EQ(MenuItem(0).text.GetTarget().GetText(), "\"&Cancel\"");
-    EXPECT_EQ(ProjectState(project.GetStore()), before);
+    EXPECT_EQ(projecttest::Dump(project), before);
     EXPECT_TRUE(PaneRows().empty());
     EXPECT_EQ(LastLog(), "Replace All cancelled; no text was changed.");
 }

@@ -138,8 +138,7 @@ std::unique_ptr<std::list<CResourceObject*>> CProject::GetSubItems(const CResour
     FindResource(key);
     const bool conditional = (key.KeyNumber & 1) != 0;
     const CResourceStore::ResourceList& from =
-        conditional ? m_pStore->GetConditional()
-                    : (key.KeyType == TypeStringTable ? m_pStore->GetStrings() : m_pStore->GetDefines());
+        conditional ? m_pStore->GetConditional() : m_pStore->GetResources(key.KeyType);
     auto list = std::make_unique<std::list<CResourceObject*>>();
     for (CResourceObject* r : from) {
         if (r->GetTypeCode() != key.KeyType) continue;

@@ -206,7 +206,7 @@ void CStoreBuilder::NoteMacroBodyText(const CTextPiece& piece, const std::string
 }
 
 CHashDefineResource* CStoreBuilder::MacroTextEntry(const CTextPiece& text, const std::string& macro) {
-    for (CResourceObject* resource : m_store.GetDefines()) {
+    for (CResourceObject* resource : m_store.GetResources(TypeHashDefine)) {
         auto* entry = static_cast<CHashDefineResource*>(resource);
         const CTextPiece& value = entry->GetText();
         if (value.GetFileKey() == text.GetFileKey() && value.GetStartLine() == text.GetStartLine() &&

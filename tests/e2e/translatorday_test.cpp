@@ -86,7 +86,7 @@ std::string BuildFolder() {
 
 // The entries of a string table by their identifier.
 CStringTableString* Entry(CProject& project, const std::string& id) {
-    for (CResourceObject* r : project.GetStore().GetStrings())
+    for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
         if (auto* s = dynamic_cast<CStringTableString*>(r); s && s->GetIdentifier().GetText() == id) return s;
     return nullptr;
 }
@@ -698,7 +698,7 @@ void TranslatorDay::SaveCloseReopen() {
     EXPECT_TRUE(Entry(Project(), "IDS_QUOTE")->GetText().IsTranslated());
     EXPECT_FALSE(Entry(Project(), "IDS_LEFT")->GetText().IsTranslated());
     CDialogResource* dialog = nullptr;
-    for (CResourceObject* resource : Project().GetStore().GetDialogs())
+    for (CResourceObject* resource : Project().GetStore().GetResources(TypeDialog))
         if (resource->GetIdText() == "IDD_SETTINGS") dialog = static_cast<CDialogResource*>(resource);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetCaption().GetTarget().GetText(), "\"Einstellungen\"");
@@ -837,7 +837,7 @@ void TranslatorDay::AddTwoLanguageModules() {
     EXPECT_NE(line.find("GERMAN, Germany (0x407)"), std::string::npos) << line;
     EXPECT_NE(PaneRows(OutputPane::Log).find("Binary Parser: Files found containing duplicate resources."),
               std::string::npos);
-    for (CResourceObject* r : Project().GetStore().GetDialogs())
+    for (CResourceObject* r : Project().GetStore().GetResources(TypeDialog))
         if (r->GetIdentifier().GetFileName() == folder + "/mixed.dll") {
             EXPECT_EQ(r->GetBinaryWord(), r->GetIdText() == "100" ? 0x409u : 0x407u) << r->GetIdText();
         }
@@ -854,7 +854,7 @@ void TranslatorDay::AddTwoLanguageModules() {
     fileRows = Rows(files);
     EXPECT_NE(fileRows.find("twolang.dll"), std::string::npos) << fileRows;
     int english = 0;
-    for (CResourceObject* r : Project().GetStore().GetDialogs())
+    for (CResourceObject* r : Project().GetStore().GetResources(TypeDialog))
         if (r->GetIdentifier().GetFileName() == twolang) {
             ++english;
             EXPECT_EQ(r->GetBinaryWord(), 0x409u);
@@ -1056,14 +1056,15 @@ void TranslatorDay::ReadScriptsThroughThePreprocessor() {
 
     CResourceStore& store = Project().GetStore();
     const CDialogResource* dialog = nullptr;
-    for (CResourceObject* r : store.GetDialogs())
+    for (CResourceObject* r : store.GetResources(TypeDialog))
         if (r->GetIdentifier().GetText() == "700") dialog = static_cast<CDialogResource*>(r);
     ASSERT_NE(dialog, nullptr) << "the dialog styled by a macro is lost\n" << rows;
     std::string caption = dialog->GetCaption().GetText();
     UnescapeText(caption, 0x409);
     EXPECT_EQ(caption, "\"Day (evening)\"");
-    ASSERT_EQ(store.GetVersionInfos().size(), 1u) << "the version made by a macro is lost\n" << rows;
-    auto* version = static_cast<CVersionInfoResource*>(store.GetVersionInfos().front());
+    ASSERT_EQ(store.GetResources(TypeVersionInfo).size(), 1u) << "the version made by a macro is lost\n"
+                                                              << rows;
+    auto* version = static_cast<CVersionInfoResource*>(store.GetResources(TypeVersionInfo).front());
     CUserResourceString* description = nullptr;
     for (const auto& [key, block] : version->Blocks)
         for (const auto& value : block->Values)
@@ -1089,13 +1090,13 @@ void TranslatorDay::RegenerateThroughThePreprocessor() {
         piece.SetText(std::string("\"") + text + "\"");
         return piece;
     };
-    for (CResourceObject* r : store.GetDialogs())
+    for (CResourceObject* r : store.GetResources(TypeDialog))
         if (r->GetIdentifier().GetText() == "700") {
             static_cast<CDialogResource*>(r)->GetCaption().SetTarget(german("Tag (Abend)"));
             r->UpdateFlags();
         }
-    ASSERT_EQ(store.GetVersionInfos().size(), 1u);
-    auto* version = static_cast<CVersionInfoResource*>(store.GetVersionInfos().front());
+    ASSERT_EQ(store.GetResources(TypeVersionInfo).size(), 1u);
+    auto* version = static_cast<CVersionInfoResource*>(store.GetResources(TypeVersionInfo).front());
     for (const auto& [key, block] : version->Blocks)
         for (const auto& value : block->Values)
             if (value && value->piece.GetText() == "\"Evening report\"")

@@ -197,13 +197,13 @@ TEST_F(ModuleExport, EditedImagesReadBackByWrestoolAndIcotool) {
     CBinaryBridge importer;
     std::unique_ptr<CResourceStore> store = importer.ImportFiles({Module()}, kEnglish, kEnglish, 2);
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->GetIcons().size(), 1u);
-    ASSERT_EQ(store->GetCursors().size(), 1u);
-    ASSERT_EQ(store->GetBitmaps().size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeIcon).size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeCursor).size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeBitmap).size(), 1u);
     std::map<WORD, std::string> edited; // group or bitmap type -> the edited file
-    for (auto [type, list] :
-         {std::pair{RT_GROUP_ICON, store->GetIcons()}, std::pair{RT_GROUP_CURSOR, store->GetCursors()},
-          std::pair{RT_BITMAP, store->GetBitmaps()}}) {
+    for (auto [type, list] : {std::pair{RT_GROUP_ICON, store->GetResources(TypeIcon)},
+                              std::pair{RT_GROUP_CURSOR, store->GetResources(TypeCursor)},
+                              std::pair{RT_BITMAP, store->GetResources(TypeBitmap)}}) {
         auto& resource = dynamic_cast<CGraphicResource&>(*list.front());
         Edit(resource);
         if (HasFatalFailure()) return;

@@ -164,7 +164,7 @@ TEST_F(BinaryBridgeTest, ImportOfOneLanguageGivesTheGoldenStore) {
     ExpectGolden(dump, "sample_store.txt");
     // The dialog exists in three languages; the English one is read.
     int about = 0;
-    for (CResourceObject* d : store->GetDialogs())
+    for (CResourceObject* d : store->GetResources(TypeDialog))
         about += d->GetBinaryItem().numericId == 100 && d->GetBinaryWord() == 0x0409;
     EXPECT_EQ(about, 1);
     EXPECT_TRUE(app.fakePrompts.shown.empty());
@@ -198,8 +198,8 @@ TEST_F(BinaryBridgeTest, AnIdentifierInSeveralLanguagesTakesTheModuleOutUnlessOn
         CBinaryBridge bridge;
         auto store = bridge.ImportFiles({module}, c.language, c.language, c.mode);
         ASSERT_TRUE(store);
-        EXPECT_EQ(store->GetDialogs().size(), c.dialogs);
-        EXPECT_EQ(store->GetMenus().size(), c.menus);
+        EXPECT_EQ(store->GetResources(TypeDialog).size(), c.dialogs);
+        EXPECT_EQ(store->GetResources(TypeMenu).size(), c.menus);
         const auto errors = app.output.Texts(OutputPane::ParseErrors);
         const auto log = app.output.Texts(OutputPane::Log);
         auto logged = [&log](const std::string& line) {
@@ -221,7 +221,7 @@ TEST_F(BinaryBridgeTest, AnIdentifierInSeveralLanguagesTakesTheModuleOutUnlessOn
         EXPECT_TRUE(bridge.GetRemovedFiles().empty());
         EXPECT_TRUE(errors.empty());
         EXPECT_FALSE(logged("Binary Parser: Files found containing duplicate resources."));
-        for (CResourceObject* r : store->GetDialogs()) {
+        for (CResourceObject* r : store->GetResources(TypeDialog)) {
             if (r->GetBinaryItem().numericId == 100) {
                 EXPECT_EQ(static_cast<CDialogResource*>(r)->GetCaption().GetText(), c.caption);
             }
@@ -243,9 +243,9 @@ TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave) {
         ASSERT_TRUE(store);
         EXPECT_NE(bridge.GetParseSettingsText().find("Match language exactly when parsing<BR>"),
                   std::string::npos);
-        for (CResourceObject* d : store->GetDialogs())
+        for (CResourceObject* d : store->GetResources(TypeDialog))
             EXPECT_EQ(d->GetBinaryWord(), 0x0407u);
-        EXPECT_EQ(store->GetDialogs().size(), 1u);
+        EXPECT_EQ(store->GetResources(TypeDialog).size(), 1u);
     }
     {
         // Nothing in French: the module leaves the import.
@@ -266,7 +266,7 @@ TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave) {
         for (char& c : upper)
             c = char(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_EQ(bridge.GetRemovedFiles().count(upper), 1u);
-        EXPECT_GT(store->GetDialogs().size(), 0u);
+        EXPECT_GT(store->GetResources(TypeDialog).size(), 0u);
         EXPECT_NE(bridge.GetParseSettingsText().find("Ignore sub-language when parsing<BR>"),
                   std::string::npos);
     }
@@ -310,7 +310,7 @@ TEST_F(BinaryBridgeTest, ModulesThatLeaveAreNamedInParseErrorsWithTheReason) {
         ASSERT_TRUE(store);
         EXPECT_EQ(bridge.GetRemovedFiles().size(), 1u);
         if (c.files.size() > 1) {
-            EXPECT_GT(store->GetDialogs().size(), 0u) << "the good module stays";
+            EXPECT_GT(store->GetResources(TypeDialog).size(), 0u) << "the good module stays";
         }
         const auto errors = app.output.Texts(OutputPane::ParseErrors);
         ASSERT_EQ(errors.size(), 1u);
@@ -327,11 +327,11 @@ TEST_F(BinaryBridgeTest, IconGroupRebuildsTheFileThatWrestoolExtracts) {
     CBinaryBridge bridge;
     auto store = bridge.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->GetIcons().size(), 1u);
-    ASSERT_EQ(store->GetCursors().size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeIcon).size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeCursor).size(), 1u);
     const std::string extracted = dir.File("extracted.ico");
     ASSERT_TRUE(RunTool({wrestool, "-x", "--type=14", module}, nullptr, extracted));
-    auto* icon = static_cast<CGraphicResource*>(store->GetIcons().front());
+    auto* icon = static_cast<CGraphicResource*>(store->GetResources(TypeIcon).front());
     ASSERT_TRUE(icon->GetSourceImage());
     const std::string mine(reinterpret_cast<const char*>(icon->GetSourceImage()->GetData()),
                            icon->GetSourceImage()->GetDataSize());
@@ -404,9 +404,10 @@ TEST_F(BinaryBridgeTest, OneBadResourceLeavesTheRestOfItsModule) {
     auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
     ASSERT_TRUE(store);
     EXPECT_TRUE(bridge.GetRemovedFiles().empty());
-    ASSERT_EQ(store->GetDialogs().size(), 1u);
-    EXPECT_EQ(static_cast<CDialogResource*>(store->GetDialogs().front())->GetCaption().GetText(), "\"Kept\"");
-    EXPECT_TRUE(store->GetBitmaps().empty());
+    ASSERT_EQ(store->GetResources(TypeDialog).size(), 1u);
+    EXPECT_EQ(static_cast<CDialogResource*>(store->GetResources(TypeDialog).front())->GetCaption().GetText(),
+              "\"Kept\"");
+    EXPECT_TRUE(store->GetResources(TypeBitmap).empty());
     const auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().find("could not be read and is left out"), std::string::npos) << errors.front();

@@ -139,7 +139,7 @@ protected:
                 ADD_FAILURE() << "import refused: " << shown;
             return store;
         }
-        for (CResourceObject* r : store->GetDialogs()) {
+        for (CResourceObject* r : store->GetResources(TypeDialog)) {
             auto* d = dynamic_cast<CDialogResource*>(r);
             if (!d || r->GetBinaryWord() != 0x0409) continue;
             Translate(d->GetCaption(), "\"Bonjour\"");
@@ -192,7 +192,7 @@ void ExpectFrenchTexts(const std::string& output) {
     auto back = reader.ImportFiles({output}, 0x040C, 0x040C, 2);
     ASSERT_TRUE(back);
     int dialogs = 0;
-    for (CResourceObject* r : back->GetDialogs()) {
+    for (CResourceObject* r : back->GetResources(TypeDialog)) {
         auto* d = dynamic_cast<CDialogResource*>(r);
         ASSERT_TRUE(d);
         ++dialogs;
@@ -295,8 +295,8 @@ TEST_F(BinaryExportTest, ACaretKeyWithoutAControlCodeIsRefused) {
     app.fakeSettings.values["Binary Output"] = "110111101";
     auto store = ImportAndTranslate();
     ASSERT_TRUE(store);
-    ASSERT_FALSE(store->GetAccelerators().empty());
-    auto* table = dynamic_cast<CAccelResource*>(store->GetAccelerators().front());
+    ASSERT_FALSE(store->GetResources(TypeAccelerator).empty());
+    auto* table = dynamic_cast<CAccelResource*>(store->GetResources(TypeAccelerator).front());
     ASSERT_TRUE(table);
     table->Entries[0]->KeyPiece.GetTarget().SetText("^1");
     CBinaryBridge bridge;
@@ -598,9 +598,9 @@ TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBr
             if (!entry->IsBinary())
                 texts.push_back(entry->SourceText.substr(0, entry->SourceText.find('\0')));
     EXPECT_EQ(texts, std::vector<std::string>{"Un\\nDeux"});
-    EXPECT_EQ(back->GetIcons().size(), 2u); // the untouched group 21 stays English
-    EXPECT_EQ(back->GetCursors().size(), 1u);
-    EXPECT_EQ(back->GetBitmaps().size(), 1u);
+    EXPECT_EQ(back->GetResources(TypeIcon).size(), 2u); // the untouched group 21 stays English
+    EXPECT_EQ(back->GetResources(TypeCursor).size(), 1u);
+    EXPECT_EQ(back->GetResources(TypeBitmap).size(), 1u);
     for (const auto& line : app.output.Texts(OutputPane::ParseErrors))
         ADD_FAILURE() << line;
 }
@@ -639,8 +639,8 @@ TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten) {
     CBinaryBridge importer;
     auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->GetBitmaps().size(), 1u);
-    CResourceObject* bitmap = store->GetBitmaps().front();
+    ASSERT_EQ(store->GetResources(TypeBitmap).size(), 1u);
+    CResourceObject* bitmap = store->GetResources(TypeBitmap).front();
     bitmap->SetNumber(7);
     std::string edited = ReadFileBytes(FixturePath("plugin/sample.bmp"));
     edited[54] = char(0x5A);
@@ -688,7 +688,7 @@ TEST_F(BinaryExportTest, WhatWasNotTranslatedKeepsTheModulesOwnBytes) {
     EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), source) << "nothing was translated";
 
     // Russian translations of the plain texts, in the Russian code page (1251).
-    auto* dialog = dynamic_cast<CDialogResource*>(store->GetDialogs().front());
+    auto* dialog = dynamic_cast<CDialogResource*>(store->GetResources(TypeDialog).front());
     ASSERT_TRUE(dialog);
     auto russian = [](CTransPiece& piece, const std::string& cp1251) {
         CTextPiece target(int(0x0419));
@@ -697,7 +697,7 @@ TEST_F(BinaryExportTest, WhatWasNotTranslatedKeepsTheModulesOwnBytes) {
         piece.SetTranslated(true);
     };
     russian(dialog->GetItems()[1]->GetText(), "\"\xCF\xF0\xEE\xF1\xF2\xEE\""); // Просто
-    for (CResourceObject* r : store->GetStrings())
+    for (CResourceObject* r : store->GetResources(TypeStringTable))
         if (auto* s = dynamic_cast<CStringTableString*>(r); s && s->GetIdentifier().GetText() == "2")
             russian(s->GetText(), "\"\xC4\xF0\xF3\xE3\xEE\xE5\""); // Другое
     // With the Dialogs and String tables switches off nothing of them is translated either.
@@ -729,7 +729,7 @@ TEST_F(BinaryExportTest, ReplaceKeepsTheLanguagesThatTheImportLeftOut) {
     CBinaryBridge importer;
     auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->GetMenus().size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeMenu).size(), 1u);
     const auto source = Resources(module, dir.Path() + "/scratch");
     ASSERT_EQ(source.size(), 2u);
 
@@ -737,7 +737,7 @@ TEST_F(BinaryExportTest, ReplaceKeepsTheLanguagesThatTheImportLeftOut) {
     EXPECT_EQ(untouched.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
     EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), source);
 
-    for (CResourceObject* r : store->GetMenus())
+    for (CResourceObject* r : store->GetResources(TypeMenu))
         if (r->GetBinaryWord() == 0x0409)
             Translate(static_cast<CMenuResource*>(r)->GetRootPopup()->Children[0]->text, "\"&Fichier\"");
     CBinaryBridge translated;

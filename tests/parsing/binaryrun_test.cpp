@@ -88,7 +88,7 @@ protected:
     // Strings 1, 2 and 17 in German (one with a line break, two outside ASCII); 3 stays English.
     static void TranslateStrings(CResourceStore& store) {
         int translated = 0;
-        for (CResourceObject* r : store.GetStrings()) {
+        for (CResourceObject* r : store.GetResources(TypeStringTable)) {
             auto* s = dynamic_cast<CStringTableString*>(r);
             ASSERT_TRUE(s);
             const std::string id = s->GetIdentifier().GetText();

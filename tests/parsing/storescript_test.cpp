@@ -87,7 +87,7 @@ TEST(StoreScripts, SharedIncludeReadTwiceGoesToDuplicates) {
     CResourceStore store(0x409, false);
     EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(FixturePath("store/one.rc")));
     EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(FixturePath("store/two.rc")));
-    EXPECT_EQ(store.GetStrings().size(), 1u);
+    EXPECT_EQ(store.GetResources(TypeStringTable).size(), 1u);
     EXPECT_EQ(store.GetDuplicates().size(), 1u);
     EXPECT_EQ(CStorePasses(store).DropFilesWithoutResources({}), 2); // the two scripts hold only the include
     EXPECT_EQ(store.GetFileNames().size(), 1u);
@@ -166,8 +166,8 @@ TEST(StoreScripts, ScriptInMemoryParsesAndRegeneratesAsItsFile) {
             return out;
         };
         EXPECT_EQ(regenerate(), c.text);
-        ASSERT_FALSE(fromText.GetStrings().empty());
-        static_cast<CStringTableString*>(fromText.GetStrings().front())
+        ASSERT_FALSE(fromText.GetResources(TypeStringTable).empty());
+        static_cast<CStringTableString*>(fromText.GetResources(TypeStringTable).front())
             ->GetText()
             .SetTarget(regentest::Text("\"Hej\""));
         std::string expected = c.text;
@@ -212,10 +212,10 @@ TEST(StoreScripts, LongScriptKeepsEveryTextWhileItsTextIsGivenBack) {
     CTestApp app;
     CResourceStore store(0x409, false);
     ASSERT_TRUE(CStoreBuilder(store).ParseRCText(script, "/nonexistent/long.rc"));
-    ASSERT_EQ(store.GetStrings().size(), expected.size());
+    ASSERT_EQ(store.GetResources(TypeStringTable).size(), expected.size());
     int wrong = 0;
     std::size_t i = 0;
-    for (const CResourceObject* entry : store.GetStrings()) {
+    for (const CResourceObject* entry : store.GetResources(TypeStringTable)) {
         const CTransPiece& text = static_cast<const CStringTableString*>(entry)->GetText();
         if (text.GetText() != expected[i] || text.GetStartLine() != std::uint32_t(lines[i])) {
             if (++wrong < 4) ADD_FAILURE() << "entry " << i << ": " << text.GetText().substr(0, 40);
@@ -252,33 +252,35 @@ TEST(StoreScripts, ParsedPartsLiveInTheArenaOfTheirResources) {
         {
             CResourceStore parsed(0x409, true);
             CStoreBuilder(parsed).ParseRCText(script, "/nonexistent/arena.rc");
-            ASSERT_EQ(parsed.GetMenus().size(), 1u);
-            ASSERT_EQ(parsed.GetDialogs().size(), 1u);
-            ASSERT_EQ(parsed.GetStrings().size(), 1u);
+            ASSERT_EQ(parsed.GetResources(TypeMenu).size(), 1u);
+            ASSERT_EQ(parsed.GetResources(TypeDialog).size(), 1u);
+            ASSERT_EQ(parsed.GetResources(TypeStringTable).size(), 1u);
             CArena& arena = parsed.GetArena();
-            const auto* menu = static_cast<const CMenuResource*>(parsed.GetMenus().front());
+            const auto* menu = static_cast<const CMenuResource*>(parsed.GetResources(TypeMenu).front());
             const auto* popup = static_cast<const CMenuPopup*>(menu->GetRootPopup()->Children.front().get());
             EXPECT_TRUE(arena.Owns(popup));
             EXPECT_TRUE(arena.Owns(popup->text.GetText().data()));
             ASSERT_EQ(popup->Children.size(), 1u);
             EXPECT_TRUE(arena.Owns(popup->Children.front().get()));
-            auto* dialog = static_cast<CDialogResource*>(parsed.GetDialogs().front());
+            auto* dialog = static_cast<CDialogResource*>(parsed.GetResources(TypeDialog).front());
             const CDialogItem& control = *dialog->GetItems().front();
             EXPECT_TRUE(arena.Owns(&control.GetStyle()));
             EXPECT_TRUE(arena.Owns(control.GetText().GetText().data()));
             EXPECT_TRUE(arena.Owns(&control.GetIdentifier().GetSymbol()));
             EXPECT_TRUE(arena.Owns(dialog->GetStyle().GetText().data()));
-            const auto* entry = static_cast<const CStringTableString*>(parsed.GetStrings().front());
+            const auto* entry =
+                static_cast<const CStringTableString*>(parsed.GetResources(TypeStringTable).front());
             EXPECT_TRUE(arena.Owns(entry->GetText().GetText().data()));
             kept.AddResourcesFrom(parsed);
         }
-        const auto* menu = static_cast<const CMenuResource*>(kept.GetMenus().front());
+        const auto* menu = static_cast<const CMenuResource*>(kept.GetResources(TypeMenu).front());
         const auto* popup = static_cast<const CMenuPopup*>(menu->GetRootPopup()->Children.front().get());
         menuText = popup->Children.front()->text;
-        const auto* dialog = static_cast<const CDialogResource*>(kept.GetDialogs().front());
+        const auto* dialog = static_cast<const CDialogResource*>(kept.GetResources(TypeDialog).front());
         controlId = dialog->GetItems().front()->GetIdentifier();
         style = dialog->GetItems().front()->GetStyle();
-        stringText = static_cast<const CStringTableString*>(kept.GetStrings().front())->GetText();
+        stringText =
+            static_cast<const CStringTableString*>(kept.GetResources(TypeStringTable).front())->GetText();
     }
     EXPECT_EQ(menuText.GetText(), "\"&Open a file of the arena script\"");
     EXPECT_EQ(controlId.GetSymbol(), "1001");

@@ -109,8 +109,8 @@ TEST_F(ParseDriverTest, CancelKeepsEarlierResourcesAndWritesNoTotals) {
     EXPECT_TRUE(HasLine(OutputPane::Log, "Parsing Stopped!"));
     EXPECT_FALSE(HasLine(OutputPane::Log, "read successfully"));
     EXPECT_FALSE(HasLine(OutputPane::Log, c));
-    ASSERT_FALSE(store.GetStrings().empty());
-    EXPECT_EQ(store.GetStrings().front()->GetIdentifier().GetFileName(), a);
+    ASSERT_FALSE(store.GetResources(TypeStringTable).empty());
+    EXPECT_EQ(store.GetResources(TypeStringTable).front()->GetIdentifier().GetFileName(), a);
     EXPECT_TRUE(app.workerCaptions.empty()); // no numbering
     EXPECT_EQ(app.parseRunMarker, -1);
 }
@@ -126,7 +126,7 @@ TEST_F(ParseDriverTest, NumberingOnlyForAStoreOfTheProjectsOwnFiles) {
         CResourceStore store(0x409, c.scratch);
         ASSERT_TRUE(Run(store, {Good(c.scratch ? "s.rc" : "p.rc")}));
         EXPECT_EQ(app.workerCaptions.size(), c.passes) << c.scratch;
-        EXPECT_EQ(store.GetStrings().front()->GetNumber(), c.firstNumber) << c.scratch;
+        EXPECT_EQ(store.GetResources(TypeStringTable).front()->GetNumber(), c.firstNumber) << c.scratch;
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(ParseDriverTest, ModulesWithoutAnImportEndTheRun) {
     CResourceStore store(0x409, false);
     EXPECT_FALSE(Run(store, {File("m.dll", ModuleBytes()), Good("a.rc")}));
     EXPECT_EQ(app.fileProgressBegins, 0);
-    EXPECT_TRUE(store.GetStrings().empty());
+    EXPECT_TRUE(store.GetResources(TypeStringTable).empty());
     EXPECT_EQ(app.parseRunMarker, -1);
     EXPECT_TRUE(app.workerCaptions.empty());
 }
@@ -145,7 +145,7 @@ TEST_F(ParseDriverTest, ReadSourceFilesUsesTheOpenProject) {
     CResourceStore store(0x409, false);
     const CRunContext context(RunServicesOf(app));
     ASSERT_TRUE(ReadSourceFiles(context, store, {Good("a.rc")}, 0x409, BinaryParseMode::AnyLanguage, 3517));
-    EXPECT_EQ(store.GetStrings().front()->GetNumber(), 1);
+    EXPECT_EQ(store.GetResources(TypeStringTable).front()->GetNumber(), 1);
     EXPECT_FALSE(project.m_bModified);
 }
 

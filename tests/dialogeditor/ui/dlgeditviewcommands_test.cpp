@@ -410,7 +410,7 @@ TEST(DlgEditViewWindres, DraggedButtonIsTheOnlyChange) {
 
     CFixedTextMeasurer measurer{6, 13};
     CTextMeasurer* previous = std::exchange(AfxGetAppContext()->textMeasurer, &measurer);
-    auto* dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
+    auto* dialog = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     ASSERT_EQ(dialog->GetIdText(), "100");
     CDlgEditDoc document;
     CDlgEditView* view = OpenShown(document, dialog);

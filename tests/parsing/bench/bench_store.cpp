@@ -104,8 +104,9 @@ int main(int argc, char** argv) {
     const bool complete = CStoreBuilder(store).ParseRCFile(script);
     const double ours = Seconds(start);
     const CProcessorTime timeAfter = ProcessorTime();
-    int strings = int(store.GetStrings().size()), dialogs = int(store.GetDialogs().size()),
-        menus = int(store.GetMenus().size());
+    int strings = int(store.GetResources(TypeStringTable).size()),
+        dialogs = int(store.GetResources(TypeDialog).size()),
+        menus = int(store.GetResources(TypeMenu).size());
     const double peakMb = PeakMegabytes(), parseMb = peakMb - peakBefore;
     std::printf("script: %s, %.2f MB\n", script.c_str(), megabytes);
     std::printf("store parse: %.3f s, %.2f MB/s, %s; %d dialogs, %d menus, %d string entries\n", ours,

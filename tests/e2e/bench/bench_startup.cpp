@@ -24,7 +24,8 @@
 // call until every event it left (its repaints among them) was delivered. Beside each command's time
 // stands the longest stretch in which the event loop delivered nothing (a heartbeat timer's deliveries
 // are counted before any event filter) and whether a progress dialog with Cancel was up; and the
-// process's peak resident size (VmHWM) with the project open, over the script's size. The
+// process's peak resident size (VmHWM) with the project open, over the script's size, beside the
+// empty main window's peak, and the commands that raised the peak, each with its rise. The
 // reference of the starts and the commands is the script's parse (AddFiles) again in this process;
 // the reference of a keystroke is the same keystroke in a plain line edit of the same process. Every
 // figure is the median of a few rounds (five unless given). Targets (Release): the open start under
@@ -98,6 +99,7 @@ constexpr const char* kCommandsOnly = "--commands-only";
 constexpr const char* kFiguresTag = "startup-figures";
 constexpr const char* kCommandsTag = "command-figure";
 constexpr const char* kMemoryTag = "memory-figures";
+constexpr const char* kCommandPeakTag = "command-peak";
 // The keystrokes typed into a Target field (and into the reference's line edit) in one start.
 constexpr int kKeystrokes = 21;
 // The pause between two commands, in which the event loop waits as it does between a user's commands.
@@ -296,27 +298,16 @@ std::vector<CommandRecord> RunEditorCommands(CTramvikApp& app) {
     return records;
 }
 
-// The peak resident size of this process's own memory so far, in bytes (VmHWM). Not ru_maxrss: a
-// process keeps that figure across execve, so a start forked from the benchmark would report the
-// benchmark's own size (the project and the memory it made) whenever that was larger.
-double PeakBytes() {
-    std::ifstream status("/proc/self/status");
-    const std::string key = "VmHWM:";
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key, 0) == 0) {
-            constexpr double kBytesPerKilobyte = 1024;
-            return std::atof(line.c_str() + key.size()) * kBytesPerKilobyte;
-        }
-    return -1;
-}
-
 // The commands' lines of a child: one per command (its seconds, longest stall, 1 when progress with
-// Cancel was up, its name), and the peak memory with the project open and after the commands.
+// Cancel was up, its name), one per command with the peak memory once it was done, and the peak
+// memory with the project open and after the commands.
 void PrintRecords(const std::vector<CommandRecord>& records, double peakOpen, double peakEnd) {
     std::printf("\n");
     for (const CommandRecord& r : records)
         std::printf("%s\t%.6f\t%.6f\t%d\t%s\n", kCommandsTag, r.seconds, r.longestStall,
                     r.progressWithCancel ? 1 : 0, r.name.c_str());
+    for (const CommandRecord& r : records)
+        std::printf("%s\t%.0f\t%s\n", kCommandPeakTag, r.peakAfter, r.name.c_str());
     std::printf("%s %.0f %.0f\n", kMemoryTag, peakOpen, peakEnd);
 }
 
@@ -479,6 +470,7 @@ StartMedians Medians(const std::vector<StartFigures>& rounds) {
 struct CommandsRun {
     std::vector<CommandRecord> records;
     double peakOpen = -1, peakEnd = -1;
+    std::vector<std::pair<std::string, double>> peakAfter; // per command, in their order
 };
 
 CommandsRun ReadCommands(const std::string& output) {
@@ -489,6 +481,13 @@ CommandsRun ReadCommands(const std::string& output) {
         std::string tag;
         fields >> tag;
         if (tag == kMemoryTag) fields >> run.peakOpen >> run.peakEnd;
+        if (tag == kCommandPeakTag) {
+            double peak = -1;
+            std::string name;
+            fields >> peak;
+            std::getline(fields >> std::ws, name);
+            run.peakAfter.emplace_back(name, peak);
+        }
         if (tag != kCommandsTag) continue;
         CommandRecord r;
         int progress = 0;
@@ -549,6 +548,32 @@ const char* Met(bool met) {
     return met ? "met" : "MISSED";
 }
 
+// The commands that raised the peak memory, each with the median rise over the peak before it and the
+// peak it left, over the script's size.
+void PrintCommandPeaks(const std::vector<CommandsRun>& runs, double peakOpen, double scriptBytes) {
+    if (runs.empty()) return;
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+    // Rises under a megabyte are the window's own caches, not the command's data.
+    constexpr double kShownRise = kMegabyte;
+    std::printf("  the commands that raised the peak (medians):");
+    double before = peakOpen;
+    bool any = false;
+    for (const auto& [name, ignored] : runs.front().peakAfter) {
+        std::vector<double> peaks;
+        for (const CommandsRun& run : runs)
+            for (const auto& [other, peak] : run.peakAfter)
+                if (other == name && peak > 0) peaks.push_back(peak);
+        const double after = Median(peaks);
+        if (after - before >= kShownRise) {
+            std::printf("%s %s +%.1f MB to %.1f MB = %.2f x", any ? ";" : "", name.c_str(),
+                        (after - before) / kMegabyte, after / kMegabyte, after / scriptBytes);
+            any = true;
+        }
+        before = std::max(before, after);
+    }
+    std::printf("%s\n", any ? "" : " none");
+}
+
 // Prints the commands' medians; false when a target was missed or a command failed. `emptyPeak` is the
 // peak memory of the empty main window, the part of the peak the project does not bring.
 bool PrintCommands(const std::vector<CommandsRun>& runs, double parse, double scriptBytes, double emptyPeak) {
@@ -599,6 +624,7 @@ bool PrintCommands(const std::vector<CommandsRun>& runs, double parse, double sc
         "  of the peak with the project open: the empty main window's %.1f MB (reference), the project's "
         "%.1f MB = %.2f x the script\n",
         emptyPeak / kMegabyte, (peakOpen - emptyPeak) / kMegabyte, (peakOpen - emptyPeak) / scriptBytes);
+    PrintCommandPeaks(runs, peakOpen, scriptBytes);
     return allMet;
 }
 

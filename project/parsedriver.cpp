@@ -123,7 +123,7 @@ bool CSourceFileParser::ImportModules(CResourceStore& store, LCID language, Bina
     if (import) {
         imported = import(m_modules, language, store.GetSourceLcid(), parseMode, failed);
     } else {
-        CBinaryBridge bridge;
+        CBinaryBridge bridge(m_context);
         if (m_project) bridge.projectFolder = m_project->m_strFolder;
         imported = bridge.ImportFiles(m_modules, language, store.GetSourceLcid(), parseMode);
         failed = int(bridge.GetRemovedFiles().size());

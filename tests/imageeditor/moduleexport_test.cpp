@@ -12,6 +12,7 @@
 #include "imageeditor/painterview.h"
 #include "imageeditor/paintmodes.h"
 #include "model/graphicresource.h"
+#include "model/runcontext.h"
 #include "paintsupport.h"
 #include "parsing/binary/binarybridge.h"
 #include "platform/com/com.h"
@@ -194,7 +195,8 @@ bool ModuleExport::s_registered = false;
 } // namespace
 
 TEST_F(ModuleExport, EditedImagesReadBackByWrestoolAndIcotool) {
-    CBinaryBridge importer;
+    const CRunContext importerContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge importer(importerContext);
     std::unique_ptr<CResourceStore> store = importer.ImportFiles({Module()}, kEnglish, kEnglish, 2);
     ASSERT_TRUE(store);
     ASSERT_EQ(store->GetResources(TypeIcon).size(), 1u);
@@ -209,7 +211,8 @@ TEST_F(ModuleExport, EditedImagesReadBackByWrestoolAndIcotool) {
         if (HasFatalFailure()) return;
         edited[type] = GraphicText(*resource.GetTargetImage());
     }
-    CBinaryBridge exporter;
+    const CRunContext exporterContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge exporter(exporterContext);
     ASSERT_EQ(exporter.ExportFiles(*store, dir.File("src"), dir.File("out"), kFrench), 1);
 
     // The groups and the bitmap in the written module. (The French groups name images that keep the

@@ -16,6 +16,7 @@
 #include "model/dlginit.h"
 #include "model/graphicresource.h"
 #include "model/menu.h"
+#include "model/runcontext.h"
 #include "model/stringtable.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
@@ -154,7 +155,8 @@ TEST(BinaryStyleNames, DialogAndControlStyles) {
 TEST_F(BinaryBridgeTest, ImportOfOneLanguageGivesTheGoldenStore) {
     const std::string module = Module("plugin/sample.rc", "sample.dll");
     ASSERT_FALSE(module.empty());
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     std::unique_ptr<CResourceStore> store =
         bridge.ImportFiles({module}, 1033, 1033, BinaryParseMode::PrimaryLanguage);
     ASSERT_TRUE(store);
@@ -195,7 +197,8 @@ TEST_F(BinaryBridgeTest, AnIdentifierInSeveralLanguagesTakesTheModuleOutUnlessOn
         SCOPED_TRACE(c.language);
         app.output.Clear(OutputPane::ParseErrors);
         app.output.Clear(OutputPane::Log);
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles({module}, c.language, c.language, c.mode);
         ASSERT_TRUE(store);
         EXPECT_EQ(store->GetResources(TypeDialog).size(), c.dialogs);
@@ -238,7 +241,8 @@ TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave) {
     const std::string module = Module("plugin/sample.rc", "sample.dll");
     ASSERT_FALSE(module.empty());
     {
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles({module}, 0x0407, 0x0407, 2);
         ASSERT_TRUE(store);
         EXPECT_NE(bridge.GetParseSettingsText().find("Match language exactly when parsing<BR>"),
@@ -249,7 +253,8 @@ TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave) {
     }
     {
         // Nothing in French: the module leaves the import.
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles({module}, 0x040C, 0x040C, 2);
         ASSERT_TRUE(store);
         EXPECT_EQ(store->CountResources(RK_ALL), 0);
@@ -259,7 +264,8 @@ TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave) {
         // A file that is not a module at all.
         const std::string text = dir.File("notes.dll");
         WriteFileBytes(text, "not a module");
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles({text, module}, 0x0409, 0x0409, 1);
         ASSERT_TRUE(store);
         std::string upper = text;
@@ -305,7 +311,8 @@ TEST_F(BinaryBridgeTest, ModulesThatLeaveAreNamedInParseErrorsWithTheReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         app.output.Clear(OutputPane::ParseErrors);
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles(c.files, c.language, c.language, 2);
         ASSERT_TRUE(store);
         EXPECT_EQ(bridge.GetRemovedFiles().size(), 1u);
@@ -324,7 +331,8 @@ TEST_F(BinaryBridgeTest, IconGroupRebuildsTheFileThatWrestoolExtracts) {
     if (wrestool.empty()) GTEST_SKIP() << "wrestool is not installed";
     const std::string module = Module("plugin/sample.rc", "sample.dll");
     ASSERT_FALSE(module.empty());
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     auto store = bridge.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
     ASSERT_TRUE(store);
     ASSERT_EQ(store->GetResources(TypeIcon).size(), 1u);
@@ -351,7 +359,8 @@ TEST_F(BinaryBridgeTest, ReportPagesOfATwoLanguageModuleEscapeEveryName) {
     ASSERT_FALSE(module.empty());
     const std::string reportDir = dir.File("report");
     app.fakeSettings.values["Binary Parser"] = "11Report|" + reportDir;
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
     ASSERT_TRUE(store);
     // Its dialog is there in English and in German: the module leaves the project.
@@ -390,7 +399,8 @@ TEST_F(BinaryBridgeTest, ReportPagesOfATwoLanguageModuleEscapeEveryName) {
 }
 
 TEST_F(BinaryBridgeTest, EmptyModuleListGivesAnEmptyStore) {
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     auto store = bridge.ImportFiles({}, 1033, 1033, 0);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->CountResources(RK_ALL), 0);
@@ -400,7 +410,8 @@ TEST_F(BinaryBridgeTest, EmptyModuleListGivesAnEmptyStore) {
 TEST_F(BinaryBridgeTest, OneBadResourceLeavesTheRestOfItsModule) {
     const std::string module = Module("binary/badbitmap.rc", "bad.dll");
     ASSERT_FALSE(module.empty());
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
     ASSERT_TRUE(store);
     EXPECT_TRUE(bridge.GetRemovedFiles().empty());

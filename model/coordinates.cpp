@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/translationjournal.h"
 #include "model/update.h"
 
 namespace {
@@ -380,13 +381,16 @@ void CTransCoord::LeverageSize(ILeverageMemory& memory) {
     h.SetText(height);
     t.GetWidth() = w;
     t.GetHeight() = h;
+    NoteBeforeChange(*this);
     SetTranslated(t);
 }
 
 void CTransCoord::PseudoTranslate(IPseudoTranslator& translator) {
     CCoordinates copy = GetSource();
     translator.TranslateCoordinates(copy);
-    if (!copy.IsEqual(GetSource())) SetTranslated(copy);
+    if (copy.IsEqual(GetSource())) return;
+    NoteBeforeChange(*this);
+    SetTranslated(copy);
 }
 
 void CTransCoord::QualityCheck(CQA& checker) {

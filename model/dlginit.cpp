@@ -8,6 +8,7 @@
 #include "model/resourcetextvisitor.h"
 #include "model/settingswitches.h"
 #include "model/textfuncs.h"
+#include "model/translationjournal.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -147,6 +148,7 @@ bool CDlgInitString::Leverage(ILeverageMemory& memory) {
     if (IsLocked()) return true;
     CCodePageString text(SourceText, DataPiece.GetLanguage());
     if (!memory.Leverage(text, TextDialogString)) return false;
+    NoteBeforeChange(*this);
     SetTargetText(text.GetText(), int(memory.GetTargetLcid() & 0xFFFF), nullptr);
     DataPiece.GetFlags().Set(Leveraged);
     return true;
@@ -180,6 +182,7 @@ void CDlgInitString::PseudoTranslate(IPseudoTranslator& translator) {
     CCodePageString text(SourceText, DataPiece.GetLanguage());
     translator.storeLanguage = kDlgInitTargetLanguage;
     translator.Translate(text);
+    NoteBeforeChange(*this);
     SetTargetText(text.GetText(), kDlgInitTargetLanguage, nullptr);
 }
 

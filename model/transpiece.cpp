@@ -2,6 +2,7 @@
 
 #include "model/projectinfo.h"
 #include "model/settingswitches.h"
+#include "model/translationjournal.h"
 #include "model/update.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
@@ -73,6 +74,7 @@ bool CTransPiece::Leverage(ILeverageMemory& memory, int kind) {
     if (GetTextPage() != 0) return false;
     CCodePageString text = GetCodePageString();
     if (!memory.Leverage(text, kind)) return false;
+    NoteBeforeChange(*this);
     CTextPiece& target = m_translation.EditTarget();
     target.Clear();
     target.SetText(text.GetText());
@@ -111,6 +113,7 @@ void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
     piece.SetText(text.GetText());
     // A text the translator left as it was keeps the page its bytes are in.
     if (text == GetCodePageString()) piece.SetTextPage(GetTextPage());
+    NoteBeforeChange(*this);
     SetTarget(piece);
 }
 

@@ -147,6 +147,15 @@ private:
             return parts.notes;
         }
         bool HasNotes() const { return Parts().hasNotes; }
+        // Exactly as `saved` is, both halves and whether each was made.
+        void RestoreFrom(const CTranslationParts& saved) {
+            if (!saved.m_parts)
+                m_parts.reset();
+            else if (m_parts)
+                *m_parts = *saved.m_parts;
+            else
+                m_parts = std::make_unique<CParts>(*saved.m_parts);
+        }
         // As CRarePart's assignment, for one half: an absent half empties a made one, which stays made.
         void AssignTarget(const CTranslationParts& other) {
             if (other.HasTarget())
@@ -179,6 +188,20 @@ private:
         std::unique_ptr<CParts> m_parts;
     };
 
+public:
+    // The translation (target and notes) and the state flags as a value, for a pass that may have to
+    // put them back.
+    struct CSavedTranslation {
+        CFlags flags;
+        CTranslationParts translation;
+    };
+    CSavedTranslation SaveTranslation() const { return {m_flags, m_translation}; }
+    void RestoreTranslation(const CSavedTranslation& saved) {
+        m_flags = saved.flags;
+        m_translation.RestoreFrom(saved.translation);
+    }
+
+private:
     CFlags m_flags;
     CTranslationParts m_translation;
     void* m_owner = nullptr;

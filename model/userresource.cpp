@@ -3,6 +3,7 @@
 #include "model/logging.h"
 #include "model/resourcetextvisitor.h"
 #include "model/settingswitches.h"
+#include "model/translationjournal.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -40,6 +41,7 @@ void CUserResourceString::AlignFrom(const CTransPiece& counterpart, CUpdateList&
 
 bool CUserResourceString::Leverage(ILeverageMemory& memory, int kind) {
     if (piece.IsLocked()) return true;
+    NoteBeforeChange(modified);
     modified = 1;
     return piece.Leverage(memory, kind);
 }

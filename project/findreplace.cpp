@@ -17,6 +17,7 @@
 #include "model/scriptquote.h"
 #include "model/stringtable.h"
 #include "model/textunicode.h"
+#include "model/translationjournal.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
@@ -177,52 +178,20 @@ private:
     std::string m_file, m_id, m_type;
 };
 
-// What a Replace All changed, noted before each change, so that a cancelled run puts every text and
-// resource back as it was.
-class CReplaceUndo {
-public:
-    void Note(const CFoundText& found) {
-        CResourceObject& r = *found.resource;
-        if (m_resources.empty() || m_resources.back().resource != &r)
-            m_resources.push_back({&r, r.IsModified(), r.GetFlags().GetBits()});
-        // A DLGINIT entry's piece is a copy made for the run: the entry itself is put back.
-        m_texts.push_back({found.dlgInit ? nullptr : found.piece, *found.piece, found.dlgInit, found.menuPart,
-                           found.menuPart && found.menuPart->modified, found.userString,
-                           found.userString ? found.userString->modified : 0});
+// Notes in the journal of a Replace All what replacing `found` changes: its text (a DLGINIT entry's
+// own), its part's Modified mark and, before its first text, its resource.
+void NoteBeforeReplace(CTranslationJournal& journal, const CFoundText& found, const CResourceObject*& noted) {
+    if (found.resource != noted) {
+        journal.Note(*found.resource);
+        noted = found.resource;
     }
-    void Restore() {
-        for (auto t = m_texts.rbegin(); t != m_texts.rend(); ++t) {
-            if (t->piece) *t->piece = t->before;
-            if (t->dlgInit) WriteBackDlgInit(*t->dlgInit, t->before);
-            if (t->menuPart) t->menuPart->modified = t->menuModified;
-            if (t->userString) t->userString->modified = t->userModified;
-        }
-        for (const Resource& r : m_resources) {
-            r.resource->SetModified(r.modified);
-            r.resource->GetFlags().SetBits(r.flags);
-        }
-        m_texts.clear();
-        m_resources.clear();
-    }
-
-private:
-    struct Text {
-        CTransPiece* piece;
-        CTransPiece before;
-        CDlgInitString* dlgInit;
-        CMenuPart* menuPart;
-        bool menuModified;
-        CUserResourceString* userString;
-        int userModified;
-    };
-    struct Resource {
-        CResourceObject* resource;
-        bool modified;
-        DWORD flags;
-    };
-    std::vector<Text> m_texts;
-    std::vector<Resource> m_resources;
-};
+    if (found.dlgInit)
+        journal.Note(*found.dlgInit);
+    else
+        journal.Note(*found.piece);
+    if (found.menuPart) journal.Note(found.menuPart->modified);
+    if (found.userString) journal.Note(found.userString->modified);
+}
 
 void MarkChanged(const CFoundText& found, CFindSummary& summary) {
     if (found.dlgInit) WriteBackDlgInit(*found.dlgInit, *found.entryText);
@@ -305,7 +274,8 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
     CRowStart rowStart(m_files);
     // A Replace All under a progress dialog with Cancel: a cancelled run leaves the project as it was.
     CPassProgress progress(replace && !askEach ? IDS_REPLACING : 0);
-    CReplaceUndo undo;
+    CTranslationJournal undo;
+    const CResourceObject* noted = nullptr;
     const std::vector<const CResourceStore::ResourceList*> lists = MainLists(m_store);
     int resources = 0;
     for (const CResourceStore::ResourceList* list : lists)
@@ -379,7 +349,7 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                     }
                     if (answer == IReplacePrompt::AnswerReplaceAll) askEach = false;
                 }
-                if (!asked) undo.Note(found);
+                if (!asked) NoteBeforeReplace(undo, found, noted);
                 if (asked && (status & SourceEqualsTarget)) {
                     piece.SetSourceEqualsTarget();
                 } else if (const UINT page = PageInForce(m_store.GetCodePageMap(), piece.GetSource());
@@ -443,8 +413,14 @@ void ReportFindRun(const std::vector<CFindRow>& rows, const CFindSummary& summar
     CAppContext* app = AfxGetAppContext();
     if (COutputSink* sink = app->GetOutputSink()) {
         sink->Clear(OutputPane::FindReplace);
-        for (const CFindRow& row : rows)
+        // Many rows take a while to fill in: the pane and the progress dialog are repainted meanwhile.
+        CPassProgress progress(0);
+        progress.SetRange(static_cast<int>(rows.size()));
+        int position = 0;
+        for (const CFindRow& row : rows) {
             sink->AddCellsRow(OutputPane::FindReplace, {row.cells.begin(), row.cells.end()}, &row.key);
+            progress.Step(++position);
+        }
     }
     if (!replace)
         LogMessage(resmodel::Format(LoadResString(IDS_FIND_LOG_FOUND).c_str(), request.findText.c_str(),

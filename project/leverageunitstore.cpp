@@ -101,6 +101,11 @@ const CLeverageUnit* CLeverageUnitStore::Lookup(const std::string& form, int kin
     return index == kNone ? nullptr : m_units[static_cast<std::size_t>(index)].get();
 }
 
+void CLeverageUnitStore::Reserve(std::size_t count) {
+    m_units.reserve(count);
+    m_forms.reserve(count);
+}
+
 void CLeverageUnitStore::RemoveAll() {
     if (!m_units.empty()) m_changed = true;
     m_forms.clear();

@@ -90,6 +90,8 @@ public:
     const CLeverageUnit* Lookup(const std::string& form, int kind, bool anyKind) const;
     // Destroys every unit.
     void RemoveAll();
+    // Room for `count` units in all, before a file's units are added.
+    void Reserve(std::size_t count);
 
     std::size_t GetCount() const { return m_units.size(); }
     bool IsEmpty() const { return m_units.empty(); }

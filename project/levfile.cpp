@@ -227,6 +227,8 @@ bool Parse(const std::string& text, const std::string& name, CLevFileHeader& hea
         error = FormatError(name, lines.GetLineNumber());
         return false;
     }
+    // A unit a line: the units' room is made once, not grown unit by unit.
+    units.Reserve(units.GetCount() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     CLeverageUnit unit;
     while (lines.Next(line)) {
         if (line.empty()) continue;

@@ -113,10 +113,13 @@ public:
     // The same for one project file and its translated copy.
     bool AlignFile(const std::string& sourceFile, const std::string& translatedFile, LCID language,
                    BinaryParseMode languageMode);
-    bool Leverage(CLeverageMemory& memory);
+    // False also when the progress dialog's Cancel stopped the pass (`cancelled` then says so): the
+    // resources are then as they were.
+    bool Leverage(CLeverageMemory& memory, bool* cancelled = nullptr);
     // Removes every translation; runs on an empty project too. Always true.
     bool ResetTranslations();
-    // Pseudo-translates every text, then writes the output files when the translator asks for them.
+    // Pseudo-translates every text, then writes the output files when the translator asks for them; a
+    // pass stopped by the progress dialog's Cancel leaves every text as it was and writes nothing.
     bool PseudoTranslate(CPseudoTrans& translator);
     bool CheckQuality(CQA& settings);
     // Fills the glossary from every resource; the caller writes it out.

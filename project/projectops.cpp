@@ -1,6 +1,8 @@
 // The whole-project operations that change or check translations: alignment with translated files,
 // leverage, reset, pseudo-translation, quality assurance and glossary collection. Update is in
 // projectupdate.cpp, the regeneration run in regeneration.cpp.
+#include <functional>
+
 #include "model/logging.h"
 #include "model/qacounters.h"
 #include "model/resourceobject.h"
@@ -45,6 +47,17 @@ bool MayTakeFrom(const CProject& project, const CLeverageMemory& memory, const M
     return true;
 }
 
+// Runs a store pass under a progress dialog with Cancel; false, with the Log told, when it was cancelled.
+bool RunCancellablePass(UINT statusId, const std::function<bool()>& pass) {
+    bool done = false;
+    {
+        CPassProgressGuard progress(statusId);
+        done = pass();
+    }
+    if (!done) LogMessageId(IDS_CANCELLED);
+    return done;
+}
+
 } // namespace
 
 bool CProject::AlignFiles(const std::vector<std::string>& files, LCID language,
@@ -82,7 +95,8 @@ bool CProject::AlignWith(const std::vector<std::string>& files, const std::strin
     return true;
 }
 
-bool CProject::Leverage(CLeverageMemory& memory) {
+bool CProject::Leverage(CLeverageMemory& memory, bool* cancelled) {
+    if (cancelled) *cancelled = false;
     if (!MayTakeFrom(*this, memory,
                      {"Trying to leverage into empty project!",
                       "Project code pages do not correspond to leverage memory!",
@@ -92,7 +106,11 @@ bool CProject::Leverage(CLeverageMemory& memory) {
     LogMessageId(IDS_LEVERAGING_INTO_RESOURCES);
     memory.ResetCounters();
     LogMessageId(IDS_LEVERAGING);
-    m_pStore->Leverage(memory, memory.GetSourceLcid());
+    if (!RunCancellablePass(IDS_LEVERAGING,
+                            [&] { return m_pStore->Leverage(memory, memory.GetSourceLcid()); })) {
+        if (cancelled) *cancelled = true;
+        return false;
+    }
     LogMessage(resmodel::Format(LoadResString(IDS_WORDS_AND_COORDINATES_LEVERAGED).c_str(),
                                 memory.GetWordsLeveraged(), memory.GetSizesLeveraged()));
     return true;
@@ -118,7 +136,8 @@ bool CProject::PseudoTranslate(CPseudoTrans& translator) {
     }
     translator.wordTotal = 0;
     translator.coordinatesChanged = 0;
-    m_pStore->PseudoTranslate(translator);
+    if (!RunCancellablePass(IDS_PSEUDO_TRANSLATING, [&] { return m_pStore->PseudoTranslate(translator); }))
+        return false;
     if (translator.createOutput) CreateOutputFiles(WithSeparator(translator.outputFolder));
     LogMessage(resmodel::Format(LoadResString(IDS_WORDS_PSEUDO_TRANSLATED).c_str(), translator.wordTotal));
     if (translator.coordinatesChanged != 0)

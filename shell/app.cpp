@@ -593,7 +593,11 @@ void CTramvikApp::EndFileProgress() {
 
 bool CTramvikApp::BeginPassProgress(UINT statusId) {
     if (m_progressDialog) return false;
-    SetProgressDialog(new CDlgProgress(GetMainFrameWidget(), statusId, PROGRESS_DETERMINATE, 3120));
+    // A pass started from a modal dialog (pseudo-translation's OK) shows its bar over that dialog, which
+    // would otherwise keep the clicks from its Cancel.
+    QWidget* modal = QApplication::activeModalWidget();
+    SetProgressDialog(
+        new CDlgProgress(modal ? modal : GetMainFrameWidget(), statusId, PROGRESS_DETERMINATE, 3120));
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "model/logging.h"
 #include "model/resourceobject.h"
+#include "model/translationjournal.h"
 #include "platform/core/resstrings.h"
 #include "project/glossary.h"
 #include "project/leveragememory.h"
@@ -93,6 +94,9 @@ void CProjectCommands::OnLeverage() {
     {
         CAppContext& context = m_app;
         context.BeginWaitCursor();
+        // A Cancel in the pass of one memory takes back what every memory before it leveraged.
+        CTranslationJournal journal;
+        CTranslationJournal::CScope keep(journal);
         for (LeverageSourceEntry& source : project->GetLeverageSources().entries) {
             auto* memory = dynamic_cast<CLeverageMemory*>(source.memory.get());
             std::string error;
@@ -102,7 +106,9 @@ void CProjectCommands::OnLeverage() {
                 continue;
             }
             memory->SetLanguages(project->GetSourceLcid(), project->GetTargetLcid());
-            project->Leverage(*memory);
+            bool cancelled = false;
+            project->Leverage(*memory, &cancelled);
+            if (cancelled) break;
         }
         context.EndWaitCursor();
     }

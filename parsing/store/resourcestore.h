@@ -124,9 +124,11 @@ public:
     void ImportCoordinates(CResourceStore& other, CUpdateList& list);
     // This (new) store takes over the translations of `old`.
     void UpdateFrom(CResourceStore& old, CUpdate& update);
-    // Leverages from a memory whose source language is `memorySourceLcid`.
-    void Leverage(ILeverageMemory& memory, LCID memorySourceLcid);
-    void PseudoTranslate(IPseudoTranslator& translator);
+    // Leverages from a memory whose source language is `memorySourceLcid`. Both passes answer false
+    // when the progress dialog's Cancel stopped them: every resource is then as it was before the pass
+    // (and before the passes of the active journal, when the caller keeps one over several passes).
+    bool Leverage(ILeverageMemory& memory, LCID memorySourceLcid);
+    bool PseudoTranslate(IPseudoTranslator& translator);
     void CheckQuality(CQA& checker);
     void BuildLeverageMemory(ILeverageMemory& memory);
 

@@ -15,6 +15,8 @@ public:
     void Step(int position);
     // Between two comparisons of a long walk: the waiting events, when due.
     void Pump();
+    // A dialog is up whose Cancel the pass asks about.
+    bool CanBeCancelled() const { return m_sink != nullptr; }
     // The dialog's Cancel was pressed.
     bool Cancelled() const { return m_sink && m_sink->IsCancelled(); }
 

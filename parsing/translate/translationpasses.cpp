@@ -6,6 +6,7 @@
 // identifier, so scoring stays proportional to the group sizes, not to the size of the stores.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "model/bestmatch.h"
@@ -13,6 +14,7 @@
 #include "model/pathfuncs.h"
 #include "model/settingswitches.h"
 #include "model/textfuncs.h"
+#include "model/translationjournal.h"
 #include "model/update.h"
 #include "model/userresource.h"
 #include "parsing/script/parsemessages.h"
@@ -57,6 +59,35 @@ bool ReportNotMatchingUpdating() {
 std::string Text(UINT id) {
     return LoadResString(id);
 }
+
+// The journal of a pass that the progress dialog may cancel: the caller's active journal, when it keeps
+// one over several passes, else one of the pass's own. Without a progress dialog nothing is noted.
+class CPassJournal {
+public:
+    explicit CPassJournal(const CPassProgress& progress) : m_progress(progress) {
+        if (!progress.CanBeCancelled()) return;
+        m_journal = CTranslationJournal::Active();
+        if (!m_journal) {
+            m_scope.emplace(m_own);
+            m_journal = &m_own;
+        }
+    }
+    void Note(CResourceObject& resource) {
+        if (m_journal) m_journal->Note(resource);
+    }
+    // True, with every noted change taken back, once Cancel was pressed.
+    bool CancelledAndRestored() {
+        if (!m_progress.Cancelled()) return false;
+        if (m_journal) m_journal->Restore();
+        return true;
+    }
+
+private:
+    const CPassProgress& m_progress;
+    CTranslationJournal m_own;
+    std::optional<CTranslationJournal::CScope> m_scope;
+    CTranslationJournal* m_journal = nullptr;
+};
 
 ResourceVector ToVector(const CResourceStore::ResourceList& list) {
     return ResourceVector(list.begin(), list.end());
@@ -579,42 +610,50 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
     }
 }
 
-void CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
+bool CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
     CPrompts* prompts = AfxGetAppContext()->GetPrompts();
     if (memorySourceLcid != m_sourceLcid) {
         if (prompts) prompts->MessageBox(Text(IDS_LEVERAGE_CODEPAGE_DIFFERS_FROM_SOURCE), MB_OK);
-        return;
+        return true;
     }
     if (!SetTargetLanguage(memory.GetTargetLcid())) {
         if (prompts) prompts->MessageBox(Text(IDS_LEVERAGE_TRANSLATIONS_CODEPAGE_DIFFERS), MB_OK);
-        return;
+        return true;
     }
     CPassProgress progress(IDS_LEVERAGING);
+    CPassJournal journal(progress);
     progress.SetRange(CountResources(RK_ALL));
     BeginIteration(IsSwitchOn(switches::Leverage::ConditionalResources) ? 0xFC7F : 0xEC7F);
     int position = 0;
     while (CResourceObject* r = GetNextResource()) {
         progress.Step(position++);
+        if (journal.CancelledAndRestored()) return false;
+        journal.Note(*r);
         r->Leverage(memory);
     }
+    return true;
 }
 
-void CResourceStore::PseudoTranslate(IPseudoTranslator& projectTranslator) {
+bool CResourceStore::PseudoTranslate(IPseudoTranslator& projectTranslator) {
     if (!IsValidLocaleId(m_targetLcid)) m_targetLcid = m_sourceLcid;
     // Texts kept in another page than the language's are handed on in the target's page.
     CKeptPageTranslator keptPages(projectTranslator, m_pageMap, m_targetLcid);
     IPseudoTranslator& translator = m_pageMap.HasKeptTexts() ? keptPages : projectTranslator;
     CPassProgress progress(IDS_PSEUDO_TRANSLATING);
+    CPassJournal journal(progress);
     const std::uint32_t mask = IsSwitchOn(pseudo::Conditional) ? 0xFFFF : 0xEFFF;
     progress.SetRange(CountResources(mask));
     BeginIteration(mask);
     int position = 0;
     while (CResourceObject* r = GetNextResource()) {
         progress.Step(position++);
+        if (journal.CancelledAndRestored()) return false;
         const CResourceKindInfo* kind = FindResourceKind(r->GetTypeCode());
-        if (!kind || !kind->pseudoTranslating || IsSwitchOn(*kind->pseudoTranslating))
-            r->PseudoTranslate(translator);
+        if (kind && kind->pseudoTranslating && !IsSwitchOn(*kind->pseudoTranslating)) continue;
+        journal.Note(*r);
+        r->PseudoTranslate(translator);
     }
+    return true;
 }
 
 void CResourceStore::CheckQuality(CQA& checker) {

@@ -256,3 +256,48 @@ TEST(FileExistsTest, OnlyAMissingPathIsAbsent) {
     EXPECT_FALSE(FileExists(""));
     std::filesystem::permissions(dir.File("locked"), std::filesystem::perms::owner_all);
 }
+
+TEST_F(ProjectOpsTest, ACancelledLeverageOrPseudoTranslationLeavesTheProjectAsItWas) {
+    TranslatedProject();
+    Write("src/d.rc", "2 DIALOG 0, 0, 100, 50\nCAPTION \"Open the file\"\nBEGIN\n"
+                      " PUSHBUTTON \"Save all\", 2, 10, 10, 40, 14\nEND\n");
+    ASSERT_TRUE(project.AddFiles({dir.File("src/d.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
+    CLeverageMemory memory;
+    ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
+    project.GetStore().BuildLeverageMemory(memory);
+    ASSERT_TRUE(project.ResetTranslations());
+    int resources = 0;
+    project.GetStore().BeginIteration(RK_ALL);
+    while (project.GetStore().GetNextResource())
+        ++resources;
+    const std::string before = Dump(project);
+    // Cancel is seen at the last resource: every one before it was leveraged or pseudo-translated.
+    const auto cancelAtTheLast = [&] {
+        app.fakeProgress.cancelChecks = 0;
+        app.fakeProgress.cancelAfterChecks = resources - 1;
+    };
+    cancelAtTheLast();
+    bool cancelled = false;
+    EXPECT_FALSE(project.Leverage(memory, &cancelled));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(Dump(project), before);
+    EXPECT_EQ(LastLog(), "Cancelled.");
+
+    cancelAtTheLast();
+    CPseudoTrans pseudo;
+    pseudo.createOutput = true;
+    pseudo.outputFolder = dir.File("out") + "/";
+    EXPECT_FALSE(project.PseudoTranslate(pseudo));
+    EXPECT_EQ(Dump(project), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out")) && !std::filesystem::is_empty(dir.File("out")));
+    EXPECT_EQ(LastLog(), "Cancelled.");
+
+    // Without Cancel both passes change the texts (and pseudo-translation the dialog's coordinates).
+    app.fakeProgress.cancelAfterChecks = -1;
+    EXPECT_TRUE(project.Leverage(memory, &cancelled));
+    EXPECT_FALSE(cancelled);
+    EXPECT_NE(Dump(project), before);
+    pseudo.createOutput = false;
+    EXPECT_TRUE(project.PseudoTranslate(pseudo));
+    EXPECT_NE(Dump(project), before);
+}

@@ -1,0 +1,75 @@
+#include "model/translationjournal.h"
+
+#include "model/dlginit.h"
+#include "model/resourceobject.h"
+
+namespace {
+
+CTranslationJournal*& ActiveJournal() {
+    static CTranslationJournal* active = nullptr;
+    return active;
+}
+
+// Puts the noted values back, the newest first (an object noted twice ends as at its first note).
+template <class Notes, class Put> void RestoreNewestFirst(Notes& notes, Put put) {
+    for (auto it = notes.rbegin(); it != notes.rend(); ++it)
+        put(*it);
+    notes.clear();
+}
+
+} // namespace
+
+void CTranslationJournal::Note(CTransPiece& piece) {
+    m_pieces.emplace_back(&piece, piece.SaveTranslation());
+}
+
+void CTranslationJournal::Note(CTransCoord& coords) {
+    m_coords.emplace_back(&coords, coords);
+}
+
+void CTranslationJournal::Note(CDlgInitString& entry) {
+    m_entries.push_back({&entry, entry.TargetText});
+    Note(entry.LengthPiece);
+    Note(entry.DataPiece);
+}
+
+void CTranslationJournal::Note(CResourceObject& resource) {
+    m_resources.push_back({&resource, resource.IsModified(), resource.GetFlags().GetBits()});
+}
+
+void CTranslationJournal::Note(int& mark) {
+    m_marks.emplace_back(&mark, mark);
+}
+
+void CTranslationJournal::Note(bool& mark) {
+    m_flags.emplace_back(&mark, mark);
+}
+
+void CTranslationJournal::Restore() {
+    RestoreNewestFirst(m_pieces, [](auto& note) { note.first->RestoreTranslation(note.second); });
+    RestoreNewestFirst(m_coords, [](auto& note) { *note.first = note.second; });
+    RestoreNewestFirst(m_entries, [](EntryText& note) { note.entry->TargetText = note.text; });
+    RestoreNewestFirst(m_resources, [](const ResourceState& note) {
+        note.resource->SetModified(note.modified);
+        note.resource->GetFlags().SetBits(note.flags);
+    });
+    RestoreNewestFirst(m_marks, [](auto& note) { *note.first = note.second; });
+    RestoreNewestFirst(m_flags, [](auto& note) { *note.first = note.second; });
+}
+
+bool CTranslationJournal::IsEmpty() const {
+    return m_pieces.empty() && m_coords.empty() && m_entries.empty() && m_resources.empty() &&
+           m_marks.empty() && m_flags.empty();
+}
+
+CTranslationJournal* CTranslationJournal::Active() {
+    return ActiveJournal();
+}
+
+CTranslationJournal::CScope::CScope(CTranslationJournal& journal) : m_previous(ActiveJournal()) {
+    ActiveJournal() = &journal;
+}
+
+CTranslationJournal::CScope::~CScope() {
+    ActiveJournal() = m_previous;
+}

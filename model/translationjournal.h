@@ -1,0 +1,72 @@
+#pragma once
+// What a pass over the project changed, each text, coordinate set and resource state as it was before
+// its first change, so that a cancelled pass puts the project back as it was. The pass makes its
+// journal the active one for its run (CTranslationJournal::CScope) and notes each resource before it
+// calls the resource's hook; the hooks note a piece, a coordinate set or an entry before they change it
+// (NoteBeforeChange, which does nothing while no journal is active). User-interface thread only.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/coordinates.h"
+#include "model/transpiece.h"
+
+class CDlgInitString;
+class CResourceObject;
+
+class CTranslationJournal {
+public:
+    CTranslationJournal() = default;
+    CTranslationJournal(const CTranslationJournal&) = delete;
+    CTranslationJournal& operator=(const CTranslationJournal&) = delete;
+
+    void Note(CTransPiece& piece);
+    void Note(CTransCoord& coords);
+    // The entry's text and its length and data pieces.
+    void Note(CDlgInitString& entry);
+    // The resource's Modified flag and state flags.
+    void Note(CResourceObject& resource);
+    // A Modified mark of a part of a resource.
+    void Note(int& mark);
+    void Note(bool& mark);
+
+    // Every noted object back as it was, the newest note first; the journal is empty afterwards.
+    void Restore();
+    bool IsEmpty() const;
+
+    // The journal of the running pass, or null.
+    static CTranslationJournal* Active();
+    // Makes a journal the active one for the scope's lifetime (the one before comes back after it).
+    class CScope {
+    public:
+        explicit CScope(CTranslationJournal& journal);
+        ~CScope();
+        CScope(const CScope&) = delete;
+        CScope& operator=(const CScope&) = delete;
+
+    private:
+        CTranslationJournal* m_previous;
+    };
+
+private:
+    struct ResourceState {
+        CResourceObject* resource;
+        bool modified;
+        DWORD flags;
+    };
+    struct EntryText {
+        CDlgInitString* entry;
+        std::string text;
+    };
+    std::vector<std::pair<CTransPiece*, CTransPiece::CSavedTranslation>> m_pieces;
+    std::vector<std::pair<CTransCoord*, CTransCoord>> m_coords;
+    std::vector<EntryText> m_entries;
+    std::vector<ResourceState> m_resources;
+    std::vector<std::pair<int*, int>> m_marks;
+    std::vector<std::pair<bool*, bool>> m_flags;
+};
+
+// Notes `object` in the active journal, when a pass keeps one.
+template <class T> void NoteBeforeChange(T& object) {
+    if (CTranslationJournal* journal = CTranslationJournal::Active()) journal->Note(object);
+}

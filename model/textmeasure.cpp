@@ -69,3 +69,33 @@ CTextSize CTextMeasurer::MeasureText(const CFontSpec& font, const std::u16string
 int CFixedTextMeasurer::TextExtent(const CFontSpec&, const std::u16string& text) {
     return m_charWidth * static_cast<int>(text.size());
 }
+
+CCachedTextMeasurer::Answers& CCachedTextMeasurer::For(const CFontSpec& font) {
+    return m_fonts[FontKey(font.face, font.pointSize, font.weight, font.italic, font.charset)];
+}
+
+bool CCachedTextMeasurer::IsVariablePitch(const CFontSpec& font) {
+    Answers& answers = For(font);
+    if (!answers.variablePitch) answers.variablePitch = m_measured.IsVariablePitch(font);
+    return *answers.variablePitch;
+}
+
+int CCachedTextMeasurer::AverageCharWidth(const CFontSpec& font) {
+    Answers& answers = For(font);
+    if (!answers.averageCharWidth) answers.averageCharWidth = m_measured.AverageCharWidth(font);
+    return *answers.averageCharWidth;
+}
+
+int CCachedTextMeasurer::TextHeight(const CFontSpec& font) {
+    Answers& answers = For(font);
+    if (!answers.textHeight) answers.textHeight = m_measured.TextHeight(font);
+    return *answers.textHeight;
+}
+
+int CCachedTextMeasurer::TextExtent(const CFontSpec& font, const std::u16string& text) {
+    auto& extents = For(font).extents;
+    if (auto it = extents.find(text); it != extents.end()) return it->second;
+    const int extent = m_measured.TextExtent(font, text);
+    extents.emplace(text, extent);
+    return extent;
+}

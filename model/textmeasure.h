@@ -2,7 +2,11 @@
 // Measuring texts in a font, the way the dialog quality checks and the dialog editor's Size to Content
 // need it. The model measures with the measurer of the command's context: the program's is the font
 // measurer of model/ui (InstallFontTextMeasurer); a context given none measures with fixed metrics.
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 
 // A font as the model asks for it: the face name and point size of a language's font.
 struct CFontSpec {
@@ -49,4 +53,30 @@ public:
 private:
     int m_charWidth;
     int m_lineHeight;
+};
+
+// A measurer that asks another one once per font for its metrics and once per font and text for a
+// width, and keeps the answers while it lives. A quality run measures the same few fonts' base units
+// for every control and the same control texts ("OK", "Cancel", ...) in many dialogs; the fonts and
+// their faces do not change while it runs. Like the measurer it asks, for one thread at a time.
+class CCachedTextMeasurer : public CTextMeasurer {
+public:
+    explicit CCachedTextMeasurer(CTextMeasurer& measured) : m_measured(measured) {}
+    bool IsVariablePitch(const CFontSpec& font) override;
+    int AverageCharWidth(const CFontSpec& font) override;
+    int TextHeight(const CFontSpec& font) override;
+    int TextExtent(const CFontSpec& font, const std::u16string& text) override;
+
+private:
+    struct Answers {
+        std::optional<bool> variablePitch;
+        std::optional<int> averageCharWidth;
+        std::optional<int> textHeight;
+        std::unordered_map<std::u16string, int> extents;
+    };
+    using FontKey = std::tuple<std::string, int, int, bool, int>;
+    Answers& For(const CFontSpec& font);
+
+    CTextMeasurer& m_measured;
+    std::map<FontKey, Answers> m_fonts;
 };

@@ -9,6 +9,7 @@
 // language for a finding about the source, the target's for the others), with the resource key and the
 // caller's context text appended.
 #include <string>
+#include <string_view>
 
 #include "model/engines.h"
 #include "model/runcontext.h"
@@ -58,4 +59,4 @@ private:
 // The length of a resource-script string as the resource compiler stores it: bytes, an escape counting
 // once and a doubled quote once; a double-byte character of `language` counts its two bytes and its
 // second byte never starts an escape.
-int RcStringLength(const std::string& text, LCID language);
+int RcStringLength(std::string_view text, LCID language);

@@ -6,10 +6,12 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <climits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "model/runcontext.h"
+#include "model/textmeasure.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/prompts.h"
 #include "project/project.h"
@@ -268,7 +270,11 @@ void CDlgQASettings::OnOK() {
     if (!project || project->m_bNoSourceFiles) return; // an empty project: the dialog stays open
     CAppContext* app = AfxGetAppContext();
     app->sizeToContentTolerance = m_tolerance;
-    const CRunContext context(RunServicesOf(*app));
+    CRunServices services = RunServicesOf(*app);
+    // The dialog checks measure the same few fonts and many of the same texts again and again.
+    std::optional<CCachedTextMeasurer> measureOnce;
+    if (services.measurer) services.measurer = &measureOnce.emplace(*services.measurer);
+    const CRunContext context(services);
     CQAChecker checker(context);
     GetSettings(checker);
     if (runOperation && runOperation(checker)) CQAChecker::ReportHiddenFindings();

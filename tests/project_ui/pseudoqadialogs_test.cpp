@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "model/textfit.h"
@@ -218,4 +219,31 @@ TEST(QASettingsDialog, ChoicesReachTheCheckerAndTheToleranceIsKept) {
     EXPECT_EQ(again.GetToleranceSlider()->value(), -4);
     EXPECT_EQ(again.GetToleranceValue()->text(), "-4");
     EXPECT_TRUE(again.Check(CDlgQASettings::IDC_REPORT_ORIGINAL)->isChecked()); // the others start afresh
+}
+
+TEST(QASettingsDialog, TheRunMeasuresEachFontAndTextOnce) {
+    CTestApp app;
+    // Counts the widths it is asked for.
+    struct CCounting : CFixedTextMeasurer {
+        int TextExtent(const CFontSpec& font, const std::u16string& text) override {
+            ++asked;
+            return CFixedTextMeasurer::TextExtent(font, text);
+        }
+        int asked = 0;
+    } counting;
+    CTextMeasurer* previous = std::exchange(AfxGetAppContext()->textMeasurer, &counting);
+    FilledProject filled;
+    CDlgQASettings dlg;
+    const CFontSpec font{"MS Sans Serif", 8};
+    int width = 0;
+    dlg.runOperation = [&](CQA& checker) {
+        for (int control = 0; control < 3; ++control)
+            width = checker.Context().Measurer().TextExtent(font, u"Cancel");
+        return true;
+    };
+    dlg.Create();
+    dlg.OnOK();
+    AfxGetAppContext()->textMeasurer = previous;
+    EXPECT_EQ(width, 36);
+    EXPECT_EQ(counting.asked, 1);
 }

@@ -18,6 +18,7 @@
 #include "platform/core/arena.h"
 
 class CArchive;
+class CItemMarkVisitor;
 class CResourceTextVisitor;
 
 class CUpdate;
@@ -122,6 +123,9 @@ public:
     // Tells the visitor every text of the resource that Find & Replace searches. None here: a kind that
     // holds texts tells them.
     virtual void VisitTexts(CResourceTextVisitor& visitor) { (void)visitor; }
+    // Tells the visitor the modified mark of every item of the resource. None here: a kind whose items
+    // keep marks of their own tells them.
+    virtual void VisitItemMarks(CItemMarkVisitor& visitor) { (void)visitor; }
     // Adds every piece as a leverage unit (glossary collection and update).
     virtual void AddToMemory(ILeverageMemory& memory) = 0;
     // Runs the checks the checker's switches enable; findings go to the QA Errors pane.

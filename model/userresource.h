@@ -68,6 +68,7 @@ public:
     int GetItemCount() const override { return IsBinary() ? 1 : int(Strings.size()); }
     int GetChangedWordCount() override;
     void VisitTexts(CResourceTextVisitor& visitor) override;
+    void VisitItemMarks(CItemMarkVisitor& visitor) override;
     bool HasTranslation(IProjectStorage* storage) override;
     void AddToMemory(ILeverageMemory& memory) override;
     void QualityCheck(CQA&) override {}

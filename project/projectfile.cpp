@@ -22,15 +22,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/accel.h"
 #include "model/graphic.h"
 #include "model/graphicresource.h"
+#include "model/itemmarkvisitor.h"
 #include "model/logging.h"
-#include "model/menu.h"
 #include "model/resourcekinds.h"
 #include "model/textpiece.h"
 #include "model/userresource.h"
-#include "model/versioninfo.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/archive.h"
 #include "platform/core/resstrings.h"
@@ -748,7 +746,7 @@ void GiveSourceData(CResourceStore& store, const std::map<DataKey, Bytes>& data)
 
 // The modified flags of resources and of their items (menu parts, accelerator entries, strings of user
 // and version resources), cleared before a save writes the bodies and set again when it fails.
-class ModifiedFlags {
+class ModifiedFlags : private CItemMarkVisitor {
 public:
     // Runs UpdateFlags on a modified resource and clears its flag and its items' flags.
     void Clear(CResourceObject& r) {
@@ -757,21 +755,7 @@ public:
             r.SetModified(false);
             m_resources.push_back(&r);
         }
-        if (auto* menu = dynamic_cast<CMenuResource*>(&r)) {
-            if (menu->GetRootPopup()) ClearPart(*menu->GetRootPopup());
-        } else if (auto* accel = dynamic_cast<CAccelResource*>(&r)) {
-            for (const auto& entry : accel->Entries)
-                ClearFlag(entry->modified);
-        } else if (auto* user = dynamic_cast<CUserResource*>(&r)) {
-            for (const auto& string : user->Strings)
-                ClearFlag(string->modified);
-        } else if (auto* version = dynamic_cast<CVersionInfoResource*>(&r)) {
-            for (const auto& [key, block] : version->Blocks)
-                for (const auto& value : block->Values)
-                    if (value) ClearFlag(value->modified);
-            for (const auto& translation : version->Translations)
-                ClearFlag(translation->modified);
-        }
+        r.VisitItemMarks(*this);
     }
     // Sets every flag Clear cleared.
     void Restore() {
@@ -784,18 +768,12 @@ public:
     }
 
 private:
-    void ClearPart(CMenuPart& part) {
-        ClearFlag(part.modified);
-        if (auto* popup = dynamic_cast<CMenuPopup*>(&part))
-            for (const auto& child : popup->Children)
-                ClearPart(*child);
-    }
-    void ClearFlag(bool& flag) {
+    void Mark(bool& flag) override {
         if (!flag) return;
         flag = false;
         m_flags.push_back(&flag);
     }
-    void ClearFlag(int& flag) {
+    void Mark(int& flag) override {
         if (!flag) return;
         m_counts.emplace_back(&flag, flag);
         flag = 0;

@@ -22,13 +22,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/graphic.h"
-#include "model/graphicresource.h"
 #include "model/itemmarkvisitor.h"
 #include "model/logging.h"
 #include "model/resourcekinds.h"
 #include "model/textpiece.h"
-#include "model/userresource.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/archive.h"
 #include "platform/core/resstrings.h"
@@ -255,11 +252,6 @@ std::int64_t PragmaValue(Database& db, const char* sql) {
 
 // ---- what a save writes ----
 
-Bytes BytesOf(const CGraphic& image) {
-    const BYTE* data = image.GetData();
-    return data ? Bytes(data, data + image.GetDataSize()) : Bytes();
-}
-
 // Every list of the store in the stored order, by name.
 std::vector<std::pair<std::string, const CResourceStore::ResourceList*>>
 ListsOf(const CResourceStore& store) {
@@ -284,15 +276,8 @@ std::map<DataKey, Bytes> CollectData(CProjectDatabase& database, CResourceStore&
     const auto lists = ListsOf(store);
     for (const auto& [name, list] : lists)
         for (CResourceObject* r : *list) {
-            if (auto* image = dynamic_cast<CGraphicResource*>(r)) {
-                if (image->GetSourceImage())
-                    put(r->GetTypeCode(), r->GetNumber(), kSourceSide, BytesOf(*image->GetSourceImage()));
-                if (image->GetTargetImage())
-                    put(r->GetTypeCode(), r->GetNumber(), kTargetSide, BytesOf(*image->GetTargetImage()));
-            } else if (auto* user = dynamic_cast<CUserResource*>(r)) {
-                if (user->SourceData) put(TypeUserResource, r->GetNumber(), kSourceSide, *user->SourceData);
-                if (user->TargetData) put(TypeUserResource, r->GetNumber(), kTargetSide, *user->TargetData);
-            }
+            put(r->GetTypeCode(), r->GetNumber(), kSourceSide, r->GetDataBytes(false));
+            put(r->GetTypeCode(), r->GetNumber(), kTargetSide, r->GetDataBytes(true));
         }
     return data;
 }
@@ -737,10 +722,7 @@ void GiveSourceData(CResourceStore& store, const std::map<DataKey, Bytes>& data)
         for (CResourceObject* r : *list) {
             auto it = data.find({r->GetTypeCode(), r->GetNumber(), kSourceSide});
             if (it == data.end()) continue;
-            if (auto* image = dynamic_cast<CGraphicResource*>(r))
-                image->SetSourceData(it->second);
-            else if (auto* user = dynamic_cast<CUserResource*>(r))
-                user->SourceData = it->second;
+            r->SetSourceData(it->second);
         }
 }
 

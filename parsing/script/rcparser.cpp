@@ -618,7 +618,7 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
             size += other.GetText().size();
             // A text kept in the page in force makes the joined text one of that page (the quotes
             // around it are the same bytes in every page).
-            if (piece.GetTextPage() == 0) piece.SetTextPage(other.GetTextPage());
+            if (piece.GetTextPage() == 0 && other.GetTextPage() != 0) piece.SetTextPage(other.GetTextPage());
         }
     };
     for (int i = first + 1; i <= end; ++i) {
@@ -695,15 +695,14 @@ void CRCParser::PumpMessagesWhenTime(int maxMessages) {
     m_lastPump = std::chrono::steady_clock::now();
 }
 
+CRCElement* CRCParser::NewErrorElement() {
+    CRCElement* element = NewElement();
+    element->token = RCT_ERROR;
+    element->input = m_inputs.back();
+    return element;
+}
+
 CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int length, CRCElement* lookahead) {
-    // The error token of a recovered syntax error comes without an element.
-    for (int i = 0; i < length; ++i) {
-        if (!rhs[i]) {
-            rhs[i] = NewElement();
-            rhs[i]->token = RCT_ERROR;
-            rhs[i]->input = m_inputs.back();
-        }
-    }
     m_rhs = rhs;
     m_length = length;
     m_joinText = JoinsText(production);

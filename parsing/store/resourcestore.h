@@ -182,6 +182,8 @@ private:
     // The list an iteration stage walks (user resources are handled apart); null for none.
     ResourceList* StageList(int stage);
     bool AdvanceToStage(int stage);
+    // UpdateFrom's turn of the user resources; `on`: the "Updating" switch of user resources.
+    void UpdateUserResources(CResourceStore& old, CUpdate& update, bool on);
     void DeleteList(ResourceList& list);
 
     std::map<std::string, ResourceList> m_userResources;

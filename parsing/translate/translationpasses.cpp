@@ -33,11 +33,16 @@ using ResourceVector = std::vector<CResourceObject*>;
 // The switches of the settings groups read here.
 namespace upd {
 namespace s = switches::Updating;
-constexpr SettingSwitchId Report = s::ReportNotMatching, Dialogs = s::Dialogs, Menus = s::Menus,
-                          User = s::UserResources, Versions = s::VersionInfo, Strings = s::StringTables,
-                          Conditional = s::ConditionalResources, Defines = s::Defines, Graphics = s::Graphics,
-                          Accelerators = s::Accelerators;
+constexpr SettingSwitchId Report = s::ReportNotMatching, Conditional = s::ConditionalResources,
+                          Graphics = s::Graphics;
 } // namespace upd
+
+// The turns of the kinds in an update, which its Log lines show in this order.
+constexpr int kUpdateOrder[] = {TypeAccelerator, TypeDialog,      TypeDlgInit,      TypeMenu,
+                                TypeHashDefine,  TypeStringTable, TypeUserResource, TypeVersionInfo,
+                                TypeBitmap,      TypeCursor,      TypeIcon};
+static_assert(std::size(kUpdateOrder) == TypeNone && HoldsEveryKindOnce(kUpdateOrder),
+              "an update gives each kind one turn");
 namespace pseudo {
 constexpr SettingSwitchId Conditional = switches::PseudoTranslating::ConditionalResources;
 } // namespace pseudo
@@ -92,9 +97,10 @@ ResourceVector ToVector(const CResourceStore::ResourceList& list) {
     return ResourceVector(list.begin(), list.end());
 }
 
+// A resource an update matches by its data (an image).
 bool IsImage(const CResourceObject* r) {
-    const int t = r->GetTypeCode();
-    return t == TypeBitmap || t == TypeCursor || t == TypeIcon;
+    const CResourceKindInfo* kind = FindResourceKind(r->GetTypeCode());
+    return kind && kind->updatedByData;
 }
 
 // --- grouping ---
@@ -558,60 +564,43 @@ void CResourceStore::ImportCoordinates(CResourceStore& other, CUpdateList& list)
                 true, m_filePairs.size() == 1, true);
 }
 
-void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
-    if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return;
-    CPassProgress progress(IDS_UPDATING);
-    auto groups = [&](const ResourceList& fresh, const ResourceList& previous) {
-        UpdateGroups(ToVector(fresh), ToVector(previous), update);
-    };
-    if (IsSwitchOn(upd::Accelerators)) groups(m_kindLists[TypeAccelerator], old.m_kindLists[TypeAccelerator]);
-    if (IsSwitchOn(upd::Dialogs)) {
-        LogMessageId(IDS_UPDATING_DIALOGS);
-        groups(m_kindLists[TypeDialog], old.m_kindLists[TypeDialog]);
-        groups(m_kindLists[TypeDlgInit], old.m_kindLists[TypeDlgInit]);
-    }
-    if (IsSwitchOn(upd::Menus)) {
-        LogMessageId(IDS_UPDATING_MENUS);
-        groups(m_kindLists[TypeMenu], old.m_kindLists[TypeMenu]);
-    }
-    if (IsSwitchOn(upd::Defines)) {
-        LogMessageId(IDS_UPDATING_DEFINE_TEXT);
-        groups(m_kindLists[TypeHashDefine], old.m_kindLists[TypeHashDefine]);
-    }
-    if (IsSwitchOn(upd::Strings)) {
-        LogMessageId(IDS_UPDATING_STRING_TABLE_ENTRIES);
-        groups(m_kindLists[TypeStringTable], old.m_kindLists[TypeStringTable]);
-    }
+void CResourceStore::UpdateUserResources(CResourceStore& old, CUpdate& update, bool on) {
     // With its switch off, user resources start afresh, but a Locked one read from a module keeps its
     // number and translation: its data is stored by number, and Locked means the translator keeps it.
-    const bool users = IsSwitchOn(upd::User);
-    if (users) LogMessageId(IDS_UPDATING_OTHER_RESOURCES);
     for (bool fromScript : {true, false}) {
-        if (!users && fromScript) continue;
+        if (!on && fromScript) continue;
         ResourceVector fresh, previous;
         for (const auto& [type, list] : m_userResources)
             for (CResourceObject* r : list)
                 if (r->IsFromScript() == fromScript) fresh.push_back(r);
         for (const auto& [type, list] : old.m_userResources)
             for (CResourceObject* r : list)
-                if (r->IsFromScript() == fromScript && (users || r->GetFlags().Test(Locked)))
+                if (r->IsFromScript() == fromScript && (on || r->GetFlags().Test(Locked)))
                     previous.push_back(r);
         if (fromScript)
             UpdateGroups(fresh, previous, update);
-        else if (users || !previous.empty())
+        else if (on || !previous.empty())
             UpdateBinaryResources(fresh, previous, update, false);
     }
-    if (IsSwitchOn(upd::Versions)) {
-        LogMessageId(IDS_UPDATING_VERSION_INFO);
-        groups(m_kindLists[TypeVersionInfo], old.m_kindLists[TypeVersionInfo]);
-    }
-    if (IsSwitchOn(upd::Graphics)) {
-        UpdateBinaryResources(ToVector(m_kindLists[TypeBitmap]), ToVector(old.m_kindLists[TypeBitmap]),
-                              update, false);
-        UpdateBinaryResources(ToVector(m_kindLists[TypeCursor]), ToVector(old.m_kindLists[TypeCursor]),
-                              update, false);
-        UpdateBinaryResources(ToVector(m_kindLists[TypeIcon]), ToVector(old.m_kindLists[TypeIcon]), update,
-                              false);
+}
+
+void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
+    if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return;
+    CPassProgress progress(IDS_UPDATING);
+    for (const int type : kUpdateOrder) {
+        const CResourceKindInfo& kind = *FindResourceKind(type);
+        const bool on = IsSwitchOn(kind.updating);
+        if (on && kind.updatingMessageId) LogMessageId(kind.updatingMessageId);
+        if (!kind.listName) {
+            UpdateUserResources(old, update, on);
+        } else if (on) {
+            const ResourceVector fresh = ToVector(m_kindLists[std::size_t(type)]);
+            const ResourceVector previous = ToVector(old.m_kindLists[std::size_t(type)]);
+            if (kind.updatedByData)
+                UpdateBinaryResources(fresh, previous, update, false);
+            else
+                UpdateGroups(fresh, previous, update);
+        }
     }
     if (IsSwitchOn(upd::Conditional)) {
         LogMessageId(IDS_UPDATING_APPLICABLE_CONDITIONAL_RESOURCES);

@@ -118,8 +118,9 @@ public:
                           const std::string& sourceFile = std::string());
     // The dialogs of this store take the coordinates of their counterparts in `other`.
     void ImportCoordinates(CResourceStore& other, CUpdateList& list);
-    // This (new) store takes over the translations of `old`.
-    void UpdateFrom(CResourceStore& old, CUpdate& update);
+    // This (new) store takes over the translations of `old`. False when the user cancelled it through
+    // the progress dialog: `old` is then as it was, and this store is to be thrown away.
+    bool UpdateFrom(CResourceStore& old, CUpdate& update);
     // Leverages from a memory whose source language is `memorySourceLcid`.
     void Leverage(ILeverageMemory& memory, LCID memorySourceLcid);
     void PseudoTranslate(IPseudoTranslator& translator);
@@ -170,6 +171,8 @@ public:
     bool IsScratch() const { return m_bScratch; }
 
 private:
+    // The kinds UpdateFrom takes over after the point from which it no longer stops.
+    void UpdateRestFrom(CResourceStore& old, CUpdate& update);
     // TestAndIndexPosition for an identifier in a file.
     bool IndexPosition(const CTextPiece& id);
     CArena& Arena();

@@ -17,6 +17,7 @@
 #include "model/update.h"
 #include "model/userresource.h"
 #include "parsing/script/parsemessages.h"
+#include "parsing/script/passprogress.h"
 #include "parsing/script/rcparser.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/translate/keptpagetranslator.h"
@@ -52,41 +53,6 @@ bool ReportNotMatchingUpdating() {
 std::string Text(UINT id) {
     return LoadResString(id);
 }
-
-// Progress of a pass: the application's current progress sink, when there is one. A step or a
-// comparison takes microseconds, a turn of the event loop (a repaint of the bar among it) far longer:
-// the bar moves and the waiting events are handled at most once per kPumpMilliseconds, as the parse
-// does.
-class CPassProgress {
-public:
-    explicit CPassProgress(UINT caption) : m_sink(AfxGetAppContext()->GetProgress()) {
-        if (m_sink && caption) m_sink->PostStatus(caption);
-    }
-    void SetRange(int upper) {
-        if (m_sink) m_sink->SetRange(upper);
-    }
-    void Step(int position) {
-        if (!m_sink || !Due()) return;
-        m_sink->PostProgress(position);
-        m_sink->PumpMessages(kStepMessages);
-    }
-    // Between two comparisons of a long walk: the waiting events, when due.
-    void Pump() {
-        if (Due()) PumpOneMessage();
-    }
-
-private:
-    static constexpr auto kPumpInterval = std::chrono::milliseconds(CRCParser::kPumpMilliseconds);
-    static constexpr int kStepMessages = 5;
-    bool Due() {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_lastPump < kPumpInterval) return false;
-        m_lastPump = now;
-        return true;
-    }
-    CProgressSink* m_sink;
-    std::chrono::steady_clock::time_point m_lastPump{};
-};
 
 ResourceVector ToVector(const CResourceStore::ResourceList& list) {
     return ResourceVector(list.begin(), list.end());
@@ -127,13 +93,14 @@ bool ContentsDiffer(int score) {
     return !(score & MatchBase);
 }
 
-// The best-scoring candidate (the first of equal scores); between comparisons the waiting events are
-// handled when due.
+// The best-scoring candidate (the first of equal scores, so the walk ends at the first that reaches the
+// highest score); between comparisons the waiting events are handled when due.
 std::size_t BestCandidate(const CResourceObject& r, const ResourceVector& candidates, int& score,
                           CPassProgress& progress) {
+    const int highest = r.GetHighestMatchScore();
     std::size_t best = 0;
     score = r.GetMatchScore(*candidates[0]);
-    for (std::size_t i = 1; i < candidates.size(); ++i) {
+    for (std::size_t i = 1; i < candidates.size() && score < highest; ++i) {
         progress.Pump();
         int s = r.GetMatchScore(*candidates[i]);
         if (s > score) {
@@ -326,7 +293,9 @@ void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate
     }
 }
 
-void UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update) {
+// With `mayStop`, returns false when the user cancelled between two groups (the groups before were
+// updated); without, it goes through.
+bool UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update, bool mayStop) {
     std::map<DWORD, KindGroups> f, o;
     Group(fresh, f, false, false);
     Group(old, o, false, false);
@@ -342,8 +311,10 @@ void UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdat
             UpdateGroup(group, oi->second, update, progress);
             position += static_cast<int>(group.size());
             progress.Step(position);
+            if (mayStop && progress.Cancelled()) return false;
         }
     }
+    return true;
 }
 
 // Image resources and user resources read from modules: matched by score over the whole list. A new
@@ -431,10 +402,17 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
     for (const auto& [key, path] : m_fileNames)
         set.AddFile(path);
     set.SetCodePageMap(&m_pageMap);
+    // Each kind's switch is read once per run, not once per resource.
+    std::map<int, bool> written;
+    auto writes = [&](const CResourceKindInfo& kind) {
+        auto [known, added] = written.try_emplace(kind.type, false);
+        if (added) known->second = IsSwitchOn(*kind.scriptOutput);
+        return known->second;
+    };
     BeginIteration(IsSwitchOn(out::ConditionalResources) ? 0xFC7F : 0xEC7F);
     while (CResourceObject* r = GetNextResource()) {
         const CResourceKindInfo* kind = FindResourceKind(r->GetTypeCode());
-        if (!kind || !kind->scriptOutput || !IsSwitchOn(*kind->scriptOutput)) continue;
+        if (!kind || !kind->scriptOutput || !writes(*kind)) continue;
         set.SetResourceName(r->GetIdentifier().GetText());
         r->AddReplacements(set);
     }
@@ -555,30 +533,43 @@ void CResourceStore::ImportCoordinates(CResourceStore& other, CUpdateList& list)
                 m_filePairs.size() == 1, true);
 }
 
-void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
-    if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return;
+bool CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
+    if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return true;
     CPassProgress progress(IDS_UPDATING);
-    auto groups = [&](const ResourceList& fresh, const ResourceList& previous) {
-        UpdateGroups(ToVector(fresh), ToVector(previous), update);
+    // The texts of the kinds whose update leaves the previous version as it was come first, and the pass
+    // may stop between their groups; the kinds that may hand their previous version's data over (the
+    // DLGINIT entries' bytes, images, binary resources) follow, and then it goes to the end.
+    bool going = true;
+    auto lists = [&](const ResourceList& fresh, const ResourceList& previous) {
+        if (going) going = UpdateGroups(ToVector(fresh), ToVector(previous), update, true);
     };
-    if (IsSwitchOn(upd::Accelerators)) groups(m_accelerators, old.m_accelerators);
-    if (IsSwitchOn(upd::Dialogs)) {
+    if (IsSwitchOn(upd::Accelerators)) lists(m_accelerators, old.m_accelerators);
+    if (going && IsSwitchOn(upd::Dialogs)) {
         LogMessageId(IDS_UPDATING_DIALOGS);
-        groups(m_dialogs, old.m_dialogs);
-        groups(m_dlgInits, old.m_dlgInits);
+        lists(m_dialogs, old.m_dialogs);
     }
-    if (IsSwitchOn(upd::Menus)) {
+    if (going && IsSwitchOn(upd::Menus)) {
         LogMessageId(IDS_UPDATING_MENUS);
-        groups(m_menus, old.m_menus);
+        lists(m_menus, old.m_menus);
     }
-    if (IsSwitchOn(upd::Defines)) {
+    if (going && IsSwitchOn(upd::Defines)) {
         LogMessageId(IDS_UPDATING_DEFINE_TEXT);
-        groups(m_defines, old.m_defines);
+        lists(m_defines, old.m_defines);
     }
-    if (IsSwitchOn(upd::Strings)) {
+    if (going && IsSwitchOn(upd::Strings)) {
         LogMessageId(IDS_UPDATING_STRING_TABLE_ENTRIES);
-        groups(m_strings, old.m_strings);
+        lists(m_strings, old.m_strings);
     }
+    if (!going) return false;
+    UpdateRestFrom(old, update);
+    return true;
+}
+
+void CResourceStore::UpdateRestFrom(CResourceStore& old, CUpdate& update) {
+    auto groups = [&](const ResourceList& fresh, const ResourceList& previous) {
+        UpdateGroups(ToVector(fresh), ToVector(previous), update, false);
+    };
+    if (IsSwitchOn(upd::Dialogs)) groups(m_dlgInits, old.m_dlgInits);
     // With its switch off, user resources start afresh, but a Locked one read from a module keeps its
     // number and translation: its data is stored by number, and Locked means the translator keeps it.
     const bool users = IsSwitchOn(upd::User);
@@ -594,7 +585,7 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
                 if (r->IsFromScript() == fromScript && (users || r->GetFlags().Test(Locked)))
                     previous.push_back(r);
         if (fromScript)
-            UpdateGroups(fresh, previous, update);
+            UpdateGroups(fresh, previous, update, false);
         else if (users || !previous.empty())
             UpdateBinaryResources(fresh, previous, update, false);
     }
@@ -615,7 +606,7 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
         for (CResourceObject* r : old.m_conditional)
             (IsImage(r) ? oldImages : oldRest).push_back(r);
         if (IsSwitchOn(upd::Graphics)) UpdateBinaryResources(freshImages, oldImages, update, true);
-        UpdateGroups(freshRest, oldRest, update);
+        UpdateGroups(freshRest, oldRest, update, false);
     }
 }
 

@@ -38,8 +38,7 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
     CResourceStore& store = project->GetStore();
     const int typeCode = ListedTypeCode();
     const CResourceStore::ResourceList& list =
-        conditional ? store.GetConditional()
-                    : (typeCode == TypeHashDefine ? store.GetDefines() : store.GetStrings());
+        conditional ? store.GetConditional() : store.GetResources(typeCode);
     const LCID sourceLcid = SourceLcid(), targetLcid = TargetLcid();
     int count = 0;
     for (CResourceObject* resource : list) {

@@ -14,16 +14,14 @@ void AddPredefinedRcMacros(CDefineMap& defines) {
         defines.emplace(macro[0], macro[1]);
 }
 
-bool EvaluateDefineExpression(const std::string& text, const CDefineMap& defines, const CTextPiece* piece,
-                              CExprValue& value) {
+bool EvaluateDefineExpression(IDefineEvaluator& evaluator, const std::string& text, const CDefineMap& defines,
+                              const CTextPiece* piece, CExprValue& value) {
     value = CExprValue();
     auto it = defines.find(text);
     const std::string& expression = it == defines.end() ? text : it->second;
-    IDefineEvaluator* evaluator = GetDefineEvaluator();
     std::string error;
-    if (!evaluator || !evaluator->Evaluate(expression, defines, value, error)) {
+    if (!evaluator.Evaluate(expression, defines, value, error)) {
         if (piece) {
-            if (!evaluator) error = "no expression evaluator";
             std::string message = "The expression " + text + " could not be evaluated! - " + error + ".\n";
             ReportParseError(message, sevNote, piece);
         }
@@ -45,9 +43,10 @@ bool EvaluateDefineExpression(const std::string& text, const CDefineMap& defines
     return false;
 }
 
-std::string EvaluateDefineText(const std::string& text, const CDefineMap& defines, const CTextPiece* piece) {
+std::string EvaluateDefineText(IDefineEvaluator& evaluator, const std::string& text,
+                               const CDefineMap& defines, const CTextPiece* piece) {
     CExprValue value;
-    if (!EvaluateDefineExpression(text, defines, piece, value)) return std::string();
+    if (!EvaluateDefineExpression(evaluator, text, defines, piece, value)) return std::string();
     if (value.kind == CExprValue::Text) return value.text;
     return std::to_string(value.number);
 }

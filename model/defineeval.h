@@ -1,7 +1,7 @@
 #pragma once
 // Evaluation of #define expressions and resource-type names for the script parser and its store, and
 // the macros the resource compiler predefines. The expression grammar itself lives in the parsing
-// layer, which registers it as the model's IDefineEvaluator (SetDefineEvaluator).
+// layer, whose parser and store builder hand their IDefineEvaluator to every evaluation.
 #include <string>
 
 #include "model/engines.h"
@@ -16,9 +16,9 @@ void AddPredefinedRcMacros(CDefineMap& defines);
 // when it evaluates to an integer or a string, or when it is one of the predefined resource-type names
 // (BITMAP, CURSOR, ACCELERATORS, ICON, RCDATA, TEXTINCLUDE, FONT, DESIGNINFO, DLGINIT; any case), which
 // give that name as a string. False otherwise; when the evaluation failed and a piece is given, the
-// failure goes to the Parse Errors pane at the piece. Without a registered evaluator nothing evaluates.
-bool EvaluateDefineExpression(const std::string& text, const CDefineMap& defines, const CTextPiece* piece,
-                              CExprValue& value);
+// failure goes to the Parse Errors pane at the piece.
+bool EvaluateDefineExpression(IDefineEvaluator& evaluator, const std::string& text, const CDefineMap& defines,
+                              const CTextPiece* piece, CExprValue& value);
 // The value as text: a string unchanged, an integer in decimal, empty when there is none.
-std::string EvaluateDefineText(const std::string& text, const CDefineMap& defines,
-                               const CTextPiece* piece = nullptr);
+std::string EvaluateDefineText(IDefineEvaluator& evaluator, const std::string& text,
+                               const CDefineMap& defines, const CTextPiece* piece = nullptr);

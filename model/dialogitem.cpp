@@ -93,10 +93,18 @@ CDialogItem::CBinaryControl& CDialogItem::EditBinaryControl() {
 std::unique_ptr<CDialogItem> CDialogItem::MakeInArena(CArena& arena, CResourceObject* owner,
                                                       const CTextPiece& keyword,
                                                       const CTextPiece& identifier) {
-    auto* made = new (arena.Allocate(sizeof(CDialogItem), alignof(CDialogItem)))
+    auto* made = ::new (arena.Allocate(sizeof(CDialogItem), alignof(CDialogItem)))
         CDialogItem(owner, keyword, identifier);
     made->m_inArena = true;
     return std::unique_ptr<CDialogItem>(made);
+}
+
+void* CDialogItem::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void CDialogItem::operator delete(void* memory) {
+    ::operator delete(memory);
 }
 
 void CDialogItem::operator delete(CDialogItem* item, std::destroying_delete_t) {
@@ -425,7 +433,8 @@ void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode, UINT text
     text = out;
 }
 
-bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFontSpec* targetFont) {
+bool CDialogItem::FitText(CTextMeasurer& measurer, int tolerance, const CFontSpec* sourceFont,
+                          const CFontSpec* targetFont) {
     CControlText control;
     control.kind = GetControlKind();
     if (control.kind == ControlNone) return false;
@@ -466,7 +475,7 @@ bool CDialogItem::FitText(int tolerance, const CFontSpec* sourceFont, const CFon
         control.height = c.GetHeightValue();
     }
 
-    const CControlTextFit fit = FitControlText(control);
+    const CControlTextFit fit = FitControlText(measurer, control);
     fittedWidth = fit.width;
     fittedHeight = fit.height;
     return fit.truncated;

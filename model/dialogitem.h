@@ -65,8 +65,12 @@ public:
     // and leaves the memory to the arena.
     static std::unique_ptr<CDialogItem> MakeInArena(CArena& arena, CResourceObject* owner,
                                                     const CTextPiece& keyword, const CTextPiece& identifier);
-    // Every delete of a control: the memory of one made in an arena stays with the arena.
+    // Every delete of a control: the memory of one made in an arena stays with the arena. A control made
+    // by `new` comes from this class's own allocation function (see CResourceObject).
+    static void* operator new(std::size_t size);
     static void operator delete(CDialogItem* item, std::destroying_delete_t);
+    // Frees the memory of a control whose constructor threw.
+    static void operator delete(void* memory);
 
     const char* GetClassName() const override { return "CDialogItem"; }
     void WriteBody(CArchive& ar) const override;
@@ -116,7 +120,8 @@ public:
     // The same on a text kept in `textPage` (0: the language's page).
     static void UnescapeText(std::string& text, LCID lcid, int mode, UINT textPage);
     // Measures the text in its control; true when it is truncated. Writes the fitted size.
-    bool FitText(int tolerance, const CFontSpec* sourceFont, const CFontSpec* targetFont);
+    bool FitText(CTextMeasurer& measurer, int tolerance, const CFontSpec* sourceFont,
+                 const CFontSpec* targetFont);
 
     // --- fields ---
     CTransPiece& GetText() { return m_text; }

@@ -8,6 +8,7 @@
 #include "model/logging.h"
 #include "model/projectinfo.h"
 #include "model/resourcetextvisitor.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
 
@@ -513,8 +514,8 @@ void CDialogResource::QualityCheck(CQA& checker) {
         checker.CheckText(key, suffix, text, &text.GetTarget());
         checker.CheckLength(key, suffix, text, &text.GetTarget(), 256);
 
-        if (checker.truncatedText &&
-            item.FitText(checker.tolerance, checker.GetSourceFont(), checker.GetTargetFont()))
+        if (checker.truncatedText && item.FitText(checker.Context().Measurer(), checker.tolerance,
+                                                  checker.GetSourceFont(), checker.GetTargetFont()))
             ReportQaError(resmodel::Format("Control (%s) has truncated text, in dialog %s",
                                            item.GetIdText().c_str(), GetIdText().c_str()),
                           &key, text.IsTranslated() ? targetLanguage : sourceLanguage);

@@ -4,7 +4,6 @@
 
 namespace {
 std::atomic<IProjectStorage*> g_projectStorage{nullptr};
-std::atomic<IDefineEvaluator*> g_defineEvaluator{nullptr};
 } // namespace
 
 IProjectStorage* GetProjectStorage() {
@@ -13,12 +12,4 @@ IProjectStorage* GetProjectStorage() {
 
 IProjectStorage* SetProjectStorage(IProjectStorage* storage) {
     return g_projectStorage.exchange(storage);
-}
-
-IDefineEvaluator* GetDefineEvaluator() {
-    return g_defineEvaluator.load();
-}
-
-IDefineEvaluator* SetDefineEvaluator(IDefineEvaluator* evaluator) {
-    return g_defineEvaluator.exchange(evaluator);
 }

@@ -16,6 +16,7 @@ class CTextPiece;
 class CCoordinates;
 struct CResourceKey;
 class CResourceObject;
+class CRunContext;
 struct CFontSpec;
 
 // The kind of a translatable text, for leverage, glossaries and statistics.
@@ -81,7 +82,11 @@ public:
 // goes to the QA Errors pane with the key and the suffix appended.
 class CQA {
 public:
+    explicit CQA(const CRunContext& context) : m_context(context) {}
     virtual ~CQA() = default;
+    // The context of the QA command: the measurer of dialog texts among others.
+    const CRunContext& Context() const { return m_context; }
+
     // Spaces, empty texts, unchanged texts, hotkeys and special characters; target may be null.
     virtual void CheckText(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
                            const CTextPiece* target) = 0;
@@ -120,6 +125,9 @@ public:
     // Values.
     int maxStringLength = 4096;
     std::int32_t tolerance = 0; // pixels
+
+private:
+    const CRunContext& m_context;
 };
 
 // The project-wide running numbers of the items of each kind, kept by the project's storage object;
@@ -187,7 +195,3 @@ public:
     virtual bool Evaluate(const std::string& expression, const CDefineMap& defines, CExprValue& value,
                           std::string& error) = 0;
 };
-
-// The evaluator the parsing layer registers; null until then.
-IDefineEvaluator* GetDefineEvaluator();
-IDefineEvaluator* SetDefineEvaluator(IDefineEvaluator* evaluator);

@@ -17,6 +17,14 @@ CResourceObject::CResourceObject(int conditional, const CTextPiece& identifier)
 
 CResourceObject::~CResourceObject() = default;
 
+void* CResourceObject::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void CResourceObject::operator delete(void* memory) {
+    ::operator delete(memory);
+}
+
 void CResourceObject::operator delete(CResourceObject* resource, std::destroying_delete_t) {
     const bool inArena = resource->m_inArena;
     resource->~CResourceObject();

@@ -71,12 +71,17 @@ public:
     // destructor and leaves the memory to the arena.
     template <class T, class... Args> static T* MakeInArena(CArena& arena, Args&&... args) {
         static_assert(std::is_base_of_v<CResourceObject, T>);
-        T* made = new (arena.Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+        T* made = ::new (arena.Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
         static_cast<CResourceObject*>(made)->m_inArena = true;
         return made;
     }
-    // Every delete of a resource: the memory of one made in an arena stays with the arena.
+    // Every delete of a resource: the memory of one made in an arena stays with the arena. A resource
+    // made by `new` comes from this class's own allocation function, so that the compiler pairs each
+    // delete with the allocation it frees; both are out of line on purpose.
+    static void* operator new(std::size_t size);
     static void operator delete(CResourceObject* resource, std::destroying_delete_t);
+    // Frees the memory of a resource whose constructor threw.
+    static void operator delete(void* memory);
 
     virtual const char* GetClassName() const { return "CResourceObject"; }
     // The stored body of the project file: every field, read back in the same order.

@@ -1,6 +1,5 @@
 #include "model/textfit.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,8 +8,6 @@
 #include "platform/nls/nls.h"
 
 namespace {
-
-std::atomic<int> g_tolerance{0};
 
 struct PixelRect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -49,22 +46,15 @@ std::pair<int, int> GetDialogBaseUnits(CTextMeasurer& measurer, const CFontSpec&
     return {width, measurer.TextHeight(font)};
 }
 
-int GetSizeToContentTolerance() {
-    return g_tolerance.load();
-}
-
-void SetSizeToContentTolerance(int pixels) {
-    g_tolerance.store(pixels);
-}
-
-std::pair<int, int> MeasureControlText(CDialogItem& item, int left, int top, int right, int bottom,
-                                       const CFontSpec* sourceFont, const CFontSpec* targetFont) {
+std::pair<int, int> MeasureControlText(const CRunContext& context, CDialogItem& item, int left, int top,
+                                       int right, int bottom, const CFontSpec* sourceFont,
+                                       const CFontSpec* targetFont) {
     item.measureLeft = left;
     item.measureTop = top;
     item.measureRight = right;
     item.measureBottom = bottom;
     item.measuring = true;
-    item.FitText(GetSizeToContentTolerance(), sourceFont, targetFont);
+    item.FitText(context.Measurer(), context.SizeToContentTolerance(), sourceFont, targetFont);
     item.measuring = false;
     return {item.fittedWidth, item.fittedHeight};
 }
@@ -132,10 +122,9 @@ CTextSize MeasureShownText(CTextMeasurer& measurer, const CFontSpec& font, const
 
 } // namespace
 
-CControlTextFit FitControlText(const CControlText& control) {
+CControlTextFit FitControlText(CTextMeasurer& measurer, const CControlText& control) {
     const ControlKind kind = control.kind;
     const CFontSpec& font = *control.font;
-    CTextMeasurer& measurer = GetTextMeasurer();
     const int x = control.x, y = control.y, w = control.width, h = control.height;
     const int tolerance = control.tolerance;
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/dialogitem.h"
+#include "model/runcontext.h"
 #include "model/textmeasure.h"
 #include "platform/core/win32types.h"
 
@@ -18,14 +19,11 @@ int UnscaleDialogUnits(int pixels, int base, int zoomPercent, int divisor);
 // The average character width and the character height of the font, in pixels.
 std::pair<int, int> GetDialogBaseUnits(CTextMeasurer& measurer, const CFontSpec& font);
 
-// The Size to Content tolerance in pixels (0 at start); a QA run stores its slider value here.
-int GetSizeToContentTolerance();
-void SetSizeToContentTolerance(int pixels);
-
 // The size (dialog units) that would hold the item's text inside the given rectangle (dialog units),
-// measured with the Size to Content tolerance.
-std::pair<int, int> MeasureControlText(CDialogItem& item, int left, int top, int right, int bottom,
-                                       const CFontSpec* sourceFont, const CFontSpec* targetFont);
+// measured with the context's measurer and Size to Content tolerance.
+std::pair<int, int> MeasureControlText(const CRunContext& context, CDialogItem& item, int left, int top,
+                                       int right, int bottom, const CFontSpec* sourceFont,
+                                       const CFontSpec* targetFont);
 
 // The text of a language's code page (or of `textPage`, the page the text is kept in) as UTF-16, for
 // measuring.
@@ -50,4 +48,4 @@ struct CControlTextFit {
     int height = 0;
     bool truncated = false;
 };
-CControlTextFit FitControlText(const CControlText& control);
+CControlTextFit FitControlText(CTextMeasurer& measurer, const CControlText& control);

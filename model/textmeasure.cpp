@@ -1,12 +1,9 @@
 #include "model/textmeasure.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 namespace {
-
-std::atomic<CTextMeasurer*> g_measurer{nullptr};
 
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t';
@@ -73,12 +70,32 @@ int CFixedTextMeasurer::TextExtent(const CFontSpec&, const std::u16string& text)
     return m_charWidth * static_cast<int>(text.size());
 }
 
-CTextMeasurer& GetTextMeasurer() {
-    static CFixedTextMeasurer fallback;
-    CTextMeasurer* m = g_measurer.load();
-    return m ? *m : fallback;
+CCachedTextMeasurer::Answers& CCachedTextMeasurer::For(const CFontSpec& font) {
+    return m_fonts[FontKey(font.face, font.pointSize, font.weight, font.italic, font.charset)];
 }
 
-CTextMeasurer* SetTextMeasurer(CTextMeasurer* measurer) {
-    return g_measurer.exchange(measurer);
+bool CCachedTextMeasurer::IsVariablePitch(const CFontSpec& font) {
+    Answers& answers = For(font);
+    if (!answers.variablePitch) answers.variablePitch = m_measured.IsVariablePitch(font);
+    return *answers.variablePitch;
+}
+
+int CCachedTextMeasurer::AverageCharWidth(const CFontSpec& font) {
+    Answers& answers = For(font);
+    if (!answers.averageCharWidth) answers.averageCharWidth = m_measured.AverageCharWidth(font);
+    return *answers.averageCharWidth;
+}
+
+int CCachedTextMeasurer::TextHeight(const CFontSpec& font) {
+    Answers& answers = For(font);
+    if (!answers.textHeight) answers.textHeight = m_measured.TextHeight(font);
+    return *answers.textHeight;
+}
+
+int CCachedTextMeasurer::TextExtent(const CFontSpec& font, const std::u16string& text) {
+    auto& extents = For(font).extents;
+    if (auto it = extents.find(text); it != extents.end()) return it->second;
+    const int extent = m_measured.TextExtent(font, text);
+    extents.emplace(text, extent);
+    return extent;
 }

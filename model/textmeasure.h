@@ -1,9 +1,12 @@
 #pragma once
 // Measuring texts in a font, the way the dialog quality checks and the dialog editor's Size to Content
-// need it. The model measures through the one process-wide measurer: the program installs the font
-// measurer of model/ui (InstallFontTextMeasurer) at start-up; until then, and in tests that install
-// none, a measurer with fixed metrics answers.
+// need it. The model measures with the measurer of the command's context: the program's is the font
+// measurer of model/ui (InstallFontTextMeasurer); a context given none measures with fixed metrics.
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 
 // A font as the model asks for it: the face name and point size of a language's font.
 struct CFontSpec {
@@ -52,7 +55,28 @@ private:
     int m_lineHeight;
 };
 
-// The measurer in use: the installed one, else a fixed-metric measurer.
-CTextMeasurer& GetTextMeasurer();
-// Installs `measurer` (null: back to the fixed metrics); returns the previous installation.
-CTextMeasurer* SetTextMeasurer(CTextMeasurer* measurer);
+// A measurer that asks another one once per font for its metrics and once per font and text for a
+// width, and keeps the answers while it lives. A quality run measures the same few fonts' base units
+// for every control and the same control texts ("OK", "Cancel", ...) in many dialogs; the fonts and
+// their faces do not change while it runs. Like the measurer it asks, for one thread at a time.
+class CCachedTextMeasurer : public CTextMeasurer {
+public:
+    explicit CCachedTextMeasurer(CTextMeasurer& measured) : m_measured(measured) {}
+    bool IsVariablePitch(const CFontSpec& font) override;
+    int AverageCharWidth(const CFontSpec& font) override;
+    int TextHeight(const CFontSpec& font) override;
+    int TextExtent(const CFontSpec& font, const std::u16string& text) override;
+
+private:
+    struct Answers {
+        std::optional<bool> variablePitch;
+        std::optional<int> averageCharWidth;
+        std::optional<int> textHeight;
+        std::unordered_map<std::u16string, int> extents;
+    };
+    using FontKey = std::tuple<std::string, int, int, bool, int>;
+    Answers& For(const CFontSpec& font);
+
+    CTextMeasurer& m_measured;
+    std::map<FontKey, Answers> m_fonts;
+};

@@ -109,7 +109,7 @@ std::vector<const CResourceStore::ResourceList*> MainLists(const CResourceStore&
     std::vector<const CResourceStore::ResourceList*> lists;
     for (const CResourceKindInfo& kind : GetResourceKinds()) {
         if (kind.listName)
-            lists.push_back(store.GetResources(kind.type));
+            lists.push_back(&store.GetResources(kind.type));
         else
             for (const auto& [type, list] : store.GetUserResources())
                 lists.push_back(&list);

@@ -8,6 +8,7 @@
 #include "model/logging.h"
 #include "model/pathfuncs.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "parsing/binary/binarybridge.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
@@ -29,28 +30,29 @@ CSourceFileParser::ModuleImport g_import;
 // The parse run marker of the application: set for the run, -1 again on every exit.
 class CParseRunGuard {
 public:
-    explicit CParseRunGuard(bool scratch) : m_app(AfxGetAppContext()) {
-        m_app->parseRunMarker = scratch ? 1 : 0;
-        m_app->parseRunFiles.clear();
+    CParseRunGuard(CAppContext& app, bool scratch) : m_app(app) {
+        m_app.parseRunMarker = scratch ? 1 : 0;
+        m_app.parseRunFiles.clear();
     }
-    ~CParseRunGuard() { m_app->parseRunMarker = -1; }
+    ~CParseRunGuard() { m_app.parseRunMarker = -1; }
     CParseRunGuard(const CParseRunGuard&) = delete;
     CParseRunGuard& operator=(const CParseRunGuard&) = delete;
 
 private:
-    CAppContext* m_app;
+    CAppContext& m_app;
 };
 
 bool IsUncPath(const std::string& path) {
     return path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
 }
 
-void Pump() {
-    if (CProgressSink* progress = AfxGetAppContext()->GetProgress()) progress->PumpMessages(kPumpedMessages);
+// The current progress dialog is the application's: the per-file dialog while it is open.
+void Pump(CAppContext& app) {
+    if (CProgressSink* progress = app.GetProgress()) progress->PumpMessages(kPumpedMessages);
 }
 
-bool IsCancelled() {
-    CProgressSink* progress = AfxGetAppContext()->GetProgress();
+bool IsCancelled(CAppContext& app) {
+    CProgressSink* progress = app.GetProgress();
     return progress && progress->IsCancelled();
 }
 
@@ -67,7 +69,8 @@ template <class Walk> bool NumberSweep(CProjectDatabase& database, bool fromScri
 
 } // namespace
 
-CSourceFileParser::CSourceFileParser(CProject* project) : m_project(project) {}
+CSourceFileParser::CSourceFileParser(const CRunContext& context, CProject* project)
+    : m_context(context), m_project(project) {}
 
 CSourceFileParser::ModuleImport CSourceFileParser::SetModuleImport(ModuleImport import) {
     std::lock_guard<std::mutex> guard(g_importLock);
@@ -77,13 +80,13 @@ CSourceFileParser::ModuleImport CSourceFileParser::SetModuleImport(ModuleImport 
 
 bool CSourceFileParser::Run(CResourceStore& store, const std::vector<std::string>& files, LCID language,
                             BinaryParseMode parseMode, UINT statusId) {
-    CParseRunGuard run(store.IsScratch());
+    CParseRunGuard run(m_context.App(), store.IsScratch());
     Classify(files);
     if (!m_modules.empty() && !ImportModules(store, language, parseMode)) return false;
     if (!ParseScripts(store, statusId)) return false;
     DropFilesWithoutResources(store);
-    AfxGetAppContext()->EndFileProgress();
-    CWaitCursorGuard wait;
+    m_context.App().EndFileProgress();
+    CWaitCursorGuard wait(m_context.App());
     CStorePasses passes(store);
     passes.ScanRCStatements();
     passes.ScanVersionInfo();
@@ -120,7 +123,7 @@ bool CSourceFileParser::ImportModules(CResourceStore& store, LCID language, Bina
     if (import) {
         imported = import(m_modules, language, store.GetSourceLcid(), parseMode, failed);
     } else {
-        CBinaryBridge bridge;
+        CBinaryBridge bridge(m_context);
         if (m_project) bridge.projectFolder = m_project->m_strFolder;
         imported = bridge.ImportFiles(m_modules, language, store.GetSourceLcid(), parseMode);
         failed = int(bridge.GetRemovedFiles().size());
@@ -133,27 +136,27 @@ bool CSourceFileParser::ImportModules(CResourceStore& store, LCID language, Bina
 }
 
 bool CSourceFileParser::ParseScripts(CResourceStore& store, UINT statusId) {
-    CAppContext* app = AfxGetAppContext();
-    app->BeginFileProgress(m_scripts, statusId);
+    CAppContext& app = m_context.App();
+    app.BeginFileProgress(m_scripts, statusId);
     for (const std::string& path : m_scripts) {
         LogMessage(path);
-        app->PostFileStatus(1, m_parsed + m_failedScripts);
-        Pump();
+        app.PostFileStatus(1, m_parsed + m_failedScripts);
+        Pump(app);
         CStoreBuilder builder(store);
         if (builder.ParseRCFile(path)) {
-            app->PostFileStatus(0, 1);
-            Pump();
+            app.PostFileStatus(0, 1);
+            Pump(app);
             ++m_parsed;
             continue;
         }
-        if (IsCancelled()) {
+        if (IsCancelled(app)) {
             LogMessage("Parsing Stopped!");
-            app->EndFileProgress();
+            app.EndFileProgress();
             CStorePasses(store).FinishMenus();
             return false;
         }
-        app->PostFileStatus(0, 0);
-        Pump();
+        app.PostFileStatus(0, 0);
+        Pump(app);
         ReportParseError("Parse Error! File not fully read.", sevNote);
         ++m_failedScripts;
         m_failedPaths.insert(path);
@@ -163,7 +166,7 @@ bool CSourceFileParser::ParseScripts(CResourceStore& store, UINT statusId) {
 }
 
 void CSourceFileParser::DropFilesWithoutResources(CResourceStore& store) {
-    const std::map<std::string, std::string>& met = AfxGetAppContext()->parseRunFiles;
+    const std::map<std::string, std::string>& met = m_context.App().parseRunFiles;
     std::map<std::string, std::string> before = store.GetFileNames();
     before.insert(met.begin(), met.end());
     CStorePasses(store).DropFilesWithoutResources(met);
@@ -180,8 +183,8 @@ void CSourceFileParser::DropFilesWithoutResources(CResourceStore& store) {
 bool CSourceFileParser::NumberResources(CResourceStore& store) {
     CProjectDatabase& database = m_project->GetDatabase();
     bool result = true;
-    AfxGetAppContext()->RunWorkerPass([&] { result = NumberResourcesPass(database, store); },
-                                      IDS_SAVING_INFORMATION);
+    m_context.App().RunWorkerPass([&] { result = NumberResourcesPass(database, store); },
+                                  IDS_SAVING_INFORMATION);
     return result;
 }
 
@@ -209,8 +212,8 @@ bool NumberResourcesPass(CProjectDatabase& database, CResourceStore& store) {
     return database.CommitUpdate() && result;
 }
 
-bool ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
-                     BinaryParseMode parseMode, UINT statusId) {
-    CSourceFileParser parser(GetOpenProject());
+bool ReadSourceFiles(const CRunContext& context, CResourceStore& store, const std::vector<std::string>& files,
+                     LCID language, BinaryParseMode parseMode, UINT statusId) {
+    CSourceFileParser parser(context, GetOpenProject());
     return parser.Run(store, files, language, parseMode, statusId);
 }

@@ -17,6 +17,7 @@
 class CProject;
 class CProjectDatabase;
 class CResourceStore;
+class CRunContext;
 
 class CSourceFileParser {
 public:
@@ -26,9 +27,11 @@ public:
         const std::vector<std::string>& modules, LCID language, LCID storeLanguage, BinaryParseMode parseMode,
         int& failed)>;
 
-    // `project`: the open project (may be null), whose storage object numbers the resources of a store
-    // that is not scratch and whose folder the Binary Parser Report may use.
-    explicit CSourceFileParser(CProject* project);
+    // `context`: the command's context, whose application hooks show the per-file progress, run the
+    // numbering on the worker thread and hold the parse run's state. `project`: the open project (may
+    // be null), whose storage object numbers the resources of a store that is not scratch and whose
+    // folder the Binary Parser Report may use.
+    CSourceFileParser(const CRunContext& context, CProject* project);
 
     // True when the run completed; false when the binary import could not run, the user cancelled or
     // the numbering failed. The store keeps what was parsed before a cancel.
@@ -49,6 +52,7 @@ private:
     bool NumberResources(CResourceStore& store);
     void ReportTotals();
 
+    const CRunContext& m_context;
     CProject* m_project;
     std::vector<std::string> m_modules;
     std::vector<std::string> m_scripts;
@@ -65,6 +69,6 @@ private:
 // its modified flag cleared. False when the storage object refused one.
 bool NumberResourcesPass(CProjectDatabase& database, CResourceStore& store);
 
-// The driver for the open project of the application context.
-bool ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
-                     BinaryParseMode parseMode, UINT statusId);
+// The driver for the open project, in the command's context.
+bool ReadSourceFiles(const CRunContext& context, CResourceStore& store, const std::vector<std::string>& files,
+                     LCID language, BinaryParseMode parseMode, UINT statusId);

@@ -5,6 +5,7 @@
 
 #include "model/logging.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "model/textfuncs.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/appcontext.h"
@@ -137,8 +138,7 @@ std::unique_ptr<std::list<CResourceObject*>> CProject::GetSubItems(const CResour
     FindResource(key);
     const bool conditional = (key.KeyNumber & 1) != 0;
     const CResourceStore::ResourceList& from =
-        conditional ? m_pStore->GetConditional()
-                    : (key.KeyType == TypeStringTable ? m_pStore->GetStrings() : m_pStore->GetDefines());
+        conditional ? m_pStore->GetConditional() : m_pStore->GetResources(key.KeyType);
     auto list = std::make_unique<std::list<CResourceObject*>>();
     for (CResourceObject* r : from) {
         if (r->GetTypeCode() != key.KeyType) continue;
@@ -219,7 +219,8 @@ bool CProject::AddFiles(const std::vector<std::string>& files, LCID language, Bi
             toParse.push_back(file);
     }
     auto added = std::make_unique<CResourceStore>(GetSourceLcid(), false);
-    CSourceFileParser parser(this);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CSourceFileParser parser(context, this);
     if (!parser.Run(*added, toParse, language, parseMode, IDS_PARSING_SOURCE_FILES)) return false;
     m_pStore->AddResourcesFrom(*added);
     RefreshFilterIndex();

@@ -269,7 +269,7 @@ ListsOf(const CResourceStore& store) {
     std::vector<std::pair<std::string, const CResourceStore::ResourceList*>> lists;
     // The kinds' own lists come first, in type-code order.
     for (const CResourceKindInfo& kind : GetResourceKinds())
-        if (kind.listName) lists.emplace_back(kind.listName, store.GetResources(kind.type));
+        if (kind.listName) lists.emplace_back(kind.listName, &store.GetResources(kind.type));
     for (const auto& [type, list] : store.GetUserResources())
         lists.emplace_back(kUserListPrefix + type, &list);
     lists.emplace_back(kConditionalList, &store.GetConditional());

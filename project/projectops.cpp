@@ -4,6 +4,7 @@
 #include "model/logging.h"
 #include "model/qacounters.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "model/textfuncs.h"
 #include "model/update.h"
 #include "parsing/store/resourcestore.h"
@@ -70,7 +71,8 @@ bool CProject::AlignWith(const std::vector<std::string>& files, const std::strin
     LogMessageId(IDS_READING_TRANSLATED_FILES);
     LogMessageId(IDS_READING_TRANSLATED_FILES_PROGRESS);
     CResourceStore translated(GetTargetLcid(), true);
-    CSourceFileParser parser(this);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CSourceFileParser parser(context, this);
     if (!parser.Run(translated, files, language, languageMode, IDS_PARSING_TRANSLATED_FILES)) return false;
     LoadResources();
     LogMessageId(IDS_MATCHING_SOURCE_AND_TRANSLATION);

@@ -8,6 +8,7 @@
 #include "model/logging.h"
 #include "model/pathfuncs.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "model/textfuncs.h"
 #include "model/update.h"
 #include "parsing/store/resourcestore.h"
@@ -135,7 +136,8 @@ bool CProject::Update(const std::vector<std::string>& files, LCID language, Bina
     LogMessageId(IDS_UPDATING_HEADING);
 
     auto fresh = std::make_unique<CResourceStore>(GetSourceLcid(), true);
-    CSourceFileParser parser(this);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CSourceFileParser parser(context, this);
     if (!parser.Run(*fresh, files, language, languageMode, IDS_PARSING_NEW_SOURCE_FILES)) return false;
     if (!LanguagesFit(*fresh, *m_pStore)) {
         LogMessageId(IDS_UPDATE_LANGUAGES_DO_NOT_FIT);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,25 +50,46 @@ private:
     std::vector<std::pair<std::string, int>> m_entries;
 };
 
-// The characters of a text: one or, in a double-byte language, two bytes each.
-std::vector<std::string> SplitCharacters(const std::string& text, LCID language) {
-    std::vector<std::string> units;
-    units.reserve(text.size());
-    const bool doubleByte = IsDbcsLanguage(language);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (doubleByte && i + 1 < text.size() && IsLeadByte(language, b)) {
-            units.push_back(text.substr(i, 2));
-            ++i;
-        } else {
-            units.emplace_back(1, text[i]);
+// The characters of a text: one or, in a double-byte language, two bytes each (views into the text).
+// A text of a single-byte language is its own list of characters; only a double-byte one is split.
+class CCharacters {
+public:
+    CCharacters(std::string_view text, LCID language) : m_text(text), m_split(IsDbcsLanguage(language)) {
+        if (!m_split) return;
+        m_units.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            const std::size_t width = i + 1 < text.size() && IsLeadByte(language, b) ? 2 : 1;
+            m_units.push_back(text.substr(i, width));
+            i += width - 1;
         }
     }
-    return units;
+    std::size_t size() const { return m_split ? m_units.size() : m_text.size(); }
+    std::string_view operator[](std::size_t i) const { return m_split ? m_units[i] : m_text.substr(i, 1); }
+
+private:
+    std::string_view m_text;
+    bool m_split;
+    std::vector<std::string_view> m_units;
+};
+
+// Whether a byte of `set` occurs in the text. A text without any cannot hold them as characters either
+// (the second byte of a double-byte character only ever hides one), so the walks below may skip it.
+bool HoldsAnyOf(std::string_view text, std::string_view set) {
+    for (const char c : text)
+        for (const char s : set)
+            if (c == s) return true;
+    return false;
 }
 
-bool IsOneOf(const std::string& unit, const char* set) {
-    return unit.size() == 1 && unit[0] != '\0' && std::string(set).find(unit[0]) != std::string::npos;
+// Whether a character is the single byte `c`.
+bool IsChar(std::string_view unit, char c) {
+    return unit.size() == 1 && unit[0] == c;
+}
+
+bool IsOneOf(std::string_view unit, const char* set) {
+    return unit.size() == 1 && unit[0] != '\0' &&
+           std::string_view(set).find(unit[0]) != std::string_view::npos;
 }
 
 // One walk over a text's characters: every mark, and after each single ampersand the character that
@@ -77,20 +99,22 @@ struct CMarkWalk {
     std::vector<std::string> hotkeys;
 };
 
-CMarkWalk WalkMarks(const std::string& text, LCID language) {
+CMarkWalk WalkMarks(std::string_view text, LCID language) {
     CMarkWalk walk;
-    const std::vector<std::string> units = SplitCharacters(text, language);
+    if (!HoldsAnyOf(text, "\\&\"@")) return walk;
+    const CCharacters units(text, language);
     const std::size_t n = units.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const std::string& u = units[i];
-        if (u == "\\") {
+        const std::string_view u = units[i];
+        if (IsChar(u, '\\')) {
             if (i + 1 >= n) {
-                walk.marks.push_back(u);
+                walk.marks.emplace_back(u);
                 break;
             }
-            const std::string& next = units[++i];
-            if (next == "\n" || next == "\r") continue;
-            std::string mark = "\\" + next;
+            const std::string_view next = units[++i];
+            if (IsChar(next, '\n') || IsChar(next, '\r')) continue;
+            std::string mark = "\\";
+            mark += next;
             if (IsOneOf(next, "01234567")) {
                 while (i + 1 < n && IsOneOf(units[i + 1], "01234567"))
                     mark += units[++i];
@@ -101,15 +125,15 @@ CMarkWalk WalkMarks(const std::string& text, LCID language) {
                 mark = AsciiUpper(mark);
             }
             walk.marks.push_back(mark);
-        } else if (u == "&") {
-            if (i + 1 < n && units[i + 1] == "&") {
+        } else if (IsChar(u, '&')) {
+            if (i + 1 < n && IsChar(units[i + 1], '&')) {
                 ++i;
                 continue;
             }
-            walk.marks.push_back(u);
-            walk.hotkeys.push_back(i + 1 < n ? units[i + 1] : std::string());
-        } else if (u == "\"" || u == "@") {
-            walk.marks.push_back(u);
+            walk.marks.emplace_back(u);
+            walk.hotkeys.emplace_back(i + 1 < n ? units[i + 1] : std::string_view());
+        } else if (IsChar(u, '"') || IsChar(u, '@')) {
+            walk.marks.emplace_back(u);
         }
     }
     return walk;
@@ -129,40 +153,41 @@ void Finding(const std::string& text, const std::string& suffix, const CResource
     ReportQaError(text + suffix, &key, language);
 }
 
-int LeadingSpaces(const std::string& text) {
+int LeadingSpaces(std::string_view text) {
     const auto p = text.find_first_not_of(' ');
-    return static_cast<int>(p == std::string::npos ? text.size() : p);
+    return static_cast<int>(p == std::string_view::npos ? text.size() : p);
 }
 
-int TrailingSpaces(const std::string& text) {
+int TrailingSpaces(std::string_view text) {
     const auto p = text.find_last_not_of(' ');
-    return static_cast<int>(p == std::string::npos ? text.size() : text.size() - 1 - p);
+    return static_cast<int>(p == std::string_view::npos ? text.size() : text.size() - 1 - p);
 }
 
-std::string TrimSpacesAndQuotes(const std::string& text) {
+std::string_view TrimSpacesAndQuotes(std::string_view text) {
     const auto first = text.find_first_not_of(" \"");
-    if (first == std::string::npos) return {};
+    if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \"") - first + 1);
 }
 
-std::string Unquoted(const std::string& text) {
-    std::string copy = text;
-    StripQuotes(copy);
-    return copy;
+// The text without the quotes around it, when it has both.
+std::string_view Unquoted(std::string_view text) {
+    const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+    return quoted ? text.substr(1, text.size() - 2) : text;
 }
 
 // The letters of the printf-style variables of a text, in order ("%%" is none).
-std::vector<std::string> VariableLetters(const std::string& text, LCID language) {
+std::vector<std::string> VariableLetters(std::string_view text, LCID language) {
     std::vector<std::string> letters;
-    const std::vector<std::string> units = SplitCharacters(text, language);
+    if (!HoldsAnyOf(text, "%")) return letters;
+    const CCharacters units(text, language);
     for (std::size_t i = 0; i < units.size(); ++i) {
-        if (units[i] != "%") continue;
+        if (!IsChar(units[i], '%')) continue;
         if (i + 1 >= units.size()) break;
-        if (units[i + 1] == "%") {
+        if (IsChar(units[i + 1], '%')) {
             ++i;
             continue;
         }
-        letters.push_back(units[++i]);
+        letters.emplace_back(units[++i]);
     }
     return letters;
 }
@@ -174,21 +199,17 @@ std::string JoinVariables(const std::vector<std::string>& letters) {
     return joined;
 }
 
-LCID ProjectLanguage(bool target) {
-    const CProjectInfo* project = GetOpenProjectInfo();
-    if (!project) return 0;
-    return target ? project->GetTargetLcid() : project->GetSourceLcid();
-}
-
 } // namespace
 
-int RcStringLength(const std::string& text, LCID language) {
-    const std::vector<std::string> units = SplitCharacters(text, language);
+int RcStringLength(std::string_view text, LCID language) {
+    // Every character counts its bytes unless a quote or an escape is among them.
+    if (!HoldsAnyOf(text, "\"\\")) return static_cast<int>(text.size());
+    const CCharacters units(text, language);
     int length = 0;
     bool lastWasCountedQuote = false;
     for (std::size_t i = 0; i < units.size(); ++i) {
-        const std::string& u = units[i];
-        if (u == "\"") {
+        const std::string_view u = units[i];
+        if (IsChar(u, '"')) {
             if (lastWasCountedQuote) {
                 lastWasCountedQuote = false;
                 continue;
@@ -199,8 +220,8 @@ int RcStringLength(const std::string& text, LCID language) {
         }
         lastWasCountedQuote = false;
         length += static_cast<int>(u.size());
-        if (u != "\\" || i + 1 >= units.size()) continue;
-        const std::string& next = units[++i];
+        if (!IsChar(u, '\\') || i + 1 >= units.size()) continue;
+        const std::string_view next = units[++i];
         if (IsOneOf(next, "01234567")) {
             for (int digits = 1; digits < 3 && i + 1 < units.size() && IsOneOf(units[i + 1], "01234567");
                  ++digits)
@@ -214,10 +235,11 @@ int RcStringLength(const std::string& text, LCID language) {
     return length;
 }
 
-CQAChecker::CQAChecker() : CQAChecker(ProjectLanguage(false), ProjectLanguage(true)) {}
+CQAChecker::CQAChecker(const CRunContext& context)
+    : CQAChecker(context, context.SourceLcid(), context.TargetLcid()) {}
 
-CQAChecker::CQAChecker(LCID sourceLanguage, LCID targetLanguage)
-    : m_sourceFont(LanguageFont(sourceLanguage)), m_targetFont(LanguageFont(targetLanguage)) {
+CQAChecker::CQAChecker(const CRunContext& context, LCID sourceLanguage, LCID targetLanguage)
+    : CQA(context), m_sourceFont(LanguageFont(sourceLanguage)), m_targetFont(LanguageFont(targetLanguage)) {
     SetDefaults();
 }
 
@@ -256,12 +278,12 @@ CFontSpec CQAChecker::LanguageFont(LCID language) {
 
 void CQAChecker::CheckText(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
                            const CTextPiece* target) {
-    const std::string& original = source.GetSymbolOrText();
-    if (doubleSpaces && !noSourceErrors && original.find("  ") != std::string::npos)
+    const std::string_view original = source.GetSymbolOrText();
+    if (doubleSpaces && !noSourceErrors && original.find("  ") != std::string_view::npos)
         Finding(LoadResString(IDS_QA_DOUBLE_SPACES_ORIGINAL), suffix, key, source.GetLanguage());
     if (sourceOnly || !target) return;
-    const std::string& translated = target->GetSymbolOrText();
-    if (doubleSpaces && translated.find("  ") != std::string::npos)
+    const std::string_view translated = target->GetSymbolOrText();
+    if (doubleSpaces && translated.find("  ") != std::string_view::npos)
         Finding(LoadResString(IDS_QA_DOUBLE_SPACES_TRANSLATED), suffix, key, target->GetLanguage());
     CheckSpaces(key, suffix, source, *target);
     CheckEmptyAndSame(key, suffix, source, *target);
@@ -270,10 +292,10 @@ void CQAChecker::CheckText(const CResourceKey& key, const std::string& suffix, c
 
 void CQAChecker::CheckSpaces(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
                              const CTextPiece& target) {
-    const std::string& translated = target.GetSymbolOrText();
+    const std::string_view translated = target.GetSymbolOrText();
     if (!leadingTrailingSpaces || translated.empty()) return;
-    const std::string s = Unquoted(source.GetSymbolOrText());
-    const std::string t = Unquoted(translated);
+    const std::string_view s = Unquoted(source.GetSymbolOrText());
+    const std::string_view t = Unquoted(translated);
     const int sl = LeadingSpaces(s), st = TrailingSpaces(s), tl = LeadingSpaces(t), tt = TrailingSpaces(t);
     if (sl != tl || st != tt)
         Finding(resmodel::Format(LoadResString(IDS_QA_LEADING_TRAILING_SPACES).c_str(), sl, st, tl, tt),
@@ -282,19 +304,20 @@ void CQAChecker::CheckSpaces(const CResourceKey& key, const std::string& suffix,
 
 void CQAChecker::CheckEmptyAndSame(const CResourceKey& key, const std::string& suffix,
                                    const CTextPiece& source, const CTextPiece& target) {
-    const std::string& translated = target.GetSymbolOrText();
+    const std::string_view translated = target.GetSymbolOrText();
     if (!translated.empty()) {
-        const std::string s = TrimSpacesAndQuotes(source.GetSymbolOrText());
-        const std::string t = TrimSpacesAndQuotes(translated);
+        const std::string_view s = TrimSpacesAndQuotes(source.GetSymbolOrText());
+        const std::string_view t = TrimSpacesAndQuotes(translated);
         if (emptySourceTranslated && s.empty() && !t.empty())
-            Finding(resmodel::Format(LoadResString(IDS_QA_EMPTY_ORIGINAL_TRANSLATED).c_str(), t.c_str()),
+            Finding(resmodel::Format(LoadResString(IDS_QA_EMPTY_ORIGINAL_TRANSLATED).c_str(),
+                                     std::string(t).c_str()),
                     suffix, key, target.GetLanguage());
         if (sourceTranslatedEmpty && !s.empty() && t.empty())
-            Finding(resmodel::Format(LoadResString(IDS_QA_TRANSLATED_EMPTY).c_str(), s.c_str()), suffix, key,
-                    source.GetLanguage());
+            Finding(resmodel::Format(LoadResString(IDS_QA_TRANSLATED_EMPTY).c_str(), std::string(s).c_str()),
+                    suffix, key, source.GetLanguage());
     }
     if (!sameText) return;
-    const std::string unquoted = Unquoted(source.GetSymbolOrText());
+    const std::string unquoted(Unquoted(source.GetSymbolOrText()));
     if (unquoted.empty()) return;
     const bool unchanged = target.MatchesPiece(source) && source.GetLanguage() == target.GetLanguage();
     if (translated.empty() || unchanged)
@@ -304,7 +327,7 @@ void CQAChecker::CheckEmptyAndSame(const CResourceKey& key, const std::string& s
 
 void CQAChecker::CheckMarks(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
                             const CTextPiece& target) {
-    const std::string& translated = target.GetSymbolOrText();
+    const std::string_view translated = target.GetSymbolOrText();
     if ((!specialCharacters && !differentHotkeys) || translated.empty()) return;
     const CMarkWalk sourceWalk = WalkMarks(source.GetSymbolOrText(), source.GetLanguage());
     CCountTable sourceMarks, targetMarks;
@@ -342,7 +365,7 @@ void CQAChecker::CheckMarks(const CResourceKey& key, const std::string& suffix, 
 
 void CQAChecker::CheckVariables(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
                                 const CTextPiece& target) {
-    const std::string& translated = target.GetText();
+    const std::string_view translated = target.GetText();
     if (!countVariables || translated.empty()) return;
     const auto sourceLetters = VariableLetters(source.GetSymbolOrText(), source.GetLanguage());
     const auto targetLetters = VariableLetters(translated, target.GetLanguage());

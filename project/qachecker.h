@@ -9,8 +9,10 @@
 // language for a finding about the source, the target's for the others), with the resource key and the
 // caller's context text appended.
 #include <string>
+#include <string_view>
 
 #include "model/engines.h"
+#include "model/runcontext.h"
 #include "model/textmeasure.h"
 
 class CQAChecker : public CQA {
@@ -19,9 +21,9 @@ public:
     static constexpr int kMaxLength16Bit = 256;
     static constexpr int kFontPointSize = 8;
 
-    // The defaults, and the fonts of the open project's languages (of language 0 without a project).
-    CQAChecker();
-    CQAChecker(LCID sourceLanguage, LCID targetLanguage);
+    // The defaults, and the fonts of the context's project languages (of language 0 without a project).
+    explicit CQAChecker(const CRunContext& context);
+    CQAChecker(const CRunContext& context, LCID sourceLanguage, LCID targetLanguage);
 
     // Every switch as a run starts: all checks on except "same text", the length limit 4096, tolerance 0.
     void SetDefaults();
@@ -57,4 +59,4 @@ private:
 // The length of a resource-script string as the resource compiler stores it: bytes, an escape counting
 // once and a doubled quote once; a double-byte character of `language` counts its two bytes and its
 // second byte never starts an escape.
-int RcStringLength(const std::string& text, LCID language);
+int RcStringLength(std::string_view text, LCID language);

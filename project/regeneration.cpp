@@ -9,6 +9,7 @@
 #include "model/logging.h"
 #include "model/pathfuncs.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "parsing/binary/binarybridge.h"
 #include "parsing/store/resourcestore.h"
@@ -165,12 +166,12 @@ private:
     bool m_ok;
 };
 
-void ExportModules(CProject& project, CRegenerationRun& run) {
+void ExportModules(const CRunContext& context, CProject& project, CRegenerationRun& run) {
     CResourceStore modules(project.GetSourceLcid(), true);
     project.GetStore().CopyResourcesTo(modules, run.declinedFiles, false);
     if (modules.CountResources(RK_ALL) != 0) {
         CComScope com;
-        CBinaryBridge bridge;
+        CBinaryBridge bridge(context);
         int failed = 0;
         bridge.ExportFiles(modules, run.commonFolder, run.outputFolder, project.GetTargetLcid(), &failed);
         run.failedFiles += failed;
@@ -244,11 +245,11 @@ void RefuseSourceFolder() {
         prompts->MessageBox(LoadResString(IDS_CANNOT_OVERWRITE_SOURCE_FILES), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CreateOutputFilesWorker(CProject& project, CRegenerationRun& run) {
+void CreateOutputFilesWorker(const CRunContext& context, CProject& project, CRegenerationRun& run) {
     LogMessageId(IDS_CREATING_OUTPUT_FILES);
     LogMessage(
         resmodel::Format(LoadResString(IDS_CREATING_FILES_IN_BASE_FOLDER).c_str(), run.outputFolder.c_str()));
-    ExportModules(project, run);
+    ExportModules(context, project, run);
     WriteScripts(project, run);
 }
 
@@ -270,8 +271,9 @@ bool CProject::CreateOutputFiles(const std::string& outputFolder) {
     if (!planner.PlanFiles(m_pStore->GetFileNames()) || !planner.PlanFiles(between)) return false;
     if (IsSwitchOn(switches::RcOutput::Graphics) && !planner.PlanImages(*m_pStore)) return false;
     TellReplacingSources(run.replacingSources);
-    AfxGetAppContext()->RunWorkerPass([this, &run] { CreateOutputFilesWorker(*this, run); },
-                                      IDS_CREATING_OUTPUT_FILES);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    AfxGetAppContext()->RunWorkerPass(
+        [this, &run, &context] { CreateOutputFilesWorker(context, *this, run); }, IDS_CREATING_OUTPUT_FILES);
     TellFailedFiles(run);
     return true;
 }

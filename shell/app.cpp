@@ -18,6 +18,7 @@
 #include "model/languagelist.h"
 #include "model/projectinfo.h"
 #include "model/reportwriter.h"
+#include "model/runcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/docking/docking.h"
 #include "platform/framework/menus.h"
@@ -125,6 +126,7 @@ CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass) {
     g_theApp = this;
     m_previousContext = AfxSetAppContext(this);
     m_previousQaCounters = SetQaCounters(&m_qaCounters);
+    qaFindings = &m_qaCounters;
     m_ownPrompts = std::make_unique<CUiThreadPrompts>(std::make_unique<CQtPrompts>());
     prompts = m_ownPrompts.get();
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
@@ -146,7 +148,7 @@ CTramvikApp::~CTramvikApp() {
     }
     CReportWriter::SetFileChooser(nullptr);
     GlossaryFieldsDialog() = nullptr;
-    if (m_measurerInstalled) SetTextMeasurer(m_previousMeasurer);
+    if (m_measurerInstalled) textMeasurer = m_previousMeasurer;
     SetQaCounters(m_previousQaCounters);
     AfxSetAppContext(m_previousContext);
     if (g_theApp == this) g_theApp = nullptr;
@@ -210,7 +212,7 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
 
     // Texts are measured in the real fonts from now on (truncation checks, Size to Content).
     if (!m_measurerInstalled) {
-        m_previousMeasurer = SetTextMeasurer(&m_textMeasurer);
+        m_previousMeasurer = std::exchange(textMeasurer, &m_textMeasurer);
         InstallDialogFaceSubstitutes();
         m_measurerInstalled = true;
     }
@@ -570,7 +572,8 @@ void CTramvikApp::EndCommandProgress() {
 
 bool CTramvikApp::ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
                                   BinaryParseMode parseMode, UINT statusId) {
-    CSourceFileParser parser(GetOpenProject());
+    const CRunContext context(RunServicesOf(*this));
+    CSourceFileParser parser(context, GetOpenProject());
     return parser.Run(store, files, language, parseMode, statusId);
 }
 

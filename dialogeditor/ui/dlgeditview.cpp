@@ -11,6 +11,7 @@
 #include "formmodel/viewob.h"
 #include "formviews/hyperframe.h"
 #include "model/projectinfo.h"
+#include "model/runcontext.h"
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/framework/menus.h"
 #include "platform/nls/nls.h"
@@ -77,7 +78,8 @@ void CDlgEditView::SetDialogResource(CDialogResource* dialog) {
     if (document) document->SetDialog(dialog);
     const bool wasModified = document && document->IsModified();
 
-    CDialogLoad load = LoadDialog(*dialog, GetTextMeasurer(), TargetFontSpec(), m_sourceLcid, m_targetLcid);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CDialogLoad load = LoadDialog(*dialog, context.Measurer(), TargetFontSpec(), m_sourceLcid, m_targetLcid);
     m_layout = load.layout;
     SetDialogRect(m_layout->CoordinatesToRect(ReferenceCoordinates(dialog->GetCoordinates())));
     PlaceFrameTracker();

@@ -152,6 +152,7 @@ void CDlgEditView::OnSizeToContent() {
     if (!m_layout) return;
     const CFontSpec sourceFont = FontSpecOf(m_sourceFonts);
     const CFontSpec targetFont = FontSpecOf(m_targetFonts);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
     BOOL grew = FALSE;
     for (CHyperOb* object : GetObjects()) {
         CDialogItem* item = ItemOf(object);
@@ -162,7 +163,7 @@ void CDlgEditView::OnSizeToContent() {
         m_layout->ViewToClient(client);
         const int left = m_layout->UnscaleX(client.left), top = m_layout->UnscaleY(client.top);
         const auto [width, height] =
-            MeasureControlText(*item, left, top, left + m_layout->UnscaleX(client.Width()),
+            MeasureControlText(context, *item, left, top, left + m_layout->UnscaleX(client.Width()),
                                top + m_layout->UnscaleY(client.Height()), &sourceFont, &targetFont);
         CRect grown = rect;
         grown.bottom = std::max(grown.bottom, grown.top + m_layout->ScaleY(height));

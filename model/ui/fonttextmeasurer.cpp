@@ -4,6 +4,9 @@
 #include <QFontMetrics>
 #include <QString>
 #include <QStringList>
+#include <utility>
+
+#include "platform/core/appcontext.h"
 
 namespace {
 
@@ -64,5 +67,6 @@ void InstallDialogFaceSubstitutes() {
 CTextMeasurer* InstallFontTextMeasurer() {
     static CFontTextMeasurer measurer;
     InstallDialogFaceSubstitutes();
-    return SetTextMeasurer(&measurer);
+    CAppContext* app = AfxGetAppContext();
+    return std::exchange(app->textMeasurer, &measurer);
 }

@@ -13,6 +13,7 @@
 #include "model/graphicresource.h"
 #include "model/logging.h"
 #include "model/menu.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
@@ -46,8 +47,8 @@ void PutDword(BYTE* p, DWORD v) {
         p[i] = BYTE(v >> (8 * i));
 }
 
-void ShowMessage(unsigned id) {
-    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(LoadResString(id), MB_OK);
+void ShowMessage(const CRunContext& context, unsigned id) {
+    if (CPrompts* prompts = context.Prompts()) prompts->MessageBox(LoadResString(id), MB_OK);
 }
 
 // The report entry of a record (every record kind derives from the generic record).
@@ -124,14 +125,14 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
     if (FAILED(CoCreateInstance(CLSID_ParserPlugin, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                 reinterpret_cast<void**>(&unknown))) ||
         !unknown) {
-        ShowMessage(IDS_BINARY_PARSER_NOT_CREATED);
+        ShowMessage(m_context, IDS_BINARY_PARSER_NOT_CREATED);
         return nullptr;
     }
     IParse* parse = nullptr;
     if (FAILED(unknown->QueryInterface(IID_IParse, reinterpret_cast<void**>(&parse))) || !parse) {
         unknown->Release();
         CoFreeUnusedLibraries();
-        ShowMessage(IDS_BINARY_PARSER_NO_INTERFACE);
+        ShowMessage(m_context, IDS_BINARY_PARSER_NO_INTERFACE);
         return nullptr;
     }
     auto release = [&] {
@@ -158,7 +159,7 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
     m_importLanguage = language;
     if (FAILED(parse->ParseFiles(&files, language, storeLanguage, flags))) {
         release();
-        ShowMessage(IDS_BINARY_PARSE_FILE_FAILED);
+        ShowMessage(m_context, IDS_BINARY_PARSE_FILE_FAILED);
         return nullptr;
     }
 
@@ -287,7 +288,7 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
         std::string fileName = "Report.htm";
         std::string folder;
         bool specified = false;
-        if (CSettingsReader* settings = AfxGetAppContext()->GetSettings()) {
+        if (CSettingsReader* settings = m_context.Settings()) {
             namespace b = switches::BinaryParser;
             const std::string group = settings->GetValue(b::Group);
             if (group.size() > b::Count) {
@@ -307,7 +308,7 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
 
     for (const auto& [key, path] : m_removedFiles) {
         store->RemoveResourcesOfFile(key);
-        auto& met = AfxGetAppContext()->parseRunFiles;
+        auto& met = m_context.App().parseRunFiles;
         met.erase(key);
         (void)path;
     }
@@ -747,7 +748,7 @@ CDialogResource* CBinaryBridge::ImportDialog(CDialogWin32& record) {
 
 bool CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& sourceBase,
                                 const std::string& outputFolder, LCID runLanguage, int* failedModules) {
-    CBinaryExport exporter(store, runLanguage);
+    CBinaryExport exporter(m_context, store, runLanguage);
     const bool result = exporter.Run(sourceBase, outputFolder);
     if (failedModules) *failedModules = exporter.GetFailedCount();
     return result;

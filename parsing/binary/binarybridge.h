@@ -26,11 +26,14 @@ class CDlgInitResource;
 class CAccelResource;
 class CVersionInfoResource;
 class CGraphicResource;
+class CRunContext;
 struct IParse;
 
 class CBinaryBridge {
 public:
-    CBinaryBridge() = default;
+    // `context`: the command's context, whose prompts tell why an import could not run, whose settings
+    // place the Binary Parser Report and whose application holds the parse run's state.
+    explicit CBinaryBridge(const CRunContext& context) : m_context(context) {}
     ~CBinaryBridge() = default;
     CBinaryBridge(const CBinaryBridge&) = delete;
     CBinaryBridge& operator=(const CBinaryBridge&) = delete;
@@ -100,6 +103,7 @@ private:
     // Reports a resource that could not be read (it is left out of the import).
     void ReportUnreadable(const CResWin32Type& type, const CResWin32Item& item, CResWin32Base* record);
 
+    const CRunContext& m_context;
     std::string m_parseSettings;
     LCID m_importLanguage = 0;
     LCID m_textLanguage = 0;  // language of the record being converted (0: the import language)

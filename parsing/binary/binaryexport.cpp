@@ -15,6 +15,7 @@
 #include "model/graphicresource.h"
 #include "model/logging.h"
 #include "model/menu.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
@@ -33,22 +34,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void LogLine(const std::string& text) {
-    if (COutputSink* sink = AfxGetAppContext()->GetOutputSink())
-        sink->AddLine(OutputPane::Log, text, nullptr);
+void LogLine(const CRunContext& context, const std::string& text) {
+    if (COutputSink* sink = context.Output()) sink->AddLine(OutputPane::Log, text, nullptr);
 }
 
-void ShowMessage(unsigned id) {
-    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(LoadResString(id), MB_OK);
+void ShowMessage(const CRunContext& context, unsigned id) {
+    if (CPrompts* prompts = context.Prompts()) prompts->MessageBox(LoadResString(id), MB_OK);
 }
 
 using ExportSwitches = CBinaryExport::Switches;
 
-ExportSwitches ReadSwitches() {
+ExportSwitches ReadSwitches(const CSettingsReader* settings) {
     ExportSwitches s;
     std::string value;
-    if (CSettingsReader* settings = AfxGetAppContext()->GetSettings())
-        value = settings->GetValue(switches::BinaryOutput::Group);
+    if (settings) value = settings->GetValue(switches::BinaryOutput::Group);
     auto on = [&](SettingSwitchId id) { return id.index < value.size() && value[id.index] == '1'; };
     namespace b = switches::BinaryOutput;
     s.dialogs = on(b::Dialogs);
@@ -197,7 +196,8 @@ void FillMenuLevel(T_LST_MENUITEM* list, const std::vector<std::unique_ptr<CMenu
 
 // The table's entries, 8 bytes each, into the record's block (whose layout the table was read from:
 // the command identifiers and padding stay as they are). False when the two do not match.
-bool FillAccelerators(CResourceWin32& record, const CAccelResource& table, bool translate) {
+bool FillAccelerators(const CRunContext& context, CResourceWin32& record, const CAccelResource& table,
+                      bool translate) {
     const std::size_t count = table.Entries.size();
     if (!record.m_pData || count == 0 || record.m_nSize < 8 * count) return false;
     for (std::size_t i = 0; i < count; ++i) {
@@ -207,8 +207,8 @@ bool FillAccelerators(CResourceWin32& record, const CAccelResource& table, bool 
             target ? entry.KeyPiece.GetTarget().GetText() : entry.KeyPiece.GetSource().GetText();
         std::string refused;
         if (!CAccelItem::CheckKeyText(keyText, &refused)) {
-            LogLine(table.GetIdentifier().GetDisplayText() + ": " + refused +
-                    " The table is left as it was.");
+            LogLine(context, table.GetIdentifier().GetDisplayText() + ": " + refused +
+                                 " The table is left as it was.");
             return false;
         }
         auto [key, flags] = target ? entry.GetTargetKey() : entry.GetSourceKey();
@@ -396,8 +396,8 @@ bool ReplaceBlock(IParse& parse, BYTE*& data, DWORD& size, const std::vector<BYT
 // The image written for a graphic resource: the translated one (a copy of the source until it was
 // edited) when translating, else the source; none when the resource has no image. An edited image that
 // the project stored but that was not loaded since is read from the storage into `loaded`.
-const CGraphic* ExportImage(CGraphicResource& resource, bool translate, std::unique_ptr<CGraphic>& loaded) {
-    IProjectStorage* storage = GetProjectStorage();
+const CGraphic* ExportImage(IProjectStorage* storage, CGraphicResource& resource, bool translate,
+                            std::unique_ptr<CGraphic>& loaded) {
     if (translate && !resource.GetTargetImage() && storage && resource.GetNumber() >= 0) {
         std::vector<std::uint8_t> bytes;
         if (storage->ReadImageData(resource.GetTypeCode(), resource.GetNumber(), bytes,
@@ -412,9 +412,10 @@ const CGraphic* ExportImage(CGraphicResource& resource, bool translate, std::uni
 }
 
 // The bitmap record's block: the BMP file without its 14-byte file header.
-bool ExportBitmap(CImageWin32& record, CGraphicResource& bitmap, bool translate, IParse& parse) {
+bool ExportBitmap(IProjectStorage* storage, CImageWin32& record, CGraphicResource& bitmap, bool translate,
+                  IParse& parse) {
     std::unique_ptr<CGraphic> loaded;
-    const CGraphic* image = ExportImage(bitmap, translate, loaded);
+    const CGraphic* image = ExportImage(storage, bitmap, translate, loaded);
     if (!image || image->GetDataSize() <= 14 + 12 || image->GetData()[0] != 'B' || image->GetData()[1] != 'M')
         return false;
     const std::vector<BYTE> dib(image->GetData() + 14, image->GetData() + image->GetDataSize());
@@ -433,12 +434,13 @@ struct ImageGroup {
 // The group record's directory and one new single-image record per image of the group's image file.
 // The directory names the images by their identifiers at import until the groups are numbered; each
 // image takes the language recorded for it at import.
-bool ExportImageGroup(CImageWin32& record, CGraphicResource& group, bool cursor, bool translate,
-                      IParse& parse, ImageGroup& result, CTypedPtrList<CResWin32Base>& doomed) {
+bool ExportImageGroup(IProjectStorage* storage, CImageWin32& record, CGraphicResource& group, bool cursor,
+                      bool translate, IParse& parse, ImageGroup& result,
+                      CTypedPtrList<CResWin32Base>& doomed) {
     const CGroupImageRecord* recorded =
         group.GetTypeCode() == (cursor ? TypeCursor : TypeIcon) ? group.GetGroupRecord() : nullptr;
     std::unique_ptr<CGraphic> loaded;
-    const CGraphic* image = ExportImage(group, translate, loaded);
+    const CGraphic* image = ExportImage(storage, group, translate, loaded);
     if (!recorded || !image || image->GetDataSize() < 6) return false;
     const BYTE* file = image->GetData();
     const std::size_t size = image->GetDataSize();
@@ -793,6 +795,7 @@ struct FillContext {
     std::vector<ImageGroup>& newIcons;
     std::vector<ImageGroup>& newCursors;
     CTypedPtrList<CResWin32Base>& doomed;
+    const CRunContext& run;
 };
 
 // What one resource's fill means for its record: filled; not filled (a kind whose data replaces the
@@ -819,10 +822,10 @@ Fill FillStringEntry(CResourceObject& resource, Unit& unit, FillContext& c) {
     std::u16string wide;
     if (nls::MultiByteToWideChar(kRecordCodePageUtf8, 0, text, wide) && wide.size() > kMaxStringUnits) {
         // The length word of a string block counts at most 65,535 units: refused, never cut.
-        LogLine(resmodel::Format("String %s has %zu UTF-16 units; a string table entry holds at most %zu. "
-                                 "The string block is left as it was.",
-                                 entry.GetIdentifier().GetDisplayText().c_str(), wide.size(),
-                                 kMaxStringUnits));
+        LogLine(c.run, resmodel::Format(
+                           "String %s has %zu UTF-16 units; a string table entry holds at most %zu. "
+                           "The string block is left as it was.",
+                           entry.GetIdentifier().GetDisplayText().c_str(), wide.size(), kMaxStringUnits));
         return Fill::Failed;
     }
     block->m_items[index].m_strText = text;
@@ -844,7 +847,8 @@ Fill FillVersionRecord(CResourceObject& resource, Unit& unit, FillContext& c) {
 
 Fill FillAcceleratorRecord(CResourceObject& resource, Unit& unit, FillContext& c) {
     auto* rec = dynamic_cast<CResourceWin32*>(unit.record);
-    return FilledIf(rec && FillAccelerators(*rec, static_cast<CAccelResource&>(resource), c.s.accelerators));
+    return FilledIf(rec &&
+                    FillAccelerators(c.run, *rec, static_cast<CAccelResource&>(resource), c.s.accelerators));
 }
 
 Fill FillUserRecord(CResourceObject& resource, Unit& unit, FillContext& c) {
@@ -866,10 +870,12 @@ Fill FillImageRecord(CResourceObject& resource, Unit& unit, FillContext& c) {
     auto& graphic = static_cast<CGraphicResource&>(resource);
     auto* rec = dynamic_cast<CImageWin32*>(unit.record);
     const DWORD kind = unit.type->m_nType;
-    if (rec && kind == 2) return FilledIf(ExportBitmap(*rec, graphic, c.s.graphics, c.parse));
+    if (rec && kind == 2)
+        return FilledIf(ExportBitmap(c.run.Storage(), *rec, graphic, c.s.graphics, c.parse));
     if (rec && (kind == 12 || kind == 14)) {
         ImageGroup group;
-        if (ExportImageGroup(*rec, graphic, kind == 12, c.s.graphics, c.parse, group, c.doomed)) {
+        if (ExportImageGroup(c.run.Storage(), *rec, graphic, kind == 12, c.s.graphics, c.parse, group,
+                             c.doomed)) {
             group.language = c.target;
             (kind == 14 ? c.newIcons : c.newCursors).push_back(std::move(group));
             return Fill::Filled;
@@ -919,8 +925,8 @@ CResWin32Base* Locate(CContainerWin32& from, CResourceObject& resource, CResWin3
 // The units of a module's resources, those that hold translations first. Where a resource exists in
 // several languages only one version can become the translation: the one that holds translations,
 // else the first.
-std::vector<Unit> CollectUnits(const std::vector<CResourceObject*>& resources, CContainerWin32& from,
-                               const ExportSwitches& s) {
+std::vector<Unit> CollectUnits(IProjectStorage* storage, const std::vector<CResourceObject*>& resources,
+                               CContainerWin32& from, const ExportSwitches& s) {
     std::vector<Unit> units;
     std::map<CResWin32Base*, std::size_t> unitOf;
     for (CResourceObject* resource : resources) {
@@ -932,8 +938,8 @@ std::vector<Unit> CollectUnits(const std::vector<CResourceObject*>& resources, C
         if (added) units.push_back(Unit{record, type, item, {}, false});
         Unit& unit = units[at->second];
         unit.resources.push_back(resource);
-        unit.translated = unit.translated || (TranslatesKind(s, resource->GetTypeCode()) &&
-                                              resource->HasTranslation(GetProjectStorage()));
+        unit.translated = unit.translated ||
+                          (TranslatesKind(s, resource->GetTypeCode()) && resource->HasTranslation(storage));
     }
     std::stable_sort(units.begin(), units.end(),
                      [](const Unit& a, const Unit& b) { return a.translated && !b.translated; });
@@ -942,17 +948,17 @@ std::vector<Unit> CollectUnits(const std::vector<CResourceObject*>& resources, C
 
 // Puts a filled record of the source into the written tree in the run language; the records it
 // replaces go to `doomed`.
-void PlaceRecord(CContainerWin32& into, const std::string& output, Unit& unit, const ExportSwitches& s,
-                 DWORD target, CTypedPtrList<CResWin32Base>& doomed) {
+void PlaceRecord(const CRunContext& context, CContainerWin32& into, const std::string& output, Unit& unit,
+                 const ExportSwitches& s, DWORD target, CTypedPtrList<CResWin32Base>& doomed) {
     CResWin32Type& fromType = *unit.type;
     CResWin32Item& fromItem = *unit.item;
     CResWin32Base* record = unit.record;
     CResWin32Type* type = FindType(into, fromType.m_nType, fromType.m_strDisplay);
     CResWin32Item* item = type ? FindItem(*type, fromItem.m_strDisplay) : nullptr;
     if (!item) {
-        LogLine(resmodel::Format(LoadResString(IDS_MODULE_RESOURCE_MISSING).c_str(),
-                                 fromType.m_strDisplay.c_str(), fromItem.m_strDisplay.c_str(),
-                                 output.c_str()));
+        LogLine(context, resmodel::Format(LoadResString(IDS_MODULE_RESOURCE_MISSING).c_str(),
+                                          fromType.m_strDisplay.c_str(), fromItem.m_strDisplay.c_str(),
+                                          output.c_str()));
         return;
     }
     const DWORD sourceLanguage = record->m_nLanguage & 0xFFFF;
@@ -997,9 +1003,9 @@ bool CBinaryExport::Plugin::Parse(const std::vector<std::string>& files,
     return true;
 }
 
-CBinaryExport::CBinaryExport(CResourceStore& store, LCID runLanguage)
-    : m_store(store), m_runLanguage(runLanguage), m_target(runLanguage & 0xFFFF), m_switches(ReadSwitches()) {
-}
+CBinaryExport::CBinaryExport(const CRunContext& context, CResourceStore& store, LCID runLanguage)
+    : m_context(context), m_store(store), m_runLanguage(runLanguage), m_target(runLanguage & 0xFFFF),
+      m_switches(ReadSwitches(context.Settings())) {}
 
 CBinaryExport::~CBinaryExport() = default;
 
@@ -1017,7 +1023,7 @@ bool CBinaryExport::Run(const std::string& sourceBase, const std::string& output
     }
     if (!ReadTrees()) {
         m_failed += static_cast<int>(m_modules.size());
-        ShowMessage(IDS_BINARY_PARSE_FILES_FAILED);
+        ShowMessage(m_context, IDS_BINARY_PARSE_FILES_FAILED);
         CoFreeUnusedLibraries();
         return false;
     }
@@ -1026,8 +1032,8 @@ bool CBinaryExport::Run(const std::string& sourceBase, const std::string& output
         CContainerWin32* into = m_writtenTrees.count(module.output) ? m_writtenTrees[module.output] : nullptr;
         CContainerWin32* from = m_sourceTrees.count(key) ? m_sourceTrees[key] : nullptr;
         if (!into || !from || into->m_lstTypes.IsEmpty() || !ReadCompletely(*into)) {
-            LogLine(resmodel::Format(LoadResString(IDS_MODULE_RESOURCES_UNREADABLE).c_str(),
-                                     module.output.c_str()));
+            LogLine(m_context, resmodel::Format(LoadResString(IDS_MODULE_RESOURCES_UNREADABLE).c_str(),
+                                                module.output.c_str()));
             ++m_failed;
             continue;
         }
@@ -1074,8 +1080,8 @@ void CBinaryExport::PlanOutputs(const std::string& sourceBase, const std::string
 
 std::string CBinaryExport::PlanModule(const std::string& key, const std::string& baseFolder,
                                       const std::string& outFolder) {
-    auto unable = [](const std::string& path) {
-        LogLine(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
+    auto unable = [this](const std::string& path) {
+        LogLine(m_context, resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
         return std::string();
     };
     const std::string source = Canonical(key);
@@ -1111,9 +1117,9 @@ void CBinaryExport::FillRecords(Module& module, CContainerWin32& into, CContaine
     // The icon and cursor groups the module holds before the translated ones go in.
     std::vector<ImageGroup> icons = ExistingGroups(into, 14, 3), cursors = ExistingGroups(into, 12, 1);
     std::vector<ImageGroup> newIcons, newCursors;
-    FillContext context{s, m_runLanguage, m_target, parse, newIcons, newCursors, doomed};
+    FillContext context{s, m_runLanguage, m_target, parse, newIcons, newCursors, doomed, m_context};
     std::set<std::pair<DWORD, std::string>> given;
-    for (Unit& unit : CollectUnits(module.resources, from, s)) {
+    for (Unit& unit : CollectUnits(m_context.Storage(), module.resources, from, s)) {
         // A resource with nothing to translate stays as the module has it, in its own language.
         if (!unit.translated) continue;
         if (!given.insert({unit.type->m_nType, unit.type->m_strDisplay + "\n" + unit.item->m_strDisplay})
@@ -1125,7 +1131,7 @@ void CBinaryExport::FillRecords(Module& module, CContainerWin32& into, CContaine
             const Fill result = fill ? fill(*resource, unit, context) : Fill::Skipped;
             if (result != Fill::Skipped) filled = result == Fill::Filled;
         }
-        if (filled) PlaceRecord(into, module.output, unit, s, m_target, doomed);
+        if (filled) PlaceRecord(m_context, into, module.output, unit, s, m_target, doomed);
     }
     WriteImageGroups(parse, into, icons, newIcons, 14, 3, m_target, doomed);
     WriteImageGroups(parse, into, cursors, newCursors, 12, 1, m_target, doomed);
@@ -1134,7 +1140,7 @@ void CBinaryExport::FillRecords(Module& module, CContainerWin32& into, CContaine
 
 void CBinaryExport::Write(T_LST_RES_CONTAINER& list) {
     if (!list.IsEmpty() && FAILED(m_written.parse->WriteResources(&list, m_target))) {
-        LogLine(LoadResString(IDS_MODULES_NOT_ALL_WRITTEN));
+        LogLine(m_context, LoadResString(IDS_MODULES_NOT_ALL_WRITTEN));
         m_failed += static_cast<int>(list.GetCount());
     }
     list.RemoveAll(); // the containers stay the parse's

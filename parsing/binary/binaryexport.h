@@ -13,6 +13,7 @@
 
 class CResourceObject;
 class CResourceStore;
+class CRunContext;
 struct IParse;
 struct IUnknown;
 
@@ -27,7 +28,9 @@ public:
         std::uint32_t kinds = 0;
     };
 
-    CBinaryExport(CResourceStore& store, LCID runLanguage);
+    // `context`: the command's context, whose settings hold the "Binary Output" switches, whose storage
+    // keeps the edited images and whose output and prompts tell what could not be written.
+    CBinaryExport(const CRunContext& context, CResourceStore& store, LCID runLanguage);
     ~CBinaryExport();
     CBinaryExport(const CBinaryExport&) = delete;
     CBinaryExport& operator=(const CBinaryExport&) = delete;
@@ -71,6 +74,7 @@ private:
     // Step 4: the plug-in writes the trees.
     void Write(T_LST_RES_CONTAINER& list);
 
+    const CRunContext& m_context;
     CResourceStore& m_store;
     const LCID m_runLanguage;
     const DWORD m_target; // the language the translated records take

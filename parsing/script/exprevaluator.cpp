@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 
 #include "model/logging.h"
 #include "parsing/script/condexpr.hpp"
@@ -776,34 +775,16 @@ bool EvaluateHashDefine(const std::string& text, const CDefineMap* defines, bool
     return false;
 }
 
-namespace {
-class CHashDefDefineEvaluator : public IDefineEvaluator {
-public:
-    bool Evaluate(const std::string& expression, const CDefineMap& defines, CExprValue& value,
-                  std::string& error) override {
-        CValue result;
-        if (!EvaluateHashDefine(expression, &defines, false, result, &error)) {
-            value = CExprValue();
-            return false;
-        }
+bool CHashDefDefineEvaluator::Evaluate(const std::string& expression, const CDefineMap& defines,
+                                       CExprValue& value, std::string& error) {
+    CValue result;
+    if (!EvaluateHashDefine(expression, &defines, false, result, &error)) {
         value = CExprValue();
-        value.kind = result.GetKind();
-        value.number = result.GetInt();
-        value.text = result.GetString();
-        return true;
+        return false;
     }
-};
-} // namespace
-
-void InstallDefineEvaluator() {
-    static CHashDefDefineEvaluator evaluator;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!GetDefineEvaluator()) SetDefineEvaluator(&evaluator);
-    });
+    value = CExprValue();
+    value.kind = result.GetKind();
+    value.number = result.GetInt();
+    value.text = result.GetString();
+    return true;
 }
-
-namespace {
-// The evaluator is the model's from the start of the program, not only once a parser or store exists.
-[[maybe_unused]] const bool g_defineEvaluatorInstalled = (InstallDefineEvaluator(), true);
-} // namespace

@@ -264,5 +264,10 @@ bool EvaluateCondition(const std::string& text, const CDefineMap& defines, std::
 bool EvaluateHashDefine(const std::string& text, const CDefineMap* defines, bool report, CValue& value,
                         std::string* error = nullptr);
 
-// Registers the #define-value evaluator as the model's IDefineEvaluator (once; later calls do nothing).
-void InstallDefineEvaluator();
+// The #define-value evaluation as the model's IDefineEvaluator: the parser and the store builder each
+// hand theirs to the model's evaluation of identifiers.
+class CHashDefDefineEvaluator : public IDefineEvaluator {
+public:
+    bool Evaluate(const std::string& expression, const CDefineMap& defines, CExprValue& value,
+                  std::string& error) override;
+};

@@ -65,6 +65,10 @@ private:
     friend class CRCLexer;
     CRCInput() = default;
     static std::unique_ptr<CRCInput> FromBytes(std::string&& bytes, const std::string& name);
+    // A large file, open at its start, read piece by piece into a text kept in a file of its own (see
+    // CRCInputText); null when that cannot be made or the file is UTF-16: it is read whole then. A read
+    // error raises SSLex0102e.
+    static std::unique_ptr<CRCInput> FromLargeFile(int fd, const std::string& path);
     static std::unique_ptr<CRCInput> FromScriptBytes(std::string&& raw, const std::string& name,
                                                      bool readError);
     // Moves the position over `length` bytes of the text.

@@ -48,6 +48,36 @@ std::size_t PageSize() {
 
 } // namespace
 
+CRCInputText::CWriter::CWriter() : m_fd(OpenUnnamedFile()) {}
+
+CRCInputText::CWriter::~CWriter() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool CRCInputText::CWriter::Append(const char* data, std::size_t size) {
+    if (m_fd < 0 || m_failed) return false;
+    if (!WriteAll(m_fd, data, size)) {
+        m_failed = true;
+        return false;
+    }
+    m_size += size;
+    return true;
+}
+
+std::unique_ptr<CRCInputText> CRCInputText::CWriter::Map() {
+    if (m_fd < 0 || m_failed || m_size == 0) return nullptr;
+    void* mapping = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE, m_fd, 0);
+    // The mapping keeps the file; its space is freed with the mapping.
+    ::close(m_fd);
+    m_fd = -1;
+    if (mapping == MAP_FAILED) return nullptr;
+    std::unique_ptr<CRCInputText> text(new CRCInputText());
+    text->m_data = static_cast<char*>(mapping);
+    text->m_size = m_size;
+    text->m_mapped = true;
+    return text;
+}
+
 CRCInputText::CRCInputText(std::string&& text) : m_held(std::move(text)) {
     m_data = m_held.data();
     m_size = m_held.size();
@@ -62,16 +92,14 @@ CRCInputText::~CRCInputText() {
 }
 
 bool CRCInputText::MapCopy() {
-    const int fd = OpenUnnamedFile();
-    if (fd < 0) return false;
-    void* mapping = MAP_FAILED;
-    if (WriteAll(fd, m_held.data(), m_held.size()))
-        mapping = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
-    // The mapping keeps the file; its space is freed with the mapping.
-    ::close(fd);
-    if (mapping == MAP_FAILED) return false;
-    m_data = static_cast<char*>(mapping);
+    CWriter writer;
+    if (!writer.Append(m_held.data(), m_held.size())) return false;
+    std::unique_ptr<CRCInputText> mapped = writer.Map();
+    if (!mapped) return false;
+    // The mapping passes to this text.
+    m_data = mapped->m_data;
     m_mapped = true;
+    mapped->m_mapped = false;
     return true;
 }
 

@@ -6,7 +6,8 @@
 // reads them from the file again when they are touched (a long script then does not hold its text beside
 // the model it has become, and the text still reads as it was). The scanner writes into the pages it
 // scans (the end marks of its tokens); those copies are the process's own until given back. A small text,
-// or one whose file cannot be made, stays in memory as it is.
+// or one whose file cannot be made, stays in memory as it is. A large script file's text is written
+// into its own file piece by piece as the script is read (CWriter), so that it is never held whole.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -16,6 +17,29 @@ class CRCInputText {
 public:
     // From this size on, a text is kept in a file of its own.
     static constexpr std::size_t kMappedBytes = std::size_t(1) << 20;
+    // The pieces a large script file is read in.
+    static constexpr std::size_t kReadPieceBytes = std::size_t(64) << 10;
+
+    // A text written into a file of its own piece by piece, then read through a mapping of it.
+    class CWriter {
+    public:
+        CWriter(); // makes the file
+        ~CWriter();
+        CWriter(const CWriter&) = delete;
+        CWriter& operator=(const CWriter&) = delete;
+        // False when the file could not be made.
+        bool IsOpen() const { return m_fd >= 0; }
+        // False when the bytes could not be written (nothing more is written then).
+        bool Append(const char* data, std::size_t size);
+        // The text written (which ends with the two closing zeros); null when a write failed or the
+        // file cannot be mapped.
+        std::unique_ptr<CRCInputText> Map();
+
+    private:
+        int m_fd = -1;
+        std::size_t m_size = 0;
+        bool m_failed = false;
+    };
 
     // `text` ends with the two closing zeros.
     explicit CRCInputText(std::string&& text);
@@ -36,6 +60,7 @@ public:
     void ReleaseBefore(const char* at);
 
 private:
+    CRCInputText() = default;
     // Puts the text into a mapped file of its own; false (the text left as it is) when that fails.
     bool MapCopy();
 

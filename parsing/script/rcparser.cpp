@@ -98,7 +98,6 @@ CRCParser::CRCParser(const std::string& path, LCID language)
 
 CRCParser::CRCParser(std::unique_ptr<CRCInput> input, LCID language)
     : m_language(language), m_textPage(language), m_mainPath(input->GetPath()) {
-    InstallDefineEvaluator();
     input->fileKey = static_cast<int>(GetFileKey(m_mainPath));
     input->lineCount = input->GetFileLineCount();
     input->lastPercent = 0;
@@ -868,7 +867,8 @@ CRCElement* CRCParser::Reduce(int production, int length) {
             break;
         }
         CTextPiece piece(GetElementPiece(1));
-        std::string name = EvaluateDefineText(piece.GetText(), m_defines, m_reportErrors ? &piece : nullptr);
+        std::string name = EvaluateDefineText(m_defineEvaluator, piece.GetText(), m_defines,
+                                              m_reportErrors ? &piece : nullptr);
         if (!name.empty()) {
             IncludeFile(piece, name);
         } else {

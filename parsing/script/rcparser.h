@@ -15,6 +15,7 @@
 
 #include "model/engines.h" // CDefineMap
 #include "model/textpiece.h"
+#include "parsing/script/exprevaluator.h"
 #include "parsing/script/rclexer.h"
 #include "parsing/script/scripttextpage.h"
 
@@ -248,6 +249,7 @@ private:
     int m_depth = 0;
     std::vector<char> m_inactive, m_taken, m_openedByIfdef; // indexed by depth; entry 0 is no level
     CDefineMap m_defines;
+    CHashDefDefineEvaluator m_defineEvaluator; // evaluates #define names that stand for file names
     CRCMacroTable m_macros;
     int m_expansionDepth = 0; // expansions being read now, one inside the other
     // How deeply macro uses in statements may nest (a macro whose expansion uses itself stops there).

@@ -10,7 +10,6 @@
 #include "model/pathfuncs.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
-#include "parsing/script/exprevaluator.h"
 #include "parsing/script/passprogress.h"
 #include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
@@ -18,10 +17,32 @@
 
 namespace {
 
-// The kind bit of each iteration stage, in stage order.
-constexpr std::uint32_t kStageBits[] = {RK_DIALOGS,  RK_MENUS,   RK_STRINGS,     RK_USER,
-                                        RK_VERSIONS, RK_DEFINES, RK_DLGINITS,    RK_BITMAPS,
-                                        RK_CURSORS,  RK_ICONS,   RK_CONDITIONAL, RK_ACCELERATORS};
+// The order a walk of a store meets the lists in, which every output made by walking a store shows (the
+// workspace, the reports, a project file's numbering). Each kind has its place, and the conditional list
+// walks between the icons and the accelerators.
+constexpr int kConditionalStage = -1;
+constexpr int kWalkOrder[] = {TypeDialog,      TypeMenu,       TypeStringTable,   TypeUserResource,
+                              TypeVersionInfo, TypeHashDefine, TypeDlgInit,       TypeBitmap,
+                              TypeCursor,      TypeIcon,       kConditionalStage, TypeAccelerator};
+
+constexpr bool WalksEveryListOnce() {
+    for (int code = kConditionalStage; code < int(TypeNone); ++code)
+        if (std::count(std::begin(kWalkOrder), std::end(kWalkOrder), code) != 1) return false;
+    return true;
+}
+static_assert(std::size(kWalkOrder) == CResourceStore::kWalkStages && WalksEveryListOnce(),
+              "a walk of the store meets each kind's list and the conditional list once");
+
+constexpr int kUserStage =
+    int(std::find(std::begin(kWalkOrder), std::end(kWalkOrder), TypeUserResource) - std::begin(kWalkOrder));
+constexpr int kConditionalIndex =
+    int(std::find(std::begin(kWalkOrder), std::end(kWalkOrder), kConditionalStage) - std::begin(kWalkOrder));
+
+// The mask bit that selects a stage's list.
+std::uint32_t StageMask(int stage) {
+    const int code = kWalkOrder[stage];
+    return code == kConditionalStage ? std::uint32_t(RK_CONDITIONAL) : KindMaskOfType(code);
+}
 
 } // namespace
 
@@ -29,10 +50,7 @@ constexpr std::uint32_t kStageBits[] = {RK_DIALOGS,  RK_MENUS,   RK_STRINGS,    
 std::string GetImageFilePath(const CResourceObject& resource);
 
 CResourceStore::CResourceStore(LCID sourceLcid, bool scratch)
-    : m_sourceLcid(sourceLcid), m_bScratch(scratch) {
-    // A store builder evaluates identifiers through the shared #define evaluator.
-    InstallDefineEvaluator();
-}
+    : m_sourceLcid(sourceLcid), m_bScratch(scratch) {}
 
 CResourceStore::~CResourceStore() {
     RemoveAll();
@@ -63,59 +81,21 @@ bool CResourceStore::SetTargetLanguage(LCID lcid) {
 // Lists
 
 CResourceStore::ResourceList* CResourceStore::ListOfType(int typeCode) {
-    switch (typeCode) {
-    case TypeMenu:
-        return &m_menus;
-    case TypeDialog:
-        return &m_dialogs;
-    case TypeStringTable:
-        return &m_strings;
-    case TypeVersionInfo:
-        return &m_versionInfos;
-    case TypeHashDefine:
-        return &m_defines;
-    case TypeDlgInit:
-        return &m_dlgInits;
-    case TypeBitmap:
-        return &m_bitmaps;
-    case TypeCursor:
-        return &m_cursors;
-    case TypeIcon:
-        return &m_icons;
-    case TypeAccelerator:
-        return &m_accelerators;
-    default:
-        return nullptr;
-    }
+    const CResourceKindInfo* kind = FindResourceKind(typeCode);
+    // A kind without a list name is kept in one list per type name.
+    if (!kind || !kind->listName) return nullptr;
+    return &m_kindLists[std::size_t(typeCode)];
+}
+
+const CResourceStore::ResourceList& CResourceStore::GetResources(int typeCode) const {
+    static const ResourceList kNoList;
+    const ResourceList* list = const_cast<CResourceStore*>(this)->ListOfType(typeCode);
+    return list ? *list : kNoList;
 }
 
 CResourceStore::ResourceList* CResourceStore::StageList(int stage) {
-    switch (stage) {
-    case StageDialogs:
-        return &m_dialogs;
-    case StageMenus:
-        return &m_menus;
-    case StageStrings:
-        return &m_strings;
-    case StageVersions:
-        return &m_versionInfos;
-    case StageDefines:
-        return &m_defines;
-    case StageDlgInits:
-        return &m_dlgInits;
-    case StageBitmaps:
-        return &m_bitmaps;
-    case StageCursors:
-        return &m_cursors;
-    case StageIcons:
-        return &m_icons;
-    case StageConditional:
-        return &m_conditional;
-    case StageAccelerators:
-        return &m_accelerators;
-    default:
-        return nullptr;
-    }
+    const int code = kWalkOrder[stage];
+    return code == kConditionalStage ? &m_conditional : ListOfType(code);
 }
 
 void CResourceStore::AddResource(CResourceObject* resource, const std::string& userType) {
@@ -145,15 +125,14 @@ void CResourceStore::DeleteList(ResourceList& list) {
 // Iteration
 
 bool CResourceStore::AdvanceToStage(int stage) {
-    static_assert(std::size(kStageBits) == StageEnded, "one kind bit per iteration stage");
-    for (; stage < StageEnded; ++stage) {
-        if (!(m_iterMask & kStageBits[stage])) continue;
-        if (stage == StageUser) {
+    for (; stage < kWalkStages; ++stage) {
+        if (!(m_iterMask & StageMask(stage))) continue;
+        if (stage == kUserStage) {
             for (m_iterTypePos = m_userResources.begin(); m_iterTypePos != m_userResources.end();
                  ++m_iterTypePos)
                 if (!m_iterTypePos->second.empty()) break;
             if (m_iterTypePos == m_userResources.end()) continue;
-            m_iterStage = StageUser;
+            m_iterStage = kUserStage;
             m_iterList = &m_iterTypePos->second;
             m_iterIndex = 0;
             return true;
@@ -165,20 +144,20 @@ bool CResourceStore::AdvanceToStage(int stage) {
         m_iterIndex = 0;
         return true;
     }
-    m_iterStage = StageEnded;
+    m_iterStage = kWalkStages;
     m_iterList = nullptr;
     return false;
 }
 
 void CResourceStore::BeginIteration(std::uint32_t mask) {
     m_iterMask = mask;
-    AdvanceToStage(StageDialogs);
+    AdvanceToStage(0);
 }
 
 CResourceObject* CResourceStore::GetNextResource() {
-    while (m_iterStage < StageEnded) {
+    while (m_iterStage < kWalkStages) {
         if (m_iterIndex >= m_iterList->size()) {
-            if (m_iterStage == StageUser) {
+            if (m_iterStage == kUserStage) {
                 // The next non-empty list of another type name.
                 for (++m_iterTypePos; m_iterTypePos != m_userResources.end(); ++m_iterTypePos)
                     if (!m_iterTypePos->second.empty()) break;
@@ -192,7 +171,7 @@ CResourceObject* CResourceStore::GetNextResource() {
             continue;
         }
         CResourceObject* r = (*m_iterList)[m_iterIndex++];
-        if (m_iterStage == StageConditional && !(KindMaskOfType(r->GetTypeCode()) & m_iterMask)) continue;
+        if (m_iterStage == kConditionalIndex && !(KindMaskOfType(r->GetTypeCode()) & m_iterMask)) continue;
         return r;
     }
     return nullptr;
@@ -230,21 +209,21 @@ void CResourceStore::CountWords(CWordCountMap& wordCounts) {
     };
     if (on[Menus]) {
         LogMessageId(IDS_COUNTING_MENUS);
-        countList(m_menus);
+        countList(m_kindLists[TypeMenu]);
     }
     if (on[Dialogs]) {
         LogMessageId(IDS_COUNTING_DIALOGS);
-        countList(m_dialogs);
+        countList(m_kindLists[TypeDialog]);
         LogMessageId(IDS_COUNTING_DLGINIT_RESOURCES);
-        countList(m_dlgInits);
+        countList(m_kindLists[TypeDlgInit]);
     }
     if (on[Strings]) {
         LogMessageId(IDS_COUNTING_STRING_TABLES);
-        countList(m_strings);
+        countList(m_kindLists[TypeStringTable]);
     }
     if (on[Versions]) {
         LogMessageId(IDS_COUNTING_VERSION_INFO_STRINGS);
-        countList(m_versionInfos);
+        countList(m_kindLists[TypeVersionInfo]);
     }
     if (on[User]) {
         LogMessageId(IDS_COUNTING_OTHER_RESOURCES);
@@ -253,9 +232,9 @@ void CResourceStore::CountWords(CWordCountMap& wordCounts) {
     }
     if (on[Defines]) {
         LogMessageId(IDS_COUNTING_DEFINE_TEXT);
-        countList(m_defines);
+        countList(m_kindLists[TypeHashDefine]);
     } else {
-        for (CResourceObject* r : m_defines)
+        for (CResourceObject* r : m_kindLists[TypeHashDefine])
             if (static_cast<CHashDefineResource*>(r)->GetState()) count(r);
     }
     if (on[Conditional]) {
@@ -272,7 +251,7 @@ void CResourceStore::GetStringStats(int type, int selector, int& words, int& cou
     words = 0;
     count = 0;
     if (type != 2 && type != 5) return;
-    ResourceList& list = (selector & 1) ? m_conditional : (type == 2 ? m_strings : m_defines);
+    ResourceList& list = (selector & 1) ? m_conditional : m_kindLists[std::size_t(type)];
     const int fileId = selector >> 1;
     for (CResourceObject* r : list) {
         if (r->GetTypeCode() != type) continue;
@@ -378,19 +357,16 @@ void CResourceStore::AddResourcesFrom(CResourceStore& other) {
         }
         from.clear();
     };
-    take(other.m_dialogs, &m_dialogs);
-    take(other.m_menus, &m_menus);
-    take(other.m_strings, &m_strings);
-    for (auto& [type, list] : other.m_userResources)
-        take(list, &m_userResources[type]);
-    other.m_userResources.clear();
-    take(other.m_versionInfos, &m_versionInfos);
-    take(other.m_defines, &m_defines);
-    take(other.m_dlgInits, &m_dlgInits);
-    take(other.m_bitmaps, &m_bitmaps);
-    take(other.m_cursors, &m_cursors);
-    take(other.m_icons, &m_icons);
-    take(other.m_accelerators, &m_accelerators);
+    // Every kind's list in the order of a walk, then the conditional list.
+    for (const int code : kWalkOrder) {
+        if (code == TypeUserResource) {
+            for (auto& [type, list] : other.m_userResources)
+                take(list, &m_userResources[type]);
+            other.m_userResources.clear();
+        } else if (code != kConditionalStage) {
+            take(other.m_kindLists[std::size_t(code)], &m_kindLists[std::size_t(code)]);
+        }
+    }
     take(other.m_conditional, &m_conditional);
     // Resources made in the other store's arenas now stand in this one's lists.
     auto keep = [this](const std::shared_ptr<CArena>& arena) {
@@ -437,17 +413,17 @@ void CResourceStore::CopyResourcesTo(CResourceStore& target,
 }
 
 void CResourceStore::DetachAll() {
-    for (ResourceList* list : {&m_menus, &m_dialogs, &m_strings, &m_versionInfos, &m_defines, &m_dlgInits,
-                               &m_bitmaps, &m_cursors, &m_icons, &m_accelerators, &m_conditional})
-        list->clear();
+    for (ResourceList& list : m_kindLists)
+        list.clear();
+    m_conditional.clear();
     m_userResources.clear();
-    m_iterStage = StageEnded;
+    m_iterStage = kWalkStages;
 }
 
 void CResourceStore::RemoveAll() {
-    for (ResourceList* list : {&m_menus, &m_dialogs, &m_strings, &m_versionInfos, &m_defines, &m_dlgInits,
-                               &m_bitmaps, &m_cursors, &m_icons, &m_accelerators, &m_conditional})
-        DeleteList(*list);
+    for (ResourceList& list : m_kindLists)
+        DeleteList(list);
+    DeleteList(m_conditional);
     for (auto& [type, list] : m_userResources)
         DeleteList(list);
     m_userResources.clear();
@@ -458,7 +434,7 @@ void CResourceStore::RemoveAll() {
     m_targetLcid = 0;
     m_positionIndex.clear();
     DeleteList(m_duplicates);
-    m_iterStage = StageEnded;
+    m_iterStage = kWalkStages;
 }
 
 void CResourceStore::RemoveResourcesOfFile(const std::string& path) {
@@ -470,9 +446,9 @@ void CResourceStore::RemoveResourcesOfFile(const std::string& path) {
             return true;
         });
     };
-    for (ResourceList* list : {&m_dialogs, &m_dlgInits, &m_menus, &m_strings, &m_versionInfos, &m_defines,
-                               &m_bitmaps, &m_cursors, &m_icons, &m_accelerators, &m_conditional})
-        removeFrom(*list);
+    for (ResourceList& list : m_kindLists)
+        removeFrom(list);
+    removeFrom(m_conditional);
     for (auto it = m_userResources.begin(); it != m_userResources.end();) {
         removeFrom(it->second);
         it = it->second.empty() ? m_userResources.erase(it) : std::next(it);
@@ -513,7 +489,7 @@ void CResourceStore::FileNewResource(CResourceObject* resource, bool duplicate, 
 }
 
 CHashDefineResource* CResourceStore::FindHashDefine(const std::string& name) {
-    for (CResourceObject* r : m_defines)
+    for (CResourceObject* r : m_kindLists[TypeHashDefine])
         if (r->GetIdentifier().GetText() == name) return static_cast<CHashDefineResource*>(r);
     return nullptr;
 }

@@ -8,6 +8,7 @@
 // Ownership: the store owns every resource in its lists. CopyResourcesTo lends pointers to another
 // store, which must be emptied with DetachAll before it is destroyed; AddResourcesFrom moves them.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -46,6 +47,9 @@ public:
     bool SetTargetLanguage(LCID lcid);
 
     // --- iteration and counting ---
+    // A walk of the store meets every kind's list and the conditional list, each once, in the order of
+    // its stages; user resources walk every type name's list in turn.
+    static constexpr int kWalkStages = int(TypeNone) + 1;
     void BeginIteration(std::uint32_t mask);
     CResourceObject* GetNextResource();
     int CountResources(std::uint32_t mask);
@@ -128,20 +132,9 @@ public:
     void BuildLeverageMemory(ILeverageMemory& memory);
 
     // --- direct access for the other layers and the tests ---
-    // The list of a kind; null for user resources (kept per type name) and codes no kind has.
-    const ResourceList* GetResources(int typeCode) const {
-        return const_cast<CResourceStore*>(this)->ListOfType(typeCode);
-    }
-    const ResourceList& GetMenus() const { return m_menus; }
-    const ResourceList& GetDialogs() const { return m_dialogs; }
-    const ResourceList& GetStrings() const { return m_strings; }
-    const ResourceList& GetVersionInfos() const { return m_versionInfos; }
-    const ResourceList& GetDefines() const { return m_defines; }
-    const ResourceList& GetDlgInits() const { return m_dlgInits; }
-    const ResourceList& GetBitmaps() const { return m_bitmaps; }
-    const ResourceList& GetCursors() const { return m_cursors; }
-    const ResourceList& GetIcons() const { return m_icons; }
-    const ResourceList& GetAccelerators() const { return m_accelerators; }
+    // The list of a kind; empty for user resources (kept per type name, GetUserResources) and codes no
+    // kind has.
+    const ResourceList& GetResources(int typeCode) const;
     const ResourceList& GetConditional() const { return m_conditional; }
     const ResourceList& GetDuplicates() const { return m_duplicates; }
     const std::map<std::string, ResourceList>& GetUserResources() const { return m_userResources; }
@@ -187,23 +180,7 @@ private:
     bool m_countSwitches[7] = {true, true, true, true, true, true, true};
     bool m_bScratch = false;
 
-    // The lists an iteration walks, in order; user resources walk every type name's list in turn.
-    enum IterStage : int {
-        StageDialogs,
-        StageMenus,
-        StageStrings,
-        StageUser,
-        StageVersions,
-        StageDefines,
-        StageDlgInits,
-        StageBitmaps,
-        StageCursors,
-        StageIcons,
-        StageConditional,
-        StageAccelerators,
-        StageEnded
-    };
-
+    // The list a kind's resources are filed in; null for user resources and codes no kind has.
     ResourceList* ListOfType(int typeCode);
     // The list an iteration stage walks (user resources are handled apart); null for none.
     ResourceList* StageList(int stage);
@@ -211,16 +188,8 @@ private:
     void DeleteList(ResourceList& list);
 
     std::map<std::string, ResourceList> m_userResources;
-    ResourceList m_menus;
-    ResourceList m_dialogs;
-    ResourceList m_strings;
-    ResourceList m_versionInfos;
-    ResourceList m_defines;
-    ResourceList m_dlgInits;
-    ResourceList m_bitmaps;
-    ResourceList m_cursors;
-    ResourceList m_icons;
-    ResourceList m_accelerators;
+    // The list of each kind kept in one list, at the index of its type code.
+    std::array<ResourceList, TypeNone> m_kindLists;
     ResourceList m_conditional;
     std::map<std::string, std::string> m_fileNames;
     CCodePageMap m_pageMap;
@@ -246,7 +215,7 @@ private:
     std::unordered_map<DWORD, LineSet> m_positionIndex;
     ResourceList m_duplicates;
 
-    int m_iterStage = StageEnded;
+    int m_iterStage = kWalkStages;
     // The position in m_iterList by index, which stays good when resources are filed meanwhile.
     std::size_t m_iterIndex = 0;
     ResourceList* m_iterList = nullptr;

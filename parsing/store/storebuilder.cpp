@@ -59,7 +59,7 @@ std::string CStoreBuilder::EvaluateText(const std::string& text) {
     if (IsPlainDecimal(text)) return text;
     auto it = defines.find(text);
     if (it != defines.end() && IsPlainDecimal(it->second)) return it->second;
-    return EvaluateDefineText(text, defines);
+    return EvaluateDefineText(m_defineEvaluator, text, defines);
 }
 
 void CStoreBuilder::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
@@ -205,7 +205,7 @@ void CStoreBuilder::NoteMacroBodyText(const CTextPiece& piece, const std::string
 }
 
 CHashDefineResource* CStoreBuilder::MacroTextEntry(const CTextPiece& text, const std::string& macro) {
-    for (CResourceObject* resource : m_store.GetDefines()) {
+    for (CResourceObject* resource : m_store.GetResources(TypeHashDefine)) {
         auto* entry = static_cast<CHashDefineResource*>(resource);
         const CTextPiece& value = entry->GetText();
         if (value.GetFileKey() == text.GetFileKey() && value.GetStartLine() == text.GetStartLine() &&

@@ -15,6 +15,7 @@
 
 #include "model/engines.h"
 #include "model/resourceobject.h"
+#include "parsing/script/exprevaluator.h"
 
 class CHashDefineResource;
 class CRCInput;
@@ -110,6 +111,7 @@ private:
 
     CResourceStore& m_store;
     const CDefineMap* m_pActiveDefines = nullptr;
+    CHashDefDefineEvaluator m_defineEvaluator;
     bool m_bInactiveBranch = false;
     DWORD m_currentFileKey = 0;
     CResourceObject* m_pCurrent = nullptr;

@@ -200,7 +200,7 @@ int CStorePasses::DropFilesWithoutResources(const std::map<std::string, std::str
 }
 
 void CStorePasses::FinishMenus() {
-    for (CResourceObject* r : m_store.GetMenus())
+    for (CResourceObject* r : m_store.GetResources(TypeMenu))
         if (auto* menu = dynamic_cast<CMenuResource*>(r)) menu->ResetPopupStack();
 }
 

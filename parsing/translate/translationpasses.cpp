@@ -499,21 +499,24 @@ bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& l
         if (message) LogMessageId(message);
         run(mineList, theirs);
     };
-    step(0, m_accelerators, translated.m_accelerators, false);
-    step(IDS_MATCHING_DIALOGS, m_dialogs, translated.m_dialogs, true);
-    step(IDS_MATCHING_DLGINIT_RESOURCES, m_dlgInits, translated.m_dlgInits, false);
-    step(IDS_MATCHING_MENUS, m_menus, translated.m_menus, false);
-    step(IDS_MATCHING_STRINGS, m_strings, translated.m_strings, false);
-    step(IDS_MATCHING_VERSION_INFO, m_versionInfos, translated.m_versionInfos, false);
+    step(0, m_kindLists[TypeAccelerator], translated.m_kindLists[TypeAccelerator], false);
+    step(IDS_MATCHING_DIALOGS, m_kindLists[TypeDialog], translated.m_kindLists[TypeDialog], true);
+    step(IDS_MATCHING_DLGINIT_RESOURCES, m_kindLists[TypeDlgInit], translated.m_kindLists[TypeDlgInit],
+         false);
+    step(IDS_MATCHING_MENUS, m_kindLists[TypeMenu], translated.m_kindLists[TypeMenu], false);
+    step(IDS_MATCHING_STRINGS, m_kindLists[TypeStringTable], translated.m_kindLists[TypeStringTable], false);
+    step(IDS_MATCHING_VERSION_INFO, m_kindLists[TypeVersionInfo], translated.m_kindLists[TypeVersionInfo],
+         false);
     if (!m_userResources.empty()) {
         LogMessageId(IDS_MATCHING_OTHER_RESOURCES);
         MatchUserResources(UserTypes(m_userResources), UserTypes(translated.m_userResources), m_filePairs,
                            list, quiet, single);
     }
-    step(IDS_MATCHING_DEFINE_TEXT, m_defines, translated.m_defines, false);
-    run(m_bitmaps, translated.m_bitmaps);
-    run(m_cursors, translated.m_cursors);
-    run(m_icons, translated.m_icons);
+    step(IDS_MATCHING_DEFINE_TEXT, m_kindLists[TypeHashDefine], translated.m_kindLists[TypeHashDefine],
+         false);
+    run(m_kindLists[TypeBitmap], translated.m_kindLists[TypeBitmap]);
+    run(m_kindLists[TypeCursor], translated.m_kindLists[TypeCursor]);
+    run(m_kindLists[TypeIcon], translated.m_kindLists[TypeIcon]);
 
     LogMessageId(IDS_MATCHING_CONDITIONAL_RESOURCES);
     std::map<std::string, ResourceVector> myUser, theirUser;
@@ -529,8 +532,8 @@ void CResourceStore::ImportCoordinates(CResourceStore& other, CUpdateList& list)
     list.language = other.m_sourceLcid;
     PairFiles(other);
     CPassProgress progress(IDS_TRANSLATING);
-    MatchGroups(ToVector(m_dialogs), ToVector(other.m_dialogs), m_filePairs, list, true,
-                m_filePairs.size() == 1, true);
+    MatchGroups(ToVector(m_kindLists[TypeDialog]), ToVector(other.m_kindLists[TypeDialog]), m_filePairs, list,
+                true, m_filePairs.size() == 1, true);
 }
 
 bool CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
@@ -543,22 +546,22 @@ bool CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
     auto lists = [&](const ResourceList& fresh, const ResourceList& previous) {
         if (going) going = UpdateGroups(ToVector(fresh), ToVector(previous), update, true);
     };
-    if (IsSwitchOn(upd::Accelerators)) lists(m_accelerators, old.m_accelerators);
+    if (IsSwitchOn(upd::Accelerators)) lists(m_kindLists[TypeAccelerator], old.m_kindLists[TypeAccelerator]);
     if (going && IsSwitchOn(upd::Dialogs)) {
         LogMessageId(IDS_UPDATING_DIALOGS);
-        lists(m_dialogs, old.m_dialogs);
+        lists(m_kindLists[TypeDialog], old.m_kindLists[TypeDialog]);
     }
     if (going && IsSwitchOn(upd::Menus)) {
         LogMessageId(IDS_UPDATING_MENUS);
-        lists(m_menus, old.m_menus);
+        lists(m_kindLists[TypeMenu], old.m_kindLists[TypeMenu]);
     }
     if (going && IsSwitchOn(upd::Defines)) {
         LogMessageId(IDS_UPDATING_DEFINE_TEXT);
-        lists(m_defines, old.m_defines);
+        lists(m_kindLists[TypeHashDefine], old.m_kindLists[TypeHashDefine]);
     }
     if (going && IsSwitchOn(upd::Strings)) {
         LogMessageId(IDS_UPDATING_STRING_TABLE_ENTRIES);
-        lists(m_strings, old.m_strings);
+        lists(m_kindLists[TypeStringTable], old.m_kindLists[TypeStringTable]);
     }
     if (!going) return false;
     UpdateRestFrom(old, update);
@@ -569,7 +572,7 @@ void CResourceStore::UpdateRestFrom(CResourceStore& old, CUpdate& update) {
     auto groups = [&](const ResourceList& fresh, const ResourceList& previous) {
         UpdateGroups(ToVector(fresh), ToVector(previous), update, false);
     };
-    if (IsSwitchOn(upd::Dialogs)) groups(m_dlgInits, old.m_dlgInits);
+    if (IsSwitchOn(upd::Dialogs)) groups(m_kindLists[TypeDlgInit], old.m_kindLists[TypeDlgInit]);
     // With its switch off, user resources start afresh, but a Locked one read from a module keeps its
     // number and translation: its data is stored by number, and Locked means the translator keeps it.
     const bool users = IsSwitchOn(upd::User);
@@ -591,12 +594,15 @@ void CResourceStore::UpdateRestFrom(CResourceStore& old, CUpdate& update) {
     }
     if (IsSwitchOn(upd::Versions)) {
         LogMessageId(IDS_UPDATING_VERSION_INFO);
-        groups(m_versionInfos, old.m_versionInfos);
+        groups(m_kindLists[TypeVersionInfo], old.m_kindLists[TypeVersionInfo]);
     }
     if (IsSwitchOn(upd::Graphics)) {
-        UpdateBinaryResources(ToVector(m_bitmaps), ToVector(old.m_bitmaps), update, false);
-        UpdateBinaryResources(ToVector(m_cursors), ToVector(old.m_cursors), update, false);
-        UpdateBinaryResources(ToVector(m_icons), ToVector(old.m_icons), update, false);
+        UpdateBinaryResources(ToVector(m_kindLists[TypeBitmap]), ToVector(old.m_kindLists[TypeBitmap]),
+                              update, false);
+        UpdateBinaryResources(ToVector(m_kindLists[TypeCursor]), ToVector(old.m_kindLists[TypeCursor]),
+                              update, false);
+        UpdateBinaryResources(ToVector(m_kindLists[TypeIcon]), ToVector(old.m_kindLists[TypeIcon]), update,
+                              false);
     }
     if (IsSwitchOn(upd::Conditional)) {
         LogMessageId(IDS_UPDATING_APPLICABLE_CONDITIONAL_RESOURCES);

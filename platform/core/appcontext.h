@@ -15,6 +15,9 @@
 #include "platform/core/outputkey.h"
 #include "platform/core/win32types.h"
 
+class CTextMeasurer;
+class CQaCounters;
+
 // The panes of the output bar, in tab order.
 enum class OutputPane { Log = 0, ParseErrors = 1, QaErrors = 2, FindReplace = 3 };
 
@@ -137,6 +140,10 @@ public:
     CSettingsReader* settings = nullptr;
     CProgressSink* progress = nullptr;
     CPrompts* prompts = nullptr;
+    // The application's objects of the model, handed to the context of every command it starts (null:
+    // the command's context uses fixed metrics and counts for itself).
+    CTextMeasurer* textMeasurer = nullptr;
+    CQaCounters* qaFindings = nullptr;
 
     // Fields of the application object.
     bool keepSourceInTarget = false;
@@ -147,6 +154,7 @@ public:
     std::map<std::string, std::string> parseRunFiles; // upper-cased path -> path, during a parse run
     std::string programFolder;                        // ends with a separator
     std::set<LCID> installedLocales;
+    int sizeToContentTolerance = 0; // pixels; a QA run stores its slider value here
 };
 
 // The current application context; never null (a quiet default context is used until one is set).
@@ -154,10 +162,11 @@ CAppContext* AfxGetAppContext();
 // Installs `ctx` as the current context (null restores the quiet default); returns the previous one.
 CAppContext* AfxSetAppContext(CAppContext* ctx);
 
-// Shows the wait cursor of the current context for the guard's lifetime.
+// Shows the wait cursor of a context (by default the current one) for the guard's lifetime.
 class CWaitCursorGuard {
 public:
-    CWaitCursorGuard() : m_app(AfxGetAppContext()) { m_app->BeginWaitCursor(); }
+    CWaitCursorGuard() : CWaitCursorGuard(*AfxGetAppContext()) {}
+    explicit CWaitCursorGuard(CAppContext& app) : m_app(&app) { m_app->BeginWaitCursor(); }
     ~CWaitCursorGuard() { m_app->EndWaitCursor(); }
     CWaitCursorGuard(const CWaitCursorGuard&) = delete;
     CWaitCursorGuard& operator=(const CWaitCursorGuard&) = delete;

@@ -6,10 +6,12 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <climits>
+#include <optional>
 #include <utility>
 #include <vector>
 
-#include "model/textfit.h"
+#include "model/runcontext.h"
+#include "model/textmeasure.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/prompts.h"
 #include "project/project.h"
@@ -152,7 +154,8 @@ CDlgTemplate QaTemplate() {
 } // namespace
 
 CDlgQASettings::CDlgQASettings(QWidget* parent)
-    : CDialog(0, parent), runOperation(DefaultOperation()), m_tolerance(GetSizeToContentTolerance()) {
+    : CDialog(0, parent), runOperation(DefaultOperation()),
+      m_tolerance(AfxGetAppContext()->sizeToContentTolerance) {
     setObjectName(QStringLiteral("QASettingsDialog"));
     SetTemplate(QaTemplate());
 }
@@ -265,9 +268,15 @@ void CDlgQASettings::OnOK() {
     if (!UpdateData(true)) return;
     CProject* project = GetOpenProject();
     if (!project || project->m_bNoSourceFiles) return; // an empty project: the dialog stays open
-    CQAChecker checker;
+    CAppContext* app = AfxGetAppContext();
+    app->sizeToContentTolerance = m_tolerance;
+    CRunServices services = RunServicesOf(*app);
+    // The dialog checks measure the same few fonts and many of the same texts again and again.
+    std::optional<CCachedTextMeasurer> measureOnce;
+    if (services.measurer) services.measurer = &measureOnce.emplace(*services.measurer);
+    const CRunContext context(services);
+    CQAChecker checker(context);
     GetSettings(checker);
-    SetSizeToContentTolerance(m_tolerance);
     if (runOperation && runOperation(checker)) CQAChecker::ReportHiddenFindings();
     EndDialog(IDOK);
 }

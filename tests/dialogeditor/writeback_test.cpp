@@ -43,10 +43,10 @@ struct CEditorSession {
 };
 
 CDialogResource& FindDialog(CResourceStore& store, const std::string& id) {
-    for (CResourceObject* r : store.GetDialogs())
+    for (CResourceObject* r : store.GetResources(TypeDialog))
         if (r->GetIdText() == id) return *static_cast<CDialogResource*>(r);
     std::string ids;
-    for (CResourceObject* r : store.GetDialogs())
+    for (CResourceObject* r : store.GetResources(TypeDialog))
         ids += " [" + r->GetIdText() + "]";
     throw std::runtime_error("no dialog " + id + " among" + ids);
 }

@@ -86,7 +86,7 @@ std::string BuildFolder() {
 
 // The entries of a string table by their identifier.
 CStringTableString* Entry(CProject& project, const std::string& id) {
-    for (CResourceObject* r : project.GetStore().GetStrings())
+    for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
         if (auto* s = dynamic_cast<CStringTableString*>(r); s && s->GetIdentifier().GetText() == id) return s;
     return nullptr;
 }
@@ -322,6 +322,7 @@ protected:
     void Regenerate();
     void TranslateUtf8AndIncludingScripts();
     void ReadScriptsThroughThePreprocessor();
+    void RegenerateThroughThePreprocessor();
     void RegenerateInsideTheSources();
     void CheckParseErrors();
     void SaveIntoReadOnlyFolder();
@@ -697,7 +698,7 @@ void TranslatorDay::SaveCloseReopen() {
     EXPECT_TRUE(Entry(Project(), "IDS_QUOTE")->GetText().IsTranslated());
     EXPECT_FALSE(Entry(Project(), "IDS_LEFT")->GetText().IsTranslated());
     CDialogResource* dialog = nullptr;
-    for (CResourceObject* resource : Project().GetStore().GetDialogs())
+    for (CResourceObject* resource : Project().GetStore().GetResources(TypeDialog))
         if (resource->GetIdText() == "IDD_SETTINGS") dialog = static_cast<CDialogResource*>(resource);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetCaption().GetTarget().GetText(), "\"Einstellungen\"");
@@ -836,7 +837,7 @@ void TranslatorDay::AddTwoLanguageModules() {
     EXPECT_NE(line.find("GERMAN, Germany (0x407)"), std::string::npos) << line;
     EXPECT_NE(PaneRows(OutputPane::Log).find("Binary Parser: Files found containing duplicate resources."),
               std::string::npos);
-    for (CResourceObject* r : Project().GetStore().GetDialogs())
+    for (CResourceObject* r : Project().GetStore().GetResources(TypeDialog))
         if (r->GetIdentifier().GetFileName() == folder + "/mixed.dll") {
             EXPECT_EQ(r->GetBinaryWord(), r->GetIdText() == "100" ? 0x409u : 0x407u) << r->GetIdText();
         }
@@ -853,7 +854,7 @@ void TranslatorDay::AddTwoLanguageModules() {
     fileRows = Rows(files);
     EXPECT_NE(fileRows.find("twolang.dll"), std::string::npos) << fileRows;
     int english = 0;
-    for (CResourceObject* r : Project().GetStore().GetDialogs())
+    for (CResourceObject* r : Project().GetStore().GetResources(TypeDialog))
         if (r->GetIdentifier().GetFileName() == twolang) {
             ++english;
             EXPECT_EQ(r->GetBinaryWord(), 0x409u);
@@ -1055,14 +1056,15 @@ void TranslatorDay::ReadScriptsThroughThePreprocessor() {
 
     CResourceStore& store = Project().GetStore();
     const CDialogResource* dialog = nullptr;
-    for (CResourceObject* r : store.GetDialogs())
+    for (CResourceObject* r : store.GetResources(TypeDialog))
         if (r->GetIdentifier().GetText() == "700") dialog = static_cast<CDialogResource*>(r);
     ASSERT_NE(dialog, nullptr) << "the dialog styled by a macro is lost\n" << rows;
     std::string caption = dialog->GetCaption().GetText();
     UnescapeText(caption, 0x409);
     EXPECT_EQ(caption, "\"Day (evening)\"");
-    ASSERT_EQ(store.GetVersionInfos().size(), 1u) << "the version made by a macro is lost\n" << rows;
-    auto* version = static_cast<CVersionInfoResource*>(store.GetVersionInfos().front());
+    ASSERT_EQ(store.GetResources(TypeVersionInfo).size(), 1u) << "the version made by a macro is lost\n"
+                                                              << rows;
+    auto* version = static_cast<CVersionInfoResource*>(store.GetResources(TypeVersionInfo).front());
     CUserResourceString* description = nullptr;
     for (const auto& [key, block] : version->Blocks)
         for (const auto& value : block->Values)
@@ -1076,6 +1078,51 @@ void TranslatorDay::ReadScriptsThroughThePreprocessor() {
     ClickTab(*m_app->GetOutputBar(), "Parse Errors");
     QApplication::processEvents();
     Shot("13_preprocessor_script");
+}
+
+// The preprocessor's script translated and regenerated: windres, reading the regenerated script with its
+// header, finds the German caption joined from a macro, the string after the #define and the version's
+// description given at the function-like macro's use. Then the script leaves the project again.
+void TranslatorDay::RegenerateThroughThePreprocessor() {
+    CResourceStore& store = Project().GetStore();
+    auto german = [](const char* text) {
+        CTextPiece piece(0x407);
+        piece.SetText(std::string("\"") + text + "\"");
+        return piece;
+    };
+    for (CResourceObject* r : store.GetResources(TypeDialog))
+        if (r->GetIdentifier().GetText() == "700") {
+            static_cast<CDialogResource*>(r)->GetCaption().SetTarget(german("Tag (Abend)"));
+            r->UpdateFlags();
+        }
+    ASSERT_EQ(store.GetResources(TypeVersionInfo).size(), 1u);
+    auto* version = static_cast<CVersionInfoResource*>(store.GetResources(TypeVersionInfo).front());
+    for (const auto& [key, block] : version->Blocks)
+        for (const auto& value : block->Values)
+            if (value && value->piece.GetText() == "\"Evening report\"")
+                value->piece.SetTarget(german("Abendbericht"));
+    version->UpdateFlags();
+    ASSERT_NE(Entry(Project(), "700"), nullptr);
+    Entry(Project(), "700")->GetText().SetTarget(german("Bericht des Abends"));
+    Entry(Project(), "700")->UpdateFlags();
+    Project().m_bModified = true;
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    ExpectNothingUnexpected("save the preprocessor's script");
+    ASSERT_NO_FATAL_FAILURE(RegenerateInto("out4", "13_output_folder"));
+    const std::string out = Work("out4");
+    ASSERT_TRUE(fs::exists(out + "/macroday.rc")) << "nothing written to " << out;
+    const std::string windres = FindTool("x86_64-w64-mingw32-windres");
+    if (windres.empty()) {
+        std::cout << "x86_64-w64-mingw32-windres is not installed: the regenerated script is not compiled\n";
+    } else {
+        const ToolRun run =
+            RunWithTimeout({windres, "-I", out, "-I", m_work, "-i", out + "/macroday.rc", "-O", "rc"},
+                           kToolSeconds, {}, out, true);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_EQ(DecompiledStrings(run.out)[700], "Bericht des Abends") << run.out;
+        for (const char* text : {"CAPTION \"Tag (Abend)\"", "Abendbericht", "STYLE "})
+            EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+    }
 
     // The script leaves the project again.
     m_driver.Expect("CRemoveFilesDialog", [](QWidget& window) {
@@ -1370,6 +1417,7 @@ TEST_F(TranslatorDay, FromLoginToRegeneratedFiles) {
     ASSERT_NO_FATAL_FAILURE(SaveIntoReadOnlyFolder());
     ASSERT_NO_FATAL_FAILURE(AddTwoLanguageModules());
     ASSERT_NO_FATAL_FAILURE(ReadScriptsThroughThePreprocessor());
+    ASSERT_NO_FATAL_FAILURE(RegenerateThroughThePreprocessor());
     ASSERT_NO_FATAL_FAILURE(KillASave());
     ASSERT_NO_FATAL_FAILURE(ShowAbout());
 }

@@ -64,8 +64,8 @@ TEST(AccelRegenerate, EveryHandlersResultCompilesWithTheNewKeysAndOptions) {
                       "    VK_F3, 106, VIRTKEY\r\n"
                       "END\r\n");
     ASSERT_TRUE(project.AddFiles({script}, 0x409, BinaryParseMode::AnyLanguage));
-    ASSERT_EQ(project.GetStore().GetAccelerators().size(), 1u);
-    auto* table = dynamic_cast<CAccelResource*>(project.GetStore().GetAccelerators().front());
+    ASSERT_EQ(project.GetStore().GetResources(TypeAccelerator).size(), 1u);
+    auto* table = dynamic_cast<CAccelResource*>(project.GetStore().GetResources(TypeAccelerator).front());
     ASSERT_NE(table, nullptr);
 
     CAccelEditor view;

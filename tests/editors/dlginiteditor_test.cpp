@@ -25,7 +25,7 @@ protected:
     CDlgInitResource* AddScript(const std::string& path, const std::string& text) {
         WriteFileBytes(path, text);
         EXPECT_TRUE(project.AddFiles({path}, 0x409, BinaryParseMode::AnyLanguage));
-        const auto& list = project.GetStore().GetDlgInits();
+        const auto& list = project.GetStore().GetResources(TypeDlgInit);
         return list.empty() ? nullptr : dynamic_cast<CDlgInitResource*>(list.front());
     }
     void TearDown() override {

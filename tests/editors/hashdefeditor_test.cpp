@@ -86,7 +86,7 @@ TEST_F(HashDefEditorTest, ATypedTargetRegeneratesQuoted) {
 
     CReplaceListSet set(nullptr, dir.Path());
     set.AddFile(script);
-    for (CResourceObject* entry : project.GetStore().GetDefines())
+    for (CResourceObject* entry : project.GetStore().GetResources(TypeHashDefine))
         entry->AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);
     const std::string written = ReadFileBytes(dir.Path() + "/out/defs.rc");

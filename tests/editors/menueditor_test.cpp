@@ -560,8 +560,8 @@ TEST_F(EditorTest, AMenuTranslatedInTheEditorRegeneratesIntoACompilingScript) {
                            "        MENUITEM \"&Open...\\tCtrl+O\", 101\r\n        MENUITEM SEPARATOR\r\n"
                            "        MENUITEM \"E&xit\", 102\r\n    END\r\nEND\r\n");
     ASSERT_TRUE(project.AddFiles({script}, 0x409, BinaryParseMode::AnyLanguage));
-    ASSERT_EQ(project.GetStore().GetMenus().size(), 1u);
-    auto* menu = static_cast<CMenuResource*>(project.GetStore().GetMenus().front());
+    ASSERT_EQ(project.GetStore().GetResources(TypeMenu).size(), 1u);
+    auto* menu = static_cast<CMenuResource*>(project.GetStore().GetResources(TypeMenu).front());
     CMenuEditor editor;
     editor.resize(800, 500);
     editor.show();
@@ -598,8 +598,8 @@ TEST_F(EditorTest, AMenuTranslatedInTheEditorRegeneratesIntoACompilingScript) {
 TEST_F(MenuEditorTest, TextsKeptInTheScriptsPageShowTheirCharacters) {
     ASSERT_TRUE(
         project.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
-    ASSERT_EQ(project.GetStore().GetMenus().size(), 1u);
-    menu = static_cast<CMenuResource*>(project.GetStore().GetMenus().front());
+    ASSERT_EQ(project.GetStore().GetResources(TypeMenu).size(), 1u);
+    menu = static_cast<CMenuResource*>(project.GetStore().GetResources(TypeMenu).front());
     OpenMenu();
     const CMenuPart* popup = menu->GetRootPopup()->Children.at(0).get();
     const CMenuPart* item = static_cast<const CMenuPopup*>(popup)->Children.at(0).get();

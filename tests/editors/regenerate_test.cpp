@@ -22,7 +22,7 @@ TEST_F(EditorTest, ATargetWithAnInnerQuoteRegeneratesIntoACompilingScript) {
 
     CReplaceListSet set(nullptr, dir.Path());
     set.AddFile(script);
-    for (CResourceObject* entry : project.GetStore().GetStrings())
+    for (CResourceObject* entry : project.GetStore().GetResources(TypeStringTable))
         entry->AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);
     std::string decompiled;

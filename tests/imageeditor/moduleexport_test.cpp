@@ -12,6 +12,7 @@
 #include "imageeditor/painterview.h"
 #include "imageeditor/paintmodes.h"
 #include "model/graphicresource.h"
+#include "model/runcontext.h"
 #include "paintsupport.h"
 #include "parsing/binary/binarybridge.h"
 #include "platform/com/com.h"
@@ -194,22 +195,24 @@ bool ModuleExport::s_registered = false;
 } // namespace
 
 TEST_F(ModuleExport, EditedImagesReadBackByWrestoolAndIcotool) {
-    CBinaryBridge importer;
+    const CRunContext importerContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge importer(importerContext);
     std::unique_ptr<CResourceStore> store = importer.ImportFiles({Module()}, kEnglish, kEnglish, 2);
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->GetIcons().size(), 1u);
-    ASSERT_EQ(store->GetCursors().size(), 1u);
-    ASSERT_EQ(store->GetBitmaps().size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeIcon).size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeCursor).size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeBitmap).size(), 1u);
     std::map<WORD, std::string> edited; // group or bitmap type -> the edited file
-    for (auto [type, list] :
-         {std::pair{RT_GROUP_ICON, store->GetIcons()}, std::pair{RT_GROUP_CURSOR, store->GetCursors()},
-          std::pair{RT_BITMAP, store->GetBitmaps()}}) {
+    for (auto [type, list] : {std::pair{RT_GROUP_ICON, store->GetResources(TypeIcon)},
+                              std::pair{RT_GROUP_CURSOR, store->GetResources(TypeCursor)},
+                              std::pair{RT_BITMAP, store->GetResources(TypeBitmap)}}) {
         auto& resource = dynamic_cast<CGraphicResource&>(*list.front());
         Edit(resource);
         if (HasFatalFailure()) return;
         edited[type] = GraphicText(*resource.GetTargetImage());
     }
-    CBinaryBridge exporter;
+    const CRunContext exporterContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge exporter(exporterContext);
     ASSERT_EQ(exporter.ExportFiles(*store, dir.File("src"), dir.File("out"), kFrench), 1);
 
     // The groups and the bitmap in the written module. (The French groups name images that keep the

@@ -1,11 +1,13 @@
 #pragma once
 // Builders and a recording quality checker for the tests of the resource kinds.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/dialogresource.h"
 #include "model/engines.h"
 #include "model/resourcekey.h"
+#include "model/runcontext.h"
 #include "model/textmeasure.h"
 #include "model/textpiece.h"
 
@@ -49,8 +51,14 @@ inline void Translate(CDialogItem& item, const std::string& target) {
     item.GetText().SetTarget(Piece(target));
 }
 
-class CFakeChecker : public CQA {
+// The context a fake checker runs in: built from the current application context.
+struct CFakeCheckerContext {
+    CRunContext context{RunServicesOf(*AfxGetAppContext())};
+};
+
+class CFakeChecker : private CFakeCheckerContext, public CQA {
 public:
+    CFakeChecker() : CQA(context) {}
     struct Call {
         std::string what;
         CResourceKey key;
@@ -82,13 +90,15 @@ public:
     std::vector<Call> calls;
 };
 
-// Installs a fixed-metric measurer (6 x 13 pixels, dialog base units 6 x 13) for one test.
+// Installs a fixed-metric measurer (6 x 13 pixels, dialog base units 6 x 13) in the current application
+// context for one test.
 class CMeasurerGuard {
 public:
-    CMeasurerGuard() : m_previous(SetTextMeasurer(&measurer)) {}
-    ~CMeasurerGuard() { SetTextMeasurer(m_previous); }
+    CMeasurerGuard() : m_app(*AfxGetAppContext()), m_previous(std::exchange(m_app.textMeasurer, &measurer)) {}
+    ~CMeasurerGuard() { m_app.textMeasurer = m_previous; }
     CFixedTextMeasurer measurer{6, 13};
 
 private:
+    CAppContext& m_app;
     CTextMeasurer* m_previous;
 };

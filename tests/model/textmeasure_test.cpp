@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "model/defineeval.h"
 #include "model/engines.h"
+#include "model/runcontext.h"
 #include "model/textmeasure.h"
 
 namespace {
@@ -32,26 +34,67 @@ TEST(TextMeasure, WordWrapBreaksBetweenWords) {
     EXPECT_EQ(s.cy, 30);
 }
 
-TEST(TextMeasure, InstalledMeasurerIsUsedUntilRemoved) {
+TEST(TextMeasure, TheContextsMeasurerIsUsedElseFixedMetrics) {
     CFixedTextMeasurer wide(20, 30);
     CFontSpec font;
-    CTextMeasurer* previous = SetTextMeasurer(&wide);
-    EXPECT_EQ(GetTextMeasurer().TextHeight(font), 30);
-    SetTextMeasurer(previous);
-    EXPECT_EQ(GetTextMeasurer().TextHeight(font), 13);
+    EXPECT_EQ(CRunContext({.measurer = &wide}).Measurer().TextHeight(font), 30);
+    EXPECT_EQ(CRunContext().Measurer().TextHeight(font), 13);
 }
 
-TEST(Engines, DefineEvaluatorRegistration) {
+// Answers from the font's point size, and counts what it was asked.
+class CCountingMeasurer : public CFixedTextMeasurer {
+public:
+    int TextExtent(const CFontSpec& font, const std::u16string& text) override {
+        ++extents;
+        return font.pointSize * static_cast<int>(text.size());
+    }
+    int TextHeight(const CFontSpec& font) override {
+        ++heights;
+        return font.pointSize + 5;
+    }
+    int extents = 0;
+    int heights = 0;
+};
+
+TEST(TextMeasure, CacheAsksOncePerFontAndText) {
+    CCountingMeasurer counting;
+    CCachedTextMeasurer cache(counting);
+    const CFontSpec small{"MS Sans Serif", 8};
+    CFontSpec bold = small, italic = small, big = small, otherFace = small, otherCharset = small;
+    bold.weight = 700;
+    italic.italic = true;
+    big.pointSize = 10;
+    otherFace.face = "Tahoma";
+    otherCharset.charset = 128;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(cache.TextExtent(small, u"OK"), 16);
+        EXPECT_EQ(cache.TextExtent(small, u"Cancel"), 48);
+        EXPECT_EQ(cache.TextExtent(big, u"OK"), 20);
+        EXPECT_EQ(cache.TextHeight(small), 13);
+        EXPECT_EQ(cache.TextHeight(big), 15);
+        for (const CFontSpec* font : {&bold, &italic, &otherFace, &otherCharset})
+            cache.TextExtent(*font, u"OK");
+    }
+    EXPECT_EQ(counting.extents, 7);
+    EXPECT_EQ(counting.heights, 2);
+    // Wrapping measures through the cache too.
+    EXPECT_EQ(cache.MeasureText(small, u"OK Cancel", false, 50).cy, 26);
+}
+
+TEST(Engines, DefineEvaluationUsesTheGivenEvaluator) {
     struct Fake : IDefineEvaluator {
-        bool Evaluate(const std::string&, const CDefineMap&, CExprValue& v, std::string&) override {
+        bool Evaluate(const std::string& expression, const CDefineMap&, CExprValue& v,
+                      std::string&) override {
+            seen = expression;
             v.kind = CExprValue::Integer;
+            v.number = 7;
             return true;
         }
+        std::string seen;
     } fake;
-    EXPECT_EQ(GetDefineEvaluator(), nullptr);
-    EXPECT_EQ(SetDefineEvaluator(&fake), nullptr);
-    EXPECT_EQ(GetDefineEvaluator(), &fake);
-    EXPECT_EQ(SetDefineEvaluator(nullptr), &fake);
+    const CDefineMap defines{{"NAME", "1 + 6"}};
+    EXPECT_EQ(EvaluateDefineText(fake, "NAME", defines), "7");
+    EXPECT_EQ(fake.seen, "1 + 6");
 }
 
 } // namespace

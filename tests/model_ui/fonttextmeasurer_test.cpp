@@ -4,6 +4,7 @@
 #include <QFontInfo>
 
 #include "model/dialogresource.h"
+#include "model/runcontext.h"
 #include "model/textfit.h"
 #include "model/ui/fonttextmeasurer.h"
 #include "tests/model/resfakes.h"
@@ -12,7 +13,8 @@
 TEST(FontTextMeasurer, OneMeasurerServesTheQualityChecksAndSizeToContent) {
     CTestApp app;
     CTextMeasurer* before = InstallFontTextMeasurer();
-    CTextMeasurer& measurer = GetTextMeasurer();
+    const CRunContext context(RunServicesOf(app));
+    CTextMeasurer& measurer = context.Measurer();
     ASSERT_NE(nullptr, dynamic_cast<CFontTextMeasurer*>(&measurer));
     const CFontSpec font{"MS Sans Serif", 8};
     EXPECT_GT(measurer.TextHeight(font), 0);
@@ -26,18 +28,18 @@ TEST(FontTextMeasurer, OneMeasurerServesTheQualityChecksAndSizeToContent) {
     CDialogResource dialog(0, Piece("IDD"));
     CDialogItem* wide = AddControl(dialog, "PUSHBUTTON", "IDC_WIDE", "WWWWWWWW", 0, 0, 10, 14);
     CDialogItem* narrow = AddControl(dialog, "PUSHBUTTON", "IDC_NARROW", "iiiiiiii", 0, 20, 10, 14);
-    const int narrowWidth = MeasureControlText(*narrow, 0, 0, 200, 14, &font, &font).first;
-    EXPECT_GT(MeasureControlText(*wide, 0, 0, 200, 14, &font, &font).first, narrowWidth);
+    const int narrowWidth = MeasureControlText(context, *narrow, 0, 0, 200, 14, &font, &font).first;
+    EXPECT_GT(MeasureControlText(context, *wide, 0, 0, 200, 14, &font, &font).first, narrowWidth);
     // A push button needs 3 units of margin beside its text.
     SetCoords(narrow->GetCoordinates(), 0, 20, narrowWidth + 6, 14);
     SetCoords(wide->GetCoordinates(), 0, 0, narrowWidth + 6, 14);
-    EXPECT_FALSE(narrow->FitText(0, &font, &font));
-    EXPECT_TRUE(wide->FitText(0, &font, &font));
+    EXPECT_FALSE(narrow->FitText(measurer, 0, &font, &font));
+    EXPECT_TRUE(wide->FitText(measurer, 0, &font, &font));
 
     // Installing again keeps the one measurer.
     InstallFontTextMeasurer();
-    EXPECT_EQ(&measurer, &GetTextMeasurer());
-    SetTextMeasurer(before);
+    EXPECT_EQ(&measurer, &CRunContext(RunServicesOf(app)).Measurer());
+    app.textMeasurer = before;
 }
 
 TEST(FontTextMeasurer, DialogFacesAreDrawnInAFaceOfNearlyTheirWidths) {
@@ -48,5 +50,5 @@ TEST(FontTextMeasurer, DialogFacesAreDrawnInAFaceOfNearlyTheirWidths) {
         EXPECT_EQ(QFontInfo(CFontTextMeasurer::MakeFont({face, 8})).family(), "Liberation Sans") << face;
     // A face that is there stays itself.
     EXPECT_EQ(QFontInfo(CFontTextMeasurer::MakeFont({"DejaVu Sans", 8})).family(), "DejaVu Sans");
-    SetTextMeasurer(before);
+    app.textMeasurer = before;
 }

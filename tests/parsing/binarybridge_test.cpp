@@ -16,6 +16,7 @@
 #include "model/dlginit.h"
 #include "model/graphicresource.h"
 #include "model/menu.h"
+#include "model/runcontext.h"
 #include "model/stringtable.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
@@ -154,7 +155,8 @@ TEST(BinaryStyleNames, DialogAndControlStyles) {
 TEST_F(BinaryBridgeTest, ImportOfOneLanguageGivesTheGoldenStore) {
     const std::string module = Module("plugin/sample.rc", "sample.dll");
     ASSERT_FALSE(module.empty());
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     std::unique_ptr<CResourceStore> store =
         bridge.ImportFiles({module}, 1033, 1033, BinaryParseMode::PrimaryLanguage);
     ASSERT_TRUE(store);
@@ -164,7 +166,7 @@ TEST_F(BinaryBridgeTest, ImportOfOneLanguageGivesTheGoldenStore) {
     ExpectGolden(dump, "sample_store.txt");
     // The dialog exists in three languages; the English one is read.
     int about = 0;
-    for (CResourceObject* d : store->GetDialogs())
+    for (CResourceObject* d : store->GetResources(TypeDialog))
         about += d->GetBinaryItem().numericId == 100 && d->GetBinaryWord() == 0x0409;
     EXPECT_EQ(about, 1);
     EXPECT_TRUE(app.fakePrompts.shown.empty());
@@ -195,11 +197,12 @@ TEST_F(BinaryBridgeTest, AnIdentifierInSeveralLanguagesTakesTheModuleOutUnlessOn
         SCOPED_TRACE(c.language);
         app.output.Clear(OutputPane::ParseErrors);
         app.output.Clear(OutputPane::Log);
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles({module}, c.language, c.language, c.mode);
         ASSERT_TRUE(store);
-        EXPECT_EQ(store->GetDialogs().size(), c.dialogs);
-        EXPECT_EQ(store->GetMenus().size(), c.menus);
+        EXPECT_EQ(store->GetResources(TypeDialog).size(), c.dialogs);
+        EXPECT_EQ(store->GetResources(TypeMenu).size(), c.menus);
         const auto errors = app.output.Texts(OutputPane::ParseErrors);
         const auto log = app.output.Texts(OutputPane::Log);
         auto logged = [&log](const std::string& line) {
@@ -221,7 +224,7 @@ TEST_F(BinaryBridgeTest, AnIdentifierInSeveralLanguagesTakesTheModuleOutUnlessOn
         EXPECT_TRUE(bridge.GetRemovedFiles().empty());
         EXPECT_TRUE(errors.empty());
         EXPECT_FALSE(logged("Binary Parser: Files found containing duplicate resources."));
-        for (CResourceObject* r : store->GetDialogs()) {
+        for (CResourceObject* r : store->GetResources(TypeDialog)) {
             if (r->GetBinaryItem().numericId == 100) {
                 EXPECT_EQ(static_cast<CDialogResource*>(r)->GetCaption().GetText(), c.caption);
             }
@@ -238,18 +241,20 @@ TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave) {
     const std::string module = Module("plugin/sample.rc", "sample.dll");
     ASSERT_FALSE(module.empty());
     {
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles({module}, 0x0407, 0x0407, 2);
         ASSERT_TRUE(store);
         EXPECT_NE(bridge.GetParseSettingsText().find("Match language exactly when parsing<BR>"),
                   std::string::npos);
-        for (CResourceObject* d : store->GetDialogs())
+        for (CResourceObject* d : store->GetResources(TypeDialog))
             EXPECT_EQ(d->GetBinaryWord(), 0x0407u);
-        EXPECT_EQ(store->GetDialogs().size(), 1u);
+        EXPECT_EQ(store->GetResources(TypeDialog).size(), 1u);
     }
     {
         // Nothing in French: the module leaves the import.
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles({module}, 0x040C, 0x040C, 2);
         ASSERT_TRUE(store);
         EXPECT_EQ(store->CountResources(RK_ALL), 0);
@@ -259,14 +264,15 @@ TEST_F(BinaryBridgeTest, ParseModesFilterLanguagesAndEmptyModulesLeave) {
         // A file that is not a module at all.
         const std::string text = dir.File("notes.dll");
         WriteFileBytes(text, "not a module");
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles({text, module}, 0x0409, 0x0409, 1);
         ASSERT_TRUE(store);
         std::string upper = text;
         for (char& c : upper)
             c = char(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_EQ(bridge.GetRemovedFiles().count(upper), 1u);
-        EXPECT_GT(store->GetDialogs().size(), 0u);
+        EXPECT_GT(store->GetResources(TypeDialog).size(), 0u);
         EXPECT_NE(bridge.GetParseSettingsText().find("Ignore sub-language when parsing<BR>"),
                   std::string::npos);
     }
@@ -305,12 +311,13 @@ TEST_F(BinaryBridgeTest, ModulesThatLeaveAreNamedInParseErrorsWithTheReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         app.output.Clear(OutputPane::ParseErrors);
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles(c.files, c.language, c.language, 2);
         ASSERT_TRUE(store);
         EXPECT_EQ(bridge.GetRemovedFiles().size(), 1u);
         if (c.files.size() > 1) {
-            EXPECT_GT(store->GetDialogs().size(), 0u) << "the good module stays";
+            EXPECT_GT(store->GetResources(TypeDialog).size(), 0u) << "the good module stays";
         }
         const auto errors = app.output.Texts(OutputPane::ParseErrors);
         ASSERT_EQ(errors.size(), 1u);
@@ -324,14 +331,15 @@ TEST_F(BinaryBridgeTest, IconGroupRebuildsTheFileThatWrestoolExtracts) {
     if (wrestool.empty()) GTEST_SKIP() << "wrestool is not installed";
     const std::string module = Module("plugin/sample.rc", "sample.dll");
     ASSERT_FALSE(module.empty());
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     auto store = bridge.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->GetIcons().size(), 1u);
-    ASSERT_EQ(store->GetCursors().size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeIcon).size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeCursor).size(), 1u);
     const std::string extracted = dir.File("extracted.ico");
     ASSERT_TRUE(RunTool({wrestool, "-x", "--type=14", module}, nullptr, extracted));
-    auto* icon = static_cast<CGraphicResource*>(store->GetIcons().front());
+    auto* icon = static_cast<CGraphicResource*>(store->GetResources(TypeIcon).front());
     ASSERT_TRUE(icon->GetSourceImage());
     const std::string mine(reinterpret_cast<const char*>(icon->GetSourceImage()->GetData()),
                            icon->GetSourceImage()->GetDataSize());
@@ -351,7 +359,8 @@ TEST_F(BinaryBridgeTest, ReportPagesOfATwoLanguageModuleEscapeEveryName) {
     ASSERT_FALSE(module.empty());
     const std::string reportDir = dir.File("report");
     app.fakeSettings.values["Binary Parser"] = "11Report|" + reportDir;
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
     ASSERT_TRUE(store);
     // Its dialog is there in English and in German: the module leaves the project.
@@ -390,7 +399,8 @@ TEST_F(BinaryBridgeTest, ReportPagesOfATwoLanguageModuleEscapeEveryName) {
 }
 
 TEST_F(BinaryBridgeTest, EmptyModuleListGivesAnEmptyStore) {
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     auto store = bridge.ImportFiles({}, 1033, 1033, 0);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->CountResources(RK_ALL), 0);
@@ -400,13 +410,15 @@ TEST_F(BinaryBridgeTest, EmptyModuleListGivesAnEmptyStore) {
 TEST_F(BinaryBridgeTest, OneBadResourceLeavesTheRestOfItsModule) {
     const std::string module = Module("binary/badbitmap.rc", "bad.dll");
     ASSERT_FALSE(module.empty());
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     auto store = bridge.ImportFiles({module}, 1033, 1033, 0);
     ASSERT_TRUE(store);
     EXPECT_TRUE(bridge.GetRemovedFiles().empty());
-    ASSERT_EQ(store->GetDialogs().size(), 1u);
-    EXPECT_EQ(static_cast<CDialogResource*>(store->GetDialogs().front())->GetCaption().GetText(), "\"Kept\"");
-    EXPECT_TRUE(store->GetBitmaps().empty());
+    ASSERT_EQ(store->GetResources(TypeDialog).size(), 1u);
+    EXPECT_EQ(static_cast<CDialogResource*>(store->GetResources(TypeDialog).front())->GetCaption().GetText(),
+              "\"Kept\"");
+    EXPECT_TRUE(store->GetResources(TypeBitmap).empty());
     const auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().find("could not be read and is left out"), std::string::npos) << errors.front();

@@ -22,6 +22,7 @@
 #include "model/graphicresource.h"
 #include "model/icon.h"
 #include "model/menu.h"
+#include "model/runcontext.h"
 #include "model/stringtable.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
@@ -132,14 +133,15 @@ protected:
 
     // Imports the module and translates its English dialog, menu and strings into French.
     std::unique_ptr<CResourceStore> ImportAndTranslate() {
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
         if (!store) {
             for (const auto& shown : app.fakePrompts.shown)
                 ADD_FAILURE() << "import refused: " << shown;
             return store;
         }
-        for (CResourceObject* r : store->GetDialogs()) {
+        for (CResourceObject* r : store->GetResources(TypeDialog)) {
             auto* d = dynamic_cast<CDialogResource*>(r);
             if (!d || r->GetBinaryWord() != 0x0409) continue;
             Translate(d->GetCaption(), "\"Bonjour\"");
@@ -188,11 +190,12 @@ bool IsTranslatedKey(const std::string& key) {
 
 // Reads the written module back and checks the French texts.
 void ExpectFrenchTexts(const std::string& output) {
-    CBinaryBridge reader;
+    const CRunContext readerContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge reader(readerContext);
     auto back = reader.ImportFiles({output}, 0x040C, 0x040C, 2);
     ASSERT_TRUE(back);
     int dialogs = 0;
-    for (CResourceObject* r : back->GetDialogs()) {
+    for (CResourceObject* r : back->GetResources(TypeDialog)) {
         auto* d = dynamic_cast<CDialogResource*>(r);
         ASSERT_TRUE(d);
         ++dialogs;
@@ -225,7 +228,8 @@ TEST_F(BinaryExportTest, ReplaceWritesTargetsAndCarriesEverythingElseOver) {
     // A stale file at the output path is overwritten by a fresh copy.
     fs::create_directories(dir.Path() + "/out/sub");
     WriteFileBytes(Output(), "stale");
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
     EXPECT_EQ(ReadFileBytes(module), before) << "the source module must stay untouched";
     ASSERT_TRUE(fs::exists(Output()));
@@ -263,7 +267,8 @@ TEST_F(BinaryExportTest, AddToExistingKeepsTheSourceLanguageBesideTheTarget) {
     app.fakeSettings.values["Binary Output"] = "110111111";
     auto store = ImportAndTranslate();
     ASSERT_TRUE(store);
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
     const auto source = Resources(module, dir.Path() + "/scratch");
     auto written = Resources(Output(), dir.Path() + "/scratch");
@@ -284,7 +289,8 @@ TEST_F(BinaryExportTest, AddToExistingKeepsTheSourceLanguageBesideTheTarget) {
     // Again, in place: the module there is updated in its present state, the French copy replaced.
     app.fakeSettings.values["Binary Output"] = "111111111";
     const auto first = Resources(Output(), dir.Path() + "/scratch");
-    CBinaryBridge again;
+    const CRunContext againContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge again(againContext);
     EXPECT_EQ(again.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
     EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), first);
 }
@@ -295,11 +301,12 @@ TEST_F(BinaryExportTest, ACaretKeyWithoutAControlCodeIsRefused) {
     app.fakeSettings.values["Binary Output"] = "110111101";
     auto store = ImportAndTranslate();
     ASSERT_TRUE(store);
-    ASSERT_FALSE(store->GetAccelerators().empty());
-    auto* table = dynamic_cast<CAccelResource*>(store->GetAccelerators().front());
+    ASSERT_FALSE(store->GetResources(TypeAccelerator).empty());
+    auto* table = dynamic_cast<CAccelResource*>(store->GetResources(TypeAccelerator).front());
     ASSERT_TRUE(table);
     table->Entries[0]->KeyPiece.GetTarget().SetText("^1");
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
     const auto written = Resources(Output(), dir.Path() + "/scratch");
     EXPECT_EQ(written.count("--type=9 --name=300 --language=1036"), 0u);
@@ -326,7 +333,8 @@ TEST_F(BinaryExportTest, OutputsThatCannotBePreparedAreReportedOnceAndLeftAlone)
     for (const Case& c : cases) {
         app.output.Clear(OutputPane::Log);
         app.fakeSettings.values["Binary Output"] = c.settings;
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         bridge.ExportFiles(*store, dir.Path() + "/src", c.outFolder, 0x040C);
         const auto log = app.output.Texts(OutputPane::Log);
         const auto unable = std::count_if(log.begin(), log.end(), [](const std::string& line) {
@@ -351,7 +359,8 @@ TEST_F(BinaryExportTest, AModuleThatCannotBeReadAgainIsReportedAndNotRewritten) 
         // The module was cut short after the import: nothing can be merged into it.
         const std::string bytes = ReadFileBytes(module);
         WriteFileBytes(module, bytes.substr(0, 200));
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C);
         const auto log = app.output.Texts(OutputPane::Log);
         EXPECT_EQ(std::count_if(log.begin(), log.end(),
@@ -441,10 +450,28 @@ protected:
         module = BuildModule("binary/graphics.rc", "graphics");
     }
 
+    // Imports the English resources with the bitmap numbered 7; none when the import failed or read no
+    // single bitmap.
+    std::unique_ptr<CResourceStore> ImportNumberedBitmap() {
+        const CRunContext importerContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge importer(importerContext);
+        auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
+        if (!store || store->GetResources(TypeBitmap).size() != 1u) return nullptr;
+        store->GetResources(TypeBitmap).front()->SetNumber(7);
+        return store;
+    }
+    // The sample bitmap file with one byte of its pixels changed.
+    static std::string EditedBitmapFile() {
+        std::string edited = ReadFileBytes(FixturePath("plugin/sample.bmp"));
+        edited[54] = char(0x5A);
+        return edited;
+    }
+
     // Imports the English resources, edits the bitmap, the cursor and icon 20, and translates the
     // first DLGINIT string.
     std::unique_ptr<CResourceStore> ImportAndEdit() {
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles({module}, 1033, 1033, 2);
         if (!store) return store;
         store->BeginIteration(RK_BITMAPS | RK_ICONS | RK_CURSORS | RK_DLGINITS);
@@ -517,7 +544,8 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
         auto store = ImportAndEdit();
         ASSERT_TRUE(store);
         ASSERT_NE(editedIcon, icons[1]);
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
         const auto source = Resources(module, dir.Path() + "/scratch");
         const auto written = Resources(Output(), dir.Path() + "/scratch");
@@ -575,7 +603,8 @@ TEST_F(BinaryGraphicsExportTest, ImagesAndDlgInitAreWrittenAndImagesNumberedAnew
             }
             // Again, in place: nothing changes, no image is added or left behind.
             app.fakeSettings.values["Binary Output"] = "001111111";
-            CBinaryBridge again;
+            const CRunContext againContext(RunServicesOf(*AfxGetAppContext()));
+            CBinaryBridge again(againContext);
             EXPECT_EQ(again.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
             EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), written);
         }
@@ -586,9 +615,11 @@ TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBr
     app.fakeSettings.values["Binary Output"] = "110111101";
     auto store = ImportAndEdit();
     ASSERT_TRUE(store);
-    CBinaryBridge bridge;
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
     EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
-    CBinaryBridge reader;
+    const CRunContext readerContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge reader(readerContext);
     auto back = reader.ImportFiles({Output()}, 0x040C, 0x040C, 2);
     ASSERT_TRUE(back);
     std::vector<std::string> texts;
@@ -598,9 +629,9 @@ TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBr
             if (!entry->IsBinary())
                 texts.push_back(entry->SourceText.substr(0, entry->SourceText.find('\0')));
     EXPECT_EQ(texts, std::vector<std::string>{"Un\\nDeux"});
-    EXPECT_EQ(back->GetIcons().size(), 2u); // the untouched group 21 stays English
-    EXPECT_EQ(back->GetCursors().size(), 1u);
-    EXPECT_EQ(back->GetBitmaps().size(), 1u);
+    EXPECT_EQ(back->GetResources(TypeIcon).size(), 2u); // the untouched group 21 stays English
+    EXPECT_EQ(back->GetResources(TypeCursor).size(), 1u);
+    EXPECT_EQ(back->GetResources(TypeBitmap).size(), 1u);
     for (const auto& line : app.output.Texts(OutputPane::ParseErrors))
         ADD_FAILURE() << line;
 }
@@ -628,6 +659,12 @@ public:
     bool AddResource(CResourceObject&, bool) override { return true; }
     void ForgetResource(CResourceObject&) override {}
 
+    // Keeps `file` as the translated image of `resource`.
+    void KeepTarget(const CResourceObject& resource, const std::string& file) {
+        images[{resource.GetTypeCode(), resource.GetNumber(), CGraphicResource::Target}] =
+            std::vector<std::uint8_t>(file.begin(), file.end());
+    }
+
     std::map<std::tuple<int, std::int32_t, int>, std::vector<std::uint8_t>> images;
 
 private:
@@ -636,18 +673,32 @@ private:
 
 TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten) {
     app.fakeSettings.values["Binary Output"] = "110111101";
-    CBinaryBridge importer;
-    auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
+    auto store = ImportNumberedBitmap();
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->GetBitmaps().size(), 1u);
-    CResourceObject* bitmap = store->GetBitmaps().front();
-    bitmap->SetNumber(7);
-    std::string edited = ReadFileBytes(FixturePath("plugin/sample.bmp"));
-    edited[54] = char(0x5A);
+    const std::string edited = EditedBitmapFile();
     CStoredImages storage;
-    storage.images[{bitmap->GetTypeCode(), 7, CGraphicResource::Target}] =
-        std::vector<std::uint8_t>(edited.begin(), edited.end());
-    CBinaryBridge bridge;
+    storage.KeepTarget(*store->GetResources(TypeBitmap).front(), edited);
+    const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge bridge(bridgeContext);
+    EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
+    EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch").at("--type=2 --name=10 --language=1036"),
+              edited.substr(14));
+}
+
+TEST_F(BinaryGraphicsExportTest, TheSwitchesAndTheStorageAreThoseOfTheExportsContext) {
+    auto store = ImportNumberedBitmap();
+    ASSERT_TRUE(store);
+    const std::string edited = EditedBitmapFile();
+    CStoredImages given;
+    given.KeepTarget(*store->GetResources(TypeBitmap).front(), edited);
+    CFakeSettings givenSettings;
+    givenSettings.values["Binary Output"] = "110111101";
+    // What the application has installed meanwhile: graphics switched off and a storage that keeps no
+    // edited image.
+    app.fakeSettings.values["Binary Output"] = "100111101";
+    CStoredImages installed;
+    const CRunContext context({.settings = &givenSettings, .storage = &given});
+    CBinaryBridge bridge(context);
     EXPECT_EQ(bridge.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
     EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch").at("--type=2 --name=10 --language=1036"),
               edited.substr(14));
@@ -677,18 +728,21 @@ bool Holds(const std::string& bytes, const std::u16string& text) {
 TEST_F(BinaryExportTest, WhatWasNotTranslatedKeepsTheModulesOwnBytes) {
     module = BuildModule("binary/unicode.rc", "export");
     app.fakeSettings.values["Binary Output"] = "110111101";
-    CBinaryBridge importer;
+    const CRunContext importerContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge importer(importerContext);
     auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
     ASSERT_TRUE(store);
     const auto source = Resources(module, dir.Path() + "/scratch");
     ASSERT_TRUE(Holds(source.at("--type=5 --name=100 --language=1033"), u"Next \u2192 \u03A9"));
 
-    CBinaryBridge untouched;
+    const CRunContext untouchedContext(RunServicesOf(*AfxGetAppContext()));
+
+    CBinaryBridge untouched(untouchedContext);
     EXPECT_EQ(untouched.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x0419), 1);
     EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), source) << "nothing was translated";
 
     // Russian translations of the plain texts, in the Russian code page (1251).
-    auto* dialog = dynamic_cast<CDialogResource*>(store->GetDialogs().front());
+    auto* dialog = dynamic_cast<CDialogResource*>(store->GetResources(TypeDialog).front());
     ASSERT_TRUE(dialog);
     auto russian = [](CTransPiece& piece, const std::string& cp1251) {
         CTextPiece target(int(0x0419));
@@ -697,17 +751,19 @@ TEST_F(BinaryExportTest, WhatWasNotTranslatedKeepsTheModulesOwnBytes) {
         piece.SetTranslated(true);
     };
     russian(dialog->GetItems()[1]->GetText(), "\"\xCF\xF0\xEE\xF1\xF2\xEE\""); // Просто
-    for (CResourceObject* r : store->GetStrings())
+    for (CResourceObject* r : store->GetResources(TypeStringTable))
         if (auto* s = dynamic_cast<CStringTableString*>(r); s && s->GetIdentifier().GetText() == "2")
             russian(s->GetText(), "\"\xC4\xF0\xF3\xE3\xEE\xE5\""); // Другое
     // With the Dialogs and String tables switches off nothing of them is translated either.
     app.fakeSettings.values["Binary Output"] = "010101101";
-    CBinaryBridge switchedOff;
+    const CRunContext switchedOffContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge switchedOff(switchedOffContext);
     EXPECT_EQ(switchedOff.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x0419), 1);
     EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), source);
 
     app.fakeSettings.values["Binary Output"] = "110111101";
-    CBinaryBridge translated;
+    const CRunContext translatedContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge translated(translatedContext);
     EXPECT_EQ(translated.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x0419), 1);
     const auto written = Resources(Output(), dir.Path() + "/scratch");
     EXPECT_EQ(written.count("--type=5 --name=100 --language=1033"), 0u) << "replaced by the translation";
@@ -726,21 +782,25 @@ TEST_F(BinaryExportTest, WhatWasNotTranslatedKeepsTheModulesOwnBytes) {
 TEST_F(BinaryExportTest, ReplaceKeepsTheLanguagesThatTheImportLeftOut) {
     module = BuildModule("binary/languages.rc", "export");
     app.fakeSettings.values["Binary Output"] = "110111101";
-    CBinaryBridge importer;
+    const CRunContext importerContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge importer(importerContext);
     auto store = importer.ImportFiles({module}, 1033, 1033, BinaryParseMode::ExactLanguage);
     ASSERT_TRUE(store);
-    ASSERT_EQ(store->GetMenus().size(), 1u);
+    ASSERT_EQ(store->GetResources(TypeMenu).size(), 1u);
     const auto source = Resources(module, dir.Path() + "/scratch");
     ASSERT_EQ(source.size(), 2u);
 
-    CBinaryBridge untouched;
+    const CRunContext untouchedContext(RunServicesOf(*AfxGetAppContext()));
+
+    CBinaryBridge untouched(untouchedContext);
     EXPECT_EQ(untouched.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
     EXPECT_EQ(Resources(Output(), dir.Path() + "/scratch"), source);
 
-    for (CResourceObject* r : store->GetMenus())
+    for (CResourceObject* r : store->GetResources(TypeMenu))
         if (r->GetBinaryWord() == 0x0409)
             Translate(static_cast<CMenuResource*>(r)->GetRootPopup()->Children[0]->text, "\"&Fichier\"");
-    CBinaryBridge translated;
+    const CRunContext translatedContext(RunServicesOf(*AfxGetAppContext()));
+    CBinaryBridge translated(translatedContext);
     EXPECT_EQ(translated.ExportFiles(*store, dir.Path() + "/src", dir.Path() + "/out", 0x040C), 1);
     const auto written = Resources(Output(), dir.Path() + "/scratch");
     EXPECT_EQ(written.at("--type=4 --name=200 --language=1025"),

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "model/runcontext.h"
 #include "model/stringtable.h"
 #include "model/versioninfo.h"
 #include "parsing/binary/binarybridge.h"
@@ -78,7 +79,8 @@ protected:
     }
 
     std::unique_ptr<CResourceStore> Import() {
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         auto store = bridge.ImportFiles({program}, 1033, 1033, 0);
         for (const auto& shown : app.fakePrompts.shown)
             ADD_FAILURE() << "import: " << shown;
@@ -88,7 +90,7 @@ protected:
     // Strings 1, 2 and 17 in German (one with a line break, two outside ASCII); 3 stays English.
     static void TranslateStrings(CResourceStore& store) {
         int translated = 0;
-        for (CResourceObject* r : store.GetStrings()) {
+        for (CResourceObject* r : store.GetResources(TypeStringTable)) {
             auto* s = dynamic_cast<CStringTableString*>(r);
             ASSERT_TRUE(s);
             const std::string id = s->GetIdentifier().GetText();
@@ -119,7 +121,8 @@ protected:
 
     int Export(CResourceStore& store, const std::string& settings, const std::string& outFolder) {
         app.fakeSettings.values["Binary Output"] = settings;
-        CBinaryBridge bridge;
+        const CRunContext bridgeContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge bridge(bridgeContext);
         return bridge.ExportFiles(store, dir.Path() + "/src", outFolder, kGerman);
     }
 
@@ -297,7 +300,8 @@ TEST_F(BinaryRunTest, VersionInformationIsWrittenWithTheTargetTranslationValues)
 
         if (std::string(c.settings) != kReplace) continue; // nothing translated was written
         // Read back by the import: the values as pairs again.
-        CBinaryBridge reader;
+        const CRunContext readerContext(RunServicesOf(*AfxGetAppContext()));
+        CBinaryBridge reader(readerContext);
         auto back = reader.ImportFiles({out + "/winerun.exe"}, kGerman, kGerman, 2);
         ASSERT_TRUE(back);
         std::vector<std::string> pairs;

@@ -45,8 +45,8 @@ TEST(DialogKeywords, KeywordPieceHoldsTheKeywordAsWritten) {
     WriteFileBytes(dir.File("keywords.rc"), script);
     CResourceStore store(0x409, false);
     ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("keywords.rc")));
-    ASSERT_EQ(store.GetDialogs().size(), 1u);
-    const auto& items = static_cast<CDialogResource*>(store.GetDialogs().front())->GetItems();
+    ASSERT_EQ(store.GetResources(TypeDialog).size(), 1u);
+    const auto& items = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front())->GetItems();
     ASSERT_EQ(items.size(), std::size(kCases));
     for (std::size_t i = 0; i < items.size(); ++i) {
         const KeywordCase& c = kCases[i];

@@ -73,15 +73,16 @@ TEST(Preprocessor, NamesAfterATextJoinIt) {
     CTestApp app;
     CResourceStore store(0x409, false);
     ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(FixturePath("preprocessor/joinedsuffix.rc")));
-    ASSERT_EQ(store.GetStrings().size(), 2u);
-    const CTextPiece& text = static_cast<CStringTableString*>(store.GetStrings().front())->GetText();
+    ASSERT_EQ(store.GetResources(TypeStringTable).size(), 2u);
+    const CTextPiece& text =
+        static_cast<CStringTableString*>(store.GetResources(TypeStringTable).front())->GetText();
     std::string shown = text.GetText();
     UnescapeText(shown, 0x409);
     EXPECT_EQ(shown, "\"Version 1.0 (abc123)\"");
     EXPECT_EQ(text.GetStartLine(), 12u);
     EXPECT_EQ(text.GetStartOffset(), 8u);
     EXPECT_EQ(text.GetEndOffset(), 8u + std::string("\"Version 1.0\" SUFFIX").size());
-    auto* dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
+    auto* dialog = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     std::string caption = dialog->GetCaption().GetText();
     UnescapeText(caption, 0x409);
     EXPECT_EQ(caption, "\"About (abc123)\"");
@@ -90,7 +91,7 @@ TEST(Preprocessor, NamesAfterATextJoinIt) {
 namespace {
 // The version value whose text is `text`, of the store's version resources.
 const CUserResourceString* FindVersionValue(const CResourceStore& store, const std::string& text) {
-    for (const auto* resource : store.GetVersionInfos()) {
+    for (const auto* resource : store.GetResources(TypeVersionInfo)) {
         for (const auto& [key, block] : static_cast<const CVersionInfoResource*>(resource)->Blocks)
             for (const auto& value : block->Values)
                 if (value && value->piece.GetSymbolOrText() == text) return value.get();
@@ -108,7 +109,7 @@ TEST(Preprocessor, MacroTextsAreTranslatedWhereTheyAreWritten) {
     const std::string script = folder + "/appversion.rc";
     CResourceStore store(0x409, false);
     ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(script));
-    ASSERT_EQ(store.GetVersionInfos().size(), 2u);
+    ASSERT_EQ(store.GetResources(TypeVersionInfo).size(), 2u);
     const CUserResourceString* description = FindVersionValue(store, "\"My Program\"");
     ASSERT_NE(description, nullptr);
     EXPECT_TRUE(description->piece.HasPosition());
@@ -121,8 +122,8 @@ TEST(Preprocessor, MacroTextsAreTranslatedWhereTheyAreWritten) {
     ASSERT_NE(company, nullptr);
     EXPECT_TRUE(company->piece.IsSymbol());
     EXPECT_EQ(company->piece.GetWordCount(true), 0);
-    ASSERT_EQ(store.GetDefines().size(), 1u);
-    auto* entry = static_cast<CHashDefineResource*>(store.GetDefines().front());
+    ASSERT_EQ(store.GetResources(TypeHashDefine).size(), 1u);
+    auto* entry = static_cast<CHashDefineResource*>(store.GetResources(TypeHashDefine).front());
     EXPECT_EQ(entry->GetIdentifier().GetText(), "APP_VERSION");
     EXPECT_EQ(entry->GetState(), 1);
     const CTextPiece& value = entry->GetText();
@@ -170,18 +171,19 @@ TEST(Preprocessor, MacroBodyTextUsedTwiceHasOneEntry) {
                                          "2 DIALOG 0, 0, 100, 50\nBEGIN\n  OK_BUTTON(2)\nEND\n");
     CResourceStore store(0x409, false);
     ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("twice.rc")));
-    ASSERT_EQ(store.GetDialogs().size(), 2u);
-    ASSERT_EQ(store.GetDefines().size(), 1u);
-    const CTextPiece& value = static_cast<CHashDefineResource*>(store.GetDefines().front())->GetText();
+    ASSERT_EQ(store.GetResources(TypeDialog).size(), 2u);
+    ASSERT_EQ(store.GetResources(TypeHashDefine).size(), 1u);
+    const CTextPiece& value =
+        static_cast<CHashDefineResource*>(store.GetResources(TypeHashDefine).front())->GetText();
     EXPECT_EQ(value.GetStartLine(), 1u);
     EXPECT_EQ(value.GetStartOffset(), 37u);
-    for (const CResourceObject* resource : store.GetDialogs()) {
+    for (const CResourceObject* resource : store.GetResources(TypeDialog)) {
         const auto* dialog = static_cast<const CDialogResource*>(resource);
         const CTransPiece& text = dialog->GetItems().front()->GetText();
         EXPECT_TRUE(text.IsSymbol());
         EXPECT_EQ(text.GetSymbolOrText(), "\"OK\"");
     }
-    const auto* first = static_cast<const CDialogResource*>(store.GetDialogs().front());
+    const auto* first = static_cast<const CDialogResource*>(store.GetResources(TypeDialog).front());
     const CTransPiece& label = first->GetItems().back()->GetText();
     EXPECT_EQ(label.GetText(), "\"Name\"");
     EXPECT_TRUE(label.IsLocked());
@@ -212,7 +214,7 @@ TEST(Preprocessor, StringizingAndPastingGiveThePreprocessorsTokens) {
     const std::string script = FixturePath("preprocessor/pasting.rc");
     ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(script));
     std::map<int, std::string> strings;
-    for (const CResourceObject* resource : store.GetStrings()) {
+    for (const CResourceObject* resource : store.GetResources(TypeStringTable)) {
         const auto* entry = static_cast<const CStringTableString*>(resource);
         strings[std::atoi(std::string(entry->GetIdentifier().GetSymbolOrText()).c_str())] =
             ResourceText(entry->GetText());
@@ -220,8 +222,8 @@ TEST(Preprocessor, StringizingAndPastingGiveThePreprocessorsTokens) {
     const std::map<int, std::string> expected = {
         {1, "2"}, {2, "VER_MINOR"}, {3, "spaced out words"}, {7, "Pasted name"}, {40, "Pasted number"}};
     EXPECT_EQ(strings, expected);
-    ASSERT_EQ(store.GetDialogs().size(), 1u);
-    const auto* dialog = static_cast<const CDialogResource*>(store.GetDialogs().front());
+    ASSERT_EQ(store.GetResources(TypeDialog).size(), 1u);
+    const auto* dialog = static_cast<const CDialogResource*>(store.GetResources(TypeDialog).front());
     EXPECT_EQ(ResourceText(dialog->GetCaption()), "Stringized caption");
     ASSERT_EQ(dialog->GetItems().size(), 3u);
     EXPECT_EQ(ResourceText(dialog->GetItems()[0]->GetText()), "First label");
@@ -263,9 +265,10 @@ TEST(Preprocessor, ParseResumesAfterABrokenConstruct) {
     EXPECT_EQ(errors[0].rfind("line 7, column 4 in " + dir.File("bad.rc"), 0), 0u) << errors[0];
     EXPECT_EQ(errors[1].rfind("line 12, column 20 in " + dir.File("bad.rc"), 0), 0u) << errors[1];
 
-    ASSERT_EQ(store.GetStrings().size(), 3u);
-    ASSERT_EQ(store.GetDialogs().size(), 2u);
-    std::string caption = static_cast<CDialogResource*>(store.GetDialogs().back())->GetCaption().GetText();
+    ASSERT_EQ(store.GetResources(TypeStringTable).size(), 3u);
+    ASSERT_EQ(store.GetResources(TypeDialog).size(), 2u);
+    std::string caption =
+        static_cast<CDialogResource*>(store.GetResources(TypeDialog).back())->GetCaption().GetText();
     EXPECT_EQ(caption, "\"After\"");
     const std::string windres = FindTool("x86_64-w64-mingw32-windres");
     if (windres.empty()) GTEST_SKIP() << "windres is not installed: only the parse was checked";
@@ -284,7 +287,7 @@ TEST(Preprocessor, ParseResumesAfterWordsThatMakeNoResource) {
     CTestApp app;
     CResourceStore store(0x409, false);
     EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("words.rc")));
-    EXPECT_EQ(store.GetStrings().size(), 1u);
+    EXPECT_EQ(store.GetResources(TypeStringTable).size(), 1u);
     const auto texts = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0].rfind("Error: Unexpected text: BAZ ", 0), 0u) << texts[0];
@@ -341,8 +344,10 @@ TEST(Preprocessor, ParseResumesAtTheStatementTheErrorIsAt) {
         CTestApp app;
         CResourceStore store(0x409, false);
         CStoreBuilder(store).ParseRCFile(dir.File("script.rc"));
-        ASSERT_EQ(store.GetStrings().size(), 1u);
-        EXPECT_EQ(static_cast<CStringTableString*>(store.GetStrings().front())->GetText().GetText(),
+        ASSERT_EQ(store.GetResources(TypeStringTable).size(), 1u);
+        EXPECT_EQ(static_cast<CStringTableString*>(store.GetResources(TypeStringTable).front())
+                      ->GetText()
+                      .GetText(),
                   "\"kept\"");
         EXPECT_EQ(store.GetConditional().size(), c.conditional);
         const auto texts = app.output.Texts(OutputPane::ParseErrors);

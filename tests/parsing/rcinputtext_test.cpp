@@ -2,6 +2,7 @@
 // read as the text; nothing is left in the temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -97,4 +98,54 @@ TEST(RCInputText, ALongScriptReadsWholeAfterTheLexerPassedIt) {
         ++tokens;
     EXPECT_GT(tokens, 3 * kEntries); // number, comma and text of every entry
     EXPECT_TRUE(read->GetText() == script.text + std::string(2, '\0'));
+}
+
+// A large file is read piece by piece: a line end split between two pieces, a byte-order mark and a
+// UTF-16 file read as the same text and lines as the whole bytes held in memory.
+TEST(RCInputText, ALargeFileReadInPiecesIsTheTextOfItsBytes) {
+    CTestApp app;
+    CTempDir dir;
+    const std::size_t piece = CRCInputText::kReadPieceBytes;
+    // Lines of CRLF up to about 1.5 MB, with `at` the bytes put at the end of the first piece.
+    auto lines = [&](const std::string& at, const std::string& head = std::string()) {
+        std::string bytes = head;
+        while (bytes.size() < CRCInputText::kMappedBytes + CRCInputText::kMappedBytes / 2)
+            bytes += "    1000, \"Text of a long script\"\r\n";
+        bytes.replace(piece - 1, at.size(), at);
+        return bytes;
+    };
+    std::string wide = "\xFF\xFE";
+    for (char c : lines("\r\n"))
+        wide += std::string{c, '\0'};
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a pair split between two pieces", lines("\r\n")},
+        {"a lone carriage return ending a piece", lines("\rX")},
+        {"two returns around the piece end", lines("\r\r\n")},
+        {"a byte-order mark", lines("\r\n", "\xEF\xBB\xBF")},
+        {"a last line without a line end", lines("\r\n") + "END"},
+        {"a carriage return at the very end", lines("\r\n") + "END\r"},
+        {"UTF-16", wide},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("large.rc");
+        WriteFileBytes(path, c.bytes);
+        const std::unique_ptr<CRCInput> read = CRCInput::FromFile(path);
+        const std::unique_ptr<CRCInput> held = CRCInput::FromScript(c.bytes, path);
+        EXPECT_TRUE(read->GetText() == held->GetText());
+        EXPECT_EQ(read->GetFileLineCount(), held->GetFileLineCount());
+        EXPECT_EQ(read->HadByteOrderMark(), held->HadByteOrderMark());
+        EXPECT_EQ(read->GetEncoding(), held->GetEncoding());
+    }
+    // The pair split between the pieces is one line end.
+    const std::string split = lines("\r\n");
+    WriteFileBytes(dir.File("split.rc"), split);
+    const std::unique_ptr<CRCInput> input = CRCInput::FromFile(dir.File("split.rc"));
+    const std::string_view text = input->GetText();
+    EXPECT_EQ(text.size(),
+              split.size() - static_cast<std::size_t>(std::count(split.begin(), split.end(), '\r')) + 2);
+    EXPECT_EQ(text.find('\r'), std::string_view::npos);
 }

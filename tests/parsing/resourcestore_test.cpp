@@ -5,6 +5,7 @@
 
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
+#include "model/resourcekinds.h"
 #include "model/stringtable.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
@@ -64,6 +65,52 @@ TEST(ResourceStore, IterationOrderAndMasks) {
     EXPECT_EQ(store.GetNextResource(), nullptr);
 }
 
+// Every kind of the table is filed in a list of its own (user resources in their type name's), met by a
+// walk at its place and exactly when its bit selects it, and taken over, lent and removed with the rest:
+// a kind the store keeps no list for, or walks at another place, shows here.
+TEST(ResourceStore, EveryKindIsFiledWalkedAndTakenOver) {
+    CTestApp app;
+    const std::string userType = "PAGES";
+    CResourceStore first(0x409, false);
+    for (const CResourceKindInfo& kind : GetResourceKinds()) {
+        std::unique_ptr<CResourceObject> made = kind.create();
+        made->SetFromScript(false); // no file position: never a duplicate
+        first.AddResource(made.release(), userType);
+    }
+    first.AddResource(Dlg("/s/a.rc", 20, 1));
+    // The order of a walk, which every output made by walking a store shows.
+    const std::vector<int> walk = {TypeDialog,      TypeMenu,       TypeStringTable, TypeUserResource,
+                                   TypeVersionInfo, TypeHashDefine, TypeDlgInit,     TypeBitmap,
+                                   TypeCursor,      TypeIcon,       TypeDialog,      TypeAccelerator};
+    EXPECT_EQ(VisitTypes(first, RK_ALL), walk);
+    for (const CResourceKindInfo& kind : GetResourceKinds()) {
+        SCOPED_TRACE(kind.className);
+        EXPECT_EQ(VisitTypes(first, kind.mask), std::vector<int>{kind.type});
+        const CResourceStore::ResourceList& list =
+            kind.listName ? first.GetResources(kind.type) : first.GetUserResources().at(userType);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list.front()->GetTypeCode(), kind.type);
+    }
+
+    CResourceStore merged(0x409, false);
+    merged.AddResourcesFrom(first);
+    EXPECT_EQ(VisitTypes(first, RK_ALL), std::vector<int>{});
+    EXPECT_EQ(VisitTypes(merged, RK_ALL), walk);
+    EXPECT_TRUE(merged.GetDuplicates().empty());
+    {
+        CResourceStore borrower(0x409, true);
+        merged.CopyResourcesTo(borrower, {}, false);
+        std::vector<int> lent = walk;
+        lent.erase(lent.begin() + 10); // the conditional dialog is from a script
+        EXPECT_EQ(VisitTypes(borrower, RK_ALL), lent);
+        borrower.DetachAll();
+        EXPECT_EQ(borrower.CountResources(RK_ALL), 0);
+    }
+    EXPECT_EQ(merged.CountResources(RK_ALL), int(walk.size()));
+    merged.RemoveAll();
+    EXPECT_EQ(merged.CountResources(RK_ALL), 0);
+}
+
 TEST(ResourceStore, Languages) {
     CTestApp app;
     CResourceStore store(0, false);
@@ -95,7 +142,7 @@ TEST(ResourceStore, MergeSendsScriptResourcesAtKnownPositionsToDuplicates) {
     other->RegisterSourceFile("/s/shared.h");
     other->RegisterIncludedFile("/s/a.rc", "/s/shared.h");
     store.AddResourcesFrom(*other);
-    EXPECT_EQ(store.GetStrings().size(), 3u);
+    EXPECT_EQ(store.GetResources(TypeStringTable).size(), 3u);
     EXPECT_EQ(store.GetDuplicates().size(), 2u);
     EXPECT_TRUE(store.GetConditional().empty());
     EXPECT_EQ(other->CountResources(RK_ALL), 0);
@@ -130,14 +177,16 @@ TEST(ResourceStore, ResourcesMadeInAStoreLiveOnWhereTheyAreTaken) {
                                                                    Piece("\"t\"", "/s/middle.rc", 1, 10)));
         last.AddResourcesFrom(middle);
     }
-    ASSERT_EQ(last.GetStrings().size(), 3001u);
-    ASSERT_EQ(last.GetDialogs().size(), 1u);
-    const auto& items = static_cast<CDialogResource*>(last.GetDialogs().front())->GetItems();
+    ASSERT_EQ(last.GetResources(TypeStringTable).size(), 3001u);
+    ASSERT_EQ(last.GetResources(TypeDialog).size(), 1u);
+    const auto& items = static_cast<CDialogResource*>(last.GetResources(TypeDialog).front())->GetItems();
     ASSERT_EQ(items.size(), 100u);
     EXPECT_EQ(items.back()->GetKeywordText(), "PUSHBUTTON");
-    EXPECT_EQ(static_cast<CStringTableString*>(last.GetStrings()[2999])->GetText().GetText(),
+    EXPECT_EQ(static_cast<CStringTableString*>(last.GetResources(TypeStringTable)[2999])->GetText().GetText(),
               "\"a text longer than fifteen bytes\"");
-    EXPECT_EQ(static_cast<CStringTableString*>(last.GetStrings().back())->GetText().GetText(), "\"t\"");
+    EXPECT_EQ(
+        static_cast<CStringTableString*>(last.GetResources(TypeStringTable).back())->GetText().GetText(),
+        "\"t\"");
     last.RemoveResourcesOfFile("/s/first.rc");
     EXPECT_EQ(last.CountResources(RK_ALL), 1);
 }
@@ -156,7 +205,7 @@ TEST(ResourceStore, LendAndDetach) {
         borrower.DetachAll();
     }
     EXPECT_EQ(owner.CountResources(RK_ALL), 3);
-    EXPECT_EQ(owner.GetStrings().front()->GetIdentifier().GetText(), "IDS_X");
+    EXPECT_EQ(owner.GetResources(TypeStringTable).front()->GetIdentifier().GetText(), "IDS_X");
 }
 
 TEST(ResourceStore, RemoveResourcesOfFileAndStats) {
@@ -168,7 +217,7 @@ TEST(ResourceStore, RemoveResourcesOfFileAndStats) {
     store.AddResource(Str("/s/b.rc", 8, 1));
     store.RegisterSourceFile("/s/a.rc");
     int i = 0;
-    for (CResourceObject* r : store.GetStrings())
+    for (CResourceObject* r : store.GetResources(TypeStringTable))
         r->SetFileId(++i <= 3 ? 1 : 2);
     int words = 0, count = 0;
     store.GetStringStats(2, 0, words, count);
@@ -180,7 +229,7 @@ TEST(ResourceStore, RemoveResourcesOfFileAndStats) {
     store.GetStringStats(7, 0, words, count);
     EXPECT_EQ(count, 0);
     store.RemoveResourcesOfFile("/s/a.rc");
-    EXPECT_EQ(store.GetStrings().size(), 1u);
+    EXPECT_EQ(store.GetResources(TypeStringTable).size(), 1u);
     EXPECT_EQ(store.GetFileNames().count("/S/A.RC"), 0u);
 }
 
@@ -222,10 +271,10 @@ TEST(ResourceStore, BuildingDialogsWithDuplicatesAndConditionals) {
     begin(1);
     builder.EndResource(&end);
 
-    ASSERT_EQ(store.GetDialogs().size(), 1u);
+    ASSERT_EQ(store.GetResources(TypeDialog).size(), 1u);
     ASSERT_EQ(store.GetDuplicates().size(), 1u);
     ASSERT_EQ(store.GetConditional().size(), 1u);
-    auto* d = static_cast<CDialogResource*>(store.GetDialogs().front());
+    auto* d = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     EXPECT_EQ(d->GetIdentifier().GetText(), "IDD_ABOUT");
     EXPECT_TRUE(d->GetIdentifier().IsSymbol());
     EXPECT_EQ(d->GetIdentifier().GetSymbol(), "100");
@@ -259,7 +308,7 @@ TEST(ResourceStore, PartsWithoutAResourceAreReported) {
     auto texts = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("conditional subitems"), std::string::npos);
-    auto* d = static_cast<CDialogResource*>(store.GetDialogs().front());
+    auto* d = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     EXPECT_TRUE(d->GetItem(0)->GetStyle().GetText().empty());
 }
 
@@ -286,7 +335,7 @@ TEST(ResourceStore, StringEntriesDefinesAndConditionalDuplicates) {
         builder.EndResource(&end);
     }
     builder.SetInactiveBranch(false);
-    EXPECT_EQ(store.GetStrings().size(), 1u);
+    EXPECT_EQ(store.GetResources(TypeStringTable).size(), 1u);
     EXPECT_EQ(store.GetConditional().size(), 4u);
     store.RemoveConditionalDuplicates();
     // Entries of one identifier at other places are different entries.

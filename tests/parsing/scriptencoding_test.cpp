@@ -46,7 +46,7 @@ struct CTranslatedScript {
         EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("src/" + files.front().name)));
     }
     std::string Source(std::size_t entry) {
-        return static_cast<CStringTableString*>(store.GetStrings().at(entry))
+        return static_cast<CStringTableString*>(store.GetResources(TypeStringTable).at(entry))
             ->GetText()
             .GetSource()
             .GetText();
@@ -55,7 +55,9 @@ struct CTranslatedScript {
         CTextPiece piece;
         piece.SetText(quoted);
         piece.SetLanguage(target);
-        static_cast<CStringTableString*>(store.GetStrings().at(entry))->GetText().SetTarget(piece);
+        static_cast<CStringTableString*>(store.GetResources(TypeStringTable).at(entry))
+            ->GetText()
+            .SetTarget(piece);
     }
     std::string Write(const std::string& name) {
         CReplaceListSet set(nullptr, dir.File("src"));
@@ -133,7 +135,7 @@ TEST(ScriptEncoding, TranslationsAreWrittenInTheCodePageInForce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTranslatedScript script(c.files, kEnglish);
-        ASSERT_EQ(script.store.GetStrings().size(), c.ids.size());
+        ASSERT_EQ(script.store.GetResources(TypeStringTable).size(), c.ids.size());
         for (std::size_t i = 0; i < c.ids.size(); ++i) {
             EXPECT_EQ(script.Source(i), "\"" + Latin1(kUndo) + "\"");
             script.Translate(i, "\"" + Latin1(kOpen) + "\"", kGerman);
@@ -210,7 +212,7 @@ TEST(ScriptEncoding, APragmaInABranchNotTakenIsDropped) {
         else
             files = {{"main.rc", "#pragma code_page(65001)\r\n" + c.conditional + table(undo)}};
         CTranslatedScript script(files, kEnglish);
-        ASSERT_EQ(script.store.GetStrings().size(), 1u);
+        ASSERT_EQ(script.store.GetResources(TypeStringTable).size(), 1u);
         EXPECT_EQ(script.Source(0), "\"" + Latin1(kUndo) + "\"");
         const DWORD main = FindFileKey(script.dir.File("src/main.rc"));
         const int tableLine =
@@ -240,7 +242,7 @@ TEST(ScriptEncoding, Utf16ScriptsAreReadAndWrittenInTheirEncoding) {
     for (nls::TextEncoding encoding : {nls::TextEncoding::Utf16LE, nls::TextEncoding::Utf16BE}) {
         SCOPED_TRACE(static_cast<int>(encoding));
         CTranslatedScript project({{"wide.rc", Utf16(script, encoding)}}, kEnglish);
-        ASSERT_EQ(project.store.GetStrings().size(), 2u);
+        ASSERT_EQ(project.store.GetResources(TypeStringTable).size(), 2u);
         EXPECT_EQ(project.Source(0), "\"" + Latin1(kUndo) + "\"");
         EXPECT_EQ(project.Source(1), "\"Same\"");
         project.Translate(0, "\"" + Latin1(kOpen) + "\"", kGerman);
@@ -304,7 +306,7 @@ TEST(ScriptEncoding, ALoneLeadByteBeforeTheClosingQuoteIsKept) {
         for (const std::string& line : project.app.output.Texts(OutputPane::ParseErrors))
             if (line.find("932") != std::string::npos) reported = true;
         EXPECT_TRUE(reported);
-        if (project.store.GetStrings().empty()) continue;
+        if (project.store.GetResources(TypeStringTable).empty()) continue;
         const std::string source = project.Source(0);
         EXPECT_EQ(source.substr(source.size() - test.size() - 1), test + "\"");
     }
@@ -328,7 +330,7 @@ TEST(ScriptEncoding, TheWriterTakesThePageInForceFromTheParse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTranslatedScript script({{"main.rc", "#pragma code_page(65001)\r\n" + c.between + table}}, kEnglish);
-        ASSERT_EQ(script.store.GetStrings().size(), 1u);
+        ASSERT_EQ(script.store.GetResources(TypeStringTable).size(), 1u);
         EXPECT_EQ(script.Source(0), "\"" + Latin1(kUndo) + "\"");
         script.Translate(0, "\"" + Latin1(kOpen) + "\"", kGerman);
         const std::string copy = script.Write("main.rc");
@@ -373,7 +375,7 @@ TEST(ScriptEncoding, APragmaAfterAnIncludeFollowsTheIncludedFile) {
                                               table(2, kUndo)},
                               {"strings.rc", table(1, Latin1(kUndo))}},
                              kEnglish);
-    ASSERT_EQ(script.store.GetStrings().size(), 2u);
+    ASSERT_EQ(script.store.GetResources(TypeStringTable).size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(script.Source(i), "\"" + Latin1(kUndo) + "\"") << i;
         script.Translate(i, "\"" + Latin1(kOpen) + "\"", kGerman);

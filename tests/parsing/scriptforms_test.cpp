@@ -51,7 +51,7 @@ std::string PieceText(const CTextPiece& piece) {
 }
 
 const CMenuPopup& Root(const CResourceStore& store, std::size_t menu = 0) {
-    return *static_cast<const CMenuResource*>(Nth(store.GetMenus(), menu))->GetRootPopup();
+    return *static_cast<const CMenuResource*>(Nth(store.GetResources(TypeMenu), menu))->GetRootPopup();
 }
 
 } // namespace
@@ -69,17 +69,17 @@ TEST(ScriptForms, WideTextsAreReadWhereverAQuotedTextStands) {
                    "3 ACCELERATORS\nBEGIN\n    L\"^S\", 10\nEND\n");
     EXPECT_TRUE(p.complete);
     EXPECT_TRUE(p.errors.empty()) << p.errors.front();
-    ASSERT_EQ(p.store.GetDialogs().size(), 1u);
-    auto* dialog = static_cast<CDialogResource*>(Nth(p.store.GetDialogs(), 0));
+    ASSERT_EQ(p.store.GetResources(TypeDialog).size(), 1u);
+    auto* dialog = static_cast<CDialogResource*>(Nth(p.store.GetResources(TypeDialog), 0));
     EXPECT_EQ(PieceText(dialog->GetCaption()), "\"Wide caption\"");
     EXPECT_EQ(PieceText(dialog->GetFontName()), "\"MS Shell Dlg\"");
     ASSERT_EQ(dialog->GetItems().size(), 1u);
     EXPECT_EQ(PieceText(dialog->GetItems()[0]->GetText()), "\"Name:\"");
     ASSERT_EQ(Root(p.store).Children.size(), 1u);
     EXPECT_EQ(PieceText(Root(p.store).Children[0]->text), "\"&Open\"");
-    ASSERT_EQ(p.store.GetStrings().size(), 1u);
-    ASSERT_EQ(p.store.GetAccelerators().size(), 1u);
-    auto* table = static_cast<CAccelResource*>(Nth(p.store.GetAccelerators(), 0));
+    ASSERT_EQ(p.store.GetResources(TypeStringTable).size(), 1u);
+    ASSERT_EQ(p.store.GetResources(TypeAccelerator).size(), 1u);
+    auto* table = static_cast<CAccelResource*>(Nth(p.store.GetResources(TypeAccelerator), 0));
     ASSERT_EQ(table->Entries.size(), 1u);
     EXPECT_EQ(PieceText(table->Entries[0]->KeyPiece), "^S");
 }
@@ -120,8 +120,9 @@ TEST(ScriptForms, MenuSeparatorsAreItemsOfTheMenu) {
     EXPECT_EQ(PieceText(root.Children[2]->text), "\"&Help\"");
     EXPECT_FALSE(file.Children[1]->text.HasPosition());
     // The separators add no untranslated text to the menu.
-    ASSERT_EQ(p.store.GetMenus().size(), 2u);
-    EXPECT_EQ(Nth(p.store.GetMenus(), 0)->GetWordCount(true), Nth(p.store.GetMenus(), 1)->GetWordCount(true));
+    ASSERT_EQ(p.store.GetResources(TypeMenu).size(), 2u);
+    EXPECT_EQ(Nth(p.store.GetResources(TypeMenu), 0)->GetWordCount(true),
+              Nth(p.store.GetResources(TypeMenu), 1)->GetWordCount(true));
 }
 
 TEST(ScriptForms, AcceleratorTablesReadEntriesWithoutOptionsAndSkipComments) {
@@ -137,14 +138,14 @@ TEST(ScriptForms, AcceleratorTablesReadEntriesWithoutOptionsAndSkipComments) {
                    "STRINGTABLE\nBEGIN\n    20, \"after\"\nEND\n");
     EXPECT_TRUE(p.complete);
     EXPECT_TRUE(p.errors.empty()) << p.errors.front();
-    ASSERT_EQ(p.store.GetAccelerators().size(), 1u);
-    auto* table = static_cast<CAccelResource*>(Nth(p.store.GetAccelerators(), 0));
+    ASSERT_EQ(p.store.GetResources(TypeAccelerator).size(), 1u);
+    auto* table = static_cast<CAccelResource*>(Nth(p.store.GetResources(TypeAccelerator), 0));
     ASSERT_EQ(table->Entries.size(), 3u);
     EXPECT_EQ(PieceText(table->Entries[0]->KeyPiece), "^S");
     EXPECT_EQ(PieceText(table->Entries[0]->FlagsPiece), "");
     EXPECT_EQ(PieceText(table->Entries[1]->FlagsPiece), "VIRTKEY");
     EXPECT_EQ(PieceText(table->Entries[2]->KeyPiece), "^O");
-    EXPECT_EQ(p.store.GetStrings().size(), 1u);
+    EXPECT_EQ(p.store.GetResources(TypeStringTable).size(), 1u);
 }
 
 // In an included C or C++ file only the preprocessor lines count; its declarations are no statements.
@@ -162,8 +163,8 @@ TEST(ScriptForms, IncludedSourceFilesGiveOnlyTheirDirectives) {
                    "STRINGTABLE\nBEGIN\n    IDS_NAME, \"Name\"\nEND\n");
     EXPECT_TRUE(p.complete);
     EXPECT_TRUE(p.errors.empty()) << p.errors.front();
-    ASSERT_EQ(p.store.GetStrings().size(), 1u);
-    EXPECT_EQ(Nth(p.store.GetStrings(), 0)->GetIdentifier().GetSymbol(), "21");
+    ASSERT_EQ(p.store.GetResources(TypeStringTable).size(), 1u);
+    EXPECT_EQ(Nth(p.store.GetResources(TypeStringTable), 0)->GetIdentifier().GetSymbol(), "21");
 
     // Lines and columns keep their numbers; a directive ends at its line end.
     const std::string kept = KeepDirectiveLines("int a;\r\n  #define X /* c\n */ 1\nint b; /* x */\n");
@@ -185,9 +186,9 @@ TEST(ScriptForms, IncludesAreFoundBesideTheIncludingFilesOutward) {
                                                   "    IDS_OUTER, \"outer\"\nEND\n");
     CParsed p(dir, "#include \"res/inner/part.rc\"\n");
     EXPECT_TRUE(p.complete);
-    ASSERT_EQ(p.store.GetStrings().size(), 2u);
-    EXPECT_EQ(Nth(p.store.GetStrings(), 0)->GetIdentifier().GetSymbol(), "32");
-    EXPECT_EQ(Nth(p.store.GetStrings(), 1)->GetIdentifier().GetSymbol(), "31");
+    ASSERT_EQ(p.store.GetResources(TypeStringTable).size(), 2u);
+    EXPECT_EQ(Nth(p.store.GetResources(TypeStringTable), 0)->GetIdentifier().GetSymbol(), "32");
+    EXPECT_EQ(Nth(p.store.GetResources(TypeStringTable), 1)->GetIdentifier().GetSymbol(), "31");
 }
 
 TEST(ScriptForms, DoubledQuotesUnescapeToOneQuote) {
@@ -213,7 +214,7 @@ TEST(ScriptForms, IconStatementReadsAPngIcon) {
     WriteFileBytes(dir.File("big.ico"), file + png);
     CParsed p(dir, "1 ICON \"big.ico\"\n");
     EXPECT_TRUE(p.errors.empty()) << p.errors.front();
-    EXPECT_EQ(p.store.GetIcons().size(), 1u);
+    EXPECT_EQ(p.store.GetResources(TypeIcon).size(), 1u);
 }
 
 // The entries of a table are those of the conditional branches taken, as the resource compiler sees it.
@@ -227,8 +228,8 @@ TEST(ScriptForms, AcceleratorTablesHonourConditionalBlocks) {
                    "    \"^O\", 12\n"
                    "END\n");
     EXPECT_TRUE(p.complete);
-    ASSERT_EQ(p.store.GetAccelerators().size(), 1u);
-    auto* table = static_cast<CAccelResource*>(Nth(p.store.GetAccelerators(), 0));
+    ASSERT_EQ(p.store.GetResources(TypeAccelerator).size(), 1u);
+    auto* table = static_cast<CAccelResource*>(Nth(p.store.GetResources(TypeAccelerator), 0));
     std::vector<std::string> keys;
     for (const auto& entry : table->Entries)
         keys.push_back(PieceText(entry->KeyPiece));
@@ -263,14 +264,14 @@ TEST(ScriptForms, AdjacentQuotedTextsAreOneText) {
     UnescapeText(shown, 0x409);
     EXPECT_EQ(shown, "Continued on the next line");
 
-    auto* dialog = static_cast<CDialogResource*>(Nth(p.store.GetDialogs(), 0));
+    auto* dialog = static_cast<CDialogResource*>(Nth(p.store.GetResources(TypeDialog), 0));
     EXPECT_EQ(PieceText(dialog->GetCaption()), "\"Cap\" \"tion\"");
     std::string control = PieceText(dialog->GetItems().at(0)->GetText());
     control = control.substr(1, control.size() - 2);
     CDialogItem::UnescapeText(control, 0x409, 0);
     EXPECT_EQ(control, "Say \"hi\" now");
-    ASSERT_EQ(p.store.GetStrings().size(), 2u);
-    EXPECT_EQ(PieceText(Nth(p.store.GetStrings(), 0)->GetIdentifier()), "20");
+    ASSERT_EQ(p.store.GetResources(TypeStringTable).size(), 2u);
+    EXPECT_EQ(PieceText(Nth(p.store.GetResources(TypeStringTable), 0)->GetIdentifier()), "20");
 
     // The whole span is replaced by a translation.
     CReplaceListSet set(nullptr, dir.Path());
@@ -318,13 +319,13 @@ TEST(ScriptForms, DefineNameBetweenTextPiecesIsPartOfTheText) {
     UnescapeText(wide, 0x409);
     EXPECT_EQ(wide, "\"Use Kit now\"");
     EXPECT_EQ(root.Children[1]->text.GetEndLine(), 7u);
-    auto* dialog = static_cast<CDialogResource*>(Nth(p.store.GetDialogs(), 0));
+    auto* dialog = static_cast<CDialogResource*>(Nth(p.store.GetResources(TypeDialog), 0));
     std::string caption = PieceText(dialog->GetCaption());
     UnescapeText(caption, 0x409);
     EXPECT_EQ(caption, "\"About Tramvik!\"");
-    ASSERT_EQ(p.store.GetStrings().size(), 1u);
+    ASSERT_EQ(p.store.GetResources(TypeStringTable).size(), 1u);
     std::string welcome =
-        PieceText(static_cast<CStringTableString*>(Nth(p.store.GetStrings(), 0))->GetText());
+        PieceText(static_cast<CStringTableString*>(Nth(p.store.GetResources(TypeStringTable), 0))->GetText());
     UnescapeText(welcome, 0x409);
     EXPECT_EQ(welcome, "\"Welcome to Tramvik Kit.\"");
 
@@ -392,7 +393,7 @@ TEST(ScriptForms, JoinedDefineValuesStayWithinBounds) {
                        "this script's texts would pass"),
               1);
     size_t joined = 0;
-    for (CResourceObject* object : p.store.GetStrings()) {
+    for (CResourceObject* object : p.store.GetResources(TypeStringTable)) {
         const size_t length = static_cast<CStringTableString*>(object)->GetText().GetText().size();
         EXPECT_LE(length, CRCLexer::kMaxJoinedTextLength);
         if (length > 4 * 4 * 1100) ++joined;
@@ -420,9 +421,10 @@ TEST(ScriptForms, AdjacentDoubleByteTextsAreOneText) {
     EXPECT_EQ(PieceText(item), "\"\x95\x5c\x8e\xa6\"\n             \"(&V)\"");
     EXPECT_EQ(item.GetStartLine(), 10u);
     EXPECT_EQ(item.GetEndLine(), 11u);
-    ASSERT_EQ(p.store.GetStrings().size(), 2u);
-    EXPECT_EQ(PieceText(static_cast<CStringTableString*>(Nth(p.store.GetStrings(), 0))->GetText()),
-              "\"\x82\xa0\x82\xa2\" \"\x82\xa4\"");
+    ASSERT_EQ(p.store.GetResources(TypeStringTable).size(), 2u);
+    EXPECT_EQ(
+        PieceText(static_cast<CStringTableString*>(Nth(p.store.GetResources(TypeStringTable), 0))->GetText()),
+        "\"\x82\xa0\x82\xa2\" \"\x82\xa4\"");
 
     CReplaceListSet set(nullptr, dir.Path());
     p.store.AddReplacements(set);
@@ -449,7 +451,8 @@ TEST(ScriptForms, ParseLanguageReadsDoubleByteTextsWithoutACodePage) {
     WriteFileBytes(dir.File("main.rc"), script);
     EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("main.rc")));
     EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
-    ASSERT_EQ(store.GetStrings().size(), 2u);
-    EXPECT_EQ(PieceText(static_cast<CStringTableString*>(Nth(store.GetStrings(), 0))->GetText()),
-              "\"\x95\x5C\"");
+    ASSERT_EQ(store.GetResources(TypeStringTable).size(), 2u);
+    EXPECT_EQ(
+        PieceText(static_cast<CStringTableString*>(Nth(store.GetResources(TypeStringTable), 0))->GetText()),
+        "\"\x95\x5C\"");
 }

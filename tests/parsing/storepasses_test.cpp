@@ -82,8 +82,8 @@ TEST(StorePasses, AcceleratorTablesAreReadFromTheScript) {
     CStorePasses(store).ScanRCStatements();
     EXPECT_TRUE(store.GetUserResources().empty());
     EXPECT_TRUE(store.GetConditional().empty());
-    ASSERT_EQ(store.GetAccelerators().size(), 2u);
-    auto* main = dynamic_cast<CAccelResource*>(store.GetAccelerators().front());
+    ASSERT_EQ(store.GetResources(TypeAccelerator).size(), 2u);
+    auto* main = dynamic_cast<CAccelResource*>(store.GetResources(TypeAccelerator).front());
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->GetConditional(), 0);
     ASSERT_EQ(main->Entries.size(), 3u);
@@ -94,7 +94,7 @@ TEST(StorePasses, AcceleratorTablesAreReadFromTheScript) {
     EXPECT_EQ(main->Entries[1]->KeyPiece.GetText(), "VK_END");
     EXPECT_EQ(Dump(main->Entries[1]->FlagsPiece), "VIRTKEY, NOINVERT@5:24-5:41");
     EXPECT_EQ(main->Entries[2]->IdPiece.GetText(), "ID_HELP");
-    auto* alt = dynamic_cast<CAccelResource*>(store.GetAccelerators().back());
+    auto* alt = dynamic_cast<CAccelResource*>(store.GetResources(TypeAccelerator).back());
     ASSERT_NE(alt, nullptr);
     EXPECT_EQ(alt->GetConditional(), 1);
     EXPECT_EQ(alt->Entries.size(), 1u);
@@ -143,8 +143,8 @@ TEST(StorePasses, AcceleratorBlockFormsGiveEqualTables) {
         CResourceStore store(0x409, false);
         AddOutline(store, "ACCELERATORS", "IDR_KEYS", rc, 1);
         CStorePasses(store).ScanRCStatements();
-        ASSERT_EQ(store.GetAccelerators().size(), 1u);
-        EXPECT_EQ(EntryTexts(store.GetAccelerators().front()), expected);
+        ASSERT_EQ(store.GetResources(TypeAccelerator).size(), 1u);
+        EXPECT_EQ(EntryTexts(store.GetResources(TypeAccelerator).front()), expected);
         EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
     }
 }
@@ -180,11 +180,12 @@ TEST(StorePasses, NoStatementIsLostToTheTableBeforeIt) {
     AddOutline(store, "ACCELERATORS", "IDR_THREE", rc, 13);
     CStorePasses(store).ScanRCStatements();
     std::vector<std::string> names;
-    for (CResourceObject* r : store.GetAccelerators())
+    for (CResourceObject* r : store.GetResources(TypeAccelerator))
         names.push_back(r->GetIdentifier().GetText() + ":" + std::to_string(EntryTexts(r).size()));
     EXPECT_EQ(names, (std::vector<std::string>{"IDR_ONE:1", "IDR_TWO:1", "IDR_THREE:1"}));
-    EXPECT_EQ(EntryTexts(store.GetAccelerators().front()), std::vector<std::string>{"a|ID_A|ASCII"});
-    EXPECT_EQ(store.GetBitmaps().size(), 1u);
+    EXPECT_EQ(EntryTexts(store.GetResources(TypeAccelerator).front()),
+              std::vector<std::string>{"a|ID_A|ASCII"});
+    EXPECT_EQ(store.GetResources(TypeBitmap).size(), 1u);
     const auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Accelerator resource is not in correct format."), std::string::npos);
@@ -199,8 +200,8 @@ TEST(StorePasses, CaretKeysWithoutAControlCodeAreReported) {
     CResourceStore store(0x409, false);
     AddOutline(store, "ACCELERATORS", "IDR_KEYS", rc, 1);
     CStorePasses(store).ScanRCStatements();
-    ASSERT_EQ(store.GetAccelerators().size(), 1u);
-    auto* table = dynamic_cast<CAccelResource*>(store.GetAccelerators().front());
+    ASSERT_EQ(store.GetResources(TypeAccelerator).size(), 1u);
+    auto* table = dynamic_cast<CAccelResource*>(store.GetResources(TypeAccelerator).front());
     ASSERT_EQ(table->Entries.size(), 2u);
     EXPECT_EQ(table->Entries[0]->GetSourceKey().first, 0);
     EXPECT_EQ(table->Entries[1]->GetSourceKey().first, 1);
@@ -231,7 +232,7 @@ TEST(StorePasses, VersionTranslationsInEitherBlockForm) {
         CTextPiece end = At("END", rc, 7);
         builder.EndResource(&end);
         CStorePasses(store).ScanVersionInfo();
-        auto* version = dynamic_cast<CVersionInfoResource*>(store.GetVersionInfos().front());
+        auto* version = dynamic_cast<CVersionInfoResource*>(store.GetResources(TypeVersionInfo).front());
         ASSERT_NE(version, nullptr);
         ASSERT_EQ(version->Translations.size(), 2u);
         EXPECT_EQ(version->Translations[0]->piece.GetText(), "0x409, 1200");
@@ -260,15 +261,16 @@ TEST(StorePasses, ImageStatements) {
     AddOutline(store, "BITMAP", "IDB_BAD", rc, 4);
     AddOutline(store, "BITMAP", "IDB_COND", rc, 5, true);
     CStorePasses(store).ScanRCStatements();
-    ASSERT_EQ(store.GetBitmaps().size(), 2u);
-    auto* logo = dynamic_cast<CGraphicResource*>(store.GetBitmaps().front());
+    ASSERT_EQ(store.GetResources(TypeBitmap).size(), 2u);
+    auto* logo = dynamic_cast<CGraphicResource*>(store.GetResources(TypeBitmap).front());
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->FileName, dir.File("res/logo.bmp"));
     EXPECT_EQ(logo->GetIdentifier().GetText(), "IDB_LOGO");
     EXPECT_FALSE(logo->IsModified());
     EXPECT_NE(logo->GetSourceImage(), nullptr);
     // A bare name lies beside the script.
-    EXPECT_EQ(static_cast<CGraphicResource*>(store.GetBitmaps().back())->FileName, dir.File("plain.bmp"));
+    EXPECT_EQ(static_cast<CGraphicResource*>(store.GetResources(TypeBitmap).back())->FileName,
+              dir.File("plain.bmp"));
     ASSERT_EQ(store.GetConditional().size(), 1u);
     EXPECT_EQ(store.GetConditional().front()->GetTypeCode(), TypeBitmap);
     EXPECT_EQ(store.GetCommonSourceFolder(), dir.Path() + "/");
@@ -296,7 +298,7 @@ TEST(StorePasses, VersionTranslations) {
     CTextPiece end = At("END", rc, 7);
     builder.EndResource(&end);
     CStorePasses(store).ScanVersionInfo();
-    auto* version = dynamic_cast<CVersionInfoResource*>(store.GetVersionInfos().front());
+    auto* version = dynamic_cast<CVersionInfoResource*>(store.GetResources(TypeVersionInfo).front());
     ASSERT_NE(version, nullptr);
     ASSERT_EQ(version->Translations.size(), 2u);
     EXPECT_EQ(Dump(version->Translations[0]->piece), "0x409, 1200@5:30-5:41");
@@ -320,8 +322,8 @@ TEST(StoreBuilding, MenusUserResourcesVersionBlocksAndDlgInit) {
     EXPECT_EQ(builder.GetBuildingKind(), TypeMenu);
     builder.EndResource(&end2);
     EXPECT_EQ(builder.GetBuildingKind(), TypeNone);
-    ASSERT_EQ(store.GetMenus().size(), 1u);
-    auto* menu = static_cast<CMenuResource*>(store.GetMenus().front());
+    ASSERT_EQ(store.GetResources(TypeMenu).size(), 1u);
+    auto* menu = static_cast<CMenuResource*>(store.GetResources(TypeMenu).front());
     ASSERT_EQ(menu->GetRootPopup()->Children.size(), 1u);
 
     CTextPiece type = At("HELPTEXT", f, 10, 8), uid = At("IDU_HELP", f, 10);
@@ -346,7 +348,7 @@ TEST(StoreBuilding, MenusUserResourcesVersionBlocksAndDlgInit) {
     builder.AddVersionString(&k3, &v3);
     CTextPiece vend = At("END", f, 30);
     builder.EndResource(&vend);
-    auto* version = static_cast<CVersionInfoResource*>(store.GetVersionInfos().front());
+    auto* version = static_cast<CVersionInfoResource*>(store.GetResources(TypeVersionInfo).front());
     ASSERT_EQ(version->Blocks.count("040904b0"), 1u);
     auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(errors.size(), 1u);
@@ -363,8 +365,8 @@ TEST(StoreBuilding, MenusUserResourcesVersionBlocksAndDlgInit) {
     builder.EndDlgInitEntry(&z);
     CTextPiece dend = At("END", f, 44);
     builder.EndResource(&dend);
-    ASSERT_EQ(store.GetDlgInits().size(), 1u);
-    auto* dlginit = static_cast<CDlgInitResource*>(store.GetDlgInits().front());
+    ASSERT_EQ(store.GetResources(TypeDlgInit).size(), 1u);
+    auto* dlginit = static_cast<CDlgInitResource*>(store.GetResources(TypeDlgInit).front());
     ASSERT_EQ(dlginit->Entries.size(), 1u);
     EXPECT_EQ(dlginit->Entries[0]->ControlId.GetText(), "IDC_COMBO");
 }

@@ -87,7 +87,7 @@ TEST(StoreScripts, SharedIncludeReadTwiceGoesToDuplicates) {
     CResourceStore store(0x409, false);
     EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(FixturePath("store/one.rc")));
     EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(FixturePath("store/two.rc")));
-    EXPECT_EQ(store.GetStrings().size(), 1u);
+    EXPECT_EQ(store.GetResources(TypeStringTable).size(), 1u);
     EXPECT_EQ(store.GetDuplicates().size(), 1u);
     EXPECT_EQ(CStorePasses(store).DropFilesWithoutResources({}), 2); // the two scripts hold only the include
     EXPECT_EQ(store.GetFileNames().size(), 1u);
@@ -166,8 +166,8 @@ TEST(StoreScripts, ScriptInMemoryParsesAndRegeneratesAsItsFile) {
             return out;
         };
         EXPECT_EQ(regenerate(), c.text);
-        ASSERT_FALSE(fromText.GetStrings().empty());
-        static_cast<CStringTableString*>(fromText.GetStrings().front())
+        ASSERT_FALSE(fromText.GetResources(TypeStringTable).empty());
+        static_cast<CStringTableString*>(fromText.GetResources(TypeStringTable).front())
             ->GetText()
             .SetTarget(regentest::Text("\"Hej\""));
         std::string expected = c.text;
@@ -212,10 +212,10 @@ TEST(StoreScripts, LongScriptKeepsEveryTextWhileItsTextIsGivenBack) {
     CTestApp app;
     CResourceStore store(0x409, false);
     ASSERT_TRUE(CStoreBuilder(store).ParseRCText(script, "/nonexistent/long.rc"));
-    ASSERT_EQ(store.GetStrings().size(), expected.size());
+    ASSERT_EQ(store.GetResources(TypeStringTable).size(), expected.size());
     int wrong = 0;
     std::size_t i = 0;
-    for (const CResourceObject* entry : store.GetStrings()) {
+    for (const CResourceObject* entry : store.GetResources(TypeStringTable)) {
         const CTransPiece& text = static_cast<const CStringTableString*>(entry)->GetText();
         if (text.GetText() != expected[i] || text.GetStartLine() != std::uint32_t(lines[i])) {
             if (++wrong < 4) ADD_FAILURE() << "entry " << i << ": " << text.GetText().substr(0, 40);

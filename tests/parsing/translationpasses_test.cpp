@@ -366,7 +366,7 @@ TEST(TranslationPassesTest, AlignTakesTheTranslatedTextsOfMatchingResources) {
     ASSERT_TRUE(english.MatchTranslation(german, list, false));
     EXPECT_EQ(english.GetTargetLcid(), 1031u);
     EXPECT_EQ(list.language, 1031u) << "the update list carries the translations' language";
-    const auto& strings = english.GetStrings();
+    const auto& strings = english.GetResources(TypeStringTable);
     EXPECT_EQ(EntryAt(strings, 0).GetText().GetTarget().GetText(), "\"Öffnen\"");
     EXPECT_FALSE(EntryAt(strings, 1).GetText().IsTranslated());
     EXPECT_EQ(EntryAt(strings, 2).GetText().GetTarget().GetText(), "\"Datei öffnen\"");
@@ -397,15 +397,15 @@ TEST(TranslationPassesTest, UpdateTakesOverTranslationsOfTheSameIdentifier) {
     CUpdate update(nullptr);
     fresh.UpdateFrom(old, update);
     EXPECT_EQ(fresh.GetTargetLcid(), 1031u);
-    EXPECT_EQ(EntryAt(fresh.GetStrings(), 0).GetText().GetTarget().GetText(), "\"Öffnen\"");
-    EXPECT_FALSE(EntryAt(fresh.GetStrings(), 1).GetText().IsTranslated());
+    EXPECT_EQ(EntryAt(fresh.GetResources(TypeStringTable), 0).GetText().GetTarget().GetText(), "\"Öffnen\"");
+    EXPECT_FALSE(EntryAt(fresh.GetResources(TypeStringTable), 1).GetText().IsTranslated());
     // With the box off nothing is taken over.
     app.fakeSettings.values["Updating"] = "00000000000";
     CResourceStore other(1033, true);
     other.RegisterSourceFile("/v3/app.rc");
     other.AddResource(Entry("/v3/app.rc", "IDS_A", "\"Open\""));
     other.UpdateFrom(old, update);
-    EXPECT_FALSE(EntryAt(other.GetStrings(), 0).GetText().IsTranslated());
+    EXPECT_FALSE(EntryAt(other.GetResources(TypeStringTable), 0).GetText().IsTranslated());
 }
 
 TEST(TranslationPassesTest, UpdateNumbersNewModuleResourcesAndForgetsUnmatchedOnes) {
@@ -469,7 +469,7 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
               "The leverage memory does not use the same codepage as the source language.");
     store.Leverage(memory, 1033);
     EXPECT_EQ(store.GetTargetLcid(), 1036u);
-    EXPECT_EQ(EntryAt(store.GetStrings(), 0).GetText().GetTarget().GetText(), "\"Ouvrir\"");
+    EXPECT_EQ(EntryAt(store.GetResources(TypeStringTable), 0).GetText().GetTarget().GetText(), "\"Ouvrir\"");
 
     store.BuildLeverageMemory(memory);
     EXPECT_EQ(memory.units, 1); // translated texts only (the memory is no glossary)
@@ -481,7 +481,7 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
     fresh.AddResource(Entry("/s/app.rc", "IDS_B", "\"Close\"", 1));
     fresh.PseudoTranslate(pseudo);
     EXPECT_EQ(fresh.GetTargetLcid(), 1033u); // no target language: the source language
-    EXPECT_TRUE(EntryAt(fresh.GetStrings(), 0).GetText().IsTranslated());
+    EXPECT_TRUE(EntryAt(fresh.GetResources(TypeStringTable), 0).GetText().IsTranslated());
     EXPECT_FALSE(EntryAt(fresh.GetConditional(), 0).GetText().IsTranslated());
 }
 
@@ -520,16 +520,16 @@ TEST(TranslationPassesTest, AlignOfTheGermanCorpusScriptTakesItsTextsOver) {
     CTestApp app;
     CResourceStore en(1033, true), de(1031, true);
     if (!CStoreBuilder(en).ParseRCFile(english) || !CStoreBuilder(de).ParseRCFile(german) ||
-        en.GetStrings().empty())
+        en.GetResources(TypeStringTable).empty())
         GTEST_SKIP() << "scripts cannot be read into resources in this build";
     CUpdateList list;
     ASSERT_TRUE(en.MatchTranslation(de, list, false));
     std::map<std::string, std::string> germanTexts;
-    for (CResourceObject* r : de.GetStrings())
+    for (CResourceObject* r : de.GetResources(TypeStringTable))
         germanTexts[r->GetIdentifier().GetSymbolOrText()] =
             static_cast<CStringTableString*>(r)->GetText().GetSource().GetText();
     int matched = 0;
-    for (CResourceObject* r : en.GetStrings()) {
+    for (CResourceObject* r : en.GetResources(TypeStringTable)) {
         auto* entry = static_cast<CStringTableString*>(r);
         auto found = germanTexts.find(r->GetIdentifier().GetSymbolOrText());
         if (found == germanTexts.end()) continue;
@@ -581,7 +581,7 @@ TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets)
     const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
     CopyFixture("regen/regen.h", dir.Path() + "/src/regen.h");
     CResourceStore store(1033, true);
-    if (!CStoreBuilder(store).ParseRCFile(src) || store.GetStrings().empty())
+    if (!CStoreBuilder(store).ParseRCFile(src) || store.GetResources(TypeStringTable).empty())
         GTEST_SKIP() << "scripts cannot be read into resources in this build";
     ExpectUnchangedRegeneration(store, dir.Path() + "/src", dir.Path() + "/same");
 #ifdef TRAMVIK_CORPUS_DIR
@@ -594,7 +594,7 @@ TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets)
 #endif
 
     std::vector<std::string> targets;
-    for (CResourceObject* r : store.GetStrings()) {
+    for (CResourceObject* r : store.GetResources(TypeStringTable)) {
         const std::string target = "\"T" + r->GetIdText() + "\"";
         static_cast<CStringTableString*>(r)->GetText().SetTarget(Text(target));
         targets.push_back(target);
@@ -637,10 +637,10 @@ TEST(TranslationPassesTest, UntouchedCoordinatesKeepWhatLiesBetweenThem) {
     WriteFileBytes(src, script);
     CResourceStore store(1033, true);
     ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(src));
-    ASSERT_EQ(store.GetDialogs().size(), 1u);
+    ASSERT_EQ(store.GetResources(TypeDialog).size(), 1u);
     ExpectUnchangedRegeneration(store, dir.Path() + "/src", dir.Path() + "/same");
 
-    auto* dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
+    auto* dialog = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     dialog->GetCaption().SetTarget(Text("\"Info\""));
     CReplaceListSet set(nullptr, dir.Path() + "/src");
     store.AddReplacements(set);

@@ -151,12 +151,12 @@ CKindCounts CountDecompiled(const std::string& text) {
 
 CKindCounts CountStore(const CResourceStore& store) {
     CKindCounts c;
-    c.dialogs = int(store.GetDialogs().size());
-    for (const CResourceObject* r : store.GetDialogs())
+    c.dialogs = int(store.GetResources(TypeDialog).size());
+    for (const CResourceObject* r : store.GetResources(TypeDialog))
         c.controls += int(static_cast<const CDialogResource*>(r)->GetItems().size());
-    c.menus = int(store.GetMenus().size());
-    c.strings = int(store.GetStrings().size());
-    c.versions = int(store.GetVersionInfos().size());
+    c.menus = int(store.GetResources(TypeMenu).size());
+    c.strings = int(store.GetResources(TypeStringTable).size());
+    c.versions = int(store.GetResources(TypeVersionInfo).size());
     return c;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "model/runcontext.h"
 #include "parsing/binary/binarybridge.h"
 #include "platform/com/com.h"
 #include "tests/parsing/pluginsetup.h"
@@ -165,10 +166,12 @@ TEST_F(WineSweepTest, ExportWithoutTranslationsKeepsEveryResourceByteForByte) {
             SCOPED_TRACE(name + " parse mode " + modeNumber);
             const std::string out = dir.Path() + "/out" + modeNumber;
             fs::remove_all(out);
-            CBinaryBridge importer;
+            const CRunContext importerContext(RunServicesOf(*AfxGetAppContext()));
+            CBinaryBridge importer(importerContext);
             auto store = importer.ImportFiles({module}, 0x0409, 0x0409, mode);
             ASSERT_TRUE(store);
-            CBinaryBridge exporter;
+            const CRunContext exporterContext(RunServicesOf(*AfxGetAppContext()));
+            CBinaryBridge exporter(exporterContext);
             EXPECT_EQ(exporter.ExportFiles(*store, kWineModules, out, kTarget), 1);
             const std::string copy = out + "/" + name;
             if (!fs::exists(copy)) continue; // the import took nothing from the module

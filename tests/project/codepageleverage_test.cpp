@@ -51,8 +51,8 @@ TEST(CodePageLeverage, LeveragedUmlautsReachTheCompiledUtf8ScriptWhole) {
     memory.AddUnit(TextStringTable, Utf8Piece(undo, kEnglish), Utf8Piece(undoDe, kGerman));
     memory.AddUnit(TextStringTable, Utf8Piece(open, kEnglish), Utf8Piece(openDe, kGerman));
     store.Leverage(memory, kEnglish);
-    ASSERT_EQ(store.GetStrings().size(), 2u);
-    for (CResourceObject* entry : store.GetStrings())
+    ASSERT_EQ(store.GetResources(TypeStringTable).size(), 2u);
+    for (CResourceObject* entry : store.GetResources(TypeStringTable))
         EXPECT_TRUE(static_cast<CStringTableString*>(entry)->GetText().IsTranslated());
 
     CReplaceListSet set(nullptr, dir.File("src"));

@@ -49,17 +49,17 @@ protected:
         ASSERT_TRUE(project.AlignFiles({dir.File("de/a.rc")}, kGerman, BinaryParseMode::AnyLanguage));
         Entry(4).GetText().SetLocked(true);
         Entry(5).GetText().SetFinalized(true);
-        for (CResourceObject* r : project.GetStore().GetStrings())
+        for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
             r->SetModified(false);
     }
     CStringTableString& Entry(int id) {
-        for (CResourceObject* r : project.GetStore().GetStrings())
+        for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
             if (r->GetIdText() == std::to_string(id)) return static_cast<CStringTableString&>(*r);
         throw std::runtime_error("no entry");
     }
     std::string Target(int id) { return Entry(id).GetText().GetTarget().GetText(); }
     CMenuPart& MenuItem(int index) {
-        auto& menu = static_cast<CMenuResource&>(*project.GetStore().GetMenus().front());
+        auto& menu = static_cast<CMenuResource&>(*project.GetStore().GetResources(TypeMenu).front());
         return *static_cast<CMenuPopup&>(*menu.GetRootPopup()->Children.front()).Children[std::size_t(index)];
     }
     CFindSummary Replace(ReplaceMode mode, IReplacePrompt* prompt = nullptr,
@@ -221,9 +221,9 @@ TEST_F(OpsFixture, AJapaneseProjectFindsNoBackslashInTrailBytes) {
     project.SetProperties("P", "V", "1", 0x411, kGerman);
     const std::string a = Write("src/j.rc", "STRINGTABLE\nBEGIN\n 1 \"x\"\n 2 \"a\\\\b\"\nEND\n");
     ASSERT_TRUE(project.AddFiles({a}, 0x411, BinaryParseMode::AnyLanguage));
-    ASSERT_EQ(project.GetStore().GetStrings().size(), 2u);
+    ASSERT_EQ(project.GetStore().GetResources(TypeStringTable).size(), 2u);
     // U+30BD, whose trail byte in code page 932 is a backslash
-    static_cast<CStringTableString*>(project.GetStore().GetStrings().front())
+    static_cast<CStringTableString*>(project.GetStore().GetResources(TypeStringTable).front())
         ->GetText()
         .SetText("\"\x83\x5C\"");
     const CFindSummary s = project.GetDatabase().FindText(" 2", "\\", LookInSource, FindOptionNone);
@@ -239,8 +239,8 @@ TEST_F(OpsFixture, DialogInitializationTextsAreFoundAndReplaced) {
     const std::string a = Write("src/d.rc", "1 DLGINIT\nBEGIN\n    100, 0x403, 7, 0\n"
                                             "0x6143, 0x636e, 0x6c65, \"\\000\"\n    0\nEND\n");
     ASSERT_TRUE(project.AddFiles({a}, kEnglish, BinaryParseMode::AnyLanguage));
-    ASSERT_EQ(project.GetStore().GetDlgInits().size(), 1u);
-    auto& resource = static_cast<CDlgInitResource&>(*project.GetStore().GetDlgInits().front());
+    ASSERT_EQ(project.GetStore().GetResources(TypeDlgInit).size(), 1u);
+    auto& resource = static_cast<CDlgInitResource&>(*project.GetStore().GetResources(TypeDlgInit).front());
     ASSERT_EQ(resource.Entries.size(), 1u);
     CDlgInitString& entry = *resource.Entries.front();
     ASSERT_EQ(entry.SourceText, "Cancel");
@@ -314,7 +314,7 @@ TEST_F(OpsFixture, ReplacingInScriptStringsKeepsThemValid) {
                   .replaced,
               1); // "Sagen"; the n of "\n" is no letter
     std::vector<std::string> targets;
-    for (CResourceObject* r : project.GetStore().GetStrings())
+    for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
         targets.push_back(static_cast<CStringTableString&>(*r).GetText().GetTarget().GetText());
     EXPECT_EQ(targets, (std::vector<std::string>{"\"Sagex Sie \xBBJa\xBB\"", "\"Zeile\\nZwei\""}));
 }
@@ -330,8 +330,8 @@ TEST_F(OpsFixture, TextsKeptInTheirScriptsPageAreFoundAndReplacedByTheirCharacte
     const std::string plain = Write("src/p.rc", StringTable({{4, "More data"}}));
     ASSERT_TRUE(project.AddFiles({utf8, plain}, kEnglish, BinaryParseMode::AnyLanguage));
     CResourceStore& store = project.GetStore();
-    ASSERT_EQ(store.GetStrings().size(), 4u);
-    for (CResourceObject* r : store.GetStrings())
+    ASSERT_EQ(store.GetResources(TypeStringTable).size(), 4u);
+    for (CResourceObject* r : store.GetResources(TypeStringTable))
         static_cast<CStringTableString*>(r)->GetText().SetSourceEqualsTarget();
 
     const CFindSummary found = project.GetDatabase().FindText(kAllTypes, data, LookInSource, FindOptionNone);
@@ -345,7 +345,9 @@ TEST_F(OpsFixture, TextsKeptInTheirScriptsPageAreFoundAndReplacedByTheirCharacte
     EXPECT_EQ(replaced.replaced, 2); // 2 and 3 of the UTF-8 script
     EXPECT_EQ(replaced.refused, 1);  // 4 of the script in the language's page
     const auto target = [&](std::size_t i) {
-        return static_cast<CStringTableString*>(store.GetStrings()[i])->GetText().GetTarget();
+        return static_cast<CStringTableString*>(store.GetResources(TypeStringTable)[i])
+            ->GetText()
+            .GetTarget();
     };
     EXPECT_EQ(target(1).GetText(), "\"" + database + "\"");
     EXPECT_EQ(target(1).GetTextPage(), 65001u);

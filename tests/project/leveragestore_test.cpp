@@ -38,7 +38,7 @@ TEST(LeverageStoreTest, TheStorePassLeveragesTextsAndSizesAndFillsAMemoryBack) {
     WriteFileBytes(dir.File("app.rc"), kScript);
     CResourceStore store(kEnglish, true);
     ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("app.rc")));
-    ASSERT_EQ(store.GetDialogs().size(), 1u);
+    ASSERT_EQ(store.GetResources(TypeDialog).size(), 1u);
 
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
@@ -47,7 +47,7 @@ TEST(LeverageStoreTest, TheStorePassLeveragesTextsAndSizesAndFillsAMemoryBack) {
     memory.AddUnit(TextStringTable, TextPiece("Ready", kEnglish), TextPiece("Bereit", kGerman));
     store.Leverage(memory, kEnglish);
 
-    auto* dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
+    auto* dialog = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     const CDialogItem& name = *dialog->GetItem(0);
     EXPECT_EQ(name.GetText().GetTarget().GetText(), "\"&Name:\"");
     EXPECT_EQ(name.GetText().GetTarget().GetLanguage(), static_cast<int>(kGerman));
@@ -56,7 +56,7 @@ TEST(LeverageStoreTest, TheStorePassLeveragesTextsAndSizesAndFillsAMemoryBack) {
     EXPECT_EQ(name.GetCoordinates().GetTranslated().GetWidth().GetText(), "90");
     EXPECT_EQ(name.GetCoordinates().GetTranslated().GetHeight().GetText(), "8");
     EXPECT_FALSE(dialog->GetItem(1)->GetText().IsTranslated());
-    auto* entry = static_cast<CStringTableString*>(store.GetStrings().front());
+    auto* entry = static_cast<CStringTableString*>(store.GetResources(TypeStringTable).front());
     EXPECT_EQ(entry->GetText().GetTarget().GetText(), "\"Bereit\"");
     EXPECT_EQ(memory.GetSizesLeveraged(), 1);
     EXPECT_EQ(memory.GetWordsLeveraged(), 3);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "model/runcontext.h"
 #include "model/update.h"
 #include "parsing/store/resourcestore.h"
 #include "project/parsedriver.h"
@@ -30,7 +31,8 @@ TEST_F(ModifiedStateTest, OnlyASaveClearsTheProjectsModifiedState) {
         {"import coordinates",
          [&](CProject& p) {
              CResourceStore resized(kGerman, true);
-             ASSERT_TRUE(ReadSourceFiles(resized, {dir.File("de/b.rc")}, kGerman,
+             const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+             ASSERT_TRUE(ReadSourceFiles(context, resized, {dir.File("de/b.rc")}, kGerman,
                                          BinaryParseMode::AnyLanguage, IDS_PARSING_RESIZED_FILES));
              CUpdateList list;
              p.GetStore().ImportCoordinates(resized, list);

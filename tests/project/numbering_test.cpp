@@ -55,13 +55,14 @@ TEST_F(NumberingTest, ModulesFirstThenScriptsEachMainBeforeConditionalAndLaterFi
     ASSERT_TRUE(project.AddFiles({dir.File("app.dll"), first}, 0x409, BinaryParseMode::AnyLanguage));
     CResourceStore& store = project.GetStore();
     using Row = std::pair<std::string, int>;
-    EXPECT_EQ(Numbers(store.GetDialogs(), TypeDialog),
+    EXPECT_EQ(Numbers(store.GetResources(TypeDialog), TypeDialog),
               (std::vector<Row>{{"100", 0}, {"101", 1}, {"D1", 3}, {"D2", 4}}));
     EXPECT_EQ(Numbers(store.GetConditional(), TypeDialog), (std::vector<Row>{{"102", 2}, {"D3", 5}}));
     // Entries and items start at 1: 0 in a key's item part means "no item".
-    EXPECT_EQ(Numbers(store.GetStrings(), TypeStringTable), (std::vector<Row>{{"1", 1}, {"2", 2}}));
-    EXPECT_EQ(Numbers(store.GetDefines(), TypeHashDefine), (std::vector<Row>{{"ONE", 1}}));
-    auto* d1 = static_cast<CDialogResource*>(*std::next(store.GetDialogs().begin(), 2));
+    EXPECT_EQ(Numbers(store.GetResources(TypeStringTable), TypeStringTable),
+              (std::vector<Row>{{"1", 1}, {"2", 2}}));
+    EXPECT_EQ(Numbers(store.GetResources(TypeHashDefine), TypeHashDefine), (std::vector<Row>{{"ONE", 1}}));
+    auto* d1 = static_cast<CDialogResource*>(*std::next(store.GetResources(TypeDialog).begin(), 2));
     ASSERT_EQ(d1->GetItems().size(), 1u);
     EXPECT_EQ(d1->GetItems()[0]->GetItemNumber(), 1);
     EXPECT_EQ(d1->GetFileId(), std::int32_t(FindFileKey(first)));
@@ -74,10 +75,10 @@ TEST_F(NumberingTest, ModulesFirstThenScriptsEachMainBeforeConditionalAndLaterFi
     const std::string second =
         Script("second.rc", Dialog("D4") + "STRINGTABLE\nBEGIN\n 3 \"Three\"\nEND\n#define TWO \"Two\"\n");
     ASSERT_TRUE(project.AddFiles({second}, 0x409, BinaryParseMode::AnyLanguage));
-    EXPECT_EQ(Numbers(store.GetDialogs(), TypeDialog).back(), Row("D4", 6));
-    EXPECT_EQ(Numbers(store.GetStrings(), TypeStringTable).back(), Row("3", 3));
-    EXPECT_EQ(Numbers(store.GetDefines(), TypeHashDefine).back(), Row("TWO", 2));
-    auto* d4 = static_cast<CDialogResource*>(store.GetDialogs().back());
+    EXPECT_EQ(Numbers(store.GetResources(TypeDialog), TypeDialog).back(), Row("D4", 6));
+    EXPECT_EQ(Numbers(store.GetResources(TypeStringTable), TypeStringTable).back(), Row("3", 3));
+    EXPECT_EQ(Numbers(store.GetResources(TypeHashDefine), TypeHashDefine).back(), Row("TWO", 2));
+    auto* d4 = static_cast<CDialogResource*>(store.GetResources(TypeDialog).back());
     EXPECT_EQ(d4->GetItems()[0]->GetItemNumber(), 4); // D1, D2 and D3 took 1 to 3
     // Removing files never gives numbers back.
     project.RemoveFiles({second});

@@ -62,16 +62,16 @@ TEST_F(ParseDriverModulesTest, ModuleAndScriptAreImportedNumberedAndReported) {
     const std::string module = AddModuleAndScript(BinaryParseMode::ExactLanguage);
     ASSERT_FALSE(module.empty()) << "mingw-w64 windres and gcc are needed";
     std::vector<Row> dialogs;
-    for (CResourceObject* r : project.GetStore().GetDialogs())
+    for (CResourceObject* r : project.GetStore().GetResources(TypeDialog))
         dialogs.push_back({r->GetIdText(), r->GetNumber(), r->IsFromScript()});
     // The English resources of the module are read (mode 2); the module's dialogs are numbered before
     // the script's.
     EXPECT_EQ(dialogs, (std::vector<Row>{{"100", 0, false}, {"200", 1, true}}));
     std::vector<std::string> captions;
-    for (CResourceObject* r : project.GetStore().GetDialogs())
+    for (CResourceObject* r : project.GetStore().GetResources(TypeDialog))
         captions.push_back(static_cast<CDialogResource*>(r)->GetCaption().GetText());
     EXPECT_EQ(captions, (std::vector<std::string>{"\"Hello\"", ""}));
-    EXPECT_EQ(project.GetStore().GetStrings().size(), 2u);
+    EXPECT_EQ(project.GetStore().GetResources(TypeStringTable).size(), 2u);
     EXPECT_FALSE(project.m_bNoSourceFiles);
     EXPECT_TRUE(fs::exists(dir.File("Report.htm")));
     EXPECT_EQ(app.parseRunMarker, -1);
@@ -84,10 +84,10 @@ TEST_F(ParseDriverModulesTest, AModuleWithAnIdentifierInTwoLanguagesIsNotInclude
     const std::string module = AddModuleAndScript(BinaryParseMode::AnyLanguage);
     ASSERT_FALSE(module.empty()) << "mingw-w64 windres and gcc are needed";
     std::vector<Row> dialogs;
-    for (CResourceObject* r : project.GetStore().GetDialogs())
+    for (CResourceObject* r : project.GetStore().GetResources(TypeDialog))
         dialogs.push_back({r->GetIdText(), r->GetNumber(), r->IsFromScript()});
     EXPECT_EQ(dialogs, (std::vector<Row>{{"200", 0, true}}));
-    EXPECT_TRUE(project.GetStore().GetStrings().empty());
+    EXPECT_TRUE(project.GetStore().GetResources(TypeStringTable).empty());
     const auto log = app.output.Texts(OutputPane::Log);
     EXPECT_NE(std::find(log.begin(), log.end(), "1 file(s) read successfully."), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "NOTE: 1 file(s) not included in project."), log.end());

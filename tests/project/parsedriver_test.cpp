@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/runcontext.h"
 #include "project/parsedriver.h"
 #include "project/project.h"
 #include "tests/project/projecttest.h"
@@ -27,7 +28,8 @@ protected:
         return File(name, text + "END\n");
     }
     bool Run(CResourceStore& store, const std::vector<std::string>& files) {
-        CSourceFileParser parser(&project);
+        const CRunContext context(RunServicesOf(app));
+        CSourceFileParser parser(context, &project);
         return parser.Run(store, files, 0x409, BinaryParseMode::AnyLanguage, 3517);
     }
     bool HasLine(OutputPane pane, const std::string& text) const {
@@ -107,8 +109,8 @@ TEST_F(ParseDriverTest, CancelKeepsEarlierResourcesAndWritesNoTotals) {
     EXPECT_TRUE(HasLine(OutputPane::Log, "Parsing Stopped!"));
     EXPECT_FALSE(HasLine(OutputPane::Log, "read successfully"));
     EXPECT_FALSE(HasLine(OutputPane::Log, c));
-    ASSERT_FALSE(store.GetStrings().empty());
-    EXPECT_EQ(store.GetStrings().front()->GetIdentifier().GetFileName(), a);
+    ASSERT_FALSE(store.GetResources(TypeStringTable).empty());
+    EXPECT_EQ(store.GetResources(TypeStringTable).front()->GetIdentifier().GetFileName(), a);
     EXPECT_TRUE(app.workerCaptions.empty()); // no numbering
     EXPECT_EQ(app.parseRunMarker, -1);
 }
@@ -124,7 +126,7 @@ TEST_F(ParseDriverTest, NumberingOnlyForAStoreOfTheProjectsOwnFiles) {
         CResourceStore store(0x409, c.scratch);
         ASSERT_TRUE(Run(store, {Good(c.scratch ? "s.rc" : "p.rc")}));
         EXPECT_EQ(app.workerCaptions.size(), c.passes) << c.scratch;
-        EXPECT_EQ(store.GetStrings().front()->GetNumber(), c.firstNumber) << c.scratch;
+        EXPECT_EQ(store.GetResources(TypeStringTable).front()->GetNumber(), c.firstNumber) << c.scratch;
     }
 }
 
@@ -134,16 +136,30 @@ TEST_F(ParseDriverTest, ModulesWithoutAnImportEndTheRun) {
     CResourceStore store(0x409, false);
     EXPECT_FALSE(Run(store, {File("m.dll", ModuleBytes()), Good("a.rc")}));
     EXPECT_EQ(app.fileProgressBegins, 0);
-    EXPECT_TRUE(store.GetStrings().empty());
+    EXPECT_TRUE(store.GetResources(TypeStringTable).empty());
     EXPECT_EQ(app.parseRunMarker, -1);
     EXPECT_TRUE(app.workerCaptions.empty());
 }
 
 TEST_F(ParseDriverTest, ReadSourceFilesUsesTheOpenProject) {
     CResourceStore store(0x409, false);
-    ASSERT_TRUE(ReadSourceFiles(store, {Good("a.rc")}, 0x409, BinaryParseMode::AnyLanguage, 3517));
-    EXPECT_EQ(store.GetStrings().front()->GetNumber(), 1);
+    const CRunContext context(RunServicesOf(app));
+    ASSERT_TRUE(ReadSourceFiles(context, store, {Good("a.rc")}, 0x409, BinaryParseMode::AnyLanguage, 3517));
+    EXPECT_EQ(store.GetResources(TypeStringTable).front()->GetNumber(), 1);
     EXPECT_FALSE(project.m_bModified);
+}
+
+TEST_F(ParseDriverTest, PerFileProgressAndNumberingGoToTheHooksOfTheCommandsContext) {
+    const std::string good = Good("good.rc");
+    CTestApp installedMeanwhile; // another application context installed after the command started
+    CResourceStore store(0x409, false);
+    ASSERT_TRUE(Run(store, {good}));
+    EXPECT_EQ(app.fileProgressScripts, std::vector<std::string>{good});
+    EXPECT_EQ(app.workerCaptions, std::vector<UINT>{3494});
+    EXPECT_EQ(app.parseRunMarker, -1);
+    EXPECT_EQ(installedMeanwhile.fileProgressBegins, 0);
+    EXPECT_TRUE(installedMeanwhile.fileStatusPosts.empty());
+    EXPECT_TRUE(installedMeanwhile.workerCaptions.empty());
 }
 
 TEST_F(ParseDriverTest, MissingFilesAreReportedAndCounted) {

@@ -146,7 +146,7 @@ TEST_F(ProjectTest, SubItemsAndLookups) {
 TEST_F(ProjectTest, FilterRowOfAStringTableFileOrsItsEntriesFlags) {
     const std::string a = Strings("a.rc", 1, 2);
     ASSERT_TRUE(project.AddFiles({a}, 0x409, BinaryParseMode::AnyLanguage));
-    auto* first = static_cast<CStringTableString*>(project.GetStore().GetStrings().front());
+    auto* first = static_cast<CStringTableString*>(project.GetStore().GetResources(TypeStringTable).front());
     CTextPiece target(0x407);
     target.SetText("Text 1 (de)");
     first->GetText().SetTarget(target);
@@ -174,7 +174,7 @@ TEST_F(ProjectTest, LifecycleAndLanguages) {
     project.GetLeverageSources().changed = false;
     ASSERT_TRUE(project.AddFiles({Strings("a.rc", 1, 1)}, 0x409, BinaryParseMode::AnyLanguage));
     EXPECT_FALSE(project.IsModified());
-    project.GetStore().GetStrings().front()->SetModified(true);
+    project.GetStore().GetResources(TypeStringTable).front()->SetModified(true);
     EXPECT_TRUE(project.IsModified());
     EXPECT_TRUE(project.m_bModified);
     project.Reset();

@@ -193,7 +193,7 @@ protected:
         CReplaceListSet set(nullptr, dir.Path());
         p.GetStore().AddReplacements(set);
         set.WriteFiles(out);
-        for (CResourceObject* r : p.GetStore().GetBitmaps())
+        for (CResourceObject* r : p.GetStore().GetResources(TypeBitmap))
             static_cast<CGraphicResource*>(r)->WriteImageFile(&p.GetDatabase(), dir.Path(), out);
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(out))
@@ -272,7 +272,7 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
     const std::int32_t next = third.GetDatabase().GetNextNumber(TypeStringTable);
     WriteFileBytes(dir.File("more.rc"), "STRINGTABLE\r\nBEGIN\r\n  950 \"More\"\r\nEND\r\n");
     ASSERT_TRUE(third.AddFiles({dir.File("more.rc")}, 0x409, BinaryParseMode::AnyLanguage));
-    EXPECT_EQ(third.GetStore().GetStrings().back()->GetNumber(), next);
+    EXPECT_EQ(third.GetStore().GetResources(TypeStringTable).back()->GetNumber(), next);
 }
 
 // The Chinese and Japanese texts of an English project's UTF-8 script and of its Shift-JIS part keep the
@@ -282,7 +282,7 @@ TEST_F(ProjectFileTest, TheCodePageOfTextsKeptInTheScriptsPageSurvivesASaveAndAn
     CProject cjk;
     cjk.SetProperties("Cjk", "Ostrel", "1", 0x409, 0x411);
     ASSERT_TRUE(cjk.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
-    for (CResourceObject* r : cjk.GetStore().GetStrings())
+    for (CResourceObject* r : cjk.GetStore().GetResources(TypeStringTable))
         if (r->GetIdentifier().GetText() != "6") r->SetSourceEqualsTarget();
     ASSERT_TRUE(cjk.GetDatabase().Create(path)) << cjk.GetDatabase().GetLastError();
     CProject reopened;
@@ -290,7 +290,7 @@ TEST_F(ProjectFileTest, TheCodePageOfTextsKeptInTheScriptsPageSurvivesASaveAndAn
     const std::map<std::string, UINT> expected = {{"1", 65001}, {"2", 65001}, {"3", 65001},
                                                   {"4", 932},   {"5", 932},   {"6", 0}};
     std::map<std::string, UINT> sources, targets;
-    for (const CResourceObject* r : reopened.GetStore().GetStrings()) {
+    for (const CResourceObject* r : reopened.GetStore().GetResources(TypeStringTable)) {
         const auto* s = static_cast<const CStringTableString*>(r);
         const std::string id = s->GetIdentifier().GetText();
         sources[id] = s->GetText().GetTextPage();
@@ -374,7 +374,7 @@ TEST_F(ProjectFileTest, AFailureAtEachSaveStepLeavesTheOldFileAndNoTemporaryFile
     for (Step step : {Step::StepCreate, Step::StepWrite, Step::StepCommit, Step::StepClose, Step::StepSync,
                       Step::StepRename}) {
         SCOPED_TRACE(int(step));
-        project->GetStore().GetStrings().front()->SetModified(true);
+        project->GetStore().GetResources(TypeStringTable).front()->SetModified(true);
         CProjectFile::SetFaultHook([step](Step at) { return at == step; });
         EXPECT_FALSE(project->GetDatabase().Create(path));
         CProjectFile::SetFaultHook({});
@@ -434,8 +434,8 @@ TEST_F(ProjectFileTest, ASaveClearsTheItemsModifiedFlagsAndAFailedSaveSetsThemAg
 
     // An edit marks its own item only.
     CResourceStore& store = project->GetStore();
-    auto* accel = static_cast<CAccelResource*>(store.GetAccelerators().front());
-    auto* menu = static_cast<CMenuResource*>(store.GetMenus().front());
+    auto* accel = static_cast<CAccelResource*>(store.GetResources(TypeAccelerator).front());
+    auto* menu = static_cast<CMenuResource*>(store.GetResources(TypeMenu).front());
     auto* user = static_cast<CUserResource*>(store.GetUserResources().begin()->second.front());
     const std::string menuNumber = std::to_string(menu->GetNumber());
     struct Edit {
@@ -602,9 +602,9 @@ TEST_F(ProjectFileTest, TheSqliteShellReadsWhatTheStoreHolds) {
               "Ostrel|2.1|1033|1031\n");
     const CResourceStore& store = project->GetStore();
     EXPECT_EQ(query("SELECT count FROM lists WHERE name = CAST('dialogs' AS BLOB);"),
-              std::to_string(store.GetDialogs().size()) + "\n");
+              std::to_string(store.GetResources(TypeDialog).size()) + "\n");
     EXPECT_EQ(query("SELECT count FROM lists WHERE name = CAST('strings' AS BLOB);"),
-              std::to_string(store.GetStrings().size()) + "\n");
+              std::to_string(store.GetResources(TypeStringTable).size()) + "\n");
     EXPECT_EQ(query("SELECT count FROM lists WHERE name = CAST('conditional' AS BLOB);"),
               std::to_string(store.GetConditional().size()) + "\n");
 }
@@ -642,8 +642,8 @@ TEST_F(ProjectFileTest, EveryKindsListIsStoredUnderItsNameAndReadBack) {
         const auto stored = std::find_if(lists.begin(), lists.end(),
                                          [&](const auto& list) { return list.first == kind.listName; });
         ASSERT_NE(stored, lists.end());
-        const CResourceStore::ResourceList* saved = project->GetStore().GetResources(kind.type);
-        const CResourceStore::ResourceList* read = reopened.GetStore().GetResources(kind.type);
+        const CResourceStore::ResourceList* saved = &project->GetStore().GetResources(kind.type);
+        const CResourceStore::ResourceList* read = &reopened.GetStore().GetResources(kind.type);
         ASSERT_TRUE(saved && read);
         EXPECT_EQ(stored->second, saved->size());
         ASSERT_EQ(read->size(), saved->size());

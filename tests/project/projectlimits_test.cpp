@@ -48,8 +48,9 @@ TEST(ProjectLimits, AMenuNestedDeeperThanTheLimitIsCutOnceReportedAndReopens) {
         CProject project;
         project.SetProperties("Deep", "", "", 0x409, 0x407);
         ASSERT_TRUE(project.AddFiles({dir.File("deep.rc")}, 0x409, BinaryParseMode::AnyLanguage));
-        ASSERT_EQ(project.GetStore().GetMenus().size(), 1u);
-        const auto& menu = static_cast<const CMenuResource&>(*project.GetStore().GetMenus().front());
+        ASSERT_EQ(project.GetStore().GetResources(TypeMenu).size(), 1u);
+        const auto& menu =
+            static_cast<const CMenuResource&>(*project.GetStore().GetResources(TypeMenu).front());
         const int kept = std::min(depth, limit);
         // The popups to the limit, the inner item only when nothing was cut, and the outer item.
         EXPECT_EQ(DepthAndParts(menu), std::make_pair(kept, 1 + kept + (depth <= limit ? 1 : 0) + 1));
@@ -90,5 +91,5 @@ TEST(ProjectLimits, ASavedMenuNestedTenThousandDeepOpensAsDamaged) {
     EXPECT_NE(project.GetDatabase().GetLastError().find("menu popups nested deeper than 256 levels"),
               std::string::npos)
         << project.GetDatabase().GetLastError();
-    EXPECT_TRUE(project.GetStore().GetMenus().empty());
+    EXPECT_TRUE(project.GetStore().GetResources(TypeMenu).empty());
 }

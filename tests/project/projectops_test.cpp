@@ -90,7 +90,8 @@ TEST_F(ProjectOpsTest, RefusalsLogOneLineAndChangeNothing) {
          "Project and glossary have different source code pages!"},
         {"qa empty", false, kGerman,
          [](CProject& p, auto&) {
-             CQAChecker checker;
+             const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+             CQAChecker checker(context);
              return p.CheckQuality(checker);
          },
          "Trying to do QA on empty project!"},
@@ -236,7 +237,8 @@ TEST_F(ProjectOpsTest, QualityAssuranceStartsFromACleanPaneAndShowsIt) {
     TranslatedProject();
     ReportQaError("an old finding");
     ASSERT_EQ((*GetQaCounters())[TypeNone], 1);
-    CQAChecker checker;
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CQAChecker checker(context);
     EXPECT_TRUE(project.CheckQuality(checker));
     EXPECT_TRUE(app.output.Texts(OutputPane::QaErrors).empty());
     for (std::size_t kind = 0; kind <= TypeNone; ++kind)

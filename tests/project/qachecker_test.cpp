@@ -33,7 +33,8 @@ struct QaCase {
 template <class Setup> void RunTextCases(const std::vector<QaCase>& cases, Setup setup) {
     for (const auto& c : cases) {
         CTestApp app;
-        CQAChecker checker(kEnglish, c.targetLanguage);
+        const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+        CQAChecker checker(context, kEnglish, c.targetLanguage);
         setup(checker);
         const CTextPiece target = P(c.target, c.targetLanguage);
         checker.CheckText(CResourceKey(1, 0, TypeStringTable), kContext, P(c.source), &target);
@@ -45,7 +46,8 @@ template <class Setup> void RunTextCases(const std::vector<QaCase>& cases, Setup
 }
 
 TEST(QAChecker, DefaultsFollowTheTable) {
-    CQAChecker c(kEnglish, kGerman);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CQAChecker c(context, kEnglish, kGerman);
     EXPECT_FALSE(c.sourceOnly);
     EXPECT_FALSE(c.sameText);
     EXPECT_TRUE(c.doubleSpaces && c.leadingTrailingSpaces && c.emptySourceTranslated &&
@@ -66,7 +68,8 @@ TEST(QAChecker, SourceOnlyAndReportOriginalOff) {
                  [](CQAChecker& c) { c.noSourceErrors = true; });
     // The length check still reports the translation, and not the source, when originals are off.
     CTestApp app;
-    CQAChecker checker(kEnglish, kGerman);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CQAChecker checker(context, kEnglish, kGerman);
     checker.noSourceErrors = true;
     checker.sourceOnly = true;
     const CTextPiece target = P(std::string(6, 'y'), kGerman);
@@ -187,7 +190,8 @@ TEST(QAChecker, Variables) {
     };
     for (const auto& c : cases) {
         CTestApp app;
-        CQAChecker checker(kEnglish, kGerman);
+        const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+        CQAChecker checker(context, kEnglish, kGerman);
         checker.orderOfVariables = c.order;
         checker.CheckVariables(CResourceKey(), kContext, P(c.source), P(c.target, kGerman));
         std::vector<std::string> expected;
@@ -209,7 +213,8 @@ TEST(QAChecker, Lengths) {
         EXPECT_EQ(RcStringLength(text, text.find('\x95') == 0 ? kJapanese : kEnglish), length) << text;
 
     CTestApp app;
-    CQAChecker checker(kEnglish, kGerman);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CQAChecker checker(context, kEnglish, kGerman);
     const CTextPiece exact = P("\"" + escapes + "\"", kGerman);
     checker.CheckLength(CResourceKey(), kContext, P("x"), &exact, 0);
     EXPECT_TRUE(app.output.Texts(OutputPane::QaErrors).empty());
@@ -226,7 +231,8 @@ TEST(QAChecker, Lengths) {
 // Each finding is shown in the code page of the language of the text it is about.
 TEST(QAChecker, FindingsCarryTheirLanguage) {
     CTestApp app;
-    CQAChecker checker(kEnglish, kJapanese);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CQAChecker checker(context, kEnglish, kJapanese);
     const CTextPiece target = P("\x83t\x83@  (&G)", kJapanese);
     checker.CheckText(CResourceKey(1, 0, TypeMenu), kContext, P("&File  x"), &target);
     ASSERT_EQ(app.output.rows.size(), 3u);
@@ -243,7 +249,8 @@ TEST(QAChecker, ModelHotkeyFindingsCarryTheirLanguage) {
         LCID GetTargetLcid() const override { return kJapanese; }
     } project;
     const CProjectInfo* previous = SetOpenProjectInfo(&project);
-    CQAChecker checker;
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CQAChecker checker(context);
     EXPECT_EQ(checker.GetTargetFont()->face, CQAChecker::LanguageFont(kJapanese).face);
     checker.truncatedText = false;
     checker.overlappingItems = false;
@@ -266,7 +273,8 @@ TEST(QAChecker, ModelHotkeyFindingsCarryTheirLanguage) {
 
 TEST(QAChecker, SevenFindingsGiveFiveRowsAndOneMore) {
     CTestApp app;
-    CQAChecker checker(kEnglish, kGerman);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CQAChecker checker(context, kEnglish, kGerman);
     const CTextPiece target = P("x  y", kGerman);
     for (int i = 0; i < 7; ++i)
         checker.CheckText(CResourceKey(i, i, TypeStringTable), kContext, P("x y"), &target);

@@ -320,8 +320,9 @@ TEST_F(OpsFixture, AVersionMadeByAMacroIsTranslatedAtItsUseAndNoOtherFileIsTouch
     fs::copy(FixturePath("e2e/macroday.h"), dir.File("macroday.h"));
     ASSERT_TRUE(project.AddFiles({dir.File("macroday.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
     EXPECT_EQ(app.output.Texts(OutputPane::ParseErrors), std::vector<std::string>{});
-    ASSERT_EQ(project.GetStore().GetVersionInfos().size(), 1u);
-    auto* version = static_cast<CVersionInfoResource*>(project.GetStore().GetVersionInfos().front());
+    ASSERT_EQ(project.GetStore().GetResources(TypeVersionInfo).size(), 1u);
+    auto* version =
+        static_cast<CVersionInfoResource*>(project.GetStore().GetResources(TypeVersionInfo).front());
     CUserResourceString* description = nullptr;
     for (auto& [key, block] : version->Blocks)
         for (auto& value : block->Values)

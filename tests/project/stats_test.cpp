@@ -223,7 +223,7 @@ TEST_F(StatsProjectTest, RemainingWordsFollowEveryStateFlag) {
         EXPECT_EQ(emptyRow.GetRemainingPercent(kind), 100);
 
     CStringTableString* open = nullptr;
-    for (CResourceObject* r : project.GetStore().GetStrings())
+    for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
         if (r->GetIdText() == "1") open = static_cast<CStringTableString*>(r);
     ASSERT_NE(open, nullptr);
     for (DWORD flag :
@@ -246,7 +246,7 @@ TEST_F(StatsProjectTest, AnAllTranslatedProjectHasNothingLeft) {
     const std::string a = Script("a.rc", "STRINGTABLE\nBEGIN\n 1 \"Open the file\"\n 2 \"Save it\"\nEND\n");
     const std::string b = Script("b.rc", "STRINGTABLE\nBEGIN\n 10 \"Close all windows now\"\nEND\n");
     ASSERT_TRUE(project.AddFiles({a, b}, 0x409, BinaryParseMode::AnyLanguage));
-    for (CResourceObject* r : project.GetStore().GetStrings()) {
+    for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable)) {
         static_cast<CStringTableString*>(r)->GetText().SetTranslated(true);
         r->SetModified(true);
     }

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "model/textfit.h"
@@ -31,8 +32,8 @@ struct FilledProject {
 
 // Restores the Size to Content tolerance a test changes.
 struct ToleranceGuard {
-    ~ToleranceGuard() { SetSizeToContentTolerance(previous); }
-    int previous = GetSizeToContentTolerance();
+    ~ToleranceGuard() { AfxGetAppContext()->sizeToContentTolerance = previous; }
+    int previous = AfxGetAppContext()->sizeToContentTolerance;
 };
 
 } // namespace
@@ -174,17 +175,18 @@ TEST(QASettingsDialog, OtherLengthMustBeAtLeastOne) {
 TEST(QASettingsDialog, ChoicesReachTheCheckerAndTheToleranceIsKept) {
     CTestApp app;
     ToleranceGuard guard;
-    SetSizeToContentTolerance(0);
+    AfxGetAppContext()->sizeToContentTolerance = 0;
     {
         CDlgQASettings empty;
         empty.Create();
         empty.GetToleranceSlider()->setValue(6);
         empty.OnOK(); // no project: stays open, nothing remembered
         EXPECT_TRUE(empty.isVisible());
-        EXPECT_EQ(GetSizeToContentTolerance(), 0);
+        EXPECT_EQ(AfxGetAppContext()->sizeToContentTolerance, 0);
     }
     FilledProject filled;
-    CQAChecker seen(0x0409, 0x0407);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CQAChecker seen(context, 0x0409, 0x0407);
     CDlgQASettings dlg;
     dlg.runOperation = [&](CQA& checker) {
         seen.maxStringLength = checker.maxStringLength;
@@ -210,11 +212,38 @@ TEST(QASettingsDialog, ChoicesReachTheCheckerAndTheToleranceIsKept) {
     EXPECT_FALSE(seen.hotkeyFormat);
     EXPECT_TRUE(seen.noSourceErrors);
     EXPECT_TRUE(seen.orderOfVariables);
-    EXPECT_EQ(GetSizeToContentTolerance(), -4);
+    EXPECT_EQ(AfxGetAppContext()->sizeToContentTolerance, -4);
 
     CDlgQASettings again;
     again.Create();
     EXPECT_EQ(again.GetToleranceSlider()->value(), -4);
     EXPECT_EQ(again.GetToleranceValue()->text(), "-4");
     EXPECT_TRUE(again.Check(CDlgQASettings::IDC_REPORT_ORIGINAL)->isChecked()); // the others start afresh
+}
+
+TEST(QASettingsDialog, TheRunMeasuresEachFontAndTextOnce) {
+    CTestApp app;
+    // Counts the widths it is asked for.
+    struct CCounting : CFixedTextMeasurer {
+        int TextExtent(const CFontSpec& font, const std::u16string& text) override {
+            ++asked;
+            return CFixedTextMeasurer::TextExtent(font, text);
+        }
+        int asked = 0;
+    } counting;
+    CTextMeasurer* previous = std::exchange(AfxGetAppContext()->textMeasurer, &counting);
+    FilledProject filled;
+    CDlgQASettings dlg;
+    const CFontSpec font{"MS Sans Serif", 8};
+    int width = 0;
+    dlg.runOperation = [&](CQA& checker) {
+        for (int control = 0; control < 3; ++control)
+            width = checker.Context().Measurer().TextExtent(font, u"Cancel");
+        return true;
+    };
+    dlg.Create();
+    dlg.OnOK();
+    AfxGetAppContext()->textMeasurer = previous;
+    EXPECT_EQ(width, 36);
+    EXPECT_EQ(counting.asked, 1);
 }

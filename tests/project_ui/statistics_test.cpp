@@ -68,7 +68,7 @@ protected:
                                                      " 2 \"%d files were saved\"\n 3 \"Ready\"\nEND\n");
         EXPECT_TRUE(project.AddFiles({app, texts}, 0x409, BinaryParseMode::AnyLanguage));
         // One text translated: "Ready" (one word) is no longer to be translated.
-        for (CResourceObject* r : project.GetStore().GetStrings())
+        for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
             if (r->GetIdText() == "3") {
                 static_cast<CStringTableString*>(r)->GetText().SetTranslated(true);
                 r->SetModified(true);

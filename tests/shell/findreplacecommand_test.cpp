@@ -60,7 +60,7 @@ protected:
         // The output bar as the program has it: rows with a key open their resource.
         app.outputSink = &bar;
         bar.SetResourceOpener([this](const CResourceKey& key) {
-            for (CResourceObject* menu : project.GetStore().GetMenus())
+            for (CResourceObject* menu : project.GetStore().GetResources(TypeMenu))
                 if (menu->GetNumber() == key.KeyNumber && key.KeyType == TypeMenu)
                     opener.OpenResource(menu, &key);
         });
@@ -85,13 +85,13 @@ protected:
         };
     }
     CStringTableString& Entry(int id) {
-        for (CResourceObject* r : project.GetStore().GetStrings())
+        for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
             if (r->GetIdText() == std::to_string(id)) return static_cast<CStringTableString&>(*r);
         throw std::runtime_error("no entry");
     }
     std::string Target(int id) { return Entry(id).GetText().GetTarget().GetText(); }
     CMenuPart& MenuItem() {
-        auto& menu = static_cast<CMenuResource&>(*project.GetStore().GetMenus().front());
+        auto& menu = static_cast<CMenuResource&>(*project.GetStore().GetResources(TypeMenu).front());
         return *static_cast<CMenuPopup&>(*menu.GetRootPopup()->Children.front()).Children.front();
     }
     COutputPane& Pane() { return *bar.GetPane(OutputPane::FindReplace); }
@@ -144,8 +144,8 @@ TEST_F(FindReplaceCommandTest, CtrlFReplaceAllChangesEveryTranslatedTargetAndThe
     testshots::Save(Pane(), "findreplace", "find_replace_pane");
     // activating the menu row opens the menu's editor on that part
     Pane().NavigateFromRow(0);
-    CResourceDoc* menuDocument = CEditorOpener::FindResourceDocument(opener.GetTemplate(TypeMenu),
-                                                                     project.GetStore().GetMenus().front());
+    CResourceDoc* menuDocument = CEditorOpener::FindResourceDocument(
+        opener.GetTemplate(TypeMenu), project.GetStore().GetResources(TypeMenu).front());
     ASSERT_NE(menuDocument, nullptr);
     auto* menuEditor = dynamic_cast<CMenuEditor*>(menuDocument->GetFirstView());
     ASSERT_NE(menuEditor, nullptr);

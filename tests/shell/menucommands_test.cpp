@@ -61,7 +61,7 @@ std::string Dump(CProject& project) {
 
 std::vector<std::string> Targets(CProject& project) {
     std::vector<std::string> targets;
-    for (CResourceObject* r : project.GetStore().GetStrings())
+    for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
         if (auto* s = dynamic_cast<CStringTableString*>(r))
             targets.push_back(s->GetText().GetTarget().GetText());
     return targets;

@@ -31,9 +31,9 @@ TEST(ReadSourceFiles, RunsBehindTheShellsDialogsAndNumbersForTheOpenProject) {
         CResourceStore store(0x409, false);
         EXPECT_TRUE(
             app->ReadSourceFiles(store, {dir.File("a.rc")}, 0x409, BinaryParseMode::AnyLanguage, 3517));
-        ASSERT_EQ(store.GetStrings().size(), 2u);
-        EXPECT_EQ(store.GetStrings().front()->GetNumber(), 1);
-        EXPECT_EQ(store.GetStrings().back()->GetNumber(), 2);
+        ASSERT_EQ(store.GetResources(TypeStringTable).size(), 2u);
+        EXPECT_EQ(store.GetResources(TypeStringTable).front()->GetNumber(), 1);
+        EXPECT_EQ(store.GetResources(TypeStringTable).back()->GetNumber(), 2);
         EXPECT_EQ(app->GetProgressDialog(), nullptr);
         app->GetOutputBar()->FlushPending();
         COutputPane* log = app->GetOutputBar()->GetPane(OutputPane::Log);

@@ -26,6 +26,7 @@
 #include "model/languagelist.h"
 #include "model/logging.h"
 #include "model/reportwriter.h"
+#include "model/runcontext.h"
 #include "model/textpiece.h"
 #include "model/ui/fonttextmeasurer.h"
 #include "platform/core/resstrings.h"
@@ -397,13 +398,15 @@ protected:
 
 TEST_F(ShellFrameTest, StartUpInstallsTheFontMeasurerAndTheBarsShowTextsPicturesAndLocks) {
     RegisterClassKeys(kParserPluginClass);
-    CTextMeasurer* before = &GetTextMeasurer();
+    CTextMeasurer* before = AfxGetAppContext()->textMeasurer;
     {
         auto app = std::make_unique<CTramvikApp>();
         app->showSplash = false;
         app->runLogin = ScriptedLogin("Marta");
         ASSERT_TRUE(app->InitInstance({}));
-        EXPECT_NE(dynamic_cast<CFontTextMeasurer*>(&GetTextMeasurer()), nullptr);
+        EXPECT_NE(
+            dynamic_cast<CFontTextMeasurer*>(&CRunContext(RunServicesOf(*AfxGetAppContext())).Measurer()),
+            nullptr);
         EXPECT_TRUE(QFont::substitutes("MS Shell Dlg").contains("Liberation Sans", Qt::CaseInsensitive));
         // Pseudo-translations read the prefix and suffix the Options page holds.
         COptPseudoTranslateTab& pseudo = *app->GetOptions()->m_pPseudoTranslate;
@@ -474,7 +477,7 @@ TEST_F(ShellFrameTest, StartUpInstallsTheFontMeasurerAndTheBarsShowTextsPictures
         EXPECT_EQ(GetPseudoAffixProvider(), nullptr);
         EXPECT_EQ(GetOverwriteQuestion(), nullptr);
     }
-    EXPECT_EQ(&GetTextMeasurer(), before); // the program's end takes its measurer away
+    EXPECT_EQ(AfxGetAppContext()->textMeasurer, before); // the program's end takes its measurer away
 }
 
 TEST(KeyLockIndicatorsTest, StartAsTheKeyboardsLocksStand) {

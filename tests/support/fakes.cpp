@@ -67,6 +67,7 @@ CTestApp::CTestApp() {
     userName = "Tester";
     m_previous = AfxSetAppContext(this);
     m_previousCounters = SetQaCounters(&qaCounters);
+    qaFindings = &qaCounters;
 }
 
 void CTestApp::RunWorkerPass(const std::function<void()>& pass, UINT captionId) {

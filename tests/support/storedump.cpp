@@ -219,16 +219,16 @@ std::string DumpStore(CResourceStore& store, IProjectStorage* storage) {
     for (const auto& [includer, included] : store.GetIncludeRelations())
         for (const std::string& path : included)
             out << "include " << includer << " " << path << "\n";
-    List(out, "menus", store.GetMenus(), storage);
-    List(out, "dialogs", store.GetDialogs(), storage);
-    List(out, "strings", store.GetStrings(), storage);
-    List(out, "versions", store.GetVersionInfos(), storage);
-    List(out, "defines", store.GetDefines(), storage);
-    List(out, "dlginits", store.GetDlgInits(), storage);
-    List(out, "bitmaps", store.GetBitmaps(), storage);
-    List(out, "cursors", store.GetCursors(), storage);
-    List(out, "icons", store.GetIcons(), storage);
-    List(out, "accelerators", store.GetAccelerators(), storage);
+    List(out, "menus", store.GetResources(TypeMenu), storage);
+    List(out, "dialogs", store.GetResources(TypeDialog), storage);
+    List(out, "strings", store.GetResources(TypeStringTable), storage);
+    List(out, "versions", store.GetResources(TypeVersionInfo), storage);
+    List(out, "defines", store.GetResources(TypeHashDefine), storage);
+    List(out, "dlginits", store.GetResources(TypeDlgInit), storage);
+    List(out, "bitmaps", store.GetResources(TypeBitmap), storage);
+    List(out, "cursors", store.GetResources(TypeCursor), storage);
+    List(out, "icons", store.GetResources(TypeIcon), storage);
+    List(out, "accelerators", store.GetResources(TypeAccelerator), storage);
     for (const auto& [type, list] : store.GetUserResources())
         List(out, "user:" + type, list, storage);
     List(out, "conditional", store.GetConditional(), storage);

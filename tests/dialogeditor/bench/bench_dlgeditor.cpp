@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
             CStoreBuilder(*store).ParseRCText(script, "generated.rc");
         },
         [] {});
-    auto* dialog = static_cast<CDialogResource*>(store->GetDialogs().front());
+    auto* dialog = static_cast<CDialogResource*>(store->GetResources(TypeDialog).front());
 
     std::unique_ptr<CDlgEditDoc> document;
     CDlgEditView* view = nullptr;

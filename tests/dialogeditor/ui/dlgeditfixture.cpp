@@ -50,6 +50,7 @@ CSettingsFolders::~CSettingsFolders() {
 }
 
 void DialogFixture::SetUp() {
+    app.textMeasurer = &measurer;
     RegisterPaintedControlClasses();
     RegisterStaticObjectClasses();
 }
@@ -57,13 +58,15 @@ void DialogFixture::SetUp() {
 ::testing::AssertionResult DialogFixture::Parse(const std::string& script, const std::string& name) {
     if (!CStoreBuilder(store).ParseRCText(script, name))
         return ::testing::AssertionFailure() << "the script " << name << " does not parse";
-    if (store.GetDialogs().empty()) return ::testing::AssertionFailure() << name << " holds no dialog";
+    if (store.GetResources(TypeDialog).empty())
+        return ::testing::AssertionFailure() << name << " holds no dialog";
     dialog = DialogAt(0);
     return ::testing::AssertionSuccess();
 }
 
 CDialogResource* DialogFixture::DialogAt(std::size_t index) {
-    return static_cast<CDialogResource*>(*std::next(store.GetDialogs().begin(), std::ptrdiff_t(index)));
+    return static_cast<CDialogResource*>(
+        *std::next(store.GetResources(TypeDialog).begin(), std::ptrdiff_t(index)));
 }
 
 void ViewFixture::TearDown() {

@@ -36,8 +36,8 @@ class DlgEditShell : public workspacetest::ProjectFixture, protected dlgedittest
 protected:
     void SetUp() override {
         ASSERT_TRUE(CStoreBuilder(project.GetStore()).ParseRCText(kScript, "/work/project/dialog.rc"));
-        ASSERT_EQ(project.GetStore().GetDialogs().size(), 1u);
-        dialog = static_cast<CDialogResource*>(project.GetStore().GetDialogs().front());
+        ASSERT_EQ(project.GetStore().GetResources(TypeDialog).size(), 1u);
+        dialog = static_cast<CDialogResource*>(project.GetStore().GetResources(TypeDialog).front());
         winApp.SetMainWnd(&frame);
         frame.resize(900, 700);
         frame.show();
@@ -201,7 +201,7 @@ TEST_F(DlgEditShell, OpensAndMeasuresInLatinAndJapaneseTargetFonts) {
         docTemplate->CloseAllDocuments();
         QApplication::processEvents();
     }
-    SetTextMeasurer(fixed);
+    AfxGetAppContext()->textMeasurer = fixed;
     // The stand-ins leave with the measurer: later tests draw in the faces they had.
     for (const QString& face : QFont::substitutions())
         if (!substitutedBefore.contains(face)) QFont::removeSubstitutions(face);

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ViewFixture::SetUp();
         ASSERT_TRUE(Parse(kViewScript, "dialog.rc"));
-        ASSERT_EQ(store.GetDialogs().size(), 1u);
+        ASSERT_EQ(store.GetResources(TypeDialog).size(), 1u);
         OpenView();
     }
 };

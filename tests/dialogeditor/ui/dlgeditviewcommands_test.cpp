@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "dialogeditor/ui/dlgeditdoc.h"
 #include "dialogeditor/ui/dlgeditview.h"
@@ -408,8 +409,8 @@ TEST(DlgEditViewWindres, DraggedButtonIsTheOnlyChange) {
     const std::string before = regenerate("before");
 
     CFixedTextMeasurer measurer{6, 13};
-    CTextMeasurer* previous = SetTextMeasurer(&measurer);
-    auto* dialog = static_cast<CDialogResource*>(store.GetDialogs().front());
+    CTextMeasurer* previous = std::exchange(AfxGetAppContext()->textMeasurer, &measurer);
+    auto* dialog = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     ASSERT_EQ(dialog->GetIdText(), "100");
     CDlgEditDoc document;
     CDlgEditView* view = OpenShown(document, dialog);
@@ -428,7 +429,7 @@ TEST(DlgEditViewWindres, DraggedButtonIsTheOnlyChange) {
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(3, 0));
     EXPECT_TRUE(document.SaveModified());
     delete view;
-    SetTextMeasurer(previous);
+    AfxGetAppContext()->textMeasurer = previous;
 
     const auto changed = ChangedLines(before, regenerate("after"));
     ASSERT_EQ(changed.size(), 1u);

@@ -96,7 +96,7 @@ protected:
     void SetUp() override {
         ViewFixture::SetUp();
         ASSERT_TRUE(Parse(kDrawScript, "dialogs.rc"));
-        ASSERT_EQ(store.GetDialogs().size(), 2u);
+        ASSERT_EQ(store.GetResources(TypeDialog).size(), 2u);
     }
     // Opens dialog `index` in a view of the given size, shown and active.
     void Open(std::size_t index, int width = 560, int height = 440) {
@@ -218,7 +218,7 @@ TEST_F(DlgEditViewDraw, JapaneseTargetTexts) {
     } project;
     theLanguageList.LoadDefaults();
     const CProjectInfo* previous = SetOpenProjectInfo(&project);
-    auto* first = static_cast<CDialogResource*>(store.GetDialogs().front());
+    auto* first = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     const auto translate = [](CTransPiece& piece, const char* utf8) {
         CTextPiece target(0x411);
         target.SetText("\"" + nls::FromUtf8(932, utf8).value_or(std::string()) + "\"");
@@ -269,7 +269,7 @@ TEST_F(DlgEditViewDraw, CheckHotkeysReadsTheTargetLanguagesCodePage) {
     for (const Case& c : cases) {
         project.target = c.target;
         const UINT page = nls::GetLocaleAnsiCodePage(c.target);
-        auto* second = static_cast<CDialogResource*>(store.GetDialogs().at(1));
+        auto* second = static_cast<CDialogResource*>(store.GetResources(TypeDialog).at(1));
         const auto translate = [&](CTransPiece& piece, const char* utf8) {
             CTextPiece target(c.target);
             target.SetText("\"" + nls::FromUtf8(page, utf8).value_or(std::string()) + "\"");
@@ -506,7 +506,7 @@ TEST_F(DlgEditViewFrames, TheSheetFollowsFrameActivationNotPaneSwitches) {
     frame->InitialUpdateFrame(&document, true);
     frame->MDIActivate();
     CDlgEditView* view = frame->GetDialogView();
-    view->SetDialogResource(static_cast<CDialogResource*>(store.GetDialogs().front()));
+    view->SetDialogResource(static_cast<CDialogResource*>(store.GetResources(TypeDialog).front()));
     frame->SetActiveView(view);
     QApplication::processEvents();
     view->OnProperties();

@@ -24,7 +24,8 @@
 // call until every event it left (its repaints among them) was delivered. Beside each command's time
 // stands the longest stretch in which the event loop delivered nothing (a heartbeat timer's deliveries
 // are counted before any event filter) and whether a progress dialog with Cancel was up; and the
-// process's peak resident size (ru_maxrss) with the project open, over the script's size. The
+// process's peak resident size (VmHWM) with the project open, over the script's size, beside the
+// empty main window's peak, and the commands that raised the peak, each with its rise. The
 // reference of the starts and the commands is the script's parse (AddFiles) again in this process;
 // the reference of a keystroke is the same keystroke in a plain line edit of the same process. Every
 // figure is the median of a few rounds (five unless given). Targets (Release): the open start under
@@ -36,7 +37,6 @@
 //          (writes folder/bench.loc, folder/memory.lev and folder/version2/ with the next version)
 //   bench_startup --start-open folder/bench.loc | --start-empty | --start-new script.rc new-folder/
 //   bench_startup --start-commands folder/bench.loc folder/memory.lev folder/version2/script.rc out/
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +99,7 @@ constexpr const char* kCommandsOnly = "--commands-only";
 constexpr const char* kFiguresTag = "startup-figures";
 constexpr const char* kCommandsTag = "command-figure";
 constexpr const char* kMemoryTag = "memory-figures";
+constexpr const char* kCommandPeakTag = "command-peak";
 // The keystrokes typed into a Target field (and into the reference's line edit) in one start.
 constexpr int kKeystrokes = 21;
 // The pause between two commands, in which the event loop waits as it does between a user's commands.
@@ -239,7 +240,7 @@ double MedianKeystroke(QWidget& widget) {
 // The dialog with the most controls; null when the project has none.
 CResourceObject* DialogWithMostControls(CResourceStore& store) {
     CResourceObject* most = nullptr;
-    for (CResourceObject* dialog : store.GetDialogs())
+    for (CResourceObject* dialog : store.GetResources(TypeDialog))
         if (!most || dialog->GetItemCount() > most->GetItemCount()) most = dialog;
     return most;
 }
@@ -297,21 +298,16 @@ std::vector<CommandRecord> RunEditorCommands(CTramvikApp& app) {
     return records;
 }
 
-// The peak resident size of this process so far, in bytes.
-double PeakBytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    constexpr double kBytesPerKilobyte = 1024;
-    return double(usage.ru_maxrss) * kBytesPerKilobyte;
-}
-
 // The commands' lines of a child: one per command (its seconds, longest stall, 1 when progress with
-// Cancel was up, its name), and the peak memory with the project open and after the commands.
+// Cancel was up, its name), one per command with the peak memory once it was done, and the peak
+// memory with the project open and after the commands.
 void PrintRecords(const std::vector<CommandRecord>& records, double peakOpen, double peakEnd) {
     std::printf("\n");
     for (const CommandRecord& r : records)
         std::printf("%s\t%.6f\t%.6f\t%d\t%s\n", kCommandsTag, r.seconds, r.longestStall,
                     r.progressWithCancel ? 1 : 0, r.name.c_str());
+    for (const CommandRecord& r : records)
+        std::printf("%s\t%.0f\t%s\n", kCommandPeakTag, r.peakAfter, r.name.c_str());
     std::printf("%s %.0f %.0f\n", kMemoryTag, peakOpen, peakEnd);
 }
 
@@ -379,18 +375,19 @@ int RunStart(int argc, char** argv) {
         idle = probe.IdleAt();
         app.ExitInstance();
     }
-    std::printf("\n%s %lld %lld %lld %lld %lld %d %d\n", kFiguresTag, entered, qtMade, login, started, idle,
-                fileRows, resourceRows);
+    std::printf("\n%s %lld %lld %lld %lld %lld %d %d %.0f\n", kFiguresTag, entered, qtMade, login, started,
+                idle, fileRows, resourceRows, PeakBytes());
     std::fflush(stdout);
     return idle ? 0 : 1;
 }
 
 // ---- the parent ----
 
-// What one start measured, in seconds from the fork.
+// What one start measured, in seconds from the fork, and its peak memory in bytes.
 struct StartFigures {
     double entered = -1, qtMade = -1, login = -1, started = -1, idle = -1;
     int fileRows = 0, resourceRows = 0;
+    double peak = -1;
 };
 
 // One start in a fresh process; its whole output goes to `output` when given.
@@ -430,10 +427,10 @@ StartFigures StartFresh(const std::vector<std::string>& arguments, std::string* 
     long long stamps[5] = {};
     for (long long& s : stamps)
         line >> s;
-    line >> figures.fileRows >> figures.resourceRows;
+    line >> figures.fileRows >> figures.resourceRows >> figures.peak;
     auto since = [forked](long long stamp) { return stamp ? double(stamp - forked) / 1e9 : -1.0; };
-    figures = {since(stamps[0]), since(stamps[1]), since(stamps[2]),    since(stamps[3]),
-               since(stamps[4]), figures.fileRows, figures.resourceRows};
+    figures = {since(stamps[0]), since(stamps[1]), since(stamps[2]),     since(stamps[3]),
+               since(stamps[4]), figures.fileRows, figures.resourceRows, figures.peak};
     return figures;
 }
 
@@ -444,7 +441,7 @@ struct StartMedians {
 };
 
 StartMedians Medians(const std::vector<StartFigures>& rounds) {
-    std::vector<double> entered, qtMade, login, started, idle;
+    std::vector<double> entered, qtMade, login, started, idle, peak;
     StartMedians result;
     for (const StartFigures& f : rounds) {
         if (f.idle < 0) {
@@ -456,6 +453,7 @@ StartMedians Medians(const std::vector<StartFigures>& rounds) {
         login.push_back(f.login);
         started.push_back(f.started);
         idle.push_back(f.idle);
+        peak.push_back(f.peak);
         result.median.fileRows = f.fileRows;
         result.median.resourceRows = f.resourceRows;
     }
@@ -464,6 +462,7 @@ StartMedians Medians(const std::vector<StartFigures>& rounds) {
     result.median.login = Median(login);
     result.median.started = Median(started);
     result.median.idle = Median(idle);
+    result.median.peak = Median(peak);
     return result;
 }
 
@@ -471,6 +470,7 @@ StartMedians Medians(const std::vector<StartFigures>& rounds) {
 struct CommandsRun {
     std::vector<CommandRecord> records;
     double peakOpen = -1, peakEnd = -1;
+    std::vector<std::pair<std::string, double>> peakAfter; // per command, in their order
 };
 
 CommandsRun ReadCommands(const std::string& output) {
@@ -481,6 +481,13 @@ CommandsRun ReadCommands(const std::string& output) {
         std::string tag;
         fields >> tag;
         if (tag == kMemoryTag) fields >> run.peakOpen >> run.peakEnd;
+        if (tag == kCommandPeakTag) {
+            double peak = -1;
+            std::string name;
+            fields >> peak;
+            std::getline(fields >> std::ws, name);
+            run.peakAfter.emplace_back(name, peak);
+        }
         if (tag != kCommandsTag) continue;
         CommandRecord r;
         int progress = 0;
@@ -541,8 +548,35 @@ const char* Met(bool met) {
     return met ? "met" : "MISSED";
 }
 
-// Prints the commands' medians; false when a target was missed or a command failed.
-bool PrintCommands(const std::vector<CommandsRun>& runs, double parse, double scriptBytes) {
+// The commands that raised the peak memory, each with the median rise over the peak before it and the
+// peak it left, over the script's size.
+void PrintCommandPeaks(const std::vector<CommandsRun>& runs, double peakOpen, double scriptBytes) {
+    if (runs.empty()) return;
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+    // Rises under a megabyte are the window's own caches, not the command's data.
+    constexpr double kShownRise = kMegabyte;
+    std::printf("  the commands that raised the peak (medians):");
+    double before = peakOpen;
+    bool any = false;
+    for (const auto& [name, ignored] : runs.front().peakAfter) {
+        std::vector<double> peaks;
+        for (const CommandsRun& run : runs)
+            for (const auto& [other, peak] : run.peakAfter)
+                if (other == name && peak > 0) peaks.push_back(peak);
+        const double after = Median(peaks);
+        if (after - before >= kShownRise) {
+            std::printf("%s %s +%.1f MB to %.1f MB = %.2f x", any ? ";" : "", name.c_str(),
+                        (after - before) / kMegabyte, after / kMegabyte, after / scriptBytes);
+            any = true;
+        }
+        before = std::max(before, after);
+    }
+    std::printf("%s\n", any ? "" : " none");
+}
+
+// Prints the commands' medians; false when a target was missed or a command failed. `emptyPeak` is the
+// peak memory of the empty main window, the part of the peak the project does not bring.
+bool PrintCommands(const std::vector<CommandsRun>& runs, double parse, double scriptBytes, double emptyPeak) {
     const double scriptMegabytes = scriptBytes / (1024.0 * 1024.0);
     const double target = scriptMegabytes > kLargeScriptMegabytes ? kLargeCommandTarget : kSmallCommandTarget;
     const std::vector<CommandMedians> medians = MediansOf(runs);
@@ -582,10 +616,15 @@ bool PrintCommands(const std::vector<CommandsRun>& runs, double parse, double sc
     const double peakOpen = Median(open), peakEnd = Median(end);
     constexpr double kMegabyte = 1024.0 * 1024.0;
     const bool peakMet = peakOpen / scriptBytes <= kPeakOverScript;
-    std::printf("  peak memory with the project open (ru_maxrss) %8.1f MB = %.2f x the script's %.1f MB "
+    std::printf("  peak memory with the project open (VmHWM) %8.1f MB = %.2f x the script's %.1f MB "
                 "(target <= %.0f x, %s); after the commands %.1f MB = %.2f x\n",
                 peakOpen / kMegabyte, peakOpen / scriptBytes, scriptMegabytes, kPeakOverScript, Met(peakMet),
                 peakEnd / kMegabyte, peakEnd / scriptBytes);
+    std::printf(
+        "  of the peak with the project open: the empty main window's %.1f MB (reference), the project's "
+        "%.1f MB = %.2f x the script\n",
+        emptyPeak / kMegabyte, (peakOpen - emptyPeak) / kMegabyte, (peakOpen - emptyPeak) / scriptBytes);
+    PrintCommandPeaks(runs, peakOpen, scriptBytes);
     return allMet;
 }
 
@@ -756,7 +795,8 @@ int RunBenchmark(const std::string& script, bool commandsOnly, int rounds) {
         std::printf("the project's share of it (open start - empty start): %.3f s = %.2f x the parse\n",
                     o.median.idle - e.median.idle, (o.median.idle - e.median.idle) / parse);
     }
-    PrintCommands(commands, parse, double(fs::file_size(script)));
+    // The first start registered the plug-in in another process: its own peak is the empty window's too.
+    PrintCommands(commands, parse, double(fs::file_size(script)), commandsOnly ? first.peak : e.median.peak);
     std::printf("load average after: %s\n", LoadAverage().c_str());
     fs::remove_all(work);
     const bool commandFailed = std::any_of(commands.begin(), commands.end(), [](const CommandsRun& c) {

@@ -7,7 +7,9 @@
 #include <QTimerEvent>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "model/settingswitches.h"
@@ -55,7 +57,7 @@ bool ProgressWithCancelShown() {
 // The target of the project's last string-table entry (the commands' checks look at it; the
 // keystrokes went to the first).
 std::string LastStringTarget(CProject& project) {
-    const auto& strings = project.GetStore().GetStrings();
+    const auto& strings = project.GetStore().GetResources(TypeStringTable);
     for (auto r = strings.rbegin(); r != strings.rend(); ++r)
         if (auto* s = dynamic_cast<CStringTableString*>(*r)) return s->GetText().GetTarget().GetText();
     return {};
@@ -187,6 +189,17 @@ void Pause(int milliseconds) {
     loop.exec();
 }
 
+double PeakBytes() {
+    std::ifstream status("/proc/self/status");
+    const std::string key = "VmHWM:";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0) {
+            constexpr double kBytesPerKilobyte = 1024;
+            return std::atof(line.c_str() + key.size()) * kBytesPerKilobyte;
+        }
+    return -1;
+}
+
 CommandRecord TimeCommand(const std::string& name, const std::function<void()>& command) {
     CommandRecord record;
     record.name = name;
@@ -196,6 +209,7 @@ CommandRecord TimeCommand(const std::string& name, const std::function<void()>& 
     Drain();
     record.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     record.longestStall = BenchApp()->StopWatch(record.progressWithCancel);
+    record.peakAfter = PeakBytes();
     return record;
 }
 

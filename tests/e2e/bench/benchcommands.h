@@ -14,12 +14,13 @@ class QWidget;
 
 // What one command took: seconds from its call until every event it left was delivered; the longest
 // stretch in which the event loop delivered nothing (the window frozen); whether a progress dialog
-// with Cancel was up at some moment of it.
+// with Cancel was up at some moment of it; the process's peak memory once it was done.
 struct CommandRecord {
     std::string name;
     double seconds = -1;
     double longestStall = -1;
     bool progressWithCancel = false;
+    double peakAfter = -1;
 };
 
 // The child's application object: counts the deliveries of the heartbeat timer before any event
@@ -49,6 +50,10 @@ private:
 void Drain();
 // The event loop waiting, as it does between two commands of a user.
 void Pause(int milliseconds);
+// The peak resident size of this process's own memory so far, in bytes (VmHWM). Not ru_maxrss: a
+// process keeps that figure across execve, so a start forked from the benchmark would report the
+// benchmark's own size (the project and the memory it made) whenever that was larger.
+double PeakBytes();
 // Runs `command` and times it (as CommandRecord says).
 CommandRecord TimeCommand(const std::string& name, const std::function<void()>& command);
 

@@ -79,7 +79,7 @@ void BareGrid(CProject& project, double& fill, double& sort) {
     QElapsedTimer t;
     t.start();
     grid.SetColumns({{"Status", 20}, {"ID", 120}, {"Original Text", 220}, {"Translated Text", 300}});
-    for (CResourceObject* r : project.GetStore().GetStrings()) {
+    for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable)) {
         auto* e = static_cast<CStringTableString*>(r);
         const int row = grid.AddRow();
         grid.SetRowData(row, r);
@@ -169,7 +169,7 @@ void AddWorkspaceResources(CProject& project) {
     std::vector<DWORD> keys;
     for (int f = 1; f <= kFiles; ++f)
         keys.push_back(GetFileKey("/bench/project/file" + std::to_string(f) + ".rc"));
-    for (CResourceObject* r : project.GetStore().GetStrings()) {
+    for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable)) {
         const DWORD key = keys[std::size_t(r->GetFileId() - 1)];
         r->GetIdentifier().SetFileKey(key);
         r->SetFileId(std::int32_t(key));
@@ -270,7 +270,7 @@ bool BenchDefines() {
     grid.show();
     t.restart();
     grid.SetColumns({{"Status", 20}, {"ID", 120}, {"Original Text", 220}, {"Translated Text", 300}});
-    for (CResourceObject* r : project.GetStore().GetDefines()) {
+    for (CResourceObject* r : project.GetStore().GetResources(TypeHashDefine)) {
         const int row = grid.AddRow();
         grid.SetRowData(row, r);
         grid.SetCellText(row, 1, QString::fromStdString(r->GetIdText()));
@@ -392,7 +392,7 @@ bool BenchFindReplace(CProject& project) {
     QApplication::processEvents();
     const double find = Seconds(t);
     int scanned = 0;
-    for (CResourceObject* r : project.GetStore().GetStrings())
+    for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
         scanned +=
             static_cast<CStringTableString*>(r)->GetText().GetText().find("number 1") != std::string::npos;
     const double scan = Seconds(t);

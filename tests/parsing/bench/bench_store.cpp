@@ -44,6 +44,17 @@ double StatusMegabytes(const char* field) {
     return kilobytes / 1024.0;
 }
 
+// The processor time of this process so far, in seconds: in its own code, and in the system for it.
+struct CProcessorTime {
+    double user = 0, system = 0;
+};
+CProcessorTime ProcessorTime() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -87,16 +98,22 @@ int main(int argc, char** argv) {
 
     const double anonBefore = StatusMegabytes("RssAnon"), fileBefore = StatusMegabytes("RssFile");
     const double peakBefore = PeakMegabytes();
+    const CProcessorTime timeBefore = ProcessorTime();
     auto start = std::chrono::steady_clock::now();
     CResourceStore store(0x409, true);
     const bool complete = CStoreBuilder(store).ParseRCFile(script);
     const double ours = Seconds(start);
-    int strings = int(store.GetStrings().size()), dialogs = int(store.GetDialogs().size()),
-        menus = int(store.GetMenus().size());
+    const CProcessorTime timeAfter = ProcessorTime();
+    int strings = int(store.GetResources(TypeStringTable).size()),
+        dialogs = int(store.GetResources(TypeDialog).size()),
+        menus = int(store.GetResources(TypeMenu).size());
     const double peakMb = PeakMegabytes(), parseMb = peakMb - peakBefore;
     std::printf("script: %s, %.2f MB\n", script.c_str(), megabytes);
     std::printf("store parse: %.3f s, %.2f MB/s, %s; %d dialogs, %d menus, %d string entries\n", ours,
                 megabytes / ours, complete ? "complete" : "NOT complete", dialogs, menus, strings);
+    // On a busy machine the processor time varies less than the time on the clock.
+    std::printf("  processor time of the parse: %.3f s in the program, %.3f s in the system\n",
+                timeAfter.user - timeBefore.user, timeAfter.system - timeBefore.system);
     std::printf("peak memory of this process: %.1f MB; taken by the parse: %.1f MB (%.2f times the script; "
                 "target 5 or below)\n",
                 peakMb, parseMb, parseMb / megabytes);

@@ -111,7 +111,8 @@ void BenchPseudoAndQa(CTestApp& app, CResourceStore& store) {
     const double qa = Best([&] {
         CQaCounters counters;
         CQaCounters* previous = SetQaCounters(&counters);
-        CQAChecker checker(kEnglish, kJapanese);
+        const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+        CQAChecker checker(context, kEnglish, kJapanese);
         checker.sameText = true;
         checker.dialogFitsVga = true;
         store.CheckQuality(checker);

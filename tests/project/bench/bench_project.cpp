@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "model/runcontext.h"
 #include "model/stringtable.h"
 #include "parsing/store/resourcestore.h"
 #include "project/parsedriver.h"
@@ -49,7 +50,8 @@ int BenchAddFiles(const std::string& script) {
     // The parse alone: the driver over a scratch store (no numbering).
     CResourceStore parsed(1033, true);
     auto t0 = std::chrono::steady_clock::now();
-    CSourceFileParser parser(&project);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CSourceFileParser parser(context, &project);
     if (!parser.Run(parsed, {script}, 1033, BinaryParseMode::AnyLanguage, 3517)) {
         std::fprintf(stderr, "the script could not be parsed\n");
         return 1;

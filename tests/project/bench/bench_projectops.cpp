@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "model/runcontext.h"
 #include "model/update.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/translate/replacelist.h"
@@ -58,7 +59,8 @@ std::vector<std::string> WriteScripts(const fs::path& folder, bool german) {
 // The parse alone, into a scratch store.
 double Parse(CResourceStore& store, const std::vector<std::string>& files) {
     auto t0 = std::chrono::steady_clock::now();
-    CSourceFileParser(nullptr).Run(store, files, kEnglish, BinaryParseMode::AnyLanguage, 0);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CSourceFileParser(context, nullptr).Run(store, files, kEnglish, BinaryParseMode::AnyLanguage, 0);
     return Seconds(t0);
 }
 

@@ -402,7 +402,7 @@ TEST_F(ProjectFileTest, ASaveShowsProgressAndACancelLeavesTheOldFileAndNoTempora
     EXPECT_GT(app.fakeProgress.range, 0);
     const std::string old = ReadFileBytes(path);
 
-    project->GetStore().GetStrings().front()->SetModified(true);
+    project->GetStore().GetResources(TypeStringTable).front()->SetModified(true);
     project->m_bModified = true;
     app.fakeProgress.cancelled = true;
     EXPECT_FALSE(project->GetDatabase().Create(path));

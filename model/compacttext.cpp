@@ -1,29 +1,33 @@
 #include "model/compacttext.h"
 
+#include "model/arenascope.h"
+
 #include <algorithm>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
 
 std::size_t CCompactText::capacity() const noexcept {
-    if (!IsHeap()) return kInline;
+    if (!HasBuffer()) return kInline;
     const std::uint32_t room = m_rep.heap.roomAndTag & kRoomUnknown;
     return room == kRoomUnknown ? std::max<std::size_t>(room, m_rep.heap.size) : room;
 }
 
-char* CCompactText::NewBuffer(std::size_t room) {
+CCompactText::Buffer CCompactText::NewBuffer(std::size_t room) {
     if (room > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("a text of the model is longer than 4 GB");
-    return new char[room + 1];
+    if (CArena* arena = CArenaScope::Current())
+        return {static_cast<char*>(arena->Allocate(room + 1, 1)), kArenaTag};
+    return {new char[room + 1], kHeapTag};
 }
 
-void CCompactText::Adopt(char* buffer, std::size_t length, std::size_t room) noexcept {
-    buffer[length] = '\0';
+void CCompactText::Adopt(Buffer buffer, std::size_t length, std::size_t room) noexcept {
+    buffer.bytes[length] = '\0';
     Release();
-    m_rep.heap.ptr = buffer;
+    m_rep.heap.ptr = buffer.bytes;
     m_rep.heap.size = static_cast<std::uint32_t>(length);
     m_rep.heap.roomAndTag = static_cast<std::uint32_t>(std::min<std::size_t>(room, kRoomUnknown)) |
-                            (std::uint32_t(kHeapTag) << 24);
+                            (std::uint32_t(buffer.tag) << 24);
 }
 
 CCompactText& CCompactText::assign(const char* text, std::size_t length) {
@@ -33,8 +37,8 @@ CCompactText& CCompactText::assign(const char* text, std::size_t length) {
         return *this;
     }
     // The new buffer is filled before the old one goes: the text may lie in it.
-    char* buffer = NewBuffer(length);
-    std::memcpy(buffer, text, length);
+    const Buffer buffer = NewBuffer(length);
+    std::memcpy(buffer.bytes, text, length);
     Adopt(buffer, length, length);
     return *this;
 }
@@ -48,9 +52,9 @@ CCompactText& CCompactText::append(const char* text, std::size_t length) {
         return *this;
     }
     const std::size_t room = std::max(total, 2 * old);
-    char* buffer = NewBuffer(room);
-    std::memcpy(buffer, data(), old);
-    std::memcpy(buffer + old, text, length);
+    const Buffer buffer = NewBuffer(room);
+    std::memcpy(buffer.bytes, data(), old);
+    std::memcpy(buffer.bytes + old, text, length);
     Adopt(buffer, total, room);
     return *this;
 }
@@ -58,8 +62,8 @@ CCompactText& CCompactText::append(const char* text, std::size_t length) {
 void CCompactText::reserve(std::size_t room) {
     if (room <= capacity()) return;
     const std::size_t length = size();
-    char* buffer = NewBuffer(room);
-    std::memcpy(buffer, data(), length);
+    const Buffer buffer = NewBuffer(room);
+    std::memcpy(buffer.bytes, data(), length);
     Adopt(buffer, length, room);
 }
 

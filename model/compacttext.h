@@ -1,8 +1,8 @@
 #pragma once
-// A text of the model held in 16 bytes: up to 15 bytes in place, a longer one on the heap with its
-// length and room beside the pointer. Read as a std::string would be (size, data, c_str, find,
-// substr, comparison, iteration) and converted implicitly to std::string and std::string_view, so
-// that code written against a `const std::string&` reads it unchanged.
+// A text of the model held in 16 bytes: up to 15 bytes in place, a longer one on the heap (or in the
+// arena in force where it was made, see CArenaScope) with its length and room beside the pointer. Read as a
+// std::string would be (size, data, c_str, find, substr, comparison, iteration) and converted implicitly to
+// std::string and std::string_view, so that code written against a `const std::string&` reads it unchanged.
 #include <bit>
 #include <compare>
 #include <cstddef>
@@ -53,10 +53,10 @@ public:
     ~CCompactText() { Release(); }
 
     // --- reading ---
-    std::size_t size() const noexcept { return IsHeap() ? m_rep.heap.size : kInline - InlineTag(); }
+    std::size_t size() const noexcept { return HasBuffer() ? m_rep.heap.size : kInline - InlineTag(); }
     std::size_t length() const noexcept { return size(); }
     bool empty() const noexcept { return size() == 0; }
-    const char* data() const noexcept { return IsHeap() ? m_rep.heap.ptr : m_rep.bytes; }
+    const char* data() const noexcept { return HasBuffer() ? m_rep.heap.ptr : m_rep.bytes; }
     const char* c_str() const noexcept { return data(); }
     const char* begin() const noexcept { return data(); }
     const char* end() const noexcept { return data() + size(); }
@@ -110,7 +110,8 @@ public:
     bool ends_with(std::string_view s) const noexcept { return view().ends_with(s); }
     bool ends_with(char c) const noexcept { return view().ends_with(c); }
 
-    // --- writing (a heap buffer is kept for the next text while it has room) ---
+    // --- writing (a buffer is kept for the next text while it has room; a new one comes from the arena in
+    // force, else from the heap) ---
     CCompactText& assign(std::string_view text) { return assign(text.data(), text.size()); }
     CCompactText& assign(const char* text, std::size_t length);
     CCompactText& append(std::string_view text) { return append(text.data(), text.size()); }
@@ -154,8 +155,9 @@ public:
 private:
     static constexpr std::size_t kInline = 15;
     // The last byte: 15 minus the length for a text in place (so that 15 bytes end with their zero),
-    // kHeapTag for a text on the heap.
+    // kHeapTag for a text on the heap, kArenaTag for one in an arena (never freed by the text).
     static constexpr unsigned char kHeapTag = 0x80;
+    static constexpr unsigned char kArenaTag = 0x81;
     // Room on the heap is kept in the low 24 bits of the last word; kRoomUnknown: at least that much.
     static constexpr std::uint32_t kRoomUnknown = 0xFFFFFF;
     static_assert(std::endian::native == std::endian::little,
@@ -163,27 +165,33 @@ private:
 
     static std::string Join(std::string_view a, std::string_view b);
     unsigned char InlineTag() const noexcept { return static_cast<unsigned char>(m_rep.bytes[kInline]); }
-    bool IsHeap() const noexcept { return InlineTag() == kHeapTag; }
+    // The text is in a buffer of its own (on the heap or in an arena) rather than in place.
+    bool HasBuffer() const noexcept { return InlineTag() >= kHeapTag; }
     void SetInline(std::size_t length) noexcept {
         m_rep.bytes[length] = '\0';
         m_rep.bytes[kInline] = static_cast<char>(kInline - length);
     }
     // Sets the length within the present room and ends the text with its zero.
     void SetSize(std::size_t length) noexcept {
-        if (IsHeap()) {
+        if (HasBuffer()) {
             m_rep.heap.size = static_cast<std::uint32_t>(length);
             m_rep.heap.ptr[length] = '\0';
         } else {
             SetInline(length);
         }
     }
-    char* Bytes() noexcept { return IsHeap() ? m_rep.heap.ptr : m_rep.bytes; }
-    // A heap buffer of `room` bytes and the closing zero; a text over 4 GB is refused.
-    static char* NewBuffer(std::size_t room);
+    char* Bytes() noexcept { return HasBuffer() ? m_rep.heap.ptr : m_rep.bytes; }
+    // A buffer of `room` bytes and the closing zero, from the arena in force or else the heap, and the
+    // tag that says which; a text over 4 GB is refused.
+    struct Buffer {
+        char* bytes;
+        unsigned char tag;
+    };
+    static Buffer NewBuffer(std::size_t room);
     // Takes the buffer (holding `length` bytes, room for `room`) in place of the present one.
-    void Adopt(char* buffer, std::size_t length, std::size_t room) noexcept;
+    void Adopt(Buffer buffer, std::size_t length, std::size_t room) noexcept;
     void Release() noexcept {
-        if (IsHeap()) delete[] m_rep.heap.ptr;
+        if (InlineTag() == kHeapTag) delete[] m_rep.heap.ptr;
     }
 
     struct Heap {

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "model/arenascope.h"
 #include "model/codepagestring.h"
 #include "model/projectinfo.h"
 #include "model/resourceobject.h"
@@ -93,6 +94,7 @@ CDialogItem::CBinaryControl& CDialogItem::EditBinaryControl() {
 std::unique_ptr<CDialogItem> CDialogItem::MakeInArena(CArena& arena, CResourceObject* owner,
                                                       const CTextPiece& keyword,
                                                       const CTextPiece& identifier) {
+    const CArenaScope parts(arena);
     auto* made = ::new (arena.Allocate(sizeof(CDialogItem), alignof(CDialogItem)))
         CDialogItem(owner, keyword, identifier);
     made->m_inArena = true;
@@ -142,16 +144,27 @@ bool IsEmptyPiece(const CTextPiece& piece) {
 } // namespace
 
 void CDialogItem::CPart::Release() {
-    if (IsOwned()) delete reinterpret_cast<CTextPiece*>(m_bits);
+    if (IsOwned()) {
+        auto* piece = const_cast<CTextPiece*>(Get());
+        if (m_bits & kInArena)
+            piece->~CTextPiece();
+        else
+            delete piece;
+    }
     m_bits = 0;
 }
 
 CTextPiece& CDialogItem::CPart::Own(const CTextPiece& initial) {
     if (!IsOwned()) {
-        auto piece = std::make_unique<CTextPiece>(initial);
-        m_bits = reinterpret_cast<std::uintptr_t>(piece.release());
+        if (CArena* arena = CArenaScope::Current()) {
+            auto* piece =
+                ::new (arena->Allocate(sizeof(CTextPiece), alignof(CTextPiece))) CTextPiece(initial);
+            m_bits = reinterpret_cast<std::uintptr_t>(piece) | kInArena;
+        } else {
+            m_bits = reinterpret_cast<std::uintptr_t>(new CTextPiece(initial));
+        }
     }
-    return *reinterpret_cast<CTextPiece*>(m_bits);
+    return *const_cast<CTextPiece*>(Get());
 }
 
 void CDialogItem::CPart::Share(const CTextPiece& shared) {

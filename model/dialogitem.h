@@ -182,15 +182,18 @@ private:
         CPart& operator=(const CPart&) = delete;
         ~CPart() { Release(); }
         // The piece, null while the item has none (it then reads as a new item's empty piece).
-        const CTextPiece* Get() const { return reinterpret_cast<const CTextPiece*>(m_bits & ~kShared); }
+        const CTextPiece* Get() const { return reinterpret_cast<const CTextPiece*>(m_bits & ~kTags); }
         bool IsOwned() const { return m_bits != 0 && !(m_bits & kShared); }
-        // The item's own piece, made as a copy of `initial` when the part is shared or absent.
+        // The item's own piece, made as a copy of `initial` when the part is shared or absent: in the
+        // arena in force (see CArenaScope), else on the heap.
         CTextPiece& Own(const CTextPiece& initial);
         // Gives up an owned piece and refers to the shared one.
         void Share(const CTextPiece& shared);
 
     private:
         static constexpr std::uintptr_t kShared = 1;
+        static constexpr std::uintptr_t kInArena = 2; // an owned piece whose memory is the arena's
+        static constexpr std::uintptr_t kTags = kShared | kInArena;
         void Release();
         std::uintptr_t m_bits = 0;
     };

@@ -44,6 +44,20 @@ CMenuPart::CMenuPart(CResourceObject* owner, const CTextPiece& piece, bool popup
     text.SetOwner(owner);
 }
 
+void* CMenuPart::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void CMenuPart::operator delete(void* memory) {
+    ::operator delete(memory);
+}
+
+void CMenuPart::operator delete(CMenuPart* part, std::destroying_delete_t) {
+    const bool inArena = part->m_inArena;
+    part->~CMenuPart();
+    if (!inArena) ::operator delete(part);
+}
+
 CMenuResource* CMenuPart::GetMenu() const {
     return dynamic_cast<CMenuResource*>(GetOwner());
 }
@@ -165,12 +179,12 @@ CMenuPopup::~CMenuPopup() {
 }
 
 CMenuItem* CMenuPopup::AddItem(const CTextPiece& id, const CTextPiece& piece) {
-    Children.push_back(std::make_unique<CMenuItem>(GetOwner(), id, piece));
+    Children.push_back(Make<CMenuItem>(GetOwner(), id, piece));
     return static_cast<CMenuItem*>(Children.back().get());
 }
 
 CMenuPopup* CMenuPopup::AddPopup(const CTextPiece& piece) {
-    Children.push_back(std::make_unique<CMenuPopup>(GetOwner(), piece));
+    Children.push_back(Make<CMenuPopup>(GetOwner(), piece));
     return static_cast<CMenuPopup*>(Children.back().get());
 }
 
@@ -365,7 +379,7 @@ void CMenuPopup::SetFinalized(bool on) {
 CMenuResource::CMenuResource(int conditional, const CTextPiece& identifier)
     : CResourceObject(conditional, identifier) {
     m_typeCode = TypeMenu;
-    m_root = std::make_unique<CMenuPopup>(this, identifier);
+    m_root = CMenuPart::Make<CMenuPopup>(this, identifier);
     m_root->IsRoot = true;
     m_popupStack.push_back(m_root.get());
 }

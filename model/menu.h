@@ -2,9 +2,13 @@
 // Menus: the tree of parts (items and popups, each with one translatable text) and the menu resource
 // that owns it through a root popup and builds it while a script or a module is read.
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "model/arenascope.h"
 #include "model/resourceitem.h"
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
@@ -22,6 +26,21 @@ class CMenuTranslationException {};
 class CMenuPart : public CResourceItem {
 public:
     ~CMenuPart() override = default;
+    // A part of kind T, made in the arena in force (see CArenaScope), else on the heap.
+    template <class T, class... Args> static std::unique_ptr<T> Make(Args&&... args) {
+        static_assert(std::is_base_of_v<CMenuPart, T>);
+        CArena* arena = CArenaScope::Current();
+        if (!arena) return std::make_unique<T>(std::forward<Args>(args)...);
+        T* made = ::new (arena->Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+        static_cast<CMenuPart*>(made)->m_inArena = true;
+        return std::unique_ptr<T>(made);
+    }
+    // Every delete of a part: the memory of one made in an arena stays with the arena. A part made by
+    // `new` comes from this class's own allocation function (see CResourceObject).
+    static void* operator new(std::size_t size);
+    static void operator delete(CMenuPart* part, std::destroying_delete_t);
+    // Frees the memory of a part whose constructor threw.
+    static void operator delete(void* memory);
     const char* GetClassName() const override { return "CMenuPart"; }
 
     bool IsTranslated() const override = 0;
@@ -57,6 +76,11 @@ public:
 
     bool modified = false;
     const bool isPopup;
+
+private:
+    bool m_inArena = false; // made by Make in an arena
+
+public:
     CTransPiece text;
     // Template fields of a part imported from a binary module; 0 for parts read from scripts.
     DWORD MenuType = 0;

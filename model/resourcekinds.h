@@ -68,6 +68,12 @@ struct CResourceKindInfo {
     SettingSwitchId binaryOutput;
     // "PseudoTranslating": the kind is pseudo-translated; none: always.
     std::optional<SettingSwitchId> pseudoTranslating;
+    // "Updating": an update takes the kind's translations over; the Log line that begins its turn (0:
+    // none, the kind goes on in the turn of the kind updated before it); and whether an update matches
+    // its resources by their data over the whole list (images) instead of by their identifiers.
+    SettingSwitchId updating;
+    unsigned updatingMessageId;
+    bool updatedByData;
     // An empty resource of the kind, as a project file's reader fills it.
     std::unique_ptr<CResourceObject> (*create)();
 };
@@ -80,3 +86,15 @@ const CResourceKindInfo* FindResourceKind(int typeCode);
 const CResourceKindInfo* FindResourceKindOfClass(std::string_view className);
 // The mask bit of a type code; 0 for codes no bit selects.
 std::uint32_t KindMaskOfType(int typeCode);
+
+// Whether a table of type codes that orders the kinds for a part of the program holds each kind's code
+// once (other entries stand for lists of no kind); a part checks its table with it when it is built.
+template <std::size_t N> constexpr bool HoldsEveryKindOnce(const int (&codes)[N]) {
+    for (int code = 0; code < int(TypeNone); ++code) {
+        int found = 0;
+        for (const int entry : codes)
+            found += entry == code;
+        if (found != 1) return false;
+    }
+    return true;
+}

@@ -10,12 +10,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "model/arenascope.h"
 #include "model/engines.h"
 #include "model/flags.h"
 #include "model/resourcekey.h"
 #include "model/textpiece.h"
 #include "model/wordcount.h"
-#include "platform/core/arena.h"
 
 class CArchive;
 class CResourceTextVisitor;
@@ -67,10 +67,12 @@ public:
     CResourceObject& operator=(const CResourceObject&) = delete;
     virtual ~CResourceObject();
 
-    // A resource of kind T made in the memory of `arena`, which must outlive it. Deleting it runs its
-    // destructor and leaves the memory to the arena.
+    // A resource of kind T made in the memory of `arena`, which must outlive it, with the parts its
+    // construction makes (see CArenaScope). Deleting it runs its destructor and leaves the memory to
+    // the arena.
     template <class T, class... Args> static T* MakeInArena(CArena& arena, Args&&... args) {
         static_assert(std::is_base_of_v<CResourceObject, T>);
+        const CArenaScope parts(arena);
         T* made = ::new (arena.Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
         static_cast<CResourceObject*>(made)->m_inArena = true;
         return made;

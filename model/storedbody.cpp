@@ -463,12 +463,12 @@ void CMenuPopup::ReadBody(CArchive& ar) {
         --left;
         CMenuPopup* parent = popup;
         if (!ReadBool(ar)) {
-            parent->Children.push_back(std::make_unique<CMenuItem>(GetOwner(), CTextPiece(), CTextPiece()));
+            parent->Children.push_back(Make<CMenuItem>(GetOwner(), CTextPiece(), CTextPiece()));
             parent->Children.back()->ReadBody(ar);
             continue;
         }
         if (open.size() > std::size_t(CMenuResource::kMaxPopupDepth)) FailTooDeep(ar);
-        auto nested = std::make_unique<CMenuPopup>(GetOwner(), CTextPiece());
+        auto nested = Make<CMenuPopup>(GetOwner(), CTextPiece());
         CMenuPopup* added = nested.get();
         parent->Children.push_back(std::move(nested));
         const DWORD count = added->ReadOwnBody(ar);

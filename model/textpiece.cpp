@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "model/arenascope.h"
 #include "model/textfuncs.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
@@ -96,15 +97,37 @@ FileTable& Files() {
 
 // --- construction ---
 
+std::unique_ptr<CTextPiece::CRareParts> CTextPiece::CRareParts::Make(const CRareParts* contents) {
+    CArena* arena = CArenaScope::Current();
+    if (!arena) return contents ? std::make_unique<CRareParts>(*contents) : std::make_unique<CRareParts>();
+    void* memory = arena->Allocate(sizeof(CRareParts), alignof(CRareParts));
+    CRareParts* made = contents ? ::new (memory) CRareParts(*contents) : ::new (memory) CRareParts();
+    made->inArena = true;
+    return std::unique_ptr<CRareParts>(made);
+}
+
+void* CTextPiece::CRareParts::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void CTextPiece::CRareParts::operator delete(void* memory) {
+    ::operator delete(memory);
+}
+
+void CTextPiece::CRareParts::operator delete(CRareParts* parts, std::destroying_delete_t) {
+    const bool inArena = parts->inArena;
+    parts->~CRareParts();
+    if (!inArena) ::operator delete(parts);
+}
+
 CTextPiece::CTextPiece(LCID language) {
     m_text.SetLanguage(language);
 }
 
 CTextPiece::CTextPiece(const CTextPiece& other)
     : m_text(other.m_text), m_fileKey(other.m_fileKey),
-      m_rare(other.m_rare ? std::make_unique<CRareParts>(*other.m_rare) : nullptr),
-      m_startLine(other.m_startLine), m_startOffset(other.m_startOffset), m_endLine(other.m_endLine),
-      m_endOffset(other.m_endOffset) {}
+      m_rare(other.m_rare ? CRareParts::Make(other.m_rare.get()) : nullptr), m_startLine(other.m_startLine),
+      m_startOffset(other.m_startOffset), m_endLine(other.m_endLine), m_endOffset(other.m_endOffset) {}
 
 CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
     if (this == &other) return *this;

@@ -5,6 +5,7 @@
 // symbol.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -166,12 +167,30 @@ private:
     // What few pieces have: the symbol, present exactly while the piece is a symbol piece, and the code
     // page of a text kept in another page than its language's (pages are numbered below 65536). Held
     // apart while either is there.
+    // Made in the arena in force (see CArenaScope), else on the heap.
     struct CRareParts {
+        CRareParts() = default;
+        // The contents only: where the parts are kept is their own.
+        CRareParts(const CRareParts& other) : symbol(other.symbol), textPage(other.textPage) {}
+        CRareParts& operator=(const CRareParts& other) {
+            symbol = other.symbol;
+            textPage = other.textPage;
+            return *this;
+        }
+        static std::unique_ptr<CRareParts> Make(const CRareParts* contents);
+        // The memory of parts made in an arena stays with the arena; parts made by `new` come from the
+        // class's own allocation function (see CResourceObject).
+        static void* operator new(std::size_t size);
+        static void operator delete(CRareParts* parts, std::destroying_delete_t);
+        // Frees the memory of parts whose constructor threw.
+        static void operator delete(void* memory);
+
         std::optional<CCompactText> symbol;
         std::uint16_t textPage = 0;
+        bool inArena = false;
     };
     CRareParts& EditRare() {
-        if (!m_rare) m_rare = std::make_unique<CRareParts>();
+        if (!m_rare) m_rare = CRareParts::Make(nullptr);
         return *m_rare;
     }
     // The symbol, or null for a piece that is none.

@@ -33,6 +33,13 @@ void CTransPiece::CopyTranslation(const CTransPiece& other) {
     m_flags = other.m_flags;
 }
 
+void CTransPiece::TakeSource(const CTextPiece& source) {
+    CTextPiece::operator=(source);
+    m_translation.AssignTarget(CTranslationParts());
+    SetExtraText(std::string());
+    m_flags = CFlags();
+}
+
 void CTransPiece::SetTarget(const CTextPiece& piece) {
     m_translation.EditTarget() = piece;
     m_flags.Set(Translated);

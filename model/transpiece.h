@@ -60,6 +60,9 @@ public:
     // --- target and flags ---
     // Copies source, target, extra text and flags; owner, time and translator stay.
     void CopyTranslation(const CTransPiece& other);
+    // CopyTranslation from a new piece of `source`: the source is copied, the target emptied, the extra
+    // text and the flags cleared.
+    void TakeSource(const CTextPiece& source);
     // Target = copy of the piece; adds Translated; sets or clears SourceEqualsTarget by comparing;
     // stamps the time and the logged-in translator.
     void SetTarget(const CTextPiece& piece);

@@ -695,15 +695,14 @@ void CRCParser::PumpMessagesWhenTime(int maxMessages) {
     m_lastPump = std::chrono::steady_clock::now();
 }
 
+CRCElement* CRCParser::NewErrorElement() {
+    CRCElement* element = NewElement();
+    element->token = RCT_ERROR;
+    element->input = m_inputs.back();
+    return element;
+}
+
 CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int length, CRCElement* lookahead) {
-    // The error token of a recovered syntax error comes without an element.
-    for (int i = 0; i < length; ++i) {
-        if (!rhs[i]) {
-            rhs[i] = NewElement();
-            rhs[i]->token = RCT_ERROR;
-            rhs[i]->input = m_inputs.back();
-        }
-    }
     m_rhs = rhs;
     m_length = length;
     m_joinText = JoinsText(production);

@@ -53,8 +53,11 @@ public:
     bool Parse();
     bool IsParseComplete() const { return m_parseComplete; }
 
+    // An empty element in the parse's language, from the pool of released ones where it has one; made
+    // for every token, so not a hook.
+    CRCElement* NewElement();
+
     // --- hooks ---
-    virtual CRCElement* NewElement();
     // A syntax error at `lookahead` (null: none) with the tokens valid in the state; `recoverable`
     // tells whether the parser's error recovery will go on.
     virtual void OnSyntaxError(CRCElement* lookahead, const std::vector<int>& expected, bool recoverable);
@@ -112,7 +115,10 @@ public:
 
     // --- used by the generated grammar ---
     int NextToken(CRCElement*& value);
+    // Every element of the right-hand side is one: the error token of a recovered syntax error is given
+    // its element by NewErrorElement.
     CRCElement* ReduceProduction(int production, CRCElement** rhs, int length, CRCElement* lookahead);
+    CRCElement* NewErrorElement();
     CRCElement* TakeReplacedLookahead() {
         CRCElement* element = m_replacedLookahead;
         m_replacedLookahead = nullptr;

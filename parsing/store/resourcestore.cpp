@@ -25,12 +25,8 @@ constexpr int kWalkOrder[] = {TypeDialog,      TypeMenu,       TypeStringTable, 
                               TypeVersionInfo, TypeHashDefine, TypeDlgInit,       TypeBitmap,
                               TypeCursor,      TypeIcon,       kConditionalStage, TypeAccelerator};
 
-constexpr bool WalksEveryListOnce() {
-    for (int code = kConditionalStage; code < int(TypeNone); ++code)
-        if (std::count(std::begin(kWalkOrder), std::end(kWalkOrder), code) != 1) return false;
-    return true;
-}
-static_assert(std::size(kWalkOrder) == CResourceStore::kWalkStages && WalksEveryListOnce(),
+static_assert(std::size(kWalkOrder) == CResourceStore::kWalkStages && HoldsEveryKindOnce(kWalkOrder) &&
+                  std::count(std::begin(kWalkOrder), std::end(kWalkOrder), kConditionalStage) == 1,
               "a walk of the store meets each kind's list and the conditional list once");
 
 constexpr int kUserStage =

@@ -164,8 +164,6 @@ public:
     bool IsScratch() const { return m_bScratch; }
 
 private:
-    // The kinds UpdateFrom takes over after the point from which it no longer stops.
-    void UpdateRestFrom(CResourceStore& old, CUpdate& update);
     // TestAndIndexPosition for an identifier in a file.
     bool IndexPosition(const CTextPiece& id);
     CArena& Arena();
@@ -185,6 +183,8 @@ private:
     // The list an iteration stage walks (user resources are handled apart); null for none.
     ResourceList* StageList(int stage);
     bool AdvanceToStage(int stage);
+    // UpdateFrom's turn of the user resources; `on`: the "Updating" switch of user resources.
+    void UpdateUserResources(CResourceStore& old, CUpdate& update, bool on);
     void DeleteList(ResourceList& list);
 
     std::map<std::string, ResourceList> m_userResources;

@@ -16,6 +16,7 @@
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
+#include "model/arenascope.h"
 #include "model/defineeval.h"
 #include "model/menu.h"
 #include "model/userresource.h"
@@ -236,7 +237,13 @@ void CStoreBuilder::BeginPopup(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     NameMacroBodyText(*text);
     auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
-    if (!menu || menu->BeginPopup(*text) || menu->GetSkippedPopupDepth() != 1) return;
+    if (!menu) return;
+    bool begun = false;
+    {
+        const CArenaScope parts(m_store.GetArena());
+        begun = menu->BeginPopup(*text) != nullptr;
+    }
+    if (begun || menu->GetSkippedPopupDepth() != 1) return;
     ReportParseError(
         resmodel::Format(LoadResString(IDS_MENU_POPUP_TOO_DEEP).c_str(), CMenuResource::kMaxPopupDepth),
         sevError, text);
@@ -248,6 +255,7 @@ void CStoreBuilder::AddMenuItem(CTextPiece* id, CTextPiece* text) {
     NameMacroBodyText(*text);
     auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
     if (!menu) return;
+    const CArenaScope parts(m_store.GetArena());
     if (CMenuItem* item = menu->AddItem(*id, *text)) LockWhenInNoFile(item->text, *text);
 }
 
@@ -257,6 +265,7 @@ void CStoreBuilder::AddMenuSeparator(DWORD fileKey) {
     if (!menu) return;
     CTextPiece empty(menu->GetIdentifier().GetLanguage());
     empty.SetFileKey(fileKey);
+    const CArenaScope parts(m_store.GetArena());
     menu->AddItem(empty, empty);
 }
 
@@ -267,7 +276,10 @@ void CStoreBuilder::BeginDialog(CTextPiece* id, CTextPiece* x, CTextPiece* y, CT
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     const bool duplicate = m_store.TestAndIndexPosition(*id);
     auto* dialog = m_store.MakeResource<CDialogResource>(m_bInactiveBranch ? 1 : 0, *id);
-    dialog->GetCoordinates().SetValues(*x, *y, *width, *height);
+    {
+        const CArenaScope parts(m_store.GetArena());
+        dialog->GetCoordinates().SetValues(*x, *y, *width, *height);
+    }
     dialog->SetModified(false);
     FileNewResource(dialog, duplicate);
     (m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent) = dialog;
@@ -279,9 +291,10 @@ CDialogResource* AsDialog(CResourceObject* r) {
     return r && r->GetTypeCode() == TypeDialog ? static_cast<CDialogResource*>(r) : nullptr;
 }
 
-void SetTransPiece(CTransPiece& field, const CTextPiece& piece) {
-    CTransPiece fresh(piece);
-    field.CopyTranslation(fresh);
+// The field becomes a new, untranslated piece of the text, its parts in the store's arena.
+void SetTransPiece(CResourceStore& store, CTransPiece& field, const CTextPiece& piece) {
+    const CArenaScope parts(store.GetArena());
+    field.TakeSource(piece);
 }
 
 } // namespace
@@ -290,29 +303,35 @@ void CStoreBuilder::SetDialogCaption(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     NameMacroBodyText(*text);
     if (CDialogResource* d = AsDialog(TargetForNewPart())) {
-        SetTransPiece(d->GetCaption(), *text);
+        SetTransPiece(m_store, d->GetCaption(), *text);
         LockWhenInNoFile(d->GetCaption(), *text);
     }
 }
 
 void CStoreBuilder::SetDialogFontSize(CTextPiece* size) {
     if (m_buildingKind == TypeNone) return;
-    if (CDialogResource* d = AsDialog(TargetForNewPart())) SetTransPiece(d->GetFontSize(), *size);
+    if (CDialogResource* d = AsDialog(TargetForNewPart())) SetTransPiece(m_store, d->GetFontSize(), *size);
 }
 
 void CStoreBuilder::SetDialogFontName(CTextPiece* name) {
     if (m_buildingKind == TypeNone) return;
-    if (CDialogResource* d = AsDialog(TargetForNewPart())) SetTransPiece(d->GetFontName(), *name);
+    if (CDialogResource* d = AsDialog(TargetForNewPart())) SetTransPiece(m_store, d->GetFontName(), *name);
 }
 
 void CStoreBuilder::SetDialogStyle(CTextPiece* style) {
     if (m_buildingKind == TypeNone) return;
-    if (CDialogResource* d = AsDialog(TargetForNewPart())) d->GetStyle().Copy(*style);
+    if (CDialogResource* d = AsDialog(TargetForNewPart())) {
+        const CArenaScope parts(m_store.GetArena());
+        d->GetStyle().Copy(*style);
+    }
 }
 
 void CStoreBuilder::SetDialogExStyle(CTextPiece* style) {
     if (m_buildingKind == TypeNone) return;
-    if (CDialogResource* d = AsDialog(TargetForNewPart())) d->GetExStyle().Copy(*style);
+    if (CDialogResource* d = AsDialog(TargetForNewPart())) {
+        const CArenaScope parts(m_store.GetArena());
+        d->GetExStyle().Copy(*style);
+    }
 }
 
 void CStoreBuilder::BeginDialogItem(CTextPiece* keyword, CTextPiece* id) {
@@ -329,13 +348,16 @@ void CStoreBuilder::AddText(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     NameMacroBodyText(*text);
     if (m_buildingKind == 3) {
-        if (auto* user = dynamic_cast<CUserResource*>(TargetForNewPart())) user->AddString(*text);
+        if (auto* user = dynamic_cast<CUserResource*>(TargetForNewPart())) {
+            const CArenaScope parts(m_store.GetArena());
+            user->AddString(*text);
+        }
         return;
     }
     CDialogResource* d = AsDialog(TargetForContinuedPart());
     if (!d || !d->GetCurrentItem()) return;
     CTransPiece& field = d->GetCurrentItem()->GetText();
-    SetTransPiece(field, *text);
+    SetTransPiece(m_store, field, *text);
     field.SetLocked(false);
     const std::string& shown = text->GetSymbolOrText();
     if (text->GetText() == "\"\"" || (text->IsSymbol() && shown == "\"\"")) field.SetLocked(true);
@@ -345,25 +367,33 @@ void CStoreBuilder::AddText(CTextPiece* text) {
 void CStoreBuilder::SetItemCoordinates(CTextPiece* x, CTextPiece* y, CTextPiece* width, CTextPiece* height) {
     if (m_buildingKind == TypeNone) return;
     CDialogResource* d = AsDialog(TargetForContinuedPart());
-    if (d && d->GetCurrentItem()) d->GetCurrentItem()->GetCoordinates().SetValues(*x, *y, *width, *height);
+    if (!d || !d->GetCurrentItem()) return;
+    const CArenaScope parts(m_store.GetArena());
+    d->GetCurrentItem()->GetCoordinates().SetValues(*x, *y, *width, *height);
 }
 
 void CStoreBuilder::SetItemClass(CTextPiece* className) {
     if (m_buildingKind == TypeNone) return;
     CDialogResource* d = AsDialog(TargetForContinuedPart());
-    if (d && d->GetCurrentItem()) d->GetCurrentItem()->GetClass().Copy(*className);
+    if (!d || !d->GetCurrentItem()) return;
+    const CArenaScope parts(m_store.GetArena());
+    d->GetCurrentItem()->GetClass().Copy(*className);
 }
 
 void CStoreBuilder::SetItemStyle(CTextPiece* style) {
     if (m_buildingKind == TypeNone) return;
     CDialogResource* d = AsDialog(TargetForContinuedPart());
-    if (d && d->GetCurrentItem()) d->GetCurrentItem()->GetStyle().Copy(*style);
+    if (!d || !d->GetCurrentItem()) return;
+    const CArenaScope parts(m_store.GetArena());
+    d->GetCurrentItem()->GetStyle().Copy(*style);
 }
 
 void CStoreBuilder::SetItemExStyle(CTextPiece* style) {
     if (m_buildingKind == TypeNone) return;
     CDialogResource* d = AsDialog(TargetForContinuedPart());
-    if (d && d->GetCurrentItem()) d->GetCurrentItem()->GetExStyle().Copy(*style);
+    if (!d || !d->GetCurrentItem()) return;
+    const CArenaScope parts(m_store.GetArena());
+    d->GetCurrentItem()->GetExStyle().Copy(*style);
 }
 
 // --- string tables and #define entries ---
@@ -456,6 +486,7 @@ void CStoreBuilder::BeginVersionBlock(CTextPiece* key) {
                              sevNote);
         return;
     }
+    const CArenaScope parts(m_store.GetArena());
     version->AddBlock(*key, blockKey);
 }
 
@@ -469,6 +500,7 @@ void CStoreBuilder::AddVersionString(CTextPiece* key, CTextPiece* value) {
     auto* version = dynamic_cast<CVersionInfoResource*>(TargetForNewPart());
     if (!version || !version->GetCurrentBlock()) return;
     CVersionStringBlock& block = *version->GetCurrentBlock();
+    const CArenaScope parts(m_store.GetArena());
     block.ParseString(*key, *value);
     if (value->GetFileKey() == 0) [[unlikely]]
         for (auto& filed : block.Values)
@@ -495,22 +527,34 @@ CDlgInitResource* AsDlgInit(CResourceObject* r) {
 
 void CStoreBuilder::BeginDlgInitEntry(CTextPiece* controlId, CTextPiece* length) {
     if (m_buildingKind == TypeNone) return;
-    if (CDlgInitResource* d = AsDlgInit(TargetForNewPart())) d->AddEntry(*controlId, *length);
+    if (CDlgInitResource* d = AsDlgInit(TargetForNewPart())) {
+        const CArenaScope parts(m_store.GetArena());
+        d->AddEntry(*controlId, *length);
+    }
 }
 
 void CStoreBuilder::AddDlgInitWord(CTextPiece* word) {
     if (m_buildingKind == TypeNone) return;
-    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->SetEntryData(*word);
+    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) {
+        const CArenaScope parts(m_store.GetArena());
+        d->SetEntryData(*word);
+    }
 }
 
 void CStoreBuilder::AddDlgInitTerminator(CTextPiece* piece) {
     if (m_buildingKind == TypeNone) return;
-    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->SetEntryPosition(*piece);
+    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) {
+        const CArenaScope parts(m_store.GetArena());
+        d->SetEntryPosition(*piece);
+    }
 }
 
 void CStoreBuilder::EndDlgInitEntry(CTextPiece* piece) {
     if (m_buildingKind == TypeNone) return;
-    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) d->EndEntry(*piece);
+    if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) {
+        const CArenaScope parts(m_store.GetArena());
+        d->EndEntry(*piece);
+    }
 }
 
 // --- the end of a resource and conditional directives ---
@@ -523,7 +567,10 @@ void CStoreBuilder::EndResource(CTextPiece* end) {
         if (!menu) return;
         if (!menu->EndPopup(*end)) return; // the END of a popup
     }
-    if (building) building->EndDefinition(*end);
+    if (building) {
+        const CArenaScope parts(m_store.GetArena());
+        building->EndDefinition(*end);
+    }
     building = nullptr;
     m_buildingKind = TypeNone;
 }

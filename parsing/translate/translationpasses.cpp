@@ -34,11 +34,16 @@ using ResourceVector = std::vector<CResourceObject*>;
 // The switches of the settings groups read here.
 namespace upd {
 namespace s = switches::Updating;
-constexpr SettingSwitchId Report = s::ReportNotMatching, Dialogs = s::Dialogs, Menus = s::Menus,
-                          User = s::UserResources, Versions = s::VersionInfo, Strings = s::StringTables,
-                          Conditional = s::ConditionalResources, Defines = s::Defines, Graphics = s::Graphics,
-                          Accelerators = s::Accelerators;
+constexpr SettingSwitchId Report = s::ReportNotMatching, Conditional = s::ConditionalResources,
+                          Graphics = s::Graphics;
 } // namespace upd
+
+// The turns of the kinds in an update, which its Log lines show in this order.
+constexpr int kUpdateOrder[] = {TypeAccelerator, TypeDialog,      TypeDlgInit,      TypeMenu,
+                                TypeHashDefine,  TypeStringTable, TypeUserResource, TypeVersionInfo,
+                                TypeBitmap,      TypeCursor,      TypeIcon};
+static_assert(std::size(kUpdateOrder) == TypeNone && HoldsEveryKindOnce(kUpdateOrder),
+              "an update gives each kind one turn");
 namespace pseudo {
 constexpr SettingSwitchId Conditional = switches::PseudoTranslating::ConditionalResources;
 } // namespace pseudo
@@ -58,9 +63,10 @@ ResourceVector ToVector(const CResourceStore::ResourceList& list) {
     return ResourceVector(list.begin(), list.end());
 }
 
+// A resource an update matches by its data (an image).
 bool IsImage(const CResourceObject* r) {
-    const int t = r->GetTypeCode();
-    return t == TypeBitmap || t == TypeCursor || t == TypeIcon;
+    const CResourceKindInfo* kind = FindResourceKind(r->GetTypeCode());
+    return kind && kind->updatedByData;
 }
 
 // --- grouping ---
@@ -536,73 +542,48 @@ void CResourceStore::ImportCoordinates(CResourceStore& other, CUpdateList& list)
                 true, m_filePairs.size() == 1, true);
 }
 
-bool CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
-    if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return true;
-    CPassProgress progress(IDS_UPDATING);
-    // The texts of the kinds whose update leaves the previous version as it was come first, and the pass
-    // may stop between their groups; the kinds that may hand their previous version's data over (the
-    // DLGINIT entries' bytes, images, binary resources) follow, and then it goes to the end.
-    bool going = true;
-    auto lists = [&](const ResourceList& fresh, const ResourceList& previous) {
-        if (going) going = UpdateGroups(ToVector(fresh), ToVector(previous), update, true);
-    };
-    if (IsSwitchOn(upd::Accelerators)) lists(m_kindLists[TypeAccelerator], old.m_kindLists[TypeAccelerator]);
-    if (going && IsSwitchOn(upd::Dialogs)) {
-        LogMessageId(IDS_UPDATING_DIALOGS);
-        lists(m_kindLists[TypeDialog], old.m_kindLists[TypeDialog]);
-    }
-    if (going && IsSwitchOn(upd::Menus)) {
-        LogMessageId(IDS_UPDATING_MENUS);
-        lists(m_kindLists[TypeMenu], old.m_kindLists[TypeMenu]);
-    }
-    if (going && IsSwitchOn(upd::Defines)) {
-        LogMessageId(IDS_UPDATING_DEFINE_TEXT);
-        lists(m_kindLists[TypeHashDefine], old.m_kindLists[TypeHashDefine]);
-    }
-    if (going && IsSwitchOn(upd::Strings)) {
-        LogMessageId(IDS_UPDATING_STRING_TABLE_ENTRIES);
-        lists(m_kindLists[TypeStringTable], old.m_kindLists[TypeStringTable]);
-    }
-    if (!going) return false;
-    UpdateRestFrom(old, update);
-    return true;
-}
-
-void CResourceStore::UpdateRestFrom(CResourceStore& old, CUpdate& update) {
-    auto groups = [&](const ResourceList& fresh, const ResourceList& previous) {
-        UpdateGroups(ToVector(fresh), ToVector(previous), update, false);
-    };
-    if (IsSwitchOn(upd::Dialogs)) groups(m_kindLists[TypeDlgInit], old.m_kindLists[TypeDlgInit]);
+void CResourceStore::UpdateUserResources(CResourceStore& old, CUpdate& update, bool on) {
     // With its switch off, user resources start afresh, but a Locked one read from a module keeps its
     // number and translation: its data is stored by number, and Locked means the translator keeps it.
-    const bool users = IsSwitchOn(upd::User);
-    if (users) LogMessageId(IDS_UPDATING_OTHER_RESOURCES);
     for (bool fromScript : {true, false}) {
-        if (!users && fromScript) continue;
+        if (!on && fromScript) continue;
         ResourceVector fresh, previous;
         for (const auto& [type, list] : m_userResources)
             for (CResourceObject* r : list)
                 if (r->IsFromScript() == fromScript) fresh.push_back(r);
         for (const auto& [type, list] : old.m_userResources)
             for (CResourceObject* r : list)
-                if (r->IsFromScript() == fromScript && (users || r->GetFlags().Test(Locked)))
+                if (r->IsFromScript() == fromScript && (on || r->GetFlags().Test(Locked)))
                     previous.push_back(r);
         if (fromScript)
             UpdateGroups(fresh, previous, update, false);
-        else if (users || !previous.empty())
+        else if (on || !previous.empty())
             UpdateBinaryResources(fresh, previous, update, false);
     }
-    if (IsSwitchOn(upd::Versions)) {
-        LogMessageId(IDS_UPDATING_VERSION_INFO);
-        groups(m_kindLists[TypeVersionInfo], old.m_kindLists[TypeVersionInfo]);
-    }
-    if (IsSwitchOn(upd::Graphics)) {
-        UpdateBinaryResources(ToVector(m_kindLists[TypeBitmap]), ToVector(old.m_kindLists[TypeBitmap]),
-                              update, false);
-        UpdateBinaryResources(ToVector(m_kindLists[TypeCursor]), ToVector(old.m_kindLists[TypeCursor]),
-                              update, false);
-        UpdateBinaryResources(ToVector(m_kindLists[TypeIcon]), ToVector(old.m_kindLists[TypeIcon]), update,
-                              false);
+}
+
+bool CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
+    if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return true;
+    CPassProgress progress(IDS_UPDATING);
+    // Until the turn of the first kind whose update may hand the previous version's data over (user
+    // resources read from modules, images), the previous store stays as it was: a Cancel between two
+    // groups ends the update there.
+    bool mayStop = true;
+    for (const int type : kUpdateOrder) {
+        const CResourceKindInfo& kind = *FindResourceKind(type);
+        mayStop = mayStop && kind.listName && !kind.updatedByData;
+        const bool on = IsSwitchOn(kind.updating);
+        if (on && kind.updatingMessageId) LogMessageId(kind.updatingMessageId);
+        if (!kind.listName) {
+            UpdateUserResources(old, update, on);
+        } else if (on) {
+            const ResourceVector fresh = ToVector(m_kindLists[std::size_t(type)]);
+            const ResourceVector previous = ToVector(old.m_kindLists[std::size_t(type)]);
+            if (kind.updatedByData)
+                UpdateBinaryResources(fresh, previous, update, false);
+            else if (!UpdateGroups(fresh, previous, update, mayStop))
+                return false;
+        }
     }
     if (IsSwitchOn(upd::Conditional)) {
         LogMessageId(IDS_UPDATING_APPLICABLE_CONDITIONAL_RESOURCES);
@@ -614,6 +595,7 @@ void CResourceStore::UpdateRestFrom(CResourceStore& old, CUpdate& update) {
         if (IsSwitchOn(upd::Graphics)) UpdateBinaryResources(freshImages, oldImages, update, true);
         UpdateGroups(freshRest, oldRest, update, false);
     }
+    return true;
 }
 
 void CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {

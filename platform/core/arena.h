@@ -12,7 +12,7 @@ class CArena {
 public:
     // The first block; each further block doubles the last, up to kLargestBlock.
     static constexpr std::size_t kFirstBlockSize = std::size_t(64) << 10;
-    static constexpr std::size_t kHugeBlockSize = std::size_t(8) << 20;
+    static constexpr std::size_t kHugeBlockSize = std::size_t(16) << 20;
     static constexpr std::size_t kLargestBlock = std::size_t(32) << 20;
     static constexpr std::size_t kHugePageSize = std::size_t(2) << 20;
 

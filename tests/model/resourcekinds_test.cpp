@@ -72,6 +72,11 @@ TEST(ResourceKinds, EveryKindIsDescribedOnceAndCompletely) {
             EXPECT_STREQ(kind.pseudoTranslating->group, switches::PseudoTranslating::Group);
             EXPECT_LT(kind.pseudoTranslating->index, switches::PseudoTranslating::Count);
         }
+        EXPECT_STREQ(kind.updating.group, switches::Updating::Group);
+        EXPECT_LT(kind.updating.index, switches::Updating::Count);
+        if (kind.updatingMessageId) {
+            EXPECT_FALSE(LoadResString(kind.updatingMessageId).empty());
+        }
 
         const std::unique_ptr<CResourceObject> made = kind.create();
         ASSERT_TRUE(made);

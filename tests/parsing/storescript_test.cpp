@@ -224,3 +224,68 @@ TEST(StoreScripts, LongScriptKeepsEveryTextWhileItsTextIsGivenBack) {
     }
     EXPECT_EQ(wrong, 0);
 }
+
+// The parts a parse makes for its resources (long texts, menu items and popups, controls' styles, their
+// symbols) live in the store's arena, and with its resources in the store that takes them over. What
+// the parse makes for itself does not: copies of the texts taken after the parse, and the parse's
+// messages, read the same once every store is gone.
+TEST(StoreScripts, ParsedPartsLiveInTheArenaOfTheirResources) {
+    const std::string script =
+        "#define IDC_CHECK_WITH_A_LONG_NAME 1001\n"
+        "1 MENU\nBEGIN\n"
+        "    POPUP \"&File menu of the arena script\"\n    BEGIN\n"
+        "        MENUITEM \"&Open a file of the arena script\", 101\n"
+        "    END\nEND\n"
+        "2 DIALOGEX 0, 0, 100, 50\n"
+        "STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION\n"
+        "BEGIN\n"
+        "    CONTROL \"A check box of the arena script\",IDC_CHECK_WITH_A_LONG_NAME,"
+        "\"Button\",BS_AUTOCHECKBOX | WS_TABSTOP,7,7,80,10\n"
+        "END\n"
+        "STRINGTABLE\nBEGIN\n    3, \"A string of the arena script, with more words\"\n"
+        "    4, \"An entry that never ends\n";
+    CTestApp app;
+    CTextPiece menuText, controlId, stringText;
+    CTextPiece style;
+    {
+        CResourceStore kept(0x409, false);
+        {
+            CResourceStore parsed(0x409, true);
+            CStoreBuilder(parsed).ParseRCText(script, "/nonexistent/arena.rc");
+            ASSERT_EQ(parsed.GetResources(TypeMenu).size(), 1u);
+            ASSERT_EQ(parsed.GetResources(TypeDialog).size(), 1u);
+            ASSERT_EQ(parsed.GetResources(TypeStringTable).size(), 1u);
+            CArena& arena = parsed.GetArena();
+            const auto* menu = static_cast<const CMenuResource*>(parsed.GetResources(TypeMenu).front());
+            const auto* popup = static_cast<const CMenuPopup*>(menu->GetRootPopup()->Children.front().get());
+            EXPECT_TRUE(arena.Owns(popup));
+            EXPECT_TRUE(arena.Owns(popup->text.GetText().data()));
+            ASSERT_EQ(popup->Children.size(), 1u);
+            EXPECT_TRUE(arena.Owns(popup->Children.front().get()));
+            auto* dialog = static_cast<CDialogResource*>(parsed.GetResources(TypeDialog).front());
+            const CDialogItem& control = *dialog->GetItems().front();
+            EXPECT_TRUE(arena.Owns(&control.GetStyle()));
+            EXPECT_TRUE(arena.Owns(control.GetText().GetText().data()));
+            EXPECT_TRUE(arena.Owns(&control.GetIdentifier().GetSymbol()));
+            EXPECT_TRUE(arena.Owns(dialog->GetStyle().GetText().data()));
+            const auto* entry =
+                static_cast<const CStringTableString*>(parsed.GetResources(TypeStringTable).front());
+            EXPECT_TRUE(arena.Owns(entry->GetText().GetText().data()));
+            kept.AddResourcesFrom(parsed);
+        }
+        const auto* menu = static_cast<const CMenuResource*>(kept.GetResources(TypeMenu).front());
+        const auto* popup = static_cast<const CMenuPopup*>(menu->GetRootPopup()->Children.front().get());
+        menuText = popup->Children.front()->text;
+        const auto* dialog = static_cast<const CDialogResource*>(kept.GetResources(TypeDialog).front());
+        controlId = dialog->GetItems().front()->GetIdentifier();
+        style = dialog->GetItems().front()->GetStyle();
+        stringText =
+            static_cast<const CStringTableString*>(kept.GetResources(TypeStringTable).front())->GetText();
+    }
+    EXPECT_EQ(menuText.GetText(), "\"&Open a file of the arena script\"");
+    EXPECT_EQ(controlId.GetSymbol(), "1001");
+    EXPECT_EQ(controlId.GetText(), "IDC_CHECK_WITH_A_LONG_NAME");
+    EXPECT_EQ(style.GetText(), "BS_AUTOCHECKBOX|WS_TABSTOP");
+    EXPECT_EQ(stringText.GetText(), "\"A string of the arena script, with more words\"");
+    EXPECT_FALSE(app.output.Texts(OutputPane::ParseErrors).empty());
+}

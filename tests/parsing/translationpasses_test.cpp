@@ -16,6 +16,8 @@
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 #include "parsing/translate/replacelist.h"
+#include "platform/core/resstrings.h"
+#include "resources/stringids.h"
 #include "tests/parsing/regen_support.h"
 #include "tests/support/fakes.h"
 
@@ -281,6 +283,69 @@ TEST(TranslationPassesTest, EachPseudoTranslationCheckBoxControlsExactlyItsKind)
         std::sort(asked.begin(), asked.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(asked, expected);
+    }
+}
+
+namespace {
+
+// A recording resource that records each update from a previous version instead.
+class CUpdateRecordingResource : public CRecordingResource {
+public:
+    CUpdateRecordingResource(int typeCode, std::vector<int>& asked)
+        : CRecordingResource(typeCode, 0, asked), m_updateAsked(asked) {}
+    void UpdateFrom(CResourceObject&, CUpdate&) override { m_updateAsked.push_back(m_typeCode); }
+
+private:
+    std::vector<int>& m_updateAsked;
+};
+
+} // namespace
+
+// Each kind is updated in its turn, under its own check box, with the Log line of its turn.
+TEST(TranslationPassesTest, EachUpdateCheckBoxControlsExactlyItsKindInItsTurn) {
+    namespace upd = switches::Updating;
+    CTestApp app;
+    std::vector<int> asked, unused;
+    CResourceStore old(1033, true), fresh(1033, true);
+    for (int type : kEveryKind) {
+        old.AddResource(new CUpdateRecordingResource(type, unused), "USERTYPE");
+        fresh.AddResource(new CUpdateRecordingResource(type, asked), "USERTYPE");
+    }
+    old.SetTargetLanguage(1031);
+    auto only = [](std::initializer_list<SettingSwitchId> on) { return OnlySwitches(on, upd::Count); };
+    struct Case {
+        std::string settings;
+        std::vector<int> updated; // in the order of the update
+        std::vector<UINT> logged;
+    } cases[] = {
+        {only({}), {}, {}},
+        {only({upd::Dialogs}), {TypeDialog, TypeDlgInit}, {IDS_UPDATING_DIALOGS}},
+        {only({upd::Menus}), {TypeMenu}, {IDS_UPDATING_MENUS}},
+        {only({upd::UserResources}), {TypeUserResource}, {IDS_UPDATING_OTHER_RESOURCES}},
+        {only({upd::VersionInfo}), {TypeVersionInfo}, {IDS_UPDATING_VERSION_INFO}},
+        {only({upd::StringTables}), {TypeStringTable}, {IDS_UPDATING_STRING_TABLE_ENTRIES}},
+        {only({upd::Defines}), {TypeHashDefine}, {IDS_UPDATING_DEFINE_TEXT}},
+        {only({upd::Graphics}), {TypeBitmap, TypeCursor, TypeIcon}, {}},
+        {only({upd::Accelerators}), {TypeAccelerator}, {}},
+        {std::string(upd::Count, '1'),
+         {TypeAccelerator, TypeDialog, TypeDlgInit, TypeMenu, TypeHashDefine, TypeStringTable,
+          TypeUserResource, TypeVersionInfo, TypeBitmap, TypeCursor, TypeIcon},
+         {IDS_UPDATING_DIALOGS, IDS_UPDATING_MENUS, IDS_UPDATING_DEFINE_TEXT,
+          IDS_UPDATING_STRING_TABLE_ENTRIES, IDS_UPDATING_OTHER_RESOURCES, IDS_UPDATING_VERSION_INFO,
+          IDS_UPDATING_APPLICABLE_CONDITIONAL_RESOURCES}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        app.fakeSettings.values[upd::Group] = c.settings;
+        asked.clear();
+        app.output.rows.clear();
+        CUpdate update(nullptr);
+        fresh.UpdateFrom(old, update);
+        EXPECT_EQ(asked, c.updated);
+        std::vector<std::string> logged;
+        for (UINT id : c.logged)
+            logged.push_back(LoadResString(id));
+        EXPECT_EQ(app.output.Texts(OutputPane::Log), logged);
     }
 }
 

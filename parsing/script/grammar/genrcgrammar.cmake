@@ -105,9 +105,9 @@ foreach(line IN LISTS production_lines)
     endif()
     string(APPEND rhs " ${symbol}")
     # The error token of a recovered syntax error has no element of its own (Bison leaves the
-    # look-ahead's value in its place).
+    # look-ahead's value in its place): it is given one before the reduction.
     if(symbol STREQUAL "error")
-      string(APPEND clear "$${length} = nullptr; ")
+      string(APPEND clear "$${length} = parser.NewErrorElement(); ")
     endif()
   endforeach()
   string(APPEND table "    {${number}, ${lhs_number}, ${length}},\n")

@@ -23,11 +23,6 @@ const char* const kProduct = "Tramvik";
 // Stands in for an empty cell or column title in an HTML report, written as it is.
 const char* const kEmptyCell = "<table><td><tr></tr></td></table>";
 
-ReportFileChooser& Chooser() {
-    static ReportFileChooser chooser;
-    return chooser;
-}
-
 std::string FormatPath(UINT id, const std::string& path) {
     std::string format = LoadResString(id);
     std::size_t p = format.find("%s");
@@ -80,10 +75,6 @@ CReportWriter::~CReportWriter() {
     if (m_file) Close(true);
 }
 
-void CReportWriter::SetFileChooser(ReportFileChooser chooser) {
-    Chooser() = std::move(chooser);
-}
-
 const char* CReportWriter::GetProductVersion() {
     return TRAMVIK_VERSION_TEXT;
 }
@@ -96,7 +87,7 @@ bool CReportWriter::Open(const char* path, LCID language, bool htmlOnly, bool lo
     } else {
         const std::string filter = htmlOnly ? "HTML files (*.html)|*.html||"
                                             : "HTML files (*.html)|*.html|Text files (*.txt)|*.txt||";
-        if (!Chooser() || !Chooser()(chosen, LoadResString(IDS_SAVE_REPORT_AS), filter, "html")) return false;
+        if (!m_chooser || !m_chooser(chosen, LoadResString(IDS_SAVE_REPORT_AS), filter, "html")) return false;
     }
     std::size_t slash = chosen.find_last_of("\\/");
     if (slash != std::string::npos && slash > 0) CreateFolderPath(chosen.substr(0, slash));

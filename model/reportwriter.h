@@ -40,7 +40,8 @@ using ReportFileChooser = std::function<bool(std::string& path, const std::strin
 
 class CReportWriter {
 public:
-    CReportWriter() = default;
+    // `chooser`: asks for the file when Open is given no path; none: Open without a path fails.
+    explicit CReportWriter(ReportFileChooser chooser = {}) : m_chooser(std::move(chooser)) {}
     CReportWriter(const CReportWriter&) = delete;
     CReportWriter& operator=(const CReportWriter&) = delete;
     // Closes a file still open (telling the user).
@@ -72,12 +73,11 @@ public:
     const std::string& GetPath() const { return m_path; }
     const CReportColumn* GetColumns() const { return m_columns; }
 
-    // The chooser used by Open without a path (installed by the shell); none: Open without a path fails.
-    static void SetFileChooser(ReportFileChooser chooser);
     // The text between the product name and the time stamp in the heading.
     static const char* GetProductVersion();
 
 private:
+    ReportFileChooser m_chooser;
     bool m_utf8 = false;
     void Put(const std::string& text);
     void PutEscaped(const std::string& text);

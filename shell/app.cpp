@@ -146,7 +146,7 @@ CTramvikApp::~CTramvikApp() {
         delete m_mainFrame;
         m_mainFrame = nullptr;
     }
-    CReportWriter::SetFileChooser(nullptr);
+    chooseSaveFile = nullptr;
     GlossaryFieldsDialog() = nullptr;
     if (m_measurerInstalled) textMeasurer = m_previousMeasurer;
     SetQaCounters(m_previousQaCounters);
@@ -224,8 +224,8 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
     if (pluginLibrary.empty()) pluginLibrary = programFolder + kParserPluginFile;
 
     // Report files are chosen by the user.
-    CReportWriter::SetFileChooser([](std::string& path, const std::string& title, const std::string& filter,
-                                     const std::string& ext) {
+    chooseSaveFile = [](std::string& path, const std::string& title, const std::string& filter,
+                        const std::string& ext) {
         (void)ext;
         QString f = QString::fromStdString(filter).replace("||", "").replace('|', ";;");
         const QString chosen = QFileDialog::getSaveFileName(
@@ -233,7 +233,7 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
         if (chosen.isEmpty()) return false;
         path = chosen.toStdString();
         return true;
-    });
+    };
 
     // The glossary export page's "Specify fields..." opens the field dialog.
     GlossaryFieldsDialog() = [](COptGlossaryExportTab& page, QWidget* parent) {

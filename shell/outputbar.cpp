@@ -12,6 +12,7 @@
 #include "model/logging.h"
 #include "model/reportwriter.h"
 #include "model/textpiece.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
 #include "project/findreplace.h"
@@ -166,7 +167,7 @@ bool COutputPane::NavigateFromRow(int row) {
 }
 
 bool COutputPane::Save() {
-    CReportWriter writer;
+    CReportWriter writer(AfxGetAppContext()->chooseSaveFile);
     if (!writer.Open(nullptr, kSystemDefaultLocale, true, false)) return false;
     writer.SetUtf8(true); // the rows are shown, and written, as UTF-8
     writer.WriteTitleId(m_reportTitleId, true);
@@ -262,7 +263,7 @@ void CFindReplacePane::showEvent(QShowEvent* event) {
 }
 
 bool CFindReplacePane::Save() {
-    CReportWriter writer;
+    CReportWriter writer(AfxGetAppContext()->chooseSaveFile);
     if (!writer.Open(nullptr, kSystemDefaultLocale, true, false)) return false;
     writer.SetUtf8(true);
     writer.WriteTitleId(m_reportTitleId, true);

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -103,14 +102,14 @@ void ReportOutputProblem(const std::string& path, const std::string& reason) {
                                reason.substr(0, 511).c_str()));
 }
 
-// Creates a new file beside `path` under a name no other file has; -1 with errno on failure.
+// Creates a new file beside `path` under a name no other file has; -1 with errno on failure. The file
+// is created exclusively, so a name another writer (or an earlier run) holds only moves on to the next.
 int CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
-    static std::atomic<unsigned> counter{0};
     const std::string folder = FolderOf(path);
     const std::string base = path.substr(folder.empty() ? 0 : folder.size() + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = (folder.empty() ? std::string() : folder + "/") + "." + base + ".tmp" +
-                   std::to_string(::getpid()) + "-" + std::to_string(counter++);
+                   std::to_string(::getpid()) + "-" + std::to_string(attempt);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }

@@ -618,7 +618,7 @@ CRCElement* CRCParser::JoinElements(int first, int last) {
             size += other.GetText().size();
             // A text kept in the page in force makes the joined text one of that page (the quotes
             // around it are the same bytes in every page).
-            if (piece.GetTextPage() == 0) piece.SetTextPage(other.GetTextPage());
+            if (piece.GetTextPage() == 0 && other.GetTextPage() != 0) piece.SetTextPage(other.GetTextPage());
         }
     };
     for (int i = first + 1; i <= end; ++i) {

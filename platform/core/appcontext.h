@@ -144,6 +144,11 @@ public:
     // the command's context uses fixed metrics and counts for itself).
     CTextMeasurer* textMeasurer = nullptr;
     CQaCounters* qaFindings = nullptr;
+    // Asks the user for the name of a file to save (path, dialog title, "HTML files (*.html)|*.html||"
+    // style filter, default extension); false on Cancel. None without a user interface.
+    std::function<bool(std::string& path, const std::string& title, const std::string& filter,
+                       const std::string& ext)>
+        chooseSaveFile;
 
     // Fields of the application object.
     bool keepSourceInTarget = false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "model/reportwriter.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/dialog.h"
 #include "platform/treegrid/sfttree.h"
@@ -85,7 +86,7 @@ void ToggleRow(CSftTree& grid, int row, bool allLevels) {
 
 bool WriteReport(const char* path, UINT titleId, const std::vector<ReportTable>& tables, LCID language,
                  bool stamp) {
-    CReportWriter writer;
+    CReportWriter writer(AfxGetAppContext()->chooseSaveFile);
     if (!writer.Open(path, language, false, false)) return false;
     writer.SetUtf8(true); // the cells are the grids' texts
     writer.WriteTitleId(titleId, stamp);

@@ -203,16 +203,16 @@ TEST(ReportWriter, ChooserAndDestructor) {
     EXPECT_FALSE(none.Open(nullptr, 1033, true, true)); // no chooser installed
 
     std::string seenFilter;
-    CReportWriter::SetFileChooser(
-        [&](std::string& path, const std::string& title, const std::string& filter, const std::string& ext) {
-            seenFilter = filter;
-            EXPECT_EQ(title, "Save report as ...");
-            EXPECT_EQ(ext, "html");
-            path = dir.File("chosen.html");
-            return true;
-        });
+    const ReportFileChooser chooser = [&](std::string& path, const std::string& title,
+                                          const std::string& filter, const std::string& ext) {
+        seenFilter = filter;
+        EXPECT_EQ(title, "Save report as ...");
+        EXPECT_EQ(ext, "html");
+        path = dir.File("chosen.html");
+        return true;
+    };
     {
-        CReportWriter w;
+        CReportWriter w(chooser);
         ASSERT_TRUE(w.Open(nullptr, 1033, true, true));
         EXPECT_EQ(seenFilter, "HTML files (*.html)|*.html||");
         EXPECT_EQ(w.GetPath(), dir.File("chosen.html"));
@@ -221,12 +221,9 @@ TEST(ReportWriter, ChooserAndDestructor) {
               std::vector<std::string>{"Saved report as '" + dir.File("chosen.html") + "'."});
     EXPECT_NE(ReadFileBytes(dir.File("chosen.html")).find("</HTML>\r\n"), std::string::npos);
 
-    CReportWriter::SetFileChooser(
-        [](std::string&, const std::string&, const std::string&, const std::string&) {
-            return false; // Cancel
-        });
-    CReportWriter cancelled;
+    CReportWriter cancelled([](std::string&, const std::string&, const std::string&, const std::string&) {
+        return false; // Cancel
+    });
     EXPECT_FALSE(cancelled.Open(nullptr, 1033, false, false));
     EXPECT_EQ(app.fakePrompts.shown.size(), 1u);
-    CReportWriter::SetFileChooser(nullptr);
 }

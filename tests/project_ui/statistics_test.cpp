@@ -74,13 +74,12 @@ protected:
                 r->SetModified(true);
             }
         statstest::FillRows(project);
-        CReportWriter::SetFileChooser(
-            [this](std::string& path, const std::string&, const std::string&, const std::string&) {
-                path = reportPath;
-                return !path.empty();
-            });
+        this->app.chooseSaveFile = [this](std::string& path, const std::string&, const std::string&,
+                                          const std::string&) {
+            path = reportPath;
+            return !path.empty();
+        };
     }
-    void TearDown() override { CReportWriter::SetFileChooser(nullptr); }
     std::string Script(const std::string& name, const std::string& text) {
         WriteFileBytes(dir.File(name), text);
         return dir.File(name);

@@ -25,14 +25,13 @@ CResourceKey Key(int type, int number, const char* name = "IDD_ABOUT") {
 class BarTest : public ::testing::Test {
 protected:
     void SetUp() override { m_app.outputSink = &m_bar; }
-    void TearDown() override { CReportWriter::SetFileChooser(nullptr); }
     // The next report is written to `path` as if the user chose it.
     void ChooseReportFile(const std::string& path) {
-        CReportWriter::SetFileChooser(
-            [path](std::string& p, const std::string&, const std::string&, const std::string&) {
-                p = path;
-                return !path.empty();
-            });
+        m_app.chooseSaveFile = [path](std::string& p, const std::string&, const std::string&,
+                                      const std::string&) {
+            p = path;
+            return !path.empty();
+        };
     }
     CTestApp m_app;
     COutputControlBar m_bar;

@@ -94,7 +94,6 @@ protected:
         };
     }
     void TearDown() override {
-        CReportWriter::SetFileChooser(nullptr);
         theLanguageList.LoadDefaults();
         COptFontsPage::RunDetails = [](CLocaleDetailsDialog& d) { return d.exec(); };
     }
@@ -135,11 +134,11 @@ TEST_F(ShellWindowsTest, OutputRowsShowInTheirCodePageAndTheSavedPageIsDeclaredU
     EXPECT_EQ(m_bar.GetPane(OutputPane::ParseErrors)->GetRowText(0).toStdU16String(), u"Warning: Text été");
 
     const std::string page = m_dir.File("log.html");
-    CReportWriter::SetFileChooser(
-        [page](std::string& p, const std::string&, const std::string&, const std::string&) {
-            p = page;
-            return true;
-        });
+    m_app.chooseSaveFile = [page](std::string& p, const std::string&, const std::string&,
+                                  const std::string&) {
+        p = page;
+        return true;
+    };
     ASSERT_TRUE(log->Save());
     const std::string html = ReadFileBytes(page);
     EXPECT_NE(html.find("CHARSET=utf-8"), std::string::npos);

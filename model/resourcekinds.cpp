@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "model/accel.h"
+#include "model/arenascope.h"
 #include "model/dialogresource.h"
 #include "model/dlginit.h"
 #include "model/graphicresource.h"
@@ -14,13 +15,20 @@
 
 namespace {
 
+// A resource of kind T in the arena in force (see CArenaScope), else on the heap.
+template <class T, class... Args> std::unique_ptr<CResourceObject> MakeWhereInForce(const Args&... args) {
+    if (CArena* arena = CArenaScope::Current())
+        return std::unique_ptr<CResourceObject>(CResourceObject::MakeInArena<T>(*arena, args...));
+    return std::make_unique<T>(args...);
+}
+
 // An empty resource of kind T: not conditional, no identifier (nor text or type name).
 template <class T> std::unique_ptr<CResourceObject> MakeEmpty() {
     const CTextPiece none;
     if constexpr (std::is_constructible_v<T, int, const CTextPiece&, const CTextPiece&>)
-        return std::make_unique<T>(0, none, none);
+        return MakeWhereInForce<T>(0, none, none);
     else
-        return std::make_unique<T>(0, none);
+        return MakeWhereInForce<T>(0, none);
 }
 
 namespace out = switches::RcOutput;

@@ -74,7 +74,8 @@ struct CResourceKindInfo {
     SettingSwitchId updating;
     unsigned updatingMessageId;
     bool updatedByData;
-    // An empty resource of the kind, as a project file's reader fills it.
+    // An empty resource of the kind, as a project file's reader fills it: in the arena in force (see
+    // CArenaScope), else on the heap.
     std::unique_ptr<CResourceObject> (*create)();
 };
 

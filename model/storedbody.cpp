@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "model/accel.h"
+#include "model/arenascope.h"
 #include "model/coordinates.h"
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
@@ -382,8 +383,11 @@ void CDialogResource::ReadBody(CArchive& ar) {
         piece->ReadBody(ar);
     m_style.ReadBody(ar);
     m_exStyle.ReadBody(ar);
-    ReadItems(ar, m_items,
-              [this] { return std::make_unique<CDialogItem>(this, CTextPiece(), CTextPiece()); });
+    ReadItems(ar, m_items, [this] {
+        CArena* arena = CArenaScope::Current();
+        return arena ? CDialogItem::MakeInArena(*arena, this, CTextPiece(), CTextPiece())
+                     : std::make_unique<CDialogItem>(this, CTextPiece(), CTextPiece());
+    });
     m_currentItem = m_items.empty() ? nullptr : m_items.back().get();
 }
 

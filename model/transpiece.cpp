@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/arenascope.h"
 #include "model/projectinfo.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
@@ -24,6 +25,30 @@ constexpr DWORD kStateFlags = Finalized | Leveraged | Locked | SourceEqualsTarge
 
 std::unique_ptr<CTransPiece> CTransPiece::CreateObject() {
     return std::make_unique<CTransPiece>();
+}
+
+std::unique_ptr<CTransPiece::CTranslationParts::CParts>
+CTransPiece::CTranslationParts::CParts::Make(const CParts* contents) {
+    CArena* arena = CArenaScope::Current();
+    if (!arena) return contents ? std::make_unique<CParts>(*contents) : std::make_unique<CParts>();
+    void* memory = arena->Allocate(sizeof(CParts), alignof(CParts));
+    CParts* made = contents ? ::new (memory) CParts(*contents) : ::new (memory) CParts();
+    made->inArena = true;
+    return std::unique_ptr<CParts>(made);
+}
+
+void* CTransPiece::CTranslationParts::CParts::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void CTransPiece::CTranslationParts::CParts::operator delete(void* memory) {
+    ::operator delete(memory);
+}
+
+void CTransPiece::CTranslationParts::CParts::operator delete(CParts* parts, std::destroying_delete_t) {
+    const bool inArena = parts->inArena;
+    parts->~CParts();
+    if (!inArena) ::operator delete(parts);
 }
 
 void CTransPiece::CopyTranslation(const CTransPiece& other) {

@@ -5,6 +5,7 @@
 // alone piece by piece.
 #include <ctime>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "model/engines.h"
@@ -126,7 +127,7 @@ private:
     public:
         CTranslationParts() = default;
         CTranslationParts(const CTranslationParts& other)
-            : m_parts(other.m_parts ? std::make_unique<CParts>(*other.m_parts) : nullptr) {}
+            : m_parts(other.m_parts ? CParts::Make(other.m_parts.get()) : nullptr) {}
         CTranslationParts& operator=(const CTranslationParts& other) {
             if (this == &other) return *this;
             AssignTarget(other);
@@ -162,18 +163,34 @@ private:
         }
 
     private:
+        // Made in the arena in force (see CArenaScope), else on the heap.
         struct CParts {
+            CParts() = default;
+            // The contents only: where the parts are kept is their own.
+            CParts(const CParts& other)
+                : target(other.target), notes(other.notes), hasTarget(other.hasTarget),
+                  hasNotes(other.hasNotes) {}
+            CParts& operator=(const CParts&) = delete;
+            static std::unique_ptr<CParts> Make(const CParts* contents);
+            // The memory of parts made in an arena stays with the arena; parts made by `new` come from
+            // the class's own allocation function (see CResourceObject).
+            static void* operator new(std::size_t size);
+            static void operator delete(CParts* parts, std::destroying_delete_t);
+            // Frees the memory of parts whose constructor threw.
+            static void operator delete(void* memory);
+
             CTextPiece target;
             CNotes notes;
             bool hasTarget = false;
             bool hasNotes = false;
+            bool inArena = false;
         };
         const CParts& Parts() const {
             static const CParts none{};
             return m_parts ? *m_parts : none;
         }
         CParts& Edit() {
-            if (!m_parts) m_parts = std::make_unique<CParts>();
+            if (!m_parts) m_parts = CParts::Make(nullptr);
             return *m_parts;
         }
         std::unique_ptr<CParts> m_parts;

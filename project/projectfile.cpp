@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "model/accel.h"
+#include "model/arenascope.h"
 #include "model/graphic.h"
 #include "model/graphicresource.h"
 #include "model/logging.h"
@@ -674,6 +675,8 @@ void ReadChunk(const std::string& name, std::int64_t count, const BYTE* body, st
     if (count < 0 || std::uint64_t(count) > ar.GetRemaining())
         Damaged("a row of the list " + name + " counts " + std::to_string(count) + " resources");
     std::string className, stored;
+    // The resources and their parts live in the store's arena, as a parse's do.
+    const CArenaScope parts(store.GetArena());
     for (std::int64_t i = 0; i < count; ++i) {
         ar.ReadString(stored);
         // Compact rows name the class of a resource only when it differs from the one before it.

@@ -275,6 +275,38 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
     EXPECT_EQ(third.GetStore().GetResources(TypeStringTable).back()->GetNumber(), next);
 }
 
+// An open makes the resources in the arena of the project's store, with their parts and translations, as
+// a parse does: what is copied from them outlives the project, and they go one by one as any resource.
+TEST_F(ProjectFileTest, AnOpenMakesTheResourcesAndTheirPartsInTheArenaOfTheStore) {
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    project.reset();
+    CTransPiece copied;
+    std::string target;
+    {
+        CProject reopened;
+        ASSERT_TRUE(reopened.GetDatabase().Open(path));
+        CResourceStore& store = reopened.GetStore();
+        const CArena& arena = store.GetArena();
+        int resources = 0, elsewhere = 0;
+        store.BeginIteration(RK_ALL);
+        while (CResourceObject* r = store.GetNextResource()) {
+            ++resources;
+            if (!arena.Owns(r)) ++elsewhere;
+        }
+        EXPECT_GT(resources, 10);
+        EXPECT_EQ(elsewhere, 0);
+        const auto* entry =
+            static_cast<const CStringTableString*>(store.GetResources(TypeStringTable).front());
+        ASSERT_TRUE(entry->GetText().IsTranslated());
+        EXPECT_TRUE(arena.Owns(&entry->GetText().GetTarget()));
+        copied = entry->GetText();
+        target = entry->GetText().GetTarget().GetText();
+        store.RemoveResourcesOfFile(dir.File("extra.rc"));
+    }
+    EXPECT_EQ(copied.GetTarget().GetText(), target);
+    EXPECT_EQ(copied.GetTranslator(), "ana");
+}
+
 // The Chinese and Japanese texts of an English project's UTF-8 script and of its Shift-JIS part keep the
 // page their bytes are in through a save and an open, and so do their targets; the script's other texts
 // have the language's.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "model/itemmarkvisitor.h"
 #include "model/logging.h"
 #include "model/projectinfo.h"
 #include "model/settingswitches.h"
@@ -463,4 +464,9 @@ int CAccelResource::GetMatchScore(const CResourceObject& other) const {
 void CAccelResource::AddReplacements(IReplacementSet& set) {
     for (auto& e : Entries)
         e->AddReplacements(set);
+}
+
+void CAccelResource::VisitItemMarks(CItemMarkVisitor& visitor) {
+    for (const auto& entry : Entries)
+        visitor.Mark(entry->modified);
 }

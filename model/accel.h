@@ -123,6 +123,7 @@ public:
     void CountWords(CWordCountMap&) override {}
     int GetWordCount(bool) override { return 0; }
     int GetItemCount() const override { return int(Entries.size()); }
+    void VisitItemMarks(CItemMarkVisitor& visitor) override;
     int GetChangedWordCount() override { return 0; }
     bool HasTranslation(IProjectStorage* storage) override;
     void AddToMemory(ILeverageMemory&) override {}

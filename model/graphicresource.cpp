@@ -81,6 +81,12 @@ std::unique_ptr<CGraphic> CIconResource::CreateImage(std::vector<BYTE> bytes) co
     return std::make_unique<CIcon>(std::move(bytes));
 }
 
+std::vector<BYTE> CGraphicResource::GetDataBytes(bool target) const {
+    const CGraphic* image = target ? m_target.get() : m_source.get();
+    const BYTE* data = image ? image->GetData() : nullptr;
+    return data ? std::vector<BYTE>(data, data + image->GetDataSize()) : std::vector<BYTE>();
+}
+
 void CGraphicResource::SetSourceData(std::vector<BYTE> bytes) {
     m_source = CreateImage(std::move(bytes));
 }

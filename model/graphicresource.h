@@ -29,7 +29,8 @@ public:
     virtual bool SaveImage(IProjectStorage* storage);
     virtual void SetTranslated(bool on);
     // The whole image file (or the decoded module image) becomes the source image.
-    virtual void SetSourceData(std::vector<BYTE> bytes);
+    void SetSourceData(std::vector<BYTE> bytes) override;
+    std::vector<BYTE> GetDataBytes(bool target) const override;
     // The target image has the bytes of the source image.
     bool IsUnchanged();
     // Writes the target image (the source image when never edited) under the output folder, through a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/itemmarkvisitor.h"
 #include "model/logging.h"
 #include "model/resourcetextvisitor.h"
 #include "model/settingswitches.h"
@@ -563,4 +564,20 @@ void VisitPopupTexts(CMenuPopup& popup, CResourceTextVisitor& visitor) {
 
 void CMenuResource::VisitTexts(CResourceTextVisitor& visitor) {
     if (CMenuPopup* root = GetRootPopup()) VisitPopupTexts(*root, visitor);
+}
+
+namespace {
+
+// The part's mark and those of every part below it.
+void VisitPartMarks(CMenuPart& part, CItemMarkVisitor& visitor) {
+    visitor.Mark(part.modified);
+    if (part.isPopup)
+        for (const auto& child : static_cast<CMenuPopup&>(part).Children)
+            VisitPartMarks(*child, visitor);
+}
+
+} // namespace
+
+void CMenuResource::VisitItemMarks(CItemMarkVisitor& visitor) {
+    if (CMenuPopup* root = GetRootPopup()) VisitPartMarks(*root, visitor);
 }

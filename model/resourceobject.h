@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "model/arenascope.h"
 #include "model/engines.h"
@@ -18,6 +19,7 @@
 #include "model/wordcount.h"
 
 class CArchive;
+class CItemMarkVisitor;
 class CResourceTextVisitor;
 
 class CUpdate;
@@ -124,6 +126,19 @@ public:
     // Tells the visitor every text of the resource that Find & Replace searches. None here: a kind that
     // holds texts tells them.
     virtual void VisitTexts(CResourceTextVisitor& visitor) { (void)visitor; }
+    // Tells the visitor the modified mark of every item of the resource. None here: a kind whose items
+    // keep marks of their own tells them.
+    virtual void VisitItemMarks(CItemMarkVisitor& visitor) { (void)visitor; }
+    // The bytes of the resource's data (an image's, a module resource's) that a project file keeps
+    // beside the body: the source's, or the translation's when `target`; empty where the kind holds no
+    // data or none is in memory.
+    virtual std::vector<BYTE> GetDataBytes(bool target) const {
+        (void)target;
+        return {};
+    }
+    // The source's data (an image file, a module's bytes) becomes the resource's. Ignored here: a kind
+    // that holds data takes it.
+    virtual void SetSourceData(std::vector<BYTE> bytes) { (void)bytes; }
     // Adds every piece as a leverage unit (glossary collection and update).
     virtual void AddToMemory(ILeverageMemory& memory) = 0;
     // Runs the checks the checker's switches enable; findings go to the QA Errors pane.

@@ -1,5 +1,6 @@
 #include "model/userresource.h"
 
+#include "model/itemmarkvisitor.h"
 #include "model/logging.h"
 #include "model/resourcetextvisitor.h"
 #include "model/settingswitches.h"
@@ -317,6 +318,11 @@ bool CUserResource::CompareData() {
     PrepareData(store, 0);
     PrepareData(store, 1);
     return OrEmpty(SourceData) == OrEmpty(TargetData);
+}
+
+void CUserResource::VisitItemMarks(CItemMarkVisitor& visitor) {
+    for (const auto& string : Strings)
+        visitor.Mark(string->modified);
 }
 
 void CUserResource::VisitTexts(CResourceTextVisitor& visitor) {

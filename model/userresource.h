@@ -52,7 +52,11 @@ public:
     CUserResourceString* AddString(const CTextPiece& text);
     bool IsBinary() const { return !m_fromScript; }
     // Binary form: the module's bytes (the import clears the from-script flag).
-    void SetSourceData(std::vector<BYTE> bytes) { SourceData = std::move(bytes); }
+    void SetSourceData(std::vector<BYTE> bytes) override { SourceData = std::move(bytes); }
+    std::vector<BYTE> GetDataBytes(bool target) const override {
+        const std::optional<std::vector<BYTE>>& data = target ? TargetData : SourceData;
+        return data ? *data : std::vector<BYTE>();
+    }
 
     void UpdateFlags() override;
     void SetLocked(bool on) override;
@@ -68,6 +72,7 @@ public:
     int GetItemCount() const override { return IsBinary() ? 1 : int(Strings.size()); }
     int GetChangedWordCount() override;
     void VisitTexts(CResourceTextVisitor& visitor) override;
+    void VisitItemMarks(CItemMarkVisitor& visitor) override;
     bool HasTranslation(IProjectStorage* storage) override;
     void AddToMemory(ILeverageMemory& memory) override;
     void QualityCheck(CQA&) override {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "model/itemmarkvisitor.h"
 #include "model/logging.h"
 #include "model/projectinfo.h"
 #include "model/resourcetextvisitor.h"
@@ -600,6 +601,14 @@ void CVersionInfoResource::AddReplacements(IReplacementSet& set) {
 
 void CVersionInfoResource::EndDefinition(const CTextPiece& closing) {
     m_endLine = std::int32_t(closing.GetEndLine());
+}
+
+void CVersionInfoResource::VisitItemMarks(CItemMarkVisitor& visitor) {
+    for (const auto& [keyText, block] : Blocks)
+        for (const auto& value : block->Values)
+            if (value) visitor.Mark(value->modified);
+    for (const auto& translation : Translations)
+        visitor.Mark(translation->modified);
 }
 
 void CVersionInfoResource::VisitTexts(CResourceTextVisitor& visitor) {

@@ -97,6 +97,7 @@ public:
     int GetItemCount() const override;
     int GetChangedWordCount() override;
     void VisitTexts(CResourceTextVisitor& visitor) override;
+    void VisitItemMarks(CItemMarkVisitor& visitor) override;
     bool HasTranslation(IProjectStorage* storage) override;
     void AddToMemory(ILeverageMemory& memory) override;
     void QualityCheck(CQA& checker) override;

@@ -22,16 +22,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/accel.h"
 #include "model/arenascope.h"
-#include "model/graphic.h"
-#include "model/graphicresource.h"
+#include "model/itemmarkvisitor.h"
 #include "model/logging.h"
-#include "model/menu.h"
 #include "model/resourcekinds.h"
 #include "model/textpiece.h"
-#include "model/userresource.h"
-#include "model/versioninfo.h"
 #include "parsing/script/passprogress.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/archive.h"
@@ -259,11 +254,6 @@ std::int64_t PragmaValue(Database& db, const char* sql) {
 
 // ---- what a save writes ----
 
-Bytes BytesOf(const CGraphic& image) {
-    const BYTE* data = image.GetData();
-    return data ? Bytes(data, data + image.GetDataSize()) : Bytes();
-}
-
 // Every list of the store in the stored order, by name.
 std::vector<std::pair<std::string, const CResourceStore::ResourceList*>>
 ListsOf(const CResourceStore& store) {
@@ -288,15 +278,8 @@ std::map<DataKey, Bytes> CollectData(CProjectDatabase& database, CResourceStore&
     const auto lists = ListsOf(store);
     for (const auto& [name, list] : lists)
         for (CResourceObject* r : *list) {
-            if (auto* image = dynamic_cast<CGraphicResource*>(r)) {
-                if (image->GetSourceImage())
-                    put(r->GetTypeCode(), r->GetNumber(), kSourceSide, BytesOf(*image->GetSourceImage()));
-                if (image->GetTargetImage())
-                    put(r->GetTypeCode(), r->GetNumber(), kTargetSide, BytesOf(*image->GetTargetImage()));
-            } else if (auto* user = dynamic_cast<CUserResource*>(r)) {
-                if (user->SourceData) put(TypeUserResource, r->GetNumber(), kSourceSide, *user->SourceData);
-                if (user->TargetData) put(TypeUserResource, r->GetNumber(), kTargetSide, *user->TargetData);
-            }
+            put(r->GetTypeCode(), r->GetNumber(), kSourceSide, r->GetDataBytes(false));
+            put(r->GetTypeCode(), r->GetNumber(), kTargetSide, r->GetDataBytes(true));
         }
     return data;
 }
@@ -753,16 +736,13 @@ void GiveSourceData(CResourceStore& store, const std::map<DataKey, Bytes>& data)
         for (CResourceObject* r : *list) {
             auto it = data.find({r->GetTypeCode(), r->GetNumber(), kSourceSide});
             if (it == data.end()) continue;
-            if (auto* image = dynamic_cast<CGraphicResource*>(r))
-                image->SetSourceData(it->second);
-            else if (auto* user = dynamic_cast<CUserResource*>(r))
-                user->SourceData = it->second;
+            r->SetSourceData(it->second);
         }
 }
 
 // The modified flags of resources and of their items (menu parts, accelerator entries, strings of user
 // and version resources), cleared before a save writes the bodies and set again when it fails.
-class ModifiedFlags {
+class ModifiedFlags : private CItemMarkVisitor {
 public:
     // Runs UpdateFlags on a modified resource and clears its flag and its items' flags.
     void Clear(CResourceObject& r) {
@@ -771,21 +751,7 @@ public:
             r.SetModified(false);
             m_resources.push_back(&r);
         }
-        if (auto* menu = dynamic_cast<CMenuResource*>(&r)) {
-            if (menu->GetRootPopup()) ClearPart(*menu->GetRootPopup());
-        } else if (auto* accel = dynamic_cast<CAccelResource*>(&r)) {
-            for (const auto& entry : accel->Entries)
-                ClearFlag(entry->modified);
-        } else if (auto* user = dynamic_cast<CUserResource*>(&r)) {
-            for (const auto& string : user->Strings)
-                ClearFlag(string->modified);
-        } else if (auto* version = dynamic_cast<CVersionInfoResource*>(&r)) {
-            for (const auto& [key, block] : version->Blocks)
-                for (const auto& value : block->Values)
-                    if (value) ClearFlag(value->modified);
-            for (const auto& translation : version->Translations)
-                ClearFlag(translation->modified);
-        }
+        r.VisitItemMarks(*this);
     }
     // Sets every flag Clear cleared.
     void Restore() {
@@ -798,18 +764,12 @@ public:
     }
 
 private:
-    void ClearPart(CMenuPart& part) {
-        ClearFlag(part.modified);
-        if (auto* popup = dynamic_cast<CMenuPopup*>(&part))
-            for (const auto& child : popup->Children)
-                ClearPart(*child);
-    }
-    void ClearFlag(bool& flag) {
+    void Mark(bool& flag) override {
         if (!flag) return;
         flag = false;
         m_flags.push_back(&flag);
     }
-    void ClearFlag(int& flag) {
+    void Mark(int& flag) override {
         if (!flag) return;
         m_counts.emplace_back(&flag, flag);
         flag = 0;

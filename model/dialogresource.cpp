@@ -516,9 +516,9 @@ void CDialogResource::QualityCheck(CQA& checker) {
 
         if (checker.truncatedText && item.FitText(checker.Context().Measurer(), checker.tolerance,
                                                   checker.GetSourceFont(), checker.GetTargetFont()))
-            ReportQaError(resmodel::Format("Control (%s) has truncated text, in dialog %s",
-                                           item.GetIdText().c_str(), GetIdText().c_str()),
-                          &key, text.IsTranslated() ? targetLanguage : sourceLanguage);
+            checker.ReportFinding(resmodel::Format("Control (%s) has truncated text, in dialog %s",
+                                                   item.GetIdText().c_str(), GetIdText().c_str()),
+                                  key, text.IsTranslated() ? targetLanguage : sourceLanguage);
 
         if (checker.dialogHotkeys) {
             auto check = [&](const std::string& shown, std::set<std::string>& table, const char* clash,
@@ -526,13 +526,14 @@ void CDialogResource::QualityCheck(CQA& checker) {
                 CHotkey hotkey = GetHotkey(shown);
                 if (!hotkey.key.empty()) {
                     if (table.count(hotkey.key))
-                        ReportQaError(resmodel::Format(clash, hotkey.key.c_str()) + suffix, &key, language);
+                        checker.ReportFinding(resmodel::Format(clash, hotkey.key.c_str()) + suffix, key,
+                                              language);
                     else
                         table.insert(hotkey.key);
                 }
                 // An empty text (an edit box, an untranslated control) has no hotkey whose format to check.
                 if (checker.hotkeyFormat && IsDbcsLanguage(language) && !IsEmptyText(shown) && !hotkey.format)
-                    ReportQaError("Invalid Hot Key Format.\n" + suffix, &key, language);
+                    checker.ReportFinding("Invalid Hot Key Format.\n" + suffix, key, language);
             };
             if (!checker.noSourceErrors)
                 check(text.GetSymbolOrText(), sourceHotkeys, "Clashing hotkey (%s) in original dialog",
@@ -546,10 +547,10 @@ void CDialogResource::QualityCheck(CQA& checker) {
             const CResourceKey itemKey = item.GetKey();
             for (std::size_t j = i + 1; j < m_items.size(); ++j)
                 if (item.Overlaps(*m_items[j]))
-                    ReportQaError(resmodel::Format("Overlapping controls %s, %s in dialog %s",
-                                                   item.GetIdText().c_str(), m_items[j]->GetIdText().c_str(),
-                                                   GetIdText().c_str()),
-                                  &itemKey, sourceLanguage);
+                    checker.ReportFinding(
+                        resmodel::Format("Overlapping controls %s, %s in dialog %s", item.GetIdText().c_str(),
+                                         m_items[j]->GetIdText().c_str(), GetIdText().c_str()),
+                        itemKey, sourceLanguage);
         }
     }
 }

@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "model/logging.h"
+#include "model/runcontext.h"
+
 namespace {
 std::atomic<IProjectStorage*> g_projectStorage{nullptr};
 } // namespace
@@ -12,4 +15,8 @@ IProjectStorage* GetProjectStorage() {
 
 IProjectStorage* SetProjectStorage(IProjectStorage* storage) {
     return g_projectStorage.exchange(storage);
+}
+
+void CQA::ReportFinding(const std::string& text, const CResourceKey& key, LCID language) const {
+    ReportQaError(m_context.QaCounters(), text, &key, language);
 }

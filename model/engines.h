@@ -86,6 +86,9 @@ public:
     virtual ~CQA() = default;
     // The context of the QA command: the measurer of dialog texts among others.
     const CRunContext& Context() const { return m_context; }
+    // Adds a finding (in the code page of `language`) to the QA Errors pane, counted in the context's
+    // counters.
+    void ReportFinding(const std::string& text, const CResourceKey& key, LCID language) const;
 
     // Spaces, empty texts, unchanged texts, hotkeys and special characters; target may be null.
     virtual void CheckText(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,

@@ -86,8 +86,12 @@ void ReportQaError(const std::string& text, const CResourceKey* key) {
 }
 
 void ReportQaError(const std::string& text, const CResourceKey* key, LCID lcid) {
+    ReportQaError(*GetQaCounters(), text, key, lcid);
+}
+
+void ReportQaError(CQaCounters& counters, const std::string& text, const CResourceKey* key, LCID lcid) {
     COutputSink* sink = AfxGetAppContext()->GetOutputSink();
     if (!sink) return;
-    if (!GetQaCounters()->Count(key)) return;
+    if (!counters.Count(key)) return;
     sink->AddLineIn(OutputPane::QaErrors, text, key, lcid);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/win32types.h"
 
+class CQaCounters;
 class CTextPiece;
 struct CResourceKey;
 
@@ -52,3 +53,5 @@ void ReportParseErrorId(UINT id, ParseSeverity severity, const CTextPiece* piece
 void ReportQaError(const std::string& text, const CResourceKey* key = nullptr);
 // The same for a text in the code page of a language.
 void ReportQaError(const std::string& text, const CResourceKey* key, LCID lcid);
+// The same, counted in the counters of a QA run.
+void ReportQaError(CQaCounters& counters, const std::string& text, const CResourceKey* key, LCID lcid);

@@ -5,15 +5,6 @@
 #include "model/logging.h"
 #include "model/menu.h"
 
-namespace {
-
-// A finding shown in the code page of the text it quotes.
-void Finding(const std::string& text, const CResourceKey& key, LCID language) {
-    ReportQaError(text, &key, language);
-}
-
-} // namespace
-
 void CMenuPart::CheckOwnText(CQA& checker) const {
     const std::string suffix = GetOwner() ? resmodel::MessageSuffix(*GetOwner()) : std::string();
     const CResourceKey key = GetKey();
@@ -25,10 +16,10 @@ void CMenuPart::CheckOwnText(CQA& checker) const {
         return !hotkey.key.empty() && !hotkey.format;
     };
     if (!checker.noSourceErrors && badFormat(text.GetSource()))
-        Finding("Invalid Hot Key Format\n" + suffix, key, text.GetSource().GetLanguage());
+        checker.ReportFinding("Invalid Hot Key Format\n" + suffix, key, text.GetSource().GetLanguage());
     // The translated half runs even when only the source files are checked.
     if (text.IsTranslated() && badFormat(text.GetTarget()))
-        Finding("Invalid Hot Key Format\n" + suffix, key, text.GetTarget().GetLanguage());
+        checker.ReportFinding("Invalid Hot Key Format\n" + suffix, key, text.GetTarget().GetLanguage());
 }
 
 void CMenuPart::QualityCheck(CQA& checker) {
@@ -46,8 +37,9 @@ void CMenuPopup::QualityCheck(CQA& checker) {
         if (!checker.noSourceErrors) {
             const std::string h = GetHotkey(child->text.GetText()).key;
             if (!h.empty() && !source.insert(h).second)
-                Finding(resmodel::Format("Clashing hotkey (%s) in original popup menu", h.c_str()) + suffix,
-                        key, child->text.GetSource().GetLanguage());
+                checker.ReportFinding(
+                    resmodel::Format("Clashing hotkey (%s) in original popup menu", h.c_str()) + suffix, key,
+                    child->text.GetSource().GetLanguage());
         }
         if (!checker.sourceOnly) {
             // The hotkey as the translated menu shows it, compared with those of the earlier children.
@@ -55,8 +47,9 @@ void CMenuPopup::QualityCheck(CQA& checker) {
                 child->IsTranslated() ? child->text.GetTarget() : child->text.GetSource();
             const std::string h = GetHotkey(shown.GetSymbolOrText()).key;
             if (!h.empty() && !shownSoFar.insert(h).second)
-                Finding(resmodel::Format("Clashing hotkey (%s) in translated popup menu", h.c_str()) + suffix,
-                        key, shown.GetLanguage());
+                checker.ReportFinding(
+                    resmodel::Format("Clashing hotkey (%s) in translated popup menu", h.c_str()) + suffix,
+                    key, shown.GetLanguage());
         }
     }
 }

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -466,11 +465,12 @@ void RemoveStaleTemporaries(const fs::path& path) {
 
 // A new, empty file beside `path` that no one else has.
 std::string CreateTemporary(const fs::path& path) {
-    static std::atomic<unsigned> counter{0};
+    // The process's id keeps other processes' files apart; a file of this process already there (a save
+    // on another thread) takes the next attempt's number.
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name(1, '.');
         name += path.filename().string();
-        name += '.' + std::to_string(::getpid()) + '.' + std::to_string(counter++) + ".tmp";
+        name += '.' + std::to_string(::getpid()) + '.' + std::to_string(attempt) + ".tmp";
         const fs::path temp = path.parent_path() / name;
         const int fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) {

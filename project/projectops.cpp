@@ -135,7 +135,7 @@ bool CProject::CheckQuality(CQA& settings) {
     CAppContext* app = AfxGetAppContext();
     {
         CWaitCursorGuard wait;
-        *GetQaCounters() = CQaCounters();
+        settings.Context().QaCounters() = CQaCounters();
         if (COutputSink* output = app->GetOutputSink()) output->Clear(OutputPane::QaErrors);
         m_pStore->CheckQuality(settings);
         app->ShowOutputPane(OutputPane::QaErrors);

@@ -149,10 +149,6 @@ bool IsReportedTargetMark(const std::string& mark, LCID language) {
            (b >= 0x80 && b <= 0xA0) || (b >= 0xA6 && b <= 0xBE);
 }
 
-void Finding(const std::string& text, const std::string& suffix, const CResourceKey& key, LCID language) {
-    ReportQaError(text + suffix, &key, language);
-}
-
 int LeadingSpaces(std::string_view text) {
     const auto p = text.find_first_not_of(' ');
     return static_cast<int>(p == std::string_view::npos ? text.size() : p);
@@ -241,6 +237,11 @@ CQAChecker::CQAChecker(const CRunContext& context)
 CQAChecker::CQAChecker(const CRunContext& context, LCID sourceLanguage, LCID targetLanguage)
     : CQA(context), m_sourceFont(LanguageFont(sourceLanguage)), m_targetFont(LanguageFont(targetLanguage)) {
     SetDefaults();
+}
+
+void CQAChecker::Finding(const std::string& text, const std::string& suffix, const CResourceKey& key,
+                         LCID language) const {
+    ReportFinding(text + suffix, key, language);
 }
 
 void CQAChecker::SetDefaults() {
@@ -405,10 +406,10 @@ void CQAChecker::CheckLength(const CResourceKey& key, const std::string& suffix,
                 suffix, key, target->GetLanguage());
 }
 
-int CQAChecker::ReportHiddenFindings() {
+int CQAChecker::ReportHiddenFindings() const {
     COutputSink* sink = AfxGetAppContext()->GetOutputSink();
     if (!sink) return 0;
-    const CQaCounters& counters = *GetQaCounters();
+    const CQaCounters& counters = Context().QaCounters();
     int rows = 0;
     for (int type = TypeMenu; type <= TypeNone; ++type) {
         const int hidden = counters[static_cast<std::size_t>(type)] - CQaCounters::kShownPerType;

@@ -40,11 +40,14 @@ public:
     // The normal 8-point font of a language from the language list; "MS Sans Serif" for a language the
     // list does not hold.
     static CFontSpec LanguageFont(LCID language);
-    // After a run: one QA Errors row for each resource kind whose findings passed the pane's limit,
-    // telling how many were not shown. Returns the number of rows added.
-    static int ReportHiddenFindings();
+    // After a run: one QA Errors row for each resource kind whose findings in the context's counters
+    // passed the pane's limit, telling how many were not shown. Returns the number of rows added.
+    int ReportHiddenFindings() const;
 
 private:
+    // A finding about `key` with the suffix appended, in the code page of `language`.
+    void Finding(const std::string& text, const std::string& suffix, const CResourceKey& key,
+                 LCID language) const;
     void CheckSpaces(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,
                      const CTextPiece& target);
     void CheckEmptyAndSame(const CResourceKey& key, const std::string& suffix, const CTextPiece& source,

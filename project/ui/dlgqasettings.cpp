@@ -277,6 +277,6 @@ void CDlgQASettings::OnOK() {
     const CRunContext context(services);
     CQAChecker checker(context);
     GetSettings(checker);
-    if (runOperation && runOperation(checker)) CQAChecker::ReportHiddenFindings();
+    if (runOperation && runOperation(checker)) checker.ReportHiddenFindings();
     EndDialog(IDOK);
 }

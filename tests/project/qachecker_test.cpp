@@ -278,11 +278,27 @@ TEST(QAChecker, SevenFindingsGiveFiveRowsAndOneMore) {
     const CTextPiece target = P("x  y", kGerman);
     for (int i = 0; i < 7; ++i)
         checker.CheckText(CResourceKey(i, i, TypeStringTable), kContext, P("x y"), &target);
-    EXPECT_EQ(CQAChecker::ReportHiddenFindings(), 1);
+    EXPECT_EQ(checker.ReportHiddenFindings(), 1);
     const auto rows = app.output.Texts(OutputPane::QaErrors);
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[4], "Double spaces in translated text. (ctx)");
     EXPECT_EQ(rows[5], "2 more finding(s) for " + GetResourceTypeName(TypeStringTable) + " not shown");
+}
+
+TEST(QAChecker, FindingsAreCountedInTheCountersOfTheRunsContext) {
+    CTestApp app; // installs counters of its own
+    CQaCounters run;
+    CRunServices services = RunServicesOf(app);
+    services.qaCounters = &run;
+    const CRunContext context(services);
+    CQAChecker checker(context, kEnglish, kGerman);
+    const CTextPiece target = P("x  y", kGerman);
+    for (int i = 0; i < 7; ++i)
+        checker.CheckText(CResourceKey(i, i, TypeStringTable), kContext, P("x y"), &target);
+    EXPECT_EQ(run[TypeStringTable], 7);
+    EXPECT_EQ(app.qaCounters[TypeStringTable], 0);
+    EXPECT_EQ(checker.ReportHiddenFindings(), 1);
+    EXPECT_EQ(app.output.Texts(OutputPane::QaErrors).size(), 6u);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 // innermost one is in force; a scope of no arena puts the heap back in force inside another.
 #include "platform/core/arena.h"
 
+#include <memory>
+
 class CArenaScope {
 public:
     explicit CArenaScope(CArena* arena) noexcept : m_outer(s_current) { s_current = arena; }
@@ -22,3 +24,14 @@ private:
     static inline thread_local CArena* s_current = nullptr;
     CArena* m_outer;
 };
+
+// A T made in the arena in force, as a copy of `contents` when given, or on the heap while none is. One
+// made in an arena says so in its `inArena` field, so that its destroying delete leaves the memory there.
+template <class T> std::unique_ptr<T> MakeInArenaInForce(const T* contents) {
+    CArena* arena = CArenaScope::Current();
+    if (!arena) return contents ? std::make_unique<T>(*contents) : std::make_unique<T>();
+    void* memory = arena->Allocate(sizeof(T), alignof(T));
+    T* made = contents ? ::new (memory) T(*contents) : ::new (memory) T();
+    made->inArena = true;
+    return std::unique_ptr<T>(made);
+}

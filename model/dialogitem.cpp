@@ -59,12 +59,12 @@ CCoordinates InUse(const CTransCoord& c) {
 
 } // namespace
 
-CHotkey GetHotkey(const std::string& text) {
-    std::string scan = text;
+CHotkey GetHotkey(std::string_view text) {
+    std::string_view scan = text;
     for (;;) {
         if (scan.empty()) return {std::string(), false};
         std::size_t amp = scan.find('&');
-        if (amp == std::string::npos || amp + 1 == scan.size()) return {std::string(), true};
+        if (amp == std::string_view::npos || amp + 1 == scan.size()) return {std::string(), true};
         if (scan[amp + 1] == '&') {
             if (amp + 2 == scan.size()) return {std::string(), true};
             scan = scan.substr(amp + 2);
@@ -324,19 +324,33 @@ bool CDialogItem::IsComboBox() const {
 }
 
 bool CDialogItem::Overlaps(const CDialogItem& other) const {
-    CCoordinates a = InUse(m_coords);
-    CCoordinates b = InUse(other.m_coords);
+    return GetOverlapShape().Overlaps(other.GetOverlapShape());
+}
+
+CDialogItem::COverlapShape CDialogItem::GetOverlapShape() const {
     // A combo box counts as high as its edit field.
-    CTextPiece comboHeight;
-    comboHeight.SetText(std::string("12"));
-    if (IsComboBox()) a.GetHeight() = comboHeight;
-    if (other.IsComboBox()) b.GetHeight() = comboHeight;
-    const bool groupA = IsGroupBox();
-    const bool groupB = other.IsGroupBox();
-    if (!a.Intersects(b)) return false;
-    if (!groupA && !groupB) return true;
-    if (groupA && groupB) return !a.Contains(b) && !b.Contains(a);
-    return groupA ? !a.Contains(b) : !b.Contains(a);
+    constexpr int kComboEditHeight = 12;
+    const CCoordinates inUse = InUse(m_coords);
+    COverlapShape shape;
+    shape.x = inUse.GetXValue();
+    shape.y = inUse.GetYValue();
+    shape.width = inUse.GetWidthValue();
+    shape.height = IsComboBox() ? kComboEditHeight : inUse.GetHeightValue();
+    shape.groupBox = IsGroupBox();
+    return shape;
+}
+
+bool CDialogItem::COverlapShape::Overlaps(const COverlapShape& other) const {
+    const auto intersects = [](const COverlapShape& a, const COverlapShape& b) {
+        return b.x < a.x + a.width && a.x < b.x + b.width && b.y < a.y + a.height && a.y < b.y + b.height;
+    };
+    const auto contains = [](const COverlapShape& a, const COverlapShape& b) {
+        return a.x < b.x && b.x + b.width < a.x + a.width && a.y < b.y && b.y + b.height < a.y + a.height;
+    };
+    if (!intersects(*this, other)) return false;
+    if (!groupBox && !other.groupBox) return true;
+    if (groupBox && other.groupBox) return !contains(*this, other) && !contains(other, *this);
+    return groupBox ? !contains(*this, other) : !contains(other, *this);
 }
 
 ControlKind CDialogItem::GetControlKind() const {

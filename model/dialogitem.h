@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/coordinates.h"
@@ -54,7 +55,7 @@ struct CHotkey {
     std::string key;     // the character after the marker, upper-cased; empty when none
     bool format = false; // see GetHotkey
 };
-CHotkey GetHotkey(const std::string& text);
+CHotkey GetHotkey(std::string_view text);
 
 class CDialogItem : public CResourceItem {
 public:
@@ -108,6 +109,14 @@ public:
     // Weighted distance of the source coordinates (0 for equal ones).
     float GetDistance(const CDialogItem& other) const;
     bool Overlaps(const CDialogItem& other) const;
+    // What the overlap check compares: the rectangle in use (a combo box as high as its edit field)
+    // and whether the item is a group box. Taken once per item, the pairs of a dialog compare numbers.
+    struct COverlapShape {
+        long long x = 0, y = 0, width = 0, height = 0;
+        bool groupBox = false;
+        bool Overlaps(const COverlapShape& other) const;
+    };
+    COverlapShape GetOverlapShape() const;
     bool IsGroupBox() const;
     bool IsComboBox() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "model/bestmatch.h"
 #include "model/codepagestring.h"
@@ -507,6 +508,10 @@ void CDialogResource::QualityCheck(CQA& checker) {
     const LCID sourceLanguage = ProjectLanguage(false, m_caption.GetLanguage());
     const LCID targetLanguage = ProjectLanguage(true, m_caption.GetTarget().GetLanguage());
     std::set<std::string> sourceHotkeys, targetHotkeys;
+    std::vector<CDialogItem::COverlapShape> shapes;
+    if (checker.overlappingItems)
+        for (const auto& item : m_items)
+            shapes.push_back(item->GetOverlapShape());
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         CDialogItem& item = *m_items[i];
         key.KeyItem = item.GetItemNumber();
@@ -546,7 +551,7 @@ void CDialogResource::QualityCheck(CQA& checker) {
         if (checker.overlappingItems) {
             const CResourceKey itemKey = item.GetKey();
             for (std::size_t j = i + 1; j < m_items.size(); ++j)
-                if (item.Overlaps(*m_items[j]))
+                if (shapes[i].Overlaps(shapes[j]))
                     checker.ReportFinding(
                         resmodel::Format("Overlapping controls %s, %s in dialog %s", item.GetIdText().c_str(),
                                          m_items[j]->GetIdText().c_str(), GetIdText().c_str()),

@@ -133,11 +133,11 @@ bool CStringTableString::HasHotkey() const {
 }
 
 bool CStringTableString::HasFormatParams() const {
-    std::string rest =
+    std::string_view rest =
         m_text.IsTranslated() ? m_text.GetTarget().GetSymbolOrText() : m_text.GetSymbolOrText();
     for (;;) {
         std::size_t p = rest.find('%');
-        if (p == std::string::npos || p + 1 == rest.size()) return false;
+        if (p == std::string_view::npos || p + 1 == rest.size()) return false;
         if (rest[p + 1] != '%') return true;
         if (p + 2 == rest.size()) return false;
         rest = rest.substr(p + 2);

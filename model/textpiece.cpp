@@ -98,12 +98,7 @@ FileTable& Files() {
 // --- construction ---
 
 std::unique_ptr<CTextPiece::CRareParts> CTextPiece::CRareParts::Make(const CRareParts* contents) {
-    CArena* arena = CArenaScope::Current();
-    if (!arena) return contents ? std::make_unique<CRareParts>(*contents) : std::make_unique<CRareParts>();
-    void* memory = arena->Allocate(sizeof(CRareParts), alignof(CRareParts));
-    CRareParts* made = contents ? ::new (memory) CRareParts(*contents) : ::new (memory) CRareParts();
-    made->inArena = true;
-    return std::unique_ptr<CRareParts>(made);
+    return MakeInArenaInForce(contents);
 }
 
 void* CTextPiece::CRareParts::operator new(std::size_t size) {

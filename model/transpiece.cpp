@@ -29,12 +29,7 @@ std::unique_ptr<CTransPiece> CTransPiece::CreateObject() {
 
 std::unique_ptr<CTransPiece::CTranslationParts::CParts>
 CTransPiece::CTranslationParts::CParts::Make(const CParts* contents) {
-    CArena* arena = CArenaScope::Current();
-    if (!arena) return contents ? std::make_unique<CParts>(*contents) : std::make_unique<CParts>();
-    void* memory = arena->Allocate(sizeof(CParts), alignof(CParts));
-    CParts* made = contents ? ::new (memory) CParts(*contents) : ::new (memory) CParts();
-    made->inArena = true;
-    return std::unique_ptr<CParts>(made);
+    return MakeInArenaInForce(contents);
 }
 
 void* CTransPiece::CTranslationParts::CParts::operator new(std::size_t size) {

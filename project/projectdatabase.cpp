@@ -153,20 +153,25 @@ std::string CProjectDatabase::GetFileName(std::int32_t fileId) {
 
 // ---- statistics ----
 
-void CProjectDatabase::Tally(CResourceObject& resource, CTallyRecord& record) {
+CProjectDatabase::ComplexityThresholds CProjectDatabase::ReadThresholds() {
+    return {Threshold("StatsDlgMed", 6), Threshold("StatsDlgComp", 11), Threshold("StatsMenuMed", 6),
+            Threshold("StatsMenuComp", 11)};
+}
+
+void CProjectDatabase::Tally(CResourceObject& resource, const ComplexityThresholds& thresholds,
+                             CTallyRecord& record) {
     switch (resource.GetTypeCode()) {
     case TypeDialog: {
         const auto& dialog = static_cast<CDialogResource&>(resource);
-        const int level = Complexity(std::uint32_t(dialog.CountHotkeys()), Threshold("StatsDlgMed", 6),
-                                     Threshold("StatsDlgComp", 11));
+        const int level = Complexity(std::uint32_t(dialog.CountHotkeys()), thresholds.dialogMedium,
+                                     thresholds.dialogComplex);
         (level == 0 ? record.DialogsSimple : level == 1 ? record.DialogsMedium : record.DialogsComplex)++;
         break;
     }
     case TypeMenu: {
         const auto& menu = static_cast<CMenuResource&>(resource);
         const int hotkeys = menu.GetRootPopup() ? menu.GetRootPopup()->CountHotkeys() : 0;
-        const int level =
-            Complexity(std::uint32_t(hotkeys), Threshold("StatsMenuMed", 6), Threshold("StatsMenuComp", 11));
+        const int level = Complexity(std::uint32_t(hotkeys), thresholds.menuMedium, thresholds.menuComplex);
         (level == 0 ? record.MenusSimple : level == 1 ? record.MenusMedium : record.MenusComplex)++;
         break;
     }
@@ -184,13 +189,15 @@ void CProjectDatabase::Tally(CResourceObject& resource, CTallyRecord& record) {
 void CProjectDatabase::TallyComplexity(std::vector<CTallyRecord>& rows) {
     CResourceStore& store = m_project.GetStore();
     std::map<std::int32_t, CTallyRecord> perFile;
+    // The settings are read once for the run, not for every dialog and menu.
+    const ComplexityThresholds thresholds = ReadThresholds();
     store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS | RK_CONDITIONAL);
     while (CResourceObject* r = store.GetNextResource()) {
         const int kind = r->GetTypeCode();
         if (kind != TypeDialog && kind != TypeMenu && kind != TypeStringTable) continue;
         auto [it, added] = perFile.try_emplace(r->GetFileId());
         if (added) it->second.Name = resmodel::FileNamePart(GetFileName(r->GetFileId()));
-        Tally(*r, it->second);
+        Tally(*r, thresholds, it->second);
     }
     rows.clear();
     CTallyRecord total;

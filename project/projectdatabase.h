@@ -118,7 +118,13 @@ public:
 
 private:
     using DataKey = CDataKey;
-    static void Tally(CResourceObject& resource, CTallyRecord& record);
+    // The hotkey counts from which a dialog or menu is of medium or complex translation.
+    struct ComplexityThresholds {
+        std::uint32_t dialogMedium, dialogComplex, menuMedium, menuComplex;
+    };
+    static ComplexityThresholds ReadThresholds();
+    static void Tally(CResourceObject& resource, const ComplexityThresholds& thresholds,
+                      CTallyRecord& record);
     // Gives every statistics row the remaining words found under its kind and key (rows of no single
     // resource 0) and rolls them up the rows' tree.
     void GiveRemainingWords(CStatsRowList& statsRows) const;

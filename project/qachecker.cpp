@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -50,6 +51,22 @@ private:
     std::vector<std::pair<std::string, int>> m_entries;
 };
 
+// A set of byte values, each tested in one step.
+class CByteSet {
+public:
+    constexpr explicit CByteSet(std::string_view bytes) {
+        for (const char c : bytes)
+            m_bits[Byte(c) / kWordBits] |= Bit(c);
+    }
+    constexpr bool Holds(char c) const { return (m_bits[Byte(c) / kWordBits] & Bit(c)) != 0; }
+
+private:
+    static constexpr unsigned kWordBits = 64;
+    static constexpr unsigned Byte(char c) { return static_cast<unsigned char>(c); }
+    static constexpr std::uint64_t Bit(char c) { return std::uint64_t(1) << (Byte(c) % kWordBits); }
+    std::uint64_t m_bits[256 / kWordBits] = {};
+};
+
 // The characters of a text: one or, in a double-byte language, two bytes each (views into the text).
 // A text of a single-byte language is its own list of characters; only a double-byte one is split.
 class CCharacters {
@@ -66,6 +83,17 @@ public:
     }
     std::size_t size() const { return m_split ? m_units.size() : m_text.size(); }
     std::string_view operator[](std::size_t i) const { return m_split ? m_units[i] : m_text.substr(i, 1); }
+    // The first character at or after `from` that is a single byte of `set`; size() when there is none.
+    std::size_t Find(std::size_t from, const CByteSet& set) const {
+        if (m_split) {
+            while (from < m_units.size() && !(m_units[from].size() == 1 && set.Holds(m_units[from][0])))
+                ++from;
+            return from;
+        }
+        while (from < m_text.size() && !set.Holds(m_text[from]))
+            ++from;
+        return from;
+    }
 
 private:
     std::string_view m_text;
@@ -75,11 +103,8 @@ private:
 
 // Whether a byte of `set` occurs in the text. A text without any cannot hold them as characters either
 // (the second byte of a double-byte character only ever hides one), so the walks below may skip it.
-bool HoldsAnyOf(std::string_view text, std::string_view set) {
-    for (const char c : text)
-        for (const char s : set)
-            if (c == s) return true;
-    return false;
+bool HoldsAnyOf(std::string_view text, const CByteSet& set) {
+    return std::any_of(text.begin(), text.end(), [&](char c) { return set.Holds(c); });
 }
 
 // Whether a character is the single byte `c`.
@@ -101,10 +126,11 @@ struct CMarkWalk {
 
 CMarkWalk WalkMarks(std::string_view text, LCID language) {
     CMarkWalk walk;
-    if (!HoldsAnyOf(text, "\\&\"@")) return walk;
     const CCharacters units(text, language);
     const std::size_t n = units.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    // Only a mark's first character starts anything below; the characters between are skipped.
+    constexpr CByteSet kMarkStarts("\\&\"@");
+    for (std::size_t i = units.Find(0, kMarkStarts); i < n; i = units.Find(i + 1, kMarkStarts)) {
         const std::string_view u = units[i];
         if (IsChar(u, '\\')) {
             if (i + 1 >= n) {
@@ -174,10 +200,10 @@ std::string_view Unquoted(std::string_view text) {
 // The letters of the printf-style variables of a text, in order ("%%" is none).
 std::vector<std::string> VariableLetters(std::string_view text, LCID language) {
     std::vector<std::string> letters;
-    if (!HoldsAnyOf(text, "%")) return letters;
+    constexpr CByteSet kPercent("%");
+    if (!HoldsAnyOf(text, kPercent)) return letters;
     const CCharacters units(text, language);
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        if (!IsChar(units[i], '%')) continue;
+    for (std::size_t i = units.Find(0, kPercent); i < units.size(); i = units.Find(i + 1, kPercent)) {
         if (i + 1 >= units.size()) break;
         if (IsChar(units[i + 1], '%')) {
             ++i;
@@ -199,7 +225,8 @@ std::string JoinVariables(const std::vector<std::string>& letters) {
 
 int RcStringLength(std::string_view text, LCID language) {
     // Every character counts its bytes unless a quote or an escape is among them.
-    if (!HoldsAnyOf(text, "\"\\")) return static_cast<int>(text.size());
+    constexpr CByteSet kQuoteOrEscape("\"\\");
+    if (!HoldsAnyOf(text, kQuoteOrEscape)) return static_cast<int>(text.size());
     const CCharacters units(text, language);
     int length = 0;
     bool lastWasCountedQuote = false;

@@ -39,6 +39,9 @@ COptionsStore::COptionsStore(std::string programFolder) {
         {IDS_PAGE_STATISTICS, m_pStatistics, 1},
         {IDS_PAGE_UPDATING, m_pUpdating, 1},
     };
+    for (COptTab* page : Pages())
+        if (const auto* switches = dynamic_cast<const COptSwitchTab*>(page))
+            m_switchPages.push_back(switches);
     LoadAll();
 }
 
@@ -77,6 +80,13 @@ std::string COptionsStore::GetValue(std::string_view name) const {
     for (COptTab* p : Pages())
         if (p->GetValue(name, value)) return value;
     return {};
+}
+
+bool COptionsStore::GetSwitch(std::string_view group, std::size_t index) const {
+    // The passes ask for a switch per resource or per text: no group is written out for it.
+    for (const COptSwitchTab* page : m_switchPages)
+        if (page->GroupName() == group) return page->IsSwitchOn(index);
+    return CSettingsReader::GetSwitch(group, index);
 }
 
 std::vector<std::string> COptionsStore::ValueNames() const {

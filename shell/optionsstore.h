@@ -29,6 +29,8 @@ public:
     // The current value of a settings group or "Options" value as its page holds it; empty when no
     // page owns the name.
     std::string GetValue(std::string_view name) const override;
+    // A switch of a switch page read from its members; other groups through GetValue.
+    bool GetSwitch(std::string_view group, std::size_t index) const override;
     // The names of every "Options" value the pages own, in page-tree order.
     std::vector<std::string> ValueNames() const;
     // The binary parser report's file name; ".htm" appended when it has no '.'.
@@ -62,4 +64,5 @@ public:
 private:
     std::vector<std::unique_ptr<COptTab>> m_pages;
     std::vector<COptionsTreeEntry> m_entries;
+    std::vector<const COptSwitchTab*> m_switchPages;
 };

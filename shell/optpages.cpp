@@ -78,6 +78,23 @@ std::string COptSwitchTab::ToGroup() const {
     return s;
 }
 
+const std::vector<const int*>& COptSwitchTab::Members() const {
+    std::call_once(m_membersTaken, [this] { m_members = StoredOrder(); });
+    return m_members;
+}
+
+bool COptSwitchTab::IsSwitchOn(std::size_t index) const {
+    const std::vector<const int*>& members = Members();
+    // Each member is one digit of the group, unless one holds a value of another width: then the
+    // digits are where the written group puts them.
+    for (const int* p : members)
+        if (*p < 0 || *p > 9) {
+            const std::string group = ToGroup();
+            return index < group.size() && group[index] == '1';
+        }
+    return index < members.size() && *members[index] == 1;
+}
+
 bool COptSwitchTab::FromGroup(std::string_view group) {
     std::vector<int*> members = MutableOrder();
     if (group.size() != members.size()) return false;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,9 @@ public:
     std::vector<std::string> ValueNames() const override { return {m_groupName}; }
     bool GetValue(std::string_view name, std::string& value) const override;
     const std::string& GroupName() const { return m_groupName; }
+    // The digit at `index` of the group as ToGroup would write it is '1' (false past the group's end),
+    // read from the members without writing the group.
+    bool IsSwitchOn(std::size_t index) const;
     // The member stored at a switch's digit; null for a switch of another group or past the group's end.
     int* SwitchField(const SettingSwitchId& id);
     // The member that selects a resource kind on this page, at the switch the kind's description names
@@ -83,8 +87,13 @@ protected:
     std::vector<int*> MutableOrder();
 
 private:
+    // The members in stored order, taken once: they stay where they are while the page lives.
+    const std::vector<const int*>& Members() const;
+
     std::string m_groupName;
     bool m_raw;
+    mutable std::once_flag m_membersTaken;
+    mutable std::vector<const int*> m_members;
 };
 
 class COptBinaryOutputTab : public COptSwitchTab {

@@ -62,8 +62,9 @@ class CSettingsReader {
 public:
     virtual ~CSettingsReader() = default;
     virtual std::string GetValue(std::string_view name) const = 0;
-    // The switch at `index` of a settings group of '0'/'1' digits: true only for the digit '1'.
-    bool GetSwitch(std::string_view group, std::size_t index) const {
+    // The switch at `index` of a settings group of '0'/'1' digits: true only for the digit '1'. A store
+    // that holds its switches as values may answer without writing the group out.
+    virtual bool GetSwitch(std::string_view group, std::size_t index) const {
         std::string v = GetValue(group);
         return index < v.size() && v[index] == '1';
     }

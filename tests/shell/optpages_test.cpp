@@ -312,6 +312,28 @@ TEST_F(OptPagesTest, EveryKindsSwitchIsAFieldOfItsPage) {
     }
 }
 
+TEST_F(OptPagesTest, SwitchesAreReadAsTheWrittenGroupShowsThem) {
+    COptionsStore options;
+    auto agree = [&](const std::string& group) {
+        SCOPED_TRACE(group);
+        const std::string written = options.GetValue(group);
+        for (std::size_t i = 0; i < written.size() + 2; ++i)
+            EXPECT_EQ(options.GetSwitch(group, i), i < written.size() && written[i] == '1') << i;
+    };
+    for (const std::string& group : options.ValueNames())
+        agree(group);
+    // A member changed after a lookup is read at once.
+    options.m_pLeverage->Dialogs = 1;
+    EXPECT_TRUE(options.GetSwitch(switches::Leverage::Group, switches::Leverage::Dialogs.index));
+    options.m_pLeverage->Dialogs = 0;
+    EXPECT_FALSE(options.GetSwitch(switches::Leverage::Group, switches::Leverage::Dialogs.index));
+    // A member of another width moves the digits after it.
+    options.m_pLeverage->ContextSensitive = 12;
+    options.m_pTranslating->ReportNotMatching = -1;
+    for (const char* group : {switches::Leverage::Group, switches::Translating::Group})
+        agree(group);
+}
+
 TEST_F(OptPagesTest, PseudoTranslationPrefixAndSuffixAreNeverStored) {
     COptionsStore options;
     auto& p = *options.m_pPseudoTranslate;

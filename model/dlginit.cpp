@@ -157,11 +157,10 @@ bool CDlgInitString::Leverage(ILeverageMemory& memory) {
 bool CDlgInitString::UpdateFrom(CDlgInitString& previous, CUpdate& update) {
     if (IsTranslated() || IsLocked()) return true;
     if (IsBinary()) {
+        // Copied: the previous version stays whole until the update is over (a Cancel keeps it).
         if (previous.IsBinary() && previous.TargetData) {
-            TargetData = std::move(previous.TargetData);
+            TargetData = previous.TargetData;
             TargetDataLength = previous.TargetDataLength;
-            previous.TargetData.reset();
-            previous.TargetDataLength = 0;
         }
         return true;
     }

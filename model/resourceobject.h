@@ -149,6 +149,10 @@ public:
     virtual bool IsSameResource(const CResourceObject& other) const;
     // 0x10, + 0x80 same kind, + 0x40 same identifier, + 0x20 same source file name.
     virtual int GetMatchScore(const CResourceObject& other) const;
+    // The highest score GetMatchScore can give: no candidate passes one that reaches it.
+    virtual int GetHighestMatchScore() const {
+        return MatchBase | MatchSameFile | MatchSameId | MatchSameKind;
+    }
     // A new, empty resource of the same kind, conditional flag and identifier, carrying the Locked
     // state of this one.
     virtual std::unique_ptr<CResourceObject> CreateConditionalCopy() = 0;

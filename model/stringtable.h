@@ -79,6 +79,7 @@ public:
 
     // Candidates with the same state win ties (+1 on a score of 0xC0 or more).
     int GetMatchScore(const CResourceObject& other) const override;
+    int GetHighestMatchScore() const override { return CStringTableString::GetHighestMatchScore() + 1; }
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
 
     // 1 once the script refers to the symbol.

@@ -1,5 +1,7 @@
 #include "model/transpiece.h"
 
+#include <utility>
+
 #include "model/arenascope.h"
 #include "model/projectinfo.h"
 #include "model/settingswitches.h"
@@ -140,8 +142,9 @@ void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
 void CTransPiece::CountWords(CWordCountMap& map) {
     if (IsLocked() || IsSymbol()) return;
     std::string name = GetFileName();
-    auto it = map.find(AsciiUpper(name));
-    if (it == map.end()) it = map.emplace(AsciiUpper(name), CWordCountUnit(name)).first;
+    std::string key = AsciiUpper(name);
+    auto it = map.find(key);
+    if (it == map.end()) it = map.emplace(std::move(key), CWordCountUnit(std::move(name))).first;
     CWordCountUnit& unit = it->second;
     int s = ::CountWords(GetSource());
     unit.sourceWords += s;

@@ -33,85 +33,61 @@ constexpr CjkPage kCjkPages[] = {{932, 0x0411}, {936, 0x0804}, {949, 0x0412}, {9
 // characters, which no byte of a UTF-8 character is taken for.
 constexpr LCID kSingleByteLanguage = 0x0409;
 
-// The words of an unescaped text of a single-byte page, as the walk of CountWords below counts them,
-// walked by an offset instead of a copy of the rest after each separator.
-int CountSingleByteWords(const std::string& s) {
-    static constexpr std::string_view kSeparators = " \\+.,;:";
-    static constexpr std::string_view kLetterEscapes = "abfnrtv";
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+// The separators of words, and the letters of the escapes of control characters, which separate too.
+constexpr std::string_view kSeparators = " \\+.,;:";
+constexpr std::string_view kControlEscapes = "abfnrtv";
+
+bool IsDigitByte(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The words of an unescaped text of a single-byte language. A separator ends the word before it; an
+// escape of a control character or of digits separates as well, any other escape joins the parts around
+// it into one word. A separator that ends the text is left with the rest, which counts as a word.
+int CountSingleByteWords(std::string_view rest) {
     int count = 0;
     bool pending = false;
-    std::size_t at = 0; // the rest starts here
     for (;;) {
-        const std::size_t found = s.find_first_of(kSeparators, at);
-        if (found == std::string::npos) break;
-        const std::size_t p = found - at, length = s.size() - at;
+        const std::size_t p = rest.find_first_of(kSeparators);
+        if (p == std::string_view::npos) break;
+        const std::size_t length = rest.size();
         if (p == length - 1) {
-            if (length == 1) at = s.size();
+            if (length == 1) rest = {};
             break;
         }
-        if (s[found] == '\\') {
-            const char next = s[found + 1];
-            if (kLetterEscapes.find(next) != std::string_view::npos) {
-                count += p > 0 ? 1 : 0;
-                pending = false;
-                at = found + 2;
-            } else if (isDigit(next)) {
-                std::size_t q = p + 1;
-                while (q < length && q < p + 4 && isDigit(s[at + q]))
-                    ++q;
-                count += p > 0 ? 1 : 0;
-                pending = false;
-                at += q;
-            } else {
+        std::size_t skip = p + 1;
+        bool separates = true;
+        if (rest[p] == '\\') {
+            const char next = rest[p + 1];
+            skip = p + 2;
+            if (IsDigitByte(next)) {
+                skip = p + 1;
+                while (skip < length && skip < p + 4 && IsDigitByte(rest[skip]))
+                    ++skip;
+            } else if (kControlEscapes.find(next) == std::string_view::npos) {
                 pending = true;
-                at = found + 2;
+                separates = false;
             }
-        } else {
-            count += p > 0 ? 1 : 0;
-            pending = false;
-            at = found + 1;
         }
+        if (separates) {
+            if (p > 0) ++count;
+            pending = false;
+        }
+        rest.remove_prefix(skip);
     }
-    if (at < s.size() || pending) ++count;
-    return count;
+    return !rest.empty() || pending ? count + 1 : count;
 }
 
-} // namespace
-
-int CountWords(const CTextPiece& piece) {
-    const UINT kept = piece.GetTextPage();
-    if (kept == 0) return CountWords(piece.GetText(), piece.GetLanguage());
-    const std::u16string wide = TextToUnicode(piece.GetText().view(), piece.GetLanguage(), kept);
-    std::string bytes;
-    if (std::any_of(wide.begin(), wide.end(), IsCjkCharacter)) {
-        for (const CjkPage& cjk : kCjkPages)
-            if (cjk.page == kept) return CountWords(piece.GetText(), cjk.language);
-        for (const CjkPage& cjk : kCjkPages)
-            if (UnicodeToPage(wide, cjk.page, bytes)) return CountWords(bytes, cjk.language);
-    }
-    return CountWords(nls::Utf16ToUtf8(wide), kSingleByteLanguage);
-}
-
-int CountWords(const std::string& text, LCID language) {
-    if (text.empty()) return 0;
-    const int lang = static_cast<int>(language);
-    const bool dbcs = IsDbcsLanguage(lang);
-
+// The words of a text of a double-byte language: its characters, separators apart.
+int CountDoubleByteWords(const std::string& text, int lang) {
     CCodePageString quoted(text, lang);
     StripQuotesMbcs(quoted);
     CCodePageString rest = UnescapeRcString(quoted);
-    if (!dbcs) return CountSingleByteWords(rest.GetText());
     rest.SetLanguage(lang);
-    rest.SetCharacterMode(dbcs);
+    rest.SetCharacterMode(true);
 
     int count = 0;
-    bool pending = false;
-    // Counts what precedes a separator at position p.
-    auto countPreceding = [&](int p) {
-        if (p > 0) count += dbcs ? p : 1;
-    };
-    static const std::string separators = " \\+.,;:";
+    static const std::string separators(kSeparators);
     for (;;) {
         int p = rest.FindOneOf(separators);
         if (p < 0) break;
@@ -124,31 +100,53 @@ int CountWords(const std::string& text, LCID language) {
         if (sep.GetText() == "\\") {
             CCodePageString next = rest.GetAt(p + 1);
             const std::string& n = next.GetText();
-            if (n.size() == 1 && std::string("abfnrtv").find(n[0]) != std::string::npos) {
-                countPreceding(p);
-                pending = false;
+            if (n.size() == 1 && kControlEscapes.find(n[0]) != std::string_view::npos) {
+                count += p;
                 rest = rest.Mid(p + 2);
             } else if (IsDigitChar(next)) {
                 int q = p + 1;
                 while (q < length && q < p + 4 && IsDigitChar(rest.GetAt(q)))
                     ++q;
-                countPreceding(p);
-                pending = false;
+                count += p;
                 rest = rest.Mid(q);
             } else {
-                pending = true;
                 rest = rest.Mid(p + 2);
             }
         } else {
-            countPreceding(p);
-            pending = false;
+            count += p;
             rest = rest.Mid(p + 1);
         }
     }
-    if (dbcs) {
-        if (!rest.IsEmpty()) count += rest.CountCharacters();
-    } else if (!rest.IsEmpty() || pending) {
-        ++count;
-    }
+    if (!rest.IsEmpty()) count += rest.CountCharacters();
     return count;
+}
+
+int CountTextWords(std::string_view text, LCID language) {
+    if (text.empty()) return 0;
+    const int lang = static_cast<int>(language);
+    if (IsDbcsLanguage(lang)) return CountDoubleByteWords(std::string(text), lang);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    // Only a quote or a backslash makes the unescaped text differ from the text.
+    if (text.find_first_of("\"\\") == std::string_view::npos) return CountSingleByteWords(text);
+    return CountSingleByteWords(UnescapeRcString(CCodePageString(std::string(text), lang)).GetText().view());
+}
+
+} // namespace
+
+int CountWords(const CTextPiece& piece) {
+    const UINT kept = piece.GetTextPage();
+    if (kept == 0) return CountTextWords(piece.GetText().view(), piece.GetLanguage());
+    const std::u16string wide = TextToUnicode(piece.GetText().view(), piece.GetLanguage(), kept);
+    std::string bytes;
+    if (std::any_of(wide.begin(), wide.end(), IsCjkCharacter)) {
+        for (const CjkPage& cjk : kCjkPages)
+            if (cjk.page == kept) return CountWords(piece.GetText(), cjk.language);
+        for (const CjkPage& cjk : kCjkPages)
+            if (UnicodeToPage(wide, cjk.page, bytes)) return CountWords(bytes, cjk.language);
+    }
+    return CountWords(nls::Utf16ToUtf8(wide), kSingleByteLanguage);
+}
+
+int CountWords(const std::string& text, LCID language) {
+    return CountTextWords(text, language);
 }

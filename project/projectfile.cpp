@@ -26,6 +26,7 @@
 #include "model/logging.h"
 #include "model/resourcekinds.h"
 #include "model/textpiece.h"
+#include "parsing/script/passprogress.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/archive.h"
 #include "platform/core/resstrings.h"
@@ -285,12 +286,20 @@ std::map<DataKey, Bytes> CollectData(CProjectDatabase& database, CResourceStore&
 // The resources in rows of at most kChunkSize resources and kChunkBytes (a row ends when the largest body
 // of the row so far would not fit any more), through one prepared statement for the whole table. Returns
 // the newest revision of the bodies' layout that the rows need.
+// The bar moves by resource, and a Cancel in the progress dialog stops the save before the file is
+// complete (the temporary file then goes, and the project file stays as it was).
 int WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& references) {
     int revision = 0;
     Statement listRow(db, "INSERT INTO lists(ord, name, count) VALUES(?, ?, ?)");
     Statement chunkRow(db, "INSERT INTO resources(list, sequence, count, body) VALUES(?, ?, ?, ?)");
     int order = 0;
     const auto lists = ListsOf(store);
+    CPassProgress progress(IDS_SAVING_PROJECT);
+    std::size_t total = 0;
+    for (const auto& [name, list] : lists)
+        total += list->size();
+    progress.SetRange(int(total));
+    int written = 0;
     for (const auto& [name, list] : lists) {
         listRow.Bind(1, order++).BindBlob(2, name).Bind(3, std::int64_t(list->size())).Run();
         int sequence = 0;
@@ -311,7 +320,9 @@ int WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& referen
                 previousClass = className;
                 (*it)->WriteBody(ar);
                 largest = std::max(largest, ar.GetLength() - start);
+                progress.Step(++written);
             }
+            if (progress.Cancelled()) throw FileFault{IDS_PROJECT_SAVE_CANCELLED, {}};
             references.insert(ar.GetReferences().begin(), ar.GetReferences().end());
             revision = std::max(revision, ar.GetRequiredRevision());
             const Bytes& body = ar.GetBuffer();

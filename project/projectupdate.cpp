@@ -159,7 +159,11 @@ bool CProject::Update(const std::vector<std::string>& files, LCID language, Bina
 
     LogMessageId(IDS_UPDATING_STORE);
     m_pDatabase->BeginUpdate();
-    fresh->UpdateFrom(current, update);
+    if (!fresh->UpdateFrom(current, update)) {
+        // Cancelled: the project keeps its store as it was; the new one goes.
+        LogMessageId(IDS_CANCELLED);
+        return false;
+    }
     ReplaceStore(std::move(fresh));
     RenumberUpdated(*m_pDatabase, *m_pStore);
     RefreshFilterIndex();

@@ -49,7 +49,10 @@ namespace {
 
 enum : unsigned {
     kSplashMilliseconds = 1500,
+    kProgressTemplate = 3120, // the template of the plain progress dialog
 };
+// The messages a progress dialog that ends dispatches (its last repaints).
+constexpr int kClosingMessages = 5;
 
 CTramvikApp* g_theApp = nullptr;
 
@@ -129,7 +132,7 @@ CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass) {
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
                    [this](UINT id) { OpenRecentFile(int(id - ID_FILE_MRU_FILE1)); });
     OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) {
-        ui.Enable(!m_progressDialog &&
+        ui.Enable(!GetProgressDialog() &&
                   int(ui.m_nID - ID_FILE_MRU_FILE1) < int(m_recentFiles.GetEntries().size()));
     });
     m_commands = std::make_unique<CProjectCommands>(*this);
@@ -160,7 +163,7 @@ QWidget* CTramvikApp::GetMainFrameWidget() const {
 }
 
 CProgressSink* CTramvikApp::GetProgress() {
-    return m_progressDialog;
+    return GetProgressDialog();
 }
 
 void CTramvikApp::ShowStatusText(const std::string& text) {
@@ -392,7 +395,7 @@ bool CTramvikApp::CloseProject() {
     } else {
         CloseAllEditors();
     }
-    auto* wait = new CDlgProgress(m_mainFrame, IDS_CLOSING_PROJECT, PROGRESS_NO_CREATE, 3120);
+    auto* wait = new CDlgProgress(m_mainFrame, IDS_CLOSING_PROJECT, PROGRESS_NO_CREATE, kProgressTemplate);
     SetProgressDialog(wait);
     if (resetWorkspace) resetWorkspace(nullptr);
     if (m_outputBar) m_outputBar->ClearAll();
@@ -481,8 +484,15 @@ bool CTramvikApp::SaveProject() {
     if (!project) return true;
     CProjectDatabase& database = project->GetDatabase();
     const std::string path = database.GetPath().empty() ? GetProjectFileName() : database.GetPath();
-    if (database.Create(path)) return true;
-    prompts->MessageBox(database.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
+    bool cancelled = false;
+    {
+        CCommandProgress saving(IDS_SAVING_PROJECT);
+        if (database.Create(path)) return true;
+        const CProgressSink* progress = GetProgress();
+        cancelled = progress && progress->IsCancelled();
+    }
+    // A save the user cancelled was said in the Log pane; any other failure is shown.
+    if (!cancelled) prompts->MessageBox(database.GetLastError(), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -543,6 +553,21 @@ void CTramvikApp::UpdateRecentFileMenu() {
 
 void CTramvikApp::SetProgressDialog(CDlgProgress* dialog) {
     m_progressDialog = dialog;
+    if (m_commandProgress && m_commandProgress->IsCreated()) m_commandProgress->setVisible(!dialog);
+}
+
+void CTramvikApp::BeginCommandProgress(UINT captionId) {
+    if (m_commandProgressDepth++ > 0) return;
+    m_commandProgress = new CDlgProgress(GetMainFrameWidget(), captionId, 0, kProgressTemplate);
+    if (m_progressDialog) m_commandProgress->hide();
+}
+
+void CTramvikApp::EndCommandProgress() {
+    if (m_commandProgressDepth == 0 || --m_commandProgressDepth > 0) return;
+    CDlgProgress* dialog = std::exchange(m_commandProgress, nullptr);
+    dialog->DestroyWindow();
+    dialog->PumpMessages(kClosingMessages);
+    delete dialog;
 }
 
 bool CTramvikApp::ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
@@ -622,7 +647,7 @@ void CTramvikApp::EndProgress() {
     CDlgProgress* dialog = m_progressDialog;
     if (!dialog) return;
     dialog->DestroyWindow();
-    dialog->PumpMessages(5);
-    m_progressDialog = nullptr;
+    dialog->PumpMessages(kClosingMessages);
+    SetProgressDialog(nullptr);
     delete dialog;
 }

@@ -106,7 +106,14 @@ public:
     // The current progress dialog: present while a pass runs.
     void SetProgressDialog(CDlgProgress* dialog);
     void EndProgress();
-    CDlgProgress* GetProgressDialog() const { return m_progressDialog; }
+    CDlgProgress* GetProgressDialog() const {
+        return m_progressDialog ? m_progressDialog : m_commandProgress;
+    }
+    // The progress dialog with Cancel of a command that runs its steps on the user-interface thread: the
+    // current progress dialog whenever no dialog of one of its steps (a parse, a worker pass) is, and
+    // hidden while one is. Nested commands share the outermost one. See CCommandProgress.
+    void BeginCommandProgress(UINT captionId);
+    void EndCommandProgress();
 
     // ---- editors (each editor kind registers with GetEditors().Register) ----
     CEditorOpener& GetEditors() { return *m_editors; }
@@ -173,6 +180,8 @@ private:
     CMainFrame* m_mainFrame = nullptr;
     COutputControlBar* m_outputBar = nullptr;
     CDlgProgress* m_progressDialog = nullptr;
+    CDlgProgress* m_commandProgress = nullptr;
+    int m_commandProgressDepth = 0;
     std::vector<std::string> m_fileProgressScripts; // the list the per-file dialog shows
     std::unique_ptr<COptionsDialog> m_options;
     CFontTextMeasurer m_textMeasurer;
@@ -196,3 +205,20 @@ private:
 
 // The running application object, or null.
 CTramvikApp* TramvikApp();
+
+// The command progress dialog of the running application for the guard's lifetime (nothing without an
+// application).
+class CCommandProgress {
+public:
+    explicit CCommandProgress(UINT captionId) : m_app(TramvikApp()) {
+        if (m_app) m_app->BeginCommandProgress(captionId);
+    }
+    ~CCommandProgress() {
+        if (m_app) m_app->EndCommandProgress();
+    }
+    CCommandProgress(const CCommandProgress&) = delete;
+    CCommandProgress& operator=(const CCommandProgress&) = delete;
+
+private:
+    CTramvikApp* m_app;
+};

@@ -254,6 +254,7 @@ void CProjectCommands::OnUpdate() {
     CFileChoice choice{{}, std::string(), project->GetSourceLcid(), BinaryParseMode::AnyLanguage};
     if (!ChooseFiles(choice, IDS_SELECT_NEW_SOURCE_FILES)) return;
     if (COutputControlBar* output = m_app.GetOutputBar()) output->ClearAll();
+    CCommandProgress progress(IDS_UPDATING);
     project->Update(choice.files, choice.language, choice.parseMode);
     m_app.RefreshWorkspace();
 }

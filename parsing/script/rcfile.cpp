@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "model/logging.h"
 #include "parsing/script/parseexceptions.h"
@@ -37,6 +38,17 @@ void ReportFileProblem(const std::string& text) {
     ReportParseError(text, sevNote);
 }
 
+// The stream's bytes to its end, read in blocks (through stream iterators, a character at a time, the
+// read of a big script took several times as long).
+std::string ReadWhole(std::istream& in) {
+    constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
+    std::string data;
+    std::vector<char> block(kBlockBytes);
+    while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0)
+        data.append(block.data(), std::size_t(in.gcount()));
+    return data;
+}
+
 } // namespace
 
 CRCFile::CRCFile(const std::string& path, bool reading) : m_path(path), m_reading(reading) {
@@ -54,7 +66,7 @@ CRCFile::CRCFile(const std::string& path, bool reading) : m_path(path), m_readin
                                               path.c_str(), err.substr(0, 511).c_str()));
             throw CParseFileException(CParseFileException::fileNotFound, path, err);
         }
-        m_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        m_data = ReadWhole(in);
         SkipBom();
     } else {
         if (!MakeFolders(FolderOf(path)))

@@ -10,6 +10,7 @@
 #include "model/pathfuncs.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
+#include "parsing/script/passprogress.h"
 #include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -192,9 +193,15 @@ void CResourceStore::CountWords(CWordCountMap& wordCounts) {
         selectable |= selects[i];
         if (on[i]) counted |= selects[i];
     }
+    // A count inside a command with a progress dialog (an update's report) lets it handle its events.
+    CPassProgress progress(0);
+    auto count = [&](CResourceObject* r) {
+        r->CountWords(wordCounts);
+        progress.Turn();
+    };
     auto countList = [&](ResourceList& list) {
         for (CResourceObject* r : list)
-            r->CountWords(wordCounts);
+            count(r);
     };
     if (on[Menus]) {
         LogMessageId(IDS_COUNTING_MENUS);
@@ -224,14 +231,14 @@ void CResourceStore::CountWords(CWordCountMap& wordCounts) {
         countList(m_kindLists[TypeHashDefine]);
     } else {
         for (CResourceObject* r : m_kindLists[TypeHashDefine])
-            if (static_cast<CHashDefineResource*>(r)->GetState()) r->CountWords(wordCounts);
+            if (static_cast<CHashDefineResource*>(r)->GetState()) count(r);
     }
     if (on[Conditional]) {
         LogMessageId(IDS_COUNTING_APPLICABLE_CONDITIONAL_RESOURCES);
         for (CResourceObject* r : m_conditional) {
             // A kind no switch selects is always counted.
             const std::uint32_t kind = KindMaskOfType(r->GetTypeCode());
-            if (!(kind & selectable) || (kind & counted)) r->CountWords(wordCounts);
+            if (!(kind & selectable) || (kind & counted)) count(r);
         }
     }
 }
@@ -269,9 +276,12 @@ std::string CResourceStore::GetCommonSourceFolder() {
         const std::string normal = std::filesystem::path(name).lexically_normal().generic_string();
         if (seen.insert(AsciiUpper(normal)).second) names.push_back(normal);
     };
+    // Resources share a few files: each file's name is looked at once.
+    std::unordered_set<DWORD> files;
     BeginIteration(RK_ALL);
     while (CResourceObject* r = GetNextResource()) {
-        add(r->GetIdentifier().GetFileName());
+        const CTextPiece& identifier = r->GetIdentifier();
+        if (files.insert(identifier.GetFileKey()).second) add(identifier.GetFileName());
         add(GetImageFilePath(*r));
     }
     for (const std::string& between : GetFilesBetween())
@@ -281,9 +291,13 @@ std::string CResourceStore::GetCommonSourceFolder() {
 
 std::vector<std::string> CResourceStore::GetFilesBetween() {
     std::unordered_set<std::string> holding;
+    std::unordered_set<DWORD> files;
     BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource())
-        holding.insert(AsciiUpper(r->GetIdentifier().GetFileName()));
+    while (CResourceObject* r = GetNextResource()) {
+        const CTextPiece& identifier = r->GetIdentifier();
+        if (files.insert(identifier.GetFileKey()).second)
+            holding.insert(AsciiUpper(identifier.GetFileName()));
+    }
     // Each file as it was spelt where it was named.
     std::map<std::string, std::string> spelling(m_fileNames.begin(), m_fileNames.end());
     for (const auto& [includer, included] : m_includeRelations)

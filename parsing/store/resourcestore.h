@@ -122,8 +122,9 @@ public:
                           const std::string& sourceFile = std::string());
     // The dialogs of this store take the coordinates of their counterparts in `other`.
     void ImportCoordinates(CResourceStore& other, CUpdateList& list);
-    // This (new) store takes over the translations of `old`.
-    void UpdateFrom(CResourceStore& old, CUpdate& update);
+    // This (new) store takes over the translations of `old`. False when the user cancelled it through
+    // the progress dialog: `old` is then as it was, and this store is to be thrown away.
+    bool UpdateFrom(CResourceStore& old, CUpdate& update);
     // Leverages from a memory whose source language is `memorySourceLcid`. Both passes answer false
     // when the progress dialog's Cancel stopped them: every resource is then as it was before the pass
     // (and before the passes of the active journal, when the caller keeps one over several passes).

@@ -18,10 +18,10 @@
 #include "model/update.h"
 #include "model/userresource.h"
 #include "parsing/script/parsemessages.h"
+#include "parsing/script/passprogress.h"
 #include "parsing/script/rcparser.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/translate/keptpagetranslator.h"
-#include "parsing/translate/passprogress.h"
 #include "parsing/translate/replacelist.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
@@ -129,13 +129,14 @@ bool ContentsDiffer(int score) {
     return !(score & MatchBase);
 }
 
-// The best-scoring candidate (the first of equal scores); between comparisons the waiting events are
-// handled when due.
+// The best-scoring candidate (the first of equal scores, so the walk ends at the first that reaches the
+// highest score); between comparisons the waiting events are handled when due.
 std::size_t BestCandidate(const CResourceObject& r, const ResourceVector& candidates, int& score,
                           CPassProgress& progress) {
+    const int highest = r.GetHighestMatchScore();
     std::size_t best = 0;
     score = r.GetMatchScore(*candidates[0]);
-    for (std::size_t i = 1; i < candidates.size(); ++i) {
+    for (std::size_t i = 1; i < candidates.size() && score < highest; ++i) {
         progress.Pump();
         int s = r.GetMatchScore(*candidates[i]);
         if (s > score) {
@@ -328,7 +329,9 @@ void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate
     }
 }
 
-void UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update) {
+// With `mayStop`, returns false when the user cancelled between two groups (the groups before were
+// updated); without, it goes through.
+bool UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update, bool mayStop) {
     std::map<DWORD, KindGroups> f, o;
     Group(fresh, f, false, false);
     Group(old, o, false, false);
@@ -344,8 +347,10 @@ void UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdat
             UpdateGroup(group, oi->second, update, progress);
             position += static_cast<int>(group.size());
             progress.Step(position);
+            if (mayStop && progress.Cancelled()) return false;
         }
     }
+    return true;
 }
 
 // Image resources and user resources read from modules: matched by score over the whole list. A new
@@ -433,10 +438,17 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
     for (const auto& [key, path] : m_fileNames)
         set.AddFile(path);
     set.SetCodePageMap(&m_pageMap);
+    // Each kind's switch is read once per run, not once per resource.
+    std::map<int, bool> written;
+    auto writes = [&](const CResourceKindInfo& kind) {
+        auto [known, added] = written.try_emplace(kind.type, false);
+        if (added) known->second = IsSwitchOn(*kind.scriptOutput);
+        return known->second;
+    };
     BeginIteration(IsSwitchOn(out::ConditionalResources) ? 0xFC7F : 0xEC7F);
     while (CResourceObject* r = GetNextResource()) {
         const CResourceKindInfo* kind = FindResourceKind(r->GetTypeCode());
-        if (!kind || !kind->scriptOutput || !IsSwitchOn(*kind->scriptOutput)) continue;
+        if (!kind || !kind->scriptOutput || !writes(*kind)) continue;
         set.SetResourceName(r->GetIdentifier().GetText());
         r->AddReplacements(set);
     }
@@ -574,17 +586,22 @@ void CResourceStore::UpdateUserResources(CResourceStore& old, CUpdate& update, b
                 if (r->IsFromScript() == fromScript && (on || r->GetFlags().Test(Locked)))
                     previous.push_back(r);
         if (fromScript)
-            UpdateGroups(fresh, previous, update);
+            UpdateGroups(fresh, previous, update, false);
         else if (on || !previous.empty())
             UpdateBinaryResources(fresh, previous, update, false);
     }
 }
 
-void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
-    if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return;
+bool CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
+    if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return true;
     CPassProgress progress(IDS_UPDATING);
+    // Until the turn of the first kind whose update may hand the previous version's data over (user
+    // resources read from modules, images), the previous store stays as it was: a Cancel between two
+    // groups ends the update there.
+    bool mayStop = true;
     for (const int type : kUpdateOrder) {
         const CResourceKindInfo& kind = *FindResourceKind(type);
+        mayStop = mayStop && kind.listName && !kind.updatedByData;
         const bool on = IsSwitchOn(kind.updating);
         if (on && kind.updatingMessageId) LogMessageId(kind.updatingMessageId);
         if (!kind.listName) {
@@ -594,8 +611,8 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
             const ResourceVector previous = ToVector(old.m_kindLists[std::size_t(type)]);
             if (kind.updatedByData)
                 UpdateBinaryResources(fresh, previous, update, false);
-            else
-                UpdateGroups(fresh, previous, update);
+            else if (!UpdateGroups(fresh, previous, update, mayStop))
+                return false;
         }
     }
     if (IsSwitchOn(upd::Conditional)) {
@@ -606,8 +623,9 @@ void CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
         for (CResourceObject* r : old.m_conditional)
             (IsImage(r) ? oldImages : oldRest).push_back(r);
         if (IsSwitchOn(upd::Graphics)) UpdateBinaryResources(freshImages, oldImages, update, true);
-        UpdateGroups(freshRest, oldRest, update);
+        UpdateGroups(freshRest, oldRest, update, false);
     }
+    return true;
 }
 
 bool CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {

@@ -187,6 +187,13 @@ TEST(DlgInitEntry, LockedBinaryAndUpdateRules) {
     EXPECT_EQ((std::vector<BYTE>{4, 5}), *bin.TargetData);
     EXPECT_FALSE(first.SourceData.has_value());
     EXPECT_EQ((std::vector<BYTE>{6}), *second.SourceData);
+    // An update copies a binary entry's translated bytes: the previous version keeps them, whole if the
+    // update is cancelled.
+    CDlgInitString next(&r, Piece("1001"), {1, 2, 3}, 0x1234);
+    CUpdate copying(nullptr);
+    next.UpdateFrom(bin, copying);
+    EXPECT_EQ((std::vector<BYTE>{4, 5}), *next.TargetData);
+    EXPECT_EQ((std::vector<BYTE>{4, 5}), *bin.TargetData);
 
     // Update leaves a translated entry alone and takes only translations over.
     CDlgInitString* fresh = AddScriptEntry(r, "IDC_C", "0x6e6f, 0x0065", 5);

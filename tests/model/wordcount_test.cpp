@@ -23,6 +23,11 @@ TEST(WordCount, SingleByteTexts) {
         {"x\\012y", 2}, // octal 12 stays as written and separates
         {"   ", 0},
         {"trailing\\q", 1}, // pending mark alone
+        {"x\\", 1},         // a backslash that ends the text stays with it
+        {"\\", 0},
+        {"x\\0123y", 2},          // octal 12 kept as written, then "3y"
+        {"\"a \"\"b\"\" c\"", 3}, // doubled quotes stand for one
+        {"\"one \"  \"two\"", 2}, // two joined parts
     };
     for (const auto& c : cases)
         EXPECT_EQ(CountWords(c.text, 1033), c.words) << c.text;

@@ -28,6 +28,7 @@
 #include "project/leveragememory.h"
 #include "project/project.h"
 #include "project/projectfile.h"
+#include "resources/stringids.h"
 #include "tests/support/fakes.h"
 #include "tests/support/storedump.h"
 #include "tests/support/testmodules.h"
@@ -421,6 +422,29 @@ TEST_F(ProjectFileTest, AFailureAtEachSaveStepLeavesTheOldFileAndNoTemporaryFile
     CProjectFile::SetFaultHook({});
     EXPECT_EQ(FolderFiles(), std::vector<std::string>{"rich.loc"});
     EXPECT_TRUE(project->GetDatabase().Create(path)); // the file we wrote is not taken for someone else's
+}
+
+// A save moves the progress bar and lets the interface handle its events; a Cancel pressed meanwhile
+// stops it before the file is complete, as a failure does, but said as a cancel.
+TEST_F(ProjectFileTest, ASaveShowsProgressAndACancelLeavesTheOldFileAndNoTemporaryFile) {
+    app.fakeProgress = CFakeProgress();
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    EXPECT_EQ(app.fakeProgress.statuses, std::vector<unsigned>{IDS_SAVING_PROJECT});
+    EXPECT_GT(app.fakeProgress.pumps, 0);
+    EXPECT_GT(app.fakeProgress.range, 0);
+    const std::string old = ReadFileBytes(path);
+
+    project->GetStore().GetResources(TypeStringTable).front()->SetModified(true);
+    project->m_bModified = true;
+    app.fakeProgress.cancelled = true;
+    EXPECT_FALSE(project->GetDatabase().Create(path));
+    app.fakeProgress.cancelled = false;
+    EXPECT_NE(project->GetDatabase().GetLastError().find("The save was cancelled: the project file " + path),
+              std::string::npos);
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(FolderFiles(), std::vector<std::string>{"rich.loc"});
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_TRUE(project->GetDatabase().Create(path));
 }
 
 TEST_F(ProjectFileTest, ASaveClearsTheItemsModifiedFlagsAndAFailedSaveSetsThemAgain) {

@@ -12,6 +12,7 @@
 #include "project/leveragememory.h"
 #include "project/pseudotrans.h"
 #include "project/qachecker.h"
+#include "resources/stringids.h"
 #include "tests/project/opsfixture.h"
 
 using namespace projecttest;
@@ -135,6 +136,34 @@ TEST_F(ProjectOpsTest, UpdateOfUnchangedTranslatedFilesCarriesEverythingOver) {
         "0 Width Coordinates Leveraged",
     };
     EXPECT_EQ(LogFrom("Update Word Count Report"), expected);
+    EXPECT_FALSE(FileExists(app.programFolder + "Temp.lev"));
+}
+
+// A Cancel in the progress dialog once the new version is read and its comparison with the project has
+// begun: the project keeps its resources and translations, and is not marked changed.
+TEST_F(ProjectOpsTest, UpdateCancelledDuringTheComparisonLeavesTheProjectAsItWas) {
+    class CCancelAtStatus : public CFakeProgress {
+    public:
+        void PostStatus(unsigned id) override {
+            CFakeProgress::PostStatus(id);
+            if (id == IDS_UPDATING) cancelled = true;
+        }
+    } cancelling;
+    const std::vector<std::string> files = TranslatedProject();
+    Write("src/a.rc", StringTable({{1, "Open the file"}, {2, "Save everything"}}));
+    project.m_bModified = project.m_bStoragePending = false;
+    const std::string before = Dump(project);
+    const CResourceStore* store = &project.GetStore();
+    app.progress = &cancelling;
+
+    EXPECT_FALSE(project.Update(files, kEnglish, BinaryParseMode::AnyLanguage));
+    app.progress = &app.fakeProgress;
+    EXPECT_TRUE(cancelling.cancelled);
+    EXPECT_EQ(&project.GetStore(), store);
+    EXPECT_EQ(Dump(project), before);
+    EXPECT_FALSE(project.m_bModified);
+    EXPECT_FALSE(project.m_bStoragePending);
+    EXPECT_EQ(LastLog(), "Cancelled.");
     EXPECT_FALSE(FileExists(app.programFolder + "Temp.lev"));
 }
 

@@ -19,7 +19,7 @@
 
 #include "model/languagelist.h"
 #include "model/logging.h"
-#include "parsing/translate/passprogress.h"
+#include "parsing/script/passprogress.h"
 #include "resources/stringids.h"
 #include "shell/mainframe.h"
 #include "shell/optionsdialog.h"
@@ -425,5 +425,51 @@ TEST_F(AppTest, ParsingDialogFollowsFilesAndDropsTheBarBetweenThem) {
     app->EndProgress();
     EXPECT_EQ(app->GetProgressDialog(), nullptr);
     EXPECT_EQ(app->GetMainFrame()->GetStatusMessage(), "Ready");
+    app->ExitInstance();
+}
+
+// The progress dialog of a command that runs its steps on the user-interface thread: it has Cancel, is the
+// current dialog whenever no dialog of a step is and hides behind one, and a nested command shares it.
+TEST_F(AppTest, ACommandsProgressStandsBehindTheDialogsOfItsSteps) {
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance({}));
+    {
+        CCommandProgress command(IDS_UPDATING);
+        CDlgProgress* dialog = app->GetProgressDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(app->GetProgress(), dialog);
+        EXPECT_TRUE(dialog->IsCreated());
+        EXPECT_TRUE(dialog->IsCancelShown());
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->PumpMessages(5);
+        EXPECT_EQ(dialog->GetStatusText(), "Updating...");
+        const std::string shots = BuildDir() + "/screenshots/shell";
+        std::filesystem::create_directories(shots);
+        EXPECT_TRUE(dialog->grab().save(QString::fromStdString(shots + "/command-progress.png")));
+        {
+            CCommandProgress nested(IDS_SAVING_PROJECT);
+            EXPECT_EQ(app->GetProgressDialog(), dialog);
+        }
+        EXPECT_EQ(app->GetProgressDialog(), dialog);
+
+        const std::vector<std::string> scripts{"/src/a.rc"};
+        app->BeginFileProgress(scripts, IDS_PARSING_NEW_SOURCE_FILES);
+        EXPECT_NE(app->GetProgressDialog(), dialog);
+        EXPECT_FALSE(dialog->isVisible());
+        app->EndFileProgress();
+        EXPECT_EQ(app->GetProgressDialog(), dialog);
+        EXPECT_TRUE(dialog->isVisible());
+
+        CProgressSink* duringPass = nullptr;
+        app->RunWorkerPass([&] { duringPass = AfxGetAppContext()->GetProgress(); }, IDS_UPDATING_WORKSPACE);
+        EXPECT_NE(duringPass, nullptr);
+        EXPECT_NE(duringPass, dialog);
+        EXPECT_EQ(app->GetProgressDialog(), dialog);
+
+        dialog->OnCancel();
+        EXPECT_TRUE(app->GetProgress()->IsCancelled());
+    }
+    EXPECT_EQ(app->GetProgressDialog(), nullptr);
+    EXPECT_EQ(app->GetProgress(), nullptr);
     app->ExitInstance();
 }

@@ -1,0 +1,51 @@
+#pragma once
+// Progress of a store-wide pass on the user-interface thread: the application's current progress sink,
+// when there is one. A step or a comparison takes microseconds, a turn of the event loop (a repaint of
+// the bar among it) far longer: the bar moves and the waiting events are handled at most once per
+// kPumpMilliseconds, as the parse does. A pass that can stop asks Cancelled between its steps.
+#include <chrono>
+
+#include "model/pathfuncs.h"
+#include "parsing/script/rcparser.h"
+#include "platform/core/appcontext.h"
+
+class CPassProgress {
+public:
+    explicit CPassProgress(UINT caption) : m_sink(AfxGetAppContext()->GetProgress()) {
+        if (m_sink && caption) m_sink->PostStatus(caption);
+    }
+    void SetRange(int upper) {
+        if (m_sink) m_sink->SetRange(upper);
+    }
+    void Step(int position) {
+        if (!m_sink || !Due()) return;
+        m_sink->PostProgress(position);
+        m_sink->PumpMessages(kStepMessages);
+    }
+    // Between two steps of a walk that shows no position: the dialog's waiting events, when due.
+    void Turn() {
+        if (m_sink && Due()) m_sink->PumpMessages(kStepMessages);
+    }
+    // Between two comparisons of a long walk: the waiting events, when due.
+    void Pump() {
+        if (Due()) PumpOneMessage();
+    }
+    // A dialog is up whose Cancel the pass asks about.
+    bool CanBeCancelled() const { return m_sink != nullptr; }
+    // Whether the user asked the progress dialog to stop the pass.
+    bool Cancelled() const { return m_sink && m_sink->IsCancelled(); }
+
+private:
+    static constexpr auto kPumpInterval = std::chrono::milliseconds(CRCParser::kPumpMilliseconds);
+    // The slice of one turn: the dialog handles the waiting events for about a millisecond per message
+    // allowed, so a longer slice at every turn would stretch the pass by half.
+    static constexpr int kStepMessages = 1;
+    bool Due() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastPump < kPumpInterval) return false;
+        m_lastPump = now;
+        return true;
+    }
+    CProgressSink* m_sink;
+    std::chrono::steady_clock::time_point m_lastPump{};
+};

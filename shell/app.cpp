@@ -49,7 +49,6 @@ namespace {
 
 enum : unsigned {
     kSplashMilliseconds = 1500,
-    kProgressTemplate = 3120, // the template of the plain progress dialog
 };
 // The messages a progress dialog that ends dispatches (its last repaints).
 constexpr int kClosingMessages = 5;
@@ -621,8 +620,8 @@ bool CTramvikApp::BeginPassProgress(UINT statusId) {
     // A pass started from a modal dialog (pseudo-translation's OK) shows its bar over that dialog, which
     // would otherwise keep the clicks from its Cancel.
     QWidget* modal = QApplication::activeModalWidget();
-    SetProgressDialog(
-        new CDlgProgress(modal ? modal : GetMainFrameWidget(), statusId, PROGRESS_DETERMINATE, 3120));
+    SetProgressDialog(new CDlgProgress(modal ? modal : GetMainFrameWidget(), statusId, PROGRESS_DETERMINATE,
+                                       kProgressTemplate));
     return true;
 }
 

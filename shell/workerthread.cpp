@@ -364,7 +364,7 @@ void CWorkerThread::Start(Callback callback, const std::vector<void*>& args, UIN
 CDlgProgress* CWorkerThread::MakeDialog(UINT captionId) {
     CTramvikApp* app = TramvikApp();
     QWidget* parent = app ? app->GetMainFrameWidget() : nullptr;
-    auto* dialog = new CDlgProgress(parent, captionId, PROGRESS_NO_CANCEL, 3120);
+    auto* dialog = new CDlgProgress(parent, captionId, PROGRESS_NO_CANCEL, kProgressTemplate);
     if (app) app->SetProgressDialog(dialog);
     return dialog;
 }

@@ -35,10 +35,13 @@ enum : DWORD {
     PROGRESS_NO_CANCEL = 0x4,   // no Cancel button
 };
 
+// The template of the plain progress dialog.
+inline constexpr UINT kProgressTemplate = 3120;
+
 class CDlgProgress : public CDialog, public CProgressSink {
     Q_OBJECT
 public:
-    CDlgProgress(QWidget* parent, UINT statusId, DWORD flags, UINT templateId = 3120);
+    CDlgProgress(QWidget* parent, UINT statusId, DWORD flags, UINT templateId = kProgressTemplate);
     ~CDlgProgress() override;
 
     bool OnInitDialog() override;

@@ -2,6 +2,7 @@
 
 #include "model/qacounters.h"
 #include "model/resourcekey.h"
+#include "model/runcontext.h"
 #include "model/textpiece.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
@@ -17,6 +18,45 @@ std::string FormatWithoutArguments(const std::string& text) {
         if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
     }
     return out;
+}
+
+COutputSink* AppSink() {
+    return AfxGetAppContext()->GetOutputSink();
+}
+
+int AddLogLine(COutputSink* sink, const std::string& text, const CResourceKey* key) {
+    return sink ? sink->AddLine(OutputPane::Log, text, key) : -1;
+}
+
+int AddLogLineIn(COutputSink* sink, const std::string& text, const CResourceKey* key, LCID lcid) {
+    return sink ? sink->AddLineIn(OutputPane::Log, text, key, lcid) : -1;
+}
+
+void AddParseError(COutputSink* sink, const std::string& text, ParseSeverity severity,
+                   const CTextPiece* piece, const CResourceKey* key) {
+    if (!sink) return;
+    std::string message = CMessageSeverity(severity).GetPrefix() + text;
+    std::string location = piece ? piece->GetLocationText() : std::string();
+    sink->AddMessage(OutputPane::ParseErrors, message, piece ? &location : nullptr, key);
+}
+
+void AddParseErrorIn(COutputSink* sink, const std::string& text, ParseSeverity severity,
+                     const CTextPiece* piece, const CResourceKey* key, LCID lcid) {
+    if (!sink) return;
+    std::string message = CMessageSeverity(severity).GetPrefix() + text;
+    std::string location = piece ? piece->GetLocationText() : std::string();
+    sink->AddMessageIn(OutputPane::ParseErrors, message, piece ? &location : nullptr, key, lcid);
+}
+
+void AddQaError(COutputSink* sink, CQaCounters& counters, const std::string& text, const CResourceKey* key) {
+    if (!sink || !counters.Count(key)) return;
+    sink->AddLine(OutputPane::QaErrors, text, key);
+}
+
+void AddQaErrorIn(COutputSink* sink, CQaCounters& counters, const std::string& text, const CResourceKey* key,
+                  LCID lcid) {
+    if (!sink || !counters.Count(key)) return;
+    sink->AddLineIn(OutputPane::QaErrors, text, key, lcid);
 }
 
 } // namespace
@@ -39,13 +79,11 @@ std::string CMessageSeverity::GetPrefix() const {
 }
 
 int LogMessage(const std::string& text, const CResourceKey* key) {
-    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
-    return sink ? sink->AddLine(OutputPane::Log, text, key) : -1;
+    return AddLogLine(AppSink(), text, key);
 }
 
 int LogMessage(const std::string& text, const CResourceKey* key, LCID lcid) {
-    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
-    return sink ? sink->AddLineIn(OutputPane::Log, text, key, lcid) : -1;
+    return AddLogLineIn(AppSink(), text, key, lcid);
 }
 
 int LogMessageId(UINT id, const CResourceKey* key) {
@@ -54,24 +92,12 @@ int LogMessageId(UINT id, const CResourceKey* key) {
 
 void ReportParseError(const std::string& text, ParseSeverity severity, const CTextPiece* piece,
                       const CResourceKey* key) {
-    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
-    if (!sink) return;
-    std::string message = CMessageSeverity(severity).GetPrefix() + text;
-    if (piece) {
-        std::string location = piece->GetLocationText();
-        sink->AddMessage(OutputPane::ParseErrors, message, &location, key);
-    } else {
-        sink->AddMessage(OutputPane::ParseErrors, message, nullptr, key);
-    }
+    AddParseError(AppSink(), text, severity, piece, key);
 }
 
 void ReportParseError(const std::string& text, ParseSeverity severity, const CTextPiece* piece,
                       const CResourceKey* key, LCID lcid) {
-    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
-    if (!sink) return;
-    std::string message = CMessageSeverity(severity).GetPrefix() + text;
-    std::string location = piece ? piece->GetLocationText() : std::string();
-    sink->AddMessageIn(OutputPane::ParseErrors, message, piece ? &location : nullptr, key, lcid);
+    AddParseErrorIn(AppSink(), text, severity, piece, key, lcid);
 }
 
 void ReportParseErrorId(UINT id, ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key) {
@@ -79,10 +105,7 @@ void ReportParseErrorId(UINT id, ParseSeverity severity, const CTextPiece* piece
 }
 
 void ReportQaError(const std::string& text, const CResourceKey* key) {
-    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
-    if (!sink) return;
-    if (!GetQaCounters()->Count(key)) return;
-    sink->AddLine(OutputPane::QaErrors, text, key);
+    AddQaError(AppSink(), *GetQaCounters(), text, key);
 }
 
 void ReportQaError(const std::string& text, const CResourceKey* key, LCID lcid) {
@@ -90,8 +113,40 @@ void ReportQaError(const std::string& text, const CResourceKey* key, LCID lcid) 
 }
 
 void ReportQaError(CQaCounters& counters, const std::string& text, const CResourceKey* key, LCID lcid) {
-    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
-    if (!sink) return;
-    if (!counters.Count(key)) return;
-    sink->AddLineIn(OutputPane::QaErrors, text, key, lcid);
+    AddQaErrorIn(AppSink(), counters, text, key, lcid);
+}
+
+int LogMessage(const CRunContext& run, const std::string& text, const CResourceKey* key) {
+    return AddLogLine(run.Output(), text, key);
+}
+
+int LogMessage(const CRunContext& run, const std::string& text, const CResourceKey* key, LCID lcid) {
+    return AddLogLineIn(run.Output(), text, key, lcid);
+}
+
+int LogMessageId(const CRunContext& run, UINT id, const CResourceKey* key) {
+    return LogMessage(run, FormatWithoutArguments(LoadResString(id)), key);
+}
+
+void ReportParseError(const CRunContext& run, const std::string& text, ParseSeverity severity,
+                      const CTextPiece* piece, const CResourceKey* key) {
+    AddParseError(run.Output(), text, severity, piece, key);
+}
+
+void ReportParseError(const CRunContext& run, const std::string& text, ParseSeverity severity,
+                      const CTextPiece* piece, const CResourceKey* key, LCID lcid) {
+    AddParseErrorIn(run.Output(), text, severity, piece, key, lcid);
+}
+
+void ReportParseErrorId(const CRunContext& run, UINT id, ParseSeverity severity, const CTextPiece* piece,
+                        const CResourceKey* key) {
+    ReportParseError(run, FormatWithoutArguments(LoadResString(id)), severity, piece, key);
+}
+
+void ReportQaError(const CRunContext& run, const std::string& text, const CResourceKey* key) {
+    AddQaError(run.Output(), run.QaCounters(), text, key);
+}
+
+void ReportQaError(const CRunContext& run, const std::string& text, const CResourceKey* key, LCID lcid) {
+    AddQaErrorIn(run.Output(), run.QaCounters(), text, key, lcid);
 }

@@ -1,12 +1,15 @@
 #pragma once
 // How every part of the program reports: progress and count lines to the Log pane, parse problems
 // with a severity and a file position to the Parse Errors pane, quality findings to the QA Errors pane.
-// The functions reach the output bar through the application context; without one they do nothing.
+// Each function has a form that takes the context of the command that reports, and reaches the output
+// bar it was given; the forms without one reach the application context's. Without an output bar they
+// do nothing.
 #include <string>
 
 #include "platform/core/win32types.h"
 
 class CQaCounters;
+class CRunContext;
 class CTextPiece;
 struct CResourceKey;
 
@@ -55,3 +58,17 @@ void ReportQaError(const std::string& text, const CResourceKey* key = nullptr);
 void ReportQaError(const std::string& text, const CResourceKey* key, LCID lcid);
 // The same, counted in the counters of a QA run.
 void ReportQaError(CQaCounters& counters, const std::string& text, const CResourceKey* key, LCID lcid);
+
+// The same functions for a command that runs in a context of its own: the rows go to the context's
+// output bar, and quality findings are counted in the context's counters.
+int LogMessage(const CRunContext& run, const std::string& text, const CResourceKey* key = nullptr);
+int LogMessage(const CRunContext& run, const std::string& text, const CResourceKey* key, LCID lcid);
+int LogMessageId(const CRunContext& run, UINT id, const CResourceKey* key = nullptr);
+void ReportParseError(const CRunContext& run, const std::string& text, ParseSeverity severity,
+                      const CTextPiece* piece = nullptr, const CResourceKey* key = nullptr);
+void ReportParseError(const CRunContext& run, const std::string& text, ParseSeverity severity,
+                      const CTextPiece* piece, const CResourceKey* key, LCID lcid);
+void ReportParseErrorId(const CRunContext& run, UINT id, ParseSeverity severity,
+                        const CTextPiece* piece = nullptr, const CResourceKey* key = nullptr);
+void ReportQaError(const CRunContext& run, const std::string& text, const CResourceKey* key = nullptr);
+void ReportQaError(const CRunContext& run, const std::string& text, const CResourceKey* key, LCID lcid);

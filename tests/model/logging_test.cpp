@@ -2,6 +2,7 @@
 
 #include "model/logging.h"
 #include "model/resourcekey.h"
+#include "model/runcontext.h"
 #include "model/textpiece.h"
 #include "resources/stringids.h"
 #include "tests/support/fakes.h"
@@ -80,4 +81,28 @@ TEST(Logging, WithoutAnOutputBarNothingHappens) {
     ReportParseError("nowhere", sevError);
     ReportQaError("nowhere");
     AfxSetAppContext(previous);
+}
+
+TEST(Logging, AContextsRowsGoToItsOwnOutputAndItsFindingsToItsCounters) {
+    CTestApp app;
+    CRecordingOutputSink own;
+    CQaCounters counters;
+    CRunServices services;
+    services.output = &own;
+    services.qaCounters = &counters;
+    const CRunContext run(services);
+    CResourceKey key(4, 0, TypeDialog);
+    LogMessage(run, "logged", &key);
+    LogMessageId(run, IDS_NOT_FROM_FILE);
+    ReportParseError(run, "Unexpected token", sevError);
+    ReportParseErrorId(run, IDS_NOT_FROM_FILE, sevWarning);
+    ReportQaError(run, "finding", &key);
+    EXPECT_EQ(own.Texts(OutputPane::Log), (std::vector<std::string>{"logged", "(not from file)"}));
+    EXPECT_EQ(own.Texts(OutputPane::ParseErrors),
+              (std::vector<std::string>{"Error: Unexpected token", "Warning: (not from file)"}));
+    EXPECT_EQ(own.Texts(OutputPane::QaErrors), (std::vector<std::string>{"finding"}));
+    EXPECT_EQ(counters[TypeDialog], 1);
+    EXPECT_TRUE(app.output.rows.empty());
+    // Without an output bar a context's report goes nowhere.
+    EXPECT_EQ(LogMessage(CRunContext(), "lost"), -1);
 }

@@ -9,6 +9,7 @@
 
 #include "model/qacounters.h"
 #include "model/resourcekey.h"
+#include "model/runcontext.h"
 #include "platform/core/appcontext.h"
 
 struct RecordedRow {
@@ -105,6 +106,10 @@ private:
     CAppContext* m_previous;
     CQaCounters* m_previousCounters;
 };
+
+// The context of a command started now in the installed application context, as the shell builds one
+// where a command starts.
+CRunContext CurrentRun();
 
 // A fresh empty temporary folder, removed with the object.
 class CTempDir {

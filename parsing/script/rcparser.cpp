@@ -852,20 +852,20 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     case RCP_Directive_HashInclude_Less_Filename_Greater:
     case RCP_Directive_Rcinclude_StartQuote_Filename_EndQuote:
     case RCP_Directive_Rcinclude_Less_Filename_Greater:
-        if (IsSwitchOn(switches::RcParser::IgnoreIncludeFiles))
+        if (IsSwitchOn(m_run, switches::RcParser::IgnoreIncludeFiles))
             SkipInclude();
         else
             IncludeFile(CTextPiece(GetElementPiece(2)));
         break;
     case RCP_Directive_Rcinclude_FilePath:
-        if (IsSwitchOn(switches::RcParser::IgnoreIncludeFiles))
+        if (IsSwitchOn(m_run, switches::RcParser::IgnoreIncludeFiles))
             SkipInclude();
         else
             IncludeFile(CTextPiece(GetElementPiece(1)));
         break;
     case RCP_Directive_HashInclude_HashDefinedFilename:
     case RCP_Directive_Rcinclude_HashDefinedFilename: {
-        if (IsSwitchOn(switches::RcParser::IgnoreIncludeFiles)) {
+        if (IsSwitchOn(m_run, switches::RcParser::IgnoreIncludeFiles)) {
             SkipInclude();
             break;
         }
@@ -1079,8 +1079,9 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
         }
         if (found.empty()) {
             std::string list;
-            if (IsSwitchOn(switches::RcParser::SearchIncludePaths)) list = Environment("include", "INCLUDE");
-            if (IsSwitchOn(switches::RcParser::SearchPathPaths)) {
+            if (IsSwitchOn(m_run, switches::RcParser::SearchIncludePaths))
+                list = Environment("include", "INCLUDE");
+            if (IsSwitchOn(m_run, switches::RcParser::SearchPathPaths)) {
                 if (!list.empty() && list.back() != ';') list += ';';
                 list += Environment("path", "PATH");
             }
@@ -1101,7 +1102,7 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
     }
     if (found.empty()) {
         SkipInclude();
-        if (IsSwitchOn(switches::RcParser::ReportUnlocatableIncludes))
+        if (IsSwitchOn(m_run, switches::RcParser::ReportUnlocatableIncludes))
             ReportParseError(m_run,
                              FormatParseText("Include file %s not found. Skipping it.", written.c_str()),
                              sevNote, &piece);

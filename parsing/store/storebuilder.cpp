@@ -25,8 +25,8 @@
 
 namespace {
 
-bool ReportUnlocatableIds() {
-    return IsSwitchOn(switches::RcParser::ReportUnlocatableIds);
+bool ReportUnlocatableIds(const CRunContext& run) {
+    return IsSwitchOn(run, switches::RcParser::ReportUnlocatableIds);
 }
 
 const char* const kVersionStringNames[] = {
@@ -66,7 +66,7 @@ std::string CStoreBuilder::EvaluateText(const std::string& text) {
 void CStoreBuilder::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
     const std::string value = EvaluateText(piece.GetText());
     if (value.empty()) {
-        if (ReportUnlocatableIds()) {
+        if (ReportUnlocatableIds(m_run)) {
             std::string shown =
                 messageId == IDS_USER_TYPE_NOT_EVALUATED ? AsciiUpper(piece.GetText()) : piece.GetText();
             ReportParseError(m_run, resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()),
@@ -436,7 +436,7 @@ CHashDefineResource* CStoreBuilder::FindHashDefine(const std::string& name) {
 void CStoreBuilder::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     const std::string value = EvaluateText(type->GetText());
     if (value.empty()) {
-        if (ReportUnlocatableIds())
+        if (ReportUnlocatableIds(m_run))
             ReportParseError(m_run,
                              resmodel::Format(LoadResString(IDS_USER_TYPE_NOT_EVALUATED).c_str(),
                                               AsciiUpper(type->GetText()).c_str()),
@@ -477,7 +477,7 @@ void CStoreBuilder::BeginVersionBlock(CTextPiece* key) {
         blockKey = k;
     } else {
         blockKey = AsciiUpper(key->GetText());
-        if (ReportUnlocatableIds())
+        if (ReportUnlocatableIds(m_run))
             ReportParseError(m_run,
                              resmodel::Format(LoadResString(IDS_VERSION_CODEPAGE_NOT_EVALUATED).c_str(),
                                               key->GetText().c_str()),

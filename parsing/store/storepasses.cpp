@@ -317,8 +317,8 @@ void CStorePasses::ConvertImageStatement(const CResourceObject& statement, bool 
                                          const std::string& scriptPath) {
     const CTextPiece& id = statement.GetIdentifier();
     const CImageNameResult found =
-        ResolveImageFileName(line, scriptPath, IsSwitchOn(switches::RcParser::SearchIncludePaths),
-                             IsSwitchOn(switches::RcParser::SearchPathPaths));
+        ResolveImageFileName(line, scriptPath, IsSwitchOn(m_run, switches::RcParser::SearchIncludePaths),
+                             IsSwitchOn(m_run, switches::RcParser::SearchPathPaths));
     switch (found.status) {
     case CImageNameResult::NoFileInfo:
         ReportParseError(m_run,

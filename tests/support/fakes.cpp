@@ -59,10 +59,6 @@ int CScriptedPrompts::MessageBox(const std::string& text, UINT) {
     return a;
 }
 
-CRunContext CurrentRun() {
-    return CRunContext(RunServicesOf(*AfxGetAppContext()));
-}
-
 CTestApp::CTestApp() {
     outputSink = &output;
     settings = &fakeSettings;

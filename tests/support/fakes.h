@@ -107,9 +107,12 @@ private:
     CQaCounters* m_previousCounters;
 };
 
-// The context of a command started now in the installed application context, as the shell builds one
-// where a command starts.
-CRunContext CurrentRun();
+// The context of a command a test runs: the services of the application context installed when it is
+// made (a CTestApp's fakes, when one is alive).
+class CAppRun : public CRunContext {
+public:
+    CAppRun() : CRunContext(RunServicesOf(*AfxGetAppContext())) {}
+};
 
 // A fresh empty temporary folder, removed with the object.
 class CTempDir {

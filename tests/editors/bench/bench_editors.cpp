@@ -389,7 +389,7 @@ bool BenchFindReplace(CProject& project) {
     QElapsedTimer t;
     t.start();
     const CFindSummary found =
-        project.GetDatabase().FindText(CurrentRun(), " 0, 1, 2", "number 1", LookInSource, 0);
+        project.GetDatabase().FindText(CAppRun(), " 0, 1, 2", "number 1", LookInSource, 0);
     QApplication::processEvents();
     const double find = Seconds(t);
     int scanned = 0;
@@ -398,7 +398,7 @@ bool BenchFindReplace(CProject& project) {
             static_cast<CStringTableString*>(r)->GetText().GetText().find("number 1") != std::string::npos;
     const double scan = Seconds(t);
     const CFindSummary replaced = project.GetDatabase().ReplaceText(
-        CurrentRun(), " 2", "zieltext", "Target text", LookInTarget, 0, ReplaceMode::All);
+        CAppRun(), " 2", "zieltext", "Target text", LookInTarget, 0, ReplaceMode::All);
     QApplication::processEvents();
     const double replace = Seconds(t);
     COutputPane* pane = bar.GetPane(OutputPane::FindReplace);

@@ -23,7 +23,7 @@ constexpr std::size_t kWriteChunk = 64 * 1024;
 // Posts the export's progress to the current progress dialog, at most once per interval.
 class CExportProgress {
 public:
-    CExportProgress() : m_sink(AfxGetAppContext()->GetProgress()) {}
+    explicit CExportProgress(const CRunContext& run) : m_sink(run.Progress()) {}
     void Begin() {
         if (!m_sink) return;
         m_sink->PostStatus(IDS_CREATING_EXPORT_FILE);
@@ -216,16 +216,15 @@ std::string CGlossary::WriteDelimitedRecord(const CLeverageUnit& unit, CGlossary
     return record;
 }
 
-int CGlossary::Export(const std::string& path) {
-    CExportProgress progress;
+int CGlossary::Export(const CRunContext& run, const std::string& path) {
+    CExportProgress progress(run);
     progress.Begin();
-    GlossaryExportSettings settings = GlossaryExportSettings::FromCurrentSettings();
+    GlossaryExportSettings settings = GlossaryExportSettings::FromSettings(run.Settings());
     const GlossaryValueOptions options = settings.ValueOptions();
     const std::string delimiter = GetDelimiterText(settings.delimiterIndex);
     const std::vector<std::string> markers = GetMarkers(settings.quoralexFields);
     int count = 0;
     try {
-        const CRunContext run(RunServicesOf(*AfxGetAppContext()));
         CRCFile file(run, path, CRCFile::Replacing{});
         const std::size_t total = GetUnits().GetCount();
         std::size_t visited = 0;
@@ -249,8 +248,8 @@ int CGlossary::Export(const std::string& path) {
         progress.Step(total, total, true);
         std::string error;
         if (!file.Commit(error)) {
-            LogMessage(FormatParseText(LoadResString(IDS_SCRIPT_OUTPUT_NOT_OPENED).c_str(), path.c_str(),
-                                       error.c_str()));
+            LogMessage(run, FormatParseText(LoadResString(IDS_SCRIPT_OUTPUT_NOT_OPENED).c_str(), path.c_str(),
+                                            error.c_str()));
             return -1;
         }
     } catch (const CParseFileException&) {
@@ -258,7 +257,7 @@ int CGlossary::Export(const std::string& path) {
     }
     const UINT done =
         settings.format == GlossaryTermbase ? IDS_PROJECT_EXPORTED_AS_GLOSSARY : IDS_GLOSSARY_SAVED_AS;
-    LogMessage(FormatParseText(LoadResString(done).c_str(), path.c_str()));
+    LogMessage(run, FormatParseText(LoadResString(done).c_str(), path.c_str()));
     return count;
 }
 
@@ -273,9 +272,8 @@ void CGlossary::TakeImportSettings(const GlossaryImportSettings& settings) {
     m_qualifierIndex = settings.qualifierIndex;
 }
 
-bool CGlossary::ReadFile() {
+bool CGlossary::ReadFile(const CRunContext& run) {
     try {
-        const CRunContext run(RunServicesOf(*AfxGetAppContext()));
         CRCFile file(run, m_filePath, true);
         if (m_format == GlossaryTermbase)
             ReadQuoralexRecords(file);
@@ -283,7 +281,7 @@ bool CGlossary::ReadFile() {
             ReadDelimitedRecords(file);
         return true;
     } catch (const CParseFileException& e) {
-        if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
+        if (CPrompts* prompts = run.Prompts())
             prompts->MessageBox(FormatParseText(LoadResString(IDS_SCRIPT_INPUT_NOT_OPENED).c_str(),
                                                 m_filePath.c_str(), e.GetErrorText().c_str()),
                                 MB_OK | MB_ICONEXCLAMATION);
@@ -343,8 +341,7 @@ void CGlossary::ReadDelimitedRecords(CRCFile& file) {
     }
 }
 
-std::vector<std::vector<std::string>> CGlossary::ReadPreviewRows() const {
-    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+std::vector<std::vector<std::string>> CGlossary::ReadPreviewRows(const CRunContext& run) const {
     CRCFile file(run, m_filePath, true);
     if (m_format == GlossaryTermbase) return PreviewQuoralexRecords(file);
     if (m_format == GlossaryDelimited) return PreviewDelimitedRecords(file);

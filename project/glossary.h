@@ -15,6 +15,7 @@
 #include "project/leveragememory.h"
 
 class CRCFile;
+class CRunContext;
 
 // What the reader of a glossary file needs to know; filled by the import dialog.
 struct GlossaryImportSettings {
@@ -55,7 +56,7 @@ public:
     // 30 times a second. The file appears under `path` only when it was written completely. Returns the
     // number of records written, or -1 when the file could not be written (logged; `path` is then as it
     // was).
-    int Export(const std::string& path);
+    int Export(const CRunContext& run, const std::string& path);
 
     // Writes one record of the unit along the fields (each field's value prepared for it); a termbase
     // record marks each line with the marker of its field (`markers`: GetMarkers of the fields).
@@ -70,13 +71,13 @@ public:
 
     // Reads the glossary's file in its format into units (only units with a source and a translation
     // are taken). False after a file error, shown in a message box; units read before it stay.
-    bool ReadFile();
+    bool ReadFile(const CRunContext& run);
     // The import dialog's preview of the glossary's file: for termbase records one row per "**" line (at
     // most kPreviewRecords with values, then one empty row), each marked value in its field's column; for
     // delimited lines one row per line (per record with the line-feed delimiter), at most kPreviewLines,
     // split as the reader splits them except that a value running to the end of the line keeps its
     // qualifier. A file that cannot be read throws the script-file exception.
-    std::vector<std::vector<std::string>> ReadPreviewRows() const;
+    std::vector<std::vector<std::string>> ReadPreviewRows(const CRunContext& run) const;
     static constexpr std::size_t kPreviewRecords = 50;
     static constexpr std::size_t kPreviewLines = 52;
 

@@ -336,8 +336,7 @@ GlossaryExportSettings GlossaryExportSettings::FromValues(std::string_view group
     return s;
 }
 
-GlossaryExportSettings GlossaryExportSettings::FromCurrentSettings() {
-    const CSettingsReader* settings = AfxGetAppContext()->GetSettings();
+GlossaryExportSettings GlossaryExportSettings::FromSettings(const CSettingsReader* settings) {
     if (!settings) return Defaults();
     namespace ge = switches::GlossaryExport;
     return FromValues(settings->GetValue(ge::Group), settings->GetValue(ge::CustomFieldListValue),

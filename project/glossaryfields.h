@@ -14,6 +14,7 @@
 #include "platform/core/win32types.h"
 
 class CLeverageUnit;
+class CSettingsReader;
 
 // What a field contributes.
 enum class GlossaryFieldKind : int {
@@ -250,8 +251,8 @@ struct GlossaryExportSettings {
     // From the three profile values; a group of any other length than four gives the defaults.
     static GlossaryExportSettings FromValues(std::string_view group, std::string_view customList,
                                              std::string_view quoralexList);
-    // From the current settings (the settings reader of the application context); the defaults without one.
-    static GlossaryExportSettings FromCurrentSettings();
+    // From the settings of a command (the page values as they stand now); the defaults without any.
+    static GlossaryExportSettings FromSettings(const CSettingsReader* settings);
     GlossaryValueOptions ValueOptions() const {
         return {removeAmpersands != 0, removeAccelerators != 0, qualifierIndex};
     }

@@ -97,23 +97,24 @@ bool CLeverageMemory::Close(std::string& error) {
     return m_store.Close(error);
 }
 
-bool CLeverageMemory::Open(const std::string& path) {
+bool CLeverageMemory::Open(const CRunContext& run, const std::string& path) {
+    m_store.ReportClosingTo(run);
     std::string error;
     if (Open(path, error)) return true;
-    LogMessage(error);
+    LogMessage(run, error);
     return false;
 }
 
-bool CLeverageMemory::Create(const std::string& path) {
+bool CLeverageMemory::Create(const CRunContext& run, const std::string& path) {
+    m_store.ReportClosingTo(run);
     std::string error;
     if (Create(path, error)) return true;
-    LogMessage(error);
+    LogMessage(run, error);
     return false;
 }
 
-void CLeverageMemory::Close() {
-    std::string error;
-    if (!Close(error)) LogMessage(error);
+void CLeverageMemory::Close(const CRunContext& run) {
+    m_store.Close(run);
 }
 
 bool CLeverageMemory::SetLanguages(LCID sourceLcid, LCID targetLcid) {

@@ -30,10 +30,11 @@ public:
     virtual bool Create(const std::string& path, std::string& error);
     // Writes the units back when the memory has a file and changed; false with `error` on a failed write.
     bool Close(std::string& error);
-    // The same, reporting a fault to the Log pane.
-    bool Open(const std::string& path);
-    bool Create(const std::string& path);
-    void Close();
+    // The same, reporting a fault to the run's Log pane; a later write-back of the destructor reports to
+    // the same pane.
+    bool Open(const CRunContext& run, const std::string& path);
+    bool Create(const CRunContext& run, const std::string& path);
+    void Close(const CRunContext& run);
     const std::string& GetPath() const { return m_store.GetPath(); }
     // The memory as the bytes of a leverage memory file, for the project file; and back, as Open reads
     // a file but keeping no path. `name` stands for the bytes in a message.

@@ -1,6 +1,7 @@
 #include "project/leverageunitstore.h"
 
 #include "model/logging.h"
+#include "model/runcontext.h"
 
 CLeverageUnitStore::~CLeverageUnitStore() {
     try {
@@ -51,23 +52,35 @@ bool CLeverageUnitStore::Close(std::string& error) {
     return true;
 }
 
-bool CLeverageUnitStore::Open(std::string path) {
+bool CLeverageUnitStore::Open(const CRunContext& run, std::string path) {
+    ReportClosingTo(run);
     std::string error;
     if (Open(path, error)) return true;
-    LogMessage(error);
+    LogMessage(run, error);
     return false;
 }
 
-bool CLeverageUnitStore::Create(std::string path) {
+bool CLeverageUnitStore::Create(const CRunContext& run, std::string path) {
+    ReportClosingTo(run);
     std::string error;
     if (Create(path, error)) return true;
-    LogMessage(error);
+    LogMessage(run, error);
     return false;
+}
+
+void CLeverageUnitStore::Close(const CRunContext& run) {
+    ReportClosingTo(run);
+    std::string error;
+    if (!Close(error)) LogMessage(run, error);
 }
 
 void CLeverageUnitStore::Close() {
     std::string error;
-    if (!Close(error)) LogMessage(error);
+    if (!Close(error) && m_closingReports) LogMessage(CRunContext({.output = m_closingReports}), error);
+}
+
+void CLeverageUnitStore::ReportClosingTo(const CRunContext& run) {
+    m_closingReports = run.Output();
 }
 
 void CLeverageUnitStore::SetHeader(const CLevFileHeader& header) {

@@ -20,6 +20,8 @@
 #include "project/levfile.h"
 #include "project/persistentstore.h"
 
+class COutputSink;
+
 class CLeverageUnitStore : public CPersistentStore {
 public:
     using UnitList = std::vector<std::unique_ptr<CLeverageUnit>>;
@@ -72,10 +74,14 @@ public:
     // written. False with `error` when the write failed; the file is then as it was and the store still
     // counts as changed.
     bool Close(std::string& error);
-    // The same, reporting a fault to the Log pane.
-    bool Open(std::string path) override;
-    bool Create(std::string path) override;
+    // The same, reporting a fault to the run's Log pane.
+    bool Open(const CRunContext& run, std::string path) override;
+    bool Create(const CRunContext& run, std::string path) override;
+    void Close(const CRunContext& run);
+    // Close, reporting a fault to the Log pane of the last run that opened, created or closed the store
+    // through the forms above or ReportClosingTo (none: not reported). The destructor closes so.
     void Close() override;
+    void ReportClosingTo(const CRunContext& run);
     const std::string& GetPath() const { return m_path; }
     bool IsChanged() const { return m_changed; }
     // The languages written in the header.
@@ -109,7 +115,8 @@ private:
 
     UnitList m_units;
     std::unordered_map<std::string, FormEntry> m_forms;
-    std::string m_path;     // the file the store lives in; empty: in memory only
+    std::string m_path; // the file the store lives in; empty: in memory only
+    COutputSink* m_closingReports = nullptr;
     bool m_changed = false; // units or header changed since the file was read or written
     CLevFileHeader m_header;
 };

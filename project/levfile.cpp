@@ -120,10 +120,16 @@ bool UnescapeView(std::string_view field, std::string& bytes) {
     return true;
 }
 
+// The room one read reuses from line to line: the fields of a line and its unescaped texts.
+struct CUnitLineRoom {
+    std::vector<std::string_view> fields;
+    std::string source, target, sourceFile, targetFile;
+};
+
 // One unit line into a unit of the header's languages; false for a line that is not one.
-bool ParseUnit(std::string_view line, const CLevFileHeader& header, CLeverageUnit& unit) {
-    static thread_local std::vector<std::string_view> fields;
-    static thread_local std::string source, target, sourceFile, targetFile;
+bool ParseUnit(std::string_view line, const CLevFileHeader& header, CLeverageUnit& unit,
+               CUnitLineRoom& room) {
+    auto& [fields, source, target, sourceFile, targetFile] = room;
     int width = 0, height = 0;
     if (!SplitFields(line, fields) || !IsTextUnitTypeTag(fields[FTag]) || !ParseInt(fields[FWidth], width) ||
         !ParseInt(fields[FHeight], height) || !UnescapeView(fields[FSourceFile], sourceFile) ||
@@ -230,9 +236,10 @@ bool Parse(const std::string& text, const std::string& name, CLevFileHeader& hea
     // A unit a line: the units' room is made once, not grown unit by unit.
     units.Reserve(units.GetCount() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     CLeverageUnit unit;
+    CUnitLineRoom room;
     while (lines.Next(line)) {
         if (line.empty()) continue;
-        if (!ParseUnit(line, header, unit)) {
+        if (!ParseUnit(line, header, unit, room)) {
             error = FormatError(name, lines.GetLineNumber());
             return false;
         }

@@ -1,16 +1,13 @@
 #include "project/overwritequestion.h"
 
-#include <atomic>
-
 #include "model/pathfuncs.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
 namespace {
-std::atomic<IOverwriteQuestion*> g_asker{nullptr};
-
 bool IsAnswer(int answer) {
     switch (answer) {
     case OverwriteYes:
@@ -25,19 +22,11 @@ bool IsAnswer(int answer) {
 }
 } // namespace
 
-IOverwriteQuestion* GetOverwriteQuestion() {
-    return g_asker.load();
-}
-
-IOverwriteQuestion* SetOverwriteQuestion(IOverwriteQuestion* asker) {
-    return g_asker.exchange(asker);
-}
-
-int AskOverwrite(const std::string& question) {
+int AskOverwrite(const CRunContext& run, const std::string& question) {
     int answer = OverwriteCancel;
-    if (IOverwriteQuestion* asker = GetOverwriteQuestion())
-        answer = asker->Ask(question);
-    else if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
+    if (const auto& asker = run.App().askOverwrite)
+        answer = asker(question);
+    else if (CPrompts* prompts = run.Prompts())
         answer = prompts->MessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION);
     return IsAnswer(answer) ? answer : OverwriteCancel;
 }
@@ -46,7 +35,8 @@ COverwriteWalk::Decision COverwriteWalk::Decide(const std::string& path) {
     if (!FileExists(path)) return Write;
     if (m_sticky == AllYes) return Write;
     if (m_sticky == AllNo) return Decline;
-    switch (AskOverwrite(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_EXISTS).c_str(), path.c_str()))) {
+    switch (
+        AskOverwrite(m_run, resmodel::Format(LoadResString(IDS_OUTPUT_FILE_EXISTS).c_str(), path.c_str()))) {
     case OverwriteYesToAll:
         m_sticky = AllYes;
         return Write;

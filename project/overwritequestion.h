@@ -1,7 +1,7 @@
 #pragma once
 // The Overwrite? question of a regeneration run: asked once for each output file that exists already,
-// on the user-interface thread. The shell installs an asker that shows its dialog; without one the
-// application context's message box asks with Yes, No and Cancel.
+// on the user-interface thread. The shell gives its application an asker that shows its dialog; without
+// one the message box of the run's context asks with Yes, No and Cancel.
 #include <string>
 
 #include "platform/core/win32types.h"
@@ -22,18 +22,16 @@ public:
     virtual int Ask(const std::string& question) = 0;
 };
 
-// The installed asker, or null.
-IOverwriteQuestion* GetOverwriteQuestion();
-// Installs `asker` (null: none); returns the previous one.
-IOverwriteQuestion* SetOverwriteQuestion(IOverwriteQuestion* asker);
+class CRunContext;
 
-// Asks through the installed asker, else through the context's message box (Yes, No, Cancel); an
-// answer that is none of the five counts as Cancel.
-int AskOverwrite(const std::string& question);
+// Asks through the asker of the run's application, else through the run's message box (Yes, No,
+// Cancel); an answer that is none of the five counts as Cancel.
+int AskOverwrite(const CRunContext& run, const std::string& question);
 
 // The walk over the existing outputs of one run: remembers Yes to All and No to All.
 class COverwriteWalk {
 public:
+    explicit COverwriteWalk(const CRunContext& run) : m_run(run) {}
     enum Decision { Write, Decline, Stop };
     // Whether the run writes `path`: existing files are asked about (once each) unless an earlier
     // answer holds for all.
@@ -41,5 +39,6 @@ public:
 
 private:
     enum Sticky { None, AllYes, AllNo };
+    const CRunContext& m_run;
     Sticky m_sticky = None;
 };

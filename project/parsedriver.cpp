@@ -101,13 +101,15 @@ void CSourceFileParser::Classify(const std::vector<std::string>& files) {
     for (const std::string& path : files) {
         if (IsUncPath(path))
             ReportParseError(
-                resmodel::Format(LoadResString(IDS_UNC_PATH_NOT_SUPPORTED).c_str(), path.c_str()), sevNote);
+                m_context, resmodel::Format(LoadResString(IDS_UNC_PATH_NOT_SUPPORTED).c_str(), path.c_str()),
+                sevNote);
         else if (IsWin32Executable(path))
             m_modules.push_back(path);
         else if (IsResourceScriptFile(path))
             m_scripts.push_back(path);
         else
-            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_NOT_SUPPORTED).c_str(), path.c_str()),
+            ReportParseError(m_context,
+                             resmodel::Format(LoadResString(IDS_FILE_NOT_SUPPORTED).c_str(), path.c_str()),
                              sevNote);
     }
 }
@@ -139,7 +141,7 @@ bool CSourceFileParser::ParseScripts(CResourceStore& store, UINT statusId) {
     CAppContext& app = m_context.App();
     app.BeginFileProgress(m_scripts, statusId);
     for (const std::string& path : m_scripts) {
-        LogMessage(path);
+        LogMessage(m_context, path);
         app.PostFileStatus(1, m_parsed + m_failedScripts);
         Pump(app);
         CStoreBuilder builder(m_context, store);
@@ -150,14 +152,14 @@ bool CSourceFileParser::ParseScripts(CResourceStore& store, UINT statusId) {
             continue;
         }
         if (IsCancelled(app)) {
-            LogMessage("Parsing Stopped!");
+            LogMessage(m_context, "Parsing Stopped!");
             app.EndFileProgress();
             CStorePasses(m_context, store).FinishMenus();
             return false;
         }
         app.PostFileStatus(0, 0);
         Pump(app);
-        ReportParseError("Parse Error! File not fully read.", sevNote);
+        ReportParseError(m_context, "Parse Error! File not fully read.", sevNote);
         ++m_failedScripts;
         m_failedPaths.insert(path);
         ++m_notIncluded;
@@ -183,19 +185,21 @@ void CSourceFileParser::DropFilesWithoutResources(CResourceStore& store) {
 bool CSourceFileParser::NumberResources(CResourceStore& store) {
     CProjectDatabase& database = m_project->GetDatabase();
     bool result = true;
-    m_context.App().RunWorkerPass([&] { result = NumberResourcesPass(database, store); },
+    m_context.App().RunWorkerPass([&] { result = NumberResourcesPass(m_context, database, store); },
                                   IDS_SAVING_INFORMATION);
     return result;
 }
 
 void CSourceFileParser::ReportTotals() {
-    LogMessage(resmodel::Format(LoadResString(IDS_FILES_READ).c_str(), m_parsed + m_modulesImported));
+    LogMessage(m_context,
+               resmodel::Format(LoadResString(IDS_FILES_READ).c_str(), m_parsed + m_modulesImported));
     m_notIncluded += m_modulesFailed;
     if (m_notIncluded != 0)
-        LogMessage(resmodel::Format(LoadResString(IDS_FILES_NOT_INCLUDED).c_str(), m_notIncluded));
+        LogMessage(m_context, resmodel::Format(LoadResString(IDS_FILES_NOT_INCLUDED).c_str(), m_notIncluded));
 }
 
-bool NumberResourcesPass(CProjectDatabase& database, CResourceStore& store) {
+bool NumberResourcesPass(const CRunContext& run, CProjectDatabase& database, CResourceStore& store) {
+    const CProjectDatabase::CReportScope reports(database, run);
     if (!database.BeginUpdate()) return false;
     bool result = true;
     for (bool fromScript : {false, true}) {

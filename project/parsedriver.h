@@ -66,8 +66,9 @@ private:
 
 // The numbering run: every resource of the store read from a module, then every one read from a
 // script, each group's main lists before its conditional list, numbered by the storage object with
-// its modified flag cleared. False when the storage object refused one.
-bool NumberResourcesPass(CProjectDatabase& database, CResourceStore& store);
+// its modified flag cleared; what the storage object meets is reported in the run's context. False when
+// the storage object refused one.
+bool NumberResourcesPass(const CRunContext& run, CProjectDatabase& database, CResourceStore& store);
 
 // The driver for the open project, in the command's context.
 bool ReadSourceFiles(const CRunContext& context, CResourceStore& store, const std::vector<std::string>& files,

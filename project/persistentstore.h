@@ -6,6 +6,7 @@
 #include <string>
 
 class CAppContext;
+class CRunContext;
 
 class CPersistentStore {
 public:
@@ -14,8 +15,8 @@ public:
     virtual ~CPersistentStore();
     // Closes the store; a store without its own Close does nothing.
     virtual void Close() {}
-    // Opens an existing store at `path`.
-    virtual bool Open(std::string path) = 0;
-    // Creates a new store at `path`.
-    virtual bool Create(std::string path) = 0;
+    // Opens an existing store at `path`; a fault is reported in the run's context.
+    virtual bool Open(const CRunContext& run, std::string path) = 0;
+    // Creates a new store at `path`; a fault is reported in the run's context.
+    virtual bool Create(const CRunContext& run, std::string path) = 0;
 };

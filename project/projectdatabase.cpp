@@ -10,6 +10,7 @@
 #include "model/graphicresource.h"
 #include "model/logging.h"
 #include "model/menu.h"
+#include "model/runcontext.h"
 #include "model/stringtable.h"
 #include "model/textpiece.h"
 #include "parsing/store/resourcestore.h"
@@ -29,8 +30,7 @@ bool IsEntryKind(int kind) {
 }
 
 // A threshold of the statistics settings; the page's default when the setting holds no number.
-std::uint32_t Threshold(const char* name, std::uint32_t fallback) {
-    CSettingsReader* settings = AfxGetAppContext()->GetSettings();
+std::uint32_t Threshold(const CSettingsReader* settings, const char* name, std::uint32_t fallback) {
     const std::string text = settings ? settings->GetValue(name) : std::string();
     char* end = nullptr;
     const unsigned long value = std::strtoul(text.c_str(), &end, 10);
@@ -54,10 +54,10 @@ CProjectDatabase::CProjectDatabase(CProject& project) : m_project(project) {
 
 CProjectDatabase::~CProjectDatabase() = default;
 
-bool CProjectDatabase::Open(std::string path) {
+bool CProjectDatabase::Open(const CRunContext& run, std::string path) {
     CProjectFileStamp stamp;
-    if (!CProjectFile::Load(m_project, path, stamp, m_lastError)) {
-        LogMessage(m_lastError);
+    if (!CProjectFile::Load(run, m_project, path, stamp, m_lastError)) {
+        LogMessage(run, m_lastError);
         return false;
     }
     m_lastError.clear();
@@ -66,12 +66,12 @@ bool CProjectDatabase::Open(std::string path) {
     return true;
 }
 
-bool CProjectDatabase::Create(std::string path) {
+bool CProjectDatabase::Create(const CRunContext& run, std::string path) {
     // Another path is a new file (Save As): what is there now may be replaced.
     CProjectFileStamp stamp = path == m_path ? m_stamp : CProjectFileStamp{};
-    if (!CProjectFile::Save(m_project, path, stamp, m_lastError)) {
+    if (!CProjectFile::Save(run, m_project, path, stamp, m_lastError)) {
         if (path == m_path) m_stamp = stamp;
-        LogMessage(m_lastError);
+        LogMessage(run, m_lastError);
         return false;
     }
     m_lastError.clear();
@@ -103,7 +103,10 @@ bool CProjectDatabase::AddResource(CResourceObject& resource, bool conditional) 
     if (kind < 0 || kind >= TypeNone) return true;
     resource.SetNumber(m_counters[std::size_t(kind)]++);
     if (IsImageKind(kind)) {
-        LoadExternalFile(resource);
+        if (m_reports)
+            LoadExternalFile(*m_reports, resource);
+        else
+            LoadExternalFile(CRunContext(), resource);
         return true;
     }
     // Only user resources read from scripts have numbered strings.
@@ -112,14 +115,14 @@ bool CProjectDatabase::AddResource(CResourceObject& resource, bool conditional) 
     return true;
 }
 
-bool CProjectDatabase::LoadExternalFile(CResourceObject& resource) {
+bool CProjectDatabase::LoadExternalFile(const CRunContext& run, CResourceObject& resource) {
     auto* image = dynamic_cast<CGraphicResource*>(&resource);
     if (!image) return false;
     if (!image->IsFromScript() || image->GetSourceImage()) return true;
     if (image->FileName.empty()) return false;
     std::ifstream in(image->FileName, std::ios::binary);
     if (!in) {
-        ReportParseError("Could not open file " + image->FileName + "\n", sevError);
+        ReportParseError(run, "Could not open file " + image->FileName + "\n", sevError);
         return false;
     }
     std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -153,9 +156,9 @@ std::string CProjectDatabase::GetFileName(std::int32_t fileId) {
 
 // ---- statistics ----
 
-CProjectDatabase::ComplexityThresholds CProjectDatabase::ReadThresholds() {
-    return {Threshold("StatsDlgMed", 6), Threshold("StatsDlgComp", 11), Threshold("StatsMenuMed", 6),
-            Threshold("StatsMenuComp", 11)};
+CProjectDatabase::ComplexityThresholds CProjectDatabase::ReadThresholds(const CSettingsReader* settings) {
+    return {Threshold(settings, "StatsDlgMed", 6), Threshold(settings, "StatsDlgComp", 11),
+            Threshold(settings, "StatsMenuMed", 6), Threshold(settings, "StatsMenuComp", 11)};
 }
 
 void CProjectDatabase::Tally(CResourceObject& resource, const ComplexityThresholds& thresholds,
@@ -186,11 +189,11 @@ void CProjectDatabase::Tally(CResourceObject& resource, const ComplexityThreshol
     }
 }
 
-void CProjectDatabase::TallyComplexity(std::vector<CTallyRecord>& rows) {
+void CProjectDatabase::TallyComplexity(const CRunContext& run, std::vector<CTallyRecord>& rows) {
     CResourceStore& store = m_project.GetStore();
     std::map<std::int32_t, CTallyRecord> perFile;
     // The settings are read once for the run, not for every dialog and menu.
-    const ComplexityThresholds thresholds = ReadThresholds();
+    const ComplexityThresholds thresholds = ReadThresholds(run.Settings());
     store.BeginIteration(RK_DIALOGS | RK_MENUS | RK_STRINGS | RK_CONDITIONAL);
     while (CResourceObject* r = store.GetNextResource()) {
         const int kind = r->GetTypeCode();

@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/engines.h"
@@ -27,6 +28,7 @@ class CProject;
 class CResourceObject;
 class CResourceStore;
 class CRunContext;
+class CSettingsReader;
 class CStatsRowList;
 
 // Remaining words of the statistics rows: kind -> (row number -> words).
@@ -41,11 +43,11 @@ public:
 
     // ---- CPersistentStore: the project file ----
     // Reads the project file at `path` into the project (replacing it only when the whole file was
-    // read); false with one message (Log pane and GetLastError) naming the file and the fault.
-    bool Open(std::string path) override;
+    // read); false with one message (the run's Log pane and GetLastError) naming the file and the fault.
+    bool Open(const CRunContext& run, std::string path) override;
     // Saves the project to `path` (a new file, or the one opened or saved before when it was not changed
     // on disk since); false with one message, the file on disk as it was and the project modified.
-    bool Create(std::string path) override;
+    bool Create(const CRunContext& run, std::string path) override;
     // Forgets the path of the project file.
     void Close() override;
     const std::string& GetPath() const { return m_path; }
@@ -60,13 +62,27 @@ public:
                       CDataMap data);
 
     // ---- numbering ----
+    // What the storage object meets while it numbers (an image file it cannot read) is reported in the
+    // context of the command that numbers, for the scope's lifetime; outside one it is not reported.
+    class CReportScope {
+    public:
+        CReportScope(CProjectDatabase& database, const CRunContext& run)
+            : m_database(database), m_previous(std::exchange(database.m_reports, &run)) {}
+        ~CReportScope() { m_database.m_reports = m_previous; }
+        CReportScope(const CReportScope&) = delete;
+        CReportScope& operator=(const CReportScope&) = delete;
+
+    private:
+        CProjectDatabase& m_database;
+        const CRunContext* m_previous;
+    };
     // Gives the resource its file id and its number within its kind, and numbers its items; true.
     bool AddResource(CResourceObject& resource, bool conditional) override;
     // The number the next resource of the kind gets.
     std::int32_t GetNextNumber(int kind) const;
     // Reads the image file of a bitmap, cursor or icon from a script into the resource. True when the
     // resource holds its image (module resources and resources already holding theirs included).
-    bool LoadExternalFile(CResourceObject& resource);
+    bool LoadExternalFile(const CRunContext& run, CResourceObject& resource);
 
     // ---- files ----
     // Copies `from` over `to` through a temporary file beside `to`; false (and `to` untouched) on failure.
@@ -80,7 +96,7 @@ public:
     // the simple, medium and complex dialogs and menus and the string entries with hotkeys and with
     // format parameters; also computes the remaining words and gives them to the project's statistics
     // rows.
-    void TallyComplexity(std::vector<CTallyRecord>& rows);
+    void TallyComplexity(const CRunContext& run, std::vector<CTallyRecord>& rows);
     // The remaining words the last TallyComplexity found.
     const CRemainingWordsMap& GetRemainingWords() const { return m_remainingWords; }
 
@@ -124,7 +140,7 @@ private:
     struct ComplexityThresholds {
         std::uint32_t dialogMedium, dialogComplex, menuMedium, menuComplex;
     };
-    static ComplexityThresholds ReadThresholds();
+    static ComplexityThresholds ReadThresholds(const CSettingsReader* settings);
     static void Tally(CResourceObject& resource, const ComplexityThresholds& thresholds,
                       CTallyRecord& record);
     // Gives every statistics row the remaining words found under its kind and key (rows of no single
@@ -143,4 +159,5 @@ private:
     std::string m_lastError;
     // The keys of the last Find & Replace run's rows.
     std::vector<CResourceKey> m_findKeys;
+    const CRunContext* m_reports = nullptr; // see CReportScope
 };

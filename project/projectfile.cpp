@@ -25,6 +25,7 @@
 #include "model/itemmarkvisitor.h"
 #include "model/logging.h"
 #include "model/resourcekinds.h"
+#include "model/runcontext.h"
 #include "model/textpiece.h"
 #include "parsing/script/passprogress.h"
 #include "parsing/store/resourcestore.h"
@@ -69,16 +70,6 @@ CREATE TABLE data(kind INTEGER NOT NULL, number INTEGER NOT NULL, side INTEGER N
                   PRIMARY KEY(kind, number, side));
 CREATE TABLE leverage_sources(ord INTEGER PRIMARY KEY, name BLOB NOT NULL, kind INTEGER NOT NULL, memory BLOB);
 )";
-
-std::function<bool(CProjectFile::SaveStep)>& FaultHook() {
-    static std::function<bool(CProjectFile::SaveStep)> hook;
-    return hook;
-}
-
-bool Injected(CProjectFile::SaveStep step) {
-    const auto& hook = FaultHook();
-    return hook && hook(step);
-}
 
 // A fault of a save or an open: the reason, shown inside the message of the operation.
 struct FileFault {
@@ -482,16 +473,17 @@ std::string CreateTemporary(const fs::path& path) {
     throw FileFault{IDS_PROJECT_FILE_NOT_SAVED, ErrnoText(EEXIST)};
 }
 
-// Before each step of a save: a failure a test injected there.
-void BeginStep(CProjectFile::SaveStep step) {
-    if (Injected(step)) throw FileFault{IDS_PROJECT_FILE_NOT_SAVED, ErrnoText(EIO)};
+// Before each step of a save: a failure a test injected there through the application.
+void BeginStep(const CRunContext& run, CProjectFile::SaveStep step) {
+    const auto& fault = run.App().saveFault;
+    if (fault && fault(step)) throw FileFault{IDS_PROJECT_FILE_NOT_SAVED, ErrnoText(EIO)};
 }
 
 void Require(bool ok, const std::string& detail) {
     if (!ok) throw FileFault{IDS_PROJECT_FILE_NOT_SAVED, detail};
 }
 
-void WriteDatabase(const std::string& temp, CProject& project) {
+void WriteDatabase(const CRunContext& run, const std::string& temp, CProject& project) {
     Database db(temp, SQLITE_OPEN_READWRITE, IDS_PROJECT_FILE_NOT_SAVED);
     // Private until renamed: no journal, no syncs of its own, no locks taken again. (A cache that holds
     // the whole file made the save two to three times slower than the default cache.)
@@ -500,42 +492,43 @@ void WriteDatabase(const std::string& temp, CProject& project) {
     db.Exec(("PRAGMA application_id=" + std::to_string(CProjectFile::kApplicationId) + ";").c_str());
     db.Exec("BEGIN");
     db.Exec(kSchema);
-    BeginStep(CProjectFile::StepWrite);
+    BeginStep(run, CProjectFile::StepWrite);
     std::set<DWORD> references;
     WriteProject(db, project);
     const int format = CProjectFile::FormatForRevision(WriteResources(db, project.GetStore(), references));
     WriteFiles(db, project.GetStore(), references);
     WriteFormat(db, format);
-    BeginStep(CProjectFile::StepCommit);
+    BeginStep(run, CProjectFile::StepCommit);
     db.Exec("COMMIT");
-    BeginStep(CProjectFile::StepClose);
+    BeginStep(run, CProjectFile::StepClose);
     db.Close();
 }
 
 // The steps of a save: the temporary file written, flushed and renamed over the target, the folder
 // flushed. `temp` names the temporary file while it exists; `renamed` tells that the target was replaced.
 // Every failure is a FileFault.
-void WriteAndReplace(CProject& project, const fs::path& target, const CProjectFileStamp& stamp,
-                     std::string& temp, bool& renamed, CProjectSaveTimes* times) {
+void WriteAndReplace(const CRunContext& run, CProject& project, const fs::path& target,
+                     const CProjectFileStamp& stamp, std::string& temp, bool& renamed,
+                     CProjectSaveTimes* times) {
     try {
         if (stamp.known && CProjectFile::StampOf(target.string()) != stamp)
             throw FileFault{IDS_PROJECT_FILE_CHANGED_ON_DISK, {}};
-        BeginStep(CProjectFile::StepCreate);
+        BeginStep(run, CProjectFile::StepCreate);
         RemoveStaleTemporaries(target);
         temp = CreateTemporary(target);
         const auto t0 = std::chrono::steady_clock::now();
-        WriteDatabase(temp, project);
+        WriteDatabase(run, temp, project);
         const auto t1 = std::chrono::steady_clock::now();
-        BeginStep(CProjectFile::StepSync);
+        BeginStep(run, CProjectFile::StepSync);
         Require(SyncPath(temp, false), ErrnoText());
         const double sync = Seconds(t1);
-        BeginStep(CProjectFile::StepRename);
+        BeginStep(run, CProjectFile::StepRename);
         Require(::rename(temp.c_str(), target.c_str()) == 0, ErrnoText());
         temp.clear();
         renamed = true;
         const auto t2 = std::chrono::steady_clock::now();
         // The new file is in place; a folder that cannot be flushed is still reported.
-        BeginStep(CProjectFile::StepSyncFolder);
+        BeginStep(run, CProjectFile::StepSyncFolder);
         Require(SyncPath(target.parent_path().string(), true), ErrnoText());
         if (times) {
             times->write = std::chrono::duration<double>(t1 - t0).count();
@@ -926,10 +919,6 @@ std::string Message(const FileFault& fault, const std::string& path) {
 
 } // namespace
 
-void CProjectFile::SetFaultHook(std::function<bool(SaveStep)> hook) {
-    FaultHook() = std::move(hook);
-}
-
 CProjectFileStamp CProjectFile::StampOf(const std::string& path) {
     CProjectFileStamp stamp;
     struct stat st {};
@@ -942,8 +931,8 @@ CProjectFileStamp CProjectFile::StampOf(const std::string& path) {
     return stamp;
 }
 
-bool CProjectFile::Save(CProject& project, const std::string& path, CProjectFileStamp& stamp,
-                        std::string& error, CProjectSaveTimes* times) {
+bool CProjectFile::Save(const CRunContext& run, CProject& project, const std::string& path,
+                        CProjectFileStamp& stamp, std::string& error, CProjectSaveTimes* times) {
     const fs::path target = fs::absolute(path);
     // What the save clears once it succeeded: the bodies are written as they will be then.
     ModifiedFlags modified;
@@ -954,7 +943,7 @@ bool CProjectFile::Save(CProject& project, const std::string& path, CProjectFile
     std::string temp;
     bool renamed = false;
     try {
-        WriteAndReplace(project, target, stamp, temp, renamed, times);
+        WriteAndReplace(run, project, target, stamp, temp, renamed, times);
     } catch (const FileFault& fault) {
         if (!temp.empty()) ::unlink(temp.c_str());
         modified.Restore();
@@ -969,8 +958,8 @@ bool CProjectFile::Save(CProject& project, const std::string& path, CProjectFile
     return true;
 }
 
-bool CProjectFile::Load(CProject& project, const std::string& path, CProjectFileStamp& stamp,
-                        std::string& error) {
+bool CProjectFile::Load(const CRunContext& run, CProject& project, const std::string& path,
+                        CProjectFileStamp& stamp, std::string& error) {
     const fs::path source = fs::absolute(path);
     Staged staged;
     CProjectFileStamp before = StampOf(source.string());
@@ -1000,7 +989,8 @@ bool CProjectFile::Load(CProject& project, const std::string& path, CProjectFile
     project.m_bModified = false;
     project.RefreshFilterIndex();
     for (const std::string& missing : staged.missingSources)
-        LogMessage(resmodel::Format(LoadResString(IDS_PROJECT_FILE_MISSING_SOURCE).c_str(), missing.c_str()));
+        LogMessage(run,
+                   resmodel::Format(LoadResString(IDS_PROJECT_FILE_MISSING_SOURCE).c_str(), missing.c_str()));
     stamp = before;
     return true;
 }

@@ -8,10 +8,10 @@
 // reads the whole file read-only and decodes everything before the project takes any of it.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class CProject;
+class CRunContext;
 
 // What identifies the file we read or wrote last, to notice a change made on disk by someone else.
 struct CProjectFileStamp {
@@ -48,19 +48,19 @@ public:
     // open reads in place (a resource larger than that alone takes a row of its own).
     static constexpr std::size_t kChunkBytes = 65000;
 
-    // The steps of a save, for the tests' injected failures.
+    // The steps of a save, for the tests' injected failures (the application context's saveFault).
     enum SaveStep { StepCreate, StepWrite, StepCommit, StepClose, StepSync, StepRename, StepSyncFolder };
-    // A test's hook: answers true for the step that is to fail. Empty: none fails.
-    static void SetFaultHook(std::function<bool(SaveStep)> hook);
 
     // Writes the whole project to `path`. `stamp` is what we last read or wrote there (a different file
     // there now is not replaced) and becomes the new file's. False with a message in `error`.
-    static bool Save(CProject& project, const std::string& path, CProjectFileStamp& stamp, std::string& error,
-                     CProjectSaveTimes* times = nullptr);
+    // The save shows its progress and meets injected failures in the run's context.
+    static bool Save(const CRunContext& run, CProject& project, const std::string& path,
+                     CProjectFileStamp& stamp, std::string& error, CProjectSaveTimes* times = nullptr);
     // Reads the project at `path` into `project` (which is replaced only when the whole file was read).
-    // False with a message in `error`; the project is then as it was.
-    static bool Load(CProject& project, const std::string& path, CProjectFileStamp& stamp,
-                     std::string& error);
+    // False with a message in `error`; the project is then as it was. Source files that are gone are
+    // named in the run's Log pane.
+    static bool Load(const CRunContext& run, CProject& project, const std::string& path,
+                     CProjectFileStamp& stamp, std::string& error);
 
     // The stamp of the file at `path` (not known when there is none).
     static CProjectFileStamp StampOf(const std::string& path);

@@ -95,11 +95,11 @@ void RenumberUpdated(CProjectDatabase& database, CResourceStore& store) {
 // the memory.
 class CTemporaryMemory {
 public:
-    CTemporaryMemory() : m_path(MakeTempFileName()) {}
+    explicit CTemporaryMemory(const CRunContext& run) : m_run(run), m_path(MakeTempFileName()) {}
     ~CTemporaryMemory() {
         // The memory writes itself back when it is destroyed: empty it first, then remove its file.
         m_memory.RemoveAll();
-        m_memory.Close();
+        m_memory.Close(m_run);
         if (!m_path.empty()) {
             std::error_code ec;
             std::filesystem::remove(m_path, ec);
@@ -111,11 +111,12 @@ public:
     bool Create(LCID sourceLcid, LCID targetLcid) {
         if (m_path.empty()) return false;
         m_memory.SetLanguages(sourceLcid, targetLcid);
-        return m_memory.Create(m_path);
+        return m_memory.Create(m_run, m_path);
     }
     CLeverageMemory& Get() { return m_memory; }
 
 private:
+    const CRunContext& m_run;
     std::string m_path;
     CLeverageMemory m_memory;
 };
@@ -146,7 +147,7 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     if (!ConfirmDroppedFiles(run, FilesWithoutNewVersion(*m_pStore, *fresh))) return false;
 
     LoadResources(run);
-    CTemporaryMemory memory;
+    CTemporaryMemory memory(run);
     if (!memory.Create(GetSourceLcid(), GetTargetLcid())) return false;
     CLeverageMemory& leverage = memory.Get();
     CUpdate update(&leverage);

@@ -1,8 +1,8 @@
 #pragma once
 // What a pseudo-translation writes before and after each text: the choices of the options page's
 // Prefix and Suffix groups. They are not stored in the settings: they live while the program runs, and
-// each start begins with the line number on both sides and empty texts. The shell installs a provider
-// that reads its options page; without one the starting choices hold.
+// each start begins with the line number on both sides and empty texts. The shell hands a provider that
+// reads its options page to the engines it makes; without one the starting choices hold.
 #include <string>
 
 enum class PseudoAffixChoice : int { LineNumber = 0, OtherText = 1, None = 2 };
@@ -19,8 +19,3 @@ public:
     virtual CPseudoAffix GetPrefix() const = 0;
     virtual CPseudoAffix GetSuffix() const = 0;
 };
-
-// The installed provider, or null.
-IPseudoAffixProvider* GetPseudoAffixProvider();
-// Installs `provider` (null: none); returns the previous one.
-IPseudoAffixProvider* SetPseudoAffixProvider(IPseudoAffixProvider* provider);

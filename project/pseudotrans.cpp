@@ -106,11 +106,11 @@ bool IsAscii(const std::string& text) {
 
 } // namespace
 
-CPseudoTrans::CPseudoTrans() {
+CPseudoTrans::CPseudoTrans(const IPseudoAffixProvider* affixes) {
     SetDefaults();
-    if (const IPseudoAffixProvider* provider = GetPseudoAffixProvider()) {
-        prefix = provider->GetPrefix();
-        suffix = provider->GetSuffix();
+    if (affixes) {
+        prefix = affixes->GetPrefix();
+        suffix = affixes->GetSuffix();
     }
 }
 

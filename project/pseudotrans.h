@@ -45,8 +45,8 @@ public:
     static constexpr int kMaxExpansion = 150;
 
     // Builds the accent table, applies SetDefaults and takes the prefix and suffix choices of the
-    // installed provider (the line number on both sides without one).
-    CPseudoTrans();
+    // provider (the line number on both sides without one).
+    explicit CPseudoTrans(const IPseudoAffixProvider* affixes = nullptr);
 
     // Expansion 30, both counters 0, create output on.
     void SetDefaults();

@@ -93,7 +93,8 @@ private:
 // replace a source of the run is left out without a question.
 class COutputPlanner {
 public:
-    COutputPlanner(CRegenerationRun& run, const CRunSources& sources) : m_run(run), m_sources(sources) {}
+    COutputPlanner(const CRunContext& context, CRegenerationRun& run, const CRunSources& sources)
+        : m_run(run), m_sources(sources), m_walk(context) {}
 
     bool PlanFiles(const std::map<std::string, std::string>& files) {
         for (const auto& [key, path] : files) {
@@ -192,7 +193,7 @@ void WriteScripts(const CRunContext& context, CProject& project, CRegenerationRu
         set.WriteFiles(run.outputFolder);
         run.failedFiles += set.GetFailedCount();
     }
-    if (IsSwitchOn(switches::RcOutput::Graphics)) {
+    if (IsSwitchOn(context, switches::RcOutput::Graphics)) {
         scripts.BeginIteration(kImageKinds);
         while (CResourceObject* r = scripts.GetNextResource()) {
             auto* image = dynamic_cast<CGraphicResource*>(r);
@@ -265,9 +266,9 @@ bool CProject::CreateOutputFiles(const CRunContext& context, const std::string& 
         between.emplace(AsciiUpper(path), path);
     run.betweenFiles = between;
     const CRunSources sources(*m_pStore, between);
-    COutputPlanner planner(run, sources);
+    COutputPlanner planner(context, run, sources);
     if (!planner.PlanFiles(m_pStore->GetFileNames()) || !planner.PlanFiles(between)) return false;
-    if (IsSwitchOn(switches::RcOutput::Graphics) && !planner.PlanImages(*m_pStore)) return false;
+    if (IsSwitchOn(context, switches::RcOutput::Graphics) && !planner.PlanImages(*m_pStore)) return false;
     TellReplacingSources(context, run.replacingSources);
     context.App().RunWorkerPass([this, &run, &context] { CreateOutputFilesWorker(context, *this, run); },
                                 IDS_CREATING_OUTPUT_FILES);

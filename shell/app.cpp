@@ -307,7 +307,6 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
     settings = m_options.get();
     // Pseudo-translations take their prefix and suffix from the Options dialog's page.
     m_pseudoAffixes = std::make_unique<CPseudoAffixSource>(*m_options->m_pPseudoTranslate);
-    m_previousAffixes = SetPseudoAffixProvider(m_pseudoAffixes.get());
     InstallProjectOperations();
 
     m_commandLine = std::make_unique<CCommandLineInfo>(CCommandLineInfo::Parse(args));
@@ -322,14 +321,9 @@ int CTramvikApp::ExitInstance() {
     if (m_progressDialog) EndProgress();
     m_project.reset();
     settings = nullptr;
-    if (m_pseudoAffixes) {
-        SetPseudoAffixProvider(m_previousAffixes);
-        m_pseudoAffixes.reset();
-    }
-    if (m_overwriteQuestion) {
-        SetOverwriteQuestion(m_previousOverwriteQuestion);
-        m_overwriteQuestion.reset();
-    }
+    m_pseudoAffixes.reset();
+    askOverwrite = nullptr;
+    m_overwriteQuestion.reset();
     m_options.reset();
     outputSink = nullptr;
     m_outputBar = nullptr;
@@ -423,7 +417,7 @@ bool CTramvikApp::OpenProject(const std::string& path, CProject& project) {
             project.m_bModified = false;
             project.m_bStoragePending = false;
             project.m_strFolder = FolderOf(path);
-            read = project.GetDatabase().Open(path);
+            read = project.GetDatabase().Open(CommandContext(), path);
         },
         IDS_OPENING_PROJECT);
     if (!read) {
@@ -487,7 +481,7 @@ bool CTramvikApp::SaveProject() {
     bool cancelled = false;
     {
         CCommandProgress saving(IDS_SAVING_PROJECT);
-        if (database.Create(path)) return true;
+        if (database.Create(CommandContext(), path)) return true;
         const CProgressSink* progress = GetProgress();
         cancelled = progress && progress->IsCancelled();
     }
@@ -593,7 +587,9 @@ void CTramvikApp::InstallProjectOperations() {
         return project && project->CheckQuality(CommandContext(), checker);
     };
     m_overwriteQuestion = std::make_unique<COverwriteDialogQuestion>(GetMainFrameWidget());
-    m_previousOverwriteQuestion = SetOverwriteQuestion(m_overwriteQuestion.get());
+    askOverwrite = [question = m_overwriteQuestion.get()](const std::string& text) {
+        return question->Ask(text);
+    };
 }
 
 void CTramvikApp::RunWorkerPass(const std::function<void()>& pass, UINT captionId) {

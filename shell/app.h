@@ -130,6 +130,10 @@ public:
     QWidget* GetMainFrameWidget() const;
     COutputControlBar* GetOutputBar() const { return m_outputBar; }
     COptionsDialog* GetOptions() const { return m_options.get(); }
+    // The prefix and suffix choices of the Options dialog's page for pseudo-translations (null before the
+    // login and after the end), and the Overwrite? dialog of regenerations.
+    const IPseudoAffixProvider* GetPseudoAffixes() const { return m_pseudoAffixes.get(); }
+    IOverwriteQuestion* GetOverwriteQuestion() const { return m_overwriteQuestion.get(); }
     const std::string& GetTranslatorName() const { return userName; }
 
     // ---- CAppContext ----
@@ -186,9 +190,7 @@ private:
     std::unique_ptr<COptionsDialog> m_options;
     CFontTextMeasurer m_textMeasurer;
     std::unique_ptr<IPseudoAffixProvider> m_pseudoAffixes;
-    IPseudoAffixProvider* m_previousAffixes = nullptr;
     std::unique_ptr<IOverwriteQuestion> m_overwriteQuestion;
-    IOverwriteQuestion* m_previousOverwriteQuestion = nullptr;
     CTextMeasurer* m_previousMeasurer = nullptr;
     bool m_measurerInstalled = false;
     std::unique_ptr<CPrompts> m_ownPrompts;

@@ -213,7 +213,7 @@ void CProjectCommands::OnSaveAs() {
     project->m_strName = chosen.stem().string();
     project->m_strFolder = FolderOf(path);
     CProjectDatabase& database = project->GetDatabase();
-    if (!database.Create(path)) {
+    if (!database.Create(CommandContext(), path)) {
         project->m_strName = oldName;
         project->m_strFolder = oldFolder;
         m_app.prompts->MessageBox(database.GetLastError(), MB_OK | MB_ICONEXCLAMATION);

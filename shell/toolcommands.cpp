@@ -117,7 +117,7 @@ void CProjectCommands::OnLeverage() {
 }
 
 void CProjectCommands::OnPseudoTranslate() {
-    CDlgPseudoTrans dialog(m_app.GetMainFrameWidget());
+    CDlgPseudoTrans dialog(m_app.GetMainFrameWidget(), m_app.GetPseudoAffixes());
     ui.runDialog(dialog);
     m_app.RefreshViews();
 }
@@ -141,13 +141,15 @@ void CProjectCommands::OnGlossaryExport() {
     if (project->m_bNoSourceFiles) return;
     // The glossary keeps its units in memory: no temporary store is written beside the program.
     CGlossary glossary(project->GetSourceLcid(), project->GetTargetLcid());
-    if (!project->CollectGlossary(CommandContext(), glossary)) {
-        LogMessageId(IDS_CANCELLED);
+    const CRunContext run = CommandContext();
+    if (!project->CollectGlossary(run, glossary)) {
+        LogMessageId(run, IDS_CANCELLED);
         return;
     }
-    LogMessageId(IDS_SAVING_GLOSSARY);
-    const int count = glossary.Export(path);
-    if (count >= 0) LogMessage(resmodel::Format(LoadResString(IDS_GLOSSARY_ENTRIES_SAVED).c_str(), count));
+    LogMessageId(run, IDS_SAVING_GLOSSARY);
+    const int count = glossary.Export(run, path);
+    if (count >= 0)
+        LogMessage(run, resmodel::Format(LoadResString(IDS_GLOSSARY_ENTRIES_SAVED).c_str(), count));
 }
 
 void CProjectCommands::OnOptions() {

@@ -158,6 +158,13 @@ public:
     std::function<bool(std::string& path, const std::string& title, const std::string& filter,
                        const std::string& ext)>
         chooseSaveFile;
+    // A test's stand-in for a failing disk: true for the step of a project file's save (the project file's
+    // SaveStep) that is to fail. Empty: none fails.
+    std::function<bool(int step)> saveFault;
+    // Asks the Overwrite? question of a regeneration run about an existing output and returns the
+    // answer (the Yes, No and Cancel ids, or Yes to All and No to All). None: the message box asks with
+    // Yes, No and Cancel.
+    std::function<int(const std::string& question)> askOverwrite;
 
     // Fields of the application object.
     bool keepSourceInTarget = false;

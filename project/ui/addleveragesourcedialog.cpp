@@ -1,6 +1,7 @@
 #include "project/ui/addleveragesourcedialog.h"
 
 #include "model/logging.h"
+#include "model/runcontext.h"
 #include "parsing/script/parsemessages.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
@@ -90,8 +91,10 @@ void CAddLeverageSourceDialog::OnCreateFromGlossary() {
     app->BeginWaitCursor();
     if (CProgressSink* progress = app->GetProgress()) progress->PostStatus(IDS_WORKING);
     glossary->TakeImportSettings(import.GetSettings());
-    glossary->ReadFile();
-    LogMessage(FormatParseText(LoadResString(IDS_UNITS_ADDED_TO_MEMORY).c_str(), glossary->GetUnitsAdded()));
+    const CRunContext run(RunServicesOf(*app));
+    glossary->ReadFile(run);
+    LogMessage(run,
+               FormatParseText(LoadResString(IDS_UNITS_ADDED_TO_MEMORY).c_str(), glossary->GetUnitsAdded()));
     app->EndWaitCursor();
     Finish(import.GetSettings().filePath, LeverageSourceGlossary, std::move(glossary));
 }

@@ -55,7 +55,8 @@ LCID SampleTarget() {
 
 } // namespace
 
-CDlgPseudoTrans::CDlgPseudoTrans(QWidget* parent) : CDialog(0, parent), runOperation(DefaultOperation()) {
+CDlgPseudoTrans::CDlgPseudoTrans(QWidget* parent, const IPseudoAffixProvider* affixes)
+    : CDialog(0, parent), runOperation(DefaultOperation()), m_affixes(affixes) {
     setObjectName(QStringLiteral("PseudoTransDialog"));
     SetTemplate(PseudoTemplate());
 }
@@ -86,8 +87,8 @@ QString CDlgPseudoTrans::GetSampleText() const {
     return GetSampleLabel() ? GetSampleLabel()->text() : QString();
 }
 
-QString CDlgPseudoTrans::MakeSample(const CPseudoTransChoices& choices) {
-    CPseudoTrans engine;
+QString CDlgPseudoTrans::MakeSample(const CPseudoTransChoices& choices, const IPseudoAffixProvider* affixes) {
+    CPseudoTrans engine(affixes);
     engine.SetFromDialog(choices);
     engine.currentLine = kSampleLine;
     engine.storeLanguage = SampleTarget();
@@ -125,14 +126,14 @@ bool CDlgPseudoTrans::DoDataExchange(bool save) {
 
 void CDlgPseudoTrans::UpdateSample() {
     GetPercentLabel()->setText(QStringLiteral("%1 %").arg(m_expansion));
-    GetSampleLabel()->setText(MakeSample(GetChoices()));
+    GetSampleLabel()->setText(MakeSample(GetChoices(), m_affixes));
 }
 
 void CDlgPseudoTrans::OnOK() {
     if (!UpdateData(true)) return;
     CProject* project = GetOpenProject();
     if (!project || project->m_bNoSourceFiles) return; // an empty project: the dialog stays open
-    CPseudoTrans engine;
+    CPseudoTrans engine(m_affixes);
     engine.SetFromDialog(GetChoices());
     if (engine.createOutput) {
         QString folder = QString::fromStdString(project->m_strOutputFolder);

@@ -26,7 +26,8 @@ public:
     static constexpr int kSampleLine = 397;
     static constexpr int kTickInterval = 10;
 
-    explicit CDlgPseudoTrans(QWidget* parent = nullptr);
+    // `affixes`: the prefix and suffix choices the engines take (none: the line number on both sides).
+    explicit CDlgPseudoTrans(QWidget* parent = nullptr, const IPseudoAffixProvider* affixes = nullptr);
 
     // The dialog's current expansion and create-output choice.
     CPseudoTransChoices GetChoices() const;
@@ -34,7 +35,8 @@ public:
     QString GetSampleText() const;
     // The sample for the given choices: the "Pseudo Translation" text of line 397, translated for the
     // open project's target language (English without one), as UTF-16.
-    static QString MakeSample(const CPseudoTransChoices& choices);
+    static QString MakeSample(const CPseudoTransChoices& choices,
+                              const IPseudoAffixProvider* affixes = nullptr);
 
     // The operation OK runs with the configured engine (the project's pseudo-translation). Without one,
     // OK ends the dialog once the engine and the output folder are settled.
@@ -57,4 +59,5 @@ private:
 
     int m_expansion = CPseudoTrans::kDefaultExpansion;
     bool m_createOutput = false;
+    const IPseudoAffixProvider* m_affixes;
 };

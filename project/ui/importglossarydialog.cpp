@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "model/runcontext.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
 #include "platform/core/appcontext.h"
@@ -211,7 +212,7 @@ void CImportGlossaryDialog::LoadPreview() {
     reader.TakeImportSettings(m_settings);
     std::vector<std::vector<std::string>> rows;
     try {
-        rows = reader.ReadPreviewRows();
+        rows = reader.ReadPreviewRows(CRunContext(RunServicesOf(*AfxGetAppContext())));
     } catch (const CParseFileException&) {
         return; // reported by the file; the preview keeps what it showed
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/resourcekinds.h"
+#include "model/runcontext.h"
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
 #include "project/ui/statisticsdetailsdialog.h"
@@ -107,7 +108,7 @@ void CProjectStatisticsDialog::FillComplexityGrid() {
     CSftTree* grid = GetComplexityGrid();
     if (!m_project) return;
     std::vector<CTallyRecord> records;
-    m_project->GetDatabase().TallyComplexity(records);
+    m_project->GetDatabase().TallyComplexity(CRunContext(RunServicesOf(*AfxGetAppContext())), records);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const CTallyRecord& r = records[i];
         const int row = grid->AddRow(QString::fromStdString(r.Name));

@@ -1365,7 +1365,7 @@ void TranslatorDay::SaveIntoReadOnlyFolder() {
     EXPECT_FALSE(Project().IsModified());
     CTestApp context;
     CProject saved;
-    ASSERT_TRUE(saved.GetDatabase().Open(Work("day.loc"))) << saved.GetDatabase().GetLastError();
+    ASSERT_TRUE(saved.GetDatabase().Open(CAppRun(), Work("day.loc"))) << saved.GetDatabase().GetLastError();
     EXPECT_EQ(Target(saved, "IDS_HELLO"), hello);
     EXPECT_EQ(Target(saved, "IDS_QUOTE"), "\"Sag \"\"Hallo\"\" zu allen\"");
 }
@@ -1393,7 +1393,7 @@ void TranslatorDay::KillASave() {
     EXPECT_TRUE(WIFSIGNALED(status)) << "the saving process ended before it was killed";
     CTestApp context;
     CProject reopened;
-    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path)) << reopened.GetDatabase().GetLastError();
     const std::string left = Target(reopened, "IDS_LEFT");
     EXPECT_TRUE(left.empty() || left.rfind("\"Morgen ", 0) == 0) << left;
     EXPECT_EQ(Target(reopened, "IDS_QUOTE"), "\"Sag \"\"Hallo\"\" zu allen\"");
@@ -1484,7 +1484,7 @@ TEST(SaveLoop, SavesUntilKilled) {
     if (!path) GTEST_SKIP() << "run by the day's killed save only";
     CTestApp context;
     CProject project;
-    ASSERT_TRUE(project.GetDatabase().Open(path));
+    ASSERT_TRUE(project.GetDatabase().Open(CAppRun(), path));
     CStringTableString* entry = Entry(project, "IDS_LEFT");
     ASSERT_NE(entry, nullptr);
     for (int i = 0; i < 1000; ++i) {
@@ -1493,6 +1493,6 @@ TEST(SaveLoop, SavesUntilKilled) {
         entry->GetText().SetTarget(piece);
         entry->UpdateFlags();
         project.m_bModified = true;
-        ASSERT_TRUE(project.GetDatabase().Create(path));
+        ASSERT_TRUE(project.GetDatabase().Create(CAppRun(), path));
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/runcontext.h"
 #include "project/glossary.h"
 #include "tests/fuzz/readerfuzz.h"
 
@@ -64,9 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readerfuzz::WriteBytes(path, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     CGlossary glossary(0x409, 0x407);
     glossary.TakeImportSettings(SettingsFor(data[0], path));
-    if (!glossary.ReadFile()) readerfuzz::Fail("the glossary file was not read");
+    if (!glossary.ReadFile(CRunContext(RunServicesOf(readerfuzz::Context().app))))
+        readerfuzz::Fail("the glossary file was not read");
     for (const CLeverageUnit& unit : glossary.GetUnits())
         if (!unit.HasTranslation()) readerfuzz::Fail("a unit without a translation was read");
-    (void)glossary.ReadPreviewRows();
+    (void)glossary.ReadPreviewRows(CRunContext(RunServicesOf(readerfuzz::Context().app)));
     return 0;
 }

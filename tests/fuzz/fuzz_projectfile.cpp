@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/runcontext.h"
 #include "project/project.h"
 #include "project/projectdatabase.h"
 #include "project/projectfile.h"
@@ -274,7 +275,8 @@ private:
         sqlite3_close(db);
         readerfuzz::WriteBytes(scratch, trimmed);
         CProject project;
-        if (!project.GetDatabase().Open(scratch)) return kFixture;
+        if (!project.GetDatabase().Open(CRunContext(RunServicesOf(readerfuzz::Context().app)), scratch))
+            return kFixture;
         m_images.push_back(std::make_unique<CImage>(std::move(trimmed), m_cells.size()));
         return m_images.size() - 1;
     }
@@ -305,7 +307,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const sqlite3_int64 inUse = sqlite3_memory_used();
     {
         CProject project;
-        if (!project.GetDatabase().Open(path) && project.GetDatabase().GetLastError().empty())
+        if (!project.GetDatabase().Open(CRunContext(RunServicesOf(readerfuzz::Context().app)), path) &&
+            project.GetDatabase().GetLastError().empty())
             readerfuzz::Fail("the open refused the project without a message");
     }
     if (sqlite3_memory_used() != inUse)

@@ -74,7 +74,7 @@ protected:
         FillFive(glossary);
         EXPECT_EQ(glossary.GetUnits().GetCount(), 5u);
         const std::string path = dir.File("out/glossary.txt");
-        EXPECT_EQ(glossary.Export(path), 5);
+        EXPECT_EQ(glossary.Export(CAppRun(), path), 5);
         return ReadFileBytes(path);
     }
 
@@ -104,9 +104,9 @@ TEST_F(GlossaryTest, AddUnitTakesUntranslatedTextsOnlyWhenIncluded) {
     EXPECT_FALSE(glossary.AddUnit(french));
     // Its file is the glossary itself: opening or creating a memory file reads and writes nothing.
     const std::string lev = dir.File("Temp.lev");
-    EXPECT_TRUE(glossary.Create(lev));
-    EXPECT_TRUE(glossary.Open(lev));
-    glossary.Close();
+    EXPECT_TRUE(glossary.Create(CAppRun(), lev));
+    EXPECT_TRUE(glossary.Open(CAppRun(), lev));
+    glossary.Close(CAppRun());
     EXPECT_FALSE(std::filesystem::exists(lev));
 }
 
@@ -176,14 +176,14 @@ TEST_F(GlossaryTest, ExportSkipsUntranslatedUnitsAndPostsBoundedProgress) {
     UseSettings(app, "0111", kThreeFields, 0, 0);
     CGlossary glossary(kEnglish, kGerman);
     FillFive(glossary);
-    EXPECT_EQ(glossary.Export(dir.File("g.txt")), 4); // the caption has no translation of its own
+    EXPECT_EQ(glossary.Export(CAppRun(), dir.File("g.txt")), 4); // the caption has no translation of its own
     EXPECT_EQ(app.fakeProgress.statuses, std::vector<unsigned>{IDS_CREATING_EXPORT_FILE});
     ASSERT_FALSE(app.fakeProgress.positions.empty());
     EXPECT_LE(app.fakeProgress.positions.size(), 3u);
     EXPECT_EQ(app.fakeProgress.positions.back(), 100);
 
     CGlossary empty(kEnglish, kGerman);
-    EXPECT_EQ(empty.Export(dir.File("empty.txt")), 0);
+    EXPECT_EQ(empty.Export(CAppRun(), dir.File("empty.txt")), 0);
     EXPECT_EQ(ReadFileBytes(dir.File("empty.txt")), "");
 }
 
@@ -194,7 +194,7 @@ TEST_F(GlossaryTest, UnwritablePathGivesMinusOneTheMessageAndNoFile) {
     std::filesystem::create_directory(dir.File("folder"));
     for (const std::string& path : {dir.File("plain/sub/g.txt"), dir.File("folder")}) {
         app.output.rows.clear();
-        EXPECT_EQ(glossary.Export(path), -1) << path;
+        EXPECT_EQ(glossary.Export(CAppRun(), path), -1) << path;
         const auto log = app.output.Texts(OutputPane::Log);
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].rfind("File error: could not open the output file " + path + ". ", 0), 0u) << log[0];
@@ -204,7 +204,7 @@ TEST_F(GlossaryTest, UnwritablePathGivesMinusOneTheMessageAndNoFile) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("folder")));
     // The temporary file of a good export is gone once the glossary is in place.
     std::filesystem::create_directory(dir.File("ok"));
-    EXPECT_EQ(glossary.Export(dir.File("ok/g.txt")), 5);
+    EXPECT_EQ(glossary.Export(CAppRun(), dir.File("ok/g.txt")), 5);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("ok")), {}), 1);
 }
 
@@ -270,10 +270,10 @@ TEST_F(GlossaryTest, RoundTripsGiveEqualUnits) {
         CGlossary written(kEnglish, kGerman);
         Fill(written, c.units);
         const std::string path = dir.File("round.txt");
-        ASSERT_EQ(written.Export(path), static_cast<int>(c.units.size())) << c.name;
+        ASSERT_EQ(written.Export(CAppRun(), path), static_cast<int>(c.units.size())) << c.name;
         CGlossary read(kEnglish, kGerman);
         read.TakeImportSettings(Reading(path, c.format, fullList, c.delimiter, c.qualifier));
-        ASSERT_TRUE(read.ReadFile()) << c.name;
+        ASSERT_TRUE(read.ReadFile(CAppRun())) << c.name;
         EXPECT_EQ(Dumps(read), Dumps(written)) << c.name;
     }
 }
@@ -334,7 +334,7 @@ TEST_F(GlossaryTest, ReadingMendsAndBadInput) {
         WriteFileBytes(path, c.file);
         CGlossary glossary(kEnglish, kGerman);
         glossary.TakeImportSettings(Reading(path, c.format, c.custom, c.delimiter, c.qualifier));
-        ASSERT_TRUE(glossary.ReadFile()) << c.name;
+        ASSERT_TRUE(glossary.ReadFile(CAppRun())) << c.name;
         std::vector<std::string> pairs;
         for (const CLeverageUnit& unit : glossary.GetUnits()) {
             pairs.push_back(unit.GetSourceForm().GetText());
@@ -354,7 +354,7 @@ TEST_F(GlossaryTest, ReadingKindsFilesAndAFileThatCannotBeRead) {
     WriteFileBytes(path, "One\tEins\tMITM\tnever_seen_before.rc\tignored\nTwo\tZwei\tWXYZ\t\t\n");
     CGlossary glossary(kEnglish, kGerman);
     glossary.TakeImportSettings(Reading(path, GlossaryDelimited, fields));
-    ASSERT_TRUE(glossary.ReadFile());
+    ASSERT_TRUE(glossary.ReadFile(CAppRun()));
     ASSERT_EQ(glossary.GetUnits().GetCount(), 2u);
     const CLeverageUnit& one = *glossary.GetUnits().begin();
     const CLeverageUnit& two = *std::next(glossary.GetUnits().begin());
@@ -366,7 +366,7 @@ TEST_F(GlossaryTest, ReadingKindsFilesAndAFileThatCannotBeRead) {
 
     GlossaryImportSettings missing = Reading(dir.File("missing.txt"), GlossaryDelimited, fields);
     glossary.TakeImportSettings(missing);
-    EXPECT_FALSE(glossary.ReadFile());
+    EXPECT_FALSE(glossary.ReadFile(CAppRun()));
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_EQ(app.fakePrompts.shown[0], "File error: could not open the input file " +
                                             dir.File("missing.txt") + ". No such file or directory");
@@ -411,7 +411,7 @@ TEST_F(GlossaryTest, EnglishToJapaneseExportHoldsEachSideInItsCodePage) {
                     {TextMenuItem, "&Software\\tCtrl+S", sjis("ソフト\\tCtrl+S")},
                     {TextStringTable, Latin1("Größe"), sjis("サイズ")}});
     const std::string path = dir.File("ja.txt");
-    ASSERT_EQ(glossary.Export(path), 3);
+    ASSERT_EQ(glossary.Export(CAppRun(), path), 3);
     const std::string file = ReadFileBytes(path);
     EXPECT_EQ(ThroughIconv(LinesAfter(file, "<ENGLISH>"), "CP1252", dir), "Café menu\nSoftware\nGröße\n");
     EXPECT_EQ(ThroughIconv(LinesAfter(file, "<JAPANESE>"), "CP932", dir), "カフェメニュー\nソフト\nサイズ\n");

@@ -93,7 +93,7 @@ TEST(GlossaryFieldsTest, ProfileValuesReadAsThePageWritesThem) {
     // The current settings are read through the settings reader.
     app.fakeSettings.values["Glossary Export"] = "1001";
     app.fakeSettings.values["Custom Field List"] = "2\n0\n";
-    s = GlossaryExportSettings::FromCurrentSettings();
+    s = GlossaryExportSettings::FromSettings(AfxGetAppContext()->GetSettings());
     EXPECT_EQ(s.format, GlossaryDelimited);
     EXPECT_EQ(s.delimiterIndex, 2);
     EXPECT_TRUE(s.customFields.empty());

@@ -164,7 +164,7 @@ TEST(LeverageFileTest, BadInputLeavesTheMemoryAsItWas) {
     EXPECT_EQ(State(memory), before);
 
     // The form without an explicit error object reports to the Log pane.
-    EXPECT_FALSE(memory.Open(missing));
+    EXPECT_FALSE(memory.Open(CAppRun(), missing));
     ASSERT_FALSE(app.output.Texts(OutputPane::Log).empty());
     EXPECT_EQ(app.output.Texts(OutputPane::Log).back(),
               "File error: could not open the input file " + missing + ". No such file or directory");
@@ -224,7 +224,7 @@ TEST(LeverageFileTest, AFailedWriteIsReportedAndTheMemoryStaysChanged) {
     EXPECT_FALSE(memory.Close(error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(fs::is_directory(path));
-    memory.Close(); // reported to the Log pane, not a success
+    memory.Close(CAppRun()); // reported to the Log pane, not a success
     ASSERT_FALSE(app.output.Texts(OutputPane::Log).empty());
     fs::remove(path);
     EXPECT_TRUE(memory.Close(error)) << error; // still changed: written now

@@ -55,7 +55,7 @@ TEST_F(ModifiedStateTest, OnlyASaveClearsTheProjectsModifiedState) {
 
         CProjectFileStamp stamp;
         std::string error;
-        ASSERT_TRUE(CProjectFile::Save(project, dir.File("p.loc"), stamp, error)) << error;
+        ASSERT_TRUE(CProjectFile::Save(CAppRun(), project, dir.File("p.loc"), stamp, error)) << error;
         EXPECT_FALSE(project.IsModified());
         std::filesystem::remove(dir.File("p.loc"));
     }

@@ -100,12 +100,12 @@ TEST_F(NumberingTest, MissingImageIsReportedOnceAndHeldImagesAreNotReadAgain) {
 
     CBitmapResource fromModule(0, Piece("1", dir.File("m.dll")));
     fromModule.SetFromScript(false);
-    EXPECT_TRUE(project.GetDatabase().LoadExternalFile(fromModule));
+    EXPECT_TRUE(project.GetDatabase().LoadExternalFile(CAppRun(), fromModule));
     CBitmapResource unnamed(0, Piece("2", rc));
-    EXPECT_FALSE(project.GetDatabase().LoadExternalFile(unnamed));
+    EXPECT_FALSE(project.GetDatabase().LoadExternalFile(CAppRun(), unnamed));
     CBitmapResource missing(0, Piece("3", rc));
     missing.FileName = dir.File("none.bmp");
-    EXPECT_FALSE(project.GetDatabase().LoadExternalFile(missing));
+    EXPECT_FALSE(project.GetDatabase().LoadExternalFile(CAppRun(), missing));
     EXPECT_NE(
         app.output.Texts(OutputPane::ParseErrors).back().find("Could not open file " + dir.File("none.bmp")),
         std::string::npos);
@@ -170,7 +170,7 @@ TEST_F(NumberingTest, TallyWithThresholds) {
         "strings.rc", "STRINGTABLE\nBEGIN\n 1 \"&Save\"\n 2 \"%d files\"\n 3 \"&%s\"\n 4 \"plain\"\nEND\n");
     ASSERT_TRUE(project.AddFiles(CAppRun(), {dialogs, strings}, 0x409, BinaryParseMode::AnyLanguage));
     std::vector<CTallyRecord> rows(3);
-    project.GetDatabase().TallyComplexity(rows);
+    project.GetDatabase().TallyComplexity(CAppRun(), rows);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].Name, "Project Total");
     EXPECT_EQ(rows[1].Name, "dialogs.rc");

@@ -237,7 +237,7 @@ protected:
 
 TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
     const std::string before = Dump(*project);
-    ASSERT_TRUE(project->GetDatabase().Create(path)) << project->GetDatabase().GetLastError();
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path)) << project->GetDatabase().GetLastError();
     EXPECT_FALSE(project->IsModified());
     EXPECT_EQ(FolderFiles(), std::vector<std::string>{"rich.loc"});
     // The dump of the saved project differs from the one before only by the cleared modified flags.
@@ -249,7 +249,7 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
     const auto originalFiles = Regenerate(*project, dir.File("out0"));
     project.reset();
     CProject reopened;
-    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path)) << reopened.GetDatabase().GetLastError();
     EXPECT_EQ(reopened.m_strName, "rich");
     EXPECT_EQ(reopened.m_strFolder, dir.Path() + "/");
     EXPECT_FALSE(reopened.m_bNoSourceFiles);
@@ -267,9 +267,9 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
     EXPECT_EQ(regenerated, originalFiles);
 
     // A second save of the reopened project, and numbering that goes on where it stopped.
-    ASSERT_TRUE(reopened.GetDatabase().Create(path));
+    ASSERT_TRUE(reopened.GetDatabase().Create(CAppRun(), path));
     CProject third;
-    ASSERT_TRUE(third.GetDatabase().Open(path));
+    ASSERT_TRUE(third.GetDatabase().Open(CAppRun(), path));
     EXPECT_EQ(Dump(third), saved);
     const std::int32_t next = third.GetDatabase().GetNextNumber(TypeStringTable);
     WriteFileBytes(dir.File("more.rc"), "STRINGTABLE\r\nBEGIN\r\n  950 \"More\"\r\nEND\r\n");
@@ -280,13 +280,13 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
 // An open makes the resources in the arena of the project's store, with their parts and translations, as
 // a parse does: what is copied from them outlives the project, and they go one by one as any resource.
 TEST_F(ProjectFileTest, AnOpenMakesTheResourcesAndTheirPartsInTheArenaOfTheStore) {
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     project.reset();
     CTransPiece copied;
     std::string target;
     {
         CProject reopened;
-        ASSERT_TRUE(reopened.GetDatabase().Open(path));
+        ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path));
         CResourceStore& store = reopened.GetStore();
         const CArena& arena = store.GetArena();
         int resources = 0, elsewhere = 0;
@@ -319,9 +319,9 @@ TEST_F(ProjectFileTest, TheCodePageOfTextsKeptInTheScriptsPageSurvivesASaveAndAn
         cjk.AddFiles(CAppRun(), {FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     for (CResourceObject* r : cjk.GetStore().GetResources(TypeStringTable))
         if (r->GetIdentifier().GetText() != "6") r->SetSourceEqualsTarget();
-    ASSERT_TRUE(cjk.GetDatabase().Create(path)) << cjk.GetDatabase().GetLastError();
+    ASSERT_TRUE(cjk.GetDatabase().Create(CAppRun(), path)) << cjk.GetDatabase().GetLastError();
     CProject reopened;
-    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path)) << reopened.GetDatabase().GetLastError();
     const std::map<std::string, UINT> expected = {{"1", 65001}, {"2", 65001}, {"3", 65001},
                                                   {"4", 932},   {"5", 932},   {"6", 0}};
     std::map<std::string, UINT> sources, targets;
@@ -354,7 +354,7 @@ TEST_F(ProjectFileTest, OnlyAProjectWithATextKeptInItsScriptsPageIsSavedInTheFor
         CProject paged;
         paged.SetProperties("Paged", "Ostrel", "1", 0x409, 0x407);
         ASSERT_TRUE(paged.AddFiles(CAppRun(), {dir.File("paged.rc")}, 0x409, BinaryParseMode::AnyLanguage));
-        ASSERT_TRUE(paged.GetDatabase().Create(path)) << paged.GetDatabase().GetLastError();
+        ASSERT_TRUE(paged.GetDatabase().Create(CAppRun(), path)) << paged.GetDatabase().GetLastError();
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* version = nullptr;
@@ -370,7 +370,7 @@ TEST_F(ProjectFileTest, OnlyAProjectWithATextKeptInItsScriptsPageIsSavedInTheFor
         sqlite3_finalize(meta);
         sqlite3_close(db);
         CProject reopened;
-        ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+        ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path)) << reopened.GetDatabase().GetLastError();
         EXPECT_EQ(Dump(reopened), Dump(paged));
     }
 }
@@ -390,29 +390,29 @@ TEST_F(ProjectFileTest, AnImportedTwoLanguageModuleReopensToAnEqualDump) {
     for (const char* part : {"/app.dll/", "lang=1031", "lang=1033"})
         EXPECT_NE(imported.find(part), std::string::npos) << part;
     Translate(*project);
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     const std::string saved = Dump(*project);
     CProject reopened;
-    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path)) << reopened.GetDatabase().GetLastError();
     EXPECT_EQ(Dump(reopened), saved);
-    ASSERT_TRUE(reopened.GetDatabase().Create(path));
+    ASSERT_TRUE(reopened.GetDatabase().Create(CAppRun(), path));
     CProject third;
-    ASSERT_TRUE(third.GetDatabase().Open(path));
+    ASSERT_TRUE(third.GetDatabase().Open(CAppRun(), path));
     EXPECT_EQ(Dump(third), saved);
     CoUninitialize();
 }
 
 TEST_F(ProjectFileTest, AFailureAtEachSaveStepLeavesTheOldFileAndNoTemporaryFile) {
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     const std::string old = ReadFileBytes(path);
     using Step = CProjectFile::SaveStep;
     for (Step step : {Step::StepCreate, Step::StepWrite, Step::StepCommit, Step::StepClose, Step::StepSync,
                       Step::StepRename}) {
         SCOPED_TRACE(int(step));
         project->GetStore().GetResources(TypeStringTable).front()->SetModified(true);
-        CProjectFile::SetFaultHook([step](Step at) { return at == step; });
-        EXPECT_FALSE(project->GetDatabase().Create(path));
-        CProjectFile::SetFaultHook({});
+        AfxGetAppContext()->saveFault = [step](int at) { return at == step; };
+        EXPECT_FALSE(project->GetDatabase().Create(CAppRun(), path));
+        AfxGetAppContext()->saveFault = nullptr;
         EXPECT_NE(project->GetDatabase().GetLastError().find("could not be saved to " + path),
                   std::string::npos);
         EXPECT_EQ(ReadFileBytes(path), old);
@@ -420,18 +420,19 @@ TEST_F(ProjectFileTest, AFailureAtEachSaveStepLeavesTheOldFileAndNoTemporaryFile
         EXPECT_TRUE(project->IsModified());
     }
     // The folder flush comes after the rename: the new file is in place, and the save still reports it.
-    CProjectFile::SetFaultHook([](Step at) { return at == Step::StepSyncFolder; });
-    EXPECT_FALSE(project->GetDatabase().Create(path));
-    CProjectFile::SetFaultHook({});
+    AfxGetAppContext()->saveFault = [](int at) { return at == Step::StepSyncFolder; };
+    EXPECT_FALSE(project->GetDatabase().Create(CAppRun(), path));
+    AfxGetAppContext()->saveFault = nullptr;
     EXPECT_EQ(FolderFiles(), std::vector<std::string>{"rich.loc"});
-    EXPECT_TRUE(project->GetDatabase().Create(path)); // the file we wrote is not taken for someone else's
+    EXPECT_TRUE(
+        project->GetDatabase().Create(CAppRun(), path)); // the file we wrote is not taken for someone else's
 }
 
 // A save moves the progress bar and lets the interface handle its events; a Cancel pressed meanwhile
 // stops it before the file is complete, as a failure does, but said as a cancel.
 TEST_F(ProjectFileTest, ASaveShowsProgressAndACancelLeavesTheOldFileAndNoTemporaryFile) {
     app.fakeProgress = CFakeProgress();
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     EXPECT_EQ(app.fakeProgress.statuses, std::vector<unsigned>{IDS_SAVING_PROJECT});
     EXPECT_GT(app.fakeProgress.pumps, 0);
     EXPECT_GT(app.fakeProgress.range, 0);
@@ -440,14 +441,14 @@ TEST_F(ProjectFileTest, ASaveShowsProgressAndACancelLeavesTheOldFileAndNoTempora
     project->GetStore().GetResources(TypeStringTable).front()->SetModified(true);
     project->m_bModified = true;
     app.fakeProgress.cancelled = true;
-    EXPECT_FALSE(project->GetDatabase().Create(path));
+    EXPECT_FALSE(project->GetDatabase().Create(CAppRun(), path));
     app.fakeProgress.cancelled = false;
     EXPECT_NE(project->GetDatabase().GetLastError().find("The save was cancelled: the project file " + path),
               std::string::npos);
     EXPECT_EQ(ReadFileBytes(path), old);
     EXPECT_EQ(FolderFiles(), std::vector<std::string>{"rich.loc"});
     EXPECT_TRUE(project->IsModified());
-    EXPECT_TRUE(project->GetDatabase().Create(path));
+    EXPECT_TRUE(project->GetDatabase().Create(CAppRun(), path));
 }
 
 TEST_F(ProjectFileTest, ASaveClearsTheItemsModifiedFlagsAndAFailedSaveSetsThemAgain) {
@@ -456,15 +457,15 @@ TEST_F(ProjectFileTest, ASaveClearsTheItemsModifiedFlagsAndAFailedSaveSetsThemAg
         EXPECT_TRUE(std::any_of(translated.begin(), translated.end(), [&](const std::string& name) {
             return name.rfind(kind, 0) == 0;
         })) << kind;
-    CProjectFile::SetFaultHook([](CProjectFile::SaveStep at) { return at == CProjectFile::StepWrite; });
-    EXPECT_FALSE(project->GetDatabase().Create(path));
-    CProjectFile::SetFaultHook({});
+    AfxGetAppContext()->saveFault = [](int at) { return at == CProjectFile::StepWrite; };
+    EXPECT_FALSE(project->GetDatabase().Create(CAppRun(), path));
+    AfxGetAppContext()->saveFault = nullptr;
     EXPECT_EQ(ModifiedItems(*project), translated);
 
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     EXPECT_EQ(ModifiedItems(*project), std::vector<std::string>{});
     CProject reopened;
-    ASSERT_TRUE(reopened.GetDatabase().Open(path));
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path));
     EXPECT_EQ(ModifiedItems(reopened), std::vector<std::string>{});
 
     // An edit marks its own item only.
@@ -490,24 +491,24 @@ TEST_F(ProjectFileTest, ASaveClearsTheItemsModifiedFlagsAndAFailedSaveSetsThemAg
         SCOPED_TRACE(edit.item);
         edit.apply();
         EXPECT_EQ(ModifiedItems(*project), std::vector<std::string>{edit.item});
-        ASSERT_TRUE(project->GetDatabase().Create(path));
+        ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
         EXPECT_EQ(ModifiedItems(*project), std::vector<std::string>{});
     }
 }
 
 TEST_F(ProjectFileTest, AFileChangedOnDiskIsNotReplacedButSaveAsWorks) {
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     WriteFileBytes(path, ReadFileBytes(path) + "x");
     const std::string changed = ReadFileBytes(path);
-    EXPECT_FALSE(project->GetDatabase().Create(path));
+    EXPECT_FALSE(project->GetDatabase().Create(CAppRun(), path));
     EXPECT_NE(project->GetDatabase().GetLastError().find("was changed on disk"), std::string::npos);
     EXPECT_EQ(ReadFileBytes(path), changed);
-    EXPECT_TRUE(project->GetDatabase().Create(dir.File("other.loc")));
+    EXPECT_TRUE(project->GetDatabase().Create(CAppRun(), dir.File("other.loc")));
     EXPECT_EQ(project->GetDatabase().GetPath(), dir.File("other.loc"));
 }
 
 TEST_F(ProjectFileTest, BadFilesAreRefusedWithOneMessageAndTheProjectUntouched) {
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     const std::string good = ReadFileBytes(path);
     struct Case {
         const char* name;
@@ -560,7 +561,7 @@ TEST_F(ProjectFileTest, BadFilesAreRefusedWithOneMessageAndTheProjectUntouched) 
         const bool exists = fs::exists(c.file);
         const std::string bytes = exists ? ReadFileBytes(c.file) : std::string();
         app.output.rows.clear();
-        EXPECT_FALSE(other.GetDatabase().Open(c.file));
+        EXPECT_FALSE(other.GetDatabase().Open(CAppRun(), c.file));
         const std::string& error = other.GetDatabase().GetLastError();
         EXPECT_NE(error.find(c.file), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -573,7 +574,7 @@ TEST_F(ProjectFileTest, BadFilesAreRefusedWithOneMessageAndTheProjectUntouched) 
 }
 
 TEST_F(ProjectFileTest, MutatedBodiesNeverCrashTheOpen) {
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     std::mt19937 random(28);
     sqlite3* db = nullptr;
     const std::string copy = ChangedCopy("mutated.loc", "");
@@ -586,14 +587,14 @@ TEST_F(ProjectFileTest, MutatedBodiesNeverCrashTheOpen) {
                                 std::to_string(random() % 4000) + ") % length(body)) AS BLOB)";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         CProject target;
-        if (!target.GetDatabase().Open(copy)) ++refused;
+        if (!target.GetDatabase().Open(CAppRun(), copy)) ++refused;
     }
     sqlite3_close(db);
     EXPECT_GT(refused, 50);
 }
 
 TEST_F(ProjectFileTest, AChildKilledWhileSavingLeavesTheOldOrTheNewProject) {
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     const std::string oldDump = Dump(*project);
     // The new project: one more file.
     WriteFileBytes(dir.File("more.rc"), "STRINGTABLE\r\nBEGIN\r\n  950 \"More\"\r\nEND\r\n");
@@ -604,18 +605,18 @@ TEST_F(ProjectFileTest, AChildKilledWhileSavingLeavesTheOldOrTheNewProject) {
         for (;;) {
             CProjectFileStamp stamp;
             std::string error;
-            CProjectFile::Save(*project, path, stamp, error);
+            CProjectFile::Save(CAppRun(), *project, path, stamp, error);
         }
     }
     usleep(150000);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(project->GetDatabase().Create(dir.File("new.loc")));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), dir.File("new.loc")));
     CProject expectNew;
-    ASSERT_TRUE(expectNew.GetDatabase().Open(dir.File("new.loc")));
+    ASSERT_TRUE(expectNew.GetDatabase().Open(CAppRun(), dir.File("new.loc")));
     CProject reopened;
-    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path)) << reopened.GetDatabase().GetLastError();
     const std::string dump = Dump(reopened);
     EXPECT_TRUE(dump == oldDump || dump == Dump(expectNew));
 }
@@ -623,7 +624,7 @@ TEST_F(ProjectFileTest, AChildKilledWhileSavingLeavesTheOldOrTheNewProject) {
 TEST_F(ProjectFileTest, TheSqliteShellReadsWhatTheStoreHolds) {
     const std::string sqlite = FindTool("sqlite3");
     if (sqlite.empty()) GTEST_SKIP() << "sqlite3 is not installed (scripts/setup)";
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     auto query = [&](const std::string& sql) {
         const ToolRun run = RunWithTimeout({sqlite, "-readonly", path, sql});
         EXPECT_EQ(run.exitCode, 0);
@@ -647,7 +648,7 @@ TEST_F(ProjectFileTest, TheSqliteShellReadsWhatTheStoreHolds) {
 // The kinds' lists stand in the file under these names and in this order, which older files keep: each
 // kind's list holds its resources, and a reopened project files them back into the same lists.
 TEST_F(ProjectFileTest, EveryKindsListIsStoredUnderItsNameAndReadBack) {
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     std::vector<std::pair<std::string, std::size_t>> lists;
@@ -670,7 +671,7 @@ TEST_F(ProjectFileTest, EveryKindsListIsStoredUnderItsNameAndReadBack) {
     EXPECT_EQ(names, stored);
 
     CProject reopened;
-    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path)) << reopened.GetDatabase().GetLastError();
     for (const CResourceKindInfo& kind : GetResourceKinds()) {
         if (!kind.listName) continue;
         SCOPED_TRACE(kind.listName);
@@ -705,16 +706,16 @@ TEST_F(ProjectFileTest, TheFixtureOfEveryFormatOpensToItsDump) {
             WriteFileBytes(dir.File("paged.rc"), kPagedScript);
             ASSERT_TRUE(
                 project->AddFiles(CAppRun(), {dir.File("paged.rc")}, 0x409, BinaryParseMode::AnyLanguage));
-            ASSERT_TRUE(project->GetDatabase().Create(fixture));
+            ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), fixture));
             CProject written;
-            ASSERT_TRUE(written.GetDatabase().Open(fixture));
+            ASSERT_TRUE(written.GetDatabase().Open(CAppRun(), fixture));
             WriteFileBytes(expected, Dump(written));
         }
         ASSERT_TRUE(fs::exists(fixture));
         const std::string bytes = ReadFileBytes(fixture);
         app.output.rows.clear();
         CProject opened;
-        ASSERT_TRUE(opened.GetDatabase().Open(fixture)) << opened.GetDatabase().GetLastError();
+        ASSERT_TRUE(opened.GetDatabase().Open(CAppRun(), fixture)) << opened.GetDatabase().GetLastError();
         EXPECT_EQ(Dump(opened), ReadFileBytes(expected));
         EXPECT_EQ(ReadFileBytes(fixture), bytes);
         // Its source files are gone: one Log line each, and the project opens.
@@ -747,10 +748,10 @@ TEST_F(ProjectFileTest, StaleTemporaryFilesOfKilledSavesGoAtTheNextSaveOrOpen) {
         WriteFileBytes(dir.File(stale), std::string(4096, 'x'));
         WriteFileBytes(dir.File(staleToo), "");
         if (round == 0) {
-            ASSERT_TRUE(project->GetDatabase().Create(path));
+            ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
         } else {
             CProject reopened;
-            ASSERT_TRUE(reopened.GetDatabase().Open(path));
+            ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path));
         }
         EXPECT_FALSE(present(stale));
         EXPECT_FALSE(present(staleToo));
@@ -761,7 +762,7 @@ TEST_F(ProjectFileTest, StaleTemporaryFilesOfKilledSavesGoAtTheNextSaveOrOpen) {
 
 // An open reads the file and writes nothing beside it, whatever journal mode its header names.
 TEST_F(ProjectFileTest, AnOpenMakesNoFileBesideTheProjectAlsoInWriteAheadMode) {
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     const std::string copy = ChangedCopy("wal.loc", "PRAGMA journal_mode=WAL");
     auto files = [&] {
         std::vector<std::string> names;
@@ -774,7 +775,7 @@ TEST_F(ProjectFileTest, AnOpenMakesNoFileBesideTheProjectAlsoInWriteAheadMode) {
     ASSERT_EQ(std::count(before.begin(), before.end(), "wal.loc-wal"), 0);
     const std::string bytes = ReadFileBytes(copy);
     CProject reopened;
-    ASSERT_TRUE(reopened.GetDatabase().Open(copy)) << reopened.GetDatabase().GetLastError();
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), copy)) << reopened.GetDatabase().GetLastError();
     EXPECT_EQ(Dump(reopened), Dump(*project));
     EXPECT_EQ(files(), before);
     EXPECT_EQ(ReadFileBytes(copy), bytes);
@@ -783,7 +784,7 @@ TEST_F(ProjectFileTest, AnOpenMakesNoFileBesideTheProjectAlsoInWriteAheadMode) {
 // A change another program left half done, and a file cut short: the message says what was found and
 // what to do, and nothing beside the file is touched.
 TEST_F(ProjectFileTest, AnUnfinishedChangeOrACutFileIsNamedWithWhatToDo) {
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     const std::string good = ReadFileBytes(path);
     // A program that began to change the file in a transaction and was killed: its journal is hot.
     const std::string journalled = ChangedCopy("journal.loc", "");
@@ -804,7 +805,7 @@ TEST_F(ProjectFileTest, AnUnfinishedChangeOrACutFileIsNamedWithWhatToDo) {
     const std::string half = ReadFileBytes(journalled);
     {
         CProject other;
-        EXPECT_FALSE(other.GetDatabase().Open(journalled));
+        EXPECT_FALSE(other.GetDatabase().Open(CAppRun(), journalled));
         const std::string& error = other.GetDatabase().GetLastError();
         EXPECT_NE(error.find("the file " + journalled +
                              "-journal beside it holds a change to it that another "
@@ -826,7 +827,7 @@ TEST_F(ProjectFileTest, AnUnfinishedChangeOrACutFileIsNamedWithWhatToDo) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(dir.File("cut.loc"), good.substr(0, c.size));
         CProject other;
-        EXPECT_FALSE(other.GetDatabase().Open(dir.File("cut.loc")));
+        EXPECT_FALSE(other.GetDatabase().Open(CAppRun(), dir.File("cut.loc")));
         const std::string& error = other.GetDatabase().GetLastError();
         EXPECT_NE(error.find("is damaged: the file is cut short: it holds " + std::to_string(c.size) +
                              " bytes of the " + std::to_string(good.size()) + " its header gives"),
@@ -840,7 +841,7 @@ TEST_F(ProjectFileTest, AnUnfinishedChangeOrACutFileIsNamedWithWhatToDo) {
 // A stored value of the wrong type or out of its range is damage, named by its table and column (a path
 // stored as a number made the project's source files one file named 12345).
 TEST_F(ProjectFileTest, StoredValuesOfTheWrongTypeOrRangeAreDamage) {
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     struct Case {
         const char* sql;
         const char* message;
@@ -871,7 +872,7 @@ TEST_F(ProjectFileTest, StoredValuesOfTheWrongTypeOrRangeAreDamage) {
         SCOPED_TRACE(c.sql);
         const std::string copy = ChangedCopy("typed.loc", c.sql);
         CProject other;
-        EXPECT_FALSE(other.GetDatabase().Open(copy));
+        EXPECT_FALSE(other.GetDatabase().Open(CAppRun(), copy));
         const std::string& error = other.GetDatabase().GetLastError();
         EXPECT_NE(error.find("is damaged: " + std::string(c.message)), std::string::npos) << error;
         EXPECT_TRUE(other.GetStore().GetFileNames().empty());

@@ -67,10 +67,10 @@ TEST(ProjectLimits, AMenuNestedDeeperThanTheLimitIsCutOnceReportedAndReopens) {
             }
         EXPECT_EQ(reports, depth > limit ? 1 : 0);
 
-        ASSERT_TRUE(project.GetDatabase().Create(dir.File("deep.loc")))
+        ASSERT_TRUE(project.GetDatabase().Create(CAppRun(), dir.File("deep.loc")))
             << project.GetDatabase().GetLastError();
         CProject reopened;
-        ASSERT_TRUE(reopened.GetDatabase().Open(dir.File("deep.loc")))
+        ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), dir.File("deep.loc")))
             << reopened.GetDatabase().GetLastError();
         EXPECT_EQ(storedump::DumpStore(reopened.GetStore(), &reopened.GetDatabase()),
                   storedump::DumpStore(project.GetStore(), &project.GetDatabase()));
@@ -87,7 +87,7 @@ TEST(ProjectLimits, ASavedMenuNestedTenThousandDeepOpensAsDamaged) {
     ASSERT_EQ(run.exitCode, 0);
     WriteFileBytes(dir.File("deep.loc"), run.out);
     CProject project;
-    EXPECT_FALSE(project.GetDatabase().Open(dir.File("deep.loc")));
+    EXPECT_FALSE(project.GetDatabase().Open(CAppRun(), dir.File("deep.loc")));
     EXPECT_NE(project.GetDatabase().GetLastError().find("menu popups nested deeper than 256 levels"),
               std::string::npos)
         << project.GetDatabase().GetLastError();

@@ -102,9 +102,7 @@ TEST(PseudoTrans, AffixesComeFromTheProvider) {
         CPseudoAffix GetPrefix() const override { return Other("["); }
         CPseudoAffix GetSuffix() const override { return kNone; }
     } provider;
-    IPseudoAffixProvider* previous = SetPseudoAffixProvider(&provider);
-    CPseudoTrans engine;
-    SetPseudoAffixProvider(previous);
+    CPseudoTrans engine(&provider);
     EXPECT_EQ(engine.prefix.choice, PseudoAffixChoice::OtherText);
     EXPECT_EQ(engine.prefix.text, "[");
     EXPECT_EQ(engine.suffix.choice, PseudoAffixChoice::None);

@@ -17,11 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers the Overwrite? question from a queue (Cancel when it is empty) and records each question.
+// Answers the Overwrite? question from a queue (Cancel when it is empty) and records each question; it is
+// the asker of the application context installed when it is made, while it lives.
 class CScriptedOverwrite : public IOverwriteQuestion {
 public:
-    CScriptedOverwrite() : m_previous(SetOverwriteQuestion(this)) {}
-    ~CScriptedOverwrite() override { SetOverwriteQuestion(m_previous); }
+    CScriptedOverwrite() : m_app(*AfxGetAppContext()), m_previous(std::move(m_app.askOverwrite)) {
+        m_app.askOverwrite = [this](const std::string& question) { return Ask(question); };
+    }
+    ~CScriptedOverwrite() override { m_app.askOverwrite = std::move(m_previous); }
     int Ask(const std::string& question) override {
         questions.push_back(question);
         if (answers.empty()) return OverwriteCancel;
@@ -33,7 +36,8 @@ public:
     std::vector<std::string> questions;
 
 private:
-    IOverwriteQuestion* m_previous;
+    CAppContext& m_app;
+    std::function<int(const std::string&)> m_previous;
 };
 
 class RegenerationTest : public OpsFixture {

@@ -184,7 +184,7 @@ protected:
     const CStatsRow& Tally(const std::string& file) {
         statstest::FillRows(project);
         std::vector<CTallyRecord> tally;
-        project.GetDatabase().TallyComplexity(tally);
+        project.GetDatabase().TallyComplexity(CAppRun(), tally);
         const CStatsRowList& rows = project.GetStatsRows();
         for (std::size_t i = 0; i < rows.GetCount(); ++i)
             if (rows.GetRow(i).GetLevel() == 0 && rows.GetRow(i).GetFirstText() == file)
@@ -276,7 +276,7 @@ TEST_F(StatsProjectTest, MenusAtExactThresholdsAreMediumAndComplex) {
                                  0x409, BinaryParseMode::AnyLanguage));
     statstest::FillRows(project);
     std::vector<CTallyRecord> tally;
-    project.GetDatabase().TallyComplexity(tally);
+    project.GetDatabase().TallyComplexity(CAppRun(), tally);
     ASSERT_EQ(tally.size(), 2u);
     EXPECT_EQ(tally[1].MenusSimple, 1);
     EXPECT_EQ(tally[1].MenusMedium, 1);

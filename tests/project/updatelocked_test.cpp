@@ -65,10 +65,10 @@ TEST_F(UpdateLockedTest, ALockedModuleResourceKeepsItsNumberAndTranslation) {
             CProjectFileStamp stamp;
             std::string error;
             const std::string path = dir.File("p.loc");
-            ASSERT_TRUE(CProjectFile::Save(project, path, stamp, error)) << error;
+            ASSERT_TRUE(CProjectFile::Save(CAppRun(), project, path, stamp, error)) << error;
             project.~CProject();
             new (&project) CProject();
-            ASSERT_TRUE(CProjectFile::Load(project, path, stamp, error)) << error;
+            ASSERT_TRUE(CProjectFile::Load(CAppRun(), project, path, stamp, error)) << error;
             fs::remove(path);
         }
 

@@ -51,20 +51,19 @@ TEST(OverwriteDialog, EachButtonGivesItsAnswer) {
 TEST(OverwriteDialog, TheInstalledAskerShowsTheQuestionAndEscapeCancels) {
     CTestApp app;
     COverwriteDialogQuestion asker(nullptr);
-    IOverwriteQuestion* previous = SetOverwriteQuestion(&asker);
+    app.askOverwrite = [&asker](const std::string& question) { return asker.Ask(question); };
     QTimer::singleShot(0, [] {
         auto* dlg = qobject_cast<COverwriteDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         testshots::Save(*dlg, "projectops", "overwrite");
         Button(*dlg, OverwriteYesToAll)->click();
     });
-    EXPECT_EQ(AskOverwrite(kQuestion), OverwriteYesToAll);
+    EXPECT_EQ(AskOverwrite(CAppRun(), kQuestion), OverwriteYesToAll);
     QTimer::singleShot(0, [] {
         auto* dlg = qobject_cast<COverwriteDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(dlg, &escape);
     });
-    EXPECT_EQ(AskOverwrite(kQuestion), OverwriteCancel);
-    SetOverwriteQuestion(previous);
+    EXPECT_EQ(AskOverwrite(CAppRun(), kQuestion), OverwriteCancel);
 }

@@ -173,7 +173,7 @@ TEST_F(StatisticsDialogTest, EveryKindHasAColumnOfItsOwn) {
 
 TEST_F(StatisticsDialogTest, ClicksToggleRowsAndCtrlOpensEveryLevel) {
     std::vector<CTallyRecord> tally; // what the Statistics dialog does before it offers the details
-    project.GetDatabase().TallyComplexity(tally);
+    project.GetDatabase().TallyComplexity(CAppRun(), tally);
     CStatisticsDetailsDialog details(&project);
     details.Create();
     EXPECT_EQ(details.windowTitle(), "Statistics Details");

@@ -323,7 +323,7 @@ TEST_F(MenuCommandsTest, NewWritesAProjectThatReopensEqual) {
     EXPECT_EQ(app->GetMainFrame()->GetWorkspace()->GetFileView()->GetRowCount() > 0, true);
     const std::string before = Dump(*project);
     CProject reopened;
-    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path)) << reopened.GetDatabase().GetLastError();
     EXPECT_EQ(Dump(reopened), before);
 }
 
@@ -352,7 +352,7 @@ TEST_F(MenuCommandsTest, AddWritesRemoveModifiesUpdateClearsThePanes) {
     EXPECT_FALSE(project->IsModified());
     {
         CProject reopened;
-        ASSERT_TRUE(reopened.GetDatabase().Open(path));
+        ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path));
         EXPECT_EQ(reopened.GetStore().GetFileNames().size(), 2u);
     }
 
@@ -536,7 +536,7 @@ TEST_F(MenuCommandsTest, SaveAsMovesTheProjectToTheNewFile) {
     EXPECT_FALSE(project->IsModified());
     EXPECT_GE(fs::last_write_time(moved), stamp);
     CProject reopened;
-    ASSERT_TRUE(reopened.GetDatabase().Open(moved));
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), moved));
     EXPECT_EQ(reopened.GetStore().GetFileNames().size(), 1u);
 }
 
@@ -667,9 +667,9 @@ TEST_F(MenuCommandsTest, DialogCommandsRunTheirDialogAndCancelChangesNothing) {
 }
 
 TEST_F(MenuCommandsTest, NewWhoseSaveFailsStaysModifiedAndSaysWhy) {
-    CProjectFile::SetFaultHook([](CProjectFile::SaveStep step) { return step == CProjectFile::StepRename; });
+    AfxGetAppContext()->saveFault = [](int step) { return step == CProjectFile::StepRename; };
     CProject* project = NewProject();
-    CProjectFile::SetFaultHook(nullptr);
+    AfxGetAppContext()->saveFault = nullptr;
     ASSERT_NE(project, nullptr);
     EXPECT_TRUE(project->IsModified());
     EXPECT_FALSE(fs::exists(Folder() + "atlas.loc"));

@@ -89,7 +89,7 @@ TEST_F(ProjectOpenTest, ASavedProjectWithoutFilesOpensWithoutFiles) {
     {
         CProject empty;
         ASSERT_TRUE(empty.SetProperties("empty", "", "", 1031, 1049));
-        ASSERT_TRUE(empty.GetDatabase().Create(path)) << empty.GetDatabase().GetLastError();
+        ASSERT_TRUE(empty.GetDatabase().Create(CAppRun(), path)) << empty.GetDatabase().GetLastError();
     }
     ASSERT_TRUE(Start({QString::fromStdString(path)})) << (prompts.shown.empty() ? "" : prompts.shown[0]);
     ASSERT_NE(app->GetProject(), nullptr);
@@ -221,10 +221,10 @@ TEST_F(ProjectOpenTest, ClosingAModifiedProjectFollowsTheAnswer) {
     EXPECT_EQ(editor->GetDocuments().size(), 1u);
 
     // A failing save keeps the project and the main window open.
-    CProjectFile::SetFaultHook([](CProjectFile::SaveStep step) { return step == CProjectFile::StepRename; });
+    AfxGetAppContext()->saveFault = [](int step) { return step == CProjectFile::StepRename; };
     prompts.answers = {IDYES, IDOK};
     EXPECT_FALSE(app->GetMainFrame()->close());
-    CProjectFile::SetFaultHook({});
+    AfxGetAppContext()->saveFault = nullptr;
     ASSERT_EQ(prompts.shown.size(), 3u);
     EXPECT_NE(prompts.shown[2].find("could not be saved to " + path), std::string::npos) << prompts.shown[2];
     ASSERT_NE(app->GetProject(), nullptr);
@@ -255,7 +255,7 @@ TEST_F(ProjectOpenTest, ClosingAModifiedProjectFollowsTheAnswer) {
     EXPECT_EQ(app->GetProject(), nullptr);
     EXPECT_NE(ReadFileBytes(path), saved);
     CProject reopened;
-    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path)) << reopened.GetDatabase().GetLastError();
     EXPECT_EQ(DumpOpened(reopened), before);
 }
 

@@ -412,14 +412,15 @@ TEST_F(ShellFrameTest, StartUpInstallsTheFontMeasurerAndTheBarsShowTextsPictures
         pseudo.PrefixChoice = int(PseudoAffixChoice::OtherText);
         pseudo.PrefixText = "[";
         pseudo.SuffixChoice = int(PseudoAffixChoice::None);
-        ASSERT_NE(GetPseudoAffixProvider(), nullptr);
-        EXPECT_EQ(GetPseudoAffixProvider()->GetPrefix().choice, PseudoAffixChoice::OtherText);
-        EXPECT_EQ(GetPseudoAffixProvider()->GetPrefix().text, "[");
-        EXPECT_EQ(GetPseudoAffixProvider()->GetSuffix().choice, PseudoAffixChoice::None);
+        ASSERT_NE(app->GetPseudoAffixes(), nullptr);
+        EXPECT_EQ(app->GetPseudoAffixes()->GetPrefix().choice, PseudoAffixChoice::OtherText);
+        EXPECT_EQ(app->GetPseudoAffixes()->GetPrefix().text, "[");
+        EXPECT_EQ(app->GetPseudoAffixes()->GetSuffix().choice, PseudoAffixChoice::None);
         // The settings dialogs run the project's operations; regeneration asks with the Overwrite? dialog.
         EXPECT_TRUE(CDlgPseudoTrans().runOperation);
         EXPECT_TRUE(CDlgQASettings().runOperation);
-        EXPECT_NE(dynamic_cast<COverwriteDialogQuestion*>(GetOverwriteQuestion()), nullptr);
+        EXPECT_NE(dynamic_cast<COverwriteDialogQuestion*>(app->GetOverwriteQuestion()), nullptr);
+        EXPECT_TRUE(app->askOverwrite);
 
         CMainFrame* frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
@@ -473,8 +474,9 @@ TEST_F(ShellFrameTest, StartUpInstallsTheFontMeasurerAndTheBarsShowTextsPictures
             if (bar->windowTitle() == "Layout Bar") Shot(bar, "layout-bar.png");
         frame->close();
         app->ExitInstance();
-        EXPECT_EQ(GetPseudoAffixProvider(), nullptr);
-        EXPECT_EQ(GetOverwriteQuestion(), nullptr);
+        EXPECT_EQ(app->GetPseudoAffixes(), nullptr);
+        EXPECT_EQ(app->GetOverwriteQuestion(), nullptr);
+        EXPECT_FALSE(app->askOverwrite);
     }
     EXPECT_EQ(AfxGetAppContext()->textMeasurer, before); // the program's end takes its measurer away
 }

@@ -12,11 +12,11 @@ namespace {
 
 class CMemoryStore : public CPersistentStore {
 public:
-    bool Open(std::string path) override {
+    bool Open(const CRunContext&, std::string path) override {
         opened = path;
         return !path.empty();
     }
-    bool Create(std::string path) override {
+    bool Create(const CRunContext&, std::string path) override {
         created = path;
         return true;
     }
@@ -28,9 +28,9 @@ public:
 TEST(PersistentStore, CloseDefaultsToNothingAndOpenCreateReachTheStore) {
     std::unique_ptr<CPersistentStore> store = std::make_unique<CMemoryStore>();
     store->Close(); // the base's Close does nothing
-    EXPECT_TRUE(store->Open("/p/a.loc"));
-    EXPECT_FALSE(store->Open(""));
-    EXPECT_TRUE(store->Create("/tmp/x.lev"));
+    EXPECT_TRUE(store->Open(CAppRun(), "/p/a.loc"));
+    EXPECT_FALSE(store->Open(CAppRun(), ""));
+    EXPECT_TRUE(store->Create(CAppRun(), "/tmp/x.lev"));
     auto* mem = static_cast<CMemoryStore*>(store.get());
     EXPECT_EQ(mem->created, "/tmp/x.lev");
 }

@@ -593,9 +593,9 @@ TEST_F(WorkspaceRowsTest, ASavedAndReopenedProjectShowsTheSameFileViewRows) {
     const std::string path = dir.File("rows.loc");
     CProjectFileStamp stamp;
     std::string error;
-    ASSERT_TRUE(CProjectFile::Save(project, path, stamp, error)) << error;
+    ASSERT_TRUE(CProjectFile::Save(CAppRun(), project, path, stamp, error)) << error;
     CProject reopened;
-    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path)) << reopened.GetDatabase().GetLastError();
     CProjectWorkspaceWnd workspace;
     workspace.Reset(&reopened);
     EXPECT_EQ(Dump(*workspace.GetFileView()), before);

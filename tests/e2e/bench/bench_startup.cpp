@@ -648,7 +648,7 @@ bool SaveProject(const std::string& script, const std::string& folder, std::stri
     while (CResourceObject* r = store.GetNextResource())
         r->SetSourceEqualsTarget();
     path = folder + "/bench.loc";
-    return project.GetDatabase().Create(path);
+    return project.GetDatabase().Create(CAppRun(), path);
 }
 
 // Takes every text of a store, translated or not, into a leverage memory with a target of its own

@@ -160,7 +160,7 @@ void BenchStatistics(const char* script) {
     std::vector<CTallyRecord> tally;
     const double statistics = Best([&] {
         statstest::FillRows(project);
-        project.GetDatabase().TallyComplexity(tally);
+        project.GetDatabase().TallyComplexity(CAppRun(), tally);
     });
     long countedWords = 0;
     const double countWords = Best([&] {
@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
         app.fakeSettings.values["Quoralex Field List"] = WriteQuoralexFieldList(DefaultQuoralexFields());
         app.fakeProgress.positions.clear();
         int written = 0;
-        const double exportTime = Best([&] { written = glossary.Export(glossaryPath); });
+        const double exportTime = Best([&] { written = glossary.Export(CAppRun(), glossaryPath); });
         const std::size_t posts = app.fakeProgress.positions.size() / kRuns;
         std::size_t readUnits = 0;
         const double readTime = Best([&] {
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
             settings.delimiterIndex = 1;
             settings.qualifierIndex = 1;
             readBack.TakeImportSettings(settings);
-            readBack.ReadFile();
+            readBack.ReadFile(CAppRun());
             readUnits = readBack.GetUnits().GetCount();
         });
         const char* name = format == GlossaryTermbase ? "termbase" : "CSV";

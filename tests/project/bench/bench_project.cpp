@@ -60,7 +60,7 @@ int BenchAddFiles(const std::string& script) {
     const int resources = parsed.CountResources(RK_ALL);
     // The numbering of what was parsed, then the merge and the filter index, as AddFiles does them.
     auto t1 = std::chrono::steady_clock::now();
-    NumberResourcesPass(project.GetDatabase(), parsed);
+    NumberResourcesPass(CAppRun(), project.GetDatabase(), parsed);
     const double numbering = Seconds(t1);
     project.GetStore().AddResourcesFrom(parsed);
     auto t2 = std::chrono::steady_clock::now();
@@ -97,7 +97,7 @@ void BenchRemoveFiles(int count) {
         text.SetFileKey(id.GetFileKey());
         store.AddResource(new CStringTableString(0, id, text));
     }
-    NumberResourcesPass(project.GetDatabase(), store);
+    NumberResourcesPass(CAppRun(), project.GetDatabase(), store);
     project.GetStore().AddResourcesFrom(store);
     project.RefreshFilterIndex();
     // The workspace's registrations: one file row per file and the whole kind's row.
@@ -175,7 +175,7 @@ int RunMeasured(const std::string& mode, const std::string& path) {
     } else {
         CProjectFileStamp stamp;
         std::string error;
-        ok = CProjectFile::Load(project, path, stamp, error);
+        ok = CProjectFile::Load(CAppRun(), project, path, stamp, error);
     }
     const double seconds = Seconds(t0);
     const double cpu = ProcessorSeconds() - cpu0;
@@ -261,7 +261,8 @@ int SaveOnly(const std::string& script, const std::string& file) {
     CProject project;
     CProjectFileStamp stamp;
     std::string error;
-    if (!AddTranslatedScript(project, script) || !CProjectFile::Save(project, file, stamp, error)) {
+    if (!AddTranslatedScript(project, script) ||
+        !CProjectFile::Save(CAppRun(), project, file, stamp, error)) {
         std::fprintf(stderr, "not saved: %s\n", error.c_str());
         return 1;
     }
@@ -296,7 +297,7 @@ int BenchSaveAndOpen(const std::string& script) {
     std::vector<double> writes, syncs;
     for (int round = 0; round < kRounds; ++round) {
         CProjectSaveTimes times;
-        if (!CProjectFile::Save(project, file, stamp, error, &times)) {
+        if (!CProjectFile::Save(CAppRun(), project, file, stamp, error, &times)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
@@ -305,7 +306,7 @@ int BenchSaveAndOpen(const std::string& script) {
     }
     CProject reopened;
     auto t1 = std::chrono::steady_clock::now();
-    if (!CProjectFile::Load(reopened, file, stamp, error)) {
+    if (!CProjectFile::Load(CAppRun(), reopened, file, stamp, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -213,11 +213,11 @@ void ExportModules(const CRunContext& context, CProject& project, CRegenerationR
 }
 
 // False when the user stopped the run.
-bool WriteScripts(CProject& project, CRegenerationRun& run) {
+bool WriteScripts(const CRunContext& context, CProject& project, CRegenerationRun& run) {
     CResourceStore scripts(project.GetSourceLcid(), true);
     project.GetStore().CopyResourcesTo(scripts, run.declinedFiles, true);
     const std::vector<CGraphicResource*> images = ImagesToWrite(scripts, run);
-    CReplaceListSet set(&project.GetDatabase(), run.commonFolder);
+    CReplaceListSet set(context, &project.GetDatabase(), run.commonFolder);
     // The files between a script and its translated includes are copied too, so that the output's
     // includes reach the translated copies.
     for (const auto& [key, between] : run.betweenFiles)
@@ -237,24 +237,22 @@ bool WriteScripts(CProject& project, CRegenerationRun& run) {
 }
 
 // One message box for the outputs left out because they would replace sources.
-void TellReplacingSources(const std::vector<std::string>& outputs) {
+void TellReplacingSources(const CRunContext& context, const std::vector<std::string>& outputs) {
     if (outputs.empty()) return;
     std::string list;
     for (const std::string& path : outputs)
         list += path + "\n";
     const std::string text =
         resmodel::Format(LoadResString(IDS_OUTPUTS_REPLACE_SOURCES).c_str(), list.c_str());
-    LogMessage(text);
-    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
-        prompts->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    LogMessage(context, text);
+    if (CPrompts* prompts = context.Prompts()) prompts->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // One message box when files could not be written; the Log, which names each, comes forward.
-void TellFailedFiles(const CRegenerationRun& run) {
+void TellFailedFiles(const CRunContext& context, const CRegenerationRun& run) {
     if (run.failedFiles == 0) return;
-    CAppContext* app = AfxGetAppContext();
-    app->ShowOutputPane(OutputPane::Log);
-    if (CPrompts* prompts = app->GetPrompts())
+    context.App().ShowOutputPane(OutputPane::Log);
+    if (CPrompts* prompts = context.Prompts())
         prompts->MessageBox(resmodel::Format(LoadResString(IDS_OUTPUT_FILES_NOT_WRITTEN).c_str(),
                                              run.failedFiles, run.outputFolder.c_str()),
                             MB_OK | MB_ICONEXCLAMATION);
@@ -272,27 +270,27 @@ std::string WithSeparator(const std::string& folder) {
     return folder + '/';
 }
 
-void RefuseSourceFolder() {
-    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
+void RefuseSourceFolder(const CRunContext& context) {
+    if (CPrompts* prompts = context.Prompts())
         prompts->MessageBox(LoadResString(IDS_CANNOT_OVERWRITE_SOURCE_FILES), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CreateOutputFilesWorker(const CRunContext& context, CProject& project, CRegenerationRun& run) {
-    LogMessageId(IDS_CREATING_OUTPUT_FILES);
-    LogMessage(
-        resmodel::Format(LoadResString(IDS_CREATING_FILES_IN_BASE_FOLDER).c_str(), run.outputFolder.c_str()));
+    LogMessageId(context, IDS_CREATING_OUTPUT_FILES);
+    LogMessage(context, resmodel::Format(LoadResString(IDS_CREATING_FILES_IN_BASE_FOLDER).c_str(),
+                                         run.outputFolder.c_str()));
     if (run.writeFolder.empty()) run.writeFolder = run.outputFolder;
     ExportModules(context, project, run);
-    return WriteScripts(project, run);
+    return WriteScripts(context, project, run);
 }
 
-bool CProject::CreateOutputFiles(const std::string& outputFolder) {
-    LoadResources();
+bool CProject::CreateOutputFiles(const CRunContext& context, const std::string& outputFolder) {
+    LoadResources(context);
     CRegenerationRun run;
     run.commonFolder = m_pStore->GetCommonSourceFolder();
     run.outputFolder = WithSeparator(outputFolder);
     if (run.outputFolder.empty() || IsSameFolder(run.outputFolder, run.commonFolder)) {
-        RefuseSourceFolder();
+        RefuseSourceFolder(context);
         return false;
     }
     std::map<std::string, std::string> between;
@@ -303,25 +301,29 @@ bool CProject::CreateOutputFiles(const std::string& outputFolder) {
     COutputPlanner planner(run, sources);
     if (!planner.PlanFiles(m_pStore->GetFileNames()) || !planner.PlanFiles(between)) return false;
     if (IsSwitchOn(switches::RcOutput::Graphics) && !planner.PlanImages(*m_pStore)) return false;
-    TellReplacingSources(run.replacingSources);
+    TellReplacingSources(context, run.replacingSources);
     // The outputs take their places only when every one was written: a Cancel leaves the folder as it was.
     CStagedOutput staged(run.outputFolder);
     if (staged.Begin() && IsSwitchOn(switches::BinaryOutput::RegenerateInPlace))
         for (const auto& [key, path] : m_pStore->GetFileNames())
             staged.Bring(MakeContainedOutputPath(path, run.commonFolder, run.outputFolder));
     run.writeFolder = staged.GetFolder();
-    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
     bool finished = false;
     {
-        CPassProgressGuard progress(IDS_CREATING_OUTPUT_FILES);
+        CPassProgressGuard progress(context.App(), IDS_CREATING_OUTPUT_FILES);
         finished = CreateOutputFilesWorker(context, *this, run);
     }
     if (!finished) {
         staged.Discard();
-        LogMessageId(IDS_CANCELLED);
+        LogMessageId(context, IDS_CANCELLED);
         return false;
     }
-    run.failedFiles += staged.Commit([&sources](const std::string& path) { return !sources.Holds(path); });
-    TellFailedFiles(run);
+    for (const std::string& path :
+         staged.Commit([&sources](const std::string& p) { return !sources.Holds(p); })) {
+        LogMessage(context,
+                   resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
+        ++run.failedFiles;
+    }
+    TellFailedFiles(context, run);
     return true;
 }

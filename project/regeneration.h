@@ -44,4 +44,4 @@ bool IsSameFolder(const std::string& a, const std::string& b);
 // The folder with one separator at its end (none added when it has one).
 std::string WithSeparator(const std::string& folder);
 // The message box that refuses the source folder as output folder.
-void RefuseSourceFolder();
+void RefuseSourceFolder(const CRunContext& context);

@@ -5,11 +5,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "model/logging.h"
-#include "model/resourceobject.h"
-#include "platform/core/resstrings.h"
-#include "resources/stringids.h"
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -58,14 +53,15 @@ bool CStagedOutput::Bring(const std::string& output) {
     return fs::copy_file(output, staged, fs::copy_options::overwrite_existing, ec) && !ec;
 }
 
-int CStagedOutput::Commit(const std::function<bool(const std::string& path)>& mayReplace) {
-    if (m_staging.empty()) return 0;
+std::vector<std::string>
+CStagedOutput::Commit(const std::function<bool(const std::string& path)>& mayReplace) {
+    std::vector<std::string> failed;
+    if (m_staging.empty()) return failed;
     std::vector<fs::path> staged;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(m_staging, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file(ec)) staged.push_back(it->path());
     std::sort(staged.begin(), staged.end());
-    int failed = 0;
     for (const fs::path& file : staged) {
         const fs::path target = fs::path(m_output) / fs::relative(file, m_staging, ec);
         std::error_code moved;
@@ -76,10 +72,7 @@ int CStagedOutput::Commit(const std::function<bool(const std::string& path)>& ma
         } else {
             moved = std::make_error_code(std::errc::operation_not_permitted);
         }
-        if (moved) {
-            LogMessage(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), target.c_str()));
-            ++failed;
-        }
+        if (moved) failed.push_back(target.string());
     }
     fs::remove_all(m_staging, ec);
     m_staging.clear();

@@ -25,9 +25,9 @@ public:
     // writer that works on the earlier output. False when it is not there or could not be copied.
     bool Bring(const std::string& output);
     // Moves every staged file to the same place below the output folder, replacing what is there,
-    // except a place `mayReplace` refuses. Returns the number of files that could not be moved (each
-    // one named in the Log); the staging folder is gone afterwards.
-    int Commit(const std::function<bool(const std::string& path)>& mayReplace);
+    // except a place `mayReplace` refuses. Returns the places that did not get their file; the staging
+    // folder is gone afterwards.
+    std::vector<std::string> Commit(const std::function<bool(const std::string& path)>& mayReplace);
     // Removes the staged files, and the folders Begin made for them when they are empty.
     void Discard();
 

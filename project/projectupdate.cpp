@@ -160,6 +160,8 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
                resmodel::Format(LoadResString(IDS_UNITS_ADDED_TO_MEMORY).c_str(), leverage.GetUnitsAdded()));
 
     LogMessageId(run, IDS_UPDATING_STORE);
+    // The new images the update numbers, and the renumbering after it, report in the update's context.
+    const CProjectDatabase::CReportScope reports(*m_pDatabase, run);
     m_pDatabase->BeginUpdate();
     if (!fresh->UpdateFrom(current, update)) {
         // Cancelled: the project keeps its store as it was; the new one goes.

@@ -188,3 +188,31 @@ TEST_F(ProjectTest, LifecycleAndLanguages) {
     }
     EXPECT_EQ(GetOpenProjectInfo(), &project);
 }
+
+// A command reports to the panes of the context it is given, not to those of the application installed
+// meanwhile; so does the storage object when the command's numbering cannot read an image, in the first
+// parse and in an update alike.
+TEST_F(ProjectTest, CommandsReportToTheContextTheyAreGiven) {
+    CRecordingOutputSink own;
+    const CRunContext run({.output = &own, .project = &project, .storage = &project.GetDatabase()});
+    const std::string script = Script("img.rc", "IDB_GONE BITMAP \"gone.bmp\"\n" +
+                                                    std::string("STRINGTABLE\nBEGIN\n 1 \"One\"\nEND\n"));
+    const auto missing = [&](const CRecordingOutputSink& sink) {
+        int rows = 0;
+        for (const std::string& text : sink.Texts(OutputPane::ParseErrors))
+            rows += text.find("Could not open file gone.bmp") != std::string::npos;
+        return rows;
+    };
+    ASSERT_TRUE(project.AddFiles(run, {script}, 0x409, BinaryParseMode::AnyLanguage));
+    EXPECT_EQ(missing(own), 1);
+    EXPECT_FALSE(own.Texts(OutputPane::Log).empty());
+    ASSERT_TRUE(project.Update(run, {script}, 0x409, BinaryParseMode::AnyLanguage));
+    EXPECT_EQ(missing(own), 2);
+    EXPECT_TRUE(project.ResetTranslations(run));
+    EXPECT_EQ(own.Texts(OutputPane::Log).back(), "Removing translations...");
+    // The installed application heard none of it.
+    EXPECT_EQ(missing(app.output), 0);
+    for (const char* line : {"Reading source files...", "Removing translations..."})
+        for (const std::string& text : app.output.Texts(OutputPane::Log))
+            EXPECT_EQ(text.find(line), std::string::npos) << text;
+}

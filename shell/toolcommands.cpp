@@ -21,6 +21,7 @@
 #include "resources/stringids.h"
 #include "shell/aboutbox.h"
 #include "shell/app.h"
+#include "shell/commandcontext.h"
 #include "shell/mainframe.h"
 #include "shell/optionsdialog.h"
 #include "shell/projectcommandids.h"
@@ -100,14 +101,18 @@ void CProjectCommands::OnLeverage() {
         for (LeverageSourceEntry& source : project->GetLeverageSources().entries) {
             auto* memory = dynamic_cast<CLeverageMemory*>(source.memory.get());
             std::string error;
-            // A source that does not open is skipped.
-            if (!memory || !memory->Open(source.name, error)) {
+            // A memory of many units takes a while to read and index: the window keeps repainting
+            // meanwhile. A source that does not open is skipped.
+            bool opened = false;
+            if (memory)
+                context.RunWorkerPass([&] { opened = memory->Open(source.name, error); }, IDS_LEVERAGING);
+            if (!opened) {
                 if (!error.empty()) LogMessage(error);
                 continue;
             }
             memory->SetLanguages(project->GetSourceLcid(), project->GetTargetLcid());
             bool cancelled = false;
-            project->Leverage(*memory, &cancelled);
+            project->Leverage(CommandContext(), *memory, &cancelled);
             if (cancelled) break;
         }
         context.EndWaitCursor();
@@ -140,7 +145,7 @@ void CProjectCommands::OnGlossaryExport() {
     if (project->m_bNoSourceFiles) return;
     // The glossary keeps its units in memory: no temporary store is written beside the program.
     CGlossary glossary(project->GetSourceLcid(), project->GetTargetLcid());
-    if (!project->CollectGlossary(glossary)) {
+    if (!project->CollectGlossary(CommandContext(), glossary)) {
         LogMessageId(IDS_CANCELLED);
         return;
     }

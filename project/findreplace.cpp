@@ -273,7 +273,7 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
     CFindMatcher::CFolded folded;
     CRowStart rowStart(m_files);
     // A Replace All under a progress dialog with Cancel: a cancelled run leaves the project as it was.
-    CPassProgress progress(replace && !askEach ? IDS_REPLACING : 0);
+    CPassProgress progress(*AfxGetAppContext(), replace && !askEach ? IDS_REPLACING : 0);
     CTranslationJournal undo;
     const CResourceObject* noted = nullptr;
     const std::vector<const CResourceStore::ResourceList*> lists = MainLists(m_store);
@@ -414,7 +414,7 @@ void ReportFindRun(const std::vector<CFindRow>& rows, const CFindSummary& summar
     if (COutputSink* sink = app->GetOutputSink()) {
         sink->Clear(OutputPane::FindReplace);
         // Many rows take a while to fill in: the pane and the progress dialog are repainted meanwhile.
-        CPassProgress progress(0);
+        CPassProgress progress(*app, 0);
         progress.SetRange(static_cast<int>(rows.size()));
         int position = 0;
         for (const CFindRow& row : rows) {

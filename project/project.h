@@ -28,6 +28,7 @@ class CLeverageMemory;
 class CPseudoTrans;
 class CResourceObject;
 class CResourceStore;
+class CRunContext;
 class CUpdate;
 
 // A value of the resource index: the resource of a resource row, or the row number of a file row of
@@ -107,7 +108,7 @@ public:
     // Parses new versions of the source files and lets them take over the project's translations.
     bool Update(const std::vector<std::string>& files, LCID language, BinaryParseMode languageMode);
     // The word-count report of an update, to the Log pane.
-    void ReportUpdateWordCounts(CUpdate& update, CLeverageMemory& memory);
+    void ReportUpdateWordCounts(const CRunContext& context, CUpdate& update, CLeverageMemory& memory);
     // Takes translations over from translated copies of the project's files (paired by name).
     bool AlignFiles(const std::vector<std::string>& files, LCID language, BinaryParseMode languageMode);
     // The same for one project file and its translated copy.

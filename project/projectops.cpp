@@ -90,7 +90,7 @@ bool CProject::AlignWith(const std::vector<std::string>& files, const std::strin
     LoadResources();
     LogMessageId(IDS_MATCHING_SOURCE_AND_TRANSLATION);
     CUpdateList list;
-    m_pStore->MatchTranslation(translated, list, false, sourceFile);
+    m_pStore->MatchTranslation(context, translated, list, false, sourceFile);
     LogMessage(resmodel::Format(LoadResString(IDS_TRANSLATIONS_FOUND).c_str(), list.takenOverCount));
     return true;
 }
@@ -106,8 +106,9 @@ bool CProject::Leverage(CLeverageMemory& memory, bool* cancelled) {
     LogMessageId(IDS_LEVERAGING_INTO_RESOURCES);
     memory.ResetCounters();
     LogMessageId(IDS_LEVERAGING);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
     if (!RunCancellablePass(IDS_LEVERAGING,
-                            [&] { return m_pStore->Leverage(memory, memory.GetSourceLcid()); })) {
+                            [&] { return m_pStore->Leverage(context, memory, memory.GetSourceLcid()); })) {
         if (cancelled) *cancelled = true;
         return false;
     }
@@ -136,7 +137,9 @@ bool CProject::PseudoTranslate(CPseudoTrans& translator) {
     }
     translator.wordTotal = 0;
     translator.coordinatesChanged = 0;
-    if (!RunCancellablePass(IDS_PSEUDO_TRANSLATING, [&] { return m_pStore->PseudoTranslate(translator); }))
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    if (!RunCancellablePass(IDS_PSEUDO_TRANSLATING,
+                            [&] { return m_pStore->PseudoTranslate(context, translator); }))
         return false;
     if (translator.createOutput) CreateOutputFiles(WithSeparator(translator.outputFolder));
     LogMessage(resmodel::Format(LoadResString(IDS_WORDS_PSEUDO_TRANSLATED).c_str(), translator.wordTotal));
@@ -172,7 +175,9 @@ bool CProject::CollectGlossary(CGlossary& glossary) {
     LogMessageId(IDS_GENERATING_GLOSSARY);
     LogMessageId(IDS_COLLECTING_GLOSSARY_TERMS);
     CResourceStore& store = *m_pStore;
-    AfxGetAppContext()->RunWorkerPass([&store, &glossary] { store.BuildLeverageMemory(glossary); },
-                                      IDS_COLLECTING_GLOSSARY_TERMS);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    AfxGetAppContext()->RunWorkerPass(
+        [&context, &store, &glossary] { store.BuildLeverageMemory(context, glossary); },
+        IDS_COLLECTING_GLOSSARY_TERMS);
     return true;
 }

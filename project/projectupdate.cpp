@@ -153,13 +153,14 @@ bool CProject::Update(const std::vector<std::string>& files, LCID language, Bina
 
     LogMessageId(IDS_BUILDING_LEVERAGE_MEMORY);
     CResourceStore& current = *m_pStore;
-    AfxGetAppContext()->RunWorkerPass([&current, &leverage] { current.BuildLeverageMemory(leverage); },
-                                      IDS_BUILDING_LEVERAGE_MEMORY);
+    AfxGetAppContext()->RunWorkerPass(
+        [&context, &current, &leverage] { current.BuildLeverageMemory(context, leverage); },
+        IDS_BUILDING_LEVERAGE_MEMORY);
     LogMessage(resmodel::Format(LoadResString(IDS_UNITS_ADDED_TO_MEMORY).c_str(), leverage.GetUnitsAdded()));
 
     LogMessageId(IDS_UPDATING_STORE);
     m_pDatabase->BeginUpdate();
-    if (!fresh->UpdateFrom(current, update)) {
+    if (!fresh->UpdateFrom(context, current, update)) {
         // Cancelled: the project keeps its store as it was; the new one goes.
         LogMessageId(IDS_CANCELLED);
         return false;
@@ -168,16 +169,16 @@ bool CProject::Update(const std::vector<std::string>& files, LCID language, Bina
     RenumberUpdated(*m_pDatabase, *m_pStore);
     RefreshFilterIndex();
 
-    ReportUpdateWordCounts(update, leverage);
+    ReportUpdateWordCounts(context, update, leverage);
     m_bModified = true;
     m_bStoragePending = true;
     return true;
 }
 
-void CProject::ReportUpdateWordCounts(CUpdate& update, CLeverageMemory& memory) {
+void CProject::ReportUpdateWordCounts(const CRunContext& context, CUpdate& update, CLeverageMemory& memory) {
     LogMessageId(IDS_WORD_COUNTING);
     CWordCountMap counts;
-    m_pStore->CountWords(counts);
+    m_pStore->CountWords(context, counts);
     LogMessageId(IDS_UPDATE_WORD_COUNT_REPORT);
     LogMessage("\nTotal\tUpd\tNew\tLev\t% Trans\tFilename\n");
     LogMessage("---------\t-------\t-------\t-------\t------------\t--------------------");

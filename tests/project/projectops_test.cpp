@@ -181,7 +181,7 @@ TEST_F(ProjectOpsTest, ReportShowsNoNegativeDifferencesAndZeroLinesForFilesWitho
     carried.translatedSourceWords = 0;
     update.wordCounts[upper] = carried;
 
-    project.ReportUpdateWordCounts(update, memory);
+    project.ReportUpdateWordCounts(CAppRun(), update, memory);
     const std::vector<std::string> rows = LogFrom("Update Word Count Report");
     ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[3], "5\t0\t0\t0\t0 %\t" + a + "\n");
@@ -293,7 +293,7 @@ TEST_F(ProjectOpsTest, ACancelledLeverageOrPseudoTranslationLeavesTheProjectAsIt
     ASSERT_TRUE(project.AddFiles({dir.File("src/d.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
-    project.GetStore().BuildLeverageMemory(memory);
+    project.GetStore().BuildLeverageMemory(CAppRun(), memory);
     ASSERT_TRUE(project.ResetTranslations());
     int resources = 0;
     project.GetStore().BeginIteration(RK_ALL);

@@ -59,6 +59,7 @@
 
 #include "editors/stringtableeditor.h"
 #include "host/editoropener.h"
+#include "model/runcontext.h"
 #include "model/ui/celledit.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/framework/menus.h"
@@ -685,7 +686,7 @@ bool MakeMemory(const std::string& script, const std::string& path) {
     CLeverageMemory memory;
     memory.SetLanguages(kEnglish, kGerman);
     CMarkedTargets marked(memory);
-    project.GetStore().BuildLeverageMemory(marked);
+    project.GetStore().BuildLeverageMemory(CRunContext(RunServicesOf(*AfxGetAppContext())), marked);
     for (std::size_t i = 0; memory.GetUnits().GetCount() < kMemoryUnits; ++i) {
         CTextPiece source(static_cast<int>(kEnglish)), target(static_cast<int>(kGerman));
         source.SetText("Generated text number " + std::to_string(i) + " of the memory");

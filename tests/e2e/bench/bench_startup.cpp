@@ -75,6 +75,7 @@
 #include "shell/workspacewnd.h"
 #include "tests/e2e/bench/benchcommands.h"
 #include "tests/shell/settingsanswer.h"
+#include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
 

@@ -279,13 +279,13 @@ std::map<DataKey, Bytes> CollectData(CProjectDatabase& database, CResourceStore&
 // the newest revision of the bodies' layout that the rows need.
 // The bar moves by resource, and a Cancel in the progress dialog stops the save before the file is
 // complete (the temporary file then goes, and the project file stays as it was).
-int WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& references) {
+int WriteResources(const CRunContext& run, Database& db, CResourceStore& store, std::set<DWORD>& references) {
     int revision = 0;
     Statement listRow(db, "INSERT INTO lists(ord, name, count) VALUES(?, ?, ?)");
     Statement chunkRow(db, "INSERT INTO resources(list, sequence, count, body) VALUES(?, ?, ?, ?)");
     int order = 0;
     const auto lists = ListsOf(store);
-    CPassProgress progress(*AfxGetAppContext(), IDS_SAVING_PROJECT);
+    CPassProgress progress(run.App(), IDS_SAVING_PROJECT);
     std::size_t total = 0;
     for (const auto& [name, list] : lists)
         total += list->size();
@@ -495,7 +495,8 @@ void WriteDatabase(const CRunContext& run, const std::string& temp, CProject& pr
     BeginStep(run, CProjectFile::StepWrite);
     std::set<DWORD> references;
     WriteProject(db, project);
-    const int format = CProjectFile::FormatForRevision(WriteResources(db, project.GetStore(), references));
+    const int format =
+        CProjectFile::FormatForRevision(WriteResources(run, db, project.GetStore(), references));
     WriteFiles(db, project.GetStore(), references);
     WriteFormat(db, format);
     BeginStep(run, CProjectFile::StepCommit);

@@ -121,6 +121,9 @@ public:
     // Pseudo-translates every text, then writes the output files when the translator asks for them; a
     // pass stopped by the progress dialog's Cancel leaves every text as it was and writes nothing.
     bool PseudoTranslate(CPseudoTrans& translator);
+    // Checks every resource under a progress dialog with Cancel, reporting to the checker's context;
+    // a check stopped by Cancel answers false, says so in the Log and puts the context's QA counters
+    // back as they were.
     bool CheckQuality(CQA& settings);
     // Fills the glossary from every resource; the caller writes it out.
     bool CollectGlossary(CGlossary& glossary);

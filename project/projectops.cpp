@@ -151,14 +151,16 @@ bool CProject::CheckQuality(CQA& settings) {
     LogMessageId(IDS_QUALITY_ASSURANCE);
     LogMessageId(IDS_PERFORMING_QUALITY_CHECK);
     LoadResources();
-    CAppContext* app = AfxGetAppContext();
-    {
-        CWaitCursorGuard wait;
-        settings.Context().QaCounters() = CQaCounters();
-        if (COutputSink* output = app->GetOutputSink()) output->Clear(OutputPane::QaErrors);
-        m_pStore->CheckQuality(settings);
-        app->ShowOutputPane(OutputPane::QaErrors);
+    CWaitCursorGuard wait;
+    CQaCounters& counters = settings.Context().QaCounters();
+    const CQaCounters before = counters;
+    counters = CQaCounters();
+    if (COutputSink* output = settings.Context().Output()) output->Clear(OutputPane::QaErrors);
+    if (!RunCancellablePass(IDS_PERFORMING_QUALITY_CHECK, [&] { return m_pStore->CheckQuality(settings); })) {
+        counters = before;
+        return false;
     }
+    AfxGetAppContext()->ShowOutputPane(OutputPane::QaErrors);
     return true;
 }
 

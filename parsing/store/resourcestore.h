@@ -130,7 +130,9 @@ public:
     // (and before the passes of the active journal, when the caller keeps one over several passes).
     bool Leverage(ILeverageMemory& memory, LCID memorySourceLcid);
     bool PseudoTranslate(IPseudoTranslator& translator);
-    void CheckQuality(CQA& checker);
+    // Checks every resource; false when the progress dialog's Cancel stopped the check (it changes
+    // nothing in the store either way).
+    bool CheckQuality(CQA& checker);
     void BuildLeverageMemory(ILeverageMemory& memory);
 
     // --- direct access for the other layers and the tests ---

@@ -674,10 +674,17 @@ bool CResourceStore::PseudoTranslate(IPseudoTranslator& projectTranslator) {
     return true;
 }
 
-void CResourceStore::CheckQuality(CQA& checker) {
+bool CResourceStore::CheckQuality(CQA& checker) {
+    CPassProgress progress(IDS_PERFORMING_QUALITY_CHECK);
+    progress.SetRange(CountResources(RK_ALL));
     BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource())
+    int position = 0;
+    while (CResourceObject* r = GetNextResource()) {
+        progress.Step(position++);
+        if (progress.Cancelled()) return false;
         r->QualityCheck(checker);
+    }
+    return true;
 }
 
 void CResourceStore::BuildLeverageMemory(ILeverageMemory& memory) {

@@ -15,9 +15,12 @@
 
 namespace {
 
+struct CVirtualKeyTable {
+    CVirtualKeyName slots[CAccelItem::kVirtualKeySlots] = {};
+};
+
 // The first 95 slots hold the named virtual keys; the rest are empty.
-const CVirtualKeyName* BuildTable() {
-    static CVirtualKeyName table[CAccelItem::kVirtualKeySlots] = {};
+CVirtualKeyTable BuildTable() {
     static const CVirtualKeyName named[] = {
         {0x01, "VK_LBUTTON"}, {0x02, "VK_RBUTTON"},    {0x03, "VK_CANCEL"},    {0x04, "VK_MBUTTON"},
         {0x08, "VK_BACK"},    {0x09, "VK_TAB"},        {0x0C, "VK_CLEAR"},     {0x0D, "VK_RETURN"},
@@ -45,8 +48,9 @@ const CVirtualKeyName* BuildTable() {
         {0xFC, "VK_NONAME"},  {0xFD, "VK_PA1"},        {0xFE, "VK_OEM_CLEAR"},
     };
     static_assert(sizeof(named) / sizeof(named[0]) == 95);
+    CVirtualKeyTable table;
     for (std::size_t i = 0; i < 95; ++i)
-        table[i] = named[i];
+        table.slots[i] = named[i];
     return table;
 }
 
@@ -86,8 +90,8 @@ Groups GroupById(const std::vector<std::unique_ptr<CAccelItem>>& entries) {
 // --- CAccelItem -------------------------------------------------------------------------------------
 
 const CVirtualKeyName* CAccelItem::GetVirtualKeyTable() {
-    static const CVirtualKeyName* table = BuildTable();
-    return table;
+    static const CVirtualKeyTable table = BuildTable();
+    return table.slots;
 }
 
 CAccelItem::CAccelItem(CResourceObject* owner, const CTextPiece& id)

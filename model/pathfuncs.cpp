@@ -163,14 +163,14 @@ void SplitToken(std::string& text, std::string& head, char separator) {
     }
 }
 
-void SetStatusText(UINT stringId) {
-    AfxGetAppContext()->ShowStatusText(LoadResString(stringId));
+void SetStatusText(CAppContext& app, UINT stringId) {
+    app.ShowStatusText(LoadResString(stringId));
 }
 
-void PumpMessages() {
-    AfxGetAppContext()->DispatchWaitingMessages(-1);
+void PumpMessages(CAppContext& app) {
+    app.DispatchWaitingMessages(-1);
 }
 
-void PumpOneMessage() {
-    AfxGetAppContext()->DispatchWaitingMessages(1);
+void PumpOneMessage(CAppContext& app) {
+    app.DispatchWaitingMessages(1);
 }

@@ -57,9 +57,12 @@ template <class List> void AppendObList(List& target, const List& source) {
     target.insert(target.end(), source.begin(), source.end());
 }
 
-// Shows a string-table text in the main frame's status bar (IDS_READY is the idle text "Ready").
-void SetStatusText(UINT stringId);
-// Lets every waiting window message of the user-interface thread through; the one-message form lets
-// at most one through.
-void PumpMessages();
-void PumpOneMessage();
+class CAppContext;
+
+// Shows a string-table text in the status bar of the application's main frame (IDS_READY is the idle
+// text "Ready").
+void SetStatusText(CAppContext& app, UINT stringId);
+// Lets every waiting window message of the application's user-interface thread through; the
+// one-message form lets at most one through.
+void PumpMessages(CAppContext& app);
+void PumpOneMessage(CAppContext& app);

@@ -8,7 +8,7 @@
 #include "model/codepagestring.h"
 #include "model/languagelist.h"
 #include "model/logging.h"
-#include "platform/core/appcontext.h"
+#include "model/runcontext.h"
 #include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -30,12 +30,12 @@ std::string FormatPath(UINT id, const std::string& path) {
 }
 
 // Tells the user about a failure: in the Log pane, or in a message box.
-void TellFailure(const std::string& message, bool toLog) {
+void TellFailure(const CRunContext& run, const std::string& message, bool toLog) {
     if (toLog) {
-        LogMessage(message);
+        LogMessage(run, message);
         return;
     }
-    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(message, MB_OK);
+    if (CPrompts* prompts = run.Prompts()) prompts->MessageBox(message, MB_OK);
 }
 
 bool EndsWithTxt(const std::string& path) {
@@ -90,19 +90,19 @@ bool CReportWriter::Open(const char* path, LCID language, bool htmlOnly, bool lo
         if (!m_chooser || !m_chooser(chosen, LoadResString(IDS_SAVE_REPORT_AS), filter, "html")) return false;
     }
     std::size_t slash = chosen.find_last_of("\\/");
-    if (slash != std::string::npos && slash > 0) CreateFolderPath(chosen.substr(0, slash));
+    if (slash != std::string::npos && slash > 0) CreateFolderPath(m_run, chosen.substr(0, slash));
 
     m_logFailure = logFailure;
     m_writeFailed = false;
     m_file = std::fopen(chosen.c_str(), "wb"); // text mode is done by Put: every line ends in CR LF
     if (!m_file) {
-        TellFailure(FormatPath(IDS_OUTPUT_FILE_NOT_OPENED, chosen), logFailure);
+        TellFailure(m_run, FormatPath(IDS_OUTPUT_FILE_NOT_OPENED, chosen), logFailure);
         return false;
     }
     m_path = chosen;
     m_language = language;
     m_doubleByte = CLanguageList::IsDbcsLanguage(language);
-    m_ansiCharset = theLanguageList.IsAnsiCharset(language);
+    m_ansiCharset = m_languages.IsAnsiCharset(language);
     m_format = EndsWithTxt(chosen) ? 1 : 0;
     return true;
 }
@@ -292,17 +292,21 @@ bool CReportWriter::Close(bool tell) {
     if (std::fclose(m_file) != 0) m_writeFailed = true;
     m_file = nullptr;
     if (m_writeFailed) {
-        TellFailure(FormatPath(IDS_REPORT_INCOMPLETE, m_path), m_logFailure);
+        TellFailure(m_run, FormatPath(IDS_REPORT_INCOMPLETE, m_path), m_logFailure);
         return false;
     }
     if (tell) {
-        if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
+        if (CPrompts* prompts = m_run.Prompts())
             prompts->MessageBox(FormatPath(IDS_REPORT_SAVED_AS, m_path), MB_OK);
     }
     return true;
 }
 
 bool CreateFolderPath(const std::string& path) {
+    return CreateFolderPath(CRunContext(RunServicesOf(*AfxGetAppContext())), path);
+}
+
+bool CreateFolderPath(const CRunContext& run, const std::string& path) {
     if (path.size() == 2 && path[1] == ':') return true; // a drive
     std::string p = path;
     for (char& c : p)
@@ -321,7 +325,7 @@ bool CreateFolderPath(const std::string& path) {
             int err = errno == EEXIST ? ENOTDIR : errno;
             char message[1024];
             std::snprintf(message, sizeof message, "Error: %s, %s\n", std::strerror(err), prefix.c_str());
-            LogMessage(message);
+            LogMessage(run, message);
             return false;
         }
     }

@@ -12,6 +12,9 @@
 
 #include "platform/core/win32types.h"
 
+class CLanguageList;
+class CRunContext;
+
 // One column of a report table: its width in percent and its title. An array of them ends with an
 // entry of width 0.
 struct CReportColumn {
@@ -40,8 +43,11 @@ using ReportFileChooser = std::function<bool(std::string& path, const std::strin
 
 class CReportWriter {
 public:
-    // `chooser`: asks for the file when Open is given no path; none: Open without a path fails.
-    explicit CReportWriter(ReportFileChooser chooser = {}) : m_chooser(std::move(chooser)) {}
+    // Tells the user through the context's Log pane and prompts; the character sets of the report's
+    // languages come from `languages`. `chooser`: asks for the file when Open is given no path; none:
+    // Open without a path fails.
+    CReportWriter(const CRunContext& run, const CLanguageList& languages, ReportFileChooser chooser = {})
+        : m_run(run), m_languages(languages), m_chooser(std::move(chooser)) {}
     CReportWriter(const CReportWriter&) = delete;
     CReportWriter& operator=(const CReportWriter&) = delete;
     // Closes a file still open (telling the user).
@@ -77,6 +83,8 @@ public:
     static const char* GetProductVersion();
 
 private:
+    const CRunContext& m_run;
+    const CLanguageList& m_languages;
     ReportFileChooser m_chooser;
     bool m_utf8 = false;
     void Put(const std::string& text);
@@ -99,5 +107,7 @@ private:
 };
 
 // Creates the folder with all its missing parents ("\" and "/" both separate folders). True when the
-// folder exists afterwards; a failure other than a missing parent is written to the Log pane.
+// folder exists afterwards; a failure other than a missing parent is written to the context's Log pane.
+bool CreateFolderPath(const CRunContext& run, const std::string& path);
+// The same, reporting to the application context's Log pane.
 bool CreateFolderPath(const std::string& path);

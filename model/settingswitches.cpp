@@ -1,10 +1,22 @@
 #include "model/settingswitches.h"
 
+#include "model/runcontext.h"
 #include "platform/core/appcontext.h"
 
-bool IsSwitchOn(SettingSwitchId id) {
-    CSettingsReader* settings = AfxGetAppContext()->GetSettings();
+namespace {
+
+bool IsSwitchOnIn(const CSettingsReader* settings, SettingSwitchId id) {
     return settings && settings->GetSwitch(id.group, id.index);
+}
+
+} // namespace
+
+bool IsSwitchOn(SettingSwitchId id) {
+    return IsSwitchOnIn(AfxGetAppContext()->GetSettings(), id);
+}
+
+bool IsSwitchOn(const CRunContext& run, SettingSwitchId id) {
+    return IsSwitchOnIn(run.Settings(), id);
 }
 
 bool ReportNotMatching() {

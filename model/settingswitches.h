@@ -10,8 +10,12 @@ struct SettingSwitchId {
     std::size_t index;
 };
 
+class CRunContext;
+
 // True when the switch's digit is '1' in the current settings (false without settings).
 bool IsSwitchOn(SettingSwitchId id);
+// The same in the settings of a command's context.
+bool IsSwitchOn(const CRunContext& run, SettingSwitchId id);
 
 // The two "Translating" switches that every resource kind's alignment of translations reads.
 bool ReportNotMatching();

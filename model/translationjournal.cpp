@@ -5,11 +5,6 @@
 
 namespace {
 
-CTranslationJournal*& ActiveJournal() {
-    static CTranslationJournal* active = nullptr;
-    return active;
-}
-
 // Puts the noted values back, the newest first (an object noted twice ends as at its first note).
 template <class Notes, class Put> void RestoreNewestFirst(Notes& notes, Put put) {
     for (auto it = notes.rbegin(); it != notes.rend(); ++it)
@@ -63,13 +58,13 @@ bool CTranslationJournal::IsEmpty() const {
 }
 
 CTranslationJournal* CTranslationJournal::Active() {
-    return ActiveJournal();
+    return CScope::s_active;
 }
 
-CTranslationJournal::CScope::CScope(CTranslationJournal& journal) : m_previous(ActiveJournal()) {
-    ActiveJournal() = &journal;
+CTranslationJournal::CScope::CScope(CTranslationJournal& journal) : m_previous(s_active) {
+    s_active = &journal;
 }
 
 CTranslationJournal::CScope::~CScope() {
-    ActiveJournal() = m_previous;
+    s_active = m_previous;
 }

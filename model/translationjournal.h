@@ -45,6 +45,9 @@ public:
         CScope& operator=(const CScope&) = delete;
 
     private:
+        friend class CTranslationJournal;
+        // The journal in force on this thread: set and put back by a scope's lifetime only.
+        static inline thread_local CTranslationJournal* s_active = nullptr;
         CTranslationJournal* m_previous;
     };
 

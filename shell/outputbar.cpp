@@ -9,8 +9,10 @@
 #include <QTabWidget>
 #include <QThread>
 
+#include "model/languagelist.h"
 #include "model/logging.h"
 #include "model/reportwriter.h"
+#include "model/runcontext.h"
 #include "model/textpiece.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
@@ -167,7 +169,8 @@ bool COutputPane::NavigateFromRow(int row) {
 }
 
 bool COutputPane::Save() {
-    CReportWriter writer(AfxGetAppContext()->chooseSaveFile);
+    CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    CReportWriter writer(run, theLanguageList, AfxGetAppContext()->chooseSaveFile);
     if (!writer.Open(nullptr, kSystemDefaultLocale, true, false)) return false;
     writer.SetUtf8(true); // the rows are shown, and written, as UTF-8
     writer.WriteTitleId(m_reportTitleId, true);
@@ -263,7 +266,8 @@ void CFindReplacePane::showEvent(QShowEvent* event) {
 }
 
 bool CFindReplacePane::Save() {
-    CReportWriter writer(AfxGetAppContext()->chooseSaveFile);
+    CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    CReportWriter writer(run, theLanguageList, AfxGetAppContext()->chooseSaveFile);
     if (!writer.Open(nullptr, kSystemDefaultLocale, true, false)) return false;
     writer.SetUtf8(true);
     writer.WriteTitleId(m_reportTitleId, true);

@@ -28,7 +28,7 @@ public:
     }
     // Between two comparisons of a long walk: the waiting events, when due.
     void Pump() {
-        if (Due()) PumpOneMessage();
+        if (Due()) PumpOneMessage(*AfxGetAppContext());
     }
     // A dialog is up whose Cancel the pass asks about.
     bool CanBeCancelled() const { return m_sink != nullptr; }

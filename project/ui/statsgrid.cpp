@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "model/languagelist.h"
 #include "model/reportwriter.h"
+#include "model/runcontext.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/dialog.h"
@@ -86,7 +88,8 @@ void ToggleRow(CSftTree& grid, int row, bool allLevels) {
 
 bool WriteReport(const char* path, UINT titleId, const std::vector<ReportTable>& tables, LCID language,
                  bool stamp) {
-    CReportWriter writer(AfxGetAppContext()->chooseSaveFile);
+    CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    CReportWriter writer(run, theLanguageList, AfxGetAppContext()->chooseSaveFile);
     if (!writer.Open(path, language, false, false)) return false;
     writer.SetUtf8(true); // the cells are the grids' texts
     writer.WriteTitleId(titleId, stamp);

@@ -17,8 +17,10 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <array>
@@ -27,8 +29,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <linux/capability.h>
 #include <map>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -62,6 +67,7 @@
 #include "shell/app.h"
 #include "shell/mainframe.h"
 #include "shell/outputbar.h"
+#include "shell/workerthread.h"
 #include "shell/workspaceviews.h"
 #include "shell/workspacewnd.h"
 #include "tests/e2e/uidriver.h"
@@ -223,6 +229,31 @@ std::array<int, 4> TranslatedCoordinates(const CDialogItem& item) {
     return {at.GetXValue(), at.GetYValue(), at.GetWidthValue(), at.GetHeightValue()};
 }
 
+// Clicks the Cancel button of a progress dialog as soon as it shows, before the command
+// asks whether it was cancelled, while the filter is installed.
+class CCancelAtShow : public QObject {
+public:
+    explicit CCancelAtShow(const char* shot) : m_shot(shot) { qApp->installEventFilter(this); }
+    ~CCancelAtShow() override { qApp->removeEventFilter(this); }
+    bool Clicked() const { return m_clicked; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || m_clicked) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* progress = widget ? dynamic_cast<CDlgProgress*>(widget->window()) : nullptr;
+        if (!progress || widget != progress->GetDlgItem(IDCANCEL)) return false;
+        m_clicked = true;
+        testshots::Save(*progress, kArea, m_shot);
+        QTest::mouseClick(widget, Qt::LeftButton);
+        return false;
+    }
+
+private:
+    const char* m_shot;
+    bool m_clicked = false;
+};
+
 class TranslatorDay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -313,9 +344,12 @@ protected:
     void EditIcon();
     void ReplaceCancel();
     void ReplaceQuotesAndLineBreaks();
+    void CancelAReplaceAll();
     void TypePlusInATarget();
     // Edit > Find & Replace, Replace All of `find` by `with`; the dialog's picture as `shot` when given.
-    void ReplaceAll(const QString& find, const QString& with, const char* shot = nullptr);
+    // Edit > Find & Replace, Replace All; with a cancelShot, Cancel is clicked in its progress dialog.
+    void ReplaceAll(const QString& find, const QString& with, const char* shot = nullptr,
+                    const char* cancelShot = nullptr);
     void CheckQualityAndStatistics();
     void SaveCloseReopen();
     void RegenerateInto(const QString& name, const char* shot);
@@ -608,7 +642,8 @@ void TranslatorDay::EditDialog() {
     }
 }
 
-void TranslatorDay::ReplaceAll(const QString& find, const QString& with, const char* shot) {
+void TranslatorDay::ReplaceAll(const QString& find, const QString& with, const char* shot,
+                               const char* cancelShot) {
     m_driver.Expect("CDlgFindReplace", [&](QWidget& window) {
         auto combos = window.findChildren<QComboBox*>();
         ASSERT_GE(combos.size(), 2);
@@ -619,8 +654,13 @@ void TranslatorDay::ReplaceAll(const QString& find, const QString& with, const c
         if (shot) testshots::Save(window, kArea, shot);
         CUiDriver::Click(CUiDriver::Button(window, "Replace All"));
     });
+    std::optional<CCancelAtShow> cancel;
+    if (cancelShot) cancel.emplace(cancelShot);
     ASSERT_TRUE(Menu({"Edit", "Find & Replace"}));
     ExpectNothingUnexpected("find and replace");
+    if (cancel) {
+        EXPECT_TRUE(cancel->Clicked());
+    }
 }
 
 void TranslatorDay::ReplaceCancel() {
@@ -641,6 +681,20 @@ void TranslatorDay::ReplaceQuotesAndLineBreaks() {
     EXPECT_EQ(Target(Project(), "IDS_LINES"), "\"Zwei\\nZeilen\"");
     m_app->GetOutputBar()->FlushPending();
     EXPECT_EQ(m_app->GetOutputBar()->GetPane(OutputPane::FindReplace)->GetRowCount(), 0);
+}
+
+// A Replace All the translator stops from its progress dialog changes no text, and the Log says so.
+void TranslatorDay::CancelAReplaceAll() {
+    const std::vector<const char*> ids{"IDS_HELLO", "IDS_CANCEL", "IDS_QUOTE", "IDS_LINES"};
+    std::vector<std::string> before;
+    for (const char* id : ids)
+        before.push_back(Target(Project(), id));
+    ASSERT_NO_FATAL_FAILURE(ReplaceAll("e", "E", nullptr, "07_replace_all_progress"));
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(Target(Project(), ids[i]), before[i]) << ids[i];
+    EXPECT_NE(PaneRows(OutputPane::Log).find("Replace All cancelled; no text was changed."),
+              std::string::npos);
+    Shot("07_replace_all_cancelled");
 }
 
 // On a US or UK keyboard '+' needs Shift: it is typed, and the caret stays on its row.
@@ -1407,6 +1461,7 @@ TEST_F(TranslatorDay, FromLoginToRegeneratedFiles) {
     ASSERT_NO_FATAL_FAILURE(EditIcon());
     ASSERT_NO_FATAL_FAILURE(ReplaceCancel());
     ASSERT_NO_FATAL_FAILURE(ReplaceQuotesAndLineBreaks());
+    ASSERT_NO_FATAL_FAILURE(CancelAReplaceAll());
     ASSERT_NO_FATAL_FAILURE(CheckQualityAndStatistics());
     ASSERT_NO_FATAL_FAILURE(CheckParseErrors());
     ASSERT_NO_FATAL_FAILURE(SaveCloseReopen());

@@ -198,10 +198,10 @@ public:
 
 TEST(AppHooks, StatusTextAndMessagePumpGoThroughTheContext) {
     CStatusApp app;
-    SetStatusText(IDS_INTERNAL_ERROR);
+    SetStatusText(app, IDS_INTERNAL_ERROR);
     EXPECT_EQ(app.status, std::vector<std::string>{"Internal Error"});
-    PumpMessages();
-    PumpOneMessage();
+    PumpMessages(app);
+    PumpOneMessage(app);
     EXPECT_EQ(app.pumps, (std::vector<int>{-1, 1}));
     ShowInternalError(3);
     EXPECT_EQ(app.fakePrompts.shown, std::vector<std::string>{"Internal Error"});

@@ -6,6 +6,7 @@
 
 #include "model/languagelist.h"
 #include "model/reportwriter.h"
+#include "model/runcontext.h"
 #include "resources/stringids.h"
 #include "tests/support/fakes.h"
 
@@ -35,8 +36,8 @@ std::string Golden(const std::string& name) {
 }
 
 // Writes the sample report of the golden files to `path`.
-bool WriteSample(const std::string& path, LCID language = 1033) {
-    CReportWriter w;
+bool WriteSample(const CRunContext& run, const std::string& path, LCID language = 1033) {
+    CReportWriter w(run, theLanguageList);
     if (!w.Open(path.c_str(), language, false, true)) return false;
     w.WriteTitleId(IDS_NOT_FROM_FILE, false);
     const CGridColumnInfo columns[] = {{200, "Message"}, {75, ""}, {300, "File"}};
@@ -57,10 +58,11 @@ struct LanguagesLoaded {
 
 TEST(ReportWriter, HtmlReportMatchesTheGoldenFile) {
     CTestApp app;
+    CRunContext run(RunServicesOf(app));
     LanguagesLoaded languages;
     CTempDir dir;
     const std::string path = dir.File("report.html");
-    ASSERT_TRUE(WriteSample(path));
+    ASSERT_TRUE(WriteSample(run, path));
     EXPECT_EQ(ReadFileBytes(path), Golden("report.html"));
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_EQ(app.fakePrompts.shown[0], "Saved report as '" + path + "'.");
@@ -68,15 +70,17 @@ TEST(ReportWriter, HtmlReportMatchesTheGoldenFile) {
 
 TEST(ReportWriter, TextReportMatchesTheGoldenFile) {
     CTestApp app;
+    CRunContext run(RunServicesOf(app));
     LanguagesLoaded languages;
     CTempDir dir;
     const std::string path = dir.File("report.TXT");
-    ASSERT_TRUE(WriteSample(path));
+    ASSERT_TRUE(WriteSample(run, path));
     EXPECT_EQ(ReadFileBytes(path), Golden("report.txt"));
 }
 
 TEST(ReportWriter, FormatFollowsTheExtension) {
     CTestApp app;
+    CRunContext run(RunServicesOf(app));
     CTempDir dir;
     struct Case {
         std::string name;
@@ -84,7 +88,7 @@ TEST(ReportWriter, FormatFollowsTheExtension) {
     } cases[] = {{"a.TXT", true},  {"b.txt", true},        {"c.html", false},
                  {"d.htm", false}, {"noextension", false}, {"e.txt.html", false}};
     for (const auto& c : cases) {
-        CReportWriter w;
+        CReportWriter w(run, theLanguageList);
         ASSERT_TRUE(w.Open(dir.File(c.name).c_str(), 1033, false, true)) << c.name;
         EXPECT_EQ(w.IsTextFormat(), c.text) << c.name;
         w.Close(false);
@@ -94,11 +98,12 @@ TEST(ReportWriter, FormatFollowsTheExtension) {
 
 TEST(ReportWriter, EscapingDependsOnTheLanguageOnlyForHighBytes) {
     CTestApp app;
+    CRunContext run(RunServicesOf(app));
     LanguagesLoaded languages;
     CTempDir dir;
     auto cellOf = [&](LCID language, const std::string& cell) {
         const std::string path = dir.File("escape.html");
-        CReportWriter w;
+        CReportWriter w(run, theLanguageList);
         EXPECT_TRUE(w.Open(path.c_str(), language, true, true));
         const CReportColumn columns[] = {{100, "T"}, {0, ""}};
         w.SetColumnWidths(columns);
@@ -119,8 +124,9 @@ TEST(ReportWriter, EscapingDependsOnTheLanguageOnlyForHighBytes) {
 
 TEST(ReportWriter, ColumnWidthsAndTimeStamp) {
     CTestApp app;
+    CRunContext run(RunServicesOf(app));
     CTempDir dir;
-    CReportWriter w;
+    CReportWriter w(run, theLanguageList);
     ASSERT_TRUE(w.Open(dir.File("stamp.txt").c_str(), 1033, false, true));
     const CGridColumnInfo columns[] = {{200, "a"}, {75, "b"}, {300, "c"}, {1, "d"}};
     w.SetColumns(4, columns);
@@ -150,27 +156,29 @@ TEST(ReportWriter, ColumnWidthsAndTimeStamp) {
 
 TEST(ReportWriter, MissingFoldersAreCreated) {
     CTestApp app;
+    CRunContext run(RunServicesOf(app));
     CTempDir dir;
     const std::string path = dir.Path() + "/reports/2026/december/report.html";
-    CReportWriter w;
+    CReportWriter w(run, theLanguageList);
     ASSERT_TRUE(w.Open(path.c_str(), 1033, false, true));
     EXPECT_TRUE(w.Close(false));
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
 
-    EXPECT_TRUE(CreateFolderPath("C:"));
-    EXPECT_TRUE(CreateFolderPath(dir.Path() + "\\win\\style\\"));
+    EXPECT_TRUE(CreateFolderPath(run, "C:"));
+    EXPECT_TRUE(CreateFolderPath(run, dir.Path() + "\\win\\style\\"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() + "/win/style"));
-    EXPECT_TRUE(CreateFolderPath(dir.Path() + "/win")); // already there
+    EXPECT_TRUE(CreateFolderPath(run, dir.Path() + "/win")); // already there
     EXPECT_TRUE(app.output.Texts(OutputPane::Log).empty());
 }
 
 TEST(ReportWriter, UnwritablePathIsReported) {
     CTestApp app;
+    CRunContext run(RunServicesOf(app));
     CTempDir dir;
     WriteFileBytes(dir.File("plain"), "x");
     const std::string path = dir.File("plain") + "/sub/report.html";
 
-    CReportWriter logged;
+    CReportWriter logged(run, theLanguageList);
     EXPECT_FALSE(logged.Open(path.c_str(), 1033, false, true));
     EXPECT_FALSE(logged.IsOpen());
     std::vector<std::string> log = app.output.Texts(OutputPane::Log);
@@ -178,17 +186,18 @@ TEST(ReportWriter, UnwritablePathIsReported) {
     EXPECT_EQ(log[0], "Error: Not a directory, " + dir.File("plain") + "\n"); // the folder
     EXPECT_EQ(log[1], "Unable to open output file " + path);
 
-    CReportWriter boxed;
+    CReportWriter boxed(run, theLanguageList);
     EXPECT_FALSE(boxed.Open(path.c_str(), 1033, false, false));
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_EQ(app.fakePrompts.shown[0], "Unable to open output file " + path);
-    EXPECT_FALSE(CreateFolderPath(dir.File("plain") + "/x"));
+    EXPECT_FALSE(CreateFolderPath(run, dir.File("plain") + "/x"));
 }
 
 TEST(ReportWriter, FailedWriteIsNeverReportedAsSaved) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
     CTestApp app;
-    CReportWriter w;
+    CRunContext run(RunServicesOf(app));
+    CReportWriter w(run, theLanguageList);
     ASSERT_TRUE(w.Open("/dev/full", 1033, false, false));
     w.WriteTitleId(IDS_NOT_FROM_FILE, false);
     EXPECT_FALSE(w.Close(true));
@@ -198,8 +207,9 @@ TEST(ReportWriter, FailedWriteIsNeverReportedAsSaved) {
 
 TEST(ReportWriter, ChooserAndDestructor) {
     CTestApp app;
+    CRunContext run(RunServicesOf(app));
     CTempDir dir;
-    CReportWriter none;
+    CReportWriter none(run, theLanguageList);
     EXPECT_FALSE(none.Open(nullptr, 1033, true, true)); // no chooser installed
 
     std::string seenFilter;
@@ -212,7 +222,7 @@ TEST(ReportWriter, ChooserAndDestructor) {
         return true;
     };
     {
-        CReportWriter w(chooser);
+        CReportWriter w(run, theLanguageList, chooser);
         ASSERT_TRUE(w.Open(nullptr, 1033, true, true));
         EXPECT_EQ(seenFilter, "HTML files (*.html)|*.html||");
         EXPECT_EQ(w.GetPath(), dir.File("chosen.html"));
@@ -221,9 +231,10 @@ TEST(ReportWriter, ChooserAndDestructor) {
               std::vector<std::string>{"Saved report as '" + dir.File("chosen.html") + "'."});
     EXPECT_NE(ReadFileBytes(dir.File("chosen.html")).find("</HTML>\r\n"), std::string::npos);
 
-    CReportWriter cancelled([](std::string&, const std::string&, const std::string&, const std::string&) {
-        return false; // Cancel
-    });
+    CReportWriter cancelled(run, theLanguageList,
+                            [](std::string&, const std::string&, const std::string&, const std::string&) {
+                                return false; // Cancel
+                            });
     EXPECT_FALSE(cancelled.Open(nullptr, 1033, false, false));
     EXPECT_EQ(app.fakePrompts.shown.size(), 1u);
 }

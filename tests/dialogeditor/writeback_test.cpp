@@ -68,7 +68,7 @@ protected:
         source = dir.Path() + "/src/editor.rc";
         fs::create_directories(dir.Path() + "/src");
         WriteFileBytes(source, ReadFileBytes(FixturePath("dialogeditor/editor.rc")));
-        ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(source));
+        ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(source));
         // Translated coordinates from an earlier session or an align: a wider dialog, a wider label, a
         // combo box 120 units high.
         CDialogResource& main = FindDialog(store, "100");
@@ -79,7 +79,8 @@ protected:
 
     // The translated script regenerated from the store, as windres writes it back after compiling it.
     std::string Regenerate(const std::string& name) {
-        CReplaceListSet set(nullptr, dir.Path() + "/src");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         store.AddReplacements(set);
         const std::string out = dir.Path() + "/" + name;
         EXPECT_EQ(set.WriteFiles(out), 1);

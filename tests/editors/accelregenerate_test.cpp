@@ -85,7 +85,8 @@ TEST(AccelRegenerate, EveryHandlersResultCompilesWithTheNewKeysAndOptions) {
     EXPECT_TRUE(app.fakePrompts.shown.empty());
     EXPECT_TRUE(table->IsModified());
 
-    CReplaceListSet set(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path());
     set.AddFile(script);
     table->AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);

@@ -70,7 +70,8 @@ TEST_F(DlgInitEditorTest, TypingReEncodesAndTheScriptCompiles) {
 
     const std::string windres = "x86_64-w64-mingw32-windres";
     if (!RunTool({windres, "--version"})) GTEST_SKIP() << windres << " is not installed";
-    CReplaceListSet set(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path());
     set.AddFile(script);
     resource->AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);

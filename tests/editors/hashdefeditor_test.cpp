@@ -84,7 +84,8 @@ TEST_F(HashDefEditorTest, ATypedTargetRegeneratesQuoted) {
     defines->GetInPlaceEditor()->setText("Hallo");
     defines->FinishCellEdit();
 
-    CReplaceListSet set(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path());
     set.AddFile(script);
     for (CResourceObject* entry : project.GetStore().GetResources(TypeHashDefine))
         entry->AddReplacements(set);

@@ -578,7 +578,8 @@ TEST_F(EditorTest, AMenuTranslatedInTheEditorRegeneratesIntoACompilingScript) {
         editor.MoveCaretRow(0);
     }
 
-    CReplaceListSet set(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path());
     set.AddFile(script);
     menu->AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);

@@ -20,7 +20,8 @@ TEST_F(EditorTest, ATargetWithAnInnerQuoteRegeneratesIntoACompilingScript) {
     field.setFocus();
     QTest::keyClicks(&field, "Ordner\\");
 
-    CReplaceListSet set(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path());
     set.AddFile(script);
     for (CResourceObject* entry : project.GetStore().GetResources(TypeStringTable))
         entry->AddReplacements(set);

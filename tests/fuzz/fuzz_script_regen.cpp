@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     context.sink.Reset();
     const std::string text(reinterpret_cast<const char*>(data), size);
     CResourceStore store(scriptfuzz::kLanguage, true);
-    if (!CStoreBuilder(store).ParseRCText(text, scriptfuzz::kScriptPath) || context.sink.HadError()) return 0;
-    CReplaceListSet set(nullptr, std::string());
+    if (!CStoreBuilder(context.run, store).ParseRCText(text, scriptfuzz::kScriptPath) ||
+        context.sink.HadError())
+        return 0;
+    CReplaceListSet set(context.run, nullptr, std::string());
     store.AddReplacements(set);
     std::string regenerated = text;
     if (CReplaceList* list = set.FindList(scriptfuzz::kScriptPath)) {

@@ -121,7 +121,8 @@ TEST(TranslationPassesTest, ReplacementsFollowTheOutputSettings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
         app.fakeSettings.values["RC Output"] = c.settings;
-        CReplaceListSet set(nullptr, dir.Path() + "/src");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         store.AddReplacements(set);
         EXPECT_EQ(set.GetFileCount(), 2u);
         ASSERT_NE(set.FindList(src), nullptr);
@@ -217,7 +218,8 @@ TEST(TranslationPassesTest, EachOutputCheckBoxControlsExactlyItsKind) {
         SCOPED_TRACE(c.settings);
         app.fakeSettings.values[out::Group] = c.settings;
         asked.clear();
-        CReplaceListSet set(nullptr, "/");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, "/");
         store.AddReplacements(set);
         EXPECT_EQ(asked, c.asked);
     }
@@ -584,8 +586,8 @@ TEST(TranslationPassesTest, AlignOfTheGermanCorpusScriptTakesItsTextsOver) {
     if (!fs::exists(english) || !fs::exists(german)) GTEST_SKIP() << "corpus not found";
     CTestApp app;
     CResourceStore en(1033, true), de(1031, true);
-    if (!CStoreBuilder(en).ParseRCFile(english) || !CStoreBuilder(de).ParseRCFile(german) ||
-        en.GetResources(TypeStringTable).empty())
+    if (!CStoreBuilder(CAppRun(), en).ParseRCFile(english) ||
+        !CStoreBuilder(CAppRun(), de).ParseRCFile(german) || en.GetResources(TypeStringTable).empty())
         GTEST_SKIP() << "scripts cannot be read into resources in this build";
     CUpdateList list;
     ASSERT_TRUE(en.MatchTranslation(de, list, false));
@@ -625,7 +627,8 @@ std::string RunTool(const std::string& command, int& status) {
 
 // Regenerates every file of the parsed store below `out` and checks the copies equal their sources.
 void ExpectUnchangedRegeneration(CResourceStore& store, const std::string& base, const std::string& out) {
-    CReplaceListSet set(nullptr, base);
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, base);
     store.AddReplacements(set);
     set.WriteFiles(out);
     const std::string root = fs::weakly_canonical(base).generic_string();
@@ -646,14 +649,14 @@ TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets)
     const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
     CopyFixture("regen/regen.h", dir.Path() + "/src/regen.h");
     CResourceStore store(1033, true);
-    if (!CStoreBuilder(store).ParseRCFile(src) || store.GetResources(TypeStringTable).empty())
+    if (!CStoreBuilder(CAppRun(), store).ParseRCFile(src) || store.GetResources(TypeStringTable).empty())
         GTEST_SKIP() << "scripts cannot be read into resources in this build";
     ExpectUnchangedRegeneration(store, dir.Path() + "/src", dir.Path() + "/same");
 #ifdef TRAMVIK_CORPUS_DIR
     const std::string corpus = std::string(TRAMVIK_CORPUS_DIR) + "/notepad4";
     if (fs::exists(corpus + "/src/Notepad4.rc")) {
         CResourceStore notepad(1033, true);
-        CStoreBuilder(notepad).ParseRCFile(corpus + "/src/Notepad4.rc");
+        CStoreBuilder(CAppRun(), notepad).ParseRCFile(corpus + "/src/Notepad4.rc");
         ExpectUnchangedRegeneration(notepad, corpus, dir.Path() + "/corpus");
     }
 #endif
@@ -664,7 +667,8 @@ TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets)
         static_cast<CStringTableString*>(r)->GetText().SetTarget(Text(target));
         targets.push_back(target);
     }
-    CReplaceListSet set(nullptr, dir.Path() + "/src");
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path() + "/src");
     store.AddReplacements(set);
     ASSERT_GE(set.WriteFiles(dir.Path() + "/out"), 1);
     int status = 0;
@@ -701,13 +705,14 @@ TEST(TranslationPassesTest, UntouchedCoordinatesKeepWhatLiesBetweenThem) {
     const std::string src = dir.Path() + "/src/main.rc";
     WriteFileBytes(src, script);
     CResourceStore store(1033, true);
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(src));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(src));
     ASSERT_EQ(store.GetResources(TypeDialog).size(), 1u);
     ExpectUnchangedRegeneration(store, dir.Path() + "/src", dir.Path() + "/same");
 
     auto* dialog = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     dialog->GetCaption().SetTarget(Text("\"Info\""));
-    CReplaceListSet set(nullptr, dir.Path() + "/src");
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path() + "/src");
     store.AddReplacements(set);
     ASSERT_GE(set.WriteFiles(dir.Path() + "/out"), 1);
     std::string expected = script;

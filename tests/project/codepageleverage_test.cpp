@@ -44,7 +44,7 @@ TEST(CodePageLeverage, LeveragedUmlautsReachTheCompiledUtf8ScriptWhole) {
     WriteFileBytes(dir.File("src/app.rc"), "#pragma code_page(65001)\r\nSTRINGTABLE\r\nBEGIN\r\n    1, \"" +
                                                undo + "\"\r\n    2, \"" + open + "\"\r\nEND\r\n");
     CResourceStore store(kEnglish, true);
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("src/app.rc")));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("src/app.rc")));
 
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
@@ -55,7 +55,8 @@ TEST(CodePageLeverage, LeveragedUmlautsReachTheCompiledUtf8ScriptWhole) {
     for (CResourceObject* entry : store.GetResources(TypeStringTable))
         EXPECT_TRUE(static_cast<CStringTableString*>(entry)->GetText().IsTranslated());
 
-    CReplaceListSet set(nullptr, dir.File("src"));
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.File("src"));
     store.AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.File("out")), 1);
     const std::string windres = FindTool("x86_64-w64-mingw32-windres");

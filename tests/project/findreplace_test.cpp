@@ -377,7 +377,8 @@ TEST_F(OpsFixture, TextsKeptInTheirScriptsPageAreFoundAndReplacedByTheirCharacte
                             line.find(database) != std::string::npos);
     EXPECT_TRUE(logged);
 
-    CReplaceListSet set(nullptr, dir.File("src"));
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.File("src"));
     store.AddReplacements(set);
     set.WriteFiles(dir.File("out"));
     const std::string copy = ReadFileBytes(dir.File("out/u.rc"));

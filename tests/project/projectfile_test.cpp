@@ -190,7 +190,8 @@ protected:
 
     // Every file a regeneration of the project's scripts and images writes under `out`, by name.
     std::map<std::string, std::string> Regenerate(CProject& p, const std::string& out) {
-        CReplaceListSet set(nullptr, dir.Path());
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path());
         p.GetStore().AddReplacements(set);
         set.WriteFiles(out);
         for (CResourceObject* r : p.GetStore().GetResources(TypeBitmap))

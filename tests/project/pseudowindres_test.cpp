@@ -82,10 +82,11 @@ TEST(PseudoWindres, TranslatedScriptsCompileInTheTargetCodePage) {
         const std::string source = dir.Path() + "/src/strings.rc";
         WriteFileBytes(source, kPseudoScript);
         CResourceStore store(kEnglish, false);
-        ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(source));
+        ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(source));
         CPseudoTrans engine;
         store.PseudoTranslate(engine);
-        CReplaceListSet set(nullptr, dir.Path() + "/src");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         store.AddReplacements(set);
         ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);
         SetOpenProjectInfo(previous);

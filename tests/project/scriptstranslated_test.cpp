@@ -118,7 +118,8 @@ std::u16string ReadAsCompiled(const std::string& text, unsigned codePage) {
 // The texts the regeneration replaced: every translation of the store.
 CProjectTexts TranslatedTexts(CResourceStore& store, const std::string& common, unsigned codePage) {
     CProjectTexts texts;
-    CReplaceListSet set(nullptr, common);
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, common);
     store.AddReplacements(set);
     for (const auto& [key, path] : store.GetFileNames()) {
         const CReplaceList* list = set.FindList(path);

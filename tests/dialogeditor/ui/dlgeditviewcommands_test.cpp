@@ -393,9 +393,10 @@ TEST(DlgEditViewWindres, DraggedButtonIsTheOnlyChange) {
     std::filesystem::create_directories(dir.Path() + "/src");
     WriteFileBytes(source, ReadFileBytes(FixturePath("dialogeditor/editor.rc")));
     CResourceStore store{0x409, false};
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(source));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(source));
     const auto regenerate = [&](const std::string& name) {
-        CReplaceListSet set(nullptr, dir.Path() + "/src");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         store.AddReplacements(set);
         const std::string out = dir.Path() + "/" + name;
         EXPECT_EQ(set.WriteFiles(out), 1);

@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     CTestApp app;
     app.fakeSettings.values["Leverage"] = "1111111111"; // every kind, and overwrite: each pass does the work
     CResourceStore store(kEnglish, true);
-    if (!CStoreBuilder(store).ParseRCFile(argv[1])) {
+    if (!CStoreBuilder(CAppRun(), store).ParseRCFile(argv[1])) {
         std::fprintf(stderr, "%s: not parsed\n", argv[1]);
         return 1;
     }

@@ -145,7 +145,8 @@ int BenchProjectOperations() {
 
         // Regenerate into a temporary folder, beside the script writer alone (with the project's copier).
         const double writePass = [&] {
-            CReplaceListSet set(&project.GetDatabase(), (dir / "src").string());
+            const CRunContext run(RunServicesOf(app));
+            CReplaceListSet set(run, &project.GetDatabase(), (dir / "src").string());
             project.GetStore().AddReplacements(set);
             auto t6 = std::chrono::steady_clock::now();
             set.WriteFiles((dir / "pass").string());

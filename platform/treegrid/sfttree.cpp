@@ -16,6 +16,11 @@ namespace {
 constexpr int kIndent = 16;   // pixels per tree level
 constexpr int kButtonBox = 9; // the expand button's square
 
+bool SameLook(const SftCellAttributes& a, const SftCellAttributes& b) {
+    return a.background == b.background && a.text == b.text && a.selectedBackground == b.selectedBackground &&
+           a.selectedText == b.selectedText && a.font == b.font;
+}
+
 struct Row {
     std::vector<QString> cells;
     void* data = nullptr;
@@ -698,6 +703,7 @@ void CSftTree::SetRowPicture(int row, const QPixmap& picture) {
             index = int(d.pictures.size()) - 1;
         }
     }
+    if (d.rows[row].picture == index) return;
     d.rows[row].picture = index;
     if (row < d.published) viewport()->update();
 }
@@ -826,6 +832,8 @@ void CSftTree::SetCellAttributes(int row, int column, const SftCellAttributes& a
     Impl& d = *m_d;
     if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return;
     Row& r = d.rows[row];
+    // A view restyles all its rows after a change to a few: a cell that keeps its look costs nothing.
+    if (const SftCellAttributes* now = d.Attr(row, column); now && SameLook(*now, attributes)) return;
     if (!r.attrs) r.attrs = std::make_unique<std::vector<SftCellAttributes>>();
     if (int(r.attrs->size()) <= column) r.attrs->resize(column + 1);
     (*r.attrs)[column] = attributes;

@@ -382,7 +382,7 @@ void CStoreBuilder::SetItemClass(CTextPiece* className) {
     CDialogResource* d = AsDialog(TargetForContinuedPart());
     if (!d || !d->GetCurrentItem()) return;
     const CArenaScope parts(m_store.GetArena());
-    d->GetCurrentItem()->GetClass().Copy(*className);
+    d->GetCurrentItem()->SetClass(*className);
 }
 
 void CStoreBuilder::SetItemStyle(CTextPiece* style) {
@@ -390,7 +390,7 @@ void CStoreBuilder::SetItemStyle(CTextPiece* style) {
     CDialogResource* d = AsDialog(TargetForContinuedPart());
     if (!d || !d->GetCurrentItem()) return;
     const CArenaScope parts(m_store.GetArena());
-    d->GetCurrentItem()->GetStyle().Copy(*style);
+    d->GetCurrentItem()->SetStyle(*style);
 }
 
 void CStoreBuilder::SetItemExStyle(CTextPiece* style) {
@@ -398,7 +398,7 @@ void CStoreBuilder::SetItemExStyle(CTextPiece* style) {
     CDialogResource* d = AsDialog(TargetForContinuedPart());
     if (!d || !d->GetCurrentItem()) return;
     const CArenaScope parts(m_store.GetArena());
-    d->GetCurrentItem()->GetExStyle().Copy(*style);
+    d->GetCurrentItem()->SetExStyle(*style);
 }
 
 // --- string tables and #define entries ---

@@ -63,7 +63,7 @@ TEST(AccelRegenerate, EveryHandlersResultCompilesWithTheNewKeysAndOptions) {
                       "    \"Z\", 105, VIRTKEY\r\n"
                       "    VK_F3, 106, VIRTKEY\r\n"
                       "END\r\n");
-    ASSERT_TRUE(project.AddFiles({script}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {script}, 0x409, BinaryParseMode::AnyLanguage));
     ASSERT_EQ(project.GetStore().GetResources(TypeAccelerator).size(), 1u);
     auto* table = dynamic_cast<CAccelResource*>(project.GetStore().GetResources(TypeAccelerator).front());
     ASSERT_NE(table, nullptr);

@@ -24,7 +24,7 @@ protected:
     // The one DLGINIT resource of a script added to the project.
     CDlgInitResource* AddScript(const std::string& path, const std::string& text) {
         WriteFileBytes(path, text);
-        EXPECT_TRUE(project.AddFiles({path}, 0x409, BinaryParseMode::AnyLanguage));
+        EXPECT_TRUE(project.AddFiles(CAppRun(), {path}, 0x409, BinaryParseMode::AnyLanguage));
         const auto& list = project.GetStore().GetResources(TypeDlgInit);
         return list.empty() ? nullptr : dynamic_cast<CDlgInitResource*>(list.front());
     }

@@ -74,7 +74,7 @@ TEST_F(HashDefEditorTest, ATypedTargetRegeneratesQuoted) {
     CTempDir dir;
     const std::string script = dir.File("defs.rc");
     WriteFileBytes(script, "#define APP_TITLE \"Hello\"\r\n#define APP_NAME \"World\"\r\n");
-    ASSERT_TRUE(project.AddFiles({script}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {script}, 0x409, BinaryParseMode::AnyLanguage));
     OpenDefines(0, false);
     ASSERT_EQ(defines->Grid().GetRowCount(), 2);
     EXPECT_EQ(defines->Grid().GetCellText(0, 2), "Hello");

@@ -10,7 +10,7 @@ TEST_F(EditorTest, ATargetWithAnInnerQuoteRegeneratesIntoACompilingScript) {
     CTempDir dir;
     const std::string script = dir.File("strings.rc");
     WriteFileBytes(script, "STRINGTABLE\r\nBEGIN\r\n    1 \"Hello\"\r\n    2 \"Folder\"\r\nEND\r\n");
-    ASSERT_TRUE(project.AddFiles({script}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {script}, 0x409, BinaryParseMode::AnyLanguage));
     Open();
     ASSERT_EQ(Grid().GetRowCount(), 2);
     CCellEdit& field = view->TargetField();

@@ -228,10 +228,10 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
 
     CProject project;
     project.SetProperties("P", "V", "1", script.lcid, script.target != 0 ? script.target : kGerman);
-    ASSERT_TRUE(project.AddFiles({script.path}, script.lcid, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {script.path}, script.lcid, BinaryParseMode::AnyLanguage));
     CPseudoTrans engine;
     engine.outputFolder = dir.Path() + "/out/";
-    ASSERT_TRUE(project.PseudoTranslate(engine));
+    ASSERT_TRUE(project.PseudoTranslate(CAppRun(), engine));
 
     CResourceStore& store = project.GetStore();
     const std::string common = store.GetCommonSourceFolder();
@@ -365,10 +365,10 @@ TEST(ScriptsTranslated, TextsOfAnotherPageThanTheLanguagesStayWhole) {
 
         CProject project;
         project.SetProperties("P", "V", "1", 0x0409, c.target);
-        ASSERT_TRUE(project.AddFiles({path}, 0x0409, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(project.AddFiles(CAppRun(), {path}, 0x0409, BinaryParseMode::AnyLanguage));
         CPseudoTrans engine;
         engine.outputFolder = dir.Path() + "/out/";
-        ASSERT_TRUE(project.PseudoTranslate(engine));
+        ASSERT_TRUE(project.PseudoTranslate(CAppRun(), engine));
         const std::string output = engine.outputFolder + "cjk.rc";
         ASSERT_TRUE(WindresRoundTrip(windres, output, folder, dir.Path(), decompiled)) << decompiled;
         const std::map<int, std::string> compiled = DecompiledStrings(decompiled);

@@ -237,12 +237,12 @@ TEST(QASettingsDialog, TheQaPaneShowsOnlyTheFindingsOfACompletedRun) {
         project.SetProperties("P", "V", "1", 0x0409, 0x0407);
         WriteFileBytes(dir.File("a.rc"), "STRINGTABLE\nBEGIN\n 1 \"Open  the  file\"\n 2 \"Print  it\"\nEND\n"
                                          "STRINGTABLE\nBEGIN\n 40 \"Close  all\"\nEND\n");
-        ASSERT_TRUE(project.AddFiles({dir.File("a.rc")}, 0x0409, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(project.AddFiles(CAppRun(), {dir.File("a.rc")}, 0x0409, BinaryParseMode::AnyLanguage));
         ReportQaError("an old finding");
         app.fakeProgress.cancelChecks = 0;
         app.fakeProgress.cancelAfterChecks = c.cancelAfterChecks;
         CDlgQASettings dlg;
-        dlg.runOperation = [&](CQA& checker) { return project.CheckQuality(checker); };
+        dlg.runOperation = [&](CQA& checker) { return project.CheckQuality(CAppRun(), checker); };
         dlg.Create();
         dlg.OnOK();
         const std::vector<std::string> pane = app.output.Texts(OutputPane::QaErrors);

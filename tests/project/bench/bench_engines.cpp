@@ -153,7 +153,7 @@ long WcWords(const char* path) {
 void BenchStatistics(const char* script) {
     CProject project;
     project.SetProperties("Bench", "", "", kEnglish, kGerman);
-    if (!project.AddFiles({script}, kEnglish, BinaryParseMode::AnyLanguage)) {
+    if (!project.AddFiles(CAppRun(), {script}, kEnglish, BinaryParseMode::AnyLanguage)) {
         std::fprintf(stderr, "%s: not parsed into a project\n", script);
         return;
     }

@@ -232,7 +232,7 @@ TEST_F(FindReplaceCommandTest, ThePaneReadsTheStatusOnceForAShowAndAFocusChange)
     bar.resize(900, 200);
     bar.show();
     bar.ActivateTab(OutputPane::Log);
-    project.GetDatabase().FindText(" 2", "Cancel", LookInSource, FindOptionNone);
+    project.GetDatabase().FindText(CAppRun(), " 2", "Cancel", LookInSource, FindOptionNone);
     QApplication::processEvents();
     ASSERT_GT(Pane().GetRowCount(), 0);
     reads = 0;

@@ -446,7 +446,9 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
         return known->second;
     };
     BeginIteration(IsSwitchOn(out::ConditionalResources) ? 0xFC7F : 0xEC7F);
+    CPassProgress progress(0);
     while (CResourceObject* r = GetNextResource()) {
+        progress.Turn();
         const CResourceKindInfo* kind = FindResourceKind(r->GetTypeCode());
         if (!kind || !kind->scriptOutput || !writes(*kind)) continue;
         set.SetResourceName(r->GetIdentifier().GetText());

@@ -14,6 +14,7 @@
 #include "model/resourcekinds.h"
 #include "model/resourceobject.h"
 #include "model/resourcetextvisitor.h"
+#include "model/runcontext.h"
 #include "model/scriptquote.h"
 #include "model/stringtable.h"
 #include "model/textunicode.h"
@@ -351,7 +352,7 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                 }
                 if (!asked) NoteBeforeReplace(undo, found, noted);
                 if (asked && (status & SourceEqualsTarget)) {
-                    piece.SetSourceEqualsTarget();
+                    piece.SetSourceEqualsTarget(CRunContext(RunServicesOf(*AfxGetAppContext())));
                 } else if (const UINT page = PageInForce(m_store.GetCodePageMap(), piece.GetSource());
                            !StoreTarget(piece, proposed, quoted, m_targetLcid, page)) {
                     LogNotEncodable(found, row, proposed, page != 0 ? page : TextBytesPage(m_targetLcid));

@@ -89,7 +89,7 @@ bool CProject::AlignWith(const std::vector<std::string>& files, const std::strin
     if (!parser.Run(translated, files, language, languageMode, IDS_PARSING_TRANSLATED_FILES)) return false;
     LoadResources();
     LogMessageId(IDS_MATCHING_SOURCE_AND_TRANSLATION);
-    CUpdateList list;
+    CUpdateList list(context);
     m_pStore->MatchTranslation(translated, list, false, sourceFile);
     LogMessage(resmodel::Format(LoadResString(IDS_TRANSLATIONS_FOUND).c_str(), list.takenOverCount));
     return true;
@@ -120,9 +120,10 @@ bool CProject::ResetTranslations() {
     LoadResources();
     LogMessageId(IDS_REMOVING_TRANSLATIONS_HEADING);
     LogMessageId(IDS_REMOVING_TRANSLATIONS);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
     m_pStore->BeginIteration(RK_ALL);
     while (CResourceObject* r = m_pStore->GetNextResource())
-        r->Untranslate();
+        r->Untranslate(context);
     return true;
 }
 

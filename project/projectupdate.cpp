@@ -149,7 +149,7 @@ bool CProject::Update(const std::vector<std::string>& files, LCID language, Bina
     CTemporaryMemory memory;
     if (!memory.Create(GetSourceLcid(), GetTargetLcid())) return false;
     CLeverageMemory& leverage = memory.Get();
-    CUpdate update(&leverage);
+    CUpdate update(context, &leverage);
 
     LogMessageId(IDS_BUILDING_LEVERAGE_MEMORY);
     CResourceStore& current = *m_pStore;

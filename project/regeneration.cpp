@@ -179,11 +179,11 @@ void ExportModules(const CRunContext& context, CProject& project, CRegenerationR
     modules.DetachAll();
 }
 
-void WriteScripts(CProject& project, CRegenerationRun& run) {
+void WriteScripts(const CRunContext& context, CProject& project, CRegenerationRun& run) {
     CResourceStore scripts(project.GetSourceLcid(), true);
     project.GetStore().CopyResourcesTo(scripts, run.declinedFiles, true);
     {
-        CReplaceListSet set(&project.GetDatabase(), run.commonFolder);
+        CReplaceListSet set(context, &project.GetDatabase(), run.commonFolder);
         // The files between a script and its translated includes are copied too, so that the output's
         // includes reach the translated copies.
         for (const auto& [key, between] : run.betweenFiles)
@@ -197,7 +197,7 @@ void WriteScripts(CProject& project, CRegenerationRun& run) {
         while (CResourceObject* r = scripts.GetNextResource()) {
             auto* image = dynamic_cast<CGraphicResource*>(r);
             if (!image || !ScriptImage(*r) || run.declinedImages.count(AsciiUpper(image->FileName))) continue;
-            if (!image->WriteImageFile(&project.GetDatabase(), run.commonFolder, run.outputFolder))
+            if (!image->WriteImageFile(context, &project.GetDatabase(), run.commonFolder, run.outputFolder))
                 ++run.failedFiles;
         }
     }
@@ -250,7 +250,7 @@ void CreateOutputFilesWorker(const CRunContext& context, CProject& project, CReg
     LogMessage(
         resmodel::Format(LoadResString(IDS_CREATING_FILES_IN_BASE_FOLDER).c_str(), run.outputFolder.c_str()));
     ExportModules(context, project, run);
-    WriteScripts(project, run);
+    WriteScripts(context, project, run);
 }
 
 bool CProject::CreateOutputFiles(const std::string& outputFolder) {

@@ -5,6 +5,7 @@
 
 #include "model/logging.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "model/update.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/resstrings.h"
@@ -311,7 +312,8 @@ void CProjectCommands::OnImportCoordinates() {
         return;
     LogMessageId(IDS_MATCHING_RESIZED_FILES);
     m_app.ShowStatusText(LoadResString(IDS_WORKING_STATUS));
-    CUpdateList list;
+    const CRunContext run(RunServicesOf(m_app));
+    CUpdateList list(run);
     project->GetStore().ImportCoordinates(resized, list);
     LogMessage(resmodel::Format(LoadResString(IDS_COORDINATES_TRANSFERRED).c_str(), list.changedCount));
     LogMessageId(IDS_DONE);

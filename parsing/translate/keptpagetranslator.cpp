@@ -10,7 +10,7 @@
 #include "resources/stringids.h"
 
 CKeptPageTranslator::CKeptPageTranslator(IPseudoTranslator& inner, const CCodePageMap& pages, LCID target)
-    : m_inner(inner), m_pages(pages), m_target(target) {}
+    : IPseudoTranslator(inner.Context()), m_inner(inner), m_pages(pages), m_target(target) {}
 
 int CKeptPageTranslator::GetIdNumber(const std::string& name) {
     m_fileName = name;

@@ -242,8 +242,8 @@ std::string CReplaceList::InPage(const CReplacePiece& piece, const std::string& 
 
 // --- CReplaceListSet ---
 
-CReplaceListSet::CReplaceListSet(IScriptCopier* copier, std::string baseFolder)
-    : m_copier(copier), m_baseFolder(std::move(baseFolder)) {}
+CReplaceListSet::CReplaceListSet(const CRunContext& run, IScriptCopier* copier, std::string baseFolder)
+    : IReplacementSet(run), m_copier(copier), m_baseFolder(std::move(baseFolder)) {}
 
 CReplaceListSet::~CReplaceListSet() = default;
 

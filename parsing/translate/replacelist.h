@@ -106,9 +106,9 @@ public:
 // The replacement lists of one regeneration run, one per source script.
 class CReplaceListSet : public IReplacementSet {
 public:
-    // `copier` may be null (scripts are read in place); `baseFolder` is the common folder of the
-    // run's sources (empty: the folder of the first script).
-    CReplaceListSet(IScriptCopier* copier, std::string baseFolder);
+    // `run`: the regeneration's context. `copier` may be null (scripts are read in place); `baseFolder`
+    // is the common folder of the run's sources (empty: the folder of the first script).
+    CReplaceListSet(const CRunContext& run, IScriptCopier* copier, std::string baseFolder);
     ~CReplaceListSet() override;
     CReplaceListSet(const CReplaceListSet&) = delete;
     CReplaceListSet& operator=(const CReplaceListSet&) = delete;

@@ -12,6 +12,7 @@
 #include "model/bestmatch.h"
 #include "model/logging.h"
 #include "model/pathfuncs.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/textfuncs.h"
 #include "model/translationjournal.h"
@@ -358,7 +359,7 @@ bool UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdat
 // that no new resource took over is handed to it as forgotten.
 void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update,
                            bool conditional) {
-    IProjectStorage* storage = GetProjectStorage();
+    IProjectStorage* storage = update.Context().Storage();
     auto addNew = [&](CResourceObject* r) {
         if (storage) storage->AddResource(*r, conditional);
     };

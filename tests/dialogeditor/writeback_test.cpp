@@ -14,6 +14,7 @@
 #include "tests/dialogeditor/dialogbuilders.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -79,7 +80,7 @@ protected:
 
     // The translated script regenerated from the store, as windres writes it back after compiling it.
     std::string Regenerate(const std::string& name) {
-        CReplaceListSet set(nullptr, dir.Path() + "/src");
+        CTestReplaceListSet set(nullptr, dir.Path() + "/src");
         store.AddReplacements(set);
         const std::string out = dir.Path() + "/" + name;
         EXPECT_EQ(set.WriteFiles(out), 1);

@@ -12,6 +12,7 @@
 #include "project/project.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/replacelistrun.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST(AccelRegenerate, EveryHandlersResultCompilesWithTheNewKeysAndOptions) {
     EXPECT_TRUE(app.fakePrompts.shown.empty());
     EXPECT_TRUE(table->IsModified());
 
-    CReplaceListSet set(nullptr, dir.Path());
+    CTestReplaceListSet set(nullptr, dir.Path());
     set.AddFile(script);
     table->AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);

@@ -7,6 +7,7 @@
 #include "parsing/translate/replacelist.h"
 #include "tests/editors/editorfixture.h"
 #include "tests/parsing/windres_support.h"
+#include "tests/support/replacelistrun.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(DlgInitEditorTest, TypingReEncodesAndTheScriptCompiles) {
 
     const std::string windres = "x86_64-w64-mingw32-windres";
     if (!RunTool({windres, "--version"})) GTEST_SKIP() << windres << " is not installed";
-    CReplaceListSet set(nullptr, dir.Path());
+    CTestReplaceListSet set(nullptr, dir.Path());
     set.AddFile(script);
     resource->AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);

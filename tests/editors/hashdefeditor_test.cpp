@@ -4,6 +4,7 @@
 #include "model/stringtable.h"
 #include "parsing/translate/replacelist.h"
 #include "tests/editors/editorfixture.h"
+#include "tests/support/replacelistrun.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(HashDefEditorTest, ATypedTargetRegeneratesQuoted) {
     defines->GetInPlaceEditor()->setText("Hallo");
     defines->FinishCellEdit();
 
-    CReplaceListSet set(nullptr, dir.Path());
+    CTestReplaceListSet set(nullptr, dir.Path());
     set.AddFile(script);
     for (CResourceObject* entry : project.GetStore().GetResources(TypeHashDefine))
         entry->AddReplacements(set);

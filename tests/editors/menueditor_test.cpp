@@ -21,6 +21,7 @@
 #include "tests/editors/editorfixture.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/qt/screenshots.h"
+#include "tests/support/replacelistrun.h"
 #include "tests/support/textpieces.h"
 
 namespace {
@@ -578,7 +579,7 @@ TEST_F(EditorTest, AMenuTranslatedInTheEditorRegeneratesIntoACompilingScript) {
         editor.MoveCaretRow(0);
     }
 
-    CReplaceListSet set(nullptr, dir.Path());
+    CTestReplaceListSet set(nullptr, dir.Path());
     set.AddFile(script);
     menu->AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);

@@ -3,6 +3,7 @@
 #include "parsing/translate/replacelist.h"
 #include "tests/editors/editorfixture.h"
 #include "tests/parsing/windres_support.h"
+#include "tests/support/replacelistrun.h"
 
 TEST_F(EditorTest, ATargetWithAnInnerQuoteRegeneratesIntoACompilingScript) {
     const std::string windres = "x86_64-w64-mingw32-windres";
@@ -20,7 +21,7 @@ TEST_F(EditorTest, ATargetWithAnInnerQuoteRegeneratesIntoACompilingScript) {
     field.setFocus();
     QTest::keyClicks(&field, "Ordner\\");
 
-    CReplaceListSet set(nullptr, dir.Path());
+    CTestReplaceListSet set(nullptr, dir.Path());
     set.AddFile(script);
     for (CResourceObject* entry : project.GetStore().GetResources(TypeStringTable))
         entry->AddReplacements(set);

@@ -9,6 +9,7 @@
 #include "parsing/store/storebuilder.h"
 #include "parsing/translate/replacelist.h"
 #include "tests/fuzz/scriptfuzz.h"
+#include "tests/support/replacelistrun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     scriptfuzz::CContext& context = scriptfuzz::Context();
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     CResourceStore store(scriptfuzz::kLanguage, true);
     if (!CStoreBuilder(store).ParseRCText(text, scriptfuzz::kScriptPath) || context.sink.HadError()) return 0;
-    CReplaceListSet set(nullptr, std::string());
+    CTestReplaceListSet set(nullptr, std::string());
     store.AddReplacements(set);
     std::string regenerated = text;
     if (CReplaceList* list = set.FindList(scriptfuzz::kScriptPath)) {

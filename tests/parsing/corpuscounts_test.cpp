@@ -22,6 +22,7 @@
 #include "tests/parsing/lexdump.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -85,7 +86,7 @@ TEST(CorpusCounts, ExtraScriptsFromTheEnvironment) {
             EXPECT_EQ(CountStore(store), CountDecompiled(decompiled));
         }
 
-        CReplaceListSet set(nullptr, folder);
+        CTestReplaceListSet set(nullptr, folder);
         store.AddReplacements(set);
         set.WriteFiles(dir.Path() + "/regenerated");
         const std::string root = fs::weakly_canonical(folder).generic_string();

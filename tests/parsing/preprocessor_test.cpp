@@ -16,6 +16,7 @@
 #include "parsing/translate/replacelist.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +50,7 @@ TEST(Preprocessor, FixturesGiveTheResourceCompilersResources) {
         EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(script));
         for (const std::string& line : app.output.Texts(OutputPane::ParseErrors))
             EXPECT_EQ(line.rfind("Error", 0), std::string::npos) << line;
-        CReplaceListSet same(nullptr, folder);
+        CTestReplaceListSet same(nullptr, folder);
         store.AddReplacements(same);
         same.AddFile(script);
         const std::string out = dir.File(std::string("out-") + name);
@@ -134,7 +135,7 @@ TEST(Preprocessor, MacroTextsAreTranslatedWhereTheyAreWritten) {
     for (const std::string& line : app.output.Texts(OutputPane::ParseErrors))
         EXPECT_EQ(line.find("comes from the body of the macro"), std::string::npos) << line;
 
-    CReplaceListSet set(nullptr, folder);
+    CTestReplaceListSet set(nullptr, folder);
     set.AddFile(script);
     set.AddFile(folder + "/appversion.h");
     CTextPiece translation = description->piece;

@@ -8,6 +8,7 @@
 #include "parsing/translate/replacelist.h"
 #include "tests/parsing/regen_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/replacelistrun.h"
 
 namespace fs = std::filesystem;
 using namespace regentest;
@@ -36,7 +37,7 @@ void ExpectIdenticalCopies(const std::string& root) {
     CTempDir out;
     std::vector<std::string> scripts = ScriptsBelow(root);
     ASSERT_FALSE(scripts.empty()) << root;
-    CReplaceListSet set(nullptr, root);
+    CTestReplaceListSet set(nullptr, root);
     for (const auto& s : scripts)
         set.AddFile(s);
     EXPECT_EQ(set.WriteFiles(out.Path()), static_cast<int>(scripts.size()));
@@ -66,7 +67,7 @@ TEST(ReplaceListTest, ReplacesExactlyTheTranslatedSpans) {
     CTempDir dir;
     const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
     const std::string original = ReadFileBytes(src);
-    CReplaceListSet set(nullptr, dir.Path() + "/src");
+    CTestReplaceListSet set(nullptr, dir.Path() + "/src");
     set.AddFile(src);
     // Registered out of file order: the writer puts them in order.
     EXPECT_TRUE(set.AddReplacement(Span(src, "\"Goodbye\""), Text("\"Auf Wiedersehen\"")));
@@ -100,7 +101,7 @@ TEST(ReplaceListTest, OneSpanTwoTranslationsInsertionsAndOverlaps) {
     CTempDir dir;
     const std::string a = CopyFixture("regen/main.rc", dir.Path() + "/src/a.rc");
     const std::string b = CopyFixture("regen/plain_lf.rc", dir.Path() + "/src/b.rc");
-    CReplaceListSet set(nullptr, dir.Path() + "/src/");
+    CTestReplaceListSet set(nullptr, dir.Path() + "/src/");
     set.AddFile(a);
     set.AddFile(b);
     // The same span twice: with the same translation silently, with another one logged; the first stays.
@@ -145,7 +146,7 @@ TEST(ReplaceListTest, PositionsTheReaderCannotReachAreFailures) {
     const std::string a = CopyFixture("regen/plain_lf.rc", dir.Path() + "/src/a.rc");
     const std::string b = CopyFixture("regen/plain_lf.rc", dir.Path() + "/src/b.rc");
     const std::string c = CopyFixture("regen/plain_lf.rc", dir.Path() + "/src/c.rc");
-    CReplaceListSet set(nullptr, dir.Path() + "/src");
+    CTestReplaceListSet set(nullptr, dir.Path() + "/src");
     for (const auto& s : {a, b, c})
         set.AddFile(s);
     EXPECT_TRUE(set.AddReplacement(At(b, 40, 1, 40, 3, "ab"), Text("cd")));
@@ -162,7 +163,7 @@ TEST(ReplaceListTest, OutputsStayInsideTheOutputFolderAndNeverReplaceASource) {
 
     // An include reached through "..": it lies outside the base folder and is not written anywhere.
     {
-        CReplaceListSet set(nullptr, dir.Path() + "/prj/src");
+        CTestReplaceListSet set(nullptr, dir.Path() + "/prj/src");
         set.AddFile(src);
         set.AddFile(dir.Path() + "/prj/src/../common/regen.h");
         EXPECT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);
@@ -177,7 +178,7 @@ TEST(ReplaceListTest, OutputsStayInsideTheOutputFolderAndNeverReplaceASource) {
          {dir.Path() + "/prj/src", dir.Path() + "/prj/src/", dir.Path() + "/prj/./src//",
           dir.Path() + "/prj/common/../src", dir.Path() + "/link/src", dir.Path() + "/prj/src/."}) {
         SCOPED_TRACE(out);
-        CReplaceListSet set(nullptr, dir.Path() + "/prj/src/");
+        CTestReplaceListSet set(nullptr, dir.Path() + "/prj/src/");
         set.AddFile(src);
         EXPECT_TRUE(set.AddReplacement(Span(src, "\"Hello\""), Text("\"Hallo\"")));
         EXPECT_EQ(set.WriteFiles(out), 0);
@@ -185,7 +186,7 @@ TEST(ReplaceListTest, OutputsStayInsideTheOutputFolderAndNeverReplaceASource) {
     }
     // A base folder given through the link and an output folder inside the source tree still work.
     {
-        CReplaceListSet set(nullptr, dir.Path() + "/link/src");
+        CTestReplaceListSet set(nullptr, dir.Path() + "/link/src");
         set.AddFile(src);
         EXPECT_TRUE(set.AddReplacement(Span(src, "\"Hello\""), Text("\"Hallo\"")));
         EXPECT_EQ(set.WriteFiles(dir.Path() + "/prj/src/out/"), 1);
@@ -198,7 +199,7 @@ TEST(ReplaceListTest, OutputsStayInsideTheOutputFolderAndNeverReplaceASource) {
         fs::create_directories(dir.Path() + "/out2");
         fs::create_directory_symlink(dir.Path() + "/prj/src", dir.Path() + "/out2/sub");
         const std::string nested = CopyFixture("regen/main.rc", dir.Path() + "/prj2/sub/main.rc");
-        CReplaceListSet set(nullptr, dir.Path() + "/prj2");
+        CTestReplaceListSet set(nullptr, dir.Path() + "/prj2");
         set.AddFile(nested);
         EXPECT_EQ(set.WriteFiles(dir.Path() + "/out2"), 0);
         EXPECT_EQ(ReadFileBytes(src), original);
@@ -219,7 +220,7 @@ TEST(ReplaceListTest, ReadsThroughTheStorageCopyAndSkipsFailedCopies) {
     CTempDir dir;
     const std::string good = CopyFixture("regen/main.rc", dir.Path() + "/src/good.rc");
     const std::string bad = CopyFixture("regen/main.rc", dir.Path() + "/src/bad.rc");
-    CReplaceListSet set(&copier, dir.Path() + "/src");
+    CTestReplaceListSet set(&copier, dir.Path() + "/src");
     set.AddFile(good);
     set.AddFile(bad);
     EXPECT_TRUE(set.AddReplacement(Span(good, "\"Hello\""), Text("\"Hallo\"")));
@@ -290,7 +291,7 @@ TEST(ReplaceListTest, TranslatedScriptCompilesAndShowsExactlyTheTargets) {
     CTempDir dir;
     const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
     const std::string inc = CopyFixture("regen/regen.h", dir.Path() + "/src/regen.h");
-    CReplaceListSet set(nullptr, dir.Path() + "/src");
+    CTestReplaceListSet set(nullptr, dir.Path() + "/src");
     set.AddFile(src);
     set.AddFile(inc);
     const std::pair<std::string, std::string> targets[] = {
@@ -340,7 +341,7 @@ TEST(ReplaceListTest, TranslatedCoordinatesReplaceTheWholeSet) {
     // Untranslated coordinates register their span, but the copy keeps the blanks of the source.
     {
         CTransCoord c = coords();
-        CReplaceListSet set(nullptr, dir.Path() + "/src");
+        CTestReplaceListSet set(nullptr, dir.Path() + "/src");
         set.AddFile(src);
         c.AddReplacement(set);
         EXPECT_EQ(set.WriteFiles(dir.Path() + "/out1"), 1);
@@ -350,7 +351,7 @@ TEST(ReplaceListTest, TranslatedCoordinatesReplaceTheWholeSet) {
     {
         CTransCoord c = coords();
         c.SetTranslated(CCoordinates(Text("4"), Text(" 2"), Text("2 10"), Text("")));
-        CReplaceListSet set(nullptr, dir.Path() + "/src");
+        CTestReplaceListSet set(nullptr, dir.Path() + "/src");
         set.AddFile(src);
         EXPECT_TRUE(c.AddReplacement(set));
         EXPECT_EQ(set.WriteFiles(dir.Path() + "/out2"), 1);

@@ -18,6 +18,7 @@
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
+#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace {
@@ -60,7 +61,7 @@ struct CTranslatedScript {
             .SetTarget(piece);
     }
     std::string Write(const std::string& name) {
-        CReplaceListSet set(nullptr, dir.File("src"));
+        CTestReplaceListSet set(nullptr, dir.File("src"));
         store.AddReplacements(set);
         set.WriteFiles(dir.File("out"));
         return ReadFileBytes(dir.File("out/" + name));
@@ -68,7 +69,7 @@ struct CTranslatedScript {
     // The copy as a project opened from its file writes it: without the parse's notes of the page in
     // force, which its scripts are searched for.
     std::string WriteSearched(const std::string& name) {
-        CReplaceListSet set(nullptr, dir.File("src"));
+        CTestReplaceListSet set(nullptr, dir.File("src"));
         store.AddReplacements(set);
         set.SetCodePageMap(nullptr);
         set.WriteFiles(dir.File("searched"));

@@ -20,6 +20,7 @@
 #include "parsing/translate/replacelist.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -274,7 +275,7 @@ TEST(ScriptForms, AdjacentQuotedTextsAreOneText) {
     EXPECT_EQ(PieceText(Nth(p.store.GetResources(TypeStringTable), 0)->GetIdentifier()), "20");
 
     // The whole span is replaced by a translation.
-    CReplaceListSet set(nullptr, dir.Path());
+    CTestReplaceListSet set(nullptr, dir.Path());
     set.AddFile(dir.File("main.rc"));
     CTextPiece translation = about;
     translation.SetText("\"&Info\"");
@@ -330,12 +331,12 @@ TEST(ScriptForms, DefineNameBetweenTextPiecesIsPartOfTheText) {
     EXPECT_EQ(welcome, "\"Welcome to Tramvik Kit.\"");
 
     // Untranslated, the script comes back byte for byte; a translation replaces the whole span.
-    CReplaceListSet same(nullptr, dir.Path());
+    CTestReplaceListSet same(nullptr, dir.Path());
     p.store.AddReplacements(same);
     same.AddFile(dir.File("main.rc"));
     same.WriteFiles(dir.File("same"));
     EXPECT_EQ(ReadFileBytes(dir.File("same/main.rc")), script);
-    CReplaceListSet set(nullptr, dir.Path());
+    CTestReplaceListSet set(nullptr, dir.Path());
     set.AddFile(dir.File("main.rc"));
     CTextPiece translation = about;
     translation.SetText("\"&Info\"");
@@ -426,7 +427,7 @@ TEST(ScriptForms, AdjacentDoubleByteTextsAreOneText) {
         PieceText(static_cast<CStringTableString*>(Nth(p.store.GetResources(TypeStringTable), 0))->GetText()),
         "\"\x82\xa0\x82\xa2\" \"\x82\xa4\"");
 
-    CReplaceListSet set(nullptr, dir.Path());
+    CTestReplaceListSet set(nullptr, dir.Path());
     p.store.AddReplacements(set);
     set.AddFile(dir.File("main.rc"));
     set.WriteFiles(dir.File("out"));

@@ -25,6 +25,7 @@
 #include "tests/parsing/regen_support.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/replacelistrun.h"
 #include "tests/support/storedump.h"
 #include "tests/support/tools.h"
 
@@ -157,7 +158,7 @@ TEST(StoreScripts, ScriptInMemoryParsesAndRegeneratesAsItsFile) {
         if (!c.complete) continue;
 
         auto regenerate = [&] {
-            CReplaceListSet set(nullptr, dir.Path());
+            CTestReplaceListSet set(nullptr, dir.Path());
             fromText.AddReplacements(set);
             std::string out = c.text;
             if (CReplaceList* list = set.FindList(path)) {

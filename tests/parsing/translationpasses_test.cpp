@@ -19,7 +19,9 @@
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 #include "tests/parsing/regen_support.h"
+#include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
+#include "tests/support/replacelistrun.h"
 
 namespace fs = std::filesystem;
 using namespace regentest;
@@ -46,8 +48,6 @@ CStringTableString* PlacedEntry(const std::string& path, const std::string& id, 
 // A storage object that records what the update hands it.
 class CNumberingStorage : public IProjectStorage {
 public:
-    CNumberingStorage() { m_previous = SetProjectStorage(this); }
-    ~CNumberingStorage() override { SetProjectStorage(m_previous); }
     std::string GetFileName(std::int32_t) override { return {}; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return false; }
     bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override {
@@ -67,7 +67,7 @@ public:
     std::vector<std::string> added, forgotten;
 
 private:
-    IProjectStorage* m_previous;
+    CProjectStorageScope m_installed{this};
 };
 
 // A resource of a binary module: an identifier in `path` and the given bytes.
@@ -121,7 +121,7 @@ TEST(TranslationPassesTest, ReplacementsFollowTheOutputSettings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
         app.fakeSettings.values["RC Output"] = c.settings;
-        CReplaceListSet set(nullptr, dir.Path() + "/src");
+        CTestReplaceListSet set(nullptr, dir.Path() + "/src");
         store.AddReplacements(set);
         EXPECT_EQ(set.GetFileCount(), 2u);
         ASSERT_NE(set.FindList(src), nullptr);
@@ -150,12 +150,12 @@ public:
     void UpdateFlags() override {}
     void SetLocked(bool) override {}
     void SetFinalized(bool) override {}
-    void SetSourceEqualsTarget() override {}
+    void SetSourceEqualsTarget(const CRunContext&) override {}
     void Align(CResourceObject&, CUpdateList&, bool) override {}
     bool Leverage(ILeverageMemory&) override { return false; }
     void UpdateFrom(CResourceObject&, CUpdate&) override {}
     void PseudoTranslate(IPseudoTranslator&) override {}
-    void Untranslate() override {}
+    void Untranslate(const CRunContext&) override {}
     void CountWords(CWordCountMap&) override {}
     int GetWordCount(bool) override { return 0; }
     int GetItemCount() const override { return 0; }
@@ -217,7 +217,7 @@ TEST(TranslationPassesTest, EachOutputCheckBoxControlsExactlyItsKind) {
         SCOPED_TRACE(c.settings);
         app.fakeSettings.values[out::Group] = c.settings;
         asked.clear();
-        CReplaceListSet set(nullptr, "/");
+        CTestReplaceListSet set(nullptr, "/");
         store.AddReplacements(set);
         EXPECT_EQ(asked, c.asked);
     }
@@ -238,8 +238,9 @@ private:
     std::vector<int>& m_pseudoAsked;
 };
 
-class CNoPseudo : public IPseudoTranslator {
+class CNoPseudo : private CAppRunHolder, public IPseudoTranslator {
 public:
+    CNoPseudo() : IPseudoTranslator(appRun) {}
     int GetIdNumber(const std::string&) override { return 0; }
     void Translate(CCodePageString&) override {}
 };
@@ -339,7 +340,7 @@ TEST(TranslationPassesTest, EachUpdateCheckBoxControlsExactlyItsKindInItsTurn) {
         app.fakeSettings.values[upd::Group] = c.settings;
         asked.clear();
         app.output.rows.clear();
-        CUpdate update(nullptr);
+        CTestUpdate update(nullptr);
         fresh.UpdateFrom(old, update);
         EXPECT_EQ(asked, c.updated);
         std::vector<std::string> logged;
@@ -427,7 +428,7 @@ TEST(TranslationPassesTest, AlignTakesTheTranslatedTextsOfMatchingResources) {
     german.AddResource(Entry("/de/dlg.rc", "IDS_OPEN", "\"Datei öffnen\""));
     german.AddResource(Entry("/de/app.rc", "IDS_OPEN", "\"Öffnen\""));
     german.AddResource(Entry("/de/app.rc", "IDS_ONLY_DE", "\"Nur deutsch\""));
-    CUpdateList list;
+    CTestUpdateList list;
     ASSERT_TRUE(english.MatchTranslation(german, list, false));
     EXPECT_EQ(english.GetTargetLcid(), 1031u);
     EXPECT_EQ(list.language, 1031u) << "the update list carries the translations' language";
@@ -442,7 +443,7 @@ TEST(TranslationPassesTest, AlignTakesTheTranslatedTextsOfMatchingResources) {
     EXPECT_FALSE(english.MatchTranslation(french, list, false));
     EXPECT_EQ(list.takenOverCount, 2);
     // The import of coordinates takes the other store's language for its list.
-    CUpdateList coordinates;
+    CTestUpdateList coordinates;
     english.ImportCoordinates(french, coordinates);
     EXPECT_EQ(coordinates.language, 1036u);
 }
@@ -459,7 +460,7 @@ TEST(TranslationPassesTest, UpdateTakesOverTranslationsOfTheSameIdentifier) {
     old.SetTargetLanguage(1031);
     fresh.AddResource(Entry("/v2/app.rc", "IDS_A", "\"Open\""));
     fresh.AddResource(Entry("/v2/app.rc", "IDS_B", "\"Close\""));
-    CUpdate update(nullptr);
+    CTestUpdate update(nullptr);
     fresh.UpdateFrom(old, update);
     EXPECT_EQ(fresh.GetTargetLcid(), 1031u);
     EXPECT_EQ(EntryAt(fresh.GetResources(TypeStringTable), 0).GetText().GetTarget().GetText(), "\"Öffnen\"");
@@ -498,7 +499,7 @@ TEST(TranslationPassesTest, UpdateNumbersNewModuleResourcesAndForgetsUnmatchedOn
     fresh.AddResource(data, "RCDATA");
     fresh.AddResource(ModuleResource<CUserResource>("/v2/app.exe", "IDR_MORE", {8}), "RCDATA");
 
-    CUpdate update(nullptr);
+    CTestUpdate update(nullptr);
     fresh.UpdateFrom(old, update);
     EXPECT_EQ(logo->GetNumber(), 7) << "taken over from the previous version";
     EXPECT_EQ(data->GetNumber(), 9);
@@ -507,6 +508,7 @@ TEST(TranslationPassesTest, UpdateNumbersNewModuleResourcesAndForgetsUnmatchedOn
 }
 
 TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
+    CTestApp app;
     struct Memory : ILeverageMemory {
         bool Leverage(CCodePageString& text, int) override {
             if (text.GetText() != "\"Open\"") return false;
@@ -518,11 +520,11 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
         void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override { ++units; }
         int units = 0;
     } memory;
-    struct Pseudo : IPseudoTranslator {
+    struct Pseudo : private CAppRunHolder, IPseudoTranslator {
+        Pseudo() : IPseudoTranslator(appRun) {}
         int GetIdNumber(const std::string&) override { return 1; }
         void Translate(CCodePageString& text) override { text.SetText("[" + text.GetText() + "]"); }
     } pseudo;
-    CTestApp app;
     CResourceStore store(1033, true);
     store.RegisterSourceFile("/s/app.rc");
     store.AddResource(Entry("/s/app.rc", "IDS_A", "\"Open\""));
@@ -587,7 +589,7 @@ TEST(TranslationPassesTest, AlignOfTheGermanCorpusScriptTakesItsTextsOver) {
     if (!CStoreBuilder(en).ParseRCFile(english) || !CStoreBuilder(de).ParseRCFile(german) ||
         en.GetResources(TypeStringTable).empty())
         GTEST_SKIP() << "scripts cannot be read into resources in this build";
-    CUpdateList list;
+    CTestUpdateList list;
     ASSERT_TRUE(en.MatchTranslation(de, list, false));
     std::map<std::string, std::string> germanTexts;
     for (CResourceObject* r : de.GetResources(TypeStringTable))
@@ -625,7 +627,7 @@ std::string RunTool(const std::string& command, int& status) {
 
 // Regenerates every file of the parsed store below `out` and checks the copies equal their sources.
 void ExpectUnchangedRegeneration(CResourceStore& store, const std::string& base, const std::string& out) {
-    CReplaceListSet set(nullptr, base);
+    CTestReplaceListSet set(nullptr, base);
     store.AddReplacements(set);
     set.WriteFiles(out);
     const std::string root = fs::weakly_canonical(base).generic_string();
@@ -664,7 +666,7 @@ TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets)
         static_cast<CStringTableString*>(r)->GetText().SetTarget(Text(target));
         targets.push_back(target);
     }
-    CReplaceListSet set(nullptr, dir.Path() + "/src");
+    CTestReplaceListSet set(nullptr, dir.Path() + "/src");
     store.AddReplacements(set);
     ASSERT_GE(set.WriteFiles(dir.Path() + "/out"), 1);
     int status = 0;
@@ -707,7 +709,7 @@ TEST(TranslationPassesTest, UntouchedCoordinatesKeepWhatLiesBetweenThem) {
 
     auto* dialog = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     dialog->GetCaption().SetTarget(Text("\"Info\""));
-    CReplaceListSet set(nullptr, dir.Path() + "/src");
+    CTestReplaceListSet set(nullptr, dir.Path() + "/src");
     store.AddReplacements(set);
     ASSERT_GE(set.WriteFiles(dir.Path() + "/out"), 1);
     std::string expected = script;

@@ -16,6 +16,7 @@
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
+#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST(CodePageLeverage, LeveragedUmlautsReachTheCompiledUtf8ScriptWhole) {
     for (CResourceObject* entry : store.GetResources(TypeStringTable))
         EXPECT_TRUE(static_cast<CStringTableString*>(entry)->GetText().IsTranslated());
 
-    CReplaceListSet set(nullptr, dir.File("src"));
+    CTestReplaceListSet set(nullptr, dir.File("src"));
     store.AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.File("out")), 1);
     const std::string windres = FindTool("x86_64-w64-mingw32-windres");

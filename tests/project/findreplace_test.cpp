@@ -14,6 +14,7 @@
 #include "project/findreplace.h"
 #include "project/projectdatabase.h"
 #include "tests/project/opsfixture.h"
+#include "tests/support/replacelistrun.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(OpsFixture, DialogInitializationTextsAreFoundAndReplaced) {
     EXPECT_EQ(database.FindText(" 6", "cancel", LookInSource, FindOptionNone).matches, 1);
     EXPECT_EQ(database.FindText(" 2", "cancel", LookInSource, FindOptionNone).matches, 0);
 
-    entry.SetSourceEqualsTarget();
+    entry.SetSourceEqualsTarget(AppRun());
     entry.DataPiece.GetFlags().Set(Translated);
     const CFindSummary s = database.ReplaceText(" 6", "cancel", "Abbrechen", LookInTarget, FindOptionNone,
                                                 ReplaceMode::All, nullptr);
@@ -349,7 +350,7 @@ TEST_F(OpsFixture, TextsKeptInTheirScriptsPageAreFoundAndReplacedByTheirCharacte
     CResourceStore& store = project.GetStore();
     ASSERT_EQ(store.GetResources(TypeStringTable).size(), 4u);
     for (CResourceObject* r : store.GetResources(TypeStringTable))
-        static_cast<CStringTableString*>(r)->GetText().SetSourceEqualsTarget();
+        static_cast<CStringTableString*>(r)->GetText().SetSourceEqualsTarget(AppRun());
 
     const CFindSummary found = project.GetDatabase().FindText(kAllTypes, data, LookInSource, FindOptionNone);
     EXPECT_EQ(found.matches, 1);
@@ -377,7 +378,7 @@ TEST_F(OpsFixture, TextsKeptInTheirScriptsPageAreFoundAndReplacedByTheirCharacte
                             line.find(database) != std::string::npos);
     EXPECT_TRUE(logged);
 
-    CReplaceListSet set(nullptr, dir.File("src"));
+    CTestReplaceListSet set(nullptr, dir.File("src"));
     store.AddReplacements(set);
     set.WriteFiles(dir.File("out"));
     const std::string copy = ReadFileBytes(dir.File("out/u.rc"));

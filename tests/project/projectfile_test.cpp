@@ -30,6 +30,7 @@
 #include "project/projectfile.h"
 #include "resources/stringids.h"
 #include "tests/support/fakes.h"
+#include "tests/support/replacelistrun.h"
 #include "tests/support/storedump.h"
 #include "tests/support/testmodules.h"
 #include "tests/support/tools.h"
@@ -99,7 +100,7 @@ protected:
         int n = 0;
         store.BeginIteration(RK_ALL);
         while (CResourceObject* r = store.GetNextResource()) {
-            r->SetSourceEqualsTarget();
+            r->SetSourceEqualsTarget(AppRun());
             r->SetModified(true);
             if (auto* s = dynamic_cast<CStringTableString*>(r)) {
                 CTextPiece target = s->GetText();
@@ -190,11 +191,11 @@ protected:
 
     // Every file a regeneration of the project's scripts and images writes under `out`, by name.
     std::map<std::string, std::string> Regenerate(CProject& p, const std::string& out) {
-        CReplaceListSet set(nullptr, dir.Path());
+        CTestReplaceListSet set(nullptr, dir.Path());
         p.GetStore().AddReplacements(set);
         set.WriteFiles(out);
         for (CResourceObject* r : p.GetStore().GetResources(TypeBitmap))
-            static_cast<CGraphicResource*>(r)->WriteImageFile(&p.GetDatabase(), dir.Path(), out);
+            static_cast<CGraphicResource*>(r)->WriteImageFile(AppRun(), &p.GetDatabase(), dir.Path(), out);
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(out))
             if (entry.is_regular_file())
@@ -315,7 +316,7 @@ TEST_F(ProjectFileTest, TheCodePageOfTextsKeptInTheScriptsPageSurvivesASaveAndAn
     cjk.SetProperties("Cjk", "Ostrel", "1", 0x409, 0x411);
     ASSERT_TRUE(cjk.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     for (CResourceObject* r : cjk.GetStore().GetResources(TypeStringTable))
-        if (r->GetIdentifier().GetText() != "6") r->SetSourceEqualsTarget();
+        if (r->GetIdentifier().GetText() != "6") r->SetSourceEqualsTarget(AppRun());
     ASSERT_TRUE(cjk.GetDatabase().Create(path)) << cjk.GetDatabase().GetLastError();
     CProject reopened;
     ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();

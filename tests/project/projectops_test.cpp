@@ -14,6 +14,7 @@
 #include "project/qachecker.h"
 #include "resources/stringids.h"
 #include "tests/project/opsfixture.h"
+#include "tests/support/pseudotransrun.h"
 
 using namespace projecttest;
 
@@ -172,7 +173,7 @@ TEST_F(ProjectOpsTest, ReportShowsNoNegativeDifferencesAndZeroLinesForFilesWitho
     const std::string keys = Write("src/keys.rc", "K ACCELERATORS\nBEGIN\n \"A\", 100\nEND\n");
     ASSERT_TRUE(project.AddFiles({a, keys}, kEnglish, BinaryParseMode::AnyLanguage));
     CLeverageMemory memory;
-    CUpdate update(&memory);
+    CTestUpdate update(&memory);
     std::string upper = a;
     for (char& c : upper)
         c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -252,7 +253,7 @@ TEST_F(ProjectOpsTest, PseudoTranslationChecksTheFolderOnlyWhenItWritesFiles) {
     const std::string a = Write("src/a.rc", StringTable({{1, "Open the file"}}));
     ASSERT_TRUE(project.AddFiles({a}, kEnglish, BinaryParseMode::AnyLanguage));
     const std::string before = Dump(project);
-    CPseudoTrans refused;
+    CTestPseudoTrans refused;
     refused.createOutput = true;
     refused.outputFolder = dir.Path() + "/src/../src/.";
     EXPECT_FALSE(project.PseudoTranslate(refused));
@@ -261,7 +262,7 @@ TEST_F(ProjectOpsTest, PseudoTranslationChecksTheFolderOnlyWhenItWritesFiles) {
               "Cannot overwrite the source files.\nPlease select a different folder.");
     EXPECT_EQ(Dump(project), before);
 
-    CPseudoTrans inMemory;
+    CTestPseudoTrans inMemory;
     inMemory.createOutput = false;
     inMemory.outputFolder = dir.Path() + "/src/";
     EXPECT_TRUE(project.PseudoTranslate(inMemory));
@@ -313,7 +314,7 @@ TEST_F(ProjectOpsTest, ACancelledLeverageOrPseudoTranslationLeavesTheProjectAsIt
     EXPECT_EQ(LastLog(), "Cancelled.");
 
     cancelAtTheLast();
-    CPseudoTrans pseudo;
+    CTestPseudoTrans pseudo;
     pseudo.createOutput = true;
     pseudo.outputFolder = dir.File("out") + "/";
     EXPECT_FALSE(project.PseudoTranslate(pseudo));

@@ -24,6 +24,8 @@
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
+#include "tests/support/pseudotransrun.h"
+#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -118,7 +120,7 @@ std::u16string ReadAsCompiled(const std::string& text, unsigned codePage) {
 // The texts the regeneration replaced: every translation of the store.
 CProjectTexts TranslatedTexts(CResourceStore& store, const std::string& common, unsigned codePage) {
     CProjectTexts texts;
-    CReplaceListSet set(nullptr, common);
+    CTestReplaceListSet set(nullptr, common);
     store.AddReplacements(set);
     for (const auto& [key, path] : store.GetFileNames()) {
         const CReplaceList* list = set.FindList(path);
@@ -228,7 +230,7 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
     CProject project;
     project.SetProperties("P", "V", "1", script.lcid, script.target != 0 ? script.target : kGerman);
     ASSERT_TRUE(project.AddFiles({script.path}, script.lcid, BinaryParseMode::AnyLanguage));
-    CPseudoTrans engine;
+    CTestPseudoTrans engine;
     engine.outputFolder = dir.Path() + "/out/";
     ASSERT_TRUE(project.PseudoTranslate(engine));
 
@@ -365,7 +367,7 @@ TEST(ScriptsTranslated, TextsOfAnotherPageThanTheLanguagesStayWhole) {
         CProject project;
         project.SetProperties("P", "V", "1", 0x0409, c.target);
         ASSERT_TRUE(project.AddFiles({path}, 0x0409, BinaryParseMode::AnyLanguage));
-        CPseudoTrans engine;
+        CTestPseudoTrans engine;
         engine.outputFolder = dir.Path() + "/out/";
         ASSERT_TRUE(project.PseudoTranslate(engine));
         const std::string output = engine.outputFolder + "cjk.rc";

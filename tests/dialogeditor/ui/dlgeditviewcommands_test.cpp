@@ -35,6 +35,7 @@
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
+#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace {
@@ -395,7 +396,7 @@ TEST(DlgEditViewWindres, DraggedButtonIsTheOnlyChange) {
     CResourceStore store{0x409, false};
     ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(source));
     const auto regenerate = [&](const std::string& name) {
-        CReplaceListSet set(nullptr, dir.Path() + "/src");
+        CTestReplaceListSet set(nullptr, dir.Path() + "/src");
         store.AddReplacements(set);
         const std::string out = dir.Path() + "/" + name;
         EXPECT_EQ(set.WriteFiles(out), 1);

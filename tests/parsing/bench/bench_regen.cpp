@@ -20,6 +20,7 @@
 #include "parsing/store/storebuilder.h"
 #include "parsing/translate/replacelist.h"
 #include "platform/core/appcontext.h"
+#include "tests/support/replacelistrun.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ int BenchScript(const std::string& script) {
         std::printf("parse: %.3f s\n", Seconds(t0));
         store.PseudoTranslate(marker);
         auto t1 = std::chrono::steady_clock::now();
-        CReplaceListSet set(nullptr, base);
+        CTestReplaceListSet set(nullptr, base);
         store.AddReplacements(set);
         int pieces = 0;
         if (CReplaceList* list = set.FindList(script)) pieces = static_cast<int>(list->GetCount());
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     int written = 0;
     {
-        CReplaceListSet set(nullptr, (dir / "src").string());
+        CTestReplaceListSet set(nullptr, (dir / "src").string());
         set.AddFile(script);
         for (int i = count - 1; i >= 0; --i) {
             const std::string id = std::to_string(1000 + i);

@@ -23,6 +23,7 @@
 #include "project/leveragememory.h"
 #include "project/parsedriver.h"
 #include "project/project.h"
+#include "tests/support/replacelistrun.h"
 
 namespace fs = std::filesystem;
 
@@ -145,7 +146,7 @@ int BenchProjectOperations() {
 
         // Regenerate into a temporary folder, beside the script writer alone (with the project's copier).
         const double writePass = [&] {
-            CReplaceListSet set(&project.GetDatabase(), (dir / "src").string());
+            CTestReplaceListSet set(&project.GetDatabase(), (dir / "src").string());
             project.GetStore().AddReplacements(set);
             auto t6 = std::chrono::steady_clock::now();
             set.WriteFiles((dir / "pass").string());

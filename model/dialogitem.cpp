@@ -193,6 +193,13 @@ void CDialogItem::SharePartIfEmpty(CPart& part) {
     if (IsEmptyPiece(piece)) part.Share(SharedEmptyPiece(piece.GetLanguage(), piece.GetFileKey()));
 }
 
+void CDialogItem::SetPart(CPart& part, const CTextPiece& piece) {
+    if (IsEmptyPiece(piece))
+        part.Share(SharedEmptyPiece(piece.GetLanguage(), piece.GetFileKey()));
+    else
+        EditPart(part).Copy(piece);
+}
+
 void CDialogItem::ShareEmptyParts() {
     for (CPart* part : {&m_class, &m_style, &m_exStyle})
         SharePartIfEmpty(*part);

@@ -150,6 +150,11 @@ public:
     const CTextPiece& GetStyle() const { return ReadPart(m_style); }
     CTextPiece& GetExStyle() { return EditPart(m_exStyle); }
     const CTextPiece& GetExStyle() const { return ReadPart(m_exStyle); }
+    // The class and styles as a script gives them: a copy of `piece`, or, for a piece with nothing in it,
+    // the shared empty piece of its language and file, without a piece of the item's own.
+    void SetClass(const CTextPiece& piece) { SetPart(m_class, piece); }
+    void SetStyle(const CTextPiece& piece) { SetPart(m_style, piece); }
+    void SetExStyle(const CTextPiece& piece) { SetPart(m_exStyle, piece); }
     // Lets go of the class and style pieces that hold nothing of their own (the shared empty piece of
     // their language and file takes their place); references to them become invalid. The dialog does
     // this when its definition ends.
@@ -216,6 +221,7 @@ private:
     static const CCompactText& PartText(const CPart& part);
     // Turns an owned empty piece into the shared one of its language and file.
     static void SharePartIfEmpty(CPart& part);
+    void SetPart(CPart& part, const CTextPiece& piece);
     void ReadPartBody(CArchive& ar, CPart& part);
     std::unique_ptr<CBinaryControl> m_binaryControl; // held apart: script controls have none
     CTransPiece m_text;

@@ -23,7 +23,6 @@
 #include "model/versioninfo.h"
 #include "parsing/script/passprogress.h"
 #include "parsing/store/resourcestore.h"
-#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
 #include "project/findmatcher.h"
@@ -131,13 +130,13 @@ void CFindReplaceEngine::Collect(CResourceObject& resource, const std::set<int>&
     resource.VisitTexts(collector);
 }
 
-CFindSummary CFindReplaceEngine::Find(const CFindRequest& request) {
-    return Run(request, false, ReplaceMode::All, nullptr);
+CFindSummary CFindReplaceEngine::Find(const CRunContext& run, const CFindRequest& request) {
+    return Run(run, request, false, ReplaceMode::All, nullptr);
 }
 
-CFindSummary CFindReplaceEngine::Replace(const CFindRequest& request, ReplaceMode mode,
-                                         IReplacePrompt* prompt) {
-    return Run(request, true, mode, prompt);
+CFindSummary CFindReplaceEngine::Replace(const CRunContext& run, const CFindRequest& request,
+                                         ReplaceMode mode, IReplacePrompt* prompt) {
+    return Run(run, request, true, mode, prompt);
 }
 
 namespace {
@@ -236,9 +235,11 @@ bool StoreTarget(CTransPiece& piece, const std::u16string& text, bool quoted, LC
 }
 
 // The Log line of a replacement that no page the text may be written in can hold.
-void LogNotEncodable(const CFoundText& found, const CFindRow& row, const std::u16string& text, UINT page) {
+void LogNotEncodable(const CRunContext& run, const CFoundText& found, const CFindRow& row,
+                     const std::u16string& text, UINT page) {
     const CTextPiece& source = found.piece->GetSource();
-    LogMessage(resmodel::Format(LoadResString(IDS_REPLACEMENT_NOT_IN_CODE_PAGE).c_str(),
+    LogMessage(run,
+               resmodel::Format(LoadResString(IDS_REPLACEMENT_NOT_IN_CODE_PAGE).c_str(),
                                 row.cells[FindColId].c_str(), source.GetFileName().c_str(),
                                 static_cast<unsigned>(source.GetStartLine()), static_cast<unsigned>(page),
                                 nls::Utf16ToUtf8(text).c_str()),
@@ -260,8 +261,8 @@ CFindSummary CancelledAll(const CFindSummary& counted) {
 
 } // namespace
 
-CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, ReplaceMode mode,
-                                     IReplacePrompt* prompt) {
+CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest& request, bool replace,
+                                     ReplaceMode mode, IReplacePrompt* prompt) {
     m_rows.clear();
     CFindSummary summary;
     const CFindMatcher matcher(request.findText, request.option == FindOptionIgnoreHotkeys);
@@ -355,7 +356,8 @@ CFindSummary CFindReplaceEngine::Run(const CFindRequest& request, bool replace, 
                     piece.SetSourceEqualsTarget(CRunContext(RunServicesOf(*AfxGetAppContext())));
                 } else if (const UINT page = PageInForce(m_store.GetCodePageMap(), piece.GetSource());
                            !StoreTarget(piece, proposed, quoted, m_targetLcid, page)) {
-                    LogNotEncodable(found, row, proposed, page != 0 ? page : TextBytesPage(m_targetLcid));
+                    LogNotEncodable(run, found, row, proposed,
+                                    page != 0 ? page : TextBytesPage(m_targetLcid));
                     ++summary.refused;
                     row.cells[FindColReplaced] = LoadResString(IDS_FIND_NOT_ENCODABLE);
                     m_rows.push_back(std::move(row));
@@ -409,10 +411,9 @@ std::vector<std::string> CFindReplaceEngine::CurrentStatus(const std::vector<CRe
     return status;
 }
 
-void ReportFindRun(const std::vector<CFindRow>& rows, const CFindSummary& summary,
+void ReportFindRun(const CRunContext& run, const std::vector<CFindRow>& rows, const CFindSummary& summary,
                    const CFindRequest& request, bool replace) {
-    CAppContext* app = AfxGetAppContext();
-    if (COutputSink* sink = app->GetOutputSink()) {
+    if (COutputSink* sink = run.Output()) {
         sink->Clear(OutputPane::FindReplace);
         // Many rows take a while to fill in: the pane and the progress dialog are repainted meanwhile.
         CPassProgress progress(0);
@@ -424,13 +425,15 @@ void ReportFindRun(const std::vector<CFindRow>& rows, const CFindSummary& summar
         }
     }
     if (!replace)
-        LogMessage(resmodel::Format(LoadResString(IDS_FIND_LOG_FOUND).c_str(), request.findText.c_str(),
-                                    summary.matches));
+        LogMessage(run, resmodel::Format(LoadResString(IDS_FIND_LOG_FOUND).c_str(), request.findText.c_str(),
+                                         summary.matches));
     else
-        LogMessage(resmodel::Format(LoadResString(IDS_FIND_LOG_REPLACED).c_str(), request.findText.c_str(),
+        LogMessage(run,
+                   resmodel::Format(LoadResString(IDS_FIND_LOG_REPLACED).c_str(), request.findText.c_str(),
                                     request.replaceText.c_str(), summary.matches, summary.replaced,
                                     summary.locked, summary.skipped, summary.refused));
     if (summary.cancelled)
-        LogMessage(LoadResString(summary.nothingKept ? IDS_FIND_LOG_ALL_CANCELLED : IDS_FIND_LOG_CANCELLED));
-    app->ShowOutputPane(OutputPane::FindReplace);
+        LogMessage(run,
+                   LoadResString(summary.nothingKept ? IDS_FIND_LOG_ALL_CANCELLED : IDS_FIND_LOG_CANCELLED));
+    run.App().ShowOutputPane(OutputPane::FindReplace);
 }

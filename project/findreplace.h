@@ -19,6 +19,7 @@
 
 class CResourceObject;
 class CResourceStore;
+class CRunContext;
 class CTransPiece;
 class IProjectStorage;
 
@@ -74,9 +75,11 @@ public:
     // when a target has none yet.
     CFindReplaceEngine(CResourceStore& store, IProjectStorage* files, LCID targetLcid);
 
-    CFindSummary Find(const CFindRequest& request);
+    // The run reports through the context of its command.
+    CFindSummary Find(const CRunContext& run, const CFindRequest& request);
     // Without a prompt an interactive run replaces like Replace All.
-    CFindSummary Replace(const CFindRequest& request, ReplaceMode mode, IReplacePrompt* prompt);
+    CFindSummary Replace(const CRunContext& run, const CFindRequest& request, ReplaceMode mode,
+                         IReplacePrompt* prompt);
 
     // The rows of the last run, in the order found.
     const std::vector<CFindRow>& GetRows() const { return m_rows; }
@@ -87,7 +90,8 @@ public:
     struct CFoundText;
 
 private:
-    CFindSummary Run(const CFindRequest& request, bool replace, ReplaceMode mode, IReplacePrompt* prompt);
+    CFindSummary Run(const CRunContext& run, const CFindRequest& request, bool replace, ReplaceMode mode,
+                     IReplacePrompt* prompt);
     void Collect(CResourceObject& resource, const std::set<int>& types, std::vector<CFoundText>& out);
 
     CResourceStore& m_store;
@@ -97,5 +101,5 @@ private:
 };
 
 // Sends the rows of a run to the Find & Replace pane (cleared first) and its counts to the Log.
-void ReportFindRun(const std::vector<CFindRow>& rows, const CFindSummary& summary,
+void ReportFindRun(const CRunContext& run, const std::vector<CFindRow>& rows, const CFindSummary& summary,
                    const CFindRequest& request, bool replace);

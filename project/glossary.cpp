@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/logging.h"
+#include "model/runcontext.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
 #include "parsing/script/rcfile.h"
@@ -224,7 +225,8 @@ int CGlossary::Export(const std::string& path) {
     const std::vector<std::string> markers = GetMarkers(settings.quoralexFields);
     int count = 0;
     try {
-        CRCFile file(path, CRCFile::Replacing{});
+        const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+        CRCFile file(run, path, CRCFile::Replacing{});
         const std::size_t total = GetUnits().GetCount();
         std::size_t visited = 0;
         std::string text;
@@ -273,7 +275,8 @@ void CGlossary::TakeImportSettings(const GlossaryImportSettings& settings) {
 
 bool CGlossary::ReadFile() {
     try {
-        CRCFile file(m_filePath, true);
+        const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+        CRCFile file(run, m_filePath, true);
         if (m_format == GlossaryTermbase)
             ReadQuoralexRecords(file);
         else if (m_format == GlossaryDelimited)
@@ -341,7 +344,8 @@ void CGlossary::ReadDelimitedRecords(CRCFile& file) {
 }
 
 std::vector<std::vector<std::string>> CGlossary::ReadPreviewRows() const {
-    CRCFile file(m_filePath, true);
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    CRCFile file(run, m_filePath, true);
     if (m_format == GlossaryTermbase) return PreviewQuoralexRecords(file);
     if (m_format == GlossaryDelimited) return PreviewDelimitedRecords(file);
     return {};

@@ -87,7 +87,7 @@ bool CSourceFileParser::Run(CResourceStore& store, const std::vector<std::string
     DropFilesWithoutResources(store);
     m_context.App().EndFileProgress();
     CWaitCursorGuard wait(m_context.App());
-    CStorePasses passes(store);
+    CStorePasses passes(m_context, store);
     passes.ScanRCStatements();
     passes.ScanVersionInfo();
     if (!store.IsScratch() && m_project && !NumberResources(store)) return false;
@@ -142,7 +142,7 @@ bool CSourceFileParser::ParseScripts(CResourceStore& store, UINT statusId) {
         LogMessage(path);
         app.PostFileStatus(1, m_parsed + m_failedScripts);
         Pump(app);
-        CStoreBuilder builder(store);
+        CStoreBuilder builder(m_context, store);
         if (builder.ParseRCFile(path)) {
             app.PostFileStatus(0, 1);
             Pump(app);
@@ -152,7 +152,7 @@ bool CSourceFileParser::ParseScripts(CResourceStore& store, UINT statusId) {
         if (IsCancelled(app)) {
             LogMessage("Parsing Stopped!");
             app.EndFileProgress();
-            CStorePasses(store).FinishMenus();
+            CStorePasses(m_context, store).FinishMenus();
             return false;
         }
         app.PostFileStatus(0, 0);
@@ -169,7 +169,7 @@ void CSourceFileParser::DropFilesWithoutResources(CResourceStore& store) {
     const std::map<std::string, std::string>& met = m_context.App().parseRunFiles;
     std::map<std::string, std::string> before = store.GetFileNames();
     before.insert(met.begin(), met.end());
-    CStorePasses(store).DropFilesWithoutResources(met);
+    CStorePasses(m_context, store).DropFilesWithoutResources(met);
     // A script whose parse failed is counted once: not again when it is dropped for holding nothing.
     for (const auto& [key, path] : before) {
         if (store.GetFileNames().count(key)) continue;

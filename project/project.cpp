@@ -188,10 +188,10 @@ bool CProject::GetFilterState(const CResourceKey& key, CFlags& flags) const {
 
 // ---- files ----
 
-void CProject::LoadResources() {
+void CProject::LoadResources(const CRunContext& run) {
     CProjectDatabase& database = *m_pDatabase;
     CResourceStore& store = *m_pStore;
-    AfxGetAppContext()->RunWorkerPass(
+    run.App().RunWorkerPass(
         [&database, &store] {
             // The loaders find nothing: every resource is in memory already.
             store.BeginIteration(RK_ALL);
@@ -203,12 +203,13 @@ void CProject::LoadResources() {
             }
         },
         IDS_LOADING_RESOURCES);
-    AfxGetAppContext()->CloseAllEditors();
+    run.App().CloseAllEditors();
 }
 
-bool CProject::AddFiles(const std::vector<std::string>& files, LCID language, BinaryParseMode parseMode) {
+bool CProject::AddFiles(const CRunContext& run, const std::vector<std::string>& files, LCID language,
+                        BinaryParseMode parseMode) {
     if (files.empty()) return false;
-    LogMessageId(IDS_READING_SOURCE_FILES);
+    LogMessageId(run, IDS_READING_SOURCE_FILES);
     std::vector<std::string> toParse;
     const auto& present = m_pStore->GetFileNames();
     for (const std::string& file : files) {
@@ -217,13 +218,13 @@ bool CProject::AddFiles(const std::vector<std::string>& files, LCID language, Bi
         });
         if (known)
             ReportParseError(
-                resmodel::Format(LoadResString(IDS_FILE_ALREADY_IN_PROJECT).c_str(), file.c_str()), sevAlert);
+                run, resmodel::Format(LoadResString(IDS_FILE_ALREADY_IN_PROJECT).c_str(), file.c_str()),
+                sevAlert);
         else
             toParse.push_back(file);
     }
     auto added = std::make_unique<CResourceStore>(GetSourceLcid(), false);
-    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
-    CSourceFileParser parser(context, this);
+    CSourceFileParser parser(run, this);
     if (!parser.Run(*added, toParse, language, parseMode, IDS_PARSING_SOURCE_FILES)) return false;
     m_pStore->AddResourcesFrom(*added);
     RefreshFilterIndex();
@@ -248,10 +249,10 @@ void CProject::RemoveFromIndex(const std::unordered_set<std::int32_t>& fileIds) 
     }
 }
 
-void CProject::RemoveFiles(const std::vector<std::string>& files) {
+void CProject::RemoveFiles(const CRunContext& run, const std::vector<std::string>& files) {
     if (files.empty()) return;
-    LoadResources();
-    AfxGetAppContext()->RunWorkerPass(
+    LoadResources(run);
+    run.App().RunWorkerPass(
         [this, &files] {
             // One walk of the index for the whole list: a file is the same file in any spelling, so
             // its registered id stands for its name.

@@ -28,6 +28,7 @@ class CLeverageMemory;
 class CPseudoTrans;
 class CResourceObject;
 class CResourceStore;
+class CRunContext;
 class CUpdate;
 
 // A value of the resource index: the resource of a resource row, or the row number of a file row of
@@ -87,11 +88,12 @@ public:
 
     // ---- files ----
     // Has every editor store its pending edits and close (the loaders of the storage find nothing).
-    void LoadResources();
+    void LoadResources(const CRunContext& run);
     // Parses the files (those not in the project yet) into the project; false when nothing changed.
-    bool AddFiles(const std::vector<std::string>& files, LCID language, BinaryParseMode parseMode);
+    bool AddFiles(const CRunContext& run, const std::vector<std::string>& files, LCID language,
+                  BinaryParseMode parseMode);
     // Removes the files and their resources from the project and its indexes.
-    void RemoveFiles(const std::vector<std::string>& files);
+    void RemoveFiles(const CRunContext& run, const std::vector<std::string>& files);
 
     // ---- parts ----
     CResourceStore& GetStore() { return *m_pStore; }
@@ -104,29 +106,33 @@ public:
     void ReplaceStore(std::unique_ptr<CResourceStore> store);
 
     // ---- translation operations (each logs its heading and counts; false when refused) ----
+    // Each command, like the file commands above, reports, asks and shows progress through the context
+    // of the command that runs it.
     // Parses new versions of the source files and lets them take over the project's translations.
-    bool Update(const std::vector<std::string>& files, LCID language, BinaryParseMode languageMode);
+    bool Update(const CRunContext& run, const std::vector<std::string>& files, LCID language,
+                BinaryParseMode languageMode);
     // The word-count report of an update, to the Log pane.
-    void ReportUpdateWordCounts(CUpdate& update, CLeverageMemory& memory);
+    void ReportUpdateWordCounts(const CRunContext& run, CUpdate& update, CLeverageMemory& memory);
     // Takes translations over from translated copies of the project's files (paired by name).
-    bool AlignFiles(const std::vector<std::string>& files, LCID language, BinaryParseMode languageMode);
+    bool AlignFiles(const CRunContext& run, const std::vector<std::string>& files, LCID language,
+                    BinaryParseMode languageMode);
     // The same for one project file and its translated copy.
-    bool AlignFile(const std::string& sourceFile, const std::string& translatedFile, LCID language,
-                   BinaryParseMode languageMode);
+    bool AlignFile(const CRunContext& run, const std::string& sourceFile, const std::string& translatedFile,
+                   LCID language, BinaryParseMode languageMode);
     // False also when the progress dialog's Cancel stopped the pass (`cancelled` then says so): the
     // resources are then as they were.
-    bool Leverage(CLeverageMemory& memory, bool* cancelled = nullptr);
+    bool Leverage(const CRunContext& run, CLeverageMemory& memory, bool* cancelled = nullptr);
     // Removes every translation; runs on an empty project too. Always true.
-    bool ResetTranslations();
+    bool ResetTranslations(const CRunContext& run);
     // Pseudo-translates every text, then writes the output files when the translator asks for them; a
     // pass stopped by the progress dialog's Cancel leaves every text as it was and writes nothing.
-    bool PseudoTranslate(CPseudoTrans& translator);
-    bool CheckQuality(CQA& settings);
+    bool PseudoTranslate(const CRunContext& run, CPseudoTrans& translator);
+    bool CheckQuality(const CRunContext& run, CQA& settings);
     // Fills the glossary from every resource; the caller writes it out.
-    bool CollectGlossary(CGlossary& glossary);
+    bool CollectGlossary(const CRunContext& run, CGlossary& glossary);
     // Writes translated copies of every project file below `outputFolder`, asking before replacing an
     // existing file. False when refused or cancelled.
-    bool CreateOutputFiles(const std::string& outputFolder);
+    bool CreateOutputFiles(const CRunContext& run, const std::string& outputFolder);
 
     bool m_bNoSourceFiles = true;
     bool m_bModified = false;
@@ -139,8 +145,8 @@ private:
     using RowIndex = std::unordered_map<int, std::unordered_map<std::int32_t, CIndexValue>>;
     using FilterIndex = std::unordered_map<int, std::unordered_map<std::int32_t, CFlags>>;
     // The alignment with translated files; an empty `sourceFile` pairs the files by name.
-    bool AlignWith(const std::vector<std::string>& files, const std::string& sourceFile, LCID language,
-                   BinaryParseMode languageMode);
+    bool AlignWith(const CRunContext& run, const std::vector<std::string>& files,
+                   const std::string& sourceFile, LCID language, BinaryParseMode languageMode);
     // Removes the rows of the files from the resource index.
     void RemoveFromIndex(const std::unordered_set<std::int32_t>& fileIds);
 

@@ -26,6 +26,7 @@
 class CProject;
 class CResourceObject;
 class CResourceStore;
+class CRunContext;
 class CStatsRowList;
 
 // Remaining words of the statistics rows: kind -> (row number -> words).
@@ -102,12 +103,13 @@ public:
     virtual void RemoveFile(const std::string&) {}
     virtual bool SaveImageResource(CResourceObject&) { return true; }
     // Find & Replace over the project's resources in memory (project/projectfind.cpp): the rows go to
-    // the Find & Replace pane (cleared first), the counts to the Log.
-    virtual CFindSummary FindText(const std::string& types, const std::string& findText, int lookIn,
-                                  int option);
-    virtual CFindSummary ReplaceText(const std::string& types, const std::string& findText,
-                                     const std::string& replaceText, int lookIn, int option,
-                                     ReplaceMode mode = ReplaceMode::All, IReplacePrompt* prompt = nullptr);
+    // the Find & Replace pane (cleared first), the counts to the Log of the command's context.
+    virtual CFindSummary FindText(const CRunContext& run, const std::string& types,
+                                  const std::string& findText, int lookIn, int option);
+    virtual CFindSummary ReplaceText(const CRunContext& run, const std::string& types,
+                                     const std::string& findText, const std::string& replaceText, int lookIn,
+                                     int option, ReplaceMode mode = ReplaceMode::All,
+                                     IReplacePrompt* prompt = nullptr);
     virtual void SelectFile(const std::string&) {}
     virtual void SaveViewRows(const std::string&) {}
     virtual void RestoreViewRows(const std::string&) {}

@@ -5,30 +5,32 @@
 
 namespace {
 
-CFindSummary RunAndReport(CProject& project, std::vector<CResourceKey>& keys, const CFindRequest& request,
-                          bool replace, ReplaceMode mode, IReplacePrompt* prompt) {
+CFindSummary RunAndReport(const CRunContext& run, CProject& project, std::vector<CResourceKey>& keys,
+                          const CFindRequest& request, bool replace, ReplaceMode mode,
+                          IReplacePrompt* prompt) {
     CFindReplaceEngine engine(project.GetStore(), &project.GetDatabase(), project.GetTargetLcid());
-    const CFindSummary summary = replace ? engine.Replace(request, mode, prompt) : engine.Find(request);
+    const CFindSummary summary =
+        replace ? engine.Replace(run, request, mode, prompt) : engine.Find(run, request);
     keys.clear();
     for (const CFindRow& row : engine.GetRows())
         keys.push_back(row.key);
-    ReportFindRun(engine.GetRows(), summary, request, replace);
+    ReportFindRun(run, engine.GetRows(), summary, request, replace);
     return summary;
 }
 
 } // namespace
 
-CFindSummary CProjectDatabase::FindText(const std::string& types, const std::string& findText, int lookIn,
-                                        int option) {
+CFindSummary CProjectDatabase::FindText(const CRunContext& run, const std::string& types,
+                                        const std::string& findText, int lookIn, int option) {
     const CFindRequest request{types, findText, {}, lookIn, option};
-    return RunAndReport(m_project, m_findKeys, request, false, ReplaceMode::All, nullptr);
+    return RunAndReport(run, m_project, m_findKeys, request, false, ReplaceMode::All, nullptr);
 }
 
-CFindSummary CProjectDatabase::ReplaceText(const std::string& types, const std::string& findText,
-                                           const std::string& replaceText, int lookIn, int option,
-                                           ReplaceMode mode, IReplacePrompt* prompt) {
+CFindSummary CProjectDatabase::ReplaceText(const CRunContext& run, const std::string& types,
+                                           const std::string& findText, const std::string& replaceText,
+                                           int lookIn, int option, ReplaceMode mode, IReplacePrompt* prompt) {
     const CFindRequest request{types, findText, replaceText, lookIn, option};
-    return RunAndReport(m_project, m_findKeys, request, true, mode, prompt);
+    return RunAndReport(run, m_project, m_findKeys, request, true, mode, prompt);
 }
 
 void CProjectDatabase::GetFindResultKey(std::int64_t row, CResourceKey& key) {

@@ -22,8 +22,8 @@
 
 namespace {
 
-bool Refuse(const char* message) {
-    LogMessage(message);
+bool Refuse(const CRunContext& run, const char* message) {
+    LogMessage(run, message);
     return false;
 }
 
@@ -34,146 +34,148 @@ struct MemoryRefusals {
     const char* pairDiffers;
     const char* sourceDiffers;
 };
-bool MayTakeFrom(const CProject& project, const CLeverageMemory& memory, const MemoryRefusals& refusals) {
+bool MayTakeFrom(const CRunContext& run, const CProject& project, const CLeverageMemory& memory,
+                 const MemoryRefusals& refusals) {
     const char* pairDiffers = refusals.pairDiffers;
     const char* sourceDiffers = refusals.sourceDiffers;
-    if (project.m_bNoSourceFiles) return Refuse(refusals.empty);
+    if (project.m_bNoSourceFiles) return Refuse(run, refusals.empty);
     if (IsValidLocaleId(project.GetTargetLcid())) {
         if (!project.MatchesLanguages(memory.GetSourceLcid(), memory.GetTargetLcid()))
-            return Refuse(pairDiffers);
+            return Refuse(run, pairDiffers);
     } else if (memory.GetSourceLcid() != project.GetSourceLcid()) {
-        return Refuse(sourceDiffers);
+        return Refuse(run, sourceDiffers);
     }
     return true;
 }
 
 // Runs a store pass under a progress dialog with Cancel; false, with the Log told, when it was cancelled.
-bool RunCancellablePass(UINT statusId, const std::function<bool()>& pass) {
+bool RunCancellablePass(const CRunContext& run, UINT statusId, const std::function<bool()>& pass) {
     bool done = false;
     {
-        CPassProgressGuard progress(statusId);
+        CPassProgressGuard progress(run.App(), statusId);
         done = pass();
     }
-    if (!done) LogMessageId(IDS_CANCELLED);
+    if (!done) LogMessageId(run, IDS_CANCELLED);
     return done;
 }
 
 } // namespace
 
-bool CProject::AlignFiles(const std::vector<std::string>& files, LCID language,
+bool CProject::AlignFiles(const CRunContext& run, const std::vector<std::string>& files, LCID language,
                           BinaryParseMode languageMode) {
-    if (m_bNoSourceFiles) return Refuse("No source files have been read yet - trying to read translations");
-    if (files.empty()) return Refuse("Translation file list empty!");
-    return AlignWith(files, std::string(), language, languageMode);
+    if (m_bNoSourceFiles)
+        return Refuse(run, "No source files have been read yet - trying to read translations");
+    if (files.empty()) return Refuse(run, "Translation file list empty!");
+    return AlignWith(run, files, std::string(), language, languageMode);
 }
 
-bool CProject::AlignFile(const std::string& sourceFile, const std::string& translatedFile, LCID language,
-                         BinaryParseMode languageMode) {
-    if (m_bNoSourceFiles) return Refuse("No source files have been read yet - trying to read translations");
-    return AlignWith({translatedFile}, sourceFile, language, languageMode);
+bool CProject::AlignFile(const CRunContext& run, const std::string& sourceFile,
+                         const std::string& translatedFile, LCID language, BinaryParseMode languageMode) {
+    if (m_bNoSourceFiles)
+        return Refuse(run, "No source files have been read yet - trying to read translations");
+    return AlignWith(run, {translatedFile}, sourceFile, language, languageMode);
 }
 
-bool CProject::AlignWith(const std::vector<std::string>& files, const std::string& sourceFile, LCID language,
-                         BinaryParseMode languageMode) {
+bool CProject::AlignWith(const CRunContext& run, const std::vector<std::string>& files,
+                         const std::string& sourceFile, LCID language, BinaryParseMode languageMode) {
     // The pass takes the translated files' language as the target: without a valid one it would do
     // nothing and report nothing.
     if (!IsValidLocaleId(GetTargetLcid())) {
-        LogMessageId(IDS_ALIGN_NEEDS_TARGET_LANGUAGE);
+        LogMessageId(run, IDS_ALIGN_NEEDS_TARGET_LANGUAGE);
         return false;
     }
-    LogMessageId(IDS_READING_TRANSLATED_FILES);
-    LogMessageId(IDS_READING_TRANSLATED_FILES_PROGRESS);
+    LogMessageId(run, IDS_READING_TRANSLATED_FILES);
+    LogMessageId(run, IDS_READING_TRANSLATED_FILES_PROGRESS);
     CResourceStore translated(GetTargetLcid(), true);
-    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
-    CSourceFileParser parser(context, this);
+    CSourceFileParser parser(run, this);
     if (!parser.Run(translated, files, language, languageMode, IDS_PARSING_TRANSLATED_FILES)) return false;
-    LoadResources();
-    LogMessageId(IDS_MATCHING_SOURCE_AND_TRANSLATION);
-    CUpdateList list(context);
+    LoadResources(run);
+    LogMessageId(run, IDS_MATCHING_SOURCE_AND_TRANSLATION);
+    CUpdateList list(run);
     m_pStore->MatchTranslation(translated, list, false, sourceFile);
-    LogMessage(resmodel::Format(LoadResString(IDS_TRANSLATIONS_FOUND).c_str(), list.takenOverCount));
+    LogMessage(run, resmodel::Format(LoadResString(IDS_TRANSLATIONS_FOUND).c_str(), list.takenOverCount));
     return true;
 }
 
-bool CProject::Leverage(CLeverageMemory& memory, bool* cancelled) {
+bool CProject::Leverage(const CRunContext& run, CLeverageMemory& memory, bool* cancelled) {
     if (cancelled) *cancelled = false;
-    if (!MayTakeFrom(*this, memory,
+    if (!MayTakeFrom(run, *this, memory,
                      {"Trying to leverage into empty project!",
                       "Project code pages do not correspond to leverage memory!",
                       "Project and leverage memory have different source code pages!"}))
         return false;
-    LoadResources();
-    LogMessageId(IDS_LEVERAGING_INTO_RESOURCES);
+    LoadResources(run);
+    LogMessageId(run, IDS_LEVERAGING_INTO_RESOURCES);
     memory.ResetCounters();
-    LogMessageId(IDS_LEVERAGING);
-    if (!RunCancellablePass(IDS_LEVERAGING,
+    LogMessageId(run, IDS_LEVERAGING);
+    if (!RunCancellablePass(run, IDS_LEVERAGING,
                             [&] { return m_pStore->Leverage(memory, memory.GetSourceLcid()); })) {
         if (cancelled) *cancelled = true;
         return false;
     }
-    LogMessage(resmodel::Format(LoadResString(IDS_WORDS_AND_COORDINATES_LEVERAGED).c_str(),
-                                memory.GetWordsLeveraged(), memory.GetSizesLeveraged()));
+    LogMessage(run, resmodel::Format(LoadResString(IDS_WORDS_AND_COORDINATES_LEVERAGED).c_str(),
+                                     memory.GetWordsLeveraged(), memory.GetSizesLeveraged()));
     return true;
 }
 
-bool CProject::ResetTranslations() {
-    LoadResources();
-    LogMessageId(IDS_REMOVING_TRANSLATIONS_HEADING);
-    LogMessageId(IDS_REMOVING_TRANSLATIONS);
-    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+bool CProject::ResetTranslations(const CRunContext& run) {
+    LoadResources(run);
+    LogMessageId(run, IDS_REMOVING_TRANSLATIONS_HEADING);
+    LogMessageId(run, IDS_REMOVING_TRANSLATIONS);
     m_pStore->BeginIteration(RK_ALL);
     while (CResourceObject* r = m_pStore->GetNextResource())
-        r->Untranslate(context);
+        r->Untranslate(run);
     return true;
 }
 
-bool CProject::PseudoTranslate(CPseudoTrans& translator) {
-    LogMessageId(IDS_PSEUDO_TRANSLATING_FILES);
-    if (m_bNoSourceFiles) return Refuse("Trying to Pseudo Translate empty project!");
-    LoadResources();
+bool CProject::PseudoTranslate(const CRunContext& run, CPseudoTrans& translator) {
+    LogMessageId(run, IDS_PSEUDO_TRANSLATING_FILES);
+    if (m_bNoSourceFiles) return Refuse(run, "Trying to Pseudo Translate empty project!");
+    LoadResources(run);
     if (translator.createOutput && IsSameFolder(translator.outputFolder, m_pStore->GetCommonSourceFolder())) {
-        RefuseSourceFolder();
+        RefuseSourceFolder(run);
         return false;
     }
     translator.wordTotal = 0;
     translator.coordinatesChanged = 0;
-    if (!RunCancellablePass(IDS_PSEUDO_TRANSLATING, [&] { return m_pStore->PseudoTranslate(translator); }))
+    if (!RunCancellablePass(run, IDS_PSEUDO_TRANSLATING,
+                            [&] { return m_pStore->PseudoTranslate(translator); }))
         return false;
-    if (translator.createOutput) CreateOutputFiles(WithSeparator(translator.outputFolder));
-    LogMessage(resmodel::Format(LoadResString(IDS_WORDS_PSEUDO_TRANSLATED).c_str(), translator.wordTotal));
+    if (translator.createOutput) CreateOutputFiles(run, WithSeparator(translator.outputFolder));
+    LogMessage(run,
+               resmodel::Format(LoadResString(IDS_WORDS_PSEUDO_TRANSLATED).c_str(), translator.wordTotal));
     if (translator.coordinatesChanged != 0)
-        LogMessage(resmodel::Format(LoadResString(IDS_PSEUDO_COORDINATES_CHANGED).c_str(),
-                                    translator.coordinatesChanged));
+        LogMessage(run, resmodel::Format(LoadResString(IDS_PSEUDO_COORDINATES_CHANGED).c_str(),
+                                         translator.coordinatesChanged));
     return true;
 }
 
-bool CProject::CheckQuality(CQA& settings) {
-    if (m_bNoSourceFiles) return Refuse("Trying to do QA on empty project!");
-    LogMessageId(IDS_QUALITY_ASSURANCE);
-    LogMessageId(IDS_PERFORMING_QUALITY_CHECK);
-    LoadResources();
-    CAppContext* app = AfxGetAppContext();
+bool CProject::CheckQuality(const CRunContext& run, CQA& settings) {
+    if (m_bNoSourceFiles) return Refuse(run, "Trying to do QA on empty project!");
+    LogMessageId(run, IDS_QUALITY_ASSURANCE);
+    LogMessageId(run, IDS_PERFORMING_QUALITY_CHECK);
+    LoadResources(run);
     {
-        CWaitCursorGuard wait;
+        CWaitCursorGuard wait(run.App());
         settings.Context().QaCounters() = CQaCounters();
-        if (COutputSink* output = app->GetOutputSink()) output->Clear(OutputPane::QaErrors);
+        if (COutputSink* output = run.Output()) output->Clear(OutputPane::QaErrors);
         m_pStore->CheckQuality(settings);
-        app->ShowOutputPane(OutputPane::QaErrors);
+        run.App().ShowOutputPane(OutputPane::QaErrors);
     }
     return true;
 }
 
-bool CProject::CollectGlossary(CGlossary& glossary) {
-    if (!MayTakeFrom(*this, glossary,
+bool CProject::CollectGlossary(const CRunContext& run, CGlossary& glossary) {
+    if (!MayTakeFrom(run, *this, glossary,
                      {"Trying to generate glossary from empty project!",
                       "Project code pages do not correspond to glossary!",
                       "Project and glossary have different source code pages!"}))
         return false;
-    LoadResources();
-    LogMessageId(IDS_GENERATING_GLOSSARY);
-    LogMessageId(IDS_COLLECTING_GLOSSARY_TERMS);
+    LoadResources(run);
+    LogMessageId(run, IDS_GENERATING_GLOSSARY);
+    LogMessageId(run, IDS_COLLECTING_GLOSSARY_TERMS);
     CResourceStore& store = *m_pStore;
-    AfxGetAppContext()->RunWorkerPass([&store, &glossary] { store.BuildLeverageMemory(glossary); },
-                                      IDS_COLLECTING_GLOSSARY_TERMS);
+    run.App().RunWorkerPass([&store, &glossary] { store.BuildLeverageMemory(glossary); },
+                            IDS_COLLECTING_GLOSSARY_TERMS);
     return true;
 }

@@ -47,12 +47,12 @@ std::vector<std::string> FilesWithoutNewVersion(const CResourceStore& old, const
 }
 
 // Asks before the update drops files with their translations; true to go on.
-bool ConfirmDroppedFiles(const std::vector<std::string>& dropped) {
+bool ConfirmDroppedFiles(const CRunContext& run, const std::vector<std::string>& dropped) {
     if (dropped.empty()) return true;
     std::string list;
     for (const std::string& path : dropped)
         list += path + "\n";
-    CPrompts* prompts = AfxGetAppContext()->GetPrompts();
+    CPrompts* prompts = run.Prompts();
     if (!prompts) return false;
     const std::string question =
         resmodel::Format(LoadResString(IDS_UPDATE_DROPS_FILES).c_str(), list.c_str());
@@ -130,57 +130,58 @@ std::uint32_t Percent(std::uint32_t part, std::uint32_t whole) {
 
 } // namespace
 
-bool CProject::Update(const std::vector<std::string>& files, LCID language, BinaryParseMode languageMode) {
-    if (m_bNoSourceFiles) return LogMessage("Trying to update with an empty project!"), false;
-    if (files.empty()) return LogMessage("File list empty!"), false;
-    LogMessageId(IDS_UPDATING_HEADING);
+bool CProject::Update(const CRunContext& run, const std::vector<std::string>& files, LCID language,
+                      BinaryParseMode languageMode) {
+    if (m_bNoSourceFiles) return LogMessage(run, "Trying to update with an empty project!"), false;
+    if (files.empty()) return LogMessage(run, "File list empty!"), false;
+    LogMessageId(run, IDS_UPDATING_HEADING);
 
     auto fresh = std::make_unique<CResourceStore>(GetSourceLcid(), true);
-    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
-    CSourceFileParser parser(context, this);
+    CSourceFileParser parser(run, this);
     if (!parser.Run(*fresh, files, language, languageMode, IDS_PARSING_NEW_SOURCE_FILES)) return false;
     if (!LanguagesFit(*fresh, *m_pStore)) {
-        LogMessageId(IDS_UPDATE_LANGUAGES_DO_NOT_FIT);
+        LogMessageId(run, IDS_UPDATE_LANGUAGES_DO_NOT_FIT);
         return false;
     }
-    if (!ConfirmDroppedFiles(FilesWithoutNewVersion(*m_pStore, *fresh))) return false;
+    if (!ConfirmDroppedFiles(run, FilesWithoutNewVersion(*m_pStore, *fresh))) return false;
 
-    LoadResources();
+    LoadResources(run);
     CTemporaryMemory memory;
     if (!memory.Create(GetSourceLcid(), GetTargetLcid())) return false;
     CLeverageMemory& leverage = memory.Get();
-    CUpdate update(context, &leverage);
+    CUpdate update(run, &leverage);
 
-    LogMessageId(IDS_BUILDING_LEVERAGE_MEMORY);
+    LogMessageId(run, IDS_BUILDING_LEVERAGE_MEMORY);
     CResourceStore& current = *m_pStore;
-    AfxGetAppContext()->RunWorkerPass([&current, &leverage] { current.BuildLeverageMemory(leverage); },
-                                      IDS_BUILDING_LEVERAGE_MEMORY);
-    LogMessage(resmodel::Format(LoadResString(IDS_UNITS_ADDED_TO_MEMORY).c_str(), leverage.GetUnitsAdded()));
+    run.App().RunWorkerPass([&current, &leverage] { current.BuildLeverageMemory(leverage); },
+                            IDS_BUILDING_LEVERAGE_MEMORY);
+    LogMessage(run,
+               resmodel::Format(LoadResString(IDS_UNITS_ADDED_TO_MEMORY).c_str(), leverage.GetUnitsAdded()));
 
-    LogMessageId(IDS_UPDATING_STORE);
+    LogMessageId(run, IDS_UPDATING_STORE);
     m_pDatabase->BeginUpdate();
     if (!fresh->UpdateFrom(current, update)) {
         // Cancelled: the project keeps its store as it was; the new one goes.
-        LogMessageId(IDS_CANCELLED);
+        LogMessageId(run, IDS_CANCELLED);
         return false;
     }
     ReplaceStore(std::move(fresh));
     RenumberUpdated(*m_pDatabase, *m_pStore);
     RefreshFilterIndex();
 
-    ReportUpdateWordCounts(update, leverage);
+    ReportUpdateWordCounts(run, update, leverage);
     m_bModified = true;
     m_bStoragePending = true;
     return true;
 }
 
-void CProject::ReportUpdateWordCounts(CUpdate& update, CLeverageMemory& memory) {
-    LogMessageId(IDS_WORD_COUNTING);
+void CProject::ReportUpdateWordCounts(const CRunContext& run, CUpdate& update, CLeverageMemory& memory) {
+    LogMessageId(run, IDS_WORD_COUNTING);
     CWordCountMap counts;
     m_pStore->CountWords(counts);
-    LogMessageId(IDS_UPDATE_WORD_COUNT_REPORT);
-    LogMessage("\nTotal\tUpd\tNew\tLev\t% Trans\tFilename\n");
-    LogMessage("---------\t-------\t-------\t-------\t------------\t--------------------");
+    LogMessageId(run, IDS_UPDATE_WORD_COUNT_REPORT);
+    LogMessage(run, "\nTotal\tUpd\tNew\tLev\t% Trans\tFilename\n");
+    LogMessage(run, "---------\t-------\t-------\t-------\t------------\t--------------------");
 
     std::uint32_t sumTotal = 0, sumUpdated = 0, sumNew = 0, sumLeveraged = 0, files = 0;
     for (const auto& [key, unit] : counts) {
@@ -194,8 +195,8 @@ void CProject::ReportUpdateWordCounts(CUpdate& update, CLeverageMemory& memory) 
             fresh = Difference(total, std::uint32_t(std::max(carried->second.sourceWords, 0)));
             leveraged = Difference(translated, updated);
         }
-        LogMessage(resmodel::Format("%u\t%u\t%u\t%u\t%u %%\t%s\n", total, updated, fresh, leveraged,
-                                    Percent(translated, total), unit.fileName.c_str()));
+        LogMessage(run, resmodel::Format("%u\t%u\t%u\t%u\t%u %%\t%s\n", total, updated, fresh, leveraged,
+                                         Percent(translated, total), unit.fileName.c_str()));
         sumTotal += total;
         sumUpdated += updated;
         sumNew += fresh;
@@ -204,21 +205,21 @@ void CProject::ReportUpdateWordCounts(CUpdate& update, CLeverageMemory& memory) 
     }
     for (const auto& [key, path] : m_pStore->GetFileNames()) {
         if (counts.count(key)) continue;
-        LogMessage(resmodel::Format("0\t0\t0\t0\t100 %%\t%s\n", path.c_str()));
+        LogMessage(run, resmodel::Format("0\t0\t0\t0\t100 %%\t%s\n", path.c_str()));
         ++files;
     }
     const std::uint32_t done = sumLeveraged + sumUpdated;
-    LogMessage(std::string(60, '-'));
-    LogMessage(resmodel::Format("%u\t%u\t%u\t%u\t%u %%\t%u Source Files Listed\n\n", sumTotal, sumUpdated,
-                                sumNew, sumLeveraged, Percent(done, sumTotal), files));
-    LogMessage(resmodel::Format("%u out of the %u New Words were Leveraged.", sumLeveraged, sumNew));
-    LogMessage(resmodel::Format("%u out of %u Words Updated/Leveraged in total.", done, sumTotal));
-    LogMessage(resmodel::Format("%u Words remain Not Translated or Same as Source Text.",
-                                Difference(sumTotal, done)));
-    LogMessage(resmodel::Format(LoadResString(IDS_SOURCE_FILES_LISTED).c_str(), int(files)));
+    LogMessage(run, std::string(60, '-'));
+    LogMessage(run, resmodel::Format("%u\t%u\t%u\t%u\t%u %%\t%u Source Files Listed\n\n", sumTotal,
+                                     sumUpdated, sumNew, sumLeveraged, Percent(done, sumTotal), files));
+    LogMessage(run, resmodel::Format("%u out of the %u New Words were Leveraged.", sumLeveraged, sumNew));
+    LogMessage(run, resmodel::Format("%u out of %u Words Updated/Leveraged in total.", done, sumTotal));
+    LogMessage(run, resmodel::Format("%u Words remain Not Translated or Same as Source Text.",
+                                     Difference(sumTotal, done)));
+    LogMessage(run, resmodel::Format(LoadResString(IDS_SOURCE_FILES_LISTED).c_str(), int(files)));
     LogMessage(
-        resmodel::Format("%u Coordinates Updated", std::uint32_t(std::max(update.coordinateCount, 0))));
-    LogMessage(resmodel::Format("%u Width Coordinates Leveraged",
-                                std::uint32_t(std::max(memory.GetSizesLeveraged(), 0))));
+        run, resmodel::Format("%u Coordinates Updated", std::uint32_t(std::max(update.coordinateCount, 0))));
+    LogMessage(run, resmodel::Format("%u Width Coordinates Leveraged",
+                                     std::uint32_t(std::max(memory.GetSizesLeveraged(), 0))));
     update.wordCounts.clear();
 }

@@ -434,7 +434,7 @@ void CQAChecker::CheckLength(const CResourceKey& key, const std::string& suffix,
 }
 
 int CQAChecker::ReportHiddenFindings() const {
-    COutputSink* sink = AfxGetAppContext()->GetOutputSink();
+    COutputSink* sink = Context().Output();
     if (!sink) return 0;
     const CQaCounters& counters = Context().QaCounters();
     int rows = 0;

@@ -205,24 +205,22 @@ void WriteScripts(const CRunContext& context, CProject& project, CRegenerationRu
 }
 
 // One message box for the outputs left out because they would replace sources.
-void TellReplacingSources(const std::vector<std::string>& outputs) {
+void TellReplacingSources(const CRunContext& context, const std::vector<std::string>& outputs) {
     if (outputs.empty()) return;
     std::string list;
     for (const std::string& path : outputs)
         list += path + "\n";
     const std::string text =
         resmodel::Format(LoadResString(IDS_OUTPUTS_REPLACE_SOURCES).c_str(), list.c_str());
-    LogMessage(text);
-    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
-        prompts->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    LogMessage(context, text);
+    if (CPrompts* prompts = context.Prompts()) prompts->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // One message box when files could not be written; the Log, which names each, comes forward.
-void TellFailedFiles(const CRegenerationRun& run) {
+void TellFailedFiles(const CRunContext& context, const CRegenerationRun& run) {
     if (run.failedFiles == 0) return;
-    CAppContext* app = AfxGetAppContext();
-    app->ShowOutputPane(OutputPane::Log);
-    if (CPrompts* prompts = app->GetPrompts())
+    context.App().ShowOutputPane(OutputPane::Log);
+    if (CPrompts* prompts = context.Prompts())
         prompts->MessageBox(resmodel::Format(LoadResString(IDS_OUTPUT_FILES_NOT_WRITTEN).c_str(),
                                              run.failedFiles, run.outputFolder.c_str()),
                             MB_OK | MB_ICONEXCLAMATION);
@@ -240,26 +238,26 @@ std::string WithSeparator(const std::string& folder) {
     return folder + '/';
 }
 
-void RefuseSourceFolder() {
-    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts())
+void RefuseSourceFolder(const CRunContext& context) {
+    if (CPrompts* prompts = context.Prompts())
         prompts->MessageBox(LoadResString(IDS_CANNOT_OVERWRITE_SOURCE_FILES), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CreateOutputFilesWorker(const CRunContext& context, CProject& project, CRegenerationRun& run) {
-    LogMessageId(IDS_CREATING_OUTPUT_FILES);
-    LogMessage(
-        resmodel::Format(LoadResString(IDS_CREATING_FILES_IN_BASE_FOLDER).c_str(), run.outputFolder.c_str()));
+    LogMessageId(context, IDS_CREATING_OUTPUT_FILES);
+    LogMessage(context, resmodel::Format(LoadResString(IDS_CREATING_FILES_IN_BASE_FOLDER).c_str(),
+                                         run.outputFolder.c_str()));
     ExportModules(context, project, run);
     WriteScripts(context, project, run);
 }
 
-bool CProject::CreateOutputFiles(const std::string& outputFolder) {
-    LoadResources();
+bool CProject::CreateOutputFiles(const CRunContext& context, const std::string& outputFolder) {
+    LoadResources(context);
     CRegenerationRun run;
     run.commonFolder = m_pStore->GetCommonSourceFolder();
     run.outputFolder = WithSeparator(outputFolder);
     if (run.outputFolder.empty() || IsSameFolder(run.outputFolder, run.commonFolder)) {
-        RefuseSourceFolder();
+        RefuseSourceFolder(context);
         return false;
     }
     std::map<std::string, std::string> between;
@@ -270,10 +268,9 @@ bool CProject::CreateOutputFiles(const std::string& outputFolder) {
     COutputPlanner planner(run, sources);
     if (!planner.PlanFiles(m_pStore->GetFileNames()) || !planner.PlanFiles(between)) return false;
     if (IsSwitchOn(switches::RcOutput::Graphics) && !planner.PlanImages(*m_pStore)) return false;
-    TellReplacingSources(run.replacingSources);
-    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
-    AfxGetAppContext()->RunWorkerPass(
-        [this, &run, &context] { CreateOutputFilesWorker(context, *this, run); }, IDS_CREATING_OUTPUT_FILES);
-    TellFailedFiles(run);
+    TellReplacingSources(context, run.replacingSources);
+    context.App().RunWorkerPass([this, &run, &context] { CreateOutputFilesWorker(context, *this, run); },
+                                IDS_CREATING_OUTPUT_FILES);
+    TellFailedFiles(context, run);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CProject;
+class CRunContext;
 
 // What the worker of one run needs.
 struct CRegenerationRun {
@@ -30,7 +31,7 @@ struct CRegenerationRun {
 
 // Writes the run's outputs: modules first, then scripts and (when "RC Output" has Graphics on) image
 // files, leaving out what was declined. The project is unchanged.
-void CreateOutputFilesWorker(CProject& project, CRegenerationRun& run);
+void CreateOutputFilesWorker(const CRunContext& context, CProject& project, CRegenerationRun& run);
 
 // Both name the same folder, whatever the spelling (trailing separator, `.`, `..`, symbolic links,
 // letter case). False when either is empty.
@@ -38,4 +39,4 @@ bool IsSameFolder(const std::string& a, const std::string& b);
 // The folder with one separator at its end (none added when it has one).
 std::string WithSeparator(const std::string& folder);
 // The message box that refuses the source folder as output folder.
-void RefuseSourceFolder();
+void RefuseSourceFolder(const CRunContext& context);

@@ -31,6 +31,7 @@
 #include "project/ui/overwritedialog.h"
 #include "project/ui/projectinfodialog.h"
 #include "resources/stringids.h"
+#include "shell/commandcontext.h"
 #include "shell/glossaryfieldsopener.h"
 #include "shell/logindialog.h"
 #include "shell/mainframe.h"
@@ -585,11 +586,11 @@ void RunPassCallback(std::vector<void*>* args) {
 void CTramvikApp::InstallProjectOperations() {
     CDlgPseudoTrans::DefaultOperation() = [](CPseudoTrans& engine) {
         CProject* project = GetOpenProject();
-        return project && project->PseudoTranslate(engine);
+        return project && project->PseudoTranslate(CommandContext(), engine);
     };
     CDlgQASettings::DefaultOperation() = [](CQA& checker) {
         CProject* project = GetOpenProject();
-        return project && project->CheckQuality(checker);
+        return project && project->CheckQuality(CommandContext(), checker);
     };
     m_overwriteQuestion = std::make_unique<COverwriteDialogQuestion>(GetMainFrameWidget());
     m_previousOverwriteQuestion = SetOverwriteQuestion(m_overwriteQuestion.get());

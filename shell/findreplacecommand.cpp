@@ -14,6 +14,7 @@
 #include "project/projectdatabase.h"
 #include "resources/stringids.h"
 #include "shell/app.h"
+#include "shell/commandcontext.h"
 #include "shell/findreplacedialog.h"
 #include "shell/interactivereplacedialog.h"
 
@@ -67,7 +68,7 @@ bool RunFindReplace(QWidget* parent) {
     const CFindRequest r = dialog.GetRequest();
     CProjectDatabase& database = project->GetDatabase();
     if (dialog.GetAction() == CDlgFindReplace::Action::Find) {
-        database.FindText(r.types, r.findText, r.lookIn, r.option);
+        database.FindText(CommandContext(), r.types, r.findText, r.lookIn, r.option);
         return true;
     }
     CInteractiveReplacePrompt prompt(parent);
@@ -78,7 +79,8 @@ bool RunFindReplace(QWidget* parent) {
         // Replace All asks nothing: it runs under a progress dialog whose Cancel takes it all back.
         std::optional<CPassProgressGuard> progress;
         if (mode == ReplaceMode::All) progress.emplace(IDS_REPLACING);
-        summary = database.ReplaceText(r.types, r.findText, r.replaceText, r.lookIn, r.option, mode, &prompt);
+        summary = database.ReplaceText(CommandContext(), r.types, r.findText, r.replaceText, r.lookIn,
+                                       r.option, mode, &prompt);
     }
     if (summary.replaced > 0) {
         project->m_bModified = true;

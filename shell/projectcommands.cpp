@@ -17,6 +17,7 @@
 #include "project/ui/selectlciddialog.h"
 #include "resources/stringids.h"
 #include "shell/app.h"
+#include "shell/commandcontext.h"
 #include "shell/mainframe.h"
 #include "shell/outputbar.h"
 #include "shell/projectcommandids.h"
@@ -165,7 +166,8 @@ bool CProjectCommands::ChooseNewProjectFiles(CProject& project) {
     project.m_strGlossaryFolder = choice.folder;
     project.m_strOutputFolder = choice.folder;
     // Files that all failed leave the project without files, whatever the parse answered.
-    return project.AddFiles(choice.files, choice.language, choice.parseMode) && project.HasFiles();
+    return project.AddFiles(CommandContext(), choice.files, choice.language, choice.parseMode) &&
+           project.HasFiles();
 }
 
 bool CProjectCommands::SaveNewContent(CProject& project) {
@@ -228,8 +230,9 @@ void CProjectCommands::OnAddFiles() {
     if (!project) return;
     CFileChoice choice{{}, project->m_strFolder, project->GetSourceLcid(), BinaryParseMode::AnyLanguage};
     if (!ChooseFiles(choice, IDS_SELECT_FILES)) return;
-    project->LoadResources();
-    const bool added = project->AddFiles(choice.files, choice.language, choice.parseMode);
+    const CRunContext run = CommandContext();
+    project->LoadResources(run);
+    const bool added = project->AddFiles(run, choice.files, choice.language, choice.parseMode);
     m_app.RefreshWorkspace();
     if (!added) {
         m_app.SetWindowTitle(m_app.GetProjectFileName());
@@ -244,7 +247,7 @@ void CProjectCommands::OnRemoveFiles() {
     CRemoveFilesDialog dialog(SourceFiles(*project), m_app.GetMainFrameWidget());
     if (ui.runDialog(dialog) != IDOK || dialog.m_files.empty()) return;
     m_app.CloseAllEditors();
-    project->RemoveFiles(dialog.m_files);
+    project->RemoveFiles(CommandContext(), dialog.m_files);
     project->m_bModified = true;
     m_app.RefreshWorkspace();
 }
@@ -256,7 +259,7 @@ void CProjectCommands::OnUpdate() {
     if (!ChooseFiles(choice, IDS_SELECT_NEW_SOURCE_FILES)) return;
     if (COutputControlBar* output = m_app.GetOutputBar()) output->ClearAll();
     CCommandProgress progress(IDS_UPDATING);
-    project->Update(choice.files, choice.language, choice.parseMode);
+    project->Update(CommandContext(), choice.files, choice.language, choice.parseMode);
     m_app.RefreshWorkspace();
 }
 
@@ -268,7 +271,7 @@ void CProjectCommands::OnAlignMultiple() {
     if (!ChooseFiles(choice, IDS_SELECT_TRANSLATED_FILES)) return;
     project->m_strTranslationFolder = choice.folder;
     project->m_strOutputFolder = choice.folder;
-    project->AlignFiles(choice.files, choice.language, choice.parseMode);
+    project->AlignFiles(CommandContext(), choice.files, choice.language, choice.parseMode);
     m_app.RefreshViews();
 }
 
@@ -289,7 +292,7 @@ void CProjectCommands::OnAlignSingle() {
     if (ui.runDialog(language) != IDOK) return;
     project->m_strTranslationFolder = FolderOf(translated);
     project->m_strOutputFolder = project->m_strTranslationFolder;
-    project->AlignFile(sourceFile, translated, language.m_lcid, language.GetParseMode());
+    project->AlignFile(CommandContext(), sourceFile, translated, language.m_lcid, language.GetParseMode());
     m_app.RefreshViews();
 }
 
@@ -302,7 +305,7 @@ void CProjectCommands::OnImportCoordinates() {
     CFileChoice choice{{}, m_app.importCoordinatesFolder, target, BinaryParseMode::AnyLanguage};
     if (!ChooseFiles(choice, IDS_SELECT_RESIZED_FILES)) return;
     m_app.importCoordinatesFolder = choice.folder;
-    project->LoadResources();
+    project->LoadResources(CommandContext());
     CWaitCursorScope wait(m_app);
     LogMessageId(IDS_TRANSFERRING_COORDINATES);
     LogMessageId(IDS_READING_RESIZED_FILES);
@@ -327,7 +330,7 @@ void CProjectCommands::OnResetTranslations() {
     if (m_app.prompts->MessageBox(LoadResString(IDS_RESET_TRANSLATIONS_QUESTION),
                                   MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    project->ResetTranslations();
+    project->ResetTranslations(CommandContext());
     m_app.RefreshViews();
 }
 
@@ -351,5 +354,5 @@ void CProjectCommands::OnRegenerate() {
         return;
     }
     project->m_strOutputFolder = folder;
-    project->CreateOutputFiles(folder);
+    project->CreateOutputFiles(CommandContext(), folder);
 }

@@ -21,6 +21,7 @@
 #include "resources/stringids.h"
 #include "shell/aboutbox.h"
 #include "shell/app.h"
+#include "shell/commandcontext.h"
 #include "shell/mainframe.h"
 #include "shell/optionsdialog.h"
 #include "shell/projectcommandids.h"
@@ -107,7 +108,7 @@ void CProjectCommands::OnLeverage() {
             }
             memory->SetLanguages(project->GetSourceLcid(), project->GetTargetLcid());
             bool cancelled = false;
-            project->Leverage(*memory, &cancelled);
+            project->Leverage(CommandContext(), *memory, &cancelled);
             if (cancelled) break;
         }
         context.EndWaitCursor();
@@ -140,7 +141,7 @@ void CProjectCommands::OnGlossaryExport() {
     if (project->m_bNoSourceFiles) return;
     // The glossary keeps its units in memory: no temporary store is written beside the program.
     CGlossary glossary(project->GetSourceLcid(), project->GetTargetLcid());
-    if (!project->CollectGlossary(glossary)) {
+    if (!project->CollectGlossary(CommandContext(), glossary)) {
         LogMessageId(IDS_CANCELLED);
         return;
     }

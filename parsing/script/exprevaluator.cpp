@@ -350,8 +350,9 @@ CExprToken CExprScanner::Next() {
 // ---------------------------------------------------------------------------------------------
 // Lexers
 
-CIfExprLexer::CIfExprLexer(const std::string& text, const CDefineMap* map, bool reportFlag)
-    : defines(map), report(reportFlag), m_scanner(text, false) {}
+CIfExprLexer::CIfExprLexer(const CRunContext& context, const std::string& text, const CDefineMap* map,
+                           bool reportFlag)
+    : defines(map), run(context), report(reportFlag), m_scanner(text, false) {}
 
 int CIfExprLexer::Next(CIfExprElement& element) {
     CExprToken t = m_scanner.Next();
@@ -422,8 +423,9 @@ const char* CIfExprLexer::GetTokenName(int token) {
     return "SSLexTokenNotFound";
 }
 
-CExprLexer::CExprLexer(const std::string& text, const CDefineMap* map, bool reportFlag)
-    : defines(map), report(reportFlag), m_scanner(text, true) {}
+CExprLexer::CExprLexer(const CRunContext& context, const std::string& text, const CDefineMap* map,
+                       bool reportFlag)
+    : defines(map), run(context), report(reportFlag), m_scanner(text, true) {}
 
 int CExprLexer::Next(CHashDefElement& element) {
     CExprToken t = m_scanner.Next();
@@ -496,14 +498,14 @@ namespace {
 // The value of `name` (whose value text is `valueText`) for an evaluator at `depth`: evaluated by a nested
 // evaluator the first time the outermost evaluation meets it, taken from `names` after that. Raises
 // CExprNestingLimit when its evaluation goes deeper than names may nest. `height` grows to cover it.
-const CNameEvaluation& EvaluateName(const std::string& name, const std::string& valueText,
-                                    const CDefineMap* defines, int depth, CNameEvaluations& names,
-                                    int& height) {
+const CNameEvaluation& EvaluateName(const CRunContext& run, const std::string& name,
+                                    const std::string& valueText, const CDefineMap* defines, int depth,
+                                    CNameEvaluations& names, int& height) {
     auto found = names.find(name);
     if (found == names.end()) {
         if (depth + 1 > kMaxExprNesting) throw CExprNestingLimit{name};
         CNameEvaluation evaluation;
-        CHashDefEvaluator nested(valueText, defines, true, depth + 1, &names);
+        CHashDefEvaluator nested(run, valueText, defines, true, depth + 1, &names);
         try {
             nested.Parse();
             evaluation.parsed = true;
@@ -531,9 +533,9 @@ CNameEvaluations& Names(CNameEvaluations*& names, std::unique_ptr<CNameEvaluatio
 
 } // namespace
 
-CIfExprParser::CIfExprParser(const std::string& text, const CDefineMap* defines, bool report, int depth,
-                             CNameEvaluations* names)
-    : m_lexer(text, defines, report), m_depth(depth), m_names(names) {}
+CIfExprParser::CIfExprParser(const CRunContext& run, const std::string& text, const CDefineMap* defines,
+                             bool report, int depth, CNameEvaluations* names)
+    : m_lexer(run, text, defines, report), m_depth(depth), m_names(names) {}
 
 void CIfExprParser::Parse() {
     tramvik_cond::CCondGrammar grammar(*this);
@@ -543,7 +545,7 @@ void CIfExprParser::Parse() {
 bool CIfExprParser::ConditionValue(const std::string& text, std::int32_t& value) {
     if (text.find_first_not_of(" \t") == std::string::npos) return false; // an empty macro is no value
     if (m_depth + 1 > kMaxExprNesting) throw CExprNestingLimit{text};
-    CIfExprParser nested(text, m_lexer.defines, false, m_depth + 1);
+    CIfExprParser nested(m_lexer.run, text, m_lexer.defines, false, m_depth + 1);
     try {
         nested.Parse();
     } catch (const CParseKitException&) {
@@ -606,8 +608,8 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
         bool found = false;
         CValue inner;
         if (valueText) {
-            const CNameEvaluation& evaluation = EvaluateName(name, *valueText, m_lexer.defines, m_depth,
-                                                             Names(m_names, m_ownNames), m_height);
+            const CNameEvaluation& evaluation = EvaluateName(m_lexer.run, name, *valueText, m_lexer.defines,
+                                                             m_depth, Names(m_names, m_ownNames), m_height);
             found = evaluation.parsed;
             if (found) inner.Assign(evaluation.value);
         }
@@ -624,17 +626,20 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
         if (m_lexer.report) {
             if (!found)
                 ReportParseError(
+                    m_lexer.run,
                     Format(
                         "ERROR: #define (%s) not found - can not evaluate an expression! Using 0 as value.\n",
                         name),
                     sevNote);
             else if (inner.GetKind() == CValue::kString)
-                ReportParseError(Format("ERROR: Expression %s evaluated as a string: %s (and not as an "
+                ReportParseError(m_lexer.run,
+                                 Format("ERROR: Expression %s evaluated as a string: %s (and not as an "
                                         "integer, which was expected)!\n",
                                         *valueText, inner.GetString()),
                                  sevNote);
             else
-                ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText),
+                ReportParseError(m_lexer.run,
+                                 Format("Error when evaluating expression %s. Result Invalid.\n", *valueText),
                                  sevNote);
         }
         break;
@@ -661,9 +666,10 @@ CIfExprElement CIfExprParser::Reduce(int production, const CIfExprElement* const
 // ---------------------------------------------------------------------------------------------
 // #define-value evaluator
 
-CHashDefEvaluator::CHashDefEvaluator(const std::string& text, const CDefineMap* defines, bool report,
-                                     int depth, CNameEvaluations* names)
-    : m_lexer(text, defines, report), m_depth(depth), m_names(names) {}
+CHashDefEvaluator::CHashDefEvaluator(const CRunContext& run, const std::string& text,
+                                     const CDefineMap* defines, bool report, int depth,
+                                     CNameEvaluations* names)
+    : m_lexer(run, text, defines, report), m_depth(depth), m_names(names) {}
 
 void CHashDefEvaluator::Parse() {
     tramvik_hdef::CHashDefGrammar grammar(*this);
@@ -705,15 +711,17 @@ CHashDefElement CHashDefEvaluator::Reduce(int production, const CHashDefElement*
     case HP_Identifier: {
         const std::string* valueText = FindDefine(m_lexer.defines, rhs[0]->text);
         if (!valueText) break; // invalid, no message
-        const CNameEvaluation& evaluation = EvaluateName(rhs[0]->text, *valueText, m_lexer.defines, m_depth,
-                                                         Names(m_names, m_ownNames), m_height);
+        const CNameEvaluation& evaluation =
+            EvaluateName(m_lexer.run, rhs[0]->text, *valueText, m_lexer.defines, m_depth,
+                         Names(m_names, m_ownNames), m_height);
         if (!evaluation.parsed) {
             out.value.SetInvalid();
             break;
         }
         out.value.Assign(evaluation.value);
         if (!out.value.IsValid() && m_lexer.report)
-            ReportParseError(Format("Error when evaluating expression %s. Result Invalid.\n", *valueText),
+            ReportParseError(m_lexer.run,
+                             Format("Error when evaluating expression %s. Result Invalid.\n", *valueText),
                              sevNote);
         break;
     }
@@ -745,9 +753,10 @@ CHashDefElement CHashDefEvaluator::Reduce(int production, const CHashDefElement*
 
 // ---------------------------------------------------------------------------------------------
 
-bool EvaluateCondition(const std::string& text, const CDefineMap& defines, std::int32_t& value) {
+bool EvaluateCondition(const CRunContext& run, const std::string& text, const CDefineMap& defines,
+                       std::int32_t& value) {
     try {
-        CIfExprParser parser(text, &defines, false);
+        CIfExprParser parser(run, text, &defines, false);
         parser.Parse();
         if (!parser.Succeeded()) return false;
         value = parser.GetResult();
@@ -759,10 +768,10 @@ bool EvaluateCondition(const std::string& text, const CDefineMap& defines, std::
     }
 }
 
-bool EvaluateHashDefine(const std::string& text, const CDefineMap* defines, bool report, CValue& value,
-                        std::string* error) {
+bool EvaluateHashDefine(const CRunContext& run, const std::string& text, const CDefineMap* defines,
+                        bool report, CValue& value, std::string* error) {
     try {
-        CHashDefEvaluator evaluator(text, defines, report);
+        CHashDefEvaluator evaluator(run, text, defines, report);
         evaluator.Parse();
         value.Assign(evaluator.GetResult());
         return true;
@@ -778,7 +787,7 @@ bool EvaluateHashDefine(const std::string& text, const CDefineMap* defines, bool
 bool CHashDefDefineEvaluator::Evaluate(const std::string& expression, const CDefineMap& defines,
                                        CExprValue& value, std::string& error) {
     CValue result;
-    if (!EvaluateHashDefine(expression, &defines, false, result, &error)) {
+    if (!EvaluateHashDefine(m_run, expression, &defines, false, result, &error)) {
         value = CExprValue();
         return false;
     }

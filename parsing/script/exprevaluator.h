@@ -14,6 +14,8 @@
 
 #include "model/engines.h" // CDefineMap, CExprValue, IDefineEvaluator
 
+class CRunContext;
+
 // A value of the #define-value grammar: an integer, a string or nothing valid.
 class CValue {
 public:
@@ -162,16 +164,18 @@ struct CHashDefElement {
     std::string text;
 };
 
-// The lexer of the condition grammar: the map it evaluates names in, its result and success flag.
+// The lexer of the condition grammar: the map it evaluates names in, its result and success flag, and
+// the context whose Parse Errors pane its messages go to (when `report` is set).
 class CIfExprLexer {
 public:
-    CIfExprLexer(const std::string& text, const CDefineMap* defines, bool report);
+    CIfExprLexer(const CRunContext& run, const std::string& text, const CDefineMap* defines, bool report);
     int Next(CIfExprElement& element);
     static const char* GetTokenName(int token);
 
     const CDefineMap* defines;
     std::int32_t result = 0;
     bool success = true;
+    const CRunContext& run;
     bool report;
 
 private:
@@ -181,12 +185,13 @@ private:
 // The lexer of the #define-value grammar.
 class CExprLexer {
 public:
-    CExprLexer(const std::string& text, const CDefineMap* defines, bool report);
+    CExprLexer(const CRunContext& run, const std::string& text, const CDefineMap* defines, bool report);
     int Next(CHashDefElement& element);
     static const char* GetTokenName(int token);
 
     const CDefineMap* defines;
     CValue result;
+    const CRunContext& run;
     bool report;
 
 private:
@@ -208,8 +213,8 @@ using CNameEvaluations = std::unordered_map<std::string, CNameEvaluation>;
 class CIfExprParser {
 public:
     // `names`: the names evaluated so far by the evaluation this one is nested in (none: its own).
-    CIfExprParser(const std::string& text, const CDefineMap* defines, bool report, int depth = 0,
-                  CNameEvaluations* names = nullptr);
+    CIfExprParser(const CRunContext& run, const std::string& text, const CDefineMap* defines, bool report,
+                  int depth = 0, CNameEvaluations* names = nullptr);
     void Parse();
     bool Succeeded() const { return m_lexer.success; }
     std::int32_t GetResult() const { return m_lexer.result; }
@@ -233,8 +238,8 @@ private:
 // or divides by zero; otherwise GetResult() holds the value (possibly invalid).
 class CHashDefEvaluator {
 public:
-    CHashDefEvaluator(const std::string& text, const CDefineMap* defines, bool report, int depth = 0,
-                      CNameEvaluations* names = nullptr);
+    CHashDefEvaluator(const CRunContext& run, const std::string& text, const CDefineMap* defines, bool report,
+                      int depth = 0, CNameEvaluations* names = nullptr);
     void Parse();
     const CValue& GetResult() const { return m_lexer.result; }
     // How many names deep the evaluation went (so far, after an exception).
@@ -258,16 +263,21 @@ constexpr int kMaxExprNesting = 64;
 // Evaluates a #if/#elif condition with the map; messages of the evaluator itself off. True with the
 // value when it evaluates; false when it is no valid expression, divides by zero or uses a name that
 // is undefined or not an integer.
-bool EvaluateCondition(const std::string& text, const CDefineMap& defines, std::int32_t& value);
+bool EvaluateCondition(const CRunContext& run, const std::string& text, const CDefineMap& defines,
+                       std::int32_t& value);
 // Evaluates a #define value. False with the exception text in `error` when the evaluation ended with
 // an exception; otherwise true with the value (which may be invalid).
-bool EvaluateHashDefine(const std::string& text, const CDefineMap* defines, bool report, CValue& value,
-                        std::string* error = nullptr);
+bool EvaluateHashDefine(const CRunContext& run, const std::string& text, const CDefineMap* defines,
+                        bool report, CValue& value, std::string* error = nullptr);
 
 // The #define-value evaluation as the model's IDefineEvaluator: the parser and the store builder each
 // hand theirs to the model's evaluation of identifiers.
 class CHashDefDefineEvaluator : public IDefineEvaluator {
 public:
+    explicit CHashDefDefineEvaluator(const CRunContext& run) : m_run(run) {}
     bool Evaluate(const std::string& expression, const CDefineMap& defines, CExprValue& value,
                   std::string& error) override;
+
+private:
+    const CRunContext& m_run;
 };

@@ -34,8 +34,8 @@ bool MakeFolders(const std::string& folder) {
     return std::filesystem::is_directory(folder, ec);
 }
 
-void ReportFileProblem(const std::string& text) {
-    ReportParseError(text, sevNote);
+void ReportFileProblem(const CRunContext& run, const std::string& text) {
+    ReportParseError(run, text, sevNote);
 }
 
 // The stream's bytes to its end, read in blocks (through stream iterators, a character at a time, the
@@ -51,7 +51,8 @@ std::string ReadWhole(std::istream& in) {
 
 } // namespace
 
-CRCFile::CRCFile(const std::string& path, bool reading) : m_path(path), m_reading(reading) {
+CRCFile::CRCFile(const CRunContext& run, const std::string& path, bool reading)
+    : m_run(run), m_path(path), m_reading(reading) {
     if (reading) {
         std::error_code ec;
         std::ifstream in;
@@ -62,8 +63,8 @@ CRCFile::CRCFile(const std::string& path, bool reading) : m_path(path), m_readin
         }
         if (!in.is_open()) {
             std::string err = std::strerror(code);
-            ReportFileProblem(FormatParseText(LoadResString(IDS_SCRIPT_INPUT_NOT_OPENED).c_str(),
-                                              path.c_str(), err.substr(0, 511).c_str()));
+            ReportFileProblem(run, FormatParseText(LoadResString(IDS_SCRIPT_INPUT_NOT_OPENED).c_str(),
+                                                   path.c_str(), err.substr(0, 511).c_str()));
             throw CParseFileException(CParseFileException::fileNotFound, path, err);
         }
         m_data = ReadWhole(in);
@@ -74,15 +75,15 @@ CRCFile::CRCFile(const std::string& path, bool reading) : m_path(path), m_readin
         m_out = std::fopen(path.c_str(), "wb");
         if (!m_out) {
             std::string err = std::strerror(errno);
-            LogMessage(FormatParseText(LoadResString(IDS_SCRIPT_OUTPUT_NOT_OPENED).c_str(), path.c_str(),
-                                       err.substr(0, 511).c_str()));
+            LogMessage(run, FormatParseText(LoadResString(IDS_SCRIPT_OUTPUT_NOT_OPENED).c_str(), path.c_str(),
+                                            err.substr(0, 511).c_str()));
             throw CParseFileException(CParseFileException::accessDenied, path, err);
         }
     }
 }
 
-CRCFile::CRCFile(const std::string& path, const std::string& text, InMemory)
-    : m_path(path), m_reading(true), m_data(text) {
+CRCFile::CRCFile(const CRunContext& run, const std::string& path, const std::string& text, InMemory)
+    : m_run(run), m_path(path), m_reading(true), m_data(text) {
     SkipBom();
 }
 
@@ -97,9 +98,9 @@ void CRCFile::SkipBom() {
 
 namespace {
 
-void ReportOutputProblem(const std::string& path, const std::string& reason) {
-    LogMessage(FormatParseText(LoadResString(IDS_SCRIPT_OUTPUT_NOT_OPENED).c_str(), path.c_str(),
-                               reason.substr(0, 511).c_str()));
+void ReportOutputProblem(const CRunContext& run, const std::string& path, const std::string& reason) {
+    LogMessage(run, FormatParseText(LoadResString(IDS_SCRIPT_OUTPUT_NOT_OPENED).c_str(), path.c_str(),
+                                    reason.substr(0, 511).c_str()));
 }
 
 // Creates a new file beside `path` under a name no other file has; -1 with errno on failure. The file
@@ -118,18 +119,19 @@ int CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
 
 } // namespace
 
-CRCFile::CRCFile(const std::string& path, Replacing) : m_path(path), m_reading(false) {
+CRCFile::CRCFile(const CRunContext& run, const std::string& path, Replacing)
+    : m_run(run), m_path(path), m_reading(false) {
     std::error_code ec;
     const std::string folder = FolderOf(path);
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
         const std::string reason = ec ? ec.message() : std::strerror(ENOTDIR);
-        ReportOutputProblem(path, reason);
+        ReportOutputProblem(run, path, reason);
         throw CParseFileException(CParseFileException::badPath, path, reason);
     }
     if (std::filesystem::is_directory(path, ec)) {
         const std::string reason = std::strerror(EISDIR);
-        ReportOutputProblem(path, reason);
+        ReportOutputProblem(run, path, reason);
         throw CParseFileException(CParseFileException::accessDenied, path, reason);
     }
     const int fd = CreateTemporaryBeside(path, m_tempPath);
@@ -141,7 +143,7 @@ CRCFile::CRCFile(const std::string& path, Replacing) : m_path(path), m_reading(f
             std::remove(m_tempPath.c_str());
         }
         m_tempPath.clear();
-        ReportOutputProblem(path, reason);
+        ReportOutputProblem(run, path, reason);
         throw CParseFileException(CParseFileException::accessDenied, path, reason);
     }
 }
@@ -191,12 +193,14 @@ bool CRCFile::ReadToLine(std::string& text, int line) {
     text = TakeBom();
     if (line < m_line) {
         ReportParseError(
-            FormatParseText("Line %d has already been read - current line is %d.\n", line, m_line), sevBug);
+            m_run, FormatParseText("Line %d has already been read - current line is %d.\n", line, m_line),
+            sevBug);
         return false;
     }
     while (m_line < line) {
         if (m_pos >= m_data.size()) {
             ReportParseError(
+                m_run,
                 FormatParseText("Unexpected End of File in %s. This file does not contain %d lines!",
                                 m_path.c_str(), line),
                 sevBug);
@@ -217,6 +221,7 @@ bool CRCFile::ReadToChar(std::string& text, int character) {
     text = TakeBom();
     if (character < m_char) {
         ReportParseError(
+            m_run,
             FormatParseText("Character %d on line %d has already been read - current offset is %d.\n",
                             character, m_line, m_char),
             sevBug);
@@ -227,6 +232,7 @@ bool CRCFile::ReadToChar(std::string& text, int character) {
     LineBounds(contentEnd, nextLine);
     if (m_pos >= m_data.size()) {
         ReportParseError(
+            m_run,
             FormatParseText("Unexpected End of File in %s. Line %d does not contain %d characters!\n",
                             m_path.c_str(), m_line, character),
             sevBug);
@@ -246,12 +252,14 @@ bool CRCFile::ReadToChar(std::string& text, int character) {
     if (nextLine == contentEnd) { // the file ended without a line end
         m_char += static_cast<int>(available);
         ReportParseError(
+            m_run,
             FormatParseText("Unexpected End of File in %s. Line %d does not contain %d characters!\n",
                             m_path.c_str(), m_line, character),
             sevBug);
         return false;
     }
-    ReportParseError(FormatParseText("Line %d does not contain %d characters!\n", m_line, character), sevBug);
+    ReportParseError(m_run, FormatParseText("Line %d does not contain %d characters!\n", m_line, character),
+                     sevBug);
     ++m_line;
     m_char = 1;
     return false;

@@ -18,21 +18,22 @@
 #include "platform/nls/textencoding.h"
 
 class CParseFileException;
+class CRunContext;
 
 class CRCFile {
 public:
-    // Opens `path` for reading, or creates it (with its folder) for writing. Failures are reported and
-    // raise CParseFileException.
-    CRCFile(const std::string& path, bool reading);
+    // Opens `path` for reading, or creates it (with its folder) for writing. Failures are reported (to
+    // the panes of `run`, as every problem of the file is) and raise CParseFileException.
+    CRCFile(const CRunContext& run, const std::string& path, bool reading);
     // Writes a file that replaces `path` only when it is complete: the text goes to a new temporary
     // file in the folder of `path` (made with any missing parents), which Commit renames to `path`.
     // Until then nothing changes under `path`, and a file not committed is removed with the object.
     // Failures are logged with `path` and raise CParseFileException.
     struct Replacing {};
-    CRCFile(const std::string& path, Replacing);
+    CRCFile(const CRunContext& run, const std::string& path, Replacing);
     // Reads the script `text` held in memory; `path` stands for its file in messages.
     struct InMemory {};
-    CRCFile(const std::string& path, const std::string& text, InMemory);
+    CRCFile(const CRunContext& run, const std::string& path, const std::string& text, InMemory);
     ~CRCFile();
     CRCFile(const CRCFile&) = delete;
     CRCFile& operator=(const CRCFile&) = delete;
@@ -75,6 +76,7 @@ private:
     // Index just past the current line's content, and of the next line's start.
     void LineBounds(size_t& contentEnd, size_t& nextLine) const;
 
+    const CRunContext& m_run;
     std::string m_path;
     bool m_reading;
     std::string m_data; // whole file when reading

@@ -180,7 +180,8 @@ std::unique_ptr<CRCInput> CRCInput::FromLargeFile(int fd, const std::string& pat
     if (total == 0) ThrowReadError(path, 0);
     const char closingZeros[2] = {'\0', '\0'};
     if (!writer.Append(closingZeros, sizeof closingZeros)) return nullptr;
-    std::unique_ptr<CRCInputText> text = writer.Map();
+    // The scanner puts back each byte it marks: its pages are written in place.
+    std::unique_ptr<CRCInputText> text = writer.Map(CRCInputText::Mapping::Shared);
     if (!text) return nullptr;
     std::unique_ptr<CRCInput> input(new CRCInput());
     input->m_path = path;

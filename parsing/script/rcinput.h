@@ -16,8 +16,8 @@ struct CRCExpansion;
 // feed pair, or a lone carriage return; a UTF-8 byte-order mark at its start is not part of the text) and the
 // position reached. A UTF-16 file (with its byte-order mark) is read as its UTF-8 text with a UTF-8
 // byte-order mark, as CRCFile reads it, so that positions count alike. The parser keeps its per-file
-// bookkeeping in the public fields. A large script's text is read from a file of its own, and every few
-// hundred lines the lexer gives the pages behind the token it is scanning back to the system (see
+// bookkeeping in the public fields. A large script's text is read from a file of its own, and every thousand
+// lines or so the lexer gives the pages behind the token it is scanning back to the system (see
 // CRCInputText); GetText reads the whole text all the same.
 class CRCInput {
 public:
@@ -94,8 +94,9 @@ private:
         }
     }
     void AdvanceLong(const char* text, size_t length);
-    // Lines between two releases of the text behind the lexer.
-    static constexpr int kReleaseLines = 256;
+    // Lines between two releases of the text behind the lexer: some tens of kilobytes of a script each
+    // time, so that the calls to the system cost little beside the pages they give back.
+    static constexpr int kReleaseLines = 1024;
     // Called by the lexer at the start of a token once the line reaches m_releaseLine: gives back the
     // pages of text before `tokenStart` and sets the next release line.
     void ReleaseBefore(const char* tokenStart) {

@@ -14,9 +14,16 @@ namespace {
 // What stays in place before the point the pages are given back to.
 constexpr std::size_t kReleaseMargin = std::size_t(16) << 10;
 
-// A file open for reading and writing that has no name in its folder (so that nothing is left behind
-// whatever happens); -1 when none can be made.
+// A file open for reading and writing that has no name in any folder (so that nothing is left behind
+// whatever happens); -1 when none can be made. A file in memory comes first: writing it and freeing it
+// costs a fraction of a file of the temporary folder's file system, whose journal takes every block
+// of it and gives them back when it goes, and its pages are dropped to swap as the others would be
+// written back.
 int OpenUnnamedFile() {
+#ifdef MFD_CLOEXEC
+    const int memory = ::memfd_create("tramvik-script-text", MFD_CLOEXEC);
+    if (memory >= 0) return memory;
+#endif
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
     if (error) return -1;
@@ -64,9 +71,10 @@ bool CRCInputText::CWriter::Append(const char* data, std::size_t size) {
     return true;
 }
 
-std::unique_ptr<CRCInputText> CRCInputText::CWriter::Map() {
+std::unique_ptr<CRCInputText> CRCInputText::CWriter::Map(Mapping how) {
     if (m_fd < 0 || m_failed || m_size == 0) return nullptr;
-    void* mapping = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE, m_fd, 0);
+    const int flags = how == Mapping::Shared ? MAP_SHARED : MAP_PRIVATE;
+    void* mapping = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, flags, m_fd, 0);
     // The mapping keeps the file; its space is freed with the mapping.
     ::close(m_fd);
     m_fd = -1;
@@ -111,7 +119,7 @@ void CRCInputText::ReleaseBefore(const char* at) {
     const std::size_t from = (m_releasedTo + page - 1) & ~(page - 1);
     const std::size_t to = (offset - kReleaseMargin) & ~(page - 1);
     if (to <= from) return;
-    // Pages of a private file mapping given back read from the file again: the scanner's own copies go,
-    // and the text is as it was written.
+    // Pages of a file mapping given back read from the file again: of a private mapping the scanner's
+    // own copies go, and the text is as it was written.
     if (::madvise(m_data + from, to - from, MADV_DONTNEED) == 0) m_releasedTo = to;
 }

@@ -20,7 +20,7 @@
 // ---------------------------------------------------------------------------------------------
 // CRCLexer
 
-CRCLexer::CRCLexer() {
+CRCLexer::CRCLexer(const CRunContext& run) : m_run(run) {
     m_scanner = rcscan::Create(this);
     m_startState = rcscan::StartState(m_scanner);
 }
@@ -212,8 +212,8 @@ void CRCLexer::ApplyPragma(const CPendingPragma& pragma) {
 void CRCLexer::ScanLoneLeadByte() {
     const CTextPiece piece = TokenPiece(std::string(m_tokenText, m_tokenLength));
     const UINT page = m_pragmaCodePage > 0 ? static_cast<UINT>(m_pragmaCodePage) : m_languageCodePage;
-    ReportParseError(FormatParseText(LoadResString(IDS_TEXT_INVALID_IN_CODE_PAGE).c_str(), page), sevWarning,
-                     &piece);
+    ReportParseError(m_run, FormatParseText(LoadResString(IDS_TEXT_INVALID_IN_CODE_PAGE).c_str(), page),
+                     sevWarning, &piece);
 }
 
 void CRCLexer::ScanMenuSeparator() {
@@ -524,8 +524,8 @@ bool CRCLexer::MayJoin(const std::string& name, size_t valueLength, const char* 
     }
     if (message) {
         const CTextPiece piece = TokenPiece(name);
-        ReportParseError(FormatParseText(message, name.c_str(), static_cast<unsigned long>(bound)), sevError,
-                         &piece);
+        ReportParseError(m_run, FormatParseText(message, name.c_str(), static_cast<unsigned long>(bound)),
+                         sevError, &piece);
         return false;
     }
     m_tokenJoinedBytes += valueLength;
@@ -642,10 +642,11 @@ bool CRCLexer::OnError(const CRCLexeme& rejected) {
     ++m_errorCount;
     const CTextPiece piece = TokenPiece(rejected.text);
     if (reportFlag)
-        ReportParseError(FormatParseText("Unexpected character: %s\n", rejected.text.c_str()), sevError,
-                         &piece);
+        ReportParseError(m_run, FormatParseText("Unexpected character: %s\n", rejected.text.c_str()),
+                         sevError, &piece);
     if (m_errorCount > kMaxUnexpectedCharacters) {
         ReportParseError(
+            m_run,
             FormatParseText("Aborting parsing of this file. More than %d unexpected character error(s).",
                             kMaxUnexpectedCharacters),
             sevNote);

@@ -103,6 +103,7 @@ struct CRCLexerIncludeState {
 };
 
 class CCodePageMap;
+class CRunContext;
 class CTextPiece;
 
 class CRCLexer {
@@ -116,7 +117,8 @@ public:
     // How many bytes of #define values one parse may join into its texts beyond the scripts' own size.
     static constexpr size_t kJoinedValueAllowance = size_t{1} << 20;
 
-    CRCLexer();
+    // Reports its problems to the Parse Errors pane of `run`.
+    explicit CRCLexer(const CRunContext& run);
     virtual ~CRCLexer();
     CRCLexer(const CRCLexer&) = delete;
     CRCLexer& operator=(const CRCLexer&) = delete;
@@ -351,6 +353,7 @@ private:
     // The start condition of a quoted-text or line-comment mode, by the lead bytes of the text.
     int DoubleByteCondition(int mode) const;
 
+    const CRunContext& m_run;
     void* m_scanner = nullptr;   // the scanner's state
     int* m_startState = nullptr; // the scanner's start state, 1 + 2 * its start condition
     CRCInput* m_input = nullptr;

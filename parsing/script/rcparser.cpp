@@ -11,6 +11,7 @@
 #include "model/defineeval.h"
 #include "model/logging.h"
 #include "model/pathfuncs.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "parsing/script/directivelines.h"
 #include "parsing/script/exprevaluator.h"
@@ -18,7 +19,6 @@
 #include "parsing/script/parsemessages.h"
 #include "parsing/script/rcproductions.h"
 #include "parsing/script/rctokensource.h"
-#include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/textencoding.h"
@@ -93,11 +93,12 @@ std::string Environment(const char* lower, const char* upper) {
 
 // ---------------------------------------------------------------------------------------------
 
-CRCParser::CRCParser(const std::string& path, LCID language)
-    : CRCParser(CRCInput::FromFile(path), language) {}
+CRCParser::CRCParser(const CRunContext& run, const std::string& path, LCID language)
+    : CRCParser(run, CRCInput::FromFile(path), language) {}
 
-CRCParser::CRCParser(std::unique_ptr<CRCInput> input, LCID language)
-    : m_language(language), m_textPage(language), m_mainPath(input->GetPath()) {
+CRCParser::CRCParser(const CRunContext& run, std::unique_ptr<CRCInput> input, LCID language)
+    : m_run(run), m_language(language), m_textPage(run, language), m_mainPath(input->GetPath()), m_lexer(run),
+      m_defineEvaluator(run) {
     input->fileKey = static_cast<int>(GetFileKey(m_mainPath));
     input->lineCount = input->GetFileLineCount();
     input->lastPercent = 0;
@@ -401,7 +402,8 @@ void CRCParser::PlaceExpansionToken(CRCElement& element, const CRCExpansion& exp
             static_cast<std::uint32_t>(expansion.useLine), static_cast<std::uint32_t>(expansion.useLine),
             static_cast<std::uint32_t>(expansion.useColumn), static_cast<std::uint32_t>(expansion.useColumn));
         use.SetFileKey(static_cast<DWORD>(expansion.fileKey));
-        ReportParseError(FormatParseText(LoadResString(IDS_MACRO_TEXT_READ_ONLY).c_str(),
+        ReportParseError(m_run,
+                         FormatParseText(LoadResString(IDS_MACRO_TEXT_READ_ONLY).c_str(),
                                          piece.GetText().c_str(), expansion.name.c_str()),
                          sevNote, &use);
     }
@@ -418,7 +420,8 @@ CRCLexemePtr CRCParser::EnterExpansion() {
                           static_cast<std::uint32_t>(expansion->useColumn),
                           static_cast<std::uint32_t>(expansion->useColumn));
         piece.SetFileKey(GetCurrentFileKey());
-        ReportParseError(FormatParseText(LoadResString(IDS_MACRO_NESTED_TOO_DEEP).c_str(),
+        ReportParseError(m_run,
+                         FormatParseText(LoadResString(IDS_MACRO_NESTED_TOO_DEEP).c_str(),
                                          expansion->name.c_str(), kMaxExpansionDepth),
                          sevError, &piece);
         return m_source->Next();
@@ -679,7 +682,7 @@ void CRCParser::PostProgress(int length) {
     const std::uint64_t after =
         (static_cast<std::uint64_t>(percent) + 1) * static_cast<std::uint64_t>(input.lineCount);
     input.progressLine = static_cast<std::uint32_t>(std::min<std::uint64_t>((after + 99) / 100, 0xFFFFFFFFu));
-    if (CProgressSink* progress = AfxGetAppContext()->GetProgress()) {
+    if (CProgressSink* progress = m_run.App().GetProgress()) {
         progress->PostProgress(static_cast<int>(percent));
         if (progress->IsCancelled()) m_aborted = true;
     }
@@ -687,7 +690,7 @@ void CRCParser::PostProgress(int length) {
 
 void CRCParser::PumpMessagesWhenTime(int maxMessages) {
     m_callsUntilClockRead = kCallsPerClockRead - 1;
-    CProgressSink* progress = AfxGetAppContext()->GetProgress();
+    CProgressSink* progress = m_run.App().GetProgress();
     if (!progress) return;
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastPump < std::chrono::milliseconds(kPumpMilliseconds)) return;
@@ -744,7 +747,7 @@ void CRCParser::DefineMacro(int name, int value) {
 
 void CRCParser::CheckDefineFound(int element, const std::string& message) {
     if (m_defines.count(GetElementText(element)) == 0)
-        ReportParseError(message, sevWarning, &GetElementPiece(element));
+        ReportParseError(m_run, message, sevWarning, &GetElementPiece(element));
 }
 
 CRCElement* CRCParser::Reduce(int production, int length) {
@@ -756,7 +759,8 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     case RCP_QuotedText_StartQuote_Text_LineBreak: {
         CRCElement* quote = GetElement(0);
         quote->piece.Extend(GetElementPiece(1));
-        ReportParseError(FormatParseText("Text without closing quote: \"%s\"", GetElementText(1).c_str()),
+        ReportParseError(m_run,
+                         FormatParseText("Text without closing quote: \"%s\"", GetElementText(1).c_str()),
                          sevError, &quote->piece);
         return quote;
     }
@@ -848,20 +852,20 @@ CRCElement* CRCParser::Reduce(int production, int length) {
     case RCP_Directive_HashInclude_Less_Filename_Greater:
     case RCP_Directive_Rcinclude_StartQuote_Filename_EndQuote:
     case RCP_Directive_Rcinclude_Less_Filename_Greater:
-        if (IsSwitchOn(switches::RcParser::IgnoreIncludeFiles))
+        if (IsSwitchOn(m_run, switches::RcParser::IgnoreIncludeFiles))
             SkipInclude();
         else
             IncludeFile(CTextPiece(GetElementPiece(2)));
         break;
     case RCP_Directive_Rcinclude_FilePath:
-        if (IsSwitchOn(switches::RcParser::IgnoreIncludeFiles))
+        if (IsSwitchOn(m_run, switches::RcParser::IgnoreIncludeFiles))
             SkipInclude();
         else
             IncludeFile(CTextPiece(GetElementPiece(1)));
         break;
     case RCP_Directive_HashInclude_HashDefinedFilename:
     case RCP_Directive_Rcinclude_HashDefinedFilename: {
-        if (IsSwitchOn(switches::RcParser::IgnoreIncludeFiles)) {
+        if (IsSwitchOn(m_run, switches::RcParser::IgnoreIncludeFiles)) {
             SkipInclude();
             break;
         }
@@ -873,8 +877,8 @@ CRCElement* CRCParser::Reduce(int production, int length) {
         } else {
             if (m_reportErrors)
                 ReportParseError(
-                    FormatParseText("Could not evaluate %s as a filename.", piece.GetText().c_str()), sevNote,
-                    &piece);
+                    m_run, FormatParseText("Could not evaluate %s as a filename.", piece.GetText().c_str()),
+                    sevNote, &piece);
             SkipInclude();
         }
         break;
@@ -887,8 +891,8 @@ CRCElement* CRCParser::Reduce(int production, int length) {
         break;
     case RCP_Directive_HashDefine_Error_EndOfLine:
         ReportParseError(
-            FormatParseText("Syntax error in %s - definition skipped.", GetElementText(0).c_str()), sevAlert,
-            &GetElementPiece(0));
+            m_run, FormatParseText("Syntax error in %s - definition skipped.", GetElementText(0).c_str()),
+            sevAlert, &GetElementPiece(0));
         break;
     case RCP_MenuItem_Menuitem_Value2:
         CheckDefineFound(
@@ -963,13 +967,14 @@ void CRCParser::OnIf(int element) {
     EnsureLevel();
     m_openedByIfdef[m_depth] = 0;
     std::int32_t value = 0;
-    if (EvaluateCondition(GetElementText(element), m_defines, value)) {
+    if (EvaluateCondition(m_run, GetElementText(element), m_defines, value)) {
         // Every non-zero value takes the branch, as in C.
         m_taken[m_depth] = value != 0;
         m_inactive[m_depth] = value == 0;
     } else {
         if (m_reportErrors)
             ReportParseError(
+                m_run,
                 FormatParseText("#if expression %s could not be evaluated. Expression treated as false.",
                                 GetElementText(element).c_str()),
                 sevWarning, &GetElementPiece(element));
@@ -997,14 +1002,14 @@ void CRCParser::OnElif(int element) {
     }
     const std::string text = GetElementText(element);
     std::int32_t value = 0;
-    if (EvaluateCondition(text, m_defines, value)) {
+    if (EvaluateCondition(m_run, text, m_defines, value)) {
         m_taken[m_depth] = value != 0;
         m_inactive[m_depth] = value == 0;
         return;
     }
     if (m_openedByIfdef[m_depth]) {
         CValue result;
-        if (EvaluateHashDefine(text, &m_defines, m_reportErrors, result)) {
+        if (EvaluateHashDefine(m_run, text, &m_defines, m_reportErrors, result)) {
             m_taken[m_depth] = result.IsValid();
             m_inactive[m_depth] = !result.IsValid();
             return;
@@ -1012,6 +1017,7 @@ void CRCParser::OnElif(int element) {
     }
     if (m_reportErrors)
         ReportParseError(
+            m_run,
             FormatParseText("#elif expression %s could not be evaluated. Expression treated as false.",
                             text.c_str()),
             sevWarning, &GetElementPiece(element));
@@ -1073,8 +1079,9 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
         }
         if (found.empty()) {
             std::string list;
-            if (IsSwitchOn(switches::RcParser::SearchIncludePaths)) list = Environment("include", "INCLUDE");
-            if (IsSwitchOn(switches::RcParser::SearchPathPaths)) {
+            if (IsSwitchOn(m_run, switches::RcParser::SearchIncludePaths))
+                list = Environment("include", "INCLUDE");
+            if (IsSwitchOn(m_run, switches::RcParser::SearchPathPaths)) {
                 if (!list.empty() && list.back() != ';') list += ';';
                 list += Environment("path", "PATH");
             }
@@ -1095,23 +1102,25 @@ void CRCParser::IncludeFile(const CTextPiece& piece, const std::string& written)
     }
     if (found.empty()) {
         SkipInclude();
-        if (IsSwitchOn(switches::RcParser::ReportUnlocatableIncludes))
-            ReportParseError(FormatParseText("Include file %s not found. Skipping it.", written.c_str()),
+        if (IsSwitchOn(m_run, switches::RcParser::ReportUnlocatableIncludes))
+            ReportParseError(m_run,
+                             FormatParseText("Include file %s not found. Skipping it.", written.c_str()),
                              sevNote, &piece);
         return;
     }
-    LogMessage(FormatParseText("    Included file: %s", found.c_str()));
+    LogMessage(m_run, FormatParseText("    Included file: %s", found.c_str()));
     const std::string canonical = Canonical(found);
     if (std::find(chain.begin(), chain.end(), canonical) != chain.end()) {
         SkipInclude();
         ReportParseError(
-            FormatParseText(LoadResString(IDS_INCLUDE_FILE_INCLUDES_ITSELF).c_str(), found.c_str()),
+            m_run, FormatParseText(LoadResString(IDS_INCLUDE_FILE_INCLUDES_ITSELF).c_str(), found.c_str()),
             sevWarning, &piece);
         return;
     }
     if (chain.size() > static_cast<size_t>(kMaxIncludeDepth)) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_NESTED_TOO_DEEP).c_str(), found.c_str(),
+        ReportParseError(m_run,
+                         FormatParseText(LoadResString(IDS_INCLUDE_NESTED_TOO_DEEP).c_str(), found.c_str(),
                                          kMaxIncludeDepth),
                          sevWarning, &piece);
         return;
@@ -1131,7 +1140,8 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         SkipInclude();
-        ReportParseError(FormatParseText(LoadResString(IDS_INCLUDE_FILE_UNREADABLE).c_str(), path.c_str()),
+        ReportParseError(m_run,
+                         FormatParseText(LoadResString(IDS_INCLUDE_FILE_UNREADABLE).c_str(), path.c_str()),
                          sevNote, &directive);
         return;
     }
@@ -1261,7 +1271,7 @@ void CRCParser::OnSyntaxError(CRCElement* lookahead, const std::vector<int>& exp
     std::string message = "Unexpected text: " + ShownTokenText(piece.GetText());
     if (!list.empty()) message += " " + list;
     if (recoverable)
-        ReportParseError(message, sevAlert, &piece);
+        ReportParseError(m_run, message, sevAlert, &piece);
     else
-        ReportParseError(message + ". Failed to recover.", sevError, &piece);
+        ReportParseError(m_run, message + ". Failed to recover.", sevError, &piece);
 }

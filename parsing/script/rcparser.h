@@ -2,7 +2,7 @@
 // The frame of a resource-script parse: the LALR parser of grammar/productions.txt driven by the
 // script lexer, with the chain of #include files, the stack of conditional-compilation levels, the
 // #define map, syntax-error reports with the expected tokens, and progress and cancel through the
-// application context. Building resources is left to a derived parser, which overrides the reduce
+// command's context. Building resources is left to a derived parser, which overrides the reduce
 // hook (a switch on the production number reading right-hand-side elements by index) and the other
 // virtual operations; CRCParser's own actions keep the #define map, follow #include and the
 // conditional directives, and report texts named by undefined #define names.
@@ -37,11 +37,12 @@ public:
     static constexpr int kPumpMilliseconds = 10;
 
     // Opens the script (raises CParseKitException when it cannot be read or is empty) and fills the
-    // #define map with the predefined macros.
-    CRCParser(const std::string& path, LCID language);
+    // #define map with the predefined macros. The parse reports to the panes of `run` and shows its
+    // progress in the application's current progress dialog there.
+    CRCParser(const CRunContext& run, const std::string& path, LCID language);
     // Parses a script already read (see CRCInput::FromScript); its includes are looked up from the
     // folder of the input's path as for a file there.
-    CRCParser(std::unique_ptr<CRCInput> input, LCID language);
+    CRCParser(const CRunContext& run, std::unique_ptr<CRCInput> input, LCID language);
     virtual ~CRCParser();
     CRCParser(const CRCParser&) = delete;
     CRCParser& operator=(const CRCParser&) = delete;
@@ -96,6 +97,7 @@ public:
     // Leaves an include directive without reading a file.
     void SkipInclude();
 
+    const CRunContext& Run() const { return m_run; }
     CDefineMap& GetDefines() { return m_defines; }
     int GetDepth() const { return m_depth; }
     LCID GetLanguage() const { return m_language; }
@@ -207,6 +209,7 @@ private:
     // are applied or dropped by the branches as they are before the directive changes them.
     void SettlePragmasBefore(int element);
 
+    const CRunContext& m_run;
     LCID m_language;
     CScriptTextPage m_textPage; // texts of another code page read into the language's
     std::string m_mainPath;

@@ -12,14 +12,16 @@
 #include "platform/nls/textpage.h"
 #include "resources/stringids.h"
 
-CScriptTextPage::CScriptTextPage(LCID language) : m_languagePage(nls::TextCodePage(language)) {}
+CScriptTextPage::CScriptTextPage(const CRunContext& run, LCID language)
+    : m_run(run), m_languagePage(nls::TextCodePage(language)) {}
 
 void CScriptTextPage::Convert(CTextPiece& piece, UINT pageInForce, CCodePageMap* pages) const {
     const std::string bytes = piece.GetText();
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return;
     if (!nls::IsValidText(pageInForce, bytes)) {
-        ReportParseError(FormatParseText(LoadResString(IDS_TEXT_INVALID_IN_CODE_PAGE).c_str(),
+        ReportParseError(m_run,
+                         FormatParseText(LoadResString(IDS_TEXT_INVALID_IN_CODE_PAGE).c_str(),
                                          static_cast<unsigned>(pageInForce)),
                          sevWarning, &piece);
     } else {

@@ -5,11 +5,13 @@
 #include "platform/core/win32types.h"
 
 class CCodePageMap;
+class CRunContext;
 class CTextPiece;
 
 class CScriptTextPage {
 public:
-    explicit CScriptTextPage(LCID language);
+    // Reports a text not valid in its page to the Parse Errors pane of `run`.
+    CScriptTextPage(const CRunContext& run, LCID language);
 
     // Reads the text of `piece`, written in `pageInForce` (0: the language's page), into the language's
     // page. A text the language's page cannot hold whole keeps its bytes; one with bytes that are not
@@ -23,5 +25,6 @@ public:
 
 private:
     void Convert(CTextPiece& piece, UINT pageInForce, CCodePageMap* pages) const;
+    const CRunContext& m_run;
     UINT m_languagePage;
 };

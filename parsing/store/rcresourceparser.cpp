@@ -7,15 +7,15 @@
 #include "parsing/script/rcproductions.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
-#include "platform/core/appcontext.h"
 
 CRCResourceParser::CRCResourceParser(const std::string& path, LCID language, CStoreBuilder& builder,
                                      bool reportLineBreaks)
-    : CRCParser(path, language), m_builder(builder), m_reportLineBreaks(reportLineBreaks) {}
+    : CRCParser(builder.Run(), path, language), m_builder(builder), m_reportLineBreaks(reportLineBreaks) {}
 
 CRCResourceParser::CRCResourceParser(std::unique_ptr<CRCInput> input, LCID language, CStoreBuilder& builder,
                                      bool reportLineBreaks)
-    : CRCParser(std::move(input), language), m_builder(builder), m_reportLineBreaks(reportLineBreaks) {}
+    : CRCParser(builder.Run(), std::move(input), language), m_builder(builder),
+      m_reportLineBreaks(reportLineBreaks) {}
 
 CRCElement* CRCResourceParser::Joined(int length) {
     return length > 1 ? JoinElements(0, length - 1) : length == 1 ? GetElement(0) : EmptyElement();
@@ -55,7 +55,7 @@ void CRCResourceParser::CheckLineBreak() {
     if (!m_reportLineBreaks) return;
     const std::string_view text = GetElementPiece(1).GetText();
     if (text.find('\r') != std::string::npos || text.find('\n') != std::string::npos)
-        ReportParseError("Line break in stringtable entry.", sevNote, &GetElementPiece(1));
+        ReportParseError(Run(), "Line break in stringtable entry.", sevNote, &GetElementPiece(1));
 }
 
 void CRCResourceParser::TakeSeparators(const CTextPiece& next) {

@@ -26,8 +26,8 @@
 
 namespace {
 
-bool ReportUnlocatableIds() {
-    return IsSwitchOn(switches::RcParser::ReportUnlocatableIds);
+bool ReportUnlocatableIds(const CRunContext& run) {
+    return IsSwitchOn(run, switches::RcParser::ReportUnlocatableIds);
 }
 
 const char* const kVersionStringNames[] = {
@@ -67,11 +67,11 @@ std::string CStoreBuilder::EvaluateText(const std::string& text) {
 void CStoreBuilder::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
     const std::string value = EvaluateText(piece.GetText());
     if (value.empty()) {
-        if (ReportUnlocatableIds()) {
+        if (ReportUnlocatableIds(m_run)) {
             std::string shown =
                 messageId == IDS_USER_TYPE_NOT_EVALUATED ? AsciiUpper(piece.GetText()) : piece.GetText();
-            ReportParseError(resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()), sevNote,
-                             &piece);
+            ReportParseError(m_run, resmodel::Format(LoadResString(messageId).c_str(), shown.c_str()),
+                             sevNote, &piece);
         }
         return;
     }
@@ -86,7 +86,7 @@ void CStoreBuilder::FileNewResource(CResourceObject* resource, bool duplicate, c
 }
 
 void CStoreBuilder::ReportSplitResource() {
-    ReportParseErrorId(IDS_CONDITIONAL_SUBITEMS_IN_SCRIPT, sevNote);
+    ReportParseErrorId(m_run, IDS_CONDITIONAL_SUBITEMS_IN_SCRIPT, sevNote);
 }
 
 CResourceObject* CStoreBuilder::TargetForNewPart() {
@@ -118,7 +118,8 @@ CResourceObject* CStoreBuilder::TargetForContinuedPart() {
 
 // --- the parse ---
 
-CStoreBuilder::CStoreBuilder(CResourceStore& store) : m_store(store) {}
+CStoreBuilder::CStoreBuilder(const CRunContext& run, CResourceStore& store)
+    : m_run(run), m_store(store), m_defineEvaluator(run) {}
 
 bool CStoreBuilder::ParseRCFile(const std::string& path) {
     return ParseScript(path, [&] { return CRCInput::FromFile(path); });
@@ -154,7 +155,8 @@ bool CStoreBuilder::ParseScript(const std::string& path,
         finish();
     } catch (const CParseKitException& e) {
         finish();
-        ReportParseError(resmodel::Format(LoadResString(IDS_PARSE_ERROR_PARSING_NOT_COMPLETED).c_str(),
+        ReportParseError(m_run,
+                         resmodel::Format(LoadResString(IDS_PARSE_ERROR_PARSING_NOT_COMPLETED).c_str(),
                                           e.GetText().c_str(), path.c_str()),
                          sevNote);
         return false;
@@ -162,7 +164,8 @@ bool CStoreBuilder::ParseScript(const std::string& path,
         finish();
         const std::string text = e.GetErrorText();
         if (!text.empty())
-            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(),
+            ReportParseError(m_run,
+                             resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(),
                                               text.c_str(), path.c_str()),
                              sevNote);
         return false;
@@ -170,14 +173,15 @@ bool CStoreBuilder::ParseScript(const std::string& path,
         finish();
         const std::string text = std::string(e.what()).substr(0, 511);
         if (!text.empty())
-            ReportParseError(resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(),
+            ReportParseError(m_run,
+                             resmodel::Format(LoadResString(IDS_FILE_ERROR_PARSING_NOT_COMPLETED).c_str(),
                                               text.c_str(), path.c_str()),
                              sevNote);
         return false;
     }
     if (!complete)
-        ReportParseError(resmodel::Format(LoadResString(IDS_PARSING_NOT_COMPLETED).c_str(), path.c_str()),
-                         sevNote);
+        ReportParseError(
+            m_run, resmodel::Format(LoadResString(IDS_PARSING_NOT_COMPLETED).c_str(), path.c_str()), sevNote);
     return complete;
 }
 
@@ -246,6 +250,7 @@ void CStoreBuilder::BeginPopup(CTextPiece* text) {
     }
     if (begun || menu->GetSkippedPopupDepth() != 1) return;
     ReportParseError(
+        m_run,
         resmodel::Format(LoadResString(IDS_MENU_POPUP_TOO_DEEP).c_str(), CMenuResource::kMaxPopupDepth),
         sevError, text);
 }
@@ -378,7 +383,7 @@ void CStoreBuilder::SetItemClass(CTextPiece* className) {
     CDialogResource* d = AsDialog(TargetForContinuedPart());
     if (!d || !d->GetCurrentItem()) return;
     const CArenaScope parts(m_store.GetArena());
-    d->GetCurrentItem()->GetClass().Copy(*className);
+    d->GetCurrentItem()->SetClass(*className);
 }
 
 void CStoreBuilder::SetItemStyle(CTextPiece* style) {
@@ -386,7 +391,7 @@ void CStoreBuilder::SetItemStyle(CTextPiece* style) {
     CDialogResource* d = AsDialog(TargetForContinuedPart());
     if (!d || !d->GetCurrentItem()) return;
     const CArenaScope parts(m_store.GetArena());
-    d->GetCurrentItem()->GetStyle().Copy(*style);
+    d->GetCurrentItem()->SetStyle(*style);
 }
 
 void CStoreBuilder::SetItemExStyle(CTextPiece* style) {
@@ -394,7 +399,7 @@ void CStoreBuilder::SetItemExStyle(CTextPiece* style) {
     CDialogResource* d = AsDialog(TargetForContinuedPart());
     if (!d || !d->GetCurrentItem()) return;
     const CArenaScope parts(m_store.GetArena());
-    d->GetCurrentItem()->GetExStyle().Copy(*style);
+    d->GetCurrentItem()->SetExStyle(*style);
 }
 
 // --- string tables and #define entries ---
@@ -432,8 +437,9 @@ CHashDefineResource* CStoreBuilder::FindHashDefine(const std::string& name) {
 void CStoreBuilder::BeginUserResource(CTextPiece* type, CTextPiece* id) {
     const std::string value = EvaluateText(type->GetText());
     if (value.empty()) {
-        if (ReportUnlocatableIds())
-            ReportParseError(resmodel::Format(LoadResString(IDS_USER_TYPE_NOT_EVALUATED).c_str(),
+        if (ReportUnlocatableIds(m_run))
+            ReportParseError(m_run,
+                             resmodel::Format(LoadResString(IDS_USER_TYPE_NOT_EVALUATED).c_str(),
                                               AsciiUpper(type->GetText()).c_str()),
                              sevNote, type);
     } else if (!type->MatchesTextNoCase(value)) {
@@ -472,15 +478,17 @@ void CStoreBuilder::BeginVersionBlock(CTextPiece* key) {
         blockKey = k;
     } else {
         blockKey = AsciiUpper(key->GetText());
-        if (ReportUnlocatableIds())
-            ReportParseError(resmodel::Format(LoadResString(IDS_VERSION_CODEPAGE_NOT_EVALUATED).c_str(),
+        if (ReportUnlocatableIds(m_run))
+            ReportParseError(m_run,
+                             resmodel::Format(LoadResString(IDS_VERSION_CODEPAGE_NOT_EVALUATED).c_str(),
                                               key->GetText().c_str()),
                              sevNote, key);
     }
     auto it = version->Blocks.find(blockKey);
     if (it != version->Blocks.end()) {
         if (it->second->KeyPiece.GetSymbolOrText() != key->GetSymbolOrText())
-            ReportParseError(resmodel::Format("Duplicate String Block with Code Page %s (%s) for VersionInfo "
+            ReportParseError(m_run,
+                             resmodel::Format("Duplicate String Block with Code Page %s (%s) for VersionInfo "
                                               "resource with ID: %s\n",
                                               key->GetText().c_str(), blockKey.c_str(),
                                               version->GetIdentifier().GetDisplayText().c_str()),

@@ -20,10 +20,13 @@
 class CHashDefineResource;
 class CRCInput;
 class CResourceStore;
+class CRunContext;
 
 class CStoreBuilder {
 public:
-    explicit CStoreBuilder(CResourceStore& store);
+    // The parse reports to the panes of `run` and shows its progress in the application's progress
+    // dialog there.
+    CStoreBuilder(const CRunContext& run, CResourceStore& store);
     CStoreBuilder(const CStoreBuilder&) = delete;
     CStoreBuilder& operator=(const CStoreBuilder&) = delete;
 
@@ -36,6 +39,7 @@ public:
     bool ParseRCText(const std::string& text, const std::string& path);
 
     CResourceStore& GetStore() { return m_store; }
+    const CRunContext& Run() const { return m_run; }
     // The running parser's #define map, by which identifiers are evaluated (none: no #define names).
     void SetActiveDefines(const CDefineMap* defines) { m_pActiveDefines = defines; }
     // Set by the parser before every callback: the text lies in a branch not taken.
@@ -109,6 +113,7 @@ private:
     void NameMacroBodyText(CTextPiece& text);
     CHashDefineResource* MacroTextEntry(const CTextPiece& text, const std::string& macro);
 
+    const CRunContext& m_run;
     CResourceStore& m_store;
     const CDefineMap* m_pActiveDefines = nullptr;
     CHashDefDefineEvaluator m_defineEvaluator;

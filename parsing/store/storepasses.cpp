@@ -178,7 +178,7 @@ CImageNameResult ResolveImageFileName(const std::string& statementLine, const st
 
 // ---------------------------------------------------------------------------------------------------
 
-CStorePasses::CStorePasses(CResourceStore& store) : m_store(store) {}
+CStorePasses::CStorePasses(const CRunContext& run, CResourceStore& store) : m_run(run), m_store(store) {}
 
 int CStorePasses::DropFilesWithoutResources(const std::map<std::string, std::string>& files) {
     std::unordered_set<std::string> used;
@@ -191,8 +191,9 @@ int CStorePasses::DropFilesWithoutResources(const std::map<std::string, std::str
     const std::map<std::string, std::string> names = m_store.GetFileNames();
     for (const auto& [key, path] : names) {
         if (used.count(key)) continue;
-        LogMessage(resmodel::Format(
-            "The RC file %s has no resources and so will not be included in the project", path.c_str()));
+        LogMessage(m_run, resmodel::Format(
+                              "The RC file %s has no resources and so will not be included in the project",
+                              path.c_str()));
         m_store.RemoveFileName(key);
         ++dropped;
     }
@@ -230,7 +231,8 @@ bool IsComma(const CRCToken* token) {
 
 // Reads the entries of an ACCELERATORS statement from its line on: "key, id" followed by options, each
 // after a comma. False when the tokens end before the END of the table or an entry is not of that form.
-bool ReadAccelerators(CScriptBlockReader& reader, CAccelResource& table, LCID language) {
+bool ReadAccelerators(const CRunContext& run, CScriptBlockReader& reader, CAccelResource& table,
+                      LCID language) {
     const CRCToken* t = nullptr;
     while ((t = reader.Next()) && !CScriptBlockReader::IsBegin(*t)) {
     }
@@ -251,7 +253,7 @@ bool ReadAccelerators(CScriptBlockReader& reader, CAccelResource& table, LCID la
         // A caret key without a control code is named; the entry stays (key code 0), so nothing is lost.
         std::string refused;
         if (!CAccelItem::CheckKeyText(keyText, &refused))
-            ReportParseError(refused + "\n", sevError, &keyPiece);
+            ReportParseError(run, refused + "\n", sevError, &keyPiece);
         if (!IsComma(reader.Next())) return false;
         const CRCToken* id = reader.Next();
         if (!id || id->text == "," || CScriptBlockReader::IsEnd(*id)) return false;
@@ -315,33 +317,36 @@ void CStorePasses::ConvertImageStatement(const CResourceObject& statement, bool 
                                          const std::string& scriptPath) {
     const CTextPiece& id = statement.GetIdentifier();
     const CImageNameResult found =
-        ResolveImageFileName(line, scriptPath, IsSwitchOn(switches::RcParser::SearchIncludePaths),
-                             IsSwitchOn(switches::RcParser::SearchPathPaths));
+        ResolveImageFileName(line, scriptPath, IsSwitchOn(m_run, switches::RcParser::SearchIncludePaths),
+                             IsSwitchOn(m_run, switches::RcParser::SearchPathPaths));
     switch (found.status) {
     case CImageNameResult::NoFileInfo:
-        ReportParseError(resmodel::Format("Could not find file info at line %u in file %s\n",
+        ReportParseError(m_run,
+                         resmodel::Format("Could not find file info at line %u in file %s\n",
                                           id.GetStartLine(), scriptPath.c_str()),
                          sevError);
         return;
     case CImageNameResult::NoQuotePair:
-        ReportParseError(resmodel::Format("Could not find quote pair at line %u in file %s\n",
+        ReportParseError(m_run,
+                         resmodel::Format("Could not find quote pair at line %u in file %s\n",
                                           id.GetStartLine(), scriptPath.c_str()),
                          sevError);
         return;
     case CImageNameResult::Unc:
         ReportParseError(
-            resmodel::Format(LoadResString(IDS_UNC_PATH_NOT_SUPPORTED).c_str(), found.name.c_str()), sevNote);
+            m_run, resmodel::Format(LoadResString(IDS_UNC_PATH_NOT_SUPPORTED).c_str(), found.name.c_str()),
+            sevNote);
         return;
     case CImageNameResult::Missing:
         // Reported, so that the resource is not lost without a word.
-        ReportParseError("Could not open file " + found.name + "\n", sevError, &id);
+        ReportParseError(m_run, "Could not open file " + found.name + "\n", sevError, &id);
         return;
     case CImageNameResult::Found:
         break;
     }
     std::ifstream in(found.path, std::ios::binary);
     if (!in) {
-        ReportParseError("Could not open file " + found.path + "\n", sevError, &id);
+        ReportParseError(m_run, "Could not open file " + found.path + "\n", sevError, &id);
         return;
     }
     std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -359,7 +364,7 @@ void CStorePasses::ConvertImageStatement(const CResourceObject& statement, bool 
     }
     std::unique_ptr<CGraphic> check = image->CreateImage(bytes);
     if (!check || !check->Validate()) {
-        ReportParseError(invalid + id.GetDisplayText(), sevError, &id);
+        ReportParseError(m_run, invalid + id.GetDisplayText(), sevError, &id);
         return;
     }
     image->SetSourceData(std::move(bytes));
@@ -404,7 +409,7 @@ void CStorePasses::ScanRCStatements() {
             file.reset();
             openKey = item.fileKey;
             try {
-                file = std::make_unique<CRCFile>(GetFileNameByKey(openKey), true);
+                file = std::make_unique<CRCFile>(m_run, GetFileNameByKey(openKey), true);
             } catch (const CParseFileException&) {
                 file.reset(); // reported by CRCFile
             }
@@ -427,16 +432,17 @@ void CStorePasses::ScanRCStatements() {
                     return m_store.IsLineInactive(key, std::uint32_t(at));
                 };
             CScriptBlockReader reader(*file, line, int(item.line), std::move(inactive));
-            if (have && ReadAccelerators(reader, *table, id.GetLanguage())) {
+            if (have && ReadAccelerators(m_run, reader, *table, id.GetLanguage())) {
                 m_store.FileNewResource(table.release(), false, false);
             } else {
-                ReportParseErrorId(IDS_ACCELERATOR_BAD_FORMAT, sevError, &id);
+                ReportParseErrorId(m_run, IDS_ACCELERATOR_BAD_FORMAT, sevError, &id);
                 file.reset(); // the reader may have read past further statements of this file
             }
             continue;
         }
         if (!have) {
-            ReportParseError(resmodel::Format("Could not find file info at line %u in file %s\n", item.line,
+            ReportParseError(m_run,
+                             resmodel::Format("Could not find file info at line %u in file %s\n", item.line,
                                               file->GetPath().c_str()),
                              sevError, &id);
             continue;
@@ -457,7 +463,7 @@ void CStorePasses::ScanVersionInfo() {
         if (version->IsMadeByMacro() || id.GetFileKey() == 0) continue;
         std::unique_ptr<CRCFile> file;
         try {
-            file = std::make_unique<CRCFile>(GetFileNameByKey(id.GetFileKey()), true);
+            file = std::make_unique<CRCFile>(m_run, GetFileNameByKey(id.GetFileKey()), true);
         } catch (const CParseFileException&) {
             continue;
         }
@@ -480,7 +486,7 @@ void CStorePasses::ScanVersionInfo() {
             if (!found) break;
             CScriptBlockReader reader(*file, line, file->GetLine() - 1);
             if (!ReadTranslations(reader, *version, endLine)) {
-                ReportParseErrorId(IDS_VARFILEINFO_BAD_FORMAT, sevError, &id);
+                ReportParseErrorId(m_run, IDS_VARFILEINFO_BAD_FORMAT, sevError, &id);
                 break;
             }
         }

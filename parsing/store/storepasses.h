@@ -6,10 +6,12 @@
 
 class CResourceObject;
 class CResourceStore;
+class CRunContext;
 
 class CStorePasses {
 public:
-    explicit CStorePasses(CResourceStore& store);
+    // The passes report to the panes of `run`.
+    CStorePasses(const CRunContext& run, CResourceStore& store);
 
     // Registers `files` (upper-cased path -> path) and drops the files that hold no resource; the number
     // dropped.
@@ -24,6 +26,7 @@ private:
     void ConvertImageStatement(const CResourceObject& statement, bool conditional, const std::string& type,
                                const std::string& line, const std::string& scriptPath);
 
+    const CRunContext& m_run;
     CResourceStore& m_store;
 };
 

@@ -76,7 +76,7 @@ std::string_view Name(std::string_view rest) {
 // defines itself, as the parse judges them.
 class CBranches {
 public:
-    CBranches() { AddPredefinedRcMacros(m_defines); }
+    explicit CBranches(const CRunContext& run) : m_run(run) { AddPredefinedRcMacros(m_defines); }
     bool Taken() const { return m_levels.empty() || m_levels.back().taken; }
     // Takes a directive line: a conditional changes the branch, a #define or #undef in a branch taken
     // the names.
@@ -112,7 +112,7 @@ private:
         if (directive != "if" && directive != "elif")
             return (m_defines.count(std::string(Name(rest))) != 0) == (directive == "ifdef");
         std::int32_t value = 0;
-        return EvaluateCondition(std::string(WithoutComment(rest)), m_defines, value) && value != 0;
+        return EvaluateCondition(m_run, std::string(WithoutComment(rest)), m_defines, value) && value != 0;
     }
     void Define(std::string_view directive, std::string_view rest) {
         if (!Taken()) return;
@@ -122,6 +122,7 @@ private:
         else
             m_defines[name] = std::string(SkipBlanks(WithoutComment(rest.substr(name.size()))));
     }
+    const CRunContext& m_run;
     CDefineMap m_defines;
     std::vector<CLevel> m_levels;
 };
@@ -164,7 +165,7 @@ std::string Key(const fs::path& path) {
 // Walks the scripts as the compiler reads them, from each main script through its includes.
 class CWalk {
 public:
-    explicit CWalk(const std::vector<std::string>& files) {
+    CWalk(const CRunContext& run, const std::vector<std::string>& files) : m_branches(run) {
         for (const std::string& file : files) {
             std::string path = file;
             std::replace(path.begin(), path.end(), '\\', '/');
@@ -262,8 +263,9 @@ int PageAt(const std::vector<CPageChange>& changes, int line) {
     return page;
 }
 
-std::map<std::string, std::vector<CPageChange>> PageChanges(const std::vector<std::string>& files) {
-    CWalk walk(files);
+std::map<std::string, std::vector<CPageChange>> PageChanges(const CRunContext& run,
+                                                            const std::vector<std::string>& files) {
+    CWalk walk(run, files);
     if (!walk.AnyPragma()) return {};
     return walk.Run();
 }

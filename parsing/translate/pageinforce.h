@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class CRunContext;
+
 namespace pageinforce {
 
 // From the line after `afterLine` on (0: from the file's start), `page` is in force.
@@ -22,8 +24,9 @@ struct CPageChange {
 // the main scripts (those no other of them includes) start with 0, an included one with the page in
 // force at its #include line, and a pragma or an #include whose file changed the page changes it from
 // the next line on. Keys are the paths as given. Costs one search of each file when none holds a
-// pragma.
-std::map<std::string, std::vector<CPageChange>> PageChanges(const std::vector<std::string>& files);
+// pragma. A condition's problems are reported to the panes of `run`.
+std::map<std::string, std::vector<CPageChange>> PageChanges(const CRunContext& run,
+                                                            const std::vector<std::string>& files);
 
 // The page in force on `line` by a file's changes.
 int PageAt(const std::vector<CPageChange>& changes, int line);

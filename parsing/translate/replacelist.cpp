@@ -10,11 +10,11 @@
 
 #include "model/logging.h"
 #include "model/pathfuncs.h"
+#include "model/runcontext.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
 #include "parsing/script/rcfile.h"
 #include "parsing/translate/pageinforce.h"
-#include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/textencoding.h"
@@ -59,15 +59,16 @@ bool StartsEarlier(const CReplacePiece& a, const CReplacePiece& b) {
 // A copy of a UTF-16 script is made as UTF-8 and written in its source's encoding when it is closed.
 class COutputFile {
 public:
-    COutputFile(const std::string& path, nls::TextEncoding encoding) : m_path(path), m_encoding(encoding) {
+    COutputFile(const CRunContext& run, const std::string& path, nls::TextEncoding encoding)
+        : m_path(path), m_encoding(encoding) {
         std::error_code ec;
         const fs::path folder = fs::path(path).parent_path();
         if (!folder.empty()) fs::create_directories(folder, ec);
         m_file = std::fopen(path.c_str(), "wb");
         if (!m_file) {
             std::string err = std::strerror(errno);
-            LogMessage(FormatParseText("File error: could not open the output file %s. %s", path.c_str(),
-                                       err.substr(0, 511).c_str()));
+            LogMessage(run, FormatParseText("File error: could not open the output file %s. %s", path.c_str(),
+                                            err.substr(0, 511).c_str()));
             throw CParseFileException(CParseFileException::accessDenied, path, err);
         }
     }
@@ -107,8 +108,8 @@ private:
 
 constexpr int kCodePageUtf8 = 65001;
 
-void ShowMessage(const std::string& text) {
-    if (CPrompts* prompts = AfxGetAppContext()->GetPrompts()) prompts->MessageBox(text, MB_OK);
+void ShowMessage(const CRunContext& run, const std::string& text) {
+    if (CPrompts* prompts = run.Prompts()) prompts->MessageBox(text, MB_OK);
 }
 
 } // namespace
@@ -146,8 +147,8 @@ bool CReplaceList::AddPiece(std::unique_ptr<CReplacePiece> piece) {
         const CReplacePiece& first = *found->second;
         const std::string firstText = first.GetReplacementText(std::string());
         if (first.GetTranslation().MatchesText(replacement)) return false;
-        LogMessage(FormatParseText("Duplicate translations! %s is translated as %s and %s.\n",
-                                   first.GetText().c_str(), firstText.c_str(), replacement.c_str()));
+        LogMessage(m_run, FormatParseText("Duplicate translations! %s is translated as %s and %s.\n",
+                                          first.GetText().c_str(), firstText.c_str(), replacement.c_str()));
         return false;
     }
     if (!m_pieces.empty() && m_sorted && StartsEarlier(*piece, *m_pieces.back())) m_sorted = false;
@@ -172,21 +173,21 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
     const std::string input = inputPath.empty() ? m_fileName : inputPath;
     if (input.empty() || output.empty()) return false;
     if (AsciiUpper(input) == AsciiUpper(output) || IsSameFile(input, output)) {
-        LogMessage(
-            FormatParseText("Same filename (%s) specified for both Input and Output!\n", input.c_str()));
+        LogMessage(m_run, FormatParseText("Same filename (%s) specified for both Input and Output!\n",
+                                          input.c_str()));
         return false;
     }
     try {
-        CRCFile in(input, true);
-        COutputFile out(output, in.GetEncoding());
+        CRCFile in(m_run, input, true);
+        COutputFile out(m_run, output, in.GetEncoding());
         BeginOutput(out.Handle());
         if (!CopyReplacing(in, [&](const std::string& text) { out.Write(text); })) return false;
         EndOutput(out.Handle());
         out.Close();
         return true;
     } catch (const CParseFileException& e) {
-        LogMessage(FormatParseText(LoadResString(IDS_FILE_ERROR_SKIPPING_OUTPUT).c_str(),
-                                   e.GetErrorText().substr(0, 255).c_str(), e.GetFileName().c_str()));
+        LogMessage(m_run, FormatParseText(LoadResString(IDS_FILE_ERROR_SKIPPING_OUTPUT).c_str(),
+                                          e.GetErrorText().substr(0, 255).c_str(), e.GetFileName().c_str()));
         return false;
     }
 }
@@ -194,7 +195,7 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
 bool CReplaceList::WriteTranslatedText(const std::string& input, std::string& output) {
     output.clear();
     output.reserve(input.size());
-    CRCFile in(m_fileName, input, CRCFile::InMemory{});
+    CRCFile in(m_run, m_fileName, input, CRCFile::InMemory{});
     const bool copied = CopyReplacing(in, [&](const std::string& text) { output += text; });
     output = nls::EncodeUtf16(output, in.GetEncoding());
     return copied;
@@ -233,23 +234,23 @@ std::string CReplaceList::InPage(const CReplacePiece& piece, const std::string& 
     if (page == 0) page = int(nls::TextCodePage(translation.GetLanguage()));
     std::string converted;
     if (!nls::Convert(textPage, static_cast<UINT>(page), replacement, converted))
-        LogMessage(FormatParseText(LoadResString(IDS_TRANSLATION_NOT_IN_CODE_PAGE).c_str(),
-                                   piece.GetResourceName().c_str(), m_fileName.c_str(),
-                                   static_cast<unsigned>(piece.GetStartLine()), static_cast<unsigned>(page),
-                                   replacement.c_str()));
+        LogMessage(m_run, FormatParseText(LoadResString(IDS_TRANSLATION_NOT_IN_CODE_PAGE).c_str(),
+                                          piece.GetResourceName().c_str(), m_fileName.c_str(),
+                                          static_cast<unsigned>(piece.GetStartLine()),
+                                          static_cast<unsigned>(page), replacement.c_str()));
     return converted;
 }
 
 // --- CReplaceListSet ---
 
 CReplaceListSet::CReplaceListSet(const CRunContext& run, IScriptCopier* copier, std::string baseFolder)
-    : IReplacementSet(run), m_copier(copier), m_baseFolder(std::move(baseFolder)) {}
+    : IReplacementSet(run), m_run(run), m_copier(copier), m_baseFolder(std::move(baseFolder)) {}
 
 CReplaceListSet::~CReplaceListSet() = default;
 
 void CReplaceListSet::AddFile(const std::string& path) {
     const std::string key = AsciiUpper(path);
-    if (!m_lists.count(key)) m_lists.emplace(key, std::make_unique<CReplaceList>(path));
+    if (!m_lists.count(key)) m_lists.emplace(key, std::make_unique<CReplaceList>(m_run, path));
 }
 
 bool CReplaceListSet::AddReplacement(const CTextPiece& source, const CTextPiece& translation) {
@@ -260,7 +261,7 @@ bool CReplaceListSet::AddReplacement(const CTextPiece& source, const CTextPiece&
     piece->SetResourceName(m_resourceName);
     const std::string name = source.GetFileName();
     auto& list = m_lists[AsciiUpper(name)];
-    if (!list) list = std::make_unique<CReplaceList>(name);
+    if (!list) list = std::make_unique<CReplaceList>(m_run, name);
     return list->AddPiece(std::move(piece));
 }
 
@@ -283,7 +284,7 @@ void CReplaceListSet::SetPageChanges() {
     }
     if (allKnown) return;
     // Files no parse of this session read (a project opened from its file) are searched for their pragmas.
-    for (auto& [source, changes] : pageinforce::PageChanges(sources)) {
+    for (auto& [source, changes] : pageinforce::PageChanges(m_run, sources)) {
         CReplaceList* list = FindList(source);
         if (!list || (m_pageMap && m_pageMap->Knows(FindFileKey(source)))) continue;
         CCodePageMap::Changes found;
@@ -309,8 +310,8 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
         const std::string source = list->GetFileName();
         const std::string output = MakeContainedOutputPath(source, m_baseFolder, outputFolder);
         if (output.empty()) {
-            ShowMessage(FormatParseText(LoadResString(IDS_FILE_OUTSIDE_PATH).c_str(), source.c_str(),
-                                        m_baseFolder.c_str()));
+            ShowMessage(m_run, FormatParseText(LoadResString(IDS_FILE_OUTSIDE_PATH).c_str(), source.c_str(),
+                                               m_baseFolder.c_str()));
             continue;
         }
         // A copy never replaces one of the run's own sources, however the folders were spelt.
@@ -318,25 +319,25 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
         for (const auto& [otherKey, other] : m_lists)
             if (IsSameFile(other->GetFileName(), output)) overwritesSource = true;
         if (overwritesSource) {
-            LogMessage(
-                FormatParseText("Same filename (%s) specified for both Input and Output!\n", source.c_str()));
+            LogMessage(m_run, FormatParseText("Same filename (%s) specified for both Input and Output!\n",
+                                              source.c_str()));
             continue;
         }
-        LogMessage(FormatParseText(LoadResString(IDS_CREATING_FILE).c_str(), output.c_str()));
+        LogMessage(m_run, FormatParseText(LoadResString(IDS_CREATING_FILE).c_str(), output.c_str()));
 
         std::string input = source;
         std::string temporary;
         if (m_copier) {
             temporary = MakeTempFileName();
             if (temporary.empty()) {
-                LogMessageId(IDS_FILE_NOT_CREATED);
+                LogMessageId(m_run, IDS_FILE_NOT_CREATED);
                 ++m_failed;
                 continue;
             }
             if (!m_copier->CopyFile(source, temporary)) {
                 std::error_code ec;
                 fs::remove(temporary, ec);
-                LogMessageId(IDS_FILE_NOT_CREATED);
+                LogMessageId(m_run, IDS_FILE_NOT_CREATED);
                 ++m_failed;
                 continue;
             }
@@ -346,7 +347,7 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
         try {
             written = list->WriteTranslatedFile(input, output);
         } catch (...) {
-            LogMessageId(IDS_FILE_NOT_CREATED);
+            LogMessageId(m_run, IDS_FILE_NOT_CREATED);
         }
         if (written)
             ++created;
@@ -357,7 +358,7 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
             fs::remove(temporary, ec);
         }
     }
-    if (created > 1) LogMessage(FormatParseText(LoadResString(IDS_FILES_CREATED).c_str(), created));
+    if (created > 1) LogMessage(m_run, FormatParseText(LoadResString(IDS_FILES_CREATED).c_str(), created));
     return created;
 }
 

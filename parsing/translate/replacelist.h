@@ -20,6 +20,7 @@
 #include "parsing/script/codepagemap.h"
 
 class CRCFile;
+class CRunContext;
 
 // A span of a source script (the base piece: source text, position, file key) and its translation.
 class CReplacePiece : public CTextPiece {
@@ -42,15 +43,15 @@ private:
     std::string m_resourceName;
 };
 
-// The replacement pieces of one source script, and the script's path as it was registered.
+// The replacement pieces of one source script, and the script's path as it was registered. Its
+// problems go to the Log of `run`.
 class CReplaceList {
 public:
-    CReplaceList() = default;
-    explicit CReplaceList(std::string fileName) : m_fileName(std::move(fileName)) {}
+    CReplaceList(const CRunContext& run, std::string fileName)
+        : m_run(run), m_fileName(std::move(fileName)) {}
     virtual ~CReplaceList() = default;
     CReplaceList(const CReplaceList&) = delete;
     CReplaceList& operator=(const CReplaceList&) = delete;
-    static std::unique_ptr<CReplaceList> CreateObject() { return std::make_unique<CReplaceList>(); }
 
     // Copies `input` (empty: the list's own file) to `output` with every piece's span replaced. True
     // when the whole copy was written.
@@ -86,6 +87,7 @@ private:
     using Position = std::tuple<DWORD, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
     void SortPieces() const;
 
+    const CRunContext& m_run;
     std::string m_fileName;
     CCodePageMap::Changes m_pageChanges;
     // Pieces in registration order until sorted; the sort is stable, so among pieces starting at one
@@ -106,8 +108,9 @@ public:
 // The replacement lists of one regeneration run, one per source script.
 class CReplaceListSet : public IReplacementSet {
 public:
-    // `run`: the regeneration's context. `copier` may be null (scripts are read in place); `baseFolder`
-    // is the common folder of the run's sources (empty: the folder of the first script).
+    // `copier` may be null (scripts are read in place); `baseFolder` is the common folder of the
+    // run's sources (empty: the folder of the first script). The writing is logged, and its questions
+    // asked, in `run`.
     CReplaceListSet(const CRunContext& run, IScriptCopier* copier, std::string baseFolder);
     ~CReplaceListSet() override;
     CReplaceListSet(const CReplaceListSet&) = delete;
@@ -136,6 +139,7 @@ private:
     // Gives each list the changes of the page in force in its file.
     void SetPageChanges();
 
+    const CRunContext& m_run;
     IScriptCopier* m_copier;
     const CCodePageMap* m_pageMap = nullptr;
     std::string m_baseFolder;

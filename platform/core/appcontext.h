@@ -182,11 +182,13 @@ CAppContext* AfxGetAppContext();
 // Installs `ctx` as the current context (null restores the quiet default); returns the previous one.
 CAppContext* AfxSetAppContext(CAppContext* ctx);
 
-// The progress dialog with Cancel of the current context (BeginPassProgress) for the guard's lifetime.
+// The progress dialog with Cancel of a context (by default the current one) (BeginPassProgress) for the
+// guard's lifetime.
 class CPassProgressGuard {
 public:
-    explicit CPassProgressGuard(UINT statusId)
-        : m_app(AfxGetAppContext()), m_made(m_app->BeginPassProgress(statusId)) {}
+    explicit CPassProgressGuard(UINT statusId) : CPassProgressGuard(*AfxGetAppContext(), statusId) {}
+    CPassProgressGuard(CAppContext& app, UINT statusId)
+        : m_app(&app), m_made(m_app->BeginPassProgress(statusId)) {}
     ~CPassProgressGuard() {
         if (m_made) m_app->EndPassProgress();
     }

@@ -1,8 +1,14 @@
 #include "platform/core/arena.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -24,9 +30,97 @@ char* MapAligned(std::size_t size, std::size_t alignment) {
     return base;
 }
 
+// Makes the pages of [from, to) present and writable without touching their contents; false when the
+// system will not (an older kernel, no memory to give now).
+bool MakePagesPresent(char* from, char* to) {
+#ifdef MADV_POPULATE_WRITE
+    static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(from) / page * page;
+    const std::uintptr_t end = RoundUp(reinterpret_cast<std::uintptr_t>(to), page);
+    return madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0;
+#else
+    (void)from;
+    (void)to;
+    return false;
+#endif
+}
+
 } // namespace
 
+// The thread that makes an arena's pages present ahead of its allocations. It takes the range last asked
+// for, waits for the next, and ends after a while without one; a request starts it again. Once the
+// system refuses, it asks no more: the pages then come when they are first written, as without it.
+class CArena::CPageReadier {
+public:
+    CPageReadier() = default;
+    CPageReadier(const CPageReadier&) = delete;
+    CPageReadier& operator=(const CPageReadier&) = delete;
+    ~CPageReadier() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    // Asks for the pages of [from, to) of the block being filled; a request that goes on from the one
+    // still waiting widens it, one in another block takes its place.
+    void Request(char* from, char* to) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_refused) return;
+            if (m_from != m_to && from == m_to) {
+                m_to = to;
+            } else {
+                m_from = from;
+                m_to = to;
+            }
+            if (!m_running) {
+                if (m_thread.joinable()) m_thread.join(); // it has ended: its last step let the lock go
+                m_running = true;
+                m_thread = std::thread([this] { Run(); });
+            }
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kIdleEnd{50};
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            if (!m_wake.wait_for(lock, kIdleEnd, [this] { return m_stop || m_from != m_to; }) || m_stop)
+                break;
+            char* const from = m_from;
+            char* const to = m_to;
+            m_from = m_to; // taken
+            lock.unlock();
+            const bool made = MakePagesPresent(from, to);
+            lock.lock();
+            if (!made) {
+                m_refused = true;
+                break;
+            }
+        }
+        m_running = false;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+    char* m_from = nullptr; // the range waiting to be taken; none while m_from == m_to
+    char* m_to = nullptr;
+    bool m_running = false;
+    bool m_stop = false;
+    bool m_refused = false;
+};
+
+CArena::CArena() = default;
+
 CArena::~CArena() {
+    m_readier.reset(); // its thread may be working in a block
     for (const Block& block : m_blocks)
         munmap(block.base, block.size);
 }
@@ -41,7 +135,19 @@ void* CArena::Allocate(std::size_t size, std::size_t alignment) {
         p = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(m_next), alignment));
     }
     m_next = p + size;
+    if (m_next > m_readyMark) [[unlikely]]
+        ReadyAhead();
     return p;
+}
+
+void CArena::ReadyAhead() {
+    const std::size_t ahead = m_blocks.back().size >= kHugeBlockSize ? kHugePageSize : kReadyAhead;
+    char* const to = std::size_t(m_end - m_next) > ahead ? m_next + ahead : m_end;
+    if (to > m_requested) {
+        m_readier->Request(std::max(m_requested, m_next), to);
+        m_requested = to;
+    }
+    m_readyMark = to == m_end ? m_end : m_next + ahead / 2;
 }
 
 void CArena::AddBlock(std::size_t size) {
@@ -53,6 +159,9 @@ void CArena::AddBlock(std::size_t size) {
     m_blocks.push_back({base, size});
     m_next = base;
     m_end = base + size;
+    if (!m_readier && size >= kReadyAheadFrom) m_readier = std::make_unique<CPageReadier>();
+    m_requested = base;
+    m_readyMark = m_readier ? base : m_end;
 }
 
 bool CArena::Owns(const void* p) const {

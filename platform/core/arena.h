@@ -4,8 +4,12 @@
 // that its bookkeeping is a pointer bump and a block grows as the contents do. Blocks from
 // kHugeBlockSize on begin on a huge-page boundary and are advised as huge pages: filling them then
 // costs one fault per huge page instead of one per page. Smaller ones keep small pages, so that a small
-// store holds no more than it touches.
+// store holds no more than it touches. Once the arena has grown to kReadyAheadFrom, a thread of its own
+// asks the system for the pages just ahead of the next allocation, so that the zeroing of new memory
+// goes on beside the work that fills it; never more than a little ahead, so that the arena holds hardly
+// more than it touches. The contents are the same either way.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class CArena {
@@ -15,8 +19,12 @@ public:
     static constexpr std::size_t kHugeBlockSize = std::size_t(16) << 20;
     static constexpr std::size_t kLargestBlock = std::size_t(32) << 20;
     static constexpr std::size_t kHugePageSize = std::size_t(2) << 20;
+    // From a block of this size on, the pages ahead are made ready: this far ahead in small pages, the
+    // next huge page in huge ones.
+    static constexpr std::size_t kReadyAheadFrom = std::size_t(1) << 20;
+    static constexpr std::size_t kReadyAhead = std::size_t(256) << 10;
 
-    CArena() = default;
+    CArena();
     ~CArena();
     CArena(const CArena&) = delete;
     CArena& operator=(const CArena&) = delete;
@@ -34,10 +42,16 @@ private:
         char* base;
         std::size_t size;
     };
+    class CPageReadier;
     // Maps a block of at least `size` bytes and makes it the one to hand out from.
     void AddBlock(std::size_t size);
+    // The allocations have passed m_readyMark: asks for the pages ahead of m_next.
+    void ReadyAhead();
 
     std::vector<Block> m_blocks;
     char* m_next = nullptr;
     char* m_end = nullptr;
+    std::unique_ptr<CPageReadier> m_readier; // made with the first block of kReadyAheadFrom
+    char* m_readyMark = nullptr;             // where the next request is due
+    char* m_requested = nullptr;             // how far the current block has been asked for
 };

@@ -14,7 +14,6 @@
 #include "tests/dialogeditor/dialogbuilders.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
-#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -69,7 +68,7 @@ protected:
         source = dir.Path() + "/src/editor.rc";
         fs::create_directories(dir.Path() + "/src");
         WriteFileBytes(source, ReadFileBytes(FixturePath("dialogeditor/editor.rc")));
-        ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(source));
+        ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(source));
         // Translated coordinates from an earlier session or an align: a wider dialog, a wider label, a
         // combo box 120 units high.
         CDialogResource& main = FindDialog(store, "100");
@@ -80,7 +79,8 @@ protected:
 
     // The translated script regenerated from the store, as windres writes it back after compiling it.
     std::string Regenerate(const std::string& name) {
-        CTestReplaceListSet set(nullptr, dir.Path() + "/src");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         store.AddReplacements(set);
         const std::string out = dir.Path() + "/" + name;
         EXPECT_EQ(set.WriteFiles(out), 1);

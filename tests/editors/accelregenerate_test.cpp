@@ -12,7 +12,6 @@
 #include "project/project.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
-#include "tests/support/replacelistrun.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ TEST(AccelRegenerate, EveryHandlersResultCompilesWithTheNewKeysAndOptions) {
                       "    \"Z\", 105, VIRTKEY\r\n"
                       "    VK_F3, 106, VIRTKEY\r\n"
                       "END\r\n");
-    ASSERT_TRUE(project.AddFiles({script}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {script}, 0x409, BinaryParseMode::AnyLanguage));
     ASSERT_EQ(project.GetStore().GetResources(TypeAccelerator).size(), 1u);
     auto* table = dynamic_cast<CAccelResource*>(project.GetStore().GetResources(TypeAccelerator).front());
     ASSERT_NE(table, nullptr);
@@ -86,7 +85,8 @@ TEST(AccelRegenerate, EveryHandlersResultCompilesWithTheNewKeysAndOptions) {
     EXPECT_TRUE(app.fakePrompts.shown.empty());
     EXPECT_TRUE(table->IsModified());
 
-    CTestReplaceListSet set(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path());
     set.AddFile(script);
     table->AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);

@@ -7,7 +7,6 @@
 #include "parsing/translate/replacelist.h"
 #include "tests/editors/editorfixture.h"
 #include "tests/parsing/windres_support.h"
-#include "tests/support/replacelistrun.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ protected:
     // The one DLGINIT resource of a script added to the project.
     CDlgInitResource* AddScript(const std::string& path, const std::string& text) {
         WriteFileBytes(path, text);
-        EXPECT_TRUE(project.AddFiles({path}, 0x409, BinaryParseMode::AnyLanguage));
+        EXPECT_TRUE(project.AddFiles(CAppRun(), {path}, 0x409, BinaryParseMode::AnyLanguage));
         const auto& list = project.GetStore().GetResources(TypeDlgInit);
         return list.empty() ? nullptr : dynamic_cast<CDlgInitResource*>(list.front());
     }
@@ -71,7 +70,8 @@ TEST_F(DlgInitEditorTest, TypingReEncodesAndTheScriptCompiles) {
 
     const std::string windres = "x86_64-w64-mingw32-windres";
     if (!RunTool({windres, "--version"})) GTEST_SKIP() << windres << " is not installed";
-    CTestReplaceListSet set(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path());
     set.AddFile(script);
     resource->AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);

@@ -4,7 +4,6 @@
 #include "model/stringtable.h"
 #include "parsing/translate/replacelist.h"
 #include "tests/editors/editorfixture.h"
-#include "tests/support/replacelistrun.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ TEST_F(HashDefEditorTest, ATypedTargetRegeneratesQuoted) {
     CTempDir dir;
     const std::string script = dir.File("defs.rc");
     WriteFileBytes(script, "#define APP_TITLE \"Hello\"\r\n#define APP_NAME \"World\"\r\n");
-    ASSERT_TRUE(project.AddFiles({script}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {script}, 0x409, BinaryParseMode::AnyLanguage));
     OpenDefines(0, false);
     ASSERT_EQ(defines->Grid().GetRowCount(), 2);
     EXPECT_EQ(defines->Grid().GetCellText(0, 2), "Hello");
@@ -85,7 +84,8 @@ TEST_F(HashDefEditorTest, ATypedTargetRegeneratesQuoted) {
     defines->GetInPlaceEditor()->setText("Hallo");
     defines->FinishCellEdit();
 
-    CTestReplaceListSet set(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path());
     set.AddFile(script);
     for (CResourceObject* entry : project.GetStore().GetResources(TypeHashDefine))
         entry->AddReplacements(set);

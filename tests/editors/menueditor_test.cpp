@@ -21,7 +21,6 @@
 #include "tests/editors/editorfixture.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/qt/screenshots.h"
-#include "tests/support/replacelistrun.h"
 #include "tests/support/textpieces.h"
 
 namespace {
@@ -560,7 +559,7 @@ TEST_F(EditorTest, AMenuTranslatedInTheEditorRegeneratesIntoACompilingScript) {
     WriteFileBytes(script, "IDR_MAIN MENU\r\nBEGIN\r\n    POPUP \"&File\"\r\n    BEGIN\r\n"
                            "        MENUITEM \"&Open...\\tCtrl+O\", 101\r\n        MENUITEM SEPARATOR\r\n"
                            "        MENUITEM \"E&xit\", 102\r\n    END\r\nEND\r\n");
-    ASSERT_TRUE(project.AddFiles({script}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {script}, 0x409, BinaryParseMode::AnyLanguage));
     ASSERT_EQ(project.GetStore().GetResources(TypeMenu).size(), 1u);
     auto* menu = static_cast<CMenuResource*>(project.GetStore().GetResources(TypeMenu).front());
     CMenuEditor editor;
@@ -579,7 +578,8 @@ TEST_F(EditorTest, AMenuTranslatedInTheEditorRegeneratesIntoACompilingScript) {
         editor.MoveCaretRow(0);
     }
 
-    CTestReplaceListSet set(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path());
     set.AddFile(script);
     menu->AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);
@@ -597,8 +597,8 @@ TEST_F(EditorTest, AMenuTranslatedInTheEditorRegeneratesIntoACompilingScript) {
 // The Chinese texts of an English project's UTF-8 script show as characters in both grids and in the
 // preview, with the escape of the item's tab resolved.
 TEST_F(MenuEditorTest, TextsKeptInTheScriptsPageShowTheirCharacters) {
-    ASSERT_TRUE(
-        project.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {FixturePath("translated/cjk/cjk.rc")}, 0x409,
+                                 BinaryParseMode::AnyLanguage));
     ASSERT_EQ(project.GetStore().GetResources(TypeMenu).size(), 1u);
     menu = static_cast<CMenuResource*>(project.GetStore().GetResources(TypeMenu).front());
     OpenMenu();

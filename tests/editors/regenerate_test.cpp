@@ -3,7 +3,6 @@
 #include "parsing/translate/replacelist.h"
 #include "tests/editors/editorfixture.h"
 #include "tests/parsing/windres_support.h"
-#include "tests/support/replacelistrun.h"
 
 TEST_F(EditorTest, ATargetWithAnInnerQuoteRegeneratesIntoACompilingScript) {
     const std::string windres = "x86_64-w64-mingw32-windres";
@@ -11,7 +10,7 @@ TEST_F(EditorTest, ATargetWithAnInnerQuoteRegeneratesIntoACompilingScript) {
     CTempDir dir;
     const std::string script = dir.File("strings.rc");
     WriteFileBytes(script, "STRINGTABLE\r\nBEGIN\r\n    1 \"Hello\"\r\n    2 \"Folder\"\r\nEND\r\n");
-    ASSERT_TRUE(project.AddFiles({script}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {script}, 0x409, BinaryParseMode::AnyLanguage));
     Open();
     ASSERT_EQ(Grid().GetRowCount(), 2);
     CCellEdit& field = view->TargetField();
@@ -21,7 +20,8 @@ TEST_F(EditorTest, ATargetWithAnInnerQuoteRegeneratesIntoACompilingScript) {
     field.setFocus();
     QTest::keyClicks(&field, "Ordner\\");
 
-    CTestReplaceListSet set(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path());
     set.AddFile(script);
     for (CResourceObject* entry : project.GetStore().GetResources(TypeStringTable))
         entry->AddReplacements(set);

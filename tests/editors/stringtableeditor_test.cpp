@@ -546,8 +546,8 @@ TEST_F(EditorTest, ScreenshotOfEveryRowState) {
 // An English project's UTF-8 script with Chinese and Japanese texts, and a Shift-JIS part: the cells
 // show the characters the script wrote, not its bytes read in the English page.
 TEST_F(EditorTest, TextsKeptInTheScriptsPageShowTheirCharacters) {
-    ASSERT_TRUE(
-        project.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {FixturePath("translated/cjk/cjk.rc")}, 0x409,
+                                 BinaryParseMode::AnyLanguage));
     Open();
     const std::pair<const char*, const char*> cases[] = {
         {"1", "打开文件"}, {"2", "ファイルを開く"}, {"3", "Open 文件 %s"},
@@ -568,8 +568,8 @@ TEST_F(EditorTest, TextsKeptInTheScriptsPageShowTheirCharacters) {
 // that page's characters, typed in the field, in the cell or pasted; one the German page holds goes back
 // to it, and a text in the language's page still refuses what the German page cannot hold.
 TEST_F(EditorTest, TargetsOfTextsKeptInTheScriptsPageAreTypedInThatPage) {
-    ASSERT_TRUE(
-        project.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {FixturePath("translated/cjk/cjk.rc")}, 0x409,
+                                 BinaryParseMode::AnyLanguage));
     Open();
     const int kept = RowOf("1"), plain = RowOf("6");
     ASSERT_GE(kept, 0);

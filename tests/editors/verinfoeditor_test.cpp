@@ -34,7 +34,7 @@ protected:
                                   const std::vector<std::pair<std::string, std::string>>& values) {
         CVersionStringBlock* block = resource.AddBlock(Text("\"" + key + "\""), "\"" + key + "\"");
         for (const auto& [name, value] : values)
-            block->ParseString(AppRun(), Text("\"" + name + "\""), Text("\"" + value + "\""));
+            block->ParseString(CAppRun(), Text("\"" + name + "\""), Text("\"" + value + "\""));
         return block;
     }
     CVerInfoEditor& OpenVersion() {

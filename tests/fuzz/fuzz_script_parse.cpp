@@ -8,9 +8,9 @@
 #include "tests/fuzz/scriptfuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    scriptfuzz::Context();
+    const scriptfuzz::CContext& context = scriptfuzz::Context();
     const std::string text(reinterpret_cast<const char*>(data), size);
     CResourceStore store(scriptfuzz::kLanguage, true);
-    CStoreBuilder(store).ParseRCText(text, scriptfuzz::kScriptPath);
+    CStoreBuilder(context.run, store).ParseRCText(text, scriptfuzz::kScriptPath);
     return 0;
 }

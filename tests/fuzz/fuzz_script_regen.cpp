@@ -9,15 +9,16 @@
 #include "parsing/store/storebuilder.h"
 #include "parsing/translate/replacelist.h"
 #include "tests/fuzz/scriptfuzz.h"
-#include "tests/support/replacelistrun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     scriptfuzz::CContext& context = scriptfuzz::Context();
     context.sink.Reset();
     const std::string text(reinterpret_cast<const char*>(data), size);
     CResourceStore store(scriptfuzz::kLanguage, true);
-    if (!CStoreBuilder(store).ParseRCText(text, scriptfuzz::kScriptPath) || context.sink.HadError()) return 0;
-    CTestReplaceListSet set(nullptr, std::string());
+    if (!CStoreBuilder(context.run, store).ParseRCText(text, scriptfuzz::kScriptPath) ||
+        context.sink.HadError())
+        return 0;
+    CReplaceListSet set(context.run, nullptr, std::string());
     store.AddReplacements(set);
     std::string regenerated = text;
     if (CReplaceList* list = set.FindList(scriptfuzz::kScriptPath)) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/logging.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "platform/core/appcontext.h"
 
@@ -44,16 +45,21 @@ private:
     bool m_hadError = false;
 };
 
-// The context every input runs in, installed once.
+// The context every input runs in, installed once, and the command's context built from it.
 struct CContext {
-    CContext() {
-        app.settings = &settings;
-        app.outputSink = &sink;
-        AfxSetAppContext(&app);
-    }
+    CContext() : run(Install(*this)) {}
     CSettings settings;
     CErrorSink sink;
     CAppContext app;
+    CRunContext run;
+
+private:
+    static CRunServices Install(CContext& context) {
+        context.app.settings = &context.settings;
+        context.app.outputSink = &context.sink;
+        AfxSetAppContext(&context.app);
+        return RunServicesOf(context.app);
+    }
 };
 
 inline CContext& Context() {

@@ -147,7 +147,7 @@ TEST(DialogResource, LeveragePseudoTranslateReplacementsAndMemory) {
     d->AddReplacements(set);
     EXPECT_EQ(set.texts, std::vector<std::string>({"Einstellungen", "Name:"}));
 
-    d->Untranslate(AppRun());
+    d->Untranslate(CAppRun());
     EXPECT_FALSE(a->IsTranslated());
     CFakePseudo pseudo;
     d->PseudoTranslate(pseudo);

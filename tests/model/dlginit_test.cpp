@@ -32,10 +32,10 @@ CDlgInitString* AddScriptEntry(CDlgInitResource& r, const std::string& id, const
         const bool last = i + 1 == tokens.size();
         if (tokens[i][0] == '"') {
             r.SetEntryPosition(p);
-            r.EndEntry(AppRun(), p);
+            r.EndEntry(CAppRun(), p);
         } else {
             r.SetEntryData(p);
-            if (last) r.EndEntry(AppRun(), p);
+            if (last) r.EndEntry(CAppRun(), p);
         }
     }
     return e;
@@ -291,6 +291,6 @@ TEST(DlgInitResource, EntriesOutsideAnOpenEntryAreIgnored) {
     CDlgInitResource r(0, Piece("IDD"));
     r.SetEntryData(Piece("0x6e6f"));
     r.SetEntryPosition(Piece("\"\\000\""));
-    r.EndEntry(AppRun(), Piece("0x0065"));
+    r.EndEntry(CAppRun(), Piece("0x0065"));
     EXPECT_EQ(0, r.GetItemCount());
 }

@@ -95,14 +95,14 @@ TEST(GraphicResource, SaveImageAndUntranslate) {
     EXPECT_EQ(CGraphicResource::Target, storage.writes[0].which);
 
     icon.GetFlags().SetBits(Translated);
-    icon.Untranslate(AppRun());
+    icon.Untranslate(CAppRun());
     EXPECT_EQ(0x21u, icon.GetFlags().GetBits());
     EXPECT_EQ(nullptr, icon.GetTargetImage());
 
     // Locked: untranslate keeps the image.
     icon.GetImage(&storage, CGraphicResource::Target);
     icon.SetLocked(true);
-    icon.Untranslate(AppRun());
+    icon.Untranslate(CAppRun());
     EXPECT_NE(nullptr, icon.GetTargetImage());
 }
 
@@ -238,19 +238,19 @@ TEST(GraphicResource, WriteImageFileCopiesUneditedImagesAndStaysInsideTheOutput)
     CBitmapResource b(0, Piece("IDB_LOGO"));
     b.FileName = src + "res/logo.bmp";
     b.SetSourceData(Bmp(4));
-    ASSERT_TRUE(b.WriteImageFile(AppRun(), nullptr, src, out));
+    ASSERT_TRUE(b.WriteImageFile(CAppRun(), nullptr, src, out));
     EXPECT_EQ(AsString(Bmp(4)), ReadFileBytes(out + "res/logo.bmp"));
 
     // A name that climbs out of the source folder is not written outside the output folder.
     CBitmapResource escape(0, Piece("IDB_X"));
     escape.FileName = src + "../../escaped.bmp";
     escape.SetSourceData(Bmp(4));
-    EXPECT_FALSE(escape.WriteImageFile(AppRun(), nullptr, src, out));
+    EXPECT_FALSE(escape.WriteImageFile(CAppRun(), nullptr, src, out));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/../escaped.bmp"));
 
     // An output that cannot be created: string IDS_OUTPUT_FILE_NOT_OPENED in the Log pane.
     WriteFileBytes(dir.Path() + "/blocked", "x");
-    EXPECT_FALSE(b.WriteImageFile(AppRun(), nullptr, src, dir.Path() + "/blocked/"));
+    EXPECT_FALSE(b.WriteImageFile(CAppRun(), nullptr, src, dir.Path() + "/blocked/"));
     const auto log = app.output.Texts(OutputPane::Log);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(0u, log.back().find("Unable to open output file "));
@@ -291,7 +291,7 @@ TEST(GraphicResource, WriteImageFileNeverReplacesASourceFile) {
         b.Align(module, list, false);
         app.output.rows.clear();
         const std::string before = ReadFileBytes(c.guarded);
-        EXPECT_FALSE(b.WriteImageFile(AppRun(), &storage, c.sourceBase, c.outputBase));
+        EXPECT_FALSE(b.WriteImageFile(CAppRun(), &storage, c.sourceBase, c.outputBase));
         EXPECT_EQ(before, ReadFileBytes(c.guarded));
         const auto log = app.output.Texts(OutputPane::Log);
         ASSERT_EQ(1u, log.size());
@@ -306,7 +306,7 @@ TEST(GraphicResource, WriteImageFileNeverReplacesASourceFile) {
     module.SetSourceData(Bmp(5));
     CTestUpdateList list;
     b.Align(module, list, false);
-    ASSERT_TRUE(b.WriteImageFile(AppRun(), nullptr, src, dir.Path() + "/out/"));
+    ASSERT_TRUE(b.WriteImageFile(CAppRun(), nullptr, src, dir.Path() + "/out/"));
     EXPECT_EQ(AsString(Bmp(5)), ReadFileBytes(dir.Path() + "/out/res/logo.bmp"));
     const auto perms = std::filesystem::status(dir.Path() + "/out/res/logo.bmp").permissions();
     EXPECT_NE(std::filesystem::perms::none, perms & std::filesystem::perms::others_read);

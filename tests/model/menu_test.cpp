@@ -397,7 +397,7 @@ TEST(MenuResource, UntranslateKeepsLockedTextsAndConditionalCopyCarriesLock) {
     PartAt(*m, 0, 0).ApplyUpdate(Piece("&Neu"));
     PartAt(*m, 0, 1).ApplyUpdate(Piece("Ö&ffnen"));
     PartAt(*m, 0, 1).SetLocked(true);
-    m->Untranslate(AppRun());
+    m->Untranslate(CAppRun());
     EXPECT_EQ("", Target(PartAt(*m, 0, 0)));
     EXPECT_EQ("Ö&ffnen", Target(PartAt(*m, 0, 1)));
 

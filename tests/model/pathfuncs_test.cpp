@@ -145,12 +145,12 @@ TEST(Files, CountFileLinesCountsAsTheScriptReader) {
     };
     for (const Case& c : cases) {
         WriteFileBytes(dir.File("f.rc"), c.bytes);
-        EXPECT_EQ(CountFileLines(AppRun(), dir.File("f.rc")), c.count) << c.bytes;
+        EXPECT_EQ(CountFileLines(CAppRun(), dir.File("f.rc")), c.count) << c.bytes;
     }
     EXPECT_TRUE(app.output.rows.empty());
 
-    EXPECT_EQ(CountFileLines(AppRun(), dir.File("missing.rc")), -1);
-    EXPECT_EQ(CountFileLines(AppRun(), dir.Path()), -1);
+    EXPECT_EQ(CountFileLines(CAppRun(), dir.File("missing.rc")), -1);
+    EXPECT_EQ(CountFileLines(CAppRun(), dir.Path()), -1);
     auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].rfind(

@@ -166,7 +166,7 @@ TEST(StringTable, HooksUseTheStringTextUnit) {
     p.AddReplacements(set);
     ASSERT_EQ(set.texts.size(), 1u);
     EXPECT_EQ(set.texts[0], "[Help]");
-    p.Untranslate(AppRun());
+    p.Untranslate(CAppRun());
     EXPECT_TRUE(p.GetText().TestFlags(0));
 }
 

@@ -78,7 +78,7 @@ TEST(TransPiece, LockedPiecesAreLeftAlone) {
     CWordCountMap counts;
     p.CountWords(counts);
     p.Untranslate();
-    p.SetSourceEqualsTarget(AppRun());
+    p.SetSourceEqualsTarget(CAppRun());
 
     EXPECT_EQ(p.GetFlags().GetBits(), flags);
     EXPECT_EQ(p.GetTarget().GetText(), "Auf");
@@ -303,7 +303,7 @@ TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
     EXPECT_FALSE(loose.AddReplacement(set));
 
     CTransPiece same = TransPiece("Copy");
-    same.SetSourceEqualsTarget(AppRun());
+    same.SetSourceEqualsTarget(CAppRun());
     EXPECT_EQ(same.GetFlags().GetBits(), 0x03u);
     EXPECT_EQ(same.GetTarget().GetLanguage(), 1036);
     EXPECT_TRUE(same.GetTarget().IsSamePosition(same.GetSource()));
@@ -312,7 +312,7 @@ TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
 TEST(TransPiece, SourceEqualsTargetNeedsAnOpenProject) {
     CTestApp app;
     CTransPiece p = TransPiece("Copy");
-    p.SetSourceEqualsTarget(AppRun());
+    p.SetSourceEqualsTarget(CAppRun());
     EXPECT_EQ(p.GetFlags().GetBits(), 0u);
 }
 

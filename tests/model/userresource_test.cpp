@@ -142,10 +142,10 @@ TEST(UserResource, BinaryFormAlignUpdateAndUntranslate) {
 
     // Locked: untranslate keeps the translation; SetLocked(false) unlocks.
     next->SetLocked(true);
-    next->Untranslate(AppRun());
+    next->Untranslate(CAppRun());
     EXPECT_TRUE(next->TargetData.has_value());
     next->SetLocked(false);
-    next->Untranslate(AppRun());
+    next->Untranslate(CAppRun());
     EXPECT_FALSE(next->TargetData.has_value());
     EXPECT_TRUE(next->GetFlags().Test(Untranslated));
 }
@@ -232,11 +232,13 @@ TEST(VersionBlock, SlotsParsingAndCounts) {
 
     CVersionInfoResource res(0, Piece("VS_VERSION_INFO", "app.rc", 1));
     CVersionStringBlock* b = res.AddBlock(Piece("\"040904B0\"", "app.rc", 5), "040904B0");
-    b->ParseString(AppRun(), Piece("\"CompanyName\"", "app.rc", 6, 9), Piece("\"Ostrel\"", "app.rc", 6, 30));
-    b->ParseString(AppRun(), Piece("\"ProductName\"", "app.rc", 7, 9), Piece("\"Tramvik\"", "app.rc", 7, 30));
-    b->ParseString(AppRun(), Piece("\"Version\"", "app.rc", 8, 9), Piece("\"1\"", "app.rc", 8, 30));
-    b->ParseString(AppRun(), Piece("CompanyName", "app.rc", 9, 9), Piece("\"x\"", "app.rc", 9, 30));
-    b->ParseString(AppRun(), Piece("\"CompanyName\"", "app.rc", 10, 9), Piece("\"Other\"", "app.rc", 10, 30));
+    b->ParseString(CAppRun(), Piece("\"CompanyName\"", "app.rc", 6, 9), Piece("\"Ostrel\"", "app.rc", 6, 30));
+    b->ParseString(CAppRun(), Piece("\"ProductName\"", "app.rc", 7, 9),
+                   Piece("\"Tramvik\"", "app.rc", 7, 30));
+    b->ParseString(CAppRun(), Piece("\"Version\"", "app.rc", 8, 9), Piece("\"1\"", "app.rc", 8, 30));
+    b->ParseString(CAppRun(), Piece("CompanyName", "app.rc", 9, 9), Piece("\"x\"", "app.rc", 9, 30));
+    b->ParseString(CAppRun(), Piece("\"CompanyName\"", "app.rc", 10, 9),
+                   Piece("\"Other\"", "app.rc", 10, 30));
     const auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(3u, errors.size());
     EXPECT_NE(std::string::npos, errors[0].find("Unsupported version string type: \"Version\""));
@@ -252,7 +254,7 @@ TEST(VersionBlock, SlotsParsingAndCounts) {
     b->SetLocked(true);
     EXPECT_FALSE(b->IsLocked()) << "empty slots are not locked";
 
-    b->ParseString(AppRun(), Piece("\"Comments\"", "app.rc", 11, 9), Piece("\"c\"", "app.rc", 11, 30));
+    b->ParseString(CAppRun(), Piece("\"Comments\"", "app.rc", 11, 9), Piece("\"c\"", "app.rc", 11, 30));
     CItemCounters counters;
     b->NumberItems(counters);
     EXPECT_EQ(3, counters.versionValues);
@@ -267,9 +269,9 @@ TEST(VersionInfo, AlignByLanguageAndTranslationValues) {
     CVersionInfoResource res(0, Piece("VS_VERSION_INFO", "app.rc", 1));
     auto fill = [](CVersionStringBlock* b, const std::string& file, const std::string& company,
                    bool comments) {
-        b->ParseString(AppRun(), Piece("\"CompanyName\"", file, 6, 9), Piece(company, file, 6, 30));
+        b->ParseString(CAppRun(), Piece("\"CompanyName\"", file, 6, 9), Piece(company, file, 6, 30));
         if (comments)
-            b->ParseString(AppRun(), Piece("\"Comments\"", file, 7, 9), Piece("\"c\"", file, 7, 30));
+            b->ParseString(CAppRun(), Piece("\"Comments\"", file, 7, 9), Piece("\"c\"", file, 7, 30));
     };
     fill(res.AddBlock(Piece("\"040904B0\"", "app.rc", 5), "040904B0"), "app.rc", "\"Ostrel\"", true);
     fill(res.AddBlock(Piece("\"040704B0\"", "app.rc", 15), "040704B0"), "app.rc", "\"Ostrel DE\"", false);
@@ -328,7 +330,7 @@ TEST(VersionInfo, ValuesNumberingSamenessAndLocks) {
     for (const char* key : {"040904B0", "040704B0"}) {
         CVersionStringBlock* b = res.AddBlock(Piece(key), key);
         for (const char* name : {"\"CompanyName\"", "\"ProductName\"", "\"FileVersion\""})
-            b->ParseString(AppRun(), Piece(name), Piece("\"v\""));
+            b->ParseString(CAppRun(), Piece(name), Piece("\"v\""));
     }
     CVersionInfoResource one(0, Piece("VS_VERSION_INFO"));
     one.AddBlock(Piece("040904B0"), "040904B0");
@@ -338,7 +340,7 @@ TEST(VersionInfo, ValuesNumberingSamenessAndLocks) {
     for (const char* key : {"040904B0", "040704B0"}) {
         CVersionStringBlock* b = single.AddBlock(Piece(key), key);
         for (const char* name : {"\"CompanyName\"", "\"ProductName\"", "\"FileVersion\""})
-            b->ParseString(AppRun(), Piece(name), Piece("\"v\""));
+            b->ParseString(CAppRun(), Piece(name), Piece("\"v\""));
     }
     single.AddTranslation(0x04B00409);
     single.NumberItems(counters);

@@ -154,7 +154,7 @@ protected:
         store->BeginIteration(RK_MENUS | RK_STRINGS | RK_ACCELERATORS | RK_USER | RK_VERSIONS);
         while (CResourceObject* r = store->GetNextResource()) {
             if (auto* a = dynamic_cast<CAccelResource*>(r))
-                a->Entries[0]->SetTargetKey(AppRun(), 'B', 0x09); // VIRTKEY, CONTROL
+                a->Entries[0]->SetTargetKey(CAppRun(), 'B', 0x09); // VIRTKEY, CONTROL
             else if (auto* u = dynamic_cast<CUserResource*>(r))
                 u->TargetData = std::vector<BYTE>{'n', 'e', 'w', 0};
             else if (auto* m = dynamic_cast<CMenuResource*>(r))

@@ -22,7 +22,6 @@
 #include "tests/parsing/lexdump.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
-#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +50,7 @@ TEST(CorpusCounts, ScriptsCountAsTheResourceCompilerMakesThem) {
 
         CTestApp app;
         CResourceStore store(0x409, false);
-        EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(corpus + "/notepad4/" + relative));
+        EXPECT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(corpus + "/notepad4/" + relative));
         const CKindCounts ours = CountStore(store);
         EXPECT_EQ(ours, theirs);
         // Nothing of the count may come out empty on both sides alike.
@@ -75,7 +74,7 @@ TEST(CorpusCounts, ExtraScriptsFromTheEnvironment) {
         CTestApp app;
         app.fakeSettings.values["RC Output"] = "111111111";
         CResourceStore store(script.lcid, false);
-        EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(script.path));
+        EXPECT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(script.path));
         for (const std::string& text : app.output.Texts(OutputPane::ParseErrors))
             EXPECT_EQ(text.find("Unexpected"), std::string::npos) << text;
 
@@ -86,7 +85,8 @@ TEST(CorpusCounts, ExtraScriptsFromTheEnvironment) {
             EXPECT_EQ(CountStore(store), CountDecompiled(decompiled));
         }
 
-        CTestReplaceListSet set(nullptr, folder);
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, folder);
         store.AddReplacements(set);
         set.WriteFiles(dir.Path() + "/regenerated");
         const std::string root = fs::weakly_canonical(folder).generic_string();

@@ -44,7 +44,7 @@ TEST(DialogKeywords, KeywordPieceHoldsTheKeywordAsWritten) {
     CTempDir dir;
     WriteFileBytes(dir.File("keywords.rc"), script);
     CResourceStore store(0x409, false);
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("keywords.rc")));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("keywords.rc")));
     ASSERT_EQ(store.GetResources(TypeDialog).size(), 1u);
     const auto& items = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front())->GetItems();
     ASSERT_EQ(items.size(), std::size(kCases));

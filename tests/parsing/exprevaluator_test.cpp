@@ -87,7 +87,7 @@ TEST(ConditionEvaluator, ValuesOperatorsAndFailures) {
     for (const CondCase& c : cases) {
         SCOPED_TRACE(c.text);
         std::int32_t value = 12345;
-        EXPECT_EQ(EvaluateCondition(c.text, defines, value), c.evaluates);
+        EXPECT_EQ(EvaluateCondition(CAppRun(), c.text, defines, value), c.evaluates);
         if (c.evaluates) {
             EXPECT_EQ(value, c.value);
         }
@@ -98,12 +98,14 @@ TEST(ConditionEvaluator, ReportsNamesThatAreNoIntegersOnlyWhenAsked) {
     CTestApp app;
     const CDefineMap defines = TestDefines();
     {
-        CIfExprParser quiet("STR + NOPE", &defines, false);
+        CAppRun run;
+        CIfExprParser quiet(run, "STR + NOPE", &defines, false);
         quiet.Parse();
         EXPECT_FALSE(quiet.Succeeded());
         EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
     }
-    CIfExprParser loud("STR + NOPE", &defines, true);
+    CAppRun run;
+    CIfExprParser loud(run, "STR + NOPE", &defines, true);
     loud.Parse();
     EXPECT_FALSE(loud.Succeeded());
     // A name that is no macro is 0, as in C, and no fault.
@@ -171,7 +173,7 @@ TEST(HashDefineEvaluator, ValuesOperatorsAndFailures) {
         SCOPED_TRACE(c.text);
         CValue value;
         std::string error;
-        bool ok = EvaluateHashDefine(c.text, &defines, false, value, &error);
+        bool ok = EvaluateHashDefine(CAppRun(), c.text, &defines, false, value, &error);
         if (c.kind < 0) {
             EXPECT_FALSE(ok);
             EXPECT_FALSE(error.empty());
@@ -190,10 +192,11 @@ TEST(HashDefineEvaluator, ValuesOperatorsAndFailures) {
 TEST(HashDefineEvaluator, DivisionByZeroNamesTheDivisorsLine) {
     CValue value;
     std::string error;
-    EXPECT_FALSE(EvaluateHashDefine("1 + \\\n(2 % 0)", nullptr, false, value, &error));
+    EXPECT_FALSE(EvaluateHashDefine(CAppRun(), "1 + \\\n(2 % 0)", nullptr, false, value, &error));
     EXPECT_EQ(error, "Divide by 0 error on line 2");
     try {
-        CHashDefEvaluator evaluator("4 / 0", nullptr, false);
+        CAppRun run;
+        CHashDefEvaluator evaluator(run, "4 / 0", nullptr, false);
         evaluator.Parse();
         FAIL() << "no exception";
     } catch (const CParseKitException& e) {
@@ -207,7 +210,7 @@ TEST(HashDefineEvaluator, SelfReferenceEndsWithOneFailureAndNoFlood) {
     const CDefineMap defines = TestDefines();
     CValue value;
     std::string error;
-    EXPECT_FALSE(EvaluateHashDefine("LOOP1", &defines, true, value, &error));
+    EXPECT_FALSE(EvaluateHashDefine(CAppRun(), "LOOP1", &defines, true, value, &error));
     EXPECT_FALSE(value.IsValid());
     EXPECT_NE(error.find("refers to itself"), std::string::npos);
     EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
@@ -223,10 +226,10 @@ TEST(HashDefineEvaluator, NamesBuiltOfNamesTwiceOverAreEvaluatedOnce) {
         defines["D" + std::to_string(level)] = "(" + below + " + " + below + ")";
     }
     CValue value;
-    ASSERT_TRUE(EvaluateHashDefine("D30", &defines, false, value));
+    ASSERT_TRUE(EvaluateHashDefine(CAppRun(), "D30", &defines, false, value));
     EXPECT_EQ(value.GetInt(), 1 << 30);
     std::int32_t condition = 0;
-    ASSERT_TRUE(EvaluateCondition("D30 == 1073741824 && D29 < D30", defines, condition));
+    ASSERT_TRUE(EvaluateCondition(CAppRun(), "D30 == 1073741824 && D29 < D30", defines, condition));
     EXPECT_EQ(condition, 1);
 
     // A chain of 64 names nests as deeply as names may: met first on its own, a name from its middle
@@ -234,11 +237,11 @@ TEST(HashDefineEvaluator, NamesBuiltOfNamesTwiceOverAreEvaluatedOnce) {
     CDefineMap chain{{"C0", "7"}};
     for (int level = 1; level <= 64; ++level)
         chain["C" + std::to_string(level)] = "C" + std::to_string(level - 1);
-    ASSERT_TRUE(EvaluateHashDefine("C63", &chain, false, value));
+    ASSERT_TRUE(EvaluateHashDefine(CAppRun(), "C63", &chain, false, value));
     EXPECT_EQ(value.GetInt(), 7);
-    EXPECT_FALSE(EvaluateHashDefine("C64", &chain, false, value));
+    EXPECT_FALSE(EvaluateHashDefine(CAppRun(), "C64", &chain, false, value));
     chain["TOP"] = "C32 + C64";
-    EXPECT_FALSE(EvaluateHashDefine("TOP", &chain, false, value));
+    EXPECT_FALSE(EvaluateHashDefine(CAppRun(), "TOP", &chain, false, value));
 }
 
 TEST(HashDefineEvaluator, TokenNames) {
@@ -253,7 +256,8 @@ TEST(HashDefineEvaluator, TokenNames) {
 
 TEST(DefineText, EvaluatesThroughTheGivenEvaluator) {
     CTestApp app;
-    CHashDefDefineEvaluator evaluator;
+    CAppRun run;
+    CHashDefDefineEvaluator evaluator(run);
     const CDefineMap defines = TestDefines();
     EXPECT_EQ(EvaluateDefineText(evaluator, "1 + 2", defines), "3");
     EXPECT_EQ(EvaluateDefineText(evaluator, "PAREN", defines), "32");
@@ -289,7 +293,7 @@ TEST(DefineText, PredefinedMacrosKeepExistingEntries) {
     EXPECT_EQ(defines["WIN32"], "");
     EXPECT_EQ(defines["_WIN32"], "");
     std::int32_t value = 0;
-    EXPECT_TRUE(EvaluateCondition("_MSC_VER >= 1100", defines, value));
+    EXPECT_TRUE(EvaluateCondition(CAppRun(), "_MSC_VER >= 1100", defines, value));
     EXPECT_EQ(value, 1);
 }
 
@@ -406,7 +410,7 @@ TEST(ConditionEvaluator, AgreesWithTheCPreprocessor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::int32_t value = 12345;
-        ASSERT_TRUE(EvaluateCondition(c.text, defines, value));
+        ASSERT_TRUE(EvaluateCondition(CAppRun(), c.text, defines, value));
         EXPECT_EQ(value, c.value);
         if (cpp.empty()) continue;
         EXPECT_EQ(CppBranch(cpp, defineLines, c.text, dir), value != 0 ? "yes" : "no");
@@ -422,8 +426,8 @@ TEST(ConditionEvaluator, NamesDefinedAsConditionsFollowTheSameOrder) {
     CTestApp app;
     const CDefineMap defines = {{"VER", "2"}, {"VER_OK", "VER == 1 || VER == 2"}, {"NEG", "-4"}};
     std::int32_t value = 0;
-    ASSERT_TRUE(EvaluateCondition("VER_OK", defines, value));
+    ASSERT_TRUE(EvaluateCondition(CAppRun(), "VER_OK", defines, value));
     EXPECT_EQ(value, 1);
-    ASSERT_TRUE(EvaluateCondition("NEG * 2 < -7", defines, value));
+    ASSERT_TRUE(EvaluateCondition(CAppRun(), "NEG * 2 < -7", defines, value));
     EXPECT_EQ(value, 1);
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/support/fakes.h"
+
 std::string EscapeDumpText(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
@@ -41,7 +43,8 @@ void SkippingIncludes(CRCLexer& lexer, CRCTokenSource& source,
 }
 
 std::string DumpTokens(const std::string& bytes, const std::string& name, std::bitset<lmModeCount>* modes) {
-    CRCLexer lexer;
+    CAppRun run;
+    CRCLexer lexer(run);
     CRCTokenSource source(lexer, CRCInput::FromText(bytes, name));
     std::string out;
     SkippingIncludes(lexer, source, [&](const CRCLexeme& lexeme) {

@@ -16,7 +16,6 @@
 #include "parsing/translate/replacelist.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
-#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -47,10 +46,11 @@ TEST(Preprocessor, FixturesGiveTheResourceCompilersResources) {
         CTestApp app;
         CResourceStore store(0x409, false);
         const std::string script = folder + "/" + name;
-        EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(script));
+        EXPECT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(script));
         for (const std::string& line : app.output.Texts(OutputPane::ParseErrors))
             EXPECT_EQ(line.rfind("Error", 0), std::string::npos) << line;
-        CTestReplaceListSet same(nullptr, folder);
+        CAppRun run;
+        CReplaceListSet same(run, nullptr, folder);
         store.AddReplacements(same);
         same.AddFile(script);
         const std::string out = dir.File(std::string("out-") + name);
@@ -73,7 +73,7 @@ TEST(Preprocessor, FixturesGiveTheResourceCompilersResources) {
 TEST(Preprocessor, NamesAfterATextJoinIt) {
     CTestApp app;
     CResourceStore store(0x409, false);
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(FixturePath("preprocessor/joinedsuffix.rc")));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(FixturePath("preprocessor/joinedsuffix.rc")));
     ASSERT_EQ(store.GetResources(TypeStringTable).size(), 2u);
     const CTextPiece& text =
         static_cast<CStringTableString*>(store.GetResources(TypeStringTable).front())->GetText();
@@ -109,7 +109,7 @@ TEST(Preprocessor, MacroTextsAreTranslatedWhereTheyAreWritten) {
     const std::string folder = CopyFixtures(dir);
     const std::string script = folder + "/appversion.rc";
     CResourceStore store(0x409, false);
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(script));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(script));
     ASSERT_EQ(store.GetResources(TypeVersionInfo).size(), 2u);
     const CUserResourceString* description = FindVersionValue(store, "\"My Program\"");
     ASSERT_NE(description, nullptr);
@@ -135,7 +135,8 @@ TEST(Preprocessor, MacroTextsAreTranslatedWhereTheyAreWritten) {
     for (const std::string& line : app.output.Texts(OutputPane::ParseErrors))
         EXPECT_EQ(line.find("comes from the body of the macro"), std::string::npos) << line;
 
-    CTestReplaceListSet set(nullptr, folder);
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, folder);
     set.AddFile(script);
     set.AddFile(folder + "/appversion.h");
     CTextPiece translation = description->piece;
@@ -171,7 +172,7 @@ TEST(Preprocessor, MacroBodyTextUsedTwiceHasOneEntry) {
                                          "1 DIALOG 0, 0, 100, 50\nBEGIN\n  OK_BUTTON(1)\n  LABEL(Name)\nEND\n"
                                          "2 DIALOG 0, 0, 100, 50\nBEGIN\n  OK_BUTTON(2)\nEND\n");
     CResourceStore store(0x409, false);
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("twice.rc")));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("twice.rc")));
     ASSERT_EQ(store.GetResources(TypeDialog).size(), 2u);
     ASSERT_EQ(store.GetResources(TypeHashDefine).size(), 1u);
     const CTextPiece& value =
@@ -213,7 +214,7 @@ TEST(Preprocessor, StringizingAndPastingGiveThePreprocessorsTokens) {
     CTestApp app;
     CResourceStore store(0x409, false);
     const std::string script = FixturePath("preprocessor/pasting.rc");
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(script));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(script));
     std::map<int, std::string> strings;
     for (const CResourceObject* resource : store.GetResources(TypeStringTable)) {
         const auto* entry = static_cast<const CStringTableString*>(resource);
@@ -256,7 +257,7 @@ TEST(Preprocessor, ParseResumesAfterABrokenConstruct) {
     WriteFileBytes(dir.File("bad.rc"), before + broken + after);
     CTestApp app;
     CResourceStore store(0x409, false);
-    CStoreBuilder(store).ParseRCFile(dir.File("bad.rc"));
+    CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("bad.rc"));
 
     std::vector<std::string> errors;
     for (const RecordedRow& row : app.output.rows)
@@ -287,7 +288,7 @@ TEST(Preprocessor, ParseResumesAfterWordsThatMakeNoResource) {
     WriteFileBytes(dir.File("words.rc"), "#if 1\nFOO BAR BAZ\n#endif\nSTRINGTABLE\nBEGIN\n  2 \"y\"\nEND\n");
     CTestApp app;
     CResourceStore store(0x409, false);
-    EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("words.rc")));
+    EXPECT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("words.rc")));
     EXPECT_EQ(store.GetResources(TypeStringTable).size(), 1u);
     const auto texts = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_FALSE(texts.empty());
@@ -344,7 +345,7 @@ TEST(Preprocessor, ParseResumesAtTheStatementTheErrorIsAt) {
         WriteFileBytes(dir.File("script.rc"), "#include \"" + std::string(c.include) + "\"\n" + c.script);
         CTestApp app;
         CResourceStore store(0x409, false);
-        CStoreBuilder(store).ParseRCFile(dir.File("script.rc"));
+        CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("script.rc"));
         ASSERT_EQ(store.GetResources(TypeStringTable).size(), 1u);
         EXPECT_EQ(static_cast<CStringTableString*>(store.GetResources(TypeStringTable).front())
                       ->GetText()

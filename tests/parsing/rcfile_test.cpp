@@ -63,13 +63,15 @@ TEST(RCFile, TokenSpansReadBackAndJoinToTheOriginal) {
     for (const std::string& path : ScriptsToCut(dir)) {
         std::vector<CRCLexemePtr> tokens;
         {
-            CRCLexer lexer;
+            CAppRun run;
+            CRCLexer lexer(run);
             CRCTokenSource source(lexer, CRCInput::FromFile(path));
             SkippingIncludes(lexer, source,
                              [&](const CRCLexeme& l) { tokens.push_back(std::make_shared<CRCLexeme>(l)); });
         }
         ASSERT_FALSE(tokens.empty()) << path;
-        CRCFile file(path, true);
+        CAppRun run;
+        CRCFile file(run, path, true);
         std::string joined, piece;
         for (const CRCLexemePtr& t : tokens) {
             ASSERT_TRUE(file.ReadTo(piece, t->line, t->column)) << path << " " << t->line << ":" << t->column;
@@ -99,7 +101,8 @@ TEST(RCFile, RandomCutsJoinToTheOriginal) {
         // Line lengths as the reader counts them.
         std::vector<int> lengths;
         {
-            CRCFile counter(path, true);
+            CAppRun run;
+            CRCFile counter(run, path, true);
             std::string line;
             while (counter.ReadLine(line))
                 lengths.push_back(static_cast<int>(line.size()));
@@ -114,7 +117,8 @@ TEST(RCFile, RandomCutsJoinToTheOriginal) {
                 cuts.push_back({line, std::min(a, b)});
                 cuts.push_back({line, std::max(a, b)});
             }
-            CRCFile file(path, true);
+            CAppRun run;
+            CRCFile file(run, path, true);
             std::string joined, piece;
             for (const Pos& p : cuts) {
                 ASSERT_TRUE(file.ReadTo(piece, p.line, p.ch)) << path << " " << p.line << ":" << p.ch;
@@ -126,7 +130,7 @@ TEST(RCFile, RandomCutsJoinToTheOriginal) {
             joined += piece;
             ASSERT_EQ(joined, bytes) << path;
         }
-        EXPECT_EQ(CountFileLines(AppRun(), path), static_cast<int>(lengths.size()) + 1);
+        EXPECT_EQ(CountFileLines(CAppRun(), path), static_cast<int>(lengths.size()) + 1);
     }
     EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
 }
@@ -137,7 +141,8 @@ TEST(RCFile, EdgeCases) {
     std::string path = dir.File("e.rc");
     WriteFileBytes(path, "ab\tc\r\nsecond\nlast");
     {
-        CRCFile f(path, true);
+        CAppRun run;
+        CRCFile f(run, path, true);
         std::string t;
         // Line 1, character 1 on a fresh reader: nothing, and true.
         EXPECT_TRUE(f.ReadTo(t, 1, 1));
@@ -169,28 +174,31 @@ TEST(RCFile, EdgeCases) {
                   "Bug: Unexpected End of File in " + path + ". This file does not contain 9 lines!"}));
     // N lines, the last without a line feed: the reader ends on line N + 1.
     {
-        CRCFile f(path, true);
+        CAppRun run;
+        CRCFile f(run, path, true);
         EXPECT_TRUE(f.ReadToEnd());
         EXPECT_EQ(f.GetLine(), 4);
     }
-    EXPECT_EQ(CountFileLines(AppRun(), path), 4);
+    EXPECT_EQ(CountFileLines(CAppRun(), path), 4);
     // A lone carriage return ends a line too.
     WriteFileBytes(path, "one\rtwo\r\rx");
     {
-        CRCFile f(path, true);
+        CAppRun run;
+        CRCFile f(run, path, true);
         std::string t;
         EXPECT_TRUE(f.ReadTo(t, 4, 2));
         EXPECT_EQ(t, "one\rtwo\r\rx");
     }
     {
-        CRCFile f(path, true);
+        CAppRun run;
+        CRCFile f(run, path, true);
         EXPECT_TRUE(f.ReadToEnd());
         EXPECT_EQ(f.GetLine(), 5);
     }
     WriteFileBytes(path, "one\ntwo\n");
-    EXPECT_EQ(CountFileLines(AppRun(), path), 3);
+    EXPECT_EQ(CountFileLines(CAppRun(), path), 3);
     WriteFileBytes(path, "");
-    EXPECT_EQ(CountFileLines(AppRun(), path), 1);
+    EXPECT_EQ(CountFileLines(CAppRun(), path), 1);
 }
 
 TEST(RCFile, OpeningAndWriting) {
@@ -198,15 +206,16 @@ TEST(RCFile, OpeningAndWriting) {
     CTempDir dir;
     // A missing input is reported and raised.
     std::string missing = dir.File("missing.rc");
-    EXPECT_THROW(CRCFile(missing, true), CParseFileException);
+    EXPECT_THROW(CRCFile(CAppRun(), missing, true), CParseFileException);
     auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Note: File error: could not open the input file " + missing + ". ", 0), 0u);
-    EXPECT_EQ(CountFileLines(AppRun(), missing), -1);
+    EXPECT_EQ(CountFileLines(CAppRun(), missing), -1);
     // Writing into a folder that does not exist creates it; line feeds are written as line ends of Windows.
     std::string out = dir.File("new/deeper/out.rc");
     {
-        CRCFile f(out, false);
+        CAppRun run;
+        CRCFile f(run, out, false);
         EXPECT_TRUE(f.WriteString("a\nb\r\nc"));
         EXPECT_TRUE(f.WriteString("\r"));
         EXPECT_TRUE(f.WriteString("\nd\n"));
@@ -217,5 +226,5 @@ TEST(RCFile, OpeningAndWriting) {
     EXPECT_EQ(ReadFileBytes(out), "a\r\nb\r\nc\r\nd\r\n");
     // A folder path that cannot be made is refused.
     WriteFileBytes(dir.File("plain"), "x");
-    EXPECT_THROW(CRCFile(dir.File("plain/sub/out.rc"), false), CParseFileException);
+    EXPECT_THROW(CRCFile(CAppRun(), dir.File("plain/sub/out.rc"), false), CParseFileException);
 }

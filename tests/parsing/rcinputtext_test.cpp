@@ -89,7 +89,8 @@ TEST(RCInputText, ALongScriptReadsWholeAfterTheLexerPassedIt) {
     const Script script = MakeScript(kEntries);
     ASSERT_GT(script.text.size(), CRCInputText::kMappedBytes);
     WriteFileBytes(dir.File("long.rc"), script.bytes);
-    CRCLexer lexer;
+    CAppRun run;
+    CRCLexer lexer(run);
     std::unique_ptr<CRCInput> input = CRCInput::FromFile(dir.File("long.rc"));
     const CRCInput* read = input.get();
     CRCTokenSource source(lexer, std::move(input));

@@ -24,7 +24,8 @@ struct Tok {
 // Tokens of a script as (number, text) pairs.
 // Tokens of a script as (number, text) pairs; include directives are skipped as a parser does.
 std::vector<Tok> Lex(const std::string& script) {
-    CRCLexer lexer;
+    CAppRun run;
+    CRCLexer lexer(run);
     CRCTokenSource source(lexer, CRCInput::FromText(script, "t.rc"));
     std::vector<Tok> out;
     SkippingIncludes(lexer, source, [&](const CRCLexeme& l) { out.push_back({l.token, l.text}); });
@@ -102,7 +103,8 @@ TEST(RCLexer, GoldenTokenDumpsTouchEveryMode) {
 
 TEST(RCLexer, ModesEnteredOnlyDirectly) {
     CTestApp app;
-    CRCLexer lexer;
+    CAppRun run;
+    CRCLexer lexer(run);
     auto input = CRCInput::FromText("ab\n#if X\nEND }\n#endif\n#endif\nZ");
     lexer.SetInput(input.get());
     lexer.PushMode(lmBlankToken);
@@ -148,12 +150,13 @@ TEST(RCLexer, InputCountsTheLinesOfItsFileAsTheFileReaderDoes) {
     for (const char* bytes : cases) {
         const std::string path = dir.File("lines.rc");
         WriteFileBytes(path, bytes);
-        EXPECT_EQ(CRCInput::FromFile(path)->GetFileLineCount(), CountFileLines(AppRun(), path)) << bytes;
+        EXPECT_EQ(CRCInput::FromFile(path)->GetFileLineCount(), CountFileLines(CAppRun(), path)) << bytes;
     }
 }
 
 TEST(RCLexer, PositionsCountBytesAndTabs) {
-    CRCLexer lexer;
+    CAppRun run;
+    CRCLexer lexer(run);
     CRCTokenSource source(lexer, CRCInput::FromText("\tIDD_X\tDIALOG 0\n  \"\xE4\xBD\xA0\" ", "p.rc"));
     CRCLexemePtr id = source.Next();
     ASSERT_TRUE(id);
@@ -286,7 +289,8 @@ TEST(RCLexer, CorpusScriptsHaveNoUnexpectedCharacters) {
         std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".rc" && ext != ".ver" && ext != ".h")) continue;
         CTestApp app;
-        CRCLexer lexer;
+        CAppRun run;
+        CRCLexer lexer(run);
         CRCTokenSource source(lexer, CRCInput::FromFile(entry.path().string()));
         int tokens = 0, lineBreaks = 0;
         while (CRCLexemePtr l = source.Next()) {
@@ -313,7 +317,8 @@ TEST(RCTokenSource, IncludedFilesAreLexedInPlace) {
     WriteFileBytes(dir.File("strings.inc"), "  1 \"one\"\r\n");
     WriteFileBytes(dir.File("dlg.inc"), "#define A 1\nIDD_Y DIALOG 0,0,2,2\nBEGIN\nEND\n");
     WriteFileBytes(dir.File("last.inc"), "IDR_Z RCDATA \"z\"\n");
-    CRCLexer lexer;
+    CAppRun run;
+    CRCLexer lexer(run);
     CRCTokenSource source(lexer, CRCInput::FromFile(dir.File("main.rc")));
     std::vector<std::string> seen;
     std::string name;
@@ -384,7 +389,8 @@ TEST(RCTokenSource, EmptyOrMissingFiles) {
     EXPECT_TRUE(wide->HadByteOrderMark());
     EXPECT_EQ(wide->GetEncoding(), nls::TextEncoding::Utf16LE);
     // An included file without tokens gives the look-ahead back at once.
-    CRCLexer lexer;
+    CAppRun run;
+    CRCLexer lexer(run);
     CRCTokenSource source(lexer, CRCInput::FromText("#include \"comment.inc\"\nX Y \"z\"\n", "m.rc"));
     CRCLexemePtr l;
     for (int i = 0; i < 4; ++i)
@@ -402,7 +408,8 @@ TEST(RCTokenSource, UnexpectedCharactersOfIncludedFilesCount) {
     CTestApp app;
     CTempDir dir;
     WriteFileBytes(dir.File("bad.inc"), "######\n");
-    CRCLexer lexer;
+    CAppRun run;
+    CRCLexer lexer(run);
     CRCTokenSource source(lexer,
                           CRCInput::FromText("###############\n#include \"bad.inc\"\nX Y \"z\"\n", "m.rc"));
     std::vector<int> tokens;
@@ -437,7 +444,8 @@ TEST(RCLexer, DamagedScriptsEndCleanly) {
         script.resize(random() % (script.size() + 1));
         app.output.rows.clear();
         try {
-            CRCLexer lexer;
+            CAppRun run;
+            CRCLexer lexer(run);
             CRCTokenSource source(lexer, CRCInput::FromText(script, "d.rc"));
             int guard = 0;
             CRCLexemePtr previous;
@@ -487,7 +495,8 @@ TEST(RCLexer, DoubleByteTextsKeepTheirSecondBytes) {
     };
     const std::string script = makeScript(table);
     auto lexWith = [&](int language, const std::string& text) {
-        CRCLexer lexer;
+        CAppRun run;
+        CRCLexer lexer(run);
         lexer.SetLanguage(language);
         CRCTokenSource source(lexer, CRCInput::FromText(text, "j.rc"));
         std::vector<Tok> out;

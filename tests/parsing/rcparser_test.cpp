@@ -120,7 +120,8 @@ TEST(RCParser, ConditionalBranchesAndLevels) {
                    "#if NOT_A_MACRO\n#define F10\n#endif\n"                         // 0, as in C
                    "#if 1 +\n#define F11\n#endif\n"
                    "#define GONE\n#undef GONE\n#undef NEVER_DEFINED\n");
-    CTestParser parser(dir.File("cond.rc"), 0x409);
+    CAppRun run;
+    CTestParser parser(run, dir.File("cond.rc"), 0x409);
     EXPECT_TRUE(parser.Parse());
     EXPECT_EQ(parser.GetDepth(), 0);
     const CDefineMap& defines = parser.GetDefines();
@@ -143,7 +144,8 @@ TEST(RCParser, StrayEndifIsASyntaxError) {
     CTestApp app;
     CTempDir dir;
     WriteFileBytes(dir.File("stray.rc"), "#define A 1\n#endif\n#define B 2\n");
-    CRCParser parser(dir.File("stray.rc"), 0x409);
+    CAppRun run;
+    CRCParser parser(run, dir.File("stray.rc"), 0x409);
     EXPECT_TRUE(parser.Parse()); // goes on at the next statement
     EXPECT_EQ(parser.GetDepth(), 0);
     EXPECT_EQ(parser.GetDefines().count("B"), 1u);
@@ -157,7 +159,8 @@ TEST(RCParser, SyntaxErrorAtEndOfInputIsOnTheLineAfterTheLast) {
     CTestApp app;
     CTempDir dir;
     WriteFileBytes(dir.File("end.rc"), "#define A 1\r\n1 DIALOG 0, 0, 10\r\n");
-    CRCParser parser(dir.File("end.rc"), 0x409);
+    CAppRun run;
+    CRCParser parser(run, dir.File("end.rc"), 0x409);
     EXPECT_FALSE(parser.Parse());
     ASSERT_EQ(SyntaxErrors(app).size(), 1u);
     const RecordedRow* row = nullptr;
@@ -200,7 +203,8 @@ TEST(RCParser, IncludeSearch) {
                                             "#define LAST 1\n");
     {
         CEnvironment include("include", dir.File("incA") + ";" + dir.File("incB"));
-        CRCParser parser(dir.File("main.rc"), 0x409);
+        CAppRun run;
+        CRCParser parser(run, dir.File("main.rc"), 0x409);
         EXPECT_TRUE(parser.Parse());
         const CDefineMap& defines = parser.GetDefines();
         for (const char* name : {"INC_A", "NESTED", "ABS", "LISTED", "SELF", "NAMED", "LAST"})
@@ -221,12 +225,13 @@ TEST(RCParser, IncludeSearch) {
     WriteFileBytes(dir.File("list.rc"), "#include \"hidden.h\"\n");
     {
         CEnvironment include("include", dir.File("incA") + ";;" + dir.File("incB"));
-        CRCParser parser(dir.File("list.rc"), 0x409);
+        CAppRun run;
+        CRCParser parser(run, dir.File("list.rc"), 0x409);
         EXPECT_TRUE(parser.Parse());
         EXPECT_EQ(parser.GetDefines().count("HIDDEN"), 0u);
         app.fakeSettings.values["RC Parser"] = "00010";
         CEnvironment fine("include", dir.File("incB"));
-        CRCParser second(dir.File("list.rc"), 0x409);
+        CRCParser second(run, dir.File("list.rc"), 0x409);
         EXPECT_TRUE(second.Parse());
         EXPECT_EQ(second.GetDefines().count("HIDDEN"), 0u);
     }
@@ -237,7 +242,8 @@ TEST(RCParser, IncludeSearch) {
     // Ignore include files: nothing is read and nothing is said.
     app.output.rows.clear();
     app.fakeSettings.values["RC Parser"] = "11110";
-    CRCParser ignoring(dir.File("main.rc"), 0x409);
+    CAppRun run;
+    CRCParser ignoring(run, dir.File("main.rc"), 0x409);
     EXPECT_TRUE(ignoring.Parse());
     EXPECT_EQ(ignoring.GetDefines().count("INC_A"), 0u);
     EXPECT_EQ(ignoring.GetDefines().count("LAST"), 1u);
@@ -251,7 +257,8 @@ TEST(RCParser, ScriptEndingInAnInclude) {
     WriteFileBytes(dir.File("last.h"), "#define FROM_LAST 1\n1 DIALOG 0, 0, 10, 10\nBEGIN\nEND\n");
     for (const char* ending : {"", "\n"}) {
         WriteFileBytes(dir.File("end.rc"), std::string("#define FIRST 1\n#include \"last.h\"") + ending);
-        CRCParser parser(dir.File("end.rc"), 0x409);
+        CAppRun run;
+        CRCParser parser(run, dir.File("end.rc"), 0x409);
         EXPECT_TRUE(parser.Parse()) << "ending " << (*ending ? "with" : "without") << " a line feed";
         EXPECT_EQ(parser.GetDefines().count("FROM_LAST"), 1u);
     }
@@ -266,7 +273,8 @@ TEST(RCParser, IncludesNestTooDeeply) {
                        "#define D" + std::to_string(i) + "\n#include \"d" + std::to_string(i + 1) + ".h\"\n" +
                            "#define AFTER" + std::to_string(i) + "\n");
     WriteFileBytes(dir.File("deep.rc"), "#include \"d0.h\"\n");
-    CRCParser parser(dir.File("deep.rc"), 0x409);
+    CAppRun run;
+    CRCParser parser(run, dir.File("deep.rc"), 0x409);
     EXPECT_TRUE(parser.Parse());
     EXPECT_EQ(parser.GetDefines().count("D31"), 1u);
     EXPECT_EQ(parser.GetDefines().count("D32"), 0u);
@@ -285,9 +293,9 @@ TEST(RCParser, ExpressionsNestedTooDeeplyEndTheParseWithAMessage) {
                std::string(static_cast<size_t>(depth), ')') + ", 0, 0, 1, 1\nEND\n";
     };
     WriteFileBytes(dir.File("deep.rc"), script(200));
-    EXPECT_TRUE(CRCParser(dir.File("deep.rc"), 0x409).Parse());
+    EXPECT_TRUE(CRCParser(CAppRun(), dir.File("deep.rc"), 0x409).Parse());
     WriteFileBytes(dir.File("deeper.rc"), script(20000));
-    EXPECT_FALSE(CRCParser(dir.File("deeper.rc"), 0x409).Parse());
+    EXPECT_FALSE(CRCParser(CAppRun(), dir.File("deeper.rc"), 0x409).Parse());
     const auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("nests more than 10000 levels deep"), std::string::npos) << errors[0];
@@ -301,7 +309,8 @@ TEST(RCParser, ProgressAndCancel) {
         script += "#define N" + std::to_string(i) + " " + std::to_string(i) + "\n";
     WriteFileBytes(dir.File("long.rc"), script);
     {
-        CRCParser parser(dir.File("long.rc"), 0x409);
+        CAppRun run;
+        CRCParser parser(run, dir.File("long.rc"), 0x409);
         const auto started = std::chrono::steady_clock::now();
         EXPECT_TRUE(parser.Parse());
         const auto elapsed =
@@ -320,7 +329,8 @@ TEST(RCParser, ProgressAndCancel) {
         EXPECT_LE(app.fakeProgress.pumps, 2 + elapsed.count() / CRCParser::kPumpMilliseconds);
     }
     app.fakeProgress.cancelled = true;
-    CRCParser parser(dir.File("long.rc"), 0x409);
+    CAppRun run;
+    CRCParser parser(run, dir.File("long.rc"), 0x409);
     EXPECT_FALSE(parser.Parse());
     EXPECT_LT(parser.GetDefines().size(), 100u);
 }
@@ -328,9 +338,9 @@ TEST(RCParser, ProgressAndCancel) {
 TEST(RCParser, UnreadableOrEmptyScriptRaises) {
     CTestApp app;
     CTempDir dir;
-    EXPECT_THROW(CRCParser(dir.File("missing.rc"), 0x409), CParseKitException);
+    EXPECT_THROW(CRCParser(CAppRun(), dir.File("missing.rc"), 0x409), CParseKitException);
     WriteFileBytes(dir.File("empty.rc"), "");
-    EXPECT_THROW(CRCParser(dir.File("empty.rc"), 0x409), CParseKitException);
+    EXPECT_THROW(CRCParser(CAppRun(), dir.File("empty.rc"), 0x409), CParseKitException);
 }
 
 TEST(RCParser, FixturesAndCorpusParseToTheEnd) {
@@ -349,7 +359,8 @@ TEST(RCParser, FixturesAndCorpusParseToTheEnd) {
         SCOPED_TRACE(script);
         CTestApp app;
         app.fakeSettings.values["RC Parser"] = "00000";
-        CRCParser parser(script, 0x409);
+        CAppRun run;
+        CRCParser parser(run, script, 0x409);
         EXPECT_TRUE(parser.Parse());
         for (const std::string& error : SyntaxErrors(app))
             ADD_FAILURE() << error;
@@ -361,7 +372,8 @@ TEST(RCParser, RecoversFromAMalformedInclude) {
     CTestApp app;
     CTempDir dir;
     WriteFileBytes(dir.File("bad.rc"), "#include <a.h\"\n#define AFTER 1\n");
-    CRCParser parser(dir.File("bad.rc"), 0x409);
+    CAppRun run;
+    CRCParser parser(run, dir.File("bad.rc"), 0x409);
     EXPECT_TRUE(parser.Parse());
     EXPECT_EQ(parser.GetDefines().count("AFTER"), 1u);
     auto errors = SyntaxErrors(app);
@@ -374,7 +386,8 @@ TEST(RCParser, ErrorsInAnIncludedFileAreLocatedThere) {
     CTempDir dir;
     WriteFileBytes(dir.File("inner.h"), "#define OK 1\n#endif\n");
     WriteFileBytes(dir.File("outer.rc"), "#include \"inner.h\"\n#define LATER 1\n");
-    CRCParser parser(dir.File("outer.rc"), 0x409);
+    CAppRun run;
+    CRCParser parser(run, dir.File("outer.rc"), 0x409);
     EXPECT_TRUE(parser.Parse()); // goes on at the next statement, in the including file
     EXPECT_EQ(parser.GetDefines().count("LATER"), 1u);
     const RecordedRow* row = nullptr;
@@ -390,7 +403,8 @@ TEST(RCParser, TooManyUnexpectedCharactersEndTheParse) {
     CTestApp app;
     CTempDir dir;
     WriteFileBytes(dir.File("junk.rc"), "1 DIALOG 0, 0, 10, 10\nBEGIN\n" + std::string(25, '@') + "\nEND\n");
-    CRCParser parser(dir.File("junk.rc"), 0x409);
+    CAppRun run;
+    CRCParser parser(run, dir.File("junk.rc"), 0x409);
     EXPECT_THROW(parser.Parse(), CParseKitException);
     EXPECT_FALSE(parser.IsParseComplete());
 }

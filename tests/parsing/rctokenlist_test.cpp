@@ -90,7 +90,8 @@ TEST(RCTokenList, SplitReadsLinesUpToTheStopWord) {
     CTempDir dir;
     std::string path = dir.File("s.rc");
     WriteFileBytes(path, "ACC ACCELERATORS\r\nBEGIN\r\n  \"a\",\tID_A, VIRTKEY\r\nEND extra\r\nafter\r\n");
-    CRCFile file(path, true);
+    CAppRun run;
+    CRCFile file(run, path, true);
     std::string first;
     ASSERT_TRUE(file.ReadLine(first));
     CRCTokenList list;
@@ -140,14 +141,16 @@ TEST(RCTokenList, PositionsMatchTheReader) {
     for (const std::string& path : paths) {
         CRCTokenList list;
         {
-            CRCFile file(path, true);
+            CAppRun run;
+            CRCFile file(run, path, true);
             std::string first;
             ASSERT_TRUE(file.ReadLine(first));
             int line = 1, ch = 1;
             list.Split(file, first, line, ch, "\x01no stop", ',', true);
         }
         ASSERT_GT(list.GetCount(), 0u);
-        CRCFile reader(path, true);
+        CAppRun run;
+        CRCFile reader(run, path, true);
         std::string text;
         list.Rewind();
         while (CRCToken* t = list.Next()) {

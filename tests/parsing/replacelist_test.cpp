@@ -8,7 +8,6 @@
 #include "parsing/translate/replacelist.h"
 #include "tests/parsing/regen_support.h"
 #include "tests/support/fakes.h"
-#include "tests/support/replacelistrun.h"
 
 namespace fs = std::filesystem;
 using namespace regentest;
@@ -37,7 +36,8 @@ void ExpectIdenticalCopies(const std::string& root) {
     CTempDir out;
     std::vector<std::string> scripts = ScriptsBelow(root);
     ASSERT_FALSE(scripts.empty()) << root;
-    CTestReplaceListSet set(nullptr, root);
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, root);
     for (const auto& s : scripts)
         set.AddFile(s);
     EXPECT_EQ(set.WriteFiles(out.Path()), static_cast<int>(scripts.size()));
@@ -67,7 +67,8 @@ TEST(ReplaceListTest, ReplacesExactlyTheTranslatedSpans) {
     CTempDir dir;
     const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
     const std::string original = ReadFileBytes(src);
-    CTestReplaceListSet set(nullptr, dir.Path() + "/src");
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path() + "/src");
     set.AddFile(src);
     // Registered out of file order: the writer puts them in order.
     EXPECT_TRUE(set.AddReplacement(Span(src, "\"Goodbye\""), Text("\"Auf Wiedersehen\"")));
@@ -101,7 +102,8 @@ TEST(ReplaceListTest, OneSpanTwoTranslationsInsertionsAndOverlaps) {
     CTempDir dir;
     const std::string a = CopyFixture("regen/main.rc", dir.Path() + "/src/a.rc");
     const std::string b = CopyFixture("regen/plain_lf.rc", dir.Path() + "/src/b.rc");
-    CTestReplaceListSet set(nullptr, dir.Path() + "/src/");
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path() + "/src/");
     set.AddFile(a);
     set.AddFile(b);
     // The same span twice: with the same translation silently, with another one logged; the first stays.
@@ -146,7 +148,8 @@ TEST(ReplaceListTest, PositionsTheReaderCannotReachAreFailures) {
     const std::string a = CopyFixture("regen/plain_lf.rc", dir.Path() + "/src/a.rc");
     const std::string b = CopyFixture("regen/plain_lf.rc", dir.Path() + "/src/b.rc");
     const std::string c = CopyFixture("regen/plain_lf.rc", dir.Path() + "/src/c.rc");
-    CTestReplaceListSet set(nullptr, dir.Path() + "/src");
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path() + "/src");
     for (const auto& s : {a, b, c})
         set.AddFile(s);
     EXPECT_TRUE(set.AddReplacement(At(b, 40, 1, 40, 3, "ab"), Text("cd")));
@@ -163,7 +166,8 @@ TEST(ReplaceListTest, OutputsStayInsideTheOutputFolderAndNeverReplaceASource) {
 
     // An include reached through "..": it lies outside the base folder and is not written anywhere.
     {
-        CTestReplaceListSet set(nullptr, dir.Path() + "/prj/src");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/prj/src");
         set.AddFile(src);
         set.AddFile(dir.Path() + "/prj/src/../common/regen.h");
         EXPECT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);
@@ -178,7 +182,8 @@ TEST(ReplaceListTest, OutputsStayInsideTheOutputFolderAndNeverReplaceASource) {
          {dir.Path() + "/prj/src", dir.Path() + "/prj/src/", dir.Path() + "/prj/./src//",
           dir.Path() + "/prj/common/../src", dir.Path() + "/link/src", dir.Path() + "/prj/src/."}) {
         SCOPED_TRACE(out);
-        CTestReplaceListSet set(nullptr, dir.Path() + "/prj/src/");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/prj/src/");
         set.AddFile(src);
         EXPECT_TRUE(set.AddReplacement(Span(src, "\"Hello\""), Text("\"Hallo\"")));
         EXPECT_EQ(set.WriteFiles(out), 0);
@@ -186,7 +191,8 @@ TEST(ReplaceListTest, OutputsStayInsideTheOutputFolderAndNeverReplaceASource) {
     }
     // A base folder given through the link and an output folder inside the source tree still work.
     {
-        CTestReplaceListSet set(nullptr, dir.Path() + "/link/src");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/link/src");
         set.AddFile(src);
         EXPECT_TRUE(set.AddReplacement(Span(src, "\"Hello\""), Text("\"Hallo\"")));
         EXPECT_EQ(set.WriteFiles(dir.Path() + "/prj/src/out/"), 1);
@@ -199,7 +205,8 @@ TEST(ReplaceListTest, OutputsStayInsideTheOutputFolderAndNeverReplaceASource) {
         fs::create_directories(dir.Path() + "/out2");
         fs::create_directory_symlink(dir.Path() + "/prj/src", dir.Path() + "/out2/sub");
         const std::string nested = CopyFixture("regen/main.rc", dir.Path() + "/prj2/sub/main.rc");
-        CTestReplaceListSet set(nullptr, dir.Path() + "/prj2");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/prj2");
         set.AddFile(nested);
         EXPECT_EQ(set.WriteFiles(dir.Path() + "/out2"), 0);
         EXPECT_EQ(ReadFileBytes(src), original);
@@ -220,7 +227,8 @@ TEST(ReplaceListTest, ReadsThroughTheStorageCopyAndSkipsFailedCopies) {
     CTempDir dir;
     const std::string good = CopyFixture("regen/main.rc", dir.Path() + "/src/good.rc");
     const std::string bad = CopyFixture("regen/main.rc", dir.Path() + "/src/bad.rc");
-    CTestReplaceListSet set(&copier, dir.Path() + "/src");
+    CAppRun run;
+    CReplaceListSet set(run, &copier, dir.Path() + "/src");
     set.AddFile(good);
     set.AddFile(bad);
     EXPECT_TRUE(set.AddReplacement(Span(good, "\"Hello\""), Text("\"Hallo\"")));
@@ -231,7 +239,7 @@ TEST(ReplaceListTest, ReadsThroughTheStorageCopyAndSkipsFailedCopies) {
     for (const auto& t : copier.copied)
         EXPECT_FALSE(fs::exists(t)) << t; // temporary files are gone
     // Input and output naming one file are refused.
-    CReplaceList list(good);
+    CReplaceList list(run, good);
     EXPECT_FALSE(list.WriteTranslatedFile(good, dir.Path() + "/src/../src/good.rc"));
     EXPECT_EQ(app.output.Texts(OutputPane::Log).back(),
               "Same filename (" + good + ") specified for both Input and Output!\n");
@@ -291,7 +299,8 @@ TEST(ReplaceListTest, TranslatedScriptCompilesAndShowsExactlyTheTargets) {
     CTempDir dir;
     const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
     const std::string inc = CopyFixture("regen/regen.h", dir.Path() + "/src/regen.h");
-    CTestReplaceListSet set(nullptr, dir.Path() + "/src");
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path() + "/src");
     set.AddFile(src);
     set.AddFile(inc);
     const std::pair<std::string, std::string> targets[] = {
@@ -341,7 +350,8 @@ TEST(ReplaceListTest, TranslatedCoordinatesReplaceTheWholeSet) {
     // Untranslated coordinates register their span, but the copy keeps the blanks of the source.
     {
         CTransCoord c = coords();
-        CTestReplaceListSet set(nullptr, dir.Path() + "/src");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         set.AddFile(src);
         c.AddReplacement(set);
         EXPECT_EQ(set.WriteFiles(dir.Path() + "/out1"), 1);
@@ -351,7 +361,8 @@ TEST(ReplaceListTest, TranslatedCoordinatesReplaceTheWholeSet) {
     {
         CTransCoord c = coords();
         c.SetTranslated(CCoordinates(Text("4"), Text(" 2"), Text("2 10"), Text("")));
-        CTestReplaceListSet set(nullptr, dir.Path() + "/src");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         set.AddFile(src);
         EXPECT_TRUE(c.AddReplacement(set));
         EXPECT_EQ(set.WriteFiles(dir.Path() + "/out2"), 1);

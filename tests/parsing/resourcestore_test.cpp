@@ -236,7 +236,8 @@ TEST(ResourceStore, RemoveResourcesOfFileAndStats) {
 TEST(ResourceStore, BuildingDialogsWithDuplicatesAndConditionals) {
     CTestApp app;
     CResourceStore store(0x409, false);
-    CStoreBuilder builder(store);
+    CAppRun run;
+    CStoreBuilder builder(run, store);
     CDefineMap defines{{"IDD_ABOUT", "100"}};
     builder.SetActiveDefines(&defines);
     const std::string f = "/s/dlg.rc";
@@ -294,7 +295,8 @@ TEST(ResourceStore, BuildingDialogsWithDuplicatesAndConditionals) {
 TEST(ResourceStore, PartsWithoutAResourceAreReported) {
     CTestApp app;
     CResourceStore store(0x409, false);
-    CStoreBuilder builder(store);
+    CAppRun run;
+    CStoreBuilder builder(run, store);
     const std::string f = "/s/split.rc";
     CTextPiece id = Piece("1", f, 1), x = Piece("0", f, 1, 5);
     builder.BeginDialog(&id, &x, &x, &x, &x);
@@ -315,7 +317,8 @@ TEST(ResourceStore, PartsWithoutAResourceAreReported) {
 TEST(ResourceStore, StringEntriesDefinesAndConditionalDuplicates) {
     CTestApp app;
     CResourceStore store(0x409, false);
-    CStoreBuilder builder(store);
+    CAppRun run;
+    CStoreBuilder builder(run, store);
     const std::string f = "/s/str.rc";
     CTextPiece name = Piece("APP_NAME", f, 1, 9), value = Piece("\"Tramvik\"", f, 1, 18);
     builder.AddHashDefine(&name, &value);
@@ -352,7 +355,7 @@ TEST(ResourceStore, DropFilesWithoutResources) {
     store.AddResource(Str("/s/keep.rc", 1));
     store.RegisterSourceFile("/s/keep.rc");
     store.RegisterSourceFile("/s/only-includes.rc");
-    int dropped = CStorePasses(store).DropFilesWithoutResources({{"/S/EMPTY.RC", "/s/empty.rc"}});
+    int dropped = CStorePasses(CAppRun(), store).DropFilesWithoutResources({{"/S/EMPTY.RC", "/s/empty.rc"}});
     EXPECT_EQ(dropped, 2);
     EXPECT_EQ(store.GetFileNames().size(), 1u);
     auto log = app.output.Texts(OutputPane::Log);

@@ -18,7 +18,6 @@
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
-#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace {
@@ -44,7 +43,7 @@ struct CTranslatedScript {
         for (const CFile& file : files)
             WriteFileBytes(dir.File("src/" + file.name), file.bytes);
         app.fakeSettings.values["RC Output"] = "111111111";
-        EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("src/" + files.front().name)));
+        EXPECT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("src/" + files.front().name)));
     }
     std::string Source(std::size_t entry) {
         return static_cast<CStringTableString*>(store.GetResources(TypeStringTable).at(entry))
@@ -61,7 +60,8 @@ struct CTranslatedScript {
             .SetTarget(piece);
     }
     std::string Write(const std::string& name) {
-        CTestReplaceListSet set(nullptr, dir.File("src"));
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.File("src"));
         store.AddReplacements(set);
         set.WriteFiles(dir.File("out"));
         return ReadFileBytes(dir.File("out/" + name));
@@ -69,7 +69,8 @@ struct CTranslatedScript {
     // The copy as a project opened from its file writes it: without the parse's notes of the page in
     // force, which its scripts are searched for.
     std::string WriteSearched(const std::string& name) {
-        CTestReplaceListSet set(nullptr, dir.File("src"));
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.File("src"));
         store.AddReplacements(set);
         set.SetCodePageMap(nullptr);
         set.WriteFiles(dir.File("searched"));

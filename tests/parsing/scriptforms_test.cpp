@@ -20,7 +20,6 @@
 #include "parsing/translate/replacelist.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
-#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -36,8 +35,8 @@ struct CParsed {
 
     CParsed(const CTempDir& dir, const std::string& script) {
         WriteFileBytes(dir.File("main.rc"), script);
-        complete = CStoreBuilder(store).ParseRCFile(dir.File("main.rc"));
-        CStorePasses(store).ScanRCStatements(); // accelerator tables and images
+        complete = CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("main.rc"));
+        CStorePasses(CAppRun(), store).ScanRCStatements(); // accelerator tables and images
         errors = app.output.Texts(OutputPane::ParseErrors);
     }
 };
@@ -275,7 +274,8 @@ TEST(ScriptForms, AdjacentQuotedTextsAreOneText) {
     EXPECT_EQ(PieceText(Nth(p.store.GetResources(TypeStringTable), 0)->GetIdentifier()), "20");
 
     // The whole span is replaced by a translation.
-    CTestReplaceListSet set(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path());
     set.AddFile(dir.File("main.rc"));
     CTextPiece translation = about;
     translation.SetText("\"&Info\"");
@@ -331,12 +331,13 @@ TEST(ScriptForms, DefineNameBetweenTextPiecesIsPartOfTheText) {
     EXPECT_EQ(welcome, "\"Welcome to Tramvik Kit.\"");
 
     // Untranslated, the script comes back byte for byte; a translation replaces the whole span.
-    CTestReplaceListSet same(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet same(run, nullptr, dir.Path());
     p.store.AddReplacements(same);
     same.AddFile(dir.File("main.rc"));
     same.WriteFiles(dir.File("same"));
     EXPECT_EQ(ReadFileBytes(dir.File("same/main.rc")), script);
-    CTestReplaceListSet set(nullptr, dir.Path());
+    CReplaceListSet set(run, nullptr, dir.Path());
     set.AddFile(dir.File("main.rc"));
     CTextPiece translation = about;
     translation.SetText("\"&Info\"");
@@ -427,7 +428,8 @@ TEST(ScriptForms, AdjacentDoubleByteTextsAreOneText) {
         PieceText(static_cast<CStringTableString*>(Nth(p.store.GetResources(TypeStringTable), 0))->GetText()),
         "\"\x82\xa0\x82\xa2\" \"\x82\xa4\"");
 
-    CTestReplaceListSet set(nullptr, dir.Path());
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path());
     p.store.AddReplacements(set);
     set.AddFile(dir.File("main.rc"));
     set.WriteFiles(dir.File("out"));
@@ -450,7 +452,7 @@ TEST(ScriptForms, ParseLanguageReadsDoubleByteTextsWithoutACodePage) {
     CResourceStore store{0x411, false};
     const std::string script = "STRINGTABLE\nBEGIN\n    1, \"\x95\x5C\"\n    2, \"next\"\nEND\n";
     WriteFileBytes(dir.File("main.rc"), script);
-    EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("main.rc")));
+    EXPECT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("main.rc")));
     EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
     ASSERT_EQ(store.GetResources(TypeStringTable).size(), 2u);
     EXPECT_EQ(

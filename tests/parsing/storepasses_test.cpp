@@ -31,7 +31,8 @@ void WriteText(const std::string& path, const std::string& text) {
 // A user resource as the grammar leaves an outline statement (type word, identifier on `line`).
 void AddOutline(CResourceStore& store, const std::string& type, const std::string& id,
                 const std::string& file, std::uint32_t line, bool inactive = false) {
-    CStoreBuilder builder(store);
+    CAppRun run;
+    CStoreBuilder builder(run, store);
     CTextPiece t = At(type, file, line, 10), i = At(id, file, line);
     builder.SetInactiveBranch(inactive);
     builder.BeginUserResource(&t, &i);
@@ -79,7 +80,7 @@ TEST(StorePasses, AcceleratorTablesAreReadFromTheScript) {
     AddOutline(store, "ACCELERATORS", "IDR_MAIN", rc, 2);
     AddOutline(store, "ACCELERATORS", "IDR_ALT", rc, 9, true);
     AddOutline(store, "ACCELERATORS", "IDR_BROKEN", rc, 14);
-    CStorePasses(store).ScanRCStatements();
+    CStorePasses(CAppRun(), store).ScanRCStatements();
     EXPECT_TRUE(store.GetUserResources().empty());
     EXPECT_TRUE(store.GetConditional().empty());
     ASSERT_EQ(store.GetResources(TypeAccelerator).size(), 2u);
@@ -142,7 +143,7 @@ TEST(StorePasses, AcceleratorBlockFormsGiveEqualTables) {
         WriteText(rc, form);
         CResourceStore store(0x409, false);
         AddOutline(store, "ACCELERATORS", "IDR_KEYS", rc, 1);
-        CStorePasses(store).ScanRCStatements();
+        CStorePasses(CAppRun(), store).ScanRCStatements();
         ASSERT_EQ(store.GetResources(TypeAccelerator).size(), 1u);
         EXPECT_EQ(EntryTexts(store.GetResources(TypeAccelerator).front()), expected);
         EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
@@ -178,7 +179,7 @@ TEST(StorePasses, NoStatementIsLostToTheTableBeforeIt) {
     AddOutline(store, "ACCELERATORS", "IDR_BROKEN", rc, 9);
     AddOutline(store, "BITMAP", "IDB_AFTER", rc, 12);
     AddOutline(store, "ACCELERATORS", "IDR_THREE", rc, 13);
-    CStorePasses(store).ScanRCStatements();
+    CStorePasses(CAppRun(), store).ScanRCStatements();
     std::vector<std::string> names;
     for (CResourceObject* r : store.GetResources(TypeAccelerator))
         names.push_back(r->GetIdentifier().GetText() + ":" + std::to_string(EntryTexts(r).size()));
@@ -199,7 +200,7 @@ TEST(StorePasses, CaretKeysWithoutAControlCodeAreReported) {
     WriteText(rc, "IDR_KEYS ACCELERATORS\nBEGIN\n \"^1\", ID_ONE\n \"^a\", ID_A\nEND\n");
     CResourceStore store(0x409, false);
     AddOutline(store, "ACCELERATORS", "IDR_KEYS", rc, 1);
-    CStorePasses(store).ScanRCStatements();
+    CStorePasses(CAppRun(), store).ScanRCStatements();
     ASSERT_EQ(store.GetResources(TypeAccelerator).size(), 1u);
     auto* table = dynamic_cast<CAccelResource*>(store.GetResources(TypeAccelerator).front());
     ASSERT_EQ(table->Entries.size(), 2u);
@@ -226,12 +227,13 @@ TEST(StorePasses, VersionTranslationsInEitherBlockForm) {
         const std::string rc = dir.File("ver.rc");
         WriteText(rc, form);
         CResourceStore store(0x409, false);
-        CStoreBuilder builder(store);
+        CAppRun run;
+        CStoreBuilder builder(run, store);
         CTextPiece id = At("VS_VERSION_INFO", rc, 1);
         builder.BeginVersionInfo(&id);
         CTextPiece end = At("END", rc, 7);
         builder.EndResource(&end);
-        CStorePasses(store).ScanVersionInfo();
+        CStorePasses(CAppRun(), store).ScanVersionInfo();
         auto* version = dynamic_cast<CVersionInfoResource*>(store.GetResources(TypeVersionInfo).front());
         ASSERT_NE(version, nullptr);
         ASSERT_EQ(version->Translations.size(), 2u);
@@ -260,7 +262,7 @@ TEST(StorePasses, ImageStatements) {
     AddOutline(store, "BITMAP", "IDB_GONE", rc, 3);
     AddOutline(store, "BITMAP", "IDB_BAD", rc, 4);
     AddOutline(store, "BITMAP", "IDB_COND", rc, 5, true);
-    CStorePasses(store).ScanRCStatements();
+    CStorePasses(CAppRun(), store).ScanRCStatements();
     ASSERT_EQ(store.GetResources(TypeBitmap).size(), 2u);
     auto* logo = dynamic_cast<CGraphicResource*>(store.GetResources(TypeBitmap).front());
     ASSERT_NE(logo, nullptr);
@@ -292,12 +294,13 @@ TEST(StorePasses, VersionTranslations) {
                   "    END\n"
                   "END\n");
     CResourceStore store(0x409, false);
-    CStoreBuilder builder(store);
+    CAppRun run;
+    CStoreBuilder builder(run, store);
     CTextPiece id = At("VS_VERSION_INFO", rc, 1);
     builder.BeginVersionInfo(&id);
     CTextPiece end = At("END", rc, 7);
     builder.EndResource(&end);
-    CStorePasses(store).ScanVersionInfo();
+    CStorePasses(CAppRun(), store).ScanVersionInfo();
     auto* version = dynamic_cast<CVersionInfoResource*>(store.GetResources(TypeVersionInfo).front());
     ASSERT_NE(version, nullptr);
     ASSERT_EQ(version->Translations.size(), 2u);
@@ -310,7 +313,8 @@ TEST(StoreBuilding, MenusUserResourcesVersionBlocksAndDlgInit) {
     CTestApp app;
     const std::string f = "/s/all.rc";
     CResourceStore store(0x409, false);
-    CStoreBuilder builder(store);
+    CAppRun run;
+    CStoreBuilder builder(run, store);
     CTextPiece mid = At("IDR_MENU", f, 1);
     builder.BeginMenu(&mid);
     CTextPiece popup = At("\"&File\"", f, 3, 11);

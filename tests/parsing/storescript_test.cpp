@@ -25,7 +25,6 @@
 #include "tests/parsing/regen_support.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
-#include "tests/support/replacelistrun.h"
 #include "tests/support/storedump.h"
 #include "tests/support/tools.h"
 
@@ -44,10 +43,10 @@ TEST(StoreScripts, GoldenDumpOfTheSampleScript) {
     CTestApp app;
     CResourceStore store(0x409, false);
     const std::string script = FixturePath("store/sample.rc");
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(script));
-    CStorePasses(store).DropFilesWithoutResources({});
-    CStorePasses(store).ScanRCStatements();
-    CStorePasses(store).ScanVersionInfo();
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(script));
+    CStorePasses(CAppRun(), store).DropFilesWithoutResources({});
+    CStorePasses(CAppRun(), store).ScanRCStatements();
+    CStorePasses(CAppRun(), store).ScanVersionInfo();
     const std::string dump = storedump::DumpStoreUnder(store, FixturePath("store"));
     const std::string golden = FixturePath("store/sample.dump");
     if (std::getenv("TRAMVIK_UPDATE_GOLDEN")) {
@@ -75,7 +74,7 @@ TEST(StoreScripts, UnlocatableIdsAreReportedByTheirOwnSwitch) {
         value[c.on] = '1';
         app.fakeSettings.values[rc::Group] = value;
         CResourceStore store(0x409, false);
-        ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(script));
+        ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(script));
         bool found = false;
         for (const std::string& text : app.output.Texts(OutputPane::ParseErrors))
             found = found || text.find("zz09") != std::string::npos;
@@ -86,11 +85,12 @@ TEST(StoreScripts, UnlocatableIdsAreReportedByTheirOwnSwitch) {
 TEST(StoreScripts, SharedIncludeReadTwiceGoesToDuplicates) {
     CTestApp app;
     CResourceStore store(0x409, false);
-    EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(FixturePath("store/one.rc")));
-    EXPECT_TRUE(CStoreBuilder(store).ParseRCFile(FixturePath("store/two.rc")));
+    EXPECT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(FixturePath("store/one.rc")));
+    EXPECT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(FixturePath("store/two.rc")));
     EXPECT_EQ(store.GetResources(TypeStringTable).size(), 1u);
     EXPECT_EQ(store.GetDuplicates().size(), 1u);
-    EXPECT_EQ(CStorePasses(store).DropFilesWithoutResources({}), 2); // the two scripts hold only the include
+    EXPECT_EQ(CStorePasses(CAppRun(), store).DropFilesWithoutResources({}),
+              2); // the two scripts hold only the include
     EXPECT_EQ(store.GetFileNames().size(), 1u);
 }
 
@@ -114,7 +114,7 @@ TEST(StoreScripts, CountsAgreeWithTheResourceCompiler) {
             continue; // does not compile as it is (missing files); the corpus test supplies them
         CTestApp app;
         CResourceStore store(0x409, false);
-        CStoreBuilder(store).ParseRCFile(script);
+        CStoreBuilder(CAppRun(), store).ParseRCFile(script);
         EXPECT_EQ(CountStore(store), CountDecompiled(decompiled));
         ++compared;
     }
@@ -145,20 +145,21 @@ TEST(StoreScripts, ScriptInMemoryParsesAndRegeneratesAsItsFile) {
         CTestApp fileApp;
         fileApp.fakeSettings.values[switches::RcParser::Group] = "00011";
         CResourceStore fromFile(0x409, false);
-        EXPECT_EQ(CStoreBuilder(fromFile).ParseRCFile(path), c.complete);
+        EXPECT_EQ(CStoreBuilder(CAppRun(), fromFile).ParseRCFile(path), c.complete);
         std::filesystem::remove(path); // the text is not read from the file
         CTestApp textApp;
         textApp.fakeSettings.values[switches::RcParser::Group] = "00011";
         textApp.fakeSettings.values[switches::RcOutput::Group] = std::string(switches::RcOutput::Count, '1');
         CResourceStore fromText(0x409, false);
-        EXPECT_EQ(CStoreBuilder(fromText).ParseRCText(c.text, path), c.complete);
+        EXPECT_EQ(CStoreBuilder(CAppRun(), fromText).ParseRCText(c.text, path), c.complete);
         EXPECT_EQ(storedump::DumpStore(fromText), storedump::DumpStore(fromFile));
         EXPECT_EQ(textApp.output.Texts(OutputPane::ParseErrors),
                   fileApp.output.Texts(OutputPane::ParseErrors));
         if (!c.complete) continue;
 
         auto regenerate = [&] {
-            CTestReplaceListSet set(nullptr, dir.Path());
+            CAppRun run;
+            CReplaceListSet set(run, nullptr, dir.Path());
             fromText.AddReplacements(set);
             std::string out = c.text;
             if (CReplaceList* list = set.FindList(path)) {
@@ -182,9 +183,10 @@ TEST(StoreScripts, ScriptInMemoryParsesAndRegeneratesAsItsFile) {
 TEST(StoreScripts, LongDlgInitWordsKeepTheirLowBits) {
     CTestApp app;
     CResourceStore store(0x409, false);
-    EXPECT_TRUE(CStoreBuilder(store).ParseRCText("1 DLGINIT\nBEGIN\n    100, 0x403, 6, 0\n"
-                                                 "0x6ccccccccccccccc, 0x4321, \"\\000\"\n    0\nEND\n",
-                                                 "/nonexistent/dlginit.rc"));
+    EXPECT_TRUE(CStoreBuilder(CAppRun(), store)
+                    .ParseRCText("1 DLGINIT\nBEGIN\n    100, 0x403, 6, 0\n"
+                                 "0x6ccccccccccccccc, 0x4321, \"\\000\"\n    0\nEND\n",
+                                 "/nonexistent/dlginit.rc"));
 }
 
 // A script long enough for the lexer to give the text behind it back to the system while it reads:
@@ -212,7 +214,7 @@ TEST(StoreScripts, LongScriptKeepsEveryTextWhileItsTextIsGivenBack) {
     script += "END\n";
     CTestApp app;
     CResourceStore store(0x409, false);
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCText(script, "/nonexistent/long.rc"));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCText(script, "/nonexistent/long.rc"));
     ASSERT_EQ(store.GetResources(TypeStringTable).size(), expected.size());
     int wrong = 0;
     std::size_t i = 0;
@@ -252,7 +254,7 @@ TEST(StoreScripts, ParsedPartsLiveInTheArenaOfTheirResources) {
         CResourceStore kept(0x409, false);
         {
             CResourceStore parsed(0x409, true);
-            CStoreBuilder(parsed).ParseRCText(script, "/nonexistent/arena.rc");
+            CStoreBuilder(CAppRun(), parsed).ParseRCText(script, "/nonexistent/arena.rc");
             ASSERT_EQ(parsed.GetResources(TypeMenu).size(), 1u);
             ASSERT_EQ(parsed.GetResources(TypeDialog).size(), 1u);
             ASSERT_EQ(parsed.GetResources(TypeStringTable).size(), 1u);
@@ -289,4 +291,29 @@ TEST(StoreScripts, ParsedPartsLiveInTheArenaOfTheirResources) {
     EXPECT_EQ(style.GetText(), "BS_AUTOCHECKBOX|WS_TABSTOP");
     EXPECT_EQ(stringText.GetText(), "\"A string of the arena script, with more words\"");
     EXPECT_FALSE(app.output.Texts(OutputPane::ParseErrors).empty());
+}
+
+// A parse and the passes after it report to the panes of the command's context they were given, and
+// show their progress in its application's progress dialog, whatever application context is installed
+// meanwhile.
+TEST(StoreScripts, ParseReportsToTheContextItWasGiven) {
+    CTestApp given;
+    const CRunContext run(RunServicesOf(given));
+    CTestApp installed;
+    CTempDir dir;
+    const std::string script = dir.File("main.rc");
+    WriteFileBytes(script, "#if 1 +\n#endif\n"
+                           "1 ICON gone.ico\n"
+                           "D DIALOG 0,0,1,1\nBEGIN\n@\nEND\n");
+    CResourceStore store(0x409, false);
+    EXPECT_TRUE(CStoreBuilder(run, store).ParseRCFile(script));
+    CStorePasses(run, store).ScanRCStatements();
+    const std::vector<std::string> errors = given.output.Texts(OutputPane::ParseErrors);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "Warning: #if expression 1 + could not be evaluated. Expression treated as false.");
+    EXPECT_EQ(errors[1], "Error: Unexpected character: @\n");
+    EXPECT_NE(errors[2].find("Could not open file gone.ico"), std::string::npos);
+    EXPECT_FALSE(given.fakeProgress.positions.empty());
+    EXPECT_TRUE(installed.output.rows.empty());
+    EXPECT_TRUE(installed.fakeProgress.positions.empty());
 }

@@ -21,7 +21,6 @@
 #include "tests/parsing/regen_support.h"
 #include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
-#include "tests/support/replacelistrun.h"
 
 namespace fs = std::filesystem;
 using namespace regentest;
@@ -121,7 +120,8 @@ TEST(TranslationPassesTest, ReplacementsFollowTheOutputSettings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
         app.fakeSettings.values["RC Output"] = c.settings;
-        CTestReplaceListSet set(nullptr, dir.Path() + "/src");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         store.AddReplacements(set);
         EXPECT_EQ(set.GetFileCount(), 2u);
         ASSERT_NE(set.FindList(src), nullptr);
@@ -217,7 +217,8 @@ TEST(TranslationPassesTest, EachOutputCheckBoxControlsExactlyItsKind) {
         SCOPED_TRACE(c.settings);
         app.fakeSettings.values[out::Group] = c.settings;
         asked.clear();
-        CTestReplaceListSet set(nullptr, "/");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, "/");
         store.AddReplacements(set);
         EXPECT_EQ(asked, c.asked);
     }
@@ -586,8 +587,8 @@ TEST(TranslationPassesTest, AlignOfTheGermanCorpusScriptTakesItsTextsOver) {
     if (!fs::exists(english) || !fs::exists(german)) GTEST_SKIP() << "corpus not found";
     CTestApp app;
     CResourceStore en(1033, true), de(1031, true);
-    if (!CStoreBuilder(en).ParseRCFile(english) || !CStoreBuilder(de).ParseRCFile(german) ||
-        en.GetResources(TypeStringTable).empty())
+    if (!CStoreBuilder(CAppRun(), en).ParseRCFile(english) ||
+        !CStoreBuilder(CAppRun(), de).ParseRCFile(german) || en.GetResources(TypeStringTable).empty())
         GTEST_SKIP() << "scripts cannot be read into resources in this build";
     CTestUpdateList list;
     ASSERT_TRUE(en.MatchTranslation(de, list, false));
@@ -627,7 +628,8 @@ std::string RunTool(const std::string& command, int& status) {
 
 // Regenerates every file of the parsed store below `out` and checks the copies equal their sources.
 void ExpectUnchangedRegeneration(CResourceStore& store, const std::string& base, const std::string& out) {
-    CTestReplaceListSet set(nullptr, base);
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, base);
     store.AddReplacements(set);
     set.WriteFiles(out);
     const std::string root = fs::weakly_canonical(base).generic_string();
@@ -648,14 +650,14 @@ TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets)
     const std::string src = CopyFixture("regen/main.rc", dir.Path() + "/src/main.rc");
     CopyFixture("regen/regen.h", dir.Path() + "/src/regen.h");
     CResourceStore store(1033, true);
-    if (!CStoreBuilder(store).ParseRCFile(src) || store.GetResources(TypeStringTable).empty())
+    if (!CStoreBuilder(CAppRun(), store).ParseRCFile(src) || store.GetResources(TypeStringTable).empty())
         GTEST_SKIP() << "scripts cannot be read into resources in this build";
     ExpectUnchangedRegeneration(store, dir.Path() + "/src", dir.Path() + "/same");
 #ifdef TRAMVIK_CORPUS_DIR
     const std::string corpus = std::string(TRAMVIK_CORPUS_DIR) + "/notepad4";
     if (fs::exists(corpus + "/src/Notepad4.rc")) {
         CResourceStore notepad(1033, true);
-        CStoreBuilder(notepad).ParseRCFile(corpus + "/src/Notepad4.rc");
+        CStoreBuilder(CAppRun(), notepad).ParseRCFile(corpus + "/src/Notepad4.rc");
         ExpectUnchangedRegeneration(notepad, corpus, dir.Path() + "/corpus");
     }
 #endif
@@ -666,7 +668,8 @@ TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets)
         static_cast<CStringTableString*>(r)->GetText().SetTarget(Text(target));
         targets.push_back(target);
     }
-    CTestReplaceListSet set(nullptr, dir.Path() + "/src");
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path() + "/src");
     store.AddReplacements(set);
     ASSERT_GE(set.WriteFiles(dir.Path() + "/out"), 1);
     int status = 0;
@@ -703,13 +706,14 @@ TEST(TranslationPassesTest, UntouchedCoordinatesKeepWhatLiesBetweenThem) {
     const std::string src = dir.Path() + "/src/main.rc";
     WriteFileBytes(src, script);
     CResourceStore store(1033, true);
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(src));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(src));
     ASSERT_EQ(store.GetResources(TypeDialog).size(), 1u);
     ExpectUnchangedRegeneration(store, dir.Path() + "/src", dir.Path() + "/same");
 
     auto* dialog = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     dialog->GetCaption().SetTarget(Text("\"Info\""));
-    CTestReplaceListSet set(nullptr, dir.Path() + "/src");
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path() + "/src");
     store.AddReplacements(set);
     ASSERT_GE(set.WriteFiles(dir.Path() + "/out"), 1);
     std::string expected = script;

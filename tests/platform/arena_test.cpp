@@ -54,3 +54,46 @@ TEST(Arena, EveryRequestGetsItsOwnAlignedBytes) {
     EXPECT_FALSE(arena.Owns(&local));
     EXPECT_FALSE(CArena().Owns(made.front().p));
 }
+
+// Bytes written as soon as they are handed out, while the arena grows through its small-page blocks
+// into a huge-page one and readies the pages ahead of each request: every byte keeps what was written.
+TEST(Arena, BytesWrittenAsHandedOutStayWhileTheArenaGrows) {
+    CArena arena;
+    struct Made {
+        unsigned char* p;
+        std::size_t size;
+    };
+    std::vector<Made> made;
+    std::size_t total = 0;
+    const std::size_t sizes[] = {184, 65, 400, 19, 56, 4096 * 3 + 5};
+    for (std::size_t i = 0; total < CArena::kHugeBlockSize * 2; ++i) {
+        const std::size_t size = sizes[i % std::size(sizes)];
+        auto* p = static_cast<unsigned char*>(arena.Allocate(size, 8));
+        std::memset(p, static_cast<unsigned char>(made.size() * 7 + 1), size);
+        made.push_back({p, size});
+        total += size;
+    }
+    EXPECT_GT(arena.GetReservedBytes(), CArena::kHugeBlockSize * 2);
+    for (std::size_t n = 0; n < made.size(); ++n) {
+        const unsigned char fill = static_cast<unsigned char>(n * 7 + 1);
+        for (std::size_t i = 0; i < made[n].size; ++i)
+            if (made[n].p[i] != fill) {
+                ADD_FAILURE() << "request " << n << " of " << made[n].size << " bytes was overwritten";
+                break;
+            }
+    }
+}
+
+// Arenas that go while their pages ahead are being readied, one after another.
+TEST(Arena, GoesWhileItsPagesAheadAreReadied) {
+    for (int round = 0; round < 20; ++round) {
+        CArena arena;
+        std::size_t total = 0;
+        while (total < CArena::kReadyAheadFrom * 2) {
+            auto* p = static_cast<char*>(arena.Allocate(1000, 8));
+            p[0] = p[999] = char(round);
+            total += 1000;
+        }
+        EXPECT_TRUE(arena.Owns(arena.Allocate(1, 1)));
+    }
+}

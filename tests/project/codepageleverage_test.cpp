@@ -16,7 +16,6 @@
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
-#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace {
@@ -45,7 +44,7 @@ TEST(CodePageLeverage, LeveragedUmlautsReachTheCompiledUtf8ScriptWhole) {
     WriteFileBytes(dir.File("src/app.rc"), "#pragma code_page(65001)\r\nSTRINGTABLE\r\nBEGIN\r\n    1, \"" +
                                                undo + "\"\r\n    2, \"" + open + "\"\r\nEND\r\n");
     CResourceStore store(kEnglish, true);
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("src/app.rc")));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("src/app.rc")));
 
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
@@ -56,7 +55,8 @@ TEST(CodePageLeverage, LeveragedUmlautsReachTheCompiledUtf8ScriptWhole) {
     for (CResourceObject* entry : store.GetResources(TypeStringTable))
         EXPECT_TRUE(static_cast<CStringTableString*>(entry)->GetText().IsTranslated());
 
-    CTestReplaceListSet set(nullptr, dir.File("src"));
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.File("src"));
     store.AddReplacements(set);
     ASSERT_EQ(set.WriteFiles(dir.File("out")), 1);
     const std::string windres = FindTool("x86_64-w64-mingw32-windres");

@@ -14,7 +14,6 @@
 #include "project/findreplace.h"
 #include "project/projectdatabase.h"
 #include "tests/project/opsfixture.h"
-#include "tests/support/replacelistrun.h"
 
 namespace {
 
@@ -46,8 +45,9 @@ protected:
                                                              {5, "Cancel final"},
                                                              {6, "Fish && Chips"}}) +
                                                     menuAndDialog);
-        ASSERT_TRUE(project.AddFiles({a}, kEnglish, BinaryParseMode::AnyLanguage));
-        ASSERT_TRUE(project.AlignFiles({dir.File("de/a.rc")}, kGerman, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(project.AddFiles(CAppRun(), {a}, kEnglish, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(
+            project.AlignFiles(CAppRun(), {dir.File("de/a.rc")}, kGerman, BinaryParseMode::AnyLanguage));
         Entry(4).GetText().SetLocked(true);
         Entry(5).GetText().SetFinalized(true);
         for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
@@ -65,8 +65,8 @@ protected:
     }
     CFindSummary Replace(ReplaceMode mode, IReplacePrompt* prompt = nullptr,
                          int option = FindOptionIgnoreHotkeys, const std::string& with = "Abort") {
-        return project.GetDatabase().ReplaceText(kAllTypes, "cancel", with, LookInTarget, option, mode,
-                                                 prompt);
+        return project.GetDatabase().ReplaceText(CAppRun(), kAllTypes, "cancel", with, LookInTarget, option,
+                                                 mode, prompt);
     }
     std::vector<std::string> PaneRows() const { return app.output.Texts(OutputPane::FindReplace); }
 };
@@ -109,7 +109,7 @@ TEST_F(FindReplaceTest, FindCountsTheMatchesOfEachRequest) {
         {"no types", "", "cancel", LookInSource, FindOptionNone, 0},
     };
     for (const Case& c : cases) {
-        const CFindSummary s = project.GetDatabase().FindText(c.types, c.find, c.lookIn, c.option);
+        const CFindSummary s = project.GetDatabase().FindText(CAppRun(), c.types, c.find, c.lookIn, c.option);
         EXPECT_EQ(s.matches, c.matches) << c.name;
         EXPECT_EQ(int(PaneRows().size()), c.matches) << c.name;
     }
@@ -117,7 +117,7 @@ TEST_F(FindReplaceTest, FindCountsTheMatchesOfEachRequest) {
 }
 
 TEST_F(FindReplaceTest, RowsCarryColumnsAndTheKeyOfTheirItem) {
-    project.GetDatabase().FindText(" 0", "cancel", LookInSource, FindOptionIgnoreHotkeys);
+    project.GetDatabase().FindText(CAppRun(), " 0", "cancel", LookInSource, FindOptionIgnoreHotkeys);
     const std::vector<RecordedRow>& rows = app.output.rows;
     std::vector<const RecordedRow*> find;
     for (const RecordedRow& r : rows)
@@ -238,17 +238,20 @@ TEST(FindMatcherTest, DoubleByteTrailBytesAreNotCharacters) {
 TEST_F(OpsFixture, AJapaneseProjectFindsNoBackslashInTrailBytes) {
     project.SetProperties("P", "V", "1", 0x411, kGerman);
     const std::string a = Write("src/j.rc", "STRINGTABLE\nBEGIN\n 1 \"x\"\n 2 \"a\\\\b\"\nEND\n");
-    ASSERT_TRUE(project.AddFiles({a}, 0x411, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {a}, 0x411, BinaryParseMode::AnyLanguage));
     ASSERT_EQ(project.GetStore().GetResources(TypeStringTable).size(), 2u);
     // U+30BD, whose trail byte in code page 932 is a backslash
     static_cast<CStringTableString*>(project.GetStore().GetResources(TypeStringTable).front())
         ->GetText()
         .SetText("\"\x83\x5C\"");
-    const CFindSummary s = project.GetDatabase().FindText(" 2", "\\", LookInSource, FindOptionNone);
+    const CFindSummary s =
+        project.GetDatabase().FindText(CAppRun(), " 2", "\\", LookInSource, FindOptionNone);
     EXPECT_EQ(s.matches, 1);
     ASSERT_EQ(app.output.Texts(OutputPane::FindReplace).size(), 1u);
     EXPECT_NE(app.output.Texts(OutputPane::FindReplace)[0].find("a\\\\b"), std::string::npos);
-    EXPECT_EQ(project.GetDatabase().FindText(" 2", "\xE3\x82\xBD", LookInSource, FindOptionNone).matches, 1);
+    EXPECT_EQ(
+        project.GetDatabase().FindText(CAppRun(), " 2", "\xE3\x82\xBD", LookInSource, FindOptionNone).matches,
+        1);
 }
 
 // The texts of a dialog's initial data (a combo box's strings) are searched and replaced as texts; a
@@ -256,20 +259,20 @@ TEST_F(OpsFixture, AJapaneseProjectFindsNoBackslashInTrailBytes) {
 TEST_F(OpsFixture, DialogInitializationTextsAreFoundAndReplaced) {
     const std::string a = Write("src/d.rc", "1 DLGINIT\nBEGIN\n    100, 0x403, 7, 0\n"
                                             "0x6143, 0x636e, 0x6c65, \"\\000\"\n    0\nEND\n");
-    ASSERT_TRUE(project.AddFiles({a}, kEnglish, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {a}, kEnglish, BinaryParseMode::AnyLanguage));
     ASSERT_EQ(project.GetStore().GetResources(TypeDlgInit).size(), 1u);
     auto& resource = static_cast<CDlgInitResource&>(*project.GetStore().GetResources(TypeDlgInit).front());
     ASSERT_EQ(resource.Entries.size(), 1u);
     CDlgInitString& entry = *resource.Entries.front();
     ASSERT_EQ(entry.SourceText, "Cancel");
     CProjectDatabase& database = project.GetDatabase();
-    EXPECT_EQ(database.FindText(" 6", "cancel", LookInSource, FindOptionNone).matches, 1);
-    EXPECT_EQ(database.FindText(" 2", "cancel", LookInSource, FindOptionNone).matches, 0);
+    EXPECT_EQ(database.FindText(CAppRun(), " 6", "cancel", LookInSource, FindOptionNone).matches, 1);
+    EXPECT_EQ(database.FindText(CAppRun(), " 2", "cancel", LookInSource, FindOptionNone).matches, 0);
 
-    entry.SetSourceEqualsTarget(AppRun());
+    entry.SetSourceEqualsTarget(CAppRun());
     entry.DataPiece.GetFlags().Set(Translated);
-    const CFindSummary s = database.ReplaceText(" 6", "cancel", "Abbrechen", LookInTarget, FindOptionNone,
-                                                ReplaceMode::All, nullptr);
+    const CFindSummary s = database.ReplaceText(CAppRun(), " 6", "cancel", "Abbrechen", LookInTarget,
+                                                FindOptionNone, ReplaceMode::All, nullptr);
     EXPECT_EQ(s.replaced, 1);
     EXPECT_EQ(entry.TargetText, "Abbrechen");
     EXPECT_EQ(entry.LengthPiece.GetTarget().GetText(), "10");
@@ -321,16 +324,19 @@ TEST_F(OpsFixture, ReplacingInScriptStringsKeepsThemValid) {
     const std::string table = "STRINGTABLE\nBEGIN\n 1 \"Sagen Sie \"\"Ja\"\"\"\n 2 \"Zeile\\nZwei\"\nEND\n";
     const std::string a = Write("src/q.rc", table);
     Write("de/q.rc", table);
-    ASSERT_TRUE(project.AddFiles({a}, kEnglish, BinaryParseMode::AnyLanguage));
-    ASSERT_TRUE(project.AlignFiles({dir.File("de/q.rc")}, kGerman, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {a}, kEnglish, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AlignFiles(CAppRun(), {dir.File("de/q.rc")}, kGerman, BinaryParseMode::AnyLanguage));
     CProjectDatabase& database = project.GetDatabase();
-    EXPECT_EQ(
-        database.ReplaceText(" 2", "\"", "\xC2\xBB", LookInTarget, FindOptionNone, ReplaceMode::All, nullptr)
-            .replaced,
-        1);
-    EXPECT_EQ(database.ReplaceText(" 2", "n", "x", LookInTarget, FindOptionNone, ReplaceMode::All, nullptr)
+    EXPECT_EQ(database
+                  .ReplaceText(CAppRun(), " 2", "\"", "\xC2\xBB", LookInTarget, FindOptionNone,
+                               ReplaceMode::All, nullptr)
                   .replaced,
-              1); // "Sagen"; the n of "\n" is no letter
+              1);
+    EXPECT_EQ(
+        database
+            .ReplaceText(CAppRun(), " 2", "n", "x", LookInTarget, FindOptionNone, ReplaceMode::All, nullptr)
+            .replaced,
+        1); // "Sagen"; the n of "\n" is no letter
     std::vector<std::string> targets;
     for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
         targets.push_back(static_cast<CStringTableString&>(*r).GetText().GetTarget().GetText());
@@ -346,20 +352,21 @@ TEST_F(OpsFixture, TextsKeptInTheirScriptsPageAreFoundAndReplacedByTheirCharacte
     const std::string utf8 = Write("src/u.rc", "#pragma code_page(65001)\n" +
                                                    StringTable({{1, data}, {2, "Data"}, {3, "Open data"}}));
     const std::string plain = Write("src/p.rc", StringTable({{4, "More data"}}));
-    ASSERT_TRUE(project.AddFiles({utf8, plain}, kEnglish, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {utf8, plain}, kEnglish, BinaryParseMode::AnyLanguage));
     CResourceStore& store = project.GetStore();
     ASSERT_EQ(store.GetResources(TypeStringTable).size(), 4u);
     for (CResourceObject* r : store.GetResources(TypeStringTable))
-        static_cast<CStringTableString*>(r)->GetText().SetSourceEqualsTarget(AppRun());
+        static_cast<CStringTableString*>(r)->GetText().SetSourceEqualsTarget(CAppRun());
 
-    const CFindSummary found = project.GetDatabase().FindText(kAllTypes, data, LookInSource, FindOptionNone);
+    const CFindSummary found =
+        project.GetDatabase().FindText(CAppRun(), kAllTypes, data, LookInSource, FindOptionNone);
     EXPECT_EQ(found.matches, 1);
     const std::vector<std::string> rows = app.output.Texts(OutputPane::FindReplace);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NE(rows[0].find(data), std::string::npos) << rows[0];
 
     const CFindSummary replaced = project.GetDatabase().ReplaceText(
-        kAllTypes, "data", database, LookInTarget, FindOptionNone, ReplaceMode::All, nullptr);
+        CAppRun(), kAllTypes, "data", database, LookInTarget, FindOptionNone, ReplaceMode::All, nullptr);
     EXPECT_EQ(replaced.replaced, 2); // 2 and 3 of the UTF-8 script
     EXPECT_EQ(replaced.refused, 1);  // 4 of the script in the language's page
     const auto target = [&](std::size_t i) {
@@ -378,7 +385,8 @@ TEST_F(OpsFixture, TextsKeptInTheirScriptsPageAreFoundAndReplacedByTheirCharacte
                             line.find(database) != std::string::npos);
     EXPECT_TRUE(logged);
 
-    CTestReplaceListSet set(nullptr, dir.File("src"));
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.File("src"));
     store.AddReplacements(set);
     set.WriteFiles(dir.File("out"));
     const std::string copy = ReadFileBytes(dir.File("out/u.rc"));

@@ -70,8 +70,8 @@ TEST(LeverageCorpusTest, AnAlignedScriptFillsAMemoryThatLeveragesAFreshParse) {
     CTestApp app;
     app.fakeSettings.values["Leverage"] = "1111110110";
     CResourceStore aligned(kEnglish, true), de(kGerman, true);
-    ASSERT_TRUE(CStoreBuilder(aligned).ParseRCFile(english));
-    ASSERT_TRUE(CStoreBuilder(de).ParseRCFile(german));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), aligned).ParseRCFile(english));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), de).ParseRCFile(german));
     CTestUpdateList list;
     ASSERT_TRUE(aligned.MatchTranslation(de, list, false));
 
@@ -84,7 +84,7 @@ TEST(LeverageCorpusTest, AnAlignedScriptFillsAMemoryThatLeveragesAFreshParse) {
     aligned.BuildLeverageMemory(alignedUnits);
 
     CResourceStore fresh(kEnglish, true);
-    ASSERT_TRUE(CStoreBuilder(fresh).ParseRCFile(english));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), fresh).ParseRCFile(english));
     memory.ResetCounters();
     fresh.Leverage(memory, kEnglish);
     EXPECT_GT(memory.GetWordsLeveraged(), 500);

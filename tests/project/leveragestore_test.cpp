@@ -37,7 +37,7 @@ TEST(LeverageStoreTest, TheStorePassLeveragesTextsAndSizesAndFillsAMemoryBack) {
     CTempDir dir;
     WriteFileBytes(dir.File("app.rc"), kScript);
     CResourceStore store(kEnglish, true);
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(dir.File("app.rc")));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(dir.File("app.rc")));
     ASSERT_EQ(store.GetResources(TypeDialog).size(), 1u);
 
     CLeverageMemory memory;

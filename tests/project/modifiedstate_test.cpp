@@ -28,7 +28,7 @@ TEST_F(ModifiedStateTest, OnlyASaveClearsTheProjectsModifiedState) {
         std::function<void(CProject&)> run;
     } cases[] = {
         {"align with a file that pairs with nothing",
-         [&](CProject& p) { p.AlignFiles({stray}, kGerman, BinaryParseMode::AnyLanguage); }},
+         [&](CProject& p) { p.AlignFiles(CAppRun(), {stray}, kGerman, BinaryParseMode::AnyLanguage); }},
         {"import coordinates",
          [&](CProject& p) {
              CResourceStore resized(kGerman, true);
@@ -39,14 +39,16 @@ TEST_F(ModifiedStateTest, OnlyASaveClearsTheProjectsModifiedState) {
              p.GetStore().ImportCoordinates(resized, list);
          }},
         {"refused update",
-         [&](CProject& p) { EXPECT_FALSE(p.Update({fresh}, kEnglish, BinaryParseMode::AnyLanguage)); }},
+         [&](CProject& p) {
+             EXPECT_FALSE(p.Update(CAppRun(), {fresh}, kEnglish, BinaryParseMode::AnyLanguage));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CProject project;
         project.SetProperties("P", "V", "1", kEnglish, kGerman);
-        ASSERT_TRUE(project.AddFiles({a, b}, kEnglish, BinaryParseMode::AnyLanguage));
-        project.RemoveFiles({b});
+        ASSERT_TRUE(project.AddFiles(CAppRun(), {a, b}, kEnglish, BinaryParseMode::AnyLanguage));
+        project.RemoveFiles(CAppRun(), {b});
         ASSERT_TRUE(project.IsModified());
         app.fakePrompts.answers = {IDNO}; // the update asks before it drops a.rc: No
         c.run(project);

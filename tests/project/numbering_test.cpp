@@ -53,7 +53,8 @@ TEST_F(NumberingTest, ModulesFirstThenScriptsEachMainBeforeConditionalAndLaterFi
         Script("first.rc", Dialog("D1") + Dialog("D2") + "#ifdef NEVER\n" + Dialog("D3") +
                                "#endif\nSTRINGTABLE\nBEGIN\n 1 \"One\"\n 2 \"Two\"\nEND\n"
                                "#define ONE \"One\"\n");
-    ASSERT_TRUE(project.AddFiles({dir.File("app.dll"), first}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(
+        project.AddFiles(CAppRun(), {dir.File("app.dll"), first}, 0x409, BinaryParseMode::AnyLanguage));
     CResourceStore& store = project.GetStore();
     using Row = std::pair<std::string, int>;
     EXPECT_EQ(Numbers(store.GetResources(TypeDialog), TypeDialog),
@@ -75,20 +76,20 @@ TEST_F(NumberingTest, ModulesFirstThenScriptsEachMainBeforeConditionalAndLaterFi
 
     const std::string second =
         Script("second.rc", Dialog("D4") + "STRINGTABLE\nBEGIN\n 3 \"Three\"\nEND\n#define TWO \"Two\"\n");
-    ASSERT_TRUE(project.AddFiles({second}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {second}, 0x409, BinaryParseMode::AnyLanguage));
     EXPECT_EQ(Numbers(store.GetResources(TypeDialog), TypeDialog).back(), Row("D4", 6));
     EXPECT_EQ(Numbers(store.GetResources(TypeStringTable), TypeStringTable).back(), Row("3", 3));
     EXPECT_EQ(Numbers(store.GetResources(TypeHashDefine), TypeHashDefine).back(), Row("TWO", 2));
     auto* d4 = static_cast<CDialogResource*>(store.GetResources(TypeDialog).back());
     EXPECT_EQ(d4->GetItems()[0]->GetItemNumber(), 4); // D1, D2 and D3 took 1 to 3
     // Removing files never gives numbers back.
-    project.RemoveFiles({second});
+    project.RemoveFiles(CAppRun(), {second});
     EXPECT_EQ(project.GetDatabase().GetNextNumber(TypeDialog), 7);
 }
 
 TEST_F(NumberingTest, MissingImageIsReportedOnceAndHeldImagesAreNotReadAgain) {
     const std::string rc = Script("img.rc", "IDB_GONE BITMAP \"gone.bmp\"\n" + Dialog("D1"));
-    ASSERT_TRUE(project.AddFiles({rc}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {rc}, 0x409, BinaryParseMode::AnyLanguage));
     int rows = 0;
     for (const auto& row : app.output.rows)
         if (row.text.find("Could not open file ") != std::string::npos) {
@@ -168,7 +169,7 @@ TEST_F(NumberingTest, TallyWithThresholds) {
                                  "M1 MENU\nBEGIN\n MENUITEM \"&Open\", 1\nEND\n");
     const std::string strings = Script(
         "strings.rc", "STRINGTABLE\nBEGIN\n 1 \"&Save\"\n 2 \"%d files\"\n 3 \"&%s\"\n 4 \"plain\"\nEND\n");
-    ASSERT_TRUE(project.AddFiles({dialogs, strings}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {dialogs, strings}, 0x409, BinaryParseMode::AnyLanguage));
     std::vector<CTallyRecord> rows(3);
     project.GetDatabase().TallyComplexity(rows);
     ASSERT_EQ(rows.size(), 3u);

@@ -37,7 +37,7 @@ protected:
         if (module.empty()) return module;
         const std::string script = dir.File("more.rc");
         WriteFileBytes(script, "200 DIALOG 0, 0, 60, 20\nBEGIN\n LTEXT \"Later\", 1, 1, 1, 40, 8\nEND\n");
-        EXPECT_TRUE(project.AddFiles({script, module}, 0x409, parseMode));
+        EXPECT_TRUE(project.AddFiles(CAppRun(), {script, module}, 0x409, parseMode));
         return module;
     }
 

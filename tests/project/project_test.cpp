@@ -33,14 +33,15 @@ protected:
 
 TEST_F(ProjectTest, FilesAlreadyInTheProjectAreReportedAndTheDriverRunsWithAnEmptyList) {
     const std::string a = Strings("a.rc", 1, 2);
-    EXPECT_FALSE(project.AddFiles({}, 0x409, BinaryParseMode::AnyLanguage)); // an empty request does nothing
+    EXPECT_FALSE(project.AddFiles(CAppRun(), {}, 0x409,
+                                  BinaryParseMode::AnyLanguage)); // an empty request does nothing
     EXPECT_EQ(app.fileProgressBegins, 0);
-    ASSERT_TRUE(project.AddFiles({a}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {a}, 0x409, BinaryParseMode::AnyLanguage));
     EXPECT_FALSE(project.m_bNoSourceFiles);
     const std::string before = Dump(project);
     std::string upper = a;
     upper.replace(upper.size() - 4, 4, "A.RC");
-    EXPECT_TRUE(project.AddFiles({a, upper}, 0x409, BinaryParseMode::AnyLanguage));
+    EXPECT_TRUE(project.AddFiles(CAppRun(), {a, upper}, 0x409, BinaryParseMode::AnyLanguage));
     const auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("The file " + a + " is already in the project, and so will not be parsed."),
@@ -53,7 +54,7 @@ TEST_F(ProjectTest, FilesAlreadyInTheProjectAreReportedAndTheDriverRunsWithAnEmp
 }
 
 TEST_F(ProjectTest, AFailingDriverLeavesTheProjectAsItWas) {
-    ASSERT_TRUE(project.AddFiles({Strings("a.rc", 1, 2)}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {Strings("a.rc", 1, 2)}, 0x409, BinaryParseMode::AnyLanguage));
     const std::string before = Dump(project);
     const std::int32_t nextString = project.GetDatabase().GetNextNumber(TypeStringTable);
     {
@@ -61,7 +62,7 @@ TEST_F(ProjectTest, AFailingDriverLeavesTheProjectAsItWas) {
         app.onFileStatus = [&](int starting, int row) {
             if (starting == 1 && row == 1) app.fakeProgress.cancelled = true;
         };
-        EXPECT_FALSE(project.AddFiles({Strings("b.rc", 10, 3), Strings("c.rc", 20, 300)}, 0x409,
+        EXPECT_FALSE(project.AddFiles(CAppRun(), {Strings("b.rc", 10, 3), Strings("c.rc", 20, 300)}, 0x409,
                                       BinaryParseMode::AnyLanguage));
         app.onFileStatus = nullptr;
         app.fakeProgress.cancelled = false;
@@ -71,7 +72,7 @@ TEST_F(ProjectTest, AFailingDriverLeavesTheProjectAsItWas) {
         CFakeImport import(1, 0);
         import.refuse = true;
         WriteFileBytes(dir.File("m.dll"), ModuleBytes());
-        EXPECT_FALSE(project.AddFiles({dir.File("m.dll"), Strings("d.rc", 30, 1)}, 0x409,
+        EXPECT_FALSE(project.AddFiles(CAppRun(), {dir.File("m.dll"), Strings("d.rc", 30, 1)}, 0x409,
                                       BinaryParseMode::AnyLanguage));
     }
     EXPECT_EQ(Dump(project), before);
@@ -81,7 +82,7 @@ TEST_F(ProjectTest, AFailingDriverLeavesTheProjectAsItWas) {
 
 TEST_F(ProjectTest, RemovingFilesClearsTheirIndexRowsAndTheLastOneEmptiesTheProject) {
     const std::string a = Strings("a.rc", 1, 2), b = Strings("b.rc", 10, 1);
-    ASSERT_TRUE(project.AddFiles({a, b}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {a, b}, 0x409, BinaryParseMode::AnyLanguage));
     // The workspace's registrations: resource rows and file rows of string-table entries.
     CResourceStore& store = project.GetStore();
     store.BeginIteration(RK_ALL);
@@ -97,7 +98,7 @@ TEST_F(ProjectTest, RemovingFilesClearsTheirIndexRowsAndTheLastOneEmptiesTheProj
     ASSERT_TRUE(project.LookupResource(CResourceKey(rowA, 0, TypeStringTable)));
     project.m_bModified = false;
 
-    project.RemoveFiles({a});
+    project.RemoveFiles(CAppRun(), {a});
     EXPECT_FALSE(project.LookupResource(CResourceKey(rowA, 0, TypeStringTable)));
     EXPECT_FALSE(project.LookupResource(CResourceKey(0, 0, TypeDialog))); // D1 of a.rc
     EXPECT_TRUE(project.LookupResource(CResourceKey(rowB, 0, TypeStringTable)));
@@ -111,7 +112,7 @@ TEST_F(ProjectTest, RemovingFilesClearsTheirIndexRowsAndTheLastOneEmptiesTheProj
     CFlags flags;
     EXPECT_FALSE(project.GetFilterState(CResourceKey(rowA, 0, TypeStringTable), flags));
 
-    project.RemoveFiles({b});
+    project.RemoveFiles(CAppRun(), {b});
     EXPECT_TRUE(project.m_bNoSourceFiles);
     EXPECT_FALSE(project.HasFiles());
     EXPECT_FALSE(project.LookupResource(CResourceKey(rowB, 0, TypeStringTable)));
@@ -121,7 +122,7 @@ TEST_F(ProjectTest, RemovingFilesClearsTheirIndexRowsAndTheLastOneEmptiesTheProj
 
 TEST_F(ProjectTest, SubItemsAndLookups) {
     const std::string a = Strings("a.rc", 1, 2), b = Strings("b.rc", 10, 1);
-    ASSERT_TRUE(project.AddFiles({a, b}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {a, b}, 0x409, BinaryParseMode::AnyLanguage));
     EXPECT_EQ(project.GetSubItems(CResourceKey(0, 0, TypeMenu)), nullptr);
     EXPECT_EQ(project.GetSubItems(CResourceKey(0, 0, TypeDialog)), nullptr);
     struct Case {
@@ -146,7 +147,7 @@ TEST_F(ProjectTest, SubItemsAndLookups) {
 
 TEST_F(ProjectTest, FilterRowOfAStringTableFileOrsItsEntriesFlags) {
     const std::string a = Strings("a.rc", 1, 2);
-    ASSERT_TRUE(project.AddFiles({a}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {a}, 0x409, BinaryParseMode::AnyLanguage));
     auto* first = static_cast<CStringTableString*>(project.GetStore().GetResources(TypeStringTable).front());
     CTextPiece target(0x407);
     target.SetText("Text 1 (de)");
@@ -173,7 +174,7 @@ TEST_F(ProjectTest, LifecycleAndLanguages) {
     project.GetLeverageSources().changed = true;
     EXPECT_TRUE(project.IsModified());
     project.GetLeverageSources().changed = false;
-    ASSERT_TRUE(project.AddFiles({Strings("a.rc", 1, 1)}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {Strings("a.rc", 1, 1)}, 0x409, BinaryParseMode::AnyLanguage));
     EXPECT_FALSE(project.IsModified());
     project.GetStore().GetResources(TypeStringTable).front()->SetModified(true);
     EXPECT_TRUE(project.IsModified());

@@ -30,7 +30,6 @@
 #include "project/projectfile.h"
 #include "resources/stringids.h"
 #include "tests/support/fakes.h"
-#include "tests/support/replacelistrun.h"
 #include "tests/support/storedump.h"
 #include "tests/support/testmodules.h"
 #include "tests/support/tools.h"
@@ -66,11 +65,12 @@ protected:
         WriteFileBytes(dir.File("pic.bmp"), BitmapFile());
         project = std::make_unique<CProject>();
         project->SetProperties("Rich", "Ostrel", "2.1", 0x409, 0x407);
-        ASSERT_TRUE(project->AddFiles({dir.File("sample.rc"), dir.File("extra.rc")}, 0x409,
+        ASSERT_TRUE(project->AddFiles(CAppRun(), {dir.File("sample.rc"), dir.File("extra.rc")}, 0x409,
                                       BinaryParseMode::AnyLanguage));
         // A later file that includes what an earlier one included: its resources are duplicates.
         WriteFileBytes(dir.File("third.rc"), "#include \"twice.rc\"\r\n");
-        ASSERT_TRUE(project->AddFiles({dir.File("third.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(
+            project->AddFiles(CAppRun(), {dir.File("third.rc")}, 0x409, BinaryParseMode::AnyLanguage));
         project->m_strOutputFolder = dir.File("out");
         project->m_strTranslationFolder = dir.File("trans");
         project->GetLeverageSources().entries.push_back({"memory.lev", 1, nullptr});
@@ -100,7 +100,7 @@ protected:
         int n = 0;
         store.BeginIteration(RK_ALL);
         while (CResourceObject* r = store.GetNextResource()) {
-            r->SetSourceEqualsTarget(AppRun());
+            r->SetSourceEqualsTarget(CAppRun());
             r->SetModified(true);
             if (auto* s = dynamic_cast<CStringTableString*>(r)) {
                 CTextPiece target = s->GetText();
@@ -191,11 +191,12 @@ protected:
 
     // Every file a regeneration of the project's scripts and images writes under `out`, by name.
     std::map<std::string, std::string> Regenerate(CProject& p, const std::string& out) {
-        CTestReplaceListSet set(nullptr, dir.Path());
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path());
         p.GetStore().AddReplacements(set);
         set.WriteFiles(out);
         for (CResourceObject* r : p.GetStore().GetResources(TypeBitmap))
-            static_cast<CGraphicResource*>(r)->WriteImageFile(AppRun(), &p.GetDatabase(), dir.Path(), out);
+            static_cast<CGraphicResource*>(r)->WriteImageFile(CAppRun(), &p.GetDatabase(), dir.Path(), out);
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(out))
             if (entry.is_regular_file())
@@ -272,7 +273,7 @@ TEST_F(ProjectFileTest, ARichProjectReopensToAnEqualDumpAlsoAfterASecondSave) {
     EXPECT_EQ(Dump(third), saved);
     const std::int32_t next = third.GetDatabase().GetNextNumber(TypeStringTable);
     WriteFileBytes(dir.File("more.rc"), "STRINGTABLE\r\nBEGIN\r\n  950 \"More\"\r\nEND\r\n");
-    ASSERT_TRUE(third.AddFiles({dir.File("more.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(third.AddFiles(CAppRun(), {dir.File("more.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     EXPECT_EQ(third.GetStore().GetResources(TypeStringTable).back()->GetNumber(), next);
 }
 
@@ -314,9 +315,10 @@ TEST_F(ProjectFileTest, AnOpenMakesTheResourcesAndTheirPartsInTheArenaOfTheStore
 TEST_F(ProjectFileTest, TheCodePageOfTextsKeptInTheScriptsPageSurvivesASaveAndAnOpen) {
     CProject cjk;
     cjk.SetProperties("Cjk", "Ostrel", "1", 0x409, 0x411);
-    ASSERT_TRUE(cjk.AddFiles({FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(
+        cjk.AddFiles(CAppRun(), {FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     for (CResourceObject* r : cjk.GetStore().GetResources(TypeStringTable))
-        if (r->GetIdentifier().GetText() != "6") r->SetSourceEqualsTarget(AppRun());
+        if (r->GetIdentifier().GetText() != "6") r->SetSourceEqualsTarget(CAppRun());
     ASSERT_TRUE(cjk.GetDatabase().Create(path)) << cjk.GetDatabase().GetLastError();
     CProject reopened;
     ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
@@ -351,7 +353,7 @@ TEST_F(ProjectFileTest, OnlyAProjectWithATextKeptInItsScriptsPageIsSavedInTheFor
         WriteFileBytes(dir.File("paged.rc"), c.script);
         CProject paged;
         paged.SetProperties("Paged", "Ostrel", "1", 0x409, 0x407);
-        ASSERT_TRUE(paged.AddFiles({dir.File("paged.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(paged.AddFiles(CAppRun(), {dir.File("paged.rc")}, 0x409, BinaryParseMode::AnyLanguage));
         ASSERT_TRUE(paged.GetDatabase().Create(path)) << paged.GetDatabase().GetLastError();
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -381,7 +383,7 @@ TEST_F(ProjectFileTest, AnImportedTwoLanguageModuleReopensToAnEqualDump) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     app.fakeSettings.values["Binary Parser"] = "10Report.htm|";
     project->m_strFolder = dir.Path() + "/";
-    ASSERT_TRUE(project->AddFiles({module}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project->AddFiles(CAppRun(), {module}, 0x409, BinaryParseMode::AnyLanguage));
     // Both languages of the module (no identifier is in both) are in the project, with their module
     // identity.
     const std::string imported = Dump(*project);
@@ -551,7 +553,7 @@ TEST_F(ProjectFileTest, BadFilesAreRefusedWithOneMessageAndTheProjectUntouched) 
     CProject other;
     other.SetProperties("Other", "", "", 0x409, 0x40C);
     WriteFileBytes(dir.File("o.rc"), kTwiceScript);
-    ASSERT_TRUE(other.AddFiles({dir.File("o.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(other.AddFiles(CAppRun(), {dir.File("o.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     const std::string before = Dump(other);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -595,7 +597,7 @@ TEST_F(ProjectFileTest, AChildKilledWhileSavingLeavesTheOldOrTheNewProject) {
     const std::string oldDump = Dump(*project);
     // The new project: one more file.
     WriteFileBytes(dir.File("more.rc"), "STRINGTABLE\r\nBEGIN\r\n  950 \"More\"\r\nEND\r\n");
-    ASSERT_TRUE(project->AddFiles({dir.File("more.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project->AddFiles(CAppRun(), {dir.File("more.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -701,7 +703,8 @@ TEST_F(ProjectFileTest, TheFixtureOfEveryFormatOpensToItsDump) {
             !fs::exists(fixture) && !fs::exists(expected)) {
             // The format stores the page of a text kept in its script's page: the fixture holds one.
             WriteFileBytes(dir.File("paged.rc"), kPagedScript);
-            ASSERT_TRUE(project->AddFiles({dir.File("paged.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+            ASSERT_TRUE(
+                project->AddFiles(CAppRun(), {dir.File("paged.rc")}, 0x409, BinaryParseMode::AnyLanguage));
             ASSERT_TRUE(project->GetDatabase().Create(fixture));
             CProject written;
             ASSERT_TRUE(written.GetDatabase().Open(fixture));

@@ -47,7 +47,7 @@ TEST(ProjectLimits, AMenuNestedDeeperThanTheLimitIsCutOnceReportedAndReopens) {
         WriteFileBytes(dir.File("deep.rc"), NestedMenuScript(depth));
         CProject project;
         project.SetProperties("Deep", "", "", 0x409, 0x407);
-        ASSERT_TRUE(project.AddFiles({dir.File("deep.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(project.AddFiles(CAppRun(), {dir.File("deep.rc")}, 0x409, BinaryParseMode::AnyLanguage));
         ASSERT_EQ(project.GetStore().GetResources(TypeMenu).size(), 1u);
         const auto& menu =
             static_cast<const CMenuResource&>(*project.GetStore().GetResources(TypeMenu).front());

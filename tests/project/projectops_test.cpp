@@ -27,8 +27,8 @@ protected:
         const std::string a = Pair("a.rc", {{1, "Open the file"}, {2, "Save all"}},
                                    {{1, "Datei oeffnen jetzt"}, {2, "Alles speichern"}});
         const std::string b = Pair("b.rc", {{10, "Close this window"}}, {{10, "Fenster schliessen bitte"}});
-        EXPECT_TRUE(project.AddFiles({a, b}, kEnglish, BinaryParseMode::AnyLanguage));
-        EXPECT_TRUE(project.AlignFiles({dir.File("de/a.rc"), dir.File("de/b.rc")}, kGerman,
+        EXPECT_TRUE(project.AddFiles(CAppRun(), {a, b}, kEnglish, BinaryParseMode::AnyLanguage));
+        EXPECT_TRUE(project.AlignFiles(CAppRun(), {dir.File("de/a.rc"), dir.File("de/b.rc")}, kGerman,
                                        BinaryParseMode::AnyLanguage));
         return {a, b};
     }
@@ -53,47 +53,60 @@ TEST_F(ProjectOpsTest, RefusalsLogOneLineAndChangeNothing) {
     CGlossary otherGlossary(0x40C, 0x407);
     const std::vector<Refusal> cases{
         {"update empty", false, kGerman,
-         [](CProject& p, auto& f) { return p.Update({f}, kEnglish, BinaryParseMode::AnyLanguage); },
+         [](CProject& p, auto& f) {
+             return p.Update(CAppRun(), {f}, kEnglish, BinaryParseMode::AnyLanguage);
+         },
          "Trying to update with an empty project!"},
         {"update no list", true, kGerman,
-         [](CProject& p, auto&) { return p.Update({}, kEnglish, BinaryParseMode::AnyLanguage); },
+         [](CProject& p, auto&) { return p.Update(CAppRun(), {}, kEnglish, BinaryParseMode::AnyLanguage); },
          "File list empty!"},
         {"update no target", true, 0,
-         [](CProject& p, auto& f) { return p.Update({f}, kEnglish, BinaryParseMode::AnyLanguage); },
+         [](CProject& p, auto& f) {
+             return p.Update(CAppRun(), {f}, kEnglish, BinaryParseMode::AnyLanguage);
+         },
          "Update refused: the project has no valid target language, or the new files are not in its source "
          "language. The project is unchanged."},
         {"align empty", false, kGerman,
-         [](CProject& p, auto&) { return p.AlignFiles({}, kGerman, BinaryParseMode::AnyLanguage); },
+         [](CProject& p, auto&) {
+             return p.AlignFiles(CAppRun(), {}, kGerman, BinaryParseMode::AnyLanguage);
+         },
          "No source files have been read yet - trying to read translations"},
         {"align one empty", false, kGerman,
-         [](CProject& p, auto& f) { return p.AlignFile(f, f, kGerman, BinaryParseMode::AnyLanguage); },
+         [](CProject& p, auto& f) {
+             return p.AlignFile(CAppRun(), f, f, kGerman, BinaryParseMode::AnyLanguage);
+         },
          "No source files have been read yet - trying to read translations"},
         {"align no list", true, kGerman,
-         [](CProject& p, auto&) { return p.AlignFiles({}, kGerman, BinaryParseMode::AnyLanguage); },
+         [](CProject& p, auto&) {
+             return p.AlignFiles(CAppRun(), {}, kGerman, BinaryParseMode::AnyLanguage);
+         },
          "Translation file list empty!"},
         {"align no target", true, 0,
-         [](CProject& p, auto& f) { return p.AlignFiles({f}, kGerman, BinaryParseMode::AnyLanguage); },
+         [](CProject& p, auto& f) {
+             return p.AlignFiles(CAppRun(), {f}, kGerman, BinaryParseMode::AnyLanguage);
+         },
          "Translations cannot be aligned: the project has no valid target language. The project is "
          "unchanged."},
-        {"leverage empty", false, kGerman, [&](CProject& p, auto&) { return p.Leverage(french); },
+        {"leverage empty", false, kGerman, [&](CProject& p, auto&) { return p.Leverage(CAppRun(), french); },
          "Trying to leverage into empty project!"},
-        {"leverage pair", true, kGerman, [&](CProject& p, auto&) { return p.Leverage(french); },
+        {"leverage pair", true, kGerman, [&](CProject& p, auto&) { return p.Leverage(CAppRun(), french); },
          "Project code pages do not correspond to leverage memory!"},
-        {"leverage source", true, 0, [&](CProject& p, auto&) { return p.Leverage(otherSource); },
+        {"leverage source", true, 0, [&](CProject& p, auto&) { return p.Leverage(CAppRun(), otherSource); },
          "Project and leverage memory have different source code pages!"},
         {"glossary empty", false, kGerman,
-         [&](CProject& p, auto&) { return p.CollectGlossary(frenchGlossary); },
+         [&](CProject& p, auto&) { return p.CollectGlossary(CAppRun(), frenchGlossary); },
          "Trying to generate glossary from empty project!"},
         {"glossary pair", true, kGerman,
-         [&](CProject& p, auto&) { return p.CollectGlossary(frenchGlossary); },
+         [&](CProject& p, auto&) { return p.CollectGlossary(CAppRun(), frenchGlossary); },
          "Project code pages do not correspond to glossary!"},
-        {"glossary source", true, 0, [&](CProject& p, auto&) { return p.CollectGlossary(otherGlossary); },
+        {"glossary source", true, 0,
+         [&](CProject& p, auto&) { return p.CollectGlossary(CAppRun(), otherGlossary); },
          "Project and glossary have different source code pages!"},
         {"qa empty", false, kGerman,
          [](CProject& p, auto&) {
              const CRunContext context(RunServicesOf(*AfxGetAppContext()));
              CQAChecker checker(context);
-             return p.CheckQuality(checker);
+             return p.CheckQuality(CAppRun(), checker);
          },
          "Trying to do QA on empty project!"},
     };
@@ -103,7 +116,7 @@ TEST_F(ProjectOpsTest, RefusalsLogOneLineAndChangeNothing) {
         CProject fresh;
         fresh.SetProperties("P", "V", "1", kEnglish, c.target);
         if (c.withFiles) {
-            ASSERT_TRUE(fresh.AddFiles({file}, kEnglish, BinaryParseMode::AnyLanguage));
+            ASSERT_TRUE(fresh.AddFiles(CAppRun(), {file}, kEnglish, BinaryParseMode::AnyLanguage));
         }
         const std::string before = Dump(fresh);
         EXPECT_FALSE(c.run(fresh, file));
@@ -118,7 +131,7 @@ TEST_F(ProjectOpsTest, UpdateOfUnchangedTranslatedFilesCarriesEverythingOver) {
     const std::vector<std::string> files = TranslatedProject();
     project.m_bModified = project.m_bStoragePending = false;
 
-    ASSERT_TRUE(project.Update(files, kEnglish, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.Update(CAppRun(), files, kEnglish, BinaryParseMode::AnyLanguage));
     EXPECT_TRUE(project.m_bModified);
     EXPECT_TRUE(project.m_bStoragePending);
     const std::vector<std::string> expected{
@@ -157,7 +170,7 @@ TEST_F(ProjectOpsTest, UpdateCancelledDuringTheComparisonLeavesTheProjectAsItWas
     const CResourceStore* store = &project.GetStore();
     app.progress = &cancelling;
 
-    EXPECT_FALSE(project.Update(files, kEnglish, BinaryParseMode::AnyLanguage));
+    EXPECT_FALSE(project.Update(CAppRun(), files, kEnglish, BinaryParseMode::AnyLanguage));
     app.progress = &app.fakeProgress;
     EXPECT_TRUE(cancelling.cancelled);
     EXPECT_EQ(&project.GetStore(), store);
@@ -171,7 +184,7 @@ TEST_F(ProjectOpsTest, UpdateCancelledDuringTheComparisonLeavesTheProjectAsItWas
 TEST_F(ProjectOpsTest, ReportShowsNoNegativeDifferencesAndZeroLinesForFilesWithoutWords) {
     const std::string a = Write("src/a.rc", StringTable({{1, "Open the file"}, {2, "Save all"}}));
     const std::string keys = Write("src/keys.rc", "K ACCELERATORS\nBEGIN\n \"A\", 100\nEND\n");
-    ASSERT_TRUE(project.AddFiles({a, keys}, kEnglish, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {a, keys}, kEnglish, BinaryParseMode::AnyLanguage));
     CLeverageMemory memory;
     CTestUpdate update(&memory);
     std::string upper = a;
@@ -182,7 +195,7 @@ TEST_F(ProjectOpsTest, ReportShowsNoNegativeDifferencesAndZeroLinesForFilesWitho
     carried.translatedSourceWords = 0;
     update.wordCounts[upper] = carried;
 
-    project.ReportUpdateWordCounts(update, memory);
+    project.ReportUpdateWordCounts(CAppRun(), update, memory);
     const std::vector<std::string> rows = LogFrom("Update Word Count Report");
     ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[3], "5\t0\t0\t0\t0 %\t" + a + "\n");
@@ -196,14 +209,14 @@ TEST_F(ProjectOpsTest, UpdateAsksBeforeDroppingFiles) {
     const std::vector<std::string> files = TranslatedProject();
     const std::string before = Dump(project);
     app.fakePrompts.answers = {IDNO};
-    EXPECT_FALSE(project.Update({files[0]}, kEnglish, BinaryParseMode::AnyLanguage));
+    EXPECT_FALSE(project.Update(CAppRun(), {files[0]}, kEnglish, BinaryParseMode::AnyLanguage));
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_NE(app.fakePrompts.shown[0].find(files[1]), std::string::npos);
     EXPECT_EQ(app.fakePrompts.shown[0].find(files[0] + "\n"), std::string::npos);
     EXPECT_EQ(Dump(project), before);
 
     app.fakePrompts.answers = {IDYES};
-    EXPECT_TRUE(project.Update({files[0]}, kEnglish, BinaryParseMode::AnyLanguage));
+    EXPECT_TRUE(project.Update(CAppRun(), {files[0]}, kEnglish, BinaryParseMode::AnyLanguage));
     EXPECT_EQ(project.GetStore().GetFileNames().size(), 1u);
     EXPECT_EQ(project.GetStore().GetFileNames().begin()->second, files[0]);
 }
@@ -211,24 +224,24 @@ TEST_F(ProjectOpsTest, UpdateAsksBeforeDroppingFiles) {
 TEST_F(ProjectOpsTest, LeverageIntoAProjectWithoutTargetTakesTheMemorysTarget) {
     CProject fresh;
     fresh.SetProperties("P", "V", "1", kEnglish, 0);
-    ASSERT_TRUE(fresh.AddFiles({Write("src/a.rc", StringTable({{1, "Open the file"}}))}, kEnglish,
+    ASSERT_TRUE(fresh.AddFiles(CAppRun(), {Write("src/a.rc", StringTable({{1, "Open the file"}}))}, kEnglish,
                                BinaryParseMode::AnyLanguage));
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
-    EXPECT_TRUE(fresh.Leverage(memory));
+    EXPECT_TRUE(fresh.Leverage(CAppRun(), memory));
     EXPECT_EQ(fresh.GetTargetLcid(), kGerman);
     EXPECT_EQ(LastLog(), "0 word(s) and 0 width coordinate(s) leveraged.");
 }
 
 TEST_F(ProjectOpsTest, ResetRunsOnAnEmptyProjectAndRemovesTranslations) {
     CProject empty;
-    EXPECT_TRUE(empty.ResetTranslations());
+    EXPECT_TRUE(empty.ResetTranslations(CAppRun()));
     EXPECT_EQ(LastLog(), "Removing translations...");
 
     TranslatedProject();
     const std::string translated = Dump(project);
     project.m_bModified = false;
-    EXPECT_TRUE(project.ResetTranslations());
+    EXPECT_TRUE(project.ResetTranslations(CAppRun()));
     EXPECT_NE(Dump(project), translated);
     EXPECT_EQ(Dump(project).find("oeffnen"), std::string::npos);
     EXPECT_TRUE(project.IsModified());
@@ -240,7 +253,7 @@ TEST_F(ProjectOpsTest, QualityAssuranceStartsFromACleanPaneAndShowsIt) {
     ASSERT_EQ((*GetQaCounters())[TypeNone], 1);
     const CRunContext context(RunServicesOf(*AfxGetAppContext()));
     CQAChecker checker(context);
-    EXPECT_TRUE(project.CheckQuality(checker));
+    EXPECT_TRUE(project.CheckQuality(CAppRun(), checker));
     EXPECT_TRUE(app.output.Texts(OutputPane::QaErrors).empty());
     for (std::size_t kind = 0; kind <= TypeNone; ++kind)
         EXPECT_EQ((*GetQaCounters())[kind], 0) << kind;
@@ -251,12 +264,12 @@ TEST_F(ProjectOpsTest, QualityAssuranceStartsFromACleanPaneAndShowsIt) {
 
 TEST_F(ProjectOpsTest, PseudoTranslationChecksTheFolderOnlyWhenItWritesFiles) {
     const std::string a = Write("src/a.rc", StringTable({{1, "Open the file"}}));
-    ASSERT_TRUE(project.AddFiles({a}, kEnglish, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {a}, kEnglish, BinaryParseMode::AnyLanguage));
     const std::string before = Dump(project);
     CTestPseudoTrans refused;
     refused.createOutput = true;
     refused.outputFolder = dir.Path() + "/src/../src/.";
-    EXPECT_FALSE(project.PseudoTranslate(refused));
+    EXPECT_FALSE(project.PseudoTranslate(CAppRun(), refused));
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_EQ(app.fakePrompts.shown[0],
               "Cannot overwrite the source files.\nPlease select a different folder.");
@@ -265,7 +278,7 @@ TEST_F(ProjectOpsTest, PseudoTranslationChecksTheFolderOnlyWhenItWritesFiles) {
     CTestPseudoTrans inMemory;
     inMemory.createOutput = false;
     inMemory.outputFolder = dir.Path() + "/src/";
-    EXPECT_TRUE(project.PseudoTranslate(inMemory));
+    EXPECT_TRUE(project.PseudoTranslate(CAppRun(), inMemory));
     EXPECT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_NE(Dump(project), before);
     EXPECT_EQ(LastLog(), "3 words pseudo-translated.");
@@ -291,11 +304,11 @@ TEST_F(ProjectOpsTest, ACancelledLeverageOrPseudoTranslationLeavesTheProjectAsIt
     TranslatedProject();
     Write("src/d.rc", "2 DIALOG 0, 0, 100, 50\nCAPTION \"Open the file\"\nBEGIN\n"
                       " PUSHBUTTON \"Save all\", 2, 10, 10, 40, 14\nEND\n");
-    ASSERT_TRUE(project.AddFiles({dir.File("src/d.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {dir.File("src/d.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
     project.GetStore().BuildLeverageMemory(memory);
-    ASSERT_TRUE(project.ResetTranslations());
+    ASSERT_TRUE(project.ResetTranslations(CAppRun()));
     int resources = 0;
     project.GetStore().BeginIteration(RK_ALL);
     while (project.GetStore().GetNextResource())
@@ -308,7 +321,7 @@ TEST_F(ProjectOpsTest, ACancelledLeverageOrPseudoTranslationLeavesTheProjectAsIt
     };
     cancelAtTheLast();
     bool cancelled = false;
-    EXPECT_FALSE(project.Leverage(memory, &cancelled));
+    EXPECT_FALSE(project.Leverage(CAppRun(), memory, &cancelled));
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(Dump(project), before);
     EXPECT_EQ(LastLog(), "Cancelled.");
@@ -317,17 +330,17 @@ TEST_F(ProjectOpsTest, ACancelledLeverageOrPseudoTranslationLeavesTheProjectAsIt
     CTestPseudoTrans pseudo;
     pseudo.createOutput = true;
     pseudo.outputFolder = dir.File("out") + "/";
-    EXPECT_FALSE(project.PseudoTranslate(pseudo));
+    EXPECT_FALSE(project.PseudoTranslate(CAppRun(), pseudo));
     EXPECT_EQ(Dump(project), before);
     EXPECT_FALSE(std::filesystem::exists(dir.File("out")) && !std::filesystem::is_empty(dir.File("out")));
     EXPECT_EQ(LastLog(), "Cancelled.");
 
     // Without Cancel both passes change the texts (and pseudo-translation the dialog's coordinates).
     app.fakeProgress.cancelAfterChecks = -1;
-    EXPECT_TRUE(project.Leverage(memory, &cancelled));
+    EXPECT_TRUE(project.Leverage(CAppRun(), memory, &cancelled));
     EXPECT_FALSE(cancelled);
     EXPECT_NE(Dump(project), before);
     pseudo.createOutput = false;
-    EXPECT_TRUE(project.PseudoTranslate(pseudo));
+    EXPECT_TRUE(project.PseudoTranslate(CAppRun(), pseudo));
     EXPECT_NE(Dump(project), before);
 }

@@ -22,7 +22,6 @@
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
 #include "tests/support/pseudotransrun.h"
-#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace {
@@ -86,10 +85,11 @@ TEST(PseudoWindres, TranslatedScriptsCompileInTheTargetCodePage) {
         const std::string source = dir.Path() + "/src/strings.rc";
         WriteFileBytes(source, kPseudoScript);
         CResourceStore store(kEnglish, false);
-        ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(source));
+        ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(source));
         CTestPseudoTrans engine;
         store.PseudoTranslate(engine);
-        CTestReplaceListSet set(nullptr, dir.Path() + "/src");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         store.AddReplacements(set);
         ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);
         AfxGetAppContext()->openProject = previous;

@@ -50,15 +50,15 @@ TEST_F(RegenerationModuleTest, ScriptsCompileAndTheModuleReimportsWithTheTransla
     if (windres.empty() || module.empty()) GTEST_SKIP() << "mingw-w64 windres and gcc are needed";
     const std::string script = Write(
         "src/a.rc", StringTable({{7, "One"}}) + "50 DIALOG 0, 0, 100, 40\nCAPTION \"Hello\"\nBEGIN\nEND\n");
-    ASSERT_TRUE(project.AddFiles({script, module}, kEnglish, kExactLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {script, module}, kEnglish, kExactLanguage));
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
     memory.AddUnit(TextStringTable, Text("\"One\"", kEnglish), Text("\"Eins\"", kGerman));
     memory.AddUnit(TextDialogCaption, Text("\"Hello\"", kEnglish), Text("\"Hallo Welt\"", kGerman));
-    ASSERT_TRUE(project.Leverage(memory));
+    ASSERT_TRUE(project.Leverage(CAppRun(), memory));
     ASSERT_GE(memory.GetWordsLeveraged(), 4);
 
-    ASSERT_TRUE(project.CreateOutputFiles(dir.File("out")));
+    ASSERT_TRUE(project.CreateOutputFiles(CAppRun(), dir.File("out")));
     const std::string written = dir.File("out/a.rc"), res = dir.File("a.res"), back = dir.File("back.rc");
     ASSERT_TRUE(fs::is_regular_file(written));
     const ToolRun compile =
@@ -75,7 +75,7 @@ TEST_F(RegenerationModuleTest, ScriptsCompileAndTheModuleReimportsWithTheTransla
     CProject reread;
     reread.SetProperties("R", "V", "1", kGerman, kEnglish);
     reread.m_strFolder = dir.Path() + "/";
-    ASSERT_TRUE(reread.AddFiles({dir.File("out/app.dll")}, kGerman, kExactLanguage));
+    ASSERT_TRUE(reread.AddFiles(CAppRun(), {dir.File("out/app.dll")}, kGerman, kExactLanguage));
     const std::vector<std::string> texts = Texts(reread.GetStore());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "\"Eins\""), texts.end())
         << ::testing::PrintToString(texts);
@@ -92,9 +92,9 @@ TEST_F(RegenerationModuleTest, AModuleOutputNeverReplacesASourceModule) {
     if (outer.empty() || inner.empty()) GTEST_SKIP() << "mingw-w64 windres and gcc are needed";
     WriteFileBytes(inner, ReadFileBytes(inner) + "inner"); // overlay bytes tell the two apart
     const std::string outerBytes = ReadFileBytes(outer), innerBytes = ReadFileBytes(inner);
-    ASSERT_TRUE(project.AddFiles({outer, inner}, kEnglish, kExactLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {outer, inner}, kEnglish, kExactLanguage));
     app.fakePrompts.answers = {IDYES}; // what an Overwrite? question would get
-    ASSERT_TRUE(project.CreateOutputFiles(dir.File("p/sub")));
+    ASSERT_TRUE(project.CreateOutputFiles(CAppRun(), dir.File("p/sub")));
     EXPECT_TRUE(ReadFileBytes(outer) == outerBytes) << outer << " changed";
     EXPECT_TRUE(ReadFileBytes(inner) == innerBytes) << inner << " changed";
     EXPECT_TRUE(fs::is_regular_file(dir.File("p/sub/sub/app.dll")));

@@ -49,9 +49,9 @@ protected:
               "#include \"defs.h\"\n" + StringTable({{1, "Open the file"}}) + "2 BITMAP \"Pic.bmp\"\n");
         Write("de/App.rc", "#include \"defs.h\"\n" + StringTable({{1, "Datei oeffnen jetzt"}}));
         Pair("b.rc", {{10, "Close this window"}}, {{10, "Fenster schliessen bitte"}});
-        ASSERT_TRUE(project.AddFiles({dir.File("src/App.rc"), dir.File("src/b.rc")}, kEnglish,
+        ASSERT_TRUE(project.AddFiles(CAppRun(), {dir.File("src/App.rc"), dir.File("src/b.rc")}, kEnglish,
                                      BinaryParseMode::AnyLanguage));
-        ASSERT_TRUE(project.AlignFiles({dir.File("de/App.rc"), dir.File("de/b.rc")}, kGerman,
+        ASSERT_TRUE(project.AlignFiles(CAppRun(), {dir.File("de/App.rc"), dir.File("de/b.rc")}, kGerman,
                                        BinaryParseMode::AnyLanguage));
         fs::create_directories(dir.File("out"));
     }
@@ -122,7 +122,7 @@ TEST_F(RegenerationTest, EachExistingOutputIsAskedAboutOnce) {
             WriteFileBytes(Out(name), "old");
         asker.answers = c.answers;
         asker.questions.clear();
-        EXPECT_EQ(project.CreateOutputFiles(dir.File("out")), c.result);
+        EXPECT_EQ(project.CreateOutputFiles(CAppRun(), dir.File("out")), c.result);
         EXPECT_EQ(asker.questions.size(), c.questions);
         const std::map<std::string, std::string> written = Written();
         for (const auto& [name, state] : c.expected) {
@@ -140,7 +140,7 @@ TEST_F(RegenerationTest, EachExistingOutputIsAskedAboutOnce) {
 }
 
 TEST_F(RegenerationTest, AFreshFolderGetsEveryOutputUnderTheSourcesNames) {
-    EXPECT_TRUE(project.CreateOutputFiles(dir.File("out")));
+    EXPECT_TRUE(project.CreateOutputFiles(CAppRun(), dir.File("out")));
     EXPECT_TRUE(asker.questions.empty());
     const std::map<std::string, std::string> written = Written();
     ASSERT_EQ(written.size(), 3u);
@@ -154,7 +154,7 @@ TEST_F(RegenerationTest, AFreshFolderGetsEveryOutputUnderTheSourcesNames) {
     fs::remove_all(dir.File("out"));
     fs::create_directories(dir.File("out/b.rc"));
     asker.answers = {OverwriteYesToAll};
-    EXPECT_TRUE(project.CreateOutputFiles(dir.File("out")));
+    EXPECT_TRUE(project.CreateOutputFiles(CAppRun(), dir.File("out")));
     const std::vector<std::string> log = LogFrom("Creating translated output file(s)");
     EXPECT_EQ(std::count(log.begin(), log.end(), "2 file(s) created."), 0);
     EXPECT_TRUE(fs::is_regular_file(Out("App.rc")));
@@ -164,7 +164,7 @@ TEST_F(RegenerationTest, GraphicsOffWritesAndAsksAboutNoImage) {
     app.fakeSettings.values["RC Output"] = "111111101";
     WriteFileBytes(Out("Pic.bmp"), "old");
     asker.answers = {OverwriteYesToAll};
-    EXPECT_TRUE(project.CreateOutputFiles(dir.File("out")));
+    EXPECT_TRUE(project.CreateOutputFiles(CAppRun(), dir.File("out")));
     EXPECT_TRUE(asker.questions.empty());
     EXPECT_EQ(ReadFileBytes(Out("Pic.bmp")), "old");
     EXPECT_NE(ReadFileBytes(Out("App.rc")).find("2 BITMAP \"Pic.bmp\""), std::string::npos);
@@ -177,12 +177,12 @@ TEST_F(RegenerationTest, TheSourceFolderIsRefusedInEverySpellingBeforeAnyQuestio
     for (const std::string& spelling : spellings) {
         SCOPED_TRACE(spelling);
         app.fakePrompts.shown.clear();
-        EXPECT_FALSE(project.CreateOutputFiles(dir.File(spelling)));
+        EXPECT_FALSE(project.CreateOutputFiles(CAppRun(), dir.File(spelling)));
         ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
         EXPECT_EQ(app.fakePrompts.shown[0],
                   "Cannot overwrite the source files.\nPlease select a different folder.");
     }
-    EXPECT_FALSE(project.CreateOutputFiles(""));
+    EXPECT_FALSE(project.CreateOutputFiles(CAppRun(), ""));
     EXPECT_TRUE(asker.questions.empty());
     EXPECT_EQ(ReadFileBytes(dir.File("src/App.rc")), before);
     EXPECT_TRUE(Written().empty());
@@ -209,10 +209,10 @@ protected:
         Write("de/p/b.rc", StringTable({{10, "Fenster schliessen"}}));
         const std::vector<std::string> sources{dir.File("p/app.rc"), dir.File("p/sub/app.rc"),
                                                dir.File("p/b.rc")};
-        ASSERT_TRUE(project.AddFiles(sources, kEnglish, BinaryParseMode::AnyLanguage));
-        ASSERT_TRUE(
-            project.AlignFiles({dir.File("de/p/app.rc"), dir.File("de/p/sub/app.rc"), dir.File("de/p/b.rc")},
-                               kGerman, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(project.AddFiles(CAppRun(), sources, kEnglish, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(project.AlignFiles(
+            CAppRun(), {dir.File("de/p/app.rc"), dir.File("de/p/sub/app.rc"), dir.File("de/p/b.rc")}, kGerman,
+            BinaryParseMode::AnyLanguage));
         for (const auto& entry : fs::recursive_directory_iterator(dir.File("p")))
             if (entry.is_regular_file()) before[entry.path().string()] = ReadFileBytes(entry.path());
     }
@@ -226,7 +226,7 @@ TEST_F(RegenerationInsideSourcesTest, NoOutputReplacesASourceAndOnlyOtherFilesAr
     WriteFileBytes(dir.File("p/sub/b.rc"), "old"); // an earlier output, no source
     before.erase(dir.File("p/sub/b.rc"));
     asker.answers = {OverwriteYes, OverwriteYes, OverwriteYes};
-    ASSERT_TRUE(project.CreateOutputFiles(dir.File("p/sub")));
+    ASSERT_TRUE(project.CreateOutputFiles(CAppRun(), dir.File("p/sub")));
 
     // Every source is as it was.
     for (const auto& [path, bytes] : before)
@@ -248,7 +248,7 @@ TEST_F(RegenerationInsideSourcesTest, NoOutputReplacesASourceAndOnlyOtherFilesAr
 }
 
 TEST_F(RegenerationInsideSourcesTest, AnOutputFolderBesideTheSourcesInsideTheirFolderGetsEveryFile) {
-    ASSERT_TRUE(project.CreateOutputFiles(dir.File("p/de")));
+    ASSERT_TRUE(project.CreateOutputFiles(CAppRun(), dir.File("p/de")));
     EXPECT_TRUE(asker.questions.empty());
     EXPECT_TRUE(app.fakePrompts.shown.empty()) << ::testing::PrintToString(app.fakePrompts.shown);
     EXPECT_NE(ReadFileBytes(dir.File("p/de/app.rc")).find("Datei oeffnen"), std::string::npos);
@@ -265,7 +265,7 @@ TEST_F(RegenerationTest, FilesThatCannotBeWrittenEndInOneMessage) {
     // A file stands where the output folder would be made: no output can be created.
     WriteFileBytes(Out("blocked"), "a file");
     const std::string folder = Out("blocked/de");
-    ASSERT_TRUE(project.CreateOutputFiles(folder));
+    ASSERT_TRUE(project.CreateOutputFiles(CAppRun(), folder));
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u) << ::testing::PrintToString(app.fakePrompts.shown);
     EXPECT_EQ(app.fakePrompts.shown[0],
               "3 file(s) could not be written in " + folder + "/. The Log lists each one.");
@@ -273,7 +273,7 @@ TEST_F(RegenerationTest, FilesThatCannotBeWrittenEndInOneMessage) {
 
     app.fakePrompts.shown.clear();
     app.shownPanes.clear();
-    ASSERT_TRUE(project.CreateOutputFiles(Out("ok")));
+    ASSERT_TRUE(project.CreateOutputFiles(CAppRun(), Out("ok")));
     EXPECT_TRUE(app.fakePrompts.shown.empty()) << ::testing::PrintToString(app.fakePrompts.shown);
     EXPECT_TRUE(app.shownPanes.empty());
 }
@@ -286,10 +286,11 @@ TEST_F(RegenerationTest, FilesThatCannotBeWrittenEndInOneMessage) {
 TEST_F(OpsFixture, IncludesOutsideTheScriptsFolderAreMirroredBelowTheOutput) {
     fs::copy(FixturePath("translated"), dir.File("src"), fs::copy_options::recursive);
     fs::create_directories(dir.File("out"));
-    ASSERT_TRUE(project.AddFiles({dir.File("src/app/app.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(
+        project.AddFiles(CAppRun(), {dir.File("src/app/app.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
     CTestPseudoTrans engine;
     engine.outputFolder = dir.File("out/app") + "/";
-    ASSERT_TRUE(project.PseudoTranslate(engine));
+    ASSERT_TRUE(project.PseudoTranslate(CAppRun(), engine));
 
     std::set<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))
@@ -319,7 +320,8 @@ TEST_F(OpsFixture, AVersionMadeByAMacroIsTranslatedAtItsUseAndNoOtherFileIsTouch
     app.fakeSettings.values[switches::RcParser::Group] = "00011"; // the includes are read
     fs::copy(FixturePath("e2e/macroday.rc"), dir.File("macroday.rc"));
     fs::copy(FixturePath("e2e/macroday.h"), dir.File("macroday.h"));
-    ASSERT_TRUE(project.AddFiles({dir.File("macroday.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(
+        project.AddFiles(CAppRun(), {dir.File("macroday.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
     EXPECT_EQ(app.output.Texts(OutputPane::ParseErrors), std::vector<std::string>{});
     ASSERT_EQ(project.GetStore().GetResources(TypeVersionInfo).size(), 1u);
     auto* version =
@@ -335,7 +337,7 @@ TEST_F(OpsFixture, AVersionMadeByAMacroIsTranslatedAtItsUseAndNoOtherFileIsTouch
     description->modified = 1;
     version->SetModified(true);
     fs::create_directories(dir.File("out"));
-    ASSERT_TRUE(project.CreateOutputFiles(dir.File("out")));
+    ASSERT_TRUE(project.CreateOutputFiles(CAppRun(), dir.File("out")));
     EXPECT_EQ(app.fakePrompts.shown, std::vector<std::string>{});
     const std::string script = ReadFileBytes(dir.File("out/macroday.rc"));
     EXPECT_NE(script.find("DAY_VERSION(\"Abendbericht\", \"macroday\")"), std::string::npos) << script;
@@ -345,6 +347,6 @@ TEST_F(OpsFixture, AVersionMadeByAMacroIsTranslatedAtItsUseAndNoOtherFileIsTouch
     EXPECT_EQ(written, (std::set<std::string>{"macroday.rc"}));
     // The version belongs to the script that uses the macro and goes with it.
     EXPECT_EQ(version->GetIdentifier().GetFileName(), dir.File("macroday.rc"));
-    project.RemoveFiles({dir.File("macroday.rc")});
+    project.RemoveFiles(CAppRun(), {dir.File("macroday.rc")});
     EXPECT_EQ(project.GetStore().CountResources(RK_ALL), 0);
 }

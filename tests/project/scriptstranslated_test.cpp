@@ -25,7 +25,6 @@
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
 #include "tests/support/pseudotransrun.h"
-#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -120,7 +119,8 @@ std::u16string ReadAsCompiled(const std::string& text, unsigned codePage) {
 // The texts the regeneration replaced: every translation of the store.
 CProjectTexts TranslatedTexts(CResourceStore& store, const std::string& common, unsigned codePage) {
     CProjectTexts texts;
-    CTestReplaceListSet set(nullptr, common);
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, common);
     store.AddReplacements(set);
     for (const auto& [key, path] : store.GetFileNames()) {
         const CReplaceList* list = set.FindList(path);
@@ -229,10 +229,10 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
 
     CProject project;
     project.SetProperties("P", "V", "1", script.lcid, script.target != 0 ? script.target : kGerman);
-    ASSERT_TRUE(project.AddFiles({script.path}, script.lcid, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {script.path}, script.lcid, BinaryParseMode::AnyLanguage));
     CTestPseudoTrans engine;
     engine.outputFolder = dir.Path() + "/out/";
-    ASSERT_TRUE(project.PseudoTranslate(engine));
+    ASSERT_TRUE(project.PseudoTranslate(CAppRun(), engine));
 
     CResourceStore& store = project.GetStore();
     const std::string common = store.GetCommonSourceFolder();
@@ -366,10 +366,10 @@ TEST(ScriptsTranslated, TextsOfAnotherPageThanTheLanguagesStayWhole) {
 
         CProject project;
         project.SetProperties("P", "V", "1", 0x0409, c.target);
-        ASSERT_TRUE(project.AddFiles({path}, 0x0409, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(project.AddFiles(CAppRun(), {path}, 0x0409, BinaryParseMode::AnyLanguage));
         CTestPseudoTrans engine;
         engine.outputFolder = dir.Path() + "/out/";
-        ASSERT_TRUE(project.PseudoTranslate(engine));
+        ASSERT_TRUE(project.PseudoTranslate(CAppRun(), engine));
         const std::string output = engine.outputFolder + "cjk.rc";
         ASSERT_TRUE(WindresRoundTrip(windres, output, folder, dir.Path(), decompiled)) << decompiled;
         const std::map<int, std::string> compiled = DecompiledStrings(decompiled);

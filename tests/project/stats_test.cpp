@@ -207,7 +207,7 @@ TEST_F(StatsProjectTest, RemainingWordsFollowEveryStateFlag) {
                                                      "BEGIN\n LTEXT \"&Name:\", 10, 1, 1, 20, 8\nEND\n"
                                                      "EMPTY DIALOG 0, 0, 10, 10\nBEGIN\nEND\n");
     const std::string empty = Script("empty.rc", "E DIALOG 0, 0, 10, 10\nBEGIN\nEND\n");
-    ASSERT_TRUE(project.AddFiles({strings, dialogs, empty}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {strings, dialogs, empty}, 0x409, BinaryParseMode::AnyLanguage));
 
     // The symbol-named text counts no words.
     const CStatsRow& stringsRow = Tally("strings.rc");
@@ -245,7 +245,7 @@ TEST_F(StatsProjectTest, RemainingWordsFollowEveryStateFlag) {
 TEST_F(StatsProjectTest, AnAllTranslatedProjectHasNothingLeft) {
     const std::string a = Script("a.rc", "STRINGTABLE\nBEGIN\n 1 \"Open the file\"\n 2 \"Save it\"\nEND\n");
     const std::string b = Script("b.rc", "STRINGTABLE\nBEGIN\n 10 \"Close all windows now\"\nEND\n");
-    ASSERT_TRUE(project.AddFiles({a, b}, 0x409, BinaryParseMode::AnyLanguage));
+    ASSERT_TRUE(project.AddFiles(CAppRun(), {a, b}, 0x409, BinaryParseMode::AnyLanguage));
     for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable)) {
         static_cast<CStringTableString*>(r)->GetText().SetTranslated(true);
         r->SetModified(true);
@@ -271,7 +271,8 @@ TEST_F(StatsProjectTest, MenusAtExactThresholdsAreMediumAndComplex) {
                 "  MENUITEM \"&" + std::string(1, char('A' + i)) + "\", " + std::to_string(100 + i) + "\n";
         return text + " END\nEND\n";
     };
-    ASSERT_TRUE(project.AddFiles({Script("m.rc", menu("TWO", 2) + menu("THREE", 3) + menu("EIGHT", 8))},
+    ASSERT_TRUE(project.AddFiles(CAppRun(),
+                                 {Script("m.rc", menu("TWO", 2) + menu("THREE", 3) + menu("EIGHT", 8))},
                                  0x409, BinaryParseMode::AnyLanguage));
     statstest::FillRows(project);
     std::vector<CTallyRecord> tally;

@@ -54,7 +54,7 @@ TEST_F(UpdateLockedTest, ALockedModuleResourceKeepsItsNumberAndTranslation) {
         project.~CProject();
         new (&project) CProject();
         project.SetProperties("P", "V", "1", kEnglish, kGerman);
-        ASSERT_TRUE(project.AddFiles({module}, kEnglish, kExactLanguage));
+        ASSERT_TRUE(project.AddFiles(CAppRun(), {module}, kEnglish, kExactLanguage));
         CUserResource* user = UserResource();
         ASSERT_NE(user, nullptr);
         user->TargetData = translation;
@@ -73,7 +73,7 @@ TEST_F(UpdateLockedTest, ALockedModuleResourceKeepsItsNumberAndTranslation) {
         }
 
         app.fakeSettings.values["Updating"] = c.updating;
-        ASSERT_TRUE(project.Update({c.next}, kEnglish, kExactLanguage));
+        ASSERT_TRUE(project.Update(CAppRun(), {c.next}, kEnglish, kExactLanguage));
         CUserResource* updated = UserResource();
         ASSERT_NE(updated, nullptr);
         EXPECT_EQ(updated->GetNumber(), number);

@@ -66,7 +66,7 @@ protected:
                              " END\nEND\n");
         const std::string texts = Script("texts.rc", "STRINGTABLE\nBEGIN\n 1 \"&Save all files\"\n"
                                                      " 2 \"%d files were saved\"\n 3 \"Ready\"\nEND\n");
-        EXPECT_TRUE(project.AddFiles({app, texts}, 0x409, BinaryParseMode::AnyLanguage));
+        EXPECT_TRUE(project.AddFiles(CAppRun(), {app, texts}, 0x409, BinaryParseMode::AnyLanguage));
         // One text translated: "Ready" (one word) is no longer to be translated.
         for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
             if (r->GetIdText() == "3") {

@@ -49,8 +49,9 @@ protected:
         std::filesystem::create_directories(dir.File("de"));
         WriteFileBytes(dir.File("a.rc"), kScript);
         WriteFileBytes(dir.File("de/a.rc"), kGerman);
-        ASSERT_TRUE(project.AddFiles({dir.File("a.rc")}, 0x409, BinaryParseMode::AnyLanguage));
-        ASSERT_TRUE(project.AlignFiles({dir.File("de/a.rc")}, 0x407, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(project.AddFiles(CAppRun(), {dir.File("a.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+        ASSERT_TRUE(
+            project.AlignFiles(CAppRun(), {dir.File("de/a.rc")}, 0x407, BinaryParseMode::AnyLanguage));
         winApp.SetMainWnd(&frame);
         frame.resize(900, 600);
         frame.show();
@@ -155,7 +156,7 @@ TEST_F(FindReplaceCommandTest, CtrlFReplaceAllChangesEveryTranslatedTargetAndThe
     app.fakeSettings.values[switches::RcOutput::Group] = std::string(switches::RcOutput::Count, '1');
     const std::string out = dir.File("out");
     std::filesystem::create_directories(out);
-    ASSERT_TRUE(project.CreateOutputFiles(out + "/"));
+    ASSERT_TRUE(project.CreateOutputFiles(CAppRun(), out + "/"));
     const std::string windres = FindTool("x86_64-w64-mingw32-windres");
     if (windres.empty()) GTEST_SKIP() << "x86_64-w64-mingw32-windres is not installed";
     const ToolRun run = RunWithTimeout({windres, "-i", out + "/a.rc", "-O", "rc"}, 60, {}, {}, true);
@@ -202,7 +203,7 @@ TEST_F(FindReplaceCommandTest, TheStatusColumnFollowsTheModel) {
     bar.resize(900, 200);
     bar.show();
     bar.ActivateTab(OutputPane::FindReplace);
-    project.GetDatabase().FindText(" 2", "keep", LookInSource, FindOptionNone);
+    project.GetDatabase().FindText(CAppRun(), " 2", "keep", LookInSource, FindOptionNone);
     QApplication::processEvents();
     ASSERT_EQ(Pane().GetRowCount(), 1);
     EXPECT_EQ(Pane().GetCellText(0, FindColStatus), "Untranslated");

@@ -1,6 +1,6 @@
 #pragma once
-// The context of a command as the application context of a test gives it (its output, settings, open
-// project and storage), for tests that hand a context to the model, and the update records built on it.
+// The update records of a test built on a context of its application context (its output, settings,
+// open project and storage), and the scopes that make a project and a storage object the open ones.
 #include <utility>
 
 #include "model/engines.h"
@@ -8,16 +8,12 @@
 #include "model/runcontext.h"
 #include "model/update.h"
 #include "platform/core/appcontext.h"
-
-// A context of the application context in force now.
-inline CRunContext AppRun() {
-    return CRunContext(RunServicesOf(*AfxGetAppContext()));
-}
+#include "tests/support/fakes.h"
 
 // Holds a context of the application context in force when it is made; a base of the records below,
 // made before them.
 struct CAppRunHolder {
-    CRunContext appRun{RunServicesOf(*AfxGetAppContext())};
+    CAppRun appRun;
 };
 
 // An update record in the context of the application context in force when it is made.

@@ -9,6 +9,7 @@
 
 #include "model/qacounters.h"
 #include "model/resourcekey.h"
+#include "model/runcontext.h"
 #include "platform/core/appcontext.h"
 
 struct RecordedRow {
@@ -104,6 +105,13 @@ public:
 private:
     CAppContext* m_previous;
     CQaCounters* m_previousCounters;
+};
+
+// The context of a command a test runs: the services of the application context installed when it is
+// made (a CTestApp's fakes, when one is alive).
+class CAppRun : public CRunContext {
+public:
+    CAppRun() : CRunContext(RunServicesOf(*AfxGetAppContext())) {}
 };
 
 // A fresh empty temporary folder, removed with the object.

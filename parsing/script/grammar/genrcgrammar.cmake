@@ -116,13 +116,18 @@ foreach(line IN LISTS production_lines)
     string(REGEX REPLACE "^ ([A-Za-z0-9_]+) .*$" "\\1" start "${rhs}")
     continue()
   endif()
-  # The right-hand side's values lie side by side on Bison's value stack, from $1 on.
-  set(values "&$1")
+  # The right-hand side's values lie side by side on Bison's value stack, from $1 on. Every rule's
+  # action goes to one reduction, which reads the rule and its length from the parser's own variables
+  # (the first rule's action holds it), so that the parse loop has one piece of code for all of them
+  # instead of a case each.
   if(length EQUAL 0)
     set(rhs " %empty")
-    set(values "nullptr")
   endif()
-  string(APPEND rules "${lhs}:${rhs} { ${clear}TRAMVIK_RC_REDUCE(${number}, ${length}, ${values}); } ;\n")
+  if(number EQUAL 1)
+    string(APPEND rules "${lhs}:${rhs} { ${clear}TRAMVIK_RC_REDUCE_RULE(); } ;\n")
+  else()
+    string(APPEND rules "${lhs}:${rhs} { ${clear}goto tramvik_reduce; } ;\n")
+  endif()
 endforeach()
 
 file(READ "${TEMPLATE}" template)

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     const Timing parse = Measure(
         [&] {
             store = std::make_unique<CResourceStore>(0x409, false);
-            CStoreBuilder(*store).ParseRCText(script, "generated.rc");
+            CStoreBuilder(CAppRun(), *store).ParseRCText(script, "generated.rc");
         },
         [] {});
     auto* dialog = static_cast<CDialogResource*>(store->GetResources(TypeDialog).front());

@@ -56,7 +56,7 @@ void DialogFixture::SetUp() {
 }
 
 ::testing::AssertionResult DialogFixture::Parse(const std::string& script, const std::string& name) {
-    if (!CStoreBuilder(store).ParseRCText(script, name))
+    if (!CStoreBuilder(CAppRun(), store).ParseRCText(script, name))
         return ::testing::AssertionFailure() << "the script " << name << " does not parse";
     if (store.GetResources(TypeDialog).empty())
         return ::testing::AssertionFailure() << name << " holds no dialog";

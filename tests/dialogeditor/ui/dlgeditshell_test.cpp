@@ -35,7 +35,8 @@ const std::string kScript = "\n#define IDD_SETTINGS 101" + dlgedittest::Settings
 class DlgEditShell : public workspacetest::ProjectFixture, protected dlgedittest::CSettingsFolders {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(CStoreBuilder(project.GetStore()).ParseRCText(kScript, "/work/project/dialog.rc"));
+        ASSERT_TRUE(
+            CStoreBuilder(CAppRun(), project.GetStore()).ParseRCText(kScript, "/work/project/dialog.rc"));
         ASSERT_EQ(project.GetStore().GetResources(TypeDialog).size(), 1u);
         dialog = static_cast<CDialogResource*>(project.GetStore().GetResources(TypeDialog).front());
         winApp.SetMainWnd(&frame);

@@ -35,7 +35,6 @@
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
-#include "tests/support/replacelistrun.h"
 #include "tests/support/tools.h"
 
 namespace {
@@ -394,9 +393,10 @@ TEST(DlgEditViewWindres, DraggedButtonIsTheOnlyChange) {
     std::filesystem::create_directories(dir.Path() + "/src");
     WriteFileBytes(source, ReadFileBytes(FixturePath("dialogeditor/editor.rc")));
     CResourceStore store{0x409, false};
-    ASSERT_TRUE(CStoreBuilder(store).ParseRCFile(source));
+    ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(source));
     const auto regenerate = [&](const std::string& name) {
-        CTestReplaceListSet set(nullptr, dir.Path() + "/src");
+        CAppRun run;
+        CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         store.AddReplacements(set);
         const std::string out = dir.Path() + "/" + name;
         EXPECT_EQ(set.WriteFiles(out), 1);

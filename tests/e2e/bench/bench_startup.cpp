@@ -642,7 +642,7 @@ bool SaveProject(const std::string& script, const std::string& folder, std::stri
     CProject project;
     project.SetProperties("bench", "", "", 1033, 1031);
     project.m_strFolder = folder + "/";
-    if (!project.AddFiles({script}, 1033, BinaryParseMode::AnyLanguage)) return false;
+    if (!project.AddFiles(CAppRun(), {script}, 1033, BinaryParseMode::AnyLanguage)) return false;
     CResourceStore& store = project.GetStore();
     store.BeginIteration(RK_ALL);
     while (CResourceObject* r = store.GetNextResource())
@@ -681,7 +681,7 @@ bool MakeMemory(const std::string& script, const std::string& path) {
     constexpr LCID kEnglish = 1033, kGerman = 1031;
     CProject project;
     project.SetProperties("memory", "", "", kEnglish, kGerman);
-    if (!project.AddFiles({script}, kEnglish, BinaryParseMode::AnyLanguage)) return false;
+    if (!project.AddFiles(CAppRun(), {script}, kEnglish, BinaryParseMode::AnyLanguage)) return false;
     CLeverageMemory memory;
     memory.SetLanguages(kEnglish, kGerman);
     CMarkedTargets marked(memory);
@@ -726,7 +726,7 @@ double ParseReference(const std::string& script) {
         CProject project;
         project.SetProperties("Bench", "", "", 1033, 1031);
         const auto t = Clock::now();
-        if (!project.AddFiles({script}, 1033, BinaryParseMode::AnyLanguage)) return -1;
+        if (!project.AddFiles(CAppRun(), {script}, 1033, BinaryParseMode::AnyLanguage)) return -1;
         parses.push_back(Seconds(t));
     }
     return Median(parses);

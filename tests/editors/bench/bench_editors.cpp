@@ -388,7 +388,8 @@ bool BenchFindReplace(CProject& project) {
     app->outputSink = &bar;
     QElapsedTimer t;
     t.start();
-    const CFindSummary found = project.GetDatabase().FindText(" 0, 1, 2", "number 1", LookInSource, 0);
+    const CFindSummary found =
+        project.GetDatabase().FindText(CAppRun(), " 0, 1, 2", "number 1", LookInSource, 0);
     QApplication::processEvents();
     const double find = Seconds(t);
     int scanned = 0;
@@ -396,8 +397,8 @@ bool BenchFindReplace(CProject& project) {
         scanned +=
             static_cast<CStringTableString*>(r)->GetText().GetText().find("number 1") != std::string::npos;
     const double scan = Seconds(t);
-    const CFindSummary replaced =
-        project.GetDatabase().ReplaceText(" 2", "zieltext", "Target text", LookInTarget, 0, ReplaceMode::All);
+    const CFindSummary replaced = project.GetDatabase().ReplaceText(
+        CAppRun(), " 2", "zieltext", "Target text", LookInTarget, 0, ReplaceMode::All);
     QApplication::processEvents();
     const double replace = Seconds(t);
     COutputPane* pane = bar.GetPane(OutputPane::FindReplace);

@@ -14,13 +14,13 @@
 #include <fstream>
 #include <string>
 
+#include "model/runcontext.h"
 #include "model/stringtable.h"
 #include "model/update.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 #include "parsing/translate/replacelist.h"
 #include "platform/core/appcontext.h"
-#include "tests/support/replacelistrun.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ public:
     }
 };
 
-int BenchScript(const std::string& script) {
+int BenchScript(const CRunContext& run, const std::string& script) {
     const std::string base = std::filesystem::path(script).parent_path().string();
     const std::string out = (std::filesystem::temp_directory_path() / "tramvik-bench-regen-out").string();
     std::filesystem::remove_all(out);
@@ -64,11 +64,11 @@ int BenchScript(const std::string& script) {
     {
         CResourceStore store(1033, true);
         auto t0 = std::chrono::steady_clock::now();
-        CStoreBuilder(store).ParseRCFile(script);
+        CStoreBuilder(run, store).ParseRCFile(script);
         std::printf("parse: %.3f s\n", Seconds(t0));
         store.PseudoTranslate(marker);
         auto t1 = std::chrono::steady_clock::now();
-        CTestReplaceListSet set(nullptr, base);
+        CReplaceListSet set(run, nullptr, base);
         store.AddReplacements(set);
         int pieces = 0;
         if (CReplaceList* list = set.FindList(script)) pieces = static_cast<int>(list->GetCount());
@@ -78,9 +78,9 @@ int BenchScript(const std::string& script) {
     }
     {
         CResourceStore english(1033, true), german(1031, true), fresh(1033, true);
-        CStoreBuilder(english).ParseRCFile(script);
-        CStoreBuilder(german).ParseRCFile(script);
-        CStoreBuilder(fresh).ParseRCFile(script);
+        CStoreBuilder(run, english).ParseRCFile(script);
+        CStoreBuilder(run, german).ParseRCFile(script);
+        CStoreBuilder(run, fresh).ParseRCFile(script);
         CUpdateList list;
         auto t2 = std::chrono::steady_clock::now();
         english.MatchTranslation(german, list, true);
@@ -102,8 +102,9 @@ int main(int argc, char** argv) {
     CAllOn settings;
     app.settings = &settings;
     AfxSetAppContext(&app);
+    const CRunContext run(RunServicesOf(app));
     if (argc > 1 && std::filesystem::is_regular_file(argv[1])) {
-        const int rc = BenchScript(std::filesystem::absolute(argv[1]).string());
+        const int rc = BenchScript(run, std::filesystem::absolute(argv[1]).string());
         AfxSetAppContext(nullptr);
         return rc;
     }
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     int written = 0;
     {
-        CTestReplaceListSet set(nullptr, (dir / "src").string());
+        CReplaceListSet set(run, nullptr, (dir / "src").string());
         set.AddFile(script);
         for (int i = count - 1; i >= 0; --i) {
             const std::string id = std::to_string(1000 + i);

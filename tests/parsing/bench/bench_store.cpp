@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     const CProcessorTime timeBefore = ProcessorTime();
     auto start = std::chrono::steady_clock::now();
     CResourceStore store(0x409, true);
-    const bool complete = CStoreBuilder(store).ParseRCFile(script);
+    const bool complete = CStoreBuilder(CAppRun(), store).ParseRCFile(script);
     const double ours = Seconds(start);
     const CProcessorTime timeAfter = ProcessorTime();
     int strings = int(store.GetResources(TypeStringTable).size()),

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/runcontext.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 
@@ -15,11 +16,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int rounds = std::atoi(argv[1]);
+    const CRunContext run;
     int complete = 0;
     for (int round = 0; round < rounds; ++round) {
         for (int i = 2; i < argc; ++i) {
             CResourceStore store(0x409, true);
-            if (CStoreBuilder(store).ParseRCFile(argv[i])) ++complete;
+            if (CStoreBuilder(run, store).ParseRCFile(argv[i])) ++complete;
         }
     }
     std::printf("%d parses of %d scripts complete\n", complete, argc - 2);

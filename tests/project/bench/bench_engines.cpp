@@ -155,7 +155,7 @@ long WcWords(const char* path) {
 void BenchStatistics(const char* script) {
     CProject project;
     project.SetProperties("Bench", "", "", kEnglish, kGerman);
-    if (!project.AddFiles({script}, kEnglish, BinaryParseMode::AnyLanguage)) {
+    if (!project.AddFiles(CAppRun(), {script}, kEnglish, BinaryParseMode::AnyLanguage)) {
         std::fprintf(stderr, "%s: not parsed into a project\n", script);
         return;
     }
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     CTestApp app;
     app.fakeSettings.values["Leverage"] = "1111111111"; // every kind, and overwrite: each pass does the work
     CResourceStore store(kEnglish, true);
-    if (!CStoreBuilder(store).ParseRCFile(argv[1])) {
+    if (!CStoreBuilder(CAppRun(), store).ParseRCFile(argv[1])) {
         std::fprintf(stderr, "%s: not parsed\n", argv[1]);
         return 1;
     }

@@ -73,7 +73,7 @@ int BenchAddFiles(const std::string& script) {
     CProject whole;
     whole.SetProperties("Bench", "", "", 1033, 1031);
     auto t3 = std::chrono::steady_clock::now();
-    const bool added = whole.AddFiles({script}, 1033, BinaryParseMode::AnyLanguage);
+    const bool added = whole.AddFiles(CAppRun(), {script}, 1033, BinaryParseMode::AnyLanguage);
     std::printf("AddFiles as a whole: %.3f s (%s)\n", Seconds(t3), added ? "added" : "failed");
     return added ? 0 : 1;
 }
@@ -108,7 +108,7 @@ void BenchRemoveFiles(int count) {
     }
     const double build = Seconds(t0);
     auto t1 = std::chrono::steady_clock::now();
-    project.RemoveFiles(files);
+    project.RemoveFiles(CAppRun(), files);
     const double remove = Seconds(t1);
     std::printf("building a project of %d entries over 50 files: %.3f s (reference)\n", count, build);
     std::printf("RemoveFiles of all 50 files: %.3f s (target < 0.2 s); %s\n", remove,
@@ -171,7 +171,7 @@ int RunMeasured(const std::string& mode, const std::string& path) {
     bool ok = false;
     if (mode == kParseMode) {
         project.SetProperties("Bench", "", "", 1033, 1031);
-        ok = project.AddFiles({path}, 1033, BinaryParseMode::AnyLanguage);
+        ok = project.AddFiles(CAppRun(), {path}, 1033, BinaryParseMode::AnyLanguage);
     } else {
         CProjectFileStamp stamp;
         std::string error;
@@ -248,7 +248,7 @@ PairFigures MeasurePair(const std::string& script, const std::string& file, cons
 // The script's project with every text given a target, as the measurements below save it.
 bool AddTranslatedScript(CProject& project, const std::string& script) {
     project.SetProperties("Bench", "", "", 1033, 1031);
-    if (!project.AddFiles({script}, 1033, BinaryParseMode::AnyLanguage)) return false;
+    if (!project.AddFiles(CAppRun(), {script}, 1033, BinaryParseMode::AnyLanguage)) return false;
     CResourceStore& store = project.GetStore();
     store.BeginIteration(RK_ALL);
     while (CResourceObject* r = store.GetNextResource())
@@ -276,14 +276,14 @@ int BenchSaveAndOpen(const std::string& script) {
     project.SetProperties("Bench", "", "", 1033, 1031);
     std::vector<double> parses;
     auto t0 = std::chrono::steady_clock::now();
-    if (!project.AddFiles({script}, 1033, BinaryParseMode::AnyLanguage)) return 1;
+    if (!project.AddFiles(CAppRun(), {script}, 1033, BinaryParseMode::AnyLanguage)) return 1;
     parses.push_back(Seconds(t0));
     // More rounds of the parse, each into a project of its own (the heap is then reused as in the first).
     for (int round = 1; round < kRounds; ++round) {
         CProject again;
         again.SetProperties("Bench", "", "", 1033, 1031);
         const auto t = std::chrono::steady_clock::now();
-        again.AddFiles({script}, 1033, BinaryParseMode::AnyLanguage);
+        again.AddFiles(CAppRun(), {script}, 1033, BinaryParseMode::AnyLanguage);
         parses.push_back(Seconds(t));
     }
     const double parse = Median(parses);

@@ -23,7 +23,6 @@
 #include "project/leveragememory.h"
 #include "project/parsedriver.h"
 #include "project/project.h"
-#include "tests/support/replacelistrun.h"
 
 namespace fs = std::filesystem;
 
@@ -87,11 +86,11 @@ int BenchProjectOperations() {
     {
         CProject project;
         project.SetProperties("Bench", "", "", kEnglish, kGerman);
-        if (!project.AddFiles(english, kEnglish, BinaryParseMode::AnyLanguage)) ++failures;
+        if (!project.AddFiles(CAppRun(), english, kEnglish, BinaryParseMode::AnyLanguage)) ++failures;
 
         // Align: the operation, and the pass over two parsed stores.
         auto t0 = std::chrono::steady_clock::now();
-        if (!project.AlignFiles(german, kGerman, BinaryParseMode::AnyLanguage)) ++failures;
+        if (!project.AlignFiles(CAppRun(), german, kGerman, BinaryParseMode::AnyLanguage)) ++failures;
         const double align = Seconds(t0);
         double alignPass = 0, parse = 0;
         {
@@ -108,7 +107,7 @@ int BenchProjectOperations() {
 
         // Update of the unchanged files: the operation, and the pass over two parsed stores.
         auto t2 = std::chrono::steady_clock::now();
-        if (!project.Update(english, kEnglish, BinaryParseMode::AnyLanguage)) ++failures;
+        if (!project.Update(CAppRun(), english, kEnglish, BinaryParseMode::AnyLanguage)) ++failures;
         const double update = Seconds(t2);
         double updatePass = 0;
         {
@@ -141,19 +140,20 @@ int BenchProjectOperations() {
             return Seconds(t4);
         }();
         auto t5 = std::chrono::steady_clock::now();
-        if (!project.Leverage(memory)) ++failures;
+        if (!project.Leverage(CAppRun(), memory)) ++failures;
         Print("Leverage (60,000 units):", Seconds(t5), 0, leveragePass);
 
         // Regenerate into a temporary folder, beside the script writer alone (with the project's copier).
         const double writePass = [&] {
-            CTestReplaceListSet set(&project.GetDatabase(), (dir / "src").string());
+            const CRunContext run(RunServicesOf(app));
+            CReplaceListSet set(run, &project.GetDatabase(), (dir / "src").string());
             project.GetStore().AddReplacements(set);
             auto t6 = std::chrono::steady_clock::now();
             set.WriteFiles((dir / "pass").string());
             return Seconds(t6);
         }();
         auto t7 = std::chrono::steady_clock::now();
-        if (!project.CreateOutputFiles((dir / "out").string())) ++failures;
+        if (!project.CreateOutputFiles(CAppRun(), (dir / "out").string())) ++failures;
         Print("Regenerate (50 files):", Seconds(t7), 0, writePass);
     }
     fs::remove_all(dir);

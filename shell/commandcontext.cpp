@@ -1,0 +1,5 @@
+#include "shell/commandcontext.h"
+
+CRunContext CommandContext() {
+    return CRunContext(RunServicesOf(*AfxGetAppContext()));
+}

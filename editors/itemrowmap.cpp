@@ -1,5 +1,7 @@
 #include "editors/itemrowmap.h"
 
+#include <algorithm>
+
 #include "model/resourceitem.h"
 #include "model/resourcekey.h"
 #include "model/resourceobject.h"
@@ -16,18 +18,50 @@ RowObject GetRowObject(const CSftTree& grid, int row) {
     return object ? *object : RowObject{};
 }
 
-void CItemRowMap::Rebuild(const CSftTree& grid) {
+namespace {
+// How much larger than the number of rows the table of numbers may grow: up to about the size of the
+// hashed map's entries.
+constexpr int kTableSpread = 8;
+constexpr int kTableSlack = 1024;
+} // namespace
+
+void CItemRowMap::Clear() {
+    m_table.clear();
     m_rows.clear();
+    m_count = 0;
+}
+
+void CItemRowMap::Rebuild(const CSftTree& grid) {
+    Clear();
     const int count = grid.GetRowCount();
-    m_rows.reserve(std::size_t(count));
+    std::vector<int> numbers(std::size_t(count), -1);
+    int highest = -1;
     for (int row = 0; row < count; ++row) {
-        const int number = RowObjectNumber(GetRowObject(grid, row));
-        if (number >= 0) m_rows[number] = row;
+        numbers[std::size_t(row)] = RowObjectNumber(GetRowObject(grid, row));
+        highest = std::max(highest, numbers[std::size_t(row)]);
+    }
+    const bool table = highest < kTableSpread * count + kTableSlack;
+    if (table)
+        m_table.assign(std::size_t(highest) + 1, -1);
+    else
+        m_rows.reserve(std::size_t(count));
+    // A number on several rows names the last of them.
+    for (int row = 0; row < count; ++row) {
+        const int number = numbers[std::size_t(row)];
+        if (number < 0) continue;
+        ++m_count;
+        if (table)
+            m_table[std::size_t(number)] = row;
+        else
+            m_rows[number] = row;
     }
 }
 
 int CItemRowMap::Find(const CResourceKey* key) const {
-    if (!key || m_rows.empty()) return -1;
-    auto it = m_rows.find(key->KeyItem);
-    return it == m_rows.end() ? -1 : it->second;
+    if (!key || m_count == 0 || key->KeyItem < 0) return -1;
+    if (m_table.empty()) {
+        auto it = m_rows.find(key->KeyItem);
+        return it == m_rows.end() ? -1 : it->second;
+    }
+    return key->KeyItem < int(m_table.size()) ? m_table[std::size_t(key->KeyItem)] : -1;
 }

@@ -4,6 +4,7 @@
 // kind, an item's item number; a key names it by CResourceKey::KeyItem.
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 class CResourceObject;
 class CResourceItem;
@@ -23,11 +24,15 @@ class CItemRowMap {
 public:
     // Rebuilds the map from the grid's rows (after every fill and every sort).
     void Rebuild(const CSftTree& grid);
-    void Clear() { m_rows.clear(); }
+    void Clear();
     // The row of the item the key names, or -1: no key, an empty map, or no row with that number.
     int Find(const CResourceKey* key) const;
-    bool IsEmpty() const { return m_rows.empty(); }
+    bool IsEmpty() const { return m_count == 0; }
 
 private:
+    // Numbers that lie close together (the resources of a kind, the items of a resource) index a table;
+    // others are hashed.
+    std::vector<int> m_table;
     std::unordered_map<int, int> m_rows;
+    int m_count = 0;
 };

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <map>
 #include <set>
 
 #include "editors/celltext.h"
@@ -209,10 +210,22 @@ int CStringEditor::GetSystemMaxLength() const {
 }
 
 int CStringEditor::AddObjectRow(const RowObject& object) {
-    m_rowObjects.push_back(object);
+    return AddKeptObjectRow(KeepRowObject(object));
+}
+
+RowObject& CStringEditor::KeepRowObject(const RowObject& object) {
+    return m_rowObjects.emplace_back(object);
+}
+
+int CStringEditor::AddKeptObjectRow(RowObject& kept) {
     const int row = m_grid->AddRow();
-    m_grid->SetRowData(row, &m_rowObjects.back());
+    m_grid->SetRowData(row, &kept);
     return row;
+}
+
+DWORD CStringEditor::ResourceRowFlags(CResourceObject& resource) {
+    if (resource.IsModified()) resource.UpdateFlags();
+    return resource.GetFlags().GetBits();
 }
 
 void CStringEditor::ClearRows() {
@@ -228,12 +241,13 @@ void CStringEditor::RebuildItemRowMap() {
 
 void CStringEditor::NameShownLanguages() {
     std::set<LANGID> languages;
-    for (int row = 0; row < m_grid->GetRowCount(); ++row) {
-        const RowObject object = GetRowObject(*m_grid, row);
+    const LANGID sourceLanguage = ProjectSourceLanguage();
+    // The objects of the rows, each row's once, in the order they were kept.
+    for (const RowObject& object : m_rowObjects) {
         const CResourceObject* resource = nullptr;
         if (auto* const* own = std::get_if<CResourceObject*>(&object)) resource = *own;
         if (auto* const* item = std::get_if<CResourceItem*>(&object)) resource = (*item)->GetOwner();
-        if (resource) languages.insert(TextLanguageOf(*resource));
+        if (resource) languages.insert(TextLanguageOf(*resource, sourceLanguage));
     }
     NameSourceLanguages(*m_grid, languages);
 }
@@ -279,10 +293,7 @@ int CStringEditor::FindItemRow(const CResourceKey* key) const {
 
 DWORD CStringEditor::GetRowFlags(int row) const {
     const RowObject object = GetRowObject(*m_grid, row);
-    if (auto* const* r = std::get_if<CResourceObject*>(&object)) {
-        if ((*r)->IsModified()) (*r)->UpdateFlags();
-        return (*r)->GetFlags().GetBits();
-    }
+    if (auto* const* r = std::get_if<CResourceObject*>(&object)) return ResourceRowFlags(**r);
     if (auto* const* i = std::get_if<CResourceItem*>(&object))
         return ((*i)->IsTranslated() ? DWORD(Translated) : 0u) |
                ((*i)->IsSourceEqualsTarget() ? DWORD(SourceEqualsTarget) : 0u);
@@ -355,11 +366,23 @@ void CStringEditor::SetupFonts() {
 }
 
 void CStringEditor::ApplyRowFonts() {
+    // Rows of one look that take the same fonts end in one look: each pair is worked out once.
+    std::map<std::pair<int, bool>, int> fontLooks;
     for (int row = 0; row < m_grid->GetRowCount(); ++row) {
-        m_grid->SetCellFont(row, COL_SOURCE, m_sourceFont);
         const bool translated = GetRowFlags(row) & Translated;
-        m_grid->SetCellFont(row, COL_TARGET, translated ? m_targetFont : m_sourceFont);
+        const std::pair<int, bool> before(m_grid->GetRowLook(row), translated);
+        if (const auto known = fontLooks.find(before); known != fontLooks.end()) {
+            m_grid->SetRowLook(row, known->second);
+            continue;
+        }
+        ApplyRowFont(row, translated);
+        fontLooks.emplace(before, m_grid->GetRowLook(row));
     }
+}
+
+void CStringEditor::ApplyRowFont(int row, bool translated) {
+    m_grid->SetCellFont(row, COL_SOURCE, m_sourceFont);
+    m_grid->SetCellFont(row, COL_TARGET, translated ? m_targetFont : m_sourceFont);
 }
 
 void CStringEditor::ColourFixedColumns() {

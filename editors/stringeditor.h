@@ -116,6 +116,7 @@ public:
     virtual void SetupFonts();
     // Column 2 of every row in the source font, column 3 in the target font when translated.
     void ApplyRowFonts();
+    void ApplyRowFont(int row, bool translated);
 
     // ---- fields ----
     virtual void UpdateEditFields();
@@ -194,6 +195,12 @@ public:
 protected:
     // Adds a row for a model object (the object is kept by the view in a stable place).
     int AddObjectRow(const RowObject& object);
+    // The same in two steps: the object kept, then a row for an object kept so (rows of many objects
+    // may keep them in another order than their rows').
+    RowObject& KeepRowObject(const RowObject& object);
+    int AddKeptObjectRow(RowObject& kept);
+    // The translation state of a resource's row (a modified resource recomputes its flags first).
+    static DWORD ResourceRowFlags(CResourceObject& resource);
     void ClearRows();
     // Columns 0 and 1 in the inactive-caption colours.
     void ColourFixedColumns();

@@ -3,9 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <map>
+#include <numeric>
+#include <vector>
 
 #include "editors/celltext.h"
 #include "editors/itemsort.h"
+#include "host/itemorder.h"
 #include "model/runcontext.h"
 #include "model/scriptquote.h"
 #include "model/stringtable.h"
@@ -14,6 +18,31 @@
 #include "platform/core/appcontext.h"
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
+
+CStringTableEditor::CStringTableEditor(QWidget* parent) : CStringEditor(parent) {
+    // A table of many entries keeps no copy of their texts: the grid reads a cell when it shows it.
+    m_grid->SetCellTextSource([this](int row, int column) { return EntryCellText(row, column); });
+}
+
+CStringTableEditor::~CStringTableEditor() {
+    // The rows' objects go before the grid does.
+    m_grid->SetCellTextSource({});
+}
+
+QString CStringTableEditor::EntryCellText(int row, int column) const {
+    const CStringTableString* entry = GetEntry(row);
+    if (!entry) return QString();
+    switch (column) {
+    case COL_ID:
+        return QString::fromStdString(entry->GetIdText());
+    case COL_SOURCE:
+        return GetSourceText(row);
+    case COL_TARGET:
+        return ShownTargetText(row);
+    default:
+        return QString();
+    }
+}
 
 void CStringTableEditor::ShowStrings(const CResourceKey* selectKey, int fileIndex, bool conditional,
                                      bool filtered, bool keepFonts) {
@@ -24,15 +53,34 @@ void CStringTableEditor::ShowStrings(const CResourceKey* selectKey, int fileInde
     SetupTreeColumns(*m_grid, StandardTreeColumns());
     m_grid->SetRedraw(false);
     ClearRows();
-    const int count = FillRows(fileIndex, conditional, filtered);
+    // The columns and fonts first: the rows are made in their looks once.
     ColourFixedColumns();
-    if (keepFonts)
-        ApplyRowFonts();
-    else
-        SetupFonts();
-    if (count > 0 && SortsRows()) SortRowsByItemOrder(*m_grid, COL_ID);
+    if (!keepFonts) SetupFonts();
+    FillRows(fileIndex, conditional, filtered);
     EndFill(selectKey);
 }
+
+namespace {
+
+// A listed entry with what its row's look depends on, read in the walk over the store's list.
+struct ListedEntry {
+    CResourceObject* resource;
+    DWORD pieceFlags;
+    bool translated;
+};
+
+// The places of the entries in the order of their identifiers, each key made once from the identifier
+// as the store keeps it.
+std::vector<std::size_t> IdentifierOrder(const std::vector<ListedEntry>& listed) {
+    const CItemOrder order;
+    std::vector<CItemSortKey> keys;
+    keys.reserve(listed.size());
+    for (const ListedEntry& entry : listed)
+        keys.push_back(order.MakeKey(entry.resource->GetIdText()));
+    return ItemOrderOf(keys);
+}
+
+} // namespace
 
 int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered) {
     CProject* project = GetOpenProject();
@@ -41,8 +89,7 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
     const int typeCode = ListedTypeCode();
     const CResourceStore::ResourceList& list =
         conditional ? store.GetConditional() : store.GetResources(typeCode);
-    const LCID sourceLcid = SourceLcid(), targetLcid = TargetLcid();
-    int count = 0;
+    std::vector<ListedEntry> listed;
     for (CResourceObject* resource : list) {
         if (resource->GetTypeCode() != typeCode) continue;
         if (fileIndex != 0 && fileIndex != resource->GetFileId()) continue;
@@ -50,18 +97,34 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
             if (resource->IsModified()) resource->UpdateFlags();
             if (!project->GetFilterSettings().PassesFilter(resource->GetFlags())) continue;
         }
-        auto* entry = static_cast<CStringTableString*>(resource);
-        const CTransPiece& piece = entry->GetText();
-        const int row = AddObjectRow(RowObject(resource));
-        m_grid->SetCellText(row, COL_ID, QString::fromStdString(resource->GetIdText()));
-        const QString source = CellTextOf(piece, sourceLcid);
-        m_grid->SetCellText(row, COL_SOURCE, source);
-        m_grid->SetCellText(row, COL_TARGET,
-                            piece.IsTranslated() ? CellTextOf(piece.GetTarget(), targetLcid) : source);
-        StyleStringRow(row, piece);
-        ++count;
+        const DWORD pieceFlags = static_cast<CStringTableString*>(resource)->GetText().GetFlags().GetBits();
+        listed.push_back({resource, pieceFlags, (ResourceRowFlags(*resource) & Translated) != 0});
     }
-    return count;
+    std::vector<std::size_t> order(listed.size());
+    if (SortsRows())
+        order = IdentifierOrder(listed);
+    else
+        std::iota(order.begin(), order.end(), std::size_t(0));
+    // The rows' objects are kept in the store's order, which a walk over them follows cheaply.
+    const std::size_t firstKept = m_rowObjects.size();
+    for (const ListedEntry& entry : listed)
+        KeepRowObject(RowObject(entry.resource));
+    // A row's look follows its translation flags alone: the first row of each state is styled, the
+    // others take its look.
+    std::map<std::pair<DWORD, bool>, int> styledRows;
+    m_grid->ReserveRows(m_grid->GetRowCount() + int(listed.size()));
+    for (const std::size_t index : order) {
+        const ListedEntry& entry = listed[index];
+        const int row = AddKeptObjectRow(m_rowObjects[firstKept + index]);
+        const auto [styled, first] = styledRows.try_emplace({entry.pieceFlags, entry.translated}, row);
+        if (!first) {
+            m_grid->CopyRowLook(styled->second, row);
+            continue;
+        }
+        StyleStringRow(row, static_cast<CStringTableString*>(entry.resource)->GetText());
+        ApplyRowFont(row, entry.translated);
+    }
+    return int(listed.size());
 }
 
 int CStringTableEditor::ListedTypeCode() const {
@@ -86,7 +149,7 @@ void CStringTableEditor::StoreEntryTarget(int row, const CTextPiece& piece) {
     entry->SetModified(true);
     entry->UpdateFlags();
     StyleStringRow(row, entry->GetText());
-    m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
+    m_grid->ResetCellText(row, COL_TARGET);
     RefreshTargetCell(row);
 }
 
@@ -121,7 +184,7 @@ template <class Fn> void CStringTableEditor::ForCommandRows(Fn&& change) {
         entry->SetModified(true);
         entry->UpdateFlags();
         StyleStringRow(row, entry->GetText());
-        m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
+        m_grid->ResetCellText(row, COL_TARGET);
         RefreshTargetCell(row);
     }
     UpdateEditFields();
@@ -175,7 +238,7 @@ void CStringTableEditor::OnUpdate(CView* sender, LPARAM hint, void* hintObject) 
     m_grid->SetRedraw(false);
     for (int row = 0; row < m_grid->GetRowCount(); ++row) {
         if (CStringTableString* entry = GetEntry(row)) StyleStringRow(row, entry->GetText());
-        m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));
+        m_grid->ResetCellText(row, COL_TARGET);
     }
     UpdateEditFields();
     m_grid->SetRedraw(true);

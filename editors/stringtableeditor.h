@@ -9,13 +9,14 @@ class CStringTableString;
 class CStringTableEditor : public CStringEditor {
     Q_OBJECT
 public:
-    explicit CStringTableEditor(QWidget* parent = nullptr) : CStringEditor(parent) {}
+    explicit CStringTableEditor(QWidget* parent = nullptr);
+    ~CStringTableEditor() override;
 
-    // Fills the grid (sorted by identifier), selects row 0, and then the row of the select key when it
-    // names an entry. With `keepFonts` the fonts stay (a refill after the filter changed).
+    // Fills the grid (sorted by identifier in the ID column's order), selects row 0, and then the row of the
+    // select key when it names an entry. With `keepFonts` the fonts stay (a refill after the filter changed).
     void ShowStrings(const CResourceKey* selectKey, int fileIndex, bool conditional, bool filtered,
                      bool keepFonts);
-    // Adds the rows; returns their count.
+    // Adds the rows in their looks and fonts; returns their count.
     virtual int FillRows(int fileIndex, bool conditional, bool filtered);
 
     CStringTableString* GetEntry(int row) const;
@@ -39,6 +40,8 @@ protected:
     virtual bool SortsRows() const { return true; }
 
 private:
+    // What a cell of an entry's row shows, read from the entry whenever the grid shows the cell.
+    QString EntryCellText(int row, int column) const;
     // Stores a quoted target text into the entry and brings its row up to date.
     void StoreEntryTarget(int row, const CTextPiece& piece);
     // The flag command's rows with their entries made current; each row's look afterwards.

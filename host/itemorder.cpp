@@ -1,5 +1,6 @@
 #include "host/itemorder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -8,17 +9,35 @@
 #include "resources/stringids.h"
 
 namespace {
+// The characters of a text that its leading number is read from.
+constexpr int kNumberPrefix = 24;
+
 long LeadingNumber(const QString& text) {
-    const QByteArray bytes = text.left(24).toLatin1();
+    const QByteArray bytes = text.left(kNumberPrefix).toLatin1();
     return std::atol(bytes.constData());
+}
+
+// The same from UTF-8 bytes: the characters a number is made of are single bytes.
+long LeadingNumber(const std::string& utf8) {
+    char prefix[kNumberPrefix + 1] = {};
+    std::copy_n(utf8.begin(), std::min<std::size_t>(utf8.size(), kNumberPrefix), prefix);
+    return std::atol(prefix);
 }
 } // namespace
 
 CItemOrder::CItemOrder()
     : m_conditional(QString::fromStdString(LoadResString(IDS_CONDITIONAL_RESOURCES))),
       m_dependents(QString::fromStdString(LoadResString(IDS_DEPENDENTS))),
+      m_conditionalUtf8(m_conditional.toStdString()), m_dependentsUtf8(m_dependents.toStdString()),
       m_noCollation(m_collator.sortKey({})) {
     m_collator.setCaseSensitivity(Qt::CaseSensitive);
+}
+
+CItemSortKey CItemOrder::MakeKey(const std::string& utf8) const {
+    const int rank = utf8.empty() ? 0 : utf8 == m_conditionalUtf8 ? 1 : utf8 == m_dependentsUtf8 ? 2 : 0;
+    const long number = LeadingNumber(utf8);
+    if (rank || number) return {rank, number, m_noCollation};
+    return MakeKey(QString::fromStdString(utf8));
 }
 
 CItemSortKey CItemOrder::MakeKey(const QString& text) const {
@@ -35,6 +54,37 @@ int CItemOrder::Compare(const CItemSortKey& a, const CItemSortKey& b) {
     if (a.number) return -1;
     if (b.number) return 1;
     return a.collation.compare(b.collation);
+}
+
+std::vector<std::size_t> ItemOrderOf(const std::vector<CItemSortKey>& keys) {
+    // Compact entries sort fast; only texts without a number compare their collations.
+    struct Entry {
+        int rank;
+        bool collated;
+        long number;
+        std::size_t index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const CItemSortKey& key = keys[i];
+        // Texts of one rank other than 0 sort alike.
+        if (key.rank != 0)
+            entries.push_back({key.rank, false, 0, i});
+        else
+            entries.push_back({0, key.number == 0, key.number, i});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [&keys](const Entry& a, const Entry& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.collated != b.collated) return b.collated;
+        if (!a.collated) return a.number < b.number;
+        return keys[a.index].collation.compare(keys[b.index].collation) < 0;
+    });
+    std::vector<std::size_t> order;
+    order.reserve(entries.size());
+    for (const Entry& entry : entries)
+        order.push_back(entry.index);
+    return order;
 }
 
 int ItemSort(const QString& a, const QString& b) {

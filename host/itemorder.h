@@ -4,6 +4,8 @@
 // locale's case-sensitive order; the rows "Conditional Resource(s)" and then "Dependents" last.
 #include <QCollator>
 #include <QString>
+#include <string>
+#include <vector>
 
 class CSftTree;
 
@@ -18,6 +20,9 @@ class CItemOrder {
 public:
     CItemOrder();
     CItemSortKey MakeKey(const QString& text) const;
+    // The key of a text given as UTF-8 bytes (an identifier as the store keeps it); a text with a
+    // leading number is read without a conversion.
+    CItemSortKey MakeKey(const std::string& utf8) const;
     // Negative, 0 or positive as a sorts before, with or after b.
     static int Compare(const CItemSortKey& a, const CItemSortKey& b);
     int operator()(const QString& a, const QString& b) const { return Compare(MakeKey(a), MakeKey(b)); }
@@ -25,10 +30,16 @@ public:
 private:
     QString m_conditional;
     QString m_dependents;
+    std::string m_conditionalUtf8;
+    std::string m_dependentsUtf8;
     QCollator m_collator;
     // The key of the empty text, standing for the collation of a key that never compares by it.
     QCollatorSortKey m_noCollation;
 };
+
+// The places of texts in item order, given their keys: the index of the first text, then of the second,
+// and so on; texts that sort alike keep their order.
+std::vector<std::size_t> ItemOrderOf(const std::vector<CItemSortKey>& keys);
 
 // The plain compare function of two sibling texts.
 int ItemSort(const QString& a, const QString& b);

@@ -19,6 +19,8 @@ public:
     virtual ~CLeverageUnit() = default;
     CLeverageUnit(const CLeverageUnit&) = default;
     CLeverageUnit& operator=(const CLeverageUnit&) = default;
+    CLeverageUnit(CLeverageUnit&&) = default;
+    CLeverageUnit& operator=(CLeverageUnit&&) = default;
 
     // Kind and tag; a kind outside 0 to 9 becomes TextUnknown.
     void SetKind(int kind);

@@ -77,13 +77,17 @@ void CLeverageUnitStore::SetHeader(const CLevFileHeader& header) {
 }
 
 bool CLeverageUnitStore::Add(const CLeverageUnit& unit) {
+    return Add(CLeverageUnit(unit));
+}
+
+bool CLeverageUnitStore::Add(CLeverageUnit&& unit) {
     FormEntry& entry = m_forms[unit.GetSourceForm().GetText()];
     std::int32_t& slot = entry.byKind[static_cast<std::size_t>(unit.GetKind())];
     if (slot == kNone) {
         slot = static_cast<std::int32_t>(m_units.size());
-        m_units.push_back(std::make_unique<CLeverageUnit>(unit));
+        m_units.push_back(std::make_unique<CLeverageUnit>(std::move(unit)));
     } else {
-        m_units[static_cast<std::size_t>(slot)]->Copy(unit);
+        *m_units[static_cast<std::size_t>(slot)] = std::move(unit);
     }
     entry.latest = slot;
     m_changed = true;

@@ -85,6 +85,8 @@ public:
     // Stores a copy of the unit under its source form and kind; an older unit under both is
     // overwritten in its place (a reference to it then sees the new unit). Returns true.
     bool Add(const CLeverageUnit& unit);
+    // The same, taking the unit over (a unit read from a file).
+    bool Add(CLeverageUnit&& unit);
     // The unit under exactly this form and kind; with `anyKind`, the unit of this form added last.
     // Null when there is none. The unit stays valid until the store is emptied.
     const CLeverageUnit* Lookup(const std::string& form, int kind, bool anyKind) const;

@@ -90,6 +90,11 @@ bool SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
 }
 
 bool UnescapeView(std::string_view field, std::string& bytes) {
+    // Most fields hold no escape: they are taken whole.
+    if (field.find('\\') == std::string_view::npos) {
+        bytes.assign(field);
+        return true;
+    }
     bytes.clear();
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (field[i] != '\\') {
@@ -236,7 +241,7 @@ bool Parse(const std::string& text, const std::string& name, CLevFileHeader& hea
             error = FormatError(name, lines.GetLineNumber());
             return false;
         }
-        units.Add(unit);
+        units.Add(std::move(unit));
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "parsing/binary/binarybridge.h"
+#include "parsing/script/passprogress.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/translate/replacelist.h"
 #include "platform/com/com.h"
@@ -20,6 +21,7 @@
 #include "platform/core/resstrings.h"
 #include "project/overwritequestion.h"
 #include "project/project.h"
+#include "project/stagedoutput.h"
 #include "resources/stringids.h"
 
 namespace fs = std::filesystem;
@@ -166,6 +168,39 @@ private:
     bool m_ok;
 };
 
+// The progress of a run over its outputs: a step per file written, and Cancel asked before each one.
+class CRunSteps {
+public:
+    CRunSteps(CAppContext& app, int files) : m_progress(app, IDS_CREATING_OUTPUT_FILES) {
+        m_progress.SetRange(files);
+    }
+    // False once the user asked to stop the run.
+    bool Next() {
+        m_progress.Step(++m_done);
+        m_cancelled = m_cancelled || m_progress.Cancelled();
+        return !m_cancelled;
+    }
+    bool Cancelled() const { return m_cancelled; }
+
+private:
+    CPassProgress m_progress;
+    int m_done = 0;
+    bool m_cancelled = false;
+};
+
+// The script images a run writes.
+std::vector<CGraphicResource*> ImagesToWrite(CResourceStore& scripts, const CRegenerationRun& run) {
+    std::vector<CGraphicResource*> images;
+    if (!IsSwitchOn(switches::RcOutput::Graphics)) return images;
+    scripts.BeginIteration(kImageKinds);
+    while (CResourceObject* r = scripts.GetNextResource()) {
+        auto* image = dynamic_cast<CGraphicResource*>(r);
+        if (image && ScriptImage(*r) && !run.declinedImages.count(AsciiUpper(image->FileName)))
+            images.push_back(image);
+    }
+    return images;
+}
+
 void ExportModules(const CRunContext& context, CProject& project, CRegenerationRun& run) {
     CResourceStore modules(project.GetSourceLcid(), true);
     project.GetStore().CopyResourcesTo(modules, run.declinedFiles, false);
@@ -173,35 +208,34 @@ void ExportModules(const CRunContext& context, CProject& project, CRegenerationR
         CComScope com;
         CBinaryBridge bridge(context);
         int failed = 0;
-        bridge.ExportFiles(modules, run.commonFolder, run.outputFolder, project.GetTargetLcid(), &failed);
+        bridge.ExportFiles(modules, run.commonFolder, run.writeFolder, project.GetTargetLcid(), &failed);
         run.failedFiles += failed;
     }
     modules.DetachAll();
 }
 
-void WriteScripts(const CRunContext& context, CProject& project, CRegenerationRun& run) {
+// False when the user stopped the run.
+bool WriteScripts(const CRunContext& context, CProject& project, CRegenerationRun& run) {
     CResourceStore scripts(project.GetSourceLcid(), true);
     project.GetStore().CopyResourcesTo(scripts, run.declinedFiles, true);
-    {
-        CReplaceListSet set(context, &project.GetDatabase(), run.commonFolder);
-        // The files between a script and its translated includes are copied too, so that the output's
-        // includes reach the translated copies.
-        for (const auto& [key, between] : run.betweenFiles)
-            if (!run.declinedFiles.count(key)) set.AddFile(between);
-        scripts.AddReplacements(set);
-        set.WriteFiles(run.outputFolder);
-        run.failedFiles += set.GetFailedCount();
-    }
-    if (IsSwitchOn(switches::RcOutput::Graphics)) {
-        scripts.BeginIteration(kImageKinds);
-        while (CResourceObject* r = scripts.GetNextResource()) {
-            auto* image = dynamic_cast<CGraphicResource*>(r);
-            if (!image || !ScriptImage(*r) || run.declinedImages.count(AsciiUpper(image->FileName))) continue;
-            if (!image->WriteImageFile(context, &project.GetDatabase(), run.commonFolder, run.outputFolder))
-                ++run.failedFiles;
-        }
+    const std::vector<CGraphicResource*> images = ImagesToWrite(scripts, run);
+    CReplaceListSet set(context, &project.GetDatabase(), run.commonFolder);
+    // The files between a script and its translated includes are copied too, so that the output's
+    // includes reach the translated copies.
+    for (const auto& [key, between] : run.betweenFiles)
+        if (!run.declinedFiles.count(key)) set.AddFile(between);
+    scripts.AddReplacements(set);
+    CRunSteps steps(context.App(), static_cast<int>(set.GetFileCount() + images.size()));
+    if (run.writeFolder != run.outputFolder) set.SetWriteFolder(run.writeFolder);
+    set.WriteFiles(run.outputFolder, [&steps] { return steps.Next(); });
+    run.failedFiles += set.GetFailedCount();
+    for (CGraphicResource* image : images) {
+        if (!steps.Next()) break;
+        if (!image->WriteImageFile(context, &project.GetDatabase(), run.commonFolder, run.writeFolder))
+            ++run.failedFiles;
     }
     scripts.DetachAll();
+    return !steps.Cancelled();
 }
 
 // One message box for the outputs left out because they would replace sources.
@@ -243,12 +277,13 @@ void RefuseSourceFolder(const CRunContext& context) {
         prompts->MessageBox(LoadResString(IDS_CANNOT_OVERWRITE_SOURCE_FILES), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CreateOutputFilesWorker(const CRunContext& context, CProject& project, CRegenerationRun& run) {
+bool CreateOutputFilesWorker(const CRunContext& context, CProject& project, CRegenerationRun& run) {
     LogMessageId(context, IDS_CREATING_OUTPUT_FILES);
     LogMessage(context, resmodel::Format(LoadResString(IDS_CREATING_FILES_IN_BASE_FOLDER).c_str(),
                                          run.outputFolder.c_str()));
+    if (run.writeFolder.empty()) run.writeFolder = run.outputFolder;
     ExportModules(context, project, run);
-    WriteScripts(context, project, run);
+    return WriteScripts(context, project, run);
 }
 
 bool CProject::CreateOutputFiles(const CRunContext& context, const std::string& outputFolder) {
@@ -269,8 +304,28 @@ bool CProject::CreateOutputFiles(const CRunContext& context, const std::string& 
     if (!planner.PlanFiles(m_pStore->GetFileNames()) || !planner.PlanFiles(between)) return false;
     if (IsSwitchOn(switches::RcOutput::Graphics) && !planner.PlanImages(*m_pStore)) return false;
     TellReplacingSources(context, run.replacingSources);
-    context.App().RunWorkerPass([this, &run, &context] { CreateOutputFilesWorker(context, *this, run); },
-                                IDS_CREATING_OUTPUT_FILES);
+    // The outputs take their places only when every one was written: a Cancel leaves the folder as it was.
+    CStagedOutput staged(run.outputFolder);
+    if (staged.Begin() && IsSwitchOn(switches::BinaryOutput::RegenerateInPlace))
+        for (const auto& [key, path] : m_pStore->GetFileNames())
+            staged.Bring(MakeContainedOutputPath(path, run.commonFolder, run.outputFolder));
+    run.writeFolder = staged.GetFolder();
+    bool finished = false;
+    {
+        CPassProgressGuard progress(context.App(), IDS_CREATING_OUTPUT_FILES);
+        finished = CreateOutputFilesWorker(context, *this, run);
+    }
+    if (!finished) {
+        staged.Discard();
+        LogMessageId(context, IDS_CANCELLED);
+        return false;
+    }
+    for (const std::string& path :
+         staged.Commit([&sources](const std::string& p) { return !sources.Holds(p); })) {
+        LogMessage(context,
+                   resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
+        ++run.failedFiles;
+    }
     TellFailedFiles(context, run);
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The regeneration run: translated copies of every project file (scripts with their image files, and
-// modules) written below an output folder. CProject::CreateOutputFiles asks about existing outputs on
-// the user-interface thread; CreateOutputFilesWorker writes on the worker thread.
+// modules) written below an output folder. CProject::CreateOutputFiles asks about existing outputs, then
+// CreateOutputFilesWorker writes them under a progress dialog with Cancel, into a staging folder whose
+// files take their places once the whole run is written.
 #include <map>
 #include <set>
 #include <string>
@@ -16,6 +17,9 @@ struct CRegenerationRun {
     // output mirrors the sources' tree from here.
     std::string commonFolder;
     std::string outputFolder; // with a separator
+    // Where the writers put the outputs, with a separator: a staging folder inside the output folder,
+    // or the output folder itself (empty: the output folder).
+    std::string writeFolder;
     // The source files whose output the user declined: upper-cased path -> path.
     std::map<std::string, std::string> declinedFiles;
     // The files between a script and its translated includes, copied unchanged, and not declined:
@@ -29,9 +33,10 @@ struct CRegenerationRun {
     int failedFiles = 0;
 };
 
-// Writes the run's outputs: modules first, then scripts and (when "RC Output" has Graphics on) image
-// files, leaving out what was declined. The project is unchanged.
-void CreateOutputFilesWorker(const CRunContext& context, CProject& project, CRegenerationRun& run);
+// Writes the run's outputs below its write folder: modules first, then scripts and (when "RC Output"
+// has Graphics on) image files, leaving out what was declined. The project is unchanged. False when the
+// user stopped the run with the progress dialog's Cancel.
+bool CreateOutputFilesWorker(const CRunContext& context, CProject& project, CRegenerationRun& run);
 
 // Both name the same folder, whatever the spelling (trailing separator, `.`, `..`, symbolic links,
 // letter case). False when either is empty.

@@ -101,8 +101,12 @@ void CProjectCommands::OnLeverage() {
         for (LeverageSourceEntry& source : project->GetLeverageSources().entries) {
             auto* memory = dynamic_cast<CLeverageMemory*>(source.memory.get());
             std::string error;
-            // A source that does not open is skipped.
-            if (!memory || !memory->Open(source.name, error)) {
+            // A memory of many units takes a while to read and index: the window keeps repainting
+            // meanwhile. A source that does not open is skipped.
+            bool opened = false;
+            if (memory)
+                context.RunWorkerPass([&] { opened = memory->Open(source.name, error); }, IDS_LEVERAGING);
+            if (!opened) {
                 if (!error.empty()) LogMessage(error);
                 continue;
             }

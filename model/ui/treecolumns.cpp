@@ -140,21 +140,25 @@ constexpr char kSourceTitle[] = "sourceColumnTitle";
 
 constexpr char kLanguageSeparator[] = " - ";
 
-LANGID SourceLanguage() {
+} // namespace
+
+LANGID ProjectSourceLanguage() {
     const CProjectInfo* project = AfxGetAppContext()->openProject;
     return project ? LANGID(project->GetSourceLcid() & 0xFFFF) : LANGID(0);
 }
 
-} // namespace
-
 LANGID TextLanguageOf(const CResourceObject& resource) {
-    return resource.IsFromScript() ? SourceLanguage() : LANGID(resource.GetBinaryWord() & 0xFFFF);
+    return TextLanguageOf(resource, ProjectSourceLanguage());
+}
+
+LANGID TextLanguageOf(const CResourceObject& resource, LANGID sourceLanguage) {
+    return resource.IsFromScript() ? sourceLanguage : LANGID(resource.GetBinaryWord() & 0xFFFF);
 }
 
 void NameSourceLanguages(CSftTree& grid, const std::set<LANGID>& languages) {
     const QVariant column = grid.property(kSourceColumn);
     if (!column.isValid() || languages.empty() ||
-        (languages.size() == 1 && *languages.begin() == SourceLanguage()))
+        (languages.size() == 1 && *languages.begin() == ProjectSourceLanguage()))
         return;
     CLanguageList list;
     list.Load();

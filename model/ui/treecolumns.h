@@ -60,6 +60,10 @@ void SetupTreeColumns(CSftTree& grid, const std::vector<TreeColumnEntry>& table)
 // The language a resource's texts are in: a resource read from a module keeps the language it was read
 // in; a script's resources are in the project's source language.
 LANGID TextLanguageOf(const CResourceObject& resource);
+// The same with the project's source language given (a walk over many resources asks for it once).
+LANGID TextLanguageOf(const CResourceObject& resource, LANGID sourceLanguage);
+// The open project's source language (0 without a project).
+LANGID ProjectSourceLanguage();
 
 // Names the languages of the texts the grid shows in its source column's title (set up by
 // SetupTreeColumns), each by its name in the language list, joined with ", ", when they are others than

@@ -13,6 +13,7 @@
 #include "model/runcontext.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/parsemessages.h"
+#include "parsing/script/passprogress.h"
 #include "parsing/script/rcfile.h"
 #include "parsing/translate/pageinforce.h"
 #include "platform/core/asciicase.h"
@@ -107,6 +108,11 @@ private:
 };
 
 constexpr int kCodePageUtf8 = 65001;
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
 
 void ShowMessage(const CRunContext& run, const std::string& text) {
     if (CPrompts* prompts = run.Prompts()) prompts->MessageBox(text, MB_OK);
@@ -207,7 +213,10 @@ bool CReplaceList::CopyReplacing(CRCFile& in, const std::function<void(const std
     // A file with a byte-order mark (UTF-8, or UTF-16 read as UTF-8) is UTF-8 throughout; else the
     // pragmas before the text say.
     const bool utf8File = nls::IsUtf16(in.GetEncoding()) || in.HasByteOrderMark();
+    // A copy of a large script takes long: the progress dialog of the run keeps turning meanwhile.
+    CPassProgress progress(m_run.App(), 0);
     for (const auto& piece : GetPieces()) {
+        progress.Turn();
         if (!in.ReadTo(text, static_cast<int>(piece->GetStartLine()),
                        static_cast<int>(piece->GetStartOffset())))
             return false;
@@ -294,7 +303,7 @@ void CReplaceListSet::SetPageChanges() {
     }
 }
 
-int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
+int CReplaceListSet::WriteFiles(const std::string& outputFolder, const std::function<bool()>& nextCopy) {
     if (m_baseFolder.empty()) {
         if (m_lists.empty()) return 0;
         m_baseFolder = GetFolderPart(m_lists.begin()->second->GetFileName());
@@ -323,7 +332,17 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
                                               source.c_str()));
             continue;
         }
+        if (nextCopy && !nextCopy()) break;
         LogMessage(m_run, FormatParseText(LoadResString(IDS_CREATING_FILE).c_str(), output.c_str()));
+        const std::string target =
+            m_writeFolder.empty() ? output : MakeContainedOutputPath(source, m_baseFolder, m_writeFolder);
+        // A copy written elsewhere first could never take a place that a folder holds.
+        if (target != output && IsFolder(output)) {
+            LogMessage(m_run, FormatParseText("File error: could not open the output file %s. %s",
+                                              output.c_str(), std::strerror(EISDIR)));
+            ++m_failed;
+            continue;
+        }
 
         std::string input = source;
         std::string temporary;
@@ -345,7 +364,7 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder) {
         }
         bool written = false;
         try {
-            written = list->WriteTranslatedFile(input, output);
+            written = list->WriteTranslatedFile(input, target);
         } catch (...) {
             LogMessageId(m_run, IDS_FILE_NOT_CREATED);
         }

@@ -125,9 +125,15 @@ public:
     void SetCodePageMap(const CCodePageMap* map) { m_pageMap = map; }
     // The resource whose texts are registered next (named in messages about them).
     void SetResourceName(const std::string& name) { m_resourceName = name; }
+    const CRunContext& Run() const { return m_run; }
     // Writes the translated copy of every registered script below `outputFolder`. Returns the number
-    // of copies written completely.
-    int WriteFiles(const std::string& outputFolder);
+    // of copies written completely. `nextCopy`, when given, is asked before each copy: false stops the
+    // writing there (the copies before it stay written).
+    int WriteFiles(const std::string& outputFolder, const std::function<bool()>& nextCopy = nullptr);
+    // The copies are written below `folder` instead, at the places they have below the output folder,
+    // which the messages still name (a run that moves them there once it is complete). Empty: below the
+    // output folder.
+    void SetWriteFolder(const std::string& folder) { m_writeFolder = folder; }
     // The copies the last WriteFiles began but could not write (each one is in the Log).
     int GetFailedCount() const { return m_failed; }
 
@@ -143,6 +149,7 @@ private:
     IScriptCopier* m_copier;
     const CCodePageMap* m_pageMap = nullptr;
     std::string m_baseFolder;
+    std::string m_writeFolder;
     std::string m_resourceName;
     std::map<std::string, std::unique_ptr<CReplaceList>> m_lists; // upper-cased path -> list
     int m_failed = 0;

@@ -141,21 +141,17 @@ void* CArena::Allocate(std::size_t size, std::size_t alignment) {
 }
 
 void CArena::ReadyAhead() {
-    const std::size_t ahead = m_blocks.back().size >= kHugeBlockSize ? kHugePageSize : kReadyAhead;
-    char* const to = std::size_t(m_end - m_next) > ahead ? m_next + ahead : m_end;
+    char* const to = std::size_t(m_end - m_next) > kReadyAhead ? m_next + kReadyAhead : m_end;
     if (to > m_requested) {
         m_readier->Request(std::max(m_requested, m_next), to);
         m_requested = to;
     }
-    m_readyMark = to == m_end ? m_end : m_next + ahead / 2;
+    m_readyMark = to == m_end ? m_end : m_next + kReadyAhead / 2;
 }
 
 void CArena::AddBlock(std::size_t size) {
-    const bool huge = size >= kHugeBlockSize;
-    if (huge) size = RoundUp(size, kHugePageSize);
-    char* const base = MapAligned(size, huge ? kHugePageSize : kFirstBlockSize);
+    char* const base = MapAligned(size, kFirstBlockSize);
     if (!base) throw std::bad_alloc();
-    if (huge) madvise(base, size, MADV_HUGEPAGE); // advice only: small pages serve as well
     m_blocks.push_back({base, size});
     m_next = base;
     m_end = base + size;

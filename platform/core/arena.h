@@ -1,13 +1,12 @@
 #pragma once
 // A monotonic arena: memory handed out in order from blocks of its own and given back all at once when
 // the arena goes; nothing is freed one by one. The blocks are anonymous mappings of the arena's own, so
-// that its bookkeeping is a pointer bump and a block grows as the contents do. Blocks from
-// kHugeBlockSize on begin on a huge-page boundary and are advised as huge pages: filling them then
-// costs one fault per huge page instead of one per page. Smaller ones keep small pages, so that a small
-// store holds no more than it touches. Once the arena has grown to kReadyAheadFrom, a thread of its own
-// asks the system for the pages just ahead of the next allocation, so that the zeroing of new memory
-// goes on beside the work that fills it; never more than a little ahead, so that the arena holds hardly
-// more than it touches. The contents are the same either way.
+// that its bookkeeping is a pointer bump and a block grows as the contents do. Once the arena has grown
+// to kReadyAheadFrom, a thread of its own asks the system for the pages just ahead of the next
+// allocation, so that the zeroing of new memory goes on beside the work that fills it; never more than
+// kReadyAhead ahead, so that the arena holds hardly more than it touches. The blocks keep small pages:
+// a huge page would be made whole ahead of the work, and its rest held at the end. The contents are
+// the same either way.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -16,11 +15,8 @@ class CArena {
 public:
     // The first block; each further block doubles the last, up to kLargestBlock.
     static constexpr std::size_t kFirstBlockSize = std::size_t(64) << 10;
-    static constexpr std::size_t kHugeBlockSize = std::size_t(16) << 20;
     static constexpr std::size_t kLargestBlock = std::size_t(32) << 20;
-    static constexpr std::size_t kHugePageSize = std::size_t(2) << 20;
-    // From a block of this size on, the pages ahead are made ready: this far ahead in small pages, the
-    // next huge page in huge ones.
+    // From a block of this size on, the pages this far ahead of the next allocation are made ready.
     static constexpr std::size_t kReadyAheadFrom = std::size_t(1) << 20;
     static constexpr std::size_t kReadyAhead = std::size_t(256) << 10;
 

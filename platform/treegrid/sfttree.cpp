@@ -11,15 +11,27 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <unordered_map>
 
 namespace {
 constexpr int kIndent = 16;   // pixels per tree level
 constexpr int kButtonBox = 9; // the expand button's square
+// The columns whose texts a row marks as its own (set by the program) beside a text source; a cell of a
+// column past them always has a text of its own.
+constexpr int kOwnTextColumns = 64;
+// The changes of a cell's look that the control remembers, so that a change many rows take in turn
+// finds the shared look it leads to without comparing looks.
+constexpr std::size_t kRememberedLookSteps = 16;
+
+// The looks of a row's cells, by column; the trailing cells without a look of their own left out.
+using RowLook = std::vector<SftCellAttributes>;
 
 struct Row {
     std::vector<QString> cells;
     void* data = nullptr;
-    std::unique_ptr<std::vector<SftCellAttributes>> attrs;
+    std::uint64_t ownTexts = 0; // beside a text source: the columns whose texts were set
+    int look = 0;               // the row's shared look (0: the plain one)
     int level = 0;
     int picture = -1;
     bool expanded = true;
@@ -56,8 +68,36 @@ private:
     CSftTree::Impl& m_d;
 };
 
+// One remembered change of a look: the cell `column` of look `from` given `attributes` makes look `to`.
+struct LookStep {
+    int from = 0;
+    int column = 0;
+    SftCellAttributes attributes;
+    int to = 0;
+};
+
+std::size_t HashOf(const QColor& color) {
+    return color.isValid() ? std::size_t(color.rgba64()) * 31 + std::size_t(color.spec()) : 0;
+}
+
+std::size_t HashOf(const RowLook& look) {
+    std::size_t hash = look.size();
+    for (const SftCellAttributes& a : look) {
+        for (const QColor* color : {&a.background, &a.text, &a.selectedBackground, &a.selectedText})
+            hash = hash * 1000003 ^ HashOf(*color);
+        hash = hash * 1000003 ^ (a.font ? qHash(*a.font) : 0);
+    }
+    return hash;
+}
+
 struct CSftTree::Impl {
     std::vector<Row> rows;
+    // The distinct looks of the rows (0: no cell with a look of its own), found by their hash.
+    std::vector<RowLook> looks{RowLook{}};
+    std::unordered_multimap<std::size_t, int> lookIndex;
+    std::vector<LookStep> lookSteps;
+    std::size_t nextLookStep = 0;
+    CSftTree::CellTextFn textSource;
     std::vector<SftColumn> columns{SftColumn{}};
     std::vector<QPixmap> pictures;
     QPixmap defCollapsed, defExpanded, defLeaf;
@@ -109,10 +149,54 @@ struct CSftTree::Impl {
         for (int i = 0; i < int(visible.size()); ++i)
             if (visible[i] < published) posOf[visible[i]] = i;
     }
-    SftCellAttributes* Attr(int row, int column) const {
+    const SftCellAttributes* Attr(int row, int column) const {
+        const RowLook& look = looks[std::size_t(rows[row].look)];
+        if (column < 0 || column >= int(look.size())) return nullptr;
+        return &look[std::size_t(column)];
+    }
+    bool OwnsText(const Row& r, int column) const {
+        return !textSource || column >= kOwnTextColumns || (r.ownTexts >> column & 1u);
+    }
+    // The text a cell shows: its own, or the text source's.
+    QString Text(int row, int column) const {
         const Row& r = rows[row];
-        if (!r.attrs || column < 0 || column >= int(r.attrs->size())) return nullptr;
-        return &(*r.attrs)[column];
+        if (!OwnsText(r, column)) return textSource(row, column);
+        return column < int(r.cells.size()) ? r.cells[std::size_t(column)] : QString();
+    }
+    // The look equal to `look` (added when new).
+    int LookOf(RowLook look) {
+        const SftCellAttributes plain;
+        while (!look.empty() && look.back() == plain)
+            look.pop_back();
+        const std::size_t hash = HashOf(look);
+        const auto [first, last] = lookIndex.equal_range(hash);
+        for (auto it = first; it != last; ++it)
+            if (looks[std::size_t(it->second)] == look) return it->second;
+        looks.push_back(std::move(look));
+        const int index = int(looks.size()) - 1;
+        lookIndex.emplace(hash, index);
+        return index;
+    }
+    // The look that look `from` becomes with the cell `column` given `attributes`.
+    int LookWith(int from, int column, const SftCellAttributes& attributes) {
+        for (const LookStep& step : lookSteps)
+            if (step.from == from && step.column == column && step.attributes == attributes) return step.to;
+        RowLook look = looks[std::size_t(from)];
+        if (int(look.size()) <= column) look.resize(std::size_t(column) + 1);
+        look[std::size_t(column)] = attributes;
+        const int to = LookOf(std::move(look));
+        LookStep step{from, column, attributes, to};
+        if (lookSteps.size() < kRememberedLookSteps)
+            lookSteps.push_back(std::move(step));
+        else
+            lookSteps[nextLookStep++ % kRememberedLookSteps] = std::move(step);
+        return to;
+    }
+    void ForgetLooks() {
+        looks.assign(1, RowLook{});
+        lookIndex.clear();
+        lookSteps.clear();
+        nextLookStep = 0;
     }
 };
 
@@ -134,8 +218,7 @@ int CSftTreeModel::columnCount(const QModelIndex& parent) const {
 QVariant CSftTreeModel::data(const QModelIndex& index, int role) const {
     int r = m_d.RowAt(index.row());
     if (r < 0 || role != Qt::DisplayRole) return {};
-    const auto& cells = m_d.rows[r].cells;
-    return index.column() < int(cells.size()) ? cells[index.column()] : QString();
+    return m_d.Text(r, index.column());
 }
 
 QVariant CSftTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -199,7 +282,8 @@ public:
                 x += s.width() + 3;
             }
         }
-        if (col < int(row.cells.size()) && !row.cells[col].isEmpty()) {
+        QString text = m_d.Text(r, col);
+        if (!text.isEmpty()) {
             bool ownFont = a && a->font;
             if (ownFont) p->setFont(*a->font);
             p->setPen(fg);
@@ -207,7 +291,6 @@ public:
             if (tr.width() > 0) {
                 QFontMetrics fm = ownFont ? QFontMetrics(*a->font) : option.fontMetrics;
                 // A plain text run at a computed baseline: much cheaper than a laid-out text.
-                QString text = row.cells[col];
                 int w = fm.horizontalAdvance(text);
                 if (w > tr.width()) {
                     const Qt::TextElideMode mode = m_tree->textElideMode();
@@ -470,8 +553,11 @@ int CSftTree::SetTextColumn(int column) {
 
 int CSftTree::AddRow(const QString& text) {
     Row row;
-    row.cells.resize(std::max<size_t>(m_d->columns.size(), size_t(m_textColumn) + 1));
-    row.cells[m_textColumn] = text;
+    if (!text.isNull()) {
+        row.cells.resize(std::max<size_t>(m_d->columns.size(), size_t(m_textColumn) + 1));
+        row.cells[std::size_t(m_textColumn)] = text;
+        if (m_textColumn < kOwnTextColumns) row.ownTexts |= std::uint64_t(1) << m_textColumn;
+    }
     m_d->rows.push_back(std::move(row));
     ScheduleSync();
     return int(m_d->rows.size()) - 1;
@@ -479,6 +565,10 @@ int CSftTree::AddRow(const QString& text) {
 
 int CSftTree::GetRowCount() const {
     return int(m_d->rows.size());
+}
+
+void CSftTree::ReserveRows(int count) {
+    if (count > 0) m_d->rows.reserve(std::size_t(count));
 }
 
 void CSftTree::DeleteRow(int row) {
@@ -500,6 +590,7 @@ void CSftTree::DeleteRow(int row) {
 void CSftTree::DeleteAllRows() {
     CloseEditor(false, false);
     m_d->rows.clear();
+    m_d->ForgetLooks();
     m_d->caret = -1;
     m_d->selectedCount = 0;
     m_d->needsReset = true;
@@ -509,17 +600,31 @@ void CSftTree::DeleteAllRows() {
 void CSftTree::SetCellText(int row, int column, const QString& text) {
     Impl& d = *m_d;
     if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return;
-    auto& cells = d.rows[row].cells;
-    if (column >= int(cells.size())) cells.resize(column + 1);
-    cells[column] = text;
+    Row& r = d.rows[row];
+    if (column >= int(r.cells.size())) r.cells.resize(std::size_t(column) + 1);
+    r.cells[std::size_t(column)] = text;
+    if (column < kOwnTextColumns) r.ownTexts |= std::uint64_t(1) << column;
     if (row < d.published) viewport()->update();
 }
 
 QString CSftTree::GetCellText(int row, int column) const {
     const Impl& d = *m_d;
     if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return {};
-    const auto& cells = d.rows[row].cells;
-    return column < int(cells.size()) ? cells[column] : QString();
+    return d.Text(row, column);
+}
+
+void CSftTree::SetCellTextSource(CellTextFn source) {
+    m_d->textSource = std::move(source);
+    viewport()->update();
+}
+
+void CSftTree::ResetCellText(int row, int column) {
+    Impl& d = *m_d;
+    if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return;
+    Row& r = d.rows[row];
+    if (column < int(r.cells.size())) r.cells[std::size_t(column)] = QString();
+    if (column < kOwnTextColumns) r.ownTexts &= ~(std::uint64_t(1) << column);
+    if (row < d.published) viewport()->update();
 }
 
 void CSftTree::SetRowText(int row, const QString& text) {
@@ -826,15 +931,35 @@ void CSftTree::SetCellAttributes(int row, int column, const SftCellAttributes& a
     Impl& d = *m_d;
     if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return;
     Row& r = d.rows[row];
-    if (!r.attrs) r.attrs = std::make_unique<std::vector<SftCellAttributes>>();
-    if (int(r.attrs->size()) <= column) r.attrs->resize(column + 1);
-    (*r.attrs)[column] = attributes;
+    r.look = d.LookWith(r.look, column, attributes);
     if (row < d.published) viewport()->update();
 }
 
 SftCellAttributes CSftTree::GetCellAttributes(int row, int column) const {
     const SftCellAttributes* a = m_d->Valid(row) ? m_d->Attr(row, column) : nullptr;
     return a ? *a : SftCellAttributes{};
+}
+
+int CSftTree::GetRowLook(int row) const {
+    return m_d->Valid(row) ? m_d->rows[std::size_t(row)].look : 0;
+}
+
+void CSftTree::SetRowLook(int row, int look) {
+    Impl& d = *m_d;
+    if (!d.Valid(row) || look < 0 || look >= int(d.looks.size())) return;
+    d.rows[std::size_t(row)].look = look;
+    if (row < d.published) viewport()->update();
+}
+
+void CSftTree::CopyRowLook(int fromRow, int row) {
+    Impl& d = *m_d;
+    if (!d.Valid(fromRow) || !d.Valid(row)) return;
+    const Row& from = d.rows[std::size_t(fromRow)];
+    Row& to = d.rows[std::size_t(row)];
+    to.look = from.look;
+    to.picture = from.picture;
+    to.readOnly = from.readOnly;
+    if (row < d.published) viewport()->update();
 }
 
 void CSftTree::SetCellColors(int row, int column, const QColor& text, const QColor& background,
@@ -896,10 +1021,12 @@ void CSftTree::SortChildren(int parentRow, const CompareFn& compare, bool recurs
             for (auto& [h, be] : blocks)
                 sortRange(h + 1, be);
         if (blocks.size() < 2) return;
-        std::stable_sort(blocks.begin(), blocks.end(),
-                         [&](const std::pair<int, int>& x, const std::pair<int, int>& y) {
-                             return compare(x.first, y.first) < 0;
-                         });
+        const auto before = [&](const std::pair<int, int>& x, const std::pair<int, int>& y) {
+            return compare(x.first, y.first) < 0;
+        };
+        // Blocks already in order stay where they are.
+        if (std::is_sorted(blocks.begin(), blocks.end(), before)) return;
+        std::stable_sort(blocks.begin(), blocks.end(), before);
         scratch.clear();
         scratch.reserve(e - b);
         for (auto& [h, be] : blocks)
@@ -922,15 +1049,15 @@ void CSftTree::SortChildren(int parentRow, const CompareFn& compare, bool recurs
 void CSftTree::SortRows(int parentRow, int column, bool ascending, bool recursive) {
     if (column < 0 || column >= int(m_d->columns.size())) return;
     const Impl& d = *m_d;
-    auto text = [&](int r) -> const QString& {
-        static const QString empty;
-        const auto& cells = d.rows[r].cells;
-        return column < int(cells.size()) ? cells[column] : empty;
-    };
+    // Texts by row index: a level's head rows keep their places until their level is sorted.
+    std::vector<QString> texts;
+    texts.reserve(d.rows.size());
+    for (int r = 0; r < int(d.rows.size()); ++r)
+        texts.push_back(d.Text(r, column));
     SortChildren(
         parentRow,
         [&](int a, int b) {
-            int c = QString::compare(text(a), text(b), Qt::CaseSensitive);
+            int c = QString::compare(texts[std::size_t(a)], texts[std::size_t(b)], Qt::CaseSensitive);
             return ascending ? c : -c;
         },
         recursive);

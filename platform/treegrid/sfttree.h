@@ -45,6 +45,7 @@ struct SftCellAttributes {
     QColor selectedBackground;
     QColor selectedText;
     std::optional<QFont> font;
+    bool operator==(const SftCellAttributes& other) const = default;
 };
 
 class CSftTree : public QTreeView {
@@ -67,6 +68,8 @@ public:
     // Appends a top-level row with `text` in the text column; returns its index.
     int AddRow(const QString& text = QString());
     int GetRowCount() const;
+    // Makes room for `count` rows in all (a fill that knows how many rows it adds).
+    void ReserveRows(int count);
     // Deletes the row with its subtree. Item data is not freed (the caller owns it).
     void DeleteRow(int row);
     void DeleteAllRows();
@@ -75,6 +78,12 @@ public:
     QString GetRowText(int row) const;
     void SetCellText(int row, int column, const QString& text);
     QString GetCellText(int row, int column) const; // empty for a missing row or column
+    // Where the texts of cells that were never set come from (row, column: the cell's current place);
+    // none (the default): such cells are empty. AddRow with a null text leaves its cell to the source.
+    using CellTextFn = std::function<QString(int row, int column)>;
+    void SetCellTextSource(CellTextFn source);
+    // Gives the cell back to the text source: it shows what the source says from now on.
+    void ResetCellText(int row, int column);
 
     void SetRowData(int row, void* data);
     void* GetRowData(int row) const;
@@ -140,6 +149,12 @@ public:
     void SetCellColors(int row, int column, const QColor& text, const QColor& background,
                        const QColor& selectedText = QColor(), const QColor& selectedBackground = QColor());
     void SetCellFont(int row, int column, const QFont& font);
+    // The look of a row's cells as one number, which rows of the same look share (0: no cell has a
+    // look of its own); valid until every row is deleted. A row given another row's number takes its look.
+    int GetRowLook(int row) const;
+    void SetRowLook(int row, int look);
+    // The row takes the other row's whole look: its cells' looks, its picture and its read-only mark.
+    void CopyRowLook(int fromRow, int row);
     void SetShowHeader(bool on);
     void SetGridLines(bool on);
     // While off, the control does not paint (used while a view fills itself).

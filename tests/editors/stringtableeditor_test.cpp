@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QUndoStack>
+#include <map>
 #include <set>
 
 #include "editors/celltext.h"
@@ -541,6 +542,46 @@ TEST_F(EditorTest, ScreenshotOfEveryRowState) {
     ASSERT_TRUE(shot.save(folder + "/stringtable_states.png"));
     EXPECT_FALSE(view->Picture(editorrules::RowPicture::Locked).isNull());
     EXPECT_FALSE(view->Picture(editorrules::RowPicture::Default).isNull());
+}
+
+// A table of thousands of entries: the rows of one state share one look, each row shows its entry's
+// texts wherever the grid is scrolled, and a target the model took shows once the views are told.
+TEST_F(EditorTest, ABigTableSharesTheLooksOfItsStatesAndShowsEveryEntrysTexts) {
+    constexpr int kEntries = 3000;
+    std::vector<CStringTableString*> entries;
+    for (int i = 0; i < kEntries; ++i) {
+        // Added in reverse: the grid lists them by identifier.
+        const int id = kEntries - i;
+        CStringTableString* entry = Add(std::to_string(id), "Text " + std::to_string(id), 1, i + 1);
+        if (id % 3 == 1) Translate(entry, "Text " + std::to_string(id) + " de", 0x407);
+        if (id % 3 == 2) Translate(entry, "Fest " + std::to_string(id), 0x407, Locked);
+        entries.push_back(entry);
+    }
+    Open();
+    ASSERT_EQ(Grid().GetRowCount(), kEntries);
+    std::map<int, int> lookOfState; // the id's state (id % 3) -> the look of its rows
+    for (int row = 0; row < kEntries; ++row) {
+        const int id = row + 1;
+        ASSERT_EQ(Cell(row, COL_ID), std::to_string(id));
+        lookOfState.try_emplace(id % 3, Grid().GetRowLook(row));
+        EXPECT_EQ(Grid().GetRowLook(row), lookOfState[id % 3]) << id;
+        EXPECT_EQ(Grid().IsRowReadOnly(row), id % 3 == 2) << id;
+    }
+    EXPECT_NE(lookOfState[2], lookOfState[0]); // a locked row is greyed
+    const int middle = kEntries / 2, middleId = middle + 1;
+    EXPECT_EQ(Cell(middle, COL_SOURCE), "Text " + std::to_string(middleId));
+    EXPECT_EQ(Cell(middle, COL_TARGET), "Text " + std::to_string(middleId) + " de");
+    EXPECT_EQ(Cell(middle + 1, COL_TARGET), "Fest " + std::to_string(middleId + 1));
+    EXPECT_EQ(Cell(middle + 2, COL_TARGET), "Text " + std::to_string(middleId + 2));
+
+    CStringTableString* untranslated = entries[std::size_t(kEntries - (middleId + 2))];
+    Translate(untranslated, "Neu", 0x407);
+    view->OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(Cell(middle + 2, COL_TARGET), "Neu");
+    Grid().SetTopRow(middle - 2);
+    QApplication::processEvents();
+    const QImage shot = view->grab().toImage();
+    ASSERT_TRUE(shot.save(EditorScreenshotFolder() + "/stringtable_big.png"));
 }
 
 // An English project's UTF-8 script with Chinese and Japanese texts, and a Shift-JIS part: the cells

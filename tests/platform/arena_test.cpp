@@ -55,8 +55,8 @@ TEST(Arena, EveryRequestGetsItsOwnAlignedBytes) {
     EXPECT_FALSE(CArena().Owns(made.front().p));
 }
 
-// Bytes written as soon as they are handed out, while the arena grows through its small-page blocks
-// into a huge-page one and readies the pages ahead of each request: every byte keeps what was written.
+// Bytes written as soon as they are handed out, while the arena grows through several blocks and readies
+// the pages ahead of each request: every byte keeps what was written.
 TEST(Arena, BytesWrittenAsHandedOutStayWhileTheArenaGrows) {
     CArena arena;
     struct Made {
@@ -66,14 +66,14 @@ TEST(Arena, BytesWrittenAsHandedOutStayWhileTheArenaGrows) {
     std::vector<Made> made;
     std::size_t total = 0;
     const std::size_t sizes[] = {184, 65, 400, 19, 56, 4096 * 3 + 5};
-    for (std::size_t i = 0; total < CArena::kHugeBlockSize * 2; ++i) {
+    for (std::size_t i = 0; total < CArena::kReadyAheadFrom * 20; ++i) {
         const std::size_t size = sizes[i % std::size(sizes)];
         auto* p = static_cast<unsigned char*>(arena.Allocate(size, 8));
         std::memset(p, static_cast<unsigned char>(made.size() * 7 + 1), size);
         made.push_back({p, size});
         total += size;
     }
-    EXPECT_GT(arena.GetReservedBytes(), CArena::kHugeBlockSize * 2);
+    EXPECT_GT(arena.GetReservedBytes(), CArena::kReadyAheadFrom * 20);
     for (std::size_t n = 0; n < made.size(); ++n) {
         const unsigned char fill = static_cast<unsigned char>(n * 7 + 1);
         for (std::size_t i = 0; i < made[n].size; ++i)

@@ -303,3 +303,80 @@ TEST(SftTree, CellLookAndPictures) {
     img = f.tree.viewport()->grab().toImage();
     EXPECT_EQ(img.pixelColor(cell.left() + 5, cell.center().y()), QColor(Qt::green));
 }
+
+TEST(SftTree, CellsWithoutTextsOfTheirOwnAskTheTextSource) {
+    TreeFixture f;
+    int data[3] = {2, 0, 1};
+    // Without a source a cell never set is empty.
+    f.Add(QString(), 0, &data[0]);
+    EXPECT_EQ(f.tree.GetCellText(0, 1), "");
+    int asked = 0;
+    f.tree.SetCellTextSource([&](int row, int column) {
+        ++asked;
+        return QString("%1:%2").arg(*static_cast<int*>(f.tree.GetRowData(row))).arg(column);
+    });
+    f.Add(QString(), 0, &data[1]);
+    f.Add("own", 0, &data[2]); // a row added with a text owns its text column's text
+    EXPECT_EQ(f.tree.GetCellText(0, 1), "2:1");
+    EXPECT_EQ(f.tree.GetCellText(1, 0), "0:0");
+    EXPECT_EQ(f.tree.GetCellText(2, 0), "own");
+    EXPECT_EQ(f.tree.GetCellText(2, 2), "1:2");
+    EXPECT_GT(asked, 0);
+    // A text set, even an empty one, is the cell's own until it is given back.
+    f.tree.SetCellText(1, 1, "");
+    EXPECT_EQ(f.tree.GetCellText(1, 1), "");
+    f.tree.ResetCellText(1, 1);
+    EXPECT_EQ(f.tree.GetCellText(1, 1), "0:1");
+    // A sort by the source's texts moves the rows; their cells follow them. The view shows the same.
+    f.tree.SortRows(-1, 1);
+    EXPECT_EQ(f.tree.GetRowData(0), &data[1]);
+    EXPECT_EQ(f.tree.GetCellText(0, 1), "0:1");
+    EXPECT_EQ(f.tree.GetCellText(2, 1), "2:1");
+    f.tree.Sync();
+    EXPECT_EQ(f.tree.model()->index(2, 1).data().toString(), "2:1");
+    EXPECT_EQ(f.tree.model()->index(1, 0).data().toString(), "own");
+}
+
+TEST(SftTree, RowsOfOneLookShareItAndAChangeOfOneRowLeavesTheOthers) {
+    TreeFixture f;
+    for (int i = 0; i < 3; ++i)
+        f.Add("r", 0);
+    EXPECT_EQ(f.tree.GetRowLook(0), 0);
+    for (int row : {0, 1})
+        f.tree.SetCellColors(row, 1, Qt::red, Qt::yellow);
+    EXPECT_NE(f.tree.GetRowLook(0), 0);
+    EXPECT_EQ(f.tree.GetRowLook(0), f.tree.GetRowLook(1));
+    EXPECT_EQ(f.tree.GetRowLook(2), 0);
+
+    QFont bold;
+    bold.setBold(true);
+    f.tree.SetCellFont(1, 2, bold);
+    EXPECT_NE(f.tree.GetRowLook(1), f.tree.GetRowLook(0));
+    EXPECT_FALSE(f.tree.GetCellAttributes(0, 2).font.has_value());
+    EXPECT_EQ(f.tree.GetCellAttributes(0, 1).background, QColor(Qt::yellow));
+    EXPECT_EQ(f.tree.GetCellAttributes(1, 2).font, bold);
+    EXPECT_EQ(f.tree.GetCellAttributes(1, 1).text, QColor(Qt::red));
+    // A cell given the plain look again: the row looks as row 0 does.
+    f.tree.SetCellAttributes(1, 2, SftCellAttributes{});
+    EXPECT_EQ(f.tree.GetRowLook(1), f.tree.GetRowLook(0));
+
+    // A row takes another's whole look; a look number the grid does not have changes nothing.
+    QPixmap picture(16, 16);
+    picture.fill(Qt::green);
+    f.tree.SetCellFont(0, 2, bold);
+    f.tree.SetRowPicture(0, picture);
+    f.tree.SetRowReadOnly(0, true);
+    f.tree.CopyRowLook(0, 2);
+    EXPECT_EQ(f.tree.GetCellAttributes(2, 2).font, bold);
+    EXPECT_EQ(f.tree.GetCellAttributes(2, 1).background, QColor(Qt::yellow));
+    EXPECT_TRUE(f.tree.IsRowReadOnly(2));
+    f.tree.Sync();
+    QRect cell;
+    ASSERT_TRUE(f.tree.GetCellRect(2, 0, cell));
+    const QImage image = f.tree.viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(cell.left() + 5, cell.center().y()), QColor(Qt::green));
+    f.tree.SetRowLook(2, 1000);
+    EXPECT_EQ(f.tree.GetRowLook(2), f.tree.GetRowLook(0));
+    f.tree.SetRowLook(2, 0);
+    EXPECT_FALSE(f.tree.GetCellAttributes(2, 1).background.isValid());
+}

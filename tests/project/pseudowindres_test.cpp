@@ -87,7 +87,7 @@ TEST(PseudoWindres, TranslatedScriptsCompileInTheTargetCodePage) {
         CResourceStore store(kEnglish, false);
         ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(source));
         CTestPseudoTrans engine;
-        store.PseudoTranslate(engine);
+        store.PseudoTranslate(CAppRun(), engine);
         CAppRun run;
         CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         store.AddReplacements(set);

@@ -160,6 +160,45 @@ TEST_F(RegenerationTest, AFreshFolderGetsEveryOutputUnderTheSourcesNames) {
     EXPECT_TRUE(fs::is_regular_file(Out("App.rc")));
 }
 
+// A run cancelled from its progress dialog, after any number of its files, leaves the output folder as it
+// was: the earlier output keeps its bytes, no new file and no staging folder stays, and a folder the run
+// made is gone again. The same run without Cancel then writes every file.
+TEST_F(RegenerationTest, ACancelledRunLeavesTheOutputFolderAsItWas) {
+    struct CancelCase {
+        const char* folder;
+        bool existed;
+        int filesBeforeCancel;
+    };
+    const CancelCase cases[] = {{"out", true, 0}, {"out", true, 1}, {"out", true, 2}, {"fresh/de", false, 1}};
+    for (const CancelCase& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " after " + std::to_string(c.filesBeforeCancel));
+        const std::string folder = dir.File(c.folder);
+        fs::remove_all(dir.File("out"));
+        fs::remove_all(dir.File("fresh"));
+        if (c.existed) {
+            fs::create_directories(folder);
+            WriteFileBytes(folder + "/App.rc", "old");
+        }
+        asker.answers = {OverwriteYes};
+        app.fakeProgress.cancelChecks = 0;
+        app.fakeProgress.cancelAfterChecks = c.filesBeforeCancel;
+        EXPECT_FALSE(project.CreateOutputFiles(CAppRun(), folder));
+        EXPECT_EQ(LogFrom("Creating translated output file(s)").back(), "Cancelled.");
+        if (c.existed) {
+            EXPECT_EQ(Written(), (std::map<std::string, std::string>{{"App.rc", "old"}}));
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        } else {
+            EXPECT_FALSE(fs::exists(dir.File("fresh")));
+        }
+    }
+    app.fakeProgress.cancelAfterChecks = -1;
+    asker.answers = {OverwriteYes};
+    ASSERT_TRUE(project.CreateOutputFiles(CAppRun(), dir.File("out")));
+    const std::map<std::string, std::string> written = Written();
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_NE(written.at("App.rc").find("\"Datei oeffnen jetzt\""), std::string::npos);
+}
+
 TEST_F(RegenerationTest, GraphicsOffWritesAndAsksAboutNoImage) {
     app.fakeSettings.values["RC Output"] = "111111101";
     WriteFileBytes(Out("Pic.bmp"), "old");

@@ -455,6 +455,39 @@ TEST_F(MenuCommandsTest, RegenerateSavesOnYesAndOnlyLogsForAnEmptyFolder) {
     EXPECT_TRUE(fs::exists(*chosenFolder + "app.rc")) << LastLog();
 }
 
+// Regenerate writes under a progress dialog with Cancel; its Cancel leaves the output folder as it was.
+TEST_F(MenuCommandsTest, RegenerateShowsProgressWithCancelThatLeavesTheFolderAsItWas) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    project->m_bModified = false;
+    fs::create_directories(File("out"));
+    chosenFolder = fs::canonical(File("out")).string() + "/";
+    const std::string earlier = *chosenFolder + "notes.txt";
+    WriteFileBytes(earlier, "kept");
+    prompts.answers = {IDYES};
+    bool cancelShown = false;
+    // The click reaches the dialog the first time the run hands the waiting events over (a call handed
+    // to an object passes the run's input filter; a timer would not).
+    QObject watch;
+    std::function<void()> look = [&] {
+        CDlgProgress* dialog = app->GetProgressDialog();
+        if (!dialog || dialog->GetStatusId() != IDS_CREATING_OUTPUT_FILES) {
+            QMetaObject::invokeMethod(&watch, look, Qt::QueuedConnection);
+            return;
+        }
+        cancelShown = dialog->IsCancelShown() && dialog->IsCreated();
+        testshots::Save(*dialog, "shell", "regenerate-progress");
+        dialog->OnCancel();
+    };
+    QMetaObject::invokeMethod(&watch, look, Qt::QueuedConnection);
+    ASSERT_TRUE(Run(ID_REGENERATE));
+    EXPECT_TRUE(cancelShown);
+    EXPECT_EQ(LastLog(), "Cancelled.");
+    EXPECT_EQ(ReadFileBytes(earlier), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(*chosenFolder), fs::directory_iterator()), 1);
+    EXPECT_EQ(app->GetProgressDialog(), nullptr);
+}
+
 TEST_F(MenuCommandsTest, ResetAsksFirst) {
     CProject* project = NewProject();
     ASSERT_NE(project, nullptr);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "parsing/script/rcinputtext.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 #include "tests/support/fakes.h"
@@ -125,6 +126,12 @@ int main(int argc, char** argv) {
     std::printf(
         "  of which program pages first read: %.1f MB; memory made: %.1f MB (%.2f times the script)\n",
         fileMb, anonMb, anonMb / megabytes);
+    // A large script's text is read through a file of its own, in memory where the system can make one:
+    // its pages count in no process's resident size once the lexer has passed them, but they are held
+    // until the parse ends, so they belong to the parse's peak.
+    if (std::size_t(st.st_size) >= CRCInputText::kMappedBytes)
+        std::printf("  with the script's text held in its own file: %.1f MB (%.2f times the script)\n",
+                    parseMb + megabytes, parseMb / megabytes + 1.0);
 
     char tmpl[] = "/tmp/bench-store-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;

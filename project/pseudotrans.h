@@ -45,8 +45,9 @@ public:
     static constexpr int kMaxExpansion = 150;
 
     // Builds the accent table, applies SetDefaults and takes the prefix and suffix choices of the
-    // provider (the line number on both sides without one).
-    explicit CPseudoTrans(const IPseudoAffixProvider* affixes = nullptr);
+    // provider (the line number on both sides without one). Translates for the command of `run`, into
+    // the target language of its project.
+    explicit CPseudoTrans(const CRunContext& run, const IPseudoAffixProvider* affixes = nullptr);
 
     // Expansion 30, both counters 0, create output on.
     void SetDefaults();

@@ -5,6 +5,7 @@
 #include <QSlider>
 
 #include "model/projectinfo.h"
+#include "model/runcontext.h"
 #include "model/textfuncs.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
@@ -49,7 +50,7 @@ CDlgTemplate PseudoTemplate() {
 }
 
 LCID SampleTarget() {
-    const CProjectInfo* project = GetOpenProjectInfo();
+    const CProjectInfo* project = AfxGetAppContext()->openProject;
     return project && project->GetTargetLcid() ? project->GetTargetLcid() : kSampleLanguage;
 }
 
@@ -88,7 +89,8 @@ QString CDlgPseudoTrans::GetSampleText() const {
 }
 
 QString CDlgPseudoTrans::MakeSample(const CPseudoTransChoices& choices, const IPseudoAffixProvider* affixes) {
-    CPseudoTrans engine(affixes);
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    CPseudoTrans engine(run, affixes);
     engine.SetFromDialog(choices);
     engine.currentLine = kSampleLine;
     engine.storeLanguage = SampleTarget();
@@ -133,7 +135,8 @@ void CDlgPseudoTrans::OnOK() {
     if (!UpdateData(true)) return;
     CProject* project = GetOpenProject();
     if (!project || project->m_bNoSourceFiles) return; // an empty project: the dialog stays open
-    CPseudoTrans engine(m_affixes);
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    CPseudoTrans engine(run, m_affixes);
     engine.SetFromDialog(GetChoices());
     if (engine.createOutput) {
         QString folder = QString::fromStdString(project->m_strOutputFolder);

@@ -275,7 +275,7 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
     CFindMatcher::CFolded folded;
     CRowStart rowStart(m_files);
     // A Replace All under a progress dialog with Cancel: a cancelled run leaves the project as it was.
-    CPassProgress progress(replace && !askEach ? IDS_REPLACING : 0);
+    CPassProgress progress(run.App(), replace && !askEach ? IDS_REPLACING : 0);
     CTranslationJournal undo;
     const CResourceObject* noted = nullptr;
     const std::vector<const CResourceStore::ResourceList*> lists = MainLists(m_store);
@@ -416,7 +416,7 @@ void ReportFindRun(const CRunContext& run, const std::vector<CFindRow>& rows, co
     if (COutputSink* sink = run.Output()) {
         sink->Clear(OutputPane::FindReplace);
         // Many rows take a while to fill in: the pane and the progress dialog are repainted meanwhile.
-        CPassProgress progress(0);
+        CPassProgress progress(run.App(), 0);
         progress.SetRange(static_cast<int>(rows.size()));
         int position = 0;
         for (const CFindRow& row : rows) {

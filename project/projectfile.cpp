@@ -294,7 +294,7 @@ int WriteResources(Database& db, CResourceStore& store, std::set<DWORD>& referen
     Statement chunkRow(db, "INSERT INTO resources(list, sequence, count, body) VALUES(?, ?, ?, ?)");
     int order = 0;
     const auto lists = ListsOf(store);
-    CPassProgress progress(IDS_SAVING_PROJECT);
+    CPassProgress progress(*AfxGetAppContext(), IDS_SAVING_PROJECT);
     std::size_t total = 0;
     for (const auto& [name, list] : lists)
         total += list->size();

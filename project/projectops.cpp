@@ -92,7 +92,7 @@ bool CProject::AlignWith(const CRunContext& run, const std::vector<std::string>&
     LoadResources(run);
     LogMessageId(run, IDS_MATCHING_SOURCE_AND_TRANSLATION);
     CUpdateList list;
-    m_pStore->MatchTranslation(translated, list, false, sourceFile);
+    m_pStore->MatchTranslation(run, translated, list, false, sourceFile);
     LogMessage(run, resmodel::Format(LoadResString(IDS_TRANSLATIONS_FOUND).c_str(), list.takenOverCount));
     return true;
 }
@@ -109,7 +109,7 @@ bool CProject::Leverage(const CRunContext& run, CLeverageMemory& memory, bool* c
     memory.ResetCounters();
     LogMessageId(run, IDS_LEVERAGING);
     if (!RunCancellablePass(run, IDS_LEVERAGING,
-                            [&] { return m_pStore->Leverage(memory, memory.GetSourceLcid()); })) {
+                            [&] { return m_pStore->Leverage(run, memory, memory.GetSourceLcid()); })) {
         if (cancelled) *cancelled = true;
         return false;
     }
@@ -139,7 +139,7 @@ bool CProject::PseudoTranslate(const CRunContext& run, CPseudoTrans& translator)
     translator.wordTotal = 0;
     translator.coordinatesChanged = 0;
     if (!RunCancellablePass(run, IDS_PSEUDO_TRANSLATING,
-                            [&] { return m_pStore->PseudoTranslate(translator); }))
+                            [&] { return m_pStore->PseudoTranslate(run, translator); }))
         return false;
     if (translator.createOutput) CreateOutputFiles(run, WithSeparator(translator.outputFolder));
     LogMessage(run,
@@ -175,7 +175,7 @@ bool CProject::CollectGlossary(const CRunContext& run, CGlossary& glossary) {
     LogMessageId(run, IDS_GENERATING_GLOSSARY);
     LogMessageId(run, IDS_COLLECTING_GLOSSARY_TERMS);
     CResourceStore& store = *m_pStore;
-    run.App().RunWorkerPass([&store, &glossary] { store.BuildLeverageMemory(glossary); },
+    run.App().RunWorkerPass([&run, &store, &glossary] { store.BuildLeverageMemory(run, glossary); },
                             IDS_COLLECTING_GLOSSARY_TERMS);
     return true;
 }

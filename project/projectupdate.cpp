@@ -153,14 +153,14 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
 
     LogMessageId(run, IDS_BUILDING_LEVERAGE_MEMORY);
     CResourceStore& current = *m_pStore;
-    run.App().RunWorkerPass([&current, &leverage] { current.BuildLeverageMemory(leverage); },
+    run.App().RunWorkerPass([&run, &current, &leverage] { current.BuildLeverageMemory(run, leverage); },
                             IDS_BUILDING_LEVERAGE_MEMORY);
     LogMessage(run,
                resmodel::Format(LoadResString(IDS_UNITS_ADDED_TO_MEMORY).c_str(), leverage.GetUnitsAdded()));
 
     LogMessageId(run, IDS_UPDATING_STORE);
     m_pDatabase->BeginUpdate();
-    if (!fresh->UpdateFrom(current, update)) {
+    if (!fresh->UpdateFrom(run, current, update)) {
         // Cancelled: the project keeps its store as it was; the new one goes.
         LogMessageId(run, IDS_CANCELLED);
         return false;
@@ -178,7 +178,7 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
 void CProject::ReportUpdateWordCounts(const CRunContext& run, CUpdate& update, CLeverageMemory& memory) {
     LogMessageId(run, IDS_WORD_COUNTING);
     CWordCountMap counts;
-    m_pStore->CountWords(counts);
+    m_pStore->CountWords(run, counts);
     LogMessageId(run, IDS_UPDATE_WORD_COUNT_REPORT);
     LogMessage(run, "\nTotal\tUpd\tNew\tLev\t% Trans\tFilename\n");
     LogMessage(run, "---------\t-------\t-------\t-------\t------------\t--------------------");

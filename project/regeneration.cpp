@@ -171,7 +171,9 @@ private:
 // The progress of a run over its outputs: a step per file written, and Cancel asked before each one.
 class CRunSteps {
 public:
-    explicit CRunSteps(int files) : m_progress(IDS_CREATING_OUTPUT_FILES) { m_progress.SetRange(files); }
+    CRunSteps(CAppContext& app, int files) : m_progress(app, IDS_CREATING_OUTPUT_FILES) {
+        m_progress.SetRange(files);
+    }
     // False once the user asked to stop the run.
     bool Next() {
         m_progress.Step(++m_done);
@@ -223,7 +225,7 @@ bool WriteScripts(const CRunContext& context, CProject& project, CRegenerationRu
     for (const auto& [key, between] : run.betweenFiles)
         if (!run.declinedFiles.count(key)) set.AddFile(between);
     scripts.AddReplacements(set);
-    CRunSteps steps(static_cast<int>(set.GetFileCount() + images.size()));
+    CRunSteps steps(context.App(), static_cast<int>(set.GetFileCount() + images.size()));
     if (run.writeFolder != run.outputFolder) set.SetWriteFolder(run.writeFolder);
     set.WriteFiles(run.outputFolder, [&steps] { return steps.Next(); });
     run.failedFiles += set.GetFailedCount();

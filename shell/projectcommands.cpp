@@ -5,6 +5,7 @@
 
 #include "model/logging.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "model/update.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/core/resstrings.h"
@@ -315,7 +316,8 @@ void CProjectCommands::OnImportCoordinates() {
     LogMessageId(IDS_MATCHING_RESIZED_FILES);
     m_app.ShowStatusText(LoadResString(IDS_WORKING_STATUS));
     CUpdateList list;
-    project->GetStore().ImportCoordinates(resized, list);
+    const CRunContext context(RunServicesOf(m_app));
+    project->GetStore().ImportCoordinates(context, resized, list);
     LogMessage(resmodel::Format(LoadResString(IDS_COORDINATES_TRANSFERRED).c_str(), list.changedCount));
     LogMessageId(IDS_DONE);
     m_app.ShowStatusText(LoadResString(IDS_READY));

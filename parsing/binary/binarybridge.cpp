@@ -112,7 +112,7 @@ void CBinaryBridge::ReportUnreadable(const CResWin32Type& type, const CResWin32I
         CopyPluginString(item.m_strDisplay).c_str(), unsigned(record ? record->m_nLanguage & 0xFFFF : 0),
         m_modulePath.c_str());
     if (!problem.empty()) text += " (" + problem + ")";
-    ReportParseError(text, sevError);
+    ReportParseError(m_context, text, sevError);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -448,7 +448,8 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
             ids.push_back(imageId);
         }
         if (missing) {
-            ReportParseError(resmodel::Format(LoadResString(IDS_INVALID_GROUP_HEADER).c_str(),
+            ReportParseError(m_context,
+                             resmodel::Format(LoadResString(IDS_INVALID_GROUP_HEADER).c_str(),
                                               resource->GetDisplayName().c_str()),
                              sevError, &resource->GetIdentifier());
             if (group.reportEntry) group.reportEntry->m_bValid = 0;
@@ -502,7 +503,8 @@ bool CBinaryBridge::BuildImageGroups(CResourceStore& store, std::vector<PendingG
                 if (graphic && group.reportEntry->m_strProblem.empty())
                     group.reportEntry->m_strProblem = graphic->GetProblem();
             }
-            ReportParseError(resmodel::Format(LoadResString(IDS_BINARY_INVALID_IMAGE).c_str(),
+            ReportParseError(m_context,
+                             resmodel::Format(LoadResString(IDS_BINARY_INVALID_IMAGE).c_str(),
                                               resource->GetDisplayName().c_str(), m_modulePath.c_str()),
                              sevError);
             allValid = false;
@@ -621,6 +623,7 @@ CVersionInfoResource* CBinaryBridge::ImportVersionInfo(CVersionWin32& record) {
                 version->AddBlock(keyPiece, normalised);
             } else if (found->second->KeyPiece.GetText() != keyText) {
                 ReportParseError(
+                    m_context,
                     resmodel::Format("Duplicate String Block with Code Page %s (%s) for VersionInfo "
                                      "resource with ID: %s\n",
                                      keyText.c_str(), normalised.c_str(), version->GetIdText().c_str()),
@@ -757,6 +760,6 @@ bool CBinaryBridge::ExportFiles(CResourceStore& store, const std::string& source
 void CBinaryBridge::WriteParserReport(const CTypedPtrList<CParseReportEntry>* entries,
                                       const std::string& folder, const std::string& fileName,
                                       const std::vector<std::string>& modules) {
-    CBinaryReport(m_importLanguage, m_parseSettings, m_removedFiles)
+    CBinaryReport(m_context, m_importLanguage, m_parseSettings, m_removedFiles)
         .Write(entries, folder, fileName, modules);
 }

@@ -69,8 +69,9 @@ struct CReportFileGroup {
 // Writes the pages; every write is skipped while the writer is disabled.
 class CBinaryParserReport {
 public:
-    CBinaryParserReport()
-        : m_header(FindResourceBlob("HTML", "3722")), m_footer(FindResourceBlob("HTML", "3723")) {}
+    explicit CBinaryParserReport(const CRunContext& run)
+        : m_run(run), m_header(FindResourceBlob("HTML", "3722")), m_footer(FindResourceBlob("HTML", "3723")) {
+    }
     void SetEnabled(bool on) { m_enabled = on; }
     bool IsEnabled() const { return m_enabled; }
     void SetFolder(std::string folder) {
@@ -78,8 +79,8 @@ public:
             folder.pop_back();
         m_folder = folder;
         if (m_enabled && (!CreateFolderPath(m_folder + "/SubReports") || m_folder.empty())) {
-            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(),
-                                        (m_folder + "/SubReports").c_str()));
+            LogMessage(m_run, resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(),
+                                               (m_folder + "/SubReports").c_str()));
             m_enabled = false;
         }
     }
@@ -87,8 +88,8 @@ public:
         if (!m_enabled) return;
         if (fileName.empty() || fileName.find('/') != std::string::npos ||
             fileName.find('\\') != std::string::npos || fileName == "." || fileName == "..") {
-            LogMessage(
-                resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(), fileName.c_str()));
+            LogMessage(m_run, resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(),
+                                               fileName.c_str()));
             m_enabled = false;
             return;
         }
@@ -97,8 +98,8 @@ public:
         const std::string_view sheet = FindResourceBlob("HTML", "3724");
         css.write(sheet.data(), std::streamsize(sheet.size()));
         if (!m_index || !css) {
-            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(),
-                                        (m_folder + "/" + fileName).c_str()));
+            LogMessage(m_run, resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(),
+                                               (m_folder + "/" + fileName).c_str()));
             m_index.close();
             m_enabled = false;
         }
@@ -129,6 +130,7 @@ public:
         return resmodel::Format("%s%.6d.htm", name.c_str(), m_counter++);
     }
 
+    const CRunContext& m_run;
     bool m_enabled = true;
     std::string m_folder;
     std::string m_header;
@@ -233,10 +235,11 @@ std::string CopyPluginString(const std::string& source) {
 // A module that leaves the import is named in the Parse Errors pane with the reason, as a script that
 // cannot be parsed is: a module that cannot be read as one (a damaged or truncated file) with the
 // reader's own reason, else the report's category.
-void ReportLeavingModule(const std::string& path, bool noResources) {
+void ReportLeavingModule(const CRunContext& run, const std::string& path, bool noResources) {
     if (HPEMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
         FreeLibrary(module);
-        ReportParseError(resmodel::Format(LoadResString(noResources ? IDS_BINARY_MODULE_NO_RESOURCES
+        ReportParseError(run,
+                         resmodel::Format(LoadResString(noResources ? IDS_BINARY_MODULE_NO_RESOURCES
                                                                     : IDS_BINARY_MODULE_NONE_PARSED)
                                               .c_str(),
                                           path.c_str()),
@@ -247,26 +250,30 @@ void ReportLeavingModule(const std::string& path, bool noResources) {
     std::string reason = PeLastErrorText();
     if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
     ReportParseError(
+        run,
         resmodel::Format(LoadResString(IDS_BINARY_MODULE_UNREADABLE).c_str(), path.c_str(), reason.c_str()),
         sevError);
 }
 
 // A module that holds one identifier in several languages leaves the import; the message names the
 // languages, so that the translator can choose one of them for the parse.
-void ReportDuplicatesModule(const std::string& path, const std::set<std::string>& languages) {
+void ReportDuplicatesModule(const CRunContext& run, const std::string& path,
+                            const std::set<std::string>& languages) {
     std::string names;
     for (const std::string& language : languages)
         names += (names.empty() ? "" : "; ") + language;
     ReportParseError(
+        run,
         resmodel::Format(LoadResString(IDS_BINARY_MODULE_DUPLICATES).c_str(), path.c_str(), names.c_str()),
         sevWarning);
 }
 
 } // namespace
 
-CBinaryReport::CBinaryReport(LCID importLanguage, std::string& parseSettings,
+CBinaryReport::CBinaryReport(const CRunContext& run, LCID importLanguage, std::string& parseSettings,
                              std::map<std::string, std::string>& removedFiles)
-    : m_importLanguage(importLanguage), m_parseSettings(parseSettings), m_removedFiles(removedFiles) {}
+    : m_run(run), m_importLanguage(importLanguage), m_parseSettings(parseSettings),
+      m_removedFiles(removedFiles) {}
 
 std::string CBinaryReport::GetLanguageText(LANGID langId) {
     const LCID lcid = langId;
@@ -278,7 +285,7 @@ std::string CBinaryReport::GetLanguageText(LANGID langId) {
 
 void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const std::string& folder,
                           const std::string& fileName, const std::vector<std::string>& modules) {
-    bool createReport = IsSwitchOn(switches::BinaryParser::CreateReport);
+    bool createReport = IsSwitchOn(m_run, switches::BinaryParser::CreateReport);
     std::string location = folder;
     while (location.size() > 1 && (location.back() == '/' || location.back() == '\\'))
         location.pop_back();
@@ -309,12 +316,12 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
             m_removedFiles[key] = group.path;
         }
     for (const std::string& module : noResources)
-        ReportLeavingModule(module, true);
+        ReportLeavingModule(m_run, module, true);
     for (const std::string& module : noneParsed)
-        ReportLeavingModule(module, false);
+        ReportLeavingModule(m_run, module, false);
     m_parseSettings += "Project language setting:" + Html(GetLanguageText(LANGID(m_importLanguage & 0xFFFF)));
 
-    CBinaryParserReport report;
+    CBinaryParserReport report(m_run);
     report.SetEnabled(createReport);
     report.SetFolder(folder);
     report.OpenIndex(fileName);
@@ -336,7 +343,7 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
             // leaves the import.
             duplicates.push_back(link);
             m_removedFiles[key] = group.path;
-            ReportDuplicatesModule(group.path, report.m_parsedLanguages);
+            ReportDuplicatesModule(m_run, group.path, report.m_parsedLanguages);
             warnings = true;
         }
         if (report.m_invalid) {
@@ -459,31 +466,34 @@ void CBinaryReport::Write(const CTypedPtrList<CParseReportEntry>* entries, const
         report.WriteFooter(out);
         out.close();
         if (!out)
-            LogMessage(resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(),
-                                        (location + "/" + fileName).c_str()));
+            LogMessage(m_run, resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(),
+                                               (location + "/" + fileName).c_str()));
     }
 
     if (warnings) {
-        LogMessage("Binary Parser: Warnings follow:");
+        LogMessage(m_run, "Binary Parser: Warnings follow:");
         if (!severalLanguages.empty())
-            LogMessage("Binary Parser: Files found containing multiple languages.");
-        if (!duplicates.empty()) LogMessage("Binary Parser: Files found containing duplicate resources.");
+            LogMessage(m_run, "Binary Parser: Files found containing multiple languages.");
+        if (!duplicates.empty())
+            LogMessage(m_run, "Binary Parser: Files found containing duplicate resources.");
         if (!notParsed.empty())
-            LogMessage("Binary Parser: Files found containing resources which were not parsed.");
+            LogMessage(m_run, "Binary Parser: Files found containing resources which were not parsed.");
         if (languagesDiffer && severalLanguages.empty())
-            LogMessage("Binary Parser: Resource language differs across file set.");
-        if (!invalid.empty()) LogMessage("Binary Parser: Files found containing invalid resources.");
+            LogMessage(m_run, "Binary Parser: Resource language differs across file set.");
+        if (!invalid.empty()) LogMessage(m_run, "Binary Parser: Files found containing invalid resources.");
         if (!m_removedFiles.empty())
-            LogMessage("Binary Parser: Some files were removed from project due to issues relating to them.");
+            LogMessage(m_run,
+                       "Binary Parser: Some files were removed from project due to issues relating to them.");
         if (report.IsEnabled()) {
-            LogMessage("Binary Parser: Potential problems exist!");
-            LogMessage(locationMessage);
+            LogMessage(m_run, "Binary Parser: Potential problems exist!");
+            LogMessage(m_run, locationMessage);
         } else {
             LogMessage(
+                m_run,
                 "Binary Parser: Potential problems exist! Please generate a report and parse again for "
                 "detailed information.");
         }
     } else if (report.IsEnabled()) {
-        LogMessage(locationMessage);
+        LogMessage(m_run, locationMessage);
     }
 }

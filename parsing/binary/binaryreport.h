@@ -9,11 +9,14 @@
 
 #include "plugin/records/records.h"
 
+class CRunContext;
+
 class CBinaryReport {
 public:
     // The modules that leave the import are added to `removedFiles` (upper-cased path -> path), and
-    // the project language to the `parseSettings` text.
-    CBinaryReport(LCID importLanguage, std::string& parseSettings,
+    // the project language to the `parseSettings` text. The report's messages go to the panes of `run`,
+    // whose settings say whether its pages are written.
+    CBinaryReport(const CRunContext& run, LCID importLanguage, std::string& parseSettings,
                   std::map<std::string, std::string>& removedFiles);
 
     void Write(const CTypedPtrList<CParseReportEntry>* entries, const std::string& folder,
@@ -23,6 +26,7 @@ public:
     static std::string GetLanguageText(LANGID langId);
 
 private:
+    const CRunContext& m_run;
     LCID m_importLanguage;
     std::string& m_parseSettings;
     std::map<std::string, std::string>& m_removedFiles;

@@ -1,8 +1,9 @@
 #pragma once
-// Progress of a store-wide pass on the user-interface thread: the application's current progress sink,
-// when there is one. A step or a comparison takes microseconds, a turn of the event loop (a repaint of
-// the bar among it) far longer: the bar moves and the waiting events are handled at most once per
-// kPumpMilliseconds, as the parse does. A pass that can stop asks Cancelled between its steps.
+// Progress of a store-wide pass on the user-interface thread: the current progress sink of the
+// application the pass's command reaches, when there is one. A step or a comparison takes microseconds, a
+// turn of the event loop (a repaint of the bar among it) far longer: the bar moves and the waiting events are
+// handled at most once per kPumpMilliseconds, as the parse does. A pass that can stop asks Cancelled between
+// its steps.
 #include <chrono>
 
 #include "model/pathfuncs.h"
@@ -11,7 +12,7 @@
 
 class CPassProgress {
 public:
-    explicit CPassProgress(UINT caption) : m_sink(AfxGetAppContext()->GetProgress()) {
+    CPassProgress(CAppContext& app, UINT caption) : m_app(app), m_sink(app.GetProgress()) {
         if (m_sink && caption) m_sink->PostStatus(caption);
     }
     void SetRange(int upper) {
@@ -28,7 +29,7 @@ public:
     }
     // Between two comparisons of a long walk: the waiting events, when due.
     void Pump() {
-        if (Due()) PumpOneMessage(*AfxGetAppContext());
+        if (Due()) PumpOneMessage(m_app);
     }
     // A dialog is up whose Cancel the pass asks about.
     bool CanBeCancelled() const { return m_sink != nullptr; }
@@ -46,6 +47,7 @@ private:
         m_lastPump = now;
         return true;
     }
+    CAppContext& m_app;
     CProgressSink* m_sink;
     std::chrono::steady_clock::time_point m_lastPump{};
 };

@@ -8,6 +8,7 @@
 
 #include "model/logging.h"
 #include "model/pathfuncs.h"
+#include "model/runcontext.h"
 #include "model/stringtable.h"
 #include "model/textfuncs.h"
 #include "parsing/script/passprogress.h"
@@ -181,7 +182,7 @@ int CResourceStore::CountResources(std::uint32_t mask) {
     return count;
 }
 
-void CResourceStore::CountWords(CWordCountMap& wordCounts) {
+void CResourceStore::CountWords(const CRunContext& run, CWordCountMap& wordCounts) {
     enum { Dialogs, Menus, Strings, Defines, Versions, User, Conditional };
     const bool* on = m_countSwitches;
     // The kinds each switch before Conditional selects, by their mask bits.
@@ -194,7 +195,7 @@ void CResourceStore::CountWords(CWordCountMap& wordCounts) {
         if (on[i]) counted |= selects[i];
     }
     // A count inside a command with a progress dialog (an update's report) lets it handle its events.
-    CPassProgress progress(0);
+    CPassProgress progress(run.App(), 0);
     auto count = [&](CResourceObject* r) {
         r->CountWords(wordCounts);
         progress.Turn();
@@ -204,37 +205,37 @@ void CResourceStore::CountWords(CWordCountMap& wordCounts) {
             count(r);
     };
     if (on[Menus]) {
-        LogMessageId(IDS_COUNTING_MENUS);
+        LogMessageId(run, IDS_COUNTING_MENUS);
         countList(m_kindLists[TypeMenu]);
     }
     if (on[Dialogs]) {
-        LogMessageId(IDS_COUNTING_DIALOGS);
+        LogMessageId(run, IDS_COUNTING_DIALOGS);
         countList(m_kindLists[TypeDialog]);
-        LogMessageId(IDS_COUNTING_DLGINIT_RESOURCES);
+        LogMessageId(run, IDS_COUNTING_DLGINIT_RESOURCES);
         countList(m_kindLists[TypeDlgInit]);
     }
     if (on[Strings]) {
-        LogMessageId(IDS_COUNTING_STRING_TABLES);
+        LogMessageId(run, IDS_COUNTING_STRING_TABLES);
         countList(m_kindLists[TypeStringTable]);
     }
     if (on[Versions]) {
-        LogMessageId(IDS_COUNTING_VERSION_INFO_STRINGS);
+        LogMessageId(run, IDS_COUNTING_VERSION_INFO_STRINGS);
         countList(m_kindLists[TypeVersionInfo]);
     }
     if (on[User]) {
-        LogMessageId(IDS_COUNTING_OTHER_RESOURCES);
+        LogMessageId(run, IDS_COUNTING_OTHER_RESOURCES);
         for (auto& [type, list] : m_userResources)
             countList(list);
     }
     if (on[Defines]) {
-        LogMessageId(IDS_COUNTING_DEFINE_TEXT);
+        LogMessageId(run, IDS_COUNTING_DEFINE_TEXT);
         countList(m_kindLists[TypeHashDefine]);
     } else {
         for (CResourceObject* r : m_kindLists[TypeHashDefine])
             if (static_cast<CHashDefineResource*>(r)->GetState()) count(r);
     }
     if (on[Conditional]) {
-        LogMessageId(IDS_COUNTING_APPLICABLE_CONDITIONAL_RESOURCES);
+        LogMessageId(run, IDS_COUNTING_APPLICABLE_CONDITIONAL_RESOURCES);
         for (CResourceObject* r : m_conditional) {
             // A kind no switch selects is always counted.
             const std::uint32_t kind = KindMaskOfType(r->GetTypeCode());

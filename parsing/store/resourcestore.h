@@ -27,6 +27,7 @@
 
 class CHashDefineResource;
 class CReplaceListSet;
+class CRunContext;
 class CUpdate;
 class CUpdateList;
 
@@ -53,7 +54,8 @@ public:
     void BeginIteration(std::uint32_t mask);
     CResourceObject* GetNextResource();
     int CountResources(std::uint32_t mask);
-    void CountWords(CWordCountMap& wordCounts);
+    // Counts into `wordCounts`, with a Log line of `run` for each kind it counts.
+    void CountWords(const CRunContext& run, CWordCountMap& wordCounts);
     // Sums of the entries of one single-text kind (2 string table, 5 #define); bit 0 of `selector`
     // picks the conditional list, the rest (shifted right by one) a file id (0: every file).
     void GetStringStats(int type, int selector, int& words, int& count);
@@ -111,27 +113,30 @@ public:
     void RemoveFileName(const std::string& key) { m_fileNames.erase(key); }
 
     // --- regeneration and the store-wide translation passes ---
+    // Each pass reports to the panes of the command's context `run`, reads its switches in that
+    // context's settings and shows its progress in its application's progress dialog.
     // Registers every source file with the set and lets each resource of a kind the "RC Output"
-    // settings enable register its translated spans.
+    // settings (those of the set's context) enable register its translated spans.
     void AddReplacements(CReplaceListSet& set);
     // Pairs this store's files with those of `other` (by name, then by the longest common path tail).
-    void PairFiles(CResourceStore& other);
+    void PairFiles(const CRunContext& run, CResourceStore& other);
     // Takes the translations of `translated` (parsed from translated copies) over as targets. An empty
     // `sourceFile` pairs files by name; otherwise that file is paired with the single translated one.
-    bool MatchTranslation(CResourceStore& translated, CUpdateList& list, bool quiet,
+    bool MatchTranslation(const CRunContext& run, CResourceStore& translated, CUpdateList& list, bool quiet,
                           const std::string& sourceFile = std::string());
     // The dialogs of this store take the coordinates of their counterparts in `other`.
-    void ImportCoordinates(CResourceStore& other, CUpdateList& list);
+    void ImportCoordinates(const CRunContext& run, CResourceStore& other, CUpdateList& list);
     // This (new) store takes over the translations of `old`. False when the user cancelled it through
-    // the progress dialog: `old` is then as it was, and this store is to be thrown away.
-    bool UpdateFrom(CResourceStore& old, CUpdate& update);
+    // the progress dialog: `old` is then as it was, and this store is to be thrown away. A new image
+    // or module resource is numbered by the context's storage object.
+    bool UpdateFrom(const CRunContext& run, CResourceStore& old, CUpdate& update);
     // Leverages from a memory whose source language is `memorySourceLcid`. Both passes answer false
     // when the progress dialog's Cancel stopped them: every resource is then as it was before the pass
     // (and before the passes of the active journal, when the caller keeps one over several passes).
-    bool Leverage(ILeverageMemory& memory, LCID memorySourceLcid);
-    bool PseudoTranslate(IPseudoTranslator& translator);
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory, LCID memorySourceLcid);
+    bool PseudoTranslate(const CRunContext& run, IPseudoTranslator& translator);
     void CheckQuality(CQA& checker);
-    void BuildLeverageMemory(ILeverageMemory& memory);
+    void BuildLeverageMemory(const CRunContext& run, ILeverageMemory& memory);
 
     // --- direct access for the other layers and the tests ---
     // The list of a kind; empty for user resources (kept per type name, GetUserResources) and codes no
@@ -186,7 +191,7 @@ private:
     ResourceList* StageList(int stage);
     bool AdvanceToStage(int stage);
     // UpdateFrom's turn of the user resources; `on`: the "Updating" switch of user resources.
-    void UpdateUserResources(CResourceStore& old, CUpdate& update, bool on);
+    void UpdateUserResources(const CRunContext& run, CResourceStore& old, CUpdate& update, bool on);
     void DeleteList(ResourceList& list);
 
     std::map<std::string, ResourceList> m_userResources;

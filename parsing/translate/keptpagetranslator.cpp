@@ -9,8 +9,9 @@
 #include "platform/nls/textpage.h"
 #include "resources/stringids.h"
 
-CKeptPageTranslator::CKeptPageTranslator(IPseudoTranslator& inner, const CCodePageMap& pages, LCID target)
-    : m_inner(inner), m_pages(pages), m_target(target) {}
+CKeptPageTranslator::CKeptPageTranslator(const CRunContext& run, IPseudoTranslator& inner,
+                                         const CCodePageMap& pages, LCID target)
+    : m_run(run), m_inner(inner), m_pages(pages), m_target(target) {}
 
 int CKeptPageTranslator::GetIdNumber(const std::string& name) {
     m_fileName = name;
@@ -32,9 +33,9 @@ void CKeptPageTranslator::Translate(CCodePageString& text) {
     const UINT targetPage = nls::TextCodePage(target);
     std::string converted;
     if (!nls::ConvertExactly(static_cast<UINT>(page), targetPage, bytes, converted)) {
-        LogMessage(FormatParseText(LoadResString(IDS_TEXT_NOT_IN_TARGET_CODE_PAGE).c_str(),
-                                   m_fileName.c_str(), static_cast<unsigned>(currentLine),
-                                   static_cast<unsigned>(page), static_cast<unsigned>(targetPage)));
+        LogMessage(m_run, FormatParseText(LoadResString(IDS_TEXT_NOT_IN_TARGET_CODE_PAGE).c_str(),
+                                          m_fileName.c_str(), static_cast<unsigned>(currentLine),
+                                          static_cast<unsigned>(page), static_cast<unsigned>(targetPage)));
         return;
     }
     CCodePageString inTargetPage(converted, target);

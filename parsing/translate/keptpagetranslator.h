@@ -10,10 +10,13 @@
 #include "model/engines.h"
 
 class CCodePageMap;
+class CRunContext;
 
 class CKeptPageTranslator : public IPseudoTranslator {
 public:
-    CKeptPageTranslator(IPseudoTranslator& inner, const CCodePageMap& pages, LCID target);
+    // The Log lines go to `run`.
+    CKeptPageTranslator(const CRunContext& run, IPseudoTranslator& inner, const CCodePageMap& pages,
+                        LCID target);
 
     int GetIdNumber(const std::string& name) override;
     void Translate(CCodePageString& text) override;
@@ -22,6 +25,7 @@ public:
     }
 
 private:
+    const CRunContext& m_run;
     IPseudoTranslator& m_inner;
     const CCodePageMap& m_pages;
     LCID m_target;

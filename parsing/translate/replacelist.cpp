@@ -214,7 +214,7 @@ bool CReplaceList::CopyReplacing(CRCFile& in, const std::function<void(const std
     // pragmas before the text say.
     const bool utf8File = nls::IsUtf16(in.GetEncoding()) || in.HasByteOrderMark();
     // A copy of a large script takes long: the progress dialog of the run keeps turning meanwhile.
-    CPassProgress progress(0);
+    CPassProgress progress(m_run.App(), 0);
     for (const auto& piece : GetPieces()) {
         progress.Turn();
         if (!in.ReadTo(text, static_cast<int>(piece->GetStartLine()),

@@ -125,6 +125,7 @@ public:
     void SetCodePageMap(const CCodePageMap* map) { m_pageMap = map; }
     // The resource whose texts are registered next (named in messages about them).
     void SetResourceName(const std::string& name) { m_resourceName = name; }
+    const CRunContext& Run() const { return m_run; }
     // Writes the translated copy of every registered script below `outputFolder`. Returns the number
     // of copies written completely. `nextCopy`, when given, is asked before each copy: false stops the
     // writing there (the copies before it stay written).

@@ -12,6 +12,7 @@
 #include "model/bestmatch.h"
 #include "model/logging.h"
 #include "model/pathfuncs.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/textfuncs.h"
 #include "model/translationjournal.h"
@@ -23,7 +24,6 @@
 #include "parsing/store/resourcestore.h"
 #include "parsing/translate/keptpagetranslator.h"
 #include "parsing/translate/replacelist.h"
-#include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -49,11 +49,11 @@ namespace pseudo {
 constexpr SettingSwitchId Conditional = switches::PseudoTranslating::ConditionalResources;
 } // namespace pseudo
 
-bool ReportNotMatchingTranslating() {
-    return IsSwitchOn(switches::Translating::ReportNotMatching);
+bool ReportNotMatchingTranslating(const CRunContext& run) {
+    return IsSwitchOn(run, switches::Translating::ReportNotMatching);
 }
-bool ReportNotMatchingUpdating() {
-    return IsSwitchOn(upd::Report);
+bool ReportNotMatchingUpdating(const CRunContext& run) {
+    return IsSwitchOn(run, upd::Report);
 }
 
 std::string Text(UINT id) {
@@ -147,28 +147,30 @@ std::size_t BestCandidate(const CResourceObject& r, const ResourceVector& candid
     return best;
 }
 
-void ReportNoMatch(const CResourceObject& r) {
+void ReportNoMatch(const CRunContext& run, const CResourceObject& r) {
     CResourceKey key = r.GetKey();
-    ReportQaError(FormatParseText(Text(IDS_NO_MATCHING_RESOURCE_WITH_ID).c_str(), r.GetTypeName().c_str(),
+    ReportQaError(run,
+                  FormatParseText(Text(IDS_NO_MATCHING_RESOURCE_WITH_ID).c_str(), r.GetTypeName().c_str(),
                                   r.GetIdText().c_str()),
                   &key);
 }
 
-void ReportTranslationOnly(const CResourceObject& r) {
+void ReportTranslationOnly(const CRunContext& run, const CResourceObject& r) {
     CResourceKey key = r.GetKey();
-    LogMessage(FormatParseText(Text(IDS_RESOURCE_ID_ONLY_IN_TRANSLATION).c_str(), r.GetTypeName().c_str(),
+    LogMessage(run,
+               FormatParseText(Text(IDS_RESOURCE_ID_ONLY_IN_TRANSLATION).c_str(), r.GetTypeName().c_str(),
                                r.GetIdText().c_str()),
                &key);
 }
 
-void MatchGroup(const ResourceVector& sources, const ResourceVector& translated, CUpdateList& list,
-                bool quiet, bool dialogsOnly, CPassProgress& progress) {
-    const bool report = ReportNotMatchingTranslating();
+void MatchGroup(const CRunContext& run, const ResourceVector& sources, const ResourceVector& translated,
+                CUpdateList& list, bool quiet, bool dialogsOnly, CPassProgress& progress) {
+    const bool report = ReportNotMatchingTranslating(run);
     ResourceVector candidates = translated;
     ResourceVector deferred;
     for (CResourceObject* r : sources) {
         if (candidates.empty()) {
-            if (report) ReportNoMatch(*r);
+            if (report) ReportNoMatch(run, *r);
             continue;
         }
         int score = 0;
@@ -183,7 +185,7 @@ void MatchGroup(const ResourceVector& sources, const ResourceVector& translated,
     (void)quiet; // the resources' align hooks report on their own
     for (CResourceObject* r : deferred) {
         if (candidates.empty()) {
-            if (report) ReportNoMatch(*r);
+            if (report) ReportNoMatch(run, *r);
             continue;
         }
         int score = 0;
@@ -191,24 +193,25 @@ void MatchGroup(const ResourceVector& sources, const ResourceVector& translated,
         if (ReachesThreshold(score)) {
             if (ContentsDiffer(score) && report) {
                 CResourceKey key = r->GetKey();
-                ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
+                ReportQaError(run,
+                              FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
                                               r->GetIdText().c_str()),
                               &key);
             }
             r->Align(*candidates[best], list, dialogsOnly);
             candidates.erase(candidates.begin() + static_cast<long>(best));
         } else if (report) {
-            ReportNoMatch(*r);
+            ReportNoMatch(run, *r);
         }
     }
     if (report)
         for (CResourceObject* c : candidates)
-            ReportTranslationOnly(*c);
+            ReportTranslationOnly(run, *c);
 }
 
 // Aligns the resources of two lists file pair by file pair, then kind by kind, then identifier by
 // identifier.
-void MatchGroups(const ResourceVector& sources, const ResourceVector& translated,
+void MatchGroups(const CRunContext& run, const ResourceVector& sources, const ResourceVector& translated,
                  const std::unordered_map<DWORD, DWORD>& pairs, CUpdateList& list, bool quiet,
                  bool singlePair, bool dialogsOnly) {
     std::map<DWORD, KindGroups> src, tr;
@@ -219,7 +222,7 @@ void MatchGroups(const ResourceVector& sources, const ResourceVector& translated
         for (auto& [k, ids] : kinds)
             for (auto& [id, group] : ids)
                 count += static_cast<int>(group.size());
-    CPassProgress progress(0);
+    CPassProgress progress(run.App(), 0);
     progress.SetRange(count);
     int position = 0;
     std::map<DWORD, DWORD> ordered(pairs.begin(), pairs.end());
@@ -233,7 +236,7 @@ void MatchGroups(const ResourceVector& sources, const ResourceVector& translated
             for (auto& [id, group] : ids) {
                 auto ti = tk->second.find(id);
                 if (ti == tk->second.end()) continue;
-                MatchGroup(group, ti->second, list, quiet, dialogsOnly, progress);
+                MatchGroup(run, group, ti->second, list, quiet, dialogsOnly, progress);
                 position += static_cast<int>(group.size());
                 progress.Step(position);
             }
@@ -242,18 +245,18 @@ void MatchGroups(const ResourceVector& sources, const ResourceVector& translated
 }
 
 // User resources of both stores by type name, script resources before binary ones.
-void MatchUserResources(const std::map<std::string, ResourceVector>& sources,
+void MatchUserResources(const CRunContext& run, const std::map<std::string, ResourceVector>& sources,
                         const std::map<std::string, ResourceVector>& translated,
                         const std::unordered_map<DWORD, DWORD>& pairs, CUpdateList& list, bool quiet,
                         bool singlePair) {
-    const bool report = ReportNotMatchingTranslating();
+    const bool report = ReportNotMatchingTranslating(run);
     std::map<std::string, ResourceVector> remaining = translated;
     for (const auto& [type, resources] : sources) {
         auto t = remaining.find(type);
         if (t == remaining.end()) {
             if (report)
-                ReportQaError(
-                    FormatParseText(Text(IDS_NO_RESOURCES_OF_TYPE_IN_TRANSLATION).c_str(), type.c_str()));
+                ReportQaError(run, FormatParseText(Text(IDS_NO_RESOURCES_OF_TYPE_IN_TRANSLATION).c_str(),
+                                                   type.c_str()));
             continue;
         }
         for (bool fromScript : {true, false}) {
@@ -262,13 +265,13 @@ void MatchUserResources(const std::map<std::string, ResourceVector>& sources,
                 if (r->IsFromScript() == fromScript) s.push_back(r);
             for (CResourceObject* r : t->second)
                 if (r->IsFromScript() == fromScript) tr.push_back(r);
-            MatchGroups(s, tr, pairs, list, quiet, singlePair, false);
+            MatchGroups(run, s, tr, pairs, list, quiet, singlePair, false);
         }
         remaining.erase(t);
     }
     if (report)
         for (const auto& [type, resources] : remaining)
-            ReportQaError(FormatParseText(Text(IDS_RESOURCE_ONLY_IN_TRANSLATION).c_str(), type.c_str()));
+            ReportQaError(run, FormatParseText(Text(IDS_RESOURCE_ONLY_IN_TRANSLATION).c_str(), type.c_str()));
 }
 
 std::map<std::string, ResourceVector>
@@ -292,8 +295,8 @@ void SplitConditional(const CResourceStore::ResourceList& list, std::map<std::st
 
 // --- update ---
 
-void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update,
-                 CPassProgress& progress) {
+void UpdateGroup(const CRunContext& run, const ResourceVector& fresh, const ResourceVector& old,
+                 CUpdate& update, CPassProgress& progress) {
     ResourceVector candidates = old;
     ResourceVector deferred;
     auto leverage = [&](CResourceObject* r) {
@@ -315,9 +318,10 @@ void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate
         int score = 0;
         std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score, progress);
         if (!candidates.empty() && ReachesThreshold(score)) {
-            if (ContentsDiffer(score) && ReportNotMatchingUpdating()) {
+            if (ContentsDiffer(score) && ReportNotMatchingUpdating(run)) {
                 CResourceKey key = r->GetKey();
-                LogMessage(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
+                LogMessage(run,
+                           FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
                                            r->GetIdText().c_str()),
                            &key);
             }
@@ -331,11 +335,12 @@ void UpdateGroup(const ResourceVector& fresh, const ResourceVector& old, CUpdate
 
 // With `mayStop`, returns false when the user cancelled between two groups (the groups before were
 // updated); without, it goes through.
-bool UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update, bool mayStop) {
+bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const ResourceVector& old,
+                  CUpdate& update, bool mayStop) {
     std::map<DWORD, KindGroups> f, o;
     Group(fresh, f, false, false);
     Group(old, o, false, false);
-    CPassProgress progress(0);
+    CPassProgress progress(run.App(), 0);
     progress.SetRange(static_cast<int>(fresh.size()));
     int position = 0;
     for (auto& [kind, ids] : f[0]) {
@@ -344,7 +349,7 @@ bool UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdat
         for (auto& [id, group] : ids) {
             auto oi = ok->second.find(id);
             if (oi == ok->second.end()) continue;
-            UpdateGroup(group, oi->second, update, progress);
+            UpdateGroup(run, group, oi->second, update, progress);
             position += static_cast<int>(group.size());
             progress.Step(position);
             if (mayStop && progress.Cancelled()) return false;
@@ -356,15 +361,15 @@ bool UpdateGroups(const ResourceVector& fresh, const ResourceVector& old, CUpdat
 // Image resources and user resources read from modules: matched by score over the whole list. A new
 // resource without a previous version is numbered by the project's storage object; a previous version
 // that no new resource took over is handed to it as forgotten.
-void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& old, CUpdate& update,
-                           bool conditional) {
-    IProjectStorage* storage = GetProjectStorage();
+void UpdateBinaryResources(const CRunContext& run, const ResourceVector& fresh, const ResourceVector& old,
+                           CUpdate& update, bool conditional) {
+    IProjectStorage* storage = run.Storage();
     auto addNew = [&](CResourceObject* r) {
         if (storage) storage->AddResource(*r, conditional);
     };
     ResourceVector candidates = old;
     ResourceVector deferred;
-    CPassProgress progress(0);
+    CPassProgress progress(run.App(), 0);
     progress.SetRange(static_cast<int>(fresh.size()));
     int position = 0;
     for (CResourceObject* r : fresh) {
@@ -387,9 +392,10 @@ void UpdateBinaryResources(const ResourceVector& fresh, const ResourceVector& ol
             addNew(r);
             continue;
         }
-        if (ContentsDiffer(score) && ReportNotMatchingUpdating()) {
+        if (ContentsDiffer(score) && ReportNotMatchingUpdating(run)) {
             CResourceKey key = r->GetKey();
-            ReportQaError(FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
+            ReportQaError(run,
+                          FormatParseText(Text(IDS_POSSIBLE_MISMATCH).c_str(), r->GetTypeName().c_str(),
                                           r->GetIdText().c_str()),
                           &key);
         }
@@ -435,6 +441,7 @@ std::string Join(const std::vector<std::string>& paths) {
 
 void CResourceStore::AddReplacements(CReplaceListSet& set) {
     namespace out = switches::RcOutput;
+    const CRunContext& run = set.Run();
     for (const auto& [key, path] : m_fileNames)
         set.AddFile(path);
     set.SetCodePageMap(&m_pageMap);
@@ -442,11 +449,11 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
     std::map<int, bool> written;
     auto writes = [&](const CResourceKindInfo& kind) {
         auto [known, added] = written.try_emplace(kind.type, false);
-        if (added) known->second = IsSwitchOn(*kind.scriptOutput);
+        if (added) known->second = IsSwitchOn(run, *kind.scriptOutput);
         return known->second;
     };
-    BeginIteration(IsSwitchOn(out::ConditionalResources) ? 0xFC7F : 0xEC7F);
-    CPassProgress progress(0);
+    BeginIteration(IsSwitchOn(run, out::ConditionalResources) ? 0xFC7F : 0xEC7F);
+    CPassProgress progress(run.App(), 0);
     while (CResourceObject* r = GetNextResource()) {
         progress.Turn();
         const CResourceKindInfo* kind = FindResourceKind(r->GetTypeCode());
@@ -456,7 +463,7 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
     }
 }
 
-void CResourceStore::PairFiles(CResourceStore& other) {
+void CResourceStore::PairFiles(const CRunContext& run, CResourceStore& other) {
     m_filePairs.clear();
     if (m_fileNames.size() == 1 && other.m_fileNames.size() == 1) {
         m_filePairs[GetFileKey(m_fileNames.begin()->second)] = 0;
@@ -471,9 +478,9 @@ void CResourceStore::PairFiles(CResourceStore& other) {
     for (auto& [name, otherPaths] : theirs) {
         auto found = mine.find(name);
         if (found == mine.end()) {
-            if (ReportNotMatchingTranslating())
+            if (ReportNotMatchingTranslating(run))
                 for (const auto& p : otherPaths)
-                    LogMessage(FormatParseText(Text(IDS_FILE_HAS_NO_SOURCE_FILE).c_str(), p.c_str()));
+                    LogMessage(run, FormatParseText(Text(IDS_FILE_HAS_NO_SOURCE_FILE).c_str(), p.c_str()));
             continue;
         }
         std::vector<std::string>& myPaths = found->second;
@@ -511,31 +518,31 @@ void CResourceStore::PairFiles(CResourceStore& other) {
         for (int c = 0; c < m; ++c)
             if (!colUsed[c]) (rowsAreMine ? theirLeft : myLeft).push_back(cols[c]);
         if (!myLeft.empty() && !theirLeft.empty())
-            LogMessage(FormatParseText(Text(IDS_FILE_ALIGNMENT_AMBIGUOUS).c_str(), Join(myLeft).c_str(),
-                                       Join(theirLeft).c_str()));
+            LogMessage(run, FormatParseText(Text(IDS_FILE_ALIGNMENT_AMBIGUOUS).c_str(), Join(myLeft).c_str(),
+                                            Join(theirLeft).c_str()));
     }
     if (m_filePairs.size() == 1) m_filePairs.begin()->second = 0;
 }
 
-bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& list, bool quiet,
-                                      const std::string& sourceFile) {
+bool CResourceStore::MatchTranslation(const CRunContext& run, CResourceStore& translated, CUpdateList& list,
+                                      bool quiet, const std::string& sourceFile) {
     if (!SetTargetLanguage(translated.m_sourceLcid)) return false;
     list.language = translated.m_sourceLcid;
     if (!sourceFile.empty()) {
         m_filePairs.clear();
         m_filePairs[GetFileKey(sourceFile)] = 0;
     } else {
-        PairFiles(translated);
+        PairFiles(run, translated);
     }
     const bool single = !sourceFile.empty() || m_filePairs.size() == 1;
-    CPassProgress progress(IDS_TRANSLATING);
-    auto run = [&](const ResourceList& mineList, const ResourceList& theirs) {
-        MatchGroups(ToVector(mineList), ToVector(theirs), m_filePairs, list, quiet, single, false);
+    CPassProgress progress(run.App(), IDS_TRANSLATING);
+    auto match = [&](const ResourceList& mineList, const ResourceList& theirs) {
+        MatchGroups(run, ToVector(mineList), ToVector(theirs), m_filePairs, list, quiet, single, false);
     };
     auto step = [&](UINT message, const ResourceList& mineList, const ResourceList& theirs, bool always) {
         if (mineList.empty() && !always) return;
-        if (message) LogMessageId(message);
-        run(mineList, theirs);
+        if (message) LogMessageId(run, message);
+        match(mineList, theirs);
     };
     step(0, m_kindLists[TypeAccelerator], translated.m_kindLists[TypeAccelerator], false);
     step(IDS_MATCHING_DIALOGS, m_kindLists[TypeDialog], translated.m_kindLists[TypeDialog], true);
@@ -546,35 +553,36 @@ bool CResourceStore::MatchTranslation(CResourceStore& translated, CUpdateList& l
     step(IDS_MATCHING_VERSION_INFO, m_kindLists[TypeVersionInfo], translated.m_kindLists[TypeVersionInfo],
          false);
     if (!m_userResources.empty()) {
-        LogMessageId(IDS_MATCHING_OTHER_RESOURCES);
-        MatchUserResources(UserTypes(m_userResources), UserTypes(translated.m_userResources), m_filePairs,
-                           list, quiet, single);
+        LogMessageId(run, IDS_MATCHING_OTHER_RESOURCES);
+        MatchUserResources(run, UserTypes(m_userResources), UserTypes(translated.m_userResources),
+                           m_filePairs, list, quiet, single);
     }
     step(IDS_MATCHING_DEFINE_TEXT, m_kindLists[TypeHashDefine], translated.m_kindLists[TypeHashDefine],
          false);
-    run(m_kindLists[TypeBitmap], translated.m_kindLists[TypeBitmap]);
-    run(m_kindLists[TypeCursor], translated.m_kindLists[TypeCursor]);
-    run(m_kindLists[TypeIcon], translated.m_kindLists[TypeIcon]);
+    match(m_kindLists[TypeBitmap], translated.m_kindLists[TypeBitmap]);
+    match(m_kindLists[TypeCursor], translated.m_kindLists[TypeCursor]);
+    match(m_kindLists[TypeIcon], translated.m_kindLists[TypeIcon]);
 
-    LogMessageId(IDS_MATCHING_CONDITIONAL_RESOURCES);
+    LogMessageId(run, IDS_MATCHING_CONDITIONAL_RESOURCES);
     std::map<std::string, ResourceVector> myUser, theirUser;
     ResourceVector myOthers, theirOthers;
     SplitConditional(m_conditional, myUser, myOthers);
     SplitConditional(translated.m_conditional, theirUser, theirOthers);
-    MatchUserResources(myUser, theirUser, m_filePairs, list, quiet, single);
-    MatchGroups(myOthers, theirOthers, m_filePairs, list, quiet, single, false);
+    MatchUserResources(run, myUser, theirUser, m_filePairs, list, quiet, single);
+    MatchGroups(run, myOthers, theirOthers, m_filePairs, list, quiet, single, false);
     return true;
 }
 
-void CResourceStore::ImportCoordinates(CResourceStore& other, CUpdateList& list) {
+void CResourceStore::ImportCoordinates(const CRunContext& run, CResourceStore& other, CUpdateList& list) {
     list.language = other.m_sourceLcid;
-    PairFiles(other);
-    CPassProgress progress(IDS_TRANSLATING);
-    MatchGroups(ToVector(m_kindLists[TypeDialog]), ToVector(other.m_kindLists[TypeDialog]), m_filePairs, list,
-                true, m_filePairs.size() == 1, true);
+    PairFiles(run, other);
+    CPassProgress progress(run.App(), IDS_TRANSLATING);
+    MatchGroups(run, ToVector(m_kindLists[TypeDialog]), ToVector(other.m_kindLists[TypeDialog]), m_filePairs,
+                list, true, m_filePairs.size() == 1, true);
 }
 
-void CResourceStore::UpdateUserResources(CResourceStore& old, CUpdate& update, bool on) {
+void CResourceStore::UpdateUserResources(const CRunContext& run, CResourceStore& old, CUpdate& update,
+                                         bool on) {
     // With its switch off, user resources start afresh, but a Locked one read from a module keeps its
     // number and translation: its data is stored by number, and Locked means the translator keeps it.
     for (bool fromScript : {true, false}) {
@@ -588,15 +596,15 @@ void CResourceStore::UpdateUserResources(CResourceStore& old, CUpdate& update, b
                 if (r->IsFromScript() == fromScript && (on || r->GetFlags().Test(Locked)))
                     previous.push_back(r);
         if (fromScript)
-            UpdateGroups(fresh, previous, update, false);
+            UpdateGroups(run, fresh, previous, update, false);
         else if (on || !previous.empty())
-            UpdateBinaryResources(fresh, previous, update, false);
+            UpdateBinaryResources(run, fresh, previous, update, false);
     }
 }
 
-bool CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
+bool CResourceStore::UpdateFrom(const CRunContext& run, CResourceStore& old, CUpdate& update) {
     if (m_sourceLcid != old.m_sourceLcid || !SetTargetLanguage(old.m_targetLcid)) return true;
-    CPassProgress progress(IDS_UPDATING);
+    CPassProgress progress(run.App(), IDS_UPDATING);
     // Until the turn of the first kind whose update may hand the previous version's data over (user
     // resources read from modules, images), the previous store stays as it was: a Cancel between two
     // groups ends the update there.
@@ -604,34 +612,34 @@ bool CResourceStore::UpdateFrom(CResourceStore& old, CUpdate& update) {
     for (const int type : kUpdateOrder) {
         const CResourceKindInfo& kind = *FindResourceKind(type);
         mayStop = mayStop && kind.listName && !kind.updatedByData;
-        const bool on = IsSwitchOn(kind.updating);
-        if (on && kind.updatingMessageId) LogMessageId(kind.updatingMessageId);
+        const bool on = IsSwitchOn(run, kind.updating);
+        if (on && kind.updatingMessageId) LogMessageId(run, kind.updatingMessageId);
         if (!kind.listName) {
-            UpdateUserResources(old, update, on);
+            UpdateUserResources(run, old, update, on);
         } else if (on) {
             const ResourceVector fresh = ToVector(m_kindLists[std::size_t(type)]);
             const ResourceVector previous = ToVector(old.m_kindLists[std::size_t(type)]);
             if (kind.updatedByData)
-                UpdateBinaryResources(fresh, previous, update, false);
-            else if (!UpdateGroups(fresh, previous, update, mayStop))
+                UpdateBinaryResources(run, fresh, previous, update, false);
+            else if (!UpdateGroups(run, fresh, previous, update, mayStop))
                 return false;
         }
     }
-    if (IsSwitchOn(upd::Conditional)) {
-        LogMessageId(IDS_UPDATING_APPLICABLE_CONDITIONAL_RESOURCES);
+    if (IsSwitchOn(run, upd::Conditional)) {
+        LogMessageId(run, IDS_UPDATING_APPLICABLE_CONDITIONAL_RESOURCES);
         ResourceVector freshImages, oldImages, freshRest, oldRest;
         for (CResourceObject* r : m_conditional)
             (IsImage(r) ? freshImages : freshRest).push_back(r);
         for (CResourceObject* r : old.m_conditional)
             (IsImage(r) ? oldImages : oldRest).push_back(r);
-        if (IsSwitchOn(upd::Graphics)) UpdateBinaryResources(freshImages, oldImages, update, true);
-        UpdateGroups(freshRest, oldRest, update, false);
+        if (IsSwitchOn(run, upd::Graphics)) UpdateBinaryResources(run, freshImages, oldImages, update, true);
+        UpdateGroups(run, freshRest, oldRest, update, false);
     }
     return true;
 }
 
-bool CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
-    CPrompts* prompts = AfxGetAppContext()->GetPrompts();
+bool CResourceStore::Leverage(const CRunContext& run, ILeverageMemory& memory, LCID memorySourceLcid) {
+    CPrompts* prompts = run.Prompts();
     if (memorySourceLcid != m_sourceLcid) {
         if (prompts) prompts->MessageBox(Text(IDS_LEVERAGE_CODEPAGE_DIFFERS_FROM_SOURCE), MB_OK);
         return true;
@@ -640,10 +648,10 @@ bool CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
         if (prompts) prompts->MessageBox(Text(IDS_LEVERAGE_TRANSLATIONS_CODEPAGE_DIFFERS), MB_OK);
         return true;
     }
-    CPassProgress progress(IDS_LEVERAGING);
+    CPassProgress progress(run.App(), IDS_LEVERAGING);
     CPassJournal journal(progress);
     progress.SetRange(CountResources(RK_ALL));
-    BeginIteration(IsSwitchOn(switches::Leverage::ConditionalResources) ? 0xFC7F : 0xEC7F);
+    BeginIteration(IsSwitchOn(run, switches::Leverage::ConditionalResources) ? 0xFC7F : 0xEC7F);
     int position = 0;
     while (CResourceObject* r = GetNextResource()) {
         progress.Step(position++);
@@ -654,14 +662,14 @@ bool CResourceStore::Leverage(ILeverageMemory& memory, LCID memorySourceLcid) {
     return true;
 }
 
-bool CResourceStore::PseudoTranslate(IPseudoTranslator& projectTranslator) {
+bool CResourceStore::PseudoTranslate(const CRunContext& run, IPseudoTranslator& projectTranslator) {
     if (!IsValidLocaleId(m_targetLcid)) m_targetLcid = m_sourceLcid;
     // Texts kept in another page than the language's are handed on in the target's page.
-    CKeptPageTranslator keptPages(projectTranslator, m_pageMap, m_targetLcid);
+    CKeptPageTranslator keptPages(run, projectTranslator, m_pageMap, m_targetLcid);
     IPseudoTranslator& translator = m_pageMap.HasKeptTexts() ? keptPages : projectTranslator;
-    CPassProgress progress(IDS_PSEUDO_TRANSLATING);
+    CPassProgress progress(run.App(), IDS_PSEUDO_TRANSLATING);
     CPassJournal journal(progress);
-    const std::uint32_t mask = IsSwitchOn(pseudo::Conditional) ? 0xFFFF : 0xEFFF;
+    const std::uint32_t mask = IsSwitchOn(run, pseudo::Conditional) ? 0xFFFF : 0xEFFF;
     progress.SetRange(CountResources(mask));
     BeginIteration(mask);
     int position = 0;
@@ -669,7 +677,7 @@ bool CResourceStore::PseudoTranslate(IPseudoTranslator& projectTranslator) {
         progress.Step(position++);
         if (journal.CancelledAndRestored()) return false;
         const CResourceKindInfo* kind = FindResourceKind(r->GetTypeCode());
-        if (kind && kind->pseudoTranslating && !IsSwitchOn(*kind->pseudoTranslating)) continue;
+        if (kind && kind->pseudoTranslating && !IsSwitchOn(run, *kind->pseudoTranslating)) continue;
         journal.Note(*r);
         r->PseudoTranslate(translator);
     }
@@ -682,8 +690,8 @@ void CResourceStore::CheckQuality(CQA& checker) {
         r->QualityCheck(checker);
 }
 
-void CResourceStore::BuildLeverageMemory(ILeverageMemory& memory) {
-    CPassProgress progress(IDS_CREATING_LEVERAGE_MEMORY);
+void CResourceStore::BuildLeverageMemory(const CRunContext& run, ILeverageMemory& memory) {
+    CPassProgress progress(run.App(), IDS_CREATING_LEVERAGE_MEMORY);
     BeginIteration(RK_ALL);
     while (CResourceObject* r = GetNextResource())
         r->AddToMemory(memory);

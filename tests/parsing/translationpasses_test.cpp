@@ -279,7 +279,7 @@ TEST(TranslationPassesTest, EachPseudoTranslationCheckBoxControlsExactlyItsKind)
         app.fakeSettings.values[pseudo::Group] = c.settings;
         asked.clear();
         CNoPseudo translator;
-        store.PseudoTranslate(translator);
+        store.PseudoTranslate(CAppRun(), translator);
         std::vector<int> expected = c.asked;
         expected.insert(expected.end(), always.begin(), always.end());
         std::sort(asked.begin(), asked.end());
@@ -342,7 +342,7 @@ TEST(TranslationPassesTest, EachUpdateCheckBoxControlsExactlyItsKindInItsTurn) {
         asked.clear();
         app.output.rows.clear();
         CUpdate update(nullptr);
-        fresh.UpdateFrom(old, update);
+        fresh.UpdateFrom(CAppRun(), old, update);
         EXPECT_EQ(asked, c.updated);
         std::vector<std::string> logged;
         for (UINT id : c.logged)
@@ -392,7 +392,7 @@ TEST(TranslationPassesTest, PairsFilesByNameAndPathTail) {
             mine.RegisterSourceFile(p);
         for (const auto& p : c.theirs)
             theirs.RegisterSourceFile(p);
-        mine.PairFiles(theirs);
+        mine.PairFiles(CAppRun(), theirs);
         std::unordered_map<DWORD, DWORD> expected;
         for (const auto& [a, b] : c.pairs)
             expected[GetFileKey(a)] = b.empty() ? 0 : GetFileKey(b);
@@ -411,7 +411,7 @@ TEST(TranslationPassesTest, PairsFilesByNameAndPathTail) {
     mine.RegisterSourceFile("/s/b.rc");
     theirs.RegisterSourceFile("/t/c.rc");
     theirs.RegisterSourceFile("/t/a.rc");
-    mine.PairFiles(theirs);
+    mine.PairFiles(CAppRun(), theirs);
     EXPECT_TRUE(app.output.Texts(OutputPane::Log).empty());
 }
 
@@ -430,7 +430,7 @@ TEST(TranslationPassesTest, AlignTakesTheTranslatedTextsOfMatchingResources) {
     german.AddResource(Entry("/de/app.rc", "IDS_OPEN", "\"Öffnen\""));
     german.AddResource(Entry("/de/app.rc", "IDS_ONLY_DE", "\"Nur deutsch\""));
     CUpdateList list;
-    ASSERT_TRUE(english.MatchTranslation(german, list, false));
+    ASSERT_TRUE(english.MatchTranslation(CAppRun(), german, list, false));
     EXPECT_EQ(english.GetTargetLcid(), 1031u);
     EXPECT_EQ(list.language, 1031u) << "the update list carries the translations' language";
     const auto& strings = english.GetResources(TypeStringTable);
@@ -441,11 +441,11 @@ TEST(TranslationPassesTest, AlignTakesTheTranslatedTextsOfMatchingResources) {
     // A second translated language is refused and changes nothing.
     CResourceStore french(1036, true);
     french.RegisterSourceFile("/fr/app.rc");
-    EXPECT_FALSE(english.MatchTranslation(french, list, false));
+    EXPECT_FALSE(english.MatchTranslation(CAppRun(), french, list, false));
     EXPECT_EQ(list.takenOverCount, 2);
     // The import of coordinates takes the other store's language for its list.
     CUpdateList coordinates;
-    english.ImportCoordinates(french, coordinates);
+    english.ImportCoordinates(CAppRun(), french, coordinates);
     EXPECT_EQ(coordinates.language, 1036u);
 }
 
@@ -462,7 +462,7 @@ TEST(TranslationPassesTest, UpdateTakesOverTranslationsOfTheSameIdentifier) {
     fresh.AddResource(Entry("/v2/app.rc", "IDS_A", "\"Open\""));
     fresh.AddResource(Entry("/v2/app.rc", "IDS_B", "\"Close\""));
     CUpdate update(nullptr);
-    fresh.UpdateFrom(old, update);
+    fresh.UpdateFrom(CAppRun(), old, update);
     EXPECT_EQ(fresh.GetTargetLcid(), 1031u);
     EXPECT_EQ(EntryAt(fresh.GetResources(TypeStringTable), 0).GetText().GetTarget().GetText(), "\"Öffnen\"");
     EXPECT_FALSE(EntryAt(fresh.GetResources(TypeStringTable), 1).GetText().IsTranslated());
@@ -471,7 +471,7 @@ TEST(TranslationPassesTest, UpdateTakesOverTranslationsOfTheSameIdentifier) {
     CResourceStore other(1033, true);
     other.RegisterSourceFile("/v3/app.rc");
     other.AddResource(Entry("/v3/app.rc", "IDS_A", "\"Open\""));
-    other.UpdateFrom(old, update);
+    other.UpdateFrom(CAppRun(), old, update);
     EXPECT_FALSE(EntryAt(other.GetResources(TypeStringTable), 0).GetText().IsTranslated());
 }
 
@@ -501,7 +501,7 @@ TEST(TranslationPassesTest, UpdateNumbersNewModuleResourcesAndForgetsUnmatchedOn
     fresh.AddResource(ModuleResource<CUserResource>("/v2/app.exe", "IDR_MORE", {8}), "RCDATA");
 
     CUpdate update(nullptr);
-    fresh.UpdateFrom(old, update);
+    fresh.UpdateFrom(CAppRun(), old, update);
     EXPECT_EQ(logo->GetNumber(), 7) << "taken over from the previous version";
     EXPECT_EQ(data->GetNumber(), 9);
     EXPECT_EQ(storage.added, std::vector<std::string>({"IDR_MORE", "IDB_NEW", "IDI_ONLY_IF (conditional)"}));
@@ -530,15 +530,15 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
     store.AddResource(Entry("/s/app.rc", "IDS_A", "\"Open\""));
     store.AddResource(Entry("/s/app.rc", "IDS_B", "\"Close\"", 1));
 
-    store.Leverage(memory, 1031); // wrong source language: refused with a message box
+    store.Leverage(CAppRun(), memory, 1031); // wrong source language: refused with a message box
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_EQ(app.fakePrompts.shown[0],
               "The leverage memory does not use the same codepage as the source language.");
-    store.Leverage(memory, 1033);
+    store.Leverage(CAppRun(), memory, 1033);
     EXPECT_EQ(store.GetTargetLcid(), 1036u);
     EXPECT_EQ(EntryAt(store.GetResources(TypeStringTable), 0).GetText().GetTarget().GetText(), "\"Ouvrir\"");
 
-    store.BuildLeverageMemory(memory);
+    store.BuildLeverageMemory(CAppRun(), memory);
     EXPECT_EQ(memory.units, 1); // translated texts only (the memory is no glossary)
 
     app.fakeSettings.values["PseudoTranslating"] = "0001000"; // string tables, no conditional ones
@@ -546,7 +546,7 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
     fresh.RegisterSourceFile("/s/app.rc");
     fresh.AddResource(Entry("/s/app.rc", "IDS_A", "\"Open\""));
     fresh.AddResource(Entry("/s/app.rc", "IDS_B", "\"Close\"", 1));
-    fresh.PseudoTranslate(pseudo);
+    fresh.PseudoTranslate(CAppRun(), pseudo);
     EXPECT_EQ(fresh.GetTargetLcid(), 1033u); // no target language: the source language
     EXPECT_TRUE(EntryAt(fresh.GetResources(TypeStringTable), 0).GetText().IsTranslated());
     EXPECT_FALSE(EntryAt(fresh.GetConditional(), 0).GetText().IsTranslated());
@@ -567,7 +567,7 @@ TEST(TranslationPassesTest, APassOverManyResourcesHandlesTheEventsNowAndThen) {
         store.AddResource(
             Entry("/s/app.rc", "IDS_" + std::to_string(i), "\"Text " + std::to_string(i) + "\""));
     const auto started = std::chrono::steady_clock::now();
-    store.Leverage(memory, 1033);
+    store.Leverage(CAppRun(), memory, 1033);
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     // The bar and the events once at the start and then at most once per interval, not at every one
@@ -590,7 +590,7 @@ TEST(TranslationPassesTest, AlignOfTheGermanCorpusScriptTakesItsTextsOver) {
         !CStoreBuilder(CAppRun(), de).ParseRCFile(german) || en.GetResources(TypeStringTable).empty())
         GTEST_SKIP() << "scripts cannot be read into resources in this build";
     CUpdateList list;
-    ASSERT_TRUE(en.MatchTranslation(de, list, false));
+    ASSERT_TRUE(en.MatchTranslation(CAppRun(), de, list, false));
     std::map<std::string, std::string> germanTexts;
     for (CResourceObject* r : de.GetResources(TypeStringTable))
         germanTexts[r->GetIdentifier().GetSymbolOrText()] =
@@ -718,4 +718,57 @@ TEST(TranslationPassesTest, UntouchedCoordinatesKeepWhatLiesBetweenThem) {
     std::string expected = script;
     expected.replace(expected.find("\"About\""), 7, "\"Info\"");
     EXPECT_EQ(ReadFileBytes(dir.Path() + "/out/main.rc"), expected);
+}
+
+// The passes reach nothing but the command's context they are given: its settings, panes and QA
+// counters, message boxes, storage object and progress dialog, whatever the application has installed
+// meanwhile.
+TEST(TranslationPassesTest, PassesReportToTheContextTheyAreGiven) {
+    CTestApp given;
+    given.fakeSettings.values["Translating"] = "1";
+    given.fakeSettings.values["Updating"] = "00010000000"; // user resources
+    CNumberingStorage givenStorage;
+    CRunServices services = RunServicesOf(given);
+    services.storage = &givenStorage;
+    const CRunContext run(services);
+    CTestApp installed;
+    installed.fakeSettings.values["Translating"] = "0";
+    CNumberingStorage installedStorage;
+
+    CResourceStore english(1033, true), german(1031, true);
+    english.RegisterSourceFile("/en/app.rc");
+    german.RegisterSourceFile("/de/app.rc");
+    english.AddResource(Entry("/en/app.rc", "IDS_OPEN", "\"Open\""));
+    english.AddResource(Entry("/en/app.rc", "IDS_OPEN", "\"Open\""));
+    german.AddResource(Entry("/de/app.rc", "IDS_OPEN", "\"Öffnen\""));
+    CUpdateList list;
+    ASSERT_TRUE(english.MatchTranslation(run, german, list, false));
+    EXPECT_EQ(given.output.Texts(OutputPane::QaErrors).size(), 1u) << "the second entry has no counterpart";
+    EXPECT_EQ(given.qaCounters[TypeStringTable], 1);
+    EXPECT_FALSE(given.output.Texts(OutputPane::Log).empty());
+    EXPECT_FALSE(given.fakeProgress.positions.empty());
+
+    struct : ILeverageMemory {
+        bool Leverage(CCodePageString&, int) override { return false; }
+        bool LeverageSize(std::string&, std::string&) override { return false; }
+        LCID GetTargetLcid() const override { return 1031; }
+        void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override {}
+    } memory;
+    english.Leverage(run, memory, 1036); // another source language: refused with a message box
+    EXPECT_EQ(given.fakePrompts.shown.size(), 1u);
+
+    CResourceStore old(1033, true), fresh(1033, true);
+    old.RegisterSourceFile("/v1/app.exe");
+    fresh.RegisterSourceFile("/v2/app.exe");
+    old.SetTargetLanguage(1031);
+    fresh.AddResource(ModuleResource<CUserResource>("/v2/app.exe", "IDR_NEW", {1}), "RCDATA");
+    CUpdate update(nullptr);
+    EXPECT_TRUE(fresh.UpdateFrom(run, old, update));
+    EXPECT_EQ(givenStorage.added, std::vector<std::string>({"IDR_NEW"}));
+
+    EXPECT_TRUE(installed.output.rows.empty());
+    EXPECT_EQ(installed.qaCounters[TypeStringTable], 0);
+    EXPECT_TRUE(installed.fakePrompts.shown.empty());
+    EXPECT_TRUE(installed.fakeProgress.positions.empty());
+    EXPECT_TRUE(installedStorage.added.empty());
 }

@@ -50,7 +50,7 @@ TEST(CodePageLeverage, LeveragedUmlautsReachTheCompiledUtf8ScriptWhole) {
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
     memory.AddUnit(TextStringTable, Utf8Piece(undo, kEnglish), Utf8Piece(undoDe, kGerman));
     memory.AddUnit(TextStringTable, Utf8Piece(open, kEnglish), Utf8Piece(openDe, kGerman));
-    store.Leverage(memory, kEnglish);
+    store.Leverage(CAppRun(), memory, kEnglish);
     ASSERT_EQ(store.GetResources(TypeStringTable).size(), 2u);
     for (CResourceObject* entry : store.GetResources(TypeStringTable))
         EXPECT_TRUE(static_cast<CStringTableString*>(entry)->GetText().IsTranslated());

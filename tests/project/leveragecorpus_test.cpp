@@ -72,20 +72,20 @@ TEST(LeverageCorpusTest, AnAlignedScriptFillsAMemoryThatLeveragesAFreshParse) {
     ASSERT_TRUE(CStoreBuilder(CAppRun(), aligned).ParseRCFile(english));
     ASSERT_TRUE(CStoreBuilder(CAppRun(), de).ParseRCFile(german));
     CUpdateList list;
-    ASSERT_TRUE(aligned.MatchTranslation(de, list, false));
+    ASSERT_TRUE(aligned.MatchTranslation(CAppRun(), de, list, false));
 
     CRecordingMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
-    aligned.BuildLeverageMemory(memory);
+    aligned.BuildLeverageMemory(CAppRun(), memory);
     EXPECT_GT(memory.GetUnitsAdded(), 200);
     CUnitCollector alignedUnits;
     ASSERT_TRUE(alignedUnits.SetLanguages(kEnglish, kGerman));
-    aligned.BuildLeverageMemory(alignedUnits);
+    aligned.BuildLeverageMemory(CAppRun(), alignedUnits);
 
     CResourceStore fresh(kEnglish, true);
     ASSERT_TRUE(CStoreBuilder(CAppRun(), fresh).ParseRCFile(english));
     memory.ResetCounters();
-    fresh.Leverage(memory, kEnglish);
+    fresh.Leverage(CAppRun(), memory, kEnglish);
     EXPECT_GT(memory.GetWordsLeveraged(), 500);
 
     // Every hit came from an aligned unit of the kind and form asked for.

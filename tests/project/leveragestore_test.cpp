@@ -45,7 +45,7 @@ TEST(LeverageStoreTest, TheStorePassLeveragesTextsAndSizesAndFillsAMemoryBack) {
     memory.AddUnit(TextDialogItem, TextPiece("&Name:", kEnglish), TextPiece("Name:", kGerman), 90, 8);
     memory.AddUnit(TextDialogCaption, TextPiece("Settings", kEnglish), TextPiece("Einstellungen", kGerman));
     memory.AddUnit(TextStringTable, TextPiece("Ready", kEnglish), TextPiece("Bereit", kGerman));
-    store.Leverage(memory, kEnglish);
+    store.Leverage(CAppRun(), memory, kEnglish);
 
     auto* dialog = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     const CDialogItem& name = *dialog->GetItem(0);
@@ -64,7 +64,7 @@ TEST(LeverageStoreTest, TheStorePassLeveragesTextsAndSizesAndFillsAMemoryBack) {
     // The leveraged store fills a memory with the same units, sizes included.
     CLeverageMemory again;
     ASSERT_TRUE(again.SetLanguages(kEnglish, kGerman));
-    store.BuildLeverageMemory(again);
+    store.BuildLeverageMemory(CAppRun(), again);
     EXPECT_EQ(again.GetUnitsAdded(), 3);
     std::vector<std::string> before, after;
     for (const CLeverageUnit& u : memory.GetUnits())

@@ -35,7 +35,7 @@ TEST_F(ModifiedStateTest, OnlyASaveClearsTheProjectsModifiedState) {
              ASSERT_TRUE(ReadSourceFiles(context, resized, {dir.File("de/b.rc")}, kGerman,
                                          BinaryParseMode::AnyLanguage, IDS_PARSING_RESIZED_FILES));
              CUpdateList list;
-             p.GetStore().ImportCoordinates(resized, list);
+             p.GetStore().ImportCoordinates(CAppRun(), resized, list);
          }},
         {"refused update",
          [&](CProject& p) {

@@ -306,7 +306,7 @@ TEST_F(ProjectOpsTest, ACancelledLeverageOrPseudoTranslationLeavesTheProjectAsIt
     ASSERT_TRUE(project.AddFiles(CAppRun(), {dir.File("src/d.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
-    project.GetStore().BuildLeverageMemory(memory);
+    project.GetStore().BuildLeverageMemory(CAppRun(), memory);
     ASSERT_TRUE(project.ResetTranslations(CAppRun()));
     int resources = 0;
     project.GetStore().BeginIteration(RK_ALL);

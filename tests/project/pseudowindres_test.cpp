@@ -84,7 +84,7 @@ TEST(PseudoWindres, TranslatedScriptsCompileInTheTargetCodePage) {
         CResourceStore store(kEnglish, false);
         ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(source));
         CPseudoTrans engine;
-        store.PseudoTranslate(engine);
+        store.PseudoTranslate(CAppRun(), engine);
         CAppRun run;
         CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         store.AddReplacements(set);

@@ -367,7 +367,7 @@ TEST_F(AppTest, APassUnderItsProgressDialogSeesTheCancelButton) {
         // A second pass inside this one reports to the same dialog.
         EXPECT_FALSE(app->BeginPassProgress(IDS_LEVERAGING));
         EXPECT_EQ(app->GetProgressDialog(), dialog);
-        CPassProgress progress(IDS_PSEUDO_TRANSLATING);
+        CPassProgress progress(*app, IDS_PSEUDO_TRANSLATING);
         progress.SetRange(4);
         progress.Step(3);
         EXPECT_EQ(dialog->GetBarPosition(), 3);

@@ -59,6 +59,7 @@
 
 #include "editors/stringtableeditor.h"
 #include "host/editoropener.h"
+#include "model/runcontext.h"
 #include "model/ui/celledit.h"
 #include "parsing/store/resourcestore.h"
 #include "platform/framework/menus.h"
@@ -643,7 +644,9 @@ bool SaveProject(const std::string& script, const std::string& folder, std::stri
     CProject project;
     project.SetProperties("bench", "", "", 1033, 1031);
     project.m_strFolder = folder + "/";
-    if (!project.AddFiles(CAppRun(), {script}, 1033, BinaryParseMode::AnyLanguage)) return false;
+    if (!project.AddFiles(CRunContext(RunServicesOf(*AfxGetAppContext())), {script}, 1033,
+                          BinaryParseMode::AnyLanguage))
+        return false;
     CResourceStore& store = project.GetStore();
     store.BeginIteration(RK_ALL);
     while (CResourceObject* r = store.GetNextResource())
@@ -682,11 +685,13 @@ bool MakeMemory(const std::string& script, const std::string& path) {
     constexpr LCID kEnglish = 1033, kGerman = 1031;
     CProject project;
     project.SetProperties("memory", "", "", kEnglish, kGerman);
-    if (!project.AddFiles(CAppRun(), {script}, kEnglish, BinaryParseMode::AnyLanguage)) return false;
+    if (!project.AddFiles(CRunContext(RunServicesOf(*AfxGetAppContext())), {script}, kEnglish,
+                          BinaryParseMode::AnyLanguage))
+        return false;
     CLeverageMemory memory;
     memory.SetLanguages(kEnglish, kGerman);
     CMarkedTargets marked(memory);
-    project.GetStore().BuildLeverageMemory(marked);
+    project.GetStore().BuildLeverageMemory(CRunContext(RunServicesOf(*AfxGetAppContext())), marked);
     for (std::size_t i = 0; memory.GetUnits().GetCount() < kMemoryUnits; ++i) {
         CTextPiece source(static_cast<int>(kEnglish)), target(static_cast<int>(kGerman));
         source.SetText("Generated text number " + std::to_string(i) + " of the memory");
@@ -727,7 +732,9 @@ double ParseReference(const std::string& script) {
         CProject project;
         project.SetProperties("Bench", "", "", 1033, 1031);
         const auto t = Clock::now();
-        if (!project.AddFiles(CAppRun(), {script}, 1033, BinaryParseMode::AnyLanguage)) return -1;
+        if (!project.AddFiles(CRunContext(RunServicesOf(*AfxGetAppContext())), {script}, 1033,
+                              BinaryParseMode::AnyLanguage))
+            return -1;
         parses.push_back(Seconds(t));
     }
     return Median(parses);

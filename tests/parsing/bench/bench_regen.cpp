@@ -66,7 +66,7 @@ int BenchScript(const CRunContext& run, const std::string& script) {
         auto t0 = std::chrono::steady_clock::now();
         CStoreBuilder(run, store).ParseRCFile(script);
         std::printf("parse: %.3f s\n", Seconds(t0));
-        store.PseudoTranslate(marker);
+        store.PseudoTranslate(run, marker);
         auto t1 = std::chrono::steady_clock::now();
         CReplaceListSet set(run, nullptr, base);
         store.AddReplacements(set);
@@ -83,12 +83,12 @@ int BenchScript(const CRunContext& run, const std::string& script) {
         CStoreBuilder(run, fresh).ParseRCFile(script);
         CUpdateList list;
         auto t2 = std::chrono::steady_clock::now();
-        english.MatchTranslation(german, list, true);
+        english.MatchTranslation(run, german, list, true);
         std::printf("align of two parsed stores: %.3f s (%d texts taken over)\n", Seconds(t2),
                     list.takenOverCount);
         CUpdate update(nullptr);
         auto t3 = std::chrono::steady_clock::now();
-        fresh.UpdateFrom(english, update);
+        fresh.UpdateFrom(run, english, update);
         std::printf("update of two parsed stores: %.3f s\n", Seconds(t3));
     }
     std::filesystem::remove_all(out);
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         fill(german, "/bench/de", false);
         CUpdateList list;
         auto t1 = std::chrono::steady_clock::now();
-        english.MatchTranslation(german, list, true);
+        english.MatchTranslation(run, german, list, true);
         std::printf("align of two stores of %d entries: %.3f s (%d taken over)\n", count, Seconds(t1),
                     list.takenOverCount);
     }
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
         fill(fresh, "/bench/v2", false);
         CUpdate update(nullptr);
         auto t2 = std::chrono::steady_clock::now();
-        fresh.UpdateFrom(old, update);
+        fresh.UpdateFrom(run, old, update);
         std::printf("update of two stores of %d entries: %.3f s\n", count, Seconds(t2));
     }
     std::filesystem::remove_all(dir);

@@ -99,12 +99,12 @@ void BenchPseudoAndQa(CTestApp& app, CResourceStore& store) {
     const CProjectInfo* previousProject = SetOpenProjectInfo(&project);
     const double countWords = Best([&] {
         CWordCountMap counts;
-        store.CountWords(counts);
+        store.CountWords(CAppRun(), counts);
     });
     int words = 0;
     const double pseudo = Best([&] {
         CPseudoTrans engine;
-        store.PseudoTranslate(engine);
+        store.PseudoTranslate(CAppRun(), engine);
         words = engine.wordTotal;
     });
     std::size_t findings = 0;
@@ -165,7 +165,7 @@ void BenchStatistics(const char* script) {
     long countedWords = 0;
     const double countWords = Best([&] {
         CWordCountMap counts;
-        project.GetStore().CountWords(counts);
+        project.GetStore().CountWords(CAppRun(), counts);
         countedWords = 0;
         for (const auto& [file, unit] : counts)
             countedWords += unit.sourceWords;
@@ -195,11 +195,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     CTranslator translator;
-    store.Leverage(translator, kEnglish);
+    store.Leverage(CAppRun(), translator, kEnglish);
 
     CLeverageMemory small;
     small.SetLanguages(kEnglish, kGerman);
-    store.BuildLeverageMemory(small);
+    store.BuildLeverageMemory(CAppRun(), small);
     const std::size_t storeUnits = small.GetUnits().GetCount();
 
     std::unordered_map<std::string, std::string> pairs = translator.pairs;
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
         fill = Best([&] {
             CLeverageMemory memory;
             memory.SetLanguages(kEnglish, kGerman);
-            store.BuildLeverageMemory(memory);
+            store.BuildLeverageMemory(CAppRun(), memory);
             for (std::size_t i = 0; i < generated.size(); ++i)
                 memory.AddUnit(static_cast<int>(i % TextUnknown), Piece(generated[i].first, kEnglish),
                                Piece(generated[i].second, kGerman));
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     }
     CLeverageMemory memory;
     memory.SetLanguages(kEnglish, kGerman);
-    store.BuildLeverageMemory(memory);
+    store.BuildLeverageMemory(CAppRun(), memory);
     for (std::size_t i = 0; i < generated.size(); ++i)
         memory.AddUnit(static_cast<int>(i % TextUnknown), Piece(generated[i].first, kEnglish),
                        Piece(generated[i].second, kGerman));
@@ -239,11 +239,11 @@ int main(int argc, char** argv) {
     });
 
     CMapMemory reference(pairs);
-    const double referencePass = Best([&] { store.Leverage(reference, kEnglish); });
+    const double referencePass = Best([&] { store.Leverage(CAppRun(), reference, kEnglish); });
     memory.ResetCounters();
-    const double pass = Best([&] { store.Leverage(memory, kEnglish); });
+    const double pass = Best([&] { store.Leverage(CAppRun(), memory, kEnglish); });
     small.ResetCounters();
-    const double smallPass = Best([&] { store.Leverage(small, kEnglish); });
+    const double smallPass = Best([&] { store.Leverage(CAppRun(), small, kEnglish); });
 
     std::printf("leverage memory: %zu units (%zu from the store), best of %d runs\n",
                 memory.GetUnits().GetCount(), storeUnits, kRuns);

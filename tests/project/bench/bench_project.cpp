@@ -36,6 +36,7 @@
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "tests/project/bench/bench_projectops.h"
+#include "tests/support/fakes.h"
 #include "tests/support/storedump.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "project/leveragememory.h"
 #include "project/parsedriver.h"
 #include "project/project.h"
+#include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
 
@@ -100,7 +101,7 @@ int BenchProjectOperations() {
             mine.SetTargetLanguage(kGerman);
             CUpdateList list;
             auto t1 = std::chrono::steady_clock::now();
-            mine.MatchTranslation(theirs, list, true);
+            mine.MatchTranslation(CRunContext(RunServicesOf(app)), theirs, list, true);
             alignPass = Seconds(t1);
         }
         Print("Align (50 files):", align, parse, alignPass);
@@ -116,14 +117,14 @@ int BenchProjectOperations() {
             Parse(old, english);
             Parse(translated, german);
             CUpdateList list;
-            old.MatchTranslation(translated, list, true);
+            old.MatchTranslation(CRunContext(RunServicesOf(app)), translated, list, true);
             CLeverageMemory memory;
             memory.SetLanguages(kEnglish, kGerman);
-            old.BuildLeverageMemory(memory);
+            old.BuildLeverageMemory(CRunContext(RunServicesOf(app)), memory);
             parse = Parse(fresh, english);
             CUpdate record(&memory);
             auto t3 = std::chrono::steady_clock::now();
-            fresh.UpdateFrom(old, record);
+            fresh.UpdateFrom(CRunContext(RunServicesOf(app)), old, record);
             updatePass = Seconds(t3);
         }
         Print("Update (unchanged files):", update, parse, updatePass);
@@ -131,12 +132,12 @@ int BenchProjectOperations() {
         // Leverage from a memory of 60,000 units built from the translated project.
         CLeverageMemory memory;
         memory.SetLanguages(kEnglish, kGerman);
-        project.GetStore().BuildLeverageMemory(memory);
+        project.GetStore().BuildLeverageMemory(CRunContext(RunServicesOf(app)), memory);
         const double leveragePass = [&] {
             CResourceStore store(kEnglish, true);
             Parse(store, english);
             auto t4 = std::chrono::steady_clock::now();
-            store.Leverage(memory, kEnglish);
+            store.Leverage(CRunContext(RunServicesOf(app)), memory, kEnglish);
             return Seconds(t4);
         }();
         auto t5 = std::chrono::steady_clock::now();

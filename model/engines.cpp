@@ -18,5 +18,5 @@ IProjectStorage* SetProjectStorage(IProjectStorage* storage) {
 }
 
 void CQA::ReportFinding(const std::string& text, const CResourceKey& key, LCID language) const {
-    ReportQaError(m_context.QaCounters(), text, &key, language);
+    ReportQaError(m_context, text, &key, language);
 }

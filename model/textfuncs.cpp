@@ -242,8 +242,8 @@ void StripHotkeyMarkers(std::string& text) {
 }
 
 int GetAnsiCodePage(LCID lcid) {
-    auto v = nls::GetLocaleInfo(lcid, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_USE_CP_ACP);
-    return v ? std::atoi(v->c_str()) : 0;
+    // Asked for every text a pass converts: the table's number, not its text read back.
+    return static_cast<int>(nls::GetLocaleAnsiCodePage(lcid));
 }
 
 bool IsValidLocaleId(LCID lcid) {

@@ -127,6 +127,9 @@ public:
     // Pseudo-translates every text, then writes the output files when the translator asks for them; a
     // pass stopped by the progress dialog's Cancel leaves every text as it was and writes nothing.
     bool PseudoTranslate(const CRunContext& run, CPseudoTrans& translator);
+    // Checks every resource under a progress dialog with Cancel; the findings and the QA counters are
+    // the checker's context's. A check stopped by Cancel answers false, says so in the Log and puts
+    // the counters back as they were.
     bool CheckQuality(const CRunContext& run, CQA& settings);
     // Fills the glossary from every resource; the caller writes it out.
     bool CollectGlossary(const CRunContext& run, CGlossary& glossary);

@@ -155,13 +155,19 @@ bool CProject::CheckQuality(const CRunContext& run, CQA& settings) {
     LogMessageId(run, IDS_QUALITY_ASSURANCE);
     LogMessageId(run, IDS_PERFORMING_QUALITY_CHECK);
     LoadResources(run);
-    {
-        CWaitCursorGuard wait(run.App());
-        settings.Context().QaCounters() = CQaCounters();
-        if (COutputSink* output = run.Output()) output->Clear(OutputPane::QaErrors);
-        m_pStore->CheckQuality(settings);
-        run.App().ShowOutputPane(OutputPane::QaErrors);
+    CWaitCursorGuard wait(run.App());
+    // The findings go where the checker's context sends them (the QA pane may hold them back until
+    // the check is complete): the pane is cleared there too.
+    CQaCounters& counters = settings.Context().QaCounters();
+    const CQaCounters before = counters;
+    counters = CQaCounters();
+    if (COutputSink* output = settings.Context().Output()) output->Clear(OutputPane::QaErrors);
+    if (!RunCancellablePass(run, IDS_PERFORMING_QUALITY_CHECK,
+                            [&] { return m_pStore->CheckQuality(settings); })) {
+        counters = before;
+        return false;
     }
+    run.App().ShowOutputPane(OutputPane::QaErrors);
     return true;
 }
 

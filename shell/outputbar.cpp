@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 
 #include "model/languagelist.h"
 #include "model/logging.h"
@@ -242,6 +243,15 @@ CFindReplacePane::CFindReplacePane(QWidget* parent) : COutputPane(IDS_REPORT_FIN
     font.setPointSize(8);
     SetControlFont(font);
     connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (isVisible()) ScheduleStatusRefresh();
+    });
+}
+
+void CFindReplacePane::ScheduleStatusRefresh() {
+    if (m_refreshPending) return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
         if (isVisible()) RefreshStatus();
     });
 }
@@ -250,6 +260,8 @@ void CFindReplacePane::RefreshStatus() {
     if (!m_statusSource || GetRowCount() == 0) return;
     std::vector<CResourceKey> keys;
     std::vector<int> rows;
+    keys.reserve(std::size_t(GetRowCount()));
+    rows.reserve(std::size_t(GetRowCount()));
     for (int row = 0; row < GetRowCount(); ++row)
         if (const CResourceKey* key = GetRowKey(row)) {
             keys.push_back(*key);
@@ -262,7 +274,7 @@ void CFindReplacePane::RefreshStatus() {
 
 void CFindReplacePane::showEvent(QShowEvent* event) {
     COutputPane::showEvent(event);
-    RefreshStatus();
+    ScheduleStatusRefresh();
 }
 
 bool CFindReplacePane::Save() {

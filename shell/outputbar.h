@@ -115,7 +115,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The pane reads the Status of all its rows once the event loop turns, however many times it was
+    // shown or the focus moved meanwhile (the end of a run brings the pane forward and gives the focus
+    // back from the progress dialog at once).
+    void ScheduleStatusRefresh();
+
     StatusSource m_statusSource;
+    bool m_refreshPending = false;
 };
 
 class COutputControlBar : public CControlBar, public COutputSink {

@@ -135,7 +135,9 @@ public:
     // (and before the passes of the active journal, when the caller keeps one over several passes).
     bool Leverage(const CRunContext& run, ILeverageMemory& memory, LCID memorySourceLcid);
     bool PseudoTranslate(const CRunContext& run, IPseudoTranslator& translator);
-    void CheckQuality(CQA& checker);
+    // Checks every resource; false when the progress dialog's Cancel stopped the check (it changes
+    // nothing in the store either way).
+    bool CheckQuality(CQA& checker);
     void BuildLeverageMemory(const CRunContext& run, ILeverageMemory& memory);
 
     // --- direct access for the other layers and the tests ---

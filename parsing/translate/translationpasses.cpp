@@ -684,10 +684,17 @@ bool CResourceStore::PseudoTranslate(const CRunContext& run, IPseudoTranslator& 
     return true;
 }
 
-void CResourceStore::CheckQuality(CQA& checker) {
+bool CResourceStore::CheckQuality(CQA& checker) {
+    CPassProgress progress(checker.Context().App(), IDS_PERFORMING_QUALITY_CHECK);
+    progress.SetRange(CountResources(RK_ALL));
     BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource())
+    int position = 0;
+    while (CResourceObject* r = GetNextResource()) {
+        progress.Step(position++);
+        if (progress.Cancelled()) return false;
         r->QualityCheck(checker);
+    }
+    return true;
 }
 
 void CResourceStore::BuildLeverageMemory(const CRunContext& run, ILeverageMemory& memory) {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -78,8 +79,13 @@ public:
             }
             if (!m_running) {
                 if (m_thread.joinable()) m_thread.join(); // it has ended: its last step let the lock go
+                try {
+                    m_thread = std::thread([this] { Run(); });
+                } catch (const std::system_error&) {
+                    m_refused = true; // no thread to be had: the pages come when they are written
+                    return;
+                }
                 m_running = true;
-                m_thread = std::thread([this] { Run(); });
             }
         }
         m_wake.notify_one();

@@ -803,6 +803,7 @@ void CSftTree::SetRowPicture(int row, const QPixmap& picture) {
             index = int(d.pictures.size()) - 1;
         }
     }
+    if (d.rows[row].picture == index) return;
     d.rows[row].picture = index;
     if (row < d.published) viewport()->update();
 }
@@ -931,7 +932,10 @@ void CSftTree::SetCellAttributes(int row, int column, const SftCellAttributes& a
     Impl& d = *m_d;
     if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return;
     Row& r = d.rows[row];
-    r.look = d.LookWith(r.look, column, attributes);
+    const int look = d.LookWith(r.look, column, attributes);
+    // A view restyles all its rows after a change to a few: a cell that keeps its look costs nothing.
+    if (look == r.look) return;
+    r.look = look;
     if (row < d.published) viewport()->update();
 }
 

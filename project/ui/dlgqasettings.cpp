@@ -12,6 +12,7 @@
 
 #include "model/runcontext.h"
 #include "model/textmeasure.h"
+#include "platform/core/heldpanesink.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/prompts.h"
 #include "project/project.h"
@@ -274,9 +275,16 @@ void CDlgQASettings::OnOK() {
     // The dialog checks measure the same few fonts and many of the same texts again and again.
     std::optional<CCachedTextMeasurer> measureOnce;
     if (services.measurer) services.measurer = &measureOnce.emplace(*services.measurer);
+    // The QA pane shows a run's findings only once the run is complete: a cancelled run leaves the
+    // findings of the run before.
+    std::optional<CHeldPaneSink> heldFindings;
+    if (services.output) services.output = &heldFindings.emplace(*services.output, OutputPane::QaErrors);
     const CRunContext context(services);
     CQAChecker checker(context);
     GetSettings(checker);
-    if (runOperation && runOperation(checker)) checker.ReportHiddenFindings();
+    if (runOperation && runOperation(checker)) {
+        if (heldFindings) heldFindings->Release();
+        checker.ReportHiddenFindings();
+    }
     EndDialog(IDOK);
 }

@@ -261,6 +261,38 @@ TEST_F(ProjectOpsTest, QualityAssuranceStartsFromACleanPaneAndShowsIt) {
     EXPECT_EQ(app.waitCursorDepth, 0);
 }
 
+TEST_F(ProjectOpsTest, ACancelledQualityCheckLeavesTheProjectAndTheCountsAsTheyWere) {
+    TranslatedProject();
+    ASSERT_TRUE(project.AddFiles(
+        CAppRun(), {Write("src/c.rc", StringTable({{20, "Open  the  file"}, {21, "Print  it"}}))}, kEnglish,
+        BinaryParseMode::AnyLanguage));
+    ReportQaError("an old finding");
+    const std::string before = Dump(project);
+    const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+    CQAChecker checker(context);
+    // Cancel is seen at the second resource: the first one was checked.
+    app.fakeProgress.cancelChecks = 0;
+    app.fakeProgress.cancelAfterChecks = 1;
+    EXPECT_FALSE(project.CheckQuality(CAppRun(), checker));
+    EXPECT_EQ(app.fakeProgress.cancelChecks, 2);
+    EXPECT_EQ(LastLog(), "Cancelled.");
+    EXPECT_EQ(Dump(project), before);
+    EXPECT_EQ((*GetQaCounters())[TypeNone], 1);
+    EXPECT_EQ((*GetQaCounters())[TypeStringTable], 0);
+    EXPECT_TRUE(app.shownPanes.empty());
+    EXPECT_EQ(app.waitCursorDepth, 0);
+
+    // The same check run to its end finds the double spaces and shows the pane.
+    app.fakeProgress.cancelChecks = 0;
+    app.fakeProgress.cancelAfterChecks = -1;
+    EXPECT_TRUE(project.CheckQuality(CAppRun(), checker));
+    EXPECT_GT((*GetQaCounters())[TypeStringTable], 0);
+    EXPECT_EQ((*GetQaCounters())[TypeNone], 0);
+    EXPECT_EQ(app.fakeProgress.range, app.fakeProgress.cancelChecks);
+    ASSERT_FALSE(app.shownPanes.empty());
+    EXPECT_EQ(app.shownPanes.back(), OutputPane::QaErrors);
+}
+
 TEST_F(ProjectOpsTest, PseudoTranslationChecksTheFolderOnlyWhenItWritesFiles) {
     const std::string a = Write("src/a.rc", StringTable({{1, "Open the file"}}));
     ASSERT_TRUE(project.AddFiles(CAppRun(), {a}, kEnglish, BinaryParseMode::AnyLanguage));

@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "model/logging.h"
 #include "model/textfit.h"
 #include "project/project.h"
 #include "project/qachecker.h"
@@ -219,6 +221,38 @@ TEST(QASettingsDialog, ChoicesReachTheCheckerAndTheToleranceIsKept) {
     EXPECT_EQ(again.GetToleranceSlider()->value(), -4);
     EXPECT_EQ(again.GetToleranceValue()->text(), "-4");
     EXPECT_TRUE(again.Check(CDlgQASettings::IDC_REPORT_ORIGINAL)->isChecked()); // the others start afresh
+}
+
+TEST(QASettingsDialog, TheQaPaneShowsOnlyTheFindingsOfACompletedRun) {
+    struct Case {
+        const char* name;
+        int cancelAfterChecks; // -1: the run completes
+        bool newFindingsShown;
+    };
+    for (const Case& c : {Case{"cancelled at the second resource", 1, false}, Case{"completed", -1, true}}) {
+        SCOPED_TRACE(c.name);
+        CTestApp app;
+        CTempDir dir;
+        CProject project;
+        project.SetProperties("P", "V", "1", 0x0409, 0x0407);
+        WriteFileBytes(dir.File("a.rc"), "STRINGTABLE\nBEGIN\n 1 \"Open  the  file\"\n 2 \"Print  it\"\nEND\n"
+                                         "STRINGTABLE\nBEGIN\n 40 \"Close  all\"\nEND\n");
+        ASSERT_TRUE(project.AddFiles(CAppRun(), {dir.File("a.rc")}, 0x0409, BinaryParseMode::AnyLanguage));
+        ReportQaError("an old finding");
+        app.fakeProgress.cancelChecks = 0;
+        app.fakeProgress.cancelAfterChecks = c.cancelAfterChecks;
+        CDlgQASettings dlg;
+        dlg.runOperation = [&](CQA& checker) { return project.CheckQuality(CAppRun(), checker); };
+        dlg.Create();
+        dlg.OnOK();
+        const std::vector<std::string> pane = app.output.Texts(OutputPane::QaErrors);
+        if (c.newFindingsShown) {
+            ASSERT_FALSE(pane.empty());
+            EXPECT_EQ(std::count(pane.begin(), pane.end(), "an old finding"), 0);
+        } else {
+            EXPECT_EQ(pane, std::vector<std::string>{"an old finding"});
+        }
+    }
 }
 
 TEST(QASettingsDialog, TheRunMeasuresEachFontAndTextOnce) {

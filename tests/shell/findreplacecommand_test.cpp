@@ -220,3 +220,27 @@ TEST_F(FindReplaceCommandTest, TheStatusColumnFollowsTheModel) {
     EXPECT_EQ(Pane().GetCellText(0, FindColStatus), "Translated");
     testshots::Save(bar, "findreplace", "find_pane_after_status_update");
 }
+
+// Bringing the pane forward and moving the focus at once (as the end of a run does) reads the rows'
+// Status once, when the event loop turns: a read walks every text of the project.
+TEST_F(FindReplaceCommandTest, ThePaneReadsTheStatusOnceForAShowAndAFocusChange) {
+    int reads = 0;
+    bar.SetFindStatusSource([&](const std::vector<CResourceKey>& keys) {
+        ++reads;
+        return project.GetDatabase().GetFindResultStatus(keys);
+    });
+    bar.resize(900, 200);
+    bar.show();
+    bar.ActivateTab(OutputPane::Log);
+    project.GetDatabase().FindText(CAppRun(), " 2", "Cancel", LookInSource, FindOptionNone);
+    QApplication::processEvents();
+    ASSERT_GT(Pane().GetRowCount(), 0);
+    reads = 0;
+    bar.ActivateTab(OutputPane::FindReplace);
+    QApplication::setActiveWindow(&bar);
+    Pane().setFocus();
+    frame.setFocus();
+    EXPECT_EQ(reads, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(reads, 1);
+}

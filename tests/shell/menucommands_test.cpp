@@ -699,6 +699,50 @@ TEST_F(MenuCommandsTest, DialogCommandsRunTheirDialogAndCancelChangesNothing) {
     EXPECT_EQ(ReadFileBytes(Folder() + "atlas.loc"), saved);
 }
 
+TEST_F(MenuCommandsTest, QualityAssuranceRunsUnderAProgressDialogWithCancel) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    chosenFiles = {Script("dialog.rc", "7 DIALOG 0, 0, 120, 40\nCAPTION \"Find\"\nBEGIN\n"
+                                       " PUSHBUTTON \"Search the whole project\", 1, 4, 4, 30, 12\nEND\n")};
+    ASSERT_TRUE(Run(ID_ADD_TO_PROJECT));
+    // The dialog check measures its texts while the run's progress dialog is up.
+    struct CWatchingMeasurer : CFixedTextMeasurer {
+        int AverageCharWidth(const CFontSpec& font) override {
+            Look();
+            return CFixedTextMeasurer::AverageCharWidth(font);
+        }
+        int TextExtent(const CFontSpec& font, const std::u16string& text) override {
+            Look();
+            return CFixedTextMeasurer::TextExtent(font, text);
+        }
+        void Look() {
+            CDlgProgress* dialog = app->GetProgressDialog();
+            if (seen || !dialog) return;
+            seen = true;
+            cancelShown = dialog->IsCancelShown() && dialog->isVisible();
+            status = dialog->GetStatusText();
+            EXPECT_TRUE(dialog->grab().save(testshots::Folder("shell") + "/quality_assurance_progress.png"));
+        }
+        CTramvikApp* app = nullptr;
+        bool seen = false, cancelShown = false;
+        QString status;
+    } watching;
+    watching.app = app.get();
+    CTextMeasurer* previous = std::exchange(app->textMeasurer, &watching);
+    answer = [](CDialog& dialog) {
+        dialog.Create();
+        dialog.OnOK();
+        return dialog.result();
+    };
+    const bool ran = Run(ID_QUALITY_ASSURANCE);
+    app->textMeasurer = previous;
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(watching.seen);
+    EXPECT_TRUE(watching.cancelShown);
+    EXPECT_EQ(watching.status, "Performing quality check...");
+    EXPECT_EQ(app->GetProgressDialog(), nullptr);
+}
+
 TEST_F(MenuCommandsTest, NewWhoseSaveFailsStaysModifiedAndSaysWhy) {
     CProjectFile::SetFaultHook([](CProjectFile::SaveStep step) { return step == CProjectFile::StepRename; });
     CProject* project = NewProject();

@@ -14,7 +14,9 @@
 #include "editors/stringeditor.h"
 #include "model/accel.h"
 #include "model/projectinfo.h"
+#include "model/runcontext.h"
 #include "model/ui/treecolumns.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/menus.h"
 #include "platform/framework/prompts.h"
@@ -250,7 +252,7 @@ void CAccelEditor::FillKeyList() {
 void CAccelEditor::SetupFonts() {
     m_gridFont = MakeGridFont();
     m_grid->SetControlFont(m_gridFont);
-    const CProjectInfo* project = GetOpenProjectInfo();
+    const CProjectInfo* project = AfxGetAppContext()->openProject;
     m_sourceFonts.Create(project ? project->GetSourceLcid() : 0);
     m_targetFonts.Create(project ? project->GetTargetLcid() : 0);
     m_sourceFont = m_sourceFonts.NormalFont ? *m_sourceFonts.NormalFont : m_gridFont;
@@ -433,7 +435,8 @@ void CAccelEditor::Untranslate() {
 }
 
 void CAccelEditor::SetSourceEqualsTarget() {
-    ForRowsAskingDuplicates([](CAccelItem& entry) { entry.SetSourceEqualsTarget(); });
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    ForRowsAskingDuplicates([&run](CAccelItem& entry) { entry.SetSourceEqualsTarget(run); });
 }
 
 void CAccelEditor::OnUpdate(CView* sender, LPARAM hint, void* hintObject) {

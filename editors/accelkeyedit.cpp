@@ -4,7 +4,9 @@
 
 #include "editors/acceleditorrules.h"
 #include "model/accel.h"
+#include "model/runcontext.h"
 #include "parsing/script/parsemessages.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -130,17 +132,18 @@ AccelKeyResult ApplyAccelKeyHandler(CAccelItem& entry, AccelKeyHandler handler,
     const AccelFlags side = ReadFlags(entry, HasTargetFlags(entry));
 
     AccelKeyResult refusal;
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
     if (handler == AccelKeyHandler::KeyChange) {
         if (!side.virtKey && keyListText.size() > kMaxAsciiKeyLength)
             return Refuse(IDS_ACCEL_KEY_NEEDS_VIRTKEY, LoadResString(IDS_ACCEL_KEY_NEEDS_VIRTKEY));
         targetKey.SetText(keyListText);
-        if (!entry.SetTargetPieces(targetKey, targetFlags.GetText().empty() ? sourceFlags : targetFlags))
+        if (!entry.SetTargetPieces(run, targetKey, targetFlags.GetText().empty() ? sourceFlags : targetFlags))
             return {};
     } else {
         std::string flags;
         if (!ButtonFlags(entry, handler, side, flags, refusal)) return refusal;
         targetFlags.SetText(flags);
-        if (!entry.SetTargetPieces(targetKey.GetText().empty() ? sourceKey : targetKey, targetFlags))
+        if (!entry.SetTargetPieces(run, targetKey.GetText().empty() ? sourceKey : targetKey, targetFlags))
             return {};
     }
 

@@ -7,7 +7,9 @@
 #include "editors/versionrules.h"
 #include "model/dlginit.h"
 #include "model/resourcekey.h"
+#include "model/runcontext.h"
 #include "model/ui/treecolumns.h"
+#include "platform/core/appcontext.h"
 #include "platform/treegrid/sfttree.h"
 
 void CDlgInitEditor::ShowResource(CDlgInitResource* resource, const CResourceKey* selectKey) {
@@ -146,9 +148,10 @@ void CDlgInitEditor::Untranslate() {
 }
 
 void CDlgInitEditor::SetSourceEqualsTarget() {
-    ForCommandEntries([](CDlgInitString& entry) {
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    ForCommandEntries([&run](CDlgInitString& entry) {
         if (entry.IsLocked() || entry.DataPiece.IsFinalized() || entry.IsBinary()) return false;
-        entry.SetSourceEqualsTarget();
+        entry.SetSourceEqualsTarget(run);
         return true;
     });
 }

@@ -12,10 +12,12 @@
 #include "editors/celltext.h"
 #include "model/dialogresource.h"
 #include "model/resourcekey.h"
+#include "model/runcontext.h"
 #include "model/scriptquote.h"
 #include "model/textfuncs.h"
 #include "model/ui/celledit.h"
 #include "model/ui/treecolumns.h"
+#include "platform/core/appcontext.h"
 #include "platform/treegrid/sfttree.h"
 
 namespace {
@@ -310,12 +312,13 @@ void CDlgTextEditor::Untranslate() {
 }
 
 void CDlgTextEditor::SetSourceEqualsTarget() {
-    ForCommandRows([this](int row, CTransPiece& piece, CDialogItem* item) {
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    ForCommandRows([this, &run](int row, CTransPiece& piece, CDialogItem* item) {
         if (piece.IsLocked() || piece.IsFinalized()) return false;
         if (item)
-            item->SetSourceEqualsTarget();
+            item->SetSourceEqualsTarget(run);
         else
-            piece.SetSourceEqualsTarget();
+            piece.SetSourceEqualsTarget(run);
         // The target becomes the source text as shown: Translated and Source = Target.
         SetTarget(row, GetSourceText(row));
         return true;

@@ -21,6 +21,7 @@
 #include "model/menu.h"
 #include "model/projectinfo.h"
 #include "model/resourcekey.h"
+#include "model/runcontext.h"
 #include "model/scriptquote.h"
 #include "model/ui/celledit.h"
 #include "model/ui/treecolumns.h"
@@ -206,12 +207,12 @@ void CMenuEditor::OnUpdate(CView* sender, LPARAM hint, void* hintObject) {
 // ---- showing a menu ----------------------------------------------------------------------------------
 
 LCID CMenuEditor::SourceLcid() const {
-    const CProjectInfo* project = GetOpenProjectInfo();
+    const CProjectInfo* project = AfxGetAppContext()->openProject;
     return project ? project->GetSourceLcid() : 0;
 }
 
 LCID CMenuEditor::TargetLcid() const {
-    const CProjectInfo* project = GetOpenProjectInfo();
+    const CProjectInfo* project = AfxGetAppContext()->openProject;
     return project ? project->GetTargetLcid() : 0;
 }
 
@@ -627,9 +628,10 @@ void CMenuEditor::ToggleLocked() {
 }
 
 void CMenuEditor::SetSourceEqualsTarget() {
-    ForCaretPart([](CMenuPart& part) {
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    ForCaretPart([&run](CMenuPart& part) {
         if (part.text.IsLocked() || part.text.IsFinalized()) return false;
-        part.text.SetSourceEqualsTarget();
+        part.text.SetSourceEqualsTarget(run);
         return true;
     });
 }

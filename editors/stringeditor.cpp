@@ -192,12 +192,12 @@ void CStringEditor::OnUpdate(CView* sender, LPARAM hint, void* hintObject) {
 // ---- rows ------------------------------------------------------------------------------------------
 
 LCID CStringEditor::SourceLcid() const {
-    const CProjectInfo* project = GetOpenProjectInfo();
+    const CProjectInfo* project = AfxGetAppContext()->openProject;
     return project ? project->GetSourceLcid() : 0;
 }
 
 LCID CStringEditor::TargetLcid() const {
-    const CProjectInfo* project = GetOpenProjectInfo();
+    const CProjectInfo* project = AfxGetAppContext()->openProject;
     return project ? project->GetTargetLcid() : 0;
 }
 

@@ -10,10 +10,12 @@
 #include "editors/celltext.h"
 #include "editors/itemsort.h"
 #include "host/itemorder.h"
+#include "model/runcontext.h"
 #include "model/scriptquote.h"
 #include "model/stringtable.h"
 #include "model/ui/treecolumns.h"
 #include "parsing/store/resourcestore.h"
+#include "platform/core/appcontext.h"
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
 
@@ -204,19 +206,21 @@ void CStringTableEditor::ToggleLocked() {
 }
 
 void CStringTableEditor::Untranslate() {
-    ForCommandRows([](int, CStringTableString& entry) {
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    ForCommandRows([&run](int, CStringTableString& entry) {
         const CTransPiece& piece = entry.GetText();
         if (piece.IsLocked() || piece.IsFinalized()) return false;
-        entry.Untranslate();
+        entry.Untranslate(run);
         return true;
     });
 }
 
 void CStringTableEditor::SetSourceEqualsTarget() {
-    ForCommandRows([](int, CStringTableString& entry) {
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    ForCommandRows([&run](int, CStringTableString& entry) {
         const CTransPiece& piece = entry.GetText();
         if (piece.IsLocked() || piece.IsFinalized()) return false;
-        entry.SetSourceEqualsTarget();
+        entry.SetSourceEqualsTarget(run);
         return true;
     });
 }

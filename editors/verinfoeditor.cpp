@@ -8,10 +8,12 @@
 #include "editors/versionrules.h"
 #include "model/languagelist.h"
 #include "model/resourcekey.h"
+#include "model/runcontext.h"
 #include "model/scriptquote.h"
 #include "model/ui/celledit.h"
 #include "model/ui/treecolumns.h"
 #include "model/versioninfo.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/prompts.h"
 #include "platform/treegrid/sfttree.h"
@@ -277,9 +279,10 @@ void CVerInfoEditor::Untranslate() {
 }
 
 void CVerInfoEditor::SetSourceEqualsTarget() {
-    ForValueRows([](int, CTransPiece& piece) {
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    ForValueRows([&run](int, CTransPiece& piece) {
         if (piece.IsLocked() || piece.IsFinalized()) return false;
-        piece.SetSourceEqualsTarget();
+        piece.SetSourceEqualsTarget(run);
         return true;
     });
 }

@@ -6,7 +6,7 @@
 
 #include "model/itemmarkvisitor.h"
 #include "model/logging.h"
-#include "model/projectinfo.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/asciicase.h"
@@ -114,9 +114,9 @@ void CAccelItem::SetLocked(bool on) {
     modified = true;
 }
 
-void CAccelItem::SetSourceEqualsTarget() {
-    KeyPiece.SetSourceEqualsTarget();
-    FlagsPiece.SetSourceEqualsTarget();
+void CAccelItem::SetSourceEqualsTarget(const CRunContext& run) {
+    KeyPiece.SetSourceEqualsTarget(run);
+    FlagsPiece.SetSourceEqualsTarget(run);
     modified = true;
 }
 
@@ -214,11 +214,11 @@ std::pair<WORD, WORD> CAccelItem::GetTargetKey() const {
     return {KeyFromText(KeyPiece.GetTarget().GetText()), FlagsFromText(FlagsPiece.GetTarget().GetText())};
 }
 
-void CAccelItem::SetTargetKey(WORD key, WORD flags) {
+void CAccelItem::SetTargetKey(const CRunContext& run, WORD key, WORD flags) {
     const std::string keyText = KeyText(key, (flags & AccelVirtKey) != 0);
     const std::string flagsText = FlagsText(flags);
-    if (const CProjectInfo* project = GetOpenProjectInfo()) {
-        const LCID language = project->GetTargetLcid() & 0xFFFF;
+    if (run.Project()) {
+        const LCID language = run.TargetLcid() & 0xFFFF;
         KeyPiece.SetTarget(TargetPiece(keyText, language));
         FlagsPiece.SetTarget(TargetPiece(flagsText, language));
     } else {
@@ -229,12 +229,12 @@ void CAccelItem::SetTargetKey(WORD key, WORD flags) {
     }
 }
 
-bool CAccelItem::SetTargetPieces(const CTextPiece& key, const CTextPiece& flags) {
+bool CAccelItem::SetTargetPieces(const CRunContext& run, const CTextPiece& key, const CTextPiece& flags) {
     if (!CheckKeyText(key.GetText(), nullptr)) return false; // a caret key without a control code
     CTextPiece k = key, f = flags;
-    if (const CProjectInfo* project = GetOpenProjectInfo()) {
-        k.SetLanguage(project->GetTargetLcid() & 0xFFFF);
-        f.SetLanguage(project->GetTargetLcid() & 0xFFFF);
+    if (run.Project()) {
+        k.SetLanguage(run.TargetLcid() & 0xFFFF);
+        f.SetLanguage(run.TargetLcid() & 0xFFFF);
     }
     FlagsPiece.SetTarget(f);
     KeyPiece.SetTarget(k);
@@ -304,13 +304,13 @@ std::string CAccelItem::QuotedKey(const std::string& key) {
     return quoted + '"';
 }
 
-void CAccelItem::AlignFrom(const CAccelItem& counterpart) {
+void CAccelItem::AlignFrom(const CRunContext& run, const CAccelItem& counterpart) {
     if (IsLockedEntry()) return; // a Locked entry keeps its translation
     auto [key, flags] = counterpart.GetSourceKey();
-    SetTargetKey(key, flags);
+    SetTargetKey(run, key, flags);
 }
 
-void CAccelItem::TakeOverFrom(const CAccelItem& previous) {
+void CAccelItem::TakeOverFrom(const CRunContext& run, const CAccelItem& previous) {
     if (!previous.IsTranslated() || IsLockedEntry()) return;
     auto [key, flags] = previous.GetTargetKey();
     if (key == 0) {
@@ -318,7 +318,7 @@ void CAccelItem::TakeOverFrom(const CAccelItem& previous) {
         key = sourceKey;
         if (key == 0) flags = sourceFlags;
     }
-    SetTargetKey(key, flags);
+    SetTargetKey(run, key, flags);
 }
 
 // --- CAccelResource ---------------------------------------------------------------------------------
@@ -359,17 +359,18 @@ void CAccelResource::SetFinalized(bool on) {
     m_modified = true;
 }
 
-void CAccelResource::SetSourceEqualsTarget() {
+void CAccelResource::SetSourceEqualsTarget(const CRunContext& run) {
     for (auto& e : Entries)
-        e->SetSourceEqualsTarget();
+        e->SetSourceEqualsTarget(run);
     m_modified = true;
 }
 
-void CAccelResource::Align(CResourceObject& translated, CUpdateList&, bool) {
+void CAccelResource::Align(CResourceObject& translated, CUpdateList& counts, bool) {
     auto* other = dynamic_cast<CAccelResource*>(&translated);
     if (!other) return;
+    const CRunContext& run = counts.Context();
     const Groups mine = GroupById(Entries), theirs = GroupById(other->Entries);
-    const bool report = ReportNotMatching();
+    const bool report = ReportNotMatching(run);
     const CResourceKey key = GetKey();
     for (const std::string& id : mine.order) {
         const auto& here = mine.byId.at(id);
@@ -377,14 +378,17 @@ void CAccelResource::Align(CResourceObject& translated, CUpdateList&, bool) {
         if (it == theirs.byId.end()) {
             if (report)
                 LogMessage(
+                    run,
                     resmodel::Format(LoadResString(IDS_ACCELERATOR_ID_NOT_FOUND_IN_TRANSLATION).c_str(),
                                      id.c_str()) +
                         resmodel::MessageSuffix(*this),
                     &key);
         } else if (here.size() == 1 && it->second.size() == 1) {
-            if (!(here[0]->IsTranslated() && !OverwriteTranslations())) here[0]->AlignFrom(*it->second[0]);
+            if (!(here[0]->IsTranslated() && !OverwriteTranslations(run)))
+                here[0]->AlignFrom(run, *it->second[0]);
         } else if (report) {
-            LogMessage(resmodel::Format(LoadResString(IDS_ACCELERATOR_ID_AMBIGUOUS).c_str(), id.c_str()) +
+            LogMessage(run,
+                       resmodel::Format(LoadResString(IDS_ACCELERATOR_ID_AMBIGUOUS).c_str(), id.c_str()) +
                            resmodel::MessageSuffix(*this),
                        &key);
         }
@@ -392,7 +396,7 @@ void CAccelResource::Align(CResourceObject& translated, CUpdateList&, bool) {
     m_modified = true;
 }
 
-void CAccelResource::UpdateFrom(CResourceObject& previous, CUpdate&) {
+void CAccelResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
     if (auto* other = dynamic_cast<CAccelResource*>(&previous)) {
         const Groups mine = GroupById(Entries), theirs = GroupById(other->Entries);
         for (const std::string& id : mine.order) {
@@ -403,7 +407,7 @@ void CAccelResource::UpdateFrom(CResourceObject& previous, CUpdate&) {
                 for (std::size_t i = 0; i < it->second.size(); ++i) {
                     if (taken[i] || it->second[i]->GetSourceKey() != entry->GetSourceKey()) continue;
                     taken[i] = true;
-                    entry->TakeOverFrom(*it->second[i]);
+                    entry->TakeOverFrom(update.Context(), *it->second[i]);
                 }
             }
         }
@@ -416,7 +420,7 @@ bool CAccelResource::HasTranslation(IProjectStorage*) {
                        [](const auto& entry) { return entry->IsTranslated(); });
 }
 
-void CAccelResource::Untranslate() {
+void CAccelResource::Untranslate(const CRunContext&) {
     for (auto& e : Entries) {
         for (CTransPiece* p : {&e->KeyPiece, &e->FlagsPiece}) {
             if (p->IsLocked()) continue; // a Locked text is never changed by untranslate

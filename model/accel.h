@@ -10,6 +10,8 @@
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
 
+class CRunContext;
+
 class CArchive;
 
 // Accelerator flag word bits.
@@ -36,7 +38,7 @@ public:
     bool IsTranslated() const override;
     bool IsSourceEqualsTarget() const override;
     virtual void SetLocked(bool on);
-    virtual void SetSourceEqualsTarget();
+    virtual void SetSourceEqualsTarget(const CRunContext& run);
     virtual void SetFinalized(bool on);
 
     // The texts of a binary entry.
@@ -45,8 +47,8 @@ public:
     void SetSourcePieces(const CTextPiece& key, const CTextPiece& flags);
     std::pair<WORD, WORD> GetSourceKey() const;
     std::pair<WORD, WORD> GetTargetKey() const;
-    void SetTargetKey(WORD key, WORD flags);
-    bool SetTargetPieces(const CTextPiece& key, const CTextPiece& flags);
+    void SetTargetKey(const CRunContext& run, WORD key, WORD flags);
+    bool SetTargetPieces(const CRunContext& run, const CTextPiece& key, const CTextPiece& flags);
     std::pair<CTextPiece, CTextPiece> GetSourcePieces() const;
     std::pair<CTextPiece, CTextPiece> GetTargetPieces() const;
     std::string GetRowSymbolOrText() const { return IdPiece.GetSymbolOrText(); }
@@ -64,9 +66,9 @@ public:
     // The key between double quotes, a quote doubled and a backslash escaped.
     static std::string QuotedKey(const std::string& key);
     // Align: the counterpart's source key and flags become the targets.
-    void AlignFrom(const CAccelItem& counterpart);
+    void AlignFrom(const CRunContext& run, const CAccelItem& counterpart);
     // Update: the previous version's translation, when it has one.
-    void TakeOverFrom(const CAccelItem& previous);
+    void TakeOverFrom(const CRunContext& run, const CAccelItem& previous);
 
     static std::string FlagsText(WORD flags);
     static WORD FlagsFromText(const std::string& text);
@@ -114,12 +116,12 @@ public:
     void UpdateFlags() override;
     void SetLocked(bool on) override;
     void SetFinalized(bool on) override;
-    void SetSourceEqualsTarget() override;
+    void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
     bool Leverage(ILeverageMemory&) override { return true; }
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator&) override {}
-    void Untranslate() override;
+    void Untranslate(const CRunContext& run) override;
     void CountWords(CWordCountMap&) override {}
     int GetWordCount(bool) override { return 0; }
     int GetItemCount() const override { return int(Entries.size()); }

@@ -205,8 +205,8 @@ void CDialogItem::ShareEmptyParts() {
         SharePartIfEmpty(*part);
 }
 
-void CDialogItem::SetSourceEqualsTarget() {
-    m_text.SetSourceEqualsTarget();
+void CDialogItem::SetSourceEqualsTarget(const CRunContext& run) {
+    m_text.SetSourceEqualsTarget(run);
     m_coords.SetSourceEqualsTarget();
 }
 
@@ -222,8 +222,7 @@ void CDialogItem::Untranslate() {
 }
 
 void CDialogItem::ApplyUpdate(const CTextPiece& target) {
-    CUpdateList scratch;
-    m_text.AlignTarget(target, scratch);
+    m_text.TakeTarget(target);
 }
 
 void CDialogItem::PseudoTranslate(IPseudoTranslator& translator) {
@@ -467,8 +466,8 @@ void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode, UINT text
     text = out;
 }
 
-bool CDialogItem::FitText(CTextMeasurer& measurer, int tolerance, const CFontSpec* sourceFont,
-                          const CFontSpec* targetFont) {
+bool CDialogItem::FitText(const CProjectInfo* project, CTextMeasurer& measurer, int tolerance,
+                          const CFontSpec* sourceFont, const CFontSpec* targetFont) {
     CControlText control;
     control.kind = GetControlKind();
     if (control.kind == ControlNone) return false;
@@ -482,7 +481,6 @@ bool CDialogItem::FitText(CTextMeasurer& measurer, int tolerance, const CFontSpe
     if (text.empty()) return false;
 
     const bool useTarget = IsTranslated() && !IsSourceEqualsTarget();
-    const CProjectInfo* project = GetOpenProjectInfo();
     if (project) control.language = useTarget ? project->GetTargetLcid() : project->GetSourceLcid();
     const bool singleLineButton = !control.multiLine && control.kind != ControlStatic;
     UnescapeText(text, control.language, singleLineButton ? 1 : 0, control.textPage);

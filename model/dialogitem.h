@@ -19,10 +19,13 @@
 #include "model/transpiece.h"
 #include "platform/core/arena.h"
 
+class CRunContext;
+
 class CArchive;
 
 class CUpdate;
 class CUpdateList;
+class CProjectInfo;
 
 // What the text fit measures a control as.
 enum ControlKind : int {
@@ -84,7 +87,7 @@ public:
     bool IsFinalized() const { return m_text.TestFlags(Finalized); }
 
     // --- changes (the dialog sets its own Modified flag) ---
-    void SetSourceEqualsTarget();
+    void SetSourceEqualsTarget(const CRunContext& run);
     // Only a translated item is finalized or unfinalized.
     void SetFinalized(bool on);
     void Untranslate();
@@ -128,9 +131,10 @@ public:
     static void UnescapeText(std::string& text, LCID lcid, int mode);
     // The same on a text kept in `textPage` (0: the language's page).
     static void UnescapeText(std::string& text, LCID lcid, int mode, UINT textPage);
-    // Measures the text in its control; true when it is truncated. Writes the fitted size.
-    bool FitText(CTextMeasurer& measurer, int tolerance, const CFontSpec* sourceFont,
-                 const CFontSpec* targetFont);
+    // Measures the text in its control, in the languages of `project` when one is given; true when it is
+    // truncated. Writes the fitted size.
+    bool FitText(const CProjectInfo* project, CTextMeasurer& measurer, int tolerance,
+                 const CFontSpec* sourceFont, const CFontSpec* targetFont);
 
     // --- fields ---
     CTransPiece& GetText() { return m_text; }

@@ -7,7 +7,6 @@
 #include "model/bestmatch.h"
 #include "model/codepagestring.h"
 #include "model/logging.h"
-#include "model/projectinfo.h"
 #include "model/resourcetextvisitor.h"
 #include "model/runcontext.h"
 #include "model/settingswitches.h"
@@ -16,11 +15,11 @@
 namespace {
 
 // Switches of the "Aligning Translations" and "Updating" settings pages.
-bool AlignInconsistencies() {
-    return IsSwitchOn(switches::Translating::ReportMatchingInconsistencies);
+bool AlignInconsistencies(const CRunContext& run) {
+    return IsSwitchOn(run, switches::Translating::ReportMatchingInconsistencies);
 }
-bool UpdateInconsistencies() {
-    return IsSwitchOn(switches::Updating::ReportMatchingInconsistencies);
+bool UpdateInconsistencies(const CRunContext& run) {
+    return IsSwitchOn(run, switches::Updating::ReportMatchingInconsistencies);
 }
 
 using ItemList = std::vector<CDialogItem*>;
@@ -92,10 +91,9 @@ Pairing PairRest(const ItemList& groupA, const ItemList& groupB) {
     return p;
 }
 
-LCID ProjectLanguage(bool target, LCID fallback) {
-    const CProjectInfo* project = GetOpenProjectInfo();
-    if (!project) return fallback;
-    return target ? project->GetTargetLcid() : project->GetSourceLcid();
+LCID ProjectLanguage(const CRunContext& run, bool target, LCID fallback) {
+    if (!run.Project()) return fallback;
+    return target ? run.TargetLcid() : run.SourceLcid();
 }
 
 } // namespace
@@ -160,13 +158,13 @@ void CDialogResource::SetFinalized(bool on) {
     m_modified = true;
 }
 
-void CDialogResource::SetSourceEqualsTarget() {
-    m_caption.SetSourceEqualsTarget();
+void CDialogResource::SetSourceEqualsTarget(const CRunContext& run) {
+    m_caption.SetSourceEqualsTarget(run);
     m_coords.SetSourceEqualsTarget();
-    m_fontName.SetSourceEqualsTarget();
-    m_fontSize.SetSourceEqualsTarget();
+    m_fontName.SetSourceEqualsTarget(run);
+    m_fontSize.SetSourceEqualsTarget(run);
     for (const auto& item : m_items)
-        item->SetSourceEqualsTarget();
+        item->SetSourceEqualsTarget(run);
     m_modified = true;
 }
 
@@ -185,7 +183,7 @@ void CDialogResource::PseudoTranslate(IPseudoTranslator& translator) {
     m_modified = true;
 }
 
-void CDialogResource::Untranslate() {
+void CDialogResource::Untranslate(const CRunContext&) {
     m_caption.Untranslate();
     m_coords.Untranslate();
     m_fontName.Untranslate();
@@ -380,7 +378,7 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
     ItemList a, b;
     for (const auto& item : m_items) {
         if (item->GetText().GetSymbolOrText().empty())
-            item->GetText().SetSourceEqualsTarget();
+            item->GetText().SetSourceEqualsTarget(update.Context());
         else
             a.push_back(item.get());
     }
@@ -403,9 +401,10 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
             itemA->UpdateFrom(*itemB, update);
         if (groupA.empty()) continue;
         Pairing pairing = PairRest(groupA, groupB);
-        if (UpdateInconsistencies() && !pairing.direct && pairing.cost > 0 &&
+        if (UpdateInconsistencies(update.Context()) && !pairing.direct && pairing.cost > 0 &&
             HasReportableCost(groupA, groupB))
-            LogMessage(resmodel::Format("Dialog %s in file %s: possible inconsistent control matching",
+            LogMessage(update.Context(),
+                       resmodel::Format("Dialog %s in file %s: possible inconsistent control matching",
                                         GetIdText().c_str(), m_identifier.GetFileName().c_str()));
         for (std::size_t i = 0; i < groupA.size(); ++i) {
             if (pairing.partners[i] >= 0)
@@ -420,8 +419,9 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
 void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& counts, bool coordinatesOnly) {
     auto* translated = dynamic_cast<CDialogResource*>(&translatedResource);
     if (!translated) return;
-    const bool overwrite = OverwriteTranslations();
-    const bool report = ReportNotMatching();
+    const CRunContext& run = counts.Context();
+    const bool overwrite = OverwriteTranslations(run);
+    const bool report = ReportNotMatching(run);
 
     if (!(m_coords.HasTranslated() && !overwrite && !coordinatesOnly))
         m_coords.AlignFrom(translated->m_coords, counts);
@@ -437,7 +437,8 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
     auto notFound = [&](const CDialogItem* item) {
         if (!report) return;
         CResourceKey key(m_number, item->GetItemNumber(), TypeDialog);
-        LogMessage(resmodel::Format("Can not find %s with ID: %s in translation.",
+        LogMessage(run,
+                   resmodel::Format("Can not find %s with ID: %s in translation.",
                                     item->GetKeywordText().c_str(), item->GetIdText().c_str()) +
                        suffix,
                    &key);
@@ -463,9 +464,9 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
         for (auto& [itemA, itemB] : PairExactControls(groupA, groupB))
             alignItem(itemA, itemB);
         Pairing pairing = PairRest(groupA, groupB);
-        if (!groupA.empty() && AlignInconsistencies() && !pairing.direct && pairing.cost > 0)
-            LogMessage(resmodel::Format("Dialog %s in file %s: possible inconsistent control matching",
-                                        GetIdText().c_str(), m_identifier.GetFileName().c_str()));
+        if (!groupA.empty() && AlignInconsistencies(run) && !pairing.direct && pairing.cost > 0)
+            LogMessage(run, resmodel::Format("Dialog %s in file %s: possible inconsistent control matching",
+                                             GetIdText().c_str(), m_identifier.GetFileName().c_str()));
         std::vector<bool> partnered(groupB.size(), false);
         for (std::size_t i = 0; i < groupA.size(); ++i) {
             if (pairing.partners[i] >= 0) {
@@ -479,7 +480,8 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
             CResourceKey key(m_number, 0, TypeDialog);
             for (std::size_t j = 0; j < groupB.size(); ++j)
                 if (!partnered[j])
-                    LogMessage(resmodel::Format("%s with ID: %s only found in translation.",
+                    LogMessage(run,
+                               resmodel::Format("%s with ID: %s only found in translation.",
                                                 groupB[j]->GetKeyword().GetText().c_str(),
                                                 groupB[j]->GetIdText().c_str()) +
                                    suffix,
@@ -490,7 +492,8 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
     if (report) {
         CResourceKey key(m_number, 0, TypeNone);
         for (CDialogItem* item : b)
-            ReportQaError(resmodel::Format("%s with ID: %s only found in translation.",
+            ReportQaError(run,
+                          resmodel::Format("%s with ID: %s only found in translation.",
                                            item->GetKeyword().GetText().c_str(), item->GetIdText().c_str()) +
                               suffix,
                           &key);
@@ -505,8 +508,8 @@ void CDialogResource::QualityCheck(CQA& checker) {
     const std::string suffix = resmodel::MessageSuffix(*this);
     checker.CheckText(key, suffix, m_caption, &m_caption.GetTarget());
 
-    const LCID sourceLanguage = ProjectLanguage(false, m_caption.GetLanguage());
-    const LCID targetLanguage = ProjectLanguage(true, m_caption.GetTarget().GetLanguage());
+    const LCID sourceLanguage = ProjectLanguage(checker.Context(), false, m_caption.GetLanguage());
+    const LCID targetLanguage = ProjectLanguage(checker.Context(), true, m_caption.GetTarget().GetLanguage());
     std::set<std::string> sourceHotkeys, targetHotkeys;
     std::vector<CDialogItem::COverlapShape> shapes;
     if (checker.overlappingItems)
@@ -519,8 +522,9 @@ void CDialogResource::QualityCheck(CQA& checker) {
         checker.CheckText(key, suffix, text, &text.GetTarget());
         checker.CheckLength(key, suffix, text, &text.GetTarget(), 256);
 
-        if (checker.truncatedText && item.FitText(checker.Context().Measurer(), checker.tolerance,
-                                                  checker.GetSourceFont(), checker.GetTargetFont()))
+        if (checker.truncatedText &&
+            item.FitText(checker.Context().Project(), checker.Context().Measurer(), checker.tolerance,
+                         checker.GetSourceFont(), checker.GetTargetFont()))
             checker.ReportFinding(resmodel::Format("Control (%s) has truncated text, in dialog %s",
                                                    item.GetIdText().c_str(), GetIdText().c_str()),
                                   key, text.IsTranslated() ? targetLanguage : sourceLanguage);

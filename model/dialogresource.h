@@ -11,6 +11,8 @@
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
 
+class CRunContext;
+
 class CArchive;
 
 // The binary module's dialog header, kept for writing the module back.
@@ -47,12 +49,12 @@ public:
     void UpdateFlags() override;
     void SetLocked(bool on) override;
     void SetFinalized(bool on) override;
-    void SetSourceEqualsTarget() override;
+    void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
     bool Leverage(ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
-    void Untranslate() override;
+    void Untranslate(const CRunContext& run) override;
     void CountWords(CWordCountMap& map) override;
     int GetWordCount(bool all) override;
     int GetItemCount() const override { return static_cast<int>(m_items.size()); }

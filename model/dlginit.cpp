@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "model/logging.h"
-#include "model/projectinfo.h"
 #include "model/resourcetextvisitor.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/textfuncs.h"
 #include "model/translationjournal.h"
@@ -18,20 +18,18 @@ namespace {
 // The language a pseudo-translated DLGINIT text is stored in (English).
 constexpr LCID kDlgInitTargetLanguage = 9;
 
-bool OverwriteWhenPseudoTranslating() {
-    return IsSwitchOn(switches::PseudoTranslating::OverwriteTranslations);
+bool OverwriteWhenPseudoTranslating(const CRunContext& run) {
+    return IsSwitchOn(run, switches::PseudoTranslating::OverwriteTranslations);
 }
 
-// The project's source or target language; with no project open (or none set there), `fallback`, the
-// language of the entry's own text.
-LCID SourceLcid(LCID fallback) {
-    const CProjectInfo* p = GetOpenProjectInfo();
-    return p && p->GetSourceLcid() ? p->GetSourceLcid() : fallback;
+// The source or target language of the context's project; without a project (or with none set
+// there), `fallback`, the language of the entry's own text.
+LCID SourceLcid(const CRunContext& run, LCID fallback) {
+    return run.SourceLcid() ? run.SourceLcid() : fallback;
 }
 
-LCID TargetLcid(LCID fallback) {
-    const CProjectInfo* p = GetOpenProjectInfo();
-    return p && p->GetTargetLcid() ? p->GetTargetLcid() : fallback;
+LCID TargetLcid(const CRunContext& run, LCID fallback) {
+    return run.TargetLcid() ? run.TargetLcid() : fallback;
 }
 
 CTextPiece TextPiece(const std::string& text, LCID language) {
@@ -83,8 +81,8 @@ void CDlgInitString::ExtendData(const CTextPiece& token) {
     DataPiece.GetSource().Widen(token);
 }
 
-void CDlgInitString::EndEntry(const CTextPiece& last) {
-    EscapeText(SourceText, SourceLcid(DataPiece.GetLanguage()));
+void CDlgInitString::EndEntry(const CRunContext& run, const CTextPiece& last) {
+    EscapeText(SourceText, SourceLcid(run, DataPiece.GetLanguage()));
     LengthPiece.GetSource().SetText(resmodel::Format("%i", int(SourceText.size() + 1)));
     EntrySpan.Widen(last);
 }
@@ -119,12 +117,15 @@ void CDlgInitString::ApplyUpdate(const CTextPiece& target) {
     CDlgInitString temporary(GetOwner(), ControlId, LengthPiece.GetSource());
     temporary.SourceText = target.GetText();
     temporary.DataPiece.GetSource().SetLanguage(target.GetLanguage());
-    CUpdateList scratch;
-    AlignFrom(temporary, scratch);
+    TakeFrom(temporary);
 }
 
 void CDlgInitString::AlignFrom(CDlgInitString& counterpart, CUpdateList& list) {
-    if (IsLocked()) return;
+    if (TakeFrom(counterpart)) ++list.takenOverCount;
+}
+
+bool CDlgInitString::TakeFrom(CDlgInitString& counterpart) {
+    if (IsLocked()) return false;
     if (IsBinary()) {
         if (counterpart.IsBinary() && !TargetData) {
             TargetData = std::move(counterpart.SourceData);
@@ -132,15 +133,15 @@ void CDlgInitString::AlignFrom(CDlgInitString& counterpart, CUpdateList& list) {
             counterpart.SourceData.reset();
             counterpart.SourceDataLength = 0;
         }
-        return;
+        return false;
     }
-    if (counterpart.IsBinary()) return;
+    if (counterpart.IsBinary()) return false;
     SetTargetText(counterpart.SourceText, counterpart.DataPiece.GetLanguage(),
                   &counterpart.DataPiece.GetSource());
-    ++list.takenOverCount;
+    return true;
 }
 
-void CDlgInitString::SetSourceEqualsTarget() {
+void CDlgInitString::SetSourceEqualsTarget(const CRunContext&) {
     if (!IsLocked()) SetTargetText(SourceText, DataPiece.GetLanguage(), nullptr);
 }
 
@@ -175,7 +176,7 @@ bool CDlgInitString::UpdateFrom(CDlgInitString& previous, CUpdate& update) {
 }
 
 void CDlgInitString::PseudoTranslate(IPseudoTranslator& translator) {
-    if (IsLocked() || (IsTranslated() && !OverwriteWhenPseudoTranslating())) return;
+    if (IsLocked() || (IsTranslated() && !OverwriteWhenPseudoTranslating(translator.Context()))) return;
     translator.currentLine = int(EntrySpan.GetStartLine());
     translator.currentFileNumber = translator.GetIdNumber(EntrySpan.GetFileName());
     CCodePageString text(SourceText, DataPiece.GetLanguage());
@@ -250,7 +251,7 @@ void CDlgInitString::AddReplacements(IReplacementSet& set) {
     length.CopyTranslation(LengthPiece);
     data.CopyTranslation(DataPiece);
     std::string text = TargetText;
-    UnescapeText(text, TargetLcid(DataPiece.GetTarget().GetLanguage()));
+    UnescapeText(text, TargetLcid(set.Context(), DataPiece.GetTarget().GetLanguage()));
     if (length.IsTranslated()) length.GetTarget().SetText(resmodel::Format("%i", int(text.size() + 1)));
     data.GetTarget().SetText(DataWords(text));
     length.AddReplacement(set);
@@ -292,8 +293,8 @@ void CDlgInitResource::SetEntryPosition(const CTextPiece& token) {
     if (m_open) m_open->ExtendData(token);
 }
 
-void CDlgInitResource::EndEntry(const CTextPiece& last) {
-    if (m_open) m_open->EndEntry(last);
+void CDlgInitResource::EndEntry(const CRunContext& run, const CTextPiece& last) {
+    if (m_open) m_open->EndEntry(run, last);
     m_open = nullptr;
 }
 
@@ -328,17 +329,18 @@ void CDlgInitResource::SetFinalized(bool on) {
     m_modified = true;
 }
 
-void CDlgInitResource::SetSourceEqualsTarget() {
+void CDlgInitResource::SetSourceEqualsTarget(const CRunContext& run) {
     for (auto& e : Entries)
-        e->SetSourceEqualsTarget();
+        e->SetSourceEqualsTarget(run);
     m_modified = true;
 }
 
 void CDlgInitResource::Align(CResourceObject& translated, CUpdateList& counts, bool) {
     auto* other = dynamic_cast<CDlgInitResource*>(&translated);
     if (!other) return;
-    const bool report = ReportNotMatching();
-    const bool overwrite = OverwriteTranslations();
+    const CRunContext& run = counts.Context();
+    const bool report = ReportNotMatching(run);
+    const bool overwrite = OverwriteTranslations(run);
     std::vector<CDlgInitString*> working;
     for (auto& e : other->Entries)
         working.push_back(e.get());
@@ -350,7 +352,8 @@ void CDlgInitResource::Align(CResourceObject& translated, CUpdateList& counts, b
             working.erase(it);
         } else if (report) {
             const CResourceKey key(m_number, e->GetItemNumber(), TypeDlgInit);
-            LogMessage(resmodel::Format(LoadResString(IDS_DLGINIT_STRING_NOT_FOUND_IN_TRANSLATION).c_str(),
+            LogMessage(run,
+                       resmodel::Format(LoadResString(IDS_DLGINIT_STRING_NOT_FOUND_IN_TRANSLATION).c_str(),
                                         e->SourceText.c_str()) +
                            resmodel::MessageSuffix(*this),
                        &key);
@@ -359,7 +362,8 @@ void CDlgInitResource::Align(CResourceObject& translated, CUpdateList& counts, b
     if (report) {
         const CResourceKey key(m_number, 0, TypeDlgInit);
         for (CDlgInitString* w : working)
-            LogMessage(resmodel::Format(LoadResString(IDS_DLGINIT_STRING_ONLY_IN_TRANSLATION).c_str(),
+            LogMessage(run,
+                       resmodel::Format(LoadResString(IDS_DLGINIT_STRING_ONLY_IN_TRANSLATION).c_str(),
                                         w->SourceText.c_str()) +
                            resmodel::MessageSuffix(*this),
                        &key);
@@ -400,7 +404,7 @@ void CDlgInitResource::PseudoTranslate(IPseudoTranslator& translator) {
     m_modified = true;
 }
 
-void CDlgInitResource::Untranslate() {
+void CDlgInitResource::Untranslate(const CRunContext&) {
     for (auto& e : Entries)
         e->ClearTranslation();
     m_modified = true;

@@ -11,6 +11,8 @@
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
 
+class CRunContext;
+
 class CArchive;
 
 // The message scripts use for combo-box strings.
@@ -35,12 +37,14 @@ public:
     // Building from a script: data words, the closing "\000" token, the end of the entry.
     void AddDataWord(const CTextPiece& word);
     void ExtendData(const CTextPiece& token);
-    void EndEntry(const CTextPiece& last);
+    void EndEntry(const CRunContext& run, const CTextPiece& last);
 
     void SetTargetText(const std::string& text, LCID language, const CTextPiece* position);
     void ApplyUpdate(const CTextPiece& target);
     void AlignFrom(CDlgInitString& counterpart, CUpdateList& list);
-    void SetSourceEqualsTarget();
+    // Takes the counterpart's text as the translation (not when Locked); true when a text was taken.
+    bool TakeFrom(CDlgInitString& counterpart);
+    void SetSourceEqualsTarget(const CRunContext& run);
     bool Leverage(ILeverageMemory& memory);
     bool UpdateFrom(CDlgInitString& previous, CUpdate& update);
     void PseudoTranslate(IPseudoTranslator& translator);
@@ -92,19 +96,19 @@ public:
     CDlgInitString* AddEntry(const CTextPiece& controlId, const CTextPiece& length);
     void SetEntryData(const CTextPiece& word);
     void SetEntryPosition(const CTextPiece& token);
-    void EndEntry(const CTextPiece& last);
+    void EndEntry(const CRunContext& run, const CTextPiece& last);
     // The import appends the entries it builds.
     CDlgInitString* AppendEntry(std::unique_ptr<CDlgInitString> entry);
 
     void UpdateFlags() override;
     void SetLocked(bool on) override;
     void SetFinalized(bool on) override;
-    void SetSourceEqualsTarget() override;
+    void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
     bool Leverage(ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
-    void Untranslate() override;
+    void Untranslate(const CRunContext& run) override;
     void CountWords(CWordCountMap& map) override;
     int GetWordCount(bool all) override;
     int GetItemCount() const override { return int(Entries.size()); }

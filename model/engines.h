@@ -54,7 +54,10 @@ public:
 // The pseudo-translation engine.
 class IPseudoTranslator {
 public:
+    // `run`: the context of the pseudo-translation command.
+    explicit IPseudoTranslator(const CRunContext& run) : m_run(run) {}
     virtual ~IPseudoTranslator() = default;
+    const CRunContext& Context() const { return m_run; }
     // The number of a file name (compared without regard to case); a new name gets the next number.
     virtual int GetIdNumber(const std::string& name) = 0;
     // Pseudo-translates the text in place, using the current line and file number.
@@ -64,18 +67,27 @@ public:
 
     int currentLine = 0;       // source line of the text being translated
     int currentFileNumber = 0; // GetIdNumber of its file
-    // The language the hook stores the result in (its code page is the result's); 0: the open
-    // project's target language.
+    // The language the hook stores the result in (its code page is the result's); 0: the target
+    // language of the context's project.
     LCID storeLanguage = 0;
+
+private:
+    const CRunContext& m_run;
 };
 
 // The replacement set of one regeneration run: positioned replacements per source file.
 class IReplacementSet {
 public:
+    // `run`: the context of the regeneration.
+    explicit IReplacementSet(const CRunContext& run) : m_run(run) {}
     virtual ~IReplacementSet() = default;
+    const CRunContext& Context() const { return m_run; }
     // Registers `replacement` over the span of `source`; false when nothing was added (no usable
     // position, or the texts are equal).
     virtual bool AddReplacement(const CTextPiece& source, const CTextPiece& replacement) = 0;
+
+private:
+    const CRunContext& m_run;
 };
 
 // The quality checker: its switches and the text checks of one source/translation pair. Every finding
@@ -173,11 +185,6 @@ public:
 
     CItemCounters itemCounters;
 };
-
-// The storage object of the open project, or null when none is open; the project registers it.
-IProjectStorage* GetProjectStorage();
-// Registers `storage` (null: none); returns the previous registration.
-IProjectStorage* SetProjectStorage(IProjectStorage* storage);
 
 // Evaluation of #define expressions and identifiers. A define map: #define name -> replacement text.
 using CDefineMap = std::map<std::string, std::string>;

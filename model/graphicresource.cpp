@@ -11,7 +11,9 @@
 #include "model/logging.h"
 #include "model/pathfuncs.h"
 #include "model/reportwriter.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
+#include "model/update.h"
 #include "platform/core/resstrings.h"
 #include "platform/peresource/resupdate.h"
 #include "resources/stringids.h"
@@ -115,8 +117,7 @@ CGraphic* CGraphicResource::GetImage(IProjectStorage* storage, int which) {
     return m_target.get();
 }
 
-bool CGraphicResource::IsUnchanged() {
-    IProjectStorage* storage = GetProjectStorage();
+bool CGraphicResource::IsUnchanged(IProjectStorage* storage) {
     CGraphic* source = GetImage(storage, Source);
     CGraphic* target = GetImage(storage, Target);
     return source && target && target->IsSame(*source);
@@ -124,7 +125,7 @@ bool CGraphicResource::IsUnchanged() {
 
 bool CGraphicResource::SaveImage(IProjectStorage* storage) {
     m_flags.Set(Translated);
-    if (IsUnchanged())
+    if (IsUnchanged(storage))
         m_flags.Set(SourceEqualsTarget);
     else
         m_flags.Clear(SourceEqualsTarget);
@@ -157,23 +158,23 @@ void CGraphicResource::SetFinalized(bool on) {
     m_modified = true;
 }
 
-void CGraphicResource::Align(CResourceObject& translated, CUpdateList&, bool) {
+void CGraphicResource::Align(CResourceObject& translated, CUpdateList& counts, bool) {
     auto* other = dynamic_cast<CGraphicResource*>(&translated);
     if (!other || other->m_typeCode != m_typeCode) return;
     if (m_flags.Test(Locked)) return;
-    if (m_flags.Test(Translated) && !OverwriteTranslations()) return;
+    if (m_flags.Test(Translated) && !OverwriteTranslations(counts.Context())) return;
     std::unique_ptr<CGraphic> image =
         other->IsFromScript() ? other->ReadImageFile() : std::move(other->m_source);
     if (!image) return; // nothing readable: the translation stays as it is
     m_target = std::move(image);
-    SaveImage(GetProjectStorage());
+    SaveImage(counts.Context().Storage());
     m_modified = false;
 }
 
-void CGraphicResource::UpdateFrom(CResourceObject& previous, CUpdate&) {
+void CGraphicResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
     auto* other = dynamic_cast<CGraphicResource*>(&previous);
     if (!other || m_flags.Test(Translated) || m_flags.Test(Locked)) return;
-    IProjectStorage* storage = GetProjectStorage();
+    IProjectStorage* storage = update.Context().Storage();
     CGraphic* previousSource = other->GetImage(storage, Source);
     std::unique_ptr<CGraphic> fromFile = IsFromScript() ? ReadImageFile() : nullptr;
     CGraphic* newSource = IsFromScript() ? fromFile.get() : m_source.get();
@@ -208,35 +209,35 @@ bool CGraphicResource::HasTranslation(IProjectStorage* storage) {
            !std::equal(bytes.begin(), bytes.end(), source->GetData());
 }
 
-void CGraphicResource::Untranslate() {
+void CGraphicResource::Untranslate(const CRunContext& run) {
     if (m_flags.Test(Locked)) return;
     m_target.reset();
-    if (IProjectStorage* storage = GetProjectStorage()) {
+    if (IProjectStorage* storage = run.Storage()) {
         m_flags.Set(Untranslated);
         storage->WriteImageData(m_typeCode, m_flags.GetBits(), m_number, nullptr, Target);
     }
 }
 
-bool CGraphicResource::WriteImageFile(IProjectStorage* storage, const std::string& sourceBase,
-                                      const std::string& outputBase) {
+bool CGraphicResource::WriteImageFile(const CRunContext& run, IProjectStorage* storage,
+                                      const std::string& sourceBase, const std::string& outputBase) {
     const std::string path = ReplacePathPrefix(FileName, sourceBase, outputBase);
     CGraphic* image = GetImage(storage, Target);
     if (!image || FileName.empty() || !LiesInside(path, outputBase)) {
-        LogMessage(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
+        LogMessage(run, resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
         return false;
     }
     if (OverwritesSource(storage, path)) {
         LogMessage(
-            resmodel::Format("Same filename (%s) specified for both Input and Output!\n", path.c_str()));
+            run, resmodel::Format("Same filename (%s) specified for both Input and Output!\n", path.c_str()));
         return false;
     }
-    CreateFolderPath(GetFolderPart(path));
+    CreateFolderPath(run, GetFolderPart(path));
     namespace fs = std::filesystem;
     std::error_code ec;
     const bool existed = fs::exists(Slashes(path), ec);
     std::string error;
     if (!peres::ReplaceFileAtomically(Slashes(path), BytesOf(*image), error)) {
-        LogMessage(resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
+        LogMessage(run, resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
         return false;
     }
     // A new output is readable like any file the user makes (the temporary file was private).

@@ -9,6 +9,8 @@
 #include "model/graphic.h"
 #include "model/resourceobject.h"
 
+class CRunContext;
+
 class CArchive;
 struct CGroupImageRecord;
 
@@ -32,11 +34,11 @@ public:
     void SetSourceData(std::vector<BYTE> bytes) override;
     std::vector<BYTE> GetDataBytes(bool target) const override;
     // The target image has the bytes of the source image.
-    bool IsUnchanged();
+    bool IsUnchanged(IProjectStorage* storage);
     // Writes the target image (the source image when never edited) under the output folder, through a
     // temporary file renamed over the output. False, with a line in the Log pane, when the file cannot be
     // written, would lie outside the output folder or would replace a source file.
-    bool WriteImageFile(IProjectStorage* storage, const std::string& sourceBase,
+    bool WriteImageFile(const CRunContext& run, IProjectStorage* storage, const std::string& sourceBase,
                         const std::string& outputBase);
     // The output path names the image's own file or the script it was read from.
     bool OverwritesSource(IProjectStorage* storage, const std::string& path) const;
@@ -46,12 +48,12 @@ public:
     void UpdateFlags() override {}
     void SetLocked(bool on) override;
     void SetFinalized(bool on) override;
-    void SetSourceEqualsTarget() override {}
+    void SetSourceEqualsTarget(const CRunContext&) override {}
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
     bool Leverage(ILeverageMemory&) override { return true; }
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator&) override {}
-    void Untranslate() override;
+    void Untranslate(const CRunContext& run) override;
     void CountWords(CWordCountMap&) override {}
     int GetWordCount(bool) override { return 0; }
     int GetItemCount() const override { return 0; }

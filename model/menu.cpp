@@ -5,6 +5,7 @@
 #include "model/itemmarkvisitor.h"
 #include "model/logging.h"
 #include "model/resourcetextvisitor.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/resstrings.h"
@@ -12,17 +13,18 @@
 
 namespace {
 
-bool PseudoTranslateMenus() {
-    return IsSwitchOn(switches::PseudoTranslating::Menus);
+bool PseudoTranslateMenus(const CRunContext& run) {
+    return IsSwitchOn(run, switches::PseudoTranslating::Menus);
 }
 
 // One line of the Log pane about the alignment of `part`'s menu, keyed by `keyPart`.
-template <class... Args> void ReportAlign(const CMenuPart& keyPart, unsigned id, Args... args) {
-    if (!ReportNotMatching()) return;
+template <class... Args>
+void ReportAlign(const CRunContext& run, const CMenuPart& keyPart, unsigned id, Args... args) {
+    if (!ReportNotMatching(run)) return;
     std::string text = resmodel::Format(LoadResString(id).c_str(), args...);
     if (const CResourceObject* owner = keyPart.GetOwner()) text += resmodel::MessageSuffix(*owner);
     const CResourceKey key = keyPart.GetKey();
-    LogMessage(text, &key);
+    LogMessage(run, text, &key);
 }
 
 const char* SourceText(const CMenuPart& part) {
@@ -64,8 +66,7 @@ CMenuResource* CMenuPart::GetMenu() const {
 }
 
 void CMenuPart::ApplyUpdate(const CTextPiece& target) {
-    CUpdateList scratch;
-    text.AlignTarget(target, scratch);
+    text.TakeTarget(target);
     modified = true;
 }
 
@@ -116,17 +117,17 @@ bool CMenuItem::IsSeparator() const {
 
 bool CMenuItem::Align(CMenuPart& counterpart, CUpdateList& list) {
     if (counterpart.isPopup) {
-        ReportAlign(*this, IDS_MENU_ITEM_REPLACED_WITH_POPUP, SourceText(*this), GetIdText().c_str(),
-                    SourceText(counterpart));
+        ReportAlign(list.Context(), *this, IDS_MENU_ITEM_REPLACED_WITH_POPUP, SourceText(*this),
+                    GetIdText().c_str(), SourceText(counterpart));
         throw CMenuTranslationException();
     }
     auto& other = static_cast<CMenuItem&>(counterpart);
     if (!IdPiece.MatchesPieceNoCase(other.IdPiece)) {
-        ReportAlign(*this, IDS_MENU_ITEM_REPLACED_WITH_OTHER_ID, SourceText(*this), GetIdText().c_str(),
-                    SourceText(other), other.GetIdText().c_str());
+        ReportAlign(list.Context(), *this, IDS_MENU_ITEM_REPLACED_WITH_OTHER_ID, SourceText(*this),
+                    GetIdText().c_str(), SourceText(other), other.GetIdText().c_str());
         throw CMenuTranslationException();
     }
-    if (IsTranslated() && !OverwriteTranslations()) return true;
+    if (IsTranslated() && !OverwriteTranslations(list.Context())) return true;
     return AlignOwn(counterpart, list);
 }
 
@@ -154,8 +155,8 @@ bool CMenuItem::IsSameKind(const CMenuPart& other) const {
     return !other.isPopup && IdPiece.MatchesPieceNoCase(static_cast<const CMenuItem&>(other).IdPiece);
 }
 
-void CMenuItem::SetSourceEqualsTarget() {
-    text.SetSourceEqualsTarget();
+void CMenuItem::SetSourceEqualsTarget(const CRunContext& run) {
+    text.SetSourceEqualsTarget(run);
     modified = true;
 }
 
@@ -217,14 +218,14 @@ bool CMenuPopup::IsSourceEqualsTarget() const {
 bool CMenuPopup::Align(CMenuPart& counterpart, CUpdateList& list) {
     if (!counterpart.isPopup) {
         auto& item = static_cast<CMenuItem&>(counterpart);
-        ReportAlign(*this, IDS_POPUP_REPLACED_WITH_MENU_ITEM, SourceText(*this), SourceText(item),
-                    item.GetIdText().c_str());
+        ReportAlign(list.Context(), *this, IDS_POPUP_REPLACED_WITH_MENU_ITEM, SourceText(*this),
+                    SourceText(item), item.GetIdText().c_str());
         throw CMenuTranslationException();
     }
     auto& other = static_cast<CMenuPopup&>(counterpart);
     bool result = true;
     if (!IsRoot) {
-        if (IsTranslated() && !OverwriteTranslations())
+        if (IsTranslated() && !OverwriteTranslations(list.Context()))
             result = false;
         else
             result = AlignOwn(counterpart, list);
@@ -240,9 +241,9 @@ bool CMenuPopup::Align(CMenuPart& counterpart, CUpdateList& list) {
         }
     }
     for (std::size_t i = pairs; i < Children.size(); ++i)
-        ReportAlign(*this, IDS_MENU_ITEM_NOT_FOUND_IN_TRANSLATION, SourceText(*Children[i]));
+        ReportAlign(list.Context(), *this, IDS_MENU_ITEM_NOT_FOUND_IN_TRANSLATION, SourceText(*Children[i]));
     for (std::size_t i = pairs; i < other.Children.size(); ++i)
-        ReportAlign(*this, IDS_MENU_ITEM_ONLY_IN_TRANSLATION, SourceText(*other.Children[i]));
+        ReportAlign(list.Context(), *this, IDS_MENU_ITEM_ONLY_IN_TRANSLATION, SourceText(*other.Children[i]));
     return result;
 }
 
@@ -354,11 +355,11 @@ bool CMenuPopup::IsFinalized() const {
     return false;
 }
 
-void CMenuPopup::SetSourceEqualsTarget() {
-    text.SetSourceEqualsTarget();
+void CMenuPopup::SetSourceEqualsTarget(const CRunContext& run) {
+    text.SetSourceEqualsTarget(run);
     modified = true;
     for (auto& c : Children)
-        c->SetSourceEqualsTarget();
+        c->SetSourceEqualsTarget(run);
 }
 
 void CMenuPopup::SetLocked(bool on) {
@@ -437,8 +438,8 @@ void CMenuResource::SetFinalized(bool on) {
     m_modified = true;
 }
 
-void CMenuResource::SetSourceEqualsTarget() {
-    m_root->SetSourceEqualsTarget();
+void CMenuResource::SetSourceEqualsTarget(const CRunContext& run) {
+    m_root->SetSourceEqualsTarget(run);
     m_modified = true;
 }
 
@@ -465,12 +466,12 @@ void CMenuResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
 }
 
 void CMenuResource::PseudoTranslate(IPseudoTranslator& translator) {
-    if (!PseudoTranslateMenus()) return;
+    if (!PseudoTranslateMenus(translator.Context())) return;
     m_root->PseudoTranslate(translator);
     m_modified = true;
 }
 
-void CMenuResource::Untranslate() {
+void CMenuResource::Untranslate(const CRunContext&) {
     m_root->Untranslate();
     m_modified = true;
 }

@@ -14,6 +14,8 @@
 #include "model/transpiece.h"
 #include "platform/peresource/resourcelimits.h"
 
+class CRunContext;
+
 class CArchive;
 
 class CMenuResource;
@@ -63,7 +65,7 @@ public:
     virtual bool IsLocked() const = 0;
     virtual bool IsLeveraged() const { return text.IsLeveraged(); }
     virtual bool IsFinalized() const = 0;
-    virtual void SetSourceEqualsTarget() = 0;
+    virtual void SetSourceEqualsTarget(const CRunContext& run) = 0;
     virtual void SetLocked(bool on) = 0;
     virtual void SetFinalized(bool on) = 0;
 
@@ -124,7 +126,7 @@ public:
     int CountHotkeys() const override;
     bool IsLocked() const override { return text.IsLocked(); }
     bool IsFinalized() const override { return text.IsFinalized(); }
-    void SetSourceEqualsTarget() override;
+    void SetSourceEqualsTarget(const CRunContext& run) override;
     void SetLocked(bool on) override;
     void SetFinalized(bool on) override;
     // In a menu imported from a binary module, as its template marks it; in a menu read from a script,
@@ -168,7 +170,7 @@ public:
     int CountHotkeys() const override;
     bool IsLocked() const override;
     bool IsFinalized() const override;
-    void SetSourceEqualsTarget() override;
+    void SetSourceEqualsTarget(const CRunContext& run) override;
     void SetLocked(bool on) override;
     void SetFinalized(bool on) override;
 
@@ -210,12 +212,12 @@ public:
     void UpdateFlags() override;
     void SetLocked(bool on) override;
     void SetFinalized(bool on) override;
-    void SetSourceEqualsTarget() override;
+    void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
     bool Leverage(ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
-    void Untranslate() override;
+    void Untranslate(const CRunContext& run) override;
     void CountWords(CWordCountMap& map) override;
     int GetWordCount(bool all) override;
     int GetItemCount() const override;

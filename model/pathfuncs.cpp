@@ -10,6 +10,7 @@
 
 #include "model/logging.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
@@ -110,10 +111,11 @@ std::string MakeTempFileName() {
     return name;
 }
 
-int CountFileLines(const std::string& path) {
+int CountFileLines(const CRunContext& run, const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        ReportParseError(resmodel::Format(LoadResString(IDS_SCRIPT_INPUT_NOT_OPENED).c_str(), path.c_str(),
+        ReportParseError(run,
+                         resmodel::Format(LoadResString(IDS_SCRIPT_INPUT_NOT_OPENED).c_str(), path.c_str(),
                                           std::strerror(EISDIR)),
                          sevNote);
         return -1;
@@ -121,7 +123,8 @@ int CountFileLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         const std::string reason = std::strerror(errno);
-        ReportParseError(resmodel::Format(LoadResString(IDS_SCRIPT_INPUT_NOT_OPENED).c_str(), path.c_str(),
+        ReportParseError(run,
+                         resmodel::Format(LoadResString(IDS_SCRIPT_INPUT_NOT_OPENED).c_str(), path.c_str(),
                                           reason.c_str()),
                          sevNote);
         return -1;
@@ -142,7 +145,7 @@ int CountFileLines(const std::string& path) {
         }
     }
     if (in.bad()) {
-        ReportParseError("File error: " + path + ": " + std::strerror(errno), sevNote);
+        ReportParseError(run, "File error: " + path + ": " + std::strerror(errno), sevNote);
         return -1;
     }
     if (openLine) ++lines;

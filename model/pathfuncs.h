@@ -7,6 +7,8 @@
 #include "platform/core/win32types.h"
 #include "platform/registry/profile.h" // PushProfileName, PopProfileName, ShowInternalError
 
+class CRunContext;
+
 // Everything before the last separator; empty when there is none.
 std::string GetFolderPart(const std::string& path);
 // The folder part followed by a separator; empty when the folder part is empty. The separator is the
@@ -41,7 +43,7 @@ std::string MakeTempFileName();
 // ends at a line feed; a carriage return and line feed pair is one line end; a last line without a
 // line end counts); -1 when the file cannot be opened or read (the reason goes to the Parse Errors
 // pane as a note).
-int CountFileLines(const std::string& path);
+int CountFileLines(const CRunContext& run, const std::string& path);
 
 // Cuts `text` at the first `separator`: the part before it goes to `head`, `text` keeps what follows.
 // No separator: all of it goes to `head` and `text` becomes empty.

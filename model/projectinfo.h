@@ -1,6 +1,6 @@
 #pragma once
-// What the model reads of the open project: its languages. The project registers itself while it is
-// open (the application context holds it only as an opaque pointer).
+// What the model reads of a project: its languages. A command's context carries the project it works
+// on; the application context holds the open one as an opaque pointer.
 #include "platform/core/win32types.h"
 
 class CProjectInfo {
@@ -9,8 +9,3 @@ public:
     virtual LCID GetSourceLcid() const = 0;
     virtual LCID GetTargetLcid() const = 0;
 };
-
-// The open project, or null when none is open.
-const CProjectInfo* GetOpenProjectInfo();
-// Registers `project` (null: no project open); returns the previous registration.
-const CProjectInfo* SetOpenProjectInfo(const CProjectInfo* project);

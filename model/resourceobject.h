@@ -18,6 +18,8 @@
 #include "model/textpiece.h"
 #include "model/wordcount.h"
 
+class CRunContext;
+
 class CArchive;
 class CItemMarkVisitor;
 class CResourceTextVisitor;
@@ -101,7 +103,7 @@ public:
     virtual void SetLocked(bool on) = 0;
     virtual void SetFinalized(bool on) = 0;
     // Every piece's target becomes its source (Locked pieces keep theirs).
-    virtual void SetSourceEqualsTarget() = 0;
+    virtual void SetSourceEqualsTarget(const CRunContext& run) = 0;
     // Takes targets from the counterpart parsed from a translated file.
     virtual void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) = 0;
     // Takes translations for every piece from a leverage memory.
@@ -110,7 +112,7 @@ public:
     virtual void UpdateFrom(CResourceObject& previous, CUpdate& update) = 0;
     virtual void PseudoTranslate(IPseudoTranslator& translator) = 0;
     // Clears the translation of every piece.
-    virtual void Untranslate() = 0;
+    virtual void Untranslate(const CRunContext& run) = 0;
     // Adds the words of the kind's pieces to the per-file records of the map.
     virtual void CountWords(CWordCountMap& map) = 0;
     // Words of the resource; with all false, pieces carrying a state flag count 0.

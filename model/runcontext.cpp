@@ -6,8 +6,8 @@ CRunServices RunServicesOf(CAppContext& app) {
     services.settings = app.GetSettings();
     services.progress = app.GetProgress();
     services.prompts = app.GetPrompts();
-    services.project = GetOpenProjectInfo();
-    services.storage = GetProjectStorage();
+    services.project = app.openProject;
+    services.storage = app.projectStorage;
     services.measurer = app.textMeasurer;
     services.qaCounters = app.qaFindings;
     services.sizeToContentTolerance = app.sizeToContentTolerance;

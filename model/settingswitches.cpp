@@ -19,10 +19,10 @@ bool IsSwitchOn(const CRunContext& run, SettingSwitchId id) {
     return IsSwitchOnIn(run.Settings(), id);
 }
 
-bool ReportNotMatching() {
-    return IsSwitchOn(switches::Translating::ReportNotMatching);
+bool ReportNotMatching(const CRunContext& run) {
+    return IsSwitchOn(run, switches::Translating::ReportNotMatching);
 }
 
-bool OverwriteTranslations() {
-    return IsSwitchOn(switches::Translating::OverwriteTranslations);
+bool OverwriteTranslations(const CRunContext& run) {
+    return IsSwitchOn(run, switches::Translating::OverwriteTranslations);
 }

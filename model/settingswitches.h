@@ -17,9 +17,10 @@ bool IsSwitchOn(SettingSwitchId id);
 // The same in the settings of a command's context.
 bool IsSwitchOn(const CRunContext& run, SettingSwitchId id);
 
-// The two "Translating" switches that every resource kind's alignment of translations reads.
-bool ReportNotMatching();
-bool OverwriteTranslations();
+// The two "Translating" switches that every resource kind's alignment of translations reads, in the
+// settings of the aligning command.
+bool ReportNotMatching(const CRunContext& run);
+bool OverwriteTranslations(const CRunContext& run);
 
 namespace switches {
 

@@ -35,8 +35,8 @@ void CStringTableString::SetFinalized(bool on) {
     m_modified = true;
 }
 
-void CStringTableString::SetSourceEqualsTarget() {
-    m_text.SetSourceEqualsTarget();
+void CStringTableString::SetSourceEqualsTarget(const CRunContext& run) {
+    m_text.SetSourceEqualsTarget(run);
     m_modified = true;
 }
 
@@ -44,7 +44,9 @@ void CStringTableString::Align(CResourceObject& translated, CUpdateList& counts,
     auto* counterpart = dynamic_cast<CStringTableString*>(&translated);
     if (!counterpart) return;
     if (m_modified) UpdateFlags();
-    if (m_flags.Test(Translated) && !IsSwitchOn(switches::Translating::OverwriteTranslations)) return;
+    if (m_flags.Test(Translated) &&
+        !IsSwitchOn(counts.Context(), switches::Translating::OverwriteTranslations))
+        return;
     m_text.AlignTarget(counterpart->m_text.GetSource(), counts);
     m_modified = true;
 }
@@ -67,7 +69,7 @@ void CStringTableString::PseudoTranslate(IPseudoTranslator& translator) {
     m_modified = true;
 }
 
-void CStringTableString::Untranslate() {
+void CStringTableString::Untranslate(const CRunContext&) {
     m_text.Untranslate();
     m_modified = true;
 }
@@ -123,8 +125,7 @@ void CStringTableString::AddReplacements(IReplacementSet& set) {
 }
 
 void CStringTableString::ApplyUpdate(const CTextPiece& target) {
-    CUpdateList scratch;
-    m_text.AlignTarget(target, scratch);
+    m_text.TakeTarget(target);
     m_modified = true;
 }
 

@@ -8,6 +8,8 @@
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
 
+class CRunContext;
+
 class CArchive;
 
 // Where a binary module keeps the entry, for writing the module back (0 for script entries).
@@ -31,12 +33,12 @@ public:
     CResourceKey GetKey() const override;
     void SetLocked(bool on) override;
     void SetFinalized(bool on) override;
-    void SetSourceEqualsTarget() override;
+    void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
     bool Leverage(ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
-    void Untranslate() override;
+    void Untranslate(const CRunContext& run) override;
     void CountWords(CWordCountMap& map) override;
     int GetWordCount(bool all) override;
     int GetItemCount() const override { return 0; }

@@ -54,7 +54,8 @@ std::pair<int, int> MeasureControlText(const CRunContext& context, CDialogItem& 
     item.measureRight = right;
     item.measureBottom = bottom;
     item.measuring = true;
-    item.FitText(context.Measurer(), context.SizeToContentTolerance(), sourceFont, targetFont);
+    item.FitText(context.Project(), context.Measurer(), context.SizeToContentTolerance(), sourceFont,
+                 targetFont);
     item.measuring = false;
     return {item.fittedWidth, item.fittedHeight};
 }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "model/arenascope.h"
-#include "model/projectinfo.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/translationjournal.h"
 #include "model/update.h"
@@ -12,12 +12,13 @@
 
 namespace {
 
-// The "Overwrite existing translations" switches, read at the moment of the call.
+// The "Overwrite existing translations" switches, read at the moment of the call: of the settings in
+// force, and of the command's settings.
 bool OverwriteWhenLeveraging() {
     return IsSwitchOn(switches::Leverage::OverwriteTranslations);
 }
-bool OverwriteWhenPseudoTranslating() {
-    return IsSwitchOn(switches::PseudoTranslating::OverwriteTranslations);
+bool OverwriteWhenPseudoTranslating(const CRunContext& run) {
+    return IsSwitchOn(run, switches::PseudoTranslating::OverwriteTranslations);
 }
 
 constexpr DWORD kStateFlags = Finalized | Leveraged | Locked | SourceEqualsTarget | Translated;
@@ -81,9 +82,13 @@ bool CTransPiece::AddReplacement(IReplacementSet& set) {
 }
 
 void CTransPiece::AlignTarget(const CTextPiece& target, CUpdateList& list) {
-    if (IsLocked()) return;
+    if (TakeTarget(target)) ++list.takenOverCount;
+}
+
+bool CTransPiece::TakeTarget(const CTextPiece& target) {
+    if (IsLocked()) return false;
     SetTarget(target);
-    ++list.takenOverCount;
+    return true;
 }
 
 bool CTransPiece::Leverage(ILeverageMemory& memory, int kind) {
@@ -122,12 +127,12 @@ bool CTransPiece::TakeOverFrom(const CTransPiece& previous, CUpdate& update, int
 
 void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
     if (IsLocked()) return;
-    if (IsTranslated() && !OverwriteWhenPseudoTranslating()) return;
+    const CRunContext& run = translator.Context();
+    if (IsTranslated() && !OverwriteWhenPseudoTranslating(run)) return;
     if (IsSymbol()) return;
     translator.currentLine = static_cast<int>(GetStartLine());
     translator.currentFileNumber = translator.GetIdNumber(GetFileName());
-    const CProjectInfo* project = GetOpenProjectInfo();
-    const LCID language = project ? project->GetTargetLcid() : GetLanguage();
+    const LCID language = run.Project() ? run.TargetLcid() : GetLanguage();
     translator.storeLanguage = language;
     CCodePageString text = GetCodePageString();
     translator.Translate(text);
@@ -182,11 +187,9 @@ int CTransPiece::GetChangedWordCount() const {
     return 0;
 }
 
-void CTransPiece::SetSourceEqualsTarget() {
-    if (IsLocked()) return;
-    const CProjectInfo* project = GetOpenProjectInfo();
-    if (!project) return;
+void CTransPiece::SetSourceEqualsTarget(const CRunContext& run) {
+    if (IsLocked() || !run.Project()) return;
     CTextPiece copy = GetSource();
-    copy.SetLanguage(static_cast<int>(project->GetTargetLcid()));
+    copy.SetLanguage(static_cast<int>(run.TargetLcid()));
     SetTarget(copy);
 }

@@ -14,6 +14,8 @@
 #include "model/textpiece.h"
 #include "model/wordcount.h"
 
+class CRunContext;
+
 class CArchive;
 
 class CUpdate;
@@ -41,6 +43,8 @@ public:
     virtual bool AddReplacement(IReplacementSet& set);
     // Takes a translation from a translated file or a previous version (not when Locked).
     virtual void AlignTarget(const CTextPiece& target, CUpdateList& list);
+    // Takes a translation given by hand or by an editor (not when Locked); true when it was taken.
+    bool TakeTarget(const CTextPiece& target);
     // True when handled or skipped, false when not leveraged.
     virtual bool Leverage(ILeverageMemory& memory, int kind);
     // Carries the translation over from the previous version of the resource.
@@ -56,7 +60,7 @@ public:
     // Words of an untranslated piece whose target differs from its source.
     virtual int GetChangedWordCount() const;
     // Makes the target a copy of the source in the project's target language (not when Locked).
-    virtual void SetSourceEqualsTarget();
+    virtual void SetSourceEqualsTarget(const CRunContext& run);
 
     // --- target and flags ---
     // Copies source, target, extra text and flags; owner, time and translator stay.

@@ -9,10 +9,12 @@
 #include "platform/core/win32types.h"
 
 class ILeverageMemory;
+class CRunContext;
 
 class CUpdateList {
 public:
-    CUpdateList() = default;
+    // `run`: the context of the command that carries the translations (its project, settings and Log).
+    explicit CUpdateList(const CRunContext& run) : m_run(run) {}
     CUpdateList(const CUpdateList&) = delete;
     CUpdateList& operator=(const CUpdateList&) = delete;
     virtual ~CUpdateList() = default;
@@ -41,18 +43,21 @@ public:
     void DeleteAll() { m_owned.clear(); }
     std::size_t GetOwnedCount() const { return m_owned.size(); }
 
+    const CRunContext& Context() const { return m_run; }
+
     int takenOverCount = 0; // pieces whose target was taken over
     int comparedCount = 0;  // coordinate values compared (4 per set)
     int changedCount = 0;   // coordinate values that differed from the source
     LCID language = 0;      // the language of the translations taken over (set by the alignment)
 
 private:
+    const CRunContext& m_run;
     std::vector<std::shared_ptr<void>> m_owned;
 };
 
 class CUpdate {
 public:
-    explicit CUpdate(ILeverageMemory* memory) : leverageMemory(memory) {}
+    CUpdate(const CRunContext& run, ILeverageMemory* memory) : leverageMemory(memory), updateList(run) {}
     CUpdate(const CUpdate&) = delete;
     CUpdate& operator=(const CUpdate&) = delete;
     virtual ~CUpdate() = default;
@@ -62,6 +67,8 @@ public:
         coordinateCount += n;
         return n;
     }
+    // The context of the update command.
+    const CRunContext& Context() const { return updateList.Context(); }
 
     ILeverageMemory* leverageMemory; // the memory to fall back on; not owned
     CUpdateList updateList;

@@ -3,6 +3,7 @@
 #include "model/itemmarkvisitor.h"
 #include "model/logging.h"
 #include "model/resourcetextvisitor.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/translationjournal.h"
 #include "model/update.h"
@@ -57,8 +58,7 @@ void CUserResourceString::CountWords(CWordCountMap& map) {
 }
 
 void CUserResourceString::ApplyUpdate(const CTextPiece& target) {
-    CUpdateList scratch;
-    piece.AlignTarget(target, scratch);
+    piece.TakeTarget(target);
     modified = 1;
 }
 
@@ -114,10 +114,10 @@ void CUserResource::SetFinalized(bool on) {
     m_modified = true;
 }
 
-void CUserResource::SetSourceEqualsTarget() {
+void CUserResource::SetSourceEqualsTarget(const CRunContext& run) {
     if (IsBinary()) return;
     for (auto& s : Strings) {
-        s->piece.SetSourceEqualsTarget();
+        s->piece.SetSourceEqualsTarget(run);
         s->modified = 1;
     }
     m_modified = true;
@@ -126,20 +126,21 @@ void CUserResource::SetSourceEqualsTarget() {
 void CUserResource::Align(CResourceObject& translated, CUpdateList& counts, bool) {
     auto* other = dynamic_cast<CUserResource*>(&translated);
     if (!other || other->IsBinary() != IsBinary()) return;
-    const bool overwrite = OverwriteTranslations();
+    const CRunContext& run = counts.Context();
+    const bool overwrite = OverwriteTranslations(run);
     if (IsBinary()) {
         if (m_modified) UpdateFlags();
         // A Locked resource keeps its translation.
         if (m_flags.Test(Locked) || (m_flags.Test(Translated) && !overwrite)) return;
         TargetData = std::move(other->SourceData);
         other->SourceData.reset();
-        SaveTarget(GetProjectStorage());
+        SaveTarget(run.Storage());
         m_flags.Set(Translated);
-        if (CompareData()) m_flags.Set(SourceEqualsTarget);
+        if (CompareData(run.Storage())) m_flags.Set(SourceEqualsTarget);
         m_modified = false;
         return;
     }
-    const bool report = ReportNotMatching();
+    const bool report = ReportNotMatching(run);
     const CResourceKey key = GetKey();
     const std::size_t pairs = std::min(Strings.size(), other->Strings.size());
     for (std::size_t i = 0; i < pairs; ++i)
@@ -147,7 +148,8 @@ void CUserResource::Align(CResourceObject& translated, CUpdateList& counts, bool
             Strings[i]->AlignFrom(other->Strings[i]->piece, counts);
     if (Strings.size() > pairs) {
         if (report)
-            LogMessage(resmodel::Format(LoadResString(IDS_RESOURCE_TEXT_NOT_FOUND_IN_TRANSLATION).c_str(),
+            LogMessage(run,
+                       resmodel::Format(LoadResString(IDS_RESOURCE_TEXT_NOT_FOUND_IN_TRANSLATION).c_str(),
                                         GetTypeName().c_str(),
                                         Strings[pairs]->piece.GetSymbolOrText().c_str()) +
                            resmodel::MessageSuffix(*this),
@@ -156,7 +158,8 @@ void CUserResource::Align(CResourceObject& translated, CUpdateList& counts, bool
     }
     for (std::size_t i = pairs; i < other->Strings.size(); ++i) {
         if (!report) return;
-        LogMessage(resmodel::Format(LoadResString(IDS_RESOURCE_TEXT_ONLY_IN_TRANSLATION).c_str(),
+        LogMessage(run,
+                   resmodel::Format(LoadResString(IDS_RESOURCE_TEXT_ONLY_IN_TRANSLATION).c_str(),
                                     GetTypeName().c_str(),
                                     other->Strings[i]->piece.GetSymbolOrText().c_str()) +
                        resmodel::MessageSuffix(*this),
@@ -189,7 +192,7 @@ void CUserResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
     }
     // A Locked resource keeps its translation, its number and its flags.
     if (m_flags.Test(Locked)) return;
-    IProjectStorage* store = GetProjectStorage();
+    IProjectStorage* store = update.Context().Storage();
     other->PrepareData(store, 0);
     m_number = other->m_number;
     const bool sameBytes = OrEmpty(SourceData) == OrEmpty(other->SourceData);
@@ -215,7 +218,7 @@ void CUserResource::PseudoTranslate(IPseudoTranslator& translator) {
     m_modified = true;
 }
 
-void CUserResource::Untranslate() {
+void CUserResource::Untranslate(const CRunContext& run) {
     if (!IsBinary()) {
         for (auto& s : Strings)
             s->piece.Untranslate();
@@ -224,7 +227,7 @@ void CUserResource::Untranslate() {
     }
     if (m_flags.Test(Locked)) return; // a Locked resource keeps its translation
     TargetData.reset();
-    if (IProjectStorage* store = GetProjectStorage()) {
+    if (IProjectStorage* store = run.Storage()) {
         m_flags.Set(Untranslated);
         store->WriteBinaryData(m_fileId, m_number, {}, 1);
     }
@@ -296,7 +299,7 @@ void CUserResource::AddReplacements(IReplacementSet& set) {
 
 void CUserResource::SaveTarget(IProjectStorage* store) {
     m_flags.Set(Translated);
-    if (CompareData()) m_flags.Set(SourceEqualsTarget);
+    if (CompareData(store)) m_flags.Set(SourceEqualsTarget);
     if (m_modified) UpdateFlags();
     if (store) store->WriteBinaryData(m_fileId, m_number, OrEmpty(TargetData), 1);
 }
@@ -315,8 +318,7 @@ void CUserResource::PrepareData(IProjectStorage* store, int side) {
     }
 }
 
-bool CUserResource::CompareData() {
-    IProjectStorage* store = GetProjectStorage();
+bool CUserResource::CompareData(IProjectStorage* store) {
     PrepareData(store, 0);
     PrepareData(store, 1);
     return OrEmpty(SourceData) == OrEmpty(TargetData);

@@ -10,6 +10,8 @@
 #include "model/resourceobject.h"
 #include "model/transpiece.h"
 
+class CRunContext;
+
 class CArchive;
 
 class CUserResourceString : public CResourceItem {
@@ -61,12 +63,12 @@ public:
     void UpdateFlags() override;
     void SetLocked(bool on) override;
     void SetFinalized(bool on) override;
-    void SetSourceEqualsTarget() override;
+    void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
     bool Leverage(ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
-    void Untranslate() override;
+    void Untranslate(const CRunContext& run) override;
     void CountWords(CWordCountMap& map) override;
     int GetWordCount(bool) override { return 0; }
     int GetItemCount() const override { return IsBinary() ? 1 : int(Strings.size()); }
@@ -87,7 +89,7 @@ public:
     // Makes the data of one side available (side 1: the target, a copy of the source when there is
     // none; side 0: the source, from the storage object when the resource has none).
     virtual void PrepareData(IProjectStorage* store, int side);
-    bool CompareData();
+    bool CompareData(IProjectStorage* store);
 
     std::vector<std::unique_ptr<CUserResourceString>> Strings;
     CTextPiece TypeName;

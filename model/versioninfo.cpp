@@ -5,8 +5,8 @@
 
 #include "model/itemmarkvisitor.h"
 #include "model/logging.h"
-#include "model/projectinfo.h"
 #include "model/resourcetextvisitor.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/update.h"
 #include "platform/core/asciicase.h"
@@ -128,9 +128,9 @@ void CVersionStringBlock::SetFinalized(bool on) {
         if (IsFilled(i)) Values[std::size_t(i)]->piece.SetFinalized(on);
 }
 
-void CVersionStringBlock::SetSourceEqualsTarget() {
+void CVersionStringBlock::SetSourceEqualsTarget(const CRunContext& run) {
     for (int i = 0; i < kVersionStringSlots; ++i)
-        if (IsFilled(i)) Values[std::size_t(i)]->piece.SetSourceEqualsTarget();
+        if (IsFilled(i)) Values[std::size_t(i)]->piece.SetSourceEqualsTarget(run);
 }
 
 bool CVersionStringBlock::IsLeveraged() const {
@@ -151,19 +151,21 @@ bool CVersionStringBlock::IsFinalized() const {
     return true;
 }
 
-void CVersionStringBlock::ParseString(const CTextPiece& name, const CTextPiece& value) {
+void CVersionStringBlock::ParseString(const CRunContext& run, const CTextPiece& name,
+                                      const CTextPiece& value) {
     const std::string text = name.GetSymbolOrText();
     int slot = -1;
     for (int i = 0; i < kVersionStringSlots && slot < 0; ++i)
         if (GetVersionStringName(i) == text) slot = i;
     if (slot < 0) {
-        ReportParseError(resmodel::Format("Unsupported version string type: %s\n", text.c_str()), sevWarning);
+        ReportParseError(run, resmodel::Format("Unsupported version string type: %s\n", text.c_str()),
+                         sevWarning);
         return;
     }
     if (IsFilled(slot)) {
         ReportParseError(
-            resmodel::Format("Duplicate VersionInfo %s string in the same block.\n", text.c_str()), sevNote,
-            &Names[std::size_t(slot)]);
+            run, resmodel::Format("Duplicate VersionInfo %s string in the same block.\n", text.c_str()),
+            sevNote, &Names[std::size_t(slot)]);
         return;
     }
     Values[std::size_t(slot)]->SetSource(value);
@@ -209,12 +211,14 @@ bool CVersionStringBlock::AlignFrom(CVersionStringBlock& counterpart, CUpdateLis
         const std::size_t s = std::size_t(i);
         const bool here = IsFilled(i), there = counterpart.IsFilled(i);
         if (!here && there) {
-            LogMessage(resmodel::Format(LoadResString(IDS_VERSION_STRING_ONLY_IN_TRANSLATION).c_str(),
+            LogMessage(list.Context(),
+                       resmodel::Format(LoadResString(IDS_VERSION_STRING_ONLY_IN_TRANSLATION).c_str(),
                                         GetVersionStringName(i).c_str(), KeyText.c_str()) +
                            suffix,
                        &key);
         } else if (here && !there) {
-            LogMessage(resmodel::Format(LoadResString(IDS_VERSION_STRING_NOT_FOUND_IN_TRANSLATION).c_str(),
+            LogMessage(list.Context(),
+                       resmodel::Format(LoadResString(IDS_VERSION_STRING_NOT_FOUND_IN_TRANSLATION).c_str(),
                                         GetVersionStringName(i).c_str(), KeyText.c_str()) +
                            suffix,
                        &key);
@@ -261,7 +265,8 @@ void CVersionStringBlock::PseudoTranslate(IPseudoTranslator& translator) {
         // the name would stand in the script without quotes.
         const std::string& text = value.GetText();
         if (!text.empty() && text.front() != '"' && !value.IsSymbol()) {
-            LogMessage(resmodel::Format(LoadResString(IDS_VERSION_VALUE_NOT_RESOLVED).c_str(),
+            LogMessage(translator.Context(),
+                       resmodel::Format(LoadResString(IDS_VERSION_VALUE_NOT_RESOLVED).c_str(),
                                         Names[i].GetText().c_str(), text.c_str(), value.GetFileName().c_str(),
                                         unsigned(value.GetStartLine())));
             continue;
@@ -384,20 +389,21 @@ void CVersionInfoResource::SetFinalized(bool on) {
     m_modified = true;
 }
 
-void CVersionInfoResource::SetSourceEqualsTarget() {
+void CVersionInfoResource::SetSourceEqualsTarget(const CRunContext& run) {
     for (auto& [key, block] : Blocks)
-        block->SetSourceEqualsTarget();
+        block->SetSourceEqualsTarget(run);
     m_modified = true;
 }
 
 void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& counts, bool) {
     auto* other = dynamic_cast<CVersionInfoResource*>(&translated);
     if (!other) return;
-    const bool report = ReportNotMatching();
-    const CProjectInfo* project = GetOpenProjectInfo();
+    const CRunContext& run = counts.Context();
+    const bool report = ReportNotMatching(run);
+    const CProjectInfo* project = run.Project();
     // Without a project no block is of the source language.
-    const LCID sourceLanguage = project ? project->GetSourceLcid() & 0xFFFF : 0;
-    const LCID targetLanguage = project ? project->GetTargetLcid() & 0xFFFF : 0;
+    const LCID sourceLanguage = run.SourceLcid() & 0xFFFF;
+    const LCID targetLanguage = run.TargetLcid() & 0xFFFF;
     const CResourceKey key = GetKey();
     const std::string suffix = resmodel::MessageSuffix(*this);
 
@@ -412,26 +418,29 @@ void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& count
             block->AlignFrom(**it, counts);
             working.erase(it);
         } else if (report) {
-            LogMessage(resmodel::Format(LoadResString(IDS_STRING_BLOCK_NOT_FOUND_IN_TRANSLATION).c_str(),
+            LogMessage(run,
+                       resmodel::Format(LoadResString(IDS_STRING_BLOCK_NOT_FOUND_IN_TRANSLATION).c_str(),
                                         block->KeyPiece.GetSymbolOrText().c_str(), block->KeyText.c_str()),
                        &key);
         }
     }
     if (report)
         for (CVersionStringBlock* b : working)
-            LogMessage(resmodel::Format(LoadResString(IDS_STRING_BLOCK_ONLY_IN_TRANSLATION).c_str(),
+            LogMessage(run,
+                       resmodel::Format(LoadResString(IDS_STRING_BLOCK_ONLY_IN_TRANSLATION).c_str(),
                                         b->KeyPiece.GetSymbolOrText().c_str(), b->KeyText.c_str()) +
                            suffix,
                        &key);
 
-    const bool overwrite = OverwriteTranslations();
+    const bool overwrite = OverwriteTranslations(run);
     const std::size_t pairs = std::min(Translations.size(), other->Translations.size());
     for (std::size_t i = 0; i < pairs; ++i)
         if (!(Translations[i]->IsTranslated() && !overwrite))
             Translations[i]->AlignFrom(other->Translations[i]->piece, counts);
     if (Translations.size() > pairs) {
         if (report)
-            LogMessage(resmodel::Format(LoadResString(IDS_VARFILEINFO_NOT_FOUND_IN_TRANSLATION).c_str(),
+            LogMessage(run,
+                       resmodel::Format(LoadResString(IDS_VARFILEINFO_NOT_FOUND_IN_TRANSLATION).c_str(),
                                         Translations[pairs]->piece.GetText().c_str()) +
                            suffix,
                        &key);
@@ -439,7 +448,8 @@ void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& count
     }
     for (std::size_t i = pairs; i < other->Translations.size(); ++i) {
         if (!report) return;
-        LogMessage(resmodel::Format(LoadResString(IDS_VARFILEINFO_ONLY_IN_TRANSLATION).c_str(),
+        LogMessage(run,
+                   resmodel::Format(LoadResString(IDS_VARFILEINFO_ONLY_IN_TRANSLATION).c_str(),
                                     other->Translations[i]->piece.GetText().c_str()) +
                        suffix,
                    &key);
@@ -482,7 +492,7 @@ void CVersionInfoResource::PseudoTranslate(IPseudoTranslator& translator) {
     m_modified = true;
 }
 
-void CVersionInfoResource::Untranslate() {
+void CVersionInfoResource::Untranslate(const CRunContext&) {
     for (auto& [key, block] : Blocks)
         block->Untranslate();
     for (auto& t : Translations)

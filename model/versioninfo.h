@@ -9,6 +9,8 @@
 
 #include "model/userresource.h"
 
+class CRunContext;
+
 class CArchive;
 
 constexpr int kVersionStringSlots = 13;
@@ -30,13 +32,13 @@ public:
     virtual int GetChangedWordCount() const;
     virtual void SetLocked(bool on);
     virtual void SetFinalized(bool on);
-    virtual void SetSourceEqualsTarget();
+    virtual void SetSourceEqualsTarget(const CRunContext& run);
     virtual bool IsLeveraged() const;
     virtual bool IsLocked() const;
     virtual bool IsFinalized() const;
 
     // Files one VALUE of the block into its slot; other names are reported and dropped.
-    void ParseString(const CTextPiece& name, const CTextPiece& value);
+    void ParseString(const CRunContext& run, const CTextPiece& name, const CTextPiece& value);
     void Untranslate();
     void CountWords(CWordCountMap& map);
     bool UpdateFrom(CVersionStringBlock& previous, CUpdate& update);
@@ -86,12 +88,12 @@ public:
     void UpdateFlags() override;
     void SetLocked(bool on) override;
     void SetFinalized(bool on) override;
-    void SetSourceEqualsTarget() override;
+    void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
     bool Leverage(ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
-    void Untranslate() override;
+    void Untranslate(const CRunContext& run) override;
     void CountWords(CWordCountMap& map) override;
     int GetWordCount(bool all) override;
     int GetItemCount() const override;

@@ -198,7 +198,7 @@ std::string CQuoralexField::GetMarkerText() const {
     const GlossaryFieldKind kind = GetKind();
     if (kind == GlossaryFieldKind::OriginalText || kind == GlossaryFieldKind::TranslatedText) {
         std::string name;
-        if (const CProjectInfo* project = GetOpenProjectInfo()) {
+        if (const CProjectInfo* project = AfxGetAppContext()->openProject) {
             const LCID lcid = (kind == GlossaryFieldKind::OriginalText ? project->GetSourceLcid()
                                                                        : project->GetTargetLcid()) &
                               kPrimaryLanguageMask;

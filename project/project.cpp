@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "model/logging.h"
 #include "model/resourceobject.h"
@@ -43,8 +44,9 @@ CProject::CProject()
     : m_pDatabase(std::make_unique<CProjectDatabase>(*this)),
       m_pStore(std::make_unique<CResourceStore>(0, false)) {
     Reset();
-    m_previousInfo = SetOpenProjectInfo(this);
-    m_previousStorage = SetProjectStorage(m_pDatabase.get());
+    CAppContext& app = *AfxGetAppContext();
+    m_previousInfo = std::exchange(app.openProject, this);
+    m_previousStorage = std::exchange(app.projectStorage, m_pDatabase.get());
     m_previousProject = SetOpenProject(this);
 }
 
@@ -53,8 +55,9 @@ CProject::~CProject() {
     ClearResourceIndex();
     m_pDatabase->Close();
     // Unregister only what is still this project's.
-    if (GetOpenProjectInfo() == this) SetOpenProjectInfo(m_previousInfo);
-    if (GetProjectStorage() == m_pDatabase.get()) SetProjectStorage(m_previousStorage);
+    CAppContext& app = *AfxGetAppContext();
+    if (app.openProject == this) app.openProject = m_previousInfo;
+    if (app.projectStorage == m_pDatabase.get()) app.projectStorage = m_previousStorage;
     if (GetOpenProject() == this) SetOpenProject(m_previousProject);
 }
 

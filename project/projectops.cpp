@@ -91,7 +91,7 @@ bool CProject::AlignWith(const CRunContext& run, const std::vector<std::string>&
     if (!parser.Run(translated, files, language, languageMode, IDS_PARSING_TRANSLATED_FILES)) return false;
     LoadResources(run);
     LogMessageId(run, IDS_MATCHING_SOURCE_AND_TRANSLATION);
-    CUpdateList list;
+    CUpdateList list(run);
     m_pStore->MatchTranslation(run, translated, list, false, sourceFile);
     LogMessage(run, resmodel::Format(LoadResString(IDS_TRANSLATIONS_FOUND).c_str(), list.takenOverCount));
     return true;
@@ -124,7 +124,7 @@ bool CProject::ResetTranslations(const CRunContext& run) {
     LogMessageId(run, IDS_REMOVING_TRANSLATIONS);
     m_pStore->BeginIteration(RK_ALL);
     while (CResourceObject* r = m_pStore->GetNextResource())
-        r->Untranslate();
+        r->Untranslate(run);
     return true;
 }
 

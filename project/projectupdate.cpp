@@ -149,7 +149,7 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     CTemporaryMemory memory;
     if (!memory.Create(GetSourceLcid(), GetTargetLcid())) return false;
     CLeverageMemory& leverage = memory.Get();
-    CUpdate update(&leverage);
+    CUpdate update(run, &leverage);
 
     LogMessageId(run, IDS_BUILDING_LEVERAGE_MEMORY);
     CResourceStore& current = *m_pStore;

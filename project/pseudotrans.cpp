@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/projectinfo.h"
+#include "model/runcontext.h"
 #include "model/textfuncs.h"
 #include "model/wordcount.h"
 #include "platform/core/asciicase.h"
@@ -106,7 +107,7 @@ bool IsAscii(const std::string& text) {
 
 } // namespace
 
-CPseudoTrans::CPseudoTrans() {
+CPseudoTrans::CPseudoTrans(const CRunContext& run) : IPseudoTranslator(run) {
     SetDefaults();
     if (const IPseudoAffixProvider* provider = GetPseudoAffixProvider()) {
         prefix = provider->GetPrefix();
@@ -230,8 +231,7 @@ std::string CPseudoTrans::Affix(const CPseudoAffix& affix, bool withLineNumber, 
 
 LCID CPseudoTrans::TargetLanguage(const CCodePageString& text) const {
     if (storeLanguage != 0) return storeLanguage;
-    const CProjectInfo* project = GetOpenProjectInfo();
-    if (project && project->GetTargetLcid() != 0) return project->GetTargetLcid();
+    if (Context().TargetLcid() != 0) return Context().TargetLcid();
     return text.GetLanguage();
 }
 

@@ -45,8 +45,9 @@ public:
     static constexpr int kMaxExpansion = 150;
 
     // Builds the accent table, applies SetDefaults and takes the prefix and suffix choices of the
-    // installed provider (the line number on both sides without one).
-    CPseudoTrans();
+    // installed provider (the line number on both sides without one). Translates for the command of
+    // `run`, into the target language of its project.
+    explicit CPseudoTrans(const CRunContext& run);
 
     // Expansion 30, both counters 0, create output on.
     void SetDefaults();

@@ -231,7 +231,7 @@ bool WriteScripts(const CRunContext& context, CProject& project, CRegenerationRu
     run.failedFiles += set.GetFailedCount();
     for (CGraphicResource* image : images) {
         if (!steps.Next()) break;
-        if (!image->WriteImageFile(&project.GetDatabase(), run.commonFolder, run.writeFolder))
+        if (!image->WriteImageFile(context, &project.GetDatabase(), run.commonFolder, run.writeFolder))
             ++run.failedFiles;
     }
     scripts.DetachAll();

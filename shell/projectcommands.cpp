@@ -315,8 +315,8 @@ void CProjectCommands::OnImportCoordinates() {
         return;
     LogMessageId(IDS_MATCHING_RESIZED_FILES);
     m_app.ShowStatusText(LoadResString(IDS_WORKING_STATUS));
-    CUpdateList list;
     const CRunContext context(RunServicesOf(m_app));
+    CUpdateList list(context);
     project->GetStore().ImportCoordinates(context, resized, list);
     LogMessage(resmodel::Format(LoadResString(IDS_COORDINATES_TRANSFERRED).c_str(), list.changedCount));
     LogMessageId(IDS_DONE);

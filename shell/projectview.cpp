@@ -14,6 +14,7 @@
 #include "model/graphicresource.h"
 #include "model/resourcekinds.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "project/project.h"
@@ -38,7 +39,7 @@ void Refresh(CResourceObject& object) {
 }
 
 // One status change on one object; `entry` for the entries of a string-table or #define group.
-void ApplyChange(UINT id, CResourceObject& object, bool entry) {
+void ApplyChange(const CRunContext& run, UINT id, CResourceObject& object, bool entry) {
     switch (id) {
     case ID_WORKSPACE_FINALIZED:
         Refresh(object);
@@ -51,12 +52,12 @@ void ApplyChange(UINT id, CResourceObject& object, bool entry) {
     case ID_WORKSPACE_SOURCE_EQUALS_TARGET:
         if (entry) Refresh(object);
         if (entry && object.GetFlags().Test(Locked)) return;
-        object.SetSourceEqualsTarget();
+        object.SetSourceEqualsTarget(run);
         break;
     case ID_WORKSPACE_UNTRANSLATE:
         if (entry) Refresh(object);
         if (entry && object.GetFlags().Test(Locked)) return;
-        object.Untranslate();
+        object.Untranslate(run);
         break;
     default:
         return;
@@ -272,9 +273,10 @@ CResourceObject* CProjectView::ChangeEntries(CProject& project, UINT id, const C
     }
     editors = TakeEditorsOfChange(key.KeyType, nullptr);
     CResourceObject* last = nullptr;
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
     if (auto entries = project.GetSubItems(key))
         for (CResourceObject* entry : *entries) {
-            ApplyChange(id, *entry, true);
+            ApplyChange(run, id, *entry, true);
             last = entry;
         }
     return last;
@@ -286,7 +288,7 @@ CResourceObject* CProjectView::ChangeResource(CProject& project, UINT id, const 
     if (!resource) return nullptr;
     if (id == ID_WORKSPACE_UNTRANSLATE && !Confirmed()) return nullptr;
     editors = TakeEditorsOfChange(key.KeyType, resource);
-    ApplyChange(id, *resource, false);
+    ApplyChange(CRunContext(RunServicesOf(*AfxGetAppContext())), id, *resource, false);
     // An untranslated image gets its target again: a fresh copy of the source image.
     if (auto* graphic = dynamic_cast<CGraphicResource*>(resource); graphic && id == ID_WORKSPACE_UNTRANSLATE)
         graphic->GetImage(&project.GetDatabase(), CGraphicResource::Target);

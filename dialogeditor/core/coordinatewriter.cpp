@@ -37,8 +37,7 @@ std::array<bool, 4> KeptFlags(bool isDialog, bool isComboBox, bool isIcon) {
 }
 
 void Apply(CTransCoord& record, const std::array<CTextPiece, 4>& pieces) {
-    CUpdateList scratch; // counts nobody reads
-    record.ApplyUpdate(CCoordinates(pieces[0], pieces[1], pieces[2], pieces[3]), scratch);
+    record.SetTranslated(CCoordinates(pieces[0], pieces[1], pieces[2], pieces[3]));
 }
 
 } // namespace

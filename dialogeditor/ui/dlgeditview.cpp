@@ -12,6 +12,7 @@
 #include "formviews/hyperframe.h"
 #include "model/projectinfo.h"
 #include "model/runcontext.h"
+#include "platform/core/appcontext.h"
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/framework/menus.h"
 #include "platform/nls/nls.h"
@@ -48,7 +49,7 @@ void CDlgEditView::OnInitialUpdate() {
 }
 
 void CDlgEditView::CreateLanguageFonts() {
-    const CProjectInfo* project = GetOpenProjectInfo();
+    const CProjectInfo* project = AfxGetAppContext()->openProject;
     m_sourceLcid = project ? project->GetSourceLcid() : kDefaultLcid;
     m_targetLcid = project ? project->GetTargetLcid() : kDefaultLcid;
     // A language without a face of its own falls back to the dialog face (with a Log line there).

@@ -12,6 +12,7 @@
 #include "model/languagelist.h"
 #include "model/projectinfo.h"
 #include "model/resourceobject.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/treegrid/sfttree.h"
 #include "resources/stringids.h"
@@ -142,7 +143,7 @@ constexpr char kLanguageSeparator[] = " - ";
 } // namespace
 
 LANGID ProjectSourceLanguage() {
-    const CProjectInfo* project = GetOpenProjectInfo();
+    const CProjectInfo* project = AfxGetAppContext()->openProject;
     return project ? LANGID(project->GetSourceLcid() & 0xFFFF) : LANGID(0);
 }
 
@@ -186,7 +187,7 @@ void SetupTreeColumns(CSftTree& grid, const std::vector<TreeColumnEntry>& table)
     CLanguageList languages;
     languages.Load();
     std::string sourceName, targetName;
-    if (const CProjectInfo* project = GetOpenProjectInfo()) {
+    if (const CProjectInfo* project = AfxGetAppContext()->openProject) {
         sourceName = languages.GetLanguageName(project->GetSourceLcid());
         targetName = languages.GetLanguageName(project->GetTargetLcid());
     }

@@ -637,7 +637,7 @@ CVersionInfoResource* CBinaryBridge::ImportVersionInfo(CVersionWin32& record) {
                 name.AddQuotes();
                 CTextPiece text = MakePiece(EscapePluginText(value->m_strValue));
                 text.AddQuotes();
-                current->ParseString(name, text);
+                current->ParseString(m_context, name, text);
             }
         }
     }

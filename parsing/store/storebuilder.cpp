@@ -19,6 +19,7 @@
 #include "model/arenascope.h"
 #include "model/defineeval.h"
 #include "model/menu.h"
+#include "model/runcontext.h"
 #include "model/userresource.h"
 #include "model/versioninfo.h"
 #include "platform/core/asciicase.h"
@@ -509,7 +510,7 @@ void CStoreBuilder::AddVersionString(CTextPiece* key, CTextPiece* value) {
     if (!version || !version->GetCurrentBlock()) return;
     CVersionStringBlock& block = *version->GetCurrentBlock();
     const CArenaScope parts(m_store.GetArena());
-    block.ParseString(*key, *value);
+    block.ParseString(CRunContext(RunServicesOf(*AfxGetAppContext())), *key, *value);
     if (value->GetFileKey() == 0) [[unlikely]]
         for (auto& filed : block.Values)
             if (filed) LockWhenInNoFile(filed->piece, filed->piece);
@@ -561,7 +562,7 @@ void CStoreBuilder::EndDlgInitEntry(CTextPiece* piece) {
     if (m_buildingKind == TypeNone) return;
     if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) {
         const CArenaScope parts(m_store.GetArena());
-        d->EndEntry(*piece);
+        d->EndEntry(CRunContext(RunServicesOf(*AfxGetAppContext())), *piece);
     }
 }
 

@@ -11,7 +11,7 @@
 
 CKeptPageTranslator::CKeptPageTranslator(const CRunContext& run, IPseudoTranslator& inner,
                                          const CCodePageMap& pages, LCID target)
-    : m_run(run), m_inner(inner), m_pages(pages), m_target(target) {}
+    : IPseudoTranslator(run), m_run(run), m_inner(inner), m_pages(pages), m_target(target) {}
 
 int CKeptPageTranslator::GetIdNumber(const std::string& name) {
     m_fileName = name;

@@ -253,7 +253,7 @@ std::string CReplaceList::InPage(const CReplacePiece& piece, const std::string& 
 // --- CReplaceListSet ---
 
 CReplaceListSet::CReplaceListSet(const CRunContext& run, IScriptCopier* copier, std::string baseFolder)
-    : m_run(run), m_copier(copier), m_baseFolder(std::move(baseFolder)) {}
+    : IReplacementSet(run), m_run(run), m_copier(copier), m_baseFolder(std::move(baseFolder)) {}
 
 CReplaceListSet::~CReplaceListSet() = default;
 

@@ -17,6 +17,8 @@
 
 class CTextMeasurer;
 class CQaCounters;
+class CProjectInfo;
+class IProjectStorage;
 
 // The panes of the output bar, in tab order.
 enum class OutputPane { Log = 0, ParseErrors = 1, QaErrors = 2, FindReplace = 3 };
@@ -153,6 +155,10 @@ public:
     // the command's context uses fixed metrics and counts for itself).
     CTextMeasurer* textMeasurer = nullptr;
     CQaCounters* qaFindings = nullptr;
+    // The open project's languages and its storage object (null while no project is open); the
+    // project sets them while it is open.
+    const CProjectInfo* openProject = nullptr;
+    IProjectStorage* projectStorage = nullptr;
     // Asks the user for the name of a file to save (path, dialog title, "HTML files (*.html)|*.html||"
     // style filter, default extension); false on Cancel. None without a user interface.
     std::function<bool(std::string& path, const std::string& title, const std::string& filter,

@@ -5,6 +5,7 @@
 #include <QSlider>
 
 #include "model/projectinfo.h"
+#include "model/runcontext.h"
 #include "model/textfuncs.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
@@ -49,7 +50,7 @@ CDlgTemplate PseudoTemplate() {
 }
 
 LCID SampleTarget() {
-    const CProjectInfo* project = GetOpenProjectInfo();
+    const CProjectInfo* project = AfxGetAppContext()->openProject;
     return project && project->GetTargetLcid() ? project->GetTargetLcid() : kSampleLanguage;
 }
 
@@ -87,7 +88,8 @@ QString CDlgPseudoTrans::GetSampleText() const {
 }
 
 QString CDlgPseudoTrans::MakeSample(const CPseudoTransChoices& choices) {
-    CPseudoTrans engine;
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    CPseudoTrans engine(run);
     engine.SetFromDialog(choices);
     engine.currentLine = kSampleLine;
     engine.storeLanguage = SampleTarget();
@@ -132,7 +134,8 @@ void CDlgPseudoTrans::OnOK() {
     if (!UpdateData(true)) return;
     CProject* project = GetOpenProject();
     if (!project || project->m_bNoSourceFiles) return; // an empty project: the dialog stays open
-    CPseudoTrans engine;
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    CPseudoTrans engine(run);
     engine.SetFromDialog(GetChoices());
     if (engine.createOutput) {
         QString folder = QString::fromStdString(project->m_strOutputFolder);

@@ -206,7 +206,7 @@ void CImportGlossaryDialog::BuildPreviewColumns() {
 
 void CImportGlossaryDialog::LoadPreview() {
     if (m_settings.filePath.empty()) return;
-    const CProjectInfo* project = GetOpenProjectInfo();
+    const CProjectInfo* project = AfxGetAppContext()->openProject;
     CGlossary reader(project ? project->GetSourceLcid() : 0, project ? project->GetTargetLcid() : 0);
     reader.TakeImportSettings(m_settings);
     std::vector<std::vector<std::string>> rows;

@@ -7,6 +7,7 @@
 #include "model/coordinates.h"
 #include "model/dialogresource.h"
 #include "model/update.h"
+#include "tests/support/apprun.h"
 
 namespace dlgtest {
 
@@ -52,7 +53,7 @@ inline std::string Values(const CCoordinates& c) {
 
 // `record` given `target` as its translation.
 inline void Translate(CTransCoord& record, const CCoordinates& target) {
-    CUpdateList scratch;
+    CTestUpdateList scratch;
     record.ApplyUpdate(target, scratch);
 }
 

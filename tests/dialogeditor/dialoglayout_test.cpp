@@ -6,6 +6,7 @@
 #include "model/textmeasure.h"
 #include "model/update.h"
 #include "tests/dialogeditor/dialogbuilders.h"
+#include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
 
 using namespace dlgtest;
@@ -85,7 +86,7 @@ TEST(DialogLayout, DegenerateDialogSizes) {
 // values read as 0.
 TEST(DialogLayout, ItemsUseTheirTargetUnlessItIsZero) {
     CDialogLayout layout(ExampleMetrics(), true);
-    CUpdateList scratch;
+    CTestUpdateList scratch;
     CTransCoord moved = Record("7", "7", "50", "14");
     moved.ApplyUpdate(Coords("9", "7", "50", "14"), scratch);
     EXPECT_EQ(layout.ItemRect(moved, false).left, 5 + 14);

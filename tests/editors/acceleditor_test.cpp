@@ -24,6 +24,7 @@
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
 #include "resources/stringids.h"
+#include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
 #include "tests/support/textpieces.h"
@@ -165,7 +166,7 @@ TEST(AccelEditorRules, TheControlsShowTheCurrentKey) {
     };
     for (const Case& c : cases) {
         CAccelItem* e = AddEntry(table, "ID", c.key, c.flags);
-        if (*c.targetKey) e->SetTargetPieces(TextPiece(c.targetKey), TextPiece(c.targetFlags));
+        if (*c.targetKey) e->SetTargetPieces(CAppRun(), TextPiece(c.targetKey), TextPiece(c.targetFlags));
         const AccelControlValues v = LoadAccelEntry(*e);
         EXPECT_EQ(v.keyText, c.shown);
         EXPECT_EQ(v.control, c.control) << c.key;
@@ -182,14 +183,14 @@ TEST(AccelEditorRules, UntranslateLeavesAFullyLockedEntryAndClearsBothFlagsOther
     project.SetProperties("P", "V", "1", 0x409, 0x407);
     CAccelResource table(0, TextPiece("T"));
     CAccelItem* locked = AddEntry(table, "ID_L", "A", "VIRTKEY");
-    locked->SetTargetPieces(TextPiece("B"), TextPiece("VIRTKEY"));
+    locked->SetTargetPieces(CAppRun(), TextPiece("B"), TextPiece("VIRTKEY"));
     locked->SetLocked(true);
     EXPECT_FALSE(UntranslateAccelEntry(*locked));
     EXPECT_TRUE(locked->KeyPiece.IsTranslated());
     EXPECT_EQ(locked->KeyPiece.GetTarget().GetText(), "B");
 
     CAccelItem* half = AddEntry(table, "ID_H", "A", "VIRTKEY");
-    half->SetTargetPieces(TextPiece("C"), TextPiece("VIRTKEY, ALT"));
+    half->SetTargetPieces(CAppRun(), TextPiece("C"), TextPiece("VIRTKEY, ALT"));
     half->FlagsPiece.SetLocked(true);
     EXPECT_TRUE(UntranslateAccelEntry(*half));
     EXPECT_EQ(half->KeyPiece.GetTarget().GetText(), "");
@@ -202,7 +203,7 @@ TEST_F(AccelEditorTest, RowsOfEntriesWithIdentifiersAndTheCaretEntryInTheControl
     Add("ID_HELP", "VK_F1", "VIRTKEY, CONTROL");
     Add("", "X", "VIRTKEY"); // no identifier: no row
     CAccelItem* open = Add("ID_OPEN", "o", "ASCII, ALT");
-    open->SetTargetPieces(TextPiece("p", 0x407), TextPiece("ASCII, ALT"));
+    open->SetTargetPieces(CAppRun(), TextPiece("p", 0x407), TextPiece("ASCII, ALT"));
     Open();
     ASSERT_EQ(Grid().GetRowCount(), 2);
     EXPECT_EQ(Cell(0, COL_ID), "ID_HELP");
@@ -352,7 +353,7 @@ TEST_F(AccelEditorTest, UntranslateAndSourceEqualsTargetAskBeforeADuplicate) {
     const std::pair<CAccelItem*, const char*> targets[] = {
         {open, "Q"}, {other, "O"}, {save, "T"}, {locked, "M"}, {mail, "N"}};
     for (const auto& [entry, key] : targets)
-        entry->SetTargetPieces(TextPiece(key, 0x407), TextPiece("VIRTKEY, CONTROL", 0x407));
+        entry->SetTargetPieces(CAppRun(), TextPiece(key, 0x407), TextPiece("VIRTKEY, CONTROL", 0x407));
     locked->SetLocked(true);
     Open();
 
@@ -374,7 +375,7 @@ TEST_F(AccelEditorTest, UntranslateAndSourceEqualsTargetAskBeforeADuplicate) {
     EXPECT_EQ(Cell(RowOf("ID_MAIL"), COL_TARGET), "Ctrl+M ( VIRTKEY )");
 
     // Source = Target on one row: ID_OTHER holds Ctrl+O again, so ID_OPEN asks; Yes changes it.
-    other->SetTargetPieces(TextPiece("O", 0x407), TextPiece("VIRTKEY, CONTROL", 0x407));
+    other->SetTargetPieces(CAppRun(), TextPiece("O", 0x407), TextPiece("VIRTKEY, CONTROL", 0x407));
     Caret(RowOf("ID_OPEN"));
     app.fakePrompts.answers = {IDYES};
     view->SetSourceEqualsTarget();
@@ -421,12 +422,12 @@ TEST_F(AccelEditorTest, FinalizedAndLockFollowTheCaretRowAndTheClipboardEntriesA
 TEST_F(AccelEditorTest, Screenshot) {
     Add("ID_FILE_OPEN", "O", "VIRTKEY, CONTROL");
     CAccelItem* save = Add("ID_FILE_SAVE", "S", "VIRTKEY, CONTROL");
-    save->SetTargetPieces(TextPiece("P", 0x407), TextPiece("VIRTKEY, CONTROL, SHIFT", 0x407));
+    save->SetTargetPieces(CAppRun(), TextPiece("P", 0x407), TextPiece("VIRTKEY, CONTROL, SHIFT", 0x407));
     CAccelItem* help = Add("ID_HELP", "VK_F1", "VIRTKEY");
-    help->SetTargetPieces(TextPiece("VK_F1", 0x407), TextPiece("VIRTKEY", 0x407));
+    help->SetTargetPieces(CAppRun(), TextPiece("VK_F1", 0x407), TextPiece("VIRTKEY", 0x407));
     help->SetLocked(true);
     CAccelItem* quit = Add("ID_APP_EXIT", "x", "ASCII, ALT");
-    quit->SetTargetPieces(TextPiece("b", 0x407), TextPiece("ASCII, ALT", 0x407));
+    quit->SetTargetPieces(CAppRun(), TextPiece("b", 0x407), TextPiece("ASCII, ALT", 0x407));
     quit->SetFinalized(true);
     Add("ID_EDIT_UNDO", "VK_BACK", "VIRTKEY, ALT");
     Open();

@@ -12,6 +12,7 @@
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 #include "tests/editors/editorfixture.h"
+#include "tests/support/apprun.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
@@ -33,7 +34,7 @@ protected:
                                   const std::vector<std::pair<std::string, std::string>>& values) {
         CVersionStringBlock* block = resource.AddBlock(Text("\"" + key + "\""), "\"" + key + "\"");
         for (const auto& [name, value] : values)
-            block->ParseString(Text("\"" + name + "\""), Text("\"" + value + "\""));
+            block->ParseString(CAppRun(), Text("\"" + name + "\""), Text("\"" + value + "\""));
         return block;
     }
     CVerInfoEditor& OpenVersion() {

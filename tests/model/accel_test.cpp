@@ -81,7 +81,7 @@ TEST(AccelTable, BinaryEntriesTargetsAndFlags) {
     EXPECT_EQ((std::pair<WORD, WORD>{0x4F, 0x09}), e->GetSourceKey());
 
     // Without a project the target texts are replaced and marked Translated.
-    e->SetTargetKey(0x70, 0x01);
+    e->SetTargetKey(CAppRun(), 0x70, 0x01);
     EXPECT_EQ("VK_F1", e->KeyPiece.GetTarget().GetText());
     EXPECT_EQ("VIRTKEY", e->FlagsPiece.GetTarget().GetText());
     EXPECT_TRUE(e->IsTranslated());
@@ -89,7 +89,7 @@ TEST(AccelTable, BinaryEntriesTargetsAndFlags) {
     {
         // With a project, the targets are in its target language.
         CFakeProject project(1033, 1036);
-        e->SetTargetKey(0x41, 0x05);
+        e->SetTargetKey(CAppRun(), 0x41, 0x05);
         EXPECT_EQ(0x40C, e->KeyPiece.GetTarget().GetLanguage());
         EXPECT_EQ("VIRTKEY, SHIFT", e->FlagsPiece.GetTarget().GetText());
     }
@@ -125,7 +125,7 @@ TEST(AccelTable, AlignByIdAndReports) {
     AddBinary(fr, 100, 'U', 0x09);
     AddBinary(fr, 101, 'E', 0x09);
     AddBinary(fr, 103, 'X', 0x09);
-    CUpdateList list;
+    CTestUpdateList list;
     t.Align(fr, list, false);
     EXPECT_EQ("U", t.Entries[0]->KeyPiece.GetTarget().GetText());
     EXPECT_FALSE(t.Entries[1]->IsTranslated());
@@ -151,14 +151,14 @@ TEST(AccelTable, AlignByIdAndReports) {
 TEST(AccelTable, UpdateTakesOverFromEqualEntries) {
     CTestApp app;
     CAccelResource previous(0, Piece("IDR_ACCEL"));
-    AddBinary(previous, 100, 'O', 0x09)->SetTargetKey('U', 0x09);
-    AddBinary(previous, 101, 'S', 0x09)->SetTargetKey('E', 0x19);
+    AddBinary(previous, 100, 'O', 0x09)->SetTargetKey(CAppRun(), 'U', 0x09);
+    AddBinary(previous, 101, 'S', 0x09)->SetTargetKey(CAppRun(), 'E', 0x19);
     AddBinary(previous, 102, 'P', 0x09);
     CAccelResource current(0, Piece("IDR_ACCEL"));
     AddBinary(current, 100, 'O', 0x09);
     AddBinary(current, 101, 'S', 0x0D); // changed flags: no take-over
     AddBinary(current, 102, 'P', 0x09);
-    CUpdate update(nullptr);
+    CTestUpdate update(nullptr);
     current.UpdateFrom(previous, update);
     EXPECT_EQ("U", current.Entries[0]->KeyPiece.GetTarget().GetText());
     EXPECT_FALSE(current.Entries[1]->IsTranslated());
@@ -168,10 +168,10 @@ TEST(AccelTable, UpdateTakesOverFromEqualEntries) {
 TEST(AccelTable, UntranslateLeavesLockedEntriesAlone) {
     CTestApp app;
     CAccelResource t(0, Piece("IDR_ACCEL"));
-    AddBinary(t, 100, 'O', 0x09)->SetTargetKey('U', 0x09);
-    AddBinary(t, 101, 'S', 0x09)->SetTargetKey('E', 0x09);
+    AddBinary(t, 100, 'O', 0x09)->SetTargetKey(CAppRun(), 'U', 0x09);
+    AddBinary(t, 101, 'S', 0x09)->SetTargetKey(CAppRun(), 'E', 0x09);
     t.Entries[1]->SetLocked(true);
-    t.Untranslate();
+    t.Untranslate(CAppRun());
     EXPECT_FALSE(t.Entries[0]->IsTranslated());
     EXPECT_EQ("", t.Entries[0]->KeyPiece.GetTarget().GetText());
     EXPECT_TRUE(t.Entries[1]->IsTranslated());
@@ -197,7 +197,7 @@ TEST(AccelTable, ScriptEntriesSamenessScoreAndReplacements) {
     EXPECT_FALSE(a->IsSameResource(*c));
     EXPECT_EQ(nullptr, a->CreateConditionalCopy());
 
-    a->Entries[0]->SetTargetPieces(Piece("U"), Piece("VIRTKEY, ALT"));
+    a->Entries[0]->SetTargetPieces(CAppRun(), Piece("U"), Piece("VIRTKEY, ALT"));
     EXPECT_TRUE(a->Entries[0]->HasAlt(true));
     CFakeReplacements set;
     a->AddReplacements(set);
@@ -243,8 +243,8 @@ TEST(AccelText, CaretKeys) {
     auto* e = t.AddEntry(std::make_unique<CAccelItem>(&t, Piece("ID_COPY")));
     e->SetSourcePieces(Piece("^C"), Piece("ASCII"));
     const std::string before = e->KeyPiece.GetTarget().GetText();
-    EXPECT_FALSE(e->SetTargetPieces(Piece("^1"), Piece("ASCII")));
+    EXPECT_FALSE(e->SetTargetPieces(CAppRun(), Piece("^1"), Piece("ASCII")));
     EXPECT_EQ(e->KeyPiece.GetTarget().GetText(), before);
-    EXPECT_TRUE(e->SetTargetPieces(Piece("^x"), Piece("ASCII")));
+    EXPECT_TRUE(e->SetTargetPieces(CAppRun(), Piece("^x"), Piece("ASCII")));
     EXPECT_EQ(e->GetTargetKey().first, 24);
 }

@@ -136,7 +136,7 @@ TEST(TransCoord, ReplacementTextIsXYWHWithoutBlanksOverTheWholeSpan) {
 }
 
 TEST(TransCoord, UpdateFromThePreviousVersion) {
-    CUpdate update(nullptr);
+    CTestUpdate update(nullptr);
     // Unchanged source: the whole translated set, 4 values.
     CTransCoord prev = Control(10, 10, 40, 14);
     prev.SetTranslated(Set(10, 10, 60, 14));
@@ -167,7 +167,7 @@ TEST(TransCoord, UpdateFromThePreviousVersion) {
     EXPECT_EQ(plain.GetTranslated().GetHeight().GetText(), "4");
 
     // The dialog frame never takes x and y, and keeps translated coordinates it already has.
-    CUpdate dialogUpdate(nullptr);
+    CTestUpdate dialogUpdate(nullptr);
     CTransCoord frame = Control(0, 0, 200, 100);
     frame.UpdateDialogFrom(prev, dialogUpdate);
     EXPECT_FALSE(frame.HasTranslated());
@@ -182,7 +182,7 @@ TEST(TransCoord, UpdateFromThePreviousVersion) {
 }
 
 TEST(TransCoord, ApplyAlignUntranslateAndRectangleInUse) {
-    CUpdateList list;
+    CTestUpdateList list;
     CTransCoord a = Control(0, 0, 10, 10);
     a.ApplyUpdate(Set(0, 0, 30, 10), list);
     EXPECT_EQ(list.comparedCount, 4);
@@ -224,7 +224,7 @@ TEST(TransCoord, LeverageSizeAndPseudoTranslation) {
 
 TEST(UpdateList, CountsPiecesAndCoordinateValues) {
     CTestApp app;
-    CUpdateList list;
+    CTestUpdateList list;
     for (const char* text : {"One", "Two", "Three"}) {
         CTextPiece s;
         s.SetText(text);
@@ -248,7 +248,7 @@ TEST(UpdateList, CountsPiecesAndCoordinateValues) {
     EXPECT_EQ(list.GetOwnedCount(), 0u);
     list.Adopt(std::make_unique<CTextPiece>()); // deleted with the list
 
-    CUpdate update(nullptr);
+    CTestUpdate update(nullptr);
     EXPECT_EQ(update.AddToTotal(3), 3);
     EXPECT_EQ(update.coordinateCount, 3);
 }

@@ -197,7 +197,7 @@ TEST(TextFit, ControlsWithoutTextToFitAreNeverTruncated) {
           AddControl(d, "PUSHBUTTON", "B", "A very long text indeed", 0, 0, 2, 2, "", "BS_ICON"),
           AddControl(d, "EDITTEXT", "E", "A very long text indeed", 0, 0, 2, 2)}) {
         item->fittedWidth = -7;
-        EXPECT_FALSE(item->FitText(guard.measurer, 0, nullptr, nullptr));
+        EXPECT_FALSE(item->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
         EXPECT_EQ(item->fittedWidth, -7);
     }
 }
@@ -207,15 +207,15 @@ TEST(TextFit, PushButtonNeedsMargins) {
     CDialogResource d(0, Piece("IDD"));
     // "OK" is 12 pixels; 8 dialog units are 12 pixels: no margin left.
     CDialogItem* exact = AddControl(d, "PUSHBUTTON", "IDOK", "\"OK\"", 0, 0, 8, 14);
-    EXPECT_TRUE(exact->FitText(guard.measurer, 0, nullptr, nullptr));
+    EXPECT_TRUE(exact->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
     EXPECT_EQ(exact->fittedWidth, 14);
     EXPECT_EQ(exact->fittedHeight, 8);
     CDialogItem* roomy = AddControl(d, "PUSHBUTTON", "IDOK", "OK", 0, 0, 20, 14);
-    EXPECT_FALSE(roomy->FitText(guard.measurer, 0, nullptr, nullptr));
+    EXPECT_FALSE(roomy->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
     EXPECT_EQ(roomy->fittedWidth, 8);
     // A translation is measured instead of the source.
     Translate(*roomy, "Annulieren und Beenden");
-    EXPECT_TRUE(roomy->FitText(guard.measurer, 0, nullptr, nullptr));
+    EXPECT_TRUE(roomy->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
 }
 
 TEST(TextFit, ToleranceLetsAStaticTextPass) {
@@ -224,16 +224,16 @@ TEST(TextFit, ToleranceLetsAStaticTextPass) {
     CDialogResource d(0, Piece("IDD"));
     // "Hello" is 25 pixels, the control 16 units = 20 pixels.
     CDialogItem* item = AddControl(d, "LTEXT", "IDC", "Hello", 0, 0, 16, 8);
-    EXPECT_TRUE(item->FitText(guard.measurer, 4, nullptr, nullptr));
-    EXPECT_FALSE(item->FitText(guard.measurer, 5, nullptr, nullptr));
+    EXPECT_TRUE(item->FitText(nullptr, guard.measurer, 4, nullptr, nullptr));
+    EXPECT_FALSE(item->FitText(nullptr, guard.measurer, 5, nullptr, nullptr));
     EXPECT_EQ(item->fittedWidth, 20);
     // A wrapped static text fits when its lines fit.
     CDialogItem* wrapped = AddControl(d, "LTEXT", "IDC", "one two six", 0, 0, 16, 24);
-    EXPECT_FALSE(wrapped->FitText(guard.measurer, 0, nullptr, nullptr));
+    EXPECT_FALSE(wrapped->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
     EXPECT_FALSE(AddControl(d, "LTEXT", "IDC", "one two six", 0, 0, 16, 8)
-                     ->FitText(guard.measurer, 30, nullptr, nullptr));
+                     ->FitText(nullptr, guard.measurer, 30, nullptr, nullptr));
     EXPECT_TRUE(AddControl(d, "LTEXT", "IDC", "one two six", 0, 0, 16, 8)
-                    ->FitText(guard.measurer, 0, nullptr, nullptr));
+                    ->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
 }
 
 // A text kept in the code page of its script (Chinese in a UTF-8 script, Japanese in a Shift-JIS part of
@@ -255,7 +255,7 @@ TEST(TextFit, ATextKeptInItsScriptsPageIsMeasuredByItsCharacters) {
     CDialogResource d(0, Piece("IDD"));
     // Two letters are 10 pixels, the control 10 units = 12 pixels: three would not fit.
     CDialogItem* letters = AddControl(d, "LTEXT", "IDC", "\"ab\"", 0, 0, 10, 8);
-    ASSERT_FALSE(letters->FitText(guard.measurer, 0, nullptr, nullptr));
+    ASSERT_FALSE(letters->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDialogItem* item = AddControl(d, "LTEXT", "IDC", "\"Source\"", 0, 0, 10, 8);
@@ -265,7 +265,7 @@ TEST(TextFit, ATextKeptInItsScriptsPageIsMeasuredByItsCharacters) {
             item->GetText().SetTarget(kept);
         else
             item->GetText().GetSource() = kept;
-        EXPECT_FALSE(item->FitText(guard.measurer, 0, nullptr, nullptr));
+        EXPECT_FALSE(item->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
         EXPECT_EQ(item->fittedWidth, letters->fittedWidth);
     }
 }
@@ -293,17 +293,17 @@ TEST(TextFit, CheckBoxAndGroupBox) {
     CDialogResource d(0, Piece("IDD"));
     // Check box: 40 units = 60 pixels; box 13 + 6 + 2 leaves 40 pixels for the text.
     CDialogItem* fits = AddControl(d, "AUTOCHECKBOX", "C", "abcdef", 0, 0, 40, 10);
-    EXPECT_FALSE(fits->FitText(guard.measurer, 0, nullptr, nullptr));
+    EXPECT_FALSE(fits->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
     EXPECT_EQ(fits->fittedWidth, 40);
     CDialogItem* left = AddControl(d, "AUTOCHECKBOX", "C", "abcdefgh", 0, 0, 40, 10, "", "BS_LEFTTEXT");
-    EXPECT_TRUE(left->FitText(guard.measurer, 0, nullptr, nullptr));
+    EXPECT_TRUE(left->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
     EXPECT_EQ(left->fittedWidth, 40 + 5); // 48 pixels against 41: 7 pixels more
     // Group box: the caption needs 9 units of margin.
     CDialogItem* group = AddControl(d, "GROUPBOX", "G", "Options", 0, 0, 36, 40);
-    EXPECT_TRUE(group->FitText(guard.measurer, 0, nullptr, nullptr));
+    EXPECT_TRUE(group->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
     EXPECT_EQ(group->fittedWidth, 28 + 15);
     EXPECT_FALSE(AddControl(d, "GROUPBOX", "G", "Options", 0, 0, 37, 40)
-                     ->FitText(guard.measurer, 0, nullptr, nullptr));
+                     ->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
 }
 
 TEST(TextFit, MeasureControlTextUsesTheGivenRectangleAndTolerance) {

@@ -147,7 +147,7 @@ TEST(DialogResource, LeveragePseudoTranslateReplacementsAndMemory) {
     d->AddReplacements(set);
     EXPECT_EQ(set.texts, std::vector<std::string>({"Einstellungen", "Name:"}));
 
-    d->Untranslate();
+    d->Untranslate(CAppRun());
     EXPECT_FALSE(a->IsTranslated());
     CFakePseudo pseudo;
     d->PseudoTranslate(pseudo);
@@ -223,7 +223,7 @@ TEST(DialogUpdate, MovedControlTakesItsTranslation) {
     auto current = MakeDialog();
     CDialogItem* moved = AddControl(*current, "PUSHBUTTON", "IDOK", "OK", 30, 40, 50, 14);
     CFakeMemory memory;
-    CUpdate update(&memory);
+    CTestUpdate update(&memory);
     current->UpdateFrom(*previous, update);
     EXPECT_EQ(moved->GetText().GetTarget().GetText(), "Gut");
     EXPECT_EQ(moved->GetCoordinates().GetTranslated().GetWidthValue(), 60); // width taken over
@@ -244,7 +244,7 @@ TEST(DialogUpdate, SwappedButtonsFollowTheSmallestDistance) {
     CDialogItem* right = AddControl(*current, "PUSHBUTTON", "IDC_GO", "Go", 101, 12, 40, 14);
     CDialogItem* left = AddControl(*current, "PUSHBUTTON", "IDC_GO", "Go", 11, 12, 40, 14);
     CFakeMemory memory;
-    CUpdate update(&memory);
+    CTestUpdate update(&memory);
     current->UpdateFrom(*previous, update);
     EXPECT_EQ(right->GetText().GetTarget().GetText(), "Los rechts");
     EXPECT_EQ(left->GetText().GetTarget().GetText(), "Los links");
@@ -273,7 +273,7 @@ TEST(DialogUpdate, EmptyTextsAndNewControls) {
     Translate(*AddControl(*previous, "LTEXT", "IDC_GONE", "Gone", 0, 60, 10, 10), "Weg");
     CFakeMemory memory;
     memory.units["Street"] = "Strasse";
-    CUpdate update(&memory);
+    CTestUpdate update(&memory);
     current->UpdateFrom(*previous, update);
     EXPECT_TRUE(empty->GetText().TestFlags(Translated | SourceEqualsTarget));
     EXPECT_EQ(empty->GetText().GetTarget().GetText(), "");
@@ -293,7 +293,7 @@ TEST(DialogAlign, TranslationsAndCoordinatesAreTakenOver) {
     SetCoords(translated->GetCoordinates(), 0, 0, 240, 100);
     AddControl(*translated, "PUSHBUTTON", "IDOK", "Gut", 10, 30, 50, 14);
     AddControl(*translated, "CONTROL", "IDC_NAME", "Name:", 12, 10, 60, 10, "\"Static\"");
-    CUpdateList counts;
+    CTestUpdateList counts;
     source->Align(*translated, counts, false);
     EXPECT_EQ(source->GetCaption().GetTarget().GetText(), "Einstellungen");
     EXPECT_EQ(name->GetText().GetTarget().GetText(), "Name:");
@@ -329,7 +329,7 @@ TEST(DialogAlign, CoordinatesOnly) {
     auto resized = MakeDialog();
     resized->GetCaption().GetSource() = Piece("Anders");
     AddControl(*resized, "PUSHBUTTON", "IDOK", "Something else", 10, 30, 70, 14);
-    CUpdateList counts;
+    CTestUpdateList counts;
     source->Align(*resized, counts, true);
     EXPECT_EQ(ok->GetText().GetTarget().GetText(), "Gut");
     EXPECT_FALSE(source->GetCaption().IsTranslated());
@@ -349,7 +349,7 @@ TEST(DialogAlign, UnmatchedControlsAreReported) {
     AddControl(*translated, "LTEXT ", "IDC_NEW", "Neu", 0, 0, 40, 10);
     AddControl(*translated, "PUSHBUTTON", "IDC_ONE", "Eins", 10, 70, 40, 14);
     AddControl(*translated, "PUSHBUTTON", "IDC_ONE", "Eins", 60, 70, 40, 14);
-    CUpdateList counts;
+    CTestUpdateList counts;
     source->Align(*translated, counts, false);
     EXPECT_TRUE(app.output.Texts(OutputPane::Log).empty()); // switch off
     EXPECT_TRUE(app.output.Texts(OutputPane::QaErrors).empty());
@@ -380,7 +380,7 @@ TEST(DialogAlign, InconsistentMatchingIsLoggedWhenSwitchedOn) {
     auto translated = MakeDialog();
     AddControl(*translated, "PUSHBUTTON", "IDC_GO", "Los", 102, 10, 40, 14);
     AddControl(*translated, "PUSHBUTTON", "IDC_GO", "Geh", 12, 10, 40, 14);
-    CUpdateList counts;
+    CTestUpdateList counts;
     source->Align(*translated, counts, false);
     EXPECT_EQ(source->GetItem(0)->GetText().GetTarget().GetText(), "Geh");
     EXPECT_EQ(source->GetItem(1)->GetText().GetTarget().GetText(), "Los");
@@ -446,6 +446,7 @@ TEST_F(DialogQuality, HotkeyClashes) {
 
 TEST_F(DialogQuality, HotkeyFormatForDoubleByteTargets) {
     CFakeProject project(0x409, 0x411);
+    CFakeChecker checker; // checks in the project's languages
     checker.dialogHotkeys = true;
     checker.noSourceErrors = true;
     // Only a shown text can carry a hotkey of the wrong form: empty texts are not checked.

@@ -32,10 +32,10 @@ CDlgInitString* AddScriptEntry(CDlgInitResource& r, const std::string& id, const
         const bool last = i + 1 == tokens.size();
         if (tokens[i][0] == '"') {
             r.SetEntryPosition(p);
-            r.EndEntry(p);
+            r.EndEntry(CAppRun(), p);
         } else {
             r.SetEntryData(p);
-            if (last) r.EndEntry(p);
+            if (last) r.EndEntry(CAppRun(), p);
         }
     }
     return e;
@@ -161,7 +161,7 @@ TEST(DlgInitEntry, LockedBinaryAndUpdateRules) {
     CDlgInitResource t(0, Piece("IDD"));
     CDlgInitString* te = AddScriptEntry(t, "IDC_C", "0x6e75, 0x0000", 1, "fr.rc");
     e->DataPiece.SetLocked(true);
-    CUpdateList list;
+    CTestUpdateList list;
     e->AlignFrom(*te, list);
     EXPECT_FALSE(e->IsTranslated());
     EXPECT_EQ(0, list.takenOverCount);
@@ -190,7 +190,7 @@ TEST(DlgInitEntry, LockedBinaryAndUpdateRules) {
     // An update copies a binary entry's translated bytes: the previous version keeps them, whole if the
     // update is cancelled.
     CDlgInitString next(&r, Piece("1001"), {1, 2, 3}, 0x1234);
-    CUpdate copying(nullptr);
+    CTestUpdate copying(nullptr);
     next.UpdateFrom(bin, copying);
     EXPECT_EQ((std::vector<BYTE>{4, 5}), *next.TargetData);
     EXPECT_EQ((std::vector<BYTE>{4, 5}), *bin.TargetData);
@@ -198,7 +198,7 @@ TEST(DlgInitEntry, LockedBinaryAndUpdateRules) {
     // Update leaves a translated entry alone and takes only translations over.
     CDlgInitString* fresh = AddScriptEntry(r, "IDC_C", "0x6e6f, 0x0065", 5);
     CDlgInitString* untranslated = AddScriptEntry(t, "IDC_C", "0x6e6f, 0x0065", 5);
-    CUpdate update(nullptr);
+    CTestUpdate update(nullptr);
     fresh->UpdateFrom(*untranslated, update);
     EXPECT_FALSE(fresh->IsTranslated());
     untranslated->SetTargetText("eins", 0x407, nullptr);
@@ -233,7 +233,7 @@ TEST(DlgInitResource, AlignPairsByControlAndReports) {
     AddScriptEntry(fr, "idc_a", "0x6e75, 0x0000", 1, "fr.rc"); // un
     AddScriptEntry(fr, "IDC_A", "0x6564, 0x7875, 0x0000", 3, "fr.rc");
     AddScriptEntry(fr, "IDC_Z", "0x007a", 5, "fr.rc");
-    CUpdateList list;
+    CTestUpdateList list;
     r.Align(fr, list, false);
     EXPECT_EQ("un", r.Entries[0]->TargetText);
     EXPECT_EQ("kept", r.Entries[1]->TargetText) << "overwrite off: kept, but its counterpart is consumed";
@@ -253,7 +253,7 @@ TEST(DlgInitResource, UpdateCountsNumberingAndSameness) {
     CDlgInitResource current(0, Piece("IDD"));
     AddScriptEntry(current, "IDC_A", "0x6e6f, 0x0065", 1);
     AddScriptEntry(current, "IDC_B", "0x0062", 3);
-    CUpdate update(&memory);
+    CTestUpdate update(&memory);
     current.UpdateFrom(previous, update);
     EXPECT_EQ("eins", current.Entries[0]->TargetText);
     EXPECT_EQ("B!", current.Entries[1]->TargetText);
@@ -291,6 +291,6 @@ TEST(DlgInitResource, EntriesOutsideAnOpenEntryAreIgnored) {
     CDlgInitResource r(0, Piece("IDD"));
     r.SetEntryData(Piece("0x6e6f"));
     r.SetEntryPosition(Piece("\"\\000\""));
-    r.EndEntry(Piece("0x0065"));
+    r.EndEntry(CAppRun(), Piece("0x0065"));
     EXPECT_EQ(0, r.GetItemCount());
 }

@@ -9,6 +9,7 @@
 #include "model/update.h"
 #include "tests/model/image_builders.h"
 #include "tests/model/resfakes.h"
+#include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
 
 using namespace imagetest;
@@ -17,8 +18,6 @@ namespace {
 
 class CImageStorage : public IProjectStorage {
 public:
-    CImageStorage() { m_previous = SetProjectStorage(this); }
-    ~CImageStorage() override { SetProjectStorage(m_previous); }
     std::string GetFileName(std::int32_t) override { return scriptName; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return true; }
     bool WriteImageData(int kind, std::uint32_t flags, std::int32_t number,
@@ -48,7 +47,7 @@ public:
     std::string scriptName; // GetFileName's answer
 
 private:
-    IProjectStorage* m_previous;
+    CProjectStorageScope m_installed{this};
 };
 
 std::vector<BYTE> Bmp(BYTE fill) {
@@ -79,7 +78,7 @@ TEST(GraphicResource, KindsAndNeutralHooks) {
     b.SetSourceData(Bmp(1));
     ASSERT_TRUE(b.GetImage(nullptr, CGraphicResource::Target));
     EXPECT_NE(b.GetSourceImage(), b.GetTargetImage());
-    EXPECT_TRUE(b.IsUnchanged());
+    EXPECT_TRUE(b.IsUnchanged(nullptr));
     EXPECT_NE(nullptr, dynamic_cast<CIcon*>(i.CreateImage({}).get()));
     EXPECT_NE(nullptr, dynamic_cast<CCursor*>(c.CreateImage({}).get()));
 }
@@ -96,14 +95,14 @@ TEST(GraphicResource, SaveImageAndUntranslate) {
     EXPECT_EQ(CGraphicResource::Target, storage.writes[0].which);
 
     icon.GetFlags().SetBits(Translated);
-    icon.Untranslate();
+    icon.Untranslate(CAppRun());
     EXPECT_EQ(0x21u, icon.GetFlags().GetBits());
     EXPECT_EQ(nullptr, icon.GetTargetImage());
 
     // Locked: untranslate keeps the image.
     icon.GetImage(&storage, CGraphicResource::Target);
     icon.SetLocked(true);
-    icon.Untranslate();
+    icon.Untranslate(CAppRun());
     EXPECT_NE(nullptr, icon.GetTargetImage());
 }
 
@@ -118,7 +117,7 @@ TEST(GraphicResource, AlignFromScriptFileAndModule) {
     b.SaveImage(&storage);
     CBitmapResource translated(0, Piece("IDB_LOGO"));
     translated.FileName = dir.File("fr.bmp");
-    CUpdateList list;
+    CTestUpdateList list;
     app.fakeSettings.values["Translating"] = "000";
     b.Align(translated, list, false);
     EXPECT_EQ(Bmp(1), Bytes(b.GetTargetImage())) << "overwrite off: the translated image stays";
@@ -150,13 +149,13 @@ TEST(GraphicResource, UpdateKeepsTranslationOnlyForAnUnchangedImage) {
     previous.SetNumber(12);
     CBitmapResource current(0, Piece("IDB_LOGO"));
     current.FileName = dir.File("logo.bmp");
-    CUpdate update(nullptr);
+    CTestUpdate update(nullptr);
     {
         // The previous version, translated by another image.
         CBitmapResource prev(0, Piece("IDB_LOGO"));
         prev.SetSourceData(Bmp(1));
         prev.SetNumber(12);
-        CUpdateList list;
+        CTestUpdateList list;
         CBitmapResource tr(0, Piece("IDB_LOGO"));
         tr.SetFromScript(false);
         tr.SetSourceData(Bmp(3));
@@ -214,7 +213,7 @@ TEST(GraphicResource, UpdateCarriesThePreviousStateOfAnUnchangedOrLockedImage) {
         CBitmapResource current(0, Piece("IDB_LOGO"));
         current.SetFromScript(false);
         current.SetSourceData(Bmp(c.newFill));
-        CUpdate update(nullptr);
+        CTestUpdate update(nullptr);
         storage.writes.clear();
         current.UpdateFrom(previous, update);
         EXPECT_EQ(c.flags, current.GetFlags().GetBits());
@@ -239,19 +238,19 @@ TEST(GraphicResource, WriteImageFileCopiesUneditedImagesAndStaysInsideTheOutput)
     CBitmapResource b(0, Piece("IDB_LOGO"));
     b.FileName = src + "res/logo.bmp";
     b.SetSourceData(Bmp(4));
-    ASSERT_TRUE(b.WriteImageFile(nullptr, src, out));
+    ASSERT_TRUE(b.WriteImageFile(CAppRun(), nullptr, src, out));
     EXPECT_EQ(AsString(Bmp(4)), ReadFileBytes(out + "res/logo.bmp"));
 
     // A name that climbs out of the source folder is not written outside the output folder.
     CBitmapResource escape(0, Piece("IDB_X"));
     escape.FileName = src + "../../escaped.bmp";
     escape.SetSourceData(Bmp(4));
-    EXPECT_FALSE(escape.WriteImageFile(nullptr, src, out));
+    EXPECT_FALSE(escape.WriteImageFile(CAppRun(), nullptr, src, out));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/../escaped.bmp"));
 
     // An output that cannot be created: string IDS_OUTPUT_FILE_NOT_OPENED in the Log pane.
     WriteFileBytes(dir.Path() + "/blocked", "x");
-    EXPECT_FALSE(b.WriteImageFile(nullptr, src, dir.Path() + "/blocked/"));
+    EXPECT_FALSE(b.WriteImageFile(CAppRun(), nullptr, src, dir.Path() + "/blocked/"));
     const auto log = app.output.Texts(OutputPane::Log);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(0u, log.back().find("Unable to open output file "));
@@ -288,11 +287,11 @@ TEST(GraphicResource, WriteImageFileNeverReplacesASourceFile) {
         CBitmapResource module(0, Piece("IDB_LOGO"));
         module.SetFromScript(false);
         module.SetSourceData(Bmp(5));
-        CUpdateList list;
+        CTestUpdateList list;
         b.Align(module, list, false);
         app.output.rows.clear();
         const std::string before = ReadFileBytes(c.guarded);
-        EXPECT_FALSE(b.WriteImageFile(&storage, c.sourceBase, c.outputBase));
+        EXPECT_FALSE(b.WriteImageFile(CAppRun(), &storage, c.sourceBase, c.outputBase));
         EXPECT_EQ(before, ReadFileBytes(c.guarded));
         const auto log = app.output.Texts(OutputPane::Log);
         ASSERT_EQ(1u, log.size());
@@ -305,9 +304,9 @@ TEST(GraphicResource, WriteImageFileNeverReplacesASourceFile) {
     CBitmapResource module(0, Piece("IDB_LOGO"));
     module.SetFromScript(false);
     module.SetSourceData(Bmp(5));
-    CUpdateList list;
+    CTestUpdateList list;
     b.Align(module, list, false);
-    ASSERT_TRUE(b.WriteImageFile(nullptr, src, dir.Path() + "/out/"));
+    ASSERT_TRUE(b.WriteImageFile(CAppRun(), nullptr, src, dir.Path() + "/out/"));
     EXPECT_EQ(AsString(Bmp(5)), ReadFileBytes(dir.Path() + "/out/res/logo.bmp"));
     const auto perms = std::filesystem::status(dir.Path() + "/out/res/logo.bmp").permissions();
     EXPECT_NE(std::filesystem::perms::none, perms & std::filesystem::perms::others_read);

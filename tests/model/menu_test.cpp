@@ -168,7 +168,7 @@ TEST(MenuAlign, IdenticalStructureAlignsEveryPart) {
     app.fakeSettings.values["Translating"] = "101";
     auto m = BuildMenu("IDR_MAIN", FileEdit());
     auto fr = BuildMenu("IDR_MAIN", French(), "menu_fr.rc");
-    CUpdateList list;
+    CTestUpdateList list;
     m->Align(*fr, list, false);
     EXPECT_EQ("&Fichier", Target(PopupAt(*m, 0)));
     EXPECT_EQ("C&oller", Target(PartAt(*m, 1, 2)));
@@ -183,7 +183,7 @@ TEST(MenuAlign, IdenticalStructureAlignsEveryPart) {
     auto other = French();
     other[0].items[0].text = "&Autre";
     auto fr2 = BuildMenu("IDR_MAIN", other, "menu_fr.rc");
-    CUpdateList list2;
+    CTestUpdateList list2;
     m->Align(*fr2, list2, false);
     EXPECT_EQ("&Neu", Target(PartAt(*m, 0, 0)));
 }
@@ -197,7 +197,7 @@ TEST(MenuAlign, StructureDifferencesAreReportedAndStopThePopup) {
         auto extra = French();
         extra[0].items.push_back({"ID_MORE", "&Plus"});
         auto fr = BuildMenu("IDR_MAIN", extra, "fr.rc");
-        CUpdateList list;
+        CTestUpdateList list;
         m->Align(*fr, list, false);
         EXPECT_EQ(8, list.takenOverCount);
         ASSERT_EQ(1u, Log(app).size());
@@ -209,7 +209,7 @@ TEST(MenuAlign, StructureDifferencesAreReportedAndStopThePopup) {
         auto missing = French();
         missing[1].items.pop_back();
         auto fr = BuildMenu("IDR_MAIN", missing, "fr.rc");
-        CUpdateList list;
+        CTestUpdateList list;
         m->Align(*fr, list, false);
         EXPECT_EQ(7, list.takenOverCount);
         EXPECT_EQ(std::vector<std::string>{"Can not find menu item/popup &Paste in translation." + suffix},
@@ -231,7 +231,7 @@ TEST(MenuAlign, StructureDifferencesAreReportedAndStopThePopup) {
             fr.AddItem(Piece(id), Piece(t));
         fr.EndPopup(Piece("END"));
         fr.EndPopup(Piece("END"));
-        CUpdateList list;
+        CTestUpdateList list;
         m->Align(fr, list, false);
         EXPECT_EQ("&Nouveau", Target(PartAt(*m, 0, 0)));
         EXPECT_EQ("", Target(PartAt(*m, 0, 2))) << "later items of that popup stay unaligned";
@@ -251,7 +251,7 @@ TEST(MenuAlign, StructureDifferencesAreReportedAndStopThePopup) {
         auto swapped = French();
         std::swap(swapped[0].items[0], swapped[0].items[1]);
         auto fr = BuildMenu("IDR_MAIN", swapped, "fr.rc");
-        CUpdateList list;
+        CTestUpdateList list;
         m->Align(*fr, list, false);
         EXPECT_EQ("&Fichier", Target(PopupAt(*m, 0)));
         EXPECT_EQ("", Target(PartAt(*m, 0, 1)));
@@ -269,7 +269,7 @@ TEST(MenuAlign, StructureDifferencesAreReportedAndStopThePopup) {
         m.AddItem(Piece("ID_A"), Piece("&A"));
         CMenuResource fr(0, Piece("IDR_BAR"));
         fr.AddItem(Piece("ID_B"), Piece("&B"));
-        CUpdateList list;
+        CTestUpdateList list;
         m.Align(fr, list, false);
         EXPECT_FALSE(m.IsModified());
         EXPECT_EQ(1u, Log(app).size());
@@ -287,7 +287,7 @@ TEST(MenuAlign, IdsIgnoreCaseAndReportingCanBeOff) {
                 c = char(std::tolower(c));
     lower[1].items.push_back({"id_more", "&Plus"});
     auto fr = BuildMenu("IDR_MAIN", lower, "fr.rc");
-    CUpdateList list;
+    CTestUpdateList list;
     m->Align(*fr, list, false);
     EXPECT_EQ(8, list.takenOverCount);
     EXPECT_TRUE(Log(app).empty());
@@ -304,7 +304,7 @@ TEST(MenuUpdate, ShiftedPartsAreLeveragedAndTranslationsKept) {
     specs[0].items.insert(specs[0].items.begin() + 1, {"ID_SAVE", "&Save"});
     auto current = BuildMenu("IDR_MAIN", specs);
     PartAt(*current, 0, 3).ApplyUpdate(Piece("mine"));
-    CUpdate update(&memory);
+    CTestUpdate update(&memory);
     current->UpdateFrom(*previous, update);
     EXPECT_EQ("T0", Target(PartAt(*current, 0, 0)));
     EXPECT_EQ("&Enregistrer", Target(PartAt(*current, 0, 1))) << "new id at the old place: leveraged";
@@ -397,7 +397,7 @@ TEST(MenuResource, UntranslateKeepsLockedTextsAndConditionalCopyCarriesLock) {
     PartAt(*m, 0, 0).ApplyUpdate(Piece("&Neu"));
     PartAt(*m, 0, 1).ApplyUpdate(Piece("Ö&ffnen"));
     PartAt(*m, 0, 1).SetLocked(true);
-    m->Untranslate();
+    m->Untranslate(CAppRun());
     EXPECT_EQ("", Target(PartAt(*m, 0, 0)));
     EXPECT_EQ("Ö&ffnen", Target(PartAt(*m, 0, 1)));
 

@@ -8,6 +8,7 @@
 #include "model/pathfuncs.h"
 #include "model/textfuncs.h"
 #include "model/textpiece.h"
+#include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
 
 TEST(HelperDetails, TableOfCases) {
@@ -59,7 +60,7 @@ TEST(HelperDetails, TableOfCases) {
         {"GetFolderWithSlash of a file at the root", [] { return GetFolderWithSlash("/c.rc"); }, ""},
         {"GetFolderWithSlash of a file in a folder", [] { return GetFolderWithSlash("/a/c.rc"); }, "/a/"},
         {"CountFileLines of a missing file gives -1",
-         [&] { return std::to_string(CountFileLines(dir.File("none.rc"))); }, "-1"},
+         [&] { return std::to_string(CountFileLines(CAppRun(), dir.File("none.rc"))); }, "-1"},
         {"CountFileLines reports string 3333",
          [&] {
              const auto texts = app.output.Texts(OutputPane::ParseErrors);

@@ -6,6 +6,7 @@
 
 #include "model/pathfuncs.h"
 #include "resources/stringids.h"
+#include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
@@ -144,12 +145,12 @@ TEST(Files, CountFileLinesCountsAsTheScriptReader) {
     };
     for (const Case& c : cases) {
         WriteFileBytes(dir.File("f.rc"), c.bytes);
-        EXPECT_EQ(CountFileLines(dir.File("f.rc")), c.count) << c.bytes;
+        EXPECT_EQ(CountFileLines(CAppRun(), dir.File("f.rc")), c.count) << c.bytes;
     }
     EXPECT_TRUE(app.output.rows.empty());
 
-    EXPECT_EQ(CountFileLines(dir.File("missing.rc")), -1);
-    EXPECT_EQ(CountFileLines(dir.Path()), -1);
+    EXPECT_EQ(CountFileLines(CAppRun(), dir.File("missing.rc")), -1);
+    EXPECT_EQ(CountFileLines(CAppRun(), dir.Path()), -1);
     auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].rfind(

@@ -118,7 +118,7 @@ TEST(StringTable, AlignRespectsOverwriteSwitch) {
     CStringTableString t(0, Piece("IDS"), Piece("Ouvrir"));
     s.GetText().SetTarget(Piece("Offen"));
     s.SetModified(true);
-    CUpdateList counts;
+    CTestUpdateList counts;
     s.Align(t, counts, false);
     EXPECT_EQ(s.GetText().GetTarget().GetText(), "Offen");
     EXPECT_EQ(counts.takenOverCount, 0);
@@ -153,7 +153,7 @@ TEST(StringTable, HooksUseTheStringTextUnit) {
     CStringTableString previous(0, Piece("IDS"), Piece("Close"));
     previous.GetText().SetTarget(Piece("Fermer"));
     CStringTableString now(0, Piece("IDS"), Piece("Close"));
-    CUpdate update(&memory);
+    CTestUpdate update(&memory);
     now.UpdateFrom(previous, update);
     EXPECT_EQ(now.GetText().GetTarget().GetText(), "Fermer");
     EXPECT_EQ(update.updateList.takenOverCount, 1);
@@ -166,7 +166,7 @@ TEST(StringTable, HooksUseTheStringTextUnit) {
     p.AddReplacements(set);
     ASSERT_EQ(set.texts.size(), 1u);
     EXPECT_EQ(set.texts[0], "[Help]");
-    p.Untranslate();
+    p.Untranslate(CAppRun());
     EXPECT_TRUE(p.GetText().TestFlags(0));
 }
 
@@ -276,7 +276,7 @@ TEST(HashDefine, ConditionalCopyAndTextUnit) {
     b.AddToMemory(memory);
     CHashDefineResource previous(0, Piece("IDS_NAME"), Piece("Other"));
     CHashDefineResource now(0, Piece("IDS_NAME"), Piece("Name"));
-    CUpdate update(&memory);
+    CTestUpdate update(&memory);
     now.UpdateFrom(previous, update); // not the same source: leveraged instead
     EXPECT_EQ(memory.lookups, std::vector<int>({TextHashDefine, TextHashDefine}));
     ASSERT_EQ(memory.added.size(), 1u);

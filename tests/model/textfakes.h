@@ -7,6 +7,7 @@
 #include "model/engines.h"
 #include "model/projectinfo.h"
 #include "model/textpiece.h"
+#include "tests/support/apprun.h"
 
 class CFakeMemory : public ILeverageMemory {
 public:
@@ -40,8 +41,9 @@ public:
     bool glossary = false;
 };
 
-class CFakePseudo : public IPseudoTranslator {
+class CFakePseudo : private CAppRunHolder, public IPseudoTranslator {
 public:
+    CFakePseudo() : IPseudoTranslator(appRun) {}
     int GetIdNumber(const std::string& name) override {
         names.push_back(name);
         return 7;
@@ -54,8 +56,9 @@ public:
     std::vector<int> seenLines;
 };
 
-class CFakeReplacements : public IReplacementSet {
+class CFakeReplacements : private CAppRunHolder, public IReplacementSet {
 public:
+    CFakeReplacements() : IReplacementSet(appRun) {}
     bool AddReplacement(const CTextPiece& source, const CTextPiece& replacement) override {
         if (!source.HasPosition() || source.MatchesPiece(replacement)) return false;
         spans.push_back(source);
@@ -66,17 +69,14 @@ public:
     std::vector<std::string> texts;
 };
 
-// Registers an open project with the given languages for the lifetime of the object.
+// Is the application context's open project, with the given languages, for the lifetime of the object.
 class CFakeProject : public CProjectInfo {
 public:
-    CFakeProject(LCID source, LCID target) : m_source(source), m_target(target) {
-        m_previous = SetOpenProjectInfo(this);
-    }
-    ~CFakeProject() override { SetOpenProjectInfo(m_previous); }
+    CFakeProject(LCID source, LCID target) : m_source(source), m_target(target), m_open(this) {}
     LCID GetSourceLcid() const override { return m_source; }
     LCID GetTargetLcid() const override { return m_target; }
 
 private:
     LCID m_source, m_target;
-    const CProjectInfo* m_previous;
+    COpenProjectScope m_open;
 };

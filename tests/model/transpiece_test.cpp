@@ -66,19 +66,19 @@ TEST(TransPiece, LockedPiecesAreLeftAlone) {
     const DWORD flags = p.GetFlags().GetBits();
     const std::time_t stamp = p.GetTime();
 
-    CUpdateList list;
+    CTestUpdateList list;
     p.AlignTarget(Text("Neu"), list);
     EXPECT_EQ(list.takenOverCount, 0);
     EXPECT_TRUE(p.Leverage(memory, TextDialogItem));
     CTransPiece previous = TransPiece("Open");
     previous.SetTarget(Text("Alt"));
-    CUpdate update(&memory);
+    CTestUpdate update(&memory);
     EXPECT_FALSE(p.TakeOverFrom(previous, update, TextDialogItem, true));
     p.PseudoTranslate(pseudo);
     CWordCountMap counts;
     p.CountWords(counts);
     p.Untranslate();
-    p.SetSourceEqualsTarget();
+    p.SetSourceEqualsTarget(CAppRun());
 
     EXPECT_EQ(p.GetFlags().GetBits(), flags);
     EXPECT_EQ(p.GetTarget().GetText(), "Auf");
@@ -140,7 +140,7 @@ TEST(TransPiece, TakeOverFromThePreviousVersion) {
     CTestApp app;
     CFakeMemory memory;
     memory.units["Save"] = "Speichern";
-    CUpdate update(&memory);
+    CTestUpdate update(&memory);
 
     CTransPiece previous = TransPiece("Open", 1033, "/old/Menu.rc");
     previous.SetTarget(Text("Öffnen"));
@@ -303,7 +303,7 @@ TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
     EXPECT_FALSE(loose.AddReplacement(set));
 
     CTransPiece same = TransPiece("Copy");
-    same.SetSourceEqualsTarget();
+    same.SetSourceEqualsTarget(CAppRun());
     EXPECT_EQ(same.GetFlags().GetBits(), 0x03u);
     EXPECT_EQ(same.GetTarget().GetLanguage(), 1036);
     EXPECT_TRUE(same.GetTarget().IsSamePosition(same.GetSource()));
@@ -312,7 +312,7 @@ TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
 TEST(TransPiece, SourceEqualsTargetNeedsAnOpenProject) {
     CTestApp app;
     CTransPiece p = TransPiece("Copy");
-    p.SetSourceEqualsTarget();
+    p.SetSourceEqualsTarget(CAppRun());
     EXPECT_EQ(p.GetFlags().GetBits(), 0u);
 }
 

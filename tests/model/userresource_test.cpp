@@ -7,6 +7,7 @@
 #include "model/versioninfo.h"
 #include "tests/model/resfakes.h"
 #include "tests/model/textfakes.h"
+#include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -14,8 +15,6 @@ namespace {
 // A storage object that keeps what it is given.
 class CKeepingStorage : public IProjectStorage {
 public:
-    CKeepingStorage() { m_previous = SetProjectStorage(this); }
-    ~CKeepingStorage() override { SetProjectStorage(m_previous); }
     std::string GetFileName(std::int32_t) override { return {}; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return true; }
     bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override {
@@ -39,7 +38,7 @@ public:
     int writes = 0;
 
 private:
-    IProjectStorage* m_previous;
+    CProjectStorageScope m_installed{this};
 };
 
 std::unique_ptr<CUserResource> TextFormResource(const std::string& file, std::vector<std::string> strings,
@@ -83,7 +82,7 @@ TEST(UserResource, TextAlignStopsOrReports) {
     CTestApp app;
     app.fakeSettings.values["Translating"] = "101";
     auto r = TextFormResource("app.rc", {"\"a\"", "\"b\"", "\"c\""});
-    CUpdateList list;
+    CTestUpdateList list;
     r->Align(*TextFormResource("fr.rc", {"\"A\"", "\"B\""}), list, false);
     EXPECT_EQ("\"B\"", r->Strings[1]->piece.GetTarget().GetText());
     EXPECT_FALSE(r->Strings[2]->IsTranslated());
@@ -120,7 +119,7 @@ TEST(UserResource, BinaryFormAlignUpdateAndUntranslate) {
     r->TargetData.reset();
 
     auto translated = BinaryResource({1, 2, 3});
-    CUpdateList list;
+    CTestUpdateList list;
     r->SetModified(true);
     r->Align(*translated, list, false);
     EXPECT_TRUE(r->GetFlags().Test(Translated | SourceEqualsTarget));
@@ -136,17 +135,17 @@ TEST(UserResource, BinaryFormAlignUpdateAndUntranslate) {
 
     // Update with unchanged bytes carries the translation over; the source stays readable.
     auto next = BinaryResource({1, 2, 3});
-    CUpdate update(nullptr);
+    CTestUpdate update(nullptr);
     next->UpdateFrom(*other, update);
     EXPECT_EQ((std::vector<BYTE>{7, 7}), *next->TargetData);
     EXPECT_EQ((std::vector<BYTE>{1, 2, 3}), *next->SourceData);
 
     // Locked: untranslate keeps the translation; SetLocked(false) unlocks.
     next->SetLocked(true);
-    next->Untranslate();
+    next->Untranslate(CAppRun());
     EXPECT_TRUE(next->TargetData.has_value());
     next->SetLocked(false);
-    next->Untranslate();
+    next->Untranslate(CAppRun());
     EXPECT_FALSE(next->TargetData.has_value());
     EXPECT_TRUE(next->GetFlags().Test(Untranslated));
 }
@@ -202,7 +201,7 @@ TEST(UserResource, BinaryUpdateCarriesThePreviousStateOrStartsAfresh) {
         auto next = BinaryResource(c.newBytes);
         next->SetNumber(99);
         if (c.locked) next->SetLocked(true);
-        CUpdate update(nullptr);
+        CTestUpdate update(nullptr);
         next->UpdateFrom(*previous, update);
         EXPECT_EQ(c.flags, next->GetFlags().GetBits());
         const Bytes translation{7, 7};
@@ -233,11 +232,13 @@ TEST(VersionBlock, SlotsParsingAndCounts) {
 
     CVersionInfoResource res(0, Piece("VS_VERSION_INFO", "app.rc", 1));
     CVersionStringBlock* b = res.AddBlock(Piece("\"040904B0\"", "app.rc", 5), "040904B0");
-    b->ParseString(Piece("\"CompanyName\"", "app.rc", 6, 9), Piece("\"Ostrel\"", "app.rc", 6, 30));
-    b->ParseString(Piece("\"ProductName\"", "app.rc", 7, 9), Piece("\"Tramvik\"", "app.rc", 7, 30));
-    b->ParseString(Piece("\"Version\"", "app.rc", 8, 9), Piece("\"1\"", "app.rc", 8, 30));
-    b->ParseString(Piece("CompanyName", "app.rc", 9, 9), Piece("\"x\"", "app.rc", 9, 30));
-    b->ParseString(Piece("\"CompanyName\"", "app.rc", 10, 9), Piece("\"Other\"", "app.rc", 10, 30));
+    b->ParseString(CAppRun(), Piece("\"CompanyName\"", "app.rc", 6, 9), Piece("\"Ostrel\"", "app.rc", 6, 30));
+    b->ParseString(CAppRun(), Piece("\"ProductName\"", "app.rc", 7, 9),
+                   Piece("\"Tramvik\"", "app.rc", 7, 30));
+    b->ParseString(CAppRun(), Piece("\"Version\"", "app.rc", 8, 9), Piece("\"1\"", "app.rc", 8, 30));
+    b->ParseString(CAppRun(), Piece("CompanyName", "app.rc", 9, 9), Piece("\"x\"", "app.rc", 9, 30));
+    b->ParseString(CAppRun(), Piece("\"CompanyName\"", "app.rc", 10, 9),
+                   Piece("\"Other\"", "app.rc", 10, 30));
     const auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(3u, errors.size());
     EXPECT_NE(std::string::npos, errors[0].find("Unsupported version string type: \"Version\""));
@@ -253,7 +254,7 @@ TEST(VersionBlock, SlotsParsingAndCounts) {
     b->SetLocked(true);
     EXPECT_FALSE(b->IsLocked()) << "empty slots are not locked";
 
-    b->ParseString(Piece("\"Comments\"", "app.rc", 11, 9), Piece("\"c\"", "app.rc", 11, 30));
+    b->ParseString(CAppRun(), Piece("\"Comments\"", "app.rc", 11, 9), Piece("\"c\"", "app.rc", 11, 30));
     CItemCounters counters;
     b->NumberItems(counters);
     EXPECT_EQ(3, counters.versionValues);
@@ -268,8 +269,9 @@ TEST(VersionInfo, AlignByLanguageAndTranslationValues) {
     CVersionInfoResource res(0, Piece("VS_VERSION_INFO", "app.rc", 1));
     auto fill = [](CVersionStringBlock* b, const std::string& file, const std::string& company,
                    bool comments) {
-        b->ParseString(Piece("\"CompanyName\"", file, 6, 9), Piece(company, file, 6, 30));
-        if (comments) b->ParseString(Piece("\"Comments\"", file, 7, 9), Piece("\"c\"", file, 7, 30));
+        b->ParseString(CAppRun(), Piece("\"CompanyName\"", file, 6, 9), Piece(company, file, 6, 30));
+        if (comments)
+            b->ParseString(CAppRun(), Piece("\"Comments\"", file, 7, 9), Piece("\"c\"", file, 7, 30));
     };
     fill(res.AddBlock(Piece("\"040904B0\"", "app.rc", 5), "040904B0"), "app.rc", "\"Ostrel\"", true);
     fill(res.AddBlock(Piece("\"040704B0\"", "app.rc", 15), "040704B0"), "app.rc", "\"Ostrel DE\"", false);
@@ -279,7 +281,7 @@ TEST(VersionInfo, AlignByLanguageAndTranslationValues) {
     CVersionInfoResource fr(0, Piece("VS_VERSION_INFO", "fr.rc", 1));
     fill(fr.AddBlock(Piece("\"040C04B0\"", "fr.rc", 5), "040C04B0"), "fr.rc", "\"Ostrel FR\"", false);
     fr.AddTranslation(0x04B0040C);
-    CUpdateList list;
+    CTestUpdateList list;
     res.Align(fr, list, false);
     CVersionStringBlock& en = *res.Blocks.at("040904B0");
     EXPECT_EQ("\"Ostrel FR\"", en.Values[1]->piece.GetTarget().GetText());
@@ -328,7 +330,7 @@ TEST(VersionInfo, ValuesNumberingSamenessAndLocks) {
     for (const char* key : {"040904B0", "040704B0"}) {
         CVersionStringBlock* b = res.AddBlock(Piece(key), key);
         for (const char* name : {"\"CompanyName\"", "\"ProductName\"", "\"FileVersion\""})
-            b->ParseString(Piece(name), Piece("\"v\""));
+            b->ParseString(CAppRun(), Piece(name), Piece("\"v\""));
     }
     CVersionInfoResource one(0, Piece("VS_VERSION_INFO"));
     one.AddBlock(Piece("040904B0"), "040904B0");
@@ -338,7 +340,7 @@ TEST(VersionInfo, ValuesNumberingSamenessAndLocks) {
     for (const char* key : {"040904B0", "040704B0"}) {
         CVersionStringBlock* b = single.AddBlock(Piece(key), key);
         for (const char* name : {"\"CompanyName\"", "\"ProductName\"", "\"FileVersion\""})
-            b->ParseString(Piece(name), Piece("\"v\""));
+            b->ParseString(CAppRun(), Piece(name), Piece("\"v\""));
     }
     single.AddTranslation(0x04B00409);
     single.NumberItems(counters);

@@ -33,8 +33,8 @@ TEST(FontTextMeasurer, OneMeasurerServesTheQualityChecksAndSizeToContent) {
     // A push button needs 3 units of margin beside its text.
     SetCoords(narrow->GetCoordinates(), 0, 20, narrowWidth + 6, 14);
     SetCoords(wide->GetCoordinates(), 0, 0, narrowWidth + 6, 14);
-    EXPECT_FALSE(narrow->FitText(measurer, 0, &font, &font));
-    EXPECT_TRUE(wide->FitText(measurer, 0, &font, &font));
+    EXPECT_FALSE(narrow->FitText(nullptr, measurer, 0, &font, &font));
+    EXPECT_TRUE(wide->FitText(nullptr, measurer, 0, &font, &font));
 
     // Installing again keeps the one measurer.
     InstallFontTextMeasurer();

@@ -30,6 +30,7 @@
 #include "platform/com/com.h"
 #include "plugin/records/iparse.h"
 #include "tests/parsing/pluginsetup.h"
+#include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
 #include "tests/support/tools.h"
 
@@ -153,7 +154,7 @@ protected:
         store->BeginIteration(RK_MENUS | RK_STRINGS | RK_ACCELERATORS | RK_USER | RK_VERSIONS);
         while (CResourceObject* r = store->GetNextResource()) {
             if (auto* a = dynamic_cast<CAccelResource*>(r))
-                a->Entries[0]->SetTargetKey('B', 0x09); // VIRTKEY, CONTROL
+                a->Entries[0]->SetTargetKey(CAppRun(), 'B', 0x09); // VIRTKEY, CONTROL
             else if (auto* u = dynamic_cast<CUserResource*>(r))
                 u->TargetData = std::vector<BYTE>{'n', 'e', 'w', 0};
             else if (auto* m = dynamic_cast<CMenuResource*>(r))
@@ -639,8 +640,6 @@ TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBr
 // The project's storage object holding an edited bitmap that was never loaded.
 class CStoredImages : public IProjectStorage {
 public:
-    CStoredImages() { m_previous = SetProjectStorage(this); }
-    ~CStoredImages() override { SetProjectStorage(m_previous); }
     std::string GetFileName(std::int32_t) override { return {}; }
     bool ReadImageData(int kind, std::int32_t number, std::vector<std::uint8_t>& bytes, int which) override {
         auto found = images.find({kind, number, which});
@@ -668,7 +667,7 @@ public:
     std::map<std::tuple<int, std::int32_t, int>, std::vector<std::uint8_t>> images;
 
 private:
-    IProjectStorage* m_previous = nullptr;
+    CProjectStorageScope m_installed{this};
 };
 
 TEST_F(BinaryGraphicsExportTest, AnEditedImageKeptByTheProjectIsWritten) {

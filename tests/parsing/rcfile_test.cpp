@@ -8,6 +8,7 @@
 #include "parsing/script/rcfile.h"
 #include "parsing/script/rclexer.h"
 #include "tests/parsing/lexdump.h"
+#include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST(RCFile, RandomCutsJoinToTheOriginal) {
             joined += piece;
             ASSERT_EQ(joined, bytes) << path;
         }
-        EXPECT_EQ(CountFileLines(path), static_cast<int>(lengths.size()) + 1);
+        EXPECT_EQ(CountFileLines(CAppRun(), path), static_cast<int>(lengths.size()) + 1);
     }
     EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
 }
@@ -178,7 +179,7 @@ TEST(RCFile, EdgeCases) {
         EXPECT_TRUE(f.ReadToEnd());
         EXPECT_EQ(f.GetLine(), 4);
     }
-    EXPECT_EQ(CountFileLines(path), 4);
+    EXPECT_EQ(CountFileLines(CAppRun(), path), 4);
     // A lone carriage return ends a line too.
     WriteFileBytes(path, "one\rtwo\r\rx");
     {
@@ -195,9 +196,9 @@ TEST(RCFile, EdgeCases) {
         EXPECT_EQ(f.GetLine(), 5);
     }
     WriteFileBytes(path, "one\ntwo\n");
-    EXPECT_EQ(CountFileLines(path), 3);
+    EXPECT_EQ(CountFileLines(CAppRun(), path), 3);
     WriteFileBytes(path, "");
-    EXPECT_EQ(CountFileLines(path), 1);
+    EXPECT_EQ(CountFileLines(CAppRun(), path), 1);
 }
 
 TEST(RCFile, OpeningAndWriting) {
@@ -209,7 +210,7 @@ TEST(RCFile, OpeningAndWriting) {
     auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("Note: File error: could not open the input file " + missing + ". ", 0), 0u);
-    EXPECT_EQ(CountFileLines(missing), -1);
+    EXPECT_EQ(CountFileLines(CAppRun(), missing), -1);
     // Writing into a folder that does not exist creates it; line feeds are written as line ends of Windows.
     std::string out = dir.File("new/deeper/out.rc");
     {

@@ -11,6 +11,7 @@
 #include "parsing/script/rclexer.h"
 #include "parsing/script/rctokensource.h"
 #include "tests/parsing/lexdump.h"
+#include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -149,7 +150,7 @@ TEST(RCLexer, InputCountsTheLinesOfItsFileAsTheFileReaderDoes) {
     for (const char* bytes : cases) {
         const std::string path = dir.File("lines.rc");
         WriteFileBytes(path, bytes);
-        EXPECT_EQ(CRCInput::FromFile(path)->GetFileLineCount(), CountFileLines(path)) << bytes;
+        EXPECT_EQ(CRCInput::FromFile(path)->GetFileLineCount(), CountFileLines(CAppRun(), path)) << bytes;
     }
 }
 

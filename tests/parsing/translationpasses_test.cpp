@@ -19,6 +19,7 @@
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 #include "tests/parsing/regen_support.h"
+#include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
 
 namespace fs = std::filesystem;
@@ -46,8 +47,6 @@ CStringTableString* PlacedEntry(const std::string& path, const std::string& id, 
 // A storage object that records what the update hands it.
 class CNumberingStorage : public IProjectStorage {
 public:
-    CNumberingStorage() { m_previous = SetProjectStorage(this); }
-    ~CNumberingStorage() override { SetProjectStorage(m_previous); }
     std::string GetFileName(std::int32_t) override { return {}; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return false; }
     bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override {
@@ -67,7 +66,7 @@ public:
     std::vector<std::string> added, forgotten;
 
 private:
-    IProjectStorage* m_previous;
+    CProjectStorageScope m_installed{this};
 };
 
 // A resource of a binary module: an identifier in `path` and the given bytes.
@@ -151,12 +150,12 @@ public:
     void UpdateFlags() override {}
     void SetLocked(bool) override {}
     void SetFinalized(bool) override {}
-    void SetSourceEqualsTarget() override {}
+    void SetSourceEqualsTarget(const CRunContext&) override {}
     void Align(CResourceObject&, CUpdateList&, bool) override {}
     bool Leverage(ILeverageMemory&) override { return false; }
     void UpdateFrom(CResourceObject&, CUpdate&) override {}
     void PseudoTranslate(IPseudoTranslator&) override {}
-    void Untranslate() override {}
+    void Untranslate(const CRunContext&) override {}
     void CountWords(CWordCountMap&) override {}
     int GetWordCount(bool) override { return 0; }
     int GetItemCount() const override { return 0; }
@@ -240,8 +239,9 @@ private:
     std::vector<int>& m_pseudoAsked;
 };
 
-class CNoPseudo : public IPseudoTranslator {
+class CNoPseudo : private CAppRunHolder, public IPseudoTranslator {
 public:
+    CNoPseudo() : IPseudoTranslator(appRun) {}
     int GetIdNumber(const std::string&) override { return 0; }
     void Translate(CCodePageString&) override {}
 };
@@ -341,7 +341,7 @@ TEST(TranslationPassesTest, EachUpdateCheckBoxControlsExactlyItsKindInItsTurn) {
         app.fakeSettings.values[upd::Group] = c.settings;
         asked.clear();
         app.output.rows.clear();
-        CUpdate update(nullptr);
+        CTestUpdate update(nullptr);
         fresh.UpdateFrom(CAppRun(), old, update);
         EXPECT_EQ(asked, c.updated);
         std::vector<std::string> logged;
@@ -429,7 +429,7 @@ TEST(TranslationPassesTest, AlignTakesTheTranslatedTextsOfMatchingResources) {
     german.AddResource(Entry("/de/dlg.rc", "IDS_OPEN", "\"Datei öffnen\""));
     german.AddResource(Entry("/de/app.rc", "IDS_OPEN", "\"Öffnen\""));
     german.AddResource(Entry("/de/app.rc", "IDS_ONLY_DE", "\"Nur deutsch\""));
-    CUpdateList list;
+    CTestUpdateList list;
     ASSERT_TRUE(english.MatchTranslation(CAppRun(), german, list, false));
     EXPECT_EQ(english.GetTargetLcid(), 1031u);
     EXPECT_EQ(list.language, 1031u) << "the update list carries the translations' language";
@@ -444,7 +444,7 @@ TEST(TranslationPassesTest, AlignTakesTheTranslatedTextsOfMatchingResources) {
     EXPECT_FALSE(english.MatchTranslation(CAppRun(), french, list, false));
     EXPECT_EQ(list.takenOverCount, 2);
     // The import of coordinates takes the other store's language for its list.
-    CUpdateList coordinates;
+    CTestUpdateList coordinates;
     english.ImportCoordinates(CAppRun(), french, coordinates);
     EXPECT_EQ(coordinates.language, 1036u);
 }
@@ -461,7 +461,7 @@ TEST(TranslationPassesTest, UpdateTakesOverTranslationsOfTheSameIdentifier) {
     old.SetTargetLanguage(1031);
     fresh.AddResource(Entry("/v2/app.rc", "IDS_A", "\"Open\""));
     fresh.AddResource(Entry("/v2/app.rc", "IDS_B", "\"Close\""));
-    CUpdate update(nullptr);
+    CTestUpdate update(nullptr);
     fresh.UpdateFrom(CAppRun(), old, update);
     EXPECT_EQ(fresh.GetTargetLcid(), 1031u);
     EXPECT_EQ(EntryAt(fresh.GetResources(TypeStringTable), 0).GetText().GetTarget().GetText(), "\"Öffnen\"");
@@ -500,7 +500,7 @@ TEST(TranslationPassesTest, UpdateNumbersNewModuleResourcesAndForgetsUnmatchedOn
     fresh.AddResource(data, "RCDATA");
     fresh.AddResource(ModuleResource<CUserResource>("/v2/app.exe", "IDR_MORE", {8}), "RCDATA");
 
-    CUpdate update(nullptr);
+    CTestUpdate update(nullptr);
     fresh.UpdateFrom(CAppRun(), old, update);
     EXPECT_EQ(logo->GetNumber(), 7) << "taken over from the previous version";
     EXPECT_EQ(data->GetNumber(), 9);
@@ -509,6 +509,7 @@ TEST(TranslationPassesTest, UpdateNumbersNewModuleResourcesAndForgetsUnmatchedOn
 }
 
 TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
+    CTestApp app;
     struct Memory : ILeverageMemory {
         bool Leverage(CCodePageString& text, int) override {
             if (text.GetText() != "\"Open\"") return false;
@@ -520,11 +521,11 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
         void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override { ++units; }
         int units = 0;
     } memory;
-    struct Pseudo : IPseudoTranslator {
+    struct Pseudo : private CAppRunHolder, IPseudoTranslator {
+        Pseudo() : IPseudoTranslator(appRun) {}
         int GetIdNumber(const std::string&) override { return 1; }
         void Translate(CCodePageString& text) override { text.SetText("[" + text.GetText() + "]"); }
     } pseudo;
-    CTestApp app;
     CResourceStore store(1033, true);
     store.RegisterSourceFile("/s/app.rc");
     store.AddResource(Entry("/s/app.rc", "IDS_A", "\"Open\""));
@@ -589,7 +590,7 @@ TEST(TranslationPassesTest, AlignOfTheGermanCorpusScriptTakesItsTextsOver) {
     if (!CStoreBuilder(CAppRun(), en).ParseRCFile(english) ||
         !CStoreBuilder(CAppRun(), de).ParseRCFile(german) || en.GetResources(TypeStringTable).empty())
         GTEST_SKIP() << "scripts cannot be read into resources in this build";
-    CUpdateList list;
+    CTestUpdateList list;
     ASSERT_TRUE(en.MatchTranslation(CAppRun(), de, list, false));
     std::map<std::string, std::string> germanTexts;
     for (CResourceObject* r : de.GetResources(TypeStringTable))
@@ -741,7 +742,7 @@ TEST(TranslationPassesTest, PassesReportToTheContextTheyAreGiven) {
     english.AddResource(Entry("/en/app.rc", "IDS_OPEN", "\"Open\""));
     english.AddResource(Entry("/en/app.rc", "IDS_OPEN", "\"Open\""));
     german.AddResource(Entry("/de/app.rc", "IDS_OPEN", "\"Öffnen\""));
-    CUpdateList list;
+    CTestUpdateList list;
     ASSERT_TRUE(english.MatchTranslation(run, german, list, false));
     EXPECT_EQ(given.output.Texts(OutputPane::QaErrors).size(), 1u) << "the second entry has no counterpart";
     EXPECT_EQ(given.qaCounters[TypeStringTable], 1);
@@ -762,7 +763,7 @@ TEST(TranslationPassesTest, PassesReportToTheContextTheyAreGiven) {
     fresh.RegisterSourceFile("/v2/app.exe");
     old.SetTargetLanguage(1031);
     fresh.AddResource(ModuleResource<CUserResource>("/v2/app.exe", "IDR_NEW", {1}), "RCDATA");
-    CUpdate update(nullptr);
+    CTestUpdate update(nullptr);
     EXPECT_TRUE(fresh.UpdateFrom(run, old, update));
     EXPECT_EQ(givenStorage.added, std::vector<std::string>({"IDR_NEW"}));
 

@@ -269,7 +269,7 @@ TEST_F(OpsFixture, DialogInitializationTextsAreFoundAndReplaced) {
     EXPECT_EQ(database.FindText(CAppRun(), " 6", "cancel", LookInSource, FindOptionNone).matches, 1);
     EXPECT_EQ(database.FindText(CAppRun(), " 2", "cancel", LookInSource, FindOptionNone).matches, 0);
 
-    entry.SetSourceEqualsTarget();
+    entry.SetSourceEqualsTarget(CAppRun());
     entry.DataPiece.GetFlags().Set(Translated);
     const CFindSummary s = database.ReplaceText(CAppRun(), " 6", "cancel", "Abbrechen", LookInTarget,
                                                 FindOptionNone, ReplaceMode::All, nullptr);
@@ -356,7 +356,7 @@ TEST_F(OpsFixture, TextsKeptInTheirScriptsPageAreFoundAndReplacedByTheirCharacte
     CResourceStore& store = project.GetStore();
     ASSERT_EQ(store.GetResources(TypeStringTable).size(), 4u);
     for (CResourceObject* r : store.GetResources(TypeStringTable))
-        static_cast<CStringTableString*>(r)->GetText().SetSourceEqualsTarget();
+        static_cast<CStringTableString*>(r)->GetText().SetSourceEqualsTarget(CAppRun());
 
     const CFindSummary found =
         project.GetDatabase().FindText(CAppRun(), kAllTypes, data, LookInSource, FindOptionNone);

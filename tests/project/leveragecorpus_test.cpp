@@ -11,6 +11,7 @@
 #include "parsing/store/storebuilder.h"
 #include "project/leveragememory.h"
 #include "project/leveragetext.h"
+#include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
 
@@ -71,7 +72,7 @@ TEST(LeverageCorpusTest, AnAlignedScriptFillsAMemoryThatLeveragesAFreshParse) {
     CResourceStore aligned(kEnglish, true), de(kGerman, true);
     ASSERT_TRUE(CStoreBuilder(CAppRun(), aligned).ParseRCFile(english));
     ASSERT_TRUE(CStoreBuilder(CAppRun(), de).ParseRCFile(german));
-    CUpdateList list;
+    CTestUpdateList list;
     ASSERT_TRUE(aligned.MatchTranslation(CAppRun(), de, list, false));
 
     CRecordingMemory memory;

@@ -10,6 +10,7 @@
 #include "project/projectfile.h"
 #include "resources/stringids.h"
 #include "tests/project/opsfixture.h"
+#include "tests/support/apprun.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_F(ModifiedStateTest, OnlyASaveClearsTheProjectsModifiedState) {
              const CRunContext context(RunServicesOf(*AfxGetAppContext()));
              ASSERT_TRUE(ReadSourceFiles(context, resized, {dir.File("de/b.rc")}, kGerman,
                                          BinaryParseMode::AnyLanguage, IDS_PARSING_RESIZED_FILES));
-             CUpdateList list;
+             CTestUpdateList list;
              p.GetStore().ImportCoordinates(CAppRun(), resized, list);
          }},
         {"refused update",

@@ -5,6 +5,7 @@
 #include "model/dialogresource.h"
 #include "model/graphicresource.h"
 #include "model/stringtable.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "project/project.h"
 #include "project/tallyrecord.h"
@@ -142,8 +143,8 @@ TEST_F(NumberingTest, ImageAndBinaryDataReadBack) {
     db.ReadBinaryData(4, cleared, 0);
     EXPECT_TRUE(cleared.empty());
     // The model reaches the same storage while the project is open.
-    EXPECT_EQ(GetProjectStorage(), &db);
-    EXPECT_EQ(GetOpenProjectInfo(), &project);
+    EXPECT_EQ(AfxGetAppContext()->projectStorage, &db);
+    EXPECT_EQ(AfxGetAppContext()->openProject, &project);
     EXPECT_EQ(GetOpenProject(), &project);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/stringtable.h"
+#include "platform/core/appcontext.h"
 #include "project/project.h"
 #include "tests/project/projecttest.h"
 #include "tests/support/fakes.h"
@@ -184,7 +185,7 @@ TEST_F(ProjectTest, LifecycleAndLanguages) {
     EXPECT_TRUE(project.m_strName.empty());
     {
         CProject inner;
-        EXPECT_EQ(GetOpenProjectInfo(), &inner);
+        EXPECT_EQ(AfxGetAppContext()->openProject, &inner);
     }
-    EXPECT_EQ(GetOpenProjectInfo(), &project);
+    EXPECT_EQ(AfxGetAppContext()->openProject, &project);
 }

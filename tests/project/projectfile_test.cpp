@@ -100,7 +100,7 @@ protected:
         int n = 0;
         store.BeginIteration(RK_ALL);
         while (CResourceObject* r = store.GetNextResource()) {
-            r->SetSourceEqualsTarget();
+            r->SetSourceEqualsTarget(CAppRun());
             r->SetModified(true);
             if (auto* s = dynamic_cast<CStringTableString*>(r)) {
                 CTextPiece target = s->GetText();
@@ -196,7 +196,7 @@ protected:
         p.GetStore().AddReplacements(set);
         set.WriteFiles(out);
         for (CResourceObject* r : p.GetStore().GetResources(TypeBitmap))
-            static_cast<CGraphicResource*>(r)->WriteImageFile(&p.GetDatabase(), dir.Path(), out);
+            static_cast<CGraphicResource*>(r)->WriteImageFile(CAppRun(), &p.GetDatabase(), dir.Path(), out);
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(out))
             if (entry.is_regular_file())
@@ -318,7 +318,7 @@ TEST_F(ProjectFileTest, TheCodePageOfTextsKeptInTheScriptsPageSurvivesASaveAndAn
     ASSERT_TRUE(
         cjk.AddFiles(CAppRun(), {FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     for (CResourceObject* r : cjk.GetStore().GetResources(TypeStringTable))
-        if (r->GetIdentifier().GetText() != "6") r->SetSourceEqualsTarget();
+        if (r->GetIdentifier().GetText() != "6") r->SetSourceEqualsTarget(CAppRun());
     ASSERT_TRUE(cjk.GetDatabase().Create(path)) << cjk.GetDatabase().GetLastError();
     CProject reopened;
     ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();

@@ -14,6 +14,7 @@
 #include "project/qachecker.h"
 #include "resources/stringids.h"
 #include "tests/project/opsfixture.h"
+#include "tests/support/pseudotransrun.h"
 
 using namespace projecttest;
 
@@ -185,7 +186,7 @@ TEST_F(ProjectOpsTest, ReportShowsNoNegativeDifferencesAndZeroLinesForFilesWitho
     const std::string keys = Write("src/keys.rc", "K ACCELERATORS\nBEGIN\n \"A\", 100\nEND\n");
     ASSERT_TRUE(project.AddFiles(CAppRun(), {a, keys}, kEnglish, BinaryParseMode::AnyLanguage));
     CLeverageMemory memory;
-    CUpdate update(&memory);
+    CTestUpdate update(&memory);
     std::string upper = a;
     for (char& c : upper)
         c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -297,7 +298,7 @@ TEST_F(ProjectOpsTest, PseudoTranslationChecksTheFolderOnlyWhenItWritesFiles) {
     const std::string a = Write("src/a.rc", StringTable({{1, "Open the file"}}));
     ASSERT_TRUE(project.AddFiles(CAppRun(), {a}, kEnglish, BinaryParseMode::AnyLanguage));
     const std::string before = Dump(project);
-    CPseudoTrans refused;
+    CTestPseudoTrans refused;
     refused.createOutput = true;
     refused.outputFolder = dir.Path() + "/src/../src/.";
     EXPECT_FALSE(project.PseudoTranslate(CAppRun(), refused));
@@ -306,7 +307,7 @@ TEST_F(ProjectOpsTest, PseudoTranslationChecksTheFolderOnlyWhenItWritesFiles) {
               "Cannot overwrite the source files.\nPlease select a different folder.");
     EXPECT_EQ(Dump(project), before);
 
-    CPseudoTrans inMemory;
+    CTestPseudoTrans inMemory;
     inMemory.createOutput = false;
     inMemory.outputFolder = dir.Path() + "/src/";
     EXPECT_TRUE(project.PseudoTranslate(CAppRun(), inMemory));
@@ -358,7 +359,7 @@ TEST_F(ProjectOpsTest, ACancelledLeverageOrPseudoTranslationLeavesTheProjectAsIt
     EXPECT_EQ(LastLog(), "Cancelled.");
 
     cancelAtTheLast();
-    CPseudoTrans pseudo;
+    CTestPseudoTrans pseudo;
     pseudo.createOutput = true;
     pseudo.outputFolder = dir.File("out") + "/";
     EXPECT_FALSE(project.PseudoTranslate(CAppRun(), pseudo));

@@ -11,6 +11,7 @@
 #include "project/pseudotrans.h"
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
+#include "tests/support/pseudotransrun.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::string Pseudo(CPseudoTrans& engine, const std::string& text, bool withLine 
 }
 
 CPseudoTrans Engine(const CPseudoAffix& prefix, const CPseudoAffix& suffix, int expansion = 30) {
-    CPseudoTrans engine;
+    CTestPseudoTrans engine;
     engine.prefix = prefix;
     engine.suffix = suffix;
     engine.expansion = expansion;
@@ -88,7 +89,7 @@ TEST(PseudoTrans, HugeLineNumberAndDefaults) {
     CPseudoTrans engine = Engine(kLineNumber, kNone);
     engine.currentLine = INT_MAX;
     EXPECT_EQ(Pseudo(engine, "xkz"), "L2147483647xkz");
-    CPseudoTrans fresh;
+    CTestPseudoTrans fresh;
     EXPECT_EQ(fresh.expansion, 30);
     EXPECT_TRUE(fresh.createOutput);
     EXPECT_EQ(fresh.prefix.choice, PseudoAffixChoice::LineNumber);
@@ -103,7 +104,7 @@ TEST(PseudoTrans, AffixesComeFromTheProvider) {
         CPseudoAffix GetSuffix() const override { return kNone; }
     } provider;
     IPseudoAffixProvider* previous = SetPseudoAffixProvider(&provider);
-    CPseudoTrans engine;
+    CTestPseudoTrans engine;
     SetPseudoAffixProvider(previous);
     EXPECT_EQ(engine.prefix.choice, PseudoAffixChoice::OtherText);
     EXPECT_EQ(engine.prefix.text, "[");
@@ -111,7 +112,7 @@ TEST(PseudoTrans, AffixesComeFromTheProvider) {
 }
 
 TEST(PseudoTrans, FileNumbersIgnoreCase) {
-    CPseudoTrans engine;
+    CTestPseudoTrans engine;
     EXPECT_EQ(engine.GetIdNumber("/src/a.rc"), 1);
     EXPECT_EQ(engine.GetIdNumber("/src/b.rc"), 2);
     EXPECT_EQ(engine.GetIdNumber("/SRC/A.RC"), 1);

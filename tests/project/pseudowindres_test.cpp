@@ -9,16 +9,19 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "model/projectinfo.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
 #include "parsing/translate/replacelist.h"
+#include "platform/core/appcontext.h"
 #include "platform/nls/nls.h"
 #include "project/pseudotrans.h"
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
+#include "tests/support/pseudotransrun.h"
 #include "tests/support/tools.h"
 
 namespace {
@@ -76,20 +79,20 @@ TEST(PseudoWindres, TranslatedScriptsCompileInTheTargetCodePage) {
         app.fakeSettings.values["PseudoTranslating"] = "11111111";
         app.fakeSettings.values["RC Output"] = "111111111";
         CTargetProject project(target);
-        const CProjectInfo* previous = SetOpenProjectInfo(&project);
+        const CProjectInfo* previous = std::exchange(AfxGetAppContext()->openProject, &project);
         CTempDir dir;
         fs::create_directories(dir.Path() + "/src");
         const std::string source = dir.Path() + "/src/strings.rc";
         WriteFileBytes(source, kPseudoScript);
         CResourceStore store(kEnglish, false);
         ASSERT_TRUE(CStoreBuilder(CAppRun(), store).ParseRCFile(source));
-        CPseudoTrans engine;
+        CTestPseudoTrans engine;
         store.PseudoTranslate(CAppRun(), engine);
         CAppRun run;
         CReplaceListSet set(run, nullptr, dir.Path() + "/src");
         store.AddReplacements(set);
         ASSERT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);
-        SetOpenProjectInfo(previous);
+        AfxGetAppContext()->openProject = previous;
 
         std::string written;
         for (const auto& entry : fs::recursive_directory_iterator(dir.Path() + "/out"))

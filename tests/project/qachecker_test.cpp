@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/dialogresource.h"
 #include "model/projectinfo.h"
 #include "model/textpiece.h"
+#include "platform/core/appcontext.h"
 #include "project/qachecker.h"
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
@@ -248,7 +250,7 @@ TEST(QAChecker, ModelHotkeyFindingsCarryTheirLanguage) {
         LCID GetSourceLcid() const override { return kEnglish; }
         LCID GetTargetLcid() const override { return kJapanese; }
     } project;
-    const CProjectInfo* previous = SetOpenProjectInfo(&project);
+    const CProjectInfo* previous = std::exchange(AfxGetAppContext()->openProject, &project);
     const CRunContext context(RunServicesOf(*AfxGetAppContext()));
     CQAChecker checker(context);
     EXPECT_EQ(checker.GetTargetFont()->face, CQAChecker::LanguageFont(kJapanese).face);
@@ -268,7 +270,7 @@ TEST(QAChecker, ModelHotkeyFindingsCarryTheirLanguage) {
         EXPECT_EQ(row.lcid, kJapanese);
     }
     EXPECT_TRUE(found);
-    SetOpenProjectInfo(previous);
+    AfxGetAppContext()->openProject = previous;
 }
 
 TEST(QAChecker, SevenFindingsGiveFiveRowsAndOneMore) {

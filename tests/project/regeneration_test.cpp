@@ -12,6 +12,7 @@
 #include "project/pseudotrans.h"
 #include "tests/model/image_builders.h"
 #include "tests/project/opsfixture.h"
+#include "tests/support/pseudotransrun.h"
 
 namespace fs = std::filesystem;
 
@@ -326,7 +327,7 @@ TEST_F(OpsFixture, IncludesOutsideTheScriptsFolderAreMirroredBelowTheOutput) {
     fs::create_directories(dir.File("out"));
     ASSERT_TRUE(
         project.AddFiles(CAppRun(), {dir.File("src/app/app.rc")}, kEnglish, BinaryParseMode::AnyLanguage));
-    CPseudoTrans engine;
+    CTestPseudoTrans engine;
     engine.outputFolder = dir.File("out/app") + "/";
     ASSERT_TRUE(project.PseudoTranslate(CAppRun(), engine));
 

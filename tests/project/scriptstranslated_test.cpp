@@ -24,6 +24,7 @@
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
+#include "tests/support/pseudotransrun.h"
 #include "tests/support/tools.h"
 
 namespace fs = std::filesystem;
@@ -229,7 +230,7 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
     CProject project;
     project.SetProperties("P", "V", "1", script.lcid, script.target != 0 ? script.target : kGerman);
     ASSERT_TRUE(project.AddFiles(CAppRun(), {script.path}, script.lcid, BinaryParseMode::AnyLanguage));
-    CPseudoTrans engine;
+    CTestPseudoTrans engine;
     engine.outputFolder = dir.Path() + "/out/";
     ASSERT_TRUE(project.PseudoTranslate(CAppRun(), engine));
 
@@ -366,7 +367,7 @@ TEST(ScriptsTranslated, TextsOfAnotherPageThanTheLanguagesStayWhole) {
         CProject project;
         project.SetProperties("P", "V", "1", 0x0409, c.target);
         ASSERT_TRUE(project.AddFiles(CAppRun(), {path}, 0x0409, BinaryParseMode::AnyLanguage));
-        CPseudoTrans engine;
+        CTestPseudoTrans engine;
         engine.outputFolder = dir.Path() + "/out/";
         ASSERT_TRUE(project.PseudoTranslate(CAppRun(), engine));
         const std::string output = engine.outputFolder + "cjk.rc";

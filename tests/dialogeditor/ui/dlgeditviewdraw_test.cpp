@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <iterator>
+#include <utility>
 
 #include "dialogeditor/ui/dlgeditdoc.h"
 #include "dialogeditor/ui/dlgeditframe.h"
@@ -17,6 +18,7 @@
 #include "formmodel/hyperob.h"
 #include "model/languagelist.h"
 #include "model/projectinfo.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/gdi/syscolor.h"
 #include "platform/nls/nls.h"
@@ -217,7 +219,7 @@ TEST_F(DlgEditViewDraw, JapaneseTargetTexts) {
         LCID GetTargetLcid() const override { return 0x411; }
     } project;
     theLanguageList.LoadDefaults();
-    const CProjectInfo* previous = SetOpenProjectInfo(&project);
+    const CProjectInfo* previous = std::exchange(AfxGetAppContext()->openProject, &project);
     auto* first = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     const auto translate = [](CTransPiece& piece, const char* utf8) {
         CTextPiece target(0x411);
@@ -236,7 +238,7 @@ TEST_F(DlgEditViewDraw, JapaneseTargetTexts) {
     const int white = CaptionTextPixels(canvas, bar);
     EXPECT_GT(white, 20) << "the translated caption";
     testshots::Save(*view, "dialogeditor", "dlgeditview-japanese");
-    SetOpenProjectInfo(previous);
+    AfxGetAppContext()->openProject = previous;
     theLanguageList.RemoveAll();
 }
 
@@ -264,7 +266,7 @@ TEST_F(DlgEditViewDraw, CheckHotkeysReadsTheTargetLanguagesCodePage) {
         LCID GetTargetLcid() const override { return target; }
     } project;
     theLanguageList.LoadDefaults();
-    const CProjectInfo* previous = SetOpenProjectInfo(&project);
+    const CProjectInfo* previous = std::exchange(AfxGetAppContext()->openProject, &project);
     const std::string question = LoadResString(IDS_HOTKEYS_SELECT);
     for (const Case& c : cases) {
         project.target = c.target;
@@ -291,7 +293,7 @@ TEST_F(DlgEditViewDraw, CheckHotkeysReadsTheTargetLanguagesCodePage) {
         delete view;
         view = nullptr;
     }
-    SetOpenProjectInfo(previous);
+    AfxGetAppContext()->openProject = previous;
     theLanguageList.RemoveAll();
 }
 

@@ -19,12 +19,14 @@
 #include <fstream>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "model/projectinfo.h"
 #include "model/qacounters.h"
 #include "model/wordcount.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
+#include "platform/core/appcontext.h"
 #include "project/glossary.h"
 #include "project/leveragememory.h"
 #include "project/project.h"
@@ -96,7 +98,7 @@ void BenchPseudoAndQa(CTestApp& app, CResourceStore& store) {
         LCID GetSourceLcid() const override { return kEnglish; }
         LCID GetTargetLcid() const override { return kJapanese; }
     } project;
-    const CProjectInfo* previousProject = SetOpenProjectInfo(&project);
+    const CProjectInfo* previousProject = std::exchange(AfxGetAppContext()->openProject, &project);
     const double countWords = Best([&] {
         CWordCountMap counts;
         store.CountWords(CAppRun(), counts);
@@ -121,7 +123,7 @@ void BenchPseudoAndQa(CTestApp& app, CResourceStore& store) {
             findings += static_cast<std::size_t>(counters[type]);
         SetQaCounters(previous);
     });
-    SetOpenProjectInfo(previousProject);
+    AfxGetAppContext()->openProject = previousProject;
     std::printf("pseudo-translation and QA, best of %d runs\n", kRuns);
     std::printf("  word count pass      %8.3f s   (reference)\n", countWords);
     std::printf("  pseudo-translation   %8.3f s   words %d   ratio %.2f (target <= 4)\n", pseudo, words,

@@ -455,13 +455,13 @@ TEST_F(ProjectFileTest, ASaveShowsProgressAndACancelLeavesTheOldFileAndNoTempora
 // project reading it gets none of them, the file and its folder stay as they were, and the message says
 // it was a cancel.
 TEST_F(ProjectFileTest, ACancelledOpenLeavesTheProjectEmptyAndTheFileAsItWas) {
-    ASSERT_TRUE(project->GetDatabase().Create(path));
+    ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     const std::string bytes = ReadFileBytes(path);
     const std::vector<std::string> files = FolderFiles();
     app.fakeProgress = CFakeProgress();
     app.fakeProgress.cancelAfterChecks = 0;
     CProject reopened;
-    EXPECT_FALSE(reopened.GetDatabase().Open(path));
+    EXPECT_FALSE(reopened.GetDatabase().Open(CAppRun(), path));
     EXPECT_GT(app.fakeProgress.cancelChecks, 0);
     EXPECT_NE(reopened.GetDatabase().GetLastError().find("The opening of the project file " + path +
                                                          " was cancelled: the file is as it was."),
@@ -473,7 +473,7 @@ TEST_F(ProjectFileTest, ACancelledOpenLeavesTheProjectEmptyAndTheFileAsItWas) {
     EXPECT_EQ(FolderFiles(), files);
 
     app.fakeProgress = CFakeProgress();
-    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path)) << reopened.GetDatabase().GetLastError();
     EXPECT_EQ(reopened.GetStore().GetResources(TypeStringTable).size(),
               project->GetStore().GetResources(TypeStringTable).size());
 }

@@ -672,6 +672,14 @@ void ReadChunk(const std::string& name, std::int64_t count, const BYTE* body, st
     if (ar.GetRemaining() != 0) Damaged("bytes after the last resource of a row of the list " + name);
 }
 
+// Whether the user asked the progress dialog of the open to stop it. The dialog is only asked, never
+// given the events to handle: the read may run on a thread of its own.
+bool OpenCancelled() {
+    CAppContext* context = AfxGetAppContext();
+    const CProgressSink* progress = context ? context->GetProgress() : nullptr;
+    return progress && progress->IsCancelled();
+}
+
 // The rows of every list in order, through one prepared query; each row's body is read where SQLite holds
 // it (in its page, for a row that fits in one).
 void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, Staged& staged) {
@@ -691,6 +699,8 @@ void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, S
             const auto [body, size] = chunk.BlobView(1);
             ReadChunk(name, count, body, size, keys, staged.format, *staged.store);
             read += count;
+            // A Cancel stops the read between two rows; the project is left as it was.
+            if (OpenCancelled()) throw FileFault{IDS_PROJECT_OPEN_CANCELLED, {}};
         }
         chunk.Reset();
         if (read != expected)

@@ -418,14 +418,19 @@ CProject* CTramvikApp::CreateProject(const std::string& path) {
 
 bool CTramvikApp::OpenProject(const std::string& path, CProject& project) {
     bool read = false;
-    RunWorkerPass(
+    m_openCancelled = false;
+    RunCancellableWorkerPass(
         [&] {
             project.m_bModified = false;
             project.m_bStoragePending = false;
             project.m_strFolder = FolderOf(path);
             read = project.GetDatabase().Open(path);
+            // Asked while the pass's dialog is still up.
+            const CProgressSink* progress = GetProgress();
+            m_openCancelled = !read && progress && progress->IsCancelled();
         },
         IDS_OPENING_PROJECT);
+    if (m_openCancelled) return false;
     if (!read) {
         prompts->MessageBox(project.GetDatabase().GetLastError(), MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -470,7 +475,7 @@ bool CTramvikApp::OpenRecentFile(int index) {
     if (index < 0 || index >= int(entries.size())) return false;
     const std::string path = entries[std::size_t(index)];
     if (OpenChosenFile(path)) return true;
-    if (GetOpenProject()) return false;
+    if (GetOpenProject() || m_openCancelled) return false;
     // Reported by the open; an entry that does not open leaves the list.
     const auto& now = m_recentFiles.GetEntries();
     const auto it = std::find(now.begin(), now.end(), path);
@@ -599,6 +604,11 @@ void CTramvikApp::InstallProjectOperations() {
 void CTramvikApp::RunWorkerPass(const std::function<void()>& pass, UINT captionId) {
     CWorkerThread worker;
     worker.Start(&RunPassCallback, {const_cast<std::function<void()>*>(&pass)}, captionId);
+}
+
+void CTramvikApp::RunCancellableWorkerPass(const std::function<void()>& pass, UINT captionId) {
+    CWorkerThread worker;
+    worker.Start(&RunPassCallback, {const_cast<std::function<void()>*>(&pass)}, captionId, true);
 }
 
 void CTramvikApp::BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) {

@@ -62,14 +62,15 @@ public:
     // Makes a new empty project the open one (the caller has closed any earlier one): its modified flags
     // clear, its folder the folder of `path`; every output pane is cleared.
     CProject* CreateProject(const std::string& path);
-    // Reads the project file at `path` into `project` on a worker pass, then checks its languages. False
-    // after one message box: the file's fault, or what is wrong with the languages.
+    // Reads the project file at `path` into `project` on a worker pass behind a progress dialog with
+    // Cancel, then checks its languages. False after one message box: the file's fault, or what is wrong
+    // with the languages; or false without one when the user cancelled (the Log says so).
     bool OpenProject(const std::string& path, CProject& project);
     // Opens a project file as the command line does: the title, the recent-file list, the workspace and
     // the keep-source rule follow. False (after the message) with no project open.
     bool OpenProjectFile(const std::string& path);
     // Closes the open project and opens the recent-file entry; an entry that cannot be opened is
-    // removed from the list. False when nothing was opened.
+    // removed from the list (a cancelled open keeps it). False when nothing was opened.
     bool OpenRecentFile(int index);
     // Closes the open project and opens the project file chosen with File > Open as a recent-file entry
     // opens. False when nothing was opened.
@@ -138,6 +139,8 @@ public:
     void DispatchWaitingMessages(int maxMessages) override;
     // Runs the pass through a CWorkerThread (Start) behind "Please wait...".
     void RunWorkerPass(const std::function<void()>& pass, UINT captionId) override;
+    // The same behind a dialog with Cancel, whose state the pass asks through GetProgress().
+    void RunCancellableWorkerPass(const std::function<void()>& pass, UINT captionId);
     // A CFileProgress over the scripts, parented to the main window, as the current progress dialog.
     void BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) override;
     void PostFileStatus(int starting, int value) override;
@@ -182,6 +185,7 @@ private:
     CDlgProgress* m_progressDialog = nullptr;
     CDlgProgress* m_commandProgress = nullptr;
     int m_commandProgressDepth = 0;
+    bool m_openCancelled = false;                   // the last OpenProject was cancelled by the user
     std::vector<std::string> m_fileProgressScripts; // the list the per-file dialog shows
     std::unique_ptr<COptionsDialog> m_options;
     CFontTextMeasurer m_textMeasurer;

@@ -347,7 +347,8 @@ CWorkerThread::~CWorkerThread() {
     QThread::wait();
 }
 
-void CWorkerThread::Start(Callback callback, const std::vector<void*>& args, UINT captionId) {
+void CWorkerThread::Start(Callback callback, const std::vector<void*>& args, UINT captionId,
+                          bool cancellable) {
     m_callback = callback;
     m_args = args;
     m_ranCallback = false;
@@ -356,15 +357,16 @@ void CWorkerThread::Start(Callback callback, const std::vector<void*>& args, UIN
     else
         QCoreApplication::processEvents();
     // The dialog exists before the pass starts, so that the pass always finds it.
-    CDlgProgress* dialog = MakeDialog(captionId);
+    CDlgProgress* dialog = MakeDialog(captionId, cancellable);
     QThread::start(QThread::HighestPriority);
     WaitBehind(dialog);
 }
 
-CDlgProgress* CWorkerThread::MakeDialog(UINT captionId) {
+CDlgProgress* CWorkerThread::MakeDialog(UINT captionId, bool cancellable) {
     CTramvikApp* app = TramvikApp();
     QWidget* parent = app ? app->GetMainFrameWidget() : nullptr;
-    auto* dialog = new CDlgProgress(parent, captionId, PROGRESS_NO_CANCEL, kProgressTemplate);
+    auto* dialog = new CDlgProgress(parent, captionId, cancellable ? DWORD(0) : DWORD(PROGRESS_NO_CANCEL),
+                                    kProgressTemplate);
     if (app) app->SetProgressDialog(dialog);
     return dialog;
 }

@@ -138,8 +138,9 @@ public:
     ~CWorkerThread() override;
 
     // Stores the callback and a copy of the array, dispatches waiting events, starts the thread at
-    // the highest priority and waits behind a "Please wait..." dialog showing the caption string.
-    void Start(Callback callback, const std::vector<void*>& args, UINT captionId);
+    // the highest priority and waits behind a "Please wait..." dialog showing the caption string; with
+    // `cancellable` the dialog has Cancel, which the pass asks about (IsCancelled) and acts on.
+    void Start(Callback callback, const std::vector<void*>& args, UINT captionId, bool cancellable = false);
     // Waits for the thread behind the progress dialog; returns only when the thread has ended.
     void Wait(UINT captionId);
 
@@ -150,7 +151,7 @@ protected:
     void run() override;
 
 private:
-    CDlgProgress* MakeDialog(UINT captionId);
+    CDlgProgress* MakeDialog(UINT captionId, bool cancellable = false);
     void WaitBehind(CDlgProgress* dialog);
     Callback m_callback = nullptr;
     std::vector<void*> m_args;

@@ -450,6 +450,33 @@ TEST_F(ProjectFileTest, ASaveShowsProgressAndACancelLeavesTheOldFileAndNoTempora
     EXPECT_TRUE(project->GetDatabase().Create(path));
 }
 
+// A Cancel pressed while a project file is read stops the read after its first row of resources: the
+// project reading it gets none of them, the file and its folder stay as they were, and the message says
+// it was a cancel.
+TEST_F(ProjectFileTest, ACancelledOpenLeavesTheProjectEmptyAndTheFileAsItWas) {
+    ASSERT_TRUE(project->GetDatabase().Create(path));
+    const std::string bytes = ReadFileBytes(path);
+    const std::vector<std::string> files = FolderFiles();
+    app.fakeProgress = CFakeProgress();
+    app.fakeProgress.cancelAfterChecks = 0;
+    CProject reopened;
+    EXPECT_FALSE(reopened.GetDatabase().Open(path));
+    EXPECT_GT(app.fakeProgress.cancelChecks, 0);
+    EXPECT_NE(reopened.GetDatabase().GetLastError().find("The opening of the project file " + path +
+                                                         " was cancelled: the file is as it was."),
+              std::string::npos)
+        << reopened.GetDatabase().GetLastError();
+    EXPECT_TRUE(reopened.GetStore().GetResources(TypeStringTable).empty());
+    EXPECT_TRUE(reopened.GetDatabase().GetPath().empty());
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_EQ(FolderFiles(), files);
+
+    app.fakeProgress = CFakeProgress();
+    ASSERT_TRUE(reopened.GetDatabase().Open(path)) << reopened.GetDatabase().GetLastError();
+    EXPECT_EQ(reopened.GetStore().GetResources(TypeStringTable).size(),
+              project->GetStore().GetResources(TypeStringTable).size());
+}
+
 TEST_F(ProjectFileTest, ASaveClearsTheItemsModifiedFlagsAndAFailedSaveSetsThemAgain) {
     const std::vector<std::string> translated = ModifiedItems(*project);
     for (const char* kind : {"menu part ", "accel ", "user ", "translation "})

@@ -12,6 +12,7 @@
 #include "shell/mainframe.h"
 #include "shell/pluginclass.h"
 #include "shell/projectlanguages.h"
+#include "shell/workerthread.h"
 #include "tests/shell/shelltest.h"
 #include "tests/support/storedump.h"
 
@@ -121,6 +122,53 @@ TEST_F(ProjectOpenTest, AFileThatCannotBeOpenedIsReportedOnceAndEndsTheProgram) 
         }
         TearDown();
     }
+}
+
+// Presses Cancel in every progress dialog with Cancel as soon as it shows, after taking its picture.
+class CCancelOnShow : public QObject {
+public:
+    explicit CCancelOnShow(std::string picture) : m_picture(std::move(picture)) {}
+    int cancelled = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<CDlgProgress*>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog->IsCancelShown() &&
+            !dialog->IsCancelRequested()) {
+            fs::create_directories(fs::path(m_picture).parent_path());
+            EXPECT_TRUE(dialog->grab().save(QString::fromStdString(m_picture)));
+            dialog->OnCancel();
+            ++cancelled;
+        }
+        return false;
+    }
+
+private:
+    std::string m_picture;
+};
+
+// The open of a project file shows progress with Cancel; a Cancel leaves no project open and no
+// message box (the Log says it), the file as it was and its entry in the recent-file list.
+TEST_F(ProjectOpenTest, ACancelledOpenLeavesNoProjectOpenAndTheFileAsItWas) {
+    ASSERT_TRUE(Start({}));
+    const std::string path = Fixture("atlas.loc");
+    ASSERT_TRUE(app->OpenProjectFile(path));
+    ASSERT_TRUE(app->CloseProject());
+    const std::string bytes = ReadFileBytes(path);
+    prompts.shown.clear();
+    CCancelOnShow canceller(BuildDir() + "/screenshots/shell/open-progress.png");
+    qApp->installEventFilter(&canceller);
+    EXPECT_FALSE(app->OpenRecentFile(0));
+    qApp->removeEventFilter(&canceller);
+    EXPECT_EQ(canceller.cancelled, 1);
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front();
+    EXPECT_EQ(app->GetProject(), nullptr);
+    EXPECT_EQ(GetOpenProject(), nullptr);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_EQ(app->GetRecentFiles().GetEntries(), std::vector<std::string>{path});
+    // Without a Cancel the same entry opens.
+    EXPECT_TRUE(app->OpenRecentFile(0));
+    EXPECT_NE(app->GetProject(), nullptr);
 }
 
 TEST_F(ProjectOpenTest, ALanguageWithoutAFontGetsTheLanguageMessage) {

@@ -644,13 +644,12 @@ bool SaveProject(const std::string& script, const std::string& folder, std::stri
     CProject project;
     project.SetProperties("bench", "", "", 1033, 1031);
     project.m_strFolder = folder + "/";
-    if (!project.AddFiles(CRunContext(RunServicesOf(*AfxGetAppContext())), {script}, 1033,
-                          BinaryParseMode::AnyLanguage))
-        return false;
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    if (!project.AddFiles(run, {script}, 1033, BinaryParseMode::AnyLanguage)) return false;
     CResourceStore& store = project.GetStore();
     store.BeginIteration(RK_ALL);
     while (CResourceObject* r = store.GetNextResource())
-        r->SetSourceEqualsTarget();
+        r->SetSourceEqualsTarget(run);
     path = folder + "/bench.loc";
     return project.GetDatabase().Create(path);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "model/logging.h"
+#include "model/runcontext.h"
 #include "platform/core/asciicase.h"
 
 void AddPredefinedRcMacros(CDefineMap& defines) {
@@ -14,8 +15,8 @@ void AddPredefinedRcMacros(CDefineMap& defines) {
         defines.emplace(macro[0], macro[1]);
 }
 
-bool EvaluateDefineExpression(IDefineEvaluator& evaluator, const std::string& text, const CDefineMap& defines,
-                              const CTextPiece* piece, CExprValue& value) {
+bool EvaluateDefineExpression(const CRunContext& run, IDefineEvaluator& evaluator, const std::string& text,
+                              const CDefineMap& defines, const CTextPiece* piece, CExprValue& value) {
     value = CExprValue();
     auto it = defines.find(text);
     const std::string& expression = it == defines.end() ? text : it->second;
@@ -23,7 +24,7 @@ bool EvaluateDefineExpression(IDefineEvaluator& evaluator, const std::string& te
     if (!evaluator.Evaluate(expression, defines, value, error)) {
         if (piece) {
             std::string message = "The expression " + text + " could not be evaluated! - " + error + ".\n";
-            ReportParseError(message, sevNote, piece);
+            ReportParseError(run, message, sevNote, piece);
         }
         value = CExprValue();
         return false;
@@ -43,10 +44,10 @@ bool EvaluateDefineExpression(IDefineEvaluator& evaluator, const std::string& te
     return false;
 }
 
-std::string EvaluateDefineText(IDefineEvaluator& evaluator, const std::string& text,
+std::string EvaluateDefineText(const CRunContext& run, IDefineEvaluator& evaluator, const std::string& text,
                                const CDefineMap& defines, const CTextPiece* piece) {
     CExprValue value;
-    if (!EvaluateDefineExpression(evaluator, text, defines, piece, value)) return std::string();
+    if (!EvaluateDefineExpression(run, evaluator, text, defines, piece, value)) return std::string();
     if (value.kind == CExprValue::Text) return value.text;
     return std::to_string(value.number);
 }

@@ -6,6 +6,8 @@
 
 #include "model/engines.h"
 
+class CRunContext;
+
 class CTextPiece;
 
 // Adds RC_INVOKED, WIN32, _WIN32 (empty), WINVER (0x0400), _MFC_VER (0x0421), _MSC_VER (1100) and
@@ -17,8 +19,8 @@ void AddPredefinedRcMacros(CDefineMap& defines);
 // (BITMAP, CURSOR, ACCELERATORS, ICON, RCDATA, TEXTINCLUDE, FONT, DESIGNINFO, DLGINIT; any case), which
 // give that name as a string. False otherwise; when the evaluation failed and a piece is given, the
 // failure goes to the Parse Errors pane at the piece.
-bool EvaluateDefineExpression(IDefineEvaluator& evaluator, const std::string& text, const CDefineMap& defines,
-                              const CTextPiece* piece, CExprValue& value);
+bool EvaluateDefineExpression(const CRunContext& run, IDefineEvaluator& evaluator, const std::string& text,
+                              const CDefineMap& defines, const CTextPiece* piece, CExprValue& value);
 // The value as text: a string unchanged, an integer in decimal, empty when there is none.
-std::string EvaluateDefineText(IDefineEvaluator& evaluator, const std::string& text,
+std::string EvaluateDefineText(const CRunContext& run, IDefineEvaluator& evaluator, const std::string& text,
                                const CDefineMap& defines, const CTextPiece* piece = nullptr);

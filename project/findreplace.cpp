@@ -353,7 +353,7 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
                 }
                 if (!asked) NoteBeforeReplace(undo, found, noted);
                 if (asked && (status & SourceEqualsTarget)) {
-                    piece.SetSourceEqualsTarget(CRunContext(RunServicesOf(*AfxGetAppContext())));
+                    piece.SetSourceEqualsTarget(run);
                 } else if (const UINT page = PageInForce(m_store.GetCodePageMap(), piece.GetSource());
                            !StoreTarget(piece, proposed, quoted, m_targetLcid, page)) {
                     LogNotEncodable(run, found, row, proposed,

@@ -870,7 +870,7 @@ CRCElement* CRCParser::Reduce(int production, int length) {
             break;
         }
         CTextPiece piece(GetElementPiece(1));
-        std::string name = EvaluateDefineText(m_defineEvaluator, piece.GetText(), m_defines,
+        std::string name = EvaluateDefineText(m_run, m_defineEvaluator, piece.GetText(), m_defines,
                                               m_reportErrors ? &piece : nullptr);
         if (!name.empty()) {
             IncludeFile(piece, name);

@@ -61,7 +61,7 @@ std::string CStoreBuilder::EvaluateText(const std::string& text) {
     if (IsPlainDecimal(text)) return text;
     auto it = defines.find(text);
     if (it != defines.end() && IsPlainDecimal(it->second)) return it->second;
-    return EvaluateDefineText(m_defineEvaluator, text, defines);
+    return EvaluateDefineText(m_run, m_defineEvaluator, text, defines);
 }
 
 void CStoreBuilder::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
@@ -510,7 +510,7 @@ void CStoreBuilder::AddVersionString(CTextPiece* key, CTextPiece* value) {
     if (!version || !version->GetCurrentBlock()) return;
     CVersionStringBlock& block = *version->GetCurrentBlock();
     const CArenaScope parts(m_store.GetArena());
-    block.ParseString(CRunContext(RunServicesOf(*AfxGetAppContext())), *key, *value);
+    block.ParseString(m_run, *key, *value);
     if (value->GetFileKey() == 0) [[unlikely]]
         for (auto& filed : block.Values)
             if (filed) LockWhenInNoFile(filed->piece, filed->piece);
@@ -562,7 +562,7 @@ void CStoreBuilder::EndDlgInitEntry(CTextPiece* piece) {
     if (m_buildingKind == TypeNone) return;
     if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) {
         const CArenaScope parts(m_store.GetArena());
-        d->EndEntry(CRunContext(RunServicesOf(*AfxGetAppContext())), *piece);
+        d->EndEntry(m_run, *piece);
     }
 }
 

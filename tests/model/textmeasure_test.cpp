@@ -4,6 +4,7 @@
 #include "model/engines.h"
 #include "model/runcontext.h"
 #include "model/textmeasure.h"
+#include "tests/support/fakes.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST(Engines, DefineEvaluationUsesTheGivenEvaluator) {
         std::string seen;
     } fake;
     const CDefineMap defines{{"NAME", "1 + 6"}};
-    EXPECT_EQ(EvaluateDefineText(fake, "NAME", defines), "7");
+    EXPECT_EQ(EvaluateDefineText(CAppRun(), fake, "NAME", defines), "7");
     EXPECT_EQ(fake.seen, "1 + 6");
 }
 

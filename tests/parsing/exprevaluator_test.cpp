@@ -259,22 +259,22 @@ TEST(DefineText, EvaluatesThroughTheGivenEvaluator) {
     CAppRun run;
     CHashDefDefineEvaluator evaluator(run);
     const CDefineMap defines = TestDefines();
-    EXPECT_EQ(EvaluateDefineText(evaluator, "1 + 2", defines), "3");
-    EXPECT_EQ(EvaluateDefineText(evaluator, "PAREN", defines), "32");
-    EXPECT_EQ(EvaluateDefineText(evaluator, "HEX", defines), "16");
-    EXPECT_EQ(EvaluateDefineText(evaluator, "STR", defines), "text");
-    EXPECT_EQ(EvaluateDefineText(evaluator, "ICON", defines), "ICON");
-    EXPECT_EQ(EvaluateDefineText(evaluator, "rcdata", defines), "RCDATA");
-    EXPECT_EQ(EvaluateDefineText(evaluator, "NOPE", defines), "");
-    EXPECT_EQ(EvaluateDefineText(evaluator, "-7", defines), "-7");
+    EXPECT_EQ(EvaluateDefineText(CAppRun(), evaluator, "1 + 2", defines), "3");
+    EXPECT_EQ(EvaluateDefineText(CAppRun(), evaluator, "PAREN", defines), "32");
+    EXPECT_EQ(EvaluateDefineText(CAppRun(), evaluator, "HEX", defines), "16");
+    EXPECT_EQ(EvaluateDefineText(CAppRun(), evaluator, "STR", defines), "text");
+    EXPECT_EQ(EvaluateDefineText(CAppRun(), evaluator, "ICON", defines), "ICON");
+    EXPECT_EQ(EvaluateDefineText(CAppRun(), evaluator, "rcdata", defines), "RCDATA");
+    EXPECT_EQ(EvaluateDefineText(CAppRun(), evaluator, "NOPE", defines), "");
+    EXPECT_EQ(EvaluateDefineText(CAppRun(), evaluator, "-7", defines), "-7");
     EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
 
     // A failure is reported only when a piece is given, at the piece.
-    EXPECT_EQ(EvaluateDefineText(evaluator, "1 / 0", defines), "");
+    EXPECT_EQ(EvaluateDefineText(CAppRun(), evaluator, "1 / 0", defines), "");
     EXPECT_TRUE(app.output.Texts(OutputPane::ParseErrors).empty());
     CTextPiece piece;
     piece.SetText("1 / 0");
-    EXPECT_EQ(EvaluateDefineText(evaluator, "1 / 0", defines, &piece), "");
+    EXPECT_EQ(EvaluateDefineText(CAppRun(), evaluator, "1 / 0", defines, &piece), "");
     const auto texts = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0],

@@ -45,6 +45,7 @@ public:
 // Marks every text translated, changing it a little.
 class CMarker : public IPseudoTranslator {
 public:
+    explicit CMarker(const CRunContext& run) : IPseudoTranslator(run) {}
     int GetIdNumber(const std::string&) override { return 1; }
     void Translate(CCodePageString& text) override {
         std::string t = text.GetText();
@@ -60,7 +61,7 @@ int BenchScript(const CRunContext& run, const std::string& script) {
     const std::string base = std::filesystem::path(script).parent_path().string();
     const std::string out = (std::filesystem::temp_directory_path() / "tramvik-bench-regen-out").string();
     std::filesystem::remove_all(out);
-    CMarker marker;
+    CMarker marker(run);
     {
         CResourceStore store(1033, true);
         auto t0 = std::chrono::steady_clock::now();
@@ -81,12 +82,12 @@ int BenchScript(const CRunContext& run, const std::string& script) {
         CStoreBuilder(run, english).ParseRCFile(script);
         CStoreBuilder(run, german).ParseRCFile(script);
         CStoreBuilder(run, fresh).ParseRCFile(script);
-        CUpdateList list;
+        CUpdateList list(run);
         auto t2 = std::chrono::steady_clock::now();
         english.MatchTranslation(run, german, list, true);
         std::printf("align of two parsed stores: %.3f s (%d texts taken over)\n", Seconds(t2),
                     list.takenOverCount);
-        CUpdate update(nullptr);
+        CUpdate update(run, nullptr);
         auto t3 = std::chrono::steady_clock::now();
         fresh.UpdateFrom(run, english, update);
         std::printf("update of two parsed stores: %.3f s\n", Seconds(t3));
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
         CResourceStore english(1033, true), german(1031, true);
         fill(english, "/bench/en", false);
         fill(german, "/bench/de", false);
-        CUpdateList list;
+        CUpdateList list(run);
         auto t1 = std::chrono::steady_clock::now();
         english.MatchTranslation(run, german, list, true);
         std::printf("align of two stores of %d entries: %.3f s (%d taken over)\n", count, Seconds(t1),
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
         fill(old, "/bench/v1", true);
         old.SetTargetLanguage(1031);
         fill(fresh, "/bench/v2", false);
-        CUpdate update(nullptr);
+        CUpdate update(run, nullptr);
         auto t2 = std::chrono::steady_clock::now();
         fresh.UpdateFrom(run, old, update);
         std::printf("update of two stores of %d entries: %.3f s\n", count, Seconds(t2));

@@ -104,9 +104,10 @@ void BenchPseudoAndQa(CTestApp& app, CResourceStore& store) {
         store.CountWords(CAppRun(), counts);
     });
     int words = 0;
+    const CAppRun pseudoRun;
     const double pseudo = Best([&] {
-        CPseudoTrans engine;
-        store.PseudoTranslate(CAppRun(), engine);
+        CPseudoTrans engine(pseudoRun);
+        store.PseudoTranslate(pseudoRun, engine);
         words = engine.wordTotal;
     });
     std::size_t findings = 0;

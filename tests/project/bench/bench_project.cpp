@@ -185,8 +185,9 @@ int RunMeasured(const std::string& mode, const std::string& path) {
         // The parsed project then holds what the saved one holds: a target for every text.
         CResourceStore& store = project.GetStore();
         store.BeginIteration(RK_ALL);
+        const CAppRun run;
         while (CResourceObject* r = store.GetNextResource())
-            r->SetSourceEqualsTarget();
+            r->SetSourceEqualsTarget(run);
     }
     std::printf("%.6f %.6f %ld %ld\n", seconds, cpu, PeakResidentKiB(), faults);
     return ok ? 0 : 1;
@@ -252,8 +253,9 @@ bool AddTranslatedScript(CProject& project, const std::string& script) {
     if (!project.AddFiles(CAppRun(), {script}, 1033, BinaryParseMode::AnyLanguage)) return false;
     CResourceStore& store = project.GetStore();
     store.BeginIteration(RK_ALL);
+    const CAppRun run;
     while (CResourceObject* r = store.GetNextResource())
-        r->SetSourceEqualsTarget();
+        r->SetSourceEqualsTarget(run);
     return true;
 }
 
@@ -291,8 +293,9 @@ int BenchSaveAndOpen(const std::string& script) {
     const double parse = Median(parses);
     CResourceStore& store = project.GetStore();
     store.BeginIteration(RK_ALL);
+    const CAppRun run;
     while (CResourceObject* r = store.GetNextResource())
-        r->SetSourceEqualsTarget();
+        r->SetSourceEqualsTarget(run);
     CProjectFileStamp stamp;
     std::string error;
     std::vector<double> writes, syncs;

@@ -99,9 +99,10 @@ int BenchProjectOperations() {
             Parse(mine, english);
             parse = Parse(theirs, german);
             mine.SetTargetLanguage(kGerman);
-            CUpdateList list;
+            const CRunContext run(RunServicesOf(app));
+            CUpdateList list(run);
             auto t1 = std::chrono::steady_clock::now();
-            mine.MatchTranslation(CRunContext(RunServicesOf(app)), theirs, list, true);
+            mine.MatchTranslation(run, theirs, list, true);
             alignPass = Seconds(t1);
         }
         Print("Align (50 files):", align, parse, alignPass);
@@ -116,15 +117,16 @@ int BenchProjectOperations() {
             CResourceStore old(kEnglish, true), translated(kGerman, true), fresh(kEnglish, true);
             Parse(old, english);
             Parse(translated, german);
-            CUpdateList list;
-            old.MatchTranslation(CRunContext(RunServicesOf(app)), translated, list, true);
+            const CRunContext run(RunServicesOf(app));
+            CUpdateList list(run);
+            old.MatchTranslation(run, translated, list, true);
             CLeverageMemory memory;
             memory.SetLanguages(kEnglish, kGerman);
-            old.BuildLeverageMemory(CRunContext(RunServicesOf(app)), memory);
+            old.BuildLeverageMemory(run, memory);
             parse = Parse(fresh, english);
-            CUpdate record(&memory);
+            CUpdate record(run, &memory);
             auto t3 = std::chrono::steady_clock::now();
-            fresh.UpdateFrom(CRunContext(RunServicesOf(app)), old, record);
+            fresh.UpdateFrom(run, old, record);
             updatePass = Seconds(t3);
         }
         Print("Update (unchanged files):", update, parse, updatePass);

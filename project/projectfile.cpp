@@ -668,15 +668,15 @@ void ReadChunk(const std::string& name, std::int64_t count, const BYTE* body, st
 
 // Whether the user asked the progress dialog of the open to stop it. The dialog is only asked, never
 // given the events to handle: the read may run on a thread of its own.
-bool OpenCancelled() {
-    CAppContext* context = AfxGetAppContext();
-    const CProgressSink* progress = context ? context->GetProgress() : nullptr;
+bool OpenCancelled(const CRunContext& run) {
+    const CProgressSink* progress = run.App().GetProgress();
     return progress && progress->IsCancelled();
 }
 
 // The rows of every list in order, through one prepared query; each row's body is read where SQLite holds
 // it (in its page, for a row that fits in one).
-void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, Staged& staged) {
+void ReadResources(const CRunContext& run, Database& db, const std::unordered_map<DWORD, DWORD>& keys,
+                   Staged& staged) {
     Statement totals(db, "SELECT COALESCE(SUM(count), 0) FROM resources");
     const std::int64_t stored = totals.Next() ? totals.Int(0) : 0;
     Statement list(db, "SELECT name, count FROM lists ORDER BY ord", "lists");
@@ -694,7 +694,7 @@ void ReadResources(Database& db, const std::unordered_map<DWORD, DWORD>& keys, S
             ReadChunk(name, count, body, size, keys, staged.format, *staged.store);
             read += count;
             // A Cancel stops the read between two rows; the project is left as it was.
-            if (OpenCancelled()) throw FileFault{IDS_PROJECT_OPEN_CANCELLED, {}};
+            if (OpenCancelled(run)) throw FileFault{IDS_PROJECT_OPEN_CANCELLED, {}};
         }
         chunk.Reset();
         if (read != expected)
@@ -887,7 +887,7 @@ void CheckStructure(Database& db) {
             "); open a backup copy of the project");
 }
 
-Staged ReadDatabase(const std::string& path) {
+Staged ReadDatabase(const CRunContext& run, const std::string& path) {
     CheckHeader(path);
     CheckUnfinishedChange(path);
     Database db(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, IDS_PROJECT_FILE_DAMAGED);
@@ -908,7 +908,7 @@ Staged ReadDatabase(const std::string& path) {
     ReadCounters(db, staged);
     const std::unordered_map<DWORD, DWORD> keys = ReadFiles(db, staged);
     try {
-        ReadResources(db, keys, staged);
+        ReadResources(run, db, keys, staged);
     } catch (const CArchiveException& e) {
         Damaged(e.what());
     }
@@ -976,7 +976,7 @@ bool CProjectFile::Load(const CRunContext& run, CProject& project, const std::st
     CProjectFileStamp before = StampOf(source.string());
     RemoveStaleTemporaries(source);
     try {
-        staged = ReadDatabase(source.string());
+        staged = ReadDatabase(run, source.string());
     } catch (const FileFault& fault) {
         error = Message(fault, source.string());
         return false;

@@ -3,13 +3,13 @@
 #include "editors/versionrules.h"
 #include "model/resourcekey.h"
 
-void CHashDefEditor::ShowDefines(int fileIndex, bool conditional, const CResourceKey* selectKey,
-                                 bool filtered, bool keepFonts) {
-    ShowStrings(selectKey, fileIndex, conditional, filtered, keepFonts);
+void CHashDefEditor::ShowDefines(CProject* project, int fileIndex, bool conditional,
+                                 const CResourceKey* selectKey, bool filtered, bool keepFonts) {
+    ShowStrings(project, selectKey, fileIndex, conditional, filtered, keepFonts);
 }
 
 void CHashDefEditor::RefillFiltered() {
-    if (IsFiltered()) ShowDefines(GetFileIndex(), IsConditional(), nullptr, true, true);
+    if (IsFiltered()) ShowDefines(GetProject(), GetFileIndex(), IsConditional(), nullptr, true, true);
 }
 
 int CHashDefEditor::GetSystemMaxLength() const {

@@ -10,8 +10,8 @@ class CHashDefEditor : public CStringTableEditor {
 public:
     explicit CHashDefEditor(QWidget* parent = nullptr) : CStringTableEditor(parent) {}
 
-    void ShowDefines(int fileIndex, bool conditional, const CResourceKey* selectKey, bool filtered,
-                     bool keepFonts);
+    void ShowDefines(CProject* project, int fileIndex, bool conditional, const CResourceKey* selectKey,
+                     bool filtered, bool keepFonts);
     // Lists the same file key again with the fonts kept, when it shows a filtered list (the project's
     // filter settings changed).
     void RefillFiltered();

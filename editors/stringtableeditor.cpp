@@ -44,9 +44,10 @@ QString CStringTableEditor::EntryCellText(int row, int column) const {
     }
 }
 
-void CStringTableEditor::ShowStrings(const CResourceKey* selectKey, int fileIndex, bool conditional,
-                                     bool filtered, bool keepFonts) {
+void CStringTableEditor::ShowStrings(CProject* project, const CResourceKey* selectKey, int fileIndex,
+                                     bool conditional, bool filtered, bool keepFonts) {
     if (GetInPlaceEditor()) FinishCellEdit();
+    m_project = project;
     m_fileIndex = fileIndex;
     m_conditional = conditional;
     m_filtered = filtered;
@@ -83,7 +84,7 @@ std::vector<std::size_t> IdentifierOrder(const std::vector<ListedEntry>& listed)
 } // namespace
 
 int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered) {
-    CProject* project = GetOpenProject();
+    CProject* project = m_project;
     if (!project) return 0;
     CResourceStore& store = project->GetStore();
     const int typeCode = ListedTypeCode();

@@ -1,9 +1,10 @@
 #pragma once
-// CStringTableEditor: the STRINGTABLE entries of the open project, one row per entry, for one document
-// key: a file index (0: every file), the conditional flag (entries from conditional parts of the
+// CStringTableEditor: the STRINGTABLE entries of a project (its document's), one row per entry, for one
+// document key: a file index (0: every file), the conditional flag (entries from conditional parts of the
 // scripts) and the filtered flag (only entries that pass the project's filter settings).
 #include "editors/stringeditor.h"
 
+class CProject;
 class CStringTableString;
 
 class CStringTableEditor : public CStringEditor {
@@ -12,10 +13,11 @@ public:
     explicit CStringTableEditor(QWidget* parent = nullptr);
     ~CStringTableEditor() override;
 
-    // Fills the grid (sorted by identifier in the ID column's order), selects row 0, and then the row of the
-    // select key when it names an entry. With `keepFonts` the fonts stay (a refill after the filter changed).
-    void ShowStrings(const CResourceKey* selectKey, int fileIndex, bool conditional, bool filtered,
-                     bool keepFonts);
+    // Fills the grid with the entries of the project (none without one; sorted by identifier in the ID
+    // column's order), selects row 0, and then the row of the select key when it names an entry. With
+    // `keepFonts` the fonts stay (a refill after the filter changed).
+    void ShowStrings(CProject* project, const CResourceKey* selectKey, int fileIndex, bool conditional,
+                     bool filtered, bool keepFonts);
     // Adds the rows in their looks and fonts; returns their count.
     virtual int FillRows(int fileIndex, bool conditional, bool filtered);
 
@@ -29,6 +31,7 @@ public:
     void OnHeaderClicked(int column) override;
     void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
 
+    CProject* GetProject() const { return m_project; }
     int GetFileIndex() const { return m_fileIndex; }
     bool IsConditional() const { return m_conditional; }
     bool IsFiltered() const { return m_filtered; }
@@ -47,6 +50,7 @@ private:
     // The flag command's rows with their entries made current; each row's look afterwards.
     template <class Fn> void ForCommandRows(Fn&& change);
 
+    CProject* m_project = nullptr;
     int m_fileIndex = 0;
     bool m_conditional = false;
     bool m_filtered = false;

@@ -11,8 +11,9 @@ CMultiDocTemplate* RegisterStringTableEditor(CEditorOpener& editors) {
     kind.newView = [] { return new CStringTableEditor; };
     kind.newDocument = [] { return std::make_unique<CEditorDocument>(); };
     kind.fill = [](CView& view, CResourceDoc& document, const CResourceKey* key) {
-        static_cast<CStringTableEditor&>(view).ShowStrings(
-            key, document.GetFileIndex(), document.IsConditional(), document.IsFiltered(), false);
+        static_cast<CStringTableEditor&>(view).ShowStrings(document.GetProject(), key,
+                                                           document.GetFileIndex(), document.IsConditional(),
+                                                           document.IsFiltered(), false);
     };
     kind.selectItem = [](CView& view, const CResourceKey& key) {
         static_cast<CStringTableEditor&>(view).SelectItem(key, COL_TARGET);

@@ -52,8 +52,9 @@ void RegisterDlgInitEditor(CEditorOpener& editors) {
 void RegisterHashDefEditor(CEditorOpener& editors) {
     CEditorKind kind = EditorKind<CHashDefEditor>(TypeHashDefine);
     kind.fill = [](CView& view, CResourceDoc& document, const CResourceKey* key) {
-        static_cast<CHashDefEditor&>(view).ShowDefines(document.GetFileIndex(), document.IsConditional(), key,
-                                                       document.IsFiltered(), false);
+        static_cast<CHashDefEditor&>(view).ShowDefines(document.GetProject(), document.GetFileIndex(),
+                                                       document.IsConditional(), key, document.IsFiltered(),
+                                                       false);
     };
     editors.Register(std::move(kind));
 }

@@ -100,7 +100,7 @@ CResourceDoc* CEditorOpener::OpenNew(const Kind& kind, CProject* project, const 
 CResourceDoc* CEditorOpener::OpenTable(int typeCode, const CResourceKey* key, int fileIndex, bool conditional,
                                        bool filtered) {
     const Kind* kind = IsTableKind(typeCode) ? Find(typeCode) : nullptr;
-    CProject* project = GetOpenProject();
+    CProject* project = m_openProject ? m_openProject() : nullptr;
     if (!kind || !project || fileIndex < 0) return nullptr;
     // A "General" document serves every file; a file's document serves only its file.
     CResourceDoc* found = FindTableDocument(*kind->docTemplate, conditional, filtered,
@@ -131,7 +131,7 @@ CResourceDoc* CEditorOpener::OpenResource(CResourceObject* resource, const CReso
 CDocument* CEditorOpener::OpenResourceDocument(CResourceObject* resource, const CResourceKey* key) {
     if (!resource || IsTableKind(resource->GetTypeCode())) return nullptr;
     const Kind* kind = Find(resource->GetTypeCode());
-    CProject* project = GetOpenProject();
+    CProject* project = m_openProject ? m_openProject() : nullptr;
     if (!kind || !project) return nullptr;
     if (kind->editor->open) return kind->editor->open(*kind->docTemplate, *project, *resource, key);
     if (CResourceDoc* found = FindResourceDocument(kind->docTemplate, resource)) {

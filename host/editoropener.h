@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "host/resourcedoc.h"
@@ -49,8 +50,10 @@ struct CEditorKind {
 
 class CEditorOpener {
 public:
-    // The templates go to the application, which owns them and closes their documents.
-    explicit CEditorOpener(CWinApp& app) : m_app(app) {}
+    // The templates go to the application, which owns them and closes their documents; `openProject`
+    // answers the project the application holds open (null: none), whose resources the editors show.
+    CEditorOpener(CWinApp& app, std::function<CProject*()> openProject)
+        : m_app(app), m_openProject(std::move(openProject)) {}
 
     // Registers the kind's template; a later registration of the same resource kind replaces the
     // earlier one for opening.
@@ -101,6 +104,7 @@ private:
                                  const std::function<void(CResourceDoc&)>& prepare, const CResourceKey* key);
 
     CWinApp& m_app;
+    std::function<CProject*()> m_openProject;
     std::map<int, Kind> m_kinds;
 };
 

@@ -201,8 +201,9 @@ bool NumberResourcesPass(const CRunContext& run, CProjectDatabase& database, CRe
     return database.CommitUpdate() && result;
 }
 
-bool ReadSourceFiles(const CRunContext& context, CResourceStore& store, const std::vector<std::string>& files,
-                     LCID language, BinaryParseMode parseMode, UINT statusId) {
-    CSourceFileParser parser(context, GetOpenProject());
+bool ReadSourceFiles(const CRunContext& context, CProject* project, CResourceStore& store,
+                     const std::vector<std::string>& files, LCID language, BinaryParseMode parseMode,
+                     UINT statusId) {
+    CSourceFileParser parser(context, project);
     return parser.Run(store, files, language, parseMode, statusId);
 }

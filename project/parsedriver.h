@@ -60,6 +60,7 @@ private:
 // the storage object refused one.
 bool NumberResourcesPass(const CRunContext& run, CProjectDatabase& database, CResourceStore& store);
 
-// The driver for the open project, in the command's context.
-bool ReadSourceFiles(const CRunContext& context, CResourceStore& store, const std::vector<std::string>& files,
-                     LCID language, BinaryParseMode parseMode, UINT statusId);
+// The driver for the project (may be null), in the command's context.
+bool ReadSourceFiles(const CRunContext& context, CProject* project, CResourceStore& store,
+                     const std::vector<std::string>& files, LCID language, BinaryParseMode parseMode,
+                     UINT statusId);

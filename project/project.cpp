@@ -26,39 +26,18 @@ std::int32_t KindRow(const CResourceObject& entry) {
     return entry.GetConditional() ? 1 : 0;
 }
 
-CProject* g_openProject = nullptr;
-
 } // namespace
-
-CProject* GetOpenProject() {
-    return g_openProject;
-}
-
-CProject* SetOpenProject(CProject* project) {
-    CProject* previous = g_openProject;
-    g_openProject = project;
-    return previous;
-}
 
 CProject::CProject()
     : m_pDatabase(std::make_unique<CProjectDatabase>(*this)),
       m_pStore(std::make_unique<CResourceStore>(0, false)) {
     Reset();
-    CAppContext& app = *AfxGetAppContext();
-    m_previousInfo = std::exchange(app.openProject, this);
-    m_previousStorage = std::exchange(app.projectStorage, m_pDatabase.get());
-    m_previousProject = SetOpenProject(this);
 }
 
 CProject::~CProject() {
     Reset();
     ClearResourceIndex();
     m_pDatabase->Close();
-    // Unregister only what is still this project's.
-    CAppContext& app = *AfxGetAppContext();
-    if (app.openProject == this) app.openProject = m_previousInfo;
-    if (app.projectStorage == m_pDatabase.get()) app.projectStorage = m_previousStorage;
-    if (GetOpenProject() == this) SetOpenProject(m_previousProject);
 }
 
 void CProject::Reset() {

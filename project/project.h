@@ -1,9 +1,9 @@
 #pragma once
 // CProject: the open project. It owns the resource store with every parsed resource, the storage
 // object that numbers them, the list of leverage sources, the filter view's settings and the indexes
-// through which the workspace views find resources and their translation states. While it lives it is
-// the open project: registered as the model's CProjectInfo, its storage object as the model's
-// IProjectStorage, and itself as the application context's project.
+// through which the workspace views find resources and their translation states. Its commands take the
+// context of the command they run in; the user interface that holds a project open hands it (its
+// languages as the CProjectInfo, its storage object) to the contexts it builds.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -160,14 +160,4 @@ private:
     std::unique_ptr<CResourceStore> m_pStore;
     RowIndex m_resourceIndex;
     FilterIndex m_filterIndex;
-
-    // The registrations this project replaced while it is open.
-    const CProjectInfo* m_previousInfo = nullptr;
-    IProjectStorage* m_previousStorage = nullptr;
-    CProject* m_previousProject = nullptr;
 };
-
-// The open project, or null: a project registers itself while it exists.
-CProject* GetOpenProject();
-// Makes `project` the open project (null for none); returns the previous one.
-CProject* SetOpenProject(CProject* project);

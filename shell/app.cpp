@@ -28,6 +28,7 @@
 #include "project/parsedriver.h"
 #include "project/ui/dlgpseudotrans.h"
 #include "project/ui/dlgqasettings.h"
+#include "project/ui/openproject.h"
 #include "project/ui/overwritedialog.h"
 #include "project/ui/projectinfodialog.h"
 #include "resources/stringids.h"
@@ -91,6 +92,13 @@ CTramvikApp* TramvikApp() {
     return g_theApp;
 }
 
+CProject* AppProject() {
+    // Without a project of the application's own, views and commands (a tool's, a test's) find the
+    // project held open as the open project of the application context installed.
+    CProject* project = g_theApp ? g_theApp->GetProject() : nullptr;
+    return project ? project : OpenProjectOf(*AfxGetAppContext());
+}
+
 // ---- command line -----------------------------------------------------------------------------------
 
 CCommandLineInfo CCommandLineInfo::Parse(const QStringList& args) {
@@ -141,7 +149,7 @@ CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass) {
 
 CTramvikApp::~CTramvikApp() {
     if (m_progressDialog) EndProgress();
-    m_project.reset();
+    SetProject(nullptr);
     if (m_mainFrame) {
         delete m_mainFrame;
         m_mainFrame = nullptr;
@@ -319,7 +327,7 @@ bool CTramvikApp::InitInstance(const QStringList& args) {
 
 int CTramvikApp::ExitInstance() {
     if (m_progressDialog) EndProgress();
-    m_project.reset();
+    SetProject(nullptr);
     settings = nullptr;
     m_pseudoAffixes.reset();
     askOverwrite = nullptr;
@@ -377,7 +385,7 @@ void CTramvikApp::CloseAllEditors() {
 }
 
 bool CTramvikApp::CloseProject() {
-    CProject* project = GetOpenProject();
+    CProject* project = GetProject();
     if (!project) return true;
     if (project->IsModified()) {
         const int answer = prompts->MessageBox(LoadResString(IDS_SAVE_PROJECT_BEFORE_CLOSING),
@@ -394,20 +402,29 @@ bool CTramvikApp::CloseProject() {
     if (resetWorkspace) resetWorkspace(nullptr);
     if (m_outputBar) m_outputBar->ClearAll();
     SetWindowTitle({});
-    if (m_project.get() == project) m_project.reset();
+    if (m_project.get() == project) SetProject(nullptr);
     EndProgress();
     return true;
 }
 
 CProject* CTramvikApp::CreateProject(const std::string& path) {
-    // The earlier project goes first: a project registers itself and restores what it replaced.
-    m_project.reset();
-    m_project = std::make_unique<CProject>();
+    // The earlier project goes first.
+    SetProject(nullptr);
+    SetProject(std::make_unique<CProject>());
     m_project->m_bModified = false;
     m_project->m_bStoragePending = false;
     m_project->m_strFolder = FolderOf(path);
     if (m_outputBar) m_outputBar->ClearAll();
     return m_project.get();
+}
+
+void CTramvikApp::SetProject(std::unique_ptr<CProject> project) {
+    openProject = nullptr;
+    projectStorage = nullptr;
+    m_project = std::move(project);
+    if (!m_project) return;
+    openProject = m_project.get();
+    projectStorage = &m_project->GetDatabase();
 }
 
 bool CTramvikApp::OpenProject(const std::string& path, CProject& project) {
@@ -447,7 +464,7 @@ bool CTramvikApp::OpenProjectFile(const std::string& name) {
     const std::string path = CRecentFileList::Canonical(name);
     CProject* project = CreateProject(path);
     if (!OpenProject(path, *project)) {
-        m_project.reset();
+        SetProject(nullptr);
         return false;
     }
     SetWindowTitle(GetProjectFileName());
@@ -469,7 +486,7 @@ bool CTramvikApp::OpenRecentFile(int index) {
     if (index < 0 || index >= int(entries.size())) return false;
     const std::string path = entries[std::size_t(index)];
     if (OpenChosenFile(path)) return true;
-    if (GetOpenProject() || m_openCancelled) return false;
+    if (GetProject() || m_openCancelled) return false;
     // Reported by the open; an entry that does not open leaves the list.
     const auto& now = m_recentFiles.GetEntries();
     const auto it = std::find(now.begin(), now.end(), path);
@@ -479,7 +496,7 @@ bool CTramvikApp::OpenRecentFile(int index) {
 }
 
 bool CTramvikApp::SaveProject() {
-    CProject* project = GetOpenProject();
+    CProject* project = GetProject();
     if (!project) return true;
     CProjectDatabase& database = project->GetDatabase();
     const std::string path = database.GetPath().empty() ? GetProjectFileName() : database.GetPath();
@@ -496,13 +513,13 @@ bool CTramvikApp::SaveProject() {
 }
 
 void CTramvikApp::DiscardProject() {
-    m_project.reset();
+    SetProject(nullptr);
     if (resetWorkspace) resetWorkspace(nullptr);
     SetWindowTitle({});
 }
 
 void CTramvikApp::RefreshWorkspace() {
-    CProject* project = GetOpenProject();
+    CProject* project = GetProject();
     if (!project) return;
     CProjectWorkspaceWnd* workspace = m_mainFrame ? m_mainFrame->GetWorkspace() : nullptr;
     CWorkspaceRowSet rows;
@@ -512,7 +529,7 @@ void CTramvikApp::RefreshWorkspace() {
 }
 
 void CTramvikApp::RefreshViews() {
-    CProject* project = GetOpenProject();
+    CProject* project = GetProject();
     if (!project) return;
     if (m_mainFrame && m_mainFrame->GetWorkspace()) m_mainFrame->GetWorkspace()->RebuildFilter(project);
     m_editors->RefillFilteredTable(TypeStringTable);
@@ -520,17 +537,17 @@ void CTramvikApp::RefreshViews() {
 }
 
 std::string CTramvikApp::GetProjectFileName() const {
-    CProject* project = GetOpenProject();
+    CProject* project = GetProject();
     return project ? CProjectInfoDialog::ProjectFileName(*project) : std::string();
 }
 
 void CTramvikApp::ApplyKeepSourceRule() {
-    if (CProject* project = GetOpenProject())
+    if (CProject* project = GetProject())
         keepSourceInTarget = KeepSourceFor(project->GetSourceLcid(), project->GetTargetLcid());
 }
 
 void CTramvikApp::RestoreWorkspaceViews() {
-    if (resetWorkspace) resetWorkspace(GetOpenProject());
+    if (resetWorkspace) resetWorkspace(GetProject());
 }
 
 void CTramvikApp::UpdateRecentFileMenu() {
@@ -572,7 +589,7 @@ void CTramvikApp::EndCommandProgress() {
 bool CTramvikApp::ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
                                   BinaryParseMode parseMode, UINT statusId) {
     const CRunContext context(RunServicesOf(*this));
-    CSourceFileParser parser(context, GetOpenProject());
+    CSourceFileParser parser(context, GetProject());
     return parser.Run(store, files, language, parseMode, statusId);
 }
 
@@ -583,12 +600,12 @@ void RunPassCallback(std::vector<void*>* args) {
 } // namespace
 
 void CTramvikApp::InstallProjectOperations() {
-    CDlgPseudoTrans::DefaultOperation() = [](CPseudoTrans& engine) {
-        CProject* project = GetOpenProject();
+    CDlgPseudoTrans::DefaultOperation() = [this](CPseudoTrans& engine) {
+        CProject* project = GetProject();
         return project && project->PseudoTranslate(CommandContext(), engine);
     };
-    CDlgQASettings::DefaultOperation() = [](CQA& checker) {
-        CProject* project = GetOpenProject();
+    CDlgQASettings::DefaultOperation() = [this](CQA& checker) {
+        CProject* project = GetProject();
         return project && project->CheckQuality(CommandContext(), checker);
     };
     m_overwriteQuestion = std::make_unique<COverwriteDialogQuestion>(GetMainFrameWidget());

@@ -29,6 +29,10 @@ class COptionsDialog;
 class COutputControlBar;
 class QWidget;
 
+// The project the running application holds open, else the one named as the open project of the
+// application context installed; null without one.
+CProject* AppProject();
+
 // Commands of the recent-file entries of the File menu.
 enum : UINT { ID_FILE_MRU_FILE1 = 57616, ID_FILE_MRU_FILE4 = 57619 };
 
@@ -98,7 +102,7 @@ public:
     std::function<void(CProject* project)> resetWorkspace;
     void CloseAllEditors() override;
     // The open project, or null.
-    CProject* GetProject() const { return GetOpenProject(); }
+    CProject* GetProject() const { return m_project.get(); }
     // The source-file parse driver for the open project (see CSourceFileParser): false when nothing
     // could be parsed or the user cancelled.
     bool ReadSourceFiles(CResourceStore& store, const std::vector<std::string>& files, LCID language,
@@ -181,6 +185,9 @@ private:
     // The settings dialogs of pseudo-translation and quality assurance run the open project's operations,
     // and a regeneration run asks Overwrite? with its dialog.
     void InstallProjectOperations();
+    // Makes `project` the open project (null: none) after the earlier one is deleted; the application
+    // context's open project and storage object are those of the open project.
+    void SetProject(std::unique_ptr<CProject> project);
     bool RegisterPlugin();
     void RestoreWorkspaceViews();
 
@@ -203,9 +210,10 @@ private:
     CQaCounters m_qaCounters; // the QA findings of this run, installed while the application lives
     CQaCounters* m_previousQaCounters = nullptr;
     bool m_comInitialised = false;
-    std::unique_ptr<CProject> m_project; // the open project, registered while it lives
+    std::unique_ptr<CProject> m_project; // the open project
     CRecentFileList m_recentFiles;
-    std::unique_ptr<CEditorOpener> m_editors = std::make_unique<CEditorOpener>(*this);
+    std::unique_ptr<CEditorOpener> m_editors =
+        std::make_unique<CEditorOpener>(*this, [] { return AppProject(); });
     std::unique_ptr<CProjectCommands> m_commands;
 };
 

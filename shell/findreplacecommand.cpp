@@ -59,7 +59,7 @@ std::function<int(CDlgFindReplace&)>& FindReplaceDialogRunner() {
 }
 
 bool RunFindReplace(QWidget* parent) {
-    CProject* project = GetOpenProject();
+    CProject* project = AppProject();
     if (!project) return false;
     EndInPlaceEdits();
     CDlgFindReplace dialog(parent);
@@ -99,6 +99,6 @@ void InstallFindReplaceCommand(CMDIFrameWnd& frame) {
     // As every project command: off while a pass runs, so that a queued click cannot start a second one.
     frame.OnUpdateCommand(ID_EDIT_FIND_REPLACE, [](CCmdUI& ui) {
         const CTramvikApp* app = TramvikApp();
-        ui.Enable(GetOpenProject() != nullptr && !(app && app->GetProgressDialog()));
+        ui.Enable(AppProject() != nullptr && !(app && app->GetProgressDialog()));
     });
 }

@@ -436,7 +436,7 @@ bool CMainFrame::OnCreate() {
     m_outputBar->SetResourceOpener(
         [this](const CResourceKey& key) { m_workspace->GetFileView()->OpenResource(&key); });
     m_outputBar->SetFindStatusSource([](const std::vector<CResourceKey>& keys) {
-        CProject* project = GetOpenProject();
+        CProject* project = AppProject();
         return project ? project->GetDatabase().GetFindResultStatus(keys) : std::vector<std::string>{};
     });
     InstallFindReplaceCommand(*this);

@@ -68,7 +68,7 @@ void CProjectCommands::Install() {
 }
 
 void CProjectCommands::InstallFileCommands() {
-    const auto project = [] { return GetOpenProject(); };
+    const auto project = [this] { return m_app.GetProject(); };
     m_app.OnCommand(ID_FILE_NEW, [this] { OnNew(); });
     m_app.OnUpdateCommand(ID_FILE_NEW, [this](CCmdUI& cmd) { cmd.Enable(Idle()); });
     m_app.OnCommand(ID_FILE_OPEN, [this] { OnOpen(); });
@@ -88,7 +88,7 @@ void CProjectCommands::InstallFileCommands() {
 }
 
 void CProjectCommands::InstallProjectCommands() {
-    const auto project = [] { return GetOpenProject(); };
+    const auto project = [this] { return m_app.GetProject(); };
     m_app.OnCommand(ID_ADD_TO_PROJECT, [this] { OnAddFiles(); });
     m_app.OnCommand(ID_PROJECT_INFO, [this] { OnProjectInfo(); });
     for (UINT id : {ID_ADD_TO_PROJECT, ID_PROJECT_INFO})
@@ -113,21 +113,21 @@ void CProjectCommands::InstallProjectCommands() {
     };
     for (const auto& [id, handler] : filesPresent) {
         m_app.OnCommand(id, [this, handler = handler] { (this->*handler)(); });
-        m_app.OnUpdateCommand(id,
-                              [this](CCmdUI& cmd) { cmd.Enable(Idle() && FilesPresent(GetOpenProject())); });
+        m_app.OnUpdateCommand(
+            id, [this](CCmdUI& cmd) { cmd.Enable(Idle() && FilesPresent(m_app.GetProject())); });
     }
 }
 
 // ---- File -------------------------------------------------------------------------------------------
 
 void CProjectCommands::OnOpen() {
-    std::string path = GetOpenProject() ? m_app.GetProjectFileName() : m_app.newProjectFolder;
+    std::string path = m_app.GetProject() ? m_app.GetProjectFileName() : m_app.newProjectFolder;
     if (!ui.chooseFile(path, false, IDS_OPEN_PROJECT, IDS_FILTER_PROJECT_FILES, "loc")) return;
     m_app.OpenChosenFile(path);
 }
 
 void CProjectCommands::OnNew() {
-    if (GetOpenProject() && !m_app.CloseProject()) return;
+    if (m_app.GetProject() && !m_app.CloseProject()) return;
     CProject* project = m_app.CreateProject(std::string());
     CProjectSettingsDialog settings(m_app.GetMainFrameWidget());
     if (ui.runDialog(settings) != IDOK ||
@@ -197,14 +197,14 @@ void CProjectCommands::OnClose() {
 }
 
 void CProjectCommands::OnSave() {
-    if (!GetOpenProject()) return;
+    if (!m_app.GetProject()) return;
     // The editors store their edits first, as every project-level command makes them do.
     m_app.CloseAllEditors();
     m_app.SaveProject();
 }
 
 void CProjectCommands::OnSaveAs() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project) return;
     std::string path = m_app.GetProjectFileName();
     if (!ui.chooseFile(path, true, IDS_SAVE_PROJECT_AS, IDS_FILTER_PROJECT_FILES, "loc")) return;
@@ -226,7 +226,7 @@ void CProjectCommands::OnSaveAs() {
 // ---- Project ----------------------------------------------------------------------------------------
 
 void CProjectCommands::OnAddFiles() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project) return;
     CFileChoice choice{{}, project->m_strFolder, project->GetSourceLcid(), BinaryParseMode::AnyLanguage};
     if (!ChooseFiles(choice, IDS_SELECT_FILES)) return;
@@ -242,7 +242,7 @@ void CProjectCommands::OnAddFiles() {
 }
 
 void CProjectCommands::OnRemoveFiles() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project) return;
     CRemoveFilesDialog dialog(SourceFiles(*project), m_app.GetMainFrameWidget());
     if (ui.runDialog(dialog) != IDOK || dialog.m_files.empty()) return;
@@ -253,7 +253,7 @@ void CProjectCommands::OnRemoveFiles() {
 }
 
 void CProjectCommands::OnUpdate() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project || project->m_bNoSourceFiles) return;
     CFileChoice choice{{}, std::string(), project->GetSourceLcid(), BinaryParseMode::AnyLanguage};
     if (!ChooseFiles(choice, IDS_SELECT_NEW_SOURCE_FILES)) return;
@@ -264,7 +264,7 @@ void CProjectCommands::OnUpdate() {
 }
 
 void CProjectCommands::OnAlignMultiple() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project || project->m_bNoSourceFiles) return;
     CFileChoice choice{
         {}, project->m_strTranslationFolder, project->GetTargetLcid(), BinaryParseMode::AnyLanguage};
@@ -276,7 +276,7 @@ void CProjectCommands::OnAlignMultiple() {
 }
 
 void CProjectCommands::OnAlignSingle() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project || project->m_bNoSourceFiles) return;
     CAlignFileDialog choice(SourceFiles(*project), m_app.GetMainFrameWidget());
     if (ui.runDialog(choice) != IDOK) return;
@@ -297,7 +297,7 @@ void CProjectCommands::OnAlignSingle() {
 }
 
 void CProjectCommands::OnImportCoordinates() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project) return;
     LCID source = project->GetSourceLcid(), target = project->GetTargetLcid();
     // The resized files are matched against the project's own source: only their language is chosen.
@@ -325,7 +325,7 @@ void CProjectCommands::OnImportCoordinates() {
 }
 
 void CProjectCommands::OnResetTranslations() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project) return;
     if (m_app.prompts->MessageBox(LoadResString(IDS_RESET_TRANSLATIONS_QUESTION),
                                   MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -335,7 +335,7 @@ void CProjectCommands::OnResetTranslations() {
 }
 
 void CProjectCommands::OnRegenerate() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project) return;
     if (project->IsModified()) {
         const int answer = m_app.prompts->MessageBox(LoadResString(IDS_SAVE_BEFORE_REGENERATION),

@@ -143,7 +143,7 @@ CEditorOpener* CProjectView::GetEditorOpener() const {
 }
 
 void CProjectView::OpenResource(const CResourceKey* key) {
-    CProject* project = GetOpenProject();
+    CProject* project = AppProject();
     CEditorOpener* opener = GetEditorOpener();
     if (!key || !project || !opener || key->KeyType < 0 || key->KeyType > TypeAccelerator) return;
     const std::optional<CIndexValue> found = project->FindResource(*key);
@@ -298,7 +298,7 @@ CResourceObject* CProjectView::ChangeResource(CProject& project, UINT id, const 
 void CProjectView::RunStatusCommand(UINT id) {
     const int row = m_rememberedRow >= 0 ? m_rememberedRow : GetCaretRow();
     const CResourceKey* key = GetRowKey(row);
-    CProject* project = GetOpenProject();
+    CProject* project = AppProject();
     if (!key || !project || key->KeyType < 0 || key->KeyType > TypeAccelerator) return;
     const std::optional<CIndexValue> found = project->FindResource(*key);
     if (!found) return;

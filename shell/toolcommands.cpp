@@ -72,21 +72,21 @@ void CProjectCommands::InstallHelpCommands() {
 }
 
 void CProjectCommands::OnProjectInfo() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project) return;
     CProjectInfoDialog info(*project, m_app.GetMainFrameWidget());
     ui.runDialog(info);
 }
 
 void CProjectCommands::OnFilterSettings() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project) return;
     ui.runFilterSettings(project->GetFilterSettings());
     m_app.RefreshViews();
 }
 
 void CProjectCommands::OnLeverage() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project) return;
     CLeverageSourcesDialog sources(project->GetLeverageSources(), m_app.GetMainFrameWidget());
     sources.m_runDialog = ui.runDialog;
@@ -132,12 +132,12 @@ void CProjectCommands::OnQualityAssurance() {
 }
 
 void CProjectCommands::OnStatistics() {
-    CProjectStatisticsDialog dialog(GetOpenProject(), m_app.GetMainFrameWidget());
+    CProjectStatisticsDialog dialog(m_app.GetProject(), m_app.GetMainFrameWidget());
     ui.runDialog(dialog);
 }
 
 void CProjectCommands::OnGlossaryExport() {
-    CProject* project = GetOpenProject();
+    CProject* project = m_app.GetProject();
     if (!project) return;
     std::string path = project->m_strGlossaryFolder;
     if (!ui.chooseFile(path, true, IDS_SPECIFY_GLOSSARY_FILE, IDS_FILTER_TEXT_FILES, "txt")) return;

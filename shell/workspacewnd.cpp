@@ -4,6 +4,7 @@
 #include "platform/core/resstrings.h"
 #include "project/project.h"
 #include "resources/stringids.h"
+#include "shell/app.h"
 
 namespace {
 constexpr UINT kFileViewId = 3866;
@@ -34,7 +35,7 @@ CProjectWorkspaceWnd::CProjectWorkspaceWnd(QWidget* parent)
     tabs->AddTab(m_resourceView, ResText(IDS_RESOURCE_VIEW), QIcon(LoadResourcePicture(IDI_RESOURCE_VIEW)));
     tabs->AddTab(m_filterView, ResText(IDS_FILTER_VIEW), QIcon(LoadResourcePicture(IDI_FILTER_VIEW)));
     tabs->ActivateTab(0);
-    m_filterView->onRefresh = [this] { RefreshViews(GetOpenProject()); };
+    m_filterView->onRefresh = [this] { RefreshViews(AppProject()); };
 }
 
 CWorkspaceRowSet CProjectWorkspaceWnd::BuildRows(CProject* project) {

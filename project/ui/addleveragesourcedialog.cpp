@@ -8,6 +8,7 @@
 #include "project/glossary.h"
 #include "project/project.h"
 #include "project/ui/importglossarydialog.h"
+#include "project/ui/openproject.h"
 #include "resources/stringids.h"
 
 namespace {
@@ -61,7 +62,7 @@ void CAddLeverageSourceDialog::Finish(std::string name, int kind, std::unique_pt
 }
 
 void CAddLeverageSourceDialog::OnExistingMemory() {
-    CProject* project = GetOpenProject();
+    CProject* project = OpenProjectOf(*AfxGetAppContext());
     std::string path = project ? project->m_strFolder : std::string();
     if (!m_chooseFile(path, false, IDS_OPEN_LEVERAGE_MEMORY, IDS_FILTER_LEVERAGE_MEMORY, "lev")) return;
     auto memory = std::make_unique<CLeverageMemory>();
@@ -74,7 +75,7 @@ void CAddLeverageSourceDialog::OnExistingMemory() {
 }
 
 void CAddLeverageSourceDialog::OnCreateFromGlossary() {
-    CProject* project = GetOpenProject();
+    CProject* project = OpenProjectOf(*AfxGetAppContext());
     if (!project) return;
     auto glossary = std::make_unique<CGlossary>(project->GetSourceLcid(), project->GetTargetLcid());
     if (glossary->GetSourceLcid() == 0 || glossary->GetTargetLcid() == 0) {

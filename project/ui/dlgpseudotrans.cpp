@@ -10,6 +10,7 @@
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
 #include "project/project.h"
+#include "project/ui/openproject.h"
 #include "project/ui/selectfolderdialog.h"
 #include "resources/stringids.h"
 
@@ -133,7 +134,7 @@ void CDlgPseudoTrans::UpdateSample() {
 
 void CDlgPseudoTrans::OnOK() {
     if (!UpdateData(true)) return;
-    CProject* project = GetOpenProject();
+    CProject* project = OpenProjectOf(*AfxGetAppContext());
     if (!project || project->m_bNoSourceFiles) return; // an empty project: the dialog stays open
     const CRunContext run(RunServicesOf(*AfxGetAppContext()));
     CPseudoTrans engine(run, m_affixes);

@@ -17,6 +17,7 @@
 #include "platform/framework/prompts.h"
 #include "project/project.h"
 #include "project/qachecker.h"
+#include "project/ui/openproject.h"
 #include "resources/stringids.h"
 
 namespace {
@@ -267,7 +268,7 @@ void CDlgQASettings::GetSettings(CQA& checker) const {
 
 void CDlgQASettings::OnOK() {
     if (!UpdateData(true)) return;
-    CProject* project = GetOpenProject();
+    CProject* project = OpenProjectOf(*AfxGetAppContext());
     if (!project || project->m_bNoSourceFiles) return; // an empty project: the dialog stays open
     CAppContext* app = AfxGetAppContext();
     app->sizeToContentTolerance = m_tolerance;

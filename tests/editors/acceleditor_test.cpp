@@ -26,6 +26,7 @@
 #include "resources/stringids.h"
 #include "tests/support/apprun.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 #include "tests/support/qt/screenshots.h"
 #include "tests/support/textpieces.h"
 
@@ -102,7 +103,7 @@ protected:
     static std::string TargetKey(const CAccelItem* e) { return e->KeyPiece.GetTarget().GetText(); }
 
     CTestApp app;
-    CProject project;
+    COpenTestProject project;
     CAccelResource* table = nullptr;
     std::unique_ptr<CAccelEditor> view;
 };
@@ -149,7 +150,7 @@ TEST(AccelEditorRules, RowLookByTheTwoPieces) {
 
 TEST(AccelEditorRules, TheControlsShowTheCurrentKey) {
     CTestApp app;
-    CProject project;
+    COpenTestProject project;
     project.SetProperties("P", "V", "1", 0x409, 0x407);
     CAccelResource table(0, TextPiece("T"));
     struct Case {
@@ -179,7 +180,7 @@ TEST(AccelEditorRules, TheControlsShowTheCurrentKey) {
 
 TEST(AccelEditorRules, UntranslateLeavesAFullyLockedEntryAndClearsBothFlagsOtherwise) {
     CTestApp app;
-    CProject project;
+    COpenTestProject project;
     project.SetProperties("P", "V", "1", 0x409, 0x407);
     CAccelResource table(0, TextPiece("T"));
     CAccelItem* locked = AddEntry(table, "ID_L", "A", "VIRTKEY");
@@ -437,7 +438,7 @@ TEST_F(AccelEditorTest, Screenshot) {
 
 TEST(AccelEditorOpening, AnAcceleratorTableOpensInTheEditorOnce) {
     CTestApp app;
-    CProject project;
+    COpenTestProject project;
     project.SetProperties("P", "V", "1", 0x409, 0x407);
     auto* table = new CAccelResource(0, TextPiece("IDR_MAIN"));
     AddEntry(*table, "ID_HELP", "VK_F1", "VIRTKEY");
@@ -447,7 +448,7 @@ TEST(AccelEditorOpening, AnAcceleratorTableOpensInTheEditorOnce) {
     winApp.SetMainWnd(&frame);
     frame.resize(900, 600);
     frame.show();
-    CEditorOpener opener(winApp);
+    CEditorOpener opener(winApp, [&] { return &project; });
     RegisterAcceleratorEditor(opener);
     CResourceDoc* document = opener.OpenResource(table, nullptr);
     ASSERT_NE(document, nullptr);

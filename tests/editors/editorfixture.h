@@ -15,6 +15,7 @@
 #include "platform/treegrid/sfttree.h"
 #include "project/project.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 
 // The modifiers of a row move from the target field: Shift with the keypad's '+' or '-'.
 inline constexpr Qt::KeyboardModifiers kRowMove = Qt::ShiftModifier | Qt::KeypadModifier;
@@ -54,7 +55,7 @@ protected:
         view->activateWindow();
         view->OnInitialUpdate();
         QApplication::processEvents();
-        view->ShowStrings(nullptr, fileIndex, conditional, filtered, false);
+        view->ShowStrings(&project, nullptr, fileIndex, conditional, filtered, false);
         QApplication::processEvents();
         return *view;
     }
@@ -73,7 +74,7 @@ protected:
     }
 
     CTestApp app;
-    CProject project;
+    COpenTestProject project;
     std::unique_ptr<CStringTableEditor> view;
 };
 

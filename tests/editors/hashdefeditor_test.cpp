@@ -25,7 +25,7 @@ protected:
         defines->show();
         defines->OnInitialUpdate();
         QApplication::processEvents();
-        defines->ShowDefines(fileIndex, false, nullptr, filtered, false);
+        defines->ShowDefines(&project, fileIndex, false, nullptr, filtered, false);
         return *defines;
     }
     std::vector<std::string> Names() {

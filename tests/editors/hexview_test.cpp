@@ -237,7 +237,7 @@ TEST(HexViewOpening, AUserResourceOpensInTheHexViewOnce) {
     winApp.SetMainWnd(&frame);
     frame.resize(900, 600);
     frame.show();
-    CEditorOpener opener(winApp);
+    CEditorOpener opener(winApp, [&] { return &project; });
     RegisterHexView(opener);
     CResourceDoc* document = opener.OpenResource(resource, nullptr);
     ASSERT_NE(document, nullptr);

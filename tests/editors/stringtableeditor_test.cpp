@@ -41,9 +41,9 @@ struct DocumentEditor {
         frame.show();
     }
     // Opens the document and shows the first file's strings; false when no document opened.
-    bool Open() {
+    bool Open(CProject& project) {
         if (!tmpl.OpenNewDocument()) return false;
-        editor->ShowStrings(nullptr, 0, false, false, false);
+        editor->ShowStrings(&project, nullptr, 0, false, false, false);
         QApplication::processEvents();
         return true;
     }
@@ -81,10 +81,10 @@ TEST_F(EditorTest, FillRowsByFileConditionAndFilterSortedById) {
     };
     Open();
     for (const Case& c : cases) {
-        view->ShowStrings(nullptr, c.file, c.conditional, c.filtered, false);
+        view->ShowStrings(&project, nullptr, c.file, c.conditional, c.filtered, false);
         EXPECT_EQ(Ids(Grid()), c.ids) << c.file << c.conditional << c.filtered;
     }
-    view->ShowStrings(nullptr, 0, false, false, false);
+    view->ShowStrings(&project, nullptr, 0, false, false, false);
     const std::vector<SftColumn> columns = Grid().GetColumns();
     ASSERT_EQ(columns.size(), 4u);
     EXPECT_EQ(columns[0].title, "Status");
@@ -136,7 +136,7 @@ TEST_F(EditorTest, TheSourceTitleNamesTheLanguagesOfTheShownTexts) {
     const QString target = Grid().GetColumns()[3].title;
     std::vector<int> widths;
     for (const Case& c : cases) {
-        view->ShowStrings(nullptr, c.file, false, false, false);
+        view->ShowStrings(&project, nullptr, c.file, false, false, false);
         const std::vector<SftColumn> columns = Grid().GetColumns();
         EXPECT_EQ(columns[2].title, c.title) << c.file;
         EXPECT_EQ(columns[3].title, target) << c.file;
@@ -146,7 +146,7 @@ TEST_F(EditorTest, TheSourceTitleNamesTheLanguagesOfTheShownTexts) {
     EXPECT_EQ(widths.back(), widths.front());
 
     // As the translator sees it: the whole title in the header.
-    view->ShowStrings(nullptr, 0, false, false, false);
+    view->ShowStrings(&project, nullptr, 0, false, false, false);
     QApplication::processEvents();
     const QString title = Grid().GetColumns()[2].title;
     EXPECT_GE(Grid().columnWidth(2), Grid().header()->fontMetrics().horizontalAdvance(title));
@@ -340,7 +340,7 @@ TEST_F(EditorTest, InPlaceEditingStoresOnEnterAndMovesOn) {
 TEST_F(EditorTest, ClosingTheDocumentStoresAnOpenEditAndATypedMax) {
     CStringTableString* a = Add("IDS_A", "Apple", 1, 1);
     DocumentEditor open;
-    ASSERT_TRUE(open.Open());
+    ASSERT_TRUE(open.Open(project));
     CStringTableEditor* editor = open.editor;
     CMultiDocTemplate& tmpl = open.tmpl;
     editor->MaxField().setText("50");
@@ -361,7 +361,7 @@ TEST_F(EditorTest, EachEditOfARowIsOneUndoCommandOnTheDocumentsStack) {
     CStringTableString* b = Add("IDS_B", "Banana", 1, 2);
     Translate(b, "Banane", 0x407);
     DocumentEditor open;
-    ASSERT_TRUE(open.Open());
+    ASSERT_TRUE(open.Open(project));
     CStringTableEditor* editor = open.editor;
     CMultiDocTemplate& tmpl = open.tmpl;
     auto* document = dynamic_cast<CEditorDocument*>(editor->GetDocument());
@@ -423,7 +423,7 @@ TEST_F(EditorTest, EachEditOfARowIsOneUndoCommandOnTheDocumentsStack) {
     EXPECT_EQ(Target(b), "\"\"");
 
     // Rows filled anew: the commands of the old rows go.
-    editor->ShowStrings(nullptr, 0, false, false, false);
+    editor->ShowStrings(&project, nullptr, 0, false, false, false);
     EXPECT_EQ(stack.count(), 0);
     tmpl.CloseAllDocuments();
     QApplication::processEvents();
@@ -517,7 +517,7 @@ TEST_F(EditorTest, SortingByAHeaderKeepsFindItemRowRight) {
     EXPECT_EQ(view->FindItemRow(nullptr), -1);
     // A select key selects its row.
     const CResourceKey select(2, 12, TypeStringTable);
-    view->ShowStrings(&select, 0, false, false, true);
+    view->ShowStrings(&project, &select, 0, false, false, true);
     EXPECT_EQ(Cell(Grid().GetCaretRow(), 1), "IDS_B");
 }
 

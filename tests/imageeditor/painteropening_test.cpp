@@ -67,7 +67,7 @@ TEST(PainterOpening, AnIconOpensInADockingFrameAndClosingStoresTheEditWithoutAQu
     winApp.SetMainWnd(&main);
     main.resize(900, 700);
     main.show();
-    CEditorOpener opener(winApp);
+    CEditorOpener opener(winApp, [&] { return &project; });
     RegisterImageEditor(opener);
 
     CResourceDoc* document = opener.OpenResource(icon, nullptr);

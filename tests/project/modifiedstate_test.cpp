@@ -33,7 +33,7 @@ TEST_F(ModifiedStateTest, OnlyASaveClearsTheProjectsModifiedState) {
          [&](CProject& p) {
              CResourceStore resized(kGerman, true);
              const CRunContext context(RunServicesOf(*AfxGetAppContext()));
-             ASSERT_TRUE(ReadSourceFiles(context, resized, {dir.File("de/b.rc")}, kGerman,
+             ASSERT_TRUE(ReadSourceFiles(context, &p, resized, {dir.File("de/b.rc")}, kGerman,
                                          BinaryParseMode::AnyLanguage, IDS_PARSING_RESIZED_FILES));
              CTestUpdateList list;
              p.GetStore().ImportCoordinates(CAppRun(), resized, list);

@@ -12,6 +12,7 @@
 #include "resources/stringids.h"
 #include "tests/project/projecttest.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 
 using namespace projecttest;
 
@@ -34,7 +35,7 @@ protected:
     }
     CTestApp app;
     CTempDir dir;
-    CProject project;
+    COpenTestProject project;
 };
 
 std::vector<std::pair<std::string, int>> Numbers(const CResourceStore::ResourceList& list, int kind) {
@@ -145,7 +146,6 @@ TEST_F(NumberingTest, ImageAndBinaryDataReadBack) {
     // The model reaches the same storage while the project is open.
     EXPECT_EQ(AfxGetAppContext()->projectStorage, &db);
     EXPECT_EQ(AfxGetAppContext()->openProject, &project);
-    EXPECT_EQ(GetOpenProject(), &project);
 }
 
 TEST_F(NumberingTest, CopyFileReplacesTheTargetOnlyWhenTheCopySucceeds) {

@@ -9,6 +9,7 @@
 #include "project/project.h"
 #include "tests/project/projecttest.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 #include "tests/support/tools.h"
 
 class OpsFixture : public ::testing::Test {
@@ -55,5 +56,5 @@ protected:
 
     CTestApp app;
     CTempDir dir;
-    CProject project;
+    COpenTestProject project;
 };

@@ -144,7 +144,8 @@ TEST_F(ParseDriverTest, ModulesWithoutAnImportEndTheRun) {
 TEST_F(ParseDriverTest, ReadSourceFilesUsesTheOpenProject) {
     CResourceStore store(0x409, false);
     const CRunContext context(RunServicesOf(app));
-    ASSERT_TRUE(ReadSourceFiles(context, store, {Good("a.rc")}, 0x409, BinaryParseMode::AnyLanguage, 3517));
+    ASSERT_TRUE(
+        ReadSourceFiles(context, &project, store, {Good("a.rc")}, 0x409, BinaryParseMode::AnyLanguage, 3517));
     EXPECT_EQ(store.GetResources(TypeStringTable).front()->GetNumber(), 1);
     EXPECT_FALSE(project.m_bModified);
 }

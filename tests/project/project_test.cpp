@@ -6,6 +6,7 @@
 #include "project/project.h"
 #include "tests/project/projecttest.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 
 using namespace projecttest;
 
@@ -26,7 +27,7 @@ protected:
     }
     CTestApp app;
     CTempDir dir;
-    CProject project;
+    COpenTestProject project;
 };
 
 } // namespace
@@ -184,8 +185,10 @@ TEST_F(ProjectTest, LifecycleAndLanguages) {
     EXPECT_FALSE(project.HasFiles());
     EXPECT_TRUE(project.m_strName.empty());
     {
+        // A project made meanwhile does not take the open one's place: the holder of a project names it.
         CProject inner;
-        EXPECT_EQ(AfxGetAppContext()->openProject, &inner);
+        EXPECT_EQ(AfxGetAppContext()->openProject, &project);
+        EXPECT_EQ(AfxGetAppContext()->projectStorage, &project.GetDatabase());
     }
     EXPECT_EQ(AfxGetAppContext()->openProject, &project);
 }

@@ -30,6 +30,7 @@
 #include "project/projectfile.h"
 #include "resources/stringids.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 #include "tests/support/storedump.h"
 #include "tests/support/testmodules.h"
 #include "tests/support/tools.h"
@@ -313,14 +314,14 @@ TEST_F(ProjectFileTest, AnOpenMakesTheResourcesAndTheirPartsInTheArenaOfTheStore
 // page their bytes are in through a save and an open, and so do their targets; the script's other texts
 // have the language's.
 TEST_F(ProjectFileTest, TheCodePageOfTextsKeptInTheScriptsPageSurvivesASaveAndAnOpen) {
-    CProject cjk;
+    COpenTestProject cjk;
     cjk.SetProperties("Cjk", "Ostrel", "1", 0x409, 0x411);
     ASSERT_TRUE(
         cjk.AddFiles(CAppRun(), {FixturePath("translated/cjk/cjk.rc")}, 0x409, BinaryParseMode::AnyLanguage));
     for (CResourceObject* r : cjk.GetStore().GetResources(TypeStringTable))
         if (r->GetIdentifier().GetText() != "6") r->SetSourceEqualsTarget(CAppRun());
     ASSERT_TRUE(cjk.GetDatabase().Create(CAppRun(), path)) << cjk.GetDatabase().GetLastError();
-    CProject reopened;
+    COpenTestProject reopened;
     ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), path)) << reopened.GetDatabase().GetLastError();
     const std::map<std::string, UINT> expected = {{"1", 65001}, {"2", 65001}, {"3", 65001},
                                                   {"4", 932},   {"5", 932},   {"6", 0}};

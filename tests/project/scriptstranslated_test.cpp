@@ -24,6 +24,7 @@
 #include "tests/parsing/windres_support.h"
 #include "tests/support/fakes.h"
 #include "tests/support/languages.h"
+#include "tests/support/openproject.h"
 #include "tests/support/pseudotransrun.h"
 #include "tests/support/tools.h"
 
@@ -364,7 +365,7 @@ TEST(ScriptsTranslated, TextsOfAnotherPageThanTheLanguagesStayWhole) {
         ASSERT_TRUE(WindresRoundTrip(windres, path, folder, dir.Path(), decompiled)) << decompiled;
         const std::map<int, std::string> source = DecompiledStrings(decompiled);
 
-        CProject project;
+        COpenTestProject project;
         project.SetProperties("P", "V", "1", 0x0409, c.target);
         ASSERT_TRUE(project.AddFiles(CAppRun(), {path}, 0x0409, BinaryParseMode::AnyLanguage));
         CTestPseudoTrans engine;

@@ -51,8 +51,8 @@ TEST_F(UpdateLockedTest, ALockedModuleResourceKeepsItsNumberAndTranslation) {
                  {"not updated, new bytes, reopened", changed, true, noUser}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        project.~CProject();
-        new (&project) CProject();
+        project.~COpenTestProject();
+        new (&project) COpenTestProject();
         project.SetProperties("P", "V", "1", kEnglish, kGerman);
         ASSERT_TRUE(project.AddFiles(CAppRun(), {module}, kEnglish, kExactLanguage));
         CUserResource* user = UserResource();
@@ -66,8 +66,8 @@ TEST_F(UpdateLockedTest, ALockedModuleResourceKeepsItsNumberAndTranslation) {
             std::string error;
             const std::string path = dir.File("p.loc");
             ASSERT_TRUE(CProjectFile::Save(CAppRun(), project, path, stamp, error)) << error;
-            project.~CProject();
-            new (&project) CProject();
+            project.~COpenTestProject();
+            new (&project) COpenTestProject();
             ASSERT_TRUE(CProjectFile::Load(CAppRun(), project, path, stamp, error)) << error;
             fs::remove(path);
         }

@@ -12,6 +12,7 @@
 #include "project/ui/leveragesourcesdialog.h"
 #include "tests/project_ui/choosertest.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct LeverageProject {
     LeverageProject() { project.SetProperties("P", "V", "1", 0x409, 0x40C); }
     CTestApp app;
     CTempDir tmp;
-    CProject project;
+    COpenTestProject project;
 };
 
 // The import dialog answered as a user would: a termbase glossary file chosen, then OK.

@@ -22,6 +22,7 @@
 #include "project/ui/dlgqasettings.h"
 #include "tests/project_ui/choosertest.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
@@ -29,7 +30,7 @@ namespace {
 // An open project that holds source files (as far as the dialogs can tell).
 struct FilledProject {
     FilledProject() { project.m_bNoSourceFiles = false; }
-    CProject project;
+    COpenTestProject project;
 };
 
 // Restores the Size to Content tolerance a test changes.
@@ -81,7 +82,7 @@ TEST(PseudoTransDialog, OkNeedsAFilledProjectAndHandsOverTheEngine) {
         empty.Create();
         empty.OnOK(); // no project: stays open
         EXPECT_TRUE(empty.isVisible());
-        CProject project; // a project without files
+        COpenTestProject project; // a project without files
         empty.OnOK();
         EXPECT_TRUE(empty.isVisible());
         EXPECT_EQ(runs, 0);
@@ -233,7 +234,7 @@ TEST(QASettingsDialog, TheQaPaneShowsOnlyTheFindingsOfACompletedRun) {
         SCOPED_TRACE(c.name);
         CTestApp app;
         CTempDir dir;
-        CProject project;
+        COpenTestProject project;
         project.SetProperties("P", "V", "1", 0x0409, 0x0407);
         WriteFileBytes(dir.File("a.rc"), "STRINGTABLE\nBEGIN\n 1 \"Open  the  file\"\n 2 \"Print  it\"\nEND\n"
                                          "STRINGTABLE\nBEGIN\n 40 \"Close  all\"\nEND\n");

@@ -62,7 +62,7 @@ protected:
 
     CWinApp winApp;
     CMDIFrameWnd frame;
-    CEditorOpener opener{winApp};
+    CEditorOpener opener{winApp, [this] { return &project; }};
     CRecordingView* lastView = nullptr;
     bool allowOpen = true;
 };

@@ -28,6 +28,7 @@
 #include "shell/interactivereplacedialog.h"
 #include "shell/outputbar.h"
 #include "tests/shell/shelltest.h"
+#include "tests/support/openproject.h"
 #include "tests/support/qt/screenshots.h"
 #include "tests/support/tools.h"
 
@@ -100,10 +101,10 @@ protected:
     shelltest::ScopedRegistry registry;
     CTestApp app;
     CTempDir dir;
-    CProject project;
+    COpenTestProject project;
     CWinApp winApp;
     CMDIFrameWnd frame;
-    CEditorOpener opener{winApp};
+    CEditorOpener opener{winApp, [this] { return &project; }};
     COutputControlBar bar;
 };
 

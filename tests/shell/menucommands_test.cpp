@@ -299,7 +299,7 @@ TEST_F(MenuCommandsTest, NewEndsWithoutAProjectWhenNotCompleted) {
             chosenFiles.push_back(f == "app.rc" ? Script(f) : File(f));
         Run(ID_FILE_NEW);
         EXPECT_EQ(app->GetProject(), nullptr) << c.name;
-        EXPECT_EQ(GetOpenProject(), nullptr) << c.name;
+        EXPECT_EQ(app->openProject, nullptr) << c.name;
         EXPECT_EQ(ReadFileBytes(other), "someone else's project") << c.name;
         std::vector<std::string> asked;
         for (const std::string& s : prompts.shown)

@@ -83,6 +83,9 @@ TEST_F(ProjectOpenTest, TheCommandLineOpensASavedProject) {
     EXPECT_EQ(workspaceResets, std::vector<CProject*>{project});
     EXPECT_TRUE(app->keepSourceInTarget); // an English source
     EXPECT_FALSE(app->installedLocales.empty());
+    // The commands' contexts reach the open project's languages and storage object through the application.
+    EXPECT_EQ(app->openProject, project);
+    EXPECT_EQ(app->projectStorage, &project->GetDatabase());
 }
 
 TEST_F(ProjectOpenTest, ASavedProjectWithoutFilesOpensWithoutFiles) {
@@ -115,7 +118,7 @@ TEST_F(ProjectOpenTest, AFileThatCannotBeOpenedIsReportedOnceAndEndsTheProgram) 
         EXPECT_NE(prompts.shown[0].find(c.path), std::string::npos) << prompts.shown[0];
         EXPECT_NE(prompts.shown[0].find(c.fault), std::string::npos) << prompts.shown[0];
         EXPECT_EQ(app->GetProject(), nullptr);
-        EXPECT_EQ(GetOpenProject(), nullptr);
+        EXPECT_EQ(app->openProject, nullptr);
         EXPECT_TRUE(app->GetRecentFiles().GetEntries().empty());
         if (exists) {
             EXPECT_EQ(ReadFileBytes(c.path), "Just some text\r\n");
@@ -163,7 +166,7 @@ TEST_F(ProjectOpenTest, ACancelledOpenLeavesNoProjectOpenAndTheFileAsItWas) {
     EXPECT_EQ(canceller.cancelled, 1);
     EXPECT_TRUE(prompts.shown.empty()) << prompts.shown.front();
     EXPECT_EQ(app->GetProject(), nullptr);
-    EXPECT_EQ(GetOpenProject(), nullptr);
+    EXPECT_EQ(app->openProject, nullptr);
     EXPECT_EQ(ReadFileBytes(path), bytes);
     EXPECT_EQ(app->GetRecentFiles().GetEntries(), std::vector<std::string>{path});
     // Without a Cancel the same entry opens.
@@ -286,6 +289,8 @@ TEST_F(ProjectOpenTest, ClosingAModifiedProjectFollowsTheAnswer) {
     EXPECT_TRUE(app->CloseProject());
     EXPECT_TRUE(editor->GetDocuments().empty());
     EXPECT_EQ(app->GetProject(), nullptr);
+    EXPECT_EQ(app->openProject, nullptr);
+    EXPECT_EQ(app->projectStorage, nullptr);
     EXPECT_EQ(ReadFileBytes(path), saved);
     EXPECT_EQ(workspaceResets, std::vector<CProject*>{nullptr});
     EXPECT_EQ(app->GetMainFrame()->windowTitle(), "Tramvik");

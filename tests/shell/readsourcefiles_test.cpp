@@ -25,7 +25,7 @@ TEST(ReadSourceFiles, RunsBehindTheShellsDialogsAndNumbersForTheOpenProject) {
     CTempDir dir;
     WriteFileBytes(dir.File("a.rc"), "STRINGTABLE\nBEGIN\n 1 \"One\"\n 2 \"Two\"\nEND\n");
     {
-        CProject project;
+        CProject& project = *app->CreateProject(dir.File("p.loc"));
         project.SetProperties("P", "", "", 0x409, 0x407);
         ASSERT_EQ(app->GetProject(), &project);
         CResourceStore store(0x409, false);
@@ -40,6 +40,7 @@ TEST(ReadSourceFiles, RunsBehindTheShellsDialogsAndNumbersForTheOpenProject) {
         ASSERT_GE(log->GetRowCount(), 2);
         EXPECT_EQ(log->GetRowText(log->GetRowCount() - 1).toStdString(), "1 file(s) read successfully.");
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        app->DiscardProject();
     }
     EXPECT_EQ(app->GetProject(), nullptr);
     app->ExitInstance();

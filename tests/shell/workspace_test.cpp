@@ -359,7 +359,7 @@ protected:
 
     CWinApp winApp;
     CMDIFrameWnd frame;
-    CEditorOpener opener{winApp};
+    CEditorOpener opener{winApp, [this] { return &project; }};
     CProjectWorkspaceWnd workspace;
 };
 
@@ -661,6 +661,7 @@ TEST_F(WorkspaceInMainWindowTest, TheBarHasItsThreeTabsAndOpensFromTheOutputPane
     tramvik->runLogin = shelltest::ScriptedLogin("Marta");
     RegisterStringTableEditor(tramvik->GetEditors());
     ASSERT_TRUE(tramvik->InitInstance({}));
+    const COpenProjectScope open(&project); // the application shows the fixture's project
     CMainFrame* frame = tramvik->GetMainFrame();
     CProjectWorkspaceWnd* workspace = frame->GetWorkspace();
     ASSERT_NE(workspace, nullptr);

@@ -12,6 +12,7 @@
 #include "parsing/store/resourcestore.h"
 #include "project/project.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 
 namespace workspacetest {
 
@@ -60,7 +61,7 @@ protected:
     }
 
     CTestApp app;
-    CProject project;
+    COpenTestProject project;
 };
 
 } // namespace workspacetest

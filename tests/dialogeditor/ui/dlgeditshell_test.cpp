@@ -64,7 +64,7 @@ protected:
     CMeasurerGuard measurerGuard;
     CWinApp winApp;
     CMDIFrameWnd frame;
-    CEditorOpener opener{winApp};
+    CEditorOpener opener{winApp, [this] { return &project; }};
     CMultiDocTemplate* docTemplate = nullptr;
     CDialogResource* dialog = nullptr;
 

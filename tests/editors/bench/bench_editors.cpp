@@ -258,11 +258,11 @@ bool BenchDefines() {
     QApplication::processEvents();
     QElapsedTimer t;
     t.start();
-    view.ShowDefines(0, false, nullptr, false, false);
+    view.ShowDefines(&project, 0, false, nullptr, false, false);
     QApplication::processEvents();
     const double show = Seconds(t);
     project.GetFilterSettings().FilterUntranslated = 1;
-    view.ShowDefines(0, false, nullptr, true, true);
+    view.ShowDefines(&project, 0, false, nullptr, true, true);
     QApplication::processEvents();
     const double refill = Seconds(t);
     CSftTree grid;
@@ -436,19 +436,19 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     QElapsedTimer t;
     t.start();
-    view.ShowStrings(nullptr, 0, false, false, false);
+    view.ShowStrings(&project, nullptr, 0, false, false, false);
     QApplication::processEvents();
     const double open = Seconds(t);
     const int rows = view.Grid().GetRowCount();
 
     project.GetFilterSettings().FilterUntranslated = 1;
     t.restart();
-    view.ShowStrings(nullptr, 0, false, true, true);
+    view.ShowStrings(&project, nullptr, 0, false, true, true);
     QApplication::processEvents();
     const double refill = Seconds(t);
     const int filteredRows = view.Grid().GetRowCount();
 
-    view.ShowStrings(nullptr, 0, false, false, true);
+    view.ShowStrings(&project, nullptr, 0, false, false, true);
     QApplication::processEvents();
     t.restart();
     view.OnHeaderClicked(3);

@@ -76,6 +76,7 @@
 #include "tests/e2e/bench/benchcommands.h"
 #include "tests/shell/settingsanswer.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 
 namespace fs = std::filesystem;
 
@@ -641,7 +642,7 @@ void PrintStart(const char* what, const StartMedians& m) {
 
 // The script's project with a target for every text, saved as bench.loc in `folder`.
 bool SaveProject(const std::string& script, const std::string& folder, std::string& path) {
-    CProject project;
+    COpenTestProject project;
     project.SetProperties("bench", "", "", 1033, 1031);
     project.m_strFolder = folder + "/";
     const CRunContext run(RunServicesOf(*AfxGetAppContext()));
@@ -682,7 +683,7 @@ private:
 bool MakeMemory(const std::string& script, const std::string& path) {
     constexpr std::size_t kMemoryUnits = 100000;
     constexpr LCID kEnglish = 1033, kGerman = 1031;
-    CProject project;
+    COpenTestProject project;
     project.SetProperties("memory", "", "", kEnglish, kGerman);
     if (!project.AddFiles(CRunContext(RunServicesOf(*AfxGetAppContext())), {script}, kEnglish,
                           BinaryParseMode::AnyLanguage))
@@ -728,7 +729,7 @@ std::string MakeNewVersion(const std::string& script, const fs::path& folder) {
 double ParseReference(const std::string& script) {
     std::vector<double> parses;
     for (int round = 0; round < kRounds; ++round) {
-        CProject project;
+        COpenTestProject project;
         project.SetProperties("Bench", "", "", 1033, 1031);
         const auto t = Clock::now();
         if (!project.AddFiles(CRunContext(RunServicesOf(*AfxGetAppContext())), {script}, 1033,

@@ -37,6 +37,7 @@
 #include "shell/outputbar.h"
 #include "shell/workspacewnd.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 
 #include <thread>
 
@@ -235,7 +236,7 @@ bool BenchWorkspace(CProject& project) {
 // the bare grid filled with as many rows.
 bool BenchDefines() {
     constexpr int defines = 5000;
-    CProject project;
+    COpenTestProject project;
     project.SetProperties("Bench", "V", "1", 0x409, 0x407);
     for (int i = 0; i < defines; ++i) {
         CTextPiece id(0x409), text(0x409);
@@ -423,7 +424,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     CTestApp app;
-    CProject project;
+    COpenTestProject project;
     project.SetProperties("Bench", "V", "1", 0x409, 0x407);
     Fill(project);
 

@@ -34,6 +34,7 @@
 #include "project/qachecker.h"
 #include "tests/project/statstest.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ long WcWords(const char* path) {
 
 // The statistics of the script parsed into a project, beside the store's CountWords pass.
 void BenchStatistics(const char* script) {
-    CProject project;
+    COpenTestProject project;
     project.SetProperties("Bench", "", "", kEnglish, kGerman);
     if (!project.AddFiles(CAppRun(), {script}, kEnglish, BinaryParseMode::AnyLanguage)) {
         std::fprintf(stderr, "%s: not parsed into a project\n", script);

@@ -37,6 +37,7 @@
 #include "project/projectfile.h"
 #include "tests/project/bench/bench_projectops.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 #include "tests/support/storedump.h"
 
 namespace {
@@ -46,7 +47,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 int BenchAddFiles(const std::string& script) {
-    CProject project;
+    COpenTestProject project;
     project.SetProperties("Bench", "", "", 1033, 1031);
     // The parse alone: the driver over a scratch store (no numbering).
     CResourceStore parsed(1033, true);
@@ -71,7 +72,7 @@ int BenchAddFiles(const std::string& script) {
     std::printf("numbering: %.3f s, filter index: %.3f s; together %.1f%% of the parse (target < 25%%)\n",
                 numbering, filter, 100.0 * (numbering + filter) / parse);
     // The whole AddFiles in a second project, for comparison.
-    CProject whole;
+    COpenTestProject whole;
     whole.SetProperties("Bench", "", "", 1033, 1031);
     auto t3 = std::chrono::steady_clock::now();
     const bool added = whole.AddFiles(CAppRun(), {script}, 1033, BinaryParseMode::AnyLanguage);
@@ -80,7 +81,7 @@ int BenchAddFiles(const std::string& script) {
 }
 
 void BenchRemoveFiles(int count) {
-    CProject project;
+    COpenTestProject project;
     project.SetProperties("Bench", "", "", 1033, 1031);
     CResourceStore store(1033, false);
     std::vector<std::string> files;
@@ -165,7 +166,7 @@ long PeakResidentKiB() {
 // Parses the script (and gives every text a target, untimed, as the saved project has them) or opens the
 // project file; prints the seconds the parse or the open took and the peak memory.
 int RunMeasured(const std::string& mode, const std::string& path) {
-    CProject project;
+    COpenTestProject project;
     const long faults0 = PageFaults();
     const double cpu0 = ProcessorSeconds();
     const auto t0 = std::chrono::steady_clock::now();
@@ -261,7 +262,7 @@ bool AddTranslatedScript(CProject& project, const std::string& script) {
 
 // Writes the script's translated project to `file` and nothing else.
 int SaveOnly(const std::string& script, const std::string& file) {
-    CProject project;
+    COpenTestProject project;
     CProjectFileStamp stamp;
     std::string error;
     if (!AddTranslatedScript(project, script) ||
@@ -276,7 +277,7 @@ int BenchSaveAndOpen(const std::string& script) {
     const std::string file =
         (std::filesystem::temp_directory_path() / ("bench_project_" + std::to_string(getpid()) + ".loc"))
             .string();
-    CProject project;
+    COpenTestProject project;
     project.SetProperties("Bench", "", "", 1033, 1031);
     std::vector<double> parses;
     auto t0 = std::chrono::steady_clock::now();
@@ -284,7 +285,7 @@ int BenchSaveAndOpen(const std::string& script) {
     parses.push_back(Seconds(t0));
     // More rounds of the parse, each into a project of its own (the heap is then reused as in the first).
     for (int round = 1; round < kRounds; ++round) {
-        CProject again;
+        COpenTestProject again;
         again.SetProperties("Bench", "", "", 1033, 1031);
         const auto t = std::chrono::steady_clock::now();
         again.AddFiles(CAppRun(), {script}, 1033, BinaryParseMode::AnyLanguage);
@@ -308,7 +309,7 @@ int BenchSaveAndOpen(const std::string& script) {
         writes.push_back(times.write);
         syncs.push_back(times.sync);
     }
-    CProject reopened;
+    COpenTestProject reopened;
     auto t1 = std::chrono::steady_clock::now();
     if (!CProjectFile::Load(CAppRun(), reopened, file, stamp, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

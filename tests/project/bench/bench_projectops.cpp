@@ -24,6 +24,7 @@
 #include "project/parsedriver.h"
 #include "project/project.h"
 #include "tests/support/fakes.h"
+#include "tests/support/openproject.h"
 
 namespace fs = std::filesystem;
 
@@ -85,7 +86,7 @@ int BenchProjectOperations() {
     const std::vector<std::string> german = WriteScripts(dir / "de", true);
     int failures = 0;
     {
-        CProject project;
+        COpenTestProject project;
         project.SetProperties("Bench", "", "", kEnglish, kGerman);
         if (!project.AddFiles(CAppRun(), english, kEnglish, BinaryParseMode::AnyLanguage)) ++failures;
 

@@ -20,8 +20,12 @@ std::string FormatWithoutArguments(const std::string& text) {
     return out;
 }
 
+CAppContext& App() {
+    return *AfxGetAppContext();
+}
+
 COutputSink* AppSink() {
-    return AfxGetAppContext()->GetOutputSink();
+    return App().GetOutputSink();
 }
 
 int AddLogLine(COutputSink* sink, const std::string& text, const CResourceKey* key) {
@@ -32,19 +36,19 @@ int AddLogLineIn(COutputSink* sink, const std::string& text, const CResourceKey*
     return sink ? sink->AddLineIn(OutputPane::Log, text, key, lcid) : -1;
 }
 
-void AddParseError(COutputSink* sink, const std::string& text, ParseSeverity severity,
-                   const CTextPiece* piece, const CResourceKey* key) {
+void AddParseError(COutputSink* sink, const CFileTable& files, const std::string& text,
+                   ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key) {
     if (!sink) return;
     std::string message = CMessageSeverity(severity).GetPrefix() + text;
-    std::string location = piece ? piece->GetLocationText() : std::string();
+    std::string location = piece ? piece->GetLocationText(files) : std::string();
     sink->AddMessage(OutputPane::ParseErrors, message, piece ? &location : nullptr, key);
 }
 
-void AddParseErrorIn(COutputSink* sink, const std::string& text, ParseSeverity severity,
-                     const CTextPiece* piece, const CResourceKey* key, LCID lcid) {
+void AddParseErrorIn(COutputSink* sink, const CFileTable& files, const std::string& text,
+                     ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key, LCID lcid) {
     if (!sink) return;
     std::string message = CMessageSeverity(severity).GetPrefix() + text;
-    std::string location = piece ? piece->GetLocationText() : std::string();
+    std::string location = piece ? piece->GetLocationText(files) : std::string();
     sink->AddMessageIn(OutputPane::ParseErrors, message, piece ? &location : nullptr, key, lcid);
 }
 
@@ -92,12 +96,12 @@ int LogMessageId(UINT id, const CResourceKey* key) {
 
 void ReportParseError(const std::string& text, ParseSeverity severity, const CTextPiece* piece,
                       const CResourceKey* key) {
-    AddParseError(AppSink(), text, severity, piece, key);
+    AddParseError(AppSink(), App().files, text, severity, piece, key);
 }
 
 void ReportParseError(const std::string& text, ParseSeverity severity, const CTextPiece* piece,
                       const CResourceKey* key, LCID lcid) {
-    AddParseErrorIn(AppSink(), text, severity, piece, key, lcid);
+    AddParseErrorIn(AppSink(), App().files, text, severity, piece, key, lcid);
 }
 
 void ReportParseErrorId(UINT id, ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key) {
@@ -130,12 +134,12 @@ int LogMessageId(const CRunContext& run, UINT id, const CResourceKey* key) {
 
 void ReportParseError(const CRunContext& run, const std::string& text, ParseSeverity severity,
                       const CTextPiece* piece, const CResourceKey* key) {
-    AddParseError(run.Output(), text, severity, piece, key);
+    AddParseError(run.Output(), run.Files(), text, severity, piece, key);
 }
 
 void ReportParseError(const CRunContext& run, const std::string& text, ParseSeverity severity,
                       const CTextPiece* piece, const CResourceKey* key, LCID lcid) {
-    AddParseErrorIn(run.Output(), text, severity, piece, key, lcid);
+    AddParseErrorIn(run.Output(), run.Files(), text, severity, piece, key, lcid);
 }
 
 void ReportParseErrorId(const CRunContext& run, UINT id, ParseSeverity severity, const CTextPiece* piece,

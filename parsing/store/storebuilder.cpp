@@ -538,7 +538,7 @@ void CStoreBuilder::BeginDlgInitEntry(CTextPiece* controlId, CTextPiece* length)
     if (m_buildingKind == TypeNone) return;
     if (CDlgInitResource* d = AsDlgInit(TargetForNewPart())) {
         const CArenaScope parts(m_store.GetArena());
-        d->AddEntry(*controlId, *length);
+        d->AddEntry(*controlId, *length, m_run.Files());
     }
 }
 
@@ -546,7 +546,7 @@ void CStoreBuilder::AddDlgInitWord(CTextPiece* word) {
     if (m_buildingKind == TypeNone) return;
     if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) {
         const CArenaScope parts(m_store.GetArena());
-        d->SetEntryData(*word);
+        d->SetEntryData(*word, m_run.Files());
     }
 }
 
@@ -554,7 +554,7 @@ void CStoreBuilder::AddDlgInitTerminator(CTextPiece* piece) {
     if (m_buildingKind == TypeNone) return;
     if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) {
         const CArenaScope parts(m_store.GetArena());
-        d->SetEntryPosition(*piece);
+        d->SetEntryPosition(*piece, m_run.Files());
     }
 }
 
@@ -574,7 +574,7 @@ void CStoreBuilder::EndResource(CTextPiece* end) {
     if (m_buildingKind == TypeMenu) {
         auto* menu = dynamic_cast<CMenuResource*>(building);
         if (!menu) return;
-        if (!menu->EndPopup(*end)) return; // the END of a popup
+        if (!menu->EndPopup(*end, m_run.Files())) return; // the END of a popup
     }
     if (building) {
         const CArenaScope parts(m_store.GetArena());

@@ -142,7 +142,8 @@ private:
 
 } // namespace
 
-CGlossary::CGlossary(LCID sourceLcid, LCID targetLcid) {
+CGlossary::CGlossary(LCID sourceLcid, LCID targetLcid, const CSettingsReader* exportSettings)
+    : m_exportSettings(exportSettings) {
     SetLanguages(sourceLcid, targetLcid);
     ResetFileName();
 }
@@ -167,7 +168,7 @@ bool CGlossary::AddUnit(const CLeverageUnit& unit) {
         CLeverageMemory::AddUnit(unit);
         return true;
     }
-    if (!IsSwitchOn(switches::GlossaryExport::IncludeUntranslated)) return false;
+    if (!IsSwitchOn(m_exportSettings, switches::GlossaryExport::IncludeUntranslated)) return false;
     CLeverageUnit copy(unit);
     copy.SetTargetText(CCodePageString(unit.GetSourcePiece().GetText(), GetTargetLcid()));
     copy.SetTargetFileKey(unit.GetSourcePiece().GetFileKey());
@@ -178,11 +179,12 @@ bool CGlossary::AddUnit(const CLeverageUnit& unit) {
 
 // ---- export ----
 
-std::vector<std::string> CGlossary::GetMarkers(const CQuoralexFieldList& fields) {
+std::vector<std::string> CGlossary::GetMarkers(const CQuoralexFieldList& fields,
+                                               const CProjectInfo* languages) {
     std::vector<std::string> markers;
     markers.reserve(fields.size());
     for (const CQuoralexField& field : fields)
-        markers.push_back(field.GetMarker());
+        markers.push_back(field.GetMarker(languages));
     return markers;
 }
 
@@ -222,7 +224,7 @@ int CGlossary::Export(const CRunContext& run, const std::string& path) {
     GlossaryExportSettings settings = GlossaryExportSettings::FromSettings(run.Settings());
     const GlossaryValueOptions options = settings.ValueOptions();
     const std::string delimiter = GetDelimiterText(settings.delimiterIndex);
-    const std::vector<std::string> markers = GetMarkers(settings.quoralexFields);
+    const std::vector<std::string> markers = GetMarkers(settings.quoralexFields, run.Project());
     int count = 0;
     try {
         CRCFile file(run, path, CRCFile::Replacing{});
@@ -276,7 +278,7 @@ bool CGlossary::ReadFile(const CRunContext& run) {
     try {
         CRCFile file(run, m_filePath, true);
         if (m_format == GlossaryTermbase)
-            ReadQuoralexRecords(file, run.Files());
+            ReadQuoralexRecords(file, run.Project(), run.Files());
         else if (m_format == GlossaryDelimited)
             ReadDelimitedRecords(file, run.Files());
         return true;
@@ -293,8 +295,8 @@ void CGlossary::AddReadUnit(const CLeverageUnit& unit) {
     if (unit.HasTranslation()) AddUnit(unit);
 }
 
-void CGlossary::ReadQuoralexRecords(CRCFile& file, CFileTable& files) {
-    const std::vector<std::string> markers = GetMarkers(m_quoralexFields);
+void CGlossary::ReadQuoralexRecords(CRCFile& file, const CProjectInfo* project, CFileTable& files) {
+    const std::vector<std::string> markers = GetMarkers(m_quoralexFields, project);
     const GlossaryLanguages languages = Languages();
     std::vector<bool> taken(markers.size(), false);
     CLeverageUnit unit;
@@ -343,13 +345,14 @@ void CGlossary::ReadDelimitedRecords(CRCFile& file, CFileTable& files) {
 
 std::vector<std::vector<std::string>> CGlossary::ReadPreviewRows(const CRunContext& run) const {
     CRCFile file(run, m_filePath, true);
-    if (m_format == GlossaryTermbase) return PreviewQuoralexRecords(file);
+    if (m_format == GlossaryTermbase) return PreviewQuoralexRecords(file, run.Project());
     if (m_format == GlossaryDelimited) return PreviewDelimitedRecords(file);
     return {};
 }
 
-std::vector<std::vector<std::string>> CGlossary::PreviewQuoralexRecords(CRCFile& file) const {
-    const std::vector<std::string> markers = GetMarkers(m_quoralexFields);
+std::vector<std::vector<std::string>> CGlossary::PreviewQuoralexRecords(CRCFile& file,
+                                                                        const CProjectInfo* project) const {
+    const std::vector<std::string> markers = GetMarkers(m_quoralexFields, project);
     std::vector<std::vector<std::string>> rows;
     std::vector<bool> taken;
     std::string line;

@@ -16,6 +16,7 @@
 
 class CRCFile;
 class CRunContext;
+class CSettingsReader;
 
 // What the reader of a glossary file needs to know; filled by the import dialog.
 struct GlossaryImportSettings {
@@ -30,8 +31,10 @@ struct GlossaryImportSettings {
 class CGlossary : public CLeverageMemory {
 public:
     // Both lists empty, both indexes 0, the languages as SetLanguages takes them, format termbase and
-    // the default file name.
-    CGlossary(LCID sourceLcid, LCID targetLcid);
+    // the default file name. `exportSettings` (not owned; may be null: none) are the settings whose
+    // "Glossary Export" switches decide, as a unit is added, whether units without a translation are
+    // taken.
+    CGlossary(LCID sourceLcid, LCID targetLcid, const CSettingsReader* exportSettings = nullptr);
 
     bool IsGlossary() const override { return true; }
 
@@ -63,8 +66,9 @@ public:
     static std::string WriteQuoralexRecord(const CLeverageUnit& unit, CQuoralexFieldList& fields,
                                            const std::vector<std::string>& markers,
                                            const GlossaryValueOptions& options, const CFileTable& files);
-    // The marker of each field, in list order.
-    static std::vector<std::string> GetMarkers(const CQuoralexFieldList& fields);
+    // The marker of each field for the project's languages, in list order.
+    static std::vector<std::string> GetMarkers(const CQuoralexFieldList& fields,
+                                               const CProjectInfo* languages);
     static std::string WriteDelimitedRecord(const CLeverageUnit& unit, CGlossaryFieldList& fields,
                                             const std::string& delimiter, const GlossaryValueOptions& options,
                                             const CFileTable& files);
@@ -93,9 +97,10 @@ public:
     int GetQualifierIndex() const { return m_qualifierIndex; }
 
 private:
-    void ReadQuoralexRecords(CRCFile& file, CFileTable& files);
+    void ReadQuoralexRecords(CRCFile& file, const CProjectInfo* project, CFileTable& files);
     void ReadDelimitedRecords(CRCFile& file, CFileTable& files);
-    std::vector<std::vector<std::string>> PreviewQuoralexRecords(CRCFile& file) const;
+    std::vector<std::vector<std::string>> PreviewQuoralexRecords(CRCFile& file,
+                                                                 const CProjectInfo* project) const;
     std::vector<std::vector<std::string>> PreviewDelimitedRecords(CRCFile& file) const;
     // Adds a unit read from the file: never one without a translation.
     void AddReadUnit(const CLeverageUnit& unit);
@@ -108,4 +113,5 @@ private:
     int m_delimiterIndex = 0;
     int m_qualifierIndex = 0;
     int m_format = GlossaryTermbase;
+    const CSettingsReader* m_exportSettings;
 };

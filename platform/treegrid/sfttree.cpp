@@ -77,7 +77,7 @@ struct LookStep {
 };
 
 std::size_t HashOf(const QColor& color) {
-    return color.isValid() ? std::size_t(color.rgba64()) * 31 + std::size_t(color.spec()) : 0;
+    return color.isValid() ? std::size_t(color.rgba64()) : 0;
 }
 
 std::size_t HashOf(const RowLook& look) {

@@ -118,7 +118,7 @@ public:
     void SetFinalized(bool on) override;
     void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
-    bool Leverage(ILeverageMemory&) override { return true; }
+    bool Leverage(const CRunContext&, ILeverageMemory&) override { return true; }
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator&) override {}
     void Untranslate(const CRunContext& run) override;
@@ -132,7 +132,7 @@ public:
     void QualityCheck(CQA&) override {}
     void NumberItems(CItemCounters& counters) override;
     bool IsSameResource(const CResourceObject& other) const override;
-    int GetMatchScore(const CResourceObject& other) const override;
+    int GetMatchScore(const CResourceObject& other, const CFileTable& files) const override;
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override { return nullptr; }
     void AddReplacements(IReplacementSet& set) override;
 

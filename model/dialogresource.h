@@ -52,7 +52,7 @@ public:
     void SetFinalized(bool on) override;
     void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
-    bool Leverage(ILeverageMemory& memory) override;
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
     void Untranslate(const CRunContext& run) override;
@@ -66,7 +66,7 @@ public:
     void QualityCheck(CQA& checker) override;
     void NumberItems(CItemCounters& counters) override;
     bool IsSameResource(const CResourceObject& other) const override;
-    int GetMatchScore(const CResourceObject& other) const override;
+    int GetMatchScore(const CResourceObject& other, const CFileTable& files) const override;
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
     void AddReplacements(IReplacementSet& set) override;
     // An empty caption, or one written as an empty quoted string, is locked.

@@ -35,8 +35,8 @@ public:
     bool IsLocked() const { return DataPiece.IsLocked(); }
 
     // Building from a script: data words, the closing "\000" token, the end of the entry.
-    void AddDataWord(const CTextPiece& word);
-    void ExtendData(const CTextPiece& token);
+    void AddDataWord(const CTextPiece& word, const CFileTable& files);
+    void ExtendData(const CTextPiece& token, const CFileTable& files);
     void EndEntry(const CRunContext& run, const CTextPiece& last);
 
     void SetTargetText(const std::string& text, LCID language, const CTextPiece* position);
@@ -45,7 +45,7 @@ public:
     // Takes the counterpart's text as the translation (not when Locked); true when a text was taken.
     bool TakeFrom(CDlgInitString& counterpart);
     void SetSourceEqualsTarget(const CRunContext& run);
-    bool Leverage(ILeverageMemory& memory);
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory);
     bool UpdateFrom(CDlgInitString& previous, CUpdate& update);
     void PseudoTranslate(IPseudoTranslator& translator);
     void Untranslate();
@@ -93,9 +93,9 @@ public:
     void ReadBody(CArchive& ar) override;
 
     // Building from a script; calls outside an open entry are ignored.
-    CDlgInitString* AddEntry(const CTextPiece& controlId, const CTextPiece& length);
-    void SetEntryData(const CTextPiece& word);
-    void SetEntryPosition(const CTextPiece& token);
+    CDlgInitString* AddEntry(const CTextPiece& controlId, const CTextPiece& length, const CFileTable& files);
+    void SetEntryData(const CTextPiece& word, const CFileTable& files);
+    void SetEntryPosition(const CTextPiece& token, const CFileTable& files);
     void EndEntry(const CRunContext& run, const CTextPiece& last);
     // The import appends the entries it builds.
     CDlgInitString* AppendEntry(std::unique_ptr<CDlgInitString> entry);
@@ -105,7 +105,7 @@ public:
     void SetFinalized(bool on) override;
     void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
-    bool Leverage(ILeverageMemory& memory) override;
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
     void Untranslate(const CRunContext& run) override;
@@ -119,7 +119,7 @@ public:
     void QualityCheck(CQA& checker) override;
     void NumberItems(CItemCounters& counters) override;
     bool IsSameResource(const CResourceObject& other) const override;
-    int GetMatchScore(const CResourceObject& other) const override;
+    int GetMatchScore(const CResourceObject& other, const CFileTable& files) const override;
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
     void AddReplacements(IReplacementSet& set) override;
 

@@ -4,7 +4,6 @@
 #include "model/resourcekey.h"
 #include "model/runcontext.h"
 #include "model/textpiece.h"
-#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -20,10 +19,6 @@ std::string FormatWithoutArguments(const std::string& text) {
     return out;
 }
 
-COutputSink* AppSink() {
-    return AfxGetAppContext()->GetOutputSink();
-}
-
 int AddLogLine(COutputSink* sink, const std::string& text, const CResourceKey* key) {
     return sink ? sink->AddLine(OutputPane::Log, text, key) : -1;
 }
@@ -32,19 +27,19 @@ int AddLogLineIn(COutputSink* sink, const std::string& text, const CResourceKey*
     return sink ? sink->AddLineIn(OutputPane::Log, text, key, lcid) : -1;
 }
 
-void AddParseError(COutputSink* sink, const std::string& text, ParseSeverity severity,
-                   const CTextPiece* piece, const CResourceKey* key) {
+void AddParseError(COutputSink* sink, const CFileTable& files, const std::string& text,
+                   ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key) {
     if (!sink) return;
     std::string message = CMessageSeverity(severity).GetPrefix() + text;
-    std::string location = piece ? piece->GetLocationText() : std::string();
+    std::string location = piece ? piece->GetLocationText(files) : std::string();
     sink->AddMessage(OutputPane::ParseErrors, message, piece ? &location : nullptr, key);
 }
 
-void AddParseErrorIn(COutputSink* sink, const std::string& text, ParseSeverity severity,
-                     const CTextPiece* piece, const CResourceKey* key, LCID lcid) {
+void AddParseErrorIn(COutputSink* sink, const CFileTable& files, const std::string& text,
+                     ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key, LCID lcid) {
     if (!sink) return;
     std::string message = CMessageSeverity(severity).GetPrefix() + text;
-    std::string location = piece ? piece->GetLocationText() : std::string();
+    std::string location = piece ? piece->GetLocationText(files) : std::string();
     sink->AddMessageIn(OutputPane::ParseErrors, message, piece ? &location : nullptr, key, lcid);
 }
 
@@ -78,44 +73,6 @@ std::string CMessageSeverity::GetPrefix() const {
     }
 }
 
-int LogMessage(const std::string& text, const CResourceKey* key) {
-    return AddLogLine(AppSink(), text, key);
-}
-
-int LogMessage(const std::string& text, const CResourceKey* key, LCID lcid) {
-    return AddLogLineIn(AppSink(), text, key, lcid);
-}
-
-int LogMessageId(UINT id, const CResourceKey* key) {
-    return LogMessage(FormatWithoutArguments(LoadResString(id)), key);
-}
-
-void ReportParseError(const std::string& text, ParseSeverity severity, const CTextPiece* piece,
-                      const CResourceKey* key) {
-    AddParseError(AppSink(), text, severity, piece, key);
-}
-
-void ReportParseError(const std::string& text, ParseSeverity severity, const CTextPiece* piece,
-                      const CResourceKey* key, LCID lcid) {
-    AddParseErrorIn(AppSink(), text, severity, piece, key, lcid);
-}
-
-void ReportParseErrorId(UINT id, ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key) {
-    ReportParseError(FormatWithoutArguments(LoadResString(id)), severity, piece, key);
-}
-
-void ReportQaError(const std::string& text, const CResourceKey* key) {
-    AddQaError(AppSink(), *GetQaCounters(), text, key);
-}
-
-void ReportQaError(const std::string& text, const CResourceKey* key, LCID lcid) {
-    ReportQaError(*GetQaCounters(), text, key, lcid);
-}
-
-void ReportQaError(CQaCounters& counters, const std::string& text, const CResourceKey* key, LCID lcid) {
-    AddQaErrorIn(AppSink(), counters, text, key, lcid);
-}
-
 int LogMessage(const CRunContext& run, const std::string& text, const CResourceKey* key) {
     return AddLogLine(run.Output(), text, key);
 }
@@ -130,12 +87,12 @@ int LogMessageId(const CRunContext& run, UINT id, const CResourceKey* key) {
 
 void ReportParseError(const CRunContext& run, const std::string& text, ParseSeverity severity,
                       const CTextPiece* piece, const CResourceKey* key) {
-    AddParseError(run.Output(), text, severity, piece, key);
+    AddParseError(run.Output(), run.Files(), text, severity, piece, key);
 }
 
 void ReportParseError(const CRunContext& run, const std::string& text, ParseSeverity severity,
                       const CTextPiece* piece, const CResourceKey* key, LCID lcid) {
-    AddParseErrorIn(run.Output(), text, severity, piece, key, lcid);
+    AddParseErrorIn(run.Output(), run.Files(), text, severity, piece, key, lcid);
 }
 
 void ReportParseErrorId(const CRunContext& run, UINT id, ParseSeverity severity, const CTextPiece* piece,

@@ -93,13 +93,13 @@ bool CMenuPart::AlignOwn(CMenuPart& counterpart, CUpdateList& list) {
 bool CMenuPart::UpdateOwn(CMenuPart& previous, CUpdate& update) {
     if (text.IsTranslated()) return true;
     if (previous.isPopup != isPopup)
-        return update.leverageMemory ? LeverageOwn(*update.leverageMemory) : true;
+        return update.leverageMemory ? LeverageOwn(update.Context(), *update.leverageMemory) : true;
     return text.TakeOverFrom(previous.text, update, TextUnit(), true);
 }
 
-bool CMenuPart::LeverageOwn(ILeverageMemory& memory) {
+bool CMenuPart::LeverageOwn(const CRunContext& run, ILeverageMemory& memory) {
     if (IsLocked() || text.IsTranslated()) return true;
-    return text.Leverage(memory, TextUnit());
+    return text.Leverage(run, memory, TextUnit());
 }
 
 // --- CMenuItem --------------------------------------------------------------------------------------
@@ -134,11 +134,11 @@ bool CMenuItem::Align(CMenuPart& counterpart, CUpdateList& list) {
 bool CMenuItem::UpdateFrom(CMenuPart& previous, CUpdate& update) {
     if (previous.isPopup || IdPiece.MatchesPieceNoCase(static_cast<CMenuItem&>(previous).IdPiece))
         return UpdateOwn(previous, update);
-    return update.leverageMemory ? Leverage(*update.leverageMemory) : true;
+    return update.leverageMemory ? Leverage(update.Context(), *update.leverageMemory) : true;
 }
 
-bool CMenuItem::Leverage(ILeverageMemory& memory) {
-    return LeverageOwn(memory);
+bool CMenuItem::Leverage(const CRunContext& run, ILeverageMemory& memory) {
+    return LeverageOwn(run, memory);
 }
 
 void CMenuItem::Untranslate() {
@@ -257,17 +257,17 @@ bool CMenuPopup::UpdateFrom(CMenuPart& previous, CUpdate& update) {
         if (i < other.Children.size())
             ok = Children[i]->UpdateFrom(*other.Children[i], update);
         else if (update.leverageMemory)
-            ok = Children[i]->Leverage(*update.leverageMemory);
+            ok = Children[i]->Leverage(update.Context(), *update.leverageMemory);
         if (!ok) result = false;
     }
     return result;
 }
 
-bool CMenuPopup::Leverage(ILeverageMemory& memory) {
+bool CMenuPopup::Leverage(const CRunContext& run, ILeverageMemory& memory) {
     bool result = true;
-    if (!IsRoot) result = LeverageOwn(memory);
+    if (!IsRoot) result = LeverageOwn(run, memory);
     for (auto& c : Children)
-        if (!c->Leverage(memory)) result = false;
+        if (!c->Leverage(run, memory)) result = false;
     return result;
 }
 
@@ -405,14 +405,14 @@ CMenuPopup* CMenuResource::BeginPopup(const CTextPiece& piece) {
     return popup;
 }
 
-bool CMenuResource::EndPopup(const CTextPiece& closing) {
+bool CMenuResource::EndPopup(const CTextPiece& closing, const CFileTable& files) {
     if (--m_popupDepth < 0) return true;
     if (m_skippedPopups > 0) {
         --m_skippedPopups;
         return false;
     }
     if (m_popupStack.size() > 1) {
-        m_popupStack.back()->Extent.Widen(closing);
+        m_popupStack.back()->Extent.Widen(closing, files);
         m_popupStack.pop_back();
     }
     return false;
@@ -454,8 +454,8 @@ void CMenuResource::Align(CResourceObject& translated, CUpdateList& counts, bool
     }
 }
 
-bool CMenuResource::Leverage(ILeverageMemory& memory) {
-    bool result = m_root->Leverage(memory);
+bool CMenuResource::Leverage(const CRunContext& run, ILeverageMemory& memory) {
+    bool result = m_root->Leverage(run, memory);
     m_modified = true;
     return result;
 }
@@ -530,8 +530,8 @@ bool CMenuResource::IsSameResource(const CResourceObject& other) const {
     return o && m_root->IsSame(*o->m_root);
 }
 
-int CMenuResource::GetMatchScore(const CResourceObject& other) const {
-    int score = CResourceObject::GetMatchScore(other);
+int CMenuResource::GetMatchScore(const CResourceObject& other, const CFileTable& files) const {
+    int score = CResourceObject::GetMatchScore(other, files);
     if (score < MatchThreshold) return score;
     score &= ~MatchBase;
     const auto* o = dynamic_cast<const CMenuResource*>(&other);

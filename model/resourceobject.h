@@ -107,7 +107,7 @@ public:
     // Takes targets from the counterpart parsed from a translated file.
     virtual void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) = 0;
     // Takes translations for every piece from a leverage memory.
-    virtual bool Leverage(ILeverageMemory& memory) = 0;
+    virtual bool Leverage(const CRunContext& run, ILeverageMemory& memory) = 0;
     // Takes translations over from the previous version of the same resource.
     virtual void UpdateFrom(CResourceObject& previous, CUpdate& update) = 0;
     virtual void PseudoTranslate(IPseudoTranslator& translator) = 0;
@@ -150,7 +150,7 @@ public:
     // Same type code and identifiers equal ignoring case (text and symbol).
     virtual bool IsSameResource(const CResourceObject& other) const;
     // 0x10, + 0x80 same kind, + 0x40 same identifier, + 0x20 same source file name.
-    virtual int GetMatchScore(const CResourceObject& other) const;
+    virtual int GetMatchScore(const CResourceObject& other, const CFileTable& files) const;
     // The highest score GetMatchScore can give: no candidate passes one that reaches it.
     virtual int GetHighestMatchScore() const {
         return MatchBase | MatchSameFile | MatchSameId | MatchSameKind;

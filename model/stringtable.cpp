@@ -51,8 +51,8 @@ void CStringTableString::Align(CResourceObject& translated, CUpdateList& counts,
     m_modified = true;
 }
 
-bool CStringTableString::Leverage(ILeverageMemory& memory) {
-    bool result = m_text.Leverage(memory, GetTextUnit());
+bool CStringTableString::Leverage(const CRunContext& run, ILeverageMemory& memory) {
+    bool result = m_text.Leverage(run, memory, GetTextUnit());
     m_modified = true;
     return result;
 }
@@ -151,8 +151,8 @@ CHashDefineResource::CHashDefineResource(int conditional, const CTextPiece& iden
     m_typeCode = TypeHashDefine;
 }
 
-int CHashDefineResource::GetMatchScore(const CResourceObject& other) const {
-    int score = CStringTableString::GetMatchScore(other);
+int CHashDefineResource::GetMatchScore(const CResourceObject& other, const CFileTable& files) const {
+    int score = CStringTableString::GetMatchScore(other, files);
     if (score >= MatchThreshold) {
         const auto* entry = dynamic_cast<const CHashDefineResource*>(&other);
         if (entry && entry->m_state == m_state) score += 1;

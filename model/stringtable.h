@@ -35,7 +35,7 @@ public:
     void SetFinalized(bool on) override;
     void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
-    bool Leverage(ILeverageMemory& memory) override;
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
     void Untranslate(const CRunContext& run) override;
@@ -80,7 +80,7 @@ public:
     void ReadBody(CArchive& ar) override;
 
     // Candidates with the same state win ties (+1 on a score of 0xC0 or more).
-    int GetMatchScore(const CResourceObject& other) const override;
+    int GetMatchScore(const CResourceObject& other, const CFileTable& files) const override;
     int GetHighestMatchScore() const override { return CStringTableString::GetHighestMatchScore() + 1; }
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
 

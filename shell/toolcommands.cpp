@@ -105,9 +105,10 @@ void CProjectCommands::OnLeverage() {
             // meanwhile. A source that does not open is skipped.
             bool opened = false;
             if (memory)
-                context.RunWorkerPass([&] { opened = memory->Open(source.name, error); }, IDS_LEVERAGING);
+                context.RunWorkerPass([&] { opened = memory->Open(source.name, context.files, error); },
+                                      IDS_LEVERAGING);
             if (!opened) {
-                if (!error.empty()) LogMessage(error);
+                if (!error.empty()) LogMessage(CommandContext(), error);
                 continue;
             }
             memory->SetLanguages(project->GetSourceLcid(), project->GetTargetLcid());
@@ -144,7 +145,7 @@ void CProjectCommands::OnGlossaryExport() {
     project->m_strGlossaryFolder = FolderOf(path);
     if (project->m_bNoSourceFiles) return;
     // The glossary keeps its units in memory: no temporary store is written beside the program.
-    CGlossary glossary(project->GetSourceLcid(), project->GetTargetLcid());
+    CGlossary glossary(project->GetSourceLcid(), project->GetTargetLcid(), m_app.GetSettings());
     const CRunContext run = CommandContext();
     if (!project->CollectGlossary(run, glossary)) {
         LogMessageId(run, IDS_CANCELLED);

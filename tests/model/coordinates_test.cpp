@@ -119,7 +119,7 @@ TEST(TransCoord, ReplacementTextIsXYWHWithoutBlanksOverTheWholeSpan) {
     EXPECT_EQ(set.texts[0], "10,20,45,40");
     EXPECT_EQ(set.spans[0].GetStartOffset(), 5u);
     EXPECT_EQ(set.spans[0].GetEndOffset(), 19u);
-    EXPECT_EQ(set.spans[0].GetFileName(), "/src/coords.rc");
+    EXPECT_EQ(set.spans[0].GetFileName(TestFiles()), "/src/coords.rc");
 
     // A control whose script gave only x and y.
     CTransCoord xy = FromScript("/src/coords.rc", {{"7", 5}, {"8", 8}});
@@ -206,11 +206,11 @@ TEST(TransCoord, ApplyAlignUntranslateAndRectangleInUse) {
 TEST(TransCoord, LeverageSizeAndPseudoTranslation) {
     CFakeMemory memory;
     CTransCoord c = Control(1, 2, 30, 10);
-    c.LeverageSize(memory);
+    c.LeverageSize(CAppRun(), memory);
     EXPECT_FALSE(c.HasTranslated());
     memory.newWidth = "45";
     memory.newHeight = "12";
-    c.LeverageSize(memory);
+    c.LeverageSize(CAppRun(), memory);
     EXPECT_TRUE(c.HasTranslated());
     EXPECT_EQ(c.GetTranslated().GetWidth().GetText(), "45");
     EXPECT_EQ(c.GetTranslated().GetHeight().GetText(), "12");

@@ -8,17 +8,18 @@
 #include "model/projectinfo.h"
 #include "model/textpiece.h"
 #include "tests/support/apprun.h"
+#include "tests/support/filekeys.h"
 
 class CFakeMemory : public ILeverageMemory {
 public:
-    bool Leverage(CCodePageString& text, int kind) override {
+    bool Leverage(const CRunContext&, CCodePageString& text, int kind) override {
         lookups.push_back(kind);
         auto it = units.find(text.GetText());
         if (it == units.end()) return false;
         text.SetText(it->second);
         return true;
     }
-    bool LeverageSize(std::string& width, std::string& height) override {
+    bool LeverageSize(const CRunContext&, std::string& width, std::string& height) override {
         if (newWidth.empty()) return false;
         width = newWidth;
         height = newHeight;
@@ -60,7 +61,7 @@ class CFakeReplacements : private CAppRunHolder, public IReplacementSet {
 public:
     CFakeReplacements() : IReplacementSet(appRun) {}
     bool AddReplacement(const CTextPiece& source, const CTextPiece& replacement) override {
-        if (!source.HasPosition() || source.MatchesPiece(replacement)) return false;
+        if (!source.HasPosition(TestFiles()) || source.MatchesPiece(replacement)) return false;
         spans.push_back(source);
         texts.push_back(replacement.GetText());
         return true;

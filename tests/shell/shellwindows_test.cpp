@@ -50,6 +50,7 @@
 #include "shell/workerthread.h"
 #include "tests/shell/optionstest.h"
 #include "tests/shell/shelltest.h"
+#include "tests/support/filekeys.h"
 
 using namespace shelltest;
 
@@ -123,14 +124,14 @@ TEST_F(ShellWindowsTest, OutputRowsShowInTheirCodePageAndTheSavedPageIsDeclaredU
     };
     COutputPane* log = m_bar.GetPane(OutputPane::Log);
     for (const auto& c : cases) {
-        const int row = LogMessage(c.bytes, nullptr, c.lcid);
+        const int row = LogMessage(CAppRun(), c.bytes, nullptr, c.lcid);
         EXPECT_EQ(log->GetRowText(row).toStdU16String(), c.shown) << c.bytes;
         EXPECT_FALSE(log->GetRowText(row).contains(QChar(0xFFFD))) << c.bytes;
     }
     // A QA finding and a parse message carry their language too.
-    ReportQaError("Hotkey clash: \x95\x5C\x8E\xA6(&H)", nullptr, 0x0411);
+    ReportQaError(CAppRun(), "Hotkey clash: \x95\x5C\x8E\xA6(&H)", nullptr, 0x0411);
     EXPECT_EQ(m_bar.GetPane(OutputPane::QaErrors)->GetRowText(0).toStdU16String(), u"Hotkey clash: 表示(&H)");
-    ReportParseError("Text \xE9t\xE9", sevWarning, nullptr, nullptr, 0x040C);
+    ReportParseError(CAppRun(), "Text \xE9t\xE9", sevWarning, nullptr, nullptr, 0x040C);
     EXPECT_EQ(m_bar.GetPane(OutputPane::ParseErrors)->GetRowText(0).toStdU16String(), u"Warning: Text été");
 
     const std::string page = m_dir.File("log.html");
@@ -158,7 +159,7 @@ TEST_F(ShellWindowsTest, AddMessageIdFormatsTheStringWithThePrefixAndTheLocation
     ASSERT_EQ(pane->GetRowCount(), 2);
     EXPECT_EQ(pane->GetRowText(0).toStdString(),
               LoadResString(IDS_PREFIX_ERROR) + LoadResString(IDS_PREFIX_NOTE));
-    EXPECT_EQ(pane->GetRowText(1).toStdString(), piece.GetLocationText());
+    EXPECT_EQ(pane->GetRowText(1).toStdString(), piece.GetLocationText(TestFiles()));
     EXPECT_EQ(pane->GetRowLevel(1), 1);
     EXPECT_FALSE(pane->IsRowExpanded(0));
     CResourceKey key(3, 0, TypeDialog);
@@ -323,7 +324,7 @@ TEST_F(ShellWindowsTest, ProgressFilterHoldsOtherWindowsTimersAndMessagesUntilTh
             auto* p = static_cast<Pass*>((*a)[0]);
             const int before = p->ticks->load();
             PostMessage(p->target, 0xC123, 7, 0);
-            LogMessage("from the pass");
+            LogMessage(CAppRun(), "from the pass");
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             p->ticksSeen = p->ticks->load() - before;
             p->messagesSeen = p->target->messages.load();

@@ -186,6 +186,10 @@ void CStringEditor::OnInitialUpdate() {
 
 void CStringEditor::OnUpdate(CView* sender, LPARAM hint, void* hintObject) {
     CFlexFormView::OnUpdate(sender, hint, hintObject);
+    RestyleRows();
+}
+
+void CStringEditor::RestyleRows() {
     for (int row = 0; row < m_grid->GetRowCount(); ++row)
         StyleRow(row);
 }

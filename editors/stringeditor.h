@@ -106,6 +106,8 @@ public:
     // ---- row looks ----
     virtual void StyleRow(int row);
     virtual void StyleStringRow(int row, const CTransPiece& piece);
+    // Every row's look from the model again (an update of the views).
+    virtual void RestyleRows();
     // The picture and read-only state of a row by its translation flags.
     void StyleRowByFlags(int row, DWORD flags);
     void SetRowReadOnly(int row, bool readOnly);

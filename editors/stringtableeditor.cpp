@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <map>
 #include <numeric>
 #include <vector>
@@ -237,10 +238,36 @@ void CStringTableEditor::OnUpdate(CView* sender, LPARAM hint, void* hintObject) 
     if (m_grid->GetRowCount() == 0) return;
     CStringEditor::OnUpdate(sender, hint, hintObject);
     m_grid->SetRedraw(false);
-    for (int row = 0; row < m_grid->GetRowCount(); ++row) {
-        if (CStringTableString* entry = GetEntry(row)) StyleStringRow(row, entry->GetText());
+    for (int row = 0; row < m_grid->GetRowCount(); ++row)
         m_grid->ResetCellText(row, COL_TARGET);
-    }
     UpdateEditFields();
     m_grid->SetRedraw(true);
+}
+
+void CStringTableEditor::RestyleRows() {
+    // The first row of each (look before, state) pair; there are a few, and rows of one pair come in
+    // runs, so the last pair is tried first.
+    struct CStyled {
+        int look;
+        DWORD flags;
+        int row;
+    };
+    std::vector<CStyled> styled;
+    std::size_t last = 0;
+    for (int row = 0; row < m_grid->GetRowCount(); ++row) {
+        const CStringTableString* entry = GetEntry(row);
+        if (!entry) continue;
+        const CTransPiece& text = entry->GetText();
+        const int look = m_grid->GetRowLook(row);
+        const DWORD flags = text.GetFlags().GetBits();
+        const auto same = [&](const CStyled& s) { return s.look == look && s.flags == flags; };
+        if (last >= styled.size() || !same(styled[last]))
+            last = std::size_t(std::find_if(styled.begin(), styled.end(), same) - styled.begin());
+        if (last < styled.size()) {
+            m_grid->CopyRowLook(styled[last].row, row);
+            continue;
+        }
+        StyleStringRow(row, text);
+        styled.push_back({look, flags, row});
+    }
 }

@@ -41,6 +41,9 @@ protected:
     // The kind of entry the grid lists and its list in the store (the conditional list is shared).
     virtual int ListedTypeCode() const;
     virtual bool SortsRows() const { return true; }
+    // Rows that looked alike and whose entries are in one state end alike: the first of each such
+    // pair is styled, the others take its look (a Replace All restyles a table of 320,000 entries).
+    void RestyleRows() override;
 
 private:
     // What a cell of an entry's row shows, read from the entry whenever the grid shows the cell.

@@ -10,6 +10,12 @@ std::size_t CharLength(const std::string& text, std::size_t i, LCID lcid) {
     return lead && i + 1 < text.size() ? 2 : 1;
 }
 
+// An ASCII byte that a script string holds as it is.
+bool IsPlainAscii(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x80 && c != '\\' && c != '"';
+}
+
 } // namespace
 
 std::string MakeScriptStringBody(const std::string& text, LCID lcid) {
@@ -17,6 +23,13 @@ std::string MakeScriptStringBody(const std::string& text, LCID lcid) {
     out.reserve(text.size() + 2);
     std::size_t i = 0;
     while (i < text.size()) {
+        // A run of ASCII bytes that need no escape goes over at once (no lead byte is ASCII).
+        std::size_t plain = i;
+        while (plain < text.size() && IsPlainAscii(text[plain]))
+            ++plain;
+        out.append(text, i, plain - i);
+        i = plain;
+        if (i == text.size()) break;
         const char c = text[i];
         if (c == '\\') {
             out += c;

@@ -4,6 +4,7 @@
 // journal the active one for its run (CTranslationJournal::CScope) and notes each resource before it
 // calls the resource's hook; the hooks note a piece, a coordinate set or an entry before they change it
 // (NoteBeforeChange, which does nothing while no journal is active). User-interface thread only.
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,7 +62,9 @@ private:
         CDlgInitString* entry;
         std::string text;
     };
-    std::vector<std::pair<CTransPiece*, CTransPiece::CSavedTranslation>> m_pieces;
+    // A deque: a pass over a big project notes hundreds of thousands of pieces, and growing never
+    // copies the saved translations already noted.
+    std::deque<std::pair<CTransPiece*, CTransPiece::CSavedTranslation>> m_pieces;
     std::vector<std::pair<CTransCoord*, CTransCoord>> m_coords;
     std::vector<EntryText> m_entries;
     std::vector<ResourceState> m_resources;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <tuple>
@@ -103,6 +104,19 @@ UINT StatusTextId(const CTransPiece& piece) {
     return IDS_FIND_STATUS_TRANSLATED;
 }
 
+// The names of the Status column, the few there are loaded once each.
+class CStatusTexts {
+public:
+    const std::string& Get(UINT id) {
+        for (const auto& [known, text] : m_texts)
+            if (known == id) return text;
+        return m_texts.emplace_back(id, LoadResString(id)).second;
+    }
+
+private:
+    std::deque<std::pair<UINT, std::string>> m_texts; // references to the names stay valid
+};
+
 // The lists searched: every kind's in type-code order (user resources one list per type name, at their
 // kind's place), then the conditional resources. Kinds without texts to find give none (Collect).
 std::vector<const CResourceStore::ResourceList*> MainLists(const CResourceStore& store) {
@@ -164,16 +178,11 @@ public:
         row.cells[FindColText] = nls::Utf16ToUtf8(text);
         return row;
     }
-    // The Status cell of a text's state (the few names loaded once each).
-    const std::string& Status(const CTransPiece& piece) {
-        const UINT id = StatusTextId(piece);
-        for (const auto& [known, text] : m_statusTexts)
-            if (known == id) return text;
-        return m_statusTexts.emplace_back(id, LoadResString(id)).second;
-    }
+    // The Status cell of a text's state.
+    const std::string& Status(const CTransPiece& piece) { return m_statusTexts.Get(StatusTextId(piece)); }
 
 private:
-    std::vector<std::pair<UINT, std::string>> m_statusTexts;
+    CStatusTexts m_statusTexts;
     const CFileTable& m_table;
     IProjectStorage* m_files;
     const CResourceObject* m_resource = nullptr;
@@ -263,9 +272,15 @@ CFindSummary CancelledAll(const CFindSummary& counted) {
 
 } // namespace
 
+void CFindReplaceEngine::AddRow(CFindRow&& row) {
+    for (std::string& cell : row.cells)
+        m_rows.cells.push_back(std::move(cell));
+    m_rows.keys.push_back(std::move(row.key));
+}
+
 CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest& request, bool replace,
                                      ReplaceMode mode, IReplacePrompt* prompt) {
-    m_rows.clear();
+    m_rows = COutputTable{std::tuple_size_v<decltype(CFindRow::cells)>, {}, {}};
     CFindSummary summary;
     const CFindMatcher matcher(request.findText, request.option == FindOptionIgnoreHotkeys);
     if (matcher.IsEmpty()) return summary;
@@ -291,7 +306,7 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
             progress.Step(++position);
             if (replace && !askEach && progress.Cancelled()) {
                 undo.Restore();
-                m_rows.clear();
+                m_rows = COutputTable{m_rows.columns, {}, {}};
                 return CancelledAll(summary);
             }
             texts.clear();
@@ -309,19 +324,19 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
                 ++summary.matches;
                 CFindRow row = rowStart.Make(found, text);
                 if (!replace) {
-                    m_rows.push_back(std::move(row));
+                    AddRow(std::move(row));
                     continue;
                 }
                 if (piece.IsLocked()) {
                     ++summary.locked;
                     row.cells[FindColReplaced] = LoadResString(IDS_FIND_NOT_CHANGED_LOCKED);
-                    m_rows.push_back(std::move(row));
+                    AddRow(std::move(row));
                     continue;
                 }
                 if (!askEach && piece.IsFinalized()) {
                     ++summary.skipped;
                     row.cells[FindColReplaced] = LoadResString(IDS_FIND_SKIPPED_FINALIZED);
-                    m_rows.push_back(std::move(row));
+                    AddRow(std::move(row));
                     continue;
                 }
                 int count = 0;
@@ -348,7 +363,7 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
                     if (answer == IReplacePrompt::AnswerFindNext) {
                         ++summary.skipped;
                         row.cells[FindColReplaced] = LoadResString(IDS_FIND_NOT_REPLACED);
-                        m_rows.push_back(std::move(row));
+                        AddRow(std::move(row));
                         continue;
                     }
                     if (answer == IReplacePrompt::AnswerReplaceAll) askEach = false;
@@ -362,7 +377,7 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
                                     page != 0 ? page : TextBytesPage(m_targetLcid));
                     ++summary.refused;
                     row.cells[FindColReplaced] = LoadResString(IDS_FIND_NOT_ENCODABLE);
-                    m_rows.push_back(std::move(row));
+                    AddRow(std::move(row));
                     continue;
                 }
                 if (asked) {
@@ -375,56 +390,81 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
                 row.cells[FindColReplaced] = nls::Utf16ToUtf8(
                     DecodeModelText(piece.GetTarget().GetText(), piece.GetTarget().GetLanguage(),
                                     piece.GetTarget().GetTextPage()));
-                m_rows.push_back(std::move(row));
+                AddRow(std::move(row));
             }
         }
     return summary;
 }
 
+namespace {
+
+// A text's place in key order and its Status string; its full key is kept aside.
+struct CTextStatus {
+    std::int32_t type, number, item;
+    UINT statusId;
+    std::size_t key;
+};
+
+bool InKeyOrder(const CTextStatus& a, const CTextStatus& b) {
+    return std::tie(a.type, a.number, a.item) < std::tie(b.type, b.number, b.item);
+}
+
+CTextStatus PlaceOf(const CResourceKey& key) {
+    return {key.KeyType, key.KeyNumber, key.KeyItem, 0, 0};
+}
+
+} // namespace
+
 std::vector<std::string> CFindReplaceEngine::CurrentStatus(const std::vector<CResourceKey>& keys) {
-    const auto order = [](const CResourceKey& a, const CResourceKey& b) {
-        return std::tie(a.KeyType, a.KeyNumber, a.KeyItem) < std::tie(b.KeyType, b.KeyNumber, b.KeyItem);
-    };
     std::set<int> types;
     for (const CResourceKey& key : keys)
         types.insert(key.KeyType);
-    // Every text's key and Status string, in key order (texts of one key in the order found).
-    std::vector<std::pair<CResourceKey, UINT>> statusIds;
+    CStatusTexts names;
+    std::vector<std::string> status(keys.size());
+    // The keys of a run's rows come in the order of the walk that found them: a walk meets them in turn.
+    std::size_t met = 0;
     std::vector<CFoundText> texts;
+    for (const CResourceStore::ResourceList* list : MainLists(m_store))
+        for (CResourceObject* resource : *list) {
+            if (met == keys.size()) return status;
+            texts.clear();
+            Collect(*resource, types, texts);
+            for (const CFoundText& found : texts)
+                if (met < keys.size() && found.key == keys[met])
+                    status[met++] = names.Get(StatusTextId(*found.piece));
+        }
+    if (met == keys.size()) return status;
+    // The texts changed since (a key names no text any more, or another place): the other keys are
+    // looked up among every text's place, in key order (texts of one key in the order found).
+    std::vector<CTextStatus> statusIds;
+    std::deque<CResourceKey> textKeys;
     for (const CResourceStore::ResourceList* list : MainLists(m_store))
         for (CResourceObject* resource : *list) {
             texts.clear();
             Collect(*resource, types, texts);
-            for (const CFoundText& found : texts)
-                statusIds.emplace_back(found.key, StatusTextId(*found.piece));
+            for (CFoundText& found : texts) {
+                CTextStatus place = PlaceOf(found.key);
+                place.statusId = StatusTextId(*found.piece);
+                place.key = textKeys.size();
+                statusIds.push_back(place);
+                textKeys.push_back(std::move(found.key));
+            }
         }
-    std::stable_sort(statusIds.begin(), statusIds.end(),
-                     [&](const auto& a, const auto& b) { return order(a.first, b.first); });
-    const auto keyOrder = [&](const auto& entry, const CResourceKey& key) { return order(entry.first, key); };
-    std::vector<std::string> status;
-    status.reserve(keys.size());
-    for (const CResourceKey& key : keys) {
-        std::string text;
-        for (auto it = std::lower_bound(statusIds.begin(), statusIds.end(), key, keyOrder);
-             it != statusIds.end() && !order(key, it->first) && text.empty(); ++it)
-            if (it->first == key) text = LoadResString(it->second);
-        status.push_back(std::move(text));
+    std::stable_sort(statusIds.begin(), statusIds.end(), InKeyOrder);
+    for (std::size_t k = met; k < keys.size(); ++k) {
+        const CTextStatus place = PlaceOf(keys[k]);
+        for (auto it = std::lower_bound(statusIds.begin(), statusIds.end(), place, InKeyOrder);
+             it != statusIds.end() && !InKeyOrder(place, *it) && status[k].empty(); ++it)
+            if (textKeys[it->key] == keys[k]) status[k] = names.Get(it->statusId);
     }
     return status;
 }
 
-void ReportFindRun(const CRunContext& run, const std::vector<CFindRow>& rows, const CFindSummary& summary,
+void ReportFindRun(const CRunContext& run, COutputTable rows, const CFindSummary& summary,
                    const CFindRequest& request, bool replace) {
     if (COutputSink* sink = run.Output()) {
         sink->Clear(OutputPane::FindReplace);
-        // Many rows take a while to fill in: the pane and the progress dialog are repainted meanwhile.
-        CPassProgress progress(run.App(), 0);
-        progress.SetRange(static_cast<int>(rows.size()));
-        int position = 0;
-        for (const CFindRow& row : rows) {
-            sink->AddCellsRow(OutputPane::FindReplace, {row.cells.begin(), row.cells.end()}, &row.key);
-            progress.Step(++position);
-        }
+        sink->AddCellsRows(OutputPane::FindReplace, std::move(rows));
     }
     if (!replace)
         LogMessage(run, resmodel::Format(LoadResString(IDS_FIND_LOG_FOUND).c_str(), request.findText.c_str(),

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/resourcekey.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/win32types.h"
 
 class CResourceObject;
@@ -81,8 +82,10 @@ public:
     CFindSummary Replace(const CRunContext& run, const CFindRequest& request, ReplaceMode mode,
                          IReplacePrompt* prompt);
 
-    // The rows of the last run, in the order found.
-    const std::vector<CFindRow>& GetRows() const { return m_rows; }
+    // The rows of the last run, in the order found: the cells of a row in FindColumn order, and the
+    // key of its resource and item.
+    const COutputTable& GetRows() const { return m_rows; }
+    COutputTable TakeRows() { return std::move(m_rows); }
     // The Status cell each row's key would show now (empty for a key that names no text any more).
     std::vector<std::string> CurrentStatus(const std::vector<CResourceKey>& keys);
 
@@ -97,9 +100,12 @@ private:
     CResourceStore& m_store;
     IProjectStorage* m_files;
     LCID m_targetLcid;
-    std::vector<CFindRow> m_rows;
+    // A row of the last run, with its cells moved over.
+    void AddRow(CFindRow&& row);
+
+    COutputTable m_rows;
 };
 
 // Sends the rows of a run to the Find & Replace pane (cleared first) and its counts to the Log.
-void ReportFindRun(const CRunContext& run, const std::vector<CFindRow>& rows, const CFindSummary& summary,
+void ReportFindRun(const CRunContext& run, COutputTable rows, const CFindSummary& summary,
                    const CFindRequest& request, bool replace);

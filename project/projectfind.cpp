@@ -12,9 +12,10 @@ CFindSummary RunAndReport(const CRunContext& run, CProject& project, std::vector
     const CFindSummary summary =
         replace ? engine.Replace(run, request, mode, prompt) : engine.Find(run, request);
     keys.clear();
-    for (const CFindRow& row : engine.GetRows())
-        keys.push_back(row.key);
-    ReportFindRun(run, engine.GetRows(), summary, request, replace);
+    keys.reserve(engine.GetRows().RowCount());
+    for (const COutputKey& key : engine.GetRows().keys)
+        keys.emplace_back(key);
+    ReportFindRun(run, engine.TakeRows(), summary, request, replace);
     return summary;
 }
 

@@ -122,6 +122,17 @@ int COutputPane::AddCells(const std::vector<std::string>& cells, const CResource
     return row;
 }
 
+void COutputPane::AddTable(COutputTable&& table) {
+    ReserveRows(GetRowCount() + int(table.RowCount()));
+    std::vector<std::string> cells(table.columns);
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+        for (std::size_t column = 0; column < table.columns; ++column)
+            cells[column] = std::move(table.cells[row * table.columns + column]);
+        const CResourceKey key(table.keys[row]);
+        AddCells(cells, &key);
+    }
+}
+
 int COutputPane::AddLineId(UINT id, const CResourceKey* key) {
     return AddLine(FormatWithoutArguments(LoadResString(id)), key);
 }
@@ -245,6 +256,10 @@ CFindReplacePane::CFindReplacePane(QWidget* parent) : COutputPane(IDS_REPORT_FIN
     connect(qApp, &QApplication::focusChanged, this, [this] {
         if (isVisible()) ScheduleStatusRefresh();
     });
+    SetCellTextSource([this](int row, int column) {
+        const std::string* text = KeptCell(row, column);
+        return text ? QString::fromStdString(*text) : QString();
+    });
 }
 
 void CFindReplacePane::ScheduleStatusRefresh() {
@@ -252,8 +267,62 @@ void CFindReplacePane::ScheduleStatusRefresh() {
     m_refreshPending = true;
     QTimer::singleShot(0, this, [this] {
         m_refreshPending = false;
-        if (isVisible()) RefreshStatus();
+        const bool current = m_statusCurrent;
+        m_statusCurrent = false;
+        if (!current && isVisible()) RefreshStatus();
     });
+}
+
+std::string* CFindReplacePane::KeptCell(int row, int column) {
+    const int kept = row - m_keptFirstRow;
+    if (kept < 0 || kept >= m_keptRows || column < 0 || std::size_t(column) >= m_keptColumns) return nullptr;
+    return &m_keptCells[std::size_t(kept) * m_keptColumns + std::size_t(column)];
+}
+
+void CFindReplacePane::AddTable(COutputTable&& table) {
+    if (table.RowCount() == 0) return;
+    const int first = GetRowCount();
+    if (m_keptRows == 0) {
+        m_keptFirstRow = first;
+        m_keptColumns = table.columns;
+    } else if (m_keptFirstRow + m_keptRows != first || m_keptColumns != table.columns) {
+        // Rows came in between: these rows hold their own texts.
+        COutputPane::AddTable(std::move(table));
+        return;
+    }
+    ReserveRows(first + int(table.RowCount()));
+    // The rows' keys are kept beside their texts (a deque: the rows point at them).
+    for (const COutputKey& key : table.keys)
+        SetRowData(AddRow(), &m_keptKeys.emplace_back(key));
+    if (first == 0) SetCaretRow(0);
+    if (m_keptCells.empty())
+        m_keptCells = std::move(table.cells);
+    else
+        m_keptCells.insert(m_keptCells.end(), std::make_move_iterator(table.cells.begin()),
+                           std::make_move_iterator(table.cells.end()));
+    m_keptRows += int(table.RowCount());
+    // The rows show the Status they were made with: the read that their showing asks for is left out.
+    m_statusCurrent = true;
+    ScheduleStatusRefresh();
+}
+
+CFindReplacePane::~CFindReplacePane() {
+    ForgetKeptKeys();
+}
+
+void CFindReplacePane::ForgetKeptKeys() {
+    for (int row = m_keptFirstRow; row < m_keptFirstRow + m_keptRows; ++row)
+        SetRowData(row, nullptr);
+    m_keptKeys = {};
+}
+
+void CFindReplacePane::Clear() {
+    ForgetKeptKeys();
+    COutputPane::Clear();
+    m_keptCells = {};
+    m_keptRows = 0;
+    m_keptFirstRow = 0;
+    m_statusCurrent = false;
 }
 
 void CFindReplacePane::RefreshStatus() {
@@ -268,8 +337,18 @@ void CFindReplacePane::RefreshStatus() {
             rows.push_back(row);
         }
     const std::vector<std::string> status = m_statusSource(keys);
-    for (std::size_t i = 0; i < rows.size() && i < status.size(); ++i)
-        if (!status[i].empty()) SetCellText(rows[i], FindColStatus, QString::fromStdString(status[i]));
+    bool keptChanged = false;
+    for (std::size_t i = 0; i < rows.size() && i < status.size(); ++i) {
+        if (status[i].empty()) continue;
+        if (std::string* kept = KeptCell(rows[i], FindColStatus)) {
+            if (*kept == status[i]) continue;
+            *kept = status[i];
+            keptChanged = true;
+        } else {
+            SetCellText(rows[i], FindColStatus, QString::fromStdString(status[i]));
+        }
+    }
+    if (keptChanged) viewport()->update();
 }
 
 void CFindReplacePane::showEvent(QShowEvent* event) {
@@ -388,6 +467,17 @@ int COutputControlBar::AddCellsRow(OutputPane pane, const std::vector<std::strin
     }
     Enqueue(std::move(row));
     return index;
+}
+
+void COutputControlBar::AddCellsRows(OutputPane pane, COutputTable&& table) {
+    if (!OnUiThread()) {
+        COutputSink::AddCellsRows(pane, std::move(table));
+        return;
+    }
+    FlushPending();
+    GetPane(pane)->AddTable(std::move(table));
+    std::lock_guard lock(m_mutex);
+    if (m_pending.empty()) SyncRowCountsLocked();
 }
 
 void COutputControlBar::Clear(OutputPane pane) {

@@ -53,8 +53,10 @@ public:
     // A string-table text formatted without arguments after the severity's prefix, with the piece's
     // location as its child row when a piece is given.
     void AddMessageId(UINT id, ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key);
+    // Appends the rows of a table (by default one by one, as AddCells).
+    virtual void AddTable(COutputTable&& table);
     // Deletes every row with its key copy.
-    void Clear();
+    virtual void Clear();
     // Writes the pane as a report (the user chooses the file). False when nothing was written.
     virtual bool Save();
 
@@ -105,11 +107,16 @@ class CFindReplacePane : public COutputPane {
 public:
     using StatusSource = std::function<std::vector<std::string>(const std::vector<CResourceKey>&)>;
     explicit CFindReplacePane(QWidget* parent = nullptr);
+    ~CFindReplacePane() override;
     bool Save() override;
     // Where the rows' current Status texts come from (the open project's storage).
     void SetStatusSource(StatusSource source) { m_statusSource = std::move(source); }
     // Reads every row's Status again; a row whose text is gone keeps what it showed.
     void RefreshStatus();
+    // The table's rows keep their texts as they came; each cell is made a shown text when it is drawn
+    // or read.
+    void AddTable(COutputTable&& table) override;
+    void Clear() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -117,11 +124,24 @@ protected:
 private:
     // The pane reads the Status of all its rows once the event loop turns, however many times it was
     // shown or the focus moved meanwhile (the end of a run brings the pane forward and gives the focus
-    // back from the progress dialog at once).
+    // back from the progress dialog at once). Rows that came in since the last turn show the Status
+    // they were made with: the first read after them is left out.
     void ScheduleStatusRefresh();
+    // The kept text of a row's cell, or null for a row that holds its own texts.
+    std::string* KeptCell(int row, int column);
+    // The kept rows lose their keys (the pane deletes the keys of the other rows).
+    void ForgetKeptKeys();
 
     StatusSource m_statusSource;
     bool m_refreshPending = false;
+    bool m_statusCurrent = false;
+    // The texts of m_keptRows rows from m_keptFirstRow on, as AddTable took them, row by row, and
+    // their keys.
+    std::deque<std::string> m_keptCells;
+    std::deque<CResourceKey> m_keptKeys;
+    std::size_t m_keptColumns = 0;
+    int m_keptFirstRow = 0;
+    int m_keptRows = 0;
 };
 
 class COutputControlBar : public CControlBar, public COutputSink {
@@ -139,6 +159,8 @@ public:
     void AddMessageIn(OutputPane pane, const std::string& text, const std::string* location,
                       const COutputKey* key, LCID lcid) override;
     int AddCellsRow(OutputPane pane, const std::vector<std::string>& cells, const COutputKey* key) override;
+    // On the user-interface thread the pane takes the table in one go.
+    void AddCellsRows(OutputPane pane, COutputTable&& table) override;
     void Clear(OutputPane pane) override;
 
     // Clears Log, Parse Errors and QA Errors and removes every row of Find & Replace.

@@ -5,6 +5,8 @@
 //
 // One application context exists at a time and is reached through AfxGetAppContext(), the way every
 // part of the program reaches "the current application".
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +28,16 @@ enum class BinaryParseMode : int;
 
 // The panes of the output bar, in tab order.
 enum class OutputPane { Log = 0, ParseErrors = 1, QaErrors = 2, FindReplace = 3 };
+
+// Rows of column texts (UTF-8), `columns` texts a row one row after another, each row with the key
+// it leads back to. (Deques: a run over a big project adds hundreds of thousands of rows, and growing
+// never moves the rows already added.)
+struct COutputTable {
+    std::size_t columns = 0;
+    std::deque<std::string> cells;
+    std::deque<COutputKey> keys; // one a row
+    std::size_t RowCount() const { return keys.size(); }
+};
 
 // The output bar as the core sees it. May be called from a worker thread: an implementation that owns
 // windows hands the row over to its user-interface thread.
@@ -56,6 +68,14 @@ public:
         for (std::size_t i = 0; i < cells.size(); ++i)
             text += (i ? "\t" : "") + cells[i];
         return AddLine(pane, text, key);
+    }
+    // Adds the rows of a table at once (a run's results, thousands of rows): a sink that shows columns
+    // may keep the texts and show each as it comes into view. By default row by row.
+    virtual void AddCellsRows(OutputPane pane, COutputTable&& table) {
+        for (std::size_t row = 0; row < table.RowCount(); ++row) {
+            const auto first = table.cells.begin() + std::ptrdiff_t(row * table.columns);
+            AddCellsRow(pane, {first, first + std::ptrdiff_t(table.columns)}, &table.keys[row]);
+        }
     }
     // Deletes every row of the pane.
     virtual void Clear(OutputPane pane) = 0;

@@ -960,6 +960,8 @@ void CSftTree::CopyRowLook(int fromRow, int row) {
     if (!d.Valid(fromRow) || !d.Valid(row)) return;
     const Row& from = d.rows[std::size_t(fromRow)];
     Row& to = d.rows[std::size_t(row)];
+    // A view restyles all its rows after a change to a few: a row that keeps its look costs nothing.
+    if (to.look == from.look && to.picture == from.picture && to.readOnly == from.readOnly) return;
     to.look = from.look;
     to.picture = from.picture;
     to.readOnly = from.readOnly;

@@ -1,5 +1,6 @@
 // Find & Replace over a project's resources in memory: what matches (source or target, hotkeys, double-
 // byte texts), what a replacement changes and leaves alone, the result rows and the Log line.
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <stdexcept>
@@ -133,6 +134,36 @@ TEST_F(FindReplaceTest, RowsCarryColumnsAndTheKeyOfTheirItem) {
     CResourceKey untouched(7, 7, TypeDialog);
     project.GetDatabase().GetFindResultKey(2, untouched);
     EXPECT_EQ(untouched, CResourceKey(7, 7, TypeDialog));
+}
+
+// The Status each row's key shows now: the keys of a run in its order, in another order, and with a key
+// that names no text any more among them (it gets none; the rows after it still get theirs).
+TEST_F(FindReplaceTest, TheCurrentStatusOfEachKeyWhateverTheOrderOfTheKeys) {
+    CFindReplaceEngine engine(project.GetStore(), &project.GetDatabase(), project.GetTargetLcid());
+    engine.Find(CAppRun(), {kAllTypes, "cancel", {}, LookInSource, FindOptionIgnoreHotkeys});
+    std::vector<CResourceKey> found;
+    for (const COutputKey& key : engine.GetRows().keys)
+        found.emplace_back(key);
+    ASSERT_GE(found.size(), 5u);
+    const std::vector<std::string> inOrder = engine.CurrentStatus(found);
+    ASSERT_EQ(inOrder.size(), found.size());
+    const auto statusOf = [&](const CResourceKey& key) {
+        const auto at = std::find(found.begin(), found.end(), key);
+        return at == found.end() ? std::string("(no row)") : inOrder[std::size_t(at - found.begin())];
+    };
+    EXPECT_EQ(statusOf(Entry(2).GetKey()), "Translated");
+    EXPECT_EQ(statusOf(Entry(4).GetKey()), "Locked");
+    EXPECT_EQ(statusOf(Entry(5).GetKey()), "Finalized");
+
+    std::vector<CResourceKey> reversed(found.rbegin(), found.rend());
+    const std::vector<std::string> backwards = engine.CurrentStatus(reversed);
+    EXPECT_EQ(backwards, std::vector<std::string>(inOrder.rbegin(), inOrder.rend()));
+
+    std::vector<CResourceKey> withGone = found;
+    withGone.insert(withGone.begin() + 1, CResourceKey(999, 0, TypeStringTable));
+    std::vector<std::string> expected = inOrder;
+    expected.insert(expected.begin() + 1, std::string());
+    EXPECT_EQ(engine.CurrentStatus(withGone), expected);
 }
 
 TEST_F(FindReplaceTest, ReplaceAllChangesTranslatedTargetsButNotLockedOrFinalizedOnes) {

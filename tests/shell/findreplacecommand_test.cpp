@@ -245,3 +245,42 @@ TEST_F(FindReplaceCommandTest, ThePaneReadsTheStatusOnceForAShowAndAFocusChange)
     QApplication::processEvents();
     EXPECT_EQ(reads, 1);
 }
+
+// The rows of a run come in with the Status they were made with: showing them at the end of the run
+// reads nothing more (a read walks every text of the project), and the pane and its report show every
+// cell as the run made it.
+TEST_F(FindReplaceCommandTest, TheRowsOfARunShowWithoutAnotherReadOfTheStatus) {
+    int reads = 0;
+    bar.SetFindStatusSource([&](const std::vector<CResourceKey>& keys) {
+        ++reads;
+        return project.GetDatabase().GetFindResultStatus(keys);
+    });
+    bar.resize(900, 200);
+    bar.show();
+    bar.ActivateTab(OutputPane::FindReplace);
+    QApplication::setActiveWindow(&bar);
+    Pane().setFocus();
+    QApplication::processEvents();
+    reads = 0;
+    project.GetDatabase().FindText(CAppRun(), " 2", "Cancel", LookInSource, FindOptionNone);
+    frame.setFocus();
+    Pane().setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(reads, 0);
+    ASSERT_EQ(Pane().GetRowCount(), 2);
+    EXPECT_EQ(Pane().GetCellText(1, FindColText), "Cancel the job");
+    EXPECT_EQ(Pane().GetCellText(1, FindColStatus), "Translated");
+    const std::string report = dir.File("find.txt");
+    app.chooseSaveFile = [&](std::string& path, const std::string&, const std::string&, const std::string&) {
+        path = report;
+        return true;
+    };
+    ASSERT_TRUE(Pane().Save());
+    EXPECT_NE(ReadFileBytes(report).find("Cancel the job"), std::string::npos) << ReadFileBytes(report);
+
+    // Shown again later, the pane reads the Status again.
+    bar.ActivateTab(OutputPane::Log);
+    bar.ActivateTab(OutputPane::FindReplace);
+    QApplication::processEvents();
+    EXPECT_EQ(reads, 1);
+}

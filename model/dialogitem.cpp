@@ -1,11 +1,10 @@
 #include "model/dialogitem.h"
 
 #include <cstdlib>
-#include <map>
-#include <mutex>
 
 #include "model/arenascope.h"
 #include "model/codepagestring.h"
+#include "model/dialogresource.h"
 #include "model/projectinfo.h"
 #include "model/resourceobject.h"
 #include "model/textfit.h"
@@ -123,15 +122,10 @@ CDialogItem::CDialogItem(CResourceObject* owner, const CTextPiece& keyword, cons
 
 namespace {
 
-// The empty piece of a language and file: one for the whole run, never freed, so that references to
-// it stay valid.
-const CTextPiece& SharedEmptyPiece(LCID language, DWORD fileKey) {
-    static std::mutex mutex;
-    static std::map<std::pair<LCID, DWORD>, CTextPiece> pieces;
-    std::lock_guard<std::mutex> lock(mutex);
-    auto [it, made] = pieces.try_emplace({language, fileKey}, language);
-    if (made) it->second.SetFileKey(fileKey);
-    return it->second;
+// The empty pieces the controls of the item's dialog share; none for an item outside a dialog.
+const CSharedEmptyPieces* EmptyPiecesOf(const CResourceObject* owner) {
+    const auto* dialog = dynamic_cast<const CDialogResource*>(owner);
+    return dialog ? &dialog->GetEmptyPieces() : nullptr;
 }
 
 // No text, symbol, character mode or position: a piece that only says its language and file.
@@ -173,8 +167,21 @@ void CDialogItem::CPart::Share(const CTextPiece& shared) {
 }
 
 const CTextPiece& CDialogItem::ReadPart(const CPart& part) const {
-    const CTextPiece* piece = part.Get();
-    return piece ? *piece : SharedEmptyPiece(m_identifier.GetLanguage(), 0);
+    if (const CTextPiece* piece = part.Get()) return *piece;
+    // Read from any thread: a piece made here is the heap's, not that of the arena in force.
+    if (const CSharedEmptyPieces* shared = EmptyPiecesOf(m_owner))
+        return shared->Of(m_identifier.GetLanguage(), 0);
+    static const CTextPiece none;
+    return none;
+}
+
+void CDialogItem::SharePart(CPart& part, const CTextPiece& empty) {
+    const CSharedEmptyPieces* shared = EmptyPiecesOf(m_owner);
+    if (!shared) {
+        part.Own(empty);
+        return;
+    }
+    part.Share(shared->Of(empty.GetLanguage(), empty.GetFileKey(), CArenaScope::Current()));
 }
 
 CTextPiece& CDialogItem::EditPart(CPart& part) {
@@ -190,12 +197,12 @@ const CCompactText& CDialogItem::PartText(const CPart& part) {
 void CDialogItem::SharePartIfEmpty(CPart& part) {
     if (!part.IsOwned()) return;
     const CTextPiece& piece = *part.Get();
-    if (IsEmptyPiece(piece)) part.Share(SharedEmptyPiece(piece.GetLanguage(), piece.GetFileKey()));
+    if (IsEmptyPiece(piece)) SharePart(part, piece);
 }
 
 void CDialogItem::SetPart(CPart& part, const CTextPiece& piece) {
     if (IsEmptyPiece(piece))
-        part.Share(SharedEmptyPiece(piece.GetLanguage(), piece.GetFileKey()));
+        SharePart(part, piece);
     else
         EditPart(part).Copy(piece);
 }
@@ -203,6 +210,11 @@ void CDialogItem::SetPart(CPart& part, const CTextPiece& piece) {
 void CDialogItem::ShareEmptyParts() {
     for (CPart* part : {&m_class, &m_style, &m_exStyle})
         SharePartIfEmpty(*part);
+}
+
+void CDialogItem::ShareEmptyPartsOfOwner() {
+    for (CPart* part : {&m_class, &m_style, &m_exStyle})
+        if (part->Get() && !part->IsOwned()) SharePart(*part, *part->Get());
 }
 
 void CDialogItem::SetSourceEqualsTarget(const CRunContext& run) {

@@ -159,6 +159,9 @@ public:
     // their language and file takes their place); references to them become invalid. The dialog does
     // this when its definition ends.
     void ShareEmptyParts();
+    // Refers the shared parts to the empty pieces of the item's present dialog (after a move between
+    // dialogs).
+    void ShareEmptyPartsOfOwner();
     // The keyword with trailing blanks removed.
     std::string GetKeywordText() const;
     // The identifier's symbol or text.
@@ -220,7 +223,10 @@ private:
     // The part's text, empty when it is absent.
     static const CCompactText& PartText(const CPart& part);
     // Turns an owned empty piece into the shared one of its language and file.
-    static void SharePartIfEmpty(CPart& part);
+    void SharePartIfEmpty(CPart& part);
+    // Refers the part to the dialog's shared piece of the language and file of `empty` (an item outside
+    // a dialog owns a copy).
+    void SharePart(CPart& part, const CTextPiece& empty);
     void SetPart(CPart& part, const CTextPiece& piece);
     void ReadPartBody(CArchive& ar, CPart& part);
     std::unique_ptr<CBinaryControl> m_binaryControl; // held apart: script controls have none

@@ -115,8 +115,10 @@ CDialogResource::~CDialogResource() {
 }
 
 CDialogItem* CDialogResource::AddItem(std::unique_ptr<CDialogItem> item) {
+    const bool moved = item->GetOwner() != this;
     item->SetOwner(this);
     item->GetText().SetOwner(this);
+    if (moved) item->ShareEmptyPartsOfOwner();
     m_currentItem = item.get();
     m_items.push_back(std::move(item));
     return m_currentItem;

@@ -9,6 +9,7 @@
 #include "model/coordinates.h"
 #include "model/dialogitem.h"
 #include "model/resourceobject.h"
+#include "model/sharedemptypieces.h"
 #include "model/transpiece.h"
 
 class CRunContext;
@@ -82,6 +83,8 @@ public:
     // The control most recently added (the parser gives it its coordinates, class and styles).
     CDialogItem* GetCurrentItem() const { return m_currentItem; }
     const std::vector<std::unique_ptr<CDialogItem>>& GetItems() const { return m_items; }
+    // The empty class and style pieces its controls share.
+    const CSharedEmptyPieces& GetEmptyPieces() const { return m_emptyPieces; }
     CDialogItem* GetItem(std::size_t index) const { return m_items[index].get(); }
 
     // --- fields ---
@@ -114,5 +117,6 @@ private:
     CTransPiece m_fontSize;
     CTextPiece m_style;
     CTextPiece m_exStyle;
+    CSharedEmptyPieces m_emptyPieces; // before the controls that refer to them
     std::vector<std::unique_ptr<CDialogItem>> m_items;
 };

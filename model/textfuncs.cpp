@@ -227,9 +227,10 @@ void AddQuotes(std::string& text) {
 }
 
 void StripQuotesMbcs(CCodePageString& text) {
-    std::string s = text.GetText();
-    StripQuotes(s);
-    text.SetText(std::move(s));
+    const std::string_view s = text.GetText().view();
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return;
+    // The inner bytes lie in the text's own buffer: taken out before they are put back.
+    text.SetText(std::string(s.substr(1, s.size() - 2)));
 }
 
 void StripHotkeyMarkers(std::string& text) {

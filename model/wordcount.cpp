@@ -1,6 +1,7 @@
 #include "model/wordcount.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "model/codepagestring.h"
@@ -41,6 +42,21 @@ bool IsDigitByte(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Whether each byte value is one of kSeparators: a text is walked once, not once per separator.
+constexpr std::array<bool, 256> MakeSeparatorTable() {
+    std::array<bool, 256> table{};
+    for (const char c : kSeparators)
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+constexpr std::array<bool, 256> kIsSeparator = MakeSeparatorTable();
+
+std::size_t FindSeparator(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (kIsSeparator[static_cast<unsigned char>(text[i])]) return i;
+    return std::string_view::npos;
+}
+
 // The words of an unescaped text of a single-byte language. A separator ends the word before it; an
 // escape of a control character or of digits separates as well, any other escape joins the parts around
 // it into one word. A separator that ends the text is left with the rest, which counts as a word.
@@ -48,7 +64,7 @@ int CountSingleByteWords(std::string_view rest) {
     int count = 0;
     bool pending = false;
     for (;;) {
-        const std::size_t p = rest.find_first_of(kSeparators);
+        const std::size_t p = FindSeparator(rest);
         if (p == std::string_view::npos) break;
         const std::size_t length = rest.size();
         if (p == length - 1) {
@@ -127,7 +143,8 @@ int CountTextWords(std::string_view text, LCID language) {
     if (IsDbcsLanguage(lang)) return CountDoubleByteWords(std::string(text), lang);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     // Only a quote or a backslash makes the unescaped text differ from the text.
-    if (text.find_first_of("\"\\") == std::string_view::npos) return CountSingleByteWords(text);
+    if (text.find('"') == std::string_view::npos && text.find('\\') == std::string_view::npos)
+        return CountSingleByteWords(text);
     return CountSingleByteWords(UnescapeRcString(CCodePageString(std::string(text), lang)).GetText().view());
 }
 

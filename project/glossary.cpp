@@ -178,11 +178,12 @@ bool CGlossary::AddUnit(const CLeverageUnit& unit) {
 
 // ---- export ----
 
-std::vector<std::string> CGlossary::GetMarkers(const CQuoralexFieldList& fields) {
+std::vector<std::string> CGlossary::GetMarkers(const CQuoralexFieldList& fields,
+                                               const CProjectInfo* languages) {
     std::vector<std::string> markers;
     markers.reserve(fields.size());
     for (const CQuoralexField& field : fields)
-        markers.push_back(field.GetMarker());
+        markers.push_back(field.GetMarker(languages));
     return markers;
 }
 
@@ -222,7 +223,7 @@ int CGlossary::Export(const CRunContext& run, const std::string& path) {
     GlossaryExportSettings settings = GlossaryExportSettings::FromSettings(run.Settings());
     const GlossaryValueOptions options = settings.ValueOptions();
     const std::string delimiter = GetDelimiterText(settings.delimiterIndex);
-    const std::vector<std::string> markers = GetMarkers(settings.quoralexFields);
+    const std::vector<std::string> markers = GetMarkers(settings.quoralexFields, run.Project());
     int count = 0;
     try {
         CRCFile file(run, path, CRCFile::Replacing{});
@@ -276,7 +277,7 @@ bool CGlossary::ReadFile(const CRunContext& run) {
     try {
         CRCFile file(run, m_filePath, true);
         if (m_format == GlossaryTermbase)
-            ReadQuoralexRecords(file);
+            ReadQuoralexRecords(file, run.Project());
         else if (m_format == GlossaryDelimited)
             ReadDelimitedRecords(file);
         return true;
@@ -293,8 +294,8 @@ void CGlossary::AddReadUnit(const CLeverageUnit& unit) {
     if (unit.HasTranslation()) AddUnit(unit);
 }
 
-void CGlossary::ReadQuoralexRecords(CRCFile& file) {
-    const std::vector<std::string> markers = GetMarkers(m_quoralexFields);
+void CGlossary::ReadQuoralexRecords(CRCFile& file, const CProjectInfo* project) {
+    const std::vector<std::string> markers = GetMarkers(m_quoralexFields, project);
     const GlossaryLanguages languages = Languages();
     std::vector<bool> taken(markers.size(), false);
     CLeverageUnit unit;
@@ -343,13 +344,14 @@ void CGlossary::ReadDelimitedRecords(CRCFile& file) {
 
 std::vector<std::vector<std::string>> CGlossary::ReadPreviewRows(const CRunContext& run) const {
     CRCFile file(run, m_filePath, true);
-    if (m_format == GlossaryTermbase) return PreviewQuoralexRecords(file);
+    if (m_format == GlossaryTermbase) return PreviewQuoralexRecords(file, run.Project());
     if (m_format == GlossaryDelimited) return PreviewDelimitedRecords(file);
     return {};
 }
 
-std::vector<std::vector<std::string>> CGlossary::PreviewQuoralexRecords(CRCFile& file) const {
-    const std::vector<std::string> markers = GetMarkers(m_quoralexFields);
+std::vector<std::vector<std::string>> CGlossary::PreviewQuoralexRecords(CRCFile& file,
+                                                                        const CProjectInfo* project) const {
+    const std::vector<std::string> markers = GetMarkers(m_quoralexFields, project);
     std::vector<std::vector<std::string>> rows;
     std::vector<bool> taken;
     std::string line;

@@ -63,8 +63,9 @@ public:
     static std::string WriteQuoralexRecord(const CLeverageUnit& unit, CQuoralexFieldList& fields,
                                            const std::vector<std::string>& markers,
                                            const GlossaryValueOptions& options);
-    // The marker of each field, in list order.
-    static std::vector<std::string> GetMarkers(const CQuoralexFieldList& fields);
+    // The marker of each field for the project's languages, in list order.
+    static std::vector<std::string> GetMarkers(const CQuoralexFieldList& fields,
+                                               const CProjectInfo* languages);
     static std::string WriteDelimitedRecord(const CLeverageUnit& unit, CGlossaryFieldList& fields,
                                             const std::string& delimiter,
                                             const GlossaryValueOptions& options);
@@ -93,9 +94,10 @@ public:
     int GetQualifierIndex() const { return m_qualifierIndex; }
 
 private:
-    void ReadQuoralexRecords(CRCFile& file);
+    void ReadQuoralexRecords(CRCFile& file, const CProjectInfo* project);
     void ReadDelimitedRecords(CRCFile& file);
-    std::vector<std::vector<std::string>> PreviewQuoralexRecords(CRCFile& file) const;
+    std::vector<std::vector<std::string>> PreviewQuoralexRecords(CRCFile& file,
+                                                                 const CProjectInfo* project) const;
     std::vector<std::vector<std::string>> PreviewDelimitedRecords(CRCFile& file) const;
     // Adds a unit read from the file: never one without a translation.
     void AddReadUnit(const CLeverageUnit& unit);

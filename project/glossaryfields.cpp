@@ -187,20 +187,20 @@ void CGlossaryField::SetUnitValue(CLeverageUnit& unit, const std::string& text,
     }
 }
 
-std::string CQuoralexField::GetMarker() const {
+std::string CQuoralexField::GetMarker(const CProjectInfo* languages) const {
     std::string marker(1, '<');
-    marker += GetMarkerText();
+    marker += GetMarkerText(languages);
     marker += '>';
     return marker;
 }
 
-std::string CQuoralexField::GetMarkerText() const {
+std::string CQuoralexField::GetMarkerText(const CProjectInfo* languages) const {
     const GlossaryFieldKind kind = GetKind();
     if (kind == GlossaryFieldKind::OriginalText || kind == GlossaryFieldKind::TranslatedText) {
         std::string name;
-        if (const CProjectInfo* project = AfxGetAppContext()->openProject) {
-            const LCID lcid = (kind == GlossaryFieldKind::OriginalText ? project->GetSourceLcid()
-                                                                       : project->GetTargetLcid()) &
+        if (languages) {
+            const LCID lcid = (kind == GlossaryFieldKind::OriginalText ? languages->GetSourceLcid()
+                                                                       : languages->GetTargetLcid()) &
                               kPrimaryLanguageMask;
             if (lcid)
                 name = AsciiUpper(nls::GetLocaleInfo(lcid, LOCALE_SENGLANGUAGE).value_or(std::string()));
@@ -382,10 +382,10 @@ void ReadCustomFieldList(std::string_view value, int& delimiterIndex, int& quali
     }
 }
 
-std::string WriteQuoralexFieldList(const CQuoralexFieldList& fields) {
+std::string WriteQuoralexFieldList(const CQuoralexFieldList& fields, const CProjectInfo* languages) {
     std::string s;
     for (const CQuoralexField& f : fields)
-        s += OneLine(f.GetText()) + "\n" + OneLine(f.GetMarkerText()) + "\n" +
+        s += OneLine(f.GetText()) + "\n" + OneLine(f.GetMarkerText(languages)) + "\n" +
              std::to_string(static_cast<int>(f.GetKind())) + "\n" + FlagText(f.IsFixed()) + "\n";
     return s;
 }

@@ -14,6 +14,7 @@
 #include "platform/core/win32types.h"
 
 class CLeverageUnit;
+class CProjectInfo;
 class CSettingsReader;
 
 // What a field contributes.
@@ -91,11 +92,12 @@ public:
     std::unique_ptr<CGlossaryField> Clone() const override { return std::make_unique<CQuoralexField>(*this); }
 
     // The marker as it opens a line: "<", GetMarkerText, ">".
-    std::string GetMarker() const;
-    // For the original and the translation the upper-cased English name of the open project's source or
-    // target language (its primary language), "SOURCE" or "TARGET" without a project or a name; for
-    // every other kind the stored marker. Without the angle brackets either way.
-    std::string GetMarkerText() const;
+    std::string GetMarker(const CProjectInfo* languages) const;
+    // For the original and the translation the upper-cased English name of the source or target
+    // language of `languages` (the command's project; its primary language), "SOURCE" or "TARGET"
+    // without a project or a name; for every other kind the stored marker. Without the angle brackets
+    // either way.
+    std::string GetMarkerText(const CProjectInfo* languages) const;
     const std::string& GetStoredMarker() const { return m_marker; }
     void SetMarker(std::string marker) { m_marker = std::move(marker); }
 
@@ -273,6 +275,7 @@ bool ReadGlossaryExportGroup(std::string_view group, int& includeUntranslated, i
 std::string WriteCustomFieldList(int delimiterIndex, int qualifierIndex, const CGlossaryFieldList& fields);
 void ReadCustomFieldList(std::string_view value, int& delimiterIndex, int& qualifierIndex,
                          CGlossaryFieldList& fields);
-// "Quoralex Field List": text, marker (GetMarkerText at writing time), kind and fixed flag of each field.
-std::string WriteQuoralexFieldList(const CQuoralexFieldList& fields);
+// "Quoralex Field List": text, marker (GetMarkerText of `languages` at writing time), kind and fixed flag
+// of each field.
+std::string WriteQuoralexFieldList(const CQuoralexFieldList& fields, const CProjectInfo* languages);
 void ReadQuoralexFieldList(std::string_view value, CQuoralexFieldList& fields);

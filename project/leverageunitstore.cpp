@@ -1,7 +1,21 @@
 #include "project/leverageunitstore.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "model/logging.h"
 #include "model/runcontext.h"
+
+namespace {
+
+constexpr std::size_t kFirstTableSize = 64;
+
+std::uint32_t HashOf(std::string_view form) {
+    const std::size_t hash = std::hash<std::string_view>{}(form);
+    return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
+}
+
+} // namespace
 
 CLeverageUnitStore::~CLeverageUnitStore() {
     try {
@@ -14,8 +28,7 @@ bool CLeverageUnitStore::Open(const std::string& path, std::string& error) {
     CLeverageUnitStore fresh;
     CLevFileHeader header;
     if (!levfile::Read(path, header, fresh, error)) return false;
-    m_units = std::move(fresh.m_units);
-    m_forms = std::move(fresh.m_forms);
+    TakeUnitsOf(fresh);
     m_header = header;
     m_path = path;
     m_changed = false;
@@ -26,8 +39,7 @@ bool CLeverageUnitStore::Restore(const std::string& bytes, const std::string& na
     CLeverageUnitStore fresh;
     CLevFileHeader header;
     if (!levfile::Parse(bytes, name, header, fresh, error)) return false;
-    m_units = std::move(fresh.m_units);
-    m_forms = std::move(fresh.m_forms);
+    TakeUnitsOf(fresh);
     m_header = header;
     m_path.clear();
     m_changed = false;
@@ -89,42 +101,87 @@ void CLeverageUnitStore::SetHeader(const CLevFileHeader& header) {
     m_changed = true;
 }
 
+void CLeverageUnitStore::TakeUnitsOf(CLeverageUnitStore& other) {
+    m_units = std::move(other.m_units);
+    m_forms = std::move(other.m_forms);
+    m_slots = std::move(other.m_slots);
+}
+
 bool CLeverageUnitStore::Add(const CLeverageUnit& unit) {
     return Add(CLeverageUnit(unit));
 }
 
 bool CLeverageUnitStore::Add(CLeverageUnit&& unit) {
-    FormEntry& entry = m_forms[unit.GetSourceForm().GetText()];
+    if (2 * (m_forms.size() + 1) > m_slots.size()) GrowTable(m_forms.size() + 1);
+    const std::string_view form = unit.GetSourceForm().GetText().view();
+    const std::uint32_t hash = HashOf(form);
+    FormSlot& place = m_slots[FindSlot(form, hash)];
+    if (place.form == kNone) {
+        place = {hash, static_cast<std::int32_t>(m_forms.size())};
+        m_forms.emplace_back();
+    }
+    FormEntry& entry = m_forms[static_cast<std::size_t>(place.form)];
     std::int32_t& slot = entry.byKind[static_cast<std::size_t>(unit.GetKind())];
     if (slot == kNone) {
         slot = static_cast<std::int32_t>(m_units.size());
-        m_units.push_back(std::make_unique<CLeverageUnit>(std::move(unit)));
+        m_units.push_back(std::move(unit));
     } else {
-        *m_units[static_cast<std::size_t>(slot)] = std::move(unit);
+        m_units[static_cast<std::size_t>(slot)] = std::move(unit);
     }
     entry.latest = slot;
     m_changed = true;
     return true;
 }
 
-const CLeverageUnit* CLeverageUnitStore::Lookup(const std::string& form, int kind, bool anyKind) const {
-    const auto it = m_forms.find(form);
-    if (it == m_forms.end()) return nullptr;
+std::size_t CLeverageUnitStore::FindSlot(std::string_view form, std::uint32_t hash) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const FormSlot& slot = m_slots[i];
+        if (slot.form == kNone) return i;
+        if (slot.hash != hash) continue;
+        const std::int32_t latest = m_forms[static_cast<std::size_t>(slot.form)].latest;
+        if (m_units[static_cast<std::size_t>(latest)].GetSourceForm().GetText().view() == form) return i;
+    }
+}
+
+void CLeverageUnitStore::GrowTable(std::size_t count) {
+    std::size_t size = std::max(m_slots.size(), kFirstTableSize);
+    while (size < 2 * count)
+        size *= 2;
+    if (size == m_slots.size()) return;
+    std::vector<FormSlot> old = std::move(m_slots);
+    m_slots.assign(size, FormSlot());
+    const std::size_t mask = size - 1;
+    for (const FormSlot& slot : old) {
+        if (slot.form == kNone) continue;
+        std::size_t i = slot.hash & mask;
+        while (m_slots[i].form != kNone)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+const CLeverageUnit* CLeverageUnitStore::Lookup(std::string_view form, int kind, bool anyKind) const {
+    if (m_slots.empty()) return nullptr;
+    const FormSlot& place = m_slots[FindSlot(form, HashOf(form))];
+    if (place.form == kNone) return nullptr;
+    const FormEntry& entry = m_forms[static_cast<std::size_t>(place.form)];
     std::int32_t index = kNone;
     if (anyKind)
-        index = it->second.latest;
+        index = entry.latest;
     else if (kind >= TextHashDefine && kind <= TextUnknown)
-        index = it->second.byKind[static_cast<std::size_t>(kind)];
-    return index == kNone ? nullptr : m_units[static_cast<std::size_t>(index)].get();
+        index = entry.byKind[static_cast<std::size_t>(kind)];
+    return index == kNone ? nullptr : &m_units[static_cast<std::size_t>(index)];
 }
 
 void CLeverageUnitStore::Reserve(std::size_t count) {
-    m_units.reserve(count);
     m_forms.reserve(count);
+    GrowTable(count);
 }
 
 void CLeverageUnitStore::RemoveAll() {
     if (!m_units.empty()) m_changed = true;
     m_forms.clear();
+    m_slots.clear();
     m_units.clear();
 }

@@ -7,13 +7,17 @@
 // The store may live in a leverage memory file (levfile.h): Open reads one, Create starts one, Close
 // writes the units back when they changed.
 //
+// The units lie in blocks that never move (a reference to a unit stays valid while units are added), and
+// the forms are found through one open table of their hashes, probed in place, so that a lookup or an
+// addition touches a few cache lines instead of a chain of nodes.
+//
 // Filled on the worker thread and read on the user-interface thread, never at once: no locks.
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "project/leverageunit.h"
@@ -24,7 +28,7 @@ class COutputSink;
 
 class CLeverageUnitStore : public CPersistentStore {
 public:
-    using UnitList = std::vector<std::unique_ptr<CLeverageUnit>>;
+    using UnitList = std::deque<CLeverageUnit>;
 
     // A forward iterator over the units (as const CLeverageUnit&) in insertion order.
     class const_iterator {
@@ -36,8 +40,8 @@ public:
         using reference = const CLeverageUnit&;
         const_iterator() = default;
         explicit const_iterator(UnitList::const_iterator it) : m_it(it) {}
-        reference operator*() const { return **m_it; }
-        pointer operator->() const { return m_it->get(); }
+        reference operator*() const { return *m_it; }
+        pointer operator->() const { return &*m_it; }
         const_iterator& operator++() {
             ++m_it;
             return *this;
@@ -95,7 +99,7 @@ public:
     bool Add(CLeverageUnit&& unit);
     // The unit under exactly this form and kind; with `anyKind`, the unit of this form added last.
     // Null when there is none. The unit stays valid until the store is emptied.
-    const CLeverageUnit* Lookup(const std::string& form, int kind, bool anyKind) const;
+    const CLeverageUnit* Lookup(std::string_view form, int kind, bool anyKind) const;
     // Destroys every unit.
     void RemoveAll();
     // Room for `count` units in all, before a file's units are added.
@@ -108,16 +112,28 @@ public:
 
 private:
     static constexpr std::int32_t kNone = -1;
-    // The units of one form: by kind, and the one added last.
+    // The units of one form: by kind, and the one added last (whose source form is the form's text).
     struct FormEntry {
         std::array<std::int32_t, TextUnknown + 1> byKind;
         std::int32_t latest = kNone;
         FormEntry() { byKind.fill(kNone); }
     };
+    // A place of the form table: the form's hash and its entry, or kNone while free.
+    struct FormSlot {
+        std::uint32_t hash = 0;
+        std::int32_t form = kNone;
+    };
+
+    // The slot that holds `form` (hash `hash`), or the free slot where it belongs.
+    std::size_t FindSlot(std::string_view form, std::uint32_t hash) const;
+    // Room in the table for `count` forms at a load of at most a half.
+    void GrowTable(std::size_t count);
+    void TakeUnitsOf(CLeverageUnitStore& other);
 
     UnitList m_units;
-    std::unordered_map<std::string, FormEntry> m_forms;
-    std::string m_path; // the file the store lives in; empty: in memory only
+    std::vector<FormEntry> m_forms;
+    std::vector<FormSlot> m_slots; // a power of two in size, or empty
+    std::string m_path;            // the file the store lives in; empty: in memory only
     COutputSink* m_closingReports = nullptr;
     bool m_changed = false; // units or header changed since the file was read or written
     CLevFileHeader m_header;

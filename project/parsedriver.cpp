@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 #include <set>
 
 #include "model/logging.h"
@@ -23,9 +22,6 @@ namespace {
 
 // How many waiting messages the progress dialog may dispatch between files.
 constexpr int kPumpedMessages = 5;
-
-std::mutex g_importLock;
-CSourceFileParser::ModuleImport g_import;
 
 // The parse run marker of the application: set for the run, -1 again on every exit.
 class CParseRunGuard {
@@ -72,12 +68,6 @@ template <class Walk> bool NumberSweep(CProjectDatabase& database, bool fromScri
 CSourceFileParser::CSourceFileParser(const CRunContext& context, CProject* project)
     : m_context(context), m_project(project) {}
 
-CSourceFileParser::ModuleImport CSourceFileParser::SetModuleImport(ModuleImport import) {
-    std::lock_guard<std::mutex> guard(g_importLock);
-    std::swap(g_import, import);
-    return import;
-}
-
 bool CSourceFileParser::Run(CResourceStore& store, const std::vector<std::string>& files, LCID language,
                             BinaryParseMode parseMode, UINT statusId) {
     CParseRunGuard run(m_context.App(), store.IsScratch());
@@ -115,14 +105,9 @@ void CSourceFileParser::Classify(const std::vector<std::string>& files) {
 }
 
 bool CSourceFileParser::ImportModules(CResourceStore& store, LCID language, BinaryParseMode parseMode) {
-    ModuleImport import;
-    {
-        std::lock_guard<std::mutex> guard(g_importLock);
-        import = g_import;
-    }
     int failed = 0;
     std::unique_ptr<CResourceStore> imported;
-    if (import) {
+    if (const auto& import = m_context.App().importModules) {
         imported = import(m_modules, language, store.GetSourceLcid(), parseMode, failed);
     } else {
         CBinaryBridge bridge(m_context);

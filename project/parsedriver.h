@@ -5,8 +5,6 @@
 // store's passes after a parse and, for a store of the project's own files, numbers the new resources
 // through the project's storage object on the worker thread. Every file and the totals are reported
 // in the output panes.
-#include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,14 +19,9 @@ class CRunContext;
 
 class CSourceFileParser {
 public:
-    // Imports the modules into a new store; none when the import cannot run. `failed` receives the
-    // number of modules whose import failed.
-    using ModuleImport = std::function<std::unique_ptr<CResourceStore>(
-        const std::vector<std::string>& modules, LCID language, LCID storeLanguage, BinaryParseMode parseMode,
-        int& failed)>;
-
     // `context`: the command's context, whose application hooks show the per-file progress, run the
-    // numbering on the worker thread and hold the parse run's state. `project`: the open project (may
+    // numbering on the worker thread, hold the parse run's state and may stand in for the import of
+    // modules. `project`: the open project (may
     // be null), whose storage object numbers the resources of a store that is not scratch and whose
     // folder the Binary Parser Report may use.
     CSourceFileParser(const CRunContext& context, CProject* project);
@@ -37,9 +30,6 @@ public:
     // the numbering failed. The store keeps what was parsed before a cancel.
     bool Run(CResourceStore& store, const std::vector<std::string>& files, LCID language,
              BinaryParseMode parseMode, UINT statusId);
-
-    // Replaces the import through the binary bridge (null: the bridge again); returns the previous one.
-    static ModuleImport SetModuleImport(ModuleImport import);
 
 private:
     // Sorts the files into modules and scripts; UNC paths and files of other kinds are reported.

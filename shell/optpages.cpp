@@ -374,7 +374,7 @@ std::string COptGlossaryExportTab::CustomFieldList() const {
 }
 
 std::string COptGlossaryExportTab::QuoralexFieldList() const {
-    return WriteQuoralexFieldList(QuoralexFields);
+    return WriteQuoralexFieldList(QuoralexFields, AfxGetAppContext()->openProject);
 }
 
 void COptGlossaryExportTab::ReadCustomFieldList(std::string_view value) {

@@ -7,6 +7,7 @@
 // part of the program reaches "the current application".
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,10 +16,12 @@
 #include "platform/core/outputkey.h"
 #include "platform/core/win32types.h"
 
+class CResourceStore;
 class CTextMeasurer;
 class CQaCounters;
 class CProjectInfo;
 class IProjectStorage;
+enum class BinaryParseMode : int;
 
 // The panes of the output bar, in tab order.
 enum class OutputPane { Log = 0, ParseErrors = 1, QaErrors = 2, FindReplace = 3 };
@@ -167,6 +170,12 @@ public:
     // A test's stand-in for a failing disk: true for the step of a project file's save (the project file's
     // SaveStep) that is to fail. Empty: none fails.
     std::function<bool(int step)> saveFault;
+    // A test's stand-in for the import of a parse run's modules through the binary bridge: imports the
+    // modules into a new store (none when the import cannot run), `failed` receiving the number of
+    // modules whose import failed. Empty: the bridge imports them.
+    std::function<std::unique_ptr<CResourceStore>(const std::vector<std::string>& modules, LCID language,
+                                                  LCID storeLanguage, BinaryParseMode parseMode, int& failed)>
+        importModules;
     // Asks the Overwrite? question of a regeneration run about an existing output and returns the
     // answer (the Yes, No and Cancel ids, or Yes to All and No to All). None: the message box asks with
     // Yes, No and Cancel.

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 
+#include "platform/core/appcontext.h"
 #include "project/ui/newfielddialog.h"
 #include "project/ui/newquoralexfielddialog.h"
 
@@ -108,7 +109,7 @@ void CFieldOrderDialog::BuildColumns() {
 QStringList CFieldOrderDialog::RowTexts(int position) const {
     if (m_bQuoralexMode) {
         const CQuoralexField& f = m_quoralexFields[static_cast<std::size_t>(position)];
-        return {QString::fromStdString(f.GetMarker()), Kind(f), Type(f)};
+        return {QString::fromStdString(f.GetMarker(AfxGetAppContext()->openProject)), Kind(f), Type(f)};
     }
     const CGlossaryField& f = m_customFields[static_cast<std::size_t>(position)];
     return {Kind(f), Type(f)};

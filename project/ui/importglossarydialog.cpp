@@ -197,7 +197,7 @@ void CImportGlossaryDialog::BuildPreviewColumns() {
             titles << ColumnTitle(f);
     } else {
         for (const CQuoralexField& f : m_settings.quoralexFields)
-            titles << QString::fromStdString(f.GetMarker());
+            titles << QString::fromStdString(f.GetMarker(AfxGetAppContext()->openProject));
     }
     preview->setColumnCount(static_cast<int>(titles.size()));
     preview->setHeaderLabels(titles);

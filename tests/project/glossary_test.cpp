@@ -46,7 +46,7 @@ void UseSettings(CTestApp& app, const std::string& group, const CGlossaryFieldLi
                  int qualifier, const CQuoralexFieldList& quoralex = DefaultQuoralexFields()) {
     app.fakeSettings.values["Glossary Export"] = group;
     app.fakeSettings.values["Custom Field List"] = WriteCustomFieldList(delimiter, qualifier, custom);
-    app.fakeSettings.values["Quoralex Field List"] = WriteQuoralexFieldList(quoralex);
+    app.fakeSettings.values["Quoralex Field List"] = WriteQuoralexFieldList(quoralex, app.openProject);
 }
 
 const CGlossaryFieldList kThreeFields = {CGlossaryField("", GlossaryFieldKind::OriginalText, false),
@@ -420,19 +420,21 @@ TEST_F(GlossaryTest, EnglishToJapaneseExportHoldsEachSideInItsCodePage) {
 TEST_F(GlossaryTest, MarkersFollowTheOpenProjectsPrimaryLanguage) {
     const CQuoralexField source("", GlossaryFieldKind::OriginalText, false, "SOURCE");
     const CQuoralexField target("", GlossaryFieldKind::TranslatedText, false, "TARGET");
-    EXPECT_EQ(source.GetMarker(), "<SOURCE>"); // no project open
-    EXPECT_EQ(target.GetMarker(), "<TARGET>");
+    EXPECT_EQ(source.GetMarker(nullptr), "<SOURCE>"); // no project open
+    EXPECT_EQ(target.GetMarker(nullptr), "<TARGET>");
     struct {
         LCID lcid;
         const char* marker;
     } cases[] = {{0x0409, "<ENGLISH>"}, {0x040C, "<FRENCH>"}, {0x0C07, "<GERMAN>"}, {0x0411, "<JAPANESE>"}};
     for (const auto& c : cases) {
         CFakeProject languages(c.lcid, c.lcid);
-        EXPECT_EQ(source.GetMarker(), c.marker) << std::hex << c.lcid;
-        EXPECT_EQ(target.GetMarker(), c.marker) << std::hex << c.lcid;
+        EXPECT_EQ(source.GetMarker(&languages), c.marker) << std::hex << c.lcid;
+        EXPECT_EQ(target.GetMarker(&languages), c.marker) << std::hex << c.lcid;
     }
     CFakeProject unknown(0x0409, 0x03FF); // a language the table does not know
-    EXPECT_EQ(target.GetMarker(), "<TARGET>");
-    EXPECT_EQ(CQuoralexField("", GlossaryFieldKind::FileRefOriginal, false, "<<REF>>").GetMarker(), "<REF>");
-    EXPECT_EQ(CQuoralexField("x", GlossaryFieldKind::Other, true, "CATEGORY").GetMarker(), "<CATEGORY>");
+    EXPECT_EQ(target.GetMarker(&unknown), "<TARGET>");
+    EXPECT_EQ(CQuoralexField("", GlossaryFieldKind::FileRefOriginal, false, "<<REF>>").GetMarker(&unknown),
+              "<REF>");
+    EXPECT_EQ(CQuoralexField("x", GlossaryFieldKind::Other, true, "CATEGORY").GetMarker(&unknown),
+              "<CATEGORY>");
 }

@@ -65,7 +65,7 @@ TEST(GlossaryFieldsTest, ProfileValuesReadAsThePageWritesThem) {
     // Defaults write and read back the same lists; without a project the markers are stored plainly.
     const std::string custom = WriteCustomFieldList(1, 3, DefaultCustomFields());
     EXPECT_EQ(custom, "1\n3\n\n0\n0\n\n1\n0\n\n5\n0\n\n4\n0\n\n3\n0\nTramvik Generated Glossary\n6\n1\n");
-    const std::string quoralex = WriteQuoralexFieldList(DefaultQuoralexFields());
+    const std::string quoralex = WriteQuoralexFieldList(DefaultQuoralexFields(), app.openProject);
     EXPECT_EQ(quoralex, "Software\nCATEGORY\n6\n1\nWin32\nPLATFORM\n6\n1\n\nCONTEXT\n5\n0\n\nSOURCE\n0\n0\n"
                         "\nREFERENCE\n4\n0\n\nTARGET\n1\n0\n\nREFERENCE\n3\n0\n");
     GlossaryExportSettings s = GlossaryExportSettings::FromValues("0101", custom, quoralex);

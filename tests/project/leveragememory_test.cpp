@@ -247,3 +247,29 @@ TEST_F(LeverageMemoryTest, AHitRefersToTheStoredUnit) {
     EXPECT_FALSE(memory.LeverageSize(width, height));
     EXPECT_TRUE(memory.GetUnits().IsEmpty());
 }
+
+TEST_F(LeverageMemoryTest, EveryUnitStaysFoundWhileTheMemoryGrows) {
+    CLeverageMemory memory;
+    ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
+    Fill(memory, {{TextDialogItem, "&Wide", "&Breit", 80, 14}});
+    ASSERT_EQ(LeveragedText(memory, "&Wide", TextDialogItem), "&Breit");
+    const CLeverageUnit* first = memory.GetLastMatchedUnit();
+    // Enough forms to outgrow the room of the first units many times over, each in two kinds.
+    constexpr int kForms = 5000;
+    for (int i = 0; i < kForms; ++i) {
+        const std::string n = std::to_string(i);
+        Fill(memory,
+             {{TextStringTable, "Text " + n, "Satz " + n}, {TextMenuItem, "Text " + n, "Eintrag " + n}});
+    }
+    EXPECT_EQ(memory.GetUnits().GetCount(), 2u * kForms + 1);
+    EXPECT_EQ(&*memory.GetUnits().begin(), first) << "a unit stays where it was while others are added";
+    int found = 0;
+    for (int i = 0; i < kForms; ++i) {
+        const std::string n = std::to_string(i);
+        found += LeveragedText(memory, "Text " + n, TextStringTable) == "Satz " + n &&
+                 LeveragedText(memory, "Text " + n, TextMenuItem) == "Eintrag " + n;
+    }
+    EXPECT_EQ(found, kForms);
+    EXPECT_EQ(LeveragedText(memory, "Text " + std::to_string(kForms), TextStringTable), "(miss)");
+    EXPECT_EQ(LeveragedText(memory, "&Wide", TextDialogItem), "&Breit");
+}

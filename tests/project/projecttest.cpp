@@ -1,5 +1,7 @@
 #include "tests/project/projecttest.h"
 
+#include <utility>
+
 #include "model/dialogresource.h"
 #include "project/project.h"
 #include "tests/support/storedump.h"
@@ -23,8 +25,9 @@ CTextPiece Piece(const std::string& text, const std::string& file, std::uint32_t
     return p;
 }
 
-CFakeImport::CFakeImport(int dialogs, int conditional) : m_dialogs(dialogs), m_conditional(conditional) {
-    m_previous = CSourceFileParser::SetModuleImport([this](const std::vector<std::string>& modules, LCID,
+CFakeImport::CFakeImport(int dialogs, int conditional)
+    : m_dialogs(dialogs), m_conditional(conditional), m_app(*AfxGetAppContext()) {
+    m_previous = std::exchange(m_app.importModules, [this](const std::vector<std::string>& modules, LCID,
                                                            LCID storeLanguage, BinaryParseMode, int& failed) {
         calls.push_back(modules);
         if (refuse) return std::unique_ptr<CResourceStore>();
@@ -49,7 +52,7 @@ CFakeImport::CFakeImport(int dialogs, int conditional) : m_dialogs(dialogs), m_c
 }
 
 CFakeImport::~CFakeImport() {
-    CSourceFileParser::SetModuleImport(m_previous);
+    m_app.importModules = std::move(m_previous);
 }
 
 std::string Dump(CProject& project) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "parsing/store/resourcestore.h"
+#include "platform/core/appcontext.h"
 #include "plugin/records/iparse.h"
 #include "project/parsedriver.h"
 #include "tests/support/testmodules.h"
@@ -21,7 +22,8 @@ std::string ModuleBytes();
 // A piece of `file` holding `text` at `line`.
 CTextPiece Piece(const std::string& text, const std::string& file, std::uint32_t line = 1);
 
-// Stands in for the binary bridge while it lives: each module gives `dialogs` dialogs read from the
+// Stands in for the binary bridge of the application context installed when it is made, while it lives:
+// each module gives `dialogs` dialogs read from the
 // module and `conditional` more in the conditional list; a module whose name holds "bad" fails; with
 // `refuse` the import cannot run at all.
 class CFakeImport {
@@ -34,7 +36,8 @@ public:
 private:
     int m_dialogs;
     int m_conditional;
-    CSourceFileParser::ModuleImport m_previous;
+    CAppContext& m_app;
+    decltype(CAppContext::importModules) m_previous;
 };
 
 // A fixture base whose suite runs with the parser plug-in registered (in a registry of its own).

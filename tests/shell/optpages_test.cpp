@@ -214,8 +214,9 @@ TEST_F(OptPagesTest, GlossaryPageValuesReadBackThroughTheGlossary) {
     EXPECT_EQ(read.customFields, g.CustomFields);
     ASSERT_EQ(read.quoralexFields.size(), g.QuoralexFields.size());
     for (std::size_t i = 0; i < read.quoralexFields.size(); ++i)
-        EXPECT_EQ(read.quoralexFields[i].GetMarker(), g.QuoralexFields[i].GetMarker()) << i;
-    EXPECT_EQ(read.quoralexFields[7].GetMarker(), "<REF>"); // the brackets a user typed are not doubled
+        EXPECT_EQ(read.quoralexFields[i].GetMarker(nullptr), g.QuoralexFields[i].GetMarker(nullptr)) << i;
+    EXPECT_EQ(read.quoralexFields[7].GetMarker(nullptr),
+              "<REF>"); // the brackets a user typed are not doubled
 }
 
 TEST_F(OptPagesTest, ProjectDefaultsAndStatistics) {

@@ -270,7 +270,8 @@ int main(int argc, char** argv) {
     for (const int format : {GlossaryTermbase, GlossaryDelimited}) {
         app.fakeSettings.values["Glossary Export"] = format == GlossaryTermbase ? "1110" : "1111";
         app.fakeSettings.values["Custom Field List"] = WriteCustomFieldList(1, 1, DefaultCustomFields());
-        app.fakeSettings.values["Quoralex Field List"] = WriteQuoralexFieldList(DefaultQuoralexFields());
+        app.fakeSettings.values["Quoralex Field List"] =
+            WriteQuoralexFieldList(DefaultQuoralexFields(), app.openProject);
         app.fakeProgress.positions.clear();
         int written = 0;
         const double exportTime = Best([&] { written = glossary.Export(CAppRun(), glossaryPath); });

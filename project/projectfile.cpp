@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -505,6 +506,25 @@ void WriteDatabase(const CRunContext& run, const std::string& temp, CProject& pr
     db.Close();
 }
 
+// The temporary file flushed and renamed over the target, the folder flushed; `temp` is cleared and
+// `renamed` set once the target was replaced. Every failure is a FileFault.
+void ReplaceTarget(const CRunContext& run, const fs::path& target, std::string& temp, bool& renamed,
+                   CProjectSaveTimes* times) {
+    const auto t1 = std::chrono::steady_clock::now();
+    BeginStep(run, CProjectFile::StepSync);
+    Require(SyncPath(temp, false), ErrnoText());
+    const double sync = Seconds(t1);
+    BeginStep(run, CProjectFile::StepRename);
+    Require(::rename(temp.c_str(), target.c_str()) == 0, ErrnoText());
+    temp.clear();
+    renamed = true;
+    const auto t2 = std::chrono::steady_clock::now();
+    // The new file is in place; a folder that cannot be flushed is still reported.
+    BeginStep(run, CProjectFile::StepSyncFolder);
+    Require(SyncPath(target.parent_path().string(), true), ErrnoText());
+    if (times) times->sync = sync + Seconds(t2);
+}
+
 // The steps of a save: the temporary file written, flushed and renamed over the target, the folder
 // flushed. `temp` names the temporary file while it exists; `renamed` tells that the target was replaced.
 // Every failure is a FileFault.
@@ -519,22 +539,20 @@ void WriteAndReplace(const CRunContext& run, CProject& project, const fs::path& 
         temp = CreateTemporary(target);
         const auto t0 = std::chrono::steady_clock::now();
         WriteDatabase(run, temp, project);
-        const auto t1 = std::chrono::steady_clock::now();
-        BeginStep(run, CProjectFile::StepSync);
-        Require(SyncPath(temp, false), ErrnoText());
-        const double sync = Seconds(t1);
-        BeginStep(run, CProjectFile::StepRename);
-        Require(::rename(temp.c_str(), target.c_str()) == 0, ErrnoText());
-        temp.clear();
-        renamed = true;
-        const auto t2 = std::chrono::steady_clock::now();
-        // The new file is in place; a folder that cannot be flushed is still reported.
-        BeginStep(run, CProjectFile::StepSyncFolder);
-        Require(SyncPath(target.parent_path().string(), true), ErrnoText());
-        if (times) {
-            times->write = std::chrono::duration<double>(t1 - t0).count();
-            times->sync = sync + Seconds(t2);
-        }
+        if (times) times->write = Seconds(t0);
+        // The flush and the release of the replaced file (which takes the system a while for a large
+        // one) run behind a worker pass's dialog: the window does not stand still meanwhile.
+        std::exception_ptr fault;
+        run.App().RunWorkerPass(
+            [&] {
+                try {
+                    ReplaceTarget(run, target, temp, renamed, times);
+                } catch (...) {
+                    fault = std::current_exception();
+                }
+            },
+            IDS_SAVING_PROJECT);
+        if (fault) std::rethrow_exception(fault);
     } catch (const FileFault&) {
         throw;
     } catch (const std::exception& e) {

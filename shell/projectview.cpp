@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <variant>
+#include <vector>
 
 #include "host/editoropener.h"
 #include "host/itemorder.h"
@@ -121,13 +125,38 @@ void CProjectView::ApplyRows(const CWorkspaceRows& rows) {
 }
 
 void CProjectView::FitFirstColumn(const CWorkspaceRows& rows) {
-    const QFontMetrics metrics(font());
     // Per level and for the expand button the tree indents 16 pixels; the picture takes 16 and its gaps.
     constexpr int kLevelIndent = 16, kPictureAndMargins = 16 + 12;
+    auto indentOf = [](const CWorkspaceRow& row) {
+        return (row.level + 1) * kLevelIndent + kPictureAndMargins;
+    };
+    // Measuring a text shapes it, which tens of thousands of rows make slow. A text of 7-bit characters is
+    // first estimated by its characters' own advances, and only the rows whose estimate comes near the
+    // widest row measured so far are measured; any other text is always measured.
+    const QFontMetricsF estimates(font());
+    constexpr int kSevenBit = 128;
+    std::array<double, kSevenBit> advances{};
+    for (int c = 0; c < kSevenBit; ++c)
+        advances[std::size_t(c)] = estimates.horizontalAdvance(QChar(c));
+    std::vector<std::pair<double, const CWorkspaceRow*>> estimated;
+    estimated.reserve(rows.size());
+    for (const CWorkspaceRow& row : rows) {
+        double width = indentOf(row);
+        for (const unsigned char c : row.text)
+            width += c < kSevenBit ? advances[c] : std::numeric_limits<double>::infinity();
+        estimated.emplace_back(width, &row);
+    }
+    std::sort(estimated.begin(), estimated.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Kerning and rounding may make a measured text a little wider than its estimate.
+    constexpr double kEstimateFactor = 1.05, kEstimatePixels = 4;
+    const QFontMetrics metrics(font());
     int width = kMinimumColumnWidth;
-    for (const CWorkspaceRow& row : rows)
-        width = std::max(width, (row.level + 1) * kLevelIndent + kPictureAndMargins +
-                                    metrics.horizontalAdvance(QString::fromStdString(row.text)));
+    for (const auto& [estimate, row] : estimated) {
+        if (estimate * kEstimateFactor + kEstimatePixels < width) break;
+        width =
+            std::max(width, indentOf(*row) + metrics.horizontalAdvance(QString::fromStdString(row->text)));
+    }
     setColumnWidth(0, width);
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -43,6 +44,16 @@ void ReportFileProblem(const CRunContext& run, const std::string& text) {
 std::string ReadWhole(std::istream& in) {
     constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
     std::string data;
+    // A file's size is known: the text is read into room made once, not grown (and copied) block by block.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    in.seekg(0);
+    if (size > 0 && in) {
+        data.resize(std::size_t(size));
+        in.read(data.data(), size);
+        data.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    }
+    in.clear();
     std::vector<char> block(kBlockBytes);
     while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0)
         data.append(block.data(), std::size_t(in.gcount()));
@@ -273,9 +284,13 @@ bool CRCFile::ReadTo(std::string& text, int line, int character) {
 }
 
 bool CRCFile::ReadRest(std::string& text) {
+    return ReadLines(text, std::numeric_limits<int>::max());
+}
+
+bool CRCFile::ReadLines(std::string& text, int count) {
     if (!m_reading) return false;
     text = TakeBom();
-    while (m_pos < m_data.size()) {
+    for (int read = 0; read < count && m_pos < m_data.size(); ++read) {
         size_t contentEnd, nextLine;
         LineBounds(contentEnd, nextLine);
         text.append(m_data, m_pos, nextLine - m_pos);

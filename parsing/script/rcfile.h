@@ -46,6 +46,10 @@ public:
     bool ReadTo(std::string& text, int line, int character);
     // Everything not read yet.
     bool ReadRest(std::string& text);
+    // At most `count` whole lines of what is not read yet, each with its line end.
+    bool ReadLines(std::string& text, int count);
+    // Whether everything was read.
+    bool AtEnd() const { return m_pos >= m_data.size(); }
     // Reads and drops everything not read yet; afterwards the current line is one more than the
     // number of lines of the file.
     bool ReadToEnd();

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "model/logging.h"
 #include "model/pathfuncs.h"
@@ -388,9 +390,15 @@ void CResourceStore::AddResourcesFrom(CResourceStore& other) {
 void CResourceStore::CopyResourcesTo(CResourceStore& target,
                                      const std::map<std::string, std::string>& exclusions, bool scripts,
                                      const CFileTable& files) {
+    // The resources share a few files: each file's name is looked up and compared once.
+    std::unordered_map<DWORD, bool> excluded;
+    auto isExcluded = [&](const CTextPiece& identifier) {
+        const auto [known, added] = excluded.try_emplace(identifier.GetFileKey(), false);
+        if (added) known->second = exclusions.count(AsciiUpper(identifier.GetFileName(files))) != 0;
+        return known->second;
+    };
     auto passes = [&](CResourceObject* r) {
-        return r->IsFromScript() == scripts &&
-               !exclusions.count(AsciiUpper(r->GetIdentifier().GetFileName(files)));
+        return r->IsFromScript() == scripts && !isExcluded(r->GetIdentifier());
     };
     BeginIteration(RK_ALL_UNCONDITIONAL);
     while (CResourceObject* r = GetNextResource()) {
@@ -402,10 +410,13 @@ void CResourceStore::CopyResourcesTo(CResourceStore& target,
     }
     for (CResourceObject* r : m_conditional)
         if (passes(r)) target.m_conditional.push_back(r);
+    std::unordered_set<DWORD> named;
     target.BeginIteration(RK_ALL);
     while (CResourceObject* r = target.GetNextResource()) {
-        const std::string name = r->GetIdentifier().GetFileName(files);
-        if (!exclusions.count(AsciiUpper(name))) target.m_fileNames[AsciiUpper(name)] = name;
+        const CTextPiece& identifier = r->GetIdentifier();
+        if (!named.insert(identifier.GetFileKey()).second || isExcluded(identifier)) continue;
+        const std::string name = identifier.GetFileName(files);
+        target.m_fileNames[AsciiUpper(name)] = name;
     }
     target.m_pageMap.Replace(m_pageMap);
 }

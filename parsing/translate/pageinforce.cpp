@@ -165,7 +165,9 @@ std::string ReadText(const std::string& path) {
         in.seekg(0);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    return nls::DecodeUtf16(bytes, nls::DetectTextEncoding(bytes));
+    const nls::TextEncoding encoding = nls::DetectTextEncoding(bytes);
+    // Bytes are the text as they are (a copy of a large script costs as much as its read).
+    return nls::IsUtf16(encoding) ? nls::DecodeUtf16(bytes, encoding) : bytes;
 }
 
 std::string Key(const fs::path& path) {

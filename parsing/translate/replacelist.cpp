@@ -228,9 +228,14 @@ bool CReplaceList::CopyReplacing(CRCFile& in, const std::function<void(const std
             return false;
         write(InPage(*piece, piece->GetReplacementText(text), page));
     }
-    if (!in.ReadRest(text)) return false;
-    FilterCopiedText(text);
-    write(text);
+    // The rest after the last piece (most of a file whose texts are in other languages) in slices.
+    constexpr int kRestSliceLines = 4096;
+    do {
+        progress.Turn();
+        if (!in.ReadLines(text, kRestSliceLines)) return false;
+        FilterCopiedText(text);
+        write(text);
+    } while (!in.AtEnd());
     return true;
 }
 

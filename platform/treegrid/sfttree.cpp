@@ -431,6 +431,7 @@ void CSftTree::Sync() {
             stack.emplace_back(d.rows[*it].level, d.posOf[*it] >= 0 && d.rows[*it].expanded);
     }
     std::vector<int> added;
+    added.reserve(std::size_t(n - d.published));
     d.ComputeVisible(d.published, n, std::move(stack), added);
     for (int r = d.published; r < n; ++r)
         if (d.rows[r].level > 0 || d.rows[r].parentMark) d.hasTree = true;
@@ -439,6 +440,7 @@ void CSftTree::Sync() {
     ++m_quiet;
     if (!added.empty()) {
         d.model->BeginInsert(first, first + int(added.size()) - 1);
+        d.visible.reserve(d.visible.size() + added.size());
         for (int r : added) {
             d.posOf[r] = int(d.visible.size());
             d.visible.push_back(r);
@@ -469,8 +471,11 @@ void CSftTree::MirrorSelection(int firstPos, int lastPos) {
         }
     }
     ++m_quiet;
-    QItemSelection all(d.model->index(firstPos, 0, {}), d.model->index(lastPos, cols, {}));
-    selectionModel()->select(all, QItemSelectionModel::Deselect);
+    // Nothing selected in the view has nothing to clear (a deselection of a whole large table is slow).
+    if (selectionModel()->hasSelection()) {
+        QItemSelection all(d.model->index(firstPos, 0, {}), d.model->index(lastPos, cols, {}));
+        selectionModel()->select(all, QItemSelectionModel::Deselect);
+    }
     if (!sel.isEmpty()) selectionModel()->select(sel, QItemSelectionModel::Select);
     --m_quiet;
 }

@@ -97,6 +97,28 @@ TEST(ReplaceListTest, ReplacesExactlyTheTranslatedSpans) {
               std::vector<std::string>{"Creating file: " + dir.Path() + "/out/main.rc"});
 }
 
+TEST(ReplaceListTest, ALongRestAfterTheLastTranslationIsCopiedWhole) {
+    CTestApp app;
+    CTempDir dir;
+    // Far more lines after the only translated text than the writer copies at a time; the last line has
+    // no line end.
+    std::string original = "STRINGTABLE\r\nBEGIN\r\n";
+    for (int i = 0; i < 10000; ++i)
+        original += "    " + std::to_string(i + 1) + ", \"Text " + std::to_string(i) + "\"\r\n";
+    original += "END";
+    fs::create_directories(dir.Path() + "/src");
+    const std::string src = dir.Path() + "/src/long.rc";
+    WriteFileBytes(src, original);
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path() + "/src");
+    set.AddFile(src);
+    EXPECT_TRUE(set.AddReplacement(Span(src, "\"Text 0\""), Text("\"Erster Text\"")));
+    EXPECT_EQ(set.WriteFiles(dir.Path() + "/out"), 1);
+    std::string expected = original;
+    expected.replace(expected.find("\"Text 0\""), 8, "\"Erster Text\"");
+    EXPECT_EQ(ReadFileBytes(dir.Path() + "/out/long.rc"), expected);
+}
+
 TEST(ReplaceListTest, OneSpanTwoTranslationsInsertionsAndOverlaps) {
     CTestApp app;
     CTempDir dir;

@@ -132,6 +132,39 @@ TEST(ProjectViewTest, SortingASubtreeLeavesTheRestAndMinusOneSortsEveryLevel) {
     EXPECT_FALSE(LoadResourcePicture(CProjectView::GetKindPicture(TypeDialog)).isNull());
 }
 
+TEST(ProjectViewTest, TheFirstColumnFitsItsWidestRowAmongManyShortOnes) {
+    CTestApp app;
+    // The widest row is not the one with the most characters, nor on the top level; a text beyond 7-bit
+    // characters is measured as it is. Many short rows surround them.
+    const std::vector<std::pair<std::string, int>> widest = {
+        {"WWWWWWWWWWWWWWWWWWWW", 0},
+        {"MMMMMMMMMMMMMMMMM", 3},
+        {"\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4"
+         "\u00d6\u00dc\u00c4\u00d6\u00dc\u00c4\u00d6\u00dc",
+         1}};
+    for (std::size_t chosen = 0; chosen < widest.size(); ++chosen) {
+        CProjectView view;
+        CWorkspaceRows rows;
+        auto add = [&rows](const std::string& text, int level) {
+            CWorkspaceRow row;
+            row.text = text;
+            row.level = level;
+            rows.push_back(row);
+        };
+        for (int i = 0; i < 500; ++i)
+            add("IDS_" + std::to_string(i), i % 3);
+        add(std::string(40, 'i'), 0);
+        add(widest[chosen].first, widest[chosen].second);
+        view.ApplyRows(rows);
+        const QFontMetrics metrics(view.font());
+        int expected = 0;
+        for (const CWorkspaceRow& row : rows)
+            expected = std::max(expected, (row.level + 1) * 16 + 16 + 12 +
+                                              metrics.horizontalAdvance(QString::fromStdString(row.text)));
+        EXPECT_EQ(view.columnWidth(0), expected) << widest[chosen].first;
+    }
+}
+
 TEST(ProjectViewTest, EveryKindShowsAPictureOfItsOwn) {
     CTestApp app;
     std::set<UINT> pictures;

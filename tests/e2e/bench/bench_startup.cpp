@@ -334,17 +334,22 @@ int RunStart(int argc, char** argv) {
     const long long qtMade = NowNanoseconds();
     long long login = 0, started = 0, idle = 0;
     int fileRows = 0, resourceRows = 0;
+    double longestStall = -1;
+    bool progressWithCancel = false;
     CAnswerNo answerNo;
     {
         CTramvikApp app;
         app.registrationTool = BuildFolder() + "/tramvik-regsvr";
         app.pluginLibrary = BuildFolder() + "/kestrum.kpz";
         RegisterProgramEditors(app.GetEditors());
-        app.runLogin = [&login](CLoginDialog& dialog) {
+        app.runLogin = [&login, &qtApp](CLoginDialog& dialog) {
             login = NowNanoseconds();
             dialog.Create();
             static_cast<QLineEdit*>(dialog.GetNameEdit())->setText(QStringLiteral("Marta"));
             dialog.OnOK();
+            // The open of the project named on the command line follows the login: the window's
+            // stalls are watched from here to the idle window.
+            qtApp.StartWatch();
             return dialog.result() == IDOK;
         };
         QStringList args;
@@ -362,24 +367,25 @@ int RunStart(int argc, char** argv) {
             });
         }
         const bool needsProject = mode != kEmptyMode;
-        std::function<void()> settled;
         ToolInputs inputs;
-        if (mode == kCommandsMode) {
-            inputs = {argv[3], argv[4], argv[5]};
-            settled = [&app, &answerNo, &inputs] {
+        if (mode == kCommandsMode) inputs = {argv[3], argv[4], argv[5]};
+        // The watch of the start ends in the settled window (the commands watch each of theirs).
+        auto settled = [&] {
+            longestStall = qtApp.StopWatch(progressWithCancel);
+            if (mode == kCommandsMode) {
                 RunAllCommands(app, inputs);
                 app.SetUiPrompts(&answerNo);
-                qApp->quit();
-            };
-        }
+            }
+            qApp->quit();
+        };
         CIdleProbe probe([&] { return WorkspaceFilled(app, fileRows, resourceRows) || !needsProject; },
                          settled);
         QApplication::exec();
         idle = probe.IdleAt();
         app.ExitInstance();
     }
-    std::printf("\n%s %lld %lld %lld %lld %lld %d %d %.0f\n", kFiguresTag, entered, qtMade, login, started,
-                idle, fileRows, resourceRows, PeakBytes());
+    std::printf("\n%s %lld %lld %lld %lld %lld %d %d %.0f %.6f %d\n", kFiguresTag, entered, qtMade, login,
+                started, idle, fileRows, resourceRows, PeakBytes(), longestStall, progressWithCancel ? 1 : 0);
     std::fflush(stdout);
     return idle ? 0 : 1;
 }
@@ -387,10 +393,14 @@ int RunStart(int argc, char** argv) {
 // ---- the parent ----
 
 // What one start measured, in seconds from the fork, and its peak memory in bytes.
+// From the login to the idle window: the longest stall of the event loop, and whether progress with Cancel
+// was up.
 struct StartFigures {
     double entered = -1, qtMade = -1, login = -1, started = -1, idle = -1;
     int fileRows = 0, resourceRows = 0;
     double peak = -1;
+    double longestStall = -1;
+    bool progressWithCancel = false;
 };
 
 // One start in a fresh process; its whole output goes to `output` when given.
@@ -430,10 +440,15 @@ StartFigures StartFresh(const std::vector<std::string>& arguments, std::string* 
     long long stamps[5] = {};
     for (long long& s : stamps)
         line >> s;
-    line >> figures.fileRows >> figures.resourceRows >> figures.peak;
+    int progress = 0;
+    line >> figures.fileRows >> figures.resourceRows >> figures.peak >> figures.longestStall >> progress;
     auto since = [forked](long long stamp) { return stamp ? double(stamp - forked) / 1e9 : -1.0; };
-    figures = {since(stamps[0]), since(stamps[1]), since(stamps[2]),     since(stamps[3]),
-               since(stamps[4]), figures.fileRows, figures.resourceRows, figures.peak};
+    figures.entered = since(stamps[0]);
+    figures.qtMade = since(stamps[1]);
+    figures.login = since(stamps[2]);
+    figures.started = since(stamps[3]);
+    figures.idle = since(stamps[4]);
+    figures.progressWithCancel = progress != 0;
     return figures;
 }
 
@@ -444,7 +459,7 @@ struct StartMedians {
 };
 
 StartMedians Medians(const std::vector<StartFigures>& rounds) {
-    std::vector<double> entered, qtMade, login, started, idle, peak;
+    std::vector<double> entered, qtMade, login, started, idle, peak, stall;
     StartMedians result;
     for (const StartFigures& f : rounds) {
         if (f.idle < 0) {
@@ -457,6 +472,8 @@ StartMedians Medians(const std::vector<StartFigures>& rounds) {
         started.push_back(f.started);
         idle.push_back(f.idle);
         peak.push_back(f.peak);
+        stall.push_back(f.longestStall);
+        result.median.progressWithCancel = result.median.progressWithCancel || f.progressWithCancel;
         result.median.fileRows = f.fileRows;
         result.median.resourceRows = f.resourceRows;
     }
@@ -466,6 +483,7 @@ StartMedians Medians(const std::vector<StartFigures>& rounds) {
     result.median.started = Median(started);
     result.median.idle = Median(idle);
     result.median.peak = Median(peak);
+    result.median.longestStall = Median(stall);
     return result;
 }
 
@@ -636,6 +654,10 @@ void PrintStart(const char* what, const StartMedians& m) {
     std::printf("%s: idle at %.3f s (main entered %.3f, Qt application %.3f, login %.3f, start-up done %.3f)",
                 what, f.idle, f.entered, f.qtMade, f.login, f.started);
     if (f.fileRows) std::printf("; rows: file view %d, resource view %d", f.fileRows, f.resourceRows);
+    if (f.longestStall >= 0)
+        std::printf("; longest stall from the login %.3f s (target <= %.1f s, %s)%s", f.longestStall,
+                    kLongestStall, Met(f.longestStall <= kLongestStall),
+                    f.progressWithCancel ? ", progress with Cancel" : "");
     if (m.failures) std::printf("; %d FAILED", m.failures);
     std::printf("\n");
 }

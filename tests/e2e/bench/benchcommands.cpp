@@ -166,7 +166,15 @@ bool CBenchApplication::notify(QObject* receiver, QEvent* event) {
 void CBenchApplication::Beat() {
     if (!m_watching) return;
     const auto now = Clock::now();
-    m_longest = std::max(m_longest, std::chrono::duration<double>(now - m_lastBeat).count());
+    const double stall = std::chrono::duration<double>(now - m_lastBeat).count();
+    // A run by hand under a profiler finds each long stall between these two clock readings.
+    static const bool tellStalls = std::getenv("TRAMVIK_BENCH_STALLS") != nullptr;
+    constexpr double kToldStall = 0.05;
+    if (tellStalls && stall > kToldStall)
+        std::fprintf(stderr, "stall of %.3f s from %.6f to %.6f (monotonic clock)\n", stall,
+                     std::chrono::duration<double>(m_lastBeat.time_since_epoch()).count(),
+                     std::chrono::duration<double>(now.time_since_epoch()).count());
+    m_longest = std::max(m_longest, stall);
     m_lastBeat = now;
     m_progressSeen = m_progressSeen || ProgressWithCancelShown();
 }

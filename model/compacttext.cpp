@@ -30,7 +30,7 @@ void CCompactText::Adopt(Buffer buffer, std::size_t length, std::size_t room) no
                             (std::uint32_t(buffer.tag) << 24);
 }
 
-CCompactText& CCompactText::assign(const char* text, std::size_t length) {
+CCompactText& CCompactText::AssignToBuffer(const char* text, std::size_t length) {
     if (length <= capacity()) {
         if (length != 0) std::memmove(Bytes(), text, length); // an empty view may hold no pointer
         SetSize(length);

@@ -29,6 +29,11 @@ public:
     // Implicit from a literal, so that `condition ? piece.GetText() : ""` reads as it did.
     CCompactText(const char* text) : CCompactText(std::string_view(text)) {}
     CCompactText(const CCompactText& other) {
+        // A text in place is copied as its 16 bytes; one in a buffer gets a buffer of its own.
+        if (!other.HasBuffer()) {
+            std::memcpy(static_cast<void*>(&m_rep), &other.m_rep, sizeof m_rep);
+            return;
+        }
         SetInline(0);
         assign(other.view());
     }
@@ -113,7 +118,24 @@ public:
     // --- writing (a buffer is kept for the next text while it has room; a new one comes from the arena in
     // force, else from the heap) ---
     CCompactText& assign(std::string_view text) { return assign(text.data(), text.size()); }
-    CCompactText& assign(const char* text, std::size_t length);
+    CCompactText& assign(const char* text, std::size_t length) {
+        // Most texts of a script are short: they are copied without a call, in place or into the
+        // buffer the text keeps (whose room is never below kInline + 1).
+        if (length <= kInline) {
+            if (!HasBuffer()) {
+                CopyShort(m_rep.bytes, text, length);
+                SetInline(length);
+                return *this;
+            }
+            if (length <= (m_rep.heap.roomAndTag & kRoomUnknown)) {
+                CopyShort(m_rep.heap.ptr, text, length);
+                m_rep.heap.size = static_cast<std::uint32_t>(length);
+                m_rep.heap.ptr[length] = '\0';
+                return *this;
+            }
+        }
+        return AssignToBuffer(text, length);
+    }
     CCompactText& append(std::string_view text) { return append(text.data(), text.size()); }
     CCompactText& append(const char* text, std::size_t length);
     CCompactText& operator+=(std::string_view text) { return append(text); }
@@ -164,6 +186,30 @@ private:
                   "the tag byte is the top byte of the room word");
 
     static std::string Join(std::string_view a, std::string_view b);
+    // Copies `length` bytes (at most kInline) from `in` to `out`, which may overlap: every byte is
+    // read before any is written.
+    static void CopyShort(char* out, const char* in, std::size_t length) noexcept {
+        if (length >= 8) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, in, 8);
+            std::memcpy(&tail, in + length - 8, 8);
+            std::memcpy(out, &head, 8);
+            std::memcpy(out + length - 8, &tail, 8);
+        } else if (length >= 4) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, in, 4);
+            std::memcpy(&tail, in + length - 4, 4);
+            std::memcpy(out, &head, 4);
+            std::memcpy(out + length - 4, &tail, 4);
+        } else if (length != 0) {
+            const char first = in[0], middle = in[length / 2], last = in[length - 1];
+            out[0] = first;
+            out[length / 2] = middle;
+            out[length - 1] = last;
+        }
+    }
+    // assign for a text in a buffer, or one that no longer fits in place.
+    CCompactText& AssignToBuffer(const char* text, std::size_t length);
     unsigned char InlineTag() const noexcept { return static_cast<unsigned char>(m_rep.bytes[kInline]); }
     // The text is in a buffer of its own (on the heap or in an arena) rather than in place.
     bool HasBuffer() const noexcept { return InlineTag() >= kHeapTag; }

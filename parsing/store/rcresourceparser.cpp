@@ -2,6 +2,8 @@
 // of each right-hand side addressed by index.
 #include "parsing/store/rcresourceparser.h"
 
+#include <iterator>
+
 #include "model/logging.h"
 #include "model/stringtable.h"
 #include "parsing/script/rcproductions.h"
@@ -73,6 +75,20 @@ void CRCResourceParser::TakeSeparators(const CTextPiece& next) {
 }
 
 CRCElement* CRCResourceParser::Reduce(int production, int length) {
+    static_assert(std::size(kRCProductions) <= kProductionSlots, "a production has no flag of its own");
+    const auto slot = static_cast<std::size_t>(production);
+    if (slot < m_baseOnly.size() && m_baseOnly[slot]) [[likely]]
+        return ReduceBase(production, length);
+    return ReduceBuilding(production, length);
+}
+
+CRCElement* CRCResourceParser::ReduceBase(int production, int length) {
+    CRCElement* result = CRCParser::Reduce(production, length);
+    return result ? result : Joined(length);
+}
+
+// Kept apart from Reduce, so that the many reductions that skip it pay nothing of its frame.
+[[gnu::noinline]] CRCElement* CRCResourceParser::ReduceBuilding(int production, int length) {
     m_builder.SetInactiveBranch(IsInactive());
     m_builder.SetCurrentFileKey(GetCurrentFileKey());
     CStoreBuilder& s = m_builder;
@@ -305,10 +321,11 @@ CRCElement* CRCResourceParser::Reduce(int production, int length) {
         OnEndif(1);
         s.RestoreCurrentResource();
         break;
-    default: {
-        CRCElement* result = CRCParser::Reduce(production, length);
-        return result ? result : Joined(length);
-    }
+    default:
+        // Which productions have a building step is fixed: this one goes to the base action from now on.
+        if (static_cast<std::size_t>(production) < m_baseOnly.size())
+            m_baseOnly[static_cast<std::size_t>(production)] = true;
+        return ReduceBase(production, length);
     }
     PumpMessagesWhenDue(1);
     return unresolved ? unresolved : Joined(length);

@@ -2,6 +2,7 @@
 // CRCResourceParser: the script parser whose reduce actions build resources in a resource store. Each
 // production that carries resource content hands the text pieces of its right-hand-side elements to
 // the store builder's callbacks; every other production runs the base parser's own action.
+#include <array>
 #include <string>
 
 #include "parsing/script/rcparser.h"
@@ -32,6 +33,13 @@ public:
     CRCElement* ReduceKeepingFirstPiece(int production, int length);
 
 private:
+    // Room for a flag per production of the grammar.
+    static constexpr std::size_t kProductionSlots = 512;
+
+    // The reduction of a production that has a building step, or of one met for the first time.
+    CRCElement* ReduceBuilding(int production, int length);
+    // The base parser's action, and the span of the right-hand side where it gives no element.
+    CRCElement* ReduceBase(int production, int length);
     CTextPiece* P(int index) { return &GetElementPiece(index); }
     CRCElement* Joined(int length);
     CRCElement* EmptyElement();
@@ -45,4 +53,7 @@ private:
 
     CStoreBuilder& m_builder;
     bool m_reportLineBreaks;
+    // The productions found to have no building step: most reductions of a script (expressions,
+    // lists, statements) go straight to the base action, without the builder's state being set.
+    std::array<bool, kProductionSlots> m_baseOnly{};
 };

@@ -47,7 +47,7 @@ const CDefineMap& NoDefines() {
 namespace {
 // A plain decimal number without a leading zero (which would make it octal) and short enough for 32
 // bits: its value is its own text.
-bool IsPlainDecimal(const std::string& text) {
+bool IsPlainDecimal(std::string_view text) {
     if (text.empty() || text.size() > 9 || (text[0] == '0' && text.size() > 1)) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
@@ -65,6 +65,8 @@ std::string CStoreBuilder::EvaluateText(const std::string& text) {
 }
 
 void CStoreBuilder::EvaluateIdentifier(CTextPiece& piece, UINT messageId) {
+    // A plain number is its own value: nothing to look up or compare.
+    if (IsPlainDecimal(piece.GetText())) return;
     const std::string value = EvaluateText(piece.GetText());
     if (value.empty()) {
         if (ReportUnlocatableIds(m_run)) {
@@ -238,10 +240,17 @@ void CStoreBuilder::NameMacroBodyText(CTextPiece& text) {
     text.SetSymbol(value);
 }
 
+namespace {
+// The menu being built, found by its kind's code (a check per item, cheaper than a cast's search).
+CMenuResource* AsMenu(CResourceObject* r) {
+    return r && r->GetTypeCode() == TypeMenu ? static_cast<CMenuResource*>(r) : nullptr;
+}
+} // namespace
+
 void CStoreBuilder::BeginPopup(CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     NameMacroBodyText(*text);
-    auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
+    CMenuResource* menu = AsMenu(TargetForNewPart());
     if (!menu) return;
     bool begun = false;
     {
@@ -259,7 +268,7 @@ void CStoreBuilder::AddMenuItem(CTextPiece* id, CTextPiece* text) {
     if (m_buildingKind == TypeNone) return;
     EvaluateIdentifier(*id, IDS_ID_NOT_EVALUATED);
     NameMacroBodyText(*text);
-    auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
+    CMenuResource* menu = AsMenu(TargetForNewPart());
     if (!menu) return;
     const CArenaScope parts(m_store.GetArena());
     if (CMenuItem* item = menu->AddItem(*id, *text)) LockWhenInNoFile(item->text, *text);
@@ -267,7 +276,7 @@ void CStoreBuilder::AddMenuItem(CTextPiece* id, CTextPiece* text) {
 
 void CStoreBuilder::AddMenuSeparator(DWORD fileKey) {
     if (m_buildingKind != TypeMenu) return;
-    auto* menu = dynamic_cast<CMenuResource*>(TargetForNewPart());
+    CMenuResource* menu = AsMenu(TargetForNewPart());
     if (!menu) return;
     CTextPiece empty(menu->GetIdentifier().GetLanguage());
     empty.SetFileKey(fileKey);
@@ -572,7 +581,7 @@ void CStoreBuilder::EndResource(CTextPiece* end) {
     if (m_buildingKind == TypeNone) return;
     CResourceObject*& building = m_bInactiveBranch ? m_pConditionalCopy : m_pCurrent;
     if (m_buildingKind == TypeMenu) {
-        auto* menu = dynamic_cast<CMenuResource*>(building);
+        CMenuResource* menu = AsMenu(building);
         if (!menu) return;
         if (!menu->EndPopup(*end)) return; // the END of a popup
     }

@@ -214,6 +214,89 @@ TEST(RCLexer, StatementShapes) {
     EXPECT_EQ(Numbers(Lex("S STRINGTABLE")), (std::vector<int>{RCT_ID, RCT_RESOURCE_TYPE}));
 }
 
+// The tokens of dialog bodies, menu bodies, string tables and their texts are read by the rules that
+// match the longest text from their first byte: names that begin like keywords, numbers of each form,
+// doubled and adjacent quotes, a backslash at a line end.
+TEST(RCLexer, BodyTokensAreTheLongestMatchOfTheirMode) {
+    CTestApp app;
+    struct Case {
+        const char* script;
+        std::vector<Tok> body; // the tokens after the statement's head
+    };
+    const Case cases[] = {
+        {"D DIALOG 0,0,1,1\nBEGIN\nLTEXT_X state3_ LTEXT \"a\",ID_A|0x1Fu,077,09,12L,0x\nEND\n",
+         {{RCT_IDENTIFIER, "LTEXT_X"},
+          {RCT_IDENTIFIER, "state3_"},
+          {RCT_DIALOG_ITEM, "LTEXT "},
+          {RCT_START_QUOTE, "\""},
+          {RCT_TEXT, "a"},
+          {RCT_END_QUOTE, "\""},
+          {RCT_COMMA, ","},
+          {RCT_IDENTIFIER, "ID_A"},
+          {RCT_OPERATOR, "|"},
+          {RCT_NUMBER, "0x1Fu"},
+          {RCT_COMMA, ","},
+          {RCT_NUMBER, "077"},
+          {RCT_COMMA, ","},
+          {RCT_NUMBER, "0"},
+          {RCT_NUMBER, "9"},
+          {RCT_COMMA, ","},
+          {RCT_NUMBER, "12L"},
+          {RCT_COMMA, ","},
+          {RCT_NUMBER, "0"},
+          {RCT_IDENTIFIER, "x"},
+          {RCT_END_DIALOG, "END"}}},
+        {"D DIALOG 0,0,1,1\nBEGIN\nLTEXT \"a\\\nEND\n",
+         {{RCT_DIALOG_ITEM, "LTEXT "},
+          {RCT_START_QUOTE, "\""},
+          {RCT_TEXT, "a\\"},
+          {RCT_LINE_BREAK, "\n"},
+          {RCT_END_DIALOG, "END"}}},
+        {"STRINGTABLE\nBEGIN\nIDS_A, \"x\"\"y\" \"z\"\n2 . \"w\"\nEND\n",
+         {{RCT_IDENTIFIER, "IDS_A"},
+          {RCT_START_QUOTE, "\""},
+          {RCT_TEXT, "x\"\"y\" \"z"},
+          {RCT_END_QUOTE, "\""},
+          {RCT_NUMBER, "2"},
+          {RCT_START_QUOTE, "\""},
+          {RCT_TEXT, "w"},
+          {RCT_END_QUOTE, "\""},
+          {RCT_END_STRINGTABLE, "END"}}},
+        {"M MENU\nBEGIN\nMENUITEM \"a\", ID_A\nMENUITEM_X\nEND\n",
+         {{RCT_MENUITEM, "MENUITEM "},
+          {RCT_START_QUOTE, "\""},
+          {RCT_TEXT, "a"},
+          {RCT_END_QUOTE, "\""},
+          {RCT_COMMA, ","},
+          {RCT_IDENTIFIER, "ID_A"},
+          {RCT_IDENTIFIER, "MENUITEM_X"},
+          {RCT_END_MENU, "END"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::vector<Tok> all = Lex(c.script);
+        ASSERT_GE(all.size(), c.body.size());
+        const std::vector<Tok> body(all.end() - static_cast<std::ptrdiff_t>(c.body.size()), all.end());
+        EXPECT_EQ(Numbers(body), Numbers(c.body));
+        for (std::size_t i = 0; i < body.size(); ++i)
+            EXPECT_EQ(body[i].text, c.body[i].text) << i;
+    }
+    // Positions go on over the tokens and the string table's commas.
+    CAppRun run;
+    CRCLexer lexer(run);
+    CRCTokenSource source(lexer,
+                          CRCInput::FromText("STRINGTABLE\nBEGIN\n  7,\t\"ab\"\n IDS_B , \"c\"\nEND\n"));
+    std::vector<CRCLexemePtr> lexemes;
+    while (CRCLexemePtr lexeme = source.Next())
+        lexemes.push_back(lexeme);
+    ASSERT_EQ(lexemes.size(), 11u);
+    const int expected[][3] = {{2, 3, 3}, {3, 3, 6}, {4, 3, 7}, {5, 3, 9}, {6, 4, 2}, {7, 4, 10}, {10, 5, 1}};
+    for (const auto& [index, line, column] : expected) {
+        EXPECT_EQ(lexemes[static_cast<std::size_t>(index)]->line, line) << index;
+        EXPECT_EQ(lexemes[static_cast<std::size_t>(index)]->column, column) << index;
+    }
+}
+
 TEST(RCLexer, SkippedBlocksIgnoreEndInsideNames) {
     CTestApp app;
     // A tool bar's body and a VarFileInfo block give nothing but TOOLBAR_END and VARFILEINFO.

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "model/bestmatch.h"
@@ -335,86 +333,27 @@ void UpdateGroup(const CRunContext& run, const ResourceVector& fresh, const Reso
     }
 }
 
-// A resource of a list with its kind and identifier, and its place in the list.
-struct CKeyedResource {
-    int kind;
-    std::string_view id;
-    std::size_t place;
-    CResourceObject* resource;
-};
-
-bool IsBefore(const CKeyedResource& a, const CKeyedResource& b) {
-    return a.kind != b.kind ? a.kind < b.kind : a.id < b.id;
-}
-
-bool HasSameKey(const CKeyedResource& a, const CKeyedResource& b) {
-    return a.kind == b.kind && a.id == b.id;
-}
-
-// The list's resources ordered by kind and then identifier, those of one kind and identifier in list
-// order. The identifiers are views of the resources' own texts: valid while no resource changes.
-std::vector<CKeyedResource> ByKindAndId(const ResourceVector& list) {
-    std::vector<CKeyedResource> keyed;
-    keyed.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        keyed.push_back(
-            {list[i]->GetTypeCode(), list[i]->GetIdentifier().GetSymbolOrText().view(), i, list[i]});
-    std::sort(keyed.begin(), keyed.end(), [](const CKeyedResource& a, const CKeyedResource& b) {
-        return IsBefore(a, b) || (HasSameKey(a, b) && a.place < b.place);
-    });
-    return keyed;
-}
-
-// The end of the run of resources that share the key of `keyed[from]`.
-std::size_t EndOfGroup(const std::vector<CKeyedResource>& keyed, std::size_t from) {
-    std::size_t end = from + 1;
-    while (end < keyed.size() && HasSameKey(keyed[end], keyed[from]))
-        ++end;
-    return end;
-}
-
-ResourceVector Resources(const std::vector<CKeyedResource>& keyed, std::size_t from, std::size_t to) {
-    ResourceVector group;
-    group.reserve(to - from);
-    for (std::size_t i = from; i < to; ++i)
-        group.push_back(keyed[i].resource);
-    return group;
-}
-
-// The groups of one kind and identifier that both lists hold, the new resources with the previous
-// ones, in the order of kind and then identifier.
-std::vector<std::pair<ResourceVector, ResourceVector>> CommonGroups(const ResourceVector& fresh,
-                                                                    const ResourceVector& old) {
-    const std::vector<CKeyedResource> f = ByKindAndId(fresh), o = ByKindAndId(old);
-    std::vector<std::pair<ResourceVector, ResourceVector>> groups;
-    std::size_t j = 0;
-    for (std::size_t i = 0; i < f.size();) {
-        const std::size_t iEnd = EndOfGroup(f, i);
-        while (j < o.size() && IsBefore(o[j], f[i]))
-            ++j;
-        if (j < o.size() && HasSameKey(o[j], f[i])) {
-            const std::size_t jEnd = EndOfGroup(o, j);
-            groups.emplace_back(Resources(f, i, iEnd), Resources(o, j, jEnd));
-            j = jEnd;
-        }
-        i = iEnd;
-    }
-    return groups;
-}
-
 // With `mayStop`, returns false when the user cancelled between two groups (the groups before were
 // updated); without, it goes through.
 bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const ResourceVector& old,
                   CUpdate& update, bool mayStop) {
-    const auto groups = CommonGroups(fresh, old);
+    std::map<DWORD, KindGroups> f, o;
+    Group(fresh, f, false, false);
+    Group(old, o, false, false);
     CPassProgress progress(run.App(), 0);
     progress.SetRange(static_cast<int>(fresh.size()));
     int position = 0;
-    for (const auto& [group, previous] : groups) {
-        UpdateGroup(run, group, previous, update, progress);
-        position += static_cast<int>(group.size());
-        progress.Step(position);
-        if (mayStop && progress.Cancelled()) return false;
+    for (auto& [kind, ids] : f[0]) {
+        auto ok = o[0].find(kind);
+        if (ok == o[0].end()) continue;
+        for (auto& [id, group] : ids) {
+            auto oi = ok->second.find(id);
+            if (oi == ok->second.end()) continue;
+            UpdateGroup(run, group, oi->second, update, progress);
+            position += static_cast<int>(group.size());
+            progress.Step(position);
+            if (mayStop && progress.Cancelled()) return false;
+        }
     }
     return true;
 }

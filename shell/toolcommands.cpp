@@ -105,8 +105,9 @@ void CProjectCommands::OnLeverage() {
             // meanwhile, and a Cancel then ends the command. A source that does not open is skipped.
             bool opened = false;
             const bool readCancelled =
-                memory && m_app.RunCancellableWorkerPass([&] { opened = memory->Open(source.name, error); },
-                                                         IDS_LEVERAGING);
+                memory &&
+                m_app.RunCancellableWorkerPass(
+                    [&] { opened = memory->Open(source.name, context.files, error); }, IDS_LEVERAGING);
             if (readCancelled) {
                 // What the memories before this one leveraged goes back too.
                 journal.Restore();

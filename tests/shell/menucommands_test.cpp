@@ -630,7 +630,7 @@ TEST_F(MenuCommandsTest, ACancelWhileTheMemoryIsReadEndsTheLeverage) {
         memory.AddUnit(TextStringTable, TextPiece("Open", project->GetSourceLcid()),
                        TextPiece("Ouvrir", project->GetTargetLcid()));
         std::string error;
-        ASSERT_TRUE(memory.Create(path, error)) << error;
+        ASSERT_TRUE(memory.Create(path, app->files, error)) << error;
     }
     project->GetLeverageSources().entries.push_back(
         LeverageSourceEntry{path, LeverageSourceMemoryFile, std::make_unique<CLeverageMemory>()});

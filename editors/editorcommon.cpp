@@ -13,6 +13,7 @@
 #include "host/languagefonts.h"
 #include "model/logging.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "model/ui/treecolumns.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/menus.h"
@@ -72,5 +73,6 @@ QWidget* NextTabStop(QWidget* from, bool forward) {
 }
 
 void LogUnencodablePaste(LCID targetLcid) {
-    LogMessage(resmodel::Format(LoadResString(IDS_PASTE_UNENCODABLE).c_str(), CodePageOf(targetLcid)));
+    LogMessage(CRunContext(RunServicesOf(*AfxGetAppContext())),
+               resmodel::Format(LoadResString(IDS_PASTE_UNENCODABLE).c_str(), CodePageOf(targetLcid)));
 }

@@ -22,6 +22,7 @@
 #include "model/resourceitem.h"
 #include "model/resourcekey.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "model/ui/celledit.h"
 #include "model/ui/treecolumns.h"
 #include "platform/core/appcontext.h"
@@ -485,10 +486,11 @@ void CStringEditor::ApplyMaxLength() {
     const int sourceLength = CountCharacters(GetSourceText(row));
     const editorrules::MaxLengthOutcome outcome = editorrules::ApplyMaxLength(
         m_maxEdit->text().toStdString(), sourceLength, systemMax, piece->GetExtraText());
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
     if (outcome.messageId == IDS_MAXLEN_INVALID)
-        LogMessage(resmodel::Format(LoadResString(IDS_MAXLEN_INVALID).c_str(), systemMax));
+        LogMessage(run, resmodel::Format(LoadResString(IDS_MAXLEN_INVALID).c_str(), systemMax));
     else if (outcome.messageId)
-        LogMessageId(outcome.messageId);
+        LogMessageId(run, outcome.messageId);
     piece->SetExtraText(outcome.stored);
     if (outcome.changed) {
         const RowObject object = GetRowObject(*m_grid, row);

@@ -8,6 +8,7 @@
 
 #include "model/bmp.h"
 #include "model/icon.h"
+#include "model/runcontext.h"
 
 IMPLEMENT_SERIAL(CDib, &CObject::classCObject, CDib::kSchema)
 
@@ -306,7 +307,8 @@ BOOL CDib::ReadData(const std::vector<BYTE>& bytes, COLORREF* transparent) {
         if ((side && !chosenSide) || (side && icon.GetImageBitCount(i) > icon.GetImageBitCount(chosen)))
             chosen = i;
     }
-    const std::unique_ptr<CDibBitmap> image = icon.CreateImageBitmap(chosen);
+    const std::unique_ptr<CDibBitmap> image =
+        icon.CreateImageBitmap(CRunContext(RunServicesOf(*AfxGetAppContext())), chosen);
     if (!image) return FALSE;
     const std::vector<BYTE> bgra = image->ToBgra();
     const int width = int(image->width);

@@ -9,6 +9,7 @@
 #include "model/languagelist.h"
 #include "model/logging.h"
 #include "model/resourceobject.h"
+#include "model/runcontext.h"
 #include "model/ui/fonttextmeasurer.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
@@ -38,6 +39,7 @@ void ReportMissingFace(const std::string& face, const CLanguageRecord& record) {
     const std::string language =
         record.DisplayName.empty() ? std::to_string(record.Lcid) : record.DisplayName;
     LogMessage(
+        CRunContext(RunServicesOf(*AfxGetAppContext())),
         resmodel::Format(LoadResString(IDS_LANGUAGE_FONT_MISSING).c_str(), face.c_str(), language.c_str()));
 }
 

@@ -9,6 +9,7 @@
 #include "model/bmp.h"
 #include "model/graphicresource.h"
 #include "model/iconcursor.h"
+#include "model/runcontext.h"
 
 namespace {
 struct SDepthName {
@@ -72,11 +73,12 @@ std::unique_ptr<CDibBitmap> CEditedImage::Load(int number) {
     m_problem.clear();
     std::unique_ptr<CDibBitmap> bitmap;
     COLORREF transparent = graphic::kNoColour;
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
     if (m_kind == kBitmap) {
-        bitmap = static_cast<CBMP*>(m_image)->CreateBitmapInfo();
+        bitmap = static_cast<CBMP*>(m_image)->CreateBitmapInfo(run);
     } else if (m_kind == kIcon || m_kind == kCursor) {
         auto* images = static_cast<CIconCursor*>(m_image);
-        bitmap = images->CreateImageBitmap(number);
+        bitmap = images->CreateImageBitmap(run, number);
         // Teal is the marker of masked pixels; the corner pixel's colour, which shows them where the palette
         // has no teal, is a colour of the image itself and marks nothing.
         transparent = images->GetTransparentColour(number);

@@ -98,10 +98,10 @@ BOOL CBMP::Validate() {
     return TRUE;
 }
 
-std::unique_ptr<CDibBitmap> CBMP::CreateBitmapInfo() {
+std::unique_ptr<CDibBitmap> CBMP::CreateBitmapInfo(const CRunContext& run) {
     const char* unsupported = "Unsupported Bitmap format!";
     if (!m_hasHeader || Header(0) != kInfoHeader) {
-        LogLine(unsupported);
+        LogLine(run, unsupported);
         return nullptr;
     }
     CDibBitmap info;
@@ -120,8 +120,9 @@ std::unique_ptr<CDibBitmap> CBMP::CreateBitmapInfo() {
             info.colourMasks[i] = Le32(m_data.data() + tableStart + 4 * i);
     const BYTE* bits = m_bitsOffset ? m_data.data() + m_bitsOffset : nullptr;
     const std::int64_t lines = std::int64_t(info.Rows()); // also for the height INT_MIN
-    auto dib = CreateDibSection(int(std::min<std::int64_t>(lines, kMaxSide + 1)), info, bits, m_bitsSize);
-    if (!dib) LogLine(unsupported);
+    auto dib =
+        CreateDibSection(run, int(std::min<std::int64_t>(lines, kMaxSide + 1)), info, bits, m_bitsSize);
+    if (!dib) LogLine(run, unsupported);
     return dib;
 }
 

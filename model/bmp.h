@@ -20,8 +20,9 @@ public:
     // Width and height from the info header (0 x 0 when there is none).
     void GetSize(LONG& width, LONG& height) const;
     WORD GetBitCount() const;
-    // The bitmap for display and editing, or none with "Unsupported Bitmap format!" in the Log pane.
-    std::unique_ptr<CDibBitmap> CreateBitmapInfo();
+    // The bitmap for display and editing, or none with "Unsupported Bitmap format!" in the Log pane of
+    // the command `run`.
+    std::unique_ptr<CDibBitmap> CreateBitmapInfo(const CRunContext& run);
     // Takes the pixels of an edited bitmap of the same format; rebuilds the file image when the size
     // changed. FALSE, changing nothing, when the format differs.
     BOOL SetBitmap(const CDibBitmap& bitmap);

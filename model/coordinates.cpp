@@ -370,10 +370,10 @@ void CTransCoord::UpdateDialogFrom(const CTransCoord& previous, CUpdate& update)
     if (taken) SetTranslated(t);
 }
 
-void CTransCoord::LeverageSize(ILeverageMemory& memory) {
+void CTransCoord::LeverageSize(const CRunContext& run, ILeverageMemory& memory) {
     std::string width(ValueAt(ValueWidth).SymbolOrText());
     std::string height(ValueAt(ValueHeight).SymbolOrText());
-    if (!memory.LeverageSize(width, height)) return;
+    if (!memory.LeverageSize(run, width, height)) return;
     CCoordinates t = GetSource();
     CTextPiece w(PieceAt(ValueWidth).GetLanguage());
     w.SetText(width);

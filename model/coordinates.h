@@ -158,7 +158,7 @@ public:
     // A dialog's own coordinates from the previous version (never x and y).
     void UpdateDialogFrom(const CTransCoord& previous, CUpdate& update);
     // Lets the memory raise width and height to those of the last matched unit.
-    void LeverageSize(ILeverageMemory& memory);
+    void LeverageSize(const CRunContext& run, ILeverageMemory& memory);
     void PseudoTranslate(IPseudoTranslator& translator);
     // The checker's coordinate hook has nothing to check.
     void QualityCheck(CQA& checker);

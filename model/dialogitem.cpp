@@ -263,12 +263,12 @@ void CDialogItem::AddToMemory(ILeverageMemory& memory) {
     memory.AddUnit(TextDialogItem, m_text.GetSource(), m_text.GetTarget(), width, height);
 }
 
-bool CDialogItem::Leverage(ILeverageMemory& memory) {
+bool CDialogItem::Leverage(const CRunContext& run, ILeverageMemory& memory) {
     if (m_text.IsEmpty() || m_text.IsLocked()) return true;
     std::string text = StripOneQuotePair(m_text.GetSymbolOrText());
     if (text.empty()) return true;
-    if (!m_text.Leverage(memory, TextDialogItem)) return false;
-    m_coords.LeverageSize(memory);
+    if (!m_text.Leverage(run, memory, TextDialogItem)) return false;
+    m_coords.LeverageSize(run, memory);
     return true;
 }
 
@@ -281,7 +281,7 @@ bool CDialogItem::UpdateFrom(const CDialogItem& previous, CUpdate& update) {
         return true;
     }
     if (!update.leverageMemory) return false;
-    return Leverage(*update.leverageMemory);
+    return Leverage(update.Context(), *update.leverageMemory);
 }
 
 void CDialogItem::Align(const CDialogItem& counterpart, CUpdateList& counts, bool coordinatesOnly) {

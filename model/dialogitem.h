@@ -99,7 +99,7 @@ public:
     void Number(std::int32_t& counter);
     void AddToMemory(ILeverageMemory& memory);
     // False only when a lookup was made and failed.
-    bool Leverage(ILeverageMemory& memory);
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory);
     bool UpdateFrom(const CDialogItem& previous, CUpdate& update);
     void Align(const CDialogItem& counterpart, CUpdateList& counts, bool coordinatesOnly);
 

@@ -170,10 +170,10 @@ void CDialogResource::SetSourceEqualsTarget(const CRunContext& run) {
     m_modified = true;
 }
 
-bool CDialogResource::Leverage(ILeverageMemory& memory) {
-    bool result = m_caption.Leverage(memory, TextDialogCaption);
+bool CDialogResource::Leverage(const CRunContext& run, ILeverageMemory& memory) {
+    bool result = m_caption.Leverage(run, memory, TextDialogCaption);
     for (const auto& item : m_items)
-        result = item->Leverage(memory);
+        result = item->Leverage(run, memory);
     m_modified = true;
     return result;
 }
@@ -388,7 +388,7 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
         if (!item->GetText().GetSymbolOrText().empty()) b.push_back(item.get());
 
     auto leverage = [&](CDialogItem* item) {
-        if (update.leverageMemory) item->Leverage(*update.leverageMemory);
+        if (update.leverageMemory) item->Leverage(update.Context(), *update.leverageMemory);
     };
     ItemList groupA, groupB;
     while (!a.empty()) {

@@ -145,10 +145,10 @@ void CDlgInitString::SetSourceEqualsTarget(const CRunContext&) {
     if (!IsLocked()) SetTargetText(SourceText, DataPiece.GetLanguage(), nullptr);
 }
 
-bool CDlgInitString::Leverage(ILeverageMemory& memory) {
+bool CDlgInitString::Leverage(const CRunContext& run, ILeverageMemory& memory) {
     if (IsLocked()) return true;
     CCodePageString text(SourceText, DataPiece.GetLanguage());
-    if (!memory.Leverage(text, TextDialogString)) return false;
+    if (!memory.Leverage(run, text, TextDialogString)) return false;
     NoteBeforeChange(*this);
     SetTargetText(text.GetText(), int(memory.GetTargetLcid() & 0xFFFF), nullptr);
     DataPiece.GetFlags().Set(Leveraged);
@@ -371,10 +371,10 @@ void CDlgInitResource::Align(CResourceObject& translated, CUpdateList& counts, b
     m_modified = true;
 }
 
-bool CDlgInitResource::Leverage(ILeverageMemory& memory) {
+bool CDlgInitResource::Leverage(const CRunContext& run, ILeverageMemory& memory) {
     bool result = true;
     for (auto& e : Entries)
-        if (!e->Leverage(memory)) result = false;
+        if (!e->Leverage(run, memory)) result = false;
     m_modified = true;
     return result;
 }
@@ -392,7 +392,7 @@ void CDlgInitResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
             e->UpdateFrom(**it, update);
             working.erase(it);
         } else if (update.leverageMemory) {
-            e->Leverage(*update.leverageMemory);
+            e->Leverage(update.Context(), *update.leverageMemory);
         }
     }
     m_modified = true;

@@ -45,7 +45,7 @@ public:
     // Takes the counterpart's text as the translation (not when Locked); true when a text was taken.
     bool TakeFrom(CDlgInitString& counterpart);
     void SetSourceEqualsTarget(const CRunContext& run);
-    bool Leverage(ILeverageMemory& memory);
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory);
     bool UpdateFrom(CDlgInitString& previous, CUpdate& update);
     void PseudoTranslate(IPseudoTranslator& translator);
     void Untranslate();
@@ -105,7 +105,7 @@ public:
     void SetFinalized(bool on) override;
     void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
-    bool Leverage(ILeverageMemory& memory) override;
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
     void Untranslate(const CRunContext& run) override;

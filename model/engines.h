@@ -38,10 +38,11 @@ class ILeverageMemory {
 public:
     virtual ~ILeverageMemory() = default;
     // Looks the text up among the units of that kind and, when one matches, replaces the text in place
-    // by its translation. True when a unit was found.
-    virtual bool Leverage(CCodePageString& text, int kind) = 0;
+    // by its translation. True when a unit was found. `run`: the leveraging command, whose settings
+    // choose the kinds leveraged and how units match.
+    virtual bool Leverage(const CRunContext& run, CCodePageString& text, int kind) = 0;
     // May raise the two size texts to those of the last matched unit; true when it changed them.
-    virtual bool LeverageSize(std::string& width, std::string& height) = 0;
+    virtual bool LeverageSize(const CRunContext& run, std::string& width, std::string& height) = 0;
     // The language that leveraged targets take.
     virtual LCID GetTargetLcid() const = 0;
     // Adds a unit built from the text kind, copies of the two texts and the control size (-1: none).

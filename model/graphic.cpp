@@ -6,7 +6,7 @@
 #include <typeinfo>
 
 #include "model/logging.h"
-#include "platform/core/appcontext.h"
+#include "model/runcontext.h"
 
 namespace {
 
@@ -118,16 +118,18 @@ COLORREF CGraphic::GetTransparentColour(int) const {
     return 0;
 }
 
-void CGraphic::ShowMessage(const char* text) {
-    if (CPrompts* p = AfxGetAppContext()->GetPrompts()) p->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+void CGraphic::ShowMessage(const CRunContext& run, const char* text) {
+    if (CPrompts* p = run.Prompts()) p->MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CGraphic::LogLine(const char* text) {
-    LogMessage(text);
+void CGraphic::LogLine(const CRunContext& run, const char* text) {
+    LogMessage(run, text);
 }
 
-BOOL CGraphic::SetPixelContext(BYTE* bits, std::size_t bitsSize, const BYTE* colourTable,
-                               std::size_t tableSize, WORD depth, COLORREF colour, WORD width, WORD height) {
+BOOL CGraphic::SetPixelContext(const CRunContext& run, BYTE* bits, std::size_t bitsSize,
+                               const BYTE* colourTable, std::size_t tableSize, WORD depth, COLORREF colour,
+                               WORD width, WORD height) {
+    m_run = &run;
     m_bits = bits;
     m_bitsSize = bitsSize;
     m_table = colourTable;
@@ -159,7 +161,7 @@ BOOL CGraphic::SetPixel(int x, int y) {
     case 8:
         break;
     default:
-        ShowMessage("Unhandled color depth!");
+        ShowMessage(*m_run, "Unhandled color depth!");
         return FALSE;
     }
     if (offset >= m_bitsSize) return FALSE;
@@ -180,7 +182,7 @@ BOOL CGraphic::SetPixel(int x, int y) {
 
 COLORREF CGraphic::GetPixel(int x, int y) {
     if (m_depth != 1 && m_depth != 4 && m_depth != 8) {
-        ShowMessage("Unhandled color depth!");
+        ShowMessage(*m_run, "Unhandled color depth!");
         return 0;
     }
     if (!m_bits || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
@@ -199,10 +201,11 @@ COLORREF CGraphic::GetPixel(int x, int y) {
     return TableColour(m_table, m_tableSize, index);
 }
 
-std::unique_ptr<CDibBitmap> CGraphic::CreateDibSection(int lineCount, const CDibBitmap& info,
-                                                       const BYTE* bits, std::size_t bitsSize) {
-    auto fail = [] {
-        ShowMessage("Bitmap creation failed!");
+std::unique_ptr<CDibBitmap> CGraphic::CreateDibSection(const CRunContext& run, int lineCount,
+                                                       const CDibBitmap& info, const BYTE* bits,
+                                                       std::size_t bitsSize) {
+    auto fail = [&run] {
+        ShowMessage(run, "Bitmap creation failed!");
         return std::unique_ptr<CDibBitmap>();
     };
     if (!bits || lineCount <= 0 || info.width <= 0 || info.width > kMaxSide || info.height == 0 ||

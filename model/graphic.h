@@ -18,6 +18,8 @@
 
 #include "platform/core/win32types.h"
 
+class CRunContext;
+
 using COLORREF = DWORD; // 0x00BBGGRR
 
 namespace graphic {
@@ -98,25 +100,29 @@ public:
     const std::string& GetProblem() const { return m_problem; }
 
     // The pixel context of the pixel operations. `bitsSize` and `tableSize` bound what the context may
-    // touch; the table holds 2^depth entries of 4 bytes.
-    BOOL SetPixelContext(BYTE* bits, std::size_t bitsSize, const BYTE* colourTable, std::size_t tableSize,
-                         WORD depth, COLORREF colour, WORD width, WORD height);
+    // touch; the table holds 2^depth entries of 4 bytes. The operations show their failures to the user
+    // of the command `run`.
+    BOOL SetPixelContext(const CRunContext& run, BYTE* bits, std::size_t bitsSize, const BYTE* colourTable,
+                         std::size_t tableSize, WORD depth, COLORREF colour, WORD width, WORD height);
     BOOL SetPixel(int x, int y);
     COLORREF GetPixel(int x, int y);
     // A new bitmap with the format and colours of `info` holding `lineCount` lines of `bits`; none (with
-    // the message box "Bitmap creation failed!") when the format cannot be made or the bits are short.
-    std::unique_ptr<CDibBitmap> CreateDibSection(int lineCount, const CDibBitmap& info, const BYTE* bits,
+    // the message box "Bitmap creation failed!" to the user of the command `run`) when the format cannot
+    // be made or the bits are short.
+    std::unique_ptr<CDibBitmap> CreateDibSection(const CRunContext& run, int lineCount,
+                                                 const CDibBitmap& info, const BYTE* bits,
                                                  std::size_t bitsSize);
 
 protected:
     CGraphic() = default;
-    static void ShowMessage(const char* text);
-    static void LogLine(const char* text);
+    static void ShowMessage(const CRunContext& run, const char* text);
+    static void LogLine(const CRunContext& run, const char* text);
 
     BYTE m_valid = 0;
     std::string m_problem;
 
-    // Pixel context.
+    // Pixel context; the command's context is valid for the operation that set it.
+    const CRunContext* m_run = nullptr;
     BYTE* m_bits = nullptr;
     std::size_t m_bitsSize = 0;
     const BYTE* m_table = nullptr;

@@ -233,12 +233,12 @@ void CIconCursor::MakeWorkingCopy(ImageRecord& r) {
     }
 }
 
-std::unique_ptr<CDibBitmap> CIconCursor::CreateImageBitmap(int index) {
+std::unique_ptr<CDibBitmap> CIconCursor::CreateImageBitmap(const CRunContext& run, int index) {
     ImageRecord* r = Record(index);
     if (!r) return nullptr;
     if (!r->hasHeader || HeaderField(*r, 0) != kInfoHeader || !r->located ||
         LONG(HeaderField(*r, 4)) != LONG(r->width)) {
-        LogLine(UnsupportedText());
+        LogLine(run, UnsupportedText());
         return nullptr;
     }
     CDibBitmap info;
@@ -254,7 +254,7 @@ std::unique_ptr<CDibBitmap> CIconCursor::CreateImageBitmap(int index) {
         MakeWorkingCopy(*r);
         info.bitCount = 4;
         info.colours = r->workTable;
-        r->transparent = ApplyMask(*r, true, r->work.data(), r->work.size());
+        r->transparent = ApplyMask(run, *r, true, r->work.data(), r->work.size());
         bits = r->work.data();
         bitsSize = r->work.size();
     } else {
@@ -264,25 +264,26 @@ std::unique_ptr<CDibBitmap> CIconCursor::CreateImageBitmap(int index) {
         // The masked pixels are painted into a copy: showing an image leaves its bytes as they are.
         scratch.assign(m_data.begin() + std::ptrdiff_t(r->colourBits),
                        m_data.begin() + std::ptrdiff_t(r->colourBits + r->colourSize));
-        r->transparent = ApplyMask(*r, true, scratch.data(), scratch.size());
+        r->transparent = ApplyMask(run, *r, true, scratch.data(), scratch.size());
         bits = scratch.data();
         bitsSize = scratch.size();
     }
-    auto dib = CreateDibSection(int(r->height), info, bits, bitsSize);
-    if (!dib) LogLine(UnsupportedText());
+    auto dib = CreateDibSection(run, int(r->height), info, bits, bitsSize);
+    if (!dib) LogLine(run, UnsupportedText());
     return dib;
 }
 
-COLORREF CIconCursor::ApplyMask(ImageRecord& r, bool forDisplay, BYTE* target, std::size_t targetSize) {
+COLORREF CIconCursor::ApplyMask(const CRunContext& run, ImageRecord& r, bool forDisplay, BYTE* target,
+                                std::size_t targetSize) {
     const WORD w = WORD(r.width), h = WORD(r.height);
     if (r.monochrome) {
         // Pixels whose colour bit is set take the image's second colour, masked pixels teal.
         const COLORREF on = EntryColour(r.workTable, 1);
-        if (!SetPixelContext(target, targetSize, r.workTable.data(), r.workTable.size(), 4, on, w, h))
+        if (!SetPixelContext(run, target, targetSize, r.workTable.data(), r.workTable.size(), 4, on, w, h))
             return graphic::kNoColour;
         MarkMaskPixels(r, &m_data[r.colourBits], r.colourSize);
-        if (!SetPixelContext(target, targetSize, r.workTable.data(), r.workTable.size(), 4, graphic::kTeal, w,
-                             h))
+        if (!SetPixelContext(run, target, targetSize, r.workTable.data(), r.workTable.size(), 4,
+                             graphic::kTeal, w, h))
             return graphic::kNoColour;
         MarkMaskPixels(r, &m_data[r.mask], r.maskSize);
         return graphic::kTeal;
@@ -297,14 +298,14 @@ COLORREF CIconCursor::ApplyMask(ImageRecord& r, bool forDisplay, BYTE* target, s
     }
     const BYTE* table = r.tableSize ? &m_data[r.table] : nullptr;
     const COLORREF colour = forDisplay ? graphic::kTeal : graphic::kBlack;
-    if (SetPixelContext(target, targetSize, table, r.tableSize, r.bitCount, colour, w, h)) {
+    if (SetPixelContext(run, target, targetSize, table, r.tableSize, r.bitCount, colour, w, h)) {
         MarkMaskPixels(r, &m_data[r.mask], r.maskSize);
         return colour;
     }
     if (!forDisplay) return graphic::kNoColour;
     // No teal in the palette: the masked pixels take the colour of the corner pixel.
     const COLORREF corner = GetPixel(0, 0);
-    if (SetPixelContext(target, targetSize, table, r.tableSize, r.bitCount, corner, w, h)) {
+    if (SetPixelContext(run, target, targetSize, table, r.tableSize, r.bitCount, corner, w, h)) {
         MarkMaskPixels(r, &m_data[r.mask], r.maskSize);
         return corner;
     }
@@ -396,7 +397,7 @@ BOOL CIconCursor::SetImageColor(int index, const CDibBitmap& bitmap) {
     return TRUE;
 }
 
-BOOL CIconCursor::SetImageMask(int index, const CDibBitmap& bitmap) {
+BOOL CIconCursor::SetImageMask(const CRunContext& run, int index, const CDibBitmap& bitmap) {
     ImageRecord* r = Record(index);
     if (!r || !r->hasHeader || !r->located || HeaderField(*r, 0) != kInfoHeader ||
         LONG(HeaderField(*r, 4)) != LONG(r->width))
@@ -406,7 +407,7 @@ BOOL CIconCursor::SetImageMask(int index, const CDibBitmap& bitmap) {
     if (!m_isCursor && bitmap.ImageSize() != r->maskSize) return FALSE;
     if (bitmap.bits.size() < r->maskSize) return FALSE;
     std::memcpy(&m_data[r->mask], bitmap.bits.data(), r->maskSize);
-    if (!r->monochrome) ApplyMask(*r, false, &m_data[r->colourBits], r->colourSize);
+    if (!r->monochrome) ApplyMask(run, *r, false, &m_data[r->colourBits], r->colourSize);
     return TRUE;
 }
 

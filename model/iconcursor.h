@@ -23,10 +23,10 @@ public:
     void GetImageSize(int index, LONG& width, LONG& height) const;
     WORD GetImageBitCount(int index) const;
     // The image for display, its masked pixels in the image's transparent colour; none on failure (a PNG
-    // image is kept and written back, not shown).
-    std::unique_ptr<CDibBitmap> CreateImageBitmap(int index);
+    // image is kept and written back, not shown). Its failures reach the user of the command `run`.
+    std::unique_ptr<CDibBitmap> CreateImageBitmap(const CRunContext& run, int index);
     BOOL SetImageColor(int index, const CDibBitmap& bitmap);
-    BOOL SetImageMask(int index, const CDibBitmap& bitmap);
+    BOOL SetImageMask(const CRunContext& run, int index, const CDibBitmap& bitmap);
     // The stored colour bits of image `index` (its own depth and colour table, rows as stored) and its
     // AND mask rows; FALSE for a PNG image or one whose parts do not lie inside the data.
     BOOL GetImageBits(int index, CDibBitmap& colour, std::vector<BYTE>& mask) const;
@@ -71,7 +71,8 @@ private:
     // Paints the masked pixels of image `r` into `target` (its colour bits, or a copy of them): teal, or the
     // corner pixel's colour, for display; black for storage. Returns the colour painted with, or
     // kNoColour when none could be chosen.
-    COLORREF ApplyMask(ImageRecord& r, bool forDisplay, BYTE* target, std::size_t targetSize);
+    COLORREF ApplyMask(const CRunContext& run, ImageRecord& r, bool forDisplay, BYTE* target,
+                       std::size_t targetSize);
     // Paints the masked pixels of a 24- or 32-bit image (no palette) in `colour`; FALSE when the image is
     // of another depth, uses colour masks or has no mask that covers it.
     BOOL PaintMaskedTrueColour(const ImageRecord& r, COLORREF colour, BYTE* target,

@@ -4,7 +4,6 @@
 #include "model/resourcekey.h"
 #include "model/runcontext.h"
 #include "model/textpiece.h"
-#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -18,10 +17,6 @@ std::string FormatWithoutArguments(const std::string& text) {
         if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') ++i;
     }
     return out;
-}
-
-COutputSink* AppSink() {
-    return AfxGetAppContext()->GetOutputSink();
 }
 
 int AddLogLine(COutputSink* sink, const std::string& text, const CResourceKey* key) {
@@ -76,44 +71,6 @@ std::string CMessageSeverity::GetPrefix() const {
     default:
         return std::string();
     }
-}
-
-int LogMessage(const std::string& text, const CResourceKey* key) {
-    return AddLogLine(AppSink(), text, key);
-}
-
-int LogMessage(const std::string& text, const CResourceKey* key, LCID lcid) {
-    return AddLogLineIn(AppSink(), text, key, lcid);
-}
-
-int LogMessageId(UINT id, const CResourceKey* key) {
-    return LogMessage(FormatWithoutArguments(LoadResString(id)), key);
-}
-
-void ReportParseError(const std::string& text, ParseSeverity severity, const CTextPiece* piece,
-                      const CResourceKey* key) {
-    AddParseError(AppSink(), text, severity, piece, key);
-}
-
-void ReportParseError(const std::string& text, ParseSeverity severity, const CTextPiece* piece,
-                      const CResourceKey* key, LCID lcid) {
-    AddParseErrorIn(AppSink(), text, severity, piece, key, lcid);
-}
-
-void ReportParseErrorId(UINT id, ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key) {
-    ReportParseError(FormatWithoutArguments(LoadResString(id)), severity, piece, key);
-}
-
-void ReportQaError(const std::string& text, const CResourceKey* key) {
-    AddQaError(AppSink(), *GetQaCounters(), text, key);
-}
-
-void ReportQaError(const std::string& text, const CResourceKey* key, LCID lcid) {
-    ReportQaError(*GetQaCounters(), text, key, lcid);
-}
-
-void ReportQaError(CQaCounters& counters, const std::string& text, const CResourceKey* key, LCID lcid) {
-    AddQaErrorIn(AppSink(), counters, text, key, lcid);
 }
 
 int LogMessage(const CRunContext& run, const std::string& text, const CResourceKey* key) {

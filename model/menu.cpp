@@ -93,13 +93,13 @@ bool CMenuPart::AlignOwn(CMenuPart& counterpart, CUpdateList& list) {
 bool CMenuPart::UpdateOwn(CMenuPart& previous, CUpdate& update) {
     if (text.IsTranslated()) return true;
     if (previous.isPopup != isPopup)
-        return update.leverageMemory ? LeverageOwn(*update.leverageMemory) : true;
+        return update.leverageMemory ? LeverageOwn(update.Context(), *update.leverageMemory) : true;
     return text.TakeOverFrom(previous.text, update, TextUnit(), true);
 }
 
-bool CMenuPart::LeverageOwn(ILeverageMemory& memory) {
+bool CMenuPart::LeverageOwn(const CRunContext& run, ILeverageMemory& memory) {
     if (IsLocked() || text.IsTranslated()) return true;
-    return text.Leverage(memory, TextUnit());
+    return text.Leverage(run, memory, TextUnit());
 }
 
 // --- CMenuItem --------------------------------------------------------------------------------------
@@ -134,11 +134,11 @@ bool CMenuItem::Align(CMenuPart& counterpart, CUpdateList& list) {
 bool CMenuItem::UpdateFrom(CMenuPart& previous, CUpdate& update) {
     if (previous.isPopup || IdPiece.MatchesPieceNoCase(static_cast<CMenuItem&>(previous).IdPiece))
         return UpdateOwn(previous, update);
-    return update.leverageMemory ? Leverage(*update.leverageMemory) : true;
+    return update.leverageMemory ? Leverage(update.Context(), *update.leverageMemory) : true;
 }
 
-bool CMenuItem::Leverage(ILeverageMemory& memory) {
-    return LeverageOwn(memory);
+bool CMenuItem::Leverage(const CRunContext& run, ILeverageMemory& memory) {
+    return LeverageOwn(run, memory);
 }
 
 void CMenuItem::Untranslate() {
@@ -257,17 +257,17 @@ bool CMenuPopup::UpdateFrom(CMenuPart& previous, CUpdate& update) {
         if (i < other.Children.size())
             ok = Children[i]->UpdateFrom(*other.Children[i], update);
         else if (update.leverageMemory)
-            ok = Children[i]->Leverage(*update.leverageMemory);
+            ok = Children[i]->Leverage(update.Context(), *update.leverageMemory);
         if (!ok) result = false;
     }
     return result;
 }
 
-bool CMenuPopup::Leverage(ILeverageMemory& memory) {
+bool CMenuPopup::Leverage(const CRunContext& run, ILeverageMemory& memory) {
     bool result = true;
-    if (!IsRoot) result = LeverageOwn(memory);
+    if (!IsRoot) result = LeverageOwn(run, memory);
     for (auto& c : Children)
-        if (!c->Leverage(memory)) result = false;
+        if (!c->Leverage(run, memory)) result = false;
     return result;
 }
 
@@ -454,8 +454,8 @@ void CMenuResource::Align(CResourceObject& translated, CUpdateList& counts, bool
     }
 }
 
-bool CMenuResource::Leverage(ILeverageMemory& memory) {
-    bool result = m_root->Leverage(memory);
+bool CMenuResource::Leverage(const CRunContext& run, ILeverageMemory& memory) {
+    bool result = m_root->Leverage(run, memory);
     m_modified = true;
     return result;
 }

@@ -49,7 +49,7 @@ public:
     bool IsSourceEqualsTarget() const override = 0;
     virtual bool Align(CMenuPart& counterpart, CUpdateList& list) = 0;
     virtual bool UpdateFrom(CMenuPart& previous, CUpdate& update) = 0;
-    virtual bool Leverage(ILeverageMemory& memory) = 0;
+    virtual bool Leverage(const CRunContext& run, ILeverageMemory& memory) = 0;
     virtual void QualityCheck(CQA& checker);
     virtual void CountWords(CWordCountMap& map) = 0;
     virtual int GetWordCount(bool all) const = 0;
@@ -96,7 +96,7 @@ protected:
     // The steps on the part's own text that items and popups share.
     bool AlignOwn(CMenuPart& counterpart, CUpdateList& list);
     bool UpdateOwn(CMenuPart& previous, CUpdate& update);
-    bool LeverageOwn(ILeverageMemory& memory);
+    bool LeverageOwn(const CRunContext& run, ILeverageMemory& memory);
     void CheckOwnText(CQA& checker) const;
     int TextUnit() const { return isPopup ? TextMenuPopup : TextMenuItem; }
 };
@@ -112,7 +112,7 @@ public:
     bool IsSourceEqualsTarget() const override { return text.TestFlags(SourceEqualsTarget); }
     bool Align(CMenuPart& counterpart, CUpdateList& list) override;
     bool UpdateFrom(CMenuPart& previous, CUpdate& update) override;
-    bool Leverage(ILeverageMemory& memory) override;
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory) override;
     void CountWords(CWordCountMap& map) override { text.CountWords(map); }
     int GetWordCount(bool all) const override { return text.GetWordCount(all); }
     int CountParts() const override { return 1; }
@@ -155,7 +155,7 @@ public:
     bool IsSourceEqualsTarget() const override;
     bool Align(CMenuPart& counterpart, CUpdateList& list) override;
     bool UpdateFrom(CMenuPart& previous, CUpdate& update) override;
-    bool Leverage(ILeverageMemory& memory) override;
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory) override;
     void QualityCheck(CQA& checker) override;
     void CountWords(CWordCountMap& map) override;
     int GetWordCount(bool all) const override;
@@ -214,7 +214,7 @@ public:
     void SetFinalized(bool on) override;
     void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
-    bool Leverage(ILeverageMemory& memory) override;
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
     void Untranslate(const CRunContext& run) override;

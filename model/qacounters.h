@@ -1,7 +1,8 @@
 #pragma once
 // How many quality findings each resource type code produced in the current QA run. The QA Errors pane
-// shows at most kShownPerType findings of a type code, the counters keep counting. The running
-// application (or a test) installs fresh counters for a run; until one does, a quiet default set counts.
+// shows at most kShownPerType findings of a type code, the counters keep counting. The application owns
+// the counters of its QA runs and hands them to the context of each command; a context without them
+// counts in a set of its own.
 #include <array>
 #include <cstddef>
 
@@ -20,9 +21,3 @@ public:
 private:
     std::array<int, TypeNone + 1> m_counts{};
 };
-
-// The installed counters, or the quiet default set; never null.
-CQaCounters* GetQaCounters();
-// Installs `counters` (null: the quiet default set); returns the previously installed ones (null for
-// the default set).
-CQaCounters* SetQaCounters(CQaCounters* counters);

@@ -302,10 +302,6 @@ bool CReportWriter::Close(bool tell) {
     return true;
 }
 
-bool CreateFolderPath(const std::string& path) {
-    return CreateFolderPath(CRunContext(RunServicesOf(*AfxGetAppContext())), path);
-}
-
 bool CreateFolderPath(const CRunContext& run, const std::string& path) {
     if (path.size() == 2 && path[1] == ':') return true; // a drive
     std::string p = path;

@@ -109,5 +109,3 @@ private:
 // Creates the folder with all its missing parents ("\" and "/" both separate folders). True when the
 // folder exists afterwards; a failure other than a missing parent is written to the context's Log pane.
 bool CreateFolderPath(const CRunContext& run, const std::string& path);
-// The same, reporting to the application context's Log pane.
-bool CreateFolderPath(const std::string& path);

@@ -107,7 +107,7 @@ public:
     // Takes targets from the counterpart parsed from a translated file.
     virtual void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) = 0;
     // Takes translations for every piece from a leverage memory.
-    virtual bool Leverage(ILeverageMemory& memory) = 0;
+    virtual bool Leverage(const CRunContext& run, ILeverageMemory& memory) = 0;
     // Takes translations over from the previous version of the same resource.
     virtual void UpdateFrom(CResourceObject& previous, CUpdate& update) = 0;
     virtual void PseudoTranslate(IPseudoTranslator& translator) = 0;

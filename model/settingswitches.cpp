@@ -1,22 +1,13 @@
 #include "model/settingswitches.h"
 
 #include "model/runcontext.h"
-#include "platform/core/appcontext.h"
 
-namespace {
-
-bool IsSwitchOnIn(const CSettingsReader* settings, SettingSwitchId id) {
+bool IsSwitchOn(const CSettingsReader* settings, SettingSwitchId id) {
     return settings && settings->GetSwitch(id.group, id.index);
 }
 
-} // namespace
-
-bool IsSwitchOn(SettingSwitchId id) {
-    return IsSwitchOnIn(AfxGetAppContext()->GetSettings(), id);
-}
-
 bool IsSwitchOn(const CRunContext& run, SettingSwitchId id) {
-    return IsSwitchOnIn(run.Settings(), id);
+    return IsSwitchOn(run.Settings(), id);
 }
 
 bool ReportNotMatching(const CRunContext& run) {

@@ -11,11 +11,12 @@ struct SettingSwitchId {
 };
 
 class CRunContext;
+class CSettingsReader;
 
-// True when the switch's digit is '1' in the current settings (false without settings).
-bool IsSwitchOn(SettingSwitchId id);
-// The same in the settings of a command's context.
+// True when the switch's digit is '1' in the settings of a command's context (false without settings).
 bool IsSwitchOn(const CRunContext& run, SettingSwitchId id);
+// The same in a settings store (which may be null).
+bool IsSwitchOn(const CSettingsReader* settings, SettingSwitchId id);
 
 // The two "Translating" switches that every resource kind's alignment of translations reads, in the
 // settings of the aligning command.

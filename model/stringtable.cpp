@@ -51,8 +51,8 @@ void CStringTableString::Align(CResourceObject& translated, CUpdateList& counts,
     m_modified = true;
 }
 
-bool CStringTableString::Leverage(ILeverageMemory& memory) {
-    bool result = m_text.Leverage(memory, GetTextUnit());
+bool CStringTableString::Leverage(const CRunContext& run, ILeverageMemory& memory) {
+    bool result = m_text.Leverage(run, memory, GetTextUnit());
     m_modified = true;
     return result;
 }

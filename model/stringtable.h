@@ -35,7 +35,7 @@ public:
     void SetFinalized(bool on) override;
     void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
-    bool Leverage(ILeverageMemory& memory) override;
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
     void Untranslate(const CRunContext& run) override;

@@ -12,10 +12,10 @@
 
 namespace {
 
-// The "Overwrite existing translations" switches, read at the moment of the call: of the settings in
-// force, and of the command's settings.
-bool OverwriteWhenLeveraging() {
-    return IsSwitchOn(switches::Leverage::OverwriteTranslations);
+// The "Overwrite existing translations" switches of the command's settings, read at the moment of the
+// call.
+bool OverwriteWhenLeveraging(const CRunContext& run) {
+    return IsSwitchOn(run, switches::Leverage::OverwriteTranslations);
 }
 bool OverwriteWhenPseudoTranslating(const CRunContext& run) {
     return IsSwitchOn(run, switches::PseudoTranslating::OverwriteTranslations);
@@ -91,16 +91,16 @@ bool CTransPiece::TakeTarget(const CTextPiece& target) {
     return true;
 }
 
-bool CTransPiece::Leverage(ILeverageMemory& memory, int kind) {
+bool CTransPiece::Leverage(const CRunContext& run, ILeverageMemory& memory, int kind) {
     if (IsLocked() || IsSymbol()) return true;
     if (IsFinalized()) return false;
-    if (IsTranslated() && !OverwriteWhenLeveraging()) return false;
+    if (IsTranslated() && !OverwriteWhenLeveraging(run)) return false;
     // A memory holds texts in the pages of its languages: a text kept in another page (which the
     // language's page cannot hold) has no unit there, and its bytes read in the language's page would
     // match a unit of other characters.
     if (GetTextPage() != 0) return false;
     CCodePageString text = GetCodePageString();
-    if (!memory.Leverage(text, kind)) return false;
+    if (!memory.Leverage(run, text, kind)) return false;
     NoteBeforeChange(*this);
     CTextPiece& target = m_translation.EditTarget();
     target.Clear();
@@ -121,7 +121,7 @@ bool CTransPiece::TakeOverFrom(const CTransPiece& previous, CUpdate& update, int
         SetFinalized(previous.IsFinalized());
         return true;
     }
-    if (leverage && update.leverageMemory) return Leverage(*update.leverageMemory, kind);
+    if (leverage && update.leverageMemory) return Leverage(update.Context(), *update.leverageMemory, kind);
     return false;
 }
 

@@ -45,8 +45,9 @@ public:
     virtual void AlignTarget(const CTextPiece& target, CUpdateList& list);
     // Takes a translation given by hand or by an editor (not when Locked); true when it was taken.
     bool TakeTarget(const CTextPiece& target);
-    // True when handled or skipped, false when not leveraged.
-    virtual bool Leverage(ILeverageMemory& memory, int kind);
+    // True when handled or skipped, false when not leveraged. A translated piece takes the memory's
+    // translation only while the command's Leverage settings overwrite translations.
+    virtual bool Leverage(const CRunContext& run, ILeverageMemory& memory, int kind);
     // Carries the translation over from the previous version of the resource.
     virtual bool TakeOverFrom(const CTransPiece& previous, CUpdate& update, int kind, bool leverage);
     virtual void PseudoTranslate(IPseudoTranslator& translator);

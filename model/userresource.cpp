@@ -41,11 +41,11 @@ void CUserResourceString::AlignFrom(const CTransPiece& counterpart, CUpdateList&
     modified = 1;
 }
 
-bool CUserResourceString::Leverage(ILeverageMemory& memory, int kind) {
+bool CUserResourceString::Leverage(const CRunContext& run, ILeverageMemory& memory, int kind) {
     if (piece.IsLocked()) return true;
     NoteBeforeChange(modified);
     modified = 1;
-    return piece.Leverage(memory, kind);
+    return piece.Leverage(run, memory, kind);
 }
 
 bool CUserResourceString::TakeOverFrom(const CTransPiece& previous, CUpdate& update, int kind) {
@@ -168,11 +168,11 @@ void CUserResource::Align(CResourceObject& translated, CUpdateList& counts, bool
     m_modified = true;
 }
 
-bool CUserResource::Leverage(ILeverageMemory& memory) {
+bool CUserResource::Leverage(const CRunContext& run, ILeverageMemory& memory) {
     bool result = true;
     if (!IsBinary())
         for (auto& s : Strings)
-            if (!s->IsTranslated() && !s->Leverage(memory, TextResource)) result = false;
+            if (!s->IsTranslated() && !s->Leverage(run, memory, TextResource)) result = false;
     m_modified = true;
     return result;
 }
@@ -185,7 +185,7 @@ void CUserResource::UpdateFrom(CResourceObject& previous, CUpdate& update) {
             if (i < other->Strings.size())
                 Strings[i]->TakeOverFrom(other->Strings[i]->piece, update, TextResource);
             else if (!Strings[i]->IsTranslated() && update.leverageMemory)
-                Strings[i]->piece.Leverage(*update.leverageMemory, TextResource);
+                Strings[i]->piece.Leverage(update.Context(), *update.leverageMemory, TextResource);
         }
         m_modified = true;
         return;

@@ -26,7 +26,7 @@ public:
     bool IsSourceEqualsTarget() const override { return piece.TestFlags(SourceEqualsTarget); }
     virtual void AddReplacement(IReplacementSet& set) { piece.AddReplacement(set); }
     virtual void AlignFrom(const CTransPiece& counterpart, CUpdateList& list);
-    virtual bool Leverage(ILeverageMemory& memory, int kind);
+    virtual bool Leverage(const CRunContext& run, ILeverageMemory& memory, int kind);
     virtual bool TakeOverFrom(const CTransPiece& previous, CUpdate& update, int kind);
     virtual void PseudoTranslate(IPseudoTranslator& translator) { piece.PseudoTranslate(translator); }
     virtual void CountWords(CWordCountMap& map);
@@ -65,7 +65,7 @@ public:
     void SetFinalized(bool on) override;
     void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
-    bool Leverage(ILeverageMemory& memory) override;
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
     void Untranslate(const CRunContext& run) override;

@@ -195,10 +195,10 @@ bool CVersionStringBlock::UpdateFrom(CVersionStringBlock& previous, CUpdate& upd
     return result;
 }
 
-bool CVersionStringBlock::Leverage(ILeverageMemory& memory) {
+bool CVersionStringBlock::Leverage(const CRunContext& run, ILeverageMemory& memory) {
     bool result = true;
     for (auto& v : Values)
-        if (!v->IsTranslated() && !v->Leverage(memory, TextVersionInfo)) result = false;
+        if (!v->IsTranslated() && !v->Leverage(run, memory, TextVersionInfo)) result = false;
     return result;
 }
 
@@ -457,12 +457,12 @@ void CVersionInfoResource::Align(CResourceObject& translated, CUpdateList& count
     m_modified = true;
 }
 
-bool CVersionInfoResource::Leverage(ILeverageMemory& memory) {
+bool CVersionInfoResource::Leverage(const CRunContext& run, ILeverageMemory& memory) {
     bool result = true;
     for (auto& [key, block] : Blocks)
-        if (!block->Leverage(memory)) result = false;
+        if (!block->Leverage(run, memory)) result = false;
     for (auto& t : Translations)
-        t->piece.Leverage(memory, TextVersionInfo);
+        t->piece.Leverage(run, memory, TextVersionInfo);
     m_modified = true;
     return result;
 }
@@ -475,13 +475,13 @@ void CVersionInfoResource::UpdateFrom(CResourceObject& previous, CUpdate& update
         if (it != other->Blocks.end())
             block->UpdateFrom(*it->second, update);
         else if (update.leverageMemory)
-            block->Leverage(*update.leverageMemory);
+            block->Leverage(update.Context(), *update.leverageMemory);
     }
     for (std::size_t i = 0; i < Translations.size(); ++i) {
         if (i < other->Translations.size())
             Translations[i]->TakeOverFrom(other->Translations[i]->piece, update, TextVersionInfo);
         else if (!Translations[i]->IsTranslated() && update.leverageMemory)
-            Translations[i]->piece.Leverage(*update.leverageMemory, TextVersionInfo);
+            Translations[i]->piece.Leverage(update.Context(), *update.leverageMemory, TextVersionInfo);
     }
     m_modified = true;
 }

@@ -42,7 +42,7 @@ public:
     void Untranslate();
     void CountWords(CWordCountMap& map);
     bool UpdateFrom(CVersionStringBlock& previous, CUpdate& update);
-    bool Leverage(ILeverageMemory& memory);
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory);
     bool AlignFrom(CVersionStringBlock& counterpart, CUpdateList& list);
     bool IsSameBlock(const CVersionStringBlock& other) const;
     bool HasSameNames(const CVersionStringBlock& other) const;
@@ -90,7 +90,7 @@ public:
     void SetFinalized(bool on) override;
     void SetSourceEqualsTarget(const CRunContext& run) override;
     void Align(CResourceObject& translated, CUpdateList& counts, bool coordinatesOnly) override;
-    bool Leverage(ILeverageMemory& memory) override;
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory) override;
     void UpdateFrom(CResourceObject& previous, CUpdate& update) override;
     void PseudoTranslate(IPseudoTranslator& translator) override;
     void Untranslate(const CRunContext& run) override;

@@ -142,7 +142,8 @@ private:
 
 } // namespace
 
-CGlossary::CGlossary(LCID sourceLcid, LCID targetLcid) {
+CGlossary::CGlossary(LCID sourceLcid, LCID targetLcid, const CSettingsReader* exportSettings)
+    : m_exportSettings(exportSettings) {
     SetLanguages(sourceLcid, targetLcid);
     ResetFileName();
 }
@@ -167,7 +168,7 @@ bool CGlossary::AddUnit(const CLeverageUnit& unit) {
         CLeverageMemory::AddUnit(unit);
         return true;
     }
-    if (!IsSwitchOn(switches::GlossaryExport::IncludeUntranslated)) return false;
+    if (!IsSwitchOn(m_exportSettings, switches::GlossaryExport::IncludeUntranslated)) return false;
     CLeverageUnit copy(unit);
     copy.SetTargetText(CCodePageString(unit.GetSourcePiece().GetText(), GetTargetLcid()));
     copy.SetTargetFileKey(unit.GetSourcePiece().GetFileKey());

@@ -16,6 +16,7 @@
 
 class CRCFile;
 class CRunContext;
+class CSettingsReader;
 
 // What the reader of a glossary file needs to know; filled by the import dialog.
 struct GlossaryImportSettings {
@@ -30,8 +31,10 @@ struct GlossaryImportSettings {
 class CGlossary : public CLeverageMemory {
 public:
     // Both lists empty, both indexes 0, the languages as SetLanguages takes them, format termbase and
-    // the default file name.
-    CGlossary(LCID sourceLcid, LCID targetLcid);
+    // the default file name. `exportSettings` (not owned; may be null: none) are the settings whose
+    // "Glossary Export" switches decide, as a unit is added, whether units without a translation are
+    // taken.
+    CGlossary(LCID sourceLcid, LCID targetLcid, const CSettingsReader* exportSettings = nullptr);
 
     bool IsGlossary() const override { return true; }
 
@@ -110,4 +113,5 @@ private:
     int m_delimiterIndex = 0;
     int m_qualifierIndex = 0;
     int m_format = GlossaryTermbase;
+    const CSettingsReader* m_exportSettings;
 };

@@ -14,24 +14,25 @@ namespace lev = switches::Leverage;
 
 namespace {
 
-// The Leverage page's choice for a kind of text; none for kinds that are never leveraged.
-bool IsKindSwitchedOn(int kind) {
+// The Leverage page's choice, in the command's settings, for a kind of text; none for kinds that are never
+// leveraged.
+bool IsKindSwitchedOn(const CRunContext& run, int kind) {
     switch (kind) {
     case TextHashDefine:
-        return IsSwitchOn(lev::Defines);
+        return IsSwitchOn(run, lev::Defines);
     case TextResource:
-        return IsSwitchOn(lev::UserResources);
+        return IsSwitchOn(run, lev::UserResources);
     case TextStringTable:
-        return IsSwitchOn(lev::StringTables);
+        return IsSwitchOn(run, lev::StringTables);
     case TextMenuPopup:
     case TextMenuItem:
-        return IsSwitchOn(lev::Menus);
+        return IsSwitchOn(run, lev::Menus);
     case TextDialogCaption:
     case TextDialogItem:
     case TextDialogString:
-        return IsSwitchOn(lev::Dialogs);
+        return IsSwitchOn(run, lev::Dialogs);
     case TextVersionInfo:
-        return IsSwitchOn(lev::VersionInfo);
+        return IsSwitchOn(run, lev::VersionInfo);
     default:
         return false;
     }
@@ -153,9 +154,9 @@ bool CLeverageMemory::AddUnit(const CLeverageUnit& unit) {
     return false;
 }
 
-bool CLeverageMemory::Leverage(CCodePageString& text, int kind) {
+bool CLeverageMemory::Leverage(const CRunContext& run, CCodePageString& text, int kind) {
     if (text.IsEmpty() || kind < TextHashDefine || kind >= TextUnknown) return false;
-    if (!IsKindSwitchedOn(kind)) return false;
+    if (!IsKindSwitchedOn(run, kind)) return false;
     CCodePageString work(text.GetText(), static_cast<int>(m_sourceLcid));
     std::string marker;
     const int position = StripHotkey(work, marker);
@@ -163,7 +164,7 @@ bool CLeverageMemory::Leverage(CCodePageString& text, int kind) {
     const bool quoted = work.GetByteLength() >= 2 && IsQuoted(work.GetText());
     if (quoted) StripQuotesMbcs(work);
     const CCodePageString form = DecodeLeverageEscapes(work);
-    const CLeverageUnit* unit = m_store.Lookup(form.GetText(), kind, !IsSwitchOn(lev::ContextSensitive));
+    const CLeverageUnit* unit = m_store.Lookup(form.GetText(), kind, !IsSwitchOn(run, lev::ContextSensitive));
     if (!unit) return false;
     m_wordsLeveraged += CountWords(text.GetText(), m_sourceLcid);
     std::string result = position < 0 ? unit->GetTargetForm().GetText() : RepairHotkey(*unit, letter);
@@ -182,8 +183,8 @@ std::string CLeverageMemory::RepairHotkey(const CLeverageUnit& unit, const std::
     return "&" + target;
 }
 
-bool CLeverageMemory::LeverageSize(std::string& width, std::string& height) {
-    if (!IsSwitchOn(lev::LeverageCoordinates) || !m_lastMatched) return false;
+bool CLeverageMemory::LeverageSize(const CRunContext& run, std::string& width, std::string& height) {
+    if (!IsSwitchOn(run, lev::LeverageCoordinates) || !m_lastMatched) return false;
     const int unitWidth = m_lastMatched->GetControlWidth();
     const int unitHeight = m_lastMatched->GetControlHeight();
     if (unitWidth < 0 || unitHeight < 0) return false;

@@ -61,10 +61,10 @@ public:
     // Replaces the text by the translation of the unit whose source matches it (exactly, without hotkey
     // marker, quotes and escapes) and repairs its hotkey; under context-sensitive leverage only a unit of
     // the same kind matches. True when the text was replaced.
-    bool Leverage(CCodePageString& text, int kind) override;
+    bool Leverage(const CRunContext& run, CCodePageString& text, int kind) override;
     // Raises the width and height texts to the control size of the last matched unit; true when either
     // was raised.
-    bool LeverageSize(std::string& width, std::string& height) override;
+    bool LeverageSize(const CRunContext& run, std::string& width, std::string& height) override;
     // The unit of the latest successful Leverage, or null.
     const CLeverageUnit* GetLastMatchedUnit() const { return m_lastMatched; }
 

@@ -125,7 +125,6 @@ CCommandLineInfo CCommandLineInfo::Parse(const QStringList& args) {
 CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass) {
     g_theApp = this;
     m_previousContext = AfxSetAppContext(this);
-    m_previousQaCounters = SetQaCounters(&m_qaCounters);
     qaFindings = &m_qaCounters;
     m_ownPrompts = std::make_unique<CUiThreadPrompts>(std::make_unique<CQtPrompts>());
     prompts = m_ownPrompts.get();
@@ -149,7 +148,6 @@ CTramvikApp::~CTramvikApp() {
     chooseSaveFile = nullptr;
     GlossaryFieldsDialog() = nullptr;
     if (m_measurerInstalled) textMeasurer = m_previousMeasurer;
-    SetQaCounters(m_previousQaCounters);
     AfxSetAppContext(m_previousContext);
     if (g_theApp == this) g_theApp = nullptr;
 }

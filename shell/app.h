@@ -200,8 +200,7 @@ private:
     std::unique_ptr<CPrompts> m_ownPrompts;
     std::unique_ptr<CCommandLineInfo> m_commandLine;
     CAppContext* m_previousContext = nullptr;
-    CQaCounters m_qaCounters; // the QA findings of this run, installed while the application lives
-    CQaCounters* m_previousQaCounters = nullptr;
+    CQaCounters m_qaCounters; // the QA findings of this run, handed to the contexts of its commands
     bool m_comInitialised = false;
     std::unique_ptr<CProject> m_project; // the open project, registered while it lives
     CRecentFileList m_recentFiles;

@@ -307,19 +307,20 @@ void CProjectCommands::OnImportCoordinates() {
     m_app.importCoordinatesFolder = choice.folder;
     project->LoadResources(CommandContext());
     CWaitCursorScope wait(m_app);
-    LogMessageId(IDS_TRANSFERRING_COORDINATES);
-    LogMessageId(IDS_READING_RESIZED_FILES);
+    LogMessageId(CommandContext(), IDS_TRANSFERRING_COORDINATES);
+    LogMessageId(CommandContext(), IDS_READING_RESIZED_FILES);
     CResourceStore resized(target, true);
     if (!m_app.ReadSourceFiles(resized, choice.files, choice.language, choice.parseMode,
                                IDS_PARSING_RESIZED_FILES))
         return;
-    LogMessageId(IDS_MATCHING_RESIZED_FILES);
+    LogMessageId(CommandContext(), IDS_MATCHING_RESIZED_FILES);
     m_app.ShowStatusText(LoadResString(IDS_WORKING_STATUS));
     const CRunContext context(RunServicesOf(m_app));
     CUpdateList list(context);
     project->GetStore().ImportCoordinates(context, resized, list);
-    LogMessage(resmodel::Format(LoadResString(IDS_COORDINATES_TRANSFERRED).c_str(), list.changedCount));
-    LogMessageId(IDS_DONE);
+    LogMessage(context,
+               resmodel::Format(LoadResString(IDS_COORDINATES_TRANSFERRED).c_str(), list.changedCount));
+    LogMessageId(context, IDS_DONE);
     m_app.ShowStatusText(LoadResString(IDS_READY));
     m_app.RefreshViews();
 }
@@ -350,7 +351,7 @@ void CProjectCommands::OnRegenerate() {
     std::string folder = project->m_strOutputFolder;
     if (!ui.selectFolder(folder)) return;
     if (folder.empty()) {
-        LogMessageId(IDS_OUTPUT_FOLDER_MISSING);
+        LogMessageId(CommandContext(), IDS_OUTPUT_FOLDER_MISSING);
         return;
     }
     project->m_strOutputFolder = folder;

@@ -107,7 +107,7 @@ void CProjectCommands::OnLeverage() {
             if (memory)
                 context.RunWorkerPass([&] { opened = memory->Open(source.name, error); }, IDS_LEVERAGING);
             if (!opened) {
-                if (!error.empty()) LogMessage(error);
+                if (!error.empty()) LogMessage(CommandContext(), error);
                 continue;
             }
             memory->SetLanguages(project->GetSourceLcid(), project->GetTargetLcid());
@@ -144,7 +144,7 @@ void CProjectCommands::OnGlossaryExport() {
     project->m_strGlossaryFolder = FolderOf(path);
     if (project->m_bNoSourceFiles) return;
     // The glossary keeps its units in memory: no temporary store is written beside the program.
-    CGlossary glossary(project->GetSourceLcid(), project->GetTargetLcid());
+    CGlossary glossary(project->GetSourceLcid(), project->GetTargetLcid(), m_app.GetSettings());
     const CRunContext run = CommandContext();
     if (!project->CollectGlossary(run, glossary)) {
         LogMessageId(run, IDS_CANCELLED);

@@ -1,6 +1,7 @@
 #include "dialogeditor/core/dialogmetrics.h"
 
 #include "model/logging.h"
+#include "model/runcontext.h"
 #include "model/textfit.h"
 
 namespace {
@@ -8,8 +9,9 @@ namespace {
 // Base units of 0 would divide by zero on the way back from pixels: they count 1.
 int UsableBaseUnit(int measured, const char* direction, const CFontSpec& font) {
     if (measured > 0) return measured;
-    LogMessage("The font \"" + font.face + "\" gives a " + direction + " dialog base unit of " +
-               std::to_string(measured) + " pixels; 1 pixel is used instead.");
+    LogMessage(CRunContext(RunServicesOf(*AfxGetAppContext())),
+               "The font \"" + font.face + "\" gives a " + direction + " dialog base unit of " +
+                   std::to_string(measured) + " pixels; 1 pixel is used instead.");
     return 1;
 }
 

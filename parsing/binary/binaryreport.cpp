@@ -78,7 +78,7 @@ public:
         while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
             folder.pop_back();
         m_folder = folder;
-        if (m_enabled && (!CreateFolderPath(m_folder + "/SubReports") || m_folder.empty())) {
+        if (m_enabled && (!CreateFolderPath(m_run, m_folder + "/SubReports") || m_folder.empty())) {
             LogMessage(m_run, resmodel::Format(LoadResString(IDS_BINARY_REPORT_NOT_WRITTEN).c_str(),
                                                (m_folder + "/SubReports").c_str()));
             m_enabled = false;

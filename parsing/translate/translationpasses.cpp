@@ -300,7 +300,7 @@ void UpdateGroup(const CRunContext& run, const ResourceVector& fresh, const Reso
     ResourceVector candidates = old;
     ResourceVector deferred;
     auto leverage = [&](CResourceObject* r) {
-        if (update.leverageMemory) r->Leverage(*update.leverageMemory);
+        if (update.leverageMemory) r->Leverage(update.Context(), *update.leverageMemory);
     };
     for (CResourceObject* r : fresh) {
         int score = 0;
@@ -657,7 +657,7 @@ bool CResourceStore::Leverage(const CRunContext& run, ILeverageMemory& memory, L
         progress.Step(position++);
         if (journal.CancelledAndRestored()) return false;
         journal.Note(*r);
-        r->Leverage(memory);
+        r->Leverage(run, memory);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "model/bmp.h"
 #include "model/cursor.h"
 #include "model/icon.h"
+#include "model/runcontext.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void ShowIconOrCursor(CIconCursor& image) {
     for (int index = 1; index <= image.GetImageCount(); ++index) {
         LONG width = 0, height = 0;
         image.GetImageSize(index, width, height);
-        image.CreateImageBitmap(index);
+        image.CreateImageBitmap(CRunContext(), index);
         image.GetTransparentColour(index);
     }
 }
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0: {
         CBMP bitmap(std::move(bytes));
         if (bitmap.Validate()) {
-            if (auto shown = bitmap.CreateBitmapInfo()) bitmap.SetBitmap(*shown);
+            if (auto shown = bitmap.CreateBitmapInfo(CRunContext())) bitmap.SetBitmap(*shown);
         }
         break;
     }

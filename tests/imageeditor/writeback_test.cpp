@@ -350,7 +350,8 @@ TEST(BitmapWriteBack, EveryDepthKeepsTheBytesOutsideTheEdits) {
                 ASSERT_EQ(written[i], file[i]) << bits << " @" << i;
             }
         CDIBSection check;
-        ASSERT_TRUE(check.SetBitmap(*static_cast<CBMP*>(resource.GetTargetImage())->CreateBitmapInfo()));
+        ASSERT_TRUE(
+            check.SetBitmap(*static_cast<CBMP*>(resource.GetTargetImage())->CreateBitmapInfo(CAppRun())));
         EXPECT_EQ(check.GetPixel(20, 2), kBlack) << bits;
 
         ASSERT_TRUE(ctrl.ResizeImage(30, 10));

@@ -206,11 +206,11 @@ TEST(TransCoord, ApplyAlignUntranslateAndRectangleInUse) {
 TEST(TransCoord, LeverageSizeAndPseudoTranslation) {
     CFakeMemory memory;
     CTransCoord c = Control(1, 2, 30, 10);
-    c.LeverageSize(memory);
+    c.LeverageSize(CAppRun(), memory);
     EXPECT_FALSE(c.HasTranslated());
     memory.newWidth = "45";
     memory.newHeight = "12";
-    c.LeverageSize(memory);
+    c.LeverageSize(CAppRun(), memory);
     EXPECT_TRUE(c.HasTranslated());
     EXPECT_EQ(c.GetTranslated().GetWidth().GetText(), "45");
     EXPECT_EQ(c.GetTranslated().GetHeight().GetText(), "12");

@@ -112,7 +112,7 @@ TEST(DialogResource, EmptyQuotedCaptionIsLocked) {
     d.PseudoTranslate(pseudo);
     CFakeMemory memory;
     memory.units["\"\""] = "x";
-    d.Leverage(memory);
+    d.Leverage(CAppRun(), memory);
     EXPECT_FALSE(d.GetCaption().IsTranslated());
     // A written caption stays open.
     CDialogResource named(0, Piece("IDD_NAMED"));
@@ -133,7 +133,7 @@ TEST(DialogResource, LeveragePseudoTranslateReplacementsAndMemory) {
     memory.units["Name"] = "Name:";
     memory.newWidth = "30";
     memory.newHeight = "12";
-    EXPECT_TRUE(d->Leverage(memory));
+    EXPECT_TRUE(d->Leverage(CAppRun(), memory));
     EXPECT_EQ(memory.lookups, std::vector<int>({TextDialogCaption, TextDialogItem}));
     EXPECT_EQ(a->GetText().GetTarget().GetText(), "Name:");
     EXPECT_EQ(a->GetCoordinates().GetTranslated().GetWidthValue(), 30);

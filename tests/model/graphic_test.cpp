@@ -43,7 +43,7 @@ TEST(BitmapImage, SeveralDepthsShowAndWriteBackUnchanged) {
         EXPECT_EQ(13, w);
         EXPECT_EQ(7, h);
         EXPECT_EQ(c.bits, bmp.GetBitCount());
-        auto dib = bmp.CreateBitmapInfo();
+        auto dib = bmp.CreateBitmapInfo(CAppRun());
         ASSERT_TRUE(dib);
         EXPECT_EQ(c.palette * 4, dib->colours.size());
         EXPECT_EQ(13u * 7 * 4, dib->ToBgra().size());
@@ -60,7 +60,7 @@ TEST(BitmapImage, PixelsAndColourTable) {
     auto bytes = MakeBmp(4, 3, 8, GreyPalette(16), 16, 0, [](std::size_t i) { return BYTE(i / 4); });
     CBMP bmp(bytes);
     ASSERT_TRUE(bmp.Validate());
-    auto dib = bmp.CreateBitmapInfo();
+    auto dib = bmp.CreateBitmapInfo(CAppRun());
     ASSERT_TRUE(dib);
     EXPECT_EQ(64u, dib->colours.size());
     auto bgra = dib->ToBgra();
@@ -74,7 +74,7 @@ TEST(BitmapImage, PixelsAndColourTable) {
     });
     CBMP b24(rgb);
     ASSERT_TRUE(b24.Validate());
-    auto d24 = b24.CreateBitmapInfo();
+    auto d24 = b24.CreateBitmapInfo(CAppRun());
     ASSERT_TRUE(d24);
     EXPECT_TRUE(d24->colours.empty());
     EXPECT_EQ(graphic::MakeColour(0x30, 0x20, 0x10), At(d24->ToBgra(), 2, 0, 0));
@@ -85,7 +85,7 @@ TEST(BitmapImage, RunLengthBitmapIsValidButCannotBeShown) {
     auto bytes = MakeBmp(8, 8, 8, GreyPalette(256), 0, 1, nullptr, 10);
     CBMP bmp(bytes);
     EXPECT_TRUE(bmp.Validate());
-    EXPECT_FALSE(bmp.CreateBitmapInfo());
+    EXPECT_FALSE(bmp.CreateBitmapInfo(CAppRun()));
     EXPECT_EQ(std::vector<std::string>{"Bitmap creation failed!"}, app.fakePrompts.shown);
     EXPECT_EQ(std::vector<std::string>{"Unsupported Bitmap format!"}, app.output.Texts(OutputPane::Log));
     EXPECT_EQ(bytes, Bytes(bmp));
@@ -112,23 +112,23 @@ TEST(BitmapImage, ValidateLimitsAndBrokenLayouts) {
     auto farOffset = MakeBmp(2, 2, 24, {});
     Put32(farOffset, 10, 100000);
     EXPECT_FALSE(CBMP(farOffset).Validate());
-    EXPECT_FALSE(CBMP(farOffset).CreateBitmapInfo());
+    EXPECT_FALSE(CBMP(farOffset).CreateBitmapInfo(CAppRun()));
     // The most negative height (a top-down image of 2^31 rows) is refused without overflow.
     auto lowest = MakeBmp(2, 2, 24, {});
     Put32(lowest, 22, 0x80000000u);
     EXPECT_FALSE(CBMP(lowest).Validate());
-    EXPECT_FALSE(CBMP(lowest).CreateBitmapInfo());
+    EXPECT_FALSE(CBMP(lowest).CreateBitmapInfo(CAppRun()));
     std::vector<BYTE> stub(30, 0);
     CBMP tiny(stub);
     EXPECT_FALSE(tiny.Validate());
-    EXPECT_FALSE(tiny.CreateBitmapInfo());
+    EXPECT_FALSE(tiny.CreateBitmapInfo(CAppRun()));
     EXPECT_EQ(stub, Bytes(tiny));
 }
 
 TEST(BitmapImage, EditedBitmapOfAnotherSizeRebuildsTheFile) {
     CTestApp app;
     CBMP bmp(MakeBmp(4, 4, 4, ClassicPalette16()));
-    auto dib = bmp.CreateBitmapInfo();
+    auto dib = bmp.CreateBitmapInfo(CAppRun());
     ASSERT_TRUE(dib);
     CDibBitmap bigger = *dib;
     bigger.width = 9;
@@ -145,7 +145,7 @@ TEST(BitmapImage, EditedBitmapOfAnotherSizeRebuildsTheFile) {
     bmp.GetSize(w, h);
     EXPECT_EQ(9, w);
     EXPECT_EQ(5, h);
-    auto again = bmp.CreateBitmapInfo();
+    auto again = bmp.CreateBitmapInfo(CAppRun());
     ASSERT_TRUE(again);
     EXPECT_EQ(bigger.bits, again->bits);
 
@@ -202,7 +202,7 @@ TEST(IconImage, ShowsEveryDepthWithoutChangingTheBytes) {
     EXPECT_EQ(4, icon.GetImageBitCount(1));
     EXPECT_EQ(32, icon.GetImageBitCount(3));
 
-    auto d1 = icon.CreateImageBitmap(1);
+    auto d1 = icon.CreateImageBitmap(CAppRun(), 1);
     ASSERT_TRUE(d1);
     EXPECT_EQ(graphic::kTeal, icon.GetTransparentColour(1));
     auto bgra = d1->ToBgra();
@@ -211,12 +211,12 @@ TEST(IconImage, ShowsEveryDepthWithoutChangingTheBytes) {
     EXPECT_EQ(graphic::kTeal, At(bgra, 16, 7, 15));
     EXPECT_NE(graphic::kTeal, At(bgra, 16, 8, 0));
     // The 8-bit grey palette has no teal: masked pixels take the corner pixel's colour.
-    auto d2 = icon.CreateImageBitmap(2);
+    auto d2 = icon.CreateImageBitmap(CAppRun(), 2);
     ASSERT_TRUE(d2);
     EXPECT_EQ(d2->GetColour(d2->bits[0]), icon.GetTransparentColour(2));
     EXPECT_TRUE(app.fakePrompts.shown.empty());
     // True colour: shown without a message, the masked first column in teal.
-    auto d3 = icon.CreateImageBitmap(3);
+    auto d3 = icon.CreateImageBitmap(CAppRun(), 3);
     ASSERT_TRUE(d3);
     EXPECT_EQ(32, d3->bitCount);
     EXPECT_TRUE(app.fakePrompts.shown.empty());
@@ -228,8 +228,8 @@ TEST(IconImage, ShowsEveryDepthWithoutChangingTheBytes) {
     EXPECT_TRUE(icon.IsSame(CIcon(bytes)));
     EXPECT_FALSE(icon.IsSame(CCursor(bytes)));
     // Bad indexes are refused.
-    EXPECT_FALSE(icon.CreateImageBitmap(0));
-    EXPECT_FALSE(icon.CreateImageBitmap(4));
+    EXPECT_FALSE(icon.CreateImageBitmap(CAppRun(), 0));
+    EXPECT_FALSE(icon.CreateImageBitmap(CAppRun(), 4));
     EXPECT_EQ(0, icon.GetImageBitCount(4));
     EXPECT_EQ(0u, icon.GetTransparentColour(0));
     icon.GetImageSize(0, w, h);
@@ -255,7 +255,7 @@ TEST(IconImage, TrueColourImagesAreShownWithoutAMessage) {
         const auto bytes = MakeIconFile(false, {image});
         CIcon icon(bytes);
         ASSERT_TRUE(icon.Validate()) << icon.GetProblem();
-        auto dib = icon.CreateImageBitmap(1);
+        auto dib = icon.CreateImageBitmap(CAppRun(), 1);
         ASSERT_TRUE(dib);
         EXPECT_TRUE(app.fakePrompts.shown.empty());
         EXPECT_EQ(c.marked ? graphic::kTeal : graphic::kNoColour, icon.GetTransparentColour(1));
@@ -276,7 +276,7 @@ TEST(IconImage, WriteBackOfShownImagesKeepsTheirBytes) {
     auto bytes = SampleIcon();
     CIcon icon(bytes);
     // The 8-bit image: its colour bits as shown carry the marker; writing the stored form back is exact.
-    auto d = icon.CreateImageBitmap(2);
+    auto d = icon.CreateImageBitmap(CAppRun(), 2);
     ASSERT_TRUE(d);
     CDibBitmap stored = *d;
     const std::size_t colourAt = 6 + 3 * 16 + (40 + 64 + 16 * 8 + 16 * 4) + 40 + 1024;
@@ -308,15 +308,15 @@ TEST(IconImage, NewMaskPaintsMaskedPixelsBlackInStorage) {
     mask.colours = {0, 0, 0, 0, 255, 255, 255, 0};
     mask.bits.assign(mask.ImageSize(), 0);
     mask.bits[0] = 0x80; // pixel (0, 0) only
-    ASSERT_TRUE(icon.SetImageMask(1, mask));
+    ASSERT_TRUE(icon.SetImageMask(CAppRun(), 1, mask));
     const std::size_t colourAt = 6 + 3 * 16 + 40 + 64;
     EXPECT_EQ(0x0, icon.GetData()[colourAt] >> 4) << "black is index 0 of the classic palette";
     EXPECT_EQ(0x80, icon.GetData()[colourAt + 16 * 8]);
     mask.bits.pop_back();
-    EXPECT_FALSE(icon.SetImageMask(1, mask));
+    EXPECT_FALSE(icon.SetImageMask(CAppRun(), 1, mask));
     mask.bits.push_back(0);
     mask.bitCount = 4;
-    EXPECT_FALSE(icon.SetImageMask(1, mask));
+    EXPECT_FALSE(icon.SetImageMask(CAppRun(), 1, mask));
 }
 
 TEST(IconImage, DoubledDirectoryHeightIsCorrected) {
@@ -324,7 +324,7 @@ TEST(IconImage, DoubledDirectoryHeightIsCorrected) {
     CIcon icon(SampleIcon(true));
     EXPECT_EQ(16, icon.GetData()[6 + 1]);
     EXPECT_TRUE(icon.Validate());
-    EXPECT_TRUE(icon.CreateImageBitmap(1));
+    EXPECT_TRUE(icon.CreateImageBitmap(CAppRun(), 1));
 }
 
 TEST(CursorImage, MonochromeShownAtFourBitsAndConvertedBack) {
@@ -332,7 +332,7 @@ TEST(CursorImage, MonochromeShownAtFourBitsAndConvertedBack) {
     auto bytes = SampleCursor();
     CCursor cursor(bytes);
     ASSERT_TRUE(cursor.Validate()) << cursor.GetProblem();
-    auto d = cursor.CreateImageBitmap(1);
+    auto d = cursor.CreateImageBitmap(CAppRun(), 1);
     ASSERT_TRUE(d);
     EXPECT_EQ(4, d->bitCount);
     EXPECT_EQ(64u, d->colours.size());
@@ -388,9 +388,9 @@ TEST(IconImage, BrokenDirectoriesAreRefusedAndKept) {
     Put32(big, 6 + 16 + 8, 0x7FFFFFF0);
     CIcon b(big);
     EXPECT_FALSE(b.Validate());
-    EXPECT_TRUE(b.CreateImageBitmap(1));
-    EXPECT_FALSE(b.CreateImageBitmap(2));
-    EXPECT_FALSE(b.CreateImageBitmap(3));
+    EXPECT_TRUE(b.CreateImageBitmap(CAppRun(), 1));
+    EXPECT_FALSE(b.CreateImageBitmap(CAppRun(), 2));
+    EXPECT_FALSE(b.CreateImageBitmap(CAppRun(), 3));
     // A compressed image.
     auto packed = bytes;
     packed[6 + 48 + 16] = 1;
@@ -440,7 +440,7 @@ TEST(ImageRobustness, MutatedBuffers) {
         if (auto* bmp = dynamic_cast<CBMP*>(g.get())) {
             LONG w, h;
             bmp->GetSize(w, h);
-            if (auto dib = bmp->CreateBitmapInfo()) {
+            if (auto dib = bmp->CreateBitmapInfo(CAppRun())) {
                 dib->ToBgra();
                 bmp->SetBitmap(*dib);
             }
@@ -451,13 +451,13 @@ TEST(ImageRobustness, MutatedBuffers) {
                 ic->GetImageSize(i, w, h);
                 int x, y;
                 ic->GetHotspot(i, x, y);
-                if (auto dib = ic->CreateImageBitmap(i)) {
+                if (auto dib = ic->CreateImageBitmap(CAppRun(), i)) {
                     dib->ToBgra();
                     ic->SetImageColor(i, *dib);
                     CDibBitmap mask = *dib;
                     mask.bitCount = 1;
                     mask.bits.assign(mask.ImageSize(), 0xA5);
-                    ic->SetImageMask(i, mask);
+                    ic->SetImageMask(CAppRun(), i, mask);
                 }
             }
         }
@@ -514,7 +514,7 @@ TEST(IconImage, EveryDepthWrittenBackUnchanged) {
                 g = std::make_unique<CIcon>(bytes);
             ASSERT_TRUE(g->Validate()) << g->GetProblem();
             for (int index : {1, 2}) {
-                auto d = g->CreateImageBitmap(index);
+                auto d = g->CreateImageBitmap(CAppRun(), index);
                 ASSERT_TRUE(d);
                 EXPECT_EQ(std::size_t(w) * h * 4, d->ToBgra().size());
                 const std::size_t at =
@@ -528,7 +528,7 @@ TEST(IconImage, EveryDepthWrittenBackUnchanged) {
                 mask.bitCount = 1;
                 mask.bits.assign(bytes.begin() + at + stride * h,
                                  bytes.begin() + at + stride * h + maskStride * h);
-                EXPECT_TRUE(g->SetImageMask(index, mask));
+                EXPECT_TRUE(g->SetImageMask(CAppRun(), index, mask));
             }
             EXPECT_EQ(bytes, Bytes(*g));
         }
@@ -581,7 +581,7 @@ TEST(IconImage, PngImagesAreReadAndKeptByteForByte) {
     EXPECT_EQ(icon.GetImageBitCount(2), 32);
     icon.GetImageSize(1, width, height);
     EXPECT_EQ(width, 16);
-    EXPECT_NE(icon.CreateImageBitmap(1), nullptr);
+    EXPECT_NE(icon.CreateImageBitmap(CAppRun(), 1), nullptr);
     EXPECT_EQ(Bytes(icon), bytes);
 
     // A PNG image of a palette, and refused ones: out of range, a colour type PNG does not have.

@@ -25,9 +25,9 @@ TEST(Logging, ParseMessagesCarryPrefixLocationAndKey) {
     piece.SetPosition(4, 4, 2, 7);
     piece.SetFileKey(GetFileKey("/src/log.rc"));
     CResourceKey key(3, 1, TypeDialog);
-    ReportParseError("Unexpected token", sevError, &piece, &key);
-    ReportParseError("Plain", sevPlain, nullptr, nullptr);
-    ReportParseError("Odd", ParseSeverity(9));
+    ReportParseError(CAppRun(), "Unexpected token", sevError, &piece, &key);
+    ReportParseError(CAppRun(), "Plain", sevPlain, nullptr, nullptr);
+    ReportParseError(CAppRun(), "Odd", ParseSeverity(9));
     ASSERT_EQ(app.output.rows.size(), 3u);
     const RecordedRow& r = app.output.rows[0];
     EXPECT_EQ(r.pane, OutputPane::ParseErrors);
@@ -44,11 +44,11 @@ TEST(Logging, ParseMessagesCarryPrefixLocationAndKey) {
 
 TEST(Logging, LogLinesAndFixedTexts) {
     CTestApp app;
-    EXPECT_EQ(LogMessage("first"), 0);
+    EXPECT_EQ(LogMessage(CAppRun(), "first"), 0);
     CResourceKey key(2, 0, TypeMenu);
-    EXPECT_EQ(LogMessage("second", &key), 1);
-    EXPECT_EQ(LogMessageId(IDS_NOT_FROM_FILE), 2);
-    ReportParseErrorId(IDS_NOT_FROM_FILE, sevWarning);
+    EXPECT_EQ(LogMessage(CAppRun(), "second", &key), 1);
+    EXPECT_EQ(LogMessageId(CAppRun(), IDS_NOT_FROM_FILE), 2);
+    ReportParseErrorId(CAppRun(), IDS_NOT_FROM_FILE, sevWarning);
     EXPECT_EQ(app.output.Texts(OutputPane::Log),
               (std::vector<std::string>{"first", "second", "(not from file)"}));
     EXPECT_EQ(app.output.Texts(OutputPane::ParseErrors),
@@ -61,10 +61,10 @@ TEST(Logging, QaFindingsAreCappedAtFivePerResourceType) {
     CResourceKey dialog(1, 0, TypeDialog);
     CResourceKey menu(1, 0, TypeMenu);
     for (int i = 0; i < 6; ++i)
-        ReportQaError("dialog finding " + std::to_string(i), &dialog);
-    ReportQaError("menu finding", &menu);
+        ReportQaError(CAppRun(), "dialog finding " + std::to_string(i), &dialog);
+    ReportQaError(CAppRun(), "menu finding", &menu);
     for (int i = 0; i < 7; ++i)
-        ReportQaError("loose finding");
+        ReportQaError(CAppRun(), "loose finding");
     std::vector<std::string> rows = app.output.Texts(OutputPane::QaErrors);
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[4], "dialog finding 4");
@@ -77,9 +77,9 @@ TEST(Logging, QaFindingsAreCappedAtFivePerResourceType) {
 TEST(Logging, WithoutAnOutputBarNothingHappens) {
     CAppContext bare;
     CAppContext* previous = AfxSetAppContext(&bare);
-    EXPECT_EQ(LogMessage("nowhere"), -1);
-    ReportParseError("nowhere", sevError);
-    ReportQaError("nowhere");
+    EXPECT_EQ(LogMessage(CAppRun(), "nowhere"), -1);
+    ReportParseError(CAppRun(), "nowhere", sevError);
+    ReportQaError(CAppRun(), "nowhere");
     AfxSetAppContext(previous);
 }
 

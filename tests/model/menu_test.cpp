@@ -321,7 +321,7 @@ TEST(MenuLeverage, LockedItemKeepsPopupTextButOthersLeverage) {
     memory.units["&Open"] = "Ö&ffnen";
     auto m = BuildMenu("IDR_MAIN", FileEdit());
     PartAt(*m, 0, 0).SetLocked(true);
-    m->Leverage(memory);
+    m->Leverage(CAppRun(), memory);
     EXPECT_EQ("", Target(PopupAt(*m, 0)));
     EXPECT_EQ("", Target(PartAt(*m, 0, 0)));
     EXPECT_EQ("Ö&ffnen", Target(PartAt(*m, 0, 1)));

@@ -141,7 +141,7 @@ TEST(StringTable, HooksUseTheStringTextUnit) {
     CFakeMemory memory;
     memory.units["Open"] = "Ouvrir";
     CStringTableString s(0, Piece("IDS"), Piece("Open"));
-    EXPECT_TRUE(s.Leverage(memory));
+    EXPECT_TRUE(s.Leverage(CAppRun(), memory));
     EXPECT_EQ(memory.lookups, std::vector<int>({TextStringTable}));
     EXPECT_EQ(s.GetText().GetTarget().GetText(), "Ouvrir");
     EXPECT_TRUE(s.GetText().TestFlags(Translated | Leveraged));
@@ -272,7 +272,7 @@ TEST(HashDefine, ConditionalCopyAndTextUnit) {
     CFakeMemory memory;
     memory.units["Name"] = "Nom";
     CHashDefineResource b(0, Piece("IDS_NAME"), Piece("Name"));
-    b.Leverage(memory);
+    b.Leverage(CAppRun(), memory);
     b.AddToMemory(memory);
     CHashDefineResource previous(0, Piece("IDS_NAME"), Piece("Other"));
     CHashDefineResource now(0, Piece("IDS_NAME"), Piece("Name"));

@@ -11,14 +11,14 @@
 
 class CFakeMemory : public ILeverageMemory {
 public:
-    bool Leverage(CCodePageString& text, int kind) override {
+    bool Leverage(const CRunContext&, CCodePageString& text, int kind) override {
         lookups.push_back(kind);
         auto it = units.find(text.GetText());
         if (it == units.end()) return false;
         text.SetText(it->second);
         return true;
     }
-    bool LeverageSize(std::string& width, std::string& height) override {
+    bool LeverageSize(const CRunContext&, std::string& width, std::string& height) override {
         if (newWidth.empty()) return false;
         width = newWidth;
         height = newHeight;

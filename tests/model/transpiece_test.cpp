@@ -69,7 +69,7 @@ TEST(TransPiece, LockedPiecesAreLeftAlone) {
     CTestUpdateList list;
     p.AlignTarget(Text("Neu"), list);
     EXPECT_EQ(list.takenOverCount, 0);
-    EXPECT_TRUE(p.Leverage(memory, TextDialogItem));
+    EXPECT_TRUE(p.Leverage(CAppRun(), memory, TextDialogItem));
     CTransPiece previous = TransPiece("Open");
     previous.SetTarget(Text("Alt"));
     CTestUpdate update(&memory);
@@ -97,17 +97,17 @@ TEST(TransPiece, LeverageRules) {
 
     CTransPiece finalized = TransPiece("Open");
     finalized.SetFinalized(true);
-    EXPECT_FALSE(finalized.Leverage(memory, TextMenuItem));
+    EXPECT_FALSE(finalized.Leverage(CAppRun(), memory, TextMenuItem));
     EXPECT_EQ(finalized.GetFlags().GetBits(), 0x04u);
     EXPECT_TRUE(finalized.GetTarget().IsEmpty());
 
     CTransPiece symbol = TransPiece("Open");
     symbol.SetSymbol("IDS_OPEN");
-    EXPECT_TRUE(symbol.Leverage(memory, TextMenuItem));
+    EXPECT_TRUE(symbol.Leverage(CAppRun(), memory, TextMenuItem));
     EXPECT_EQ(symbol.GetFlags().GetBits(), 0u);
 
     CTransPiece unknown = TransPiece("Close");
-    EXPECT_FALSE(unknown.Leverage(memory, TextMenuItem));
+    EXPECT_FALSE(unknown.Leverage(CAppRun(), memory, TextMenuItem));
     EXPECT_EQ(unknown.GetFlags().GetBits(), 0u);
 
     CTransPiece translated = TransPiece("Open");
@@ -115,10 +115,10 @@ TEST(TransPiece, LeverageRules) {
     const std::time_t stamp = translated.GetTime();
     const std::string who = translated.GetTranslator();
     app.fakeSettings.values["Leverage"] = "1111110110"; // overwrite off
-    EXPECT_FALSE(translated.Leverage(memory, TextMenuItem));
+    EXPECT_FALSE(translated.Leverage(CAppRun(), memory, TextMenuItem));
     EXPECT_EQ(translated.GetTarget().GetText(), "Auf");
     app.fakeSettings.values["Leverage"] = "1111110111"; // overwrite on
-    EXPECT_TRUE(translated.Leverage(memory, TextMenuItem));
+    EXPECT_TRUE(translated.Leverage(CAppRun(), memory, TextMenuItem));
     EXPECT_EQ(translated.GetFlags().GetBits(), 0x11u);
     EXPECT_EQ(translated.GetTarget().GetText(), "Öffnen");
     EXPECT_EQ(translated.GetTarget().GetLanguage(), 1031);
@@ -128,12 +128,12 @@ TEST(TransPiece, LeverageRules) {
     EXPECT_EQ(memory.lookups.back(), TextMenuItem);
 
     CTransPiece same = TransPiece("OK");
-    EXPECT_TRUE(same.Leverage(memory, TextDialogItem));
+    EXPECT_TRUE(same.Leverage(CAppRun(), memory, TextDialogItem));
     EXPECT_EQ(same.GetFlags().GetBits(), 0x13u);
     app.fakeSettings.values["Leverage"] = "1111110112"; // only the value 1 switches on
     CTransPiece again = TransPiece("Open");
     again.SetTarget(Text("Auf"));
-    EXPECT_FALSE(again.Leverage(memory, TextMenuItem));
+    EXPECT_FALSE(again.Leverage(CAppRun(), memory, TextMenuItem));
 }
 
 TEST(TransPiece, TakeOverFromThePreviousVersion) {
@@ -233,10 +233,10 @@ TEST(TransPiece, TextsKeptInTheirScriptsPageStayOutOfMemories) {
     memory.units[data] = "Daten";
     CTransPiece kept = TransPiece(data);
     kept.SetTextPage(65001);
-    EXPECT_FALSE(kept.Leverage(memory, TextStringTable));
+    EXPECT_FALSE(kept.Leverage(CAppRun(), memory, TextStringTable));
     EXPECT_TRUE(kept.GetTarget().IsEmpty());
     CTransPiece latin = TransPiece(data); // the same bytes, a text of the language's page
-    EXPECT_TRUE(latin.Leverage(memory, TextStringTable));
+    EXPECT_TRUE(latin.Leverage(CAppRun(), memory, TextStringTable));
 
     for (const bool glossary : {false, true}) {
         SCOPED_TRACE(glossary ? "glossary" : "memory");

@@ -479,7 +479,7 @@ protected:
         while (CResourceObject* r = store->GetNextResource()) {
             if (auto* b = dynamic_cast<CBitmapResource*>(r)) {
                 auto* image = static_cast<CBMP*>(b->GetImage(nullptr, CGraphicResource::Target));
-                auto bits = image->CreateBitmapInfo();
+                auto bits = image->CreateBitmapInfo(CAppRun());
                 bits->bits[0] ^= 0xFF;
                 EXPECT_TRUE(image->SetBitmap(*bits));
                 editedBitmap.assign(reinterpret_cast<const char*>(image->GetData()), image->GetDataSize());
@@ -490,7 +490,7 @@ protected:
                 c->SetTranslated(true);
             } else if (auto* i = dynamic_cast<CIconResource*>(r); i && i->GetIdentifier().GetText() == "20") {
                 auto* image = static_cast<CIcon*>(i->GetImage(nullptr, CGraphicResource::Target));
-                auto bits = image->CreateImageBitmap(1);
+                auto bits = image->CreateImageBitmap(CAppRun(), 1);
                 if (!bits) return nullptr;
                 bits->bits[0] ^= 0xFF;
                 EXPECT_TRUE(image->SetImageColor(1, *bits));

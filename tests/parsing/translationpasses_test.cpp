@@ -152,7 +152,7 @@ public:
     void SetFinalized(bool) override {}
     void SetSourceEqualsTarget(const CRunContext&) override {}
     void Align(CResourceObject&, CUpdateList&, bool) override {}
-    bool Leverage(ILeverageMemory&) override { return false; }
+    bool Leverage(const CRunContext&, ILeverageMemory&) override { return false; }
     void UpdateFrom(CResourceObject&, CUpdate&) override {}
     void PseudoTranslate(IPseudoTranslator&) override {}
     void Untranslate(const CRunContext&) override {}
@@ -511,12 +511,12 @@ TEST(TranslationPassesTest, UpdateNumbersNewModuleResourcesAndForgetsUnmatchedOn
 TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
     CTestApp app;
     struct Memory : ILeverageMemory {
-        bool Leverage(CCodePageString& text, int) override {
+        bool Leverage(const CRunContext&, CCodePageString& text, int) override {
             if (text.GetText() != "\"Open\"") return false;
             text.SetText("\"Ouvrir\"");
             return true;
         }
-        bool LeverageSize(std::string&, std::string&) override { return false; }
+        bool LeverageSize(const CRunContext&, std::string&, std::string&) override { return false; }
         LCID GetTargetLcid() const override { return 1036; }
         void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override { ++units; }
         int units = 0;
@@ -555,8 +555,8 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
 
 TEST(TranslationPassesTest, APassOverManyResourcesHandlesTheEventsNowAndThen) {
     struct NoMatch : ILeverageMemory {
-        bool Leverage(CCodePageString&, int) override { return false; }
-        bool LeverageSize(std::string&, std::string&) override { return false; }
+        bool Leverage(const CRunContext&, CCodePageString&, int) override { return false; }
+        bool LeverageSize(const CRunContext&, std::string&, std::string&) override { return false; }
         LCID GetTargetLcid() const override { return 1036; }
         void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override {}
     } memory;
@@ -750,8 +750,8 @@ TEST(TranslationPassesTest, PassesReportToTheContextTheyAreGiven) {
     EXPECT_FALSE(given.fakeProgress.positions.empty());
 
     struct : ILeverageMemory {
-        bool Leverage(CCodePageString&, int) override { return false; }
-        bool LeverageSize(std::string&, std::string&) override { return false; }
+        bool Leverage(const CRunContext&, CCodePageString&, int) override { return false; }
+        bool LeverageSize(const CRunContext&, std::string&, std::string&) override { return false; }
         LCID GetTargetLcid() const override { return 1031; }
         void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override {}
     } memory;

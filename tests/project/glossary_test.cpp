@@ -70,7 +70,7 @@ protected:
 
     // Exports the five units with the given settings and returns the file's bytes.
     std::string ExportFive() {
-        CGlossary glossary(kEnglish, kGerman);
+        CGlossary glossary(kEnglish, kGerman, &app.fakeSettings);
         FillFive(glossary);
         EXPECT_EQ(glossary.GetUnits().GetCount(), 5u);
         const std::string path = dir.File("out/glossary.txt");
@@ -85,7 +85,7 @@ protected:
 } // namespace
 
 TEST_F(GlossaryTest, AddUnitTakesUntranslatedTextsOnlyWhenIncluded) {
-    CGlossary glossary(kEnglish, kGerman);
+    CGlossary glossary(kEnglish, kGerman, &app.fakeSettings);
     EXPECT_TRUE(glossary.IsGlossary());
     EXPECT_EQ(glossary.GetDefaultFileName(), "Glossary.txt");
     app.fakeSettings.values["Glossary Export"] = "0110";
@@ -174,7 +174,7 @@ TEST_F(GlossaryTest, GoldenExports) {
 
 TEST_F(GlossaryTest, ExportSkipsUntranslatedUnitsAndPostsBoundedProgress) {
     UseSettings(app, "0111", kThreeFields, 0, 0);
-    CGlossary glossary(kEnglish, kGerman);
+    CGlossary glossary(kEnglish, kGerman, &app.fakeSettings);
     FillFive(glossary);
     EXPECT_EQ(glossary.Export(CAppRun(), dir.File("g.txt")), 4); // the caption has no translation of its own
     EXPECT_EQ(app.fakeProgress.statuses, std::vector<unsigned>{IDS_CREATING_EXPORT_FILE});
@@ -188,7 +188,7 @@ TEST_F(GlossaryTest, ExportSkipsUntranslatedUnitsAndPostsBoundedProgress) {
 }
 
 TEST_F(GlossaryTest, UnwritablePathGivesMinusOneTheMessageAndNoFile) {
-    CGlossary glossary(kEnglish, kGerman);
+    CGlossary glossary(kEnglish, kGerman, &app.fakeSettings);
     FillFive(glossary);
     WriteFileBytes(dir.File("plain"), "x");
     std::filesystem::create_directory(dir.File("folder"));
@@ -267,7 +267,7 @@ TEST_F(GlossaryTest, RoundTripsGiveEqualUnits) {
     };
     for (const Case& c : cases) {
         UseSettings(app, c.format == GlossaryTermbase ? "1000" : "1001", fullList, c.delimiter, c.qualifier);
-        CGlossary written(kEnglish, kGerman);
+        CGlossary written(kEnglish, kGerman, &app.fakeSettings);
         Fill(written, c.units);
         const std::string path = dir.File("round.txt");
         ASSERT_EQ(written.Export(CAppRun(), path), static_cast<int>(c.units.size())) << c.name;
@@ -404,7 +404,7 @@ std::string ThroughIconv(const std::string& bytes, const std::string& codePage, 
 TEST_F(GlossaryTest, EnglishToJapaneseExportHoldsEachSideInItsCodePage) {
     CFakeProject languages(kEnglish, kJapanese);
     UseSettings(app, "1110", DefaultCustomFields(), 0, 0);
-    CGlossary glossary(kEnglish, kJapanese);
+    CGlossary glossary(kEnglish, kJapanese, &app.fakeSettings);
     auto sjis = [](const char* utf8) { return nls::FromUtf8(932, utf8).value_or(""); };
     // U+30BD's second byte in code page 932 is a backslash: it is no accelerator escape.
     Fill(glossary, {{TextMenuItem, Latin1("Café &menu"), sjis("カフェメニュー(&M)")},

@@ -40,9 +40,9 @@ public:
         std::string text;
         UnitKey unit;
     };
-    bool Leverage(CCodePageString& text, int kind) override {
+    bool Leverage(const CRunContext& run, CCodePageString& text, int kind) override {
         const std::string asked = text.GetText();
-        if (!CLeverageMemory::Leverage(text, kind)) return false;
+        if (!CLeverageMemory::Leverage(run, text, kind)) return false;
         const CLeverageUnit& unit = *GetLastMatchedUnit();
         hits.push_back(
             {kind, asked, {unit.GetKind(), unit.GetSourceForm().GetText(), unit.GetTargetForm().GetText()}});

@@ -27,7 +27,7 @@ void Fill(CLeverageMemory& memory, std::initializer_list<UnitSpec> units) {
 // The text Leverage gives, or "(miss)".
 std::string LeveragedText(CLeverageMemory& memory, const std::string& text, int kind) {
     CCodePageString s(text, static_cast<int>(kEnglish));
-    if (!memory.Leverage(s, kind)) return "(miss)";
+    if (!memory.Leverage(CAppRun(), s, kind)) return "(miss)";
     EXPECT_EQ(s.GetLanguage(), static_cast<int>(memory.GetTargetLcid()));
     return s.GetText();
 }
@@ -175,7 +175,7 @@ TEST_F(LeverageMemoryTest, LeverageSizeOnlyRaises) {
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
     Fill(memory, {{TextDialogItem, "&Wide", "&Breit", 80, 14}, {TextDialogItem, "No size", "Ohne"}});
     std::string width = "50", height = "14";
-    EXPECT_FALSE(memory.LeverageSize(width, height)) << "no unit matched yet";
+    EXPECT_FALSE(memory.LeverageSize(CAppRun(), width, height)) << "no unit matched yet";
     ASSERT_EQ(LeveragedText(memory, "&Wide", TextDialogItem), "&Breit");
     struct Case {
         std::string width, height;
@@ -190,7 +190,7 @@ TEST_F(LeverageMemoryTest, LeverageSizeOnlyRaises) {
         SCOPED_TRACE(c.width + "," + c.height);
         width = c.width;
         height = c.height;
-        EXPECT_EQ(memory.LeverageSize(width, height), c.raised);
+        EXPECT_EQ(memory.LeverageSize(CAppRun(), width, height), c.raised);
         EXPECT_EQ(width, c.newWidth);
         EXPECT_EQ(height, c.newHeight);
         raised += c.raised;
@@ -199,10 +199,10 @@ TEST_F(LeverageMemoryTest, LeverageSizeOnlyRaises) {
 
     app.fakeSettings.values["Leverage"] = "1011110110"; // coordinates off
     width = "1";
-    EXPECT_FALSE(memory.LeverageSize(width, height));
+    EXPECT_FALSE(memory.LeverageSize(CAppRun(), width, height));
     app.fakeSettings.values["Leverage"] = kDefaults;
     ASSERT_EQ(LeveragedText(memory, "No size", TextDialogItem), "Ohne");
-    EXPECT_FALSE(memory.LeverageSize(width, height)) << "a unit without a size";
+    EXPECT_FALSE(memory.LeverageSize(CAppRun(), width, height)) << "a unit without a size";
     EXPECT_EQ(width, "1");
 }
 
@@ -240,11 +240,11 @@ TEST_F(LeverageMemoryTest, AHitRefersToTheStoredUnit) {
     // A later unit in the same place is what the hit now sees.
     Fill(memory, {{TextDialogItem, "&Wide", "&Weit", 120, 20}});
     std::string width = "50", height = "10";
-    EXPECT_TRUE(memory.LeverageSize(width, height));
+    EXPECT_TRUE(memory.LeverageSize(CAppRun(), width, height));
     EXPECT_EQ(width + "," + height, "120,20");
     memory.RemoveAll();
     EXPECT_EQ(memory.GetLastMatchedUnit(), nullptr);
-    EXPECT_FALSE(memory.LeverageSize(width, height));
+    EXPECT_FALSE(memory.LeverageSize(CAppRun(), width, height));
     EXPECT_TRUE(memory.GetUnits().IsEmpty());
 }
 

@@ -249,14 +249,14 @@ TEST_F(ProjectOpsTest, ResetRunsOnAnEmptyProjectAndRemovesTranslations) {
 
 TEST_F(ProjectOpsTest, QualityAssuranceStartsFromACleanPaneAndShowsIt) {
     TranslatedProject();
-    ReportQaError("an old finding");
-    ASSERT_EQ((*GetQaCounters())[TypeNone], 1);
+    ReportQaError(CAppRun(), "an old finding");
+    ASSERT_EQ(app.qaCounters[TypeNone], 1);
     const CRunContext context(RunServicesOf(*AfxGetAppContext()));
     CQAChecker checker(context);
     EXPECT_TRUE(project.CheckQuality(CAppRun(), checker));
     EXPECT_TRUE(app.output.Texts(OutputPane::QaErrors).empty());
     for (std::size_t kind = 0; kind <= TypeNone; ++kind)
-        EXPECT_EQ((*GetQaCounters())[kind], 0) << kind;
+        EXPECT_EQ(app.qaCounters[kind], 0) << kind;
     ASSERT_FALSE(app.shownPanes.empty());
     EXPECT_EQ(app.shownPanes.back(), OutputPane::QaErrors);
     EXPECT_EQ(app.waitCursorDepth, 0);
@@ -267,7 +267,7 @@ TEST_F(ProjectOpsTest, ACancelledQualityCheckLeavesTheProjectAndTheCountsAsTheyW
     ASSERT_TRUE(project.AddFiles(
         CAppRun(), {Write("src/c.rc", StringTable({{20, "Open  the  file"}, {21, "Print  it"}}))}, kEnglish,
         BinaryParseMode::AnyLanguage));
-    ReportQaError("an old finding");
+    ReportQaError(CAppRun(), "an old finding");
     const std::string before = Dump(project);
     const CRunContext context(RunServicesOf(*AfxGetAppContext()));
     CQAChecker checker(context);
@@ -278,8 +278,8 @@ TEST_F(ProjectOpsTest, ACancelledQualityCheckLeavesTheProjectAndTheCountsAsTheyW
     EXPECT_EQ(app.fakeProgress.cancelChecks, 2);
     EXPECT_EQ(LastLog(), "Cancelled.");
     EXPECT_EQ(Dump(project), before);
-    EXPECT_EQ((*GetQaCounters())[TypeNone], 1);
-    EXPECT_EQ((*GetQaCounters())[TypeStringTable], 0);
+    EXPECT_EQ(app.qaCounters[TypeNone], 1);
+    EXPECT_EQ(app.qaCounters[TypeStringTable], 0);
     EXPECT_TRUE(app.shownPanes.empty());
     EXPECT_EQ(app.waitCursorDepth, 0);
 
@@ -287,8 +287,8 @@ TEST_F(ProjectOpsTest, ACancelledQualityCheckLeavesTheProjectAndTheCountsAsTheyW
     app.fakeProgress.cancelChecks = 0;
     app.fakeProgress.cancelAfterChecks = -1;
     EXPECT_TRUE(project.CheckQuality(CAppRun(), checker));
-    EXPECT_GT((*GetQaCounters())[TypeStringTable], 0);
-    EXPECT_EQ((*GetQaCounters())[TypeNone], 0);
+    EXPECT_GT(app.qaCounters[TypeStringTable], 0);
+    EXPECT_EQ(app.qaCounters[TypeNone], 0);
     EXPECT_EQ(app.fakeProgress.range, app.fakeProgress.cancelChecks);
     ASSERT_FALSE(app.shownPanes.empty());
     EXPECT_EQ(app.shownPanes.back(), OutputPane::QaErrors);

@@ -238,7 +238,7 @@ TEST(QASettingsDialog, TheQaPaneShowsOnlyTheFindingsOfACompletedRun) {
         WriteFileBytes(dir.File("a.rc"), "STRINGTABLE\nBEGIN\n 1 \"Open  the  file\"\n 2 \"Print  it\"\nEND\n"
                                          "STRINGTABLE\nBEGIN\n 40 \"Close  all\"\nEND\n");
         ASSERT_TRUE(project.AddFiles(CAppRun(), {dir.File("a.rc")}, 0x0409, BinaryParseMode::AnyLanguage));
-        ReportQaError("an old finding");
+        ReportQaError(CAppRun(), "an old finding");
         app.fakeProgress.cancelChecks = 0;
         app.fakeProgress.cancelAfterChecks = c.cancelAfterChecks;
         CDlgQASettings dlg;

@@ -76,7 +76,7 @@ TEST_F(AppTest, StartUpReachesTheMainWindowWithItsBarsAndTitle) {
     EXPECT_EQ(AfxGetAppContext()->GetOutputSink(), app->GetOutputBar());
     ASSERT_NE(app->GetOptions(), nullptr);
     EXPECT_EQ(AfxGetAppContext()->GetSettings()->GetValue("RC Output"), "111111111");
-    LogMessage("hello");
+    LogMessage(CAppRun(), "hello");
     EXPECT_EQ(app->GetOutputBar()->GetPane(OutputPane::Log)->GetRowCount(), 1);
     // The language list was written on this first start.
     EXPECT_EQ(CountKeys(CRegistry::Instance().EnumValueNames(std::string(kMakerKey) + "\\Font Locales")), 43);
@@ -91,9 +91,9 @@ TEST_F(AppTest, StartUpReachesTheMainWindowWithItsBarsAndTitle) {
     const std::string shots = BuildDir() + "/screenshots";
     std::filesystem::create_directories(shots);
     frame->resize(1000, 680);
-    LogMessage("Tramvik started; translator Marta Ilves.");
+    LogMessage(CAppRun(), "Tramvik started; translator Marta Ilves.");
     std::string loc = "dialogs.rc(42): IDD_ABOUT";
-    ReportParseError("Unknown control style", sevWarning, nullptr);
+    ReportParseError(CAppRun(), "Unknown control style", sevWarning, nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(frame->grab().save(QString::fromStdString(shots + "/main-window.png")));
     frame->close();
@@ -281,7 +281,7 @@ TEST_F(AppTest, PassOnTheWorkerUpdatesItsDialogDiscardsOtherInputAndCloseOnlyCan
             progress->PostStatus(IDS_OPENING_PROJECT);
             for (int step = 1; step <= 10; ++step) {
                 progress->PostProgress(step);
-                LogMessage("step " + std::to_string(step));
+                LogMessage(CAppRun(), "step " + std::to_string(step));
                 std::this_thread::sleep_for(std::chrono::milliseconds(15));
             }
             for (int i = 0; i < 200 && !progress->IsCancelled(); ++i)

@@ -363,7 +363,7 @@ TEST_F(MenuCommandsTest, AddWritesRemoveModifiesUpdateClearsThePanes) {
     EXPECT_TRUE(project->IsModified());
 
     // Update: the panes are emptied before the update logs its own lines.
-    LogMessage("a line of before");
+    LogMessage(CAppRun(), "a line of before");
     const std::string remaining = project->GetStore().GetFileNames().begin()->second;
     WriteFileBytes(remaining, "STRINGTABLE\nBEGIN\n 1 \"Open\"\n 3 \"Print\"\nEND\n");
     chosenFiles = {remaining};

@@ -62,8 +62,8 @@ TEST_F(BarTest, RowsCarryKeyCopiesAndActivationLeadsBackToTheResource) {
     std::vector<CResourceKey> opened;
     m_bar.SetResourceOpener([&](const CResourceKey& k) { opened.push_back(k); });
     CResourceKey key = Key(5, 12);
-    EXPECT_EQ(LogMessage("first"), 0);
-    EXPECT_EQ(LogMessage("with key", &key), 1);
+    EXPECT_EQ(LogMessage(CAppRun(), "first"), 0);
+    EXPECT_EQ(LogMessage(CAppRun(), "with key", &key), 1);
     key.KeyNumber = 99; // the row keeps its own copy
     COutputPane* log = m_bar.GetPane(OutputPane::Log);
     EXPECT_EQ(Rows(log), (std::vector<std::string>{"first", "with key"}));
@@ -114,9 +114,9 @@ TEST_F(BarTest, ParseMessageWithLocationIsOneCollapsedRowWithItsLocationChild) {
 TEST_F(BarTest, QaErrorsShowFivePerResourceTypeWhileTheCountersKeepCounting) {
     CResourceKey dialog = Key(1, 1), menu = Key(2, 1);
     for (int i = 0; i < 7; ++i) {
-        ReportQaError("dialog finding " + std::to_string(i), &dialog);
-        ReportQaError("menu finding " + std::to_string(i), &menu);
-        ReportQaError("loose finding " + std::to_string(i), nullptr);
+        ReportQaError(CAppRun(), "dialog finding " + std::to_string(i), &dialog);
+        ReportQaError(CAppRun(), "menu finding " + std::to_string(i), &menu);
+        ReportQaError(CAppRun(), "loose finding " + std::to_string(i), nullptr);
     }
     COutputPane* qa = m_bar.GetPane(OutputPane::QaErrors);
     EXPECT_EQ(qa->GetRowCount(), 15);
@@ -127,9 +127,9 @@ TEST_F(BarTest, QaErrorsShowFivePerResourceTypeWhileTheCountersKeepCounting) {
 }
 
 TEST_F(BarTest, ClearFromTheBarActsOnTheActiveTabAndClearAllEmptiesEveryPane) {
-    LogMessage("log");
-    ReportQaError("qa");
-    ReportParseError("parse", sevError);
+    LogMessage(CAppRun(), "log");
+    ReportQaError(CAppRun(), "qa");
+    ReportParseError(CAppRun(), "parse", sevError);
     m_bar.AddLine(OutputPane::FindReplace, "found", nullptr);
     m_bar.ActivateTab(OutputPane::QaErrors);
     m_bar.OnBarCommand(ID_OUTPUT_CLEAR_WINDOW);
@@ -142,7 +142,7 @@ TEST_F(BarTest, ClearFromTheBarActsOnTheActiveTabAndClearAllEmptiesEveryPane) {
     for (OutputPane p :
          {OutputPane::Log, OutputPane::ParseErrors, OutputPane::QaErrors, OutputPane::FindReplace})
         EXPECT_EQ(m_bar.GetPane(p)->GetRowCount(), 0);
-    EXPECT_EQ(LogMessage("after"), 0);
+    EXPECT_EQ(LogMessage(CAppRun(), "after"), 0);
 }
 
 TEST_F(BarTest, SaveWritesEveryRowLocationRowsIncludedAndFindReplaceHasSixColumns) {
@@ -164,8 +164,8 @@ TEST_F(BarTest, SaveWritesEveryRowLocationRowsIncludedAndFindReplaceHasSixColumn
     EXPECT_NE(text.find("Error Window"), std::string::npos);
 
     // Tab-separated when the name ends in .txt.
-    LogMessage("line one");
-    LogMessage("line two");
+    LogMessage(CAppRun(), "line one");
+    LogMessage(CAppRun(), "line two");
     const std::string txt = m_dir.File("log.txt");
     ChooseReportFile(txt);
     m_bar.ActivateTab(OutputPane::Log);
@@ -189,15 +189,15 @@ TEST_F(BarTest, SaveWritesEveryRowLocationRowsIncludedAndFindReplaceHasSixColumn
 }
 
 TEST_F(BarTest, RowsFromWorkerThreadsArriveInOrderWithTheirIndexes) {
-    LogMessage("before");
+    LogMessage(CAppRun(), "before");
     std::vector<int> indexes;
     std::thread worker([&] {
         for (int i = 0; i < 200; ++i)
-            indexes.push_back(LogMessage("worker " + std::to_string(i)));
+            indexes.push_back(LogMessage(CAppRun(), "worker " + std::to_string(i)));
     });
     worker.join();
     // Nothing is shown by the worker itself; the user-interface thread shows the rows in order.
-    LogMessage("after");
+    LogMessage(CAppRun(), "after");
     COutputPane* log = m_bar.GetPane(OutputPane::Log);
     ASSERT_EQ(log->GetRowCount(), 202);
     for (int i = 0; i < 200; ++i) {

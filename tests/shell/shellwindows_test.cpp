@@ -123,14 +123,14 @@ TEST_F(ShellWindowsTest, OutputRowsShowInTheirCodePageAndTheSavedPageIsDeclaredU
     };
     COutputPane* log = m_bar.GetPane(OutputPane::Log);
     for (const auto& c : cases) {
-        const int row = LogMessage(c.bytes, nullptr, c.lcid);
+        const int row = LogMessage(CAppRun(), c.bytes, nullptr, c.lcid);
         EXPECT_EQ(log->GetRowText(row).toStdU16String(), c.shown) << c.bytes;
         EXPECT_FALSE(log->GetRowText(row).contains(QChar(0xFFFD))) << c.bytes;
     }
     // A QA finding and a parse message carry their language too.
-    ReportQaError("Hotkey clash: \x95\x5C\x8E\xA6(&H)", nullptr, 0x0411);
+    ReportQaError(CAppRun(), "Hotkey clash: \x95\x5C\x8E\xA6(&H)", nullptr, 0x0411);
     EXPECT_EQ(m_bar.GetPane(OutputPane::QaErrors)->GetRowText(0).toStdU16String(), u"Hotkey clash: 表示(&H)");
-    ReportParseError("Text \xE9t\xE9", sevWarning, nullptr, nullptr, 0x040C);
+    ReportParseError(CAppRun(), "Text \xE9t\xE9", sevWarning, nullptr, nullptr, 0x040C);
     EXPECT_EQ(m_bar.GetPane(OutputPane::ParseErrors)->GetRowText(0).toStdU16String(), u"Warning: Text été");
 
     const std::string page = m_dir.File("log.html");
@@ -323,7 +323,7 @@ TEST_F(ShellWindowsTest, ProgressFilterHoldsOtherWindowsTimersAndMessagesUntilTh
             auto* p = static_cast<Pass*>((*a)[0]);
             const int before = p->ticks->load();
             PostMessage(p->target, 0xC123, 7, 0);
-            LogMessage("from the pass");
+            LogMessage(CAppRun(), "from the pass");
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             p->ticksSeen = p->ticks->load() - before;
             p->messagesSeen = p->target->messages.load();

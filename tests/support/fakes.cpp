@@ -66,7 +66,6 @@ CTestApp::CTestApp() {
     prompts = &fakePrompts;
     userName = "Tester";
     m_previous = AfxSetAppContext(this);
-    m_previousCounters = SetQaCounters(&qaCounters);
     qaFindings = &qaCounters;
 }
 
@@ -94,7 +93,6 @@ void CTestApp::PostFileStatus(int starting, int value) {
 }
 
 CTestApp::~CTestApp() {
-    SetQaCounters(m_previousCounters);
     AfxSetAppContext(m_previous);
 }
 

@@ -77,7 +77,7 @@ public:
     CFakeSettings fakeSettings;
     CFakeProgress fakeProgress;
     CScriptedPrompts fakePrompts;
-    CQaCounters qaCounters; // installed for the test's lifetime
+    CQaCounters qaCounters; // the application's QA counters (qaFindings)
 
     // ---- the hooks of the passes, recorded ----
     // Runs the pass on a thread of its own and joins it; records the caption.
@@ -104,7 +104,6 @@ public:
 
 private:
     CAppContext* m_previous;
-    CQaCounters* m_previousCounters;
 };
 
 // The context of a command a test runs: the services of the application context installed when it is

@@ -659,8 +659,8 @@ bool SaveProject(const std::string& script, const std::string& folder, std::stri
 class CMarkedTargets : public ILeverageMemory {
 public:
     explicit CMarkedTargets(CLeverageMemory& memory) : m_memory(memory) {}
-    bool Leverage(CCodePageString&, int) override { return false; }
-    bool LeverageSize(std::string&, std::string&) override { return false; }
+    bool Leverage(const CRunContext&, CCodePageString&, int) override { return false; }
+    bool LeverageSize(const CRunContext&, std::string&, std::string&) override { return false; }
     LCID GetTargetLcid() const override { return m_memory.GetTargetLcid(); }
     bool IsGlossary() const override { return true; }
     void AddUnit(int kind, const CTextPiece& source, const CTextPiece& target, int width,

@@ -59,13 +59,13 @@ template <class F> double Best(F&& run) {
 // Translates every text ("[de] " before it) and records the raw pairs.
 class CTranslator : public ILeverageMemory {
 public:
-    bool Leverage(CCodePageString& text, int) override {
+    bool Leverage(const CRunContext&, CCodePageString& text, int) override {
         std::string target = "[de] " + text.GetText();
         pairs.emplace(text.GetText(), target);
         text = CCodePageString(target, static_cast<int>(kGerman));
         return true;
     }
-    bool LeverageSize(std::string&, std::string&) override { return false; }
+    bool LeverageSize(const CRunContext&, std::string&, std::string&) override { return false; }
     LCID GetTargetLcid() const override { return kGerman; }
     void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override {}
     std::unordered_map<std::string, std::string> pairs;
@@ -75,14 +75,14 @@ public:
 class CMapMemory : public ILeverageMemory {
 public:
     explicit CMapMemory(const std::unordered_map<std::string, std::string>& map) : pairs(map) {}
-    bool Leverage(CCodePageString& text, int) override {
+    bool Leverage(const CRunContext&, CCodePageString& text, int) override {
         const auto it = pairs.find(text.GetText());
         if (it == pairs.end()) return false;
         words += CountWords(text.GetText(), kEnglish);
         text = CCodePageString(it->second, static_cast<int>(kGerman));
         return true;
     }
-    bool LeverageSize(std::string&, std::string&) override { return false; }
+    bool LeverageSize(const CRunContext&, std::string&, std::string&) override { return false; }
     LCID GetTargetLcid() const override { return kGerman; }
     void AddUnit(int, const CTextPiece&, const CTextPiece&, int, int) override {}
     const std::unordered_map<std::string, std::string>& pairs;
@@ -113,8 +113,9 @@ void BenchPseudoAndQa(CTestApp& app, CResourceStore& store) {
     std::size_t findings = 0;
     const double qa = Best([&] {
         CQaCounters counters;
-        CQaCounters* previous = SetQaCounters(&counters);
-        const CRunContext context(RunServicesOf(*AfxGetAppContext()));
+        CRunServices services = RunServicesOf(*AfxGetAppContext());
+        services.qaCounters = &counters;
+        const CRunContext context(services);
         CQAChecker checker(context, kEnglish, kJapanese);
         checker.sameText = true;
         checker.dialogFitsVga = true;
@@ -122,7 +123,6 @@ void BenchPseudoAndQa(CTestApp& app, CResourceStore& store) {
         findings = 0;
         for (std::size_t type = 0; type <= TypeNone; ++type)
             findings += static_cast<std::size_t>(counters[type]);
-        SetQaCounters(previous);
     });
     AfxGetAppContext()->openProject = previousProject;
     std::printf("pseudo-translation and QA, best of %d runs\n", kRuns);

@@ -131,7 +131,7 @@ CArena::~CArena() {
         munmap(block.base, block.size);
 }
 
-void* CArena::Allocate(std::size_t size, std::size_t alignment) {
+void* CArena::AllocatePastMark(std::size_t size, std::size_t alignment) {
     char* p = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(m_next), alignment));
     if (!m_next || p > m_end || size > std::size_t(m_end - p)) {
         const std::size_t last = m_blocks.empty() ? 0 : m_blocks.back().size;

@@ -8,6 +8,7 @@
 // a huge page would be made whole ahead of the work, and its rest held at the end. The contents are
 // the same either way.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,19 @@ public:
     CArena& operator=(const CArena&) = delete;
 
     // `size` bytes aligned to `alignment` (a power of two, at most a page); throws std::bad_alloc when
-    // the system has no memory to give.
-    void* Allocate(std::size_t size, std::size_t alignment);
+    // the system has no memory to give. An allocation that ends at or before the next mark (where the
+    // pages ahead are asked for, or the block's end) is a pointer bump in line.
+    void* Allocate(std::size_t size, std::size_t alignment) {
+        const auto next = reinterpret_cast<std::uintptr_t>(m_next);
+        const auto mark = reinterpret_cast<std::uintptr_t>(m_readyMark);
+        const std::uintptr_t start = (next + alignment - 1) & ~std::uintptr_t(alignment - 1);
+        if (next != 0 && start <= mark && size <= mark - start) [[likely]] {
+            char* const p = m_next + (start - next);
+            m_next = p + size;
+            return p;
+        }
+        return AllocatePastMark(size, alignment);
+    }
     // Whether `p` lies in one of the arena's blocks.
     bool Owns(const void* p) const;
     // The bytes the arena's blocks span.
@@ -39,6 +51,8 @@ private:
         std::size_t size;
     };
     class CPageReadier;
+    // Allocate for an allocation that passes the mark: a new block, or the request for the pages ahead.
+    void* AllocatePastMark(std::size_t size, std::size_t alignment);
     // Maps a block of at least `size` bytes and makes it the one to hand out from.
     void AddBlock(std::size_t size);
     // The allocations have passed m_readyMark: asks for the pages ahead of m_next.

@@ -427,7 +427,7 @@ TEST(TransPiece, TargetsAndLeverageFollowTheCommandsContext) {
     const CRunContext command(RunServicesOf(other));
     const CAppRun application;
     CFakeMemory memory;
-    memory.units["Open"] = "\xC3\x96ffnen";
+    memory.units["Open"] = "Offen";
     struct Case {
         const char* name;
         const CRunContext& run;
@@ -440,6 +440,6 @@ TEST(TransPiece, TargetsAndLeverageFollowTheCommandsContext) {
         p.SetTarget(c.run, Text("Auf"));
         EXPECT_EQ(p.GetTranslator(), c.translator) << c.name;
         EXPECT_EQ(p.Leverage(c.run, memory, TextMenuItem), c.overwritten) << c.name;
-        EXPECT_EQ(p.GetTarget().GetText(), c.overwritten ? "\xC3\x96ffnen" : "Auf") << c.name;
+        EXPECT_EQ(p.GetTarget().GetText(), c.overwritten ? "Offen" : "Auf") << c.name;
     }
 }

@@ -308,18 +308,6 @@ CRCElement* CRCParser::NewElement() {
     return element;
 }
 
-void CRCParser::ReleaseElement(CRCElement* element) {
-    if (!element || element->released || element == m_eof || element == m_lookahead ||
-        element == m_replacedLookahead)
-        return;
-    // As a new element, but the text keeps its buffer for the next one.
-    element->token = 0;
-    element->input = 0;
-    element->piece.Reset();
-    element->released = true;
-    m_free.push_back(element);
-}
-
 namespace {
 
 // The text with each #define name that joins two of its pieces replaced by the quoted text of its

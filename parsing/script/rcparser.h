@@ -197,8 +197,19 @@ private:
     // A #define with a value: kept by the macro table when it stands for statements.
     void DefineMacro(int name, int value);
     CRCElement* EndOfInput();
-    // Hands an element no parse state can read any more back to the pool.
-    void ReleaseElement(CRCElement* element);
+    // Hands an element no parse state can read any more back to the pool (every reduction releases
+    // its right-hand side, so it is made where it is called).
+    void ReleaseElement(CRCElement* element) {
+        if (!element || element->released || element == m_eof || element == m_lookahead ||
+            element == m_replacedLookahead)
+            return;
+        // As a new element, but the text keeps its buffer for the next one.
+        element->token = 0;
+        element->input = 0;
+        element->piece.Reset();
+        element->released = true;
+        m_free.push_back(element);
+    }
     void PushInclude(const std::string& path, const CTextPiece& directive, std::vector<std::string> chain);
     void OnIncludePopped();
     void CheckDefineFound(int element, const std::string& message);

@@ -2,6 +2,7 @@
 
 #include "model/pathfuncs.h"
 #include "model/resourceobject.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "project/project.h"
 #include "resources/stringids.h"
@@ -31,7 +32,8 @@ void CResourceDoc::SetTableKey(int fileIndex, bool conditional, bool filtered) {
 
 std::string MakeTableTitle(CProject& project, int typeCode, int fileIndex, bool conditional, bool filtered) {
     std::string title = GetResourceTypeName(typeCode) + " (";
-    title += fileIndex == 0 ? LoadResString(IDS_GENERAL) : project.GetDatabase().GetFileName(fileIndex);
+    title += fileIndex == 0 ? LoadResString(IDS_GENERAL)
+                            : project.GetDatabase().GetFileName(AfxGetAppContext()->files, fileIndex);
     if (conditional) title += ", " + LoadResString(IDS_CONDITIONAL);
     if (filtered) title += ", " + LoadResString(IDS_FILTERED);
     return title + ")";
@@ -39,5 +41,5 @@ std::string MakeTableTitle(CProject& project, int typeCode, int fileIndex, bool 
 
 std::string MakeResourceTitle(const CResourceObject& resource) {
     return resource.GetIdentifier().GetSymbolOrText() + " (" + resource.GetTypeName() + "), " +
-           GetFileNamePart(resource.GetIdentifier().GetFileName());
+           GetFileNamePart(resource.GetIdentifier().GetFileName(AfxGetAppContext()->files));
 }

@@ -262,7 +262,7 @@ void CAccelItem::AddReplacements(IReplacementSet& set) {
 
 void CAccelItem::AddFlagsReplacement(IReplacementSet& set) {
     const CTextPiece& source = FlagsPiece.GetSource();
-    if (!FlagsPiece.IsTranslated() || !source.HasPosition()) return;
+    if (!FlagsPiece.IsTranslated() || !source.HasPosition(set.Context().Files())) return;
     CTextPiece target = FlagsPiece.GetTarget();
     // An entry without options has an empty span after its command id: the options need their comma.
     if (source.GetText().empty() && !target.GetText().empty()) target.SetText(", " + target.GetText());
@@ -271,7 +271,7 @@ void CAccelItem::AddFlagsReplacement(IReplacementSet& set) {
 
 void CAccelItem::AddKeyReplacement(IReplacementSet& set) {
     const CTextPiece& source = KeyPiece.GetSource();
-    if (!KeyPiece.IsTranslated() || !source.HasPosition()) return;
+    if (!KeyPiece.IsTranslated() || !source.HasPosition(set.Context().Files())) return;
     const bool sourceQuoted = IsQuotedKey(source.GetText());
     const bool targetQuoted = IsQuotedKey(KeyPiece.GetTarget().GetText());
     CTextPiece span = source;
@@ -451,8 +451,8 @@ bool CAccelResource::IsSameResource(const CResourceObject& other) const {
     return true;
 }
 
-int CAccelResource::GetMatchScore(const CResourceObject& other) const {
-    int score = CResourceObject::GetMatchScore(other);
+int CAccelResource::GetMatchScore(const CResourceObject& other, const CFileTable& files) const {
+    int score = CResourceObject::GetMatchScore(other, files);
     if (score < MatchThreshold) return score;
     score &= ~MatchBase;
     const auto* o = dynamic_cast<const CAccelResource*>(&other);

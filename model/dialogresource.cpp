@@ -266,8 +266,8 @@ bool CDialogResource::IsSameResource(const CResourceObject& other) const {
     return true;
 }
 
-int CDialogResource::GetMatchScore(const CResourceObject& other) const {
-    int score = CResourceObject::GetMatchScore(other);
+int CDialogResource::GetMatchScore(const CResourceObject& other, const CFileTable& files) const {
+    int score = CResourceObject::GetMatchScore(other, files);
     if (score < MatchThreshold) return score;
     const auto* dialog = dynamic_cast<const CDialogResource*>(&other);
     bool same = dialog != nullptr && m_caption.IsEmpty() == dialog->m_caption.IsEmpty() &&
@@ -407,7 +407,8 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
             HasReportableCost(groupA, groupB))
             LogMessage(update.Context(),
                        resmodel::Format("Dialog %s in file %s: possible inconsistent control matching",
-                                        GetIdText().c_str(), m_identifier.GetFileName().c_str()));
+                                        GetIdText().c_str(),
+                                        m_identifier.GetFileName(update.Context().Files()).c_str()));
         for (std::size_t i = 0; i < groupA.size(); ++i) {
             if (pairing.partners[i] >= 0)
                 groupA[i]->UpdateFrom(*groupB[pairing.partners[i]], update);
@@ -467,8 +468,9 @@ void CDialogResource::Align(CResourceObject& translatedResource, CUpdateList& co
             alignItem(itemA, itemB);
         Pairing pairing = PairRest(groupA, groupB);
         if (!groupA.empty() && AlignInconsistencies(run) && !pairing.direct && pairing.cost > 0)
-            LogMessage(run, resmodel::Format("Dialog %s in file %s: possible inconsistent control matching",
-                                             GetIdText().c_str(), m_identifier.GetFileName().c_str()));
+            LogMessage(run,
+                       resmodel::Format("Dialog %s in file %s: possible inconsistent control matching",
+                                        GetIdText().c_str(), m_identifier.GetFileName(run.Files()).c_str()));
         std::vector<bool> partnered(groupB.size(), false);
         for (std::size_t i = 0; i < groupA.size(); ++i) {
             if (pairing.partners[i] >= 0) {

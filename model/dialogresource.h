@@ -66,7 +66,7 @@ public:
     void QualityCheck(CQA& checker) override;
     void NumberItems(CItemCounters& counters) override;
     bool IsSameResource(const CResourceObject& other) const override;
-    int GetMatchScore(const CResourceObject& other) const override;
+    int GetMatchScore(const CResourceObject& other, const CFileTable& files) const override;
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
     void AddReplacements(IReplacementSet& set) override;
     // An empty caption, or one written as an empty quoted string, is locked.

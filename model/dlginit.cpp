@@ -46,7 +46,6 @@ CDlgInitString::CDlgInitString(CResourceObject* owner, const CTextPiece& control
     : CResourceItem(owner), EntrySpan(controlId), ControlId(controlId), LengthPiece(length),
       DataPiece(CTextPiece(controlId.GetLanguage())) {
     EntrySpan.EmptyText();
-    EntrySpan.Widen(length);
     LengthPiece.SetOwner(owner);
     DataPiece.SetOwner(owner);
 }
@@ -62,9 +61,9 @@ CDlgInitString::CDlgInitString(CResourceObject* owner, const CTextPiece& control
     SourceData = std::move(data);
 }
 
-void CDlgInitString::AddDataWord(const CTextPiece& word) {
-    DataPiece.GetSource().Widen(word);
-    EntrySpan.Widen(word);
+void CDlgInitString::AddDataWord(const CTextPiece& word, const CFileTable& files) {
+    DataPiece.GetSource().Widen(word, files);
+    EntrySpan.Widen(word, files);
     DataPiece.GetSource().SetText(DataPiece.GetText() + word.GetText());
     if (m_terminated) return; // bytes after the text's zero byte are not part of it
     const int value = ParseHex(word.GetSymbolOrText());
@@ -77,14 +76,14 @@ void CDlgInitString::AddDataWord(const CTextPiece& word) {
     }
 }
 
-void CDlgInitString::ExtendData(const CTextPiece& token) {
-    DataPiece.GetSource().Widen(token);
+void CDlgInitString::ExtendData(const CTextPiece& token, const CFileTable& files) {
+    DataPiece.GetSource().Widen(token, files);
 }
 
 void CDlgInitString::EndEntry(const CRunContext& run, const CTextPiece& last) {
     EscapeText(SourceText, SourceLcid(run, DataPiece.GetLanguage()));
     LengthPiece.GetSource().SetText(resmodel::Format("%i", int(SourceText.size() + 1)));
-    EntrySpan.Widen(last);
+    EntrySpan.Widen(last, run.Files());
 }
 
 std::string CDlgInitString::DataWords(const std::string& text) {
@@ -110,7 +109,7 @@ void CDlgInitString::SetTargetText(const CRunContext& run, const std::string& te
     if (count != std::atoi(LengthPiece.GetTarget().GetSymbolOrText().c_str()))
         LengthPiece.SetTarget(run, TextPiece(resmodel::Format("%d", count), language));
     CTextPiece data = TextPiece(DataWords(text), language);
-    if (position) data.Widen(*position);
+    if (position) data.TakePosition(*position); // the new piece has none of its own
     DataPiece.SetTarget(run, data);
 }
 
@@ -179,7 +178,8 @@ bool CDlgInitString::UpdateFrom(CDlgInitString& previous, CUpdate& update) {
 void CDlgInitString::PseudoTranslate(IPseudoTranslator& translator) {
     if (IsLocked() || (IsTranslated() && !OverwriteWhenPseudoTranslating(translator.Context()))) return;
     translator.currentLine = int(EntrySpan.GetStartLine());
-    translator.currentFileNumber = translator.GetIdNumber(EntrySpan.GetFileName());
+    translator.currentFileNumber =
+        translator.GetIdNumber(EntrySpan.GetFileName(translator.Context().Files()));
     CCodePageString text(SourceText, DataPiece.GetLanguage());
     translator.storeLanguage = kDlgInitTargetLanguage;
     translator.Translate(text);
@@ -279,18 +279,20 @@ CDlgInitResource::CDlgInitResource(int conditional, const CTextPiece& identifier
     m_typeCode = TypeDlgInit;
 }
 
-CDlgInitString* CDlgInitResource::AddEntry(const CTextPiece& controlId, const CTextPiece& length) {
+CDlgInitString* CDlgInitResource::AddEntry(const CTextPiece& controlId, const CTextPiece& length,
+                                           const CFileTable& files) {
     Entries.push_back(std::make_unique<CDlgInitString>(this, controlId, length));
     m_open = Entries.back().get();
+    m_open->EntrySpan.Widen(length, files);
     return m_open;
 }
 
-void CDlgInitResource::SetEntryData(const CTextPiece& word) {
-    if (m_open) m_open->AddDataWord(word);
+void CDlgInitResource::SetEntryData(const CTextPiece& word, const CFileTable& files) {
+    if (m_open) m_open->AddDataWord(word, files);
 }
 
-void CDlgInitResource::SetEntryPosition(const CTextPiece& token) {
-    if (m_open) m_open->ExtendData(token);
+void CDlgInitResource::SetEntryPosition(const CTextPiece& token, const CFileTable& files) {
+    if (m_open) m_open->ExtendData(token, files);
 }
 
 void CDlgInitResource::EndEntry(const CRunContext& run, const CTextPiece& last) {
@@ -475,8 +477,8 @@ bool CDlgInitResource::IsSameResource(const CResourceObject& other) const {
     return true;
 }
 
-int CDlgInitResource::GetMatchScore(const CResourceObject& other) const {
-    int score = CResourceObject::GetMatchScore(other);
+int CDlgInitResource::GetMatchScore(const CResourceObject& other, const CFileTable& files) const {
+    int score = CResourceObject::GetMatchScore(other, files);
     if (score < MatchThreshold) return score;
     score &= ~MatchBase;
     const auto* o = dynamic_cast<const CDlgInitResource*>(&other);

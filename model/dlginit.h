@@ -35,8 +35,8 @@ public:
     bool IsLocked() const { return DataPiece.IsLocked(); }
 
     // Building from a script: data words, the closing "\000" token, the end of the entry.
-    void AddDataWord(const CTextPiece& word);
-    void ExtendData(const CTextPiece& token);
+    void AddDataWord(const CTextPiece& word, const CFileTable& files);
+    void ExtendData(const CTextPiece& token, const CFileTable& files);
     void EndEntry(const CRunContext& run, const CTextPiece& last);
 
     void SetTargetText(const CRunContext& run, const std::string& text, LCID language,
@@ -94,9 +94,9 @@ public:
     void ReadBody(CArchive& ar) override;
 
     // Building from a script; calls outside an open entry are ignored.
-    CDlgInitString* AddEntry(const CTextPiece& controlId, const CTextPiece& length);
-    void SetEntryData(const CTextPiece& word);
-    void SetEntryPosition(const CTextPiece& token);
+    CDlgInitString* AddEntry(const CTextPiece& controlId, const CTextPiece& length, const CFileTable& files);
+    void SetEntryData(const CTextPiece& word, const CFileTable& files);
+    void SetEntryPosition(const CTextPiece& token, const CFileTable& files);
     void EndEntry(const CRunContext& run, const CTextPiece& last);
     // The import appends the entries it builds.
     CDlgInitString* AppendEntry(std::unique_ptr<CDlgInitString> entry);
@@ -120,7 +120,7 @@ public:
     void QualityCheck(CQA& checker) override;
     void NumberItems(CItemCounters& counters) override;
     bool IsSameResource(const CResourceObject& other) const override;
-    int GetMatchScore(const CResourceObject& other) const override;
+    int GetMatchScore(const CResourceObject& other, const CFileTable& files) const override;
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
     void AddReplacements(IReplacementSet& set) override;
 

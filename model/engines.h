@@ -16,6 +16,7 @@ class CTextPiece;
 class CCoordinates;
 struct CResourceKey;
 class CResourceObject;
+class CFileTable;
 class CRunContext;
 struct CFontSpec;
 
@@ -163,8 +164,8 @@ struct CItemCounters {
 class IProjectStorage {
 public:
     virtual ~IProjectStorage() = default;
-    // The name of the source file registered under the file id.
-    virtual std::string GetFileName(std::int32_t fileId) = 0;
+    // The name of the source file registered under the file id in the file table.
+    virtual std::string GetFileName(const CFileTable& files, std::int32_t fileId) = 0;
     // Stored image bytes of (kind code, number within kind); which: 0 source image, 1 target image.
     virtual bool ReadImageData(int kind, std::int32_t number, std::vector<std::uint8_t>& bytes,
                                int which) = 0;

@@ -226,7 +226,7 @@ bool CGraphicResource::WriteImageFile(const CRunContext& run, IProjectStorage* s
         LogMessage(run, resmodel::Format(LoadResString(IDS_OUTPUT_FILE_NOT_OPENED).c_str(), path.c_str()));
         return false;
     }
-    if (OverwritesSource(storage, path)) {
+    if (OverwritesSource(run, storage, path)) {
         LogMessage(
             run, resmodel::Format("Same filename (%s) specified for both Input and Output!\n", path.c_str()));
         return false;
@@ -249,9 +249,10 @@ bool CGraphicResource::WriteImageFile(const CRunContext& run, IProjectStorage* s
     return true;
 }
 
-bool CGraphicResource::OverwritesSource(IProjectStorage* storage, const std::string& path) const {
-    std::vector<std::string> sources{FileName, m_identifier.GetFileName()};
-    if (storage) sources.push_back(storage->GetFileName(m_fileId));
+bool CGraphicResource::OverwritesSource(const CRunContext& run, IProjectStorage* storage,
+                                        const std::string& path) const {
+    std::vector<std::string> sources{FileName, m_identifier.GetFileName(run.Files())};
+    if (storage) sources.push_back(storage->GetFileName(run.Files(), m_fileId));
     for (const std::string& source : sources)
         if (!source.empty() && IsSameFile(source, path)) return true;
     return false;

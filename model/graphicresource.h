@@ -41,7 +41,7 @@ public:
     bool WriteImageFile(const CRunContext& run, IProjectStorage* storage, const std::string& sourceBase,
                         const std::string& outputBase);
     // The output path names the image's own file or the script it was read from.
-    bool OverwritesSource(IProjectStorage* storage, const std::string& path) const;
+    bool OverwritesSource(const CRunContext& run, IProjectStorage* storage, const std::string& path) const;
     // A new image object of the kind's class over the bytes.
     virtual std::unique_ptr<CGraphic> CreateImage(std::vector<BYTE> bytes) const = 0;
 

@@ -27,19 +27,19 @@ int AddLogLineIn(COutputSink* sink, const std::string& text, const CResourceKey*
     return sink ? sink->AddLineIn(OutputPane::Log, text, key, lcid) : -1;
 }
 
-void AddParseError(COutputSink* sink, const std::string& text, ParseSeverity severity,
-                   const CTextPiece* piece, const CResourceKey* key) {
+void AddParseError(COutputSink* sink, const CFileTable& files, const std::string& text,
+                   ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key) {
     if (!sink) return;
     std::string message = CMessageSeverity(severity).GetPrefix() + text;
-    std::string location = piece ? piece->GetLocationText() : std::string();
+    std::string location = piece ? piece->GetLocationText(files) : std::string();
     sink->AddMessage(OutputPane::ParseErrors, message, piece ? &location : nullptr, key);
 }
 
-void AddParseErrorIn(COutputSink* sink, const std::string& text, ParseSeverity severity,
-                     const CTextPiece* piece, const CResourceKey* key, LCID lcid) {
+void AddParseErrorIn(COutputSink* sink, const CFileTable& files, const std::string& text,
+                     ParseSeverity severity, const CTextPiece* piece, const CResourceKey* key, LCID lcid) {
     if (!sink) return;
     std::string message = CMessageSeverity(severity).GetPrefix() + text;
-    std::string location = piece ? piece->GetLocationText() : std::string();
+    std::string location = piece ? piece->GetLocationText(files) : std::string();
     sink->AddMessageIn(OutputPane::ParseErrors, message, piece ? &location : nullptr, key, lcid);
 }
 
@@ -87,12 +87,12 @@ int LogMessageId(const CRunContext& run, UINT id, const CResourceKey* key) {
 
 void ReportParseError(const CRunContext& run, const std::string& text, ParseSeverity severity,
                       const CTextPiece* piece, const CResourceKey* key) {
-    AddParseError(run.Output(), text, severity, piece, key);
+    AddParseError(run.Output(), run.Files(), text, severity, piece, key);
 }
 
 void ReportParseError(const CRunContext& run, const std::string& text, ParseSeverity severity,
                       const CTextPiece* piece, const CResourceKey* key, LCID lcid) {
-    AddParseErrorIn(run.Output(), text, severity, piece, key, lcid);
+    AddParseErrorIn(run.Output(), run.Files(), text, severity, piece, key, lcid);
 }
 
 void ReportParseErrorId(const CRunContext& run, UINT id, ParseSeverity severity, const CTextPiece* piece,

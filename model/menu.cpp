@@ -405,14 +405,14 @@ CMenuPopup* CMenuResource::BeginPopup(const CTextPiece& piece) {
     return popup;
 }
 
-bool CMenuResource::EndPopup(const CTextPiece& closing) {
+bool CMenuResource::EndPopup(const CTextPiece& closing, const CFileTable& files) {
     if (--m_popupDepth < 0) return true;
     if (m_skippedPopups > 0) {
         --m_skippedPopups;
         return false;
     }
     if (m_popupStack.size() > 1) {
-        m_popupStack.back()->Extent.Widen(closing);
+        m_popupStack.back()->Extent.Widen(closing, files);
         m_popupStack.pop_back();
     }
     return false;
@@ -530,8 +530,8 @@ bool CMenuResource::IsSameResource(const CResourceObject& other) const {
     return o && m_root->IsSame(*o->m_root);
 }
 
-int CMenuResource::GetMatchScore(const CResourceObject& other) const {
-    int score = CResourceObject::GetMatchScore(other);
+int CMenuResource::GetMatchScore(const CResourceObject& other, const CFileTable& files) const {
+    int score = CResourceObject::GetMatchScore(other, files);
     if (score < MatchThreshold) return score;
     score &= ~MatchBase;
     const auto* o = dynamic_cast<const CMenuResource*>(&other);

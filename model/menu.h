@@ -202,7 +202,7 @@ public:
     // Null for a popup left out for its depth (and for every popup inside it).
     CMenuPopup* BeginPopup(const CTextPiece& piece);
     // True at the menu's own end.
-    bool EndPopup(const CTextPiece& closing);
+    bool EndPopup(const CTextPiece& closing, const CFileTable& files);
     // The popups left out for their depth that are still open (the outermost counts 1).
     int GetSkippedPopupDepth() const { return m_skippedPopups; }
     void ResetPopupStack();
@@ -229,7 +229,7 @@ public:
     void QualityCheck(CQA& checker) override;
     void NumberItems(CItemCounters& counters) override;
     bool IsSameResource(const CResourceObject& other) const override;
-    int GetMatchScore(const CResourceObject& other) const override;
+    int GetMatchScore(const CResourceObject& other, const CFileTable& files) const override;
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
     void AddReplacements(IReplacementSet& set) override;
 

@@ -49,12 +49,12 @@ bool CResourceObject::IsSameResource(const CResourceObject& other) const {
     return m_typeCode == other.m_typeCode && m_identifier.MatchesPieceNoCase(other.m_identifier);
 }
 
-int CResourceObject::GetMatchScore(const CResourceObject& other) const {
+int CResourceObject::GetMatchScore(const CResourceObject& other, const CFileTable& files) const {
     int score = MatchBase;
     if (m_typeCode == other.m_typeCode) score += MatchSameKind;
     if (m_identifier.MatchesPieceNoCase(other.m_identifier)) score += MatchSameId;
-    if (EqualsNoCaseAscii(resmodel::FileNamePart(m_identifier.GetFileName()),
-                          resmodel::FileNamePart(other.m_identifier.GetFileName())))
+    if (EqualsNoCaseAscii(resmodel::FileNamePart(m_identifier.GetFileName(files)),
+                          resmodel::FileNamePart(other.m_identifier.GetFileName(files))))
         score += MatchSameFile;
     return score;
 }

@@ -150,7 +150,7 @@ public:
     // Same type code and identifiers equal ignoring case (text and symbol).
     virtual bool IsSameResource(const CResourceObject& other) const;
     // 0x10, + 0x80 same kind, + 0x40 same identifier, + 0x20 same source file name.
-    virtual int GetMatchScore(const CResourceObject& other) const;
+    virtual int GetMatchScore(const CResourceObject& other, const CFileTable& files) const;
     // The highest score GetMatchScore can give: no candidate passes one that reaches it.
     virtual int GetHighestMatchScore() const {
         return MatchBase | MatchSameFile | MatchSameId | MatchSameKind;

@@ -50,6 +50,8 @@ public:
     CQaCounters& QaCounters() const { return *m_qaCounters; }
     int SizeToContentTolerance() const { return m_services.sizeToContentTolerance; }
     CAppContext& App() const { return *m_app; }
+    // The application's file table.
+    CFileTable& Files() const { return m_app->files; }
 
 private:
     CRunServices m_services;

@@ -151,8 +151,8 @@ CHashDefineResource::CHashDefineResource(int conditional, const CTextPiece& iden
     m_typeCode = TypeHashDefine;
 }
 
-int CHashDefineResource::GetMatchScore(const CResourceObject& other) const {
-    int score = CStringTableString::GetMatchScore(other);
+int CHashDefineResource::GetMatchScore(const CResourceObject& other, const CFileTable& files) const {
+    int score = CStringTableString::GetMatchScore(other, files);
     if (score >= MatchThreshold) {
         const auto* entry = dynamic_cast<const CHashDefineResource*>(&other);
         if (entry && entry->m_state == m_state) score += 1;

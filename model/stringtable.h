@@ -80,7 +80,7 @@ public:
     void ReadBody(CArchive& ar) override;
 
     // Candidates with the same state win ties (+1 on a score of 0xC0 or more).
-    int GetMatchScore(const CResourceObject& other) const override;
+    int GetMatchScore(const CResourceObject& other, const CFileTable& files) const override;
     int GetHighestMatchScore() const override { return CStringTableString::GetHighestMatchScore() + 1; }
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
 

@@ -1,13 +1,13 @@
 #include "model/textpiece.h"
 
 #include <cstdio>
-#include <mutex>
-#include <unordered_map>
 
 #include "model/arenascope.h"
+#include "model/runcontext.h"
 #include "model/textfuncs.h"
 #include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
+#include "platform/core/filetable.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -79,18 +79,6 @@ std::string FormatLocation(const std::string& format, unsigned line, const unsig
         out += format[i++];
     }
     return out;
-}
-
-// The file table.
-struct FileTable {
-    std::mutex lock;
-    std::unordered_map<std::string, DWORD> keyOfName; // upper-cased name -> key
-    std::unordered_map<DWORD, std::string> nameOfKey; // key -> name as first registered
-};
-
-FileTable& Files() {
-    static FileTable table;
-    return table;
 }
 
 } // namespace
@@ -306,8 +294,8 @@ bool CTextPiece::HasOrderedPositions() const {
     return true;
 }
 
-bool CTextPiece::HasPosition() const {
-    return HasOrderedPositions() && !GetFileNameByKey(m_fileKey).empty();
+bool CTextPiece::HasPosition(const CFileTable& files) const {
+    return HasOrderedPositions() && files.HasName(m_fileKey);
 }
 
 bool CTextPiece::Overlaps(const CTextPiece& other) const {
@@ -356,16 +344,12 @@ void CTextPiece::Extend(const CTextPiece& other) {
     if (GetTextPage() == 0) SetTextPage(other.GetTextPage());
 }
 
-void CTextPiece::Widen(const CTextPiece& other) {
-    if (!HasPosition()) {
-        m_startLine = other.m_startLine;
-        m_startOffset = other.m_startOffset;
-        m_endLine = other.m_endLine;
-        m_endOffset = other.m_endOffset;
-        m_fileKey = other.m_fileKey;
+void CTextPiece::Widen(const CTextPiece& other, const CFileTable& files) {
+    if (!HasPosition(files)) {
+        TakePosition(other);
         return;
     }
-    if (!other.HasPosition()) return;
+    if (!other.HasPosition(files)) return;
     if (other.m_startLine < m_startLine ||
         (other.m_startLine == m_startLine && other.m_startOffset < m_startOffset)) {
         m_startLine = other.m_startLine;
@@ -377,13 +361,21 @@ void CTextPiece::Widen(const CTextPiece& other) {
     }
 }
 
-std::string CTextPiece::GetFileName() const {
-    return m_fileKey ? GetFileNameByKey(m_fileKey) : std::string();
+void CTextPiece::TakePosition(const CTextPiece& other) {
+    m_startLine = other.m_startLine;
+    m_startOffset = other.m_startOffset;
+    m_endLine = other.m_endLine;
+    m_endOffset = other.m_endOffset;
+    m_fileKey = other.m_fileKey;
 }
 
-std::string CTextPiece::GetLocationText() const {
+std::string CTextPiece::GetFileName(const CFileTable& files) const {
+    return m_fileKey ? files.NameOf(m_fileKey) : std::string();
+}
+
+std::string CTextPiece::GetLocationText(const CFileTable& files) const {
     if (!m_fileKey) return LoadResString(IDS_NOT_FROM_FILE);
-    std::string file = GetFileName();
+    std::string file = GetFileName(files);
     if (HasOrderedPositions() && !file.empty()) {
         unsigned column = m_startOffset;
         return FormatLocation(LoadResString(IDS_LINE_COLUMN_IN_FILE), m_startLine, &column, file);
@@ -391,9 +383,9 @@ std::string CTextPiece::GetLocationText() const {
     return Format(LoadResString(IDS_FROM_INVALID_FILE), file);
 }
 
-std::string CTextPiece::GetShortLocationText() const {
+std::string CTextPiece::GetShortLocationText(const CFileTable& files) const {
     if (!m_fileKey) return LoadResString(IDS_NOT_FROM_FILE);
-    std::string file = GetFileName();
+    std::string file = GetFileName(files);
     if (HasOrderedPositions() && !file.empty())
         return FormatLocation(LoadResString(IDS_LINE_IN_FILE), m_startLine, nullptr, FileNamePart(file));
     return Format(LoadResString(IDS_FROM_INVALID_FILE), file);
@@ -401,30 +393,11 @@ std::string CTextPiece::GetShortLocationText() const {
 
 // --- the file table ---
 
-DWORD GetFileKey(const std::string& fileName) {
-    std::string upper = AsciiUpper(fileName);
-    CAppContext* app = AfxGetAppContext();
-    if (app->parseRunMarker != -1) app->parseRunFiles[upper] = fileName;
-    FileTable& t = Files();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.keyOfName.find(upper);
-    if (it != t.keyOfName.end()) return it->second;
-    DWORD key = static_cast<DWORD>(t.keyOfName.size() + 1);
-    t.keyOfName.emplace(upper, key);
-    t.nameOfKey.emplace(key, fileName);
-    return key;
+DWORD GetFileKey(CAppContext& app, const std::string& fileName) {
+    if (app.parseRunMarker != -1) app.parseRunFiles[AsciiUpper(fileName)] = fileName;
+    return app.files.KeyOf(fileName);
 }
 
-DWORD FindFileKey(const std::string& fileName) {
-    FileTable& t = Files();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.keyOfName.find(AsciiUpper(fileName));
-    return it == t.keyOfName.end() ? 0 : it->second;
-}
-
-std::string GetFileNameByKey(DWORD key) {
-    FileTable& t = Files();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.nameOfKey.find(key);
-    return it == t.nameOfKey.end() ? std::string() : it->second;
+DWORD GetFileKey(const CRunContext& run, const std::string& fileName) {
+    return GetFileKey(run.App(), fileName);
 }

@@ -12,7 +12,10 @@
 #include "model/codepagestring.h"
 #include "platform/core/win32types.h"
 
+class CAppContext;
 class CArchive;
+class CFileTable;
+class CRunContext;
 
 // What a lexer token gives a piece: its text, its line and its column (both counted from 1).
 struct CTextToken {
@@ -128,22 +131,25 @@ public:
 
     bool IsSamePosition(const CTextPiece& other) const;
     // All four positions set and ordered, and the file key names a registered file.
-    bool HasPosition() const;
+    bool HasPosition(const CFileTable& files) const;
     bool Overlaps(const CTextPiece& other) const;
     bool IsBefore(const CTextPiece& other) const;
     bool IsAfter(const CTextPiece& other) const;
     // Widens this piece to cover the other and joins the texts in file order; a piece in the language's
     // page takes the other's page.
     void Extend(const CTextPiece& other);
-    // Widens the positions only.
-    void Widen(const CTextPiece& other);
+    // Widens the positions only; a piece without a position (see HasPosition) takes the other's and its
+    // file.
+    void Widen(const CTextPiece& other, const CFileTable& files);
+    // Takes the other's positions and file.
+    void TakePosition(const CTextPiece& other);
 
     // The name registered under the file key; empty for key 0 or an unknown key.
-    std::string GetFileName() const;
+    std::string GetFileName(const CFileTable& files) const;
     // "line %d, column %d in %s", "(invalid, from file %s)" or "(not from file)".
-    std::string GetLocationText() const;
+    std::string GetLocationText(const CFileTable& files) const;
     // As GetLocationText, the first form being "line %d in %s" with the file name without its folder.
-    std::string GetShortLocationText() const;
+    std::string GetShortLocationText(const CFileTable& files) const;
 
 private:
     // The end position of the text starting at the start position, and no symbol.
@@ -206,12 +212,8 @@ private:
     std::uint32_t m_endOffset = 0;
 };
 
-// --- the file table: one per program run; keys 1, 2, 3, ... in registration order, never reused ---
-
-// The key of the file (identity ignores case); registers the name with the next key when it is new.
-// During a parse run also enters the name into the application's ParseRunFiles.
-DWORD GetFileKey(const std::string& fileName);
-// The key of the file, 0 when it was never registered; registers nothing.
-DWORD FindFileKey(const std::string& fileName);
-// The name as first registered under the key (the spelling to open the file with); empty when none.
-std::string GetFileNameByKey(DWORD key);
+// The key of the file in the file table of the application (see CFileTable); during a parse run also
+// enters the name into the application's ParseRunFiles.
+DWORD GetFileKey(CAppContext& app, const std::string& fileName);
+// The same in the application of a command.
+DWORD GetFileKey(const CRunContext& run, const std::string& fileName);

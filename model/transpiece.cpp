@@ -80,7 +80,7 @@ void CTransPiece::SetTarget(const CTextPiece& piece, const std::string& translat
 void CTransPiece::CheckTarget(CQA&) {}
 
 bool CTransPiece::AddReplacement(IReplacementSet& set) {
-    if (!HasPosition() || !IsTranslated()) return false;
+    if (!HasPosition(set.Context().Files()) || !IsTranslated()) return false;
     return set.AddReplacement(GetSource(), m_translation.Target());
 }
 
@@ -134,7 +134,7 @@ void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
     if (IsTranslated() && !OverwriteWhenPseudoTranslating(run)) return;
     if (IsSymbol()) return;
     translator.currentLine = static_cast<int>(GetStartLine());
-    translator.currentFileNumber = translator.GetIdNumber(GetFileName());
+    translator.currentFileNumber = translator.GetIdNumber(GetFileName(run.Files()));
     const LCID language = run.Project() ? run.TargetLcid() : GetLanguage();
     translator.storeLanguage = language;
     CCodePageString text = GetCodePageString();
@@ -149,7 +149,7 @@ void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
 
 void CTransPiece::CountWords(CWordCountMap& map) {
     if (IsLocked() || IsSymbol()) return;
-    std::string name = GetFileName();
+    std::string name = GetFileName(map.Files());
     std::string key = AsciiUpper(name);
     auto it = map.find(key);
     if (it == map.end()) it = map.emplace(std::move(key), CWordCountUnit(std::move(name))).first;

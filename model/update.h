@@ -57,7 +57,7 @@ private:
 
 class CUpdate {
 public:
-    CUpdate(const CRunContext& run, ILeverageMemory* memory) : leverageMemory(memory), updateList(run) {}
+    CUpdate(const CRunContext& run, ILeverageMemory* memory);
     CUpdate(const CUpdate&) = delete;
     CUpdate& operator=(const CUpdate&) = delete;
     virtual ~CUpdate() = default;

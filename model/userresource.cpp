@@ -271,8 +271,8 @@ bool CUserResource::IsSameResource(const CResourceObject& other) const {
     return true;
 }
 
-int CUserResource::GetMatchScore(const CResourceObject& other) const {
-    int score = CResourceObject::GetMatchScore(other);
+int CUserResource::GetMatchScore(const CResourceObject& other, const CFileTable& files) const {
+    int score = CResourceObject::GetMatchScore(other, files);
     if (score < MatchThreshold) return score;
     const auto* o = dynamic_cast<const CUserResource*>(&other);
     score &= ~MatchSameKind;

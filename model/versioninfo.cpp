@@ -268,7 +268,8 @@ void CVersionStringBlock::PseudoTranslate(IPseudoTranslator& translator) {
         if (!text.empty() && text.front() != '"' && !value.IsSymbol()) {
             LogMessage(translator.Context(),
                        resmodel::Format(LoadResString(IDS_VERSION_VALUE_NOT_RESOLVED).c_str(),
-                                        Names[i].GetText().c_str(), text.c_str(), value.GetFileName().c_str(),
+                                        Names[i].GetText().c_str(), text.c_str(),
+                                        value.GetFileName(translator.Context().Files()).c_str(),
                                         unsigned(value.GetStartLine())));
             continue;
         }
@@ -578,8 +579,8 @@ bool CVersionInfoResource::IsSameResource(const CResourceObject& other) const {
     return true;
 }
 
-int CVersionInfoResource::GetMatchScore(const CResourceObject& other) const {
-    int score = CResourceObject::GetMatchScore(other);
+int CVersionInfoResource::GetMatchScore(const CResourceObject& other, const CFileTable& files) const {
+    int score = CResourceObject::GetMatchScore(other, files);
     if (score < MatchThreshold) return score;
     score &= ~MatchBase;
     const auto* o = dynamic_cast<const CVersionInfoResource*>(&other);

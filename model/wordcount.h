@@ -6,6 +6,7 @@
 
 #include "platform/core/win32types.h"
 
+class CFileTable;
 class CTextPiece;
 
 // Words of the text; texts in Chinese, Japanese and Korean count characters.
@@ -27,5 +28,13 @@ public:
     int translatedSourceWords = 0; // source words of the pieces whose target differs and has words
 };
 
-// Word-count records keyed by upper-cased file name. The map owns its records.
-using CWordCountMap = std::map<std::string, CWordCountUnit>;
+// Word-count records keyed by upper-cased file name, the names those of the file table of its run. The
+// map owns its records.
+class CWordCountMap : public std::map<std::string, CWordCountUnit> {
+public:
+    explicit CWordCountMap(const CFileTable& files) : m_files(&files) {}
+    const CFileTable& Files() const { return *m_files; }
+
+private:
+    const CFileTable* m_files;
+};

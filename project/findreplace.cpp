@@ -144,13 +144,14 @@ namespace {
 // The cells of a resource's rows that do not change from text to text: made once per resource.
 class CRowStart {
 public:
-    explicit CRowStart(IProjectStorage* files) : m_files(files) {}
+    CRowStart(const CFileTable& table, IProjectStorage* files) : m_table(table), m_files(files) {}
     // The row of one match, without its Replaced cell.
     CFindRow Make(const CFoundText& found, const std::u16string& text) {
         const CResourceObject& r = *found.resource;
         if (&r != m_resource) {
             m_resource = &r;
-            m_file = m_files ? resmodel::FileNamePart(m_files->GetFileName(r.GetFileId())) : std::string();
+            m_file = m_files ? resmodel::FileNamePart(m_files->GetFileName(m_table, r.GetFileId()))
+                             : std::string();
             m_id = r.GetIdText();
             m_type = GetResourceTypeName(r.GetTypeCode());
         }
@@ -173,6 +174,7 @@ public:
 
 private:
     std::vector<std::pair<UINT, std::string>> m_statusTexts;
+    const CFileTable& m_table;
     IProjectStorage* m_files;
     const CResourceObject* m_resource = nullptr;
     std::string m_file, m_id, m_type;
@@ -240,7 +242,7 @@ void LogNotEncodable(const CRunContext& run, const CFoundText& found, const CFin
     const CTextPiece& source = found.piece->GetSource();
     LogMessage(run,
                resmodel::Format(LoadResString(IDS_REPLACEMENT_NOT_IN_CODE_PAGE).c_str(),
-                                row.cells[FindColId].c_str(), source.GetFileName().c_str(),
+                                row.cells[FindColId].c_str(), source.GetFileName(run.Files()).c_str(),
                                 static_cast<unsigned>(source.GetStartLine()), static_cast<unsigned>(page),
                                 nls::Utf16ToUtf8(text).c_str()),
                &found.key);
@@ -273,7 +275,7 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
     bool askEach = replace && mode == ReplaceMode::Interactive && prompt;
     std::vector<CFoundText> texts;
     CFindMatcher::CFolded folded;
-    CRowStart rowStart(m_files);
+    CRowStart rowStart(run.Files(), m_files);
     // A Replace All under a progress dialog with Cancel: a cancelled run leaves the project as it was.
     CPassProgress progress(run.App(), replace && !askEach ? IDS_REPLACING : 0);
     CTranslationJournal undo;

@@ -148,11 +148,11 @@ CGlossary::CGlossary(LCID sourceLcid, LCID targetLcid, const CSettingsReader* ex
     ResetFileName();
 }
 
-bool CGlossary::Open(const std::string&, std::string&) {
+bool CGlossary::Open(const std::string&, CFileTable&, std::string&) {
     return true;
 }
 
-bool CGlossary::Create(const std::string&, std::string&) {
+bool CGlossary::Create(const std::string&, CFileTable&, std::string&) {
     return true;
 }
 
@@ -190,10 +190,10 @@ std::vector<std::string> CGlossary::GetMarkers(const CQuoralexFieldList& fields,
 
 std::string CGlossary::WriteQuoralexRecord(const CLeverageUnit& unit, CQuoralexFieldList& fields,
                                            const std::vector<std::string>& markers,
-                                           const GlossaryValueOptions& options) {
+                                           const GlossaryValueOptions& options, const CFileTable& files) {
     std::string record = "**\n";
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        std::string value = fields[i].GetValue(unit, options);
+        std::string value = fields[i].GetValue(unit, options, files);
         if (fields[i].IsEmptyMarked()) continue;
         record += markers[i];
         record += value;
@@ -203,13 +203,13 @@ std::string CGlossary::WriteQuoralexRecord(const CLeverageUnit& unit, CQuoralexF
 }
 
 std::string CGlossary::WriteDelimitedRecord(const CLeverageUnit& unit, CGlossaryFieldList& fields,
-                                            const std::string& delimiter,
-                                            const GlossaryValueOptions& options) {
+                                            const std::string& delimiter, const GlossaryValueOptions& options,
+                                            const CFileTable& files) {
     std::string record;
     const std::size_t count = fields.size();
     for (std::size_t i = 0; i < count; ++i) {
         CGlossaryField& field = fields[i];
-        std::string value = field.GetValue(unit, options);
+        std::string value = field.GetValue(unit, options, files);
         if (field.IsEmptyMarked()) continue;
         record += value;
         if (i + 1 < count || delimiter == "\n") record += delimiter;
@@ -235,9 +235,9 @@ int CGlossary::Export(const CRunContext& run, const std::string& path) {
             progress.Step(visited++, total);
             if (!settings.includeUntranslated && !unit.HasTranslation()) continue;
             if (settings.format == GlossaryTermbase)
-                text += WriteQuoralexRecord(unit, settings.quoralexFields, markers, options);
+                text += WriteQuoralexRecord(unit, settings.quoralexFields, markers, options, run.Files());
             else if (settings.format == GlossaryDelimited)
-                text += WriteDelimitedRecord(unit, settings.customFields, delimiter, options);
+                text += WriteDelimitedRecord(unit, settings.customFields, delimiter, options, run.Files());
             else
                 continue;
             ++count;
@@ -278,9 +278,9 @@ bool CGlossary::ReadFile(const CRunContext& run) {
     try {
         CRCFile file(run, m_filePath, true);
         if (m_format == GlossaryTermbase)
-            ReadQuoralexRecords(file, run.Project());
+            ReadQuoralexRecords(file, run.Project(), run.Files());
         else if (m_format == GlossaryDelimited)
-            ReadDelimitedRecords(file);
+            ReadDelimitedRecords(file, run.Files());
         return true;
     } catch (const CParseFileException& e) {
         if (CPrompts* prompts = run.Prompts())
@@ -295,7 +295,7 @@ void CGlossary::AddReadUnit(const CLeverageUnit& unit) {
     if (unit.HasTranslation()) AddUnit(unit);
 }
 
-void CGlossary::ReadQuoralexRecords(CRCFile& file, const CProjectInfo* project) {
+void CGlossary::ReadQuoralexRecords(CRCFile& file, const CProjectInfo* project, CFileTable& files) {
     const std::vector<std::string> markers = GetMarkers(m_quoralexFields, project);
     const GlossaryLanguages languages = Languages();
     std::vector<bool> taken(markers.size(), false);
@@ -311,13 +311,13 @@ void CGlossary::ReadQuoralexRecords(CRCFile& file, const CProjectInfo* project) 
         }
         if (!inRecord) continue; // lines before the first record have no unit to go to
         TakeMarkedValues(line, markers, taken, [&](std::size_t field, std::string value) {
-            m_quoralexFields[field].SetUnitValue(unit, value, languages);
+            m_quoralexFields[field].SetUnitValue(unit, value, languages, files);
         });
     }
     if (inRecord) AddReadUnit(unit);
 }
 
-void CGlossary::ReadDelimitedRecords(CRCFile& file) {
+void CGlossary::ReadDelimitedRecords(CRCFile& file, CFileTable& files) {
     const std::string delimiter = GetDelimiterText(m_delimiterIndex);
     const GlossaryLanguages languages = Languages();
     std::string line;
@@ -328,7 +328,7 @@ void CGlossary::ReadDelimitedRecords(CRCFile& file) {
             bool more = true;
             for (const CGlossaryField& field : m_customFields) {
                 field.SetUnitValue(unit, more ? StripQualifier(line, m_qualifierIndex) : std::string(),
-                                   languages);
+                                   languages, files);
                 if (more && !file.ReadLine(line)) {
                     more = false;
                     line.clear();
@@ -337,7 +337,7 @@ void CGlossary::ReadDelimitedRecords(CRCFile& file) {
         } else {
             CLineCutter cutter(line, delimiter, m_qualifierIndex);
             for (const CGlossaryField& field : m_customFields)
-                field.SetUnitValue(unit, cutter.Next(), languages);
+                field.SetUnitValue(unit, cutter.Next(), languages, files);
         }
         AddReadUnit(unit);
     }

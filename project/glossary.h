@@ -40,8 +40,8 @@ public:
 
     // A glossary's file is the glossary itself, never a leverage memory file: opening and creating one
     // keep no path, read and write nothing, and succeed.
-    bool Open(const std::string& path, std::string& error) override;
-    bool Create(const std::string& path, std::string& error) override;
+    bool Open(const std::string& path, CFileTable& files, std::string& error) override;
+    bool Create(const std::string& path, CFileTable& files, std::string& error) override;
     using CLeverageMemory::Create;
     using CLeverageMemory::Open;
 
@@ -65,13 +65,13 @@ public:
     // record marks each line with the marker of its field (`markers`: GetMarkers of the fields).
     static std::string WriteQuoralexRecord(const CLeverageUnit& unit, CQuoralexFieldList& fields,
                                            const std::vector<std::string>& markers,
-                                           const GlossaryValueOptions& options);
+                                           const GlossaryValueOptions& options, const CFileTable& files);
     // The marker of each field for the project's languages, in list order.
     static std::vector<std::string> GetMarkers(const CQuoralexFieldList& fields,
                                                const CProjectInfo* languages);
     static std::string WriteDelimitedRecord(const CLeverageUnit& unit, CGlossaryFieldList& fields,
-                                            const std::string& delimiter,
-                                            const GlossaryValueOptions& options);
+                                            const std::string& delimiter, const GlossaryValueOptions& options,
+                                            const CFileTable& files);
 
     // Reads the glossary's file in its format into units (only units with a source and a translation
     // are taken). False after a file error, shown in a message box; units read before it stay.
@@ -97,8 +97,8 @@ public:
     int GetQualifierIndex() const { return m_qualifierIndex; }
 
 private:
-    void ReadQuoralexRecords(CRCFile& file, const CProjectInfo* project);
-    void ReadDelimitedRecords(CRCFile& file);
+    void ReadQuoralexRecords(CRCFile& file, const CProjectInfo* project, CFileTable& files);
+    void ReadDelimitedRecords(CRCFile& file, CFileTable& files);
     std::vector<std::vector<std::string>> PreviewQuoralexRecords(CRCFile& file,
                                                                  const CProjectInfo* project) const;
     std::vector<std::vector<std::string>> PreviewDelimitedRecords(CRCFile& file) const;

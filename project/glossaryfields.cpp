@@ -126,11 +126,13 @@ std::string FlagText(bool fixed) {
 
 // ---- fields ----
 
-std::string CGlossaryField::GetValue(const CLeverageUnit& unit, const GlossaryValueOptions& options) {
-    return PrepareValue(unit, options);
+std::string CGlossaryField::GetValue(const CLeverageUnit& unit, const GlossaryValueOptions& options,
+                                     const CFileTable& files) {
+    return PrepareValue(unit, options, files);
 }
 
-std::string CGlossaryField::PrepareValue(const CLeverageUnit& unit, const GlossaryValueOptions& options) {
+std::string CGlossaryField::PrepareValue(const CLeverageUnit& unit, const GlossaryValueOptions& options,
+                                         const CFileTable& files) {
     m_emptyMark = false;
     if (m_fixed) return m_text;
     const bool menuItem = unit.GetKind() == TextMenuItem;
@@ -148,9 +150,9 @@ std::string CGlossaryField::PrepareValue(const CLeverageUnit& unit, const Glossa
     case GlossaryFieldKind::ContextAbbr:
         return unit.GetTag();
     case GlossaryFieldKind::FileRefTranslated:
-        return unit.GetTargetPiece().GetFileKey() ? unit.GetTargetPiece().GetFileName() : std::string();
+        return unit.GetTargetPiece().GetFileKey() ? unit.GetTargetPiece().GetFileName(files) : std::string();
     case GlossaryFieldKind::FileRefOriginal:
-        return unit.GetSourcePiece().GetFileKey() ? unit.GetSourcePiece().GetFileName() : std::string();
+        return unit.GetSourcePiece().GetFileKey() ? unit.GetSourcePiece().GetFileName(files) : std::string();
     case GlossaryFieldKind::ContextFull:
         return GetUnitTypeNames(unit);
     case GlossaryFieldKind::Other:
@@ -161,7 +163,7 @@ std::string CGlossaryField::PrepareValue(const CLeverageUnit& unit, const Glossa
 }
 
 void CGlossaryField::SetUnitValue(CLeverageUnit& unit, const std::string& text,
-                                  const GlossaryLanguages& languages) const {
+                                  const GlossaryLanguages& languages, CFileTable& files) const {
     if (m_fixed) return;
     switch (m_kind) {
     case GlossaryFieldKind::OriginalText:
@@ -174,10 +176,10 @@ void CGlossaryField::SetUnitValue(CLeverageUnit& unit, const std::string& text,
         unit.SetKind(GetTextUnitTypeFromTag(text));
         break;
     case GlossaryFieldKind::FileRefTranslated:
-        unit.SetTargetFileKey(text.empty() ? 0 : GetFileKey(text));
+        unit.SetTargetFileKey(text.empty() ? 0 : files.KeyOf(text));
         break;
     case GlossaryFieldKind::FileRefOriginal:
-        unit.SetSourceFileKey(text.empty() ? 0 : GetFileKey(text));
+        unit.SetSourceFileKey(text.empty() ? 0 : files.KeyOf(text));
         break;
     case GlossaryFieldKind::ContextFull:
         unit.SetKind(GetTextUnitTypeFromName(text));

@@ -13,6 +13,7 @@
 #include "model/settingswitches.h"
 #include "platform/core/win32types.h"
 
+class CFileTable;
 class CLeverageUnit;
 class CProjectInfo;
 class CSettingsReader;
@@ -57,10 +58,13 @@ public:
 
     // Prepares the field's value for the unit (PrepareValue) and returns it; afterwards IsEmptyMarked
     // tells whether the value is to be left out.
-    std::string GetValue(const CLeverageUnit& unit, const GlossaryValueOptions& options);
-    std::string PrepareValue(const CLeverageUnit& unit, const GlossaryValueOptions& options);
+    std::string GetValue(const CLeverageUnit& unit, const GlossaryValueOptions& options,
+                         const CFileTable& files);
+    std::string PrepareValue(const CLeverageUnit& unit, const GlossaryValueOptions& options,
+                             const CFileTable& files);
     // Stores a text read from a file into the unit by the field's kind; a fixed field stores nothing.
-    void SetUnitValue(CLeverageUnit& unit, const std::string& text, const GlossaryLanguages& languages) const;
+    void SetUnitValue(CLeverageUnit& unit, const std::string& text, const GlossaryLanguages& languages,
+                      CFileTable& files) const;
 
     const std::string& GetText() const { return m_text; }
     void SetText(std::string text) { m_text = std::move(text); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "model/logging.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "model/textfuncs.h"
 #include "model/wordcount.h"
@@ -61,19 +62,19 @@ bool SetIfBelow(std::string& text, int value) {
 
 } // namespace
 
-bool CLeverageMemory::Open(const std::string& path, std::string& error) {
-    if (!m_store.Open(path, error)) return false;
+bool CLeverageMemory::Open(const std::string& path, CFileTable& files, std::string& error) {
+    if (!m_store.Open(path, files, error)) return false;
     TakeHeaderLanguages();
     return true;
 }
 
-std::string CLeverageMemory::GetFileBytes() const {
-    return levfile::Format(m_store.GetHeader(), m_store);
+std::string CLeverageMemory::GetFileBytes(const CFileTable& files) const {
+    return levfile::Format(m_store.GetHeader(), m_store, files);
 }
 
-bool CLeverageMemory::RestoreFileBytes(const std::string& bytes, const std::string& name,
+bool CLeverageMemory::RestoreFileBytes(const std::string& bytes, const std::string& name, CFileTable& files,
                                        std::string& error) {
-    if (!m_store.Restore(bytes, name, error)) return false;
+    if (!m_store.Restore(bytes, name, files, error)) return false;
     TakeHeaderLanguages();
     return true;
 }
@@ -89,9 +90,9 @@ void CLeverageMemory::TakeHeaderLanguages() {
     }
 }
 
-bool CLeverageMemory::Create(const std::string& path, std::string& error) {
+bool CLeverageMemory::Create(const std::string& path, CFileTable& files, std::string& error) {
     m_store.SetHeader({m_sourceLcid, m_targetLcid});
-    return m_store.Create(path, error);
+    return m_store.Create(path, files, error);
 }
 
 bool CLeverageMemory::Close(std::string& error) {
@@ -101,7 +102,7 @@ bool CLeverageMemory::Close(std::string& error) {
 bool CLeverageMemory::Open(const CRunContext& run, const std::string& path) {
     m_store.ReportClosingTo(run);
     std::string error;
-    if (Open(path, error)) return true;
+    if (Open(path, run.Files(), error)) return true;
     LogMessage(run, error);
     return false;
 }
@@ -109,7 +110,7 @@ bool CLeverageMemory::Open(const CRunContext& run, const std::string& path) {
 bool CLeverageMemory::Create(const CRunContext& run, const std::string& path) {
     m_store.ReportClosingTo(run);
     std::string error;
-    if (Create(path, error)) return true;
+    if (Create(path, run.Files(), error)) return true;
     LogMessage(run, error);
     return false;
 }

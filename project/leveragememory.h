@@ -24,10 +24,10 @@ public:
     // Reads the whole file; on a fault false with the message in `error` and the memory unchanged. A
     // file whose header names two valid, different languages gives the memory those languages, which it
     // then keeps (SetLanguages with another pair answers false).
-    virtual bool Open(const std::string& path, std::string& error);
+    virtual bool Open(const std::string& path, CFileTable& files, std::string& error);
     // Writes the header and the memory's units at `path` and keeps the memory there; refuses a file
     // that is not a leverage memory.
-    virtual bool Create(const std::string& path, std::string& error);
+    virtual bool Create(const std::string& path, CFileTable& files, std::string& error);
     // Writes the units back when the memory has a file and changed; false with `error` on a failed write.
     bool Close(std::string& error);
     // The same, reporting a fault to the run's Log pane; a later write-back of the destructor reports to
@@ -38,8 +38,9 @@ public:
     const std::string& GetPath() const { return m_store.GetPath(); }
     // The memory as the bytes of a leverage memory file, for the project file; and back, as Open reads
     // a file but keeping no path. `name` stands for the bytes in a message.
-    std::string GetFileBytes() const;
-    bool RestoreFileBytes(const std::string& bytes, const std::string& name, std::string& error);
+    std::string GetFileBytes(const CFileTable& files) const;
+    bool RestoreFileBytes(const std::string& bytes, const std::string& name, CFileTable& files,
+                          std::string& error);
 
     // True and stored when both are valid locales and differ, and the memory's languages did not come
     // from its file (or are the same pair); otherwise false and nothing changes.

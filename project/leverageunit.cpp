@@ -92,11 +92,11 @@ std::string CLeverageUnit::GetTargetWithHotkey() const {
     return InsertHotkey(m_targetForm.GetText(), m_targetHotkeyPosition, m_targetHotkeyMarker);
 }
 
-std::string CLeverageUnit::Dump() const {
-    auto side = [](const CTextPiece& piece, const CCodePageString& form, int position,
-                   const std::string& marker) {
+std::string CLeverageUnit::Dump(const CFileTable& files) const {
+    auto side = [&files](const CTextPiece& piece, const CCodePageString& form, int position,
+                         const std::string& marker) {
         return "piece=" + Escaped(piece.GetText()) + "|lang=" + std::to_string(piece.GetLanguage()) +
-               "|file=" + Escaped(piece.GetFileName()) + "|form=" + Escaped(form.GetText()) +
+               "|file=" + Escaped(piece.GetFileName(files)) + "|form=" + Escaped(form.GetText()) +
                "|formlang=" + std::to_string(form.GetLanguage()) + "|hotkey=" + std::to_string(position) +
                "|marker=" + Escaped(marker);
     };

@@ -63,7 +63,7 @@ public:
     std::string GetTargetWithHotkey() const;
 
     // Every member as one line of text, for comparing units in tests and reports.
-    std::string Dump() const;
+    std::string Dump(const CFileTable& files) const;
 
 private:
     struct Side {

@@ -24,10 +24,11 @@ CLeverageUnitStore::~CLeverageUnitStore() {
     }
 }
 
-bool CLeverageUnitStore::Open(const std::string& path, std::string& error) {
+bool CLeverageUnitStore::Open(const std::string& path, CFileTable& files, std::string& error) {
     CLeverageUnitStore fresh;
     CLevFileHeader header;
-    if (!levfile::Read(path, header, fresh, error)) return false;
+    if (!levfile::Read(path, header, fresh, files, error)) return false;
+    m_files = &files;
     TakeUnitsOf(fresh);
     m_header = header;
     m_path = path;
@@ -35,10 +36,12 @@ bool CLeverageUnitStore::Open(const std::string& path, std::string& error) {
     return true;
 }
 
-bool CLeverageUnitStore::Restore(const std::string& bytes, const std::string& name, std::string& error) {
+bool CLeverageUnitStore::Restore(const std::string& bytes, const std::string& name, CFileTable& files,
+                                 std::string& error) {
     CLeverageUnitStore fresh;
     CLevFileHeader header;
-    if (!levfile::Parse(bytes, name, header, fresh, error)) return false;
+    if (!levfile::Parse(bytes, name, header, fresh, files, error)) return false;
+    m_files = &files;
     TakeUnitsOf(fresh);
     m_header = header;
     m_path.clear();
@@ -46,20 +49,21 @@ bool CLeverageUnitStore::Restore(const std::string& bytes, const std::string& na
     return true;
 }
 
-bool CLeverageUnitStore::Create(const std::string& path, std::string& error) {
+bool CLeverageUnitStore::Create(const std::string& path, CFileTable& files, std::string& error) {
     if (!levfile::MayReplace(path)) {
         error = "Invalid file format: " + path;
         return false;
     }
-    if (!levfile::Write(path, m_header, *this, error)) return false;
+    if (!levfile::Write(path, m_header, *this, files, error)) return false;
+    m_files = &files;
     m_path = path;
     m_changed = false;
     return true;
 }
 
 bool CLeverageUnitStore::Close(std::string& error) {
-    if (m_path.empty() || !m_changed) return true;
-    if (!levfile::Write(m_path, m_header, *this, error)) return false;
+    if (m_path.empty() || !m_changed || !m_files) return true;
+    if (!levfile::Write(m_path, m_header, *this, *m_files, error)) return false;
     m_changed = false;
     return true;
 }
@@ -67,7 +71,7 @@ bool CLeverageUnitStore::Close(std::string& error) {
 bool CLeverageUnitStore::Open(const CRunContext& run, std::string path) {
     ReportClosingTo(run);
     std::string error;
-    if (Open(path, error)) return true;
+    if (Open(path, run.Files(), error)) return true;
     LogMessage(run, error);
     return false;
 }
@@ -75,7 +79,7 @@ bool CLeverageUnitStore::Open(const CRunContext& run, std::string path) {
 bool CLeverageUnitStore::Create(const CRunContext& run, std::string path) {
     ReportClosingTo(run);
     std::string error;
-    if (Create(path, error)) return true;
+    if (Create(path, run.Files(), error)) return true;
     LogMessage(run, error);
     return false;
 }

@@ -67,16 +67,16 @@ public:
     // Reads the whole file at `path`: its units replace those of the store, its header languages become
     // the store's, and the store lives there from now on. On a fault false with the message in `error`
     // and the store as it was.
-    bool Open(const std::string& path, std::string& error);
+    bool Open(const std::string& path, CFileTable& files, std::string& error);
     // The same from the bytes of a whole file kept elsewhere (the project file); the store then lives in
     // memory only. `name` stands for the bytes in a message.
-    bool Restore(const std::string& bytes, const std::string& name, std::string& error);
+    bool Restore(const std::string& bytes, const std::string& name, CFileTable& files, std::string& error);
     // Starts a file at `path` holding the header and the store's units, and the store lives there. Never
     // replaces a file that is not a leverage memory (one that has content but not the header).
-    bool Create(const std::string& path, std::string& error);
+    bool Create(const std::string& path, CFileTable& files, std::string& error);
     // Writes the units to the store's file when there is one and they changed since it was read or
-    // written. False with `error` when the write failed; the file is then as it was and the store still
-    // counts as changed.
+    // written, the file names those of the file table it was opened or created with. False with `error`
+    // when the write failed; the file is then as it was and the store still counts as changed.
     bool Close(std::string& error);
     // The same, reporting a fault to the run's Log pane.
     bool Open(const CRunContext& run, std::string path) override;
@@ -135,6 +135,7 @@ private:
     std::vector<FormSlot> m_slots; // a power of two in size, or empty
     std::string m_path;            // the file the store lives in; empty: in memory only
     COutputSink* m_closingReports = nullptr;
-    bool m_changed = false; // units or header changed since the file was read or written
+    CFileTable* m_files = nullptr; // the table of the file the store lives in; not owned
+    bool m_changed = false;        // units or header changed since the file was read or written
     CLevFileHeader m_header;
 };

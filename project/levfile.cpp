@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/textpiece.h"
+#include "platform/core/filetable.h"
 #include "platform/peresource/resupdate.h"
 #include "project/leverageunitstore.h"
 #include "project/textunittype.h"
@@ -132,7 +133,7 @@ struct CUnitLineRoom {
 };
 
 // One unit line into a unit of the header's languages; false for a line that is not one.
-bool ParseUnit(std::string_view line, const CLevFileHeader& header, CLeverageUnit& unit,
+bool ParseUnit(std::string_view line, const CLevFileHeader& header, CLeverageUnit& unit, CFileTable& files,
                CUnitLineRoom& room) {
     auto& [fields, source, target, sourceFile, targetFile] = room;
     int width = 0, height = 0;
@@ -147,8 +148,8 @@ bool ParseUnit(std::string_view line, const CLevFileHeader& header, CLeverageUni
     if (!unit.SetTargetText(CCodePageString(target, static_cast<int>(header.targetLcid))))
         unit.SetLanguages(static_cast<int>(header.sourceLcid), static_cast<int>(header.targetLcid));
     unit.SetControlSize(width, height);
-    unit.SetSourceFileKey(sourceFile.empty() ? 0 : GetFileKey(sourceFile));
-    unit.SetTargetFileKey(targetFile.empty() ? 0 : GetFileKey(targetFile));
+    unit.SetSourceFileKey(sourceFile.empty() ? 0 : files.KeyOf(sourceFile));
+    unit.SetTargetFileKey(targetFile.empty() ? 0 : files.KeyOf(targetFile));
     return true;
 }
 
@@ -223,14 +224,15 @@ bool UnescapeField(const std::string& field, std::string& bytes) {
     return UnescapeView(field, bytes);
 }
 
-bool Read(const std::string& path, CLevFileHeader& header, CLeverageUnitStore& units, std::string& error) {
+bool Read(const std::string& path, CLevFileHeader& header, CLeverageUnitStore& units, CFileTable& files,
+          std::string& error) {
     std::string text;
     if (!ReadWholeFile(path, text, error)) return false;
-    return Parse(text, path, header, units, error);
+    return Parse(text, path, header, units, files, error);
 }
 
 bool Parse(const std::string& text, const std::string& name, CLevFileHeader& header,
-           CLeverageUnitStore& units, std::string& error) {
+           CLeverageUnitStore& units, CFileTable& files, std::string& error) {
     CLineReader lines(text);
     std::string_view line;
     if (!lines.Next(line) || line != kHeaderTop || !lines.Next(line) || !ParseLanguages(line, header) ||
@@ -244,7 +246,7 @@ bool Parse(const std::string& text, const std::string& name, CLevFileHeader& hea
     CUnitLineRoom room;
     while (lines.Next(line)) {
         if (line.empty()) continue;
-        if (!ParseUnit(line, header, unit, room)) {
+        if (!ParseUnit(line, header, unit, files, room)) {
             error = FormatError(name, lines.GetLineNumber());
             return false;
         }
@@ -253,7 +255,7 @@ bool Parse(const std::string& text, const std::string& name, CLevFileHeader& hea
     return true;
 }
 
-std::string Format(const CLevFileHeader& header, const CLeverageUnitStore& units) {
+std::string Format(const CLevFileHeader& header, const CLeverageUnitStore& units, const CFileTable& files) {
     std::string out;
     out.reserve(128 + units.GetCount() * 96);
     out += kHeaderTop + kLineEnd;
@@ -267,9 +269,9 @@ std::string Format(const CLevFileHeader& header, const CLeverageUnitStore& units
         out += kSeparator;
         out += std::to_string(unit.GetControlHeight());
         out += kSeparator;
-        AppendEscaped(out, unit.GetSourcePiece().GetFileName());
+        AppendEscaped(out, unit.GetSourcePiece().GetFileName(files));
         out += kSeparator;
-        AppendEscaped(out, unit.GetTargetPiece().GetFileName());
+        AppendEscaped(out, unit.GetTargetPiece().GetFileName(files));
         out += kSeparator;
         AppendEscaped(out, unit.GetSourcePiece().GetText());
         out += kSeparator;
@@ -280,8 +282,8 @@ std::string Format(const CLevFileHeader& header, const CLeverageUnitStore& units
 }
 
 bool Write(const std::string& path, const CLevFileHeader& header, const CLeverageUnitStore& units,
-           std::string& error) {
-    const std::string text = Format(header, units);
+           const CFileTable& files, std::string& error) {
+    const std::string text = Format(header, units, files);
     return peres::ReplaceFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end()), error);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/win32types.h"
 
+class CFileTable;
 class CLeverageUnitStore;
 
 // The languages of the second header line.
@@ -25,16 +26,17 @@ extern const char* const kFileFilter;
 // Reads the whole file into `units` (in the header's languages) and `header`. On a fault answers false
 // with the message in `error`; `units` and `header` may then hold part of the file, so read into fresh
 // objects.
-bool Read(const std::string& path, CLevFileHeader& header, CLeverageUnitStore& units, std::string& error);
+bool Read(const std::string& path, CLevFileHeader& header, CLeverageUnitStore& units, CFileTable& files,
+          std::string& error);
 // Reads the bytes of a whole file (`name` stands for it in a message), as Read does.
 bool Parse(const std::string& text, const std::string& name, CLevFileHeader& header,
-           CLeverageUnitStore& units, std::string& error);
+           CLeverageUnitStore& units, CFileTable& files, std::string& error);
 // The bytes of a file holding the header and the units.
-std::string Format(const CLevFileHeader& header, const CLeverageUnitStore& units);
+std::string Format(const CLevFileHeader& header, const CLeverageUnitStore& units, const CFileTable& files);
 // Writes the file through a temporary file renamed over it; on failure answers false with `error` and
 // the old file stays as it was.
 bool Write(const std::string& path, const CLevFileHeader& header, const CLeverageUnitStore& units,
-           std::string& error);
+           const CFileTable& files, std::string& error);
 // True when no file is at `path`, when it is empty, or when it begins with the header's first line:
 // a file that may be replaced by a new memory.
 bool MayReplace(const std::string& path);

@@ -253,15 +253,15 @@ void CProject::RemoveFiles(const CRunContext& run, const std::vector<std::string
     if (files.empty()) return;
     LoadResources(run);
     run.App().RunWorkerPass(
-        [this, &files] {
+        [this, &run, &files] {
             // One walk of the index for the whole list: a file is the same file in any spelling, so
             // its registered id stands for its name.
             std::unordered_set<std::int32_t> fileIds;
             for (const std::string& file : files)
-                if (const std::int32_t id = m_pDatabase->GetFileId(file)) fileIds.insert(id);
+                if (const std::int32_t id = m_pDatabase->GetFileId(run.Files(), file)) fileIds.insert(id);
             RemoveFromIndex(fileIds);
             for (const std::string& file : files) {
-                m_pStore->RemoveResourcesOfFile(file);
+                m_pStore->RemoveResourcesOfFile(file, run.Files());
                 m_pDatabase->RemoveFile(file);
             }
         },

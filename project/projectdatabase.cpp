@@ -146,12 +146,12 @@ bool CProjectDatabase::CopyFile(const std::string& from, const std::string& to) 
     return true;
 }
 
-std::int32_t CProjectDatabase::GetFileId(const std::string& fileName) const {
-    return std::int32_t(FindFileKey(fileName));
+std::int32_t CProjectDatabase::GetFileId(const CFileTable& files, const std::string& fileName) const {
+    return std::int32_t(files.Find(fileName));
 }
 
-std::string CProjectDatabase::GetFileName(std::int32_t fileId) {
-    return GetFileNameByKey(DWORD(fileId));
+std::string CProjectDatabase::GetFileName(const CFileTable& files, std::int32_t fileId) {
+    return files.NameOf(DWORD(fileId));
 }
 
 // ---- statistics ----
@@ -199,7 +199,7 @@ void CProjectDatabase::TallyComplexity(const CRunContext& run, std::vector<CTall
         const int kind = r->GetTypeCode();
         if (kind != TypeDialog && kind != TypeMenu && kind != TypeStringTable) continue;
         auto [it, added] = perFile.try_emplace(r->GetFileId());
-        if (added) it->second.Name = resmodel::FileNamePart(GetFileName(r->GetFileId()));
+        if (added) it->second.Name = resmodel::FileNamePart(GetFileName(run.Files(), r->GetFileId()));
         Tally(*r, thresholds, it->second);
     }
     rows.clear();

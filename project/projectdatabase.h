@@ -88,8 +88,8 @@ public:
     // Copies `from` over `to` through a temporary file beside `to`; false (and `to` untouched) on failure.
     bool CopyFile(const std::string& from, const std::string& to) override;
     // The file key registered for the name; 0 when the name was never registered.
-    std::int32_t GetFileId(const std::string& fileName) const;
-    std::string GetFileName(std::int32_t fileId) override;
+    std::int32_t GetFileId(const CFileTable& files, const std::string& fileName) const;
+    std::string GetFileName(const CFileTable& files, std::int32_t fileId) override;
 
     // ---- statistics ----
     // Empties `rows`, then adds the "Project Total" row and one row per file (in file id order) with

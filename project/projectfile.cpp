@@ -327,18 +327,18 @@ int WriteResources(const CRunContext& run, Database& db, CResourceStore& store, 
     return revision;
 }
 
-void WriteFiles(Database& db, CResourceStore& store, const std::set<DWORD>& references) {
+void WriteFiles(Database& db, CFileTable& files, CResourceStore& store, const std::set<DWORD>& references) {
     Statement fileRow(db, "INSERT INTO files(id, path, role, ord) VALUES(?, ?, ?, ?)");
     std::set<DWORD> written;
     int order = 0;
     for (const auto& [key, path] : store.GetFileNames()) {
-        const DWORD id = GetFileKey(path);
+        const DWORD id = files.KeyOf(path);
         if (!written.insert(id).second) continue;
         fileRow.Bind(1, id).BindBlob(2, path).BindText(3, kSourceRole).Bind(4, order++).Run();
     }
     for (DWORD id : references) {
         if (written.count(id)) continue;
-        const std::string path = GetFileNameByKey(id);
+        const std::string path = files.NameOf(id);
         if (path.empty())
             db.Fail("a text refers to file number " + std::to_string(id) + ", which has no name");
         fileRow.Bind(1, id).BindBlob(2, path).BindText(3, kReferenceRole).Bind(4, order++).Run();
@@ -351,7 +351,7 @@ void WriteFiles(Database& db, CResourceStore& store, const std::set<DWORD>& refe
     }
 }
 
-void WriteProject(Database& db, CProject& project) {
+void WriteProject(Database& db, const CFileTable& files, CProject& project) {
     Statement meta(db, "INSERT INTO meta(key, value) VALUES(?, ?)");
     meta.BindText(1, "program").BindText(2, "Tramvik").Run();
 
@@ -384,7 +384,7 @@ void WriteProject(Database& db, CProject& project) {
         source.Bind(1, order++).BindBlob(2, entry.name).Bind(3, entry.kind);
         // The memory in the bytes of a leverage memory file; none yet: NULL.
         const auto* memory = dynamic_cast<const CLeverageMemory*>(entry.memory.get());
-        const std::string bytes = memory ? memory->GetFileBytes() : std::string();
+        const std::string bytes = memory ? memory->GetFileBytes(files) : std::string();
         if (memory)
             source.BindBlob(4, bytes);
         else
@@ -494,10 +494,10 @@ void WriteDatabase(const CRunContext& run, const std::string& temp, CProject& pr
     db.Exec(kSchema);
     BeginStep(run, CProjectFile::StepWrite);
     std::set<DWORD> references;
-    WriteProject(db, project);
+    WriteProject(db, run.Files(), project);
     const int format =
         CProjectFile::FormatForRevision(WriteResources(run, db, project.GetStore(), references));
-    WriteFiles(db, project.GetStore(), references);
+    WriteFiles(db, run.Files(), project.GetStore(), references);
     WriteFormat(db, format);
     BeginStep(run, CProjectFile::StepCommit);
     db.Exec("COMMIT");
@@ -598,7 +598,7 @@ void ReadCounters(Database& db, Staged& staged) {
 }
 
 // Registers the files again and answers the new number of each stored one.
-std::unordered_map<DWORD, DWORD> ReadFiles(Database& db, Staged& staged) {
+std::unordered_map<DWORD, DWORD> ReadFiles(Database& db, CFileTable& files, Staged& staged) {
     std::unordered_map<DWORD, DWORD> keys;
     Statement row(db, "SELECT id, path, role FROM files ORDER BY ord", "files");
     while (row.Next()) {
@@ -607,7 +607,7 @@ std::unordered_map<DWORD, DWORD> ReadFiles(Database& db, Staged& staged) {
         const std::string role = row.Text(2);
         if (id <= 0 || id > 0xFFFFFFFF || path.empty()) Damaged("a file row without a number or a path");
         if (role != kSourceRole && role != kReferenceRole) Damaged("a file of the unknown role " + role);
-        keys[DWORD(id)] = GetFileKey(path);
+        keys[DWORD(id)] = files.KeyOf(path);
         if (role == kSourceRole) {
             staged.store->RegisterSourceFile(path);
             std::error_code ec;
@@ -706,19 +706,20 @@ void ReadResources(const CRunContext& run, Database& db, const std::unordered_ma
 
 // The memory of a leverage source from its stored bytes: a glossary for a source made from one (kind
 // 0), a leverage memory for any other.
-std::unique_ptr<ILeverageMemory> ReadMemory(const LeverageSourceEntry& entry, const std::string& bytes) {
+std::unique_ptr<ILeverageMemory> ReadMemory(CFileTable& files, const LeverageSourceEntry& entry,
+                                            const std::string& bytes) {
     std::unique_ptr<CLeverageMemory> memory;
     if (entry.kind == kGlossarySourceKind)
         memory = std::make_unique<CGlossary>(0, 0);
     else
         memory = std::make_unique<CLeverageMemory>();
     std::string error;
-    if (!memory->RestoreFileBytes(bytes, "the memory of the leverage source " + entry.name, error))
+    if (!memory->RestoreFileBytes(bytes, "the memory of the leverage source " + entry.name, files, error))
         Damaged(error);
     return memory;
 }
 
-void ReadDataAndSources(Database& db, Staged& staged) {
+void ReadDataAndSources(Database& db, CFileTable& files, Staged& staged) {
     Statement data(db, "SELECT kind, number, side, bytes FROM data", "data");
     while (data.Next())
         staged.data[{int(data.Int(0, 0, TypeNone - 1)), std::int32_t(data.Int(1, INT32_MIN, INT32_MAX)),
@@ -728,7 +729,7 @@ void ReadDataAndSources(Database& db, Staged& staged) {
         LeverageSourceEntry entry;
         entry.name = source.Blob(0);
         entry.kind = int(source.Int(1, INT32_MIN, INT32_MAX));
-        if (!source.IsNull(2)) entry.memory = ReadMemory(entry, source.Blob(2));
+        if (!source.IsNull(2)) entry.memory = ReadMemory(files, entry, source.Blob(2));
         staged.leverage.push_back(std::move(entry));
     }
 }
@@ -906,13 +907,13 @@ Staged ReadDatabase(const CRunContext& run, const std::string& path) {
     staged.store = std::make_unique<CResourceStore>(staged.sourceLcid, false);
     staged.store->SetTargetLanguage(staged.targetLcid);
     ReadCounters(db, staged);
-    const std::unordered_map<DWORD, DWORD> keys = ReadFiles(db, staged);
+    const std::unordered_map<DWORD, DWORD> keys = ReadFiles(db, run.Files(), staged);
     try {
         ReadResources(run, db, keys, staged);
     } catch (const CArchiveException& e) {
         Damaged(e.what());
     }
-    ReadDataAndSources(db, staged);
+    ReadDataAndSources(db, run.Files(), staged);
     GiveSourceData(*staged.store, staged.data);
     return staged;
 }

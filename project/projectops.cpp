@@ -132,7 +132,8 @@ bool CProject::PseudoTranslate(const CRunContext& run, CPseudoTrans& translator)
     LogMessageId(run, IDS_PSEUDO_TRANSLATING_FILES);
     if (m_bNoSourceFiles) return Refuse(run, "Trying to Pseudo Translate empty project!");
     LoadResources(run);
-    if (translator.createOutput && IsSameFolder(translator.outputFolder, m_pStore->GetCommonSourceFolder())) {
+    if (translator.createOutput &&
+        IsSameFolder(translator.outputFolder, m_pStore->GetCommonSourceFolder(run.Files()))) {
         RefuseSourceFolder(run);
         return false;
     }

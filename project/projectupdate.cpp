@@ -180,7 +180,7 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
 
 void CProject::ReportUpdateWordCounts(const CRunContext& run, CUpdate& update, CLeverageMemory& memory) {
     LogMessageId(run, IDS_WORD_COUNTING);
-    CWordCountMap counts;
+    CWordCountMap counts(run.Files());
     m_pStore->CountWords(run, counts);
     LogMessageId(run, IDS_UPDATE_WORD_COUNT_REPORT);
     LogMessage(run, "\nTotal\tUpd\tNew\tLev\t% Trans\tFilename\n");

@@ -96,7 +96,7 @@ private:
 class COutputPlanner {
 public:
     COutputPlanner(const CRunContext& context, CRegenerationRun& run, const CRunSources& sources)
-        : m_run(run), m_sources(sources), m_walk(context) {}
+        : m_context(context), m_run(run), m_sources(sources), m_walk(context) {}
 
     bool PlanFiles(const std::map<std::string, std::string>& files) {
         for (const auto& [key, path] : files) {
@@ -120,7 +120,9 @@ public:
         store.BeginIteration(kImageKinds);
         while (CResourceObject* r = store.GetNextResource()) {
             const CGraphicResource* image = ScriptImage(*r);
-            if (!image || m_run.declinedFiles.count(AsciiUpper(r->GetIdentifier().GetFileName()))) continue;
+            if (!image ||
+                m_run.declinedFiles.count(AsciiUpper(r->GetIdentifier().GetFileName(m_context.Files()))))
+                continue;
             switch (Decide(ImageOutputPath(*image, m_run))) {
             case COverwriteWalk::Stop:
                 return false;
@@ -149,6 +151,7 @@ private:
         return decision;
     }
 
+    const CRunContext& m_context;
     CRegenerationRun& m_run;
     const CRunSources& m_sources;
     COverwriteWalk m_walk;
@@ -205,7 +208,7 @@ std::vector<CGraphicResource*> ImagesToWrite(const CRunContext& context, CResour
 
 void ExportModules(const CRunContext& context, CProject& project, CRegenerationRun& run) {
     CResourceStore modules(project.GetSourceLcid(), true);
-    project.GetStore().CopyResourcesTo(modules, run.declinedFiles, false);
+    project.GetStore().CopyResourcesTo(modules, run.declinedFiles, false, context.Files());
     if (modules.CountResources(RK_ALL) != 0) {
         CComScope com;
         CBinaryBridge bridge(context);
@@ -219,7 +222,7 @@ void ExportModules(const CRunContext& context, CProject& project, CRegenerationR
 // False when the user stopped the run.
 bool WriteScripts(const CRunContext& context, CProject& project, CRegenerationRun& run) {
     CResourceStore scripts(project.GetSourceLcid(), true);
-    project.GetStore().CopyResourcesTo(scripts, run.declinedFiles, true);
+    project.GetStore().CopyResourcesTo(scripts, run.declinedFiles, true, context.Files());
     const std::vector<CGraphicResource*> images = ImagesToWrite(context, scripts, run);
     CReplaceListSet set(context, &project.GetDatabase(), run.commonFolder);
     // The files between a script and its translated includes are copied too, so that the output's
@@ -291,14 +294,14 @@ bool CreateOutputFilesWorker(const CRunContext& context, CProject& project, CReg
 bool CProject::CreateOutputFiles(const CRunContext& context, const std::string& outputFolder) {
     LoadResources(context);
     CRegenerationRun run;
-    run.commonFolder = m_pStore->GetCommonSourceFolder();
+    run.commonFolder = m_pStore->GetCommonSourceFolder(context.Files());
     run.outputFolder = WithSeparator(outputFolder);
     if (run.outputFolder.empty() || IsSameFolder(run.outputFolder, run.commonFolder)) {
         RefuseSourceFolder(context);
         return false;
     }
     std::map<std::string, std::string> between;
-    for (const std::string& path : m_pStore->GetFilesBetween())
+    for (const std::string& path : m_pStore->GetFilesBetween(context.Files()))
         between.emplace(AsciiUpper(path), path);
     run.betweenFiles = between;
     const CRunSources sources(*m_pStore, between);

@@ -145,7 +145,7 @@ void COutputPane::AddMessageId(UINT id, ParseSeverity severity, const CTextPiece
         AddMessage(text, nullptr, key);
         return;
     }
-    const std::string location = piece->GetLocationText();
+    const std::string location = piece->GetLocationText(AfxGetAppContext()->files);
     AddMessage(text, &location, key);
 }
 

@@ -105,7 +105,8 @@ void CProjectCommands::OnLeverage() {
             // meanwhile. A source that does not open is skipped.
             bool opened = false;
             if (memory)
-                context.RunWorkerPass([&] { opened = memory->Open(source.name, error); }, IDS_LEVERAGING);
+                context.RunWorkerPass([&] { opened = memory->Open(source.name, context.files, error); },
+                                      IDS_LEVERAGING);
             if (!opened) {
                 if (!error.empty()) LogMessage(CommandContext(), error);
                 continue;

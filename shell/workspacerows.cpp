@@ -13,6 +13,7 @@
 #include "model/resourceobject.h"
 #include "model/userresource.h"
 #include "parsing/store/resourcestore.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
 #include "platform/core/resstrings.h"
 #include "platform/nls/nls.h"
@@ -220,8 +221,9 @@ CWorkspaceRows BuildFileViewRows(CProject* project) {
     CResourceStore& store = project->GetStore();
     std::map<std::string, FileGroups> files;
     ForEachResource(store, [&](CResourceObject& resource, int conditional) {
-        files[resource.GetIdentifier().GetFileName()][conditional][resource.GetTypeCode()].push_back(
-            &resource);
+        files[resource.GetIdentifier().GetFileName(AfxGetAppContext()->files)][conditional]
+             [resource.GetTypeCode()]
+                 .push_back(&resource);
     });
     CKindRowBuilder builder(*project, rows, true);
     for (const auto& [fileName, groups] : files) {

@@ -174,7 +174,7 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
             if (!container) continue;
             if (container->m_pResults) reportEntries = &container->m_pResults->m_lstReport;
             m_modulePath = CopyPluginString(container->m_strPath);
-            m_moduleKey = GetFileKey(m_modulePath);
+            m_moduleKey = GetFileKey(m_context, m_modulePath);
             store->RegisterSourceFile(m_modulePath);
             bool failed = false;
             std::map<std::string, CImageWin32*> iconImages, cursorImages;
@@ -307,7 +307,7 @@ std::unique_ptr<CResourceStore> CBinaryBridge::ImportFiles(const std::vector<std
     release();
 
     for (const auto& [key, path] : m_removedFiles) {
-        store->RemoveResourcesOfFile(key);
+        store->RemoveResourcesOfFile(key, m_context.Files());
         auto& met = m_context.App().parseRunFiles;
         met.erase(key);
         (void)path;
@@ -344,7 +344,7 @@ CMenuResource* CBinaryBridge::ImportMenu(CMenuWin32& record) {
         Level& level = stack.back();
         if (level.next >= level.list->GetCount()) {
             stack.pop_back();
-            if (!stack.empty()) menu->EndPopup(closing);
+            if (!stack.empty()) menu->EndPopup(closing, m_context.Files());
             continue;
         }
         const MENUITEM* item = level.list->GetAt(level.next++);
@@ -561,7 +561,7 @@ CDlgInitResource* CBinaryBridge::ImportDlgInit(CResourceWin32& record) {
         if (message == kDlgInitStringMessage) {
             std::string text(reinterpret_cast<const char*>(bytes), length);
             text = EscapePluginText(text);
-            entry = resource->AddEntry(controlId, MakePiece(std::to_string(text.size())));
+            entry = resource->AddEntry(controlId, MakePiece(std::to_string(text.size())), m_context.Files());
             entry->SourceText = text;
             entry->DataPiece.GetSource().SetText(text);
             entry->SourceDataLength = std::int32_t(length);

@@ -70,7 +70,7 @@ void CRCLexer::NotePageInForce(int page, DWORD key, int line, int column) {
 DWORD CRCLexer::InputFileKey() {
     if (!m_input) return 0;
     if (!m_input->fileKey && !m_input->GetPath().empty())
-        m_input->fileKey = static_cast<int>(GetFileKey(m_input->GetPath()));
+        m_input->fileKey = static_cast<int>(GetFileKey(m_run, m_input->GetPath()));
     return static_cast<DWORD>(m_input->fileKey);
 }
 

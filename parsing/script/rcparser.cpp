@@ -99,7 +99,7 @@ CRCParser::CRCParser(const CRunContext& run, const std::string& path, LCID langu
 CRCParser::CRCParser(const CRunContext& run, std::unique_ptr<CRCInput> input, LCID language)
     : m_run(run), m_language(language), m_textPage(run, language), m_mainPath(input->GetPath()), m_lexer(run),
       m_defineEvaluator(run) {
-    input->fileKey = static_cast<int>(GetFileKey(m_mainPath));
+    input->fileKey = static_cast<int>(GetFileKey(m_run, m_mainPath));
     input->lineCount = input->GetFileLineCount();
     input->lastPercent = 0;
     m_source = std::make_unique<CTokenSource>(*this, m_lexer, std::move(input));
@@ -290,7 +290,7 @@ const std::string& CRCParser::GetCurrentPath() {
 
 DWORD CRCParser::GetCurrentFileKey() {
     CRCInput& input = m_source->GetCurrentInput();
-    if (input.fileKey == 0) input.fileKey = static_cast<int>(GetFileKey(input.GetPath()));
+    if (input.fileKey == 0) input.fileKey = static_cast<int>(GetFileKey(m_run, input.GetPath()));
     return static_cast<DWORD>(input.fileKey);
 }
 
@@ -923,7 +923,7 @@ CRCElement* CRCParser::Reduce(int production, int length) {
         // The statement list spans the whole script; its text is never read, so only the span grows.
         CRCElement* result = GetElement(0);
         for (int i = 1; i < length; ++i)
-            result->piece.Widen(m_rhs[i]->piece);
+            result->piece.Widen(m_rhs[i]->piece, m_run.Files());
         return result;
     }
     return length == 1 ? m_rhs[0] : JoinElements(0, length - 1);
@@ -1138,7 +1138,7 @@ void CRCParser::PushInclude(const std::string& path, const CTextPiece& directive
         bytes = KeepDirectiveLines(nls::DecodeUtf16(bytes, nls::DetectTextEncoding(bytes)));
     // An empty include file is simply a file without tokens.
     std::unique_ptr<CRCInput> input = CRCInput::FromText(bytes, path);
-    input->fileKey = static_cast<int>(GetFileKey(path));
+    input->fileKey = static_cast<int>(GetFileKey(m_run, path));
     input->lineCount = input->GetFileLineCount();
     input->lastPercent = 0;
     m_inputs.push_back(static_cast<int>(m_chains.size()));

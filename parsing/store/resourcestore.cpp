@@ -269,7 +269,7 @@ void CResourceStore::RegisterIncludedFile(const std::string& includer, const std
     m_includeRelations[AsciiUpper(includer)].push_front(included);
 }
 
-std::string CResourceStore::GetCommonSourceFolder() {
+std::string CResourceStore::GetCommonSourceFolder(const CFileTable& files) {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     auto add = [&](const std::string& name) {
@@ -278,26 +278,26 @@ std::string CResourceStore::GetCommonSourceFolder() {
         if (seen.insert(AsciiUpper(normal)).second) names.push_back(normal);
     };
     // Resources share a few files: each file's name is looked at once.
-    std::unordered_set<DWORD> files;
+    std::unordered_set<DWORD> keys;
     BeginIteration(RK_ALL);
     while (CResourceObject* r = GetNextResource()) {
         const CTextPiece& identifier = r->GetIdentifier();
-        if (files.insert(identifier.GetFileKey()).second) add(identifier.GetFileName());
+        if (keys.insert(identifier.GetFileKey()).second) add(identifier.GetFileName(files));
         add(GetImageFilePath(*r));
     }
-    for (const std::string& between : GetFilesBetween())
+    for (const std::string& between : GetFilesBetween(files))
         add(between);
     return GetCommonFolder(names);
 }
 
-std::vector<std::string> CResourceStore::GetFilesBetween() {
+std::vector<std::string> CResourceStore::GetFilesBetween(const CFileTable& files) {
     std::unordered_set<std::string> holding;
-    std::unordered_set<DWORD> files;
+    std::unordered_set<DWORD> keys;
     BeginIteration(RK_ALL);
     while (CResourceObject* r = GetNextResource()) {
         const CTextPiece& identifier = r->GetIdentifier();
-        if (files.insert(identifier.GetFileKey()).second)
-            holding.insert(AsciiUpper(identifier.GetFileName()));
+        if (keys.insert(identifier.GetFileKey()).second)
+            holding.insert(AsciiUpper(identifier.GetFileName(files)));
     }
     // Each file as it was spelt where it was named.
     std::map<std::string, std::string> spelling(m_fileNames.begin(), m_fileNames.end());
@@ -386,10 +386,11 @@ void CResourceStore::AddResourcesFrom(CResourceStore& other) {
 }
 
 void CResourceStore::CopyResourcesTo(CResourceStore& target,
-                                     const std::map<std::string, std::string>& exclusions, bool scripts) {
+                                     const std::map<std::string, std::string>& exclusions, bool scripts,
+                                     const CFileTable& files) {
     auto passes = [&](CResourceObject* r) {
         return r->IsFromScript() == scripts &&
-               !exclusions.count(AsciiUpper(r->GetIdentifier().GetFileName()));
+               !exclusions.count(AsciiUpper(r->GetIdentifier().GetFileName(files)));
     };
     BeginIteration(RK_ALL_UNCONDITIONAL);
     while (CResourceObject* r = GetNextResource()) {
@@ -403,7 +404,7 @@ void CResourceStore::CopyResourcesTo(CResourceStore& target,
         if (passes(r)) target.m_conditional.push_back(r);
     target.BeginIteration(RK_ALL);
     while (CResourceObject* r = target.GetNextResource()) {
-        const std::string name = r->GetIdentifier().GetFileName();
+        const std::string name = r->GetIdentifier().GetFileName(files);
         if (!exclusions.count(AsciiUpper(name))) target.m_fileNames[AsciiUpper(name)] = name;
     }
     target.m_pageMap.Replace(m_pageMap);
@@ -434,8 +435,8 @@ void CResourceStore::RemoveAll() {
     m_iterStage = kWalkStages;
 }
 
-void CResourceStore::RemoveResourcesOfFile(const std::string& path) {
-    const DWORD key = FindFileKey(path);
+void CResourceStore::RemoveResourcesOfFile(const std::string& path, const CFileTable& files) {
+    const DWORD key = files.Find(path);
     auto removeFrom = [&](ResourceList& list) {
         std::erase_if(list, [&](CResourceObject* r) {
             if (key == 0 || r->GetIdentifier().GetFileKey() != key) return false;

@@ -65,19 +65,19 @@ public:
     void RegisterIncludedFile(const std::string& includer, const std::string& included);
     // The longest common folder of every file the resources come from, their image files and the files
     // between (GetFilesBetween), each path taken without "." and ".." parts.
-    std::string GetCommonSourceFolder();
+    std::string GetCommonSourceFolder(const CFileTable& files);
     // The files of the include chains that lead from a script to the files of its resources without
     // holding a resource themselves (an "app.rc2" that only includes others), in the order of their
     // upper-cased names. A translated copy of the chain needs them to reach the translated files.
-    std::vector<std::string> GetFilesBetween();
+    std::vector<std::string> GetFilesBetween(const CFileTable& files);
 
     // --- merging, sharing, removing ---
     void AddResourcesFrom(CResourceStore& other);
     void CopyResourcesTo(CResourceStore& target, const std::map<std::string, std::string>& exclusions,
-                         bool scripts);
+                         bool scripts, const CFileTable& files);
     void DetachAll();
     void RemoveAll();
-    void RemoveResourcesOfFile(const std::string& path);
+    void RemoveResourcesOfFile(const std::string& path, const CFileTable& files);
     void RemoveConditionalDuplicates();
 
     // Adds a finished resource to the list of its kind (or the conditional list when it is

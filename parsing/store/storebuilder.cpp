@@ -547,7 +547,7 @@ void CStoreBuilder::BeginDlgInitEntry(CTextPiece* controlId, CTextPiece* length)
     if (m_buildingKind == TypeNone) return;
     if (CDlgInitResource* d = AsDlgInit(TargetForNewPart())) {
         const CArenaScope parts(m_store.GetArena());
-        d->AddEntry(*controlId, *length);
+        d->AddEntry(*controlId, *length, m_run.Files());
     }
 }
 
@@ -555,7 +555,7 @@ void CStoreBuilder::AddDlgInitWord(CTextPiece* word) {
     if (m_buildingKind == TypeNone) return;
     if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) {
         const CArenaScope parts(m_store.GetArena());
-        d->SetEntryData(*word);
+        d->SetEntryData(*word, m_run.Files());
     }
 }
 
@@ -563,7 +563,7 @@ void CStoreBuilder::AddDlgInitTerminator(CTextPiece* piece) {
     if (m_buildingKind == TypeNone) return;
     if (CDlgInitResource* d = AsDlgInit(TargetForContinuedPart())) {
         const CArenaScope parts(m_store.GetArena());
-        d->SetEntryPosition(*piece);
+        d->SetEntryPosition(*piece, m_run.Files());
     }
 }
 
@@ -583,7 +583,7 @@ void CStoreBuilder::EndResource(CTextPiece* end) {
     if (m_buildingKind == TypeMenu) {
         CMenuResource* menu = AsMenu(building);
         if (!menu) return;
-        if (!menu->EndPopup(*end)) return; // the END of a popup
+        if (!menu->EndPopup(*end, m_run.Files())) return; // the END of a popup
     }
     if (building) {
         const CArenaScope parts(m_store.GetArena());

@@ -13,6 +13,7 @@
 #include "model/graphicresource.h"
 #include "model/logging.h"
 #include "model/pathfuncs.h"
+#include "model/runcontext.h"
 #include "model/settingswitches.h"
 #include "parsing/script/parseexceptions.h"
 #include "parsing/script/rcfile.h"
@@ -184,7 +185,7 @@ int CStorePasses::DropFilesWithoutResources(const std::map<std::string, std::str
     std::unordered_set<std::string> used;
     m_store.BeginIteration(RK_ALL);
     while (CResourceObject* r = m_store.GetNextResource())
-        used.insert(AsciiUpper(r->GetIdentifier().GetFileName()));
+        used.insert(AsciiUpper(r->GetIdentifier().GetFileName(m_run.Files())));
     for (const auto& [key, path] : files)
         m_store.AddFileName(key, path);
     int dropped = 0;
@@ -409,7 +410,7 @@ void CStorePasses::ScanRCStatements() {
             file.reset();
             openKey = item.fileKey;
             try {
-                file = std::make_unique<CRCFile>(m_run, GetFileNameByKey(openKey), true);
+                file = std::make_unique<CRCFile>(m_run, m_run.Files().NameOf(openKey), true);
             } catch (const CParseFileException&) {
                 file.reset(); // reported by CRCFile
             }
@@ -463,7 +464,7 @@ void CStorePasses::ScanVersionInfo() {
         if (version->IsMadeByMacro() || id.GetFileKey() == 0) continue;
         std::unique_ptr<CRCFile> file;
         try {
-            file = std::make_unique<CRCFile>(m_run, GetFileNameByKey(id.GetFileKey()), true);
+            file = std::make_unique<CRCFile>(m_run, m_run.Files().NameOf(id.GetFileKey()), true);
         } catch (const CParseFileException&) {
             continue;
         }

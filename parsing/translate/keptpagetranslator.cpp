@@ -2,6 +2,7 @@
 
 #include "model/codepagestring.h"
 #include "model/logging.h"
+#include "model/runcontext.h"
 #include "model/textpiece.h"
 #include "parsing/script/codepagemap.h"
 #include "parsing/script/parsemessages.h"
@@ -15,7 +16,7 @@ CKeptPageTranslator::CKeptPageTranslator(const CRunContext& run, IPseudoTranslat
 
 int CKeptPageTranslator::GetIdNumber(const std::string& name) {
     m_fileName = name;
-    m_fileKey = FindFileKey(name);
+    m_fileKey = m_run.Files().Find(name);
     return m_inner.GetIdNumber(name);
 }
 

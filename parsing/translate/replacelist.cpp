@@ -141,10 +141,10 @@ void CReplaceList::EndOutput(std::FILE*) {}
 void CReplaceList::BeginOutput(std::FILE*) {}
 
 bool CReplaceList::AddPiece(std::unique_ptr<CReplacePiece> piece) {
-    if (!piece || !piece->HasPosition()) return false;
+    if (!piece || !piece->HasPosition(m_run.Files())) return false;
     const std::string replacement = piece->GetReplacementText(std::string());
     if (piece->MatchesText(replacement)) return false;
-    if (m_pieces.empty() && m_fileName.empty()) m_fileName = piece->GetFileName();
+    if (m_pieces.empty() && m_fileName.empty()) m_fileName = piece->GetFileName(m_run.Files());
 
     const Position key{piece->GetFileKey(), piece->GetStartLine(), piece->GetStartOffset(),
                        piece->GetEndLine(), piece->GetEndOffset()};
@@ -264,11 +264,11 @@ void CReplaceListSet::AddFile(const std::string& path) {
 
 bool CReplaceListSet::AddReplacement(const CTextPiece& source, const CTextPiece& translation) {
     // A piece that only a macro's expansion made stands in no file and is never written back.
-    if (!source.HasPosition() || source.GetFileKey() == 0) return false;
+    if (!source.HasPosition(m_run.Files()) || source.GetFileKey() == 0) return false;
     if (source.MatchesPiece(translation)) return false;
     auto piece = std::make_unique<CReplacePiece>(source, translation);
     piece->SetResourceName(m_resourceName);
-    const std::string name = source.GetFileName();
+    const std::string name = source.GetFileName(m_run.Files());
     auto& list = m_lists[AsciiUpper(name)];
     if (!list) list = std::make_unique<CReplaceList>(m_run, name);
     return list->AddPiece(std::move(piece));
@@ -285,7 +285,7 @@ void CReplaceListSet::SetPageChanges() {
     for (const auto& [key, list] : m_lists) {
         sources.push_back(list->GetFileName());
         const CCodePageMap::Changes* changes =
-            m_pageMap ? m_pageMap->ChangesOf(FindFileKey(list->GetFileName())) : nullptr;
+            m_pageMap ? m_pageMap->ChangesOf(m_run.Files().Find(list->GetFileName())) : nullptr;
         if (changes)
             list->SetPageChanges(*changes);
         else
@@ -295,7 +295,7 @@ void CReplaceListSet::SetPageChanges() {
     // Files no parse of this session read (a project opened from its file) are searched for their pragmas.
     for (auto& [source, changes] : pageinforce::PageChanges(m_run, sources)) {
         CReplaceList* list = FindList(source);
-        if (!list || (m_pageMap && m_pageMap->Knows(FindFileKey(source)))) continue;
+        if (!list || (m_pageMap && m_pageMap->Knows(m_run.Files().Find(source)))) continue;
         CCodePageMap::Changes found;
         for (const pageinforce::CPageChange& change : changes)
             found.push_back({static_cast<std::uint32_t>(change.afterLine + 1), 1, change.page});

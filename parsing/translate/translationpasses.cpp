@@ -131,14 +131,14 @@ bool ContentsDiffer(int score) {
 
 // The best-scoring candidate (the first of equal scores, so the walk ends at the first that reaches the
 // highest score); between comparisons the waiting events are handled when due.
-std::size_t BestCandidate(const CResourceObject& r, const ResourceVector& candidates, int& score,
-                          CPassProgress& progress) {
+std::size_t BestCandidate(const CFileTable& files, const CResourceObject& r, const ResourceVector& candidates,
+                          int& score, CPassProgress& progress) {
     const int highest = r.GetHighestMatchScore();
     std::size_t best = 0;
-    score = r.GetMatchScore(*candidates[0]);
+    score = r.GetMatchScore(*candidates[0], files);
     for (std::size_t i = 1; i < candidates.size() && score < highest; ++i) {
         progress.Pump();
-        int s = r.GetMatchScore(*candidates[i]);
+        int s = r.GetMatchScore(*candidates[i], files);
         if (s > score) {
             score = s;
             best = i;
@@ -174,7 +174,7 @@ void MatchGroup(const CRunContext& run, const ResourceVector& sources, const Res
             continue;
         }
         int score = 0;
-        std::size_t best = BestCandidate(*r, candidates, score, progress);
+        std::size_t best = BestCandidate(run.Files(), *r, candidates, score, progress);
         if (MatchesFully(score)) {
             r->Align(*candidates[best], list, dialogsOnly);
             candidates.erase(candidates.begin() + static_cast<long>(best));
@@ -189,7 +189,7 @@ void MatchGroup(const CRunContext& run, const ResourceVector& sources, const Res
             continue;
         }
         int score = 0;
-        std::size_t best = BestCandidate(*r, candidates, score, progress);
+        std::size_t best = BestCandidate(run.Files(), *r, candidates, score, progress);
         if (ReachesThreshold(score)) {
             if (ContentsDiffer(score) && report) {
                 CResourceKey key = r->GetKey();
@@ -304,7 +304,8 @@ void UpdateGroup(const CRunContext& run, const ResourceVector& fresh, const Reso
     };
     for (CResourceObject* r : fresh) {
         int score = 0;
-        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score, progress);
+        std::size_t best =
+            candidates.empty() ? 0 : BestCandidate(run.Files(), *r, candidates, score, progress);
         if (candidates.empty() || !ReachesThreshold(score)) {
             leverage(r);
         } else if (MatchesFully(score)) {
@@ -316,7 +317,8 @@ void UpdateGroup(const CRunContext& run, const ResourceVector& fresh, const Reso
     }
     for (CResourceObject* r : deferred) {
         int score = 0;
-        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score, progress);
+        std::size_t best =
+            candidates.empty() ? 0 : BestCandidate(run.Files(), *r, candidates, score, progress);
         if (!candidates.empty() && ReachesThreshold(score)) {
             if (ContentsDiffer(score) && ReportNotMatchingUpdating(run)) {
                 CResourceKey key = r->GetKey();
@@ -375,7 +377,8 @@ void UpdateBinaryResources(const CRunContext& run, const ResourceVector& fresh, 
     for (CResourceObject* r : fresh) {
         progress.Step(++position);
         int score = 0;
-        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score, progress);
+        std::size_t best =
+            candidates.empty() ? 0 : BestCandidate(run.Files(), *r, candidates, score, progress);
         if (candidates.empty() || !ReachesThreshold(score)) {
             addNew(r);
         } else if (MatchesFully(score)) {
@@ -387,7 +390,8 @@ void UpdateBinaryResources(const CRunContext& run, const ResourceVector& fresh, 
     }
     for (CResourceObject* r : deferred) {
         int score = 0;
-        std::size_t best = candidates.empty() ? 0 : BestCandidate(*r, candidates, score, progress);
+        std::size_t best =
+            candidates.empty() ? 0 : BestCandidate(run.Files(), *r, candidates, score, progress);
         if (candidates.empty() || !ReachesThreshold(score)) {
             addNew(r);
             continue;
@@ -466,7 +470,7 @@ void CResourceStore::AddReplacements(CReplaceListSet& set) {
 void CResourceStore::PairFiles(const CRunContext& run, CResourceStore& other) {
     m_filePairs.clear();
     if (m_fileNames.size() == 1 && other.m_fileNames.size() == 1) {
-        m_filePairs[GetFileKey(m_fileNames.begin()->second)] = 0;
+        m_filePairs[GetFileKey(run, m_fileNames.begin()->second)] = 0;
         return;
     }
     std::map<std::string, std::vector<std::string>> mine, theirs;
@@ -485,7 +489,7 @@ void CResourceStore::PairFiles(const CRunContext& run, CResourceStore& other) {
         }
         std::vector<std::string>& myPaths = found->second;
         if (myPaths.size() == 1 && otherPaths.size() == 1) {
-            m_filePairs[GetFileKey(myPaths[0])] = GetFileKey(otherPaths[0]);
+            m_filePairs[GetFileKey(run, myPaths[0])] = GetFileKey(run, otherPaths[0]);
             continue;
         }
         const bool rowsAreMine = myPaths.size() >= otherPaths.size();
@@ -508,7 +512,7 @@ void CResourceStore::PairFiles(const CRunContext& run, CResourceStore& other) {
             if (tail > static_cast<int>(GetFileNamePart(rows[r]).size()) + 1) {
                 const std::string& my = rowsAreMine ? rows[r] : cols[c];
                 const std::string& their = rowsAreMine ? cols[c] : rows[r];
-                m_filePairs[GetFileKey(my)] = GetFileKey(their);
+                m_filePairs[GetFileKey(run, my)] = GetFileKey(run, their);
                 rowUsed[r] = colUsed[c] = true;
             }
         }
@@ -530,7 +534,7 @@ bool CResourceStore::MatchTranslation(const CRunContext& run, CResourceStore& tr
     list.language = translated.m_sourceLcid;
     if (!sourceFile.empty()) {
         m_filePairs.clear();
-        m_filePairs[GetFileKey(sourceFile)] = 0;
+        m_filePairs[GetFileKey(run, sourceFile)] = 0;
     } else {
         PairFiles(run, translated);
     }

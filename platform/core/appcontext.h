@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/filetable.h"
 #include "platform/core/outputkey.h"
 #include "platform/core/win32types.h"
 
@@ -186,6 +187,8 @@ public:
     std::string userName; // the translator, set by the login
     std::string newProjectFolder;
     std::string importCoordinatesFolder;
+    // The files of the program run, under the keys its texts carry.
+    CFileTable& files = ProgramFileTable();
     int parseRunMarker = -1;                          // -1 no parse run; 0 primary store; 1 secondary store
     std::map<std::string, std::string> parseRunFiles; // upper-cased path -> path, during a parse run
     std::string programFolder;                        // ends with a separator

@@ -66,7 +66,7 @@ void CAddLeverageSourceDialog::OnExistingMemory() {
     if (!m_chooseFile(path, false, IDS_OPEN_LEVERAGE_MEMORY, IDS_FILTER_LEVERAGE_MEMORY, "lev")) return;
     auto memory = std::make_unique<CLeverageMemory>();
     std::string error;
-    if (!memory->Open(path, error)) {
+    if (!memory->Open(path, AfxGetAppContext()->files, error)) {
         ShowMessage(error); // the dialog stays open for another choice
         return;
     }

@@ -892,7 +892,7 @@ void TranslatorDay::AddTwoLanguageModules() {
     EXPECT_NE(PaneRows(OutputPane::Log).find("Binary Parser: Files found containing duplicate resources."),
               std::string::npos);
     for (CResourceObject* r : Project().GetStore().GetResources(TypeDialog))
-        if (r->GetIdentifier().GetFileName() == folder + "/mixed.dll") {
+        if (r->GetIdentifier().GetFileName(TestFiles()) == folder + "/mixed.dll") {
             EXPECT_EQ(r->GetBinaryWord(), r->GetIdText() == "100" ? 0x409u : 0x407u) << r->GetIdText();
         }
 
@@ -909,7 +909,7 @@ void TranslatorDay::AddTwoLanguageModules() {
     EXPECT_NE(fileRows.find("twolang.dll"), std::string::npos) << fileRows;
     int english = 0;
     for (CResourceObject* r : Project().GetStore().GetResources(TypeDialog))
-        if (r->GetIdentifier().GetFileName() == twolang) {
+        if (r->GetIdentifier().GetFileName(TestFiles()) == twolang) {
             ++english;
             EXPECT_EQ(r->GetBinaryWord(), 0x409u);
             EXPECT_EQ(static_cast<CDialogResource*>(r)->GetCaption().GetText(), "\"Hello\"");

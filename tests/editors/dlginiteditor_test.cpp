@@ -7,6 +7,7 @@
 #include "parsing/translate/replacelist.h"
 #include "tests/editors/editorfixture.h"
 #include "tests/parsing/windres_support.h"
+#include "tests/support/filekeys.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(DlgInitEditorTest, MaxShownAndBinaryEntries) {
     CTextPiece control(0x409), length(0x409);
     control.SetText("1000");
     length.SetText("4");
-    CDlgInitString* text = resource.AddEntry(control, length);
+    CDlgInitString* text = resource.AddEntry(control, length, TestFiles());
     text->SourceText = "one";
     resource.AppendEntry(
         std::make_unique<CDlgInitString>(&resource, control, std::vector<BYTE>{1, 2, 3}, 0x1234));

@@ -51,7 +51,7 @@ std::string Dump(const std::vector<BYTE>& data, UINT codePage) {
 // A storage that holds one target block for every resource.
 class CTargetStorage : public IProjectStorage {
 public:
-    std::string GetFileName(std::int32_t) override { return {}; }
+    std::string GetFileName(const CFileTable&, std::int32_t) override { return {}; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return false; }
     bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override {
         return false;

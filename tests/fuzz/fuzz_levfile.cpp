@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/filetable.h"
 #include "project/leverageunitstore.h"
 #include "project/levfile.h"
 #include "tests/fuzz/readerfuzz.h"
@@ -12,17 +13,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     CLevFileHeader header;
     CLeverageUnitStore units;
+    CFileTable files;
     std::string error;
-    if (!levfile::Parse(text, "input.lev", header, units, error)) {
+    if (!levfile::Parse(text, "input.lev", header, units, files, error)) {
         if (error.empty()) readerfuzz::Fail("a refused file without a message");
         return 0;
     }
-    const std::string first = levfile::Format(header, units);
+    const std::string first = levfile::Format(header, units, files);
     CLevFileHeader again;
     CLeverageUnitStore reread;
-    if (!levfile::Parse(first, "first.lev", again, reread, error))
+    if (!levfile::Parse(first, "first.lev", again, reread, files, error))
         readerfuzz::Fail("the file written is refused: " + error + "\n" + first);
-    const std::string second = levfile::Format(again, reread);
+    const std::string second = levfile::Format(again, reread, files);
     if (second != first) readerfuzz::Fail("the second write differs:\n" + first + "\n----\n" + second);
     return 0;
 }

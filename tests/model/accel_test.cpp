@@ -191,8 +191,8 @@ TEST(AccelTable, ScriptEntriesSamenessScoreAndReplacements) {
     auto a = make("/x/app.rc", "ID_HELP");
     auto b = make("/y/app.rc", "id_help");
     auto c = make("/y/app.rc", "ID_OTHER");
-    EXPECT_EQ(0xF0, a->GetMatchScore(*b));
-    EXPECT_EQ(0xE0, a->GetMatchScore(*c));
+    EXPECT_EQ(0xF0, a->GetMatchScore(*b, TestFiles()));
+    EXPECT_EQ(0xE0, a->GetMatchScore(*c, TestFiles()));
     EXPECT_TRUE(a->IsSameResource(*make("/x/app.rc", "ID_HELP")));
     EXPECT_FALSE(a->IsSameResource(*c));
     EXPECT_EQ(nullptr, a->CreateConditionalCopy());

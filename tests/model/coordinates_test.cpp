@@ -119,7 +119,7 @@ TEST(TransCoord, ReplacementTextIsXYWHWithoutBlanksOverTheWholeSpan) {
     EXPECT_EQ(set.texts[0], "10,20,45,40");
     EXPECT_EQ(set.spans[0].GetStartOffset(), 5u);
     EXPECT_EQ(set.spans[0].GetEndOffset(), 19u);
-    EXPECT_EQ(set.spans[0].GetFileName(), "/src/coords.rc");
+    EXPECT_EQ(set.spans[0].GetFileName(TestFiles()), "/src/coords.rc");
 
     // A control whose script gave only x and y.
     CTransCoord xy = FromScript("/src/coords.rc", {{"7", 5}, {"8", 8}});

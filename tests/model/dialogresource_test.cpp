@@ -186,15 +186,15 @@ TEST(DialogMatch, ScoreComparesStructure) {
     AddControl(*a, "LTEXT", "IDC_A", "Name", 0, 0, 1, 1);
     AddControl(*b, "CONTROL", "IDC_A", "Nom", 5, 5, 1, 1, "\"Static\"");
     AddControl(*b, "PUSHBUTTON", "IDOK", "OK", 0, 0, 1, 1);
-    EXPECT_EQ(a->GetMatchScore(*b), 0xF0);
+    EXPECT_EQ(a->GetMatchScore(*b, TestFiles()), 0xF0);
     auto c = MakeDialog();
     AddControl(*c, "PUSHBUTTON", "IDCANCEL", "OK", 0, 0, 1, 1);
     AddControl(*c, "LTEXT", "IDC_A", "Name", 0, 0, 1, 1);
-    EXPECT_EQ(a->GetMatchScore(*c), 0xE0);
+    EXPECT_EQ(a->GetMatchScore(*c, TestFiles()), 0xE0);
     c->GetFontName().GetSource() = Piece("Tahoma");
-    EXPECT_EQ(a->GetMatchScore(*c), 0xE0);
+    EXPECT_EQ(a->GetMatchScore(*c, TestFiles()), 0xE0);
     auto other = MakeDialog("IDD_OTHER");
-    EXPECT_EQ(a->GetMatchScore(*other), 0xB0);
+    EXPECT_EQ(a->GetMatchScore(*other, TestFiles()), 0xB0);
 }
 
 TEST(DialogMatch, PairDialogItemsInvertsForTheSmallerGroup) {

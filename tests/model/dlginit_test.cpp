@@ -25,16 +25,17 @@ std::vector<std::string> Tokens(const std::string& words) {
 CDlgInitString* AddScriptEntry(CDlgInitResource& r, const std::string& id, const std::string& words,
                                unsigned line, const std::string& file = "dlg.rc", int language = 0x409) {
     auto tokens = Tokens(words);
-    CDlgInitString* e = r.AddEntry(Piece(id, file, line, 5, language), Piece("0", file, line, 25, language));
+    CDlgInitString* e =
+        r.AddEntry(Piece(id, file, line, 5, language), Piece("0", file, line, 25, language), TestFiles());
     unsigned column = 5;
     for (std::size_t i = 0; i < tokens.size(); ++i, column += 8) {
         CTextPiece p = Piece(tokens[i], file, line + 1, column, language);
         const bool last = i + 1 == tokens.size();
         if (tokens[i][0] == '"') {
-            r.SetEntryPosition(p);
+            r.SetEntryPosition(p, TestFiles());
             r.EndEntry(CAppRun(), p);
         } else {
-            r.SetEntryData(p);
+            r.SetEntryData(p, TestFiles());
             if (last) r.EndEntry(CAppRun(), p);
         }
     }
@@ -277,10 +278,10 @@ TEST(DlgInitResource, UpdateCountsNumberingAndSameness) {
     AddScriptEntry(a, "IDC_A", "0x0061", 2);
     AddScriptEntry(b, "IDC_A", "0x0061", 2);
     EXPECT_TRUE(a.IsSameResource(b));
-    EXPECT_EQ(0xF0, a.GetMatchScore(b));
+    EXPECT_EQ(0xF0, a.GetMatchScore(b, TestFiles()));
     AddScriptEntry(b, "IDC_B", "0x0062", 4);
     EXPECT_FALSE(a.IsSameResource(b));
-    EXPECT_EQ(0xE0, a.GetMatchScore(b));
+    EXPECT_EQ(0xE0, a.GetMatchScore(b, TestFiles()));
     CDlgInitResource empty(0, Piece("IDD"));
     empty.UpdateFlags();
     EXPECT_EQ(0u, empty.GetFlags().GetBits());
@@ -289,8 +290,8 @@ TEST(DlgInitResource, UpdateCountsNumberingAndSameness) {
 TEST(DlgInitResource, EntriesOutsideAnOpenEntryAreIgnored) {
     CTestApp app;
     CDlgInitResource r(0, Piece("IDD"));
-    r.SetEntryData(Piece("0x6e6f"));
-    r.SetEntryPosition(Piece("\"\\000\""));
+    r.SetEntryData(Piece("0x6e6f"), TestFiles());
+    r.SetEntryPosition(Piece("\"\\000\""), TestFiles());
     r.EndEntry(CAppRun(), Piece("0x0065"));
     EXPECT_EQ(0, r.GetItemCount());
 }

@@ -18,7 +18,7 @@ namespace {
 
 class CImageStorage : public IProjectStorage {
 public:
-    std::string GetFileName(std::int32_t) override { return scriptName; }
+    std::string GetFileName(const CFileTable&, std::int32_t) override { return scriptName; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return true; }
     bool WriteImageData(int kind, std::uint32_t flags, std::int32_t number,
                         const std::vector<std::uint8_t>* bytes, int which) override {

@@ -25,9 +25,9 @@ std::unique_ptr<CMenuResource> BuildMenu(const std::string& name, const std::vec
         menu->BeginPopup(Piece(p.text, file, line++, 11));
         for (const auto& i : p.items)
             menu->AddItem(Piece(i.id, file, line, 30), Piece(i.text, file, line, 14)), ++line;
-        EXPECT_FALSE(menu->EndPopup(Piece("END", file, line++, 5)));
+        EXPECT_FALSE(menu->EndPopup(Piece("END", file, line++, 5), TestFiles()));
     }
-    EXPECT_TRUE(menu->EndPopup(Piece("END", file, line, 1)));
+    EXPECT_TRUE(menu->EndPopup(Piece("END", file, line, 1), TestFiles()));
     return menu;
 }
 
@@ -100,7 +100,7 @@ TEST(MenuTree, FlagsSeparatorsAndStates) {
     b->MenuId = 2;
     CMenuItem* sep = bin.AddItem(Piece("0"), Piece(""));
     sep->MenuOption = 0x80;
-    bin.EndPopup(Piece("END"));
+    bin.EndPopup(Piece("END"), TestFiles());
     EXPECT_TRUE(sep->IsSeparator());
     EXPECT_FALSE(b->IsSeparator());
     bin.UpdateFlags();
@@ -133,9 +133,9 @@ TEST(MenuTree, MatchScoreAndSameness) {
     auto changed = FileEdit();
     changed[1].items[2].id = "ID_PASTE_SPECIAL";
     auto changedId = BuildMenu("IDR_MAIN", changed, "/b/menu.rc");
-    EXPECT_EQ(0xF0, m->GetMatchScore(*sameElsewhere));
-    EXPECT_EQ(0xB0, m->GetMatchScore(*otherId));
-    EXPECT_EQ(0xE0, m->GetMatchScore(*changedId));
+    EXPECT_EQ(0xF0, m->GetMatchScore(*sameElsewhere, TestFiles()));
+    EXPECT_EQ(0xB0, m->GetMatchScore(*otherId, TestFiles()));
+    EXPECT_EQ(0xE0, m->GetMatchScore(*changedId, TestFiles()));
 
     auto same = BuildMenu("IDR_MAIN", FileEdit(), "/a/menu.rc");
     auto shifted = BuildMenu("IDR_MAIN", FileEdit(), "/a/menu.rc", 2);
@@ -223,14 +223,14 @@ TEST(MenuAlign, StructureDifferencesAreReportedAndStopThePopup) {
         fr.BeginPopup(Piece("&Fichier", "fr.rc", 2));
         fr.AddItem(Piece("ID_NEW"), Piece("&Nouveau"));
         fr.BeginPopup(Piece("&Ouvrir"));
-        fr.EndPopup(Piece("END"));
+        fr.EndPopup(Piece("END"), TestFiles());
         fr.AddItem(Piece("ID_EXIT"), Piece("&Quitter"));
-        fr.EndPopup(Piece("END"));
+        fr.EndPopup(Piece("END"), TestFiles());
         fr.BeginPopup(Piece("&Edition"));
         for (auto [id, t] : {std::pair{"ID_CUT", "Co&uper"}, {"ID_COPY", "&Copier"}, {"ID_PASTE", "C&oller"}})
             fr.AddItem(Piece(id), Piece(t));
-        fr.EndPopup(Piece("END"));
-        fr.EndPopup(Piece("END"));
+        fr.EndPopup(Piece("END"), TestFiles());
+        fr.EndPopup(Piece("END"), TestFiles());
         CTestUpdateList list;
         m->Align(fr, list, false);
         EXPECT_EQ("&Nouveau", Target(PartAt(*m, 0, 0)));
@@ -334,7 +334,7 @@ TEST(MenuQuality, HotkeysAndClashes) {
     m.AddItem(Piece("ID_A"), Piece("&Open"));
     m.AddItem(Piece("ID_B"), Piece("&Options"));
     m.AddItem(Piece("ID_C"), Piece("Fish && Chips"));
-    m.EndPopup(Piece("END"));
+    m.EndPopup(Piece("END"), TestFiles());
     EXPECT_EQ(3, p->CountHotkeys()) << "a doubled ampersand is no hotkey";
 
     CFakeChecker checker;

@@ -11,6 +11,7 @@
 #include "model/textmeasure.h"
 #include "model/textpiece.h"
 #include "tests/support/fakes.h"
+#include "tests/support/filekeys.h"
 
 // A piece with a text and, when a file is given, a position on one line of that file.
 inline CTextPiece Piece(const std::string& text, const std::string& file = "", unsigned line = 0,

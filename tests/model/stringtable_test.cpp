@@ -33,11 +33,11 @@ TEST(ResourceObject, MatchScoreAndSameResource) {
     CStringTableString a(0, Piece("IDS_A", "C:\\one\\app.rc", 3), Piece("x"));
     CStringTableString same(0, Piece("ids_a", "/two/APP.RC", 9), Piece("y"));
     CDialogResource dialog(0, Piece("IDS_A", "/two/App.rc", 4));
-    EXPECT_EQ(a.GetMatchScore(a), 0xF0);
-    EXPECT_EQ(a.GetMatchScore(same), 0xF0);
-    EXPECT_EQ(a.GetMatchScore(dialog), 0x70);
+    EXPECT_EQ(a.GetMatchScore(a, TestFiles()), 0xF0);
+    EXPECT_EQ(a.GetMatchScore(same, TestFiles()), 0xF0);
+    EXPECT_EQ(a.GetMatchScore(dialog, TestFiles()), 0x70);
     CStringTableString other(0, Piece("IDS_B", "/two/other.rc", 4), Piece("y"));
-    EXPECT_EQ(a.GetMatchScore(other), 0x90);
+    EXPECT_EQ(a.GetMatchScore(other, TestFiles()), 0x90);
     // Identifiers differing only in case name the same resource, unless the entries' texts stand
     // elsewhere.
     CStringTableString x1(0, Piece("IDS_A"), Piece("t", "/f/s.rc", 5));
@@ -247,12 +247,12 @@ TEST(HashDefine, StateBreaksTiesInMatching) {
     CHashDefineResource b(0, Piece("IDS_NAME", "/y/app.rc", 2), Piece("\"Name\""));
     a.SetState(1);
     b.SetState(1);
-    EXPECT_EQ(a.GetMatchScore(b), 0xF1);
+    EXPECT_EQ(a.GetMatchScore(b, TestFiles()), 0xF1);
     b.SetState(0);
-    EXPECT_EQ(a.GetMatchScore(b), 0xF0);
+    EXPECT_EQ(a.GetMatchScore(b, TestFiles()), 0xF0);
     CHashDefineResource c(0, Piece("IDS_OTHER", "/y/app.rc", 2), Piece("\"Name\""));
     c.SetState(1);
-    EXPECT_EQ(a.GetMatchScore(c), 0xB0); // below 192: no bonus
+    EXPECT_EQ(a.GetMatchScore(c, TestFiles()), 0xB0); // below 192: no bonus
 }
 
 TEST(HashDefine, ConditionalCopyAndTextUnit) {

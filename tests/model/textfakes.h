@@ -8,6 +8,7 @@
 #include "model/projectinfo.h"
 #include "model/textpiece.h"
 #include "tests/support/apprun.h"
+#include "tests/support/filekeys.h"
 
 class CFakeMemory : public ILeverageMemory {
 public:
@@ -60,7 +61,7 @@ class CFakeReplacements : private CAppRunHolder, public IReplacementSet {
 public:
     CFakeReplacements() : IReplacementSet(appRun) {}
     bool AddReplacement(const CTextPiece& source, const CTextPiece& replacement) override {
-        if (!source.HasPosition() || source.MatchesPiece(replacement)) return false;
+        if (!source.HasPosition(TestFiles()) || source.MatchesPiece(replacement)) return false;
         spans.push_back(source);
         texts.push_back(replacement.GetText());
         return true;

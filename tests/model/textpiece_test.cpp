@@ -144,29 +144,29 @@ TEST(TextPiece, IsBeforeAndIsAfter) {
 
 TEST(TextPiece, UsablePositionAndLocationTexts) {
     CTextPiece good = Placed("x", 12, 7, 12, 8, "/src/Folder/Main.rc");
-    EXPECT_TRUE(good.HasPosition());
-    EXPECT_EQ(good.GetLocationText(), "line 12, column 7 in /src/Folder/Main.rc");
-    EXPECT_EQ(good.GetShortLocationText(), "line 12 in Main.rc");
+    EXPECT_TRUE(good.HasPosition(TestFiles()));
+    EXPECT_EQ(good.GetLocationText(TestFiles()), "line 12, column 7 in /src/Folder/Main.rc");
+    EXPECT_EQ(good.GetShortLocationText(TestFiles()), "line 12 in Main.rc");
 
     CTextPiece noEnd = Placed("x", 12, 7, 0, 8, "/src/Folder/Main.rc");
-    EXPECT_FALSE(noEnd.HasPosition());
-    EXPECT_EQ(noEnd.GetLocationText(), "(invalid, from file /src/Folder/Main.rc)");
+    EXPECT_FALSE(noEnd.HasPosition(TestFiles()));
+    EXPECT_EQ(noEnd.GetLocationText(TestFiles()), "(invalid, from file /src/Folder/Main.rc)");
 
     CTextPiece backwards = Placed("x", 12, 7, 12, 6, "/src/Folder/Main.rc");
-    EXPECT_FALSE(backwards.HasPosition());
-    EXPECT_EQ(backwards.GetShortLocationText(), "(invalid, from file /src/Folder/Main.rc)");
+    EXPECT_FALSE(backwards.HasPosition(TestFiles()));
+    EXPECT_EQ(backwards.GetShortLocationText(TestFiles()), "(invalid, from file /src/Folder/Main.rc)");
 
     CTextPiece twoLines = Placed("x", 12, 7, 13, 1, "/src/Folder/Main.rc");
-    EXPECT_TRUE(twoLines.HasPosition());
+    EXPECT_TRUE(twoLines.HasPosition(TestFiles()));
 
     CTextPiece unknownFile = good;
     unknownFile.SetFileKey(99999);
-    EXPECT_FALSE(unknownFile.HasPosition());
+    EXPECT_FALSE(unknownFile.HasPosition(TestFiles()));
 
     CTextPiece loose;
     loose.SetPosition(1, 1, 1, 2);
-    EXPECT_FALSE(loose.HasPosition());
-    EXPECT_EQ(loose.GetLocationText(), "(not from file)");
+    EXPECT_FALSE(loose.HasPosition(TestFiles()));
+    EXPECT_EQ(loose.GetLocationText(TestFiles()), "(not from file)");
 }
 
 TEST(TextPiece, QuotesAndSymbols) {
@@ -237,15 +237,15 @@ TEST(TextPiece, ClearCopyExtendAndWiden) {
     EXPECT_EQ(a.GetLanguage(), Placed("a", 2, 1, 2, 2).GetLanguage()); // the language of the text in front
 
     CTextPiece w = Placed("x", 5, 5, 5, 6);
-    w.Widen(Placed("y", 4, 9, 4, 10));
-    w.Widen(Placed("z", 6, 2, 6, 3));
+    w.Widen(Placed("y", 4, 9, 4, 10), TestFiles());
+    w.Widen(Placed("z", 6, 2, 6, 3), TestFiles());
     EXPECT_EQ(w.GetText(), "x");
     EXPECT_EQ(w.GetStartLine(), 4u);
     EXPECT_EQ(w.GetStartOffset(), 9u);
     EXPECT_EQ(w.GetEndLine(), 6u);
     EXPECT_EQ(w.GetEndOffset(), 3u);
     CTextPiece none;
-    none.Widen(copy);
+    none.Widen(copy, TestFiles());
     EXPECT_TRUE(none.IsSamePosition(copy));
 
     a.SetLanguage(1033);

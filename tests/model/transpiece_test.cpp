@@ -75,7 +75,7 @@ TEST(TransPiece, LockedPiecesAreLeftAlone) {
     CTestUpdate update(&memory);
     EXPECT_FALSE(p.TakeOverFrom(previous, update, TextDialogItem, true));
     p.PseudoTranslate(pseudo);
-    CWordCountMap counts;
+    CWordCountMap counts(TestFiles());
     p.CountWords(counts);
     p.Untranslate();
     p.SetSourceEqualsTarget(CAppRun());
@@ -192,7 +192,7 @@ TEST(TransPiece, UntranslateAndWordCounts) {
     changed.SetTarget(CAppRun(), Text("Datei"));
     EXPECT_EQ(changed.GetChangedWordCount(), 0); // translated pieces count 0
 
-    CWordCountMap map;
+    CWordCountMap map(TestFiles());
     CTransPiece a = TransPiece("one two", 1033, "/count/A.rc");
     a.SetTarget(CAppRun(), Text("eins zwei drei"));
     a.CountWords(map);
@@ -216,7 +216,7 @@ TEST(TransPiece, WordCountsOfTextsKeptInTheirScriptsPage) {
     p.GetTarget() = target;
     EXPECT_EQ(p.GetWordCount(true), 4);
     EXPECT_EQ(p.GetChangedWordCount(), 4);
-    CWordCountMap map;
+    CWordCountMap map(TestFiles());
     p.CountWords(map);
     ASSERT_EQ(map.size(), 1u);
     EXPECT_EQ(map.begin()->second.sourceWords, 4);

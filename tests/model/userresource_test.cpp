@@ -15,7 +15,7 @@ namespace {
 // A storage object that keeps what it is given.
 class CKeepingStorage : public IProjectStorage {
 public:
-    std::string GetFileName(std::int32_t) override { return {}; }
+    std::string GetFileName(const CFileTable&, std::int32_t) override { return {}; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return true; }
     bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override {
         return true;

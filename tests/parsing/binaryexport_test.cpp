@@ -640,7 +640,7 @@ TEST_F(BinaryGraphicsExportTest, ATranslatedDlgInitStringIsReadBackWithItsLineBr
 // The project's storage object holding an edited bitmap that was never loaded.
 class CStoredImages : public IProjectStorage {
 public:
-    std::string GetFileName(std::int32_t) override { return {}; }
+    std::string GetFileName(const CFileTable&, std::int32_t) override { return {}; }
     bool ReadImageData(int kind, std::int32_t number, std::vector<std::uint8_t>& bytes, int which) override {
         auto found = images.find({kind, number, which});
         if (found == images.end()) return false;

@@ -113,7 +113,7 @@ TEST(Preprocessor, MacroTextsAreTranslatedWhereTheyAreWritten) {
     ASSERT_EQ(store.GetResources(TypeVersionInfo).size(), 2u);
     const CUserResourceString* description = FindVersionValue(store, "\"My Program\"");
     ASSERT_NE(description, nullptr);
-    EXPECT_TRUE(description->piece.HasPosition());
+    EXPECT_TRUE(description->piece.HasPosition(TestFiles()));
     EXPECT_EQ(description->piece.GetStartLine(), 5u);
     EXPECT_EQ(description->piece.GetStartOffset(), 13u);
     EXPECT_EQ(description->piece.GetEndOffset(), 13u + std::string("\"My Program\"").size());
@@ -129,7 +129,7 @@ TEST(Preprocessor, MacroTextsAreTranslatedWhereTheyAreWritten) {
     EXPECT_EQ(entry->GetState(), 1);
     const CTextPiece& value = entry->GetText();
     EXPECT_EQ(value.GetText(), "\"Example Company\"");
-    EXPECT_EQ(value.GetFileName(), folder + "/appversion.h");
+    EXPECT_EQ(value.GetFileName(TestFiles()), folder + "/appversion.h");
     EXPECT_EQ(value.GetStartLine(), 13u);
     EXPECT_EQ(value.GetStartOffset(), 34u);
     for (const std::string& line : app.output.Texts(OutputPane::ParseErrors))

@@ -99,7 +99,7 @@ TEST(ResourceStore, EveryKindIsFiledWalkedAndTakenOver) {
     EXPECT_TRUE(merged.GetDuplicates().empty());
     {
         CResourceStore borrower(0x409, true);
-        merged.CopyResourcesTo(borrower, {}, false);
+        merged.CopyResourcesTo(borrower, {}, false, TestFiles());
         std::vector<int> lent = walk;
         lent.erase(lent.begin() + 10); // the conditional dialog is from a script
         EXPECT_EQ(VisitTypes(borrower, RK_ALL), lent);
@@ -187,7 +187,7 @@ TEST(ResourceStore, ResourcesMadeInAStoreLiveOnWhereTheyAreTaken) {
     EXPECT_EQ(
         static_cast<CStringTableString*>(last.GetResources(TypeStringTable).back())->GetText().GetText(),
         "\"t\"");
-    last.RemoveResourcesOfFile("/s/first.rc");
+    last.RemoveResourcesOfFile("/s/first.rc", TestFiles());
     EXPECT_EQ(last.CountResources(RK_ALL), 1);
 }
 
@@ -199,7 +199,7 @@ TEST(ResourceStore, LendAndDetach) {
     owner.AddResource(Str("/s/a.rc", 9, 1));
     {
         CResourceStore borrower(0x409, true);
-        owner.CopyResourcesTo(borrower, {{"/S/B.RC", "/s/b.rc"}}, true);
+        owner.CopyResourcesTo(borrower, {{"/S/B.RC", "/s/b.rc"}}, true, TestFiles());
         EXPECT_EQ(borrower.CountResources(RK_ALL), 2);
         EXPECT_EQ(borrower.GetFileNames().size(), 1u);
         borrower.DetachAll();
@@ -228,7 +228,7 @@ TEST(ResourceStore, RemoveResourcesOfFileAndStats) {
     EXPECT_EQ(count, 1);
     store.GetStringStats(7, 0, words, count);
     EXPECT_EQ(count, 0);
-    store.RemoveResourcesOfFile("/s/a.rc");
+    store.RemoveResourcesOfFile("/s/a.rc", TestFiles());
     EXPECT_EQ(store.GetResources(TypeStringTable).size(), 1u);
     EXPECT_EQ(store.GetFileNames().count("/S/A.RC"), 0u);
 }

@@ -118,7 +118,7 @@ TEST(ScriptForms, MenuSeparatorsAreItemsOfTheMenu) {
     EXPECT_FALSE(separator(*file.Children[0]));
     EXPECT_TRUE(separator(*root.Children[1]));
     EXPECT_EQ(PieceText(root.Children[2]->text), "\"&Help\"");
-    EXPECT_FALSE(file.Children[1]->text.HasPosition());
+    EXPECT_FALSE(file.Children[1]->text.HasPosition(TestFiles()));
     // The separators add no untranslated text to the menu.
     ASSERT_EQ(p.store.GetResources(TypeMenu).size(), 2u);
     EXPECT_EQ(Nth(p.store.GetResources(TypeMenu), 0)->GetWordCount(true),

@@ -275,7 +275,7 @@ TEST(StorePasses, ImageStatements) {
               dir.File("plain.bmp"));
     ASSERT_EQ(store.GetConditional().size(), 1u);
     EXPECT_EQ(store.GetConditional().front()->GetTypeCode(), TypeBitmap);
-    EXPECT_EQ(store.GetCommonSourceFolder(), dir.Path() + "/");
+    EXPECT_EQ(store.GetCommonSourceFolder(TestFiles()), dir.Path() + "/");
     auto errors = app.output.Texts(OutputPane::ParseErrors);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("Could not open file gone.bmp"), std::string::npos);

@@ -47,7 +47,7 @@ CStringTableString* PlacedEntry(const std::string& path, const std::string& id, 
 // A storage object that records what the update hands it.
 class CNumberingStorage : public IProjectStorage {
 public:
-    std::string GetFileName(std::int32_t) override { return {}; }
+    std::string GetFileName(const CFileTable&, std::int32_t) override { return {}; }
     bool ReadImageData(int, std::int32_t, std::vector<std::uint8_t>&, int) override { return false; }
     bool WriteImageData(int, std::uint32_t, std::int32_t, const std::vector<std::uint8_t>*, int) override {
         return true;

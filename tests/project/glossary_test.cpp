@@ -97,7 +97,7 @@ TEST_F(GlossaryTest, AddUnitTakesUntranslatedTextsOnlyWhenIncluded) {
     ASSERT_EQ(glossary.GetUnits().GetCount(), 2u);
     const CLeverageUnit& added = *std::next(glossary.GetUnits().begin());
     EXPECT_EQ(added.GetTargetWithHotkey(), "&Name:"); // its own source, hotkey included
-    EXPECT_EQ(added.GetTargetPiece().GetFileName(), "app.rc");
+    EXPECT_EQ(added.GetTargetPiece().GetFileName(TestFiles()), "app.rc");
     // Another language pair is refused.
     CLeverageUnit french(TextMenuItem, TextPiece("Edit", kEnglish, "a.rc"),
                          TextPiece("Editer", 0x040C, "b.rc"));
@@ -214,7 +214,7 @@ namespace {
 std::vector<std::string> Dumps(const CGlossary& glossary) {
     std::vector<std::string> dumps;
     for (const CLeverageUnit& unit : glossary.GetUnits())
-        dumps.push_back(unit.Dump());
+        dumps.push_back(unit.Dump(TestFiles()));
     return dumps;
 }
 
@@ -360,7 +360,7 @@ TEST_F(GlossaryTest, ReadingKindsFilesAndAFileThatCannotBeRead) {
     const CLeverageUnit& two = *std::next(glossary.GetUnits().begin());
     EXPECT_EQ(one.GetKind(), TextMenuItem);
     EXPECT_NE(FindFileKey("never_seen_before.rc"), 0u);
-    EXPECT_EQ(one.GetSourcePiece().GetFileName(), "never_seen_before.rc");
+    EXPECT_EQ(one.GetSourcePiece().GetFileName(TestFiles()), "never_seen_before.rc");
     EXPECT_EQ(two.GetKind(), TextUnknown);
     EXPECT_EQ(two.GetSourcePiece().GetFileKey(), 0u);
 

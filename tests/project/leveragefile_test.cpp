@@ -16,7 +16,7 @@ namespace {
 std::vector<std::string> Dumps(const CLeverageMemory& memory) {
     std::vector<std::string> out;
     for (const CLeverageUnit& unit : memory.GetUnits())
-        out.push_back(unit.Dump());
+        out.push_back(unit.Dump(TestFiles()));
     return out;
 }
 
@@ -48,15 +48,15 @@ TEST(LeverageFileTest, TheGoldenFileIsWrittenAndReadBack) {
     const std::string golden = ReadFileBytes(FixturePath("leverage/golden.lev"));
     ASSERT_FALSE(golden.empty());
     std::string error;
-    ASSERT_TRUE(memory.Create(dir.File("golden.lev"), error)) << error;
+    ASSERT_TRUE(memory.Create(dir.File("golden.lev"), TestFiles(), error)) << error;
     EXPECT_EQ(ReadFileBytes(dir.File("golden.lev")), golden);
 
     CLeverageMemory read;
-    ASSERT_TRUE(read.Open(FixturePath("leverage/golden.lev"), error)) << error;
+    ASSERT_TRUE(read.Open(FixturePath("leverage/golden.lev"), TestFiles(), error)) << error;
     EXPECT_EQ(Dumps(read), Dumps(memory));
     EXPECT_EQ(read.GetSourceLcid(), kEnglish);
     EXPECT_EQ(read.GetTargetLcid(), kGerman);
-    EXPECT_EQ(read.GetUnits().begin()->GetSourcePiece().GetFileName(), "/src/app.rc");
+    EXPECT_EQ(read.GetUnits().begin()->GetSourcePiece().GetFileName(TestFiles()), "/src/app.rc");
 }
 
 TEST(LeverageFileTest, AwkwardTextsSurviveAWriteAndARead) {
@@ -92,9 +92,9 @@ TEST(LeverageFileTest, AwkwardTextsSurviveAWriteAndARead) {
         ASSERT_EQ(memory.GetUnits().GetCount(), c.texts.size());
         const std::string path = dir.File("round" + std::to_string(c.target) + ".lev");
         std::string error;
-        ASSERT_TRUE(memory.Create(path, error)) << error;
+        ASSERT_TRUE(memory.Create(path, TestFiles(), error)) << error;
         CLeverageMemory read;
-        ASSERT_TRUE(read.Open(path, error)) << error;
+        ASSERT_TRUE(read.Open(path, TestFiles(), error)) << error;
         EXPECT_EQ(Dumps(read), Dumps(memory));
     }
     const std::string bytes = ReadFileBytes(dir.File("round" + std::to_string(kJapanese) + ".lev"));
@@ -111,8 +111,8 @@ TEST(LeverageFileTest, LineFeedsAloneAreAccepted) {
     WriteFileBytes(dir.File("lf.lev"), lf);
     CLeverageMemory golden, read;
     std::string error;
-    ASSERT_TRUE(golden.Open(FixturePath("leverage/golden.lev"), error)) << error;
-    ASSERT_TRUE(read.Open(dir.File("lf.lev"), error)) << error;
+    ASSERT_TRUE(golden.Open(FixturePath("leverage/golden.lev"), TestFiles(), error)) << error;
+    ASSERT_TRUE(read.Open(dir.File("lf.lev"), TestFiles(), error)) << error;
     EXPECT_EQ(Dumps(read), Dumps(golden));
 }
 
@@ -151,15 +151,15 @@ TEST(LeverageFileTest, BadInputLeavesTheMemoryAsItWas) {
         const std::string path = dir.File(std::string(c.name) + ".lev");
         WriteFileBytes(path, c.bytes);
         std::string error;
-        EXPECT_FALSE(memory.Open(path, error));
+        EXPECT_FALSE(memory.Open(path, TestFiles(), error));
         EXPECT_EQ(error.rfind(c.message + ": " + path, 0), 0u) << error;
         EXPECT_EQ(State(memory), before);
     }
     std::string error;
     const std::string missing = dir.File("missing.lev");
-    EXPECT_FALSE(memory.Open(missing, error));
+    EXPECT_FALSE(memory.Open(missing, TestFiles(), error));
     EXPECT_EQ(error, "File error: could not open the input file " + missing + ". No such file or directory");
-    EXPECT_FALSE(memory.Open(dir.Path(), error));
+    EXPECT_FALSE(memory.Open(dir.Path(), TestFiles(), error));
     EXPECT_EQ(error.rfind("File error: could not open the input file " + dir.Path() + ". ", 0), 0u) << error;
     EXPECT_EQ(State(memory), before);
 
@@ -177,13 +177,13 @@ TEST(LeverageFileTest, CreateRefusesAForeignFileAndCloseWritesChanges) {
     WriteFileBytes(foreign, "my notes\n");
     CLeverageMemory memory;
     std::string error;
-    EXPECT_FALSE(memory.Create(foreign, error));
+    EXPECT_FALSE(memory.Create(foreign, TestFiles(), error));
     EXPECT_EQ(error, "Invalid file format: " + foreign);
     EXPECT_EQ(ReadFileBytes(foreign), "my notes\n");
     EXPECT_EQ(memory.GetPath(), "");
 
     const std::string path = dir.File("temp.lev");
-    ASSERT_TRUE(memory.Create(path, error)) << error; // created before the languages are known
+    ASSERT_TRUE(memory.Create(path, TestFiles(), error)) << error; // created before the languages are known
     EXPECT_EQ(ReadFileBytes(path), "=== Tramvik-generated Leverage Memory ===\r\n"
                                    "Do not modify this header manually \t0\t0\r\n"
                                    "=======================================\r\n");
@@ -197,11 +197,11 @@ TEST(LeverageFileTest, CreateRefusesAForeignFileAndCloseWritesChanges) {
     {
         CLeverageMemory again;
         ASSERT_TRUE(again.SetLanguages(kEnglish, kGerman));
-        ASSERT_TRUE(again.Create(path, error)) << error;
+        ASSERT_TRUE(again.Create(path, TestFiles(), error)) << error;
         again.AddUnit(TextMenuItem, TextPiece("Close", kEnglish), TextPiece("Zu", kGerman));
     }
     CLeverageMemory read;
-    ASSERT_TRUE(read.Open(path, error)) << error;
+    ASSERT_TRUE(read.Open(path, TestFiles(), error)) << error;
     ASSERT_EQ(read.GetUnits().GetCount(), 1u);
     EXPECT_EQ(read.GetUnits().begin()->GetTargetForm().GetText(), "Zu");
 }
@@ -212,11 +212,11 @@ TEST(LeverageFileTest, AFailedWriteIsReportedAndTheMemoryStaysChanged) {
     CLeverageMemory memory;
     ASSERT_TRUE(memory.SetLanguages(kEnglish, kGerman));
     std::string error;
-    EXPECT_FALSE(memory.Create(dir.File("no/such/folder/x.lev"), error));
+    EXPECT_FALSE(memory.Create(dir.File("no/such/folder/x.lev"), TestFiles(), error));
     EXPECT_FALSE(error.empty());
 
     const std::string path = dir.File("x.lev");
-    ASSERT_TRUE(memory.Create(path, error)) << error;
+    ASSERT_TRUE(memory.Create(path, TestFiles(), error)) << error;
     memory.AddUnit(TextMenuItem, TextPiece("Open", kEnglish), TextPiece("Auf", kGerman));
     fs::remove(path);
     fs::create_directory(path); // the rename over it fails
@@ -235,15 +235,15 @@ TEST(LeverageFileTest, LanguagesReadFromTheFileAreKept) {
     CTestApp app;
     std::string error;
     CLeverageMemory memory;
-    ASSERT_TRUE(memory.Open(FixturePath("leverage/golden.lev"), error)) << error;
+    ASSERT_TRUE(memory.Open(FixturePath("leverage/golden.lev"), TestFiles(), error)) << error;
     EXPECT_FALSE(memory.SetLanguages(kEnglish, kJapanese)) << "the project's language check refuses it";
     EXPECT_EQ(memory.GetTargetLcid(), kGerman);
     EXPECT_TRUE(memory.SetLanguages(kEnglish, kGerman));
 
     CTempDir dir;
     CLeverageMemory unset;
-    ASSERT_TRUE(unset.Create(dir.File("unset.lev"), error)) << error;
+    ASSERT_TRUE(unset.Create(dir.File("unset.lev"), TestFiles(), error)) << error;
     CLeverageMemory reopened;
-    ASSERT_TRUE(reopened.Open(dir.File("unset.lev"), error)) << error;
+    ASSERT_TRUE(reopened.Open(dir.File("unset.lev"), TestFiles(), error)) << error;
     EXPECT_TRUE(reopened.SetLanguages(kEnglish, kJapanese)) << "a header without languages binds nothing";
 }

@@ -158,7 +158,7 @@ TEST_F(NumberingTest, CopyFileReplacesTheTargetOnlyWhenTheCopySucceeds) {
     EXPECT_FALSE(db.CopyFile(dir.File("missing.rc"), dir.File("to.rc")));
     EXPECT_FALSE(db.CopyFile(dir.File("from.rc"), dir.File("no/such/folder/to.rc")));
     EXPECT_EQ(ReadFileBytes(dir.File("to.rc")), "old");
-    EXPECT_EQ(db.GetFileId(dir.File("never-seen.rc")), 0);
+    EXPECT_EQ(db.GetFileId(TestFiles(), dir.File("never-seen.rc")), 0);
 }
 
 TEST_F(NumberingTest, TallyWithThresholds) {

@@ -110,7 +110,7 @@ TEST_F(ParseDriverTest, CancelKeepsEarlierResourcesAndWritesNoTotals) {
     EXPECT_FALSE(HasLine(OutputPane::Log, "read successfully"));
     EXPECT_FALSE(HasLine(OutputPane::Log, c));
     ASSERT_FALSE(store.GetResources(TypeStringTable).empty());
-    EXPECT_EQ(store.GetResources(TypeStringTable).front()->GetIdentifier().GetFileName(), a);
+    EXPECT_EQ(store.GetResources(TypeStringTable).front()->GetIdentifier().GetFileName(TestFiles()), a);
     EXPECT_TRUE(app.workerCaptions.empty()); // no numbering
     EXPECT_EQ(app.parseRunMarker, -1);
 }
@@ -160,6 +160,19 @@ TEST_F(ParseDriverTest, PerFileProgressAndNumberingGoToTheHooksOfTheCommandsCont
     EXPECT_EQ(installedMeanwhile.fileProgressBegins, 0);
     EXPECT_TRUE(installedMeanwhile.fileStatusPosts.empty());
     EXPECT_TRUE(installedMeanwhile.workerCaptions.empty());
+}
+
+TEST_F(ParseDriverTest, TheFilesAParseMeetsAreThoseOfTheCommandsContext) {
+    const std::string header = File("ids.h", "#define IDS_ONE 1\n");
+    const std::string script =
+        File("main.rc", "#include \"ids.h\"\nSTRINGTABLE\nBEGIN\n IDS_ONE \"one\"\nEND\n");
+    CTestApp installedMeanwhile; // another application context installed after the command started
+    CResourceStore store(0x409, true);
+    ASSERT_TRUE(Run(store, {script}));
+    // The header the script includes holds nothing: the command's Log says so.
+    EXPECT_TRUE(HasLine(OutputPane::Log, "The RC file " + header + " has no resources"));
+    EXPECT_TRUE(installedMeanwhile.parseRunFiles.empty());
+    EXPECT_TRUE(installedMeanwhile.output.Texts(OutputPane::Log).empty());
 }
 
 TEST_F(ParseDriverTest, MissingFilesAreReportedAndCounted) {

@@ -184,7 +184,8 @@ protected:
         for (const auto& entry : p.GetLeverageSources().entries) {
             out += "leverage " + entry.name + " " + std::to_string(entry.kind) + "\n";
             if (const auto* memory = dynamic_cast<const CLeverageMemory*>(entry.memory.get()))
-                out += std::string(memory->IsGlossary() ? "glossary " : "memory ") + memory->GetFileBytes();
+                out += std::string(memory->IsGlossary() ? "glossary " : "memory ") +
+                       memory->GetFileBytes(TestFiles());
         }
         return out + storedump::DumpStore(p.GetStore(), &p.GetDatabase());
     }
@@ -303,7 +304,7 @@ TEST_F(ProjectFileTest, AnOpenMakesTheResourcesAndTheirPartsInTheArenaOfTheStore
         EXPECT_TRUE(arena.Owns(&entry->GetText().GetTarget()));
         copied = entry->GetText();
         target = entry->GetText().GetTarget().GetText();
-        store.RemoveResourcesOfFile(dir.File("extra.rc"));
+        store.RemoveResourcesOfFile(dir.File("extra.rc"), TestFiles());
     }
     EXPECT_EQ(copied.GetTarget().GetText(), target);
     EXPECT_EQ(copied.GetTranslator(), "ana");

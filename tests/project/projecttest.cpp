@@ -4,6 +4,7 @@
 
 #include "model/dialogresource.h"
 #include "project/project.h"
+#include "tests/support/filekeys.h"
 #include "tests/support/storedump.h"
 
 namespace projecttest {

@@ -389,7 +389,7 @@ TEST_F(OpsFixture, AVersionMadeByAMacroIsTranslatedAtItsUseAndNoOtherFileIsTouch
         written.insert(entry.path().filename().string());
     EXPECT_EQ(written, (std::set<std::string>{"macroday.rc"}));
     // The version belongs to the script that uses the macro and goes with it.
-    EXPECT_EQ(version->GetIdentifier().GetFileName(), dir.File("macroday.rc"));
+    EXPECT_EQ(version->GetIdentifier().GetFileName(TestFiles()), dir.File("macroday.rc"));
     project.RemoveFiles(CAppRun(), {dir.File("macroday.rc")});
     EXPECT_EQ(project.GetStore().CountResources(RK_ALL), 0);
 }

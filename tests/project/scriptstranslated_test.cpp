@@ -235,7 +235,7 @@ void CheckScriptTranslated(const CExtraScript& script, const std::string& windre
     ASSERT_TRUE(project.PseudoTranslate(CAppRun(), engine));
 
     CResourceStore& store = project.GetStore();
-    const std::string common = store.GetCommonSourceFolder();
+    const std::string common = store.GetCommonSourceFolder(TestFiles());
     const std::string main = MakeContainedOutputPath(script.path, common, engine.outputFolder);
     ASSERT_TRUE(fs::is_regular_file(main)) << main;
     // Nothing of the run lies outside the output folder.

@@ -13,6 +13,7 @@
 #include "parsing/store/resourcestore.h"
 #include "project/project.h"
 #include "project/stats.h"
+#include "tests/support/filekeys.h"
 
 namespace statstest {
 
@@ -40,7 +41,7 @@ inline void FillRows(CProject& project) {
     std::map<std::string, std::map<int, std::map<int, std::vector<CResourceObject*>>>> files;
     store.BeginIteration(RK_ALL);
     while (CResourceObject* r = store.GetNextResource())
-        files[project.GetDatabase().GetFileName(r->GetFileId())][r->GetConditional() ? 1 : 0]
+        files[project.GetDatabase().GetFileName(TestFiles(), r->GetFileId())][r->GetConditional() ? 1 : 0]
              [r->GetTypeCode()]
                  .push_back(r);
     CStatsRowList& rows = project.GetStatsRows();

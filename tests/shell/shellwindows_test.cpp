@@ -50,6 +50,7 @@
 #include "shell/workerthread.h"
 #include "tests/shell/optionstest.h"
 #include "tests/shell/shelltest.h"
+#include "tests/support/filekeys.h"
 
 using namespace shelltest;
 
@@ -158,7 +159,7 @@ TEST_F(ShellWindowsTest, AddMessageIdFormatsTheStringWithThePrefixAndTheLocation
     ASSERT_EQ(pane->GetRowCount(), 2);
     EXPECT_EQ(pane->GetRowText(0).toStdString(),
               LoadResString(IDS_PREFIX_ERROR) + LoadResString(IDS_PREFIX_NOTE));
-    EXPECT_EQ(pane->GetRowText(1).toStdString(), piece.GetLocationText());
+    EXPECT_EQ(pane->GetRowText(1).toStdString(), piece.GetLocationText(TestFiles()));
     EXPECT_EQ(pane->GetRowLevel(1), 1);
     EXPECT_FALSE(pane->IsRowExpanded(0));
     CResourceKey key(3, 0, TypeDialog);

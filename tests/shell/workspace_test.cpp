@@ -32,6 +32,7 @@
 #include "shell/workspacewnd.h"
 #include "tests/shell/shelltest.h"
 #include "tests/shell/workspacetest.h"
+#include "tests/support/filekeys.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {

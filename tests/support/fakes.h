@@ -11,6 +11,7 @@
 #include "model/resourcekey.h"
 #include "model/runcontext.h"
 #include "platform/core/appcontext.h"
+#include "tests/support/filekeys.h"
 
 struct RecordedRow {
     OutputPane pane;

@@ -1,4 +1,5 @@
 #include "tests/support/storedump.h"
+#include "tests/support/filekeys.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/textpiece.h"
+#include "tests/support/filekeys.h"
 #include "tests/support/languages.h"
 
 // `text` in `language`; of `file` (its file key) when a file is given.

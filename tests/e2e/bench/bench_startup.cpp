@@ -698,7 +698,7 @@ bool MakeMemory(const std::string& script, const std::string& path) {
         memory.AddUnit(TextStringTable, source, target);
     }
     std::string error;
-    if (!memory.Create(path, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!memory.Create(path, TestFiles(), error)) std::fprintf(stderr, "%s\n", error.c_str());
     std::printf("leverage memory: %zu units\n", memory.GetUnits().GetCount());
     return error.empty();
 }

@@ -21,6 +21,7 @@
 #include "parsing/store/storebuilder.h"
 #include "parsing/translate/replacelist.h"
 #include "platform/core/appcontext.h"
+#include "tests/support/filekeys.h"
 
 namespace {
 

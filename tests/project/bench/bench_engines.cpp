@@ -100,7 +100,7 @@ void BenchPseudoAndQa(CTestApp& app, CResourceStore& store) {
     } project;
     const CProjectInfo* previousProject = std::exchange(AfxGetAppContext()->openProject, &project);
     const double countWords = Best([&] {
-        CWordCountMap counts;
+        CWordCountMap counts(TestFiles());
         store.CountWords(CAppRun(), counts);
     });
     int words = 0;
@@ -167,7 +167,7 @@ void BenchStatistics(const char* script) {
     });
     long countedWords = 0;
     const double countWords = Best([&] {
-        CWordCountMap counts;
+        CWordCountMap counts(TestFiles());
         project.GetStore().CountWords(CAppRun(), counts);
         countedWords = 0;
         for (const auto& [file, unit] : counts)
@@ -234,11 +234,11 @@ int main(int argc, char** argv) {
                        Piece(generated[i].second, kGerman));
     std::string error;
     const double write = Best([&] {
-        if (!memory.Create(path, error)) std::fprintf(stderr, "%s\n", error.c_str());
+        if (!memory.Create(path, TestFiles(), error)) std::fprintf(stderr, "%s\n", error.c_str());
     });
     const double read = Best([&] {
         CLeverageMemory readBack;
-        if (!readBack.Open(path, error)) std::fprintf(stderr, "%s\n", error.c_str());
+        if (!readBack.Open(path, TestFiles(), error)) std::fprintf(stderr, "%s\n", error.c_str());
     });
 
     CMapMemory reference(pairs);

@@ -53,7 +53,9 @@ int CResourceObject::GetMatchScore(const CResourceObject& other, const CFileTabl
     int score = MatchBase;
     if (m_typeCode == other.m_typeCode) score += MatchSameKind;
     if (m_identifier.MatchesPieceNoCase(other.m_identifier)) score += MatchSameId;
-    if (EqualsNoCaseAscii(resmodel::FileNamePart(m_identifier.GetFileName(files)),
+    // One file key stands for one file name: only two keys need their names compared.
+    if (m_identifier.GetFileKey() == other.m_identifier.GetFileKey() ||
+        EqualsNoCaseAscii(resmodel::FileNamePart(m_identifier.GetFileName(files)),
                           resmodel::FileNamePart(other.m_identifier.GetFileName(files))))
         score += MatchSameFile;
     return score;

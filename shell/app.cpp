@@ -600,9 +600,10 @@ void CTramvikApp::RunWorkerPass(const std::function<void()>& pass, UINT captionI
     worker.Start(&RunPassCallback, {const_cast<std::function<void()>*>(&pass)}, captionId);
 }
 
-void CTramvikApp::RunCancellableWorkerPass(const std::function<void()>& pass, UINT captionId) {
+bool CTramvikApp::RunCancellableWorkerPass(const std::function<void()>& pass, UINT captionId) {
     CWorkerThread worker;
     worker.Start(&RunPassCallback, {const_cast<std::function<void()>*>(&pass)}, captionId, true);
+    return worker.WasCancelled();
 }
 
 void CTramvikApp::BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) {

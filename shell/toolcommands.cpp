@@ -102,11 +102,18 @@ void CProjectCommands::OnLeverage() {
             auto* memory = dynamic_cast<CLeverageMemory*>(source.memory.get());
             std::string error;
             // A memory of many units takes a while to read and index: the window keeps repainting
-            // meanwhile. A source that does not open is skipped.
+            // meanwhile, and a Cancel then ends the command. A source that does not open is skipped.
             bool opened = false;
-            if (memory)
-                context.RunWorkerPass([&] { opened = memory->Open(source.name, context.files, error); },
-                                      IDS_LEVERAGING);
+            const bool readCancelled =
+                memory &&
+                m_app.RunCancellableWorkerPass(
+                    [&] { opened = memory->Open(source.name, context.files, error); }, IDS_LEVERAGING);
+            if (readCancelled) {
+                // What the memories before this one leveraged goes back too.
+                journal.Restore();
+                LogMessageId(CommandContext(), IDS_CANCELLED);
+                break;
+            }
             if (!opened) {
                 if (!error.empty()) LogMessage(CommandContext(), error);
                 continue;

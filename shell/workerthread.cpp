@@ -352,6 +352,7 @@ void CWorkerThread::Start(Callback callback, const std::vector<void*>& args, UIN
     m_callback = callback;
     m_args = args;
     m_ranCallback = false;
+    m_cancelled = false;
     if (CTramvikApp* app = TramvikApp())
         app->DispatchWaitingMessages(-1);
     else
@@ -382,6 +383,7 @@ void CWorkerThread::WaitBehind(CDlgProgress* dialog) {
         dialog->PumpMessages(5);
         if (ended) break;
     }
+    m_cancelled = dialog->IsCancelRequested();
     CTramvikApp* app = TramvikApp();
     if (app && app->GetProgressDialog() == dialog) {
         app->EndProgress();

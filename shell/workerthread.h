@@ -146,6 +146,8 @@ public:
 
     // Whether the last run reached its callback (false when COM could not be initialised).
     bool RanCallback() const { return m_ranCallback; }
+    // Whether Cancel was pressed while the last run's dialog was up (also after the pass last asked).
+    bool WasCancelled() const { return m_cancelled; }
 
 protected:
     void run() override;
@@ -156,6 +158,7 @@ private:
     Callback m_callback = nullptr;
     std::vector<void*> m_args;
     std::atomic<bool> m_ranCallback{false};
+    bool m_cancelled = false;
 };
 
 // The filter of the waiting user-interface thread: while one exists, input events for windows other

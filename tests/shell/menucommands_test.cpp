@@ -22,6 +22,7 @@
 #include "parsing/store/resourcestore.h"
 #include "platform/framework/menus.h"
 #include "project/glossary.h"
+#include "project/leveragememory.h"
 #include "project/projectfile.h"
 #include "project/ui/addleveragesourcedialog.h"
 #include "project/ui/alignfiledialog.h"
@@ -44,6 +45,7 @@
 #include "tests/shell/shelltest.h"
 #include "tests/support/qt/screenshots.h"
 #include "tests/support/storedump.h"
+#include "tests/support/textpieces.h"
 
 using namespace shelltest;
 namespace fs = std::filesystem;
@@ -614,6 +616,57 @@ TEST_F(MenuCommandsTest, ALeverageFromAnExportedGlossaryTranslatesAgain) {
     ASSERT_TRUE(Run(ID_LEVERAGE));
     ASSERT_EQ(project->GetLeverageSources().entries.size(), 1u);
     EXPECT_EQ(Targets(*project), targets);
+}
+
+// The read of a leverage memory file shows progress with Cancel; a Cancel there ends the command before
+// its pass: every target stays as it was and the Log says so.
+TEST_F(MenuCommandsTest, ACancelWhileTheMemoryIsReadEndsTheLeverage) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    const std::string path = Folder() + "memory.lev";
+    {
+        CLeverageMemory memory;
+        ASSERT_TRUE(memory.SetLanguages(project->GetSourceLcid(), project->GetTargetLcid()));
+        memory.AddUnit(TextStringTable, TextPiece("Open", project->GetSourceLcid()),
+                       TextPiece("Ouvrir", project->GetTargetLcid()));
+        std::string error;
+        ASSERT_TRUE(memory.Create(path, app->files, error)) << error;
+    }
+    project->GetLeverageSources().entries.push_back(
+        LeverageSourceEntry{path, LeverageSourceMemoryFile, std::make_unique<CLeverageMemory>()});
+    const std::vector<std::string> before = Targets(*project);
+    answer = [](CDialog& dialog) {
+        dialog.Create();
+        return int(IDOK);
+    };
+    // The first progress dialog with Cancel is pressed (the call reaches it when the wait hands the
+    // waiting events over).
+    QObject watch;
+    bool cancelled = false;
+    std::function<void()> look = [&] {
+        CDlgProgress* dialog = app->GetProgressDialog();
+        if (!dialog || !dialog->IsCancelShown()) {
+            if (!cancelled) QMetaObject::invokeMethod(&watch, look, Qt::QueuedConnection);
+            return;
+        }
+        testshots::Save(*dialog, "shell", "leverage-read-progress");
+        dialog->OnCancel();
+        cancelled = true;
+    };
+    QMetaObject::invokeMethod(&watch, look, Qt::QueuedConnection);
+    const int rows = LogRows();
+    ASSERT_TRUE(Run(ID_LEVERAGE));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(LastLog(), "Cancelled.");
+    EXPECT_EQ(Targets(*project), before);
+    COutputPane* log = app->GetOutputBar()->GetPane(OutputPane::Log);
+    for (int row = rows; row < log->GetRowCount(); ++row)
+        EXPECT_NE(log->GetRowText(row).toStdString(), "Leveraging into current resources")
+            << "the pass ran after the Cancel";
+    // Without a Cancel the same source leverages.
+    cancelled = true;
+    ASSERT_TRUE(Run(ID_LEVERAGE));
+    EXPECT_EQ(Targets(*project).front(), "\"Ouvrir\"");
 }
 
 TEST_F(MenuCommandsTest, ScreenshotWithTheProjectMenu) {

@@ -93,7 +93,7 @@ bool CDlgInitEditor::SetTarget(int row, const QString& text) {
     }
     CTextPiece piece(TargetLcid());
     piece.SetText(bytes);
-    entry->ApplyUpdate(piece);
+    entry->ApplyUpdate(CRunContext(RunServicesOf(*AfxGetAppContext())), piece);
     if (m_resource) m_resource->SetModified(true);
     RefreshRow(row);
     return true;

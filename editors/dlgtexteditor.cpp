@@ -237,10 +237,11 @@ bool CDlgTextEditor::SetTarget(int row, const QString& text) {
         return false;
     }
     m_dialog->SetModified(true);
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
     if (IsDialogRow(row))
-        piece->SetTarget(target);
+        piece->SetTarget(run, target);
     else
-        GetItem(row)->ApplyUpdate(target);
+        GetItem(row)->ApplyUpdate(run, target);
     RefreshRow(row);
     return true;
 }

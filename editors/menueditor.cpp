@@ -469,7 +469,7 @@ bool CMenuEditor::SetTarget(int row, const QString& text) {
         OnInputRefused(text);
         return false;
     }
-    part->ApplyUpdate(piece);
+    part->ApplyUpdate(CRunContext(RunServicesOf(*AfxGetAppContext())), piece);
     // A Locked part refused the text: its row shows what the model holds.
     if (part->text.IsLocked()) m_targetGrid->SetCellText(row, MENU_COL_TEXT, ShownTargetText(row));
     PartChanged(row);

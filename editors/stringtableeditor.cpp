@@ -147,7 +147,7 @@ CTransPiece* CStringTableEditor::GetRowPiece(int row) const {
 
 void CStringTableEditor::StoreEntryTarget(int row, const CTextPiece& piece) {
     CStringTableString* entry = GetEntry(row);
-    entry->ApplyUpdate(piece);
+    entry->ApplyUpdate(CRunContext(RunServicesOf(*AfxGetAppContext())), piece);
     entry->SetModified(true);
     entry->UpdateFlags();
     StyleStringRow(row, entry->GetText());

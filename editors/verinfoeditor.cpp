@@ -132,7 +132,7 @@ void CVerInfoEditor::StyleRow(int row) {
 }
 
 void CVerInfoEditor::StoreValueTarget(int row, CUserResourceString& value, const CTextPiece& piece) {
-    value.ApplyUpdate(piece);
+    value.ApplyUpdate(CRunContext(RunServicesOf(*AfxGetAppContext())), piece);
     value.modified = 1;
     if (m_resource) m_resource->SetModified(true);
     StyleRow(row);
@@ -222,14 +222,15 @@ void CVerInfoEditor::EditBlockKey(int row) {
     CTextPiece key(TargetLcid());
     key.SetText(versionrules::FormatBlockKey(language, codePage));
     key.AddQuotes();
-    block->KeyPiece.SetTarget(key);
+    const CRunContext run(RunServicesOf(*AfxGetAppContext()));
+    block->KeyPiece.SetTarget(run, key);
     if (const std::optional<versionrules::BlockKey> source = versionrules::ParseBlockKey(sourceKey)) {
         const std::string from = versionrules::TranslationText(source->language, source->codePage);
         CTextPiece to(TargetLcid());
         to.SetText(versionrules::TranslationText(language, codePage));
         for (auto& translation : m_resource->Translations)
             if (translation->piece.GetSource().GetSymbolOrText() == from) translation->modified = 1;
-        m_resource->SetTranslationTarget(from, to);
+        m_resource->SetTranslationTarget(run, from, to);
     }
     m_resource->SetModified(true);
     m_grid->SetCellText(row, COL_TARGET, ShownTargetText(row));

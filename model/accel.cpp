@@ -219,8 +219,8 @@ void CAccelItem::SetTargetKey(const CRunContext& run, WORD key, WORD flags) {
     const std::string flagsText = FlagsText(flags);
     if (run.Project()) {
         const LCID language = run.TargetLcid() & 0xFFFF;
-        KeyPiece.SetTarget(TargetPiece(keyText, language));
-        FlagsPiece.SetTarget(TargetPiece(flagsText, language));
+        KeyPiece.SetTarget(run, TargetPiece(keyText, language));
+        FlagsPiece.SetTarget(run, TargetPiece(flagsText, language));
     } else {
         KeyPiece.GetTarget().SetText(keyText);
         KeyPiece.GetFlags().Set(Translated);
@@ -236,8 +236,8 @@ bool CAccelItem::SetTargetPieces(const CRunContext& run, const CTextPiece& key, 
         k.SetLanguage(run.TargetLcid() & 0xFFFF);
         f.SetLanguage(run.TargetLcid() & 0xFFFF);
     }
-    FlagsPiece.SetTarget(f);
-    KeyPiece.SetTarget(k);
+    FlagsPiece.SetTarget(run, f);
+    KeyPiece.SetTarget(run, k);
     modified = true;
     return true;
 }

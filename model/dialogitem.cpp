@@ -233,8 +233,8 @@ void CDialogItem::Untranslate() {
     m_coords.Untranslate();
 }
 
-void CDialogItem::ApplyUpdate(const CTextPiece& target) {
-    m_text.TakeTarget(target);
+void CDialogItem::ApplyUpdate(const CRunContext& run, const CTextPiece& target) {
+    m_text.TakeTarget(run, target);
 }
 
 void CDialogItem::PseudoTranslate(IPseudoTranslator& translator) {

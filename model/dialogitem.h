@@ -92,7 +92,7 @@ public:
     void SetFinalized(bool on);
     void Untranslate();
     // Sets the target from an editor's piece (counted into a scratch list).
-    void ApplyUpdate(const CTextPiece& target);
+    void ApplyUpdate(const CRunContext& run, const CTextPiece& target);
     void PseudoTranslate(IPseudoTranslator& translator);
     void AddReplacements(IReplacementSet& set);
     // Normalises the coordinate span and takes the counter's value as item number.

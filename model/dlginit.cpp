@@ -102,28 +102,29 @@ std::string CDlgInitString::DataWords(const std::string& text) {
     return out;
 }
 
-void CDlgInitString::SetTargetText(const std::string& text, LCID language, const CTextPiece* position) {
+void CDlgInitString::SetTargetText(const CRunContext& run, const std::string& text, LCID language,
+                                   const CTextPiece* position) {
     TargetText = text;
     const int count = int(text.size() + 1);
     if (count != std::atoi(LengthPiece.GetTarget().GetSymbolOrText().c_str()))
-        LengthPiece.SetTarget(TextPiece(resmodel::Format("%d", count), language));
+        LengthPiece.SetTarget(run, TextPiece(resmodel::Format("%d", count), language));
     CTextPiece data = TextPiece(DataWords(text), language);
     if (position) data.TakePosition(*position); // the new piece has none of its own
-    DataPiece.SetTarget(data);
+    DataPiece.SetTarget(run, data);
 }
 
-void CDlgInitString::ApplyUpdate(const CTextPiece& target) {
+void CDlgInitString::ApplyUpdate(const CRunContext& run, const CTextPiece& target) {
     CDlgInitString temporary(GetOwner(), ControlId, LengthPiece.GetSource());
     temporary.SourceText = target.GetText();
     temporary.DataPiece.GetSource().SetLanguage(target.GetLanguage());
-    TakeFrom(temporary);
+    TakeFrom(run, temporary);
 }
 
 void CDlgInitString::AlignFrom(CDlgInitString& counterpart, CUpdateList& list) {
-    if (TakeFrom(counterpart)) ++list.takenOverCount;
+    if (TakeFrom(list.Context(), counterpart)) ++list.takenOverCount;
 }
 
-bool CDlgInitString::TakeFrom(CDlgInitString& counterpart) {
+bool CDlgInitString::TakeFrom(const CRunContext& run, CDlgInitString& counterpart) {
     if (IsLocked()) return false;
     if (IsBinary()) {
         if (counterpart.IsBinary() && !TargetData) {
@@ -135,13 +136,13 @@ bool CDlgInitString::TakeFrom(CDlgInitString& counterpart) {
         return false;
     }
     if (counterpart.IsBinary()) return false;
-    SetTargetText(counterpart.SourceText, counterpart.DataPiece.GetLanguage(),
+    SetTargetText(run, counterpart.SourceText, counterpart.DataPiece.GetLanguage(),
                   &counterpart.DataPiece.GetSource());
     return true;
 }
 
-void CDlgInitString::SetSourceEqualsTarget(const CRunContext&) {
-    if (!IsLocked()) SetTargetText(SourceText, DataPiece.GetLanguage(), nullptr);
+void CDlgInitString::SetSourceEqualsTarget(const CRunContext& run) {
+    if (!IsLocked()) SetTargetText(run, SourceText, DataPiece.GetLanguage(), nullptr);
 }
 
 bool CDlgInitString::Leverage(const CRunContext& run, ILeverageMemory& memory) {
@@ -149,7 +150,7 @@ bool CDlgInitString::Leverage(const CRunContext& run, ILeverageMemory& memory) {
     CCodePageString text(SourceText, DataPiece.GetLanguage());
     if (!memory.Leverage(run, text, TextDialogString)) return false;
     NoteBeforeChange(*this);
-    SetTargetText(text.GetText(), int(memory.GetTargetLcid() & 0xFFFF), nullptr);
+    SetTargetText(run, text.GetText(), int(memory.GetTargetLcid() & 0xFFFF), nullptr);
     DataPiece.GetFlags().Set(Leveraged);
     return true;
 }
@@ -166,8 +167,8 @@ bool CDlgInitString::UpdateFrom(CDlgInitString& previous, CUpdate& update) {
     }
     // Only a translation is taken over: an untranslated previous entry would give an empty target.
     if (previous.IsBinary() || !previous.IsTranslated()) return true;
-    LengthPiece.SetTarget(previous.LengthPiece.GetTarget());
-    DataPiece.SetTarget(previous.DataPiece.GetTarget());
+    LengthPiece.SetTarget(update.Context(), previous.LengthPiece.GetTarget());
+    DataPiece.SetTarget(update.Context(), previous.DataPiece.GetTarget());
     TargetText = previous.TargetText;
     CTransPiece piece = GetTextPiece();
     piece.CountWords(update.wordCounts);
@@ -183,7 +184,7 @@ void CDlgInitString::PseudoTranslate(IPseudoTranslator& translator) {
     translator.storeLanguage = kDlgInitTargetLanguage;
     translator.Translate(text);
     NoteBeforeChange(*this);
-    SetTargetText(text.GetText(), kDlgInitTargetLanguage, nullptr);
+    SetTargetText(translator.Context(), text.GetText(), kDlgInitTargetLanguage, nullptr);
 }
 
 void CDlgInitString::Untranslate() {
@@ -224,9 +225,8 @@ void CDlgInitString::AddToMemory(ILeverageMemory& memory) {
     CTextPiece target = TextPiece(TargetText, DataPiece.GetTarget().GetLanguage());
     target.SetFileKey(EntrySpan.GetFileKey());
     CTransPiece piece(source);
-    piece.SetTarget(target);
+    piece.SetTarget(target, std::string());
     piece.GetFlags().SetBits(Translated);
-    piece.SetTranslator(std::string());
     piece.AddToMemory(memory, TextDialogString);
 }
 

@@ -39,11 +39,12 @@ public:
     void ExtendData(const CTextPiece& token, const CFileTable& files);
     void EndEntry(const CRunContext& run, const CTextPiece& last);
 
-    void SetTargetText(const std::string& text, LCID language, const CTextPiece* position);
-    void ApplyUpdate(const CTextPiece& target);
+    void SetTargetText(const CRunContext& run, const std::string& text, LCID language,
+                       const CTextPiece* position);
+    void ApplyUpdate(const CRunContext& run, const CTextPiece& target);
     void AlignFrom(CDlgInitString& counterpart, CUpdateList& list);
     // Takes the counterpart's text as the translation (not when Locked); true when a text was taken.
-    bool TakeFrom(CDlgInitString& counterpart);
+    bool TakeFrom(const CRunContext& run, CDlgInitString& counterpart);
     void SetSourceEqualsTarget(const CRunContext& run);
     bool Leverage(const CRunContext& run, ILeverageMemory& memory);
     bool UpdateFrom(CDlgInitString& previous, CUpdate& update);

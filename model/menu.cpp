@@ -65,8 +65,8 @@ CMenuResource* CMenuPart::GetMenu() const {
     return dynamic_cast<CMenuResource*>(GetOwner());
 }
 
-void CMenuPart::ApplyUpdate(const CTextPiece& target) {
-    text.TakeTarget(target);
+void CMenuPart::ApplyUpdate(const CRunContext& run, const CTextPiece& target) {
+    text.TakeTarget(run, target);
     modified = true;
 }
 

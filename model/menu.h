@@ -70,7 +70,7 @@ public:
     virtual void SetFinalized(bool on) = 0;
 
     // The editor's way to set a typed translation (a Locked text keeps its target).
-    void ApplyUpdate(const CTextPiece& target);
+    void ApplyUpdate(const CRunContext& run, const CTextPiece& target);
     // The union of the flags of the parts below (top set: this part's own text is left out); a part
     // without any flag stands as Untranslated; separators add nothing.
     CFlags CollectFlags(bool top) const;

@@ -124,8 +124,8 @@ void CStringTableString::AddReplacements(IReplacementSet& set) {
     m_text.AddReplacement(set);
 }
 
-void CStringTableString::ApplyUpdate(const CTextPiece& target) {
-    m_text.TakeTarget(target);
+void CStringTableString::ApplyUpdate(const CRunContext& run, const CTextPiece& target) {
+    m_text.TakeTarget(run, target);
     m_modified = true;
 }
 

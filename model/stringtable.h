@@ -52,7 +52,7 @@ public:
     std::unique_ptr<CResourceObject> CreateConditionalCopy() override;
     void AddReplacements(IReplacementSet& set) override;
     // Stores a typed translation (a Locked text keeps its target).
-    virtual void ApplyUpdate(const CTextPiece& target);
+    virtual void ApplyUpdate(const CRunContext& run, const CTextPiece& target);
 
     // The source text has a hotkey (the translation and the symbol are not looked at).
     bool HasHotkey() const;

@@ -7,7 +7,6 @@
 #include "model/settingswitches.h"
 #include "model/translationjournal.h"
 #include "model/update.h"
-#include "platform/core/appcontext.h"
 #include "platform/core/asciicase.h"
 
 namespace {
@@ -62,7 +61,11 @@ void CTransPiece::TakeSource(const CTextPiece& source) {
     m_flags = CFlags();
 }
 
-void CTransPiece::SetTarget(const CTextPiece& piece) {
+void CTransPiece::SetTarget(const CRunContext& run, const CTextPiece& piece) {
+    SetTarget(piece, run.App().GetUserName());
+}
+
+void CTransPiece::SetTarget(const CTextPiece& piece, const std::string& translator) {
     m_translation.EditTarget() = piece;
     m_flags.Set(Translated);
     if (MatchesPiece(m_translation.Target()))
@@ -71,7 +74,7 @@ void CTransPiece::SetTarget(const CTextPiece& piece) {
         m_flags.Clear(SourceEqualsTarget);
     CNotes& notes = m_translation.EditNotes();
     notes.time = std::time(nullptr);
-    notes.translator = AfxGetAppContext()->GetUserName();
+    notes.translator = translator;
 }
 
 void CTransPiece::CheckTarget(CQA&) {}
@@ -82,12 +85,12 @@ bool CTransPiece::AddReplacement(IReplacementSet& set) {
 }
 
 void CTransPiece::AlignTarget(const CTextPiece& target, CUpdateList& list) {
-    if (TakeTarget(target)) ++list.takenOverCount;
+    if (TakeTarget(list.Context(), target)) ++list.takenOverCount;
 }
 
-bool CTransPiece::TakeTarget(const CTextPiece& target) {
+bool CTransPiece::TakeTarget(const CRunContext& run, const CTextPiece& target) {
     if (IsLocked()) return false;
-    SetTarget(target);
+    SetTarget(run, target);
     return true;
 }
 
@@ -141,7 +144,7 @@ void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
     // A text the translator left as it was keeps the page its bytes are in.
     if (text == GetCodePageString()) piece.SetTextPage(GetTextPage());
     NoteBeforeChange(*this);
-    SetTarget(piece);
+    SetTarget(run, piece);
 }
 
 void CTransPiece::CountWords(CWordCountMap& map) {
@@ -191,5 +194,5 @@ void CTransPiece::SetSourceEqualsTarget(const CRunContext& run) {
     if (IsLocked() || !run.Project()) return;
     CTextPiece copy = GetSource();
     copy.SetLanguage(static_cast<int>(run.TargetLcid()));
-    SetTarget(copy);
+    SetTarget(run, copy);
 }

@@ -44,7 +44,7 @@ public:
     // Takes a translation from a translated file or a previous version (not when Locked).
     virtual void AlignTarget(const CTextPiece& target, CUpdateList& list);
     // Takes a translation given by hand or by an editor (not when Locked); true when it was taken.
-    bool TakeTarget(const CTextPiece& target);
+    bool TakeTarget(const CRunContext& run, const CTextPiece& target);
     // True when handled or skipped, false when not leveraged. A translated piece takes the memory's
     // translation only while the command's Leverage settings overwrite translations.
     virtual bool Leverage(const CRunContext& run, ILeverageMemory& memory, int kind);
@@ -70,8 +70,10 @@ public:
     // text and the flags cleared.
     void TakeSource(const CTextPiece& source);
     // Target = copy of the piece; adds Translated; sets or clears SourceEqualsTarget by comparing;
-    // stamps the time and the logged-in translator.
-    void SetTarget(const CTextPiece& piece);
+    // stamps the time and the translator: the user logged in to the application of the command `run`.
+    void SetTarget(const CRunContext& run, const CTextPiece& piece);
+    // The same, naming the translator.
+    void SetTarget(const CTextPiece& piece, const std::string& translator);
     void SetTranslated(bool on) { SetFlag(Translated, on); }
     void SetLeveraged(bool on) { SetFlag(Leveraged, on); }
     void SetFinalized(bool on) { SetFlag(Finalized, on); }

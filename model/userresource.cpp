@@ -57,8 +57,8 @@ void CUserResourceString::CountWords(CWordCountMap& map) {
     if (!piece.IsLocked()) piece.CountWords(map);
 }
 
-void CUserResourceString::ApplyUpdate(const CTextPiece& target) {
-    piece.TakeTarget(target);
+void CUserResourceString::ApplyUpdate(const CRunContext& run, const CTextPiece& target) {
+    piece.TakeTarget(run, target);
     modified = 1;
 }
 

@@ -35,7 +35,7 @@ public:
     virtual void AddToMemory(ILeverageMemory& memory, int kind) { piece.AddToMemory(memory, kind); }
 
     // The editor's way to set a translation (a Locked piece keeps its target).
-    void ApplyUpdate(const CTextPiece& target);
+    void ApplyUpdate(const CRunContext& run, const CTextPiece& target);
     // Replaces the piece by a fresh one over a copy of `source` (no flags, no target).
     void SetSource(const CTextPiece& source);
 

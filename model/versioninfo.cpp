@@ -225,7 +225,8 @@ bool CVersionStringBlock::AlignFrom(CVersionStringBlock& counterpart, CUpdateLis
             result = false;
         } else if (here && there && !Values[s]->IsTranslated()) {
             Values[s]->piece.AlignTarget(counterpart.Values[s]->piece.GetSource(), list);
-            if (!Values[s]->piece.IsLocked()) Names[s].SetTarget(counterpart.Names[s].GetSource());
+            if (!Values[s]->piece.IsLocked())
+                Names[s].SetTarget(list.Context(), counterpart.Names[s].GetSource());
         }
     }
     return result;
@@ -342,10 +343,11 @@ std::vector<DWORD> CVersionInfoResource::GetTranslationValues(bool useTarget) co
     return values;
 }
 
-void CVersionInfoResource::SetTranslationTarget(const std::string& text, const CTextPiece& piece) {
+void CVersionInfoResource::SetTranslationTarget(const CRunContext& run, const std::string& text,
+                                                const CTextPiece& piece) {
     for (auto& t : Translations) {
         if (t->piece.GetSource().GetSymbolOrText() == text) {
-            t->piece.SetTarget(piece);
+            t->piece.SetTarget(run, piece);
             return;
         }
     }

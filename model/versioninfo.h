@@ -81,7 +81,7 @@ public:
     CUserResourceString* AddTranslationString(const CTextPiece& piece);
     // One value per translation string: (code page << 16) | language.
     std::vector<DWORD> GetTranslationValues(bool useTarget) const;
-    void SetTranslationTarget(const std::string& text, const CTextPiece& piece);
+    void SetTranslationTarget(const CRunContext& run, const std::string& text, const CTextPiece& piece);
     bool CheckModified();
     std::int32_t GetEndLine() const { return m_endLine; }
 

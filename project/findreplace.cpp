@@ -88,9 +88,9 @@ private:
 };
 
 // The text and state of a DLGINIT entry's piece back into the entry.
-void WriteBackDlgInit(CDlgInitString& entry, const CTransPiece& text) {
+void WriteBackDlgInit(const CRunContext& run, CDlgInitString& entry, const CTransPiece& text) {
     const CTextPiece& target = text.GetTarget();
-    entry.SetTargetText(target.GetText(), target.GetLanguage(), nullptr);
+    entry.SetTargetText(run, target.GetText(), target.GetLanguage(), nullptr);
     entry.DataPiece.GetFlags().SetBits(text.GetFlags().GetBits());
 }
 
@@ -204,8 +204,8 @@ void NoteBeforeReplace(CTranslationJournal& journal, const CFoundText& found, co
     if (found.userString) journal.Note(found.userString->modified);
 }
 
-void MarkChanged(const CFoundText& found, CFindSummary& summary) {
-    if (found.dlgInit) WriteBackDlgInit(*found.dlgInit, *found.entryText);
+void MarkChanged(const CRunContext& run, const CFoundText& found, CFindSummary& summary) {
+    if (found.dlgInit) WriteBackDlgInit(run, *found.dlgInit, *found.entryText);
     if (found.menuPart) found.menuPart->modified = true;
     if (found.userString) found.userString->modified = 1;
     found.resource->SetModified(true);
@@ -225,8 +225,8 @@ UINT PageInForce(const CCodePageMap& pages, const CTextPiece& source) {
 
 // Stores the new target text (quoted as the script needs when the old one was) in the target language's
 // page, or else in the page in force where the text stands; false when neither holds it.
-bool StoreTarget(CTransPiece& piece, const std::u16string& text, bool quoted, LCID targetLcid,
-                 UINT pageInForce) {
+bool StoreTarget(const CRunContext& run, CTransPiece& piece, const std::u16string& text, bool quoted,
+                 LCID targetLcid, UINT pageInForce) {
     CTextPiece target = piece.GetTarget();
     if (target.GetLanguage() == 0) target.SetLanguage(targetLcid);
     std::string bytes;
@@ -241,7 +241,7 @@ bool StoreTarget(CTransPiece& piece, const std::u16string& text, bool quoted, LC
     } else {
         return false;
     }
-    piece.SetTarget(target);
+    piece.SetTarget(run, target);
     return true;
 }
 
@@ -372,7 +372,7 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
                 if (asked && (status & SourceEqualsTarget)) {
                     piece.SetSourceEqualsTarget(run);
                 } else if (const UINT page = PageInForce(m_store.GetCodePageMap(), piece.GetSource());
-                           !StoreTarget(piece, proposed, quoted, m_targetLcid, page)) {
+                           !StoreTarget(run, piece, proposed, quoted, m_targetLcid, page)) {
                     LogNotEncodable(run, found, row, proposed,
                                     page != 0 ? page : TextBytesPage(m_targetLcid));
                     ++summary.refused;
@@ -385,7 +385,7 @@ CFindSummary CFindReplaceEngine::Run(const CRunContext& run, const CFindRequest&
                     piece.SetLocked((status & Locked) != 0);
                 }
                 ++summary.replaced;
-                MarkChanged(found, summary);
+                MarkChanged(run, found, summary);
                 row.cells[FindColStatus] = rowStart.Status(piece);
                 row.cells[FindColReplaced] = nls::Utf16ToUtf8(
                     DecodeModelText(piece.GetTarget().GetText(), piece.GetTarget().GetLanguage(),

@@ -134,7 +134,7 @@ TEST(ControlClassifier, CaptionsAndFonts) {
         SCOPED_TRACE(c.source);
         CDialogItem* item = AddControl(dialog, c.keyword, c.source, Coords("1", "1", "1", "1"), "", c.style);
         if (c.target) {
-            item->GetText().SetTarget(Piece(c.target));
+            item->GetText().SetTarget(CAppRun(), Piece(c.target));
             if (c.sourceEqualsTarget) item->GetText().GetFlags().Set(SourceEqualsTarget);
         }
         const CItemObjectChoice choice = ChooseItemObject(*item, english, russian);

@@ -1048,7 +1048,7 @@ void TranslatorDay::TranslateUtf8AndIncludingScripts() {
         ASSERT_NE(entry, nullptr) << id;
         CTextPiece piece(0x407);
         piece.SetText("\"" + text + "\"");
-        entry->GetText().SetTarget(piece);
+        entry->GetText().SetTarget(CAppRun(), piece);
         entry->UpdateFlags();
     }
     Project().m_bModified = true;
@@ -1146,7 +1146,7 @@ void TranslatorDay::RegenerateThroughThePreprocessor() {
     };
     for (CResourceObject* r : store.GetResources(TypeDialog))
         if (r->GetIdentifier().GetText() == "700") {
-            static_cast<CDialogResource*>(r)->GetCaption().SetTarget(german("Tag (Abend)"));
+            static_cast<CDialogResource*>(r)->GetCaption().SetTarget(CAppRun(), german("Tag (Abend)"));
             r->UpdateFlags();
         }
     ASSERT_EQ(store.GetResources(TypeVersionInfo).size(), 1u);
@@ -1154,10 +1154,10 @@ void TranslatorDay::RegenerateThroughThePreprocessor() {
     for (const auto& [key, block] : version->Blocks)
         for (const auto& value : block->Values)
             if (value && value->piece.GetText() == "\"Evening report\"")
-                value->piece.SetTarget(german("Abendbericht"));
+                value->piece.SetTarget(CAppRun(), german("Abendbericht"));
     version->UpdateFlags();
     ASSERT_NE(Entry(Project(), "700"), nullptr);
-    Entry(Project(), "700")->GetText().SetTarget(german("Bericht des Abends"));
+    Entry(Project(), "700")->GetText().SetTarget(CAppRun(), german("Bericht des Abends"));
     Entry(Project(), "700")->UpdateFlags();
     Project().m_bModified = true;
     ASSERT_TRUE(Menu({"File", "Save"}));
@@ -1490,7 +1490,7 @@ TEST(SaveLoop, SavesUntilKilled) {
     for (int i = 0; i < 1000; ++i) {
         CTextPiece piece(0x407);
         piece.SetText("\"Morgen " + std::to_string(i) + "\"");
-        entry->GetText().SetTarget(piece);
+        entry->GetText().SetTarget(CAppRun(), piece);
         entry->UpdateFlags();
         project.m_bModified = true;
         ASSERT_TRUE(project.GetDatabase().Create(CAppRun(), path));

@@ -71,7 +71,7 @@ protected:
     void Translate(CTransPiece& piece, const std::string& target, DWORD more = 0) {
         CTextPiece t(TargetLanguage());
         t.SetText("\"" + target + "\"");
-        piece.SetTarget(t);
+        piece.SetTarget(CAppRun(), t);
         if (more) piece.GetFlags().Set(more);
     }
     CDlgTextEditor& OpenDialog(const CResourceKey* key = nullptr) {

@@ -43,7 +43,7 @@ protected:
     static void Translate(CStringTableString* entry, const std::string& target, LCID lcid, DWORD more = 0) {
         CTextPiece piece(lcid);
         piece.SetText("\"" + target + "\"");
-        entry->GetText().SetTarget(piece);
+        entry->GetText().SetTarget(CAppRun(), piece);
         if (more) entry->GetText().GetFlags().Set(more);
         entry->UpdateFlags();
     }

@@ -78,7 +78,7 @@ protected:
         project.GetStore().AddResource(menu);
     }
     static void TranslatePart(CMenuPart* part, const std::string& target, DWORD more = 0) {
-        part->text.SetTarget(TextPiece("\"" + target + "\"", 0x407));
+        part->text.SetTarget(CAppRun(), TextPiece("\"" + target + "\"", 0x407));
         if (more) part->text.GetFlags().Set(more);
     }
     CMenuEditor& OpenMenu(const CResourceKey* key = nullptr) {
@@ -170,9 +170,9 @@ TEST(MenuPreviewEntries, TextFontAndKindOfEachEntry) {
     CMenuPopup* top = root->AddPopup(TextPiece("\"&Edit\""));
     CMenuItem* plain = top->AddItem(TextPiece("ID_A"), TextPiece("\"&Copy\\tCtrl+C\""));
     CMenuItem* translated = top->AddItem(TextPiece("ID_B"), TextPiece("\"Paste\""));
-    translated->text.SetTarget(TextPiece("\"Einf\xFCgen\"", 0x407));
+    translated->text.SetTarget(CAppRun(), TextPiece("\"Einf\xFCgen\"", 0x407));
     CMenuItem* same = top->AddItem(TextPiece("ID_C"), TextPiece("\"OK\""));
-    same->text.SetTarget(TextPiece("\"OK\"", 0x407));
+    same->text.SetTarget(CAppRun(), TextPiece("\"OK\"", 0x407));
     CMenuItem* separator = top->AddItem(TextPiece(""), TextPiece(""));
     CMenuPopup* empty = top->AddPopup(TextPiece("\"\""));
     struct Case {

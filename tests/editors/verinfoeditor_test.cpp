@@ -324,8 +324,8 @@ TEST_F(VerInfoEditorTest, ScreenshotOfTwoBlocks) {
                           {"ProductName", "Tramvik"}});
     CVersionStringBlock* german =
         AddBlock("040704e4", {{"CompanyName", "Ostrel"}, {"ProductName", "Tramvik"}});
-    german->KeyPiece.SetTarget(Text("\"040c04e4\"", 0x407));
-    german->Values[1]->piece.SetTarget(Text("\"Ostrel GmbH\"", 0x407));
+    german->KeyPiece.SetTarget(CAppRun(), Text("\"040c04e4\"", 0x407));
+    german->Values[1]->piece.SetTarget(CAppRun(), Text("\"Ostrel GmbH\"", 0x407));
     german->Values[10]->piece.SetLocked(true);
     OpenVersion();
     QApplication::processEvents();

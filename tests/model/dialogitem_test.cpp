@@ -262,7 +262,7 @@ TEST(TextFit, ATextKeptInItsScriptsPageIsMeasuredByItsCharacters) {
         CTextPiece kept = Piece("\"" + c.text + "\"");
         kept.SetTextPage(c.page);
         if (c.target)
-            item->GetText().SetTarget(kept);
+            item->GetText().SetTarget(CAppRun(), kept);
         else
             item->GetText().GetSource() = kept;
         EXPECT_FALSE(item->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));

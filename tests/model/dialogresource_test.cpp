@@ -24,7 +24,7 @@ TEST(DialogResource, FlagsSummariseCaptionAndControls) {
     CTestApp app;
     auto d = MakeDialog();
     AddControl(*d, "LTEXT", "IDC_A", "Name", 0, 0, 10, 10);
-    d->GetCaption().SetTarget(Piece("Einstellungen"));
+    d->GetCaption().SetTarget(CAppRun(), Piece("Einstellungen"));
     d->UpdateFlags();
     EXPECT_EQ(d->GetFlags().GetBits(), DWORD(Translated | Untranslated));
     d->GetItem(0)->GetText().SetLocked(true);
@@ -219,7 +219,7 @@ TEST(DialogUpdate, MovedControlTakesItsTranslation) {
     CDialogItem* old = AddControl(*previous, "PUSHBUTTON", "IDOK", "OK", 10, 10, 50, 14);
     Translate(*old, "Gut");
     old->GetCoordinates().SetTranslated(Coords(10, 10, 60, 14));
-    previous->GetCaption().SetTarget(Piece("Einstellungen"));
+    previous->GetCaption().SetTarget(CAppRun(), Piece("Einstellungen"));
     auto current = MakeDialog();
     CDialogItem* moved = AddControl(*current, "PUSHBUTTON", "IDOK", "OK", 30, 40, 50, 14);
     CFakeMemory memory;
@@ -468,7 +468,7 @@ TEST_F(DialogQuality, HotkeyFormatForDoubleByteTargets) {
         SCOPED_TRACE(std::string(c.keyword) + " " + c.source + " -> " + (c.target ? c.target : "(none)"));
         auto dialog = MakeDialog();
         CDialogItem* item = AddControl(*dialog, c.keyword, "IDC_X", c.source, 0, 0, 40, 14);
-        if (c.target) item->GetText().SetTarget(Piece(c.target));
+        if (c.target) item->GetText().SetTarget(CAppRun(), Piece(c.target));
         app.output.Clear(OutputPane::QaErrors);
         app.output.rows.clear();
         app.qaCounters = CQaCounters();

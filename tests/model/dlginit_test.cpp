@@ -55,16 +55,16 @@ TEST(DlgInitEntry, ScriptWordsGiveTextAndLength) {
     EXPECT_EQ(10u, e->EntrySpan.GetStartLine());
     EXPECT_EQ(11u, e->EntrySpan.GetEndLine());
 
-    e->SetTargetText("three", 0x40C, nullptr);
+    e->SetTargetText(CAppRun(), "three", 0x40C, nullptr);
     EXPECT_EQ("6", e->LengthPiece.GetTarget().GetText());
     EXPECT_EQ(" 0x6874, 0x6572, 0x0065", e->DataPiece.GetTarget().GetText());
-    e->SetTargetText("four", 0x40C, nullptr);
+    e->SetTargetText(CAppRun(), "four", 0x40C, nullptr);
     EXPECT_EQ(" 0x6f66, 0x7275, \"\\000\"", e->DataPiece.GetTarget().GetText());
     EXPECT_EQ("5", e->LengthPiece.GetTarget().GetText());
     e->LengthPiece.SetTime(1);
-    e->SetTargetText("five", 0x40C, nullptr);
+    e->SetTargetText(CAppRun(), "five", 0x40C, nullptr);
     EXPECT_EQ(1, e->LengthPiece.GetTime()) << "same length: the length target stays as it was";
-    e->SetTargetText("", 0x40C, nullptr);
+    e->SetTargetText(CAppRun(), "", 0x40C, nullptr);
     EXPECT_EQ(" \"\\000\"", e->DataPiece.GetTarget().GetText());
     EXPECT_EQ("1", e->LengthPiece.GetTarget().GetText());
 
@@ -108,7 +108,7 @@ TEST(DlgInitEntry, EscapesCountInTheStoredLengthButNotInTheWritten) {
     CDlgInitString* e = AddScriptEntry(r, "IDC_C", "0x0961, 0x0062", 3); // "a\tb"
     EXPECT_EQ("a\\tb", e->SourceText);
     EXPECT_EQ("5", e->LengthPiece.GetText());
-    e->ApplyUpdate(Piece("x\\ty", "", 0, 1, 0x40C));
+    e->ApplyUpdate(CAppRun(), Piece("x\\ty", "", 0, 1, 0x40C));
     EXPECT_TRUE(e->IsTranslated());
     CFakeReplacements set;
     e->AddReplacements(set);
@@ -146,7 +146,7 @@ TEST(DlgInitEntry, WithoutAProjectTextsAreEscapedInTheEntrysOwnLanguage) {
         EXPECT_EQ(c.source, e->SourceText);
         EXPECT_EQ(c.length, e->LengthPiece.GetText());
         // The translation is written back with its escapes undone in its own language.
-        e->ApplyUpdate(Piece(c.target, "", 0, 1, c.language));
+        e->ApplyUpdate(CAppRun(), Piece(c.target, "", 0, 1, c.language));
         CFakeReplacements set;
         e->AddReplacements(set);
         ASSERT_EQ(2u, set.texts.size());
@@ -202,10 +202,10 @@ TEST(DlgInitEntry, LockedBinaryAndUpdateRules) {
     CTestUpdate update(nullptr);
     fresh->UpdateFrom(*untranslated, update);
     EXPECT_FALSE(fresh->IsTranslated());
-    untranslated->SetTargetText("eins", 0x407, nullptr);
+    untranslated->SetTargetText(CAppRun(), "eins", 0x407, nullptr);
     fresh->UpdateFrom(*untranslated, update);
     EXPECT_EQ("eins", fresh->TargetText);
-    untranslated->SetTargetText("zwei", 0x407, nullptr);
+    untranslated->SetTargetText(CAppRun(), "zwei", 0x407, nullptr);
     fresh->UpdateFrom(*untranslated, update);
     EXPECT_EQ("eins", fresh->TargetText);
 }
@@ -229,7 +229,7 @@ TEST(DlgInitResource, AlignPairsByControlAndReports) {
     AddScriptEntry(r, "IDC_A", "0x6e6f, 0x0065", 1);    // one
     AddScriptEntry(r, "IDC_A", "0x7774, \"\\000\"", 3); // tw
     AddScriptEntry(r, "IDC_B", "0x0062", 5);            // b
-    r.Entries[1]->SetTargetText("kept", 0x40C, nullptr);
+    r.Entries[1]->SetTargetText(CAppRun(), "kept", 0x40C, nullptr);
     CDlgInitResource fr(0, Piece("IDD_MAIN"));
     AddScriptEntry(fr, "idc_a", "0x6e75, 0x0000", 1, "fr.rc"); // un
     AddScriptEntry(fr, "IDC_A", "0x6564, 0x7875, 0x0000", 3, "fr.rc");
@@ -250,7 +250,7 @@ TEST(DlgInitResource, UpdateCountsNumberingAndSameness) {
     CFakeMemory memory;
     memory.units["b"] = "B!";
     CDlgInitResource previous(0, Piece("IDD"));
-    AddScriptEntry(previous, "IDC_A", "0x6e6f, 0x0065", 1)->SetTargetText("eins", 0x407, nullptr);
+    AddScriptEntry(previous, "IDC_A", "0x6e6f, 0x0065", 1)->SetTargetText(CAppRun(), "eins", 0x407, nullptr);
     CDlgInitResource current(0, Piece("IDD"));
     AddScriptEntry(current, "IDC_A", "0x6e6f, 0x0065", 1);
     AddScriptEntry(current, "IDC_B", "0x0062", 3);

@@ -92,10 +92,10 @@ TEST(MenuTree, FlagsSeparatorsAndStates) {
     // A binary MENU template: one translated item, one untouched item, one separator.
     CMenuResource bin(0, Piece("101"));
     bin.SetFromScript(false);
-    bin.BeginPopup(Piece("&File"))->text.SetTarget(Piece("&Fichier"));
+    bin.BeginPopup(Piece("&File"))->text.SetTarget(CAppRun(), Piece("&Fichier"));
     CMenuItem* a = bin.AddItem(Piece("1"), Piece("&Open"));
     a->MenuId = 1;
-    a->text.SetTarget(Piece("&Ouvrir"));
+    a->text.SetTarget(CAppRun(), Piece("&Ouvrir"));
     CMenuItem* b = bin.AddItem(Piece("2"), Piece("&Close"));
     b->MenuId = 2;
     CMenuItem* sep = bin.AddItem(Piece("0"), Piece(""));
@@ -117,8 +117,8 @@ TEST(MenuTree, FlagsSeparatorsAndStates) {
     // A popup is translated only with all its parts; one Locked item makes it Locked.
     CMenuPopup& file = PopupAt(bin, 0);
     EXPECT_FALSE(file.IsTranslated());
-    b->text.SetTarget(Piece("&Fermer"));
-    sep->text.SetTarget(Piece(""));
+    b->text.SetTarget(CAppRun(), Piece("&Fermer"));
+    sep->text.SetTarget(CAppRun(), Piece(""));
     EXPECT_TRUE(file.IsTranslated());
     EXPECT_FALSE(file.IsLocked());
     b->SetLocked(true);
@@ -179,7 +179,7 @@ TEST(MenuAlign, IdenticalStructureAlignsEveryPart) {
 
     // With overwrite off, translated parts keep their targets and are not counted.
     app.fakeSettings.values["Translating"] = "100";
-    PartAt(*m, 0, 0).ApplyUpdate(Piece("&Neu"));
+    PartAt(*m, 0, 0).ApplyUpdate(CAppRun(), Piece("&Neu"));
     auto other = French();
     other[0].items[0].text = "&Autre";
     auto fr2 = BuildMenu("IDR_MAIN", other, "menu_fr.rc");
@@ -299,11 +299,11 @@ TEST(MenuUpdate, ShiftedPartsAreLeveragedAndTranslationsKept) {
     memory.units["&Save"] = "&Enregistrer";
     auto previous = BuildMenu("IDR_MAIN", FileEdit());
     for (std::size_t i = 0; i < 3; ++i)
-        PartAt(*previous, 0, i).ApplyUpdate(Piece("T" + std::to_string(i)));
+        PartAt(*previous, 0, i).ApplyUpdate(CAppRun(), Piece("T" + std::to_string(i)));
     auto specs = FileEdit();
     specs[0].items.insert(specs[0].items.begin() + 1, {"ID_SAVE", "&Save"});
     auto current = BuildMenu("IDR_MAIN", specs);
-    PartAt(*current, 0, 3).ApplyUpdate(Piece("mine"));
+    PartAt(*current, 0, 3).ApplyUpdate(CAppRun(), Piece("mine"));
     CTestUpdate update(&memory);
     current->UpdateFrom(*previous, update);
     EXPECT_EQ("T0", Target(PartAt(*current, 0, 0)));
@@ -348,7 +348,7 @@ TEST(MenuQuality, HotkeysAndClashes) {
 
     // Translated so that the hotkeys differ: only the source clash remains.
     app.output.rows.clear();
-    static_cast<CMenuPart&>(*p->Children[1]).ApplyUpdate(Piece("O&ptions"));
+    static_cast<CMenuPart&>(*p->Children[1]).ApplyUpdate(CAppRun(), Piece("O&ptions"));
     CFakeChecker again;
     again.menuShortcuts = true;
     m.QualityCheck(again);
@@ -361,12 +361,12 @@ TEST(MenuQuality, HotkeyFormatForDoubleByteTargets) {
     CMenuResource m(0, Piece("IDR_J"));
     CMenuItem* item = m.AddItem(Piece("ID_A"), Piece("&Open"));
     CFakeChecker checker;
-    item->ApplyUpdate(Piece("\x8a\x4a\x82\xad(&O)", "", 0, 1, 0x411));
+    item->ApplyUpdate(CAppRun(), Piece("\x8a\x4a\x82\xad(&O)", "", 0, 1, 0x411));
     m.QualityCheck(checker);
     EXPECT_EQ(std::vector<std::string>{"Invalid Hot Key Format\n (Menus: IDR_J)"},
               app.output.Texts(OutputPane::QaErrors));
     app.output.rows.clear();
-    item->ApplyUpdate(Piece("\x8a\x4a\x82\xad (&O)", "", 0, 1, 0x411));
+    item->ApplyUpdate(CAppRun(), Piece("\x8a\x4a\x82\xad (&O)", "", 0, 1, 0x411));
     m.QualityCheck(checker);
     EXPECT_TRUE(app.output.Texts(OutputPane::QaErrors).empty());
 }
@@ -394,8 +394,8 @@ TEST(MenuResource, PseudoTranslationSwitchAndWordCountCache) {
 TEST(MenuResource, UntranslateKeepsLockedTextsAndConditionalCopyCarriesLock) {
     CTestApp app;
     auto m = BuildMenu("IDR_MAIN", FileEdit());
-    PartAt(*m, 0, 0).ApplyUpdate(Piece("&Neu"));
-    PartAt(*m, 0, 1).ApplyUpdate(Piece("Ö&ffnen"));
+    PartAt(*m, 0, 0).ApplyUpdate(CAppRun(), Piece("&Neu"));
+    PartAt(*m, 0, 1).ApplyUpdate(CAppRun(), Piece("Ö&ffnen"));
     PartAt(*m, 0, 1).SetLocked(true);
     m->Untranslate(CAppRun());
     EXPECT_EQ("", Target(PartAt(*m, 0, 0)));

@@ -10,6 +10,7 @@
 #include "model/runcontext.h"
 #include "model/textmeasure.h"
 #include "model/textpiece.h"
+#include "tests/support/fakes.h"
 #include "tests/support/filekeys.h"
 
 // A piece with a text and, when a file is given, a position on one line of that file.
@@ -49,7 +50,7 @@ inline CDialogItem* AddControl(CDialogResource& d, const std::string& keyword, c
 }
 
 inline void Translate(CDialogItem& item, const std::string& target) {
-    item.GetText().SetTarget(Piece(target));
+    item.GetText().SetTarget(CAppRun(), Piece(target));
 }
 
 // The context a fake checker runs in: built from the current application context.

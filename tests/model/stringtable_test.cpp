@@ -86,13 +86,13 @@ TEST(StringTable, FormatParams) {
     }
     // A translated entry is judged by its translation only.
     CStringTableString s(0, Piece("IDS"), Piece("Count %d"));
-    s.GetText().SetTarget(Piece("Anzahl"));
+    s.GetText().SetTarget(CAppRun(), Piece("Anzahl"));
     EXPECT_FALSE(s.HasFormatParams());
 }
 
 TEST(StringTable, HotkeyLooksAtTheSourceTextOnly) {
     CStringTableString plain(0, Piece("IDS"), Piece("Open"));
-    plain.GetText().SetTarget(Piece("&Ouvrir"));
+    plain.GetText().SetTarget(CAppRun(), Piece("&Ouvrir"));
     EXPECT_FALSE(plain.HasHotkey());
     CTextPiece symbol = Piece("&Save");
     symbol.SetSymbol("IDS_SAVE_TEXT");
@@ -116,7 +116,7 @@ TEST(StringTable, AlignRespectsOverwriteSwitch) {
     CTestApp app;
     CStringTableString s(0, Piece("IDS"), Piece("Open"));
     CStringTableString t(0, Piece("IDS"), Piece("Ouvrir"));
-    s.GetText().SetTarget(Piece("Offen"));
+    s.GetText().SetTarget(CAppRun(), Piece("Offen"));
     s.SetModified(true);
     CTestUpdateList counts;
     s.Align(t, counts, false);
@@ -151,7 +151,7 @@ TEST(StringTable, HooksUseTheStringTextUnit) {
 
     // Update: the previous version's translation is taken over.
     CStringTableString previous(0, Piece("IDS"), Piece("Close"));
-    previous.GetText().SetTarget(Piece("Fermer"));
+    previous.GetText().SetTarget(CAppRun(), Piece("Fermer"));
     CStringTableString now(0, Piece("IDS"), Piece("Close"));
     CTestUpdate update(&memory);
     now.UpdateFrom(previous, update);

@@ -34,17 +34,17 @@ TEST(TransPiece, SetTargetDecidesSourceEqualsTargetByComparing) {
     CTransPiece p = TransPiece("Open");
     EXPECT_EQ(p.GetFlags().GetBits(), 0u);
     EXPECT_EQ(p.GetTime(), 0);
-    p.SetTarget(Text("Open"));
+    p.SetTarget(CAppRun(), Text("Open"));
     EXPECT_EQ(p.GetFlags().GetBits(), 0x03u);
     EXPECT_EQ(p.GetTranslator(), "Dana");
     EXPECT_NE(p.GetTime(), 0);
-    p.SetTarget(Text("Öffnen"));
+    p.SetTarget(CAppRun(), Text("Öffnen"));
     EXPECT_EQ(p.GetFlags().GetBits(), 0x01u);
     EXPECT_EQ(p.GetTarget().GetText(), "Öffnen");
     EXPECT_EQ(p.GetTarget().GetLanguage(), 1031);
     // Other flags are kept.
     p.SetFinalized(true);
-    p.SetTarget(Text("Open"));
+    p.SetTarget(CAppRun(), Text("Open"));
     EXPECT_EQ(p.GetFlags().GetBits(), 0x07u);
     p.SetTranslated(false);
     EXPECT_EQ(p.GetFlags().GetBits(), 0x06u);
@@ -61,7 +61,7 @@ TEST(TransPiece, LockedPiecesAreLeftAlone) {
     CFakePseudo pseudo;
 
     CTransPiece p = TransPiece("Open");
-    p.SetTarget(Text("Auf"));
+    p.SetTarget(CAppRun(), Text("Auf"));
     p.SetLocked(true);
     const DWORD flags = p.GetFlags().GetBits();
     const std::time_t stamp = p.GetTime();
@@ -71,7 +71,7 @@ TEST(TransPiece, LockedPiecesAreLeftAlone) {
     EXPECT_EQ(list.takenOverCount, 0);
     EXPECT_TRUE(p.Leverage(CAppRun(), memory, TextDialogItem));
     CTransPiece previous = TransPiece("Open");
-    previous.SetTarget(Text("Alt"));
+    previous.SetTarget(CAppRun(), Text("Alt"));
     CTestUpdate update(&memory);
     EXPECT_FALSE(p.TakeOverFrom(previous, update, TextDialogItem, true));
     p.PseudoTranslate(pseudo);
@@ -111,7 +111,7 @@ TEST(TransPiece, LeverageRules) {
     EXPECT_EQ(unknown.GetFlags().GetBits(), 0u);
 
     CTransPiece translated = TransPiece("Open");
-    translated.SetTarget(Text("Auf"));
+    translated.SetTarget(CAppRun(), Text("Auf"));
     const std::time_t stamp = translated.GetTime();
     const std::string who = translated.GetTranslator();
     app.fakeSettings.values["Leverage"] = "1111110110"; // overwrite off
@@ -132,7 +132,7 @@ TEST(TransPiece, LeverageRules) {
     EXPECT_EQ(same.GetFlags().GetBits(), 0x13u);
     app.fakeSettings.values["Leverage"] = "1111110112"; // only the value 1 switches on
     CTransPiece again = TransPiece("Open");
-    again.SetTarget(Text("Auf"));
+    again.SetTarget(CAppRun(), Text("Auf"));
     EXPECT_FALSE(again.Leverage(CAppRun(), memory, TextMenuItem));
 }
 
@@ -143,7 +143,7 @@ TEST(TransPiece, TakeOverFromThePreviousVersion) {
     CTestUpdate update(&memory);
 
     CTransPiece previous = TransPiece("Open", 1033, "/old/Menu.rc");
-    previous.SetTarget(Text("Öffnen"));
+    previous.SetTarget(CAppRun(), Text("Öffnen"));
     previous.SetFinalized(true);
     CTransPiece current = TransPiece("Open", 1033, "/new/Menu.rc");
     EXPECT_TRUE(current.TakeOverFrom(previous, update, TextMenuItem, false));
@@ -169,7 +169,7 @@ TEST(TransPiece, TakeOverFromThePreviousVersion) {
 TEST(TransPiece, UntranslateAndWordCounts) {
     CTestApp app;
     CTransPiece p = TransPiece("Open the file");
-    p.SetTarget(Text("Datei öffnen"));
+    p.SetTarget(CAppRun(), Text("Datei öffnen"));
     p.SetFinalized(true);
     p.SetLeveraged(true);
     EXPECT_EQ(p.GetFlags().GetBits(), 0x15u);
@@ -189,12 +189,12 @@ TEST(TransPiece, UntranslateAndWordCounts) {
     EXPECT_EQ(changed.GetChangedWordCount(), 0); // empty target
     changed.GetTarget().SetText("Datei");
     EXPECT_EQ(changed.GetChangedWordCount(), 3);
-    changed.SetTarget(Text("Datei"));
+    changed.SetTarget(CAppRun(), Text("Datei"));
     EXPECT_EQ(changed.GetChangedWordCount(), 0); // translated pieces count 0
 
     CWordCountMap map(TestFiles());
     CTransPiece a = TransPiece("one two", 1033, "/count/A.rc");
-    a.SetTarget(Text("eins zwei drei"));
+    a.SetTarget(CAppRun(), Text("eins zwei drei"));
     a.CountWords(map);
     CTransPiece b = TransPiece("three", 1033, "/count/a.RC");
     b.CountWords(map); // empty target: differs, but has no words
@@ -244,12 +244,12 @@ TEST(TransPiece, TextsKeptInTheirScriptsPageStayOutOfMemories) {
         collected.glossary = glossary;
         CTransPiece source = TransPiece(data);
         source.SetTextPage(65001);
-        source.SetTarget(Text("Daten"));
+        source.SetTarget(CAppRun(), Text("Daten"));
         source.AddToMemory(collected, TextStringTable);
         CTransPiece target = TransPiece("Data");
         CTextPiece keptTarget = Text(data);
         keptTarget.SetTextPage(65001);
-        target.SetTarget(keptTarget);
+        target.SetTarget(CAppRun(), keptTarget);
         target.AddToMemory(collected, TextStringTable);
         EXPECT_TRUE(collected.added.empty());
     }
@@ -271,7 +271,7 @@ TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
     CTransPiece empty = TransPiece("");
     empty.AddToMemory(glossary, TextMenuItem);
     EXPECT_EQ(glossary.added.size(), 1u);
-    untranslated.SetTarget(Text("Aide"));
+    untranslated.SetTarget(CAppRun(), Text("Aide"));
     untranslated.AddToMemory(memory, TextStringTable);
     ASSERT_EQ(memory.added.size(), 1u);
     EXPECT_EQ(memory.added[0].target, "Aide");
@@ -299,7 +299,7 @@ TEST(TransPiece, MemoryCollectionPseudoTranslationAndReplacement) {
     ASSERT_EQ(set.texts.size(), 1u);
     EXPECT_EQ(set.texts[0], "[Edit]");
     CTransPiece loose(Text("Cut", 1033));
-    loose.SetTarget(Text("Couper"));
+    loose.SetTarget(CAppRun(), Text("Couper"));
     EXPECT_FALSE(loose.AddReplacement(set));
 
     CTransPiece same = TransPiece("Copy");
@@ -322,7 +322,7 @@ TEST(TransPiece, CopyingKeepsWhatEachFormPromises) {
     CTransPiece a = TransPiece("Open");
     a.SetOwner(&holder);
     a.SetExtraText("extra");
-    a.SetTarget(Text("Auf"));
+    a.SetTarget(CAppRun(), Text("Auf"));
     CTransPiece b = a;
     EXPECT_EQ(b.GetOwner(), &holder);
     EXPECT_EQ(b.GetTranslator(), "Tester");
@@ -344,7 +344,7 @@ TEST(TransPiece, TranslatedAndUntranslatedPiecesCopyIntoEachOther) {
     CTestApp app;
     CTransPiece translated = TransPiece("Open");
     translated.SetExtraText("extra");
-    translated.SetTarget(Text("Auf"));
+    translated.SetTarget(CAppRun(), Text("Auf"));
     const CTransPiece untranslated = TransPiece("Close");
     EXPECT_EQ(untranslated.GetTarget().GetText(), "");
     EXPECT_EQ(untranslated.GetTarget().GetLanguage(), 0);
@@ -411,5 +411,35 @@ TEST(TransPiece, TargetAndNotesAreStoredEachOnItsOwn) {
             TransPiece("Open").WriteBody(plain);
             EXPECT_EQ(plain.GetBuffer(), bytes);
         }
+    }
+}
+
+// A piece's work for a command reads that command's context: its user stamps the target, and its
+// Leverage settings decide whether a translation is overwritten, whatever the installed application has.
+TEST(TransPiece, TargetsAndLeverageFollowTheCommandsContext) {
+    CTestApp installed;
+    installed.fakeSettings.values["Leverage"] = "1111110110"; // overwrite off
+    CFakeSettings settings;
+    settings.values["Leverage"] = "1111110111"; // overwrite on
+    CAppContext other;
+    other.userName = "Ana";
+    other.settings = &settings;
+    const CRunContext command(RunServicesOf(other));
+    const CAppRun application;
+    CFakeMemory memory;
+    memory.units["Open"] = "Offen";
+    struct Case {
+        const char* name;
+        const CRunContext& run;
+        const char* translator;
+        bool overwritten;
+    };
+    for (const Case& c : {Case{"the command's", command, "Ana", true},
+                          Case{"the installed application's", application, "Tester", false}}) {
+        CTransPiece p = TransPiece("Open");
+        p.SetTarget(c.run, Text("Auf"));
+        EXPECT_EQ(p.GetTranslator(), c.translator) << c.name;
+        EXPECT_EQ(p.Leverage(c.run, memory, TextMenuItem), c.overwritten) << c.name;
+        EXPECT_EQ(p.GetTarget().GetText(), c.overwritten ? "Offen" : "Auf") << c.name;
     }
 }

@@ -248,8 +248,8 @@ TEST(VersionBlock, SlotsParsingAndCounts) {
     EXPECT_EQ("\"Ostrel\"", b->Values[1]->piece.GetText());
     EXPECT_EQ(2, b->GetItemCount());
 
-    b->Values[1]->piece.SetTarget(Piece("\"Ostrel SA\""));
-    b->Values[10]->piece.SetTarget(Piece("\"Tramvik FR\""));
+    b->Values[1]->piece.SetTarget(CAppRun(), Piece("\"Ostrel SA\""));
+    b->Values[10]->piece.SetTarget(CAppRun(), Piece("\"Tramvik FR\""));
     EXPECT_FALSE(b->IsTranslated()) << "eleven slots are empty";
     b->SetLocked(true);
     EXPECT_FALSE(b->IsLocked()) << "empty slots are not locked";

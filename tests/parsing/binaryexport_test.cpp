@@ -89,7 +89,7 @@ std::map<std::string, std::string> Resources(const std::string& module, const st
 void Translate(CTransPiece& piece, const std::string& text) {
     CTextPiece target(int(0x040C));
     target.SetText(text);
-    piece.SetTarget(target);
+    piece.SetTarget(CAppRun(), target);
     piece.SetTranslated(true);
 }
 
@@ -497,7 +497,7 @@ protected:
                 editedIcon.assign(reinterpret_cast<const char*>(image->GetData()), image->GetDataSize());
                 i->SetTranslated(true);
             } else if (auto* d = dynamic_cast<CDlgInitResource*>(r)) {
-                d->Entries[0]->SetTargetText("Un\\nDeux", 0x040C, nullptr);
+                d->Entries[0]->SetTargetText(CAppRun(), "Un\\nDeux", 0x040C, nullptr);
                 d->Entries[0]->DataPiece.SetTranslated(true);
                 d->Entries[1]->TargetData = std::vector<BYTE>{3, 4, 5};
             }
@@ -746,7 +746,7 @@ TEST_F(BinaryExportTest, WhatWasNotTranslatedKeepsTheModulesOwnBytes) {
     auto russian = [](CTransPiece& piece, const std::string& cp1251) {
         CTextPiece target(int(0x0419));
         target.SetText(cp1251);
-        piece.SetTarget(target);
+        piece.SetTarget(CAppRun(), target);
         piece.SetTranslated(true);
     };
     russian(dialog->GetItems()[1]->GetText(), "\"\xCF\xF0\xEE\xF1\xF2\xEE\""); // Просто

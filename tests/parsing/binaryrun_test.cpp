@@ -31,7 +31,7 @@ constexpr const char* kAddInPlace = "111111111";
 void TranslateIntoGerman(CTransPiece& piece, const std::string& text) {
     CTextPiece target{int(kGerman)};
     target.SetText(text);
-    piece.SetTarget(target);
+    piece.SetTarget(CAppRun(), target);
     piece.SetTranslated(true);
 }
 

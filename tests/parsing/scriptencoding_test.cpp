@@ -57,7 +57,7 @@ struct CTranslatedScript {
         piece.SetLanguage(target);
         static_cast<CStringTableString*>(store.GetResources(TypeStringTable).at(entry))
             ->GetText()
-            .SetTarget(piece);
+            .SetTarget(CAppRun(), piece);
     }
     std::string Write(const std::string& name) {
         CAppRun run;

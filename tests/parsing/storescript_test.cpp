@@ -171,7 +171,7 @@ TEST(StoreScripts, ScriptInMemoryParsesAndRegeneratesAsItsFile) {
         ASSERT_FALSE(fromText.GetResources(TypeStringTable).empty());
         static_cast<CStringTableString*>(fromText.GetResources(TypeStringTable).front())
             ->GetText()
-            .SetTarget(regentest::Text("\"Hej\""));
+            .SetTarget(CAppRun(), regentest::Text("\"Hej\""));
         std::string expected = c.text;
         expected.replace(expected.find("\"Hello\""), 7, "\"Hej\"");
         EXPECT_EQ(regenerate(), expected);

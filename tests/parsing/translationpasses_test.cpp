@@ -102,10 +102,10 @@ TEST(TranslationPassesTest, ReplacementsFollowTheOutputSettings) {
     store.RegisterSourceFile(src);
     store.RegisterSourceFile(inc);
     auto* hello = PlacedEntry(src, "IDS_HELLO  ", "\"Hello\"");
-    hello->GetText().SetTarget(Text("\"Hallo\""));
+    hello->GetText().SetTarget(CAppRun(), Text("\"Hallo\""));
     store.AddResource(hello);
     auto* bye = PlacedEntry(src, "IDS_BYE  ", "\"Goodbye\"", 1); // a conditional copy
-    bye->GetText().SetTarget(Text("\"Tschüss\""));
+    bye->GetText().SetTarget(CAppRun(), Text("\"Tschüss\""));
     store.AddResource(bye);
 
     struct Case {
@@ -456,7 +456,7 @@ TEST(TranslationPassesTest, UpdateTakesOverTranslationsOfTheSameIdentifier) {
     old.RegisterSourceFile("/v1/app.rc");
     fresh.RegisterSourceFile("/v2/app.rc");
     auto* a = Entry("/v1/app.rc", "IDS_A", "\"Open\"");
-    a->GetText().SetTarget(Text("\"Öffnen\""));
+    a->GetText().SetTarget(CAppRun(), Text("\"Öffnen\""));
     old.AddResource(a);
     old.SetTargetLanguage(1031);
     fresh.AddResource(Entry("/v2/app.rc", "IDS_A", "\"Open\""));
@@ -665,7 +665,7 @@ TEST(TranslationPassesTest, ParsedScriptsRegenerateUnchangedAndWithTheirTargets)
     std::vector<std::string> targets;
     for (CResourceObject* r : store.GetResources(TypeStringTable)) {
         const std::string target = "\"T" + r->GetIdText() + "\"";
-        static_cast<CStringTableString*>(r)->GetText().SetTarget(Text(target));
+        static_cast<CStringTableString*>(r)->GetText().SetTarget(CAppRun(), Text(target));
         targets.push_back(target);
     }
     CAppRun run;
@@ -711,7 +711,7 @@ TEST(TranslationPassesTest, UntouchedCoordinatesKeepWhatLiesBetweenThem) {
     ExpectUnchangedRegeneration(store, dir.Path() + "/src", dir.Path() + "/same");
 
     auto* dialog = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
-    dialog->GetCaption().SetTarget(Text("\"Info\""));
+    dialog->GetCaption().SetTarget(CAppRun(), Text("\"Info\""));
     CAppRun run;
     CReplaceListSet set(run, nullptr, dir.Path() + "/src");
     store.AddReplacements(set);

@@ -152,7 +152,7 @@ TEST_F(ProjectTest, FilterRowOfAStringTableFileOrsItsEntriesFlags) {
     auto* first = static_cast<CStringTableString*>(project.GetStore().GetResources(TypeStringTable).front());
     CTextPiece target(0x407);
     target.SetText("Text 1 (de)");
-    first->GetText().SetTarget(target);
+    first->GetText().SetTarget(CAppRun(), target);
     first->GetText().SetTranslated(true);
     first->UpdateFlags();
     project.RefreshFilterIndex();

@@ -108,7 +108,7 @@ protected:
                 target.SetText("\xc4"
                                "bersetzt " +
                                std::to_string(n));
-                s->GetText().SetTarget(target);
+                s->GetText().SetTarget(CAppRun(), target);
                 s->GetText().SetTranslator("ana");
                 s->GetText().SetTime(1700000000 + n);
                 s->GetText().SetExtraText("note " + std::to_string(n));
@@ -512,7 +512,7 @@ TEST_F(ProjectFileTest, ASaveClearsTheItemsModifiedFlagsAndAFailedSaveSetsThemAg
         {"menu part " + menuNumber + ".0.0",
          [&] {
              auto& file = static_cast<CMenuPopup&>(*menu->GetRootPopup()->Children[0]);
-             file.Children[0]->ApplyUpdate(Piece("\"&Neu\""));
+             file.Children[0]->ApplyUpdate(CAppRun(), Piece("\"&Neu\""));
          }},
         {"user " + std::to_string(user->GetNumber()) + ".0", [&] { user->SetLocked(true); }},
     };

@@ -260,7 +260,7 @@ TEST(QAChecker, ModelHotkeyFindingsCarryTheirLanguage) {
     for (const char* id : {"IDC_A", "IDC_B"}) {
         CDialogItem* item = dialog.AddItem(P("PUSHBUTTON"), P(id));
         item->GetText().GetSource() = P(std::string("&Open ") + id);
-        item->GetText().SetTarget(P("\x8AJ\x82\xAD(&O)", kJapanese));
+        item->GetText().SetTarget(CAppRun(), P("\x8AJ\x82\xAD(&O)", kJapanese));
     }
     dialog.QualityCheck(checker);
     bool found = false;

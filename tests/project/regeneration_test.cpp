@@ -376,7 +376,7 @@ TEST_F(OpsFixture, AVersionMadeByAMacroIsTranslatedAtItsUseAndNoOtherFileIsTouch
     ASSERT_NE(description, nullptr);
     CTextPiece german(kGerman);
     german.SetText("\"Abendbericht\"");
-    description->ApplyUpdate(german);
+    description->ApplyUpdate(CAppRun(), german);
     description->modified = 1;
     version->SetModified(true);
     fs::create_directories(dir.File("out"));

@@ -55,7 +55,7 @@ protected:
     static void SetTarget(CStringTableString* entry, const std::string& target, DWORD flags = 0) {
         CTextPiece piece(0x407);
         piece.SetText("\"" + target + "\"");
-        entry->GetText().SetTarget(piece);
+        entry->GetText().SetTarget(CAppRun(), piece);
         if (flags) entry->GetText().GetFlags().Set(flags);
         entry->UpdateFlags();
     }

@@ -76,12 +76,12 @@ protected:
             translated.SetText("\"" + nls::FromUtf8(codePage, utf8).value_or(utf8) + "\"");
             return translated;
         };
-        dialog->GetCaption().SetTarget(piece(texts.at(0)));
+        dialog->GetCaption().SetTarget(CAppRun(), piece(texts.at(0)));
         std::size_t next = 1;
         for (const auto& item : dialog->GetItems())
             if (const std::string& source = item->GetText().GetSource().GetText();
                 !source.empty() && source != "\"\"" && next < texts.size())
-                item->GetText().SetTarget(piece(texts[next++]));
+                item->GetText().SetTarget(CAppRun(), piece(texts[next++]));
     }
 };
 

@@ -224,7 +224,7 @@ TEST_F(DlgEditViewDraw, JapaneseTargetTexts) {
     const auto translate = [](CTransPiece& piece, const char* utf8) {
         CTextPiece target(0x411);
         target.SetText("\"" + nls::FromUtf8(932, utf8).value_or(std::string()) + "\"");
-        piece.SetTarget(target);
+        piece.SetTarget(CAppRun(), target);
     };
     translate(first->GetCaption(), "接続の設定");
     translate(first->GetItem(0)->GetText(), "サーバー名(&S):");
@@ -275,7 +275,7 @@ TEST_F(DlgEditViewDraw, CheckHotkeysReadsTheTargetLanguagesCodePage) {
         const auto translate = [&](CTransPiece& piece, const char* utf8) {
             CTextPiece target(c.target);
             target.SetText("\"" + nls::FromUtf8(page, utf8).value_or(std::string()) + "\"");
-            piece.SetTarget(target);
+            piece.SetTarget(CAppRun(), target);
         };
         translate(second->GetItem(2)->GetText(), c.first);
         translate(second->GetItem(7)->GetText(), c.second);

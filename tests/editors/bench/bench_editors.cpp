@@ -65,7 +65,7 @@ void Fill(CProject& project) {
         if (i % 3 == 0) {
             CTextPiece target(0x407);
             target.SetText("\"Zieltext Nummer " + std::to_string(i) + "\"");
-            entry->GetText().SetTarget(target);
+            entry->GetText().SetTarget(CAppRun(), target);
             entry->UpdateFlags();
         }
         store.AddResource(entry);
@@ -248,7 +248,7 @@ bool BenchDefines() {
         if (i % 3 == 0) {
             CTextPiece target(0x407);
             target.SetText("\"Definierter Text " + std::to_string(i) + "\"");
-            entry->GetText().SetTarget(target);
+            entry->GetText().SetTarget(CAppRun(), target);
             entry->UpdateFlags();
         }
         project.GetStore().AddResource(entry);

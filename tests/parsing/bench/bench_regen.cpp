@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
             text.SetText((translated ? "\"Text Nummer " : "\"Text number ") + std::to_string(i) + "\"");
             text.SetFileKey(id.GetFileKey());
             auto* entry = new CStringTableString(0, id, text);
-            if (translated) entry->GetText().SetTarget(text);
+            if (translated) entry->GetText().SetTarget(run, text);
             store.AddResource(entry);
         }
     };

@@ -26,6 +26,7 @@
 #include "platform/treegrid/sfttree.h"
 #include "tests/dialogeditor/ui/dlgeditfixture.h"
 #include "tests/shell/workspacetest.h"
+#include "tests/support/openproject.h"
 #include "tests/support/qt/screenshots.h"
 
 namespace {
@@ -183,7 +184,7 @@ TEST_F(DlgEditShell, OpensAndMeasuresInLatinAndJapaneseTargetFonts) {
     };
     for (const Case& c : cases) {
         // The open project of the target language (the fixture's is German).
-        std::optional<CProject> other;
+        std::optional<COpenTestProject> other;
         if (c.target != project.GetTargetLcid()) {
             other.emplace();
             other->SetProperties("P", "V", "1", 0x409, c.target);

@@ -97,6 +97,18 @@ protected:
         return *static_cast<CMenuPopup&>(*menu.GetRootPopup()->Children.front()).Children.front();
     }
     COutputPane& Pane() { return *bar.GetPane(OutputPane::FindReplace); }
+    // Counts the pane's reads of its rows' Status from now on.
+    int& CountStatusReads() {
+        bar.SetFindStatusSource([this](const std::vector<CResourceKey>& keys) {
+            ++statusReads;
+            return project.GetDatabase().GetFindResultStatus(keys);
+        });
+        return statusReads;
+    }
+    void ShowBar() {
+        bar.resize(900, 200);
+        bar.show();
+    }
 
     shelltest::ScopedRegistry registry;
     CTestApp app;
@@ -106,6 +118,7 @@ protected:
     CMDIFrameWnd frame;
     CEditorOpener opener{winApp, [this] { return &project; }};
     COutputControlBar bar;
+    int statusReads = 0;
 };
 
 } // namespace
@@ -225,13 +238,8 @@ TEST_F(FindReplaceCommandTest, TheStatusColumnFollowsTheModel) {
 // Bringing the pane forward and moving the focus at once (as the end of a run does) reads the rows'
 // Status once, when the event loop turns: a read walks every text of the project.
 TEST_F(FindReplaceCommandTest, ThePaneReadsTheStatusOnceForAShowAndAFocusChange) {
-    int reads = 0;
-    bar.SetFindStatusSource([&](const std::vector<CResourceKey>& keys) {
-        ++reads;
-        return project.GetDatabase().GetFindResultStatus(keys);
-    });
-    bar.resize(900, 200);
-    bar.show();
+    int& reads = CountStatusReads();
+    ShowBar();
     bar.ActivateTab(OutputPane::Log);
     project.GetDatabase().FindText(CAppRun(), " 2", "Cancel", LookInSource, FindOptionNone);
     QApplication::processEvents();
@@ -250,13 +258,8 @@ TEST_F(FindReplaceCommandTest, ThePaneReadsTheStatusOnceForAShowAndAFocusChange)
 // reads nothing more (a read walks every text of the project), and the pane and its report show every
 // cell as the run made it.
 TEST_F(FindReplaceCommandTest, TheRowsOfARunShowWithoutAnotherReadOfTheStatus) {
-    int reads = 0;
-    bar.SetFindStatusSource([&](const std::vector<CResourceKey>& keys) {
-        ++reads;
-        return project.GetDatabase().GetFindResultStatus(keys);
-    });
-    bar.resize(900, 200);
-    bar.show();
+    int& reads = CountStatusReads();
+    ShowBar();
     bar.ActivateTab(OutputPane::FindReplace);
     QApplication::setActiveWindow(&bar);
     Pane().setFocus();

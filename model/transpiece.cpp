@@ -7,7 +7,6 @@
 #include "model/settingswitches.h"
 #include "model/translationjournal.h"
 #include "model/update.h"
-#include "platform/core/asciicase.h"
 
 namespace {
 
@@ -149,11 +148,7 @@ void CTransPiece::PseudoTranslate(IPseudoTranslator& translator) {
 
 void CTransPiece::CountWords(CWordCountMap& map) {
     if (IsLocked() || IsSymbol()) return;
-    std::string name = GetFileName(map.Files());
-    std::string key = AsciiUpper(name);
-    auto it = map.find(key);
-    if (it == map.end()) it = map.emplace(std::move(key), CWordCountUnit(std::move(name))).first;
-    CWordCountUnit& unit = it->second;
+    CWordCountUnit& unit = map.UnitOfFile(GetFileKey());
     int s = ::CountWords(GetSource());
     unit.sourceWords += s;
     const CTextPiece& target = m_translation.Target();

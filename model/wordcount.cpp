@@ -8,6 +8,8 @@
 #include "model/textfuncs.h"
 #include "model/textpiece.h"
 #include "model/textunicode.h"
+#include "platform/core/asciicase.h"
+#include "platform/core/filetable.h"
 #include "platform/nls/nls.h"
 
 namespace {
@@ -166,4 +168,16 @@ int CountWords(const CTextPiece& piece) {
 
 int CountWords(const std::string& text, LCID language) {
     return CountTextWords(text, language);
+}
+
+CWordCountUnit& CWordCountMap::UnitOfFile(DWORD fileKey) {
+    auto known = m_keyNames.find(fileKey);
+    if (known == m_keyNames.end())
+        known =
+            m_keyNames.emplace(fileKey, AsciiUpper(fileKey ? m_files->NameOf(fileKey) : std::string())).first;
+    auto unit = find(known->second);
+    if (unit == end())
+        unit =
+            emplace(known->second, CWordCountUnit(fileKey ? m_files->NameOf(fileKey) : std::string())).first;
+    return unit->second;
 }

@@ -3,6 +3,7 @@
 // translated pieces fill.
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/win32types.h"
 
@@ -34,7 +35,11 @@ class CWordCountMap : public std::map<std::string, CWordCountUnit> {
 public:
     explicit CWordCountMap(const CFileTable& files) : m_files(&files) {}
     const CFileTable& Files() const { return *m_files; }
+    // The record of the file of `fileKey` (none: 0), made on first use. The file's name is read from the
+    // file table and upper-cased once per key, not once per text counted.
+    CWordCountUnit& UnitOfFile(DWORD fileKey);
 
 private:
     const CFileTable* m_files;
+    std::unordered_map<DWORD, std::string> m_keyNames; // file key -> upper-cased name
 };

@@ -1,9 +1,14 @@
 // CProject::Update: new versions of the source files take over the project's translations, and the
 // word-count report of the update.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "model/logging.h"
 #include "model/pathfuncs.h"
@@ -121,6 +126,51 @@ private:
     CLeverageMemory m_memory;
 };
 
+// The filling of an update's leverage memory from the project's texts, on a thread of its own. It
+// stops when it is destroyed before it ended; Wait waits for its end behind a progress dialog whose
+// Cancel stops it.
+class CMemoryFill {
+public:
+    CMemoryFill(CResourceStore& store, ILeverageMemory& memory)
+        : m_thread([this, &store, &memory] {
+              const bool complete = store.FillLeverageMemory(memory, m_stop);
+              const std::lock_guard<std::mutex> lock(m_mutex);
+              m_complete = complete;
+              m_ended = true;
+              m_endedChanged.notify_all();
+          }) {}
+    ~CMemoryFill() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    CMemoryFill(const CMemoryFill&) = delete;
+    CMemoryFill& operator=(const CMemoryFill&) = delete;
+
+    // True once the memory holds every text; false when the user cancelled while it filled.
+    bool Wait(const CRunContext& run) {
+        const bool cancelled = run.App().RunCancellableWorkerPass(
+            [this, &run] {
+                const CProgressSink* progress = run.App().GetProgress();
+                std::unique_lock<std::mutex> lock(m_mutex);
+                while (!m_endedChanged.wait_for(lock, kCancelLook, [this] { return m_ended; }))
+                    if (progress && progress->IsCancelled()) m_stop = true;
+            },
+            IDS_BUILDING_LEVERAGE_MEMORY);
+        m_thread.join();
+        return m_complete && !cancelled;
+    }
+
+private:
+    // How often the wait looks at the dialog's Cancel.
+    static constexpr auto kCancelLook = std::chrono::milliseconds(10);
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_endedChanged;
+    bool m_ended = false;
+    bool m_complete = false;
+    std::thread m_thread; // last: it starts once the rest is made
+};
+
 std::uint32_t Difference(std::uint32_t a, std::uint32_t b) {
     return a > b ? a - b : 0;
 }
@@ -137,6 +187,16 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     if (files.empty()) return LogMessage(run, "File list empty!"), false;
     LogMessageId(run, IDS_UPDATING_HEADING);
 
+    // The editors store their pending edits before the project's texts go into the memory.
+    LoadResources(run);
+    CTemporaryMemory memory(run);
+    if (!memory.Create(GetSourceLcid(), GetTargetLcid())) return false;
+    CLeverageMemory& leverage = memory.Get();
+    CResourceStore& current = *m_pStore;
+    // The memory of the project's texts fills beside the read of the new version; the two share
+    // nothing. Every way out before the wait stops the fill.
+    CMemoryFill fill(current, leverage);
+
     auto fresh = std::make_unique<CResourceStore>(GetSourceLcid(), true);
     CSourceFileParser parser(run, this);
     if (!parser.Run(*fresh, files, language, languageMode, IDS_PARSING_NEW_SOURCE_FILES)) return false;
@@ -146,18 +206,14 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
     }
     if (!ConfirmDroppedFiles(run, FilesWithoutNewVersion(*m_pStore, *fresh))) return false;
 
-    LoadResources(run);
-    CTemporaryMemory memory(run);
-    if (!memory.Create(GetSourceLcid(), GetTargetLcid())) return false;
-    CLeverageMemory& leverage = memory.Get();
-    CUpdate update(run, &leverage);
-
     LogMessageId(run, IDS_BUILDING_LEVERAGE_MEMORY);
-    CResourceStore& current = *m_pStore;
-    run.App().RunWorkerPass([&run, &current, &leverage] { current.BuildLeverageMemory(run, leverage); },
-                            IDS_BUILDING_LEVERAGE_MEMORY);
+    if (!fill.Wait(run)) {
+        LogMessageId(run, IDS_CANCELLED);
+        return false;
+    }
     LogMessage(run,
                resmodel::Format(LoadResString(IDS_UNITS_ADDED_TO_MEMORY).c_str(), leverage.GetUnitsAdded()));
+    CUpdate update(run, &leverage);
 
     LogMessageId(run, IDS_UPDATING_STORE);
     // The new images the update numbers, and the renumbering after it, report in the update's context.

@@ -147,9 +147,8 @@ public:
     void DispatchWaitingMessages(int maxMessages) override;
     // Runs the pass through a CWorkerThread (Start) behind "Please wait...".
     void RunWorkerPass(const std::function<void()>& pass, UINT captionId) override;
-    // The same behind a dialog with Cancel, whose state the pass asks through GetProgress(); true when
-    // Cancel was pressed before the dialog went.
-    bool RunCancellableWorkerPass(const std::function<void()>& pass, UINT captionId);
+    // The same behind a dialog with Cancel.
+    bool RunCancellableWorkerPass(const std::function<void()>& pass, UINT captionId) override;
     // A CFileProgress over the scripts, parented to the main window, as the current progress dialog.
     void BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) override;
     void PostFileStatus(int starting, int value) override;

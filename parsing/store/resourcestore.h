@@ -9,6 +9,7 @@
 // store, which must be emptied with DetachAll before it is destroyed; AddResourcesFrom moves them.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -139,6 +140,9 @@ public:
     // nothing in the store either way).
     bool CheckQuality(CQA& checker);
     void BuildLeverageMemory(const CRunContext& run, ILeverageMemory& memory);
+    // The same without progress, for a thread beside the user-interface thread (nothing else may walk
+    // the store meanwhile): stops between two resources once `stop` is set, and then returns false.
+    bool FillLeverageMemory(ILeverageMemory& memory, const std::atomic<bool>& stop);
 
     // --- direct access for the other layers and the tests ---
     // The list of a kind; empty for user resources (kept per type name, GetUserResources) and codes no

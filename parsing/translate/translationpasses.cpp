@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "model/bestmatch.h"
@@ -295,9 +297,11 @@ void SplitConditional(const CResourceStore::ResourceList& list, std::map<std::st
 
 // --- update ---
 
-void UpdateGroup(const CRunContext& run, const ResourceVector& fresh, const ResourceVector& old,
+using ResourceSpan = std::span<CResourceObject* const>;
+
+void UpdateGroup(const CRunContext& run, ResourceSpan fresh, ResourceSpan old, ResourceVector& candidates,
                  CUpdate& update, CPassProgress& progress) {
-    ResourceVector candidates = old;
+    candidates.assign(old.begin(), old.end());
     ResourceVector deferred;
     auto leverage = [&](CResourceObject* r) {
         if (update.leverageMemory) r->Leverage(update.Context(), *update.leverageMemory);
@@ -335,27 +339,102 @@ void UpdateGroup(const CRunContext& run, const ResourceVector& fresh, const Reso
     }
 }
 
+// The resources of one list in groups of one kind and identifier, the groups in the order in which the
+// list first names them and each group in list order. The groups are found through one open table of
+// the hashes of kind and identifier, probed in place: an identifier's text is read to hash it and once
+// more to confirm its group (the texts lie all over the store), and nothing is sorted or copied.
+class CIdentifierGroups {
+public:
+    explicit CIdentifierGroups(const ResourceVector& list) {
+        std::size_t size = kFirstTableSize;
+        while (size < 2 * list.size())
+            size *= 2;
+        m_slots.assign(size, kNone);
+        std::vector<std::uint32_t> groupOf(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::size_t hash = HashOf(*list[i]);
+            std::uint32_t& slot = m_slots[FindSlot(*list[i], hash)];
+            if (slot == kNone) {
+                slot = std::uint32_t(m_groups.size());
+                m_groups.push_back({hash, list[i], 0, 0});
+            }
+            groupOf[i] = slot;
+            ++m_groups[slot].end; // counted first, made a range below
+        }
+        std::size_t next = 0;
+        for (Group& g : m_groups) {
+            g.begin = next;
+            next += g.end;
+            g.end = g.begin;
+        }
+        m_resources.resize(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            m_resources[m_groups[groupOf[i]].end++] = list[i];
+    }
+
+    // A group: the resources [begin, end) of Resources.
+    struct Group {
+        std::size_t hash;
+        const CResourceObject* first;
+        std::size_t begin, end;
+    };
+    const std::vector<Group>& Groups() const { return m_groups; }
+    ResourceSpan Resources(const Group& g) const {
+        return ResourceSpan(m_resources).subspan(g.begin, g.end - g.begin);
+    }
+    // The group of the kind and identifier of `other`'s group; null when there is none.
+    const Group* Find(const Group& other) const {
+        const std::uint32_t slot = m_slots[FindSlot(*other.first, other.hash)];
+        return slot == kNone ? nullptr : &m_groups[slot];
+    }
+
+private:
+    static constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    static constexpr std::size_t kFirstTableSize = 64;
+    // Spreads the kinds over the bits of the hash.
+    static constexpr std::size_t kKindSpread = 0x9E3779B97F4A7C15ull;
+
+    static std::string_view Identifier(const CResourceObject& r) {
+        return r.GetIdentifier().GetSymbolOrText();
+    }
+    static std::size_t HashOf(const CResourceObject& r) {
+        return std::hash<std::string_view>()(Identifier(r)) ^ (std::size_t(r.GetTypeCode()) * kKindSpread);
+    }
+    // The slot of the group of `r`'s kind and identifier (hash `hash`), or the free slot where it belongs.
+    std::size_t FindSlot(const CResourceObject& r, std::size_t hash) const {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint32_t slot = m_slots[i];
+            if (slot == kNone) return i;
+            const Group& g = m_groups[slot];
+            if (g.hash == hash && g.first->GetTypeCode() == r.GetTypeCode() &&
+                Identifier(*g.first) == Identifier(r))
+                return i;
+        }
+    }
+
+    std::vector<std::uint32_t> m_slots; // group numbers; a power of two in size, at most half used
+    std::vector<Group> m_groups;        // in the order the list first names them
+    ResourceVector m_resources;         // group by group
+};
+
 // With `mayStop`, returns false when the user cancelled between two groups (the groups before were
-// updated); without, it goes through.
+// updated); without, it goes through. The groups of the new resources take their turns in the order
+// in which the new list first names them.
 bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const ResourceVector& old,
                   CUpdate& update, bool mayStop) {
-    std::map<DWORD, KindGroups> f, o;
-    Group(fresh, f, false, false);
-    Group(old, o, false, false);
+    const CIdentifierGroups f(fresh), o(old);
     CPassProgress progress(run.App(), 0);
     progress.SetRange(static_cast<int>(fresh.size()));
     int position = 0;
-    for (auto& [kind, ids] : f[0]) {
-        auto ok = o[0].find(kind);
-        if (ok == o[0].end()) continue;
-        for (auto& [id, group] : ids) {
-            auto oi = ok->second.find(id);
-            if (oi == ok->second.end()) continue;
-            UpdateGroup(run, group, oi->second, update, progress);
-            position += static_cast<int>(group.size());
-            progress.Step(position);
-            if (mayStop && progress.Cancelled()) return false;
-        }
+    ResourceVector candidates;
+    for (const CIdentifierGroups::Group& group : f.Groups()) {
+        const CIdentifierGroups::Group* previous = o.Find(group);
+        if (!previous) continue;
+        UpdateGroup(run, f.Resources(group), o.Resources(*previous), candidates, update, progress);
+        position += static_cast<int>(group.end - group.begin);
+        progress.Step(position);
+        if (mayStop && progress.Cancelled()) return false;
     }
     return true;
 }
@@ -706,4 +785,13 @@ void CResourceStore::BuildLeverageMemory(const CRunContext& run, ILeverageMemory
     BeginIteration(RK_ALL);
     while (CResourceObject* r = GetNextResource())
         r->AddToMemory(memory);
+}
+
+bool CResourceStore::FillLeverageMemory(ILeverageMemory& memory, const std::atomic<bool>& stop) {
+    BeginIteration(RK_ALL);
+    while (CResourceObject* r = GetNextResource()) {
+        if (stop.load(std::memory_order_relaxed)) return false;
+        r->AddToMemory(memory);
+    }
+    return true;
 }

@@ -141,6 +141,14 @@ public:
         (void)captionId;
         pass();
     }
+    // The same behind a dialog with Cancel, whose state the pass asks through GetProgress(); true when
+    // Cancel was pressed before the dialog went. The default runs it on the calling thread, where the
+    // pass asks the current progress dialog, and says whether that one was cancelled.
+    virtual bool RunCancellableWorkerPass(const std::function<void()>& pass, UINT captionId) {
+        RunWorkerPass(pass, captionId);
+        const CProgressSink* sink = GetProgress();
+        return sink && sink->IsCancelled();
+    }
     // The per-file progress dialog of a parse run over `scripts`, showing the status string; it is the
     // current progress dialog (GetProgress) until EndFileProgress.
     virtual void BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) {

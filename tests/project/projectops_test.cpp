@@ -1,5 +1,6 @@
 // The whole-project operations: their refusals, the update and its word-count report, leverage,
 // reset, quality assurance and pseudo-translation.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -31,6 +32,40 @@ protected:
         EXPECT_TRUE(project.AlignFiles(CAppRun(), {dir.File("de/a.rc"), dir.File("de/b.rc")}, kGerman,
                                        BinaryParseMode::AnyLanguage));
         return {a, b};
+    }
+
+    // Updates a translated project from a changed version with Cancel pressed once the progress dialog
+    // shows `status`: the project keeps its resources and translations, is not marked changed, and its
+    // temporary memory is gone. Returns the statuses the dialog showed.
+    std::vector<unsigned> ExpectCancelAtStatusLeavesTheProject(unsigned status) {
+        class CCancelAtStatus : public CFakeProgress {
+        public:
+            explicit CCancelAtStatus(unsigned at) : m_at(at) {}
+            void PostStatus(unsigned id) override {
+                CFakeProgress::PostStatus(id);
+                if (id == m_at) cancelled = true;
+            }
+
+        private:
+            unsigned m_at;
+        } cancelling(status);
+        const std::vector<std::string> files = TranslatedProject();
+        Write("src/a.rc", StringTable({{1, "Open the file"}, {2, "Save everything"}}));
+        project.m_bModified = project.m_bStoragePending = false;
+        const std::string before = Dump(project);
+        const CResourceStore* store = &project.GetStore();
+        app.progress = &cancelling;
+
+        EXPECT_FALSE(project.Update(CAppRun(), files, kEnglish, BinaryParseMode::AnyLanguage));
+        app.progress = &app.fakeProgress;
+        EXPECT_TRUE(cancelling.cancelled);
+        EXPECT_EQ(&project.GetStore(), store);
+        EXPECT_EQ(Dump(project), before);
+        EXPECT_FALSE(project.m_bModified);
+        EXPECT_FALSE(project.m_bStoragePending);
+        EXPECT_EQ(LastLog(), "Cancelled.");
+        EXPECT_FALSE(FileExists(app.programFolder + "Temp.lev"));
+        return cancelling.statuses;
     }
 };
 
@@ -156,29 +191,13 @@ TEST_F(ProjectOpsTest, UpdateOfUnchangedTranslatedFilesCarriesEverythingOver) {
 // A Cancel in the progress dialog once the new version is read and its comparison with the project has
 // begun: the project keeps its resources and translations, and is not marked changed.
 TEST_F(ProjectOpsTest, UpdateCancelledDuringTheComparisonLeavesTheProjectAsItWas) {
-    class CCancelAtStatus : public CFakeProgress {
-    public:
-        void PostStatus(unsigned id) override {
-            CFakeProgress::PostStatus(id);
-            if (id == IDS_UPDATING) cancelled = true;
-        }
-    } cancelling;
-    const std::vector<std::string> files = TranslatedProject();
-    Write("src/a.rc", StringTable({{1, "Open the file"}, {2, "Save everything"}}));
-    project.m_bModified = project.m_bStoragePending = false;
-    const std::string before = Dump(project);
-    const CResourceStore* store = &project.GetStore();
-    app.progress = &cancelling;
+    ExpectCancelAtStatusLeavesTheProject(IDS_UPDATING);
+}
 
-    EXPECT_FALSE(project.Update(CAppRun(), files, kEnglish, BinaryParseMode::AnyLanguage));
-    app.progress = &app.fakeProgress;
-    EXPECT_TRUE(cancelling.cancelled);
-    EXPECT_EQ(&project.GetStore(), store);
-    EXPECT_EQ(Dump(project), before);
-    EXPECT_FALSE(project.m_bModified);
-    EXPECT_FALSE(project.m_bStoragePending);
-    EXPECT_EQ(LastLog(), "Cancelled.");
-    EXPECT_FALSE(FileExists(app.programFolder + "Temp.lev"));
+// The same for a Cancel while the memory of the project's texts fills: the comparison never starts.
+TEST_F(ProjectOpsTest, UpdateCancelledWhileItsMemoryFillsLeavesTheProjectAsItWas) {
+    const std::vector<unsigned> statuses = ExpectCancelAtStatusLeavesTheProject(IDS_BUILDING_LEVERAGE_MEMORY);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), IDS_UPDATING), 0);
 }
 
 TEST_F(ProjectOpsTest, ReportShowsNoNegativeDifferencesAndZeroLinesForFilesWithoutWords) {

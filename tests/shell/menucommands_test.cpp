@@ -669,6 +669,48 @@ TEST_F(MenuCommandsTest, ACancelWhileTheMemoryIsReadEndsTheLeverage) {
     EXPECT_EQ(Targets(*project).front(), "\"Ouvrir\"");
 }
 
+// An update fills its memory of the project's translations behind progress with Cancel; a Cancel there
+// ends the update before the comparison: the translations, the project's state and its file stay as
+// they were.
+TEST_F(MenuCommandsTest, ACancelWhileTheUpdatesMemoryFillsLeavesTheProjectAsItWas) {
+    CProject* project = NewProject();
+    ASSERT_NE(project, nullptr);
+    fs::create_directories(File("fr"));
+    const std::string translated = fs::canonical(File("fr")).string() + "/app.rc";
+    WriteFileBytes(translated, kTranslated);
+    chosenFiles = {translated};
+    ASSERT_TRUE(Run(ID_ALIGN_MULTIPLE));
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    ASSERT_FALSE(project->IsModified());
+    const std::string projectFile = Folder() + "atlas.loc";
+    const std::string saved = ReadFileBytes(projectFile);
+    const std::string before = Dump(*project);
+    chosenFiles = {Script("app.rc", "STRINGTABLE\nBEGIN\n 1 \"Open\"\n 2 \"Close all\"\nEND\n")};
+
+    // The memory's progress dialog is cancelled as soon as it shows (the wait hands the waiting events
+    // over at least once).
+    QObject watch;
+    bool cancelled = false;
+    std::function<void()> look = [&] {
+        CDlgProgress* dialog = app->GetProgressDialog();
+        if (!dialog || dialog->GetStatusId() != IDS_BUILDING_LEVERAGE_MEMORY || !dialog->IsCancelShown()) {
+            if (!cancelled) QMetaObject::invokeMethod(&watch, look, Qt::QueuedConnection);
+            return;
+        }
+        testshots::Save(*dialog, "shell", "update-memory-progress");
+        dialog->OnCancel();
+        cancelled = true;
+    };
+    QMetaObject::invokeMethod(&watch, look, Qt::QueuedConnection);
+    ASSERT_TRUE(Run(ID_UPDATE));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(LastLog(), "Cancelled.");
+    EXPECT_EQ(Dump(*project), before);
+    EXPECT_EQ(Targets(*project), (std::vector<std::string>{"\"Ouvrir\"", "\"Fermer\""}));
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_EQ(ReadFileBytes(projectFile), saved);
+}
+
 TEST_F(MenuCommandsTest, ScreenshotWithTheProjectMenu) {
     ASSERT_NE(NewProject(), nullptr);
     CMainFrame* frame = app->GetMainFrame();

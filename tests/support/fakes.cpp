@@ -81,6 +81,12 @@ void CTestApp::RunWorkerPass(const std::function<void()>& pass, UINT captionId) 
     lastPassOnOtherThread = ran != caller;
 }
 
+bool CTestApp::RunCancellableWorkerPass(const std::function<void()>& pass, UINT captionId) {
+    if (progress) progress->PostStatus(captionId);
+    RunWorkerPass(pass, captionId);
+    return progress && progress->IsCancelled();
+}
+
 void CTestApp::BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) {
     fileProgressScripts = scripts;
     fileProgressStatus = statusId;

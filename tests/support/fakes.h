@@ -83,6 +83,9 @@ public:
     // ---- the hooks of the passes, recorded ----
     // Runs the pass on a thread of its own and joins it; records the caption.
     void RunWorkerPass(const std::function<void()>& pass, UINT captionId) override;
+    // The same; the progress dialog shows the caption as its status first (posted to `progress`), and
+    // whether `progress` was cancelled after the pass is the answer.
+    bool RunCancellableWorkerPass(const std::function<void()>& pass, UINT captionId) override;
     void BeginFileProgress(const std::vector<std::string>& scripts, UINT statusId) override;
     void PostFileStatus(int starting, int value) override;
     void EndFileProgress() override { ++fileProgressEnds; }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -188,9 +189,19 @@ std::string CRCFile::TakeBom() {
     return m_data.substr(0, m_bomLength);
 }
 
+std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+    // A plain scan: a search for either of two characters through the string's own find_first_of costs
+    // a call per character of a script of tens of megabytes.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* c = begin + std::min(from, text.size()); c != end; ++c)
+        if (*c == '\n' || *c == '\r') return std::size_t(c - begin);
+    return text.size();
+}
+
 void CRCFile::LineBounds(size_t& contentEnd, size_t& nextLine) const {
-    size_t end = m_data.find_first_of("\r\n", m_pos);
-    if (end == std::string::npos) {
+    const size_t end = FindLineEnd(m_data, m_pos);
+    if (end == m_data.size()) {
         contentEnd = nextLine = m_data.size();
         return;
     }
@@ -200,36 +211,50 @@ void CRCFile::LineBounds(size_t& contentEnd, size_t& nextLine) const {
 }
 
 bool CRCFile::ReadToLine(std::string& text, int line) {
+    text.clear();
+    return AppendToLine(text, line);
+}
+
+bool CRCFile::AppendToLine(std::string& text, int line) {
     if (!m_reading) return false;
-    text = TakeBom();
+    text += TakeBom();
     if (line < m_line) {
         ReportParseError(
             m_run, FormatParseText("Line %d has already been read - current line is %d.\n", line, m_line),
             sevBug);
         return false;
     }
+    // The lines are found first and taken with one append.
+    const size_t first = m_pos;
+    bool ended = false;
     while (m_line < line) {
         if (m_pos >= m_data.size()) {
-            ReportParseError(
-                m_run,
-                FormatParseText("Unexpected End of File in %s. This file does not contain %d lines!",
-                                m_path.c_str(), line),
-                sevBug);
-            return false;
+            ended = true;
+            break;
         }
         size_t contentEnd, nextLine;
         LineBounds(contentEnd, nextLine);
-        text.append(m_data, m_pos, nextLine - m_pos);
         m_pos = nextLine;
         ++m_line;
         m_char = 1;
     }
-    return true;
+    text.append(m_data, first, m_pos - first);
+    if (ended)
+        ReportParseError(m_run,
+                         FormatParseText("Unexpected End of File in %s. This file does not contain %d lines!",
+                                         m_path.c_str(), line),
+                         sevBug);
+    return !ended;
 }
 
 bool CRCFile::ReadToChar(std::string& text, int character) {
+    text.clear();
+    return AppendToChar(text, character);
+}
+
+bool CRCFile::AppendToChar(std::string& text, int character) {
     if (!m_reading) return false;
-    text = TakeBom();
+    text += TakeBom();
     if (character < m_char) {
         ReportParseError(
             m_run,
@@ -277,10 +302,8 @@ bool CRCFile::ReadToChar(std::string& text, int character) {
 }
 
 bool CRCFile::ReadTo(std::string& text, int line, int character) {
-    std::string lines, chars;
-    bool ok = ReadToLine(lines, line) && ReadToChar(chars, character);
-    text = lines + chars;
-    return ok;
+    text.clear();
+    return AppendToLine(text, line) && AppendToChar(text, character);
 }
 
 bool CRCFile::ReadRest(std::string& text) {
@@ -290,14 +313,15 @@ bool CRCFile::ReadRest(std::string& text) {
 bool CRCFile::ReadLines(std::string& text, int count) {
     if (!m_reading) return false;
     text = TakeBom();
+    const size_t first = m_pos;
     for (int read = 0; read < count && m_pos < m_data.size(); ++read) {
         size_t contentEnd, nextLine;
         LineBounds(contentEnd, nextLine);
-        text.append(m_data, m_pos, nextLine - m_pos);
         m_pos = nextLine;
         ++m_line;
         m_char = 1;
     }
+    text.append(m_data, first, m_pos - first);
     return true;
 }
 

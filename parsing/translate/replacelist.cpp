@@ -142,37 +142,108 @@ void CReplaceList::BeginOutput(std::FILE*) {}
 
 bool CReplaceList::AddPiece(std::unique_ptr<CReplacePiece> piece) {
     if (!piece || !piece->HasPosition(m_run.Files())) return false;
-    const std::string replacement = piece->GetReplacementText(std::string());
+    // Without an old text to keep, the replacement is the translation's text.
+    const std::string_view replacement = piece->GetTranslation().GetText().view();
     if (piece->MatchesText(replacement)) return false;
     if (m_pieces.empty() && m_fileName.empty()) m_fileName = piece->GetFileName(m_run.Files());
 
-    const Position key{piece->GetFileKey(), piece->GetStartLine(), piece->GetStartOffset(),
-                       piece->GetEndLine(), piece->GetEndOffset()};
-    auto found = m_byPosition.find(key);
-    if (found != m_byPosition.end()) {
-        const CReplacePiece& first = *found->second;
-        const std::string firstText = first.GetReplacementText(std::string());
-        if (first.GetTranslation().MatchesText(replacement)) return false;
+    if (const CReplacePiece* first = FindSameSpan(*piece)) {
+        if (first->GetTranslation().MatchesText(replacement)) return false;
+        const std::string firstText = first->GetReplacementText(std::string());
         LogMessage(m_run, FormatParseText("Duplicate translations! %s is translated as %s and %s.\n",
-                                          first.GetText().c_str(), firstText.c_str(), replacement.c_str()));
+                                          first->GetText().c_str(), firstText.c_str(),
+                                          std::string(replacement).c_str()));
         return false;
     }
     if (!m_pieces.empty() && m_sorted && StartsEarlier(*piece, *m_pieces.back())) m_sorted = false;
-    m_byPosition.emplace(key, piece.get());
     m_pieces.push_back(std::move(piece));
+    IndexPiece(m_pieces.size() - 1);
     return true;
+}
+
+std::uint32_t& CReplaceList::LastOnLine(std::uint32_t line) const {
+    if (line >= kTableLines) return m_farLastOnLine[line];
+    if (line >= m_lastOnLine.size())
+        m_lastOnLine.resize(std::min(std::max(std::size_t(line) + 1, 2 * m_lastOnLine.size()), kTableLines),
+                            0);
+    return m_lastOnLine[line];
+}
+
+const CReplacePiece* CReplaceList::FindSameSpan(const CReplacePiece& piece) const {
+    const std::uint32_t line = piece.GetStartLine();
+    const bool known = line < kTableLines ? line < m_lastOnLine.size() : m_farLastOnLine.count(line) != 0;
+    if (!known) return nullptr;
+    for (std::uint32_t i = LastOnLine(line); i != 0; i = m_earlierOnLine[i - 1]) {
+        const CReplacePiece& other = *m_pieces[i - 1];
+        if (other.GetFileKey() == piece.GetFileKey() && other.GetStartOffset() == piece.GetStartOffset() &&
+            other.GetEndLine() == piece.GetEndLine() && other.GetEndOffset() == piece.GetEndOffset())
+            return &other;
+    }
+    return nullptr;
+}
+
+void CReplaceList::IndexPiece(std::size_t index) const {
+    std::uint32_t& last = LastOnLine(m_pieces[index]->GetStartLine());
+    m_earlierOnLine.resize(index + 1);
+    m_earlierOnLine[index] = last;
+    last = static_cast<std::uint32_t>(index + 1);
+}
+
+void CReplaceList::IndexPieces() const {
+    m_lastOnLine.assign(m_lastOnLine.size(), 0);
+    m_farLastOnLine.clear();
+    m_earlierOnLine.clear();
+    for (std::size_t i = 0; i < m_pieces.size(); ++i)
+        IndexPiece(i);
 }
 
 void CReplaceList::SortPieces() const {
     if (m_sorted) return;
-    std::stable_sort(m_pieces.begin(), m_pieces.end(),
-                     [](const auto& a, const auto& b) { return StartsEarlier(*a, *b); });
+    // The index already holds the pieces by start line, in their order on each line: taken line by
+    // line, they are sorted by start line in one pass (a stable sort, as the order of the pieces on a
+    // line is kept), and only the few pieces of each line are put in order among themselves.
+    std::vector<std::unique_ptr<CReplacePiece>> sorted;
+    sorted.reserve(m_pieces.size());
+    std::vector<std::uint32_t> onLine;
+    auto takeLine = [&](std::uint32_t last) {
+        onLine.clear();
+        for (std::uint32_t i = last; i != 0; i = m_earlierOnLine[i - 1])
+            onLine.push_back(i - 1);
+        const std::size_t begin = sorted.size();
+        for (auto i = onLine.rbegin(); i != onLine.rend(); ++i)
+            sorted.push_back(std::move(m_pieces[*i]));
+        if (onLine.size() > 1)
+            std::stable_sort(sorted.begin() + std::ptrdiff_t(begin), sorted.end(),
+                             [](const auto& a, const auto& b) { return StartsEarlier(*a, *b); });
+    };
+    for (const std::uint32_t last : m_lastOnLine)
+        if (last != 0) takeLine(last);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> far(m_farLastOnLine.begin(), m_farLastOnLine.end());
+    std::sort(far.begin(), far.end());
+    for (const auto& [line, last] : far)
+        takeLine(last);
+    m_pieces = std::move(sorted);
+    IndexPieces();
     m_sorted = true;
 }
 
 const std::vector<std::unique_ptr<CReplacePiece>>& CReplaceList::GetPieces() const {
     SortPieces();
     return m_pieces;
+}
+
+void CReplaceList::ReleasePieces(const std::function<void()>& between) {
+    constexpr std::size_t kSlicePieces = 8192;
+    while (!m_pieces.empty()) {
+        m_pieces.erase(m_pieces.end() - std::ptrdiff_t(std::min(kSlicePieces, m_pieces.size())),
+                       m_pieces.end());
+        if (between) between();
+    }
+    std::vector<std::unique_ptr<CReplacePiece>>().swap(m_pieces);
+    m_lastOnLine.clear();
+    m_farLastOnLine.clear();
+    m_earlierOnLine.clear();
+    m_sorted = true;
 }
 
 bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::string& output) {
@@ -273,10 +344,22 @@ bool CReplaceListSet::AddReplacement(const CTextPiece& source, const CTextPiece&
     if (source.MatchesPiece(translation)) return false;
     auto piece = std::make_unique<CReplacePiece>(source, translation);
     piece->SetResourceName(m_resourceName);
+    return ListOf(source).AddPiece(std::move(piece));
+}
+
+CReplaceList& CReplaceListSet::ListOf(const CTextPiece& source) {
+    if (m_lastList && source.GetFileKey() == m_lastFileKey) return *m_lastList;
     const std::string name = source.GetFileName(m_run.Files());
     auto& list = m_lists[AsciiUpper(name)];
     if (!list) list = std::make_unique<CReplaceList>(m_run, name);
-    return list->AddPiece(std::move(piece));
+    m_lastFileKey = source.GetFileKey();
+    m_lastList = list.get();
+    return *list;
+}
+
+void CReplaceListSet::ReleasePieces(const std::function<void()>& between) {
+    for (auto& [key, list] : m_lists)
+        list->ReleasePieces(between);
 }
 
 CReplaceList* CReplaceListSet::FindList(const std::string& path) const {

@@ -45,15 +45,12 @@ void ReportFileProblem(const CRunContext& run, const std::string& text) {
 std::string ReadWhole(std::istream& in) {
     constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
     std::string data;
-    // A file's size is known: the text is read into room made once, not grown (and copied) block by block.
+    // A file's size is known: the text is read into room made once, not grown (and copied) block by block,
+    // nor filled with zeros first.
     in.seekg(0, std::ios::end);
     const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
     in.seekg(0);
-    if (size > 0 && in) {
-        data.resize(std::size_t(size));
-        in.read(data.data(), size);
-        data.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
-    }
+    if (size > 0 && in) data.reserve(std::size_t(size));
     in.clear();
     std::vector<char> block(kBlockBytes);
     while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0)

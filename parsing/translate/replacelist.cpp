@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -233,17 +234,20 @@ const std::vector<std::unique_ptr<CReplacePiece>>& CReplaceList::GetPieces() con
 }
 
 void CReplaceList::ReleasePieces(const std::function<void()>& between) {
+    // The large blocks go first, while few small ones wait to be merged with the free memory around them.
+    std::vector<std::uint32_t>().swap(m_lastOnLine);
+    std::vector<std::uint32_t>().swap(m_earlierOnLine);
+    m_farLastOnLine.clear();
+    std::deque<std::unique_ptr<CReplacePiece>> pieces(std::make_move_iterator(m_pieces.begin()),
+                                                      std::make_move_iterator(m_pieces.end()));
+    std::vector<std::unique_ptr<CReplacePiece>>().swap(m_pieces);
+    m_sorted = true;
     constexpr std::size_t kSlicePieces = 8192;
-    while (!m_pieces.empty()) {
-        m_pieces.erase(m_pieces.end() - std::ptrdiff_t(std::min(kSlicePieces, m_pieces.size())),
-                       m_pieces.end());
+    while (!pieces.empty()) {
+        for (std::size_t i = 0; i < kSlicePieces && !pieces.empty(); ++i)
+            pieces.pop_back();
         if (between) between();
     }
-    std::vector<std::unique_ptr<CReplacePiece>>().swap(m_pieces);
-    m_lastOnLine.clear();
-    m_farLastOnLine.clear();
-    m_earlierOnLine.clear();
-    m_sorted = true;
 }
 
 bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::string& output) {
@@ -255,7 +259,13 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
         return false;
     }
     try {
+        // The read of a large script, the order of its pieces and the copy are each a while: the progress
+        // dialog of the run turns between them.
+        CPassProgress progress(m_run.App(), 0);
         CRCFile in(m_run, input, true);
+        progress.Turn();
+        GetPieces();
+        progress.Turn();
         COutputFile out(m_run, output, in.GetEncoding());
         BeginOutput(out.Handle());
         if (!CopyReplacing(in, [&](const std::string& text) { out.Write(text); })) return false;
@@ -403,6 +413,7 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder, const std::func
 
     int created = 0;
     m_failed = 0;
+    CPassProgress progress(m_run.App(), 0);
     for (const auto& [key, list] : m_lists) {
         const std::string source = list->GetFileName();
         const std::string output = MakeContainedOutputPath(source, m_baseFolder, outputFolder);
@@ -449,6 +460,7 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder, const std::func
                 continue;
             }
             input = temporary;
+            progress.Turn();
         }
         bool written = false;
         try {

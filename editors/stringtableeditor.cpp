@@ -270,8 +270,9 @@ void CStringTableEditor::OnHeaderClicked(int column) {
 
 void CStringTableEditor::OnUpdate(CView* sender, LPARAM hint, void* hintObject) {
     if (m_grid->GetRowCount() == 0) return;
-    CStringEditor::OnUpdate(sender, hint, hintObject);
+    // The rows restyled and refilled without a repaint request each: one repaint of the grid after.
     m_grid->SetRedraw(false);
+    CStringEditor::OnUpdate(sender, hint, hintObject);
     for (int row = 0; row < m_grid->GetRowCount(); ++row)
         m_grid->ResetCellText(row, COL_TARGET);
     UpdateEditFields();

@@ -104,10 +104,14 @@ std::string FindWine64() {
 
 ToolRun RunUnderWine(const std::string& wine, const std::vector<std::string>& argv, const std::string& prefix,
                      int timeoutSeconds) {
+    // The wine server makes its socket folder under TMPDIR; inside the prefix it goes when the test
+    // removes the prefix, instead of staying behind in /tmp after every run.
+    const std::string serverFolder = prefix + "/server-tmp";
     std::error_code error;
-    std::filesystem::create_directories(prefix, error);
+    std::filesystem::create_directories(serverFolder, error);
     std::vector<std::string> command{wine};
     command.insert(command.end(), argv.begin(), argv.end());
     return RunWithTimeout(command, timeoutSeconds,
-                          {"WINEPREFIX=" + prefix, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="});
+                          {"WINEPREFIX=" + prefix, "TMPDIR=" + serverFolder, "WINEDEBUG=-all",
+                           "WINEDLLOVERRIDES=mscoree,mshtml="});
 }

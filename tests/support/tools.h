@@ -21,6 +21,7 @@ ToolRun RunWithTimeout(const std::vector<std::string>& argv, int timeoutSeconds 
 // The command that runs 64-bit Windows programs under wine, or "" when wine is not installed.
 std::string FindWine64();
 // Runs a Windows program under wine in the prefix folder `prefix` (made on the first run, which may
-// take a minute), quietly and without the components a console program does not need.
+// take a minute), quietly and without the components a console program does not need. Everything the
+// run leaves, the wine server's socket folder too, is inside `prefix`.
 ToolRun RunUnderWine(const std::string& wine, const std::vector<std::string>& argv, const std::string& prefix,
                      int timeoutSeconds);

@@ -52,7 +52,7 @@ CUserResourceString* CVerInfoEditor::GetValue(int row) const {
 }
 
 QString CVerInfoEditor::KeyDisplay(const std::string& key) const {
-    return FromCodePage(versionrules::BlockKeyDisplay(key, theLanguageList), SourceLcid());
+    return FromCodePage(versionrules::BlockKeyDisplay(key, LanguagesOf(*AfxGetAppContext())), SourceLcid());
 }
 
 void CVerInfoEditor::ShowVersionInfo(CVersionInfoResource* resource, const CResourceKey* selectKey) {

@@ -7,6 +7,7 @@
 
 #include "model/languagelist.h"
 #include "model/textfuncs.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 
 namespace {
@@ -63,8 +64,9 @@ bool CVersionLanguageDlg::OnInitDialog() {
     SetBuddy(this, IDC_CODE_PAGE_LABEL, IDC_CODE_PAGE);
     // The language combo sorts its names.
     std::vector<const CLanguageRecord*> records;
-    for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i)
-        records.push_back(&theLanguageList.GetAt(i));
+    const CLanguageList& list = LanguagesOf(*AfxGetAppContext());
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+        records.push_back(&list.GetAt(i));
     std::stable_sort(records.begin(), records.end(), [](const CLanguageRecord* a, const CLanguageRecord* b) {
         return QString::fromStdString(a->DisplayName)
                    .localeAwareCompare(QString::fromStdString(b->DisplayName)) < 0;

@@ -11,6 +11,7 @@
 #include "model/resourceobject.h"
 #include "model/runcontext.h"
 #include "model/ui/fonttextmeasurer.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -85,7 +86,7 @@ bool CLanguageFonts::Create(LCID lcid, const CLanguageList* list) {
     NormalFont.reset();
     BoldFont.reset();
     if (lcid == kSystemDefaultLocale) return CreateBoth(kFallbackFace, 0);
-    const CLanguageRecord* record = (list ? list : &theLanguageList)->Find(lcid);
+    const CLanguageRecord* record = (list ? *list : LanguagesOf(*AfxGetAppContext())).Find(lcid);
     if (!record) return CreateBoth(kFallbackFace, 0);
     const int charSet = static_cast<int>(record->CharSet);
     if (!QString::fromStdString(record->FaceName).trimmed().isEmpty() &&

@@ -17,7 +17,7 @@ public:
     ~CLanguageFonts() = default;
 
     // (Re)makes both fonts for the language; false when no font could be made. The list searched is
-    // theLanguageList unless another is given. A face that is not installed falls back (with a Log line).
+    // the application's unless another is given. A face that is not installed falls back (with a Log line).
     bool Create(LCID lcid, const CLanguageList* list = nullptr);
 
     std::unique_ptr<QFont> NormalFont;

@@ -2,12 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/core/appcontext.h"
 #include "platform/core/hexdigit.h"
 #include "platform/core/resstrings.h"
 #include "platform/registry/registry.h"
 #include "resources/stringids.h"
-
-CLanguageList theLanguageList;
 
 namespace {
 
@@ -273,4 +272,9 @@ void CLanguageList::Add(const CLanguageRecord& record) {
 
 void CLanguageList::RemoveAt(std::size_t i) {
     if (i < m_records.size()) m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+const CLanguageList& LanguagesOf(const CAppContext& app) {
+    static const CLanguageList none;
+    return app.languages ? *app.languages : none;
 }

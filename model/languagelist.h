@@ -9,6 +9,7 @@
 
 #include "platform/core/win32types.h"
 
+class CAppContext;
 class CRegistry;
 
 // The font character sets of the languages (the values of a LOGFONT's lfCharSet).
@@ -87,5 +88,5 @@ private:
     std::vector<std::unique_ptr<CLanguageRecord>> m_records;
 };
 
-// The program's one language list, loaded when the options are created and edited on the Fonts page.
-extern CLanguageList theLanguageList;
+// The language list the application context names; an empty list when it names none.
+const CLanguageList& LanguagesOf(const CAppContext& app);

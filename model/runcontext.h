@@ -4,6 +4,7 @@
 // down by reference, so that a pass on a worker thread sees exactly what its command was given and
 // nothing another part of the program installed meanwhile.
 #include "model/engines.h"
+#include "model/languagelist.h"
 #include "model/projectinfo.h"
 #include "model/qacounters.h"
 #include "model/textmeasure.h"
@@ -52,6 +53,8 @@ public:
     CAppContext& App() const { return *m_app; }
     // The application's file table.
     CFileTable& Files() const { return m_app->files; }
+    // The user's language list that the application names (an empty one when it names none).
+    const CLanguageList& Languages() const { return LanguagesOf(*m_app); }
 
 private:
     CRunServices m_services;

@@ -262,7 +262,8 @@ CQAChecker::CQAChecker(const CRunContext& context)
     : CQAChecker(context, context.SourceLcid(), context.TargetLcid()) {}
 
 CQAChecker::CQAChecker(const CRunContext& context, LCID sourceLanguage, LCID targetLanguage)
-    : CQA(context), m_sourceFont(LanguageFont(sourceLanguage)), m_targetFont(LanguageFont(targetLanguage)) {
+    : CQA(context), m_sourceFont(LanguageFont(context.Languages(), sourceLanguage)),
+      m_targetFont(LanguageFont(context.Languages(), targetLanguage)) {
     SetDefaults();
 }
 
@@ -294,11 +295,11 @@ void CQAChecker::SetDefaults() {
     tolerance = 0;
 }
 
-CFontSpec CQAChecker::LanguageFont(LCID language) {
+CFontSpec CQAChecker::LanguageFont(const CLanguageList& languages, LCID language) {
     CFontSpec font;
     font.pointSize = kFontPointSize;
     font.weight = kNormalWeight;
-    const CLanguageRecord* record = theLanguageList.Find(language);
+    const CLanguageRecord* record = languages.Find(language);
     font.face = record && !record->FaceName.empty() ? record->FaceName : kFallbackFace;
     font.charset = record ? static_cast<int>(record->CharSet) : 0;
     return font;

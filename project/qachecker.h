@@ -37,9 +37,9 @@ public:
     const CFontSpec* GetSourceFont() const override { return &m_sourceFont; }
     const CFontSpec* GetTargetFont() const override { return &m_targetFont; }
 
-    // The normal 8-point font of a language from the language list; "MS Sans Serif" for a language the
+    // The normal 8-point font of a language from a language list; "MS Sans Serif" for a language the
     // list does not hold.
-    static CFontSpec LanguageFont(LCID language);
+    static CFontSpec LanguageFont(const CLanguageList& languages, LCID language);
     // After a run: one QA Errors row for each resource kind whose findings in the context's counters
     // passed the pane's limit, telling how many were not shown. Returns the number of rows added.
     int ReportHiddenFindings() const;

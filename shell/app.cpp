@@ -134,6 +134,7 @@ CTramvikApp::CTramvikApp() : pluginClass(kParserPluginClass) {
     g_theApp = this;
     m_previousContext = AfxSetAppContext(this);
     qaFindings = &m_qaCounters;
+    languages = &m_languages;
     m_ownPrompts = std::make_unique<CUiThreadPrompts>(std::make_unique<CQtPrompts>());
     prompts = m_ownPrompts.get();
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
@@ -447,7 +448,7 @@ bool CTramvikApp::OpenProject(const std::string& path, CProject& project) {
     // The installed locales are refilled here, on the user-interface thread.
     installedLocales = InstalledLocales();
     const LCID source = project.GetSourceLcid(), target = project.GetTargetLcid();
-    const unsigned faults = CheckProjectLanguages(source, target, installedLocales, theLanguageList);
+    const unsigned faults = CheckProjectLanguages(source, target, installedLocales, m_languages);
     if (faults != 0) {
         prompts->MessageBox(ProjectLanguageMessage(source, target, faults), MB_OK);
         return false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/editoropener.h"
+#include "model/languagelist.h"
 #include "model/qacounters.h"
 #include "model/ui/fonttextmeasurer.h"
 #include "parsing/binary/binaryparsemode.h"
@@ -199,6 +200,7 @@ private:
     int m_commandProgressDepth = 0;
     bool m_openCancelled = false;                   // the last OpenProject was cancelled by the user
     std::vector<std::string> m_fileProgressScripts; // the list the per-file dialog shows
+    CLanguageList m_languages; // the user's, named as the context's; the Options dialog loads and edits it
     std::unique_ptr<COptionsDialog> m_options;
     CFontTextMeasurer m_textMeasurer;
     std::unique_ptr<IPseudoAffixProvider> m_pseudoAffixes;

@@ -254,8 +254,9 @@ void CLocaleDetailsDialog::OnHexChanged() {
     std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(Lcid));
     m_lcidText->setText(buf);
     if (Lcid) {
-        std::string name = theLanguageList.GetLanguageName(Lcid);
-        std::string code = theLanguageList.GetLanguageCode(Lcid);
+        const CLanguageList& languages = LanguagesOf(*AfxGetAppContext());
+        std::string name = languages.GetLanguageName(Lcid);
+        std::string code = languages.GetLanguageCode(Lcid);
         m_name->setText(Q(name.empty() ? LoadResString(IDS_UNKNOWN_LANGUAGE) : name));
         m_html->setText(Q(code.empty() ? std::string("XX") : code));
     }

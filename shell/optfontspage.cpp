@@ -10,6 +10,7 @@
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 #include "shell/localedetails.h"
+#include "shell/optpages.h"
 
 namespace {
 
@@ -95,10 +96,11 @@ void COptFontsPage::UpdateData(bool save) {
 void COptFontsPage::Refill() {
     const int selected = m_grid->currentItem() ? m_grid->indexOfTopLevelItem(m_grid->currentItem()) : -1;
     m_grid->clear();
-    for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i) {
+    CLanguageList* languages = EditedLanguages();
+    for (std::size_t i = 0; languages && i < languages->GetCount(); ++i) {
         auto* row = new CLanguageRow(m_grid);
-        FillRow(row, theLanguageList.GetAt(i));
-        row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(&theLanguageList.GetAt(i)));
+        FillRow(row, languages->GetAt(i));
+        row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(&languages->GetAt(i)));
     }
     if (m_sortColumn >= 0) m_grid->sortItems(m_sortColumn, Qt::AscendingOrder);
     if (selected >= 0 && selected < m_grid->topLevelItemCount()) {
@@ -122,17 +124,18 @@ void COptFontsPage::OnAdd() {
     dlg.HtmlLocale = "XX";
     dlg.DisplayName = LoadResString(IDS_UNKNOWN_LANGUAGE);
     dlg.InitDialog();
-    if (RunDetails(dlg) != QDialog::Accepted) return;
+    CLanguageList* languages = EditedLanguages();
+    if (RunDetails(dlg) != QDialog::Accepted || !languages) return;
     CLanguageRecord* record = nullptr;
-    for (std::size_t i = 0; i < theLanguageList.GetCount() && !record; ++i)
-        if (theLanguageList.GetAt(i).Lcid == dlg.Lcid) record = &theLanguageList.GetAt(i);
+    for (std::size_t i = 0; i < languages->GetCount() && !record; ++i)
+        if (languages->GetAt(i).Lcid == dlg.Lcid) record = &languages->GetAt(i);
     if (record) {
         record->CharSet = dlg.CharSet;
         record->FaceName = dlg.FaceName;
         record->HtmlLocale = dlg.HtmlLocale;
         record->DisplayName = dlg.DisplayName;
     } else {
-        theLanguageList.Add({dlg.Lcid, dlg.CharSet, dlg.FaceName, dlg.DisplayName, dlg.HtmlLocale});
+        languages->Add({dlg.Lcid, dlg.CharSet, dlg.FaceName, dlg.DisplayName, dlg.HtmlLocale});
     }
     Refill();
 }
@@ -141,9 +144,10 @@ void COptFontsPage::OnDelete() {
     QTreeWidgetItem* row = m_grid->currentItem();
     const CLanguageRecord* record = RowRecord(row);
     if (!record || CLanguageList::IsBuiltIn(record->Lcid)) return;
-    for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i)
-        if (&theLanguageList.GetAt(i) == record) {
-            theLanguageList.RemoveAt(i);
+    CLanguageList* languages = EditedLanguages();
+    for (std::size_t i = 0; languages && i < languages->GetCount(); ++i)
+        if (&languages->GetAt(i) == record) {
+            languages->RemoveAt(i);
             break;
         }
     delete row;

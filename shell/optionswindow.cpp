@@ -21,6 +21,7 @@
 #include "shell/optheader.h"
 
 #include "model/languagelist.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 #include "shell/optfontspage.h"
@@ -496,8 +497,9 @@ public:
              {std::pair{m_source, m_t->SourceLcid}, std::pair{m_target, m_t->TargetLcid}}) {
             combo->clear();
             int select = -1;
-            for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i) {
-                const CLanguageRecord& r = theLanguageList.GetAt(i);
+            const CLanguageList& languages = LanguagesOf(*AfxGetAppContext());
+            for (std::size_t i = 0; i < languages.GetCount(); ++i) {
+                const CLanguageRecord& r = languages.GetAt(i);
                 combo->addItem(Q(r.DisplayName), QVariant::fromValue(static_cast<uint>(r.Lcid)));
             }
             combo->model()->sort(0);

@@ -539,13 +539,17 @@ std::string COptStatisticsTab::Normalise(const std::string& text) {
 
 // ---- fonts ----
 
+CLanguageList* EditedLanguages() {
+    return AfxGetAppContext()->languages;
+}
+
 COptFontsTab::COptFontsTab() : COptTab(3105, IDS_PAGE_FONTS) {}
 void COptFontsTab::Load() {
-    theLanguageList.Load();
+    if (CLanguageList* languages = EditedLanguages()) languages->Load();
 }
 void COptFontsTab::Store() {
-    theLanguageList.Save();
+    if (CLanguageList* languages = EditedLanguages()) languages->Save();
 }
 void COptFontsTab::SetDefaults() {
-    theLanguageList.LoadDefaults();
+    if (CLanguageList* languages = EditedLanguages()) languages->LoadDefaults();
 }

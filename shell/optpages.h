@@ -21,6 +21,7 @@
 
 inline constexpr std::string_view kOptionsSection = "Options";
 
+class CLanguageList;
 struct CResourceKindInfo;
 
 // The base of every page.
@@ -269,6 +270,10 @@ public:
 
     std::string DialogComplex, DialogMedium, MenuComplex, MenuMedium;
 };
+
+// The language list the Fonts page edits: the one the application context names; null when it names
+// none (the page then shows and keeps nothing).
+CLanguageList* EditedLanguages();
 
 // The language list (the registry key of the languages, not the "Options" section).
 class COptFontsTab : public COptTab {

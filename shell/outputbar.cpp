@@ -182,7 +182,7 @@ bool COutputPane::NavigateFromRow(int row) {
 
 bool COutputPane::Save() {
     CRunContext run(RunServicesOf(*AfxGetAppContext()));
-    CReportWriter writer(run, theLanguageList, AfxGetAppContext()->chooseSaveFile);
+    CReportWriter writer(run, run.Languages(), AfxGetAppContext()->chooseSaveFile);
     if (!writer.Open(nullptr, kSystemDefaultLocale, true, false)) return false;
     writer.SetUtf8(true); // the rows are shown, and written, as UTF-8
     writer.WriteTitleId(m_reportTitleId, true);
@@ -358,7 +358,7 @@ void CFindReplacePane::showEvent(QShowEvent* event) {
 
 bool CFindReplacePane::Save() {
     CRunContext run(RunServicesOf(*AfxGetAppContext()));
-    CReportWriter writer(run, theLanguageList, AfxGetAppContext()->chooseSaveFile);
+    CReportWriter writer(run, run.Languages(), AfxGetAppContext()->chooseSaveFile);
     if (!writer.Open(nullptr, kSystemDefaultLocale, true, false)) return false;
     writer.SetUtf8(true);
     writer.WriteTitleId(m_reportTitleId, true);

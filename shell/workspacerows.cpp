@@ -30,7 +30,7 @@ using FileGroups = std::map<int, KindMap>;
 // The name a translator reads for a language: the language list's, else the system's English names,
 // else the number.
 std::string LanguageName(LANGID language) {
-    std::string name = theLanguageList.GetLanguageName(language);
+    std::string name = LanguagesOf(*AfxGetAppContext()).GetLanguageName(language);
     if (!name.empty()) return name;
     const auto english = nls::GetLocaleInfo(language, LOCALE_SENGLANGUAGE);
     const auto country = nls::GetLocaleInfo(language, LOCALE_SENGCOUNTRY);

@@ -94,9 +94,10 @@ private:
         }
     }
     void AdvanceLong(const char* text, size_t length);
-    // Lines between two releases of the text behind the lexer: some tens of kilobytes of a script each
-    // time, so that the calls to the system cost little beside the pages they give back.
-    static constexpr int kReleaseLines = 1024;
+    // Lines between two releases of the text behind the lexer: a few hundred kilobytes of a script each
+    // time, so that what each call to the system costs of its own (beside the pages it gives back) is
+    // paid a few times per megabyte.
+    static constexpr int kReleaseLines = 4096;
     // Called by the lexer at the start of a token once the line reaches m_releaseLine: gives back the
     // pages of text before `tokenStart` and sets the next release line.
     void ReleaseBefore(const char* tokenStart) {

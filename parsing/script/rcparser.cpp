@@ -694,6 +694,21 @@ CRCElement* CRCParser::NewErrorElement() {
 }
 
 CRCElement* CRCParser::ReduceProduction(int production, CRCElement** rhs, int length, CRCElement* lookahead) {
+    static_assert(std::size(kRCProductions) <= kProductionSlots, "a production has no entry of its own");
+    // A production that only stands for its one element (most expressions, values and statements):
+    // that element is the result, and nothing is released.
+    if (m_reductions[static_cast<std::size_t>(production)] == kPassesThrough) [[likely]] {
+        m_lookahead = lookahead;
+        if (rhs[0]->piece.GetEndLine() >= m_source->GetCurrentInput().progressLine) {
+            m_rhs = rhs;
+            m_length = length;
+            PostProgress(length);
+            m_rhs = nullptr;
+            m_length = 0;
+        }
+        PumpMessagesWhenDue(5);
+        return rhs[0];
+    }
     m_rhs = rhs;
     m_length = length;
     m_joinText = JoinsText(production);
@@ -916,6 +931,8 @@ CRCElement* CRCParser::Reduce(int production, int length) {
                                             GetElementText(0).c_str(), GetElementText(1).c_str()));
         break;
     default:
+        // Which productions have an action here is fixed: one of one element is its element.
+        if (length == 1) MarkReduction(production, kBaseActionless);
         break;
     }
     if (length == 0) return NewElement();

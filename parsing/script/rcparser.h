@@ -6,6 +6,7 @@
 // hook (a switch on the production number reading right-hand-side elements by index) and the other
 // virtual operations; CRCParser's own actions keep the #define map, follow #include and the
 // conditional directives, and report texts named by undefined #define names.
+#include <array>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -131,6 +132,10 @@ public:
 
 protected:
     bool m_parseComplete = false;
+    // A derived parser whose reduce hook takes `production` to the base action (and to the element the
+    // base action returns) from now on says so here: a production of one element that the base takes no
+    // action for either then stands for that element without the hook being called.
+    void NoteBaseOnly(int production) { MarkReduction(production, kHookBaseOnly); }
     // Lets the user-interface thread handle its waiting events through the progress dialog, at most once
     // per kPumpMilliseconds (a production takes microseconds, handling the events far longer); the first
     // call always does. The clock is read once per kCallsPerClockRead calls: reading it costs about as
@@ -142,6 +147,16 @@ protected:
 
 private:
     static constexpr int kCallsPerClockRead = 64;
+    // What is known of each production's reduction (bits), learnt as the productions are first reduced.
+    static constexpr std::size_t kProductionSlots = 512;
+    static constexpr unsigned char kBaseActionless = 1; // one element, and no action of the base parser
+    static constexpr unsigned char kHookBaseOnly = 2;   // the reduce hook is the base action
+    static constexpr unsigned char kPassesThrough = kBaseActionless | kHookBaseOnly;
+    void MarkReduction(int production, unsigned char bit) {
+        if (production >= 0 && static_cast<std::size_t>(production) < kProductionSlots)
+            m_reductions[static_cast<std::size_t>(production)] |= bit;
+    }
+    std::array<unsigned char, kProductionSlots> m_reductions{};
     void PumpMessagesWhenTime(int maxMessages);
     std::chrono::steady_clock::time_point m_lastPump{};
     int m_callsUntilClockRead = 0;

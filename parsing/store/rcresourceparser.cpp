@@ -325,6 +325,7 @@ CRCElement* CRCResourceParser::ReduceBase(int production, int length) {
         // Which productions have a building step is fixed: this one goes to the base action from now on.
         if (static_cast<std::size_t>(production) < m_baseOnly.size())
             m_baseOnly[static_cast<std::size_t>(production)] = true;
+        NoteBaseOnly(production);
         return ReduceBase(production, length);
     }
     PumpMessagesWhenDue(1);

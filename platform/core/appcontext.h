@@ -19,6 +19,7 @@
 #include "platform/core/outputkey.h"
 #include "platform/core/win32types.h"
 
+class CLanguageList;
 class CResourceStore;
 class CTextMeasurer;
 class CQaCounters;
@@ -183,6 +184,9 @@ public:
     // project sets them while it is open.
     const CProjectInfo* openProject = nullptr;
     IProjectStorage* projectStorage = nullptr;
+    // The user's language list, which the application loads at start-up and the Options dialog edits
+    // (null: none; its readers see an empty list).
+    CLanguageList* languages = nullptr;
     // Asks the user for the name of a file to save (path, dialog title, "HTML files (*.html)|*.html||"
     // style filter, default extension); false on Cancel. None without a user interface.
     std::function<bool(std::string& path, const std::string& title, const std::string& filter,

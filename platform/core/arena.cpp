@@ -49,8 +49,11 @@ bool MakePagesPresent(char* from, char* to) {
 } // namespace
 
 // The thread that makes an arena's pages present ahead of its allocations. It takes the range last asked
-// for, waits for the next, and ends after a while without one; a request starts it again. Once the
-// system refuses, it asks no more: the pages then come when they are first written, as without it.
+// for and, once it has made it, looks for the next a few times over a short while before it sleeps
+// until one is asked for: while the arena fills, the requests come faster than that, and the work that
+// asks is never held up by waking the thread. It ends after a while without a request; a request
+// starts it again. Once the system refuses, it asks no more: the pages then come when they are first
+// written, as without it.
 class CArena::CPageReadier {
 public:
     CPageReadier() = default;
@@ -68,6 +71,7 @@ public:
     // Asks for the pages of [from, to) of the block being filled; a request that goes on from the one
     // still waiting widens it, one in another block takes its place.
     void Request(char* from, char* to) {
+        bool wake = false;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             if (m_refused) return;
@@ -77,7 +81,9 @@ public:
                 m_from = from;
                 m_to = to;
             }
-            if (!m_running) {
+            if (m_running) {
+                wake = m_sleeping;
+            } else {
                 if (m_thread.joinable()) m_thread.join(); // it has ended: its last step let the lock go
                 try {
                     m_thread = std::thread([this] { Run(); });
@@ -88,17 +94,38 @@ public:
                 m_running = true;
             }
         }
-        m_wake.notify_one();
+        if (wake) m_wake.notify_one();
     }
 
 private:
     static constexpr std::chrono::milliseconds kIdleEnd{50};
+    // How often, and how many times, the thread looks for a request before it sleeps until one comes.
+    static constexpr std::chrono::microseconds kLookInterval{100};
+    static constexpr int kLooks = 20;
+
+    bool HasWork() const { return m_stop || m_from != m_to; }
+
+    // Looks for a request kLooks times, the lock let go in between; true when one came (or the end).
+    bool LookForWork(std::unique_lock<std::mutex>& lock) {
+        for (int look = 0; look < kLooks; ++look) {
+            lock.unlock();
+            std::this_thread::sleep_for(kLookInterval);
+            lock.lock();
+            if (HasWork()) return true;
+        }
+        return false;
+    }
 
     void Run() {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            if (!m_wake.wait_for(lock, kIdleEnd, [this] { return m_stop || m_from != m_to; }) || m_stop)
-                break;
+            if (!HasWork() && !LookForWork(lock)) {
+                m_sleeping = true;
+                const bool asked = m_wake.wait_for(lock, kIdleEnd, [this] { return HasWork(); });
+                m_sleeping = false;
+                if (!asked) break;
+            }
+            if (m_stop) break;
             char* const from = m_from;
             char* const to = m_to;
             m_from = m_to; // taken
@@ -119,6 +146,7 @@ private:
     char* m_from = nullptr; // the range waiting to be taken; none while m_from == m_to
     char* m_to = nullptr;
     bool m_running = false;
+    bool m_sleeping = false; // waiting on m_wake: a request wakes it
     bool m_stop = false;
     bool m_refused = false;
 };

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "model/languagelist.h"
+#include "platform/core/appcontext.h"
 #include "project/project.h"
 
 namespace {
@@ -37,8 +38,8 @@ CDlgTemplate InfoTemplate() {
 
 CProjectInfoDialog::CProjectInfoDialog(CProject& project, QWidget* parent)
     : CDialog(IDD, parent), m_strName(project.m_strName), m_strFileName(ProjectFileName(project)),
-      m_strSourceLanguage(theLanguageList.GetLanguageName(project.GetSourceLcid())),
-      m_strTargetLanguage(theLanguageList.GetLanguageName(project.GetTargetLcid())),
+      m_strSourceLanguage(LanguagesOf(*AfxGetAppContext()).GetLanguageName(project.GetSourceLcid())),
+      m_strTargetLanguage(LanguagesOf(*AfxGetAppContext()).GetLanguageName(project.GetTargetLcid())),
       m_strVendor(project.m_strVendor), m_strVersion(project.m_strVersion) {
     setObjectName(QStringLiteral("ProjectInfoDialog"));
     SetTemplate(InfoTemplate());

@@ -6,6 +6,7 @@
 
 #include "model/languagelist.h"
 #include "model/resourceobject.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/prompts.h"
 #include "platform/registry/profile.h"
@@ -92,8 +93,9 @@ QLineEdit* CProjectSettingsDialog::GetEdit(int id) const {
 void CProjectSettingsDialog::FillBox(QComboBox* box, LCID selected) {
     box->setUpdatesEnabled(false);
     box->clear();
-    for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i) {
-        const CLanguageRecord& r = theLanguageList.GetAt(i);
+    const CLanguageList& languages = LanguagesOf(*AfxGetAppContext());
+    for (std::size_t i = 0; i < languages.GetCount(); ++i) {
+        const CLanguageRecord& r = languages.GetAt(i);
         box->addItem(QString::fromStdString(r.DisplayName), uint(r.Lcid));
     }
     box->model()->sort(0);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "model/languagelist.h"
+#include "platform/core/appcontext.h"
 #include "platform/core/resstrings.h"
 #include "platform/framework/prompts.h"
 #include "project/ui/labelbuddy.h"
@@ -62,8 +63,9 @@ QComboBox* CSelectLanguagesDialog::GetTargetBox() const {
 }
 
 void CSelectLanguagesDialog::FillBox(QComboBox* box, LCID selected, bool locked) {
-    for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i) {
-        const CLanguageRecord& r = theLanguageList.GetAt(i);
+    const CLanguageList& languages = LanguagesOf(*AfxGetAppContext());
+    for (std::size_t i = 0; i < languages.GetCount(); ++i) {
+        const CLanguageRecord& r = languages.GetAt(i);
         box->addItem(QString::fromStdString(r.DisplayName), uint(r.Lcid));
     }
     // The entry of exactly that LCID, else the entry that it completes.

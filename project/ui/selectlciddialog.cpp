@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/languagelist.h"
+#include "platform/core/appcontext.h"
 #include "project/ui/labelbuddy.h"
 
 namespace {
@@ -68,8 +69,9 @@ bool CSelectLcidDialog::OnInitDialog() {
     QComboBox* box = GetLanguageBox();
     // A sorted drop-down list: the languages in the alphabetical order of their names.
     std::vector<const CLanguageRecord*> records;
-    for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i)
-        records.push_back(&theLanguageList.GetAt(i));
+    const CLanguageList& languages = LanguagesOf(*AfxGetAppContext());
+    for (std::size_t i = 0; i < languages.GetCount(); ++i)
+        records.push_back(&languages.GetAt(i));
     std::stable_sort(records.begin(), records.end(), [](const CLanguageRecord* a, const CLanguageRecord* b) {
         return QString::fromStdString(a->DisplayName)
                    .localeAwareCompare(QString::fromStdString(b->DisplayName)) < 0;

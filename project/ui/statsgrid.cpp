@@ -89,7 +89,7 @@ void ToggleRow(CSftTree& grid, int row, bool allLevels) {
 bool WriteReport(const char* path, UINT titleId, const std::vector<ReportTable>& tables, LCID language,
                  bool stamp) {
     CRunContext run(RunServicesOf(*AfxGetAppContext()));
-    CReportWriter writer(run, theLanguageList, AfxGetAppContext()->chooseSaveFile);
+    CReportWriter writer(run, run.Languages(), AfxGetAppContext()->chooseSaveFile);
     if (!writer.Open(path, language, false, false)) return false;
     writer.SetUtf8(true); // the cells are the grids' texts
     writer.WriteTitleId(titleId, stamp);

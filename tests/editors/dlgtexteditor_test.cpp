@@ -89,14 +89,14 @@ protected:
     }
     void SetUp() override {
         EditorTest::SetUp();
-        theLanguageList.LoadDefaults(); // the language fonts' character sets
+        app.languageList.LoadDefaults(); // the language fonts' character sets
         dialog = std::make_unique<CDialogResource>(0, TextPiece("IDD_ABOUT"));
         dialog->GetCaption().GetSource() = TextPiece("\"About\"");
         peer.dialog = dialog.get();
     }
     void TearDown() override {
         editor.reset();
-        theLanguageList.RemoveAll();
+        app.languageList.RemoveAll();
         EditorTest::TearDown();
     }
     CSftTree& Rows() { return editor->Grid(); }

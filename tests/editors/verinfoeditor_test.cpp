@@ -27,7 +27,7 @@ class VerInfoEditorTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        if (theLanguageList.GetCount() == 0) theLanguageList.LoadDefaults();
+        if (app.languageList.GetCount() == 0) app.languageList.LoadDefaults();
     }
     // A block under the key with the given values: pairs of a name without quotes and a source text.
     CVersionStringBlock* AddBlock(const std::string& key,
@@ -79,7 +79,7 @@ TEST_F(VerInfoEditorTest, KeyDisplayForms) {
         {"0409zz00", "0409zz00"},   // not hexadecimal
     };
     for (const auto& [key, shown] : cases)
-        EXPECT_EQ(versionrules::BlockKeyDisplay(key, theLanguageList), shown) << key;
+        EXPECT_EQ(versionrules::BlockKeyDisplay(key, app.languageList), shown) << key;
 }
 
 TEST_F(VerInfoEditorTest, FillKeepsTheNameOrderAndSkipsEmptyValues) {
@@ -298,9 +298,9 @@ TEST_F(VerInfoEditorTest, LanguageDialogPresetsAndOk) {
 
 TEST_F(VerInfoEditorTest, LanguageDialogWithAnEmptyListStaysOpenOnOk) {
     std::vector<CLanguageRecord> saved;
-    for (std::size_t i = 0; i < theLanguageList.GetCount(); ++i)
-        saved.push_back(theLanguageList.GetAt(i));
-    theLanguageList.RemoveAll();
+    for (std::size_t i = 0; i < app.languageList.GetCount(); ++i)
+        saved.push_back(app.languageList.GetAt(i));
+    app.languageList.RemoveAll();
     {
         CVersionLanguageDlg dialog;
         dialog.SetLanguage(0x409, 1200);
@@ -314,7 +314,7 @@ TEST_F(VerInfoEditorTest, LanguageDialogWithAnEmptyListStaysOpenOnOk) {
         EXPECT_FALSE(dialog.isVisible());
     }
     for (const CLanguageRecord& record : saved)
-        theLanguageList.Add(record);
+        app.languageList.Add(record);
 }
 
 TEST_F(VerInfoEditorTest, ScreenshotOfTwoBlocks) {

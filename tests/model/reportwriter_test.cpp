@@ -37,7 +37,7 @@ std::string Golden(const std::string& name) {
 
 // Writes the sample report of the golden files to `path`.
 bool WriteSample(const CRunContext& run, const std::string& path, LCID language = 1033) {
-    CReportWriter w(run, theLanguageList);
+    CReportWriter w(run, run.Languages());
     if (!w.Open(path.c_str(), language, false, true)) return false;
     w.WriteTitleId(IDS_NOT_FROM_FILE, false);
     const CGridColumnInfo columns[] = {{200, "Message"}, {75, ""}, {300, "File"}};
@@ -48,18 +48,12 @@ bool WriteSample(const CRunContext& run, const std::string& path, LCID language 
     return w.Close(true);
 }
 
-// The report's language list: the built-in languages.
-struct LanguagesLoaded {
-    LanguagesLoaded() { theLanguageList.LoadDefaults(); }
-    ~LanguagesLoaded() { theLanguageList.RemoveAll(); }
-};
-
 } // namespace
 
 TEST(ReportWriter, HtmlReportMatchesTheGoldenFile) {
     CTestApp app;
     CRunContext run(RunServicesOf(app));
-    LanguagesLoaded languages;
+    app.languageList.LoadDefaults(); // the report's languages: the built-in ones
     CTempDir dir;
     const std::string path = dir.File("report.html");
     ASSERT_TRUE(WriteSample(run, path));
@@ -71,7 +65,7 @@ TEST(ReportWriter, HtmlReportMatchesTheGoldenFile) {
 TEST(ReportWriter, TextReportMatchesTheGoldenFile) {
     CTestApp app;
     CRunContext run(RunServicesOf(app));
-    LanguagesLoaded languages;
+    app.languageList.LoadDefaults(); // the report's languages: the built-in ones
     CTempDir dir;
     const std::string path = dir.File("report.TXT");
     ASSERT_TRUE(WriteSample(run, path));
@@ -88,7 +82,7 @@ TEST(ReportWriter, FormatFollowsTheExtension) {
     } cases[] = {{"a.TXT", true},  {"b.txt", true},        {"c.html", false},
                  {"d.htm", false}, {"noextension", false}, {"e.txt.html", false}};
     for (const auto& c : cases) {
-        CReportWriter w(run, theLanguageList);
+        CReportWriter w(run, run.Languages());
         ASSERT_TRUE(w.Open(dir.File(c.name).c_str(), 1033, false, true)) << c.name;
         EXPECT_EQ(w.IsTextFormat(), c.text) << c.name;
         w.Close(false);
@@ -99,11 +93,11 @@ TEST(ReportWriter, FormatFollowsTheExtension) {
 TEST(ReportWriter, EscapingDependsOnTheLanguageOnlyForHighBytes) {
     CTestApp app;
     CRunContext run(RunServicesOf(app));
-    LanguagesLoaded languages;
+    app.languageList.LoadDefaults(); // the report's languages: the built-in ones
     CTempDir dir;
     auto cellOf = [&](LCID language, const std::string& cell) {
         const std::string path = dir.File("escape.html");
-        CReportWriter w(run, theLanguageList);
+        CReportWriter w(run, run.Languages());
         EXPECT_TRUE(w.Open(path.c_str(), language, true, true));
         const CReportColumn columns[] = {{100, "T"}, {0, ""}};
         w.SetColumnWidths(columns);
@@ -126,7 +120,7 @@ TEST(ReportWriter, ColumnWidthsAndTimeStamp) {
     CTestApp app;
     CRunContext run(RunServicesOf(app));
     CTempDir dir;
-    CReportWriter w(run, theLanguageList);
+    CReportWriter w(run, run.Languages());
     ASSERT_TRUE(w.Open(dir.File("stamp.txt").c_str(), 1033, false, true));
     const CGridColumnInfo columns[] = {{200, "a"}, {75, "b"}, {300, "c"}, {1, "d"}};
     w.SetColumns(4, columns);
@@ -159,7 +153,7 @@ TEST(ReportWriter, MissingFoldersAreCreated) {
     CRunContext run(RunServicesOf(app));
     CTempDir dir;
     const std::string path = dir.Path() + "/reports/2026/december/report.html";
-    CReportWriter w(run, theLanguageList);
+    CReportWriter w(run, run.Languages());
     ASSERT_TRUE(w.Open(path.c_str(), 1033, false, true));
     EXPECT_TRUE(w.Close(false));
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
@@ -178,7 +172,7 @@ TEST(ReportWriter, UnwritablePathIsReported) {
     WriteFileBytes(dir.File("plain"), "x");
     const std::string path = dir.File("plain") + "/sub/report.html";
 
-    CReportWriter logged(run, theLanguageList);
+    CReportWriter logged(run, run.Languages());
     EXPECT_FALSE(logged.Open(path.c_str(), 1033, false, true));
     EXPECT_FALSE(logged.IsOpen());
     std::vector<std::string> log = app.output.Texts(OutputPane::Log);
@@ -186,7 +180,7 @@ TEST(ReportWriter, UnwritablePathIsReported) {
     EXPECT_EQ(log[0], "Error: Not a directory, " + dir.File("plain") + "\n"); // the folder
     EXPECT_EQ(log[1], "Unable to open output file " + path);
 
-    CReportWriter boxed(run, theLanguageList);
+    CReportWriter boxed(run, run.Languages());
     EXPECT_FALSE(boxed.Open(path.c_str(), 1033, false, false));
     ASSERT_EQ(app.fakePrompts.shown.size(), 1u);
     EXPECT_EQ(app.fakePrompts.shown[0], "Unable to open output file " + path);
@@ -197,7 +191,7 @@ TEST(ReportWriter, FailedWriteIsNeverReportedAsSaved) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
     CTestApp app;
     CRunContext run(RunServicesOf(app));
-    CReportWriter w(run, theLanguageList);
+    CReportWriter w(run, run.Languages());
     ASSERT_TRUE(w.Open("/dev/full", 1033, false, false));
     w.WriteTitleId(IDS_NOT_FROM_FILE, false);
     EXPECT_FALSE(w.Close(true));
@@ -209,7 +203,7 @@ TEST(ReportWriter, ChooserAndDestructor) {
     CTestApp app;
     CRunContext run(RunServicesOf(app));
     CTempDir dir;
-    CReportWriter none(run, theLanguageList);
+    CReportWriter none(run, run.Languages());
     EXPECT_FALSE(none.Open(nullptr, 1033, true, true)); // no chooser installed
 
     std::string seenFilter;
@@ -222,7 +216,7 @@ TEST(ReportWriter, ChooserAndDestructor) {
         return true;
     };
     {
-        CReportWriter w(run, theLanguageList, chooser);
+        CReportWriter w(run, run.Languages(), chooser);
         ASSERT_TRUE(w.Open(nullptr, 1033, true, true));
         EXPECT_EQ(seenFilter, "HTML files (*.html)|*.html||");
         EXPECT_EQ(w.GetPath(), dir.File("chosen.html"));
@@ -231,7 +225,7 @@ TEST(ReportWriter, ChooserAndDestructor) {
               std::vector<std::string>{"Saved report as '" + dir.File("chosen.html") + "'."});
     EXPECT_NE(ReadFileBytes(dir.File("chosen.html")).find("</HTML>\r\n"), std::string::npos);
 
-    CReportWriter cancelled(run, theLanguageList,
+    CReportWriter cancelled(run, run.Languages(),
                             [](std::string&, const std::string&, const std::string&, const std::string&) {
                                 return false; // Cancel
                             });

@@ -60,7 +60,25 @@ TEST(QAChecker, DefaultsFollowTheTable) {
     EXPECT_EQ(c.tolerance, 0);
     EXPECT_EQ(c.GetSourceFont()->pointSize, 8);
     // A language the list does not hold gets the fallback face.
-    EXPECT_EQ(CQAChecker::LanguageFont(0x7777).face, "MS Sans Serif");
+    EXPECT_EQ(CQAChecker::LanguageFont(context.Languages(), 0x7777).face, "MS Sans Serif");
+}
+
+// The fonts the checks measure with are those the language list of the command's application gives.
+TEST(QAChecker, FontsComeFromTheLanguageListOfTheCommandsApplication) {
+    CTestApp app;
+    app.languageList.Add({kJapanese, SHIFTJIS_CHARSET, "Noto Sans CJK JP", "Japanese", "JA"});
+    app.languageList.Add({kGerman, ANSI_CHARSET, "DejaVu Sans", "German (Germany)", "DE"});
+    const CRunContext listed(RunServicesOf(app));
+    const CQAChecker checker(listed, kGerman, kJapanese);
+    EXPECT_EQ(checker.GetSourceFont()->face, "DejaVu Sans");
+    EXPECT_EQ(checker.GetTargetFont()->face, "Noto Sans CJK JP");
+    EXPECT_EQ(checker.GetTargetFont()->charset, int(SHIFTJIS_CHARSET));
+    // An application that names no list leaves every language the fallback face.
+    CAppContext bare;
+    const CRunContext unlisted(RunServicesOf(bare));
+    const CQAChecker fallback(unlisted, kGerman, kJapanese);
+    EXPECT_EQ(fallback.GetTargetFont()->face, "MS Sans Serif");
+    EXPECT_EQ(fallback.GetTargetFont()->charset, 0);
 }
 
 TEST(QAChecker, SourceOnlyAndReportOriginalOff) {
@@ -253,7 +271,7 @@ TEST(QAChecker, ModelHotkeyFindingsCarryTheirLanguage) {
     const CProjectInfo* previous = std::exchange(AfxGetAppContext()->openProject, &project);
     const CRunContext context(RunServicesOf(*AfxGetAppContext()));
     CQAChecker checker(context);
-    EXPECT_EQ(checker.GetTargetFont()->face, CQAChecker::LanguageFont(kJapanese).face);
+    EXPECT_EQ(checker.GetTargetFont()->face, CQAChecker::LanguageFont(context.Languages(), kJapanese).face);
     checker.truncatedText = false;
     checker.overlappingItems = false;
     CDialogResource dialog(0, P("IDD_MAIN"));

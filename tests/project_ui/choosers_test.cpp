@@ -54,7 +54,7 @@ TEST(Choosers, SelectFilesGivesTheSortedFilesTheFolderAndTheLanguage) {
 }
 
 TEST(Choosers, SelectLanguagesProposesTheDefaultsAndLocksTheFixedSide) {
-    choosertest::LoadLanguages();
+    const CTestLanguageList languages;
     AnswerModal<CSelectLanguagesDialog>([](CSelectLanguagesDialog& dlg) {
         EXPECT_FALSE(dlg.GetSourceBox()->isEnabled());
         EXPECT_EQ(dlg.GetTargetBox()->currentData().toUInt(), 1036u);

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "model/languagelist.h"
+#include "tests/support/apprun.h"
 #include "tests/support/qt/screenshots.h"
 
 // Texts in test messages.
@@ -43,11 +43,6 @@ inline void Screenshot(QWidget& window, const QString& name) {
 inline void ShownScreenshot(QWidget& window, const QString& name) {
     window.show();
     Screenshot(window, name);
-}
-
-// The built-in languages in the program's list.
-inline void LoadLanguages() {
-    if (theLanguageList.GetCount() == 0) theLanguageList.LoadDefaults();
 }
 
 } // namespace choosertest

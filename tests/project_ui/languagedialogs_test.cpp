@@ -6,8 +6,6 @@
 #include "tests/project_ui/choosertest.h"
 #include "tests/support/fakes.h"
 
-using choosertest::LoadLanguages;
-
 namespace {
 
 int IndexOf(QComboBox* box, LCID lcid) {
@@ -20,7 +18,7 @@ int IndexOf(QComboBox* box, LCID lcid) {
 // ----------------------------------------------------------------------------------
 
 TEST(SelectLcidDialog, ModesSetTheBoxesAndTheBoxesGiveTheMode) {
-    LoadLanguages();
+    const CTestLanguageList languages;
     struct Case {
         int mode;
         bool ignoreLanguage, ignoreSub, listEnabled;
@@ -40,7 +38,7 @@ TEST(SelectLcidDialog, ModesSetTheBoxesAndTheBoxesGiveTheMode) {
 }
 
 TEST(SelectLcidDialog, UncheckingIgnoreLanguageEnablesTheListAndBothBoxesGiveModeZero) {
-    LoadLanguages();
+    const CTestLanguageList languages;
     CSelectLcidDialog dlg(1033, BinaryParseMode::AnyLanguage);
     dlg.Create();
     dlg.GetIgnoreLanguageBox()->click();
@@ -57,11 +55,11 @@ TEST(SelectLcidDialog, UncheckingIgnoreLanguageEnablesTheListAndBothBoxesGiveMod
 }
 
 TEST(SelectLcidDialog, ListIsSortedByNameAndSelectsTheLcid) {
-    LoadLanguages();
+    const CTestLanguageList languages;
     CSelectLcidDialog dlg(1036, BinaryParseMode::ExactLanguage);
     dlg.Create();
     QComboBox* box = dlg.GetLanguageBox();
-    ASSERT_EQ(box->count(), int(theLanguageList.GetCount()));
+    ASSERT_EQ(box->count(), int(languages.GetCount()));
     for (int i = 1; i < box->count(); ++i)
         EXPECT_LE(box->itemText(i - 1).localeAwareCompare(box->itemText(i)), 0) << i;
     EXPECT_EQ(box->currentIndex(), IndexOf(box, 1036));
@@ -74,7 +72,7 @@ TEST(SelectLcidDialog, ListIsSortedByNameAndSelectsTheLcid) {
 }
 
 TEST(SelectLcidDialog, CancelGivesBackTheInputs) {
-    LoadLanguages();
+    const CTestLanguageList languages;
     CSelectLcidDialog dlg(1033, BinaryParseMode::PrimaryLanguage);
     dlg.Create();
     QComboBox* box = dlg.GetLanguageBox();
@@ -92,8 +90,8 @@ TEST(SelectLcidDialog, CancelGivesBackTheInputs) {
 // ------------------------------------------------------------------------------------------
 
 TEST(SelectLanguagesDialog, EqualLanguagesShowTheMessageAndStayOpen) {
-    LoadLanguages();
     CTestApp app;
+    app.languageList.LoadDefaults();
     CSelectLanguagesDialog dlg;
     dlg.SetSourceLcid(1031);
     dlg.Create();
@@ -116,8 +114,8 @@ TEST(SelectLanguagesDialog, EqualLanguagesShowTheMessageAndStayOpen) {
 }
 
 TEST(SelectLanguagesDialog, CancelGivesZeroAndAnUnlistedPairComesBackUnchanged) {
-    LoadLanguages();
     CTestApp app;
+    app.languageList.LoadDefaults();
     CSelectLanguagesDialog cancelled;
     cancelled.Create();
     cancelled.OnCancel();
@@ -140,9 +138,9 @@ TEST(SelectLanguagesDialog, CancelGivesZeroAndAnUnlistedPairComesBackUnchanged) 
 }
 
 TEST(SelectLanguagesDialog, AnEntryWithoutSublanguageIsCompletedAndReselected) {
-    LoadLanguages();
     CTestApp app;
-    theLanguageList.Add({0x0077, 0, "Tahoma", "Neutral test language", "XX"});
+    app.languageList.LoadDefaults();
+    app.languageList.Add({0x0077, 0, "Tahoma", "Neutral test language", "XX"});
     for (LCID opened : {LCID(0x0077), LCID(0x0477)}) {
         CSelectLanguagesDialog dlg;
         dlg.SetTargetLcid(opened);
@@ -153,5 +151,5 @@ TEST(SelectLanguagesDialog, AnEntryWithoutSublanguageIsCompletedAndReselected) {
         dlg.OnOK();
         EXPECT_EQ(dlg.GetTargetLcid(), LCID(0x0477));
     }
-    theLanguageList.RemoveAt(theLanguageList.GetCount() - 1);
+    app.languageList.RemoveAt(app.languageList.GetCount() - 1);
 }

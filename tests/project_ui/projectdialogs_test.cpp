@@ -19,8 +19,6 @@
 #include "tests/support/fakes.h"
 #include "tests/support/qt/screenshots.h"
 
-using choosertest::LoadLanguages;
-
 namespace {
 
 // The profile of one test, in a folder of its own.
@@ -59,7 +57,6 @@ void PressKey(QWidget& window, int key) {
 // ---- Project Settings ------------------------------------------------------------------------------
 
 TEST(ProjectSettingsDialog, NamesAreCheckedBeforeTheDialogCloses) {
-    LoadLanguages();
     ScopedProfile profile;
     const std::string invalid = "File name \"a:b\" is invalid. File names may not contain the characters "
                                 "\\ / : * ? \" < > |";
@@ -79,6 +76,7 @@ TEST(ProjectSettingsDialog, NamesAreCheckedBeforeTheDialogCloses) {
     };
     for (const Case& c : cases) {
         CTestApp app;
+        app.languageList.LoadDefaults();
         CProjectSettingsDialog dlg;
         dlg.Create();
         dlg.GetEdit(CProjectSettingsDialog::IDC_PROJECT_NAME)->setText(QString::fromStdString(c.name));
@@ -96,7 +94,7 @@ TEST(ProjectSettingsDialog, NamesAreCheckedBeforeTheDialogCloses) {
 }
 
 TEST(ProjectSettingsDialog, ProposesTheStoredDefaultsOrItsOwn) {
-    LoadLanguages();
+    const CTestLanguageList languages;
     ScopedProfile profile;
     {
         CProjectSettingsDialog dlg;
@@ -108,7 +106,7 @@ TEST(ProjectSettingsDialog, ProposesTheStoredDefaultsOrItsOwn) {
         EXPECT_TRUE(dlg.GetEdit(CProjectSettingsDialog::IDC_PROJECT_NAME)->text().isEmpty());
         // The languages show sorted by name.
         QComboBox* box = dlg.GetSourceBox();
-        ASSERT_EQ(box->count(), int(theLanguageList.GetCount()));
+        ASSERT_EQ(box->count(), int(languages.GetCount()));
         for (int i = 1; i < box->count(); ++i)
             EXPECT_LE(box->itemText(i - 1).localeAwareCompare(box->itemText(i)), 0) << i;
     }
@@ -119,6 +117,7 @@ TEST(ProjectSettingsDialog, ProposesTheStoredDefaultsOrItsOwn) {
     WriteProfileInt("Options", "Source LCID", 1031);
     WriteProfileInt("Options", "Target LCID", 1049);
     CTestApp app;
+    app.languageList.LoadDefaults();
     CProjectSettingsDialog dlg;
     dlg.Create();
     EXPECT_EQ(Selected(dlg.GetSourceBox()), 1031u);
@@ -134,9 +133,9 @@ TEST(ProjectSettingsDialog, ProposesTheStoredDefaultsOrItsOwn) {
 }
 
 TEST(ProjectSettingsDialog, EqualLanguagesAreRefusedAndTheChosenFolderIsKept) {
-    LoadLanguages();
     ScopedProfile profile;
     CTestApp app;
+    app.languageList.LoadDefaults();
     CProjectSettingsDialog dlg;
     QString offered;
     dlg.chooseFolder = [&](QString& folder) {
@@ -171,7 +170,7 @@ TEST(ProjectSettingsDialog, EqualLanguagesAreRefusedAndTheChosenFolderIsKept) {
 // ---- Project Information ---------------------------------------------------------------------------
 
 TEST(ProjectInfoDialog, ShowsTheProjectReadOnly) {
-    LoadLanguages();
+    const CTestLanguageList languages;
     CProject project;
     project.SetProperties("Atlas", "Ostrel", "2.1", 1033, 1031);
     project.m_strFolder = "/data/atlas/";
@@ -183,8 +182,8 @@ TEST(ProjectInfoDialog, ShowsTheProjectReadOnly) {
         {CProjectInfoDialog::IDC_FILE_NAME, "/data/atlas/Atlas.loc"},
         {CProjectInfoDialog::IDC_VERSION, "2.1"},
         {CProjectInfoDialog::IDC_VENDOR, "Ostrel"},
-        {CProjectInfoDialog::IDC_SOURCE_LANGUAGE, theLanguageList.GetLanguageName(1033)},
-        {CProjectInfoDialog::IDC_TARGET_LANGUAGE, theLanguageList.GetLanguageName(1031)}};
+        {CProjectInfoDialog::IDC_SOURCE_LANGUAGE, languages.GetLanguageName(1033)},
+        {CProjectInfoDialog::IDC_TARGET_LANGUAGE, languages.GetLanguageName(1031)}};
     for (const auto& [id, text] : fields) {
         EXPECT_EQ(dlg.GetField(id)->text().toStdString(), text) << id;
         EXPECT_FALSE(dlg.GetField(id)->isEnabled()) << id;

@@ -255,7 +255,7 @@ TEST(SelectFilesDialog, HeaderClicksToggleAndSwitchTheSort) {
 }
 
 TEST(SelectFilesDialog, ParseLcidKeepsWhatTheLanguageDialogReturns) {
-    choosertest::LoadLanguages();
+    const CTestLanguageList languages;
     CTempDir tmp;
     fs::create_directories(tmp.File("top"));
     OpenFilesDialog open(tmp.File("top"), 1033);

@@ -42,7 +42,7 @@ protected:
                 {"Tahoma", {0, 238, 204}}, {"Arial", {0, 161, 177}}, {"Noto Sans CJK", {128, 134}}};
         };
     }
-    void TearDown() override { theLanguageList.LoadDefaults(); }
+    void TearDown() override { app.languageList.LoadDefaults(); }
     optionstest::PrivateRegistry registry;
     CTestApp app;
 };
@@ -306,7 +306,7 @@ TEST_F(OptionsWindowTest, FontsPageAddsChangesAndRefusesDeletes) {
     fonts->OnAdd();
     fonts->OnAdd(); // the same LCID again changes the record instead of adding a second one
     ASSERT_EQ(fonts->Grid()->topLevelItemCount(), builtIn + 1);
-    const CLanguageRecord* added = theLanguageList.Find(0x0C1A);
+    const CLanguageRecord* added = app.languageList.Find(0x0C1A);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->CharSet, 204u);
     EXPECT_EQ(added->FaceName, "Tahoma");
@@ -315,25 +315,26 @@ TEST_F(OptionsWindowTest, FontsPageAddsChangesAndRefusesDeletes) {
     EXPECT_EQ(last->text(0), "0x0C1A");
     EXPECT_TRUE(fonts->DeleteButton()->isEnabled());
     window.reject(); // Cancel reloads the list: the addition is gone
-    EXPECT_EQ(theLanguageList.Find(0x0C1A), nullptr);
+    EXPECT_EQ(app.languageList.Find(0x0C1A), nullptr);
 
     COptionsWindow second(store);
     fonts = static_cast<COptFontsPage*>(second.PageOf(store.m_pFonts));
     fonts->OnAdd();
     second.accept();
-    theLanguageList.LoadFromRegistry();
-    ASSERT_NE(theLanguageList.Find(0x0C1A), nullptr);
+    app.languageList.LoadFromRegistry();
+    ASSERT_NE(app.languageList.Find(0x0C1A), nullptr);
     COptionsWindow third(store);
     fonts = static_cast<COptFontsPage*>(third.PageOf(store.m_pFonts));
     fonts->Grid()->setCurrentItem(fonts->Grid()->topLevelItem(builtIn));
     fonts->OnDelete();
-    EXPECT_EQ(theLanguageList.Find(0x0C1A), nullptr);
+    EXPECT_EQ(app.languageList.Find(0x0C1A), nullptr);
     EXPECT_EQ(fonts->Grid()->topLevelItemCount(), builtIn);
     COptFontsPage::RunDetails = [](CLocaleDetailsDialog& d) { return d.exec(); };
     third.reject();
 }
 
 TEST_F(OptionsWindowTest, LocaleDetailsComputesTheLcidAndRefusesBuiltInOnes) {
+    app.languageList.LoadDefaults(); // the names and codes the dialog shows for a typed LCID
     CLocaleDetailsDialog add(true);
     add.Lcid = 0;
     add.FaceName = "tah";

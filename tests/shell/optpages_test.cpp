@@ -349,13 +349,13 @@ TEST_F(OptPagesTest, PseudoTranslationPrefixAndSuffixAreNeverStored) {
 
 TEST_F(OptPagesTest, FontsPageLoadsStoresAndResetsTheLanguageList) {
     COptionsStore options;
-    const std::size_t builtIn = theLanguageList.GetCount();
-    theLanguageList.Add({0x0C1A, 204, "Tahoma", "Serbian (Cyrillic)", "SR"});
+    const std::size_t builtIn = app.languageList.GetCount();
+    app.languageList.Add({0x0C1A, 204, "Tahoma", "Serbian (Cyrillic)", "SR"});
     options.m_pFonts->Store();
     options.m_pFonts->SetDefaults();
-    EXPECT_EQ(theLanguageList.GetCount(), builtIn);
+    EXPECT_EQ(app.languageList.GetCount(), builtIn);
     options.m_pFonts->Load();
-    EXPECT_EQ(theLanguageList.GetCount(), builtIn + 1);
+    EXPECT_EQ(app.languageList.GetCount(), builtIn + 1);
     options.m_pFonts->SetDefaults();
     options.m_pFonts->Store();
 }

@@ -178,14 +178,15 @@ TEST_F(ProjectOpenTest, ALanguageWithoutAFontGetsTheLanguageMessage) {
     ASSERT_TRUE(Start({}));
     const std::string path = Fixture("atlas.loc");
     // German is installed but leaves the language list.
+    CLanguageList& languages = *app->languages;
     std::size_t german = 0;
-    while (german < theLanguageList.GetCount() && theLanguageList.GetAt(german).Lcid != 0x407)
+    while (german < languages.GetCount() && languages.GetAt(german).Lcid != 0x407)
         ++german;
-    ASSERT_LT(german, theLanguageList.GetCount());
-    const CLanguageRecord kept = theLanguageList.GetAt(german);
-    theLanguageList.RemoveAt(german);
+    ASSERT_LT(german, languages.GetCount());
+    const CLanguageRecord kept = languages.GetAt(german);
+    languages.RemoveAt(german);
     const bool opened = app->OpenProjectFile(path);
-    theLanguageList.Add(kept);
+    languages.Add(kept);
     EXPECT_FALSE(opened);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0], "The project you are attempting to open has source language ENGLISH, United "

@@ -88,14 +88,14 @@ class ShellWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         optionstest::EnsureApplication();
-        theLanguageList.LoadDefaults();
+        m_app.languageList.LoadDefaults();
         m_app.outputSink = &m_bar;
         CLocaleDetailsDialog::EnumerateFamilies = [] {
             return std::vector<CFontFamilyEntry>{{"DejaVu Sans", {0, 238, 204}}};
         };
     }
     void TearDown() override {
-        theLanguageList.LoadDefaults();
+        m_app.languageList.LoadDefaults();
         COptFontsPage::RunDetails = [](CLocaleDetailsDialog& d) { return d.exec(); };
     }
     optionstest::PrivateRegistry m_registry;
@@ -242,8 +242,8 @@ TEST_F(ShellWindowsTest, FontsPageChangesAndDeletesTheRecordOfItsRow) {
     COptionsStore store;
     COptionsWindow window(store);
     // Two records with one LCID (as a hand-edited registry can give).
-    theLanguageList.Add({0x0C1A, 204, "Tahoma", "First copy", "SR"});
-    theLanguageList.Add({0x0C1A, 204, "Tahoma", "Second copy", "SR"});
+    m_app.languageList.Add({0x0C1A, 204, "Tahoma", "First copy", "SR"});
+    m_app.languageList.Add({0x0C1A, 204, "Tahoma", "Second copy", "SR"});
     auto* fonts = static_cast<COptFontsPage*>(window.PageOf(store.m_pFonts));
     fonts->Refill();
     QTreeWidget* grid = fonts->Grid();
@@ -256,13 +256,13 @@ TEST_F(ShellWindowsTest, FontsPageChangesAndDeletesTheRecordOfItsRow) {
         return d.result();
     };
     fonts->OnChange();
-    const std::size_t n = theLanguageList.GetCount();
-    EXPECT_EQ(theLanguageList.GetAt(n - 2).DisplayName, "First copy");
-    EXPECT_EQ(theLanguageList.GetAt(n - 1).DisplayName, "Second, changed");
+    const std::size_t n = m_app.languageList.GetCount();
+    EXPECT_EQ(m_app.languageList.GetAt(n - 2).DisplayName, "First copy");
+    EXPECT_EQ(m_app.languageList.GetAt(n - 1).DisplayName, "Second, changed");
     EXPECT_EQ(grid->topLevelItem(last)->text(2), "Second, changed");
     fonts->OnDelete();
-    ASSERT_EQ(theLanguageList.GetCount(), n - 1);
-    EXPECT_EQ(theLanguageList.GetAt(n - 2).DisplayName, "First copy");
+    ASSERT_EQ(m_app.languageList.GetCount(), n - 1);
+    EXPECT_EQ(m_app.languageList.GetAt(n - 2).DisplayName, "First copy");
     EXPECT_EQ(grid->topLevelItem(grid->topLevelItemCount() - 1)->text(2), "First copy");
     window.reject();
 }

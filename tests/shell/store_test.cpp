@@ -7,6 +7,7 @@
 #include "project/tallyrecord.h"
 #include "shell/optionsdialog.h"
 #include "tests/shell/shelltest.h"
+#include "tests/support/apprun.h"
 
 namespace {
 
@@ -92,11 +93,12 @@ TEST(OptionsHolder, DefaultsForMissingOrMalformedGroupsAndStoredValuesOtherwise)
 
 TEST(OptionsHolder, CreatingItWritesTheBuiltInLanguagesOnFirstStartAndReadsThemBack) {
     shelltest::ScopedRegistry reg;
+    const CTestLanguageList languages; // the application's list, which the options load
     const std::string key = std::string(kMakerKey) + "\\Font Locales";
     EXPECT_FALSE(CRegistry::Instance().KeyExists(key));
     {
         COptionsDialog options;
-        EXPECT_EQ(theLanguageList.GetCount(), 43u);
+        EXPECT_EQ(languages.GetCount(), 43u);
     }
     auto names = CRegistry::Instance().EnumValueNames(key);
     ASSERT_EQ(names.size(), 43u);
@@ -105,7 +107,7 @@ TEST(OptionsHolder, CreatingItWritesTheBuiltInLanguagesOnFirstStartAndReadsThemB
     CRegistry::Instance().SetString(key, "0409", "00;EN-US;English (USA);DejaVu Sans");
     CRegistry::Instance().Reload();
     COptionsDialog again;
-    ASSERT_NE(theLanguageList.Find(1033), nullptr);
-    EXPECT_EQ(theLanguageList.Find(1033)->FaceName, "DejaVu Sans");
-    EXPECT_EQ(theLanguageList.GetCount(), 43u);
+    ASSERT_NE(languages.Find(1033), nullptr);
+    EXPECT_EQ(languages.Find(1033)->FaceName, "DejaVu Sans");
+    EXPECT_EQ(languages.GetCount(), 43u);
 }

@@ -640,7 +640,7 @@ TEST_F(WorkspaceRowsTest, ASavedAndReopenedProjectShowsTheSameFileViewRows) {
 // the trees; resources in the source language and those of scripts do not.
 class WorkspaceLanguagesTest : public workspacetest::ProjectFixture {
 protected:
-    void SetUp() override { theLanguageList.LoadDefaults(); }
+    void SetUp() override { app.languageList.LoadDefaults(); }
     template <class Resource> Resource* FromModule(const std::string& id, int number, LANGID language) {
         auto* resource = AddResource<Resource>(kModule, id, number, false);
         resource->SetFromScript(false);

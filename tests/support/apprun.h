@@ -1,9 +1,11 @@
 #pragma once
 // The update records of a test built on a context of its application context (its output, settings,
-// open project and storage), and the scopes that make a project and a storage object the open ones.
+// open project and storage), and the scopes that make a project, a storage object and a language list
+// the application context's.
 #include <utility>
 
 #include "model/engines.h"
+#include "model/languagelist.h"
 #include "model/projectinfo.h"
 #include "model/runcontext.h"
 #include "model/update.h"
@@ -54,4 +56,15 @@ class CProjectStorageScope : public CAppFieldScope<IProjectStorage*> {
 public:
     explicit CProjectStorageScope(IProjectStorage* storage)
         : CAppFieldScope(&CAppContext::projectStorage, storage) {}
+};
+
+// A language list, the built-in languages unless the test changes it, named as the language list of the
+// application context in force when it is made, for the object's lifetime. (A CTestApp has a list of its
+// own, empty until the test fills it.)
+class CTestLanguageList : public CLanguageList {
+public:
+    CTestLanguageList() { LoadDefaults(); }
+
+private:
+    CAppFieldScope<CLanguageList*> m_named{&CAppContext::languages, this};
 };

@@ -67,6 +67,7 @@ CTestApp::CTestApp() {
     userName = "Tester";
     m_previous = AfxSetAppContext(this);
     qaFindings = &qaCounters;
+    languages = &languageList;
 }
 
 void CTestApp::RunWorkerPass(const std::function<void()>& pass, UINT captionId) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/languagelist.h"
 #include "model/qacounters.h"
 #include "model/resourcekey.h"
 #include "model/runcontext.h"
@@ -78,7 +79,8 @@ public:
     CFakeSettings fakeSettings;
     CFakeProgress fakeProgress;
     CScriptedPrompts fakePrompts;
-    CQaCounters qaCounters; // the application's QA counters (qaFindings)
+    CQaCounters qaCounters;     // the application's QA counters (qaFindings)
+    CLanguageList languageList; // the user's language list (languages), empty until a test fills it
 
     // ---- the hooks of the passes, recorded ----
     // Runs the pass on a thread of its own and joins it; records the caption.

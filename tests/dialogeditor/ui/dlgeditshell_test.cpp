@@ -171,7 +171,7 @@ TEST_F(DlgEditShell, OpensAndMeasuresInLatinAndJapaneseTargetFonts) {
     const QStringList substitutedBefore = QFont::substitutions();
     CTextMeasurer* fixed = InstallFontTextMeasurer();
     // The language list as the program loads it with its settings: the fonts' faces and character sets.
-    if (theLanguageList.GetCount() == 0) theLanguageList.LoadDefaults();
+    if (app.languageList.GetCount() == 0) app.languageList.LoadDefaults();
     struct Case {
         LCID target;
         const char* shot;

@@ -218,7 +218,7 @@ TEST_F(DlgEditViewDraw, JapaneseTargetTexts) {
         LCID GetSourceLcid() const override { return 0x409; }
         LCID GetTargetLcid() const override { return 0x411; }
     } project;
-    theLanguageList.LoadDefaults();
+    app.languageList.LoadDefaults();
     const CProjectInfo* previous = std::exchange(AfxGetAppContext()->openProject, &project);
     auto* first = static_cast<CDialogResource*>(store.GetResources(TypeDialog).front());
     const auto translate = [](CTransPiece& piece, const char* utf8) {
@@ -239,7 +239,7 @@ TEST_F(DlgEditViewDraw, JapaneseTargetTexts) {
     EXPECT_GT(white, 20) << "the translated caption";
     testshots::Save(*view, "dialogeditor", "dlgeditview-japanese");
     AfxGetAppContext()->openProject = previous;
-    theLanguageList.RemoveAll();
+    app.languageList.RemoveAll();
 }
 
 // Check Hotkeys reads the translated captions in the target language's code page: a capital and its
@@ -265,7 +265,7 @@ TEST_F(DlgEditViewDraw, CheckHotkeysReadsTheTargetLanguagesCodePage) {
         LCID GetSourceLcid() const override { return 0x409; }
         LCID GetTargetLcid() const override { return target; }
     } project;
-    theLanguageList.LoadDefaults();
+    app.languageList.LoadDefaults();
     const CProjectInfo* previous = std::exchange(AfxGetAppContext()->openProject, &project);
     const std::string question = LoadResString(IDS_HOTKEYS_SELECT);
     for (const Case& c : cases) {
@@ -294,7 +294,7 @@ TEST_F(DlgEditViewDraw, CheckHotkeysReadsTheTargetLanguagesCodePage) {
         view = nullptr;
     }
     AfxGetAppContext()->openProject = previous;
-    theLanguageList.RemoveAll();
+    app.languageList.RemoveAll();
 }
 
 // ---- Item Properties through the real view -------------------------------------------------------

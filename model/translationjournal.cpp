@@ -1,5 +1,6 @@
 #include "model/translationjournal.h"
 
+#include "model/arenascope.h"
 #include "model/dlginit.h"
 #include "model/resourceobject.h"
 
@@ -15,6 +16,9 @@ template <class Notes, class Put> void RestoreNewestFirst(Notes& notes, Put put)
 } // namespace
 
 void CTranslationJournal::Note(CTransPiece& piece) {
+    // The copy is made in the journal's arena; putting it back copies it again (Restore), so no
+    // piece keeps memory of the journal.
+    const CArenaScope inJournal(m_arena);
     m_pieces.emplace_back(&piece, piece.SaveTranslation());
 }
 

@@ -11,6 +11,7 @@
 
 #include "model/coordinates.h"
 #include "model/transpiece.h"
+#include "platform/core/arena.h"
 
 class CDlgInitString;
 class CResourceObject;
@@ -62,8 +63,11 @@ private:
         CDlgInitString* entry;
         std::string text;
     };
-    // A deque: a pass over a big project notes hundreds of thousands of pieces, and growing never
-    // copies the saved translations already noted.
+    // The saved translations' parts and texts: a pass over a big project notes hundreds of thousands
+    // of pieces, which then cost a pointer bump each and go with the journal at once. Declared before
+    // the notes, which it outlives.
+    CArena m_arena;
+    // A deque: growing never moves the saved translations already noted.
     std::deque<std::pair<CTransPiece*, CTransPiece::CSavedTranslation>> m_pieces;
     std::vector<std::pair<CTransCoord*, CTransCoord>> m_coords;
     std::vector<EntryText> m_entries;

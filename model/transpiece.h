@@ -135,6 +135,8 @@ private:
         CTranslationParts() = default;
         CTranslationParts(const CTranslationParts& other)
             : m_parts(other.m_parts ? CParts::Make(other.m_parts.get()) : nullptr) {}
+        // Takes the other's parts over (a saved translation handed on): nothing is copied.
+        CTranslationParts(CTranslationParts&& other) noexcept = default;
         CTranslationParts& operator=(const CTranslationParts& other) {
             if (this == &other) return *this;
             AssignTarget(other);

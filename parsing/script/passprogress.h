@@ -1,9 +1,9 @@
 #pragma once
 // Progress of a store-wide pass on the user-interface thread: the current progress sink of the
 // application the pass's command reaches, when there is one. A step or a comparison takes microseconds, a
-// turn of the event loop (a repaint of the bar among it) far longer: the bar moves and the waiting events are
-// handled at most once per kPumpMilliseconds, as the parse does. A pass that can stop asks Cancelled between
-// its steps.
+// turn of the event loop (a repaint of the bar among it) a millisecond or two: the bar moves and the waiting
+// events are handled at most once per kPumpMilliseconds. A pass that can stop asks Cancelled between its
+// steps.
 #include <chrono>
 
 #include "model/pathfuncs.h"
@@ -36,8 +36,12 @@ public:
     // Whether the user asked the progress dialog to stop the pass.
     bool Cancelled() const { return m_sink && m_sink->IsCancelled(); }
 
+    // Often enough that the bar moves smoothly and a click on Cancel is seen at once, seldom enough that
+    // the turns take a few percent of a long pass (once per 10 ms they took a fifth of it).
+    static constexpr int kPumpMilliseconds = 40;
+
 private:
-    static constexpr auto kPumpInterval = std::chrono::milliseconds(CRCParser::kPumpMilliseconds);
+    static constexpr auto kPumpInterval = std::chrono::milliseconds(kPumpMilliseconds);
     // The slice of one turn: the dialog handles the waiting events for about a millisecond per message
     // allowed, so a longer slice at every turn would stretch the pass by half.
     static constexpr int kStepMessages = 1;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/translationjournal.h"
 #include "model/transpiece.h"
 #include "model/update.h"
 #include "platform/core/archive.h"
@@ -412,6 +413,35 @@ TEST(TransPiece, TargetAndNotesAreStoredEachOnItsOwn) {
             EXPECT_EQ(plain.GetBuffer(), bytes);
         }
     }
+}
+
+// A pass saves what it may have to put back: the saved translation is handed on without a copy (a
+// journal of a big project holds hundreds of thousands), and the pieces a journal put back keep their
+// texts after the journal, and the memory of its copies, are gone.
+TEST(TransPiece, ASavedTranslationIsHandedOnWholeAndPutBack) {
+    CTransPiece piece = TransPiece("\"Open the selected file\"");
+    piece.SetTarget(Text("\"Die gewaehlte Datei oeffnen\""), "ann");
+    CTransPiece::CSavedTranslation saved = piece.SaveTranslation();
+    const char* bytes = saved.translation.Target().GetText().data();
+    const CTransPiece::CSavedTranslation handedOn = std::move(saved);
+    EXPECT_EQ(handedOn.translation.Target().GetText().data(), bytes);
+
+    CTransPiece untranslated = TransPiece("\"Close every window now\"");
+    {
+        CTranslationJournal journal;
+        journal.Note(piece);
+        journal.Note(untranslated);
+        piece.SetTarget(Text("\"Eine ganz andere, lange Uebersetzung\""), "bob");
+        untranslated.SetTarget(Text("\"Alle Fenster jetzt schliessen\""), "bob");
+        journal.Restore();
+    }
+    EXPECT_EQ(piece.GetTarget().GetText(), "\"Die gewaehlte Datei oeffnen\"");
+    EXPECT_EQ(piece.GetTranslator(), "ann");
+    EXPECT_TRUE(piece.IsTranslated());
+    EXPECT_EQ(std::as_const(untranslated).GetTarget().GetText(), "");
+    EXPECT_FALSE(untranslated.IsTranslated());
+    piece.RestoreTranslation(handedOn);
+    EXPECT_EQ(piece.GetTarget().GetText(), "\"Die gewaehlte Datei oeffnen\"");
 }
 
 // A piece's work for a command reads that command's context: its user stamps the target, and its

@@ -12,6 +12,7 @@
 #include "model/stringtable.h"
 #include "model/update.h"
 #include "model/userresource.h"
+#include "parsing/script/passprogress.h"
 #include "parsing/script/rcparser.h"
 #include "parsing/store/resourcestore.h"
 #include "parsing/store/storebuilder.h"
@@ -575,7 +576,7 @@ TEST(TranslationPassesTest, APassOverManyResourcesHandlesTheEventsNowAndThen) {
     // of the thousands of resources (a repaint per resource made a large project's passes take seconds).
     const CFakeProgress& progress = app.fakeProgress;
     EXPECT_GT(progress.pumps, 0);
-    EXPECT_LE(progress.pumps, 2 + elapsed.count() / CRCParser::kPumpMilliseconds);
+    EXPECT_LE(progress.pumps, 2 + elapsed.count() / CPassProgress::kPumpMilliseconds);
     EXPECT_EQ(progress.positions.size(), std::size_t(progress.pumps));
     EXPECT_EQ(progress.positions.front(), 0);
 }

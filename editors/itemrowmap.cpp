@@ -32,14 +32,17 @@ void CItemRowMap::Clear() {
 }
 
 void CItemRowMap::Rebuild(const CSftTree& grid) {
-    Clear();
     const int count = grid.GetRowCount();
     std::vector<int> numbers(std::size_t(count), -1);
-    int highest = -1;
-    for (int row = 0; row < count; ++row) {
+    for (int row = 0; row < count; ++row)
         numbers[std::size_t(row)] = RowObjectNumber(GetRowObject(grid, row));
-        highest = std::max(highest, numbers[std::size_t(row)]);
-    }
+    Rebuild(numbers);
+}
+
+void CItemRowMap::Rebuild(const std::vector<int>& numbers) {
+    Clear();
+    const int count = int(numbers.size());
+    const int highest = numbers.empty() ? -1 : *std::max_element(numbers.begin(), numbers.end());
     const bool table = highest < kTableSpread * count + kTableSlack;
     if (table)
         m_table.assign(std::size_t(highest) + 1, -1);

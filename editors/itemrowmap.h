@@ -24,6 +24,8 @@ class CItemRowMap {
 public:
     // Rebuilds the map from the grid's rows (after every fill and every sort).
     void Rebuild(const CSftTree& grid);
+    // The same from the number of each row's object (-1: none), by row.
+    void Rebuild(const std::vector<int>& numbers);
     void Clear();
     // The row of the item the key names, or -1: no key, an empty map, or no row with that number.
     int Find(const CResourceKey* key) const;

@@ -237,6 +237,7 @@ void CStringEditor::ClearRows() {
     m_grid->DeleteAllRows();
     m_rowObjects.clear();
     m_itemRows.Clear();
+    m_fillNotes = CFillNotes();
     m_rows->ForgetRows();
 }
 
@@ -258,8 +259,14 @@ void CStringEditor::NameShownLanguages() {
 }
 
 void CStringEditor::EndFill(const CResourceKey* selectKey) {
-    NameShownLanguages();
-    RebuildItemRowMap();
+    if (m_fillNotes.known && int(m_fillNotes.numbers.size()) == m_grid->GetRowCount()) {
+        NameSourceLanguages(*m_grid, m_fillNotes.languages);
+        m_itemRows.Rebuild(m_fillNotes.numbers);
+    } else {
+        NameShownLanguages();
+        RebuildItemRowMap();
+    }
+    m_fillNotes = CFillNotes();
     if (m_grid->GetRowCount() > 0) SelectOnly(0);
     m_grid->SetRedraw(true);
     m_sourceEdit->clear();

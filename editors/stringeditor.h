@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "editors/editorrules.h"
@@ -213,6 +214,14 @@ protected:
     void EndFill(const CResourceKey* selectKey);
     // Names the languages of the resources of the shown rows in the source column's title.
     void NameShownLanguages();
+    // What a fill learnt of the rows it made on its walk over them, so that the end of the fill need not
+    // walk them again: the languages of their texts, and each row's object number by row.
+    struct CFillNotes {
+        bool known = false;
+        std::set<LANGID> languages;
+        std::vector<int> numbers;
+    };
+    CFillNotes m_fillNotes;
     // Column 3 of every row shown again from the model, in the font of its state, and the fields.
     void RefreshShownTargets();
     // The item a row shows (null for a row of a resource or of none).

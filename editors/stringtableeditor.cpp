@@ -69,12 +69,21 @@ struct ListedEntry {
     CResourceObject* resource;
     DWORD pieceFlags;
     bool translated;
+    int number;    // the resource's number (the item map's)
+    long idNumber; // the number its identifier sorts by alone (0: none)
 };
 
 // The places of the entries in the order of their identifiers, each key made once from the identifier
-// as the store keeps it.
-std::vector<std::size_t> IdentifierOrder(const std::vector<ListedEntry>& listed) {
-    const CItemOrder order;
+// as the store keeps it. Identifiers that all sort by their numbers (a string table's) are put in order
+// by their numbers alone.
+std::vector<std::size_t> IdentifierOrder(const CItemOrder& order, const std::vector<ListedEntry>& listed) {
+    std::vector<long> numbers;
+    numbers.reserve(listed.size());
+    for (const ListedEntry& entry : listed) {
+        if (entry.idNumber == 0) break;
+        numbers.push_back(entry.idNumber);
+    }
+    if (numbers.size() == listed.size()) return NumberOrderOf(numbers);
     std::vector<CItemSortKey> keys;
     keys.reserve(listed.size());
     for (const ListedEntry& entry : listed)
@@ -91,7 +100,14 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
     const int typeCode = ListedTypeCode();
     const CResourceStore::ResourceList& list =
         conditional ? store.GetConditional() : store.GetResources(typeCode);
+    // One walk over the store's list notes what the rows and the end of the fill need of each entry.
+    const bool noted = m_fillNotes.known || m_grid->GetRowCount() == 0;
+    const LANGID sourceLanguage = ProjectSourceLanguage();
+    LANGID lastLanguage = 0;
+    const bool sorts = SortsRows();
+    const CItemOrder order;
     std::vector<ListedEntry> listed;
+    listed.reserve(list.size());
     for (CResourceObject* resource : list) {
         if (resource->GetTypeCode() != typeCode) continue;
         if (fileIndex != 0 && fileIndex != resource->GetFileId()) continue;
@@ -100,31 +116,49 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
             if (!project->GetFilterSettings().PassesFilter(resource->GetFlags())) continue;
         }
         const DWORD pieceFlags = static_cast<CStringTableString*>(resource)->GetText().GetFlags().GetBits();
-        listed.push_back({resource, pieceFlags, (ResourceRowFlags(*resource) & Translated) != 0});
+        listed.push_back({resource, pieceFlags, (ResourceRowFlags(*resource) & Translated) != 0,
+                          resource->GetNumber(), sorts ? order.NumberKey(resource->GetIdText()) : 0});
+        const LANGID language = TextLanguageOf(*resource, sourceLanguage);
+        if (noted && (listed.size() == 1 || language != lastLanguage)) m_fillNotes.languages.insert(language);
+        lastLanguage = language;
     }
-    std::vector<std::size_t> order(listed.size());
-    if (SortsRows())
-        order = IdentifierOrder(listed);
-    else
-        std::iota(order.begin(), order.end(), std::size_t(0));
+    std::vector<std::size_t> rowOrder;
+    if (sorts) {
+        rowOrder = IdentifierOrder(order, listed);
+    } else {
+        rowOrder.resize(listed.size());
+        std::iota(rowOrder.begin(), rowOrder.end(), std::size_t(0));
+    }
     // The rows' objects are kept in the store's order, which a walk over them follows cheaply.
     const std::size_t firstKept = m_rowObjects.size();
     for (const ListedEntry& entry : listed)
         KeepRowObject(RowObject(entry.resource));
+    if (noted) {
+        m_fillNotes.known = true;
+        m_fillNotes.numbers.reserve(m_fillNotes.numbers.size() + listed.size());
+    }
     // A row's look follows its translation flags alone: the first row of each state is styled, the
-    // others take its look.
+    // others take its look (rows of one state mostly follow each other).
     std::map<std::pair<DWORD, bool>, int> styledRows;
+    std::pair<DWORD, bool> lastState{0, false};
+    int lastStyled = -1;
     m_grid->ReserveRows(m_grid->GetRowCount() + int(listed.size()));
-    for (const std::size_t index : order) {
+    for (const std::size_t index : rowOrder) {
         const ListedEntry& entry = listed[index];
         const int row = AddKeptObjectRow(m_rowObjects[firstKept + index]);
-        const auto [styled, first] = styledRows.try_emplace({entry.pieceFlags, entry.translated}, row);
-        if (!first) {
-            m_grid->CopyRowLook(styled->second, row);
-            continue;
+        if (noted) m_fillNotes.numbers.push_back(entry.number);
+        const std::pair<DWORD, bool> state{entry.pieceFlags, entry.translated};
+        if (lastStyled < 0 || state != lastState) {
+            const auto [styled, first] = styledRows.try_emplace(state, row);
+            lastState = state;
+            lastStyled = styled->second;
+            if (first) {
+                StyleStringRow(row, static_cast<CStringTableString*>(entry.resource)->GetText());
+                ApplyRowFont(row, entry.translated);
+                continue;
+            }
         }
-        StyleStringRow(row, static_cast<CStringTableString*>(entry.resource)->GetText());
-        ApplyRowFont(row, entry.translated);
+        m_grid->CopyRowLook(lastStyled, row);
     }
     return int(listed.size());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 #include "platform/core/resstrings.h"
@@ -38,6 +39,11 @@ CItemSortKey CItemOrder::MakeKey(const std::string& utf8) const {
     const long number = LeadingNumber(utf8);
     if (rank || number) return {rank, number, m_noCollation};
     return MakeKey(QString::fromStdString(utf8));
+}
+
+long CItemOrder::NumberKey(const std::string& utf8) const {
+    if (utf8.empty() || utf8 == m_conditionalUtf8 || utf8 == m_dependentsUtf8) return 0;
+    return LeadingNumber(utf8);
 }
 
 CItemSortKey CItemOrder::MakeKey(const QString& text) const {
@@ -84,6 +90,33 @@ std::vector<std::size_t> ItemOrderOf(const std::vector<CItemSortKey>& keys) {
     order.reserve(entries.size());
     for (const Entry& entry : entries)
         order.push_back(entry.index);
+    return order;
+}
+
+std::vector<std::size_t> NumberOrderOf(const std::vector<long>& numbers) {
+    std::vector<std::size_t> order(numbers.size());
+    if (std::is_sorted(numbers.begin(), numbers.end())) {
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        return order;
+    }
+    const auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
+    // Identifiers lie close together (a string table's within 16 bits): each number's places are
+    // counted out (a stable sort in two passes); numbers spread wider are sorted.
+    constexpr std::size_t kCountedSpread = 4, kCountedSlack = 1 << 16;
+    const auto spread = static_cast<unsigned long>(*highest) - static_cast<unsigned long>(*lowest);
+    if (spread > kCountedSpread * numbers.size() + kCountedSlack) {
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&numbers](std::size_t a, std::size_t b) { return numbers[a] < numbers[b]; });
+        return order;
+    }
+    std::vector<std::size_t> start(spread + 2, 0);
+    for (const long number : numbers)
+        ++start[static_cast<unsigned long>(number) - static_cast<unsigned long>(*lowest) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        order[start[static_cast<unsigned long>(numbers[i]) - static_cast<unsigned long>(*lowest)]++] = i;
     return order;
 }
 

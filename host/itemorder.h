@@ -23,6 +23,9 @@ public:
     // The key of a text given as UTF-8 bytes (an identifier as the store keeps it); a text with a
     // leading number is read without a conversion.
     CItemSortKey MakeKey(const std::string& utf8) const;
+    // The number a text given as UTF-8 sorts by when it sorts by its leading number alone (its key is
+    // that number's); 0 when it sorts by its rank or its collation.
+    long NumberKey(const std::string& utf8) const;
     // Negative, 0 or positive as a sorts before, with or after b.
     static int Compare(const CItemSortKey& a, const CItemSortKey& b);
     int operator()(const QString& a, const QString& b) const { return Compare(MakeKey(a), MakeKey(b)); }
@@ -40,6 +43,8 @@ private:
 // The places of texts in item order, given their keys: the index of the first text, then of the second,
 // and so on; texts that sort alike keep their order.
 std::vector<std::size_t> ItemOrderOf(const std::vector<CItemSortKey>& keys);
+// The same for texts that all sort by their numbers alone (NumberKey), given those numbers.
+std::vector<std::size_t> NumberOrderOf(const std::vector<long>& numbers);
 
 // The plain compare function of two sibling texts.
 int ItemSort(const QString& a, const QString& b);

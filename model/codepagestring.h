@@ -43,6 +43,8 @@ public:
     void ClearText() { m_text.clear(); }
     void AppendText(std::string_view more) { m_text += more; }
     void ReserveText(std::size_t size) { m_text.reserve(size); }
+    // Reads as `other`'s text, sharing its bytes in an arena (see CCompactText::ShareBytesOf).
+    void ShareTextOf(CCodePageString& other) { m_text.ShareBytesOf(other.m_text); }
     // As a new string, but the text keeps its buffer.
     void Reset() {
         m_text.clear();

@@ -9,6 +9,7 @@
 
 std::size_t CCompactText::capacity() const noexcept {
     if (!HasBuffer()) return kInline;
+    if (IsShared()) return m_rep.heap.size;
     const std::uint32_t room = m_rep.heap.roomAndTag & kRoomUnknown;
     return room == kRoomUnknown ? std::max<std::size_t>(room, m_rep.heap.size) : room;
 }
@@ -31,6 +32,8 @@ void CCompactText::Adopt(Buffer buffer, std::size_t length, std::size_t room) no
 }
 
 CCompactText& CCompactText::AssignToBuffer(const char* text, std::size_t length) {
+    // Shared bytes are let go (they stay readable: the text may lie in them) for room of its own.
+    if (IsShared()) SetInline(0);
     if (length <= capacity()) {
         if (length != 0) std::memmove(Bytes(), text, length); // an empty view may hold no pointer
         SetSize(length);
@@ -44,6 +47,7 @@ CCompactText& CCompactText::AssignToBuffer(const char* text, std::size_t length)
 }
 
 CCompactText& CCompactText::append(const char* text, std::size_t length) {
+    Unshare();
     const std::size_t old = size();
     const std::size_t total = old + length;
     if (total <= capacity()) {
@@ -60,11 +64,40 @@ CCompactText& CCompactText::append(const char* text, std::size_t length) {
 }
 
 void CCompactText::reserve(std::size_t room) {
+    Unshare();
     if (room <= capacity()) return;
     const std::size_t length = size();
     const Buffer buffer = NewBuffer(room);
     std::memcpy(buffer.bytes, data(), length);
     Adopt(buffer, length, room);
+}
+
+void CCompactText::ShareBytesOf(CCompactText& other) {
+    if (&other == this) return;
+    const unsigned char tag = other.InlineTag();
+    if (tag != kArenaTag && tag != kSharedTag) {
+        assign(other.view());
+        return;
+    }
+    // Both texts now hold the bytes as shared ones; other's room goes, so that it never writes them.
+    other.m_rep.heap.roomAndTag = std::uint32_t(kSharedTag) << 24;
+    Release();
+    std::memcpy(static_cast<void*>(&m_rep), &other.m_rep, sizeof m_rep);
+}
+
+void CCompactText::Unshare() {
+    if (!IsShared()) return;
+    const char* const bytes = m_rep.heap.ptr;
+    const std::size_t length = m_rep.heap.size;
+    SetInline(0);
+    if (length <= kInline) {
+        CopyShort(m_rep.bytes, bytes, length);
+        SetInline(length);
+        return;
+    }
+    const Buffer buffer = NewBuffer(length);
+    std::memcpy(buffer.bytes, bytes, length);
+    Adopt(buffer, length, length);
 }
 
 std::string CCompactText::Join(std::string_view a, std::string_view b) {

@@ -1,6 +1,8 @@
 #pragma once
 // A text of the model held in 16 bytes: up to 15 bytes in place, a longer one on the heap (or in the
-// arena in force where it was made, see CArenaScope) with its length and room beside the pointer. Read as a
+// arena in force where it was made, see CArenaScope) with its length and room beside the pointer. Two
+// texts that read the same may share bytes in an arena (see ShareBytesOf): neither writes them again,
+// each takes bytes of its own for its next text. Read as a
 // std::string would be (size, data, c_str, find, substr, comparison, iteration) and converted implicitly to
 // std::string and std::string_view, so that code written against a `const std::string&` reads it unchanged.
 #include <bit>
@@ -127,7 +129,8 @@ public:
                 SetInline(length);
                 return *this;
             }
-            if (length <= (m_rep.heap.roomAndTag & kRoomUnknown)) {
+            // Shared bytes have room 0, so that no length passes; an empty text is left to the call.
+            if (length - 1 < (m_rep.heap.roomAndTag & kRoomUnknown)) {
                 CopyShort(m_rep.heap.ptr, text, length);
                 m_rep.heap.size = static_cast<std::uint32_t>(length);
                 m_rep.heap.ptr[length] = '\0';
@@ -141,9 +144,21 @@ public:
     CCompactText& operator+=(std::string_view text) { return append(text); }
     CCompactText& operator+=(char c) { return append(&c, 1); }
     void push_back(char c) { append(&c, 1); }
-    void clear() noexcept { SetSize(0); }
+    void clear() noexcept {
+        if (IsShared()) [[unlikely]]
+            SetInline(0);
+        else
+            SetSize(0);
+    }
     void reserve(std::size_t room);
     std::size_t capacity() const noexcept;
+
+    // Reads as `other` from now on, holding the same bytes in an arena instead of bytes of its own, when
+    // `other` keeps its bytes in an arena (else takes a copy as assign does). The caller vouches that the
+    // arena outlives this text as it outlives `other`; from then on neither text writes those bytes.
+    void ShareBytesOf(CCompactText& other);
+    // The text holds bytes in an arena that another text may read too.
+    bool IsShared() const noexcept { return InlineTag() == kSharedTag; }
 
     // --- comparison and joining ---
     // One form each (the other side taken as a view), so that a literal on either side is not ambiguous.
@@ -177,9 +192,11 @@ public:
 private:
     static constexpr std::size_t kInline = 15;
     // The last byte: 15 minus the length for a text in place (so that 15 bytes end with their zero),
-    // kHeapTag for a text on the heap, kArenaTag for one in an arena (never freed by the text).
+    // kHeapTag for a text on the heap, kArenaTag for one in an arena (never freed by the text), kSharedTag
+    // for one in an arena that other texts may read (never written or freed by the text; its room is 0).
     static constexpr unsigned char kHeapTag = 0x80;
     static constexpr unsigned char kArenaTag = 0x81;
+    static constexpr unsigned char kSharedTag = 0x82;
     // Room on the heap is kept in the low 24 bits of the last word; kRoomUnknown: at least that much.
     static constexpr std::uint32_t kRoomUnknown = 0xFFFFFF;
     static_assert(std::endian::native == std::endian::little,
@@ -210,6 +227,8 @@ private:
     }
     // assign for a text in a buffer, or one that no longer fits in place.
     CCompactText& AssignToBuffer(const char* text, std::size_t length);
+    // Gives up shared bytes for a copy of its own of the same text, before the text is written.
+    void Unshare();
     unsigned char InlineTag() const noexcept { return static_cast<unsigned char>(m_rep.bytes[kInline]); }
     // The text is in a buffer of its own (on the heap or in an arena) rather than in place.
     bool HasBuffer() const noexcept { return InlineTag() >= kHeapTag; }

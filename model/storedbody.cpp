@@ -160,6 +160,19 @@ void CTextPiece::WriteBody(CArchive& ar) const {
 
 void CTextPiece::ReadBody(CArchive& ar) {
     m_text.SetText(ar.ReadString());
+    ReadBodyAfterText(ar);
+}
+
+void CTextPiece::ReadBodyBeside(CArchive& ar, CTextPiece& twin) {
+    const std::string text = ar.ReadString();
+    if (text == twin.GetText())
+        m_text.ShareTextOf(twin.m_text);
+    else
+        m_text.SetText(text);
+    ReadBodyAfterText(ar);
+}
+
+void CTextPiece::ReadBodyAfterText(CArchive& ar) {
     if (ar.HasCompactNumbers()) {
         m_text.SetLanguage(ReadLanguage(ar));
         const BYTE bits = ReadByte(ar);
@@ -199,7 +212,7 @@ void CTransPiece::WriteBody(CArchive& ar) const {
     WriteBool(ar, m_translation.HasNotes());
     if (!m_translation.HasNotes()) return;
     const CNotes& notes = m_translation.Notes();
-    ar.WriteString(notes.extraText);
+    ar.WriteString(notes.extraText.Get());
     const auto time = std::uint64_t(std::int64_t(notes.time));
     ar << DWORD(time) << DWORD(time >> 32);
     ar.WriteString(notes.translator);
@@ -208,7 +221,7 @@ void CTransPiece::WriteBody(CArchive& ar) const {
 void CTransPiece::ReadBody(CArchive& ar) {
     CTextPiece::ReadBody(ar);
     m_flags.SetBits(ReadDword(ar));
-    if (ReadBool(ar)) m_translation.EditTarget().ReadBody(ar);
+    if (ReadBool(ar)) m_translation.EditTarget().ReadBodyBeside(ar, *this);
     if (!ReadBool(ar)) return;
     CNotes& notes = m_translation.EditNotes();
     notes.extraText = ar.ReadString();
@@ -328,9 +341,14 @@ void CDialogItem::WriteBody(CArchive& ar) const {
 }
 
 void CDialogItem::ReadPartBody(CArchive& ar, CPart& part) {
-    CTextPiece& piece = EditPart(part);
-    piece.ReadBody(ar);
-    SharePartIfEmpty(part);
+    // Read aside, its text on the heap: most parts are empty and take the shared piece, and an arena
+    // would keep a piece made only to be let go.
+    CTextPiece piece;
+    {
+        const CArenaScope heap(nullptr);
+        piece.ReadBody(ar);
+    }
+    SetPart(part, piece);
 }
 
 void CDialogItem::ReadBody(CArchive& ar) {

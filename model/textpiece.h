@@ -43,6 +43,9 @@ public:
     // The stored body of the project file: every field, read back in the same order.
     virtual void WriteBody(CArchive& ar) const;
     virtual void ReadBody(CArchive& ar);
+    // ReadBody for a piece held with `twin` by the same object: a text that reads as the twin's shares
+    // its bytes (see CCompactText::ShareBytesOf), as a target the same as its source does.
+    void ReadBodyBeside(CArchive& ar, CTextPiece& twin);
 
     // Copies text (with language, mode and page), positions, file key, symbol and symbol flag.
     void Copy(const CTextPiece& other) { *this = other; }
@@ -152,6 +155,8 @@ public:
     std::string GetShortLocationText(const CFileTable& files) const;
 
 private:
+    // ReadBody after the text: language, mode, symbol, page, positions and file key.
+    void ReadBodyAfterText(CArchive& ar);
     // The end position of the text starting at the start position, and no symbol.
     void SetSpanFromText(bool singleLine);
     void SetTokenSpan(std::uint32_t line, std::uint32_t column, bool singleLine) {

@@ -97,7 +97,7 @@ public:
     // The object that holds the piece (not owned).
     void* GetOwner() const { return m_owner; }
     void SetOwner(void* owner) { m_owner = owner; }
-    const std::string& GetExtraText() const { return m_translation.Notes().extraText; }
+    const std::string& GetExtraText() const { return m_translation.Notes().extraText.Get(); }
     void SetExtraText(std::string text) {
         if (!text.empty() || m_translation.HasNotes()) m_translation.EditNotes().extraText = std::move(text);
     }
@@ -106,7 +106,7 @@ public:
     void SetTime(std::time_t t) {
         if (t != 0 || m_translation.HasNotes()) m_translation.EditNotes().time = t;
     }
-    const std::string& GetTranslator() const { return m_translation.Notes().translator; }
+    const CCompactText& GetTranslator() const { return m_translation.Notes().translator; }
     void SetTranslator(std::string name) {
         if (!name.empty() || m_translation.HasNotes()) m_translation.EditNotes().translator = std::move(name);
     }
@@ -120,11 +120,12 @@ private:
     }
 
     // The extra text, the time of the last SetTarget and the translator: only translated pieces have
-    // them.
+    // them. Few pieces have an extra text, and a translator's name mostly fits in place: every
+    // translated piece of a big project has notes, so they are kept to 32 bytes.
     struct CNotes {
-        std::string extraText;
+        CRareText extraText;
         std::time_t time = 0;
-        std::string translator;
+        CCompactText translator;
     };
 
     // The target and the notes behind one pointer: untranslated pieces never fill their target, and

@@ -185,6 +185,8 @@ public:
         return !m_cancelled;
     }
     bool Cancelled() const { return m_cancelled; }
+    // Between two slices of work that is no step of its own.
+    void Turn() { m_progress.Turn(); }
 
 private:
     CPassProgress m_progress;
@@ -239,6 +241,7 @@ bool WriteScripts(const CRunContext& context, CProject& project, CRegenerationRu
         if (!image->WriteImageFile(context, &project.GetDatabase(), run.commonFolder, run.writeFolder))
             ++run.failedFiles;
     }
+    set.ReleasePieces([&steps] { steps.Turn(); });
     scripts.DetachAll();
     return !steps.Cancelled();
 }
@@ -294,14 +297,15 @@ bool CreateOutputFilesWorker(const CRunContext& context, CProject& project, CReg
 bool CProject::CreateOutputFiles(const CRunContext& context, const std::string& outputFolder) {
     LoadResources(context);
     CRegenerationRun run;
-    run.commonFolder = m_pStore->GetCommonSourceFolder(context.Files());
+    const std::vector<std::string> betweenFiles = m_pStore->GetFilesBetween(context.Files());
+    run.commonFolder = m_pStore->GetCommonSourceFolder(context.Files(), betweenFiles);
     run.outputFolder = WithSeparator(outputFolder);
     if (run.outputFolder.empty() || IsSameFolder(run.outputFolder, run.commonFolder)) {
         RefuseSourceFolder(context);
         return false;
     }
     std::map<std::string, std::string> between;
-    for (const std::string& path : m_pStore->GetFilesBetween(context.Files()))
+    for (const std::string& path : betweenFiles)
         between.emplace(AsciiUpper(path), path);
     run.betweenFiles = between;
     const CRunSources sources(*m_pStore, between);

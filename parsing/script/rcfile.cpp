@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,15 +45,12 @@ void ReportFileProblem(const CRunContext& run, const std::string& text) {
 std::string ReadWhole(std::istream& in) {
     constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
     std::string data;
-    // A file's size is known: the text is read into room made once, not grown (and copied) block by block.
+    // A file's size is known: the text is read into room made once, not grown (and copied) block by block,
+    // nor filled with zeros first.
     in.seekg(0, std::ios::end);
     const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
     in.seekg(0);
-    if (size > 0 && in) {
-        data.resize(std::size_t(size));
-        in.read(data.data(), size);
-        data.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
-    }
+    if (size > 0 && in) data.reserve(std::size_t(size));
     in.clear();
     std::vector<char> block(kBlockBytes);
     while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0)
@@ -188,9 +186,19 @@ std::string CRCFile::TakeBom() {
     return m_data.substr(0, m_bomLength);
 }
 
+std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+    // A plain scan: a search for either of two characters through the string's own find_first_of costs
+    // a call per character of a script of tens of megabytes.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* c = begin + std::min(from, text.size()); c != end; ++c)
+        if (*c == '\n' || *c == '\r') return std::size_t(c - begin);
+    return text.size();
+}
+
 void CRCFile::LineBounds(size_t& contentEnd, size_t& nextLine) const {
-    size_t end = m_data.find_first_of("\r\n", m_pos);
-    if (end == std::string::npos) {
+    const size_t end = FindLineEnd(m_data, m_pos);
+    if (end == m_data.size()) {
         contentEnd = nextLine = m_data.size();
         return;
     }
@@ -200,36 +208,50 @@ void CRCFile::LineBounds(size_t& contentEnd, size_t& nextLine) const {
 }
 
 bool CRCFile::ReadToLine(std::string& text, int line) {
+    text.clear();
+    return AppendToLine(text, line);
+}
+
+bool CRCFile::AppendToLine(std::string& text, int line) {
     if (!m_reading) return false;
-    text = TakeBom();
+    text += TakeBom();
     if (line < m_line) {
         ReportParseError(
             m_run, FormatParseText("Line %d has already been read - current line is %d.\n", line, m_line),
             sevBug);
         return false;
     }
+    // The lines are found first and taken with one append.
+    const size_t first = m_pos;
+    bool ended = false;
     while (m_line < line) {
         if (m_pos >= m_data.size()) {
-            ReportParseError(
-                m_run,
-                FormatParseText("Unexpected End of File in %s. This file does not contain %d lines!",
-                                m_path.c_str(), line),
-                sevBug);
-            return false;
+            ended = true;
+            break;
         }
         size_t contentEnd, nextLine;
         LineBounds(contentEnd, nextLine);
-        text.append(m_data, m_pos, nextLine - m_pos);
         m_pos = nextLine;
         ++m_line;
         m_char = 1;
     }
-    return true;
+    text.append(m_data, first, m_pos - first);
+    if (ended)
+        ReportParseError(m_run,
+                         FormatParseText("Unexpected End of File in %s. This file does not contain %d lines!",
+                                         m_path.c_str(), line),
+                         sevBug);
+    return !ended;
 }
 
 bool CRCFile::ReadToChar(std::string& text, int character) {
+    text.clear();
+    return AppendToChar(text, character);
+}
+
+bool CRCFile::AppendToChar(std::string& text, int character) {
     if (!m_reading) return false;
-    text = TakeBom();
+    text += TakeBom();
     if (character < m_char) {
         ReportParseError(
             m_run,
@@ -277,10 +299,8 @@ bool CRCFile::ReadToChar(std::string& text, int character) {
 }
 
 bool CRCFile::ReadTo(std::string& text, int line, int character) {
-    std::string lines, chars;
-    bool ok = ReadToLine(lines, line) && ReadToChar(chars, character);
-    text = lines + chars;
-    return ok;
+    text.clear();
+    return AppendToLine(text, line) && AppendToChar(text, character);
 }
 
 bool CRCFile::ReadRest(std::string& text) {
@@ -290,14 +310,15 @@ bool CRCFile::ReadRest(std::string& text) {
 bool CRCFile::ReadLines(std::string& text, int count) {
     if (!m_reading) return false;
     text = TakeBom();
+    const size_t first = m_pos;
     for (int read = 0; read < count && m_pos < m_data.size(); ++read) {
         size_t contentEnd, nextLine;
         LineBounds(contentEnd, nextLine);
-        text.append(m_data, m_pos, nextLine - m_pos);
         m_pos = nextLine;
         ++m_line;
         m_char = 1;
     }
+    text.append(m_data, first, m_pos - first);
     return true;
 }
 

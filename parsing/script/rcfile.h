@@ -14,11 +14,16 @@
 // text back.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/nls/textencoding.h"
 
 class CParseFileException;
 class CRunContext;
+
+// The index of the first line feed or carriage return of `text` at or after `from`; the text's size when
+// there is none.
+std::size_t FindLineEnd(std::string_view text, std::size_t from);
 
 class CRCFile {
 public:
@@ -77,6 +82,9 @@ public:
 private:
     void SkipBom();
     std::string TakeBom();
+    // Appends the lines up to `line` (ReadToLine) and the characters up to `character` (ReadToChar).
+    bool AppendToLine(std::string& text, int line);
+    bool AppendToChar(std::string& text, int character);
     // Index just past the current line's content, and of the next line's start.
     void LineBounds(size_t& contentEnd, size_t& nextLine) const;
 

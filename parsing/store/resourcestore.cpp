@@ -272,6 +272,11 @@ void CResourceStore::RegisterIncludedFile(const std::string& includer, const std
 }
 
 std::string CResourceStore::GetCommonSourceFolder(const CFileTable& files) {
+    return GetCommonSourceFolder(files, GetFilesBetween(files));
+}
+
+std::string CResourceStore::GetCommonSourceFolder(const CFileTable& files,
+                                                  const std::vector<std::string>& between) {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     auto add = [&](const std::string& name) {
@@ -287,8 +292,8 @@ std::string CResourceStore::GetCommonSourceFolder(const CFileTable& files) {
         if (keys.insert(identifier.GetFileKey()).second) add(identifier.GetFileName(files));
         add(GetImageFilePath(*r));
     }
-    for (const std::string& between : GetFilesBetween(files))
-        add(between);
+    for (const std::string& path : between)
+        add(path);
     return GetCommonFolder(names);
 }
 

@@ -66,6 +66,9 @@ public:
     // The longest common folder of every file the resources come from, their image files and the files
     // between (GetFilesBetween), each path taken without "." and ".." parts.
     std::string GetCommonSourceFolder(const CFileTable& files);
+    // The same with the files between as GetFilesBetween gave them (a caller that needs both walks
+    // the store for them once).
+    std::string GetCommonSourceFolder(const CFileTable& files, const std::vector<std::string>& between);
     // The files of the include chains that lead from a script to the files of its resources without
     // holding a resource themselves (an "app.rc2" that only includes others), in the order of their
     // upper-cased names. A translated copy of the chain needs them to reach the translated files.

@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
 #include "model/defineeval.h"
+#include "model/runcontext.h"
 #include "parsing/script/exprevaluator.h"
+#include "parsing/script/passprogress.h"
+#include "parsing/script/rcfile.h"
 #include "platform/core/asciicase.h"
 #include "platform/nls/textencoding.h"
 
@@ -170,6 +174,34 @@ std::string ReadText(const std::string& path) {
     return nls::IsUtf16(encoding) ? nls::DecodeUtf16(bytes, encoding) : bytes;
 }
 
+// Whether the file may hold a pragma: a script in UTF-16, one that cannot be read, or one whose bytes
+// hold the pragma's word. Read a block at a time (most scripts hold none, and the largest are tens of
+// megabytes), the run's progress turning between blocks.
+bool MayHoldPragma(CPassProgress& progress, const std::string& path) {
+    constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true;
+    const std::boyer_moore_horspool_searcher word(kPragmaWord.begin(), kPragmaWord.end());
+    // Each block after the first begins with the last bytes of the one before, so that a word across
+    // two blocks is found.
+    const std::size_t kept = kPragmaWord.size() - 1;
+    std::string block(kBlockBytes + kept, '\0');
+    std::size_t carried = 0;
+    bool first = true;
+    while (in) {
+        progress.Turn();
+        in.read(block.data() + carried, std::streamsize(kBlockBytes));
+        const std::size_t size = carried + std::size_t(std::max<std::streamsize>(in.gcount(), 0));
+        const std::string_view bytes(block.data(), size);
+        if (first && nls::IsUtf16(nls::DetectTextEncoding(bytes))) return true;
+        first = false;
+        if (std::search(bytes.begin(), bytes.end(), word) != bytes.end()) return true;
+        carried = std::min(kept, size);
+        std::copy(bytes.end() - std::ptrdiff_t(carried), bytes.end(), block.begin());
+    }
+    return false;
+}
+
 std::string Key(const fs::path& path) {
     std::error_code ec;
     return AsciiUpper(fs::weakly_canonical(fs::absolute(path, ec), ec).generic_string());
@@ -230,8 +262,7 @@ private:
         int number = 1;
         bool inComment = false;
         while (start < text.size()) {
-            std::size_t end = text.find_first_of("\r\n", start);
-            if (end == std::string::npos) end = text.size();
+            const std::size_t end = FindLineEnd(text, start);
             const std::string_view line = std::string_view(text).substr(start, end - start);
             if (!inComment) f(line, number);
             inComment = EndsInComment(line, inComment);
@@ -278,6 +309,12 @@ int PageAt(const std::vector<CPageChange>& changes, int line) {
 
 std::map<std::string, std::vector<CPageChange>> PageChanges(const CRunContext& run,
                                                             const std::vector<std::string>& files) {
+    CPassProgress progress(run.App(), 0);
+    const bool anyPragma = std::any_of(files.begin(), files.end(), [&progress](std::string path) {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return MayHoldPragma(progress, path);
+    });
+    if (!anyPragma) return {};
     CWalk walk(run, files);
     if (!walk.AnyPragma()) return {};
     return walk.Run();

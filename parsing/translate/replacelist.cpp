@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -142,37 +143,111 @@ void CReplaceList::BeginOutput(std::FILE*) {}
 
 bool CReplaceList::AddPiece(std::unique_ptr<CReplacePiece> piece) {
     if (!piece || !piece->HasPosition(m_run.Files())) return false;
-    const std::string replacement = piece->GetReplacementText(std::string());
+    // Without an old text to keep, the replacement is the translation's text.
+    const std::string_view replacement = piece->GetTranslation().GetText().view();
     if (piece->MatchesText(replacement)) return false;
     if (m_pieces.empty() && m_fileName.empty()) m_fileName = piece->GetFileName(m_run.Files());
 
-    const Position key{piece->GetFileKey(), piece->GetStartLine(), piece->GetStartOffset(),
-                       piece->GetEndLine(), piece->GetEndOffset()};
-    auto found = m_byPosition.find(key);
-    if (found != m_byPosition.end()) {
-        const CReplacePiece& first = *found->second;
-        const std::string firstText = first.GetReplacementText(std::string());
-        if (first.GetTranslation().MatchesText(replacement)) return false;
+    if (const CReplacePiece* first = FindSameSpan(*piece)) {
+        if (first->GetTranslation().MatchesText(replacement)) return false;
+        const std::string firstText = first->GetReplacementText(std::string());
         LogMessage(m_run, FormatParseText("Duplicate translations! %s is translated as %s and %s.\n",
-                                          first.GetText().c_str(), firstText.c_str(), replacement.c_str()));
+                                          first->GetText().c_str(), firstText.c_str(),
+                                          std::string(replacement).c_str()));
         return false;
     }
     if (!m_pieces.empty() && m_sorted && StartsEarlier(*piece, *m_pieces.back())) m_sorted = false;
-    m_byPosition.emplace(key, piece.get());
     m_pieces.push_back(std::move(piece));
+    IndexPiece(m_pieces.size() - 1);
     return true;
+}
+
+std::uint32_t& CReplaceList::LastOnLine(std::uint32_t line) const {
+    if (line >= kTableLines) return m_farLastOnLine[line];
+    if (line >= m_lastOnLine.size())
+        m_lastOnLine.resize(std::min(std::max(std::size_t(line) + 1, 2 * m_lastOnLine.size()), kTableLines),
+                            0);
+    return m_lastOnLine[line];
+}
+
+const CReplacePiece* CReplaceList::FindSameSpan(const CReplacePiece& piece) const {
+    const std::uint32_t line = piece.GetStartLine();
+    const bool known = line < kTableLines ? line < m_lastOnLine.size() : m_farLastOnLine.count(line) != 0;
+    if (!known) return nullptr;
+    for (std::uint32_t i = LastOnLine(line); i != 0; i = m_earlierOnLine[i - 1]) {
+        const CReplacePiece& other = *m_pieces[i - 1];
+        if (other.GetFileKey() == piece.GetFileKey() && other.GetStartOffset() == piece.GetStartOffset() &&
+            other.GetEndLine() == piece.GetEndLine() && other.GetEndOffset() == piece.GetEndOffset())
+            return &other;
+    }
+    return nullptr;
+}
+
+void CReplaceList::IndexPiece(std::size_t index) const {
+    std::uint32_t& last = LastOnLine(m_pieces[index]->GetStartLine());
+    m_earlierOnLine.resize(index + 1);
+    m_earlierOnLine[index] = last;
+    last = static_cast<std::uint32_t>(index + 1);
+}
+
+void CReplaceList::IndexPieces() const {
+    m_lastOnLine.assign(m_lastOnLine.size(), 0);
+    m_farLastOnLine.clear();
+    m_earlierOnLine.clear();
+    for (std::size_t i = 0; i < m_pieces.size(); ++i)
+        IndexPiece(i);
 }
 
 void CReplaceList::SortPieces() const {
     if (m_sorted) return;
-    std::stable_sort(m_pieces.begin(), m_pieces.end(),
-                     [](const auto& a, const auto& b) { return StartsEarlier(*a, *b); });
+    // The index already holds the pieces by start line, in their order on each line: taken line by
+    // line, they are sorted by start line in one pass (a stable sort, as the order of the pieces on a
+    // line is kept), and only the few pieces of each line are put in order among themselves.
+    std::vector<std::unique_ptr<CReplacePiece>> sorted;
+    sorted.reserve(m_pieces.size());
+    std::vector<std::uint32_t> onLine;
+    auto takeLine = [&](std::uint32_t last) {
+        onLine.clear();
+        for (std::uint32_t i = last; i != 0; i = m_earlierOnLine[i - 1])
+            onLine.push_back(i - 1);
+        const std::size_t begin = sorted.size();
+        for (auto i = onLine.rbegin(); i != onLine.rend(); ++i)
+            sorted.push_back(std::move(m_pieces[*i]));
+        if (onLine.size() > 1)
+            std::stable_sort(sorted.begin() + std::ptrdiff_t(begin), sorted.end(),
+                             [](const auto& a, const auto& b) { return StartsEarlier(*a, *b); });
+    };
+    for (const std::uint32_t last : m_lastOnLine)
+        if (last != 0) takeLine(last);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> far(m_farLastOnLine.begin(), m_farLastOnLine.end());
+    std::sort(far.begin(), far.end());
+    for (const auto& [line, last] : far)
+        takeLine(last);
+    m_pieces = std::move(sorted);
+    IndexPieces();
     m_sorted = true;
 }
 
 const std::vector<std::unique_ptr<CReplacePiece>>& CReplaceList::GetPieces() const {
     SortPieces();
     return m_pieces;
+}
+
+void CReplaceList::ReleasePieces(const std::function<void()>& between) {
+    // The large blocks go first, while few small ones wait to be merged with the free memory around them.
+    std::vector<std::uint32_t>().swap(m_lastOnLine);
+    std::vector<std::uint32_t>().swap(m_earlierOnLine);
+    m_farLastOnLine.clear();
+    std::deque<std::unique_ptr<CReplacePiece>> pieces(std::make_move_iterator(m_pieces.begin()),
+                                                      std::make_move_iterator(m_pieces.end()));
+    std::vector<std::unique_ptr<CReplacePiece>>().swap(m_pieces);
+    m_sorted = true;
+    constexpr std::size_t kSlicePieces = 8192;
+    while (!pieces.empty()) {
+        for (std::size_t i = 0; i < kSlicePieces && !pieces.empty(); ++i)
+            pieces.pop_back();
+        if (between) between();
+    }
 }
 
 bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::string& output) {
@@ -184,7 +259,13 @@ bool CReplaceList::WriteTranslatedFile(const std::string& inputPath, const std::
         return false;
     }
     try {
+        // The read of a large script, the order of its pieces and the copy are each a while: the progress
+        // dialog of the run turns between them.
+        CPassProgress progress(m_run.App(), 0);
         CRCFile in(m_run, input, true);
+        progress.Turn();
+        GetPieces();
+        progress.Turn();
         COutputFile out(m_run, output, in.GetEncoding());
         BeginOutput(out.Handle());
         if (!CopyReplacing(in, [&](const std::string& text) { out.Write(text); })) return false;
@@ -273,10 +354,22 @@ bool CReplaceListSet::AddReplacement(const CTextPiece& source, const CTextPiece&
     if (source.MatchesPiece(translation)) return false;
     auto piece = std::make_unique<CReplacePiece>(source, translation);
     piece->SetResourceName(m_resourceName);
+    return ListOf(source).AddPiece(std::move(piece));
+}
+
+CReplaceList& CReplaceListSet::ListOf(const CTextPiece& source) {
+    if (m_lastList && source.GetFileKey() == m_lastFileKey) return *m_lastList;
     const std::string name = source.GetFileName(m_run.Files());
     auto& list = m_lists[AsciiUpper(name)];
     if (!list) list = std::make_unique<CReplaceList>(m_run, name);
-    return list->AddPiece(std::move(piece));
+    m_lastFileKey = source.GetFileKey();
+    m_lastList = list.get();
+    return *list;
+}
+
+void CReplaceListSet::ReleasePieces(const std::function<void()>& between) {
+    for (auto& [key, list] : m_lists)
+        list->ReleasePieces(between);
 }
 
 CReplaceList* CReplaceListSet::FindList(const std::string& path) const {
@@ -320,6 +413,7 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder, const std::func
 
     int created = 0;
     m_failed = 0;
+    CPassProgress progress(m_run.App(), 0);
     for (const auto& [key, list] : m_lists) {
         const std::string source = list->GetFileName();
         const std::string output = MakeContainedOutputPath(source, m_baseFolder, outputFolder);
@@ -366,6 +460,7 @@ int CReplaceListSet::WriteFiles(const std::string& outputFolder, const std::func
                 continue;
             }
             input = temporary;
+            progress.Turn();
         }
         bool written = false;
         try {

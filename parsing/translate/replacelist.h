@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "model/engines.h"
@@ -77,6 +77,9 @@ public:
     bool IsEmpty() const { return m_pieces.empty(); }
     // The pieces in file order (first span in the file first).
     const std::vector<std::unique_ptr<CReplacePiece>>& GetPieces() const;
+    // Drops every piece, `between` called between slices of them (the pieces of a large script take a
+    // while to give back).
+    void ReleasePieces(const std::function<void()>& between);
 
 private:
     // Copies `in` to `write`, replacing every piece's span.
@@ -84,8 +87,14 @@ private:
     // The replacement of `piece` in code page `page`, in force where it stands (0: the language's own,
     // as the translation is kept); a character the page cannot hold is reported.
     std::string InPage(const CReplacePiece& piece, const std::string& replacement, int page) const;
-    using Position = std::tuple<DWORD, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
     void SortPieces() const;
+    // The last piece of the index on a start line (its index plus one; 0: none), made room for.
+    std::uint32_t& LastOnLine(std::uint32_t line) const;
+    // The piece registered over the same span as `piece`, or null.
+    const CReplacePiece* FindSameSpan(const CReplacePiece& piece) const;
+    // Notes the piece at index `index` of the pieces under its start line.
+    void IndexPiece(std::size_t index) const;
+    void IndexPieces() const;
 
     const CRunContext& m_run;
     std::string m_fileName;
@@ -94,7 +103,13 @@ private:
     // point the earlier registration comes first.
     mutable std::vector<std::unique_ptr<CReplacePiece>> m_pieces;
     mutable bool m_sorted = true;
-    std::map<Position, const CReplacePiece*> m_byPosition;
+    // The pieces by their start lines, which the spans of one list share only a few at a time: per
+    // line the last piece (its index plus one; 0: none) and per piece the one before it on its line.
+    // The lines beyond the table's reach are hashed.
+    static constexpr std::size_t kTableLines = std::size_t(1) << 22;
+    mutable std::vector<std::uint32_t> m_lastOnLine;
+    mutable std::vector<std::uint32_t> m_earlierOnLine;
+    mutable std::unordered_map<std::uint32_t, std::uint32_t> m_farLastOnLine;
 };
 
 // Copies a source script to a temporary file before it is read (the project's storage object).
@@ -136,6 +151,8 @@ public:
     void SetWriteFolder(const std::string& folder) { m_writeFolder = folder; }
     // The copies the last WriteFiles began but could not write (each one is in the Log).
     int GetFailedCount() const { return m_failed; }
+    // Drops the pieces of every list (CReplaceList::ReleasePieces), the lists and files staying.
+    void ReleasePieces(const std::function<void()>& between);
 
     CReplaceList* FindList(const std::string& path) const;
     std::size_t GetFileCount() const { return m_lists.size(); }
@@ -144,6 +161,8 @@ public:
 private:
     // Gives each list the changes of the page in force in its file.
     void SetPageChanges();
+    // The list of the script a source piece stands in.
+    CReplaceList& ListOf(const CTextPiece& source);
 
     const CRunContext& m_run;
     IScriptCopier* m_copier;
@@ -152,6 +171,9 @@ private:
     std::string m_writeFolder;
     std::string m_resourceName;
     std::map<std::string, std::unique_ptr<CReplaceList>> m_lists; // upper-cased path -> list
+    // The list the last piece went to, by its file key (the pieces of one resource share a file).
+    DWORD m_lastFileKey = 0;
+    CReplaceList* m_lastList = nullptr;
     int m_failed = 0;
 };
 

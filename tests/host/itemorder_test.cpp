@@ -68,3 +68,30 @@ TEST(ItemOrder, TheOrderOfManyKeysIsTheStableSortByTheirCompare) {
     EXPECT_EQ(ItemOrderOf(keys), expected);
     EXPECT_TRUE(ItemOrderOf({}).empty());
 }
+
+// Texts that sort by their numbers alone are put in order by those numbers, as by their keys: numbers
+// close together (counted out), spread far apart (sorted), already in order, with repeats that keep
+// their order; a text that sorts otherwise has no number of its own.
+TEST(ItemOrder, NumbersGiveTheOrderOfTheirKeys) {
+    const CItemOrder order;
+    for (const std::string& text : MixedTexts()) {
+        const CItemSortKey key = order.MakeKey(text);
+        EXPECT_EQ(order.NumberKey(text), key.rank == 0 ? key.number : 0) << text;
+    }
+    const std::vector<std::vector<std::string>> cases = {
+        {"7", "3", "-2", "3", "65535", "1", "7", "-2", "40000"},
+        {"2000000000", "5", "-2000000000", "5", "12", "2000000000"},
+        {"1", "1", "2", "30", "30", "400"},
+        {"9"},
+        {},
+    };
+    for (const std::vector<std::string>& texts : cases) {
+        std::vector<CItemSortKey> keys;
+        std::vector<long> numbers;
+        for (const std::string& text : texts) {
+            keys.push_back(order.MakeKey(text));
+            numbers.push_back(order.NumberKey(text));
+        }
+        EXPECT_EQ(NumberOrderOf(numbers), ItemOrderOf(keys)) << testing::PrintToString(texts);
+    }
+}

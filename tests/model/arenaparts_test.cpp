@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/arenascope.h"
 #include "model/compacttext.h"
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
 #include "model/menu.h"
+#include "platform/core/archive.h"
 #include "tests/model/resfakes.h"
 #include "tests/support/fakes.h"
 
@@ -108,4 +112,97 @@ TEST(ArenaParts, PartsOfPiecesControlsAndMenusMadeInAScopeStayInItsArena) {
     EXPECT_EQ(symbolCopy.GetText(), "1000");
     EXPECT_EQ(itemTextCopy.GetText(), kLong);
     EXPECT_EQ(styleCopy.GetText(), "BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP");
+}
+
+// Two texts that share bytes in an arena read the same until one of them is written: every way of
+// writing gives the writer bytes of its own and leaves the other's text as it was, whichever of the two
+// lent the bytes. A text whose bytes are on the heap lends none: the other takes a copy.
+TEST(ArenaParts, TextsSharingBytesEachWriteBytesOfTheirOwn) {
+    const std::string longer = kLong + " and then some";
+    struct Case {
+        const char* name;
+        std::function<void(CCompactText&)> write;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"a short text", [](CCompactText& t) { t.assign("xy"); }, "xy"},
+        {"an empty text", [](CCompactText& t) { t.assign(""); }, ""},
+        {"a text as long", [](CCompactText& t) { t.assign(std::string(kLong.size(), 'z')); },
+         std::string(kLong.size(), 'z')},
+        {"a longer text", [&](CCompactText& t) { t = longer; }, longer},
+        {"its own start", [](CCompactText& t) { t.assign(t.data(), 20); }, kLong.substr(0, 20)},
+        {"clear", [](CCompactText& t) { t.clear(); }, ""},
+        {"append", [](CCompactText& t) { t += "!"; }, kLong + "!"},
+        {"push_back", [](CCompactText& t) { t.push_back('!'); }, kLong + "!"},
+        {"reserve and append",
+         [](CCompactText& t) {
+             t.reserve(200);
+             t.append("!");
+         },
+         kLong + "!"},
+    };
+    CArena arena;
+    for (const Case& c : cases)
+        for (const bool lenderWrites : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (lenderWrites ? ", by the lender" : ", by the borrower"));
+            const CArenaScope scope(arena);
+            CCompactText lender(kLong), borrower("a text of its own before it shares one");
+            borrower.ShareBytesOf(lender);
+            ASSERT_EQ(borrower.data(), lender.data());
+            EXPECT_TRUE(lender.IsShared() && borrower.IsShared());
+            CCompactText& writer = lenderWrites ? lender : borrower;
+            const CCompactText& other = lenderWrites ? borrower : lender;
+            c.write(writer);
+            EXPECT_EQ(writer, c.written);
+            EXPECT_EQ(writer.c_str()[writer.size()], '\0');
+            EXPECT_EQ(other, kLong);
+            EXPECT_NE(writer.data(), other.data());
+        }
+    CCompactText onHeap(kLong), copy;
+    copy.ShareBytesOf(onHeap);
+    EXPECT_FALSE(onHeap.IsShared() || copy.IsShared());
+    EXPECT_NE(copy.data(), onHeap.data());
+    EXPECT_EQ(copy, kLong);
+}
+
+// A target stored the same as its source is read back as its source's bytes, as long as both are
+// read into an arena; a target that differs, or one read onto the heap, has bytes of its own. Either
+// way the piece stores exactly as it did, and a later change of the target leaves the source alone.
+TEST(ArenaParts, ATargetReadTheSameAsItsSourceSharesItsBytes) {
+    CTestApp app;
+    struct Case {
+        const char* name;
+        std::string target;
+        bool inArena;
+        bool shared;
+    } cases[] = {{"the same, in an arena", kLong, true, true},
+                 {"another, in an arena", kLong + "!", true, false},
+                 {"the same, on the heap", kLong, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTransPiece piece(Piece(kLong, "s.rc", 3, 10));
+        piece.SetTarget(Piece(c.target, "s.rc", 3, 10), "Dana");
+        CArchive out;
+        piece.WriteBody(out);
+        const std::vector<BYTE> bytes = out.GetBuffer();
+        CArena arena;
+        std::optional<CTransPiece> read;
+        {
+            const CArenaScope scope(c.inArena ? &arena : nullptr);
+            read.emplace();
+            CArchive in(bytes);
+            read->ReadBody(in);
+        }
+        EXPECT_EQ(read->GetText(), kLong);
+        EXPECT_EQ(read->GetTarget().GetText(), c.target);
+        EXPECT_EQ(read->GetTarget().GetText().data() == read->GetText().data(), c.shared);
+        CArchive again;
+        read->WriteBody(again);
+        EXPECT_EQ(again.GetBuffer(), bytes);
+        read->GetTarget().SetText("Offen");
+        EXPECT_EQ(read->GetText(), kLong);
+        read->GetTarget().SetText(kLong);
+        read->SetText("Open");
+        EXPECT_EQ(read->GetTarget().GetText(), kLong);
+    }
 }

@@ -164,6 +164,41 @@ TEST(ReplaceListTest, OneSpanTwoTranslationsInsertionsAndOverlaps) {
     EXPECT_FALSE(app.output.Texts(OutputPane::ParseErrors).empty()); // the reader's report
 }
 
+// Pieces registered in another order than the file's (a store is walked kind by kind) come out in the
+// file's, those of one line among themselves too; a second translation of a span is refused wherever
+// the span stands, also on lines past any ordinary script's end.
+TEST(ReplaceListTest, PiecesComeInFileOrderAndEachSpanOnce) {
+    CTestApp app;
+    CTempDir dir;
+    const std::string a = CopyFixture("regen/plain_lf.rc", dir.Path() + "/src/a.rc");
+    CAppRun run;
+    CReplaceListSet set(run, nullptr, dir.Path() + "/src");
+    constexpr int kFar = 5'000'000;
+    struct Case {
+        int line, start, end;
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {kFar + 2, 1, 3, "f2", true}, {3, 5, 7, "c2", true}, {kFar, 1, 3, "f1", true},
+        {3, 1, 3, "c1", true},        {1, 1, 3, "a1", true}, {3, 5, 7, "c2", false},
+        {kFar, 1, 3, "f1", false},    {3, 5, 5, "c0", true}, {2, 1, 3, "b1", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(set.AddReplacement(At(a, c.line, c.start, c.line, c.end, "x"), Text(c.text)), c.taken)
+            << c.text;
+    std::vector<std::string> order;
+    for (const auto& piece : set.FindList(a)->GetPieces())
+        order.push_back(piece->GetTranslation().GetText());
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "b1", "c1", "c0", "c2", "f1", "f2"}));
+    // One more after the order was made takes its place in it.
+    EXPECT_TRUE(set.AddReplacement(At(a, 2, 5, 2, 6, "x"), Text("b2")));
+    EXPECT_FALSE(set.AddReplacement(At(a, 3, 1, 3, 3, "x"), Text("c1")));
+    order.clear();
+    for (const auto& piece : set.FindList(a)->GetPieces())
+        order.push_back(piece->GetTranslation().GetText());
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "b1", "b2", "c1", "c0", "c2", "f1", "f2"}));
+}
+
 TEST(ReplaceListTest, PositionsTheReaderCannotReachAreFailures) {
     CTestApp app;
     CTempDir dir;

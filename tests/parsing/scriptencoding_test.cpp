@@ -366,6 +366,28 @@ TEST(ScriptEncoding, TheWriterTakesThePageInForceFromTheParse) {
     EXPECT_EQ(script.WriteSearched("main.rc"), noted);
 }
 
+// The search of a script opened from its project file reads it a block at a time: a pragma whose word
+// stands across two blocks, behind a megabyte of comments, is found as the parse found it.
+TEST(ScriptEncoding, TheSearchFindsAPragmaAcrossItsBlocks) {
+    constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
+    const std::string pragma = "#pragma code_page(65001)\r\n";
+    // The comment lines end so that the block ends inside "code_page".
+    const std::size_t pragmaStart = kBlockBytes - 4 - pragma.find("code_page");
+    std::string padding;
+    const std::string line = "// " + std::string(60, 'x') + "\r\n";
+    while (padding.size() + line.size() < pragmaStart - 8)
+        padding += line;
+    padding += "//" + std::string(pragmaStart - padding.size() - 4, 'y') + "\r\n";
+    ASSERT_EQ(padding.size(), pragmaStart);
+    const std::string table = "STRINGTABLE\r\nBEGIN\r\n  1 \"" + kUndo + "\"\r\nEND\r\n";
+    CTranslatedScript script({{"main.rc", padding + pragma + table}}, kEnglish);
+    ASSERT_EQ(script.store.GetResources(TypeStringTable).size(), 1u);
+    script.Translate(0, "\"" + Latin1(kOpen) + "\"", kGerman);
+    const std::string copy = script.WriteSearched("main.rc");
+    EXPECT_NE(copy.find("  1 \"" + kOpen + "\""), std::string::npos);
+    EXPECT_EQ(copy, script.Write("main.rc"));
+}
+
 // A pragma on the line after an #include comes into force after the included file, as the resource
 // compiler reads them: the include's texts are read and written in the page before it.
 TEST(ScriptEncoding, APragmaAfterAnIncludeFollowsTheIncludedFile) {

@@ -117,7 +117,8 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
         }
         const DWORD pieceFlags = static_cast<CStringTableString*>(resource)->GetText().GetFlags().GetBits();
         listed.push_back({resource, pieceFlags, (ResourceRowFlags(*resource) & Translated) != 0,
-                          resource->GetNumber(), sorts ? order.NumberKey(resource->GetIdText()) : 0});
+                          resource->GetNumber(),
+                          sorts ? order.NumberKey(resource->GetIdentifier().GetSymbolOrText()) : 0});
         const LANGID language = TextLanguageOf(*resource, sourceLanguage);
         if (noted && (listed.size() == 1 || language != lastLanguage)) m_fillNotes.languages.insert(language);
         lastLanguage = language;

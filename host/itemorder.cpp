@@ -18,8 +18,21 @@ long LeadingNumber(const QString& text) {
     return std::atol(bytes.constData());
 }
 
-// The same from UTF-8 bytes: the characters a number is made of are single bytes.
-long LeadingNumber(const std::string& utf8) {
+// The same from UTF-8 bytes: the characters a number is made of are single bytes. The digits a text
+// begins with are read here (an identifier mostly is such a number); anything else as the C library reads
+// it.
+long LeadingNumber(std::string_view utf8) {
+    constexpr std::size_t kPlainDigits = 18; // fewer than a long holds
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t digits = 0;
+    while (digits < utf8.size() && digits <= kPlainDigits && isDigit(utf8[digits]))
+        ++digits;
+    if (digits > 0 && digits <= kPlainDigits) {
+        long number = 0;
+        for (std::size_t i = 0; i < digits; ++i)
+            number = number * 10 + (utf8[i] - '0');
+        return number;
+    }
     char prefix[kNumberPrefix + 1] = {};
     std::copy_n(utf8.begin(), std::min<std::size_t>(utf8.size(), kNumberPrefix), prefix);
     return std::atol(prefix);
@@ -41,7 +54,7 @@ CItemSortKey CItemOrder::MakeKey(const std::string& utf8) const {
     return MakeKey(QString::fromStdString(utf8));
 }
 
-long CItemOrder::NumberKey(const std::string& utf8) const {
+long CItemOrder::NumberKey(std::string_view utf8) const {
     if (utf8.empty() || utf8 == m_conditionalUtf8 || utf8 == m_dependentsUtf8) return 0;
     return LeadingNumber(utf8);
 }

@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CSftTree;
@@ -25,7 +26,7 @@ public:
     CItemSortKey MakeKey(const std::string& utf8) const;
     // The number a text given as UTF-8 sorts by when it sorts by its leading number alone (its key is
     // that number's); 0 when it sorts by its rank or its collation.
-    long NumberKey(const std::string& utf8) const;
+    long NumberKey(std::string_view utf8) const;
     // Negative, 0 or positive as a sorts before, with or after b.
     static int Compare(const CItemSortKey& a, const CItemSortKey& b);
     int operator()(const QString& a, const QString& b) const { return Compare(MakeKey(a), MakeKey(b)); }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -27,8 +28,35 @@ constexpr std::size_t kRememberedLookSteps = 16;
 // The looks of a row's cells, by column; the trailing cells without a look of their own left out.
 using RowLook = std::vector<SftCellAttributes>;
 
+// The texts of a row's own cells, by column: most rows of a grid with a text source have none, and a
+// row without them keeps no room for them (a table of many rows is made and walked faster).
+class RowCells {
+public:
+    RowCells() = default;
+    RowCells(const RowCells& other)
+        : m_texts(other.m_texts ? std::make_unique<std::vector<QString>>(*other.m_texts) : nullptr) {}
+    RowCells(RowCells&&) noexcept = default;
+    RowCells& operator=(const RowCells& other) {
+        if (this != &other) *this = RowCells(other);
+        return *this;
+    }
+    RowCells& operator=(RowCells&&) noexcept = default;
+    ~RowCells() = default;
+
+    std::size_t size() const { return m_texts ? m_texts->size() : 0; }
+    void resize(std::size_t count) {
+        if (!m_texts) m_texts = std::make_unique<std::vector<QString>>();
+        m_texts->resize(count);
+    }
+    QString& operator[](std::size_t column) { return (*m_texts)[column]; }
+    const QString& operator[](std::size_t column) const { return (*m_texts)[column]; }
+
+private:
+    std::unique_ptr<std::vector<QString>> m_texts;
+};
+
 struct Row {
-    std::vector<QString> cells;
+    RowCells cells;
     void* data = nullptr;
     std::uint64_t ownTexts = 0; // beside a text source: the columns whose texts were set
     int look = 0;               // the row's shared look (0: the plain one)

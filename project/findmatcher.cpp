@@ -139,6 +139,14 @@ bool HasHotkeyMarker(const std::u16string& text) {
     return false;
 }
 
+// True when no character of the body is read otherwise than as itself: no escape or quote of a script
+// string, no hotkey marker to pass over.
+bool IsReadAsWritten(const std::u16string& body, bool script, bool hotkeys) {
+    for (const char16_t c : body)
+        if ((script && (c == u'\\' || c == u'"')) || (hotkeys && c == u'&')) return false;
+    return true;
+}
+
 } // namespace
 
 std::vector<SeenChar> ReadSeenChars(const std::u16string& body, TextForm form) {
@@ -179,6 +187,16 @@ CFindMatcher::CFindMatcher(const std::string& findUtf8, bool ignoreHotkeys) : m_
 
 void CFindMatcher::Fold(const std::u16string& text, TextForm form, CFolded& f) const {
     const bool script = form == TextForm::Script;
+    if (IsReadAsWritten(text, script, m_ignoreHotkeys)) {
+        // Most texts: each character stands for itself.
+        f.chars.resize(text.size());
+        f.spans.resize(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            f.chars[i] = Lower(text[i]);
+            f.spans[i] = {i, i + 1, false};
+        }
+        return;
+    }
     ReadChars(text, script, script, f.seen);
     const std::vector<SeenChar>& seen = f.seen;
     f.chars.clear();

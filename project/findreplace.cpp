@@ -462,6 +462,9 @@ std::vector<std::string> CFindReplaceEngine::CurrentStatus(const std::vector<CRe
 
 void ReportFindRun(const CRunContext& run, COutputTable rows, const CFindSummary& summary,
                    const CFindRequest& request, bool replace) {
+    // The events that waited while a long run ended are handled before the pane takes its rows, so that
+    // the window is not held through both.
+    CPassProgress(run.App(), 0).Turn();
     if (COutputSink* sink = run.Output()) {
         sink->Clear(OutputPane::FindReplace);
         sink->AddCellsRows(OutputPane::FindReplace, std::move(rows));

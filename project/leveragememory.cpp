@@ -158,14 +158,25 @@ bool CLeverageMemory::AddUnit(const CLeverageUnit& unit) {
 bool CLeverageMemory::Leverage(const CRunContext& run, CCodePageString& text, int kind) {
     if (text.IsEmpty() || kind < TextHashDefine || kind >= TextUnknown) return false;
     if (!IsKindSwitchedOn(run, kind)) return false;
-    CCodePageString work(text.GetText(), static_cast<int>(m_sourceLcid));
-    std::string marker;
-    const int position = StripHotkey(work, marker);
-    const std::string letter = position < 0 ? std::string() : HotkeyLetter(work, position, marker);
-    const bool quoted = work.GetByteLength() >= 2 && IsQuoted(work.GetText());
-    if (quoted) StripQuotesMbcs(work);
-    const CCodePageString form = DecodeLeverageEscapes(work);
-    const CLeverageUnit* unit = m_store.Lookup(form.GetText(), kind, !IsSwitchOn(run, lev::ContextSensitive));
+    const std::string_view bytes = text.GetText().view();
+    int position = -1;
+    std::string letter;
+    bool quoted = bytes.size() >= 2 && bytes.front() == '"' && bytes.back() == '"';
+    // Most texts have neither a hotkey marker nor an escape: their form is the text inside its quotes,
+    // looked up as it stands.
+    std::string_view formText = quoted ? bytes.substr(1, bytes.size() - 2) : bytes;
+    CCodePageString form;
+    if (bytes.find_first_of("&\\") != std::string_view::npos) {
+        CCodePageString work(text.GetText(), static_cast<int>(m_sourceLcid));
+        std::string marker;
+        position = StripHotkey(work, marker);
+        if (position >= 0) letter = HotkeyLetter(work, position, marker);
+        quoted = work.GetByteLength() >= 2 && IsQuoted(work.GetText());
+        if (quoted) StripQuotesMbcs(work);
+        form = DecodeLeverageEscapes(work);
+        formText = form.GetText().view();
+    }
+    const CLeverageUnit* unit = m_store.Lookup(formText, kind, !IsSwitchOn(run, lev::ContextSensitive));
     if (!unit) return false;
     m_wordsLeveraged += CountWords(text.GetText(), m_sourceLcid);
     std::string result = position < 0 ? unit->GetTargetForm().GetText() : RepairHotkey(*unit, letter);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "model/arenascope.h"
 #include "model/logging.h"
 #include "model/runcontext.h"
 
@@ -27,7 +28,11 @@ CLeverageUnitStore::~CLeverageUnitStore() {
 bool CLeverageUnitStore::Open(const std::string& path, CFileTable& files, std::string& error) {
     CLeverageUnitStore fresh;
     CLevFileHeader header;
-    if (!levfile::Read(path, header, fresh, files, error)) return false;
+    {
+        // The texts of the units read lie in the units' arena too.
+        const CArenaScope texts(*fresh.m_arena);
+        if (!levfile::Read(path, header, fresh, files, error)) return false;
+    }
     m_files = &files;
     TakeUnitsOf(fresh);
     m_header = header;
@@ -40,7 +45,10 @@ bool CLeverageUnitStore::Restore(const std::string& bytes, const std::string& na
                                  std::string& error) {
     CLeverageUnitStore fresh;
     CLevFileHeader header;
-    if (!levfile::Parse(bytes, name, header, fresh, files, error)) return false;
+    {
+        const CArenaScope texts(*fresh.m_arena);
+        if (!levfile::Parse(bytes, name, header, fresh, files, error)) return false;
+    }
     m_files = &files;
     TakeUnitsOf(fresh);
     m_header = header;
@@ -106,7 +114,9 @@ void CLeverageUnitStore::SetHeader(const CLevFileHeader& header) {
 }
 
 void CLeverageUnitStore::TakeUnitsOf(CLeverageUnitStore& other) {
-    m_units = std::move(other.m_units);
+    // The units change stores with the arena they lie in: the old ones go with `other`.
+    m_units.swap(other.m_units);
+    m_arena.swap(other.m_arena);
     m_forms = std::move(other.m_forms);
     m_slots = std::move(other.m_slots);
 }
@@ -187,5 +197,10 @@ void CLeverageUnitStore::RemoveAll() {
     if (!m_units.empty()) m_changed = true;
     m_forms.clear();
     m_slots.clear();
-    m_units.clear();
+    // The units go, and after them the arena they lay in: a store emptied and filled again keeps no
+    // room of the old units.
+    auto arena = std::make_unique<CArena>();
+    UnitList units{CArenaAllocator<CLeverageUnit>(*arena)};
+    m_units.swap(units);
+    m_arena.swap(arena);
 }

@@ -7,19 +7,24 @@
 // The store may live in a leverage memory file (levfile.h): Open reads one, Create starts one, Close
 // writes the units back when they changed.
 //
-// The units lie in blocks that never move (a reference to a unit stays valid while units are added), and
-// the forms are found through one open table of their hashes, probed in place, so that a lookup or an
-// addition touches a few cache lines instead of a chain of nodes.
+// The units lie in blocks that never move (a reference to a unit stays valid while units are added), made
+// in the store's own arena with the texts of the units read from a file: a memory of a hundred thousand
+// units is read without a call to the heap per unit and text, and goes at once. The forms are found
+// through one open table of their hashes, probed in place, so that a lookup or an addition touches a
+// few cache lines instead of a chain of nodes.
 //
 // Filled on the worker thread and read on the user-interface thread, never at once: no locks.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/arena.h"
+#include "platform/core/arenaallocator.h"
 #include "project/leverageunit.h"
 #include "project/levfile.h"
 #include "project/persistentstore.h"
@@ -28,7 +33,7 @@ class COutputSink;
 
 class CLeverageUnitStore : public CPersistentStore {
 public:
-    using UnitList = std::deque<CLeverageUnit>;
+    using UnitList = std::deque<CLeverageUnit, CArenaAllocator<CLeverageUnit>>;
 
     // A forward iterator over the units (as const CLeverageUnit&) in insertion order.
     class const_iterator {
@@ -130,7 +135,9 @@ private:
     void GrowTable(std::size_t count);
     void TakeUnitsOf(CLeverageUnitStore& other);
 
-    UnitList m_units;
+    // Made anew when the store is emptied; declared before the units, which it outlives.
+    std::unique_ptr<CArena> m_arena = std::make_unique<CArena>();
+    UnitList m_units{CArenaAllocator<CLeverageUnit>(*m_arena)};
     std::vector<FormEntry> m_forms;
     std::vector<FormSlot> m_slots; // a power of two in size, or empty
     std::string m_path;            // the file the store lives in; empty: in memory only

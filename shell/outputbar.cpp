@@ -20,6 +20,7 @@
 #include "platform/nls/nls.h"
 #include "project/findreplace.h"
 #include "resources/stringids.h"
+#include "shell/app.h"
 #include "shell/workerthread.h"
 
 namespace {
@@ -265,12 +266,18 @@ CFindReplacePane::CFindReplacePane(QWidget* parent) : COutputPane(IDS_REPORT_FIN
 void CFindReplacePane::ScheduleStatusRefresh() {
     if (m_refreshPending) return;
     m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        const bool current = m_statusCurrent;
-        m_statusCurrent = false;
-        if (!current && isVisible()) RefreshStatus();
-    });
+    QTimer::singleShot(0, this, [this] { RefreshOnceNoPassRuns(); });
+}
+
+void CFindReplacePane::RefreshOnceNoPassRuns() {
+    if (const CTramvikApp* app = TramvikApp(); app && app->GetProgressDialog()) {
+        QTimer::singleShot(kPassPollMilliseconds, this, [this] { RefreshOnceNoPassRuns(); });
+        return;
+    }
+    m_refreshPending = false;
+    const bool current = m_statusCurrent;
+    m_statusCurrent = false;
+    if (!current && isVisible()) RefreshStatus();
 }
 
 std::string* CFindReplacePane::KeptCell(int row, int column) {

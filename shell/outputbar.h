@@ -117,6 +117,8 @@ public:
     // or read.
     void AddTable(COutputTable&& table) override;
     void Clear() override;
+    // How often a read put off while a pass runs looks whether the pass is over.
+    static constexpr int kPassPollMilliseconds = 50;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -127,6 +129,10 @@ private:
     // back from the progress dialog at once). Rows that came in since the last turn show the Status
     // they were made with: the first read after them is left out.
     void ScheduleStatusRefresh();
+    // The scheduled read, put off while a pass runs under its progress dialog: the pass changes the
+    // texts as it goes and each turn of its dialog may move the focus, so the rows are read once it is
+    // over (at every turn, a pane of a large project's rows held the window a tenth of a second).
+    void RefreshOnceNoPassRuns();
     // The kept text of a row's cell, or null for a row that holds its own texts.
     std::string* KeptCell(int row, int column);
     // The kept rows lose their keys (the pane deletes the keys of the other rows).

@@ -261,17 +261,24 @@ struct CQuotedStops {
 };
 constexpr CQuotedStops kQuotedStops;
 
-// Adjacent quoted texts are one text: after the quote at `quote` that ends a text, blanks and line
-// ends, then the quote (or L and the quote) that opens the next one. Returns the first byte of that
-// next text, or null when no text follows. A doubled quote there is an empty text and stays a text
-// of its own.
-char* JoinedText(char* quote, const char* end) {
-    char* q = quote + 1;
-    while (q < end && (*q == ' ' || *q == '\t' || *q == '\n'))
-        ++q;
+// Adjacent quoted texts are one text: after the quote that ends a text, blanks and line ends, then the
+// quote (or L and the quote) that opens the next one. `q` is the first byte after those blanks; returns
+// the first byte of the next text, or null when no text follows. A doubled quote there is an empty text
+// and stays a text of its own.
+char* JoinedTextAt(char* q, const char* end) {
     if (q + 1 < end && *q == 'L' && q[1] == '"') ++q;
     if (q >= end || *q != '"' || (q + 1 < end && q[1] == '"')) return nullptr;
     return q + 1;
+}
+
+const char* SkipBlanks(const char* q, const char* end) {
+    while (q < end && (*q == ' ' || *q == '\t' || *q == '\n'))
+        ++q;
+    return q;
+}
+
+bool IsNameStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
 // Whether `c` starts a two-byte character in the lead-byte set given.
@@ -336,8 +343,7 @@ char* CRCLexer::ScanDoubleByteJoins(char* from, bool stringTable) {
     const char* end = m_input->m_text->Data() + m_input->m_text->Size() - 2; // the scanner's closing zeros
     char* p = from;
     while (p < end && *p == '"') {
-        char* next = JoinedText(p, end);
-        if (!next) next = MacroJoinedText(p, end);
+        char* const next = NextPieceOfText(p, end);
         if (!next) break;
         bool loneLeadByte = false;
         char* stop = ScanDoubleByteText(next, end, stringTable, GetLeadBytes(), loneLeadByte);
@@ -387,7 +393,7 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
         } else if (c == '"') {
             if (p + 1 < end && p[1] == '"') {
                 p += 2;
-            } else if (char* next = JoinedText(p, end); next || (next = MacroJoinedText(p, end))) {
+            } else if (char* next = NextPieceOfText(p, end)) {
                 lineEnds = lineEnds || std::memchr(p, '\n', std::size_t(next - p)) != nullptr;
                 p = next;
             } else {
@@ -415,16 +421,8 @@ char* CRCLexer::ScanQuotedRest(char* from, bool stringTable) {
 
 namespace {
 
-bool IsNameStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
 bool IsNameChar(char c) {
     return IsNameStart(c) || (c >= '0' && c <= '9');
-}
-const char* SkipBlanks(const char* q, const char* end) {
-    while (q < end && (*q == ' ' || *q == '\t' || *q == '\n'))
-        ++q;
-    return q;
 }
 // The text a #define value quotes ("x" or L"x"); false when the value is not one quoted text.
 bool QuotedValue(const std::string& value, std::string& text) {
@@ -435,6 +433,14 @@ bool QuotedValue(const std::string& value, std::string& text) {
 }
 
 } // namespace
+
+char* CRCLexer::NextPieceOfText(char* quote, const char* end) {
+    char* const after = quote + (SkipBlanks(quote + 1, end) - quote);
+    if (char* next = JoinedTextAt(after, end)) return next;
+    // Most texts are followed by a comma, a number or the end of their statement: no name.
+    if (after >= end || !IsNameStart(*after)) return nullptr;
+    return MacroJoinedText(quote, end);
+}
 
 char* CRCLexer::MacroJoinedText(char* quote, const char* end) {
     if (!m_defines) return nullptr;

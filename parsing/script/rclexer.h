@@ -343,6 +343,10 @@ private:
     // quoted text, blanks and the quote (or L and the quote) that opens the next piece. Returns the
     // first byte of that piece and notes the name, or null when the text does not go on so.
     char* MacroJoinedText(char* quote, const char* end);
+    // After the quote at `quote` that ends a piece of text: the first byte of the piece that goes on
+    // with it, adjacent (see JoinedTextAt) or joined by a #define name (MacroJoinedText); null when the
+    // text ends there.
+    char* NextPieceOfText(char* quote, const char* end);
     char* ScanTrailingMacroNames(char* from);
     // Whether the value of `name` may join the text being scanned, which has reached `at`: neither the
     // text nor the parse's joined values grow beyond their bounds. A refused join is reported, and the

@@ -156,16 +156,29 @@ std::unique_ptr<CodePageTable> BuildTable(UINT cp) {
 }
 
 const CodePageTable* TableFor(UINT cp) {
+    // A run converts text after text in one page: the table of the last page asked for on this thread
+    // is at hand without the lock (tables are never removed).
+    thread_local UINT lastPage = 0;
+    thread_local const CodePageTable* lastTable = nullptr;
+    if (lastTable && cp == lastPage) return lastTable;
     static std::mutex mutex;
     static std::map<UINT, std::unique_ptr<CodePageTable>> tables;
     std::lock_guard lock(mutex);
     auto it = tables.find(cp);
     if (it == tables.end()) it = tables.emplace(cp, BuildTable(cp)).first;
-    return it->second.get();
+    lastPage = cp;
+    lastTable = it->second.get();
+    return lastTable;
 }
 
 bool IsUnicodePage(UINT cp) {
     return cp == CP_UTF8;
+}
+
+// The table of a page that is not Unicode, or null for a page without one.
+const CodePageTable* TableOfPage(UINT cp) {
+    if (cp == 1200 || cp == 1201 || cp == CP_UTF7) return nullptr;
+    return TableFor(cp);
 }
 
 } // namespace
@@ -174,9 +187,7 @@ namespace nls {
 
 bool IsValidCodePage(UINT codePage) {
     const UINT cp = ResolveCodePage(codePage);
-    if (IsUnicodePage(cp)) return true;
-    if (cp == 1200 || cp == 1201 || cp == CP_UTF7) return false;
-    return TableFor(cp) != nullptr;
+    return IsUnicodePage(cp) || TableOfPage(cp) != nullptr;
 }
 
 std::u16string Utf8ToUtf16(std::string_view s) {
@@ -258,8 +269,15 @@ bool MultiByteToWideChar(UINT codePage, DWORD, std::string_view bytes, std::u16s
         out = Utf8ToUtf16(bytes);
         return true;
     }
-    if (!IsValidCodePage(cp)) return false;
-    const CodePageTable* t = TableFor(cp);
+    const CodePageTable* t = TableOfPage(cp);
+    if (!t) return false;
+    if (!t->dbcs) {
+        // One character a byte.
+        out.resize(bytes.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = t->single[static_cast<BYTE>(bytes[i])];
+        return true;
+    }
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const BYTE b = static_cast<BYTE>(bytes[i]);
@@ -285,8 +303,8 @@ bool WideCharToMultiByte(UINT codePage, DWORD, std::u16string_view text, std::st
         out = Utf16ToUtf8(text);
         return true;
     }
-    if (!IsValidCodePage(cp)) return false;
-    const CodePageTable* t = TableFor(cp);
+    const CodePageTable* t = TableOfPage(cp);
+    if (!t) return false;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];

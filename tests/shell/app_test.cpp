@@ -20,6 +20,7 @@
 #include "model/languagelist.h"
 #include "model/logging.h"
 #include "parsing/script/passprogress.h"
+#include "project/findreplace.h"
 #include "resources/stringids.h"
 #include "shell/mainframe.h"
 #include "shell/optionsdialog.h"
@@ -386,6 +387,41 @@ TEST_F(AppTest, APassUnderItsProgressDialogSeesTheCancelButton) {
     }
     EXPECT_EQ(app->GetProgressDialog(), nullptr);
     EXPECT_EQ(app->GetMainFrame()->GetStatusMessage(), "Ready");
+    app->ExitInstance();
+}
+
+// A pass under its progress dialog changes texts as it goes, and its dialog moves the focus as it
+// comes and goes: the Find & Replace pane reads its rows' Status once the pass is over, not at the
+// turns of the dialog (a read walks every text of the project).
+TEST_F(AppTest, TheFindPaneReadsTheStatusOnceAPassIsOver) {
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance({}));
+    app->GetMainFrame()->show();
+    COutputControlBar* bar = app->GetOutputBar();
+    ASSERT_NE(bar, nullptr);
+    int reads = 0;
+    bar->SetFindStatusSource([&reads](const std::vector<CResourceKey>& keys) {
+        ++reads;
+        return std::vector<std::string>(keys.size(), "Locked");
+    });
+    COutputTable table{6, {"app.rc", "IDS_OPEN", "String Table", "Translated", "Open", ""}, {COutputKey{}}};
+    bar->AddCellsRows(OutputPane::FindReplace, std::move(table));
+    bar->ActivateTab(OutputPane::FindReplace);
+    QApplication::processEvents();
+    COutputPane* pane = bar->GetPane(OutputPane::FindReplace);
+    ASSERT_TRUE(pane->isVisible());
+    reads = 0;
+    {
+        CPassProgressGuard guard(IDS_REPLACING);
+        bar->ActivateTab(OutputPane::Log);
+        bar->ActivateTab(OutputPane::FindReplace);
+        app->GetProgressDialog()->PumpMessages(5);
+        QTest::qWait(2 * CFindReplacePane::kPassPollMilliseconds);
+        EXPECT_EQ(reads, 0);
+    }
+    QTest::qWait(2 * CFindReplacePane::kPassPollMilliseconds);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(pane->GetCellText(0, FindColStatus), "Locked");
     app->ExitInstance();
 }
 

@@ -85,8 +85,7 @@ void CCompactText::ShareBytesOf(CCompactText& other) {
     std::memcpy(static_cast<void*>(&m_rep), &other.m_rep, sizeof m_rep);
 }
 
-void CCompactText::Unshare() {
-    if (!IsShared()) return;
+void CCompactText::CopyOwnBytes() {
     const char* const bytes = m_rep.heap.ptr;
     const std::size_t length = m_rep.heap.size;
     SetInline(0);

@@ -144,11 +144,14 @@ public:
     CCompactText& operator+=(std::string_view text) { return append(text); }
     CCompactText& operator+=(char c) { return append(&c, 1); }
     void push_back(char c) { append(&c, 1); }
+    // Empties the text; bytes of its own stay for the next text, shared ones are let go.
     void clear() noexcept {
-        if (IsShared()) [[unlikely]]
+        if ((InlineTag() | 1) == kArenaTag) {
+            m_rep.heap.size = 0;
+            m_rep.heap.ptr[0] = '\0';
+        } else {
             SetInline(0);
-        else
-            SetSize(0);
+        }
     }
     void reserve(std::size_t room);
     std::size_t capacity() const noexcept;
@@ -197,6 +200,7 @@ private:
     static constexpr unsigned char kHeapTag = 0x80;
     static constexpr unsigned char kArenaTag = 0x81;
     static constexpr unsigned char kSharedTag = 0x82;
+    static_assert((kHeapTag | 1) == kArenaTag, "clear tells a buffer of its own by one test");
     // Room on the heap is kept in the low 24 bits of the last word; kRoomUnknown: at least that much.
     static constexpr std::uint32_t kRoomUnknown = 0xFFFFFF;
     static_assert(std::endian::native == std::endian::little,
@@ -228,7 +232,11 @@ private:
     // assign for a text in a buffer, or one that no longer fits in place.
     CCompactText& AssignToBuffer(const char* text, std::size_t length);
     // Gives up shared bytes for a copy of its own of the same text, before the text is written.
-    void Unshare();
+    void Unshare() {
+        if (IsShared()) [[unlikely]]
+            CopyOwnBytes();
+    }
+    void CopyOwnBytes();
     unsigned char InlineTag() const noexcept { return static_cast<unsigned char>(m_rep.bytes[kInline]); }
     // The text is in a buffer of its own (on the heap or in an arena) rather than in place.
     bool HasBuffer() const noexcept { return InlineTag() >= kHeapTag; }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "model/logging.h"
 #include "model/pathfuncs.h"
@@ -224,6 +225,9 @@ bool CProject::Update(const CRunContext& run, const std::vector<std::string>& fi
         LogMessageId(run, IDS_CANCELLED);
         return false;
     }
+    // The previous store is freed on a thread of its own while the new one is numbered and counted;
+    // the update ends when it is gone.
+    const std::jthread release([previous = std::exchange(m_pStore, nullptr)]() mutable { previous.reset(); });
     ReplaceStore(std::move(fresh));
     RenumberUpdated(*m_pDatabase, *m_pStore);
     RefreshFilterIndex();

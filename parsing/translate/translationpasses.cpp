@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/arenascope.h"
 #include "model/bestmatch.h"
 #include "model/logging.h"
 #include "model/pathfuncs.h"
@@ -299,12 +300,22 @@ void SplitConditional(const CResourceStore::ResourceList& list, std::map<std::st
 
 using ResourceSpan = std::span<CResourceObject* const>;
 
+// The parts a new resource makes for what it takes over come from the arena of its store, in force for
+// the take-over alone (no events are handled meanwhile).
 void UpdateGroup(const CRunContext& run, ResourceSpan fresh, ResourceSpan old, ResourceVector& candidates,
-                 CUpdate& update, CPassProgress& progress) {
+                 CUpdate& update, CPassProgress& progress, CArena& arena) {
     candidates.assign(old.begin(), old.end());
     ResourceVector deferred;
     auto leverage = [&](CResourceObject* r) {
+        const CArenaScope parts(arena);
         if (update.leverageMemory) r->Leverage(update.Context(), *update.leverageMemory);
+    };
+    auto takeOver = [&](CResourceObject* r, std::size_t best) {
+        {
+            const CArenaScope parts(arena);
+            r->UpdateFrom(*candidates[best], update);
+        }
+        candidates.erase(candidates.begin() + static_cast<long>(best));
     };
     for (CResourceObject* r : fresh) {
         int score = 0;
@@ -313,8 +324,7 @@ void UpdateGroup(const CRunContext& run, ResourceSpan fresh, ResourceSpan old, R
         if (candidates.empty() || !ReachesThreshold(score)) {
             leverage(r);
         } else if (MatchesFully(score)) {
-            r->UpdateFrom(*candidates[best], update);
-            candidates.erase(candidates.begin() + static_cast<long>(best));
+            takeOver(r, best);
         } else {
             deferred.push_back(r);
         }
@@ -331,8 +341,7 @@ void UpdateGroup(const CRunContext& run, ResourceSpan fresh, ResourceSpan old, R
                                            r->GetIdText().c_str()),
                            &key);
             }
-            r->UpdateFrom(*candidates[best], update);
-            candidates.erase(candidates.begin() + static_cast<long>(best));
+            takeOver(r, best);
         } else {
             leverage(r);
         }
@@ -422,7 +431,7 @@ private:
 // updated); without, it goes through. The groups of the new resources take their turns in the order
 // in which the new list first names them.
 bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const ResourceVector& old,
-                  CUpdate& update, bool mayStop) {
+                  CUpdate& update, bool mayStop, CArena& arena) {
     const CIdentifierGroups f(fresh), o(old);
     CPassProgress progress(run.App(), 0);
     progress.SetRange(static_cast<int>(fresh.size()));
@@ -431,7 +440,7 @@ bool UpdateGroups(const CRunContext& run, const ResourceVector& fresh, const Res
     for (const CIdentifierGroups::Group& group : f.Groups()) {
         const CIdentifierGroups::Group* previous = o.Find(group);
         if (!previous) continue;
-        UpdateGroup(run, f.Resources(group), o.Resources(*previous), candidates, update, progress);
+        UpdateGroup(run, f.Resources(group), o.Resources(*previous), candidates, update, progress, arena);
         position += static_cast<int>(group.end - group.begin);
         progress.Step(position);
         if (mayStop && progress.Cancelled()) return false;
@@ -679,7 +688,7 @@ void CResourceStore::UpdateUserResources(const CRunContext& run, CResourceStore&
                 if (r->IsFromScript() == fromScript && (on || r->GetFlags().Test(Locked)))
                     previous.push_back(r);
         if (fromScript)
-            UpdateGroups(run, fresh, previous, update, false);
+            UpdateGroups(run, fresh, previous, update, false, Arena());
         else if (on || !previous.empty())
             UpdateBinaryResources(run, fresh, previous, update, false);
     }
@@ -704,7 +713,7 @@ bool CResourceStore::UpdateFrom(const CRunContext& run, CResourceStore& old, CUp
             const ResourceVector previous = ToVector(old.m_kindLists[std::size_t(type)]);
             if (kind.updatedByData)
                 UpdateBinaryResources(run, fresh, previous, update, false);
-            else if (!UpdateGroups(run, fresh, previous, update, mayStop))
+            else if (!UpdateGroups(run, fresh, previous, update, mayStop, Arena()))
                 return false;
         }
     }
@@ -716,7 +725,7 @@ bool CResourceStore::UpdateFrom(const CRunContext& run, CResourceStore& old, CUp
         for (CResourceObject* r : old.m_conditional)
             (IsImage(r) ? oldImages : oldRest).push_back(r);
         if (IsSwitchOn(run, upd::Graphics)) UpdateBinaryResources(run, freshImages, oldImages, update, true);
-        UpdateGroups(run, freshRest, oldRest, update, false);
+        UpdateGroups(run, freshRest, oldRest, update, false, Arena());
     }
     return true;
 }

@@ -154,6 +154,34 @@ protected:
         remove->OnOK();
         return remove->result();
     }
+    // NewProject, its texts translated by an alignment with kTranslated.
+    CProject* TranslatedProject() {
+        CProject* project = NewProject();
+        fs::create_directories(File("fr"));
+        const std::string translated = fs::canonical(File("fr")).string() + "/app.rc";
+        WriteFileBytes(translated, kTranslated);
+        chosenFiles = {translated};
+        EXPECT_TRUE(Run(ID_ALIGN_MULTIPLE));
+        return project;
+    }
+    // Presses Cancel in the first progress dialog with Cancel that `chosen` accepts, with a screenshot
+    // `shot` of it: the call reaches the dialog when a wait hands the waiting events over.
+    // `cancelledProgress` says whether it was pressed.
+    void CancelProgressWhenShown(std::function<bool(const CDlgProgress&)> chosen, const std::string& shot) {
+        cancelledProgress = false;
+        m_lookForProgress = [this, chosen, shot] {
+            CDlgProgress* dialog = app->GetProgressDialog();
+            if (!dialog || !dialog->IsCancelShown() || !chosen(*dialog)) {
+                if (!cancelledProgress)
+                    QMetaObject::invokeMethod(&m_progressWatch, m_lookForProgress, Qt::QueuedConnection);
+                return;
+            }
+            testshots::Save(*dialog, "shell", QString::fromStdString(shot));
+            dialog->OnCancel();
+            cancelledProgress = true;
+        };
+        QMetaObject::invokeMethod(&m_progressWatch, m_lookForProgress, Qt::QueuedConnection);
+    }
     int LogRows() { return app->GetOutputBar()->GetPane(OutputPane::Log)->GetRowCount(); }
     std::string LastLog() {
         app->GetOutputBar()->FlushPending();
@@ -173,6 +201,9 @@ protected:
     std::string chosenPath;
     std::optional<std::string> chosenFolder;
     std::function<void(CFilterSettingsDialog&)> filterChange;
+    bool cancelledProgress = false;
+    QObject m_progressWatch;
+    std::function<void()> m_lookForProgress;
 };
 
 const std::vector<UINT> kProjectCommands = {ID_FILE_NEW,
@@ -410,13 +441,8 @@ TEST_F(MenuCommandsTest, AnAlignAfterARemovalStillAsksBeforeClosing) {
 }
 
 TEST_F(MenuCommandsTest, AlignRemembersItsFolderAndTakesTheTranslations) {
-    CProject* project = NewProject();
+    CProject* project = TranslatedProject();
     ASSERT_NE(project, nullptr);
-    fs::create_directories(File("fr"));
-    const std::string translated = fs::canonical(File("fr")).string() + "/app.rc";
-    WriteFileBytes(translated, kTranslated);
-    chosenFiles = {translated};
-    ASSERT_TRUE(Run(ID_ALIGN_MULTIPLE));
     EXPECT_EQ(project->m_strTranslationFolder, Folder() + "fr/");
     EXPECT_EQ(project->m_strOutputFolder, Folder() + "fr/");
     EXPECT_EQ(Targets(*project), (std::vector<std::string>{"\"Ouvrir\"", "\"Fermer\""}));
@@ -639,24 +665,11 @@ TEST_F(MenuCommandsTest, ACancelWhileTheMemoryIsReadEndsTheLeverage) {
         dialog.Create();
         return int(IDOK);
     };
-    // The first progress dialog with Cancel is pressed (the call reaches it when the wait hands the
-    // waiting events over).
-    QObject watch;
-    bool cancelled = false;
-    std::function<void()> look = [&] {
-        CDlgProgress* dialog = app->GetProgressDialog();
-        if (!dialog || !dialog->IsCancelShown()) {
-            if (!cancelled) QMetaObject::invokeMethod(&watch, look, Qt::QueuedConnection);
-            return;
-        }
-        testshots::Save(*dialog, "shell", "leverage-read-progress");
-        dialog->OnCancel();
-        cancelled = true;
-    };
-    QMetaObject::invokeMethod(&watch, look, Qt::QueuedConnection);
+    // The first progress dialog with Cancel is pressed.
+    CancelProgressWhenShown([](const CDlgProgress&) { return true; }, "leverage-read-progress");
     const int rows = LogRows();
     ASSERT_TRUE(Run(ID_LEVERAGE));
-    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(cancelledProgress);
     EXPECT_EQ(LastLog(), "Cancelled.");
     EXPECT_EQ(Targets(*project), before);
     COutputPane* log = app->GetOutputBar()->GetPane(OutputPane::Log);
@@ -664,7 +677,6 @@ TEST_F(MenuCommandsTest, ACancelWhileTheMemoryIsReadEndsTheLeverage) {
         EXPECT_NE(log->GetRowText(row).toStdString(), "Leveraging into current resources")
             << "the pass ran after the Cancel";
     // Without a Cancel the same source leverages.
-    cancelled = true;
     ASSERT_TRUE(Run(ID_LEVERAGE));
     EXPECT_EQ(Targets(*project).front(), "\"Ouvrir\"");
 }
@@ -673,13 +685,8 @@ TEST_F(MenuCommandsTest, ACancelWhileTheMemoryIsReadEndsTheLeverage) {
 // ends the update before the comparison: the translations, the project's state and its file stay as
 // they were.
 TEST_F(MenuCommandsTest, ACancelWhileTheUpdatesMemoryFillsLeavesTheProjectAsItWas) {
-    CProject* project = NewProject();
+    CProject* project = TranslatedProject();
     ASSERT_NE(project, nullptr);
-    fs::create_directories(File("fr"));
-    const std::string translated = fs::canonical(File("fr")).string() + "/app.rc";
-    WriteFileBytes(translated, kTranslated);
-    chosenFiles = {translated};
-    ASSERT_TRUE(Run(ID_ALIGN_MULTIPLE));
     ASSERT_TRUE(Run(ID_FILE_SAVE));
     ASSERT_FALSE(project->IsModified());
     const std::string projectFile = Folder() + "atlas.loc";
@@ -687,23 +694,13 @@ TEST_F(MenuCommandsTest, ACancelWhileTheUpdatesMemoryFillsLeavesTheProjectAsItWa
     const std::string before = Dump(*project);
     chosenFiles = {Script("app.rc", "STRINGTABLE\nBEGIN\n 1 \"Open\"\n 2 \"Close all\"\nEND\n")};
 
-    // The memory's progress dialog is cancelled as soon as it shows (the wait hands the waiting events
+    // The memory's progress dialog is cancelled as soon as it shows (its wait hands the waiting events
     // over at least once).
-    QObject watch;
-    bool cancelled = false;
-    std::function<void()> look = [&] {
-        CDlgProgress* dialog = app->GetProgressDialog();
-        if (!dialog || dialog->GetStatusId() != IDS_BUILDING_LEVERAGE_MEMORY || !dialog->IsCancelShown()) {
-            if (!cancelled) QMetaObject::invokeMethod(&watch, look, Qt::QueuedConnection);
-            return;
-        }
-        testshots::Save(*dialog, "shell", "update-memory-progress");
-        dialog->OnCancel();
-        cancelled = true;
-    };
-    QMetaObject::invokeMethod(&watch, look, Qt::QueuedConnection);
+    CancelProgressWhenShown(
+        [](const CDlgProgress& dialog) { return dialog.GetStatusId() == IDS_BUILDING_LEVERAGE_MEMORY; },
+        "update-memory-progress");
     ASSERT_TRUE(Run(ID_UPDATE));
-    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(cancelledProgress);
     EXPECT_EQ(LastLog(), "Cancelled.");
     EXPECT_EQ(Dump(*project), before);
     EXPECT_EQ(Targets(*project), (std::vector<std::string>{"\"Ouvrir\"", "\"Fermer\""}));

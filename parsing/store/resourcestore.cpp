@@ -148,6 +148,24 @@ bool CResourceStore::AdvanceToStage(int stage) {
     return false;
 }
 
+bool CResourceStore::VisitEachResource(std::uint32_t mask,
+                                       const std::function<bool(CResourceObject&)>& take) {
+    for (int stage = 0; stage < kWalkStages; ++stage) {
+        if (!(mask & StageMask(stage))) continue;
+        if (stage == kUserStage) {
+            for (auto& typeList : m_userResources)
+                for (CResourceObject* r : typeList.second)
+                    if (!take(*r)) return false;
+            continue;
+        }
+        for (CResourceObject* r : *StageList(stage)) {
+            if (stage == kConditionalIndex && !(KindMaskOfType(r->GetTypeCode()) & mask)) continue;
+            if (!take(*r)) return false;
+        }
+    }
+    return true;
+}
+
 void CResourceStore::BeginIteration(std::uint32_t mask) {
     m_iterMask = mask;
     AdvanceToStage(0);

@@ -54,6 +54,9 @@ public:
     static constexpr int kWalkStages = int(TypeNone) + 1;
     void BeginIteration(std::uint32_t mask);
     CResourceObject* GetNextResource();
+    // Calls `take` for every resource a walk of `mask` meets, in its order, without the store's own walk
+    // (which it leaves where it was); false as soon as `take` returns false.
+    bool VisitEachResource(std::uint32_t mask, const std::function<bool(CResourceObject&)>& take);
     int CountResources(std::uint32_t mask);
     // Counts into `wordCounts`, with a Log line of `run` for each kind it counts.
     void CountWords(const CRunContext& run, CWordCountMap& wordCounts);
@@ -143,8 +146,10 @@ public:
     // nothing in the store either way).
     bool CheckQuality(CQA& checker);
     void BuildLeverageMemory(const CRunContext& run, ILeverageMemory& memory);
-    // The same without progress, for a thread beside the user-interface thread (nothing else may walk
-    // the store meanwhile): stops between two resources once `stop` is set, and then returns false.
+    // The same without progress, for a thread beside the user-interface thread: it walks the lists
+    // itself, so that a walk of the store on the other thread neither disturbs it nor is disturbed
+    // (nothing may add or take away resources meanwhile). Stops between two resources once `stop` is
+    // set, and then returns false.
     bool FillLeverageMemory(ILeverageMemory& memory, const std::atomic<bool>& stop);
 
     // --- direct access for the other layers and the tests ---

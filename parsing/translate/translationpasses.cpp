@@ -797,10 +797,9 @@ void CResourceStore::BuildLeverageMemory(const CRunContext& run, ILeverageMemory
 }
 
 bool CResourceStore::FillLeverageMemory(ILeverageMemory& memory, const std::atomic<bool>& stop) {
-    BeginIteration(RK_ALL);
-    while (CResourceObject* r = GetNextResource()) {
+    return VisitEachResource(RK_ALL, [&memory, &stop](CResourceObject& r) {
         if (stop.load(std::memory_order_relaxed)) return false;
-        r->AddToMemory(memory);
-    }
-    return true;
+        r.AddToMemory(memory);
+        return true;
+    });
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -542,6 +543,18 @@ TEST(TranslationPassesTest, LeverageAndPseudoTranslationDriveTheEngines) {
 
     store.BuildLeverageMemory(CAppRun(), memory);
     EXPECT_EQ(memory.units, 1); // translated texts only (the memory is no glossary)
+
+    // The fill on a thread beside the user interface leaves a walk of the store where it was, and stops
+    // when told to.
+    std::atomic<bool> stop{false};
+    store.BeginIteration(RK_ALL);
+    ASSERT_NE(store.GetNextResource(), nullptr);
+    EXPECT_TRUE(store.FillLeverageMemory(memory, stop));
+    EXPECT_EQ(memory.units, 2);
+    EXPECT_NE(store.GetNextResource(), nullptr) << "the fill took the place of the walk beside it";
+    stop = true;
+    EXPECT_FALSE(store.FillLeverageMemory(memory, stop));
+    EXPECT_EQ(memory.units, 2);
 
     app.fakeSettings.values["PseudoTranslating"] = "0001000"; // string tables, no conditional ones
     CResourceStore fresh(1033, true);

@@ -123,75 +123,65 @@ void CResourceStore::DeleteList(ResourceList& list) {
 // ---------------------------------------------------------------------------------------------------
 // Iteration
 
-bool CResourceStore::AdvanceToStage(int stage) {
+bool CResourceStore::AdvanceToStage(Walk& walk, int stage) {
     for (; stage < kWalkStages; ++stage) {
-        if (!(m_iterMask & StageMask(stage))) continue;
+        if (!(walk.mask & StageMask(stage))) continue;
         if (stage == kUserStage) {
-            for (m_iterTypePos = m_userResources.begin(); m_iterTypePos != m_userResources.end();
-                 ++m_iterTypePos)
-                if (!m_iterTypePos->second.empty()) break;
-            if (m_iterTypePos == m_userResources.end()) continue;
-            m_iterStage = kUserStage;
-            m_iterList = &m_iterTypePos->second;
-            m_iterIndex = 0;
+            for (walk.typePos = m_userResources.begin(); walk.typePos != m_userResources.end();
+                 ++walk.typePos)
+                if (!walk.typePos->second.empty()) break;
+            if (walk.typePos == m_userResources.end()) continue;
+            walk.stage = kUserStage;
+            walk.list = &walk.typePos->second;
+            walk.index = 0;
             return true;
         }
         ResourceList* list = StageList(stage);
         if (list->empty()) continue;
-        m_iterStage = stage;
-        m_iterList = list;
-        m_iterIndex = 0;
+        walk.stage = stage;
+        walk.list = list;
+        walk.index = 0;
         return true;
     }
-    m_iterStage = kWalkStages;
-    m_iterList = nullptr;
+    walk.stage = kWalkStages;
+    walk.list = nullptr;
     return false;
 }
 
-bool CResourceStore::VisitEachResource(std::uint32_t mask,
-                                       const std::function<bool(CResourceObject&)>& take) {
-    for (int stage = 0; stage < kWalkStages; ++stage) {
-        if (!(mask & StageMask(stage))) continue;
-        if (stage == kUserStage) {
-            for (auto& typeList : m_userResources)
-                for (CResourceObject* r : typeList.second)
-                    if (!take(*r)) return false;
-            continue;
-        }
-        for (CResourceObject* r : *StageList(stage)) {
-            if (stage == kConditionalIndex && !(KindMaskOfType(r->GetTypeCode()) & mask)) continue;
-            if (!take(*r)) return false;
-        }
-    }
-    return true;
+void CResourceStore::BeginWalk(Walk& walk, std::uint32_t mask) {
+    walk.mask = mask;
+    AdvanceToStage(walk, 0);
 }
 
-void CResourceStore::BeginIteration(std::uint32_t mask) {
-    m_iterMask = mask;
-    AdvanceToStage(0);
-}
-
-CResourceObject* CResourceStore::GetNextResource() {
-    while (m_iterStage < kWalkStages) {
-        if (m_iterIndex >= m_iterList->size()) {
-            if (m_iterStage == kUserStage) {
+CResourceObject* CResourceStore::NextInWalk(Walk& walk) {
+    while (walk.stage < kWalkStages) {
+        if (walk.index >= walk.list->size()) {
+            if (walk.stage == kUserStage) {
                 // The next non-empty list of another type name.
-                for (++m_iterTypePos; m_iterTypePos != m_userResources.end(); ++m_iterTypePos)
-                    if (!m_iterTypePos->second.empty()) break;
-                if (m_iterTypePos != m_userResources.end()) {
-                    m_iterList = &m_iterTypePos->second;
-                    m_iterIndex = 0;
+                for (++walk.typePos; walk.typePos != m_userResources.end(); ++walk.typePos)
+                    if (!walk.typePos->second.empty()) break;
+                if (walk.typePos != m_userResources.end()) {
+                    walk.list = &walk.typePos->second;
+                    walk.index = 0;
                     continue;
                 }
             }
-            AdvanceToStage(m_iterStage + 1);
+            AdvanceToStage(walk, walk.stage + 1);
             continue;
         }
-        CResourceObject* r = (*m_iterList)[m_iterIndex++];
-        if (m_iterStage == kConditionalIndex && !(KindMaskOfType(r->GetTypeCode()) & m_iterMask)) continue;
+        CResourceObject* r = (*walk.list)[walk.index++];
+        if (walk.stage == kConditionalIndex && !(KindMaskOfType(r->GetTypeCode()) & walk.mask)) continue;
         return r;
     }
     return nullptr;
+}
+
+void CResourceStore::BeginIteration(std::uint32_t mask) {
+    BeginWalk(m_walk, mask);
+}
+
+CResourceObject* CResourceStore::GetNextResource() {
+    return NextInWalk(m_walk);
 }
 
 int CResourceStore::CountResources(std::uint32_t mask) {
@@ -427,7 +417,7 @@ void CResourceStore::CopyResourcesTo(CResourceStore& target,
     while (CResourceObject* r = GetNextResource()) {
         if (!passes(r)) continue;
         if (r->GetTypeCode() == 3)
-            target.m_userResources[m_iterTypePos->first].push_back(r);
+            target.m_userResources[m_walk.typePos->first].push_back(r);
         else if (ResourceList* list = target.ListOfType(r->GetTypeCode()))
             list->push_back(r);
     }
@@ -449,7 +439,7 @@ void CResourceStore::DetachAll() {
         list.clear();
     m_conditional.clear();
     m_userResources.clear();
-    m_iterStage = kWalkStages;
+    m_walk.stage = kWalkStages;
 }
 
 void CResourceStore::RemoveAll() {
@@ -466,7 +456,7 @@ void CResourceStore::RemoveAll() {
     m_targetLcid = 0;
     m_positionIndex.clear();
     DeleteList(m_duplicates);
-    m_iterStage = kWalkStages;
+    m_walk.stage = kWalkStages;
 }
 
 void CResourceStore::RemoveResourcesOfFile(const std::string& path, const CFileTable& files) {

@@ -54,9 +54,6 @@ public:
     static constexpr int kWalkStages = int(TypeNone) + 1;
     void BeginIteration(std::uint32_t mask);
     CResourceObject* GetNextResource();
-    // Calls `take` for every resource a walk of `mask` meets, in its order, without the store's own walk
-    // (which it leaves where it was); false as soon as `take` returns false.
-    bool VisitEachResource(std::uint32_t mask, const std::function<bool(CResourceObject&)>& take);
     int CountResources(std::uint32_t mask);
     // Counts into `wordCounts`, with a Log line of `run` for each kind it counts.
     void CountWords(const CRunContext& run, CWordCountMap& wordCounts);
@@ -146,8 +143,8 @@ public:
     // nothing in the store either way).
     bool CheckQuality(CQA& checker);
     void BuildLeverageMemory(const CRunContext& run, ILeverageMemory& memory);
-    // The same without progress, for a thread beside the user-interface thread: it walks the lists
-    // itself, so that a walk of the store on the other thread neither disturbs it nor is disturbed
+    // The same without progress, for a thread beside the user-interface thread: it keeps a walk of
+    // its own, so that a walk of the store on the other thread neither disturbs it nor is disturbed
     // (nothing may add or take away resources meanwhile). Stops between two resources once `stop` is
     // set, and then returns false.
     bool FillLeverageMemory(ILeverageMemory& memory, const std::atomic<bool>& stop);
@@ -199,11 +196,23 @@ private:
     bool m_countSwitches[7] = {true, true, true, true, true, true, true};
     bool m_bScratch = false;
 
+    // A position in a walk of the store. The store keeps one for BeginIteration and GetNextResource; a
+    // pass on another thread keeps its own.
+    struct Walk {
+        int stage = kWalkStages;
+        // The position in `list` by index, which stays good when resources are filed meanwhile.
+        std::size_t index = 0;
+        ResourceList* list = nullptr;
+        std::map<std::string, ResourceList>::iterator typePos;
+        std::uint32_t mask = 0;
+    };
+    void BeginWalk(Walk& walk, std::uint32_t mask);
+    CResourceObject* NextInWalk(Walk& walk);
     // The list a kind's resources are filed in; null for user resources and codes no kind has.
     ResourceList* ListOfType(int typeCode);
     // The list an iteration stage walks (user resources are handled apart); null for none.
     ResourceList* StageList(int stage);
-    bool AdvanceToStage(int stage);
+    bool AdvanceToStage(Walk& walk, int stage);
     // UpdateFrom's turn of the user resources; `on`: the "Updating" switch of user resources.
     void UpdateUserResources(const CRunContext& run, CResourceStore& old, CUpdate& update, bool on);
     void DeleteList(ResourceList& list);
@@ -236,10 +245,5 @@ private:
     std::unordered_map<DWORD, LineSet> m_positionIndex;
     ResourceList m_duplicates;
 
-    int m_iterStage = kWalkStages;
-    // The position in m_iterList by index, which stays good when resources are filed meanwhile.
-    std::size_t m_iterIndex = 0;
-    ResourceList* m_iterList = nullptr;
-    std::map<std::string, ResourceList>::iterator m_iterTypePos;
-    std::uint32_t m_iterMask = 0;
+    Walk m_walk;
 };

@@ -797,9 +797,11 @@ void CResourceStore::BuildLeverageMemory(const CRunContext& run, ILeverageMemory
 }
 
 bool CResourceStore::FillLeverageMemory(ILeverageMemory& memory, const std::atomic<bool>& stop) {
-    return VisitEachResource(RK_ALL, [&memory, &stop](CResourceObject& r) {
+    Walk walk;
+    BeginWalk(walk, RK_ALL);
+    while (CResourceObject* r = NextInWalk(walk)) {
         if (stop.load(std::memory_order_relaxed)) return false;
-        r.AddToMemory(memory);
-        return true;
-    });
+        r->AddToMemory(memory);
+    }
+    return true;
 }

@@ -215,7 +215,7 @@ void CTransPiece::WriteBody(CArchive& ar) const {
     ar.WriteString(notes.extraText.Get());
     const auto time = std::uint64_t(std::int64_t(notes.time));
     ar << DWORD(time) << DWORD(time >> 32);
-    ar.WriteString(notes.translator);
+    ar.WriteString(notes.translator.Get());
 }
 
 void CTransPiece::ReadBody(CArchive& ar) {

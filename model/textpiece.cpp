@@ -12,7 +12,7 @@
 #include "resources/stringids.h"
 
 // Every text of the model is a piece: its symbol and page, which few pieces have, are held apart.
-static_assert(sizeof(void*) != 8 || sizeof(CTextPiece) <= 56, "a text piece outgrew its 56 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(CTextPiece) <= 48, "a text piece outgrew its 48 bytes");
 
 namespace {
 

@@ -32,17 +32,17 @@ public:
     CTextPiece(const CTextToken& token, LCID language);
     CTextPiece(const CTextPiece& other);
     CTextPiece& operator=(const CTextPiece& other);
-    virtual ~CTextPiece() = default;
+    ~CTextPiece() = default;
 
     // Creation by class name: an empty piece.
     static std::unique_ptr<CTextPiece> CreateObject();
     // The revision of the stored layout that added the code page of a text kept in another page than
     // its language's: a body with such a text needs a reader of it.
     static constexpr int kTextPageRevision = 1;
-    virtual const char* GetClassName() const { return "CTextPiece"; }
+    const char* GetClassName() const { return "CTextPiece"; }
     // The stored body of the project file: every field, read back in the same order.
-    virtual void WriteBody(CArchive& ar) const;
-    virtual void ReadBody(CArchive& ar);
+    void WriteBody(CArchive& ar) const;
+    void ReadBody(CArchive& ar);
     // ReadBody for a piece held with `twin` by the same object: a text that reads as the twin's shares
     // its bytes (see CCompactText::ShareBytesOf), as a target the same as its source does.
     void ReadBodyBeside(CArchive& ar, CTextPiece& twin);
@@ -207,7 +207,7 @@ private:
     // The symbol, or null for a piece that is none.
     const CCompactText* FindSymbol() const { return IsSymbol() ? &*m_rare->symbol : nullptr; }
 
-    // The file key sits in the last word of the text's storage: a piece holds 56 bytes, no padding.
+    // The file key sits in the last word of the text's storage: a piece holds 48 bytes, no padding.
     [[no_unique_address]] CCodePageString m_text;
     DWORD m_fileKey = 0;
     std::unique_ptr<CRareParts> m_rare;

@@ -1,7 +1,7 @@
 #pragma once
 // A translatable text: the source piece (the base), the target piece, the translation flags of the
 // pair, and who set the target when. Every whole-project operation reaches the texts through the
-// virtual hooks below; the piece decides from its own flags whether to act, so Locked pieces are left
+// hooks below; the piece decides from its own flags whether to act, so Locked pieces are left
 // alone piece by piece.
 #include <ctime>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "model/flags.h"
 #include "model/raretext.h"
 #include "model/textpiece.h"
+#include "model/translatorname.h"
 #include "model/wordcount.h"
 
 class CRunContext;
@@ -29,39 +30,39 @@ public:
     CTransPiece(const CTransPiece&) = default;
     // Copies source, flags, target, owner, extra text, time and translator.
     CTransPiece& operator=(const CTransPiece&) = default;
-    ~CTransPiece() override = default;
+    ~CTransPiece() = default;
 
     static std::unique_ptr<CTransPiece> CreateObject();
-    const char* GetClassName() const override { return "CTransPiece"; }
-    void WriteBody(CArchive& ar) const override;
-    void ReadBody(CArchive& ar) override;
+    const char* GetClassName() const { return "CTransPiece"; }
+    void WriteBody(CArchive& ar) const;
+    void ReadBody(CArchive& ar);
 
     // --- hooks of the whole-project operations ---
     // Quality check of the pair: nothing to do at this level.
-    virtual void CheckTarget(CQA& checker);
+    void CheckTarget(CQA& checker);
     // A translated, placed piece registers its target over its source span.
-    virtual bool AddReplacement(IReplacementSet& set);
+    bool AddReplacement(IReplacementSet& set);
     // Takes a translation from a translated file or a previous version (not when Locked).
-    virtual void AlignTarget(const CTextPiece& target, CUpdateList& list);
+    void AlignTarget(const CTextPiece& target, CUpdateList& list);
     // Takes a translation given by hand or by an editor (not when Locked); true when it was taken.
     bool TakeTarget(const CRunContext& run, const CTextPiece& target);
     // True when handled or skipped, false when not leveraged. A translated piece takes the memory's
     // translation only while the command's Leverage settings overwrite translations.
-    virtual bool Leverage(const CRunContext& run, ILeverageMemory& memory, int kind);
+    bool Leverage(const CRunContext& run, ILeverageMemory& memory, int kind);
     // Carries the translation over from the previous version of the resource.
-    virtual bool TakeOverFrom(const CTransPiece& previous, CUpdate& update, int kind, bool leverage);
-    virtual void PseudoTranslate(IPseudoTranslator& translator);
+    bool TakeOverFrom(const CTransPiece& previous, CUpdate& update, int kind, bool leverage);
+    void PseudoTranslate(IPseudoTranslator& translator);
     // Adds the piece's words to the record of its source file.
-    virtual void CountWords(CWordCountMap& map);
-    virtual void AddToMemory(ILeverageMemory& memory, int kind);
+    void CountWords(CWordCountMap& map);
+    void AddToMemory(ILeverageMemory& memory, int kind);
     // Clears the target and every flag (not when Locked).
-    virtual void Untranslate();
+    void Untranslate();
     // Words of the source; with all false, 0 for a piece that carries any state flag.
-    virtual int GetWordCount(bool all) const;
+    int GetWordCount(bool all) const;
     // Words of an untranslated piece whose target differs from its source.
-    virtual int GetChangedWordCount() const;
+    int GetChangedWordCount() const;
     // Makes the target a copy of the source in the project's target language (not when Locked).
-    virtual void SetSourceEqualsTarget(const CRunContext& run);
+    void SetSourceEqualsTarget(const CRunContext& run);
 
     // --- target and flags ---
     // Copies source, target, extra text and flags; owner, time and translator stay.
@@ -106,9 +107,9 @@ public:
     void SetTime(std::time_t t) {
         if (t != 0 || m_translation.HasNotes()) m_translation.EditNotes().time = t;
     }
-    const CCompactText& GetTranslator() const { return m_translation.Notes().translator; }
-    void SetTranslator(std::string name) {
-        if (!name.empty() || m_translation.HasNotes()) m_translation.EditNotes().translator = std::move(name);
+    const CCompactText& GetTranslator() const { return m_translation.Notes().translator.Get(); }
+    void SetTranslator(std::string_view name) {
+        if (!name.empty() || m_translation.HasNotes()) m_translation.EditNotes().translator = name;
     }
 
 private:
@@ -120,12 +121,12 @@ private:
     }
 
     // The extra text, the time of the last SetTarget and the translator: only translated pieces have
-    // them. Few pieces have an extra text, and a translator's name mostly fits in place: every
-    // translated piece of a big project has notes, so they are kept to 32 bytes.
+    // them. Few pieces have an extra text, and a few translators name every target: every translated
+    // piece of a big project has notes, so they are kept to 20 bytes.
     struct CNotes {
         CRareText extraText;
         std::time_t time = 0;
-        CCompactText translator;
+        CTranslatorName translator;
     };
 
     // The target and the notes behind one pointer: untranslated pieces never fill their target, and
@@ -205,11 +206,13 @@ private:
             static void operator delete(void* memory);
 
             CTextPiece target;
-            CNotes notes;
+            // The flags below sit in the notes' last word.
+            [[no_unique_address]] CNotes notes;
             bool hasTarget = false;
             bool hasNotes = false;
             bool inArena = false;
         };
+        static_assert(sizeof(void*) != 8 || sizeof(CParts) <= 72, "a translation's parts outgrew 72 bytes");
         const CParts& Parts() const {
             static const CParts none{};
             return m_parts ? *m_parts : none;

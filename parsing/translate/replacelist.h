@@ -28,8 +28,9 @@ public:
     CReplacePiece() = default;
     CReplacePiece(const CTextPiece& source, const CTextPiece& translation)
         : CTextPiece(source), m_translation(translation) {}
+    virtual ~CReplacePiece() = default;
     static std::unique_ptr<CReplacePiece> CreateObject() { return std::make_unique<CReplacePiece>(); }
-    const char* GetClassName() const override { return "CReplacePiece"; }
+    const char* GetClassName() const { return "CReplacePiece"; }
 
     // The text written in place of the span (the old text of the span is not used).
     virtual std::string GetReplacementText(const std::string& oldText) const;

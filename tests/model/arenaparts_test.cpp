@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
 #include "model/menu.h"
+#include "model/transpiece.h"
 #include "platform/core/archive.h"
 #include "tests/model/resfakes.h"
 #include "tests/support/fakes.h"
@@ -205,4 +207,43 @@ TEST(ArenaParts, ATargetReadTheSameAsItsSourceSharesItsBytes) {
         read->SetText("Open");
         EXPECT_EQ(read->GetTarget().GetText(), kLong);
     }
+}
+
+// Pieces keep the translator's name as a number in a table of the process's: a long name first given
+// while a store's arena is in force outlives that arena, and pieces on several threads giving the same
+// names at once all read them back.
+TEST(ArenaParts, ATranslatorsNameOutlivesTheArenaThatFirstNamedIt) {
+    const std::string longName = "a translator whose name is well beyond fifteen bytes";
+    {
+        CArena arena;
+        const CArenaScope scope(&arena);
+        std::optional<CTransPiece> piece;
+        piece.emplace();
+        piece->SetTarget(CTextPiece(1031), longName);
+        EXPECT_EQ(piece->GetTranslator(), longName);
+        piece.reset();
+    }
+    CTransPiece later;
+    later.SetTranslator(longName);
+    EXPECT_EQ(later.GetTranslator(), longName);
+
+    const std::vector<std::string> names = {"", "Dana", longName, "Dana Ø", longName + " too"};
+    std::vector<std::vector<CTransPiece>> pieces(4);
+    std::vector<std::thread> threads;
+    for (std::vector<CTransPiece>& mine : pieces)
+        threads.emplace_back([&names, &mine] {
+            for (int round = 0; round < 200; ++round)
+                for (const std::string& name : names) {
+                    mine.emplace_back();
+                    mine.back().SetTranslator(name + (round % 2 ? "" : std::to_string(round)));
+                }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::vector<CTransPiece>& mine : pieces)
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            const int round = int(i / names.size());
+            EXPECT_EQ(mine[i].GetTranslator(),
+                      names[i % names.size()] + (round % 2 ? "" : std::to_string(round)));
+        }
 }

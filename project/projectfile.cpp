@@ -26,6 +26,7 @@
 #include <thread>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/arenascope.h"
@@ -1053,6 +1054,10 @@ std::string ImmutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
+// An open reads every page once, in order: a small cache is enough (the default one raised the open's peak
+// memory above the parse's).
+constexpr const char* kReadCacheSize = "PRAGMA cache_size=-512";
+
 // The problems SQLite's own check found, after the line that names the database.
 void CheckStructure(Database& db) {
     constexpr int kShownProblems = 3;
@@ -1069,21 +1074,49 @@ void CheckStructure(Database& db) {
             "); open a backup copy of the project");
 }
 
-Staged ReadDatabase(const CRunContext& run, const std::string& path) {
-    CheckHeader(path);
-    CheckUnfinishedChange(path);
-    Database db(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, IDS_PROJECT_FILE_DAMAGED);
-    // Every page is read once, in order: a small cache is enough (the default one raised the open's peak
-    // memory above the parse's).
-    db.Exec("PRAGMA cache_size=-512");
-    if (PragmaValue(db, "PRAGMA application_id") != CProjectFile::kApplicationId)
-        throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "another program's database"};
-    const std::int64_t version = PragmaValue(db, "PRAGMA user_version");
-    if (version > CProjectFile::kFormatVersion) throw FileFault{IDS_PROJECT_FILE_NEWER, {}, int(version)};
-    if (version < 1) Damaged("no format version");
-    CheckStructure(db);
+// SQLite's check of the file's structure, which reads every page once more, on a connection and a thread
+// of its own beside the read. What it finds stands before whatever the read met (the read of a broken
+// file may fail in another way first), as when the check ran before the read.
+class StructureCheck {
+public:
+    explicit StructureCheck(const std::string& path) {
+        try {
+            m_thread = std::thread([this, uri = ImmutableUri(path)] { Run(uri); });
+        } catch (const std::system_error&) {
+            Run(ImmutableUri(path)); // no thread to be had: the check runs first
+        }
+    }
+    ~StructureCheck() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    StructureCheck(const StructureCheck&) = delete;
+    StructureCheck& operator=(const StructureCheck&) = delete;
+
+    // Waits for the check; throws what it found.
+    void Finish() {
+        if (m_thread.joinable()) m_thread.join();
+        if (m_fault) std::rethrow_exception(std::exchange(m_fault, nullptr));
+    }
+
+private:
+    void Run(const std::string& uri) {
+        try {
+            Database db(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, IDS_PROJECT_FILE_DAMAGED);
+            db.Exec(kReadCacheSize);
+            CheckStructure(db);
+        } catch (...) {
+            m_fault = std::current_exception();
+        }
+    }
+
+    std::thread m_thread;
+    std::exception_ptr m_fault;
+};
+
+// Everything the file holds, from a database of the format `format`.
+Staged ReadContents(const CRunContext& run, Database& db, int format) {
     Staged staged;
-    staged.format = int(version);
+    staged.format = format;
     ReadProjectRow(db, staged);
     staged.store = std::make_unique<CResourceStore>(staged.sourceLcid, false);
     staged.store->SetTargetLanguage(staged.targetLcid);
@@ -1096,6 +1129,28 @@ Staged ReadDatabase(const CRunContext& run, const std::string& path) {
     }
     ReadDataAndSources(db, run.Files(), staged);
     GiveSourceData(*staged.store, staged.data);
+    return staged;
+}
+
+Staged ReadDatabase(const CRunContext& run, const std::string& path) {
+    CheckHeader(path);
+    CheckUnfinishedChange(path);
+    Database db(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, IDS_PROJECT_FILE_DAMAGED);
+    db.Exec(kReadCacheSize);
+    if (PragmaValue(db, "PRAGMA application_id") != CProjectFile::kApplicationId)
+        throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "another program's database"};
+    const std::int64_t version = PragmaValue(db, "PRAGMA user_version");
+    if (version > CProjectFile::kFormatVersion) throw FileFault{IDS_PROJECT_FILE_NEWER, {}, int(version)};
+    if (version < 1) Damaged("no format version");
+    StructureCheck check(path);
+    Staged staged;
+    try {
+        staged = ReadContents(run, db, int(version));
+    } catch (...) {
+        check.Finish();
+        throw;
+    }
+    check.Finish();
     return staged;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/coordinates.h"
+#include "model/dialogkeyword.h"
 #include "model/engines.h"
 #include "model/resourceitem.h"
 #include "model/textmeasure.h"
@@ -155,7 +156,8 @@ public:
     const CTransPiece& GetText() const { return m_text; }
     CTransCoord& GetCoordinates() { return m_coords; }
     const CTransCoord& GetCoordinates() const { return m_coords; }
-    const CTextPiece& GetKeyword() const { return m_keyword; }
+    // The keyword piece as the statement gave it (see CDialogKeyword).
+    CTextPiece GetKeyword() const { return m_keyword.GetPiece(); }
     const CTextPiece& GetIdentifier() const { return m_identifier; }
     // Class and styles: the forms that edit make the piece when the item has none yet.
     CTextPiece& GetClass() { return EditPart(m_class); }
@@ -262,7 +264,7 @@ private:
     CBinaryControlPointer m_binaryControl;
     CTransPiece m_text;
     CTransCoord m_coords;
-    CTextPiece m_keyword;
+    CDialogKeyword m_keyword;
     CTextPiece m_identifier;
     CPart m_class;
     CPart m_style;

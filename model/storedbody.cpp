@@ -337,7 +337,8 @@ void CDialogItem::WriteBody(CArchive& ar) const {
     }
     m_text.WriteBody(ar);
     m_coords.WriteBody(ar);
-    for (const CTextPiece* piece : {&m_keyword, &m_identifier, &GetClass(), &GetStyle(), &GetExStyle()})
+    m_keyword.GetPiece().WriteBody(ar);
+    for (const CTextPiece* piece : {&m_identifier, &GetClass(), &GetStyle(), &GetExStyle()})
         piece->WriteBody(ar);
 }
 
@@ -365,7 +366,15 @@ void CDialogItem::ReadBody(CArchive& ar) {
     }
     m_text.ReadBody(ar);
     m_coords.ReadBody(ar);
-    m_keyword.ReadBody(ar);
+    {
+        // Read aside, as a part is: most keywords take the table's form and keep no piece.
+        CTextPiece keyword;
+        {
+            const CArenaScope heap(nullptr);
+            keyword.ReadBody(ar);
+        }
+        m_keyword.Assign(keyword);
+    }
     m_identifier.ReadBody(ar);
     for (CPart* part : {&m_class, &m_style, &m_exStyle})
         ReadPartBody(ar, *part);

@@ -38,6 +38,6 @@ void CProjectDatabase::GetFindResultKey(std::int64_t row, CResourceKey& key) {
     if (row >= 0 && row < std::int64_t(m_findKeys.size())) key = m_findKeys[std::size_t(row)];
 }
 
-std::vector<std::string> CProjectDatabase::GetFindResultStatus(const std::vector<CResourceKey>& keys) {
+std::vector<std::string> CProjectDatabase::GetFindResultStatus(const std::vector<const CResourceKey*>& keys) {
     return CFindReplaceEngine(m_project.GetStore(), this, m_project.GetTargetLcid()).CurrentStatus(keys);
 }

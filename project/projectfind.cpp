@@ -1,4 +1,5 @@
 // The Find & Replace hooks of the project's storage object.
+#include "parsing/script/passprogress.h"
 #include "project/findreplace.h"
 #include "project/project.h"
 #include "project/projectdatabase.h"
@@ -11,6 +12,8 @@ CFindSummary RunAndReport(const CRunContext& run, CProject& project, std::vector
     CFindReplaceEngine engine(project.GetStore(), &project.GetDatabase(), project.GetTargetLcid());
     const CFindSummary summary =
         replace ? engine.Replace(run, request, mode, prompt) : engine.Find(run, request);
+    // The events that waited while a long run ended are handled before the rows' keys are copied.
+    CPassProgress(run.App(), 0).Turn();
     keys.clear();
     keys.reserve(engine.GetRows().RowCount());
     for (const COutputKey& key : engine.GetRows().keys)

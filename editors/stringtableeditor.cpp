@@ -5,7 +5,6 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <map>
-#include <numeric>
 #include <vector>
 
 #include "editors/celltext.h"
@@ -64,30 +63,27 @@ void CStringTableEditor::ShowStrings(CProject* project, const CResourceKey* sele
 
 namespace {
 
-// A listed entry with what its row's look depends on, read in the walk over the store's list.
-struct ListedEntry {
-    CResourceObject* resource;
-    DWORD pieceFlags;
-    bool translated;
-    int number;    // the resource's number (the item map's)
-    long idNumber; // the number its identifier sorts by alone (0: none)
-};
+// The walk over a long list reads a few lines of memory of each entry, which lie apart from the last
+// entry's: the entries some steps ahead are asked for, so that the memory fetches them side by side
+// instead of one after another.
+constexpr std::size_t kEntriesAhead = 8;
+constexpr std::size_t kMemoryLine = 64;
 
-// The places of the entries in the order of their identifiers, each key made once from the identifier
-// as the store keeps it. Identifiers that all sort by their numbers (a string table's) are put in order
-// by their numbers alone.
-std::vector<std::size_t> IdentifierOrder(const CItemOrder& order, const std::vector<ListedEntry>& listed) {
-    std::vector<long> numbers;
-    numbers.reserve(listed.size());
-    for (const ListedEntry& entry : listed) {
-        if (entry.idNumber == 0) break;
-        numbers.push_back(entry.idNumber);
-    }
-    if (numbers.size() == listed.size()) return NumberOrderOf(numbers);
+void FetchAhead(const CResourceObject* resource) {
+    const char* entry = reinterpret_cast<const char*>(resource);
+    for (std::size_t offset = 0; offset < sizeof(CStringTableString); offset += kMemoryLine)
+        __builtin_prefetch(entry + offset);
+    __builtin_prefetch(entry + sizeof(CStringTableString) - 1);
+}
+
+// The places of the listed entries in the order of their identifiers, each key made once from the
+// identifier as the store keeps it.
+std::vector<std::size_t> IdentifierOrder(const std::vector<CResourceObject*>& listed) {
+    const CItemOrder order;
     std::vector<CItemSortKey> keys;
     keys.reserve(listed.size());
-    for (const ListedEntry& entry : listed)
-        keys.push_back(order.MakeKey(entry.resource->GetIdText()));
+    for (const CResourceObject* resource : listed)
+        keys.push_back(order.MakeKey(resource->GetIdText()));
     return ItemOrderOf(keys);
 }
 
@@ -100,62 +96,75 @@ int CStringTableEditor::FillRows(int fileIndex, bool conditional, bool filtered)
     const int typeCode = ListedTypeCode();
     const CResourceStore::ResourceList& list =
         conditional ? store.GetConditional() : store.GetResources(typeCode);
-    // One walk over the store's list notes what the rows and the end of the fill need of each entry.
-    const bool noted = m_fillNotes.known || m_grid->GetRowCount() == 0;
-    const LANGID sourceLanguage = ProjectSourceLanguage();
-    LANGID lastLanguage = 0;
     const bool sorts = SortsRows();
     const CItemOrder order;
-    std::vector<ListedEntry> listed;
+    // A walk over the store's list notes the listed entries and the numbers their identifiers sort by
+    // while each of them sorts by its number alone (a string table's).
+    std::vector<CResourceObject*> listed;
     listed.reserve(list.size());
-    for (CResourceObject* resource : list) {
+    bool numbered = sorts, inOrder = true;
+    std::vector<long> idNumbers;
+    if (sorts) idNumbers.reserve(list.size());
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        if (index + kEntriesAhead < list.size()) FetchAhead(list[index + kEntriesAhead]);
+        CResourceObject* resource = list[index];
         if (resource->GetTypeCode() != typeCode) continue;
         if (fileIndex != 0 && fileIndex != resource->GetFileId()) continue;
         if (filtered) {
             if (resource->IsModified()) resource->UpdateFlags();
             if (!project->GetFilterSettings().PassesFilter(resource->GetFlags())) continue;
         }
-        const DWORD pieceFlags = static_cast<CStringTableString*>(resource)->GetText().GetFlags().GetBits();
-        listed.push_back({resource, pieceFlags, (ResourceRowFlags(*resource) & Translated) != 0,
-                          resource->GetNumber(),
-                          sorts ? order.NumberKey(resource->GetIdentifier().GetSymbolOrText()) : 0});
-        const LANGID language = TextLanguageOf(*resource, sourceLanguage);
-        if (noted && (listed.size() == 1 || language != lastLanguage)) m_fillNotes.languages.insert(language);
-        lastLanguage = language;
+        listed.push_back(resource);
+        if (numbered) {
+            const long number = order.NumberKey(resource->GetIdentifier().GetSymbolOrText());
+            numbered = number != 0;
+            inOrder = inOrder && (idNumbers.empty() || number >= idNumbers.back());
+            idNumbers.push_back(number);
+        }
     }
-    std::vector<std::size_t> rowOrder;
-    if (sorts) {
-        rowOrder = IdentifierOrder(order, listed);
-    } else {
-        rowOrder.resize(listed.size());
-        std::iota(rowOrder.begin(), rowOrder.end(), std::size_t(0));
-    }
-    // The rows' objects are kept in the store's order, which a walk over them follows cheaply.
-    const std::size_t firstKept = m_rowObjects.size();
-    for (const ListedEntry& entry : listed)
-        KeepRowObject(RowObject(entry.resource));
+    // Identifiers that all sort by their numbers are put in order by counting them out (none at all
+    // when they came in order).
+    std::vector<std::size_t> places;
+    if (sorts && !(numbered && inOrder))
+        places = numbered ? NumberOrderOf(idNumbers) : IdentifierOrder(listed);
+    idNumbers = std::vector<long>();
+    const auto listedAt = [&](std::size_t i) { return listed[places.empty() ? i : places[i]]; };
+    // The rows in that order, their objects kept in it (a walk over the rows reads them in turn), with
+    // what the end of the fill needs of each entry.
+    const bool noted = m_fillNotes.known || m_grid->GetRowCount() == 0;
     if (noted) {
         m_fillNotes.known = true;
         m_fillNotes.numbers.reserve(m_fillNotes.numbers.size() + listed.size());
     }
+    const LANGID sourceLanguage = ProjectSourceLanguage();
+    LANGID lastLanguage = 0;
+    const int firstRow = m_grid->GetRowCount();
+    m_grid->ReserveRows(firstRow + int(listed.size()));
     // A row's look follows its translation flags alone: the first row of each state is styled, the
     // others take its look (rows of one state mostly follow each other).
     std::map<std::pair<DWORD, bool>, int> styledRows;
     std::pair<DWORD, bool> lastState{0, false};
     int lastStyled = -1;
-    m_grid->ReserveRows(m_grid->GetRowCount() + int(listed.size()));
-    for (const std::size_t index : rowOrder) {
-        const ListedEntry& entry = listed[index];
-        const int row = AddKeptObjectRow(m_rowObjects[firstKept + index]);
-        if (noted) m_fillNotes.numbers.push_back(entry.number);
-        const std::pair<DWORD, bool> state{entry.pieceFlags, entry.translated};
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i + kEntriesAhead < listed.size()) FetchAhead(listedAt(i + kEntriesAhead));
+        CResourceObject* resource = listedAt(i);
+        const int row = AddKeptObjectRow(KeepRowObject(RowObject(resource)));
+        if (noted) {
+            m_fillNotes.numbers.push_back(resource->GetNumber());
+            const LANGID language = TextLanguageOf(*resource, sourceLanguage);
+            if (row == firstRow || language != lastLanguage) m_fillNotes.languages.insert(language);
+            lastLanguage = language;
+        }
+        const CTransPiece& text = static_cast<CStringTableString*>(resource)->GetText();
+        const bool translated = (ResourceRowFlags(*resource) & Translated) != 0;
+        const std::pair<DWORD, bool> state{text.GetFlags().GetBits(), translated};
         if (lastStyled < 0 || state != lastState) {
             const auto [styled, first] = styledRows.try_emplace(state, row);
             lastState = state;
             lastStyled = styled->second;
             if (first) {
-                StyleStringRow(row, static_cast<CStringTableString*>(entry.resource)->GetText());
-                ApplyRowFont(row, entry.translated);
+                StyleStringRow(row, text);
+                ApplyRowFont(row, translated);
                 continue;
             }
         }

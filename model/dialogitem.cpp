@@ -263,10 +263,12 @@ void CDialogItem::AddToMemory(ILeverageMemory& memory) {
     memory.AddUnit(TextDialogItem, m_text.GetSource(), m_text.GetTarget(), width, height);
 }
 
+bool CDialogItem::HasTextToLeverage() const {
+    return !m_text.IsEmpty() && !m_text.IsLocked() && !StripOneQuotePair(m_text.GetSymbolOrText()).empty();
+}
+
 bool CDialogItem::Leverage(const CRunContext& run, ILeverageMemory& memory) {
-    if (m_text.IsEmpty() || m_text.IsLocked()) return true;
-    std::string text = StripOneQuotePair(m_text.GetSymbolOrText());
-    if (text.empty()) return true;
+    if (!HasTextToLeverage()) return true;
     if (!m_text.Leverage(run, memory, TextDialogItem)) return false;
     m_coords.LeverageSize(run, memory);
     return true;
@@ -280,8 +282,20 @@ bool CDialogItem::UpdateFrom(const CDialogItem& previous, CUpdate& update) {
         m_coords.UpdateFrom(previous.m_coords, update);
         return true;
     }
+    // A control the translator moved or resized keeps that layout while its text waits for a
+    // translation; only its text is looked up in the memory, whose sizes would undo the layout.
+    if (UpdateLayoutFrom(previous, update)) {
+        return !update.leverageMemory || !HasTextToLeverage() ||
+               m_text.Leverage(update.Context(), *update.leverageMemory, TextDialogItem);
+    }
     if (!update.leverageMemory) return false;
     return Leverage(update.Context(), *update.leverageMemory);
+}
+
+bool CDialogItem::UpdateLayoutFrom(const CDialogItem& previous, CUpdate& update) {
+    if (!previous.m_coords.HasTranslated()) return false;
+    m_coords.UpdateFrom(previous.m_coords, update);
+    return true;
 }
 
 void CDialogItem::Align(const CDialogItem& counterpart, CUpdateList& counts, bool coordinatesOnly) {

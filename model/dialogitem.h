@@ -101,6 +101,9 @@ public:
     // False only when a lookup was made and failed.
     bool Leverage(const CRunContext& run, ILeverageMemory& memory);
     bool UpdateFrom(const CDialogItem& previous, CUpdate& update);
+    // The previous version's translated coordinates taken over as the update takes them; false when
+    // the previous version has none.
+    bool UpdateLayoutFrom(const CDialogItem& previous, CUpdate& update);
     void Align(const CDialogItem& counterpart, CUpdateList& counts, bool coordinatesOnly);
 
     // --- comparisons ---
@@ -192,6 +195,8 @@ private:
     };
     const CBinaryControl& GetBinaryControl() const;
     CBinaryControl& EditBinaryControl();
+    // A text a memory may be asked for: not empty, not Locked, not a pair of quotes around nothing.
+    bool HasTextToLeverage() const;
 
     // Class and styles are held apart: most statements leave out some or all of them, and a piece a
     // statement left out is empty. An empty piece (no text, symbol or position) is shared by every

@@ -91,6 +91,23 @@ Pairing PairRest(const ItemList& groupA, const ItemList& groupB) {
     return p;
 }
 
+// The controls without text of a dialog's new version take the layout of their counterparts in the
+// previous version: paired by control, those at the same place first.
+void UpdateTextlessLayouts(ItemList a, ItemList b, CUpdate& update) {
+    ItemList groupA, groupB;
+    while (!a.empty()) {
+        NextGroup(a, b, groupA, groupB,
+                  [](const CDialogItem& x, const CDialogItem& y) { return x.IsSameControl(y); });
+        if (groupB.empty()) continue;
+        for (auto& [itemA, itemB] : PairExactControls(groupA, groupB))
+            itemA->UpdateLayoutFrom(*itemB, update);
+        if (groupA.empty()) continue;
+        const Pairing pairing = PairRest(groupA, groupB);
+        for (std::size_t i = 0; i < groupA.size(); ++i)
+            if (pairing.partners[i] >= 0) groupA[i]->UpdateLayoutFrom(*groupB[pairing.partners[i]], update);
+    }
+}
+
 LCID ProjectLanguage(const CRunContext& run, bool target, LCID fallback) {
     if (!run.Project()) return fallback;
     return target ? run.TargetLcid() : run.SourceLcid();
@@ -376,16 +393,20 @@ void CDialogResource::UpdateFrom(CResourceObject& previousResource, CUpdate& upd
         m_fontSize.TakeOverFrom(previous->m_fontSize, update, 10, false);
     m_coords.UpdateDialogFrom(previous->m_coords, update);
 
-    // Controls without text are not paired; their target is their source.
-    ItemList a, b;
+    // Controls without text have their source as their target and are paired among themselves, for
+    // the layout alone.
+    ItemList a, b, textlessA, textlessB;
     for (const auto& item : m_items) {
-        if (item->GetText().GetSymbolOrText().empty())
+        if (item->GetText().GetSymbolOrText().empty()) {
             item->GetText().SetSourceEqualsTarget(update.Context());
-        else
+            textlessA.push_back(item.get());
+        } else {
             a.push_back(item.get());
+        }
     }
     for (const auto& item : previous->m_items)
-        if (!item->GetText().GetSymbolOrText().empty()) b.push_back(item.get());
+        (item->GetText().GetSymbolOrText().empty() ? textlessB : b).push_back(item.get());
+    UpdateTextlessLayouts(textlessA, textlessB, update);
 
     auto leverage = [&](CDialogItem* item) {
         if (update.leverageMemory) item->Leverage(update.Context(), *update.leverageMemory);

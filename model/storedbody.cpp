@@ -159,12 +159,12 @@ void CTextPiece::WriteBody(CArchive& ar) const {
 }
 
 void CTextPiece::ReadBody(CArchive& ar) {
-    m_text.SetText(ar.ReadString());
+    m_text.SetText(ar.ReadStringView());
     ReadBodyAfterText(ar);
 }
 
 void CTextPiece::ReadBodyBeside(CArchive& ar, CTextPiece& twin) {
-    const std::string text = ar.ReadString();
+    const std::string_view text = ar.ReadStringView();
     if (text == twin.GetText())
         m_text.ShareTextOf(twin.m_text);
     else
@@ -181,7 +181,7 @@ void CTextPiece::ReadBodyAfterText(CArchive& ar) {
             ar.Fail(CArchiveException::badFormat, "piece bits " + std::to_string(bits));
         m_text.SetCharacterMode(bits & kCharacterMode);
         m_rare.reset();
-        if (bits & kHasSymbol) SetSymbol(ar.ReadString());
+        if (bits & kHasSymbol) SetSymbol(ar.ReadStringView());
         if (bits & kHasTextPage) {
             WORD page;
             ar >> page;
@@ -199,7 +199,7 @@ void CTextPiece::ReadBodyAfterText(CArchive& ar) {
     const bool isSymbol = ReadBool(ar);
     if (ReadBool(ar) != isSymbol) ar.Fail(CArchiveException::badFormat, "a symbol flag without its symbol");
     m_rare.reset();
-    if (isSymbol) SetSymbol(ar.ReadString());
+    if (isSymbol) SetSymbol(ar.ReadStringView());
     ar >> m_startLine >> m_startOffset >> m_endLine >> m_endOffset;
     m_fileKey = ar.ReadReference();
 }

@@ -9,11 +9,8 @@
 
 namespace {
 
-constexpr std::size_t kFirstTableSize = 64;
-
 std::uint32_t HashOf(std::string_view form) {
-    const std::size_t hash = std::hash<std::string_view>{}(form);
-    return static_cast<std::uint32_t>(hash ^ (static_cast<std::uint64_t>(hash) >> 32));
+    return CHashSlots::HashOf(std::hash<std::string_view>{}(form));
 }
 
 } // namespace
@@ -126,15 +123,15 @@ bool CLeverageUnitStore::Add(const CLeverageUnit& unit) {
 }
 
 bool CLeverageUnitStore::Add(CLeverageUnit&& unit) {
-    if (2 * (m_forms.size() + 1) > m_slots.size()) GrowTable(m_forms.size() + 1);
+    m_slots.Reserve(m_forms.size() + 1);
     const std::string_view form = unit.GetSourceForm().GetText().view();
     const std::uint32_t hash = HashOf(form);
-    FormSlot& place = m_slots[FindSlot(form, hash)];
-    if (place.form == kNone) {
-        place = {hash, static_cast<std::int32_t>(m_forms.size())};
+    CHashSlots::Slot& place = FindForm(form, hash);
+    if (place.IsFree()) {
+        place = {hash, static_cast<std::uint32_t>(m_forms.size())};
         m_forms.emplace_back();
     }
-    FormEntry& entry = m_forms[static_cast<std::size_t>(place.form)];
+    FormEntry& entry = m_forms[place.entry];
     std::int32_t& slot = entry.byKind[static_cast<std::size_t>(unit.GetKind())];
     if (slot == kNone) {
         slot = static_cast<std::int32_t>(m_units.size());
@@ -147,39 +144,24 @@ bool CLeverageUnitStore::Add(CLeverageUnit&& unit) {
     return true;
 }
 
-std::size_t CLeverageUnitStore::FindSlot(std::string_view form, std::uint32_t hash) const {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const FormSlot& slot = m_slots[i];
-        if (slot.form == kNone) return i;
-        if (slot.hash != hash) continue;
-        const std::int32_t latest = m_forms[static_cast<std::size_t>(slot.form)].latest;
-        if (m_units[static_cast<std::size_t>(latest)].GetSourceForm().GetText().view() == form) return i;
-    }
+bool CLeverageUnitStore::IsForm(std::uint32_t formNumber, std::string_view form) const {
+    const std::int32_t latest = m_forms[formNumber].latest;
+    return m_units[static_cast<std::size_t>(latest)].GetSourceForm().GetText().view() == form;
 }
 
-void CLeverageUnitStore::GrowTable(std::size_t count) {
-    std::size_t size = std::max(m_slots.size(), kFirstTableSize);
-    while (size < 2 * count)
-        size *= 2;
-    if (size == m_slots.size()) return;
-    std::vector<FormSlot> old = std::move(m_slots);
-    m_slots.assign(size, FormSlot());
-    const std::size_t mask = size - 1;
-    for (const FormSlot& slot : old) {
-        if (slot.form == kNone) continue;
-        std::size_t i = slot.hash & mask;
-        while (m_slots[i].form != kNone)
-            i = (i + 1) & mask;
-        m_slots[i] = slot;
-    }
+CHashSlots::Slot& CLeverageUnitStore::FindForm(std::string_view form, std::uint32_t hash) {
+    return m_slots.Find(hash, [&](std::uint32_t entry) { return IsForm(entry, form); });
+}
+
+const CHashSlots::Slot& CLeverageUnitStore::FindForm(std::string_view form, std::uint32_t hash) const {
+    return m_slots.Find(hash, [&](std::uint32_t entry) { return IsForm(entry, form); });
 }
 
 const CLeverageUnit* CLeverageUnitStore::Lookup(std::string_view form, int kind, bool anyKind) const {
-    if (m_slots.empty()) return nullptr;
-    const FormSlot& place = m_slots[FindSlot(form, HashOf(form))];
-    if (place.form == kNone) return nullptr;
-    const FormEntry& entry = m_forms[static_cast<std::size_t>(place.form)];
+    if (m_slots.IsEmpty()) return nullptr;
+    const CHashSlots::Slot& place = FindForm(form, HashOf(form));
+    if (place.IsFree()) return nullptr;
+    const FormEntry& entry = m_forms[place.entry];
     std::int32_t index = kNone;
     if (anyKind)
         index = entry.latest;
@@ -190,13 +172,13 @@ const CLeverageUnit* CLeverageUnitStore::Lookup(std::string_view form, int kind,
 
 void CLeverageUnitStore::Reserve(std::size_t count) {
     m_forms.reserve(count);
-    GrowTable(count);
+    m_slots.Reserve(count);
 }
 
 void CLeverageUnitStore::RemoveAll() {
     if (!m_units.empty()) m_changed = true;
     m_forms.clear();
-    m_slots.clear();
+    m_slots.Clear();
     // The units go, and after them the arena they lay in: a store emptied and filled again keeps no
     // room of the old units.
     auto arena = std::make_unique<CArena>();

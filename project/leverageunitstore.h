@@ -25,6 +25,7 @@
 
 #include "platform/core/arena.h"
 #include "platform/core/arenaallocator.h"
+#include "platform/core/hashslots.h"
 #include "project/leverageunit.h"
 #include "project/levfile.h"
 #include "project/persistentstore.h"
@@ -123,24 +124,20 @@ private:
         std::int32_t latest = kNone;
         FormEntry() { byKind.fill(kNone); }
     };
-    // A place of the form table: the form's hash and its entry, or kNone while free.
-    struct FormSlot {
-        std::uint32_t hash = 0;
-        std::int32_t form = kNone;
-    };
 
+    // Whether the entry `formNumber` of the form table is that of `form`.
+    bool IsForm(std::uint32_t formNumber, std::string_view form) const;
     // The slot that holds `form` (hash `hash`), or the free slot where it belongs.
-    std::size_t FindSlot(std::string_view form, std::uint32_t hash) const;
-    // Room in the table for `count` forms at a load of at most a half.
-    void GrowTable(std::size_t count);
+    CHashSlots::Slot& FindForm(std::string_view form, std::uint32_t hash);
+    const CHashSlots::Slot& FindForm(std::string_view form, std::uint32_t hash) const;
     void TakeUnitsOf(CLeverageUnitStore& other);
 
     // Made anew when the store is emptied; declared before the units, which it outlives.
     std::unique_ptr<CArena> m_arena = std::make_unique<CArena>();
     UnitList m_units{CArenaAllocator<CLeverageUnit>(*m_arena)};
     std::vector<FormEntry> m_forms;
-    std::vector<FormSlot> m_slots; // a power of two in size, or empty
-    std::string m_path;            // the file the store lives in; empty: in memory only
+    CHashSlots m_slots; // the forms' numbers in m_forms by their text
+    std::string m_path; // the file the store lives in; empty: in memory only
     COutputSink* m_closingReports = nullptr;
     CFileTable* m_files = nullptr; // the table of the file the store lives in; not owned
     bool m_changed = false;        // units or header changed since the file was read or written

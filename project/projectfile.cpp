@@ -575,11 +575,6 @@ struct Staged {
     std::vector<std::string> missingSources;
 };
 
-std::unique_ptr<CResourceObject> CreateResource(const std::string& className) {
-    const CResourceKindInfo* kind = FindResourceKindOfClass(className);
-    return kind ? kind->create() : nullptr;
-}
-
 void ReadProjectRow(Database& db, Staged& staged) {
     Statement row(db,
                   "SELECT vendor, version, source_lcid, target_lcid, translation_folder, "
@@ -639,47 +634,64 @@ std::unordered_map<DWORD, DWORD> ReadFiles(Database& db, CFileTable& files, Stag
     return keys;
 }
 
-// Files the resource in the list `name`; false when the list does not take it.
-bool FileResource(CResourceStore& store, const std::string& name,
-                  std::unique_ptr<CResourceObject>& resource) {
-    if (name == kConditionalList || name == kDuplicatesList) {
-        store.FileNewResource(resource.release(), name == kDuplicatesList, name == kConditionalList);
-        return true;
-    }
-    if (name.rfind(kUserListPrefix, 0) == 0) {
-        if (resource->GetTypeCode() != TypeUserResource) return false;
-        store.FileNewResource(resource.release(), false, false, name.substr(std::strlen(kUserListPrefix)));
-        return true;
-    }
-    for (const CResourceKindInfo& kind : GetResourceKinds())
-        if (kind.listName && name == kind.listName) {
-            if (resource->GetTypeCode() != kind.type) return false;
-            store.FileNewResource(resource.release(), false, false);
-            return true;
+// Where the resources of a stored list go in the store, found once for the list.
+struct ListPlace {
+    explicit ListPlace(const std::string& name) : name(name) {
+        if (name == kConditionalList || name == kDuplicatesList) {
+            conditional = name == kConditionalList;
+            duplicates = name == kDuplicatesList;
+        } else if (name.rfind(kUserListPrefix, 0) == 0) {
+            type = TypeUserResource;
+            userType = name.substr(std::strlen(kUserListPrefix));
+        } else {
+            for (const CResourceKindInfo& kind : GetResourceKinds())
+                if (kind.listName && name == kind.listName) type = kind.type;
+            if (type == TypeNone) unknown = true;
         }
-    return false;
+    }
+    const std::string& name;
+    bool conditional = false, duplicates = false, unknown = false;
+    int type = TypeNone; // the kind the list takes; TypeNone: any (the conditional and duplicates lists)
+    std::string userType;
+};
+
+// Files the resource in its list; false when the list does not take it.
+bool FileResource(CResourceStore& store, const ListPlace& list, std::unique_ptr<CResourceObject>& resource) {
+    if (list.unknown || (list.type != TypeNone && resource->GetTypeCode() != list.type)) return false;
+    if (list.type == TypeUserResource)
+        store.FileNewResource(resource.release(), false, false, list.userType);
+    else
+        store.FileNewResource(resource.release(), list.duplicates, list.conditional);
+    return true;
 }
 
-// Decodes one row of the list `name` (`count` resources in `body`) and files its resources.
-void ReadChunk(const std::string& name, std::int64_t count, const BYTE* body, std::size_t size,
+// Decodes one row of a list (`count` resources in `body`) and files its resources.
+void ReadChunk(const ListPlace& list, std::int64_t count, const BYTE* body, std::size_t size,
                const std::unordered_map<DWORD, DWORD>& keys, int format, CResourceStore& store) {
+    const std::string& name = list.name;
     CArchive ar(body, size);
     ar.SetCompactNumbers(format >= CProjectFile::kFirstCompactFormat);
     ar.SetReferenceMap(&keys);
     // Each resource takes more than a byte: a count beyond the bytes is damage, not an allocation.
     if (count < 0 || std::uint64_t(count) > ar.GetRemaining())
         Damaged("a row of the list " + name + " counts " + std::to_string(count) + " resources");
-    std::string className, stored;
+    // The class names are read where the row's bytes are; a kind is looked up when the name changes.
+    std::string_view className;
+    const CResourceKindInfo* kind = nullptr;
     // The resources and their parts live in the store's arena, as a parse's do.
     const CArenaScope parts(store.GetArena());
     for (std::int64_t i = 0; i < count; ++i) {
-        ar.ReadString(stored);
+        const std::string_view stored = ar.ReadStringView();
         // Compact rows name the class of a resource only when it differs from the one before it.
-        if (!stored.empty() || !ar.HasCompactNumbers() || i == 0) className = stored;
-        std::unique_ptr<CResourceObject> resource = CreateResource(className);
-        if (!resource) Damaged("the unknown resource class " + className + " in the list " + name);
+        if (i == 0 || ((!stored.empty() || !ar.HasCompactNumbers()) && stored != className)) {
+            className = stored;
+            kind = FindResourceKindOfClass(className);
+        }
+        if (!kind) Damaged("the unknown resource class " + std::string(className) + " in the list " + name);
+        std::unique_ptr<CResourceObject> resource = kind->create();
         resource->ReadBody(ar);
-        if (!FileResource(store, name, resource)) Damaged("a " + className + " in the list " + name);
+        if (!FileResource(store, list, resource))
+            Damaged("a " + std::string(className) + " in the list " + name);
     }
     if (ar.GetRemaining() != 0) Damaged("bytes after the last resource of a row of the list " + name);
 }
@@ -705,11 +717,12 @@ void ReadResources(const CRunContext& run, Database& db, const std::unordered_ma
         const std::int64_t expected = list.Int(1, 0, INT32_MAX);
         listed += expected;
         std::int64_t read = 0;
+        const ListPlace place(name);
         chunk.BindBlob(1, name);
         while (chunk.Next()) {
             const std::int64_t count = chunk.Int(0);
             const auto [body, size] = chunk.BlobView(1);
-            ReadChunk(name, count, body, size, keys, staged.format, *staged.store);
+            ReadChunk(place, count, body, size, keys, staged.format, *staged.store);
             read += count;
             // A Cancel stops the read between two rows; the project is left as it was.
             if (OpenCancelled(run)) throw FileFault{IDS_PROJECT_OPEN_CANCELLED, {}};

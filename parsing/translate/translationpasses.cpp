@@ -28,6 +28,7 @@
 #include "parsing/translate/keptpagetranslator.h"
 #include "parsing/translate/replacelist.h"
 #include "platform/core/asciicase.h"
+#include "platform/core/hashslots.h"
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
@@ -354,21 +355,17 @@ void UpdateGroup(const CRunContext& run, ResourceSpan fresh, ResourceSpan old, R
 // more to confirm its group (the texts lie all over the store), and nothing is sorted or copied.
 class CIdentifierGroups {
 public:
-    explicit CIdentifierGroups(const ResourceVector& list) {
-        std::size_t size = kFirstTableSize;
-        while (size < 2 * list.size())
-            size *= 2;
-        m_slots.assign(size, kNone);
+    explicit CIdentifierGroups(const ResourceVector& list) : m_slots(list.size()) {
         std::vector<std::uint32_t> groupOf(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::size_t hash = HashOf(*list[i]);
-            std::uint32_t& slot = m_slots[FindSlot(*list[i], hash)];
-            if (slot == kNone) {
-                slot = std::uint32_t(m_groups.size());
+            const std::uint32_t hash = HashOf(*list[i]);
+            CHashSlots::Slot& slot = FindGroup(*list[i], hash);
+            if (slot.IsFree()) {
+                slot = {hash, std::uint32_t(m_groups.size())};
                 m_groups.push_back({hash, list[i], 0, 0});
             }
-            groupOf[i] = slot;
-            ++m_groups[slot].end; // counted first, made a range below
+            groupOf[i] = slot.entry;
+            ++m_groups[slot.entry].end; // counted first, made a range below
         }
         std::size_t next = 0;
         for (Group& g : m_groups) {
@@ -383,7 +380,7 @@ public:
 
     // A group: the resources [begin, end) of Resources.
     struct Group {
-        std::size_t hash;
+        std::uint32_t hash;
         const CResourceObject* first;
         std::size_t begin, end;
     };
@@ -393,38 +390,36 @@ public:
     }
     // The group of the kind and identifier of `other`'s group; null when there is none.
     const Group* Find(const Group& other) const {
-        const std::uint32_t slot = m_slots[FindSlot(*other.first, other.hash)];
-        return slot == kNone ? nullptr : &m_groups[slot];
+        const CHashSlots::Slot& slot = FindGroup(*other.first, other.hash);
+        return slot.IsFree() ? nullptr : &m_groups[slot.entry];
     }
 
 private:
-    static constexpr std::uint32_t kNone = ~std::uint32_t(0);
-    static constexpr std::size_t kFirstTableSize = 64;
     // Spreads the kinds over the bits of the hash.
     static constexpr std::size_t kKindSpread = 0x9E3779B97F4A7C15ull;
 
     static std::string_view Identifier(const CResourceObject& r) {
         return r.GetIdentifier().GetSymbolOrText();
     }
-    static std::size_t HashOf(const CResourceObject& r) {
-        return std::hash<std::string_view>()(Identifier(r)) ^ (std::size_t(r.GetTypeCode()) * kKindSpread);
+    static std::uint32_t HashOf(const CResourceObject& r) {
+        return CHashSlots::HashOf(std::hash<std::string_view>()(Identifier(r)) ^
+                                  (std::size_t(r.GetTypeCode()) * kKindSpread));
+    }
+    bool IsGroupOf(std::uint32_t group, const CResourceObject& r) const {
+        const CResourceObject& first = *m_groups[group].first;
+        return first.GetTypeCode() == r.GetTypeCode() && Identifier(first) == Identifier(r);
     }
     // The slot of the group of `r`'s kind and identifier (hash `hash`), or the free slot where it belongs.
-    std::size_t FindSlot(const CResourceObject& r, std::size_t hash) const {
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            const std::uint32_t slot = m_slots[i];
-            if (slot == kNone) return i;
-            const Group& g = m_groups[slot];
-            if (g.hash == hash && g.first->GetTypeCode() == r.GetTypeCode() &&
-                Identifier(*g.first) == Identifier(r))
-                return i;
-        }
+    CHashSlots::Slot& FindGroup(const CResourceObject& r, std::uint32_t hash) {
+        return m_slots.Find(hash, [&](std::uint32_t group) { return IsGroupOf(group, r); });
+    }
+    const CHashSlots::Slot& FindGroup(const CResourceObject& r, std::uint32_t hash) const {
+        return m_slots.Find(hash, [&](std::uint32_t group) { return IsGroupOf(group, r); });
     }
 
-    std::vector<std::uint32_t> m_slots; // group numbers; a power of two in size, at most half used
-    std::vector<Group> m_groups;        // in the order the list first names them
-    ResourceVector m_resources;         // group by group
+    CHashSlots m_slots;          // the groups' numbers by kind and identifier
+    std::vector<Group> m_groups; // in the order the list first names them
+    ResourceVector m_resources;  // group by group
 };
 
 // With `mayStop`, returns false when the user cancelled between two groups (the groups before were

@@ -1,5 +1,6 @@
 #include "platform/core/archive.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -96,14 +97,6 @@ void CArchive::Fail(CArchiveException::Cause cause, const std::string& detail) c
     throw CArchiveException(cause, GetPosition(), detail);
 }
 
-std::size_t CArchive::GetPosition() const {
-    return IsLoading() ? m_position : m_bytes.size();
-}
-
-std::size_t CArchive::GetLength() const {
-    return IsLoading() ? m_size : m_bytes.size();
-}
-
 void CArchive::Seek(std::size_t position) {
     if (IsStoring()) Fail(CArchiveException::badFormat, "seek in a storing archive");
     if (position > m_size)
@@ -126,8 +119,17 @@ void CArchive::Read(void* out, std::size_t count) {
 
 void CArchive::Write(const void* data, std::size_t count) {
     if (IsLoading()) FailWriteWhileLoading();
-    const BYTE* bytes = static_cast<const BYTE*>(data);
-    m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+    if (count == 0) return;
+    const std::size_t at = m_length;
+    std::memcpy(Room(count), data, count);
+    m_length = at + count;
+}
+
+void CArchive::Grow(std::size_t count) {
+    // The room reserved is taken first; past it the buffer at least doubles.
+    constexpr std::size_t kFirstRoom = 256;
+    const std::size_t needed = m_length + count;
+    m_bytes.resize(std::max({needed, m_bytes.capacity(), 2 * m_bytes.size(), kFirstRoom}));
 }
 
 void CArchive::FailWriteWhileLoading() const {
@@ -173,14 +175,22 @@ CArchive& CArchive::operator>>(short& v) {
 DWORD CArchive::ReadLongVarUInt(DWORD maximum) {
     if (IsStoring()) Fail(CArchiveException::badFormat, "read from a storing archive");
     const std::size_t at = m_position;
+    const BYTE* const in = m_data + at;
+    const std::size_t available = std::min(m_size - at, kMaxVarUIntBytes);
     std::uint64_t value = 0;
-    for (int shift = 0;; shift += 7) {
-        if (shift > 28)
+    for (std::size_t i = 0;; ++i) {
+        if (i == kMaxVarUIntBytes)
             throw CArchiveException(CArchiveException::badFormat, at, "a number longer than 5 bytes");
-        if (m_position >= m_size) Fail(CArchiveException::endOfFile, "a number cut off");
-        const BYTE byte = m_data[m_position++];
-        value |= std::uint64_t(byte & 0x7F) << shift;
-        if (!(byte & 0x80)) break;
+        if (i == available) {
+            m_position = m_size;
+            Fail(CArchiveException::endOfFile, "a number cut off");
+        }
+        const BYTE byte = in[i];
+        value |= std::uint64_t(byte & 0x7F) << (7 * i);
+        if (!(byte & 0x80)) {
+            m_position = at + i + 1;
+            break;
+        }
     }
     if (value > maximum) {
         m_position = at;
@@ -224,10 +234,15 @@ std::string CArchive::ReadString() {
 }
 
 void CArchive::ReadString(std::string& text) {
+    text = ReadStringView();
+}
+
+std::string_view CArchive::ReadStringView() {
     const std::size_t length = ReadStringLength();
-    Require(length); // before allocating: never more than the bytes that are left
-    text.assign(reinterpret_cast<const char*>(m_data + m_position), length);
+    Require(length); // never more than the bytes that are left
+    const std::string_view text(reinterpret_cast<const char*>(m_data + m_position), length);
     m_position += length;
+    return text;
 }
 
 std::size_t CArchive::ReadStringLength() {
@@ -278,7 +293,10 @@ std::vector<BYTE> CArchive::ReadBytes() {
 }
 
 void CArchive::WriteReference(DWORD reference) {
-    if (reference) m_references.insert(reference);
+    if (reference && reference != m_lastReference) {
+        m_references.insert(reference);
+        m_lastReference = reference;
+    }
     *this << reference;
 }
 
@@ -286,8 +304,11 @@ DWORD CArchive::ReadReference() {
     DWORD stored;
     *this >> stored;
     if (!m_referenceMap || stored == 0) return stored;
+    if (stored == m_lastReference) return m_lastMapped;
     auto it = m_referenceMap->find(stored);
     if (it == m_referenceMap->end()) Fail(CArchiveException::badIndex, "reference " + std::to_string(stored));
+    m_lastReference = stored;
+    m_lastMapped = it->second;
     return it->second;
 }
 

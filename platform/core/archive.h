@@ -2,7 +2,7 @@
 // The class library's archive: objects, run-time classes and the byte layout of an archive stream
 // (little-endian scalars, length-prefixed strings, object records with one shared index counter).
 // A loading archive reads a bounded in-memory copy of a file and never reads past its end; a storing
-// archive writes into a byte buffer.
+// archive writes into a byte buffer, a few bytes at a time through a pointer into room it keeps ahead.
 #include <cstddef>
 #include <map>
 #include <set>
@@ -96,14 +96,17 @@ public:
 
     // The file side: position and length of the stream, an exact seek (loading only; a position past the
     // end is refused). Flushing changes nothing: reads and writes go straight to the stream.
-    std::size_t GetPosition() const;
-    std::size_t GetLength() const;
+    std::size_t GetPosition() const { return IsLoading() ? m_position : m_length; }
+    std::size_t GetLength() const { return IsLoading() ? m_size : m_length; }
     std::size_t GetRemaining() const { return GetLength() - GetPosition(); }
     void Seek(std::size_t position);
     void Flush() {}
 
-    // The bytes stored so far.
-    const std::vector<BYTE>& GetBuffer() const { return m_bytes; }
+    // The bytes stored so far (loading: the archive's copy of the bytes it reads, if it has one).
+    const std::vector<BYTE>& GetBuffer() const {
+        if (IsStoring()) m_bytes.resize(m_length); // the room ahead is not part of the stream
+        return m_bytes;
+    }
     // Storing: room for `bytes` in all, so that a stream of about that size is written without growing.
     void Reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
 
@@ -151,6 +154,8 @@ public:
     std::string ReadString();
     // The same into `text`, whose buffer is reused.
     void ReadString(std::string& text);
+    // The same where the archive holds it: valid while the bytes the archive reads stay.
+    std::string_view ReadStringView();
 
     // A count of elements that each take at least `minBytesEach` bytes: a count the bytes left cannot
     // hold is refused (badFormat) before anything is allocated for it.
@@ -167,7 +172,10 @@ public:
     void WriteReference(DWORD reference);
     DWORD ReadReference();
     const std::set<DWORD>& GetReferences() const { return m_references; }
-    void SetReferenceMap(const std::unordered_map<DWORD, DWORD>* map) { m_referenceMap = map; }
+    void SetReferenceMap(const std::unordered_map<DWORD, DWORD>* map) {
+        m_referenceMap = map;
+        m_lastReference = 0;
+    }
 
     // Object records. A new object read is owned by the caller; a back reference returns the object read
     // before (owned by whoever took it then) and sets `LastReadWasReference`. Objects nested inside one
@@ -179,19 +187,40 @@ public:
     [[noreturn]] void Fail(CArchiveException::Cause cause, const std::string& detail) const;
 
 private:
-    // Scalars and numbers go into the buffer a byte at a time (a stream is written in many small pieces).
+    // The longest compact number: 32 bits in 7-bit groups.
+    static constexpr std::size_t kMaxVarUIntBytes = 5;
+
+    // Storing: at least `count` bytes of room after the stream, where the next bytes are written. A stream
+    // is written in many small pieces: each is a few stores through this pointer, and the length is
+    // moved past them afterwards.
+    BYTE* Room(std::size_t count) {
+        if (m_bytes.size() - m_length < count) [[unlikely]]
+            Grow(count);
+        return m_bytes.data() + m_length;
+    }
+    void Grow(std::size_t count);
     template <typename T> CArchive& WriteScalar(T v) {
         if (IsLoading()) FailWriteWhileLoading();
+        const std::size_t at = m_length;
+        BYTE* const out = Room(sizeof(T));
         for (std::size_t i = 0; i < sizeof(T); ++i)
-            m_bytes.push_back(BYTE(v >> (8 * i)));
+            out[i] = BYTE(v >> (8 * i));
+        m_length = at + sizeof(T);
         return *this;
     }
     template <typename T> CArchive& ReadScalar(T& v) {
+        // (A storing archive has nothing to read: Read refuses it.)
         BYTE bytes[sizeof(T)];
-        Read(bytes, sizeof(T));
+        const BYTE* in = m_data + m_position;
+        if (m_size - m_position < sizeof(T)) [[unlikely]] {
+            Read(bytes, sizeof(T));
+            in = bytes;
+        } else {
+            m_position += sizeof(T);
+        }
         T value = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i)
-            value = T(value | (T(bytes[i]) << (8 * i)));
+            value = T(value | (T(in[i]) << (8 * i)));
         v = value;
         return *this;
     }
@@ -199,22 +228,36 @@ private:
     static LONG UnZigZag(DWORD v) { return LONG((v >> 1) ^ (0u - (v & 1))); }
     CArchive& WriteVarUInt(DWORD v) {
         if (IsLoading()) FailWriteWhileLoading();
+        const std::size_t at = m_length;
+        BYTE* const out = Room(kMaxVarUIntBytes);
+        std::size_t n = 0;
         while (v >= 0x80) {
-            m_bytes.push_back(BYTE(v | 0x80));
+            out[n++] = BYTE(v | 0x80);
             v >>= 7;
         }
-        m_bytes.push_back(BYTE(v));
+        out[n++] = BYTE(v);
+        m_length = at + n;
         return *this;
     }
     [[noreturn]] void FailWriteWhileLoading() const;
     // A variable-length number up to `maximum`; a longer or larger one is refused (badFormat).
+    // Numbers of one or two bytes (most of a body's) are read in line.
     DWORD ReadVarUInt(DWORD maximum) {
         // (A storing archive has nothing to read: its size to read is 0.)
-        if (m_position < m_size && m_data[m_position] < 0x80) [[likely]] {
-            const DWORD v = m_data[m_position];
-            if (v > maximum) FailTooLarge(v, maximum);
-            ++m_position;
-            return v;
+        const std::size_t at = m_position;
+        if (at < m_size) [[likely]] {
+            const DWORD first = m_data[at];
+            if (first < 0x80) [[likely]] {
+                if (first > maximum) FailTooLarge(first, maximum);
+                m_position = at + 1;
+                return first;
+            }
+            if (at + 1 < m_size && m_data[at + 1] < 0x80) {
+                const DWORD v = (first & 0x7F) | DWORD(m_data[at + 1]) << 7;
+                if (v > maximum) FailTooLarge(v, maximum);
+                m_position = at + 2;
+                return v;
+            }
         }
         return ReadLongVarUInt(maximum);
     }
@@ -227,8 +270,10 @@ private:
     CObject* ReadNewObject(const CRuntimeClass* runtimeClass, const CRuntimeClass* requested, std::size_t at);
 
     Mode m_mode;
-    // Storing: the bytes written. Loading: a copy of the bytes read, when the archive owns them.
-    std::vector<BYTE> m_bytes;
+    // Storing: the m_length bytes written, then room for more (cut off when the buffer is asked for).
+    // Loading: a copy of the bytes read, when the archive owns them.
+    mutable std::vector<BYTE> m_bytes;
+    std::size_t m_length = 0;
     // Loading: the bytes read (in m_bytes or borrowed) and the reading position in them.
     const BYTE* m_data = nullptr;
     std::size_t m_size = 0;
@@ -247,6 +292,9 @@ private:
     int m_objectDepth = 0;
     const std::unordered_map<DWORD, DWORD>* m_referenceMap = nullptr;
     std::set<DWORD> m_references;
+    // The reference written or read last (and what it read as): texts side by side mostly name one file.
+    DWORD m_lastReference = 0;
+    DWORD m_lastMapped = 0;
     bool m_compact = false;
     int m_revision = 0;
 };

@@ -20,7 +20,11 @@ constexpr int kIndent = 16;   // pixels per tree level
 constexpr int kButtonBox = 9; // the expand button's square
 // The columns whose texts a row marks as its own (set by the program) beside a text source; a cell of a
 // column past them always has a text of its own.
-constexpr int kOwnTextColumns = 64;
+using OwnTextMask = std::uint32_t;
+constexpr int kOwnTextColumns = 32;
+// The deepest level of a row and the most pictures of rows the control keeps.
+constexpr int kMaxLevel = INT16_MAX;
+constexpr int kMaxPictures = INT16_MAX;
 // The changes of a cell's look that the control remembers, so that a change many rows take in turn
 // finds the shared look it leads to without comparing looks.
 constexpr std::size_t kRememberedLookSteps = 16;
@@ -58,16 +62,18 @@ private:
 struct Row {
     RowCells cells;
     void* data = nullptr;
-    std::uint64_t ownTexts = 0; // beside a text source: the columns whose texts were set
-    int look = 0;               // the row's shared look (0: the plain one)
-    int level = 0;
-    int picture = -1;
-    bool expanded = true;
-    bool selected = false;
-    bool parentMark = false;
-    bool readOnly = false;
-    bool marker = false; // scratch mark (follows the caret through a sort)
+    OwnTextMask ownTexts = 0; // beside a text source: the columns whose texts were set
+    int look = 0;             // the row's shared look (0: the plain one)
+    std::int16_t level = 0;
+    std::int16_t picture = -1;
+    bool expanded : 1 = true;
+    bool selected : 1 = false;
+    bool parentMark : 1 = false;
+    bool readOnly : 1 = false;
+    bool marker : 1 = false; // scratch mark (follows the caret through a sort)
 };
+// A table of many rows is made and walked in less memory with small rows.
+static_assert(sizeof(Row) <= 4 * sizeof(void*));
 } // namespace
 
 // The model the view sees: the shown rows as a flat list. Tree structure, expansion and the look of
@@ -81,8 +87,11 @@ public:
     int columnCount(const QModelIndex& parent) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The view's rows never have rows of their own (the delegate draws the tree), which spares the
+    // view a question per row when it lays out a long list.
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                               : Qt::NoItemFlags;
     }
     void BeginReset() { beginResetModel(); }
     void EndReset() { endResetModel(); }
@@ -589,7 +598,7 @@ int CSftTree::AddRow(const QString& text) {
     if (!text.isNull()) {
         row.cells.resize(std::max<size_t>(m_d->columns.size(), size_t(m_textColumn) + 1));
         row.cells[std::size_t(m_textColumn)] = text;
-        if (m_textColumn < kOwnTextColumns) row.ownTexts |= std::uint64_t(1) << m_textColumn;
+        if (m_textColumn < kOwnTextColumns) row.ownTexts |= OwnTextMask(1) << m_textColumn;
     }
     m_d->rows.push_back(std::move(row));
     ScheduleSync();
@@ -636,7 +645,7 @@ void CSftTree::SetCellText(int row, int column, const QString& text) {
     Row& r = d.rows[row];
     if (column >= int(r.cells.size())) r.cells.resize(std::size_t(column) + 1);
     r.cells[std::size_t(column)] = text;
-    if (column < kOwnTextColumns) r.ownTexts |= std::uint64_t(1) << column;
+    if (column < kOwnTextColumns) r.ownTexts |= OwnTextMask(1) << column;
     if (row < d.published) viewport()->update();
 }
 
@@ -656,7 +665,7 @@ void CSftTree::ResetCellText(int row, int column) {
     if (!d.Valid(row) || column < 0 || column >= int(d.columns.size())) return;
     Row& r = d.rows[row];
     if (column < int(r.cells.size())) r.cells[std::size_t(column)] = QString();
-    if (column < kOwnTextColumns) r.ownTexts &= ~(std::uint64_t(1) << column);
+    if (column < kOwnTextColumns) r.ownTexts &= ~(OwnTextMask(1) << column);
     if (row < d.published) viewport()->update();
 }
 
@@ -677,8 +686,10 @@ void* CSftTree::GetRowData(int row) const {
 
 void CSftTree::SetRowLevel(int row, int level) {
     Impl& d = *m_d;
-    if (!d.Valid(row) || level < 0 || d.rows[row].level == level) return;
-    d.rows[row].level = level;
+    if (!d.Valid(row) || level < 0) return;
+    level = std::min(level, kMaxLevel);
+    if (d.rows[row].level == level) return;
+    d.rows[row].level = std::int16_t(level);
     if (row < d.published) d.needsReset = true;
     ScheduleSync();
 }
@@ -761,7 +772,7 @@ void CSftTree::SetExpanded(int row, bool expand, bool allLevels, bool user) {
             while (last + 1 < int(d.visible.size()) && d.visible[last + 1] < subEnd)
                 ++last;
             std::vector<int> now;
-            d.ComputeVisible(row + 1, subEnd, {{d.rows[row].level, d.rows[row].expanded}}, now);
+            d.ComputeVisible(row + 1, subEnd, {{d.rows[row].level, bool(d.rows[row].expanded)}}, now);
             ++m_quiet;
             if (last >= first) {
                 d.model->BeginRemove(first, last);
@@ -831,13 +842,14 @@ void CSftTree::SetRowPicture(int row, const QPixmap& picture) {
     if (!picture.isNull()) {
         for (int i = 0; i < int(d.pictures.size()); ++i)
             if (d.pictures[i].cacheKey() == picture.cacheKey()) index = i;
-        if (index < 0) {
+        // Past the most pictures kept, a new one leaves the row to the default pictures.
+        if (index < 0 && int(d.pictures.size()) < kMaxPictures) {
             d.pictures.push_back(picture);
             index = int(d.pictures.size()) - 1;
         }
     }
     if (d.rows[row].picture == index) return;
-    d.rows[row].picture = index;
+    d.rows[row].picture = std::int16_t(index);
     if (row < d.published) viewport()->update();
 }
 

@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 #include "dialogeditor/ui/dlgeditframe.h"
@@ -94,6 +96,15 @@ std::string BuildFolder() {
 CStringTableString* Entry(CProject& project, const std::string& id) {
     for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
         if (auto* s = dynamic_cast<CStringTableString*>(r); s && s->GetIdentifier().GetText() == id) return s;
+    return nullptr;
+}
+
+// The entry of a string table read from the file.
+CStringTableString* Entry(CProject& project, const std::string& id, const std::string& file) {
+    for (CResourceObject* r : project.GetStore().GetResources(TypeStringTable))
+        if (auto* s = dynamic_cast<CStringTableString*>(r);
+            s && s->GetIdentifier().GetText() == id && s->GetIdentifier().GetFileName(TestFiles()) == file)
+            return s;
     return nullptr;
 }
 
@@ -363,6 +374,14 @@ protected:
     void KillASave();
     void CheckEditedIcon(const std::string& out);
     void OpenFromTheChooser();
+    // The software's next version arrives over the day's script and header; Project > Update is
+    // cancelled once, then run to its end.
+    void WriteNewVersion();
+    void CancelAnUpdate();
+    void UpdateToTheNewVersion();
+    // Project > Update with the new versions of the project's files chosen in the working folder.
+    void RunUpdate(const char* shot);
+    void LeverageFromAMemory();
     void ShowAbout();
     void AddTwoLanguageModules();
     // Project > Add to Project of modules/`name`, read in the language and mode that the chooser's Parse
@@ -796,6 +815,215 @@ void TranslatorDay::OpenFromTheChooser() {
     EXPECT_EQ(m_app->GetProjectFileName(), Work("day.loc"));
 }
 
+// The next version of the software, as its developers hand it over in the same folder: two texts of
+// the string table changed, one string added (with its symbol in the header) and the accelerator table
+// removed; the module comes again as it was.
+void TranslatorDay::WriteNewVersion() {
+    const auto edit = [](std::string& text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    std::string script = ReadFileBytes(Work("day.rc"));
+    ASSERT_NO_FATAL_FAILURE(edit(script, "IDS_HELLO \"Hello\"", "IDS_HELLO \"Hello again\""));
+    ASSERT_NO_FATAL_FAILURE(edit(script, "\"Open %s now\"", "\"Open %s here\""));
+    ASSERT_NO_FATAL_FAILURE(edit(script, "    IDS_LEFT \"Words left for tomorrow\"\n",
+                                 "    IDS_LEFT \"Words left for tomorrow\"\n    IDS_GOODBYE \"Goodbye\"\n"));
+    const std::size_t table = script.find("IDR_MAIN ACCELERATORS");
+    ASSERT_NE(table, std::string::npos);
+    const std::size_t end = script.find("END\n", table);
+    ASSERT_NE(end, std::string::npos);
+    script.erase(table, end + 4 - table);
+    WriteFileBytes(Work("day.rc"), script);
+    WriteFileBytes(Work("day.h"), ReadFileBytes(Work("day.h")) + "#define IDS_GOODBYE 107\n");
+}
+
+void TranslatorDay::RunUpdate(const char* shot) {
+    std::vector<QString> names;
+    for (const auto& [key, path] : Project().GetStore().GetFileNames())
+        names.push_back(QString::fromStdString(fs::path(path).filename().string()));
+    m_driver.Expect("CSelectFilesDialog", [names, shot](QWidget& window) {
+        auto& chooser = static_cast<CSelectFilesDialog&>(window);
+        for (int i = 0; i < 500 && chooser.IsScanning(); ++i)
+            CUiDriver::Idle();
+        for (const QString& name : names)
+            DoubleClickItem(*chooser.GetFileList(), name);
+        if (shot) testshots::Save(window, kArea, shot);
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    ASSERT_TRUE(Menu({"Project", "Update"}));
+}
+
+// The update stopped from its progress dialog: the project as it was, translations and all, and the
+// Log says so.
+void TranslatorDay::CancelAnUpdate() {
+    const std::vector<const char*> ids{"IDS_HELLO", "IDS_OPEN_FILE", "IDS_QUOTE", "IDS_CANCEL"};
+    std::vector<std::string> before;
+    for (const char* id : ids)
+        before.push_back(Target(Project(), id));
+    const std::size_t accelerators = Project().GetStore().GetResources(TypeAccelerator).size();
+    ASSERT_GT(accelerators, 0u);
+    ASSERT_FALSE(Project().IsModified());
+    {
+        const CCancelAtShow cancel("09_update_progress");
+        ASSERT_NO_FATAL_FAILURE(RunUpdate(nullptr));
+        EXPECT_TRUE(cancel.Clicked());
+    }
+    ExpectNothingUnexpected("cancelled update");
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(Target(Project(), ids[i]), before[i]) << ids[i];
+    EXPECT_EQ(Entry(Project(), "IDS_GOODBYE"), nullptr);
+    EXPECT_EQ(Project().GetStore().GetResources(TypeAccelerator).size(), accelerators);
+    EXPECT_FALSE(Project().IsModified());
+    const std::string log = PaneRows(OutputPane::Log);
+    EXPECT_NE(log.find("Cancelled."), std::string::npos) << log;
+    EXPECT_EQ(log.find("Update Word Count Report"), std::string::npos) << log;
+}
+
+// The translations of the texts that stayed the same come over onto the new version; the changed texts
+// and the added one wait untranslated, the removed table is gone, and the Log reports the update with
+// its word counts per file.
+void TranslatorDay::UpdateToTheNewVersion() {
+    ASSERT_NO_FATAL_FAILURE(RunUpdate("09_update_new_version"));
+    ExpectNothingUnexpected("update");
+    EXPECT_TRUE(Project().IsModified());
+    EXPECT_EQ(Target(Project(), "IDS_QUOTE"), "\"Sag \"\"Hallo\"\" zu allen\"");
+    EXPECT_EQ(Target(Project(), "IDS_LINES"), "\"Zwei\\nZeilen\"");
+    EXPECT_EQ(Target(Project(), "IDS_CANCEL"), "\"Abbrechen!\"");
+    for (const auto& [id, source] :
+         {std::pair{"IDS_HELLO", "\"Hello again\""}, std::pair{"IDS_OPEN_FILE", "\"Open %s here\""},
+          std::pair{"IDS_GOODBYE", "\"Goodbye\""}}) {
+        CStringTableString* entry = Entry(Project(), id);
+        ASSERT_NE(entry, nullptr) << id;
+        EXPECT_EQ(entry->GetText().GetText(), source) << id;
+        EXPECT_FALSE(entry->GetText().IsTranslated()) << id;
+        EXPECT_EQ(entry->GetText().GetTarget().GetText(), "") << id;
+    }
+    EXPECT_TRUE(Project().GetStore().GetResources(TypeAccelerator).empty());
+    CDialogResource* dialog = nullptr;
+    for (CResourceObject* resource : Project().GetStore().GetResources(TypeDialog))
+        if (resource->GetIdText() == "IDD_SETTINGS") dialog = static_cast<CDialogResource*>(resource);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetCaption().GetTarget().GetText(), "\"Einstellungen\"");
+    // The module's untranslated line break finds the script's translation of the same text in the
+    // update's memory of the project's translations.
+    if (m_moduleBuilt) {
+        CStringTableString* lines = Entry(Project(), "2", Work("daymod.exe"));
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(lines->GetText().GetTarget().GetText(), "\"Zwei\\nZeilen\"");
+        EXPECT_TRUE(lines->GetText().IsLeveraged());
+    }
+
+    const std::string log = PaneRows(OutputPane::Log);
+    for (const char* line :
+         {"Updating", "Building leverage memory...", "Updating...", "Updating stringtable entries...",
+          "Update Word Count Report", "source file(s) listed.", "Coordinates Updated"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    // A report line per file: total, updated, new and leveraged words. The script's unchanged texts
+    // were updated, its changed and added ones are new; the module's line break was leveraged.
+    const auto counts = [&log](const std::string& path) {
+        std::array<unsigned, 4> words{};
+        const std::size_t at = log.find("\t" + path + "\n");
+        const std::size_t start = log.rfind('\n', at) + 1;
+        EXPECT_NE(at, std::string::npos) << path << "\n" << log;
+        if (at == std::string::npos || std::sscanf(log.c_str() + start, "%u\t%u\t%u\t%u", &words[0],
+                                                   &words[1], &words[2], &words[3]) != 4)
+            ADD_FAILURE() << "no word counts for " << path << "\n" << log;
+        return words;
+    };
+    const std::array<unsigned, 4> script = counts(Work("day.rc"));
+    EXPECT_GT(script[1], 0u);
+    EXPECT_GT(script[2], 0u);
+    EXPECT_EQ(script[1] + script[2], script[0]);
+    if (m_moduleBuilt) {
+        EXPECT_GT(counts(Work("daymod.exe"))[3], 0u);
+    }
+    // The Log in front, scrolled to the report's lines per file.
+    ClickTab(*m_app->GetOutputBar(), "Log");
+    COutputPane& pane = *m_app->GetOutputBar()->GetPane(OutputPane::Log);
+    for (int row = 0; row < pane.GetRowCount(); ++row)
+        if (pane.GetRowText(row).contains("Update Word Count Report")) {
+            pane.EnsureRowVisible(pane.GetRowCount() - 1);
+            pane.EnsureRowVisible(row);
+        }
+    QApplication::processEvents();
+    Shot("09_update_log");
+}
+
+// A memory of earlier translations, as another product's leverage memory file holds them: the new
+// string, the module's last string and the menu's Exit find theirs and are marked as leveraged; a unit
+// that no text of the project has changes nothing, and the texts it has no unit for stay untranslated.
+void TranslatorDay::LeverageFromAMemory() {
+    const std::string memory = Work("earlier.lev");
+    WriteFileBytes(memory, "=== Tramvik-generated Leverage Memory ===\r\n"
+                           "Do not modify this header manually \t1033\t1031\r\n"
+                           "=======================================\r\n"
+                           "STRN\t-1\t-1\t\t\tGoodbye\tAuf Wiedersehen\r\n"
+                           "STRN\t-1\t-1\t\t\tNext block\tN\xE4"
+                           "chster Block\r\n"
+                           "MITM\t-1\t-1\t\t\tE&xit\t&Beenden\r\n"
+                           "STRN\t-1\t-1\t\t\tPrint\tDrucken\r\n");
+    m_driver.Expect("CLeverageSourcesDialog", [this, memory](QWidget& window) {
+        m_driver.ExpectFirst("CAddLeverageSourceDialog", [this, memory](QWidget& add) {
+            m_driver.ExpectFirst("QFileDialog", [memory](QWidget& chooser) {
+                static_cast<QFileDialog&>(chooser).selectFile(QString::fromStdString(memory));
+                QApplication::processEvents();
+                CUiDriver::Click(CUiDriver::Button(chooser, "Open"));
+            });
+            testshots::Save(add, kArea, "09_leverage_source_kind");
+            CUiDriver::Click(CUiDriver::Button(add, "Existing leverage memory"));
+        });
+        CUiDriver::Click(CUiDriver::Button(window, "Add Source"));
+        testshots::Save(window, kArea, "09_leverage_sources");
+        CUiDriver::Click(CUiDriver::Button(window, "OK"));
+    });
+    ASSERT_TRUE(Menu({"Project", "Leverage"}));
+    ExpectNothingUnexpected("leverage");
+    // Goodbye, Exit and the module's two words of Next block.
+    const std::string log = PaneRows(OutputPane::Log);
+    const std::string leveragedWords =
+        std::to_string(m_moduleBuilt ? 4 : 2) + " word(s) and 0 width coordinate(s) leveraged.";
+    for (const std::string& line : {std::string("Leveraging into current resources"), leveragedWords})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+
+    const std::string module = Work("daymod.exe");
+    std::vector<std::tuple<CStringTableString*, const char*, std::string>> leveraged{
+        {Entry(Project(), "IDS_GOODBYE"), "IDS_GOODBYE", "\"Auf Wiedersehen\""}};
+    if (m_moduleBuilt)
+        leveraged.emplace_back(Entry(Project(), "17", module), "17",
+                               "\"N\xE4"
+                               "chster Block\"");
+    for (const auto& [entry, id, target] : leveraged) {
+        ASSERT_NE(entry, nullptr) << id;
+        EXPECT_EQ(entry->GetText().GetTarget().GetText(), target) << id;
+        EXPECT_TRUE(entry->GetText().IsTranslated()) << id;
+        EXPECT_TRUE(entry->GetText().IsLeveraged()) << id;
+    }
+    std::vector<CStringTableString*> untouched{Entry(Project(), "IDS_LEFT"), Entry(Project(), "IDS_HELLO"),
+                                               Entry(Project(), "IDS_OPEN_FILE")};
+    if (m_moduleBuilt) untouched.push_back(Entry(Project(), "3", module));
+    for (CStringTableString* entry : untouched) {
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(entry->GetText().IsTranslated()) << entry->GetIdentifier().GetText();
+        EXPECT_EQ(entry->GetText().GetTarget().GetText(), "") << entry->GetIdentifier().GetText();
+    }
+
+    // The translator's view: the string table, the leveraged row among the others.
+    ASSERT_NO_FATAL_FAILURE(OpenResource("String Table"));
+    auto editors = Frame().findChildren<CStringTableEditor*>();
+    ASSERT_EQ(editors.size(), 1);
+    CSftTree& grid = editors.front()->Grid();
+    const int row = RowOf(grid, "IDS_GOODBYE", 1);
+    ASSERT_GE(row, 0) << Rows(grid);
+    EXPECT_EQ(grid.GetCellText(row, 3).toStdString(), "Auf Wiedersehen");
+    ClickTab(*m_app->GetOutputBar(), "Log");
+    Shot("09_leveraged_string_table");
+    // Saved before the files are made from it.
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    ExpectNothingUnexpected("save the leveraged project");
+    EXPECT_TRUE(Frame().findChildren<CStringTableEditor*>().isEmpty());
+}
+
 void TranslatorDay::ShowAbout() {
     m_driver.Expect("CAboutDlg", [](QWidget& window) {
         testshots::Save(window, kArea, "13_about");
@@ -978,9 +1206,14 @@ void TranslatorDay::Regenerate() {
             RunWithTimeout({windres, "-I", out, "-I", m_work, "-i", out + "/day.rc", "-O", "rc"},
                            kToolSeconds, {}, out, true);
         EXPECT_EQ(run.exitCode, 0) << run.out;
+        // The day's translations over the update and the leverage, the changed texts in English and
+        // the removed table gone.
         for (const char* text : {"Sag \"\"Hallo\"\" zu allen", "Zwei\\nZeilen", "Abbrechen!", "&Datei",
-                                 "CAPTION \"Einstellungen\""})
+                                 "CAPTION \"Einstellungen\"", "\"Auf Wiedersehen\"", "\"&Beenden\"",
+                                 "\"Hello again\"", "\"Open %s here\""})
             EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+        for (const char* text : {"Jetzt", "ACCELERATORS"})
+            EXPECT_EQ(run.out.find(text), std::string::npos) << text << "\n" << run.out;
     }
     ASSERT_NO_FATAL_FAILURE(CheckDialogCoordinates(out));
     ASSERT_NO_FATAL_FAILURE(CheckEditedIcon(out));
@@ -992,7 +1225,9 @@ void TranslatorDay::Regenerate() {
         return;
     }
     const ToolRun run = RunUnderWine(wine, {out + "/daymod.exe"}, m_toolDir.File("prefix"), 120);
-    EXPECT_NE(run.out.find("1=Gr\u00f6\u00dfe"), std::string::npos) << run.out;
+    // The module's strings as the updated and leveraged project translated them.
+    for (const char* text : {"1=Gr\u00f6\u00dfe", "2=Zwei\\nZeilen", "3=Untouched", "17=N\u00e4chster Block"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
 }
 
 // Two more scripts join the project: one saved as UTF-8 with its code-page pragma, one whose texts live
@@ -1466,6 +1701,10 @@ TEST_F(TranslatorDay, FromLoginToRegeneratedFiles) {
     ASSERT_NO_FATAL_FAILURE(CheckParseErrors());
     ASSERT_NO_FATAL_FAILURE(SaveCloseReopen());
     ASSERT_NO_FATAL_FAILURE(OpenFromTheChooser());
+    ASSERT_NO_FATAL_FAILURE(WriteNewVersion());
+    ASSERT_NO_FATAL_FAILURE(CancelAnUpdate());
+    ASSERT_NO_FATAL_FAILURE(UpdateToTheNewVersion());
+    ASSERT_NO_FATAL_FAILURE(LeverageFromAMemory());
     ASSERT_NO_FATAL_FAILURE(Regenerate());
     ASSERT_NO_FATAL_FAILURE(TranslateUtf8AndIncludingScripts());
     ASSERT_NO_FATAL_FAILURE(RegenerateInsideTheSources());

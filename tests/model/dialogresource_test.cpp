@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <vector>
+
 #include "model/dialogresource.h"
 #include "model/textfit.h"
 #include "model/update.h"
@@ -281,6 +285,56 @@ TEST(DialogUpdate, EmptyTextsAndNewControls) {
     EXPECT_TRUE(added->IsLeveraged());
     EXPECT_EQ(exact->GetText().GetTarget().GetText(), "Stadt");
     EXPECT_EQ(update.coordinateCount, 8); // dialog frame and the unchanged control, 4 values each
+}
+
+// A translator's layout of a control survives an update that leaves the control as it was, whether its
+// text is untranslated (and leveraged anew) or empty; a control never laid out still takes its size
+// from the memory.
+TEST(DialogUpdate, UntranslatedAndTextlessControlsKeepTheirLayout) {
+    CTestApp app;
+    CFakeProject project(0x409, 0x407);
+    using Values = std::array<int, 4>;
+    struct Case {
+        const char* keyword;
+        const char* id;
+        const char* text;
+        Values source;
+        std::optional<Values> layout; // the previous version's translated coordinates
+        Values expected;
+        const char* target;
+    };
+    const std::vector<Case> cases = {
+        {"DEFPUSHBUTTON", "IDOK", "OK", {90, 60, 50, 14}, Values{90, 60, 54, 14}, {90, 60, 54, 14}, ""},
+        {"EDITTEXT", "IDC_NAME", "", {55, 8, 100, 12}, Values{57, 8, 100, 12}, {57, 8, 100, 12}, ""},
+        {"LTEXT", "IDC_LABEL", "Name:", {10, 10, 40, 8}, Values{10, 10, 46, 8}, {10, 10, 46, 8}, "Nom :"},
+        {"PUSHBUTTON", "IDCANCEL", "Cancel", {145, 60, 50, 14}, std::nullopt, {145, 60, 80, 14}, "Annuler"},
+    };
+    auto previous = MakeDialog();
+    auto current = MakeDialog();
+    std::vector<CDialogItem*> updated;
+    for (const Case& c : cases) {
+        const auto [x, y, w, h] = c.source;
+        CDialogItem* old = AddControl(*previous, c.keyword, c.id, c.text, x, y, w, h);
+        if (c.layout)
+            old->GetCoordinates().SetTranslated(
+                Coords((*c.layout)[0], (*c.layout)[1], (*c.layout)[2], (*c.layout)[3]));
+        updated.push_back(AddControl(*current, c.keyword, c.id, c.text, x, y, w, h));
+    }
+    CFakeMemory memory;
+    memory.units = {{"Name:", "Nom :"}, {"Cancel", "Annuler"}};
+    memory.newWidth = "80";
+    memory.newHeight = "14";
+    CTestUpdate update(&memory);
+    current->UpdateFrom(*previous, update);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const CTransCoord& coords = updated[i]->GetCoordinates();
+        ASSERT_TRUE(coords.HasTranslated()) << cases[i].id;
+        const CCoordinates& at = coords.GetTranslated();
+        EXPECT_EQ((Values{at.GetXValue(), at.GetYValue(), at.GetWidthValue(), at.GetHeightValue()}),
+                  cases[i].expected)
+            << cases[i].id;
+        EXPECT_EQ(updated[i]->GetText().GetTarget().GetText(), cases[i].target) << cases[i].id;
+    }
 }
 
 TEST(DialogAlign, TranslationsAndCoordinatesAreTakenOver) {

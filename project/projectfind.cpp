@@ -1,4 +1,5 @@
 // The Find & Replace hooks of the project's storage object.
+#include "model/runcontext.h"
 #include "parsing/script/passprogress.h"
 #include "project/findreplace.h"
 #include "project/project.h"

@@ -66,7 +66,7 @@ namespace {
 // The walk over a long list reads a few lines of memory of each entry, which lie apart from the last
 // entry's: the entries some steps ahead are asked for, so that the memory fetches them side by side
 // instead of one after another.
-constexpr std::size_t kEntriesAhead = 8;
+constexpr std::size_t kEntriesAhead = 32;
 constexpr std::size_t kMemoryLine = 64;
 
 void FetchAhead(const CResourceObject* resource) {

@@ -1,5 +1,7 @@
 #include "model/dialogitem.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "model/arenascope.h"
@@ -82,12 +84,13 @@ CHotkey GetHotkey(std::string_view text) {
 
 const CDialogItem::CBinaryControl& CDialogItem::GetBinaryControl() const {
     static const CBinaryControl none;
-    return m_binaryControl ? *m_binaryControl : none;
+    const CBinaryControl* control = m_binaryControl.Get();
+    return control ? *control : none;
 }
 
 CDialogItem::CBinaryControl& CDialogItem::EditBinaryControl() {
-    if (!m_binaryControl) m_binaryControl = std::make_unique<CBinaryControl>();
-    return *m_binaryControl;
+    if (!m_binaryControl.Get()) m_binaryControl.Set(new CBinaryControl());
+    return *m_binaryControl.Get();
 }
 
 std::unique_ptr<CDialogItem> CDialogItem::MakeInArena(CArena& arena, CResourceObject* owner,
@@ -96,7 +99,7 @@ std::unique_ptr<CDialogItem> CDialogItem::MakeInArena(CArena& arena, CResourceOb
     const CArenaScope parts(arena);
     auto* made = ::new (arena.Allocate(sizeof(CDialogItem), alignof(CDialogItem)))
         CDialogItem(owner, keyword, identifier);
-    made->m_inArena = true;
+    made->m_binaryControl.MarkInArena();
     return std::unique_ptr<CDialogItem>(made);
 }
 
@@ -109,7 +112,7 @@ void CDialogItem::operator delete(void* memory) {
 }
 
 void CDialogItem::operator delete(CDialogItem* item, std::destroying_delete_t) {
-    const bool inArena = item->m_inArena;
+    const bool inArena = item->m_binaryControl.IsInArena();
     item->~CDialogItem();
     if (!inArena) ::operator delete(item);
 }
@@ -126,6 +129,11 @@ namespace {
 const CSharedEmptyPieces* EmptyPiecesOf(const CResourceObject* owner) {
     const auto* dialog = dynamic_cast<const CDialogResource*>(owner);
     return dialog ? &dialog->GetEmptyPieces() : nullptr;
+}
+
+// A size in dialog units as a half word holds it.
+std::int16_t ClampToHalfWord(int size) {
+    return std::int16_t(std::clamp(size, int(INT16_MIN), int(INT16_MAX)));
 }
 
 // No text, symbol, character mode or position: a piece that only says its language and file.
@@ -492,8 +500,8 @@ void CDialogItem::UnescapeText(std::string& text, LCID lcid, int mode, UINT text
     text = out;
 }
 
-bool CDialogItem::FitText(const CProjectInfo* project, CTextMeasurer& measurer, int tolerance,
-                          const CFontSpec* sourceFont, const CFontSpec* targetFont) {
+bool CDialogItem::FitTextIn(const CUnitRect* rect, const CProjectInfo* project, CTextMeasurer& measurer,
+                            int tolerance, const CFontSpec* sourceFont, const CFontSpec* targetFont) {
     CControlText control;
     control.kind = GetControlKind();
     if (control.kind == ControlNone) return false;
@@ -519,11 +527,11 @@ bool CDialogItem::FitText(const CProjectInfo* project, CTextMeasurer& measurer, 
     control.tolerance = tolerance;
 
     // The control's rectangle in dialog units.
-    if (measuring) {
-        control.x = measureLeft;
-        control.y = measureTop;
-        control.width = measureRight - measureLeft;
-        control.height = measureBottom - measureTop;
+    if (rect) {
+        control.x = rect->left;
+        control.y = rect->top;
+        control.width = rect->right - rect->left;
+        control.height = rect->bottom - rect->top;
     } else {
         const CCoordinates& c =
             m_coords.GetTranslated().IsZero() ? m_coords.GetSource() : m_coords.GetTranslated();
@@ -534,7 +542,7 @@ bool CDialogItem::FitText(const CProjectInfo* project, CTextMeasurer& measurer, 
     }
 
     const CControlTextFit fit = FitControlText(measurer, control);
-    fittedWidth = fit.width;
-    fittedHeight = fit.height;
+    fittedWidth = ClampToHalfWord(fit.width);
+    fittedHeight = ClampToHalfWord(fit.height);
     return fit.truncated;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/coordinates.h"
+#include "model/dialogkeyword.h"
 #include "model/engines.h"
 #include "model/resourceitem.h"
 #include "model/textmeasure.h"
@@ -137,14 +138,26 @@ public:
     // Measures the text in its control, in the languages of `project` when one is given; true when it is
     // truncated. Writes the fitted size.
     bool FitText(const CProjectInfo* project, CTextMeasurer& measurer, int tolerance,
-                 const CFontSpec* sourceFont, const CFontSpec* targetFont);
+                 const CFontSpec* sourceFont, const CFontSpec* targetFont) {
+        return FitTextIn(nullptr, project, measurer, tolerance, sourceFont, targetFont);
+    }
+    // A rectangle in dialog units, from its left and top to its right and bottom.
+    struct CUnitRect {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    // FitText in `rect` instead of the control's coordinates (null: in the coordinates). The rectangle is
+    // the call's: an item is never left measuring in one.
+    static constexpr bool measuring = false;
+    bool FitTextIn(const CUnitRect* rect, const CProjectInfo* project, CTextMeasurer& measurer, int tolerance,
+                   const CFontSpec* sourceFont, const CFontSpec* targetFont);
 
     // --- fields ---
     CTransPiece& GetText() { return m_text; }
     const CTransPiece& GetText() const { return m_text; }
     CTransCoord& GetCoordinates() { return m_coords; }
     const CTransCoord& GetCoordinates() const { return m_coords; }
-    const CTextPiece& GetKeyword() const { return m_keyword; }
+    // The keyword piece as the statement gave it (see CDialogKeyword).
+    CTextPiece GetKeyword() const { return m_keyword.GetPiece(); }
     const CTextPiece& GetIdentifier() const { return m_identifier; }
     // Class and styles: the forms that edit make the piece when the item has none yet.
     CTextPiece& GetClass() { return EditPart(m_class); }
@@ -170,16 +183,9 @@ public:
     // The identifier's symbol or text.
     std::string GetIdText() const { return m_identifier.GetSymbolOrText(); }
 
-    // Measurement rectangle in dialog units, used while `measuring` is set.
-    int measureLeft = 0, measureTop = 0, measureRight = 0, measureBottom = 0;
-    bool measuring = false;
-
-private:
-    bool m_inArena = false; // made by MakeInArena
-
-public:
-    // The size that would hold the text, in dialog units; written by every text fit.
-    int fittedWidth = 0, fittedHeight = 0;
+    // The size that would hold the text, in dialog units; written by every text fit. A dialog template
+    // keeps its sizes in half words, so a size beyond them is kept as the largest.
+    std::int16_t fittedWidth = 0, fittedHeight = 0;
 
     // The binary module's control record and creation data (creationDataLength * 2 bytes): only
     // controls read from a module have them. The Edit forms create them on first use.
@@ -234,10 +240,31 @@ private:
     void SharePart(CPart& part, const CTextPiece& empty);
     void SetPart(CPart& part, const CTextPiece& piece);
     void ReadPartBody(CArchive& ar, CPart& part);
-    std::unique_ptr<CBinaryControl> m_binaryControl; // held apart: script controls have none
+    // The binary control, held apart (script controls have none), and in the pointer's lowest bit
+    // whether the item was made by MakeInArena: the fitted size and the pointer then fill the word
+    // after the item number.
+    class CBinaryControlPointer {
+    public:
+        CBinaryControlPointer() = default;
+        CBinaryControlPointer(const CBinaryControlPointer&) = delete;
+        CBinaryControlPointer& operator=(const CBinaryControlPointer&) = delete;
+        ~CBinaryControlPointer() { delete Get(); }
+        CBinaryControl* Get() const { return reinterpret_cast<CBinaryControl*>(m_bits & ~kInArena); }
+        // Takes ownership of `control`, which the item had none of.
+        void Set(CBinaryControl* control) {
+            m_bits = reinterpret_cast<std::uintptr_t>(control) | IsInArena();
+        }
+        bool IsInArena() const { return (m_bits & kInArena) != 0; }
+        void MarkInArena() { m_bits |= kInArena; }
+
+    private:
+        static constexpr std::uintptr_t kInArena = 1;
+        std::uintptr_t m_bits = 0;
+    };
+    CBinaryControlPointer m_binaryControl;
     CTransPiece m_text;
     CTransCoord m_coords;
-    CTextPiece m_keyword;
+    CDialogKeyword m_keyword;
     CTextPiece m_identifier;
     CPart m_class;
     CPart m_style;

@@ -219,11 +219,11 @@ void CDialogResource::CountWords(CWordCountMap& map) {
 }
 
 int CDialogResource::GetWordCount(bool all) {
-    if (!m_modified && m_cachedWordCount != 0 && !all) return m_cachedWordCount;
+    if (!m_modified && GetCachedWordCount() != 0 && !all) return GetCachedWordCount();
     int count = m_caption.GetWordCount(all);
     for (const auto& item : m_items)
         count += item->GetText().GetWordCount(all);
-    if (!all) m_cachedWordCount = count;
+    if (!all) SetCachedWordCount(count);
     return count;
 }
 
@@ -310,7 +310,7 @@ int CDialogResource::GetMatchScore(const CResourceObject& other, const CFileTabl
 }
 
 std::unique_ptr<CResourceObject> CDialogResource::CreateConditionalCopy() {
-    auto copy = std::make_unique<CDialogResource>(m_conditional, m_identifier);
+    auto copy = std::make_unique<CDialogResource>(GetConditional(), m_identifier);
     copy->m_coords = m_coords;
     if (m_modified) UpdateFlags();
     copy->SetLocked(m_flags.Test(Locked));

@@ -418,11 +418,11 @@ void CDlgInitResource::CountWords(CWordCountMap& map) {
 }
 
 int CDlgInitResource::GetWordCount(bool all) {
-    if (!m_modified && m_cachedWordCount != 0 && !all) return m_cachedWordCount;
+    if (!m_modified && GetCachedWordCount() != 0 && !all) return GetCachedWordCount();
     int n = 0;
     for (auto& e : Entries)
         n += e->GetWordCount(all);
-    if (!all) m_cachedWordCount = n;
+    if (!all) SetCachedWordCount(n);
     return n;
 }
 
@@ -496,7 +496,7 @@ int CDlgInitResource::GetMatchScore(const CResourceObject& other, const CFileTab
 }
 
 std::unique_ptr<CResourceObject> CDlgInitResource::CreateConditionalCopy() {
-    auto copy = std::make_unique<CDlgInitResource>(m_conditional, m_identifier);
+    auto copy = std::make_unique<CDlgInitResource>(GetConditional(), m_identifier);
     if (m_modified) UpdateFlags();
     copy->SetLocked(m_flags.Test(Locked));
     return copy;

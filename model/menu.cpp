@@ -481,10 +481,12 @@ void CMenuResource::CountWords(CWordCountMap& map) {
 }
 
 int CMenuResource::GetWordCount(bool all) {
-    if (!m_modified && m_cachedWordCount != 0) return all ? m_root->GetWordCount(true) : m_cachedWordCount;
+    if (!m_modified && GetCachedWordCount() != 0)
+        return all ? m_root->GetWordCount(true) : GetCachedWordCount();
     if (all) return m_root->GetWordCount(true);
-    m_cachedWordCount = m_root->GetWordCount(false);
-    return m_cachedWordCount;
+    const int count = m_root->GetWordCount(false);
+    SetCachedWordCount(count);
+    return count;
 }
 
 int CMenuResource::GetItemCount() const {
@@ -540,7 +542,7 @@ int CMenuResource::GetMatchScore(const CResourceObject& other, const CFileTable&
 }
 
 std::unique_ptr<CResourceObject> CMenuResource::CreateConditionalCopy() {
-    auto copy = std::make_unique<CMenuResource>(m_conditional, m_identifier);
+    auto copy = std::make_unique<CMenuResource>(GetConditional(), m_identifier);
     if (m_modified) UpdateFlags();
     copy->SetLocked(m_flags.Test(Locked));
     return copy;

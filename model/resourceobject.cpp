@@ -13,7 +13,7 @@
 #include "platform/core/resstrings.h"
 
 CResourceObject::CResourceObject(int conditional, const CTextPiece& identifier)
-    : m_identifier(identifier), m_conditional(static_cast<std::int16_t>(conditional)) {}
+    : m_identifier(identifier), m_conditional(conditional != 0) {}
 
 CResourceObject::~CResourceObject() = default;
 

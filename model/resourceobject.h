@@ -193,8 +193,12 @@ public:
     std::int32_t GetNumber() const { return m_number; }
     void SetNumber(std::int32_t number) { m_number = number; }
     int GetConditional() const { return m_conditional; }
+    // The words GetWordCount(false) counted last, kept while the resource is not modified; 0 until
+    // counted. A count too large for its half word is not kept: it is counted again when asked.
     std::int32_t GetCachedWordCount() const { return m_cachedWordCount; }
-    void SetCachedWordCount(std::int32_t count) { m_cachedWordCount = count; }
+    void SetCachedWordCount(std::int32_t count) {
+        m_cachedWordCount = count > 0 && count <= UINT16_MAX ? std::uint16_t(count) : 0;
+    }
 
     // The binary module's identity, filled by the import of binary modules; empty for scripts. The
     // Edit forms create the record on first use, the Get forms read an empty one until then.
@@ -210,30 +214,36 @@ private:
     CResourceBinaryOrigin& EditBinaryOrigin();
 
     // The members stand in this order so that no padding falls between them and the kinds' own
-    // members begin on the word after them: a string entry then fits a smaller heap block. The type
-    // code is one of the few kind numbers, so a half word holds it; it and the word count fill the end
-    // of the identifier's storage with the arena flag, and the conditional flag takes a half word too.
+    // members begin on the word after them: a string entry then fits a smaller block. The kind (one of
+    // the few kind numbers), the conditional flag and the flags set while the resource is made or read
+    // share a byte; Modified and the word count, which passes change later, each keep a place of their
+    // own, so that no two threads write the same memory.
 protected:
     [[no_unique_address]] CTextPiece m_identifier;
-    std::int16_t m_typeCode = TypeNone;
+    unsigned m_typeCode : 4 = TypeNone;
+    unsigned m_conditional : 1 = 0; // 1: the resource stands in a branch not taken
 
 private:
-    bool m_inArena = false;     // made by MakeInArena
-    bool m_madeByMacro = false; // see MarkMadeByMacro
+    bool m_inArena : 1 = false;     // made by MakeInArena
+    bool m_madeByMacro : 1 = false; // see MarkMadeByMacro
 
 protected:
-    std::int32_t m_cachedWordCount = 0;
+    bool m_fromScript : 1 = true;
+    bool m_modified = false;
+
+private:
+    // 0 until counted; a count beyond a half word is not kept (SetCachedWordCount).
+    std::uint16_t m_cachedWordCount = 0;
+
+protected:
+    CFlags m_flags{Untranslated};
 
 private:
     std::unique_ptr<CResourceBinaryOrigin> m_binaryOrigin; // held apart: script resources have none
 
 protected:
-    CFlags m_flags{Untranslated};
     std::int32_t m_fileId = -1;
     std::int32_t m_number = -1;
-    std::int16_t m_conditional = 0;
-    bool m_modified = false;
-    bool m_fromScript = true;
 };
 
 // The display name of a resource kind from the string table ("Menus", "Dialogs", ...); empty for 11

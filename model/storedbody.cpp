@@ -296,9 +296,9 @@ void CResourceObject::ReadBody(CArchive& ar) {
     m_fileId = ReadFileId(ar);
     m_number = std::int32_t(ReadDword(ar));
     const DWORD conditional = ReadDword(ar);
-    if (conditional > DWORD(INT16_MAX))
+    if (conditional > 1)
         ar.Fail(CArchiveException::badFormat, "the conditional flag " + std::to_string(conditional));
-    m_conditional = std::int16_t(conditional);
+    m_conditional = conditional != 0;
     if (!ReadBool(ar)) {
         m_binaryOrigin.reset();
         return;
@@ -325,18 +325,20 @@ void CResourceItem::ReadBody(CArchive& ar) {
 
 void CDialogItem::WriteBody(CArchive& ar) const {
     CResourceItem::WriteBody(ar);
-    WriteBool(ar, m_binaryControl != nullptr);
-    if (m_binaryControl) {
-        const CBinaryControlRecord& c = m_binaryControl->record;
+    const CBinaryControl* binary = m_binaryControl.Get();
+    WriteBool(ar, binary != nullptr);
+    if (binary) {
+        const CBinaryControlRecord& c = binary->record;
         ar.WriteString(c.className);
         ar.WriteString(c.title);
         ar << c.id << c.helpId << c.idHigh << c.doubledClassMarker << c.classId << c.titleId
            << c.creationDataLength << c.style << c.exStyle << c.classIsNumeric << c.titleIsNumeric;
-        ar.WriteBytes(m_binaryControl->creationData);
+        ar.WriteBytes(binary->creationData);
     }
     m_text.WriteBody(ar);
     m_coords.WriteBody(ar);
-    for (const CTextPiece* piece : {&m_keyword, &m_identifier, &GetClass(), &GetStyle(), &GetExStyle()})
+    m_keyword.GetPiece().WriteBody(ar);
+    for (const CTextPiece* piece : {&m_identifier, &GetClass(), &GetStyle(), &GetExStyle()})
         piece->WriteBody(ar);
 }
 
@@ -364,7 +366,15 @@ void CDialogItem::ReadBody(CArchive& ar) {
     }
     m_text.ReadBody(ar);
     m_coords.ReadBody(ar);
-    m_keyword.ReadBody(ar);
+    {
+        // Read aside, as a part is: most keywords take the table's form and keep no piece.
+        CTextPiece keyword;
+        {
+            const CArenaScope heap(nullptr);
+            keyword.ReadBody(ar);
+        }
+        m_keyword.Assign(keyword);
+    }
     m_identifier.ReadBody(ar);
     for (CPart* part : {&m_class, &m_style, &m_exStyle})
         ReadPartBody(ar, *part);

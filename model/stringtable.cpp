@@ -22,7 +22,7 @@ void CStringTableString::UpdateFlags() {
 }
 
 CResourceKey CStringTableString::GetKey() const {
-    return CResourceKey(m_fileId * 2 + (m_conditional ? 1 : 0), m_number, m_typeCode);
+    return CResourceKey(m_fileId * 2 + GetConditional(), m_number, GetTypeCode());
 }
 
 void CStringTableString::SetLocked(bool on) {
@@ -80,9 +80,10 @@ void CStringTableString::CountWords(CWordCountMap& map) {
 
 int CStringTableString::GetWordCount(bool all) {
     if (all) return m_text.GetWordCount(true);
-    if (!m_modified && m_cachedWordCount != 0) return m_cachedWordCount;
-    m_cachedWordCount = m_text.GetWordCount(false);
-    return m_cachedWordCount;
+    if (!m_modified && GetCachedWordCount() != 0) return GetCachedWordCount();
+    const int count = m_text.GetWordCount(false);
+    SetCachedWordCount(count);
+    return count;
 }
 
 int CStringTableString::GetChangedWordCount() {
@@ -113,7 +114,7 @@ bool CStringTableString::IsSameResource(const CResourceObject& other) const {
 }
 
 std::unique_ptr<CResourceObject> CStringTableString::CreateConditionalCopy() {
-    auto copy = std::make_unique<CStringTableString>(m_conditional, m_identifier, CTextPiece());
+    auto copy = std::make_unique<CStringTableString>(GetConditional(), m_identifier, CTextPiece());
     copy->m_text.CopyTranslation(m_text);
     if (m_modified) UpdateFlags();
     copy->SetLocked(m_flags.Test(Locked));
@@ -161,7 +162,7 @@ int CHashDefineResource::GetMatchScore(const CResourceObject& other, const CFile
 }
 
 std::unique_ptr<CResourceObject> CHashDefineResource::CreateConditionalCopy() {
-    auto copy = std::make_unique<CHashDefineResource>(m_conditional, m_identifier, CTextPiece());
+    auto copy = std::make_unique<CHashDefineResource>(GetConditional(), m_identifier, CTextPiece());
     copy->m_text.CopyTranslation(m_text);
     if (m_modified) UpdateFlags();
     copy->SetLocked(m_flags.Test(Locked));

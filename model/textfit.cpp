@@ -49,14 +49,9 @@ std::pair<int, int> GetDialogBaseUnits(CTextMeasurer& measurer, const CFontSpec&
 std::pair<int, int> MeasureControlText(const CRunContext& context, CDialogItem& item, int left, int top,
                                        int right, int bottom, const CFontSpec* sourceFont,
                                        const CFontSpec* targetFont) {
-    item.measureLeft = left;
-    item.measureTop = top;
-    item.measureRight = right;
-    item.measureBottom = bottom;
-    item.measuring = true;
-    item.FitText(context.Project(), context.Measurer(), context.SizeToContentTolerance(), sourceFont,
-                 targetFont);
-    item.measuring = false;
+    const CDialogItem::CUnitRect rect{left, top, right, bottom};
+    item.FitTextIn(&rect, context.Project(), context.Measurer(), context.SizeToContentTolerance(), sourceFont,
+                   targetFont);
     return {item.fittedWidth, item.fittedHeight};
 }
 

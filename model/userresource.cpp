@@ -285,7 +285,7 @@ int CUserResource::GetMatchScore(const CResourceObject& other, const CFileTable&
 }
 
 std::unique_ptr<CResourceObject> CUserResource::CreateConditionalCopy() {
-    auto copy = std::make_unique<CUserResource>(m_conditional, m_identifier, TypeName);
+    auto copy = std::make_unique<CUserResource>(GetConditional(), m_identifier, TypeName);
     if (m_modified) UpdateFlags();
     copy->SetLocked(m_flags.Test(Locked));
     return copy;

@@ -509,11 +509,11 @@ void CVersionInfoResource::CountWords(CWordCountMap& map) {
 }
 
 int CVersionInfoResource::GetWordCount(bool all) {
-    if (!m_modified && m_cachedWordCount != 0 && !all) return m_cachedWordCount;
+    if (!m_modified && GetCachedWordCount() != 0 && !all) return GetCachedWordCount();
     int n = 0;
     for (auto& [key, block] : Blocks)
         n += block->GetWordCount(all);
-    if (!all) m_cachedWordCount = n;
+    if (!all) SetCachedWordCount(n);
     return n;
 }
 
@@ -594,7 +594,7 @@ int CVersionInfoResource::GetMatchScore(const CResourceObject& other, const CFil
 }
 
 std::unique_ptr<CResourceObject> CVersionInfoResource::CreateConditionalCopy() {
-    auto copy = std::make_unique<CVersionInfoResource>(m_conditional, m_identifier);
+    auto copy = std::make_unique<CVersionInfoResource>(GetConditional(), m_identifier);
     if (m_modified) UpdateFlags();
     copy->SetLocked(m_flags.Test(Locked));
     if (m_currentBlock) {

@@ -25,6 +25,10 @@ constexpr int kOwnTextColumns = 32;
 // The deepest level of a row and the most pictures of rows the control keeps.
 constexpr int kMaxLevel = INT16_MAX;
 constexpr int kMaxPictures = INT16_MAX;
+// Rows appended in one go past this many are shown to the view a screen first, and the rest at the next
+// turn of the event loop, so that the window shows a long fill before the view has laid out every row.
+constexpr int kRowsShownFirst = 256;
+constexpr int kRowsShownAtOnce = 4 * kRowsShownFirst;
 // The changes of a cell's look that the control remembers, so that a change many rows take in turn
 // finds the shared look it leads to without comparing looks.
 constexpr std::size_t kRememberedLookSteps = 16;
@@ -424,7 +428,7 @@ void CSftTree::ScheduleSync() {
     if (m_syncScheduled) return;
     m_syncScheduled = true;
     QMetaObject::invokeMethod(
-        this, [this] { Sync(); }, Qt::QueuedConnection);
+        this, [this] { SyncShownRows(-1); }, Qt::QueuedConnection);
 }
 
 void CSftTree::Sync() {
@@ -450,7 +454,33 @@ void CSftTree::Sync() {
         viewport()->update();
         return;
     }
-    int n = int(d.rows.size());
+    PublishAppendedRows(int(d.rows.size()));
+}
+
+void CSftTree::SyncShownRows(int row) {
+    Impl& d = *m_d;
+    const int count = int(d.rows.size());
+    if (d.needsReset || count - d.published <= kRowsShownAtOnce) {
+        Sync();
+        return;
+    }
+    m_syncScheduled = false;
+    PublishAppendedRows(std::min(count, std::max(row + 1, d.published) + kRowsShownFirst));
+    m_restTimer.start(0, this);
+}
+
+void CSftTree::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_restTimer.timerId()) {
+        QTreeView::timerEvent(event);
+        return;
+    }
+    m_restTimer.stop();
+    Sync();
+}
+
+void CSftTree::PublishAppendedRows(int end) {
+    Impl& d = *m_d;
+    const int n = end;
     if (d.published >= n) return;
     // Rows were appended: publish the shown ones at the end of the list. Their ancestors are the rows on
     // the path down to the last published row.
@@ -913,7 +943,7 @@ void CSftTree::EnsureRowVisible(int row) {
     if (!d.Valid(row)) return;
     for (int p = GetParentRow(row); p >= 0; p = GetParentRow(p))
         if (!d.rows[p].expanded) SetExpanded(p, true, false, false);
-    Sync();
+    SyncShownRows(row);
     int pos = d.PosOf(row);
     if (pos < 0) return;
     ++m_quiet;
@@ -1192,7 +1222,8 @@ bool CSftTree::InButton(int row, const QPoint& viewportPos) {
 }
 
 bool CSftTree::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::Paint && (m_d->needsReset || m_d->published < int(m_d->rows.size()))) Sync();
+    if (event->type() == QEvent::Paint && (m_d->needsReset || m_d->published < int(m_d->rows.size())))
+        SyncShownRows(-1);
     bool r = QTreeView::viewportEvent(event);
     if (event->type() == QEvent::Wheel && !m_quiet) emit scrolledByUser();
     return r;

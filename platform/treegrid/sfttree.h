@@ -13,7 +13,9 @@
 // Changes to rows are cheap: the control batches them and brings its window up to date when control
 // returns to the event loop, before it paints, or before any operation that needs the window's state
 // (caret, selection, cell rectangles, scrolling). Filling tens of thousands of rows is fast as long as
-// the caller does not ask for window state inside the fill loop.
+// the caller does not ask for window state inside the fill loop. Of a long run of appended rows the
+// window is given the first screen at once and the rest at the next turn of the event loop.
+#include <QBasicTimer>
 #include <QFont>
 #include <QItemSelection>
 #include <QPixmap>
@@ -207,6 +209,7 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     void focusInEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
@@ -216,6 +219,11 @@ private:
     friend class CSftTreeModel;
     friend class CSftTreeDelegate;
     void ScheduleSync();
+    // Brings the window up to date as Sync does, but of many appended rows only with those through
+    // `row` and a screen after them (-1: a screen after the rows it has); the rest follow at the next
+    // turn of the event loop.
+    void SyncShownRows(int row);
+    void PublishAppendedRows(int end);
     void MirrorSelection(int firstPos, int lastPos);
     void MirrorCaret();
     void SetExpanded(int row, bool expand, bool allLevels, bool user);
@@ -231,6 +239,7 @@ private:
     int m_quiet = 0; // > 0 while the control itself changes the window (no user notifications)
     bool m_autoExpand = true;
     bool m_syncScheduled = false;
+    QBasicTimer m_restTimer; // the rest of a long run of appended rows is shown when it fires
     bool m_gridLines = false;
     QLineEdit* m_editor = nullptr;
     int m_editRow = -1;

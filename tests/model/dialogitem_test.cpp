@@ -236,6 +236,18 @@ TEST(TextFit, ToleranceLetsAStaticTextPass) {
                     ->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
 }
 
+// A dialog template keeps sizes in half words: a text wider than one holds is fitted to the largest
+// size instead of a size that wraps around to a small or negative one.
+TEST(TextFit, AFittedSizeBeyondAHalfWordIsTheLargest) {
+    CMeasurerGuard guard;
+    guard.measurer = CFixedTextMeasurer(5, 13); // 5 pixels a character, 4 units are 5 pixels
+    CDialogResource d(0, Piece("IDD"));
+    // 20,000 characters are 100,000 pixels, 80,000 units.
+    CDialogItem* item = AddControl(d, "PUSHBUTTON", "IDC", std::string(20000, 'x'), 0, 0, 16, 14);
+    EXPECT_TRUE(item->FitText(nullptr, guard.measurer, 0, nullptr, nullptr));
+    EXPECT_EQ(item->fittedWidth, 32767);
+}
+
 // A text kept in the code page of its script (Chinese in a UTF-8 script, Japanese in a Shift-JIS part of
 // an English one) is measured by its characters, not by the bytes read in the language's page: it fits
 // where a text of as many letters fits, also as a translation.

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -379,4 +380,54 @@ TEST(SftTree, RowsOfOneLookShareItAndAChangeOfOneRowLeavesTheOthers) {
     EXPECT_EQ(f.tree.GetRowLook(2), f.tree.GetRowLook(0));
     f.tree.SetRowLook(2, 0);
     EXPECT_FALSE(f.tree.GetCellAttributes(2, 1).background.isValid());
+}
+
+// A long fill is shown a screen first, the rest at the next turn of the event loop; a short one at once.
+// A row made visible before the rest is shown is among the shown rows, and stays in view after.
+TEST(SftTree, ALongFillShowsItsFirstScreenAtOnceAndTheRestAtTheNextTurn) {
+    TreeFixture f;
+    constexpr int kShort = 100, kLong = 20000, kMadeVisible = 12000;
+    const auto shownRows = [&f] { return f.tree.model()->rowCount(); };
+    const auto showRest = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (shownRows() < f.tree.GetRowCount() && waited.elapsed() < 2000)
+            QApplication::processEvents();
+    };
+    for (int i = 0; i < kShort; ++i)
+        f.Add(QString("S%1").arg(i), 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(shownRows(), kShort);
+
+    f.tree.DeleteAllRows();
+    for (int i = 0; i < kLong; ++i)
+        f.Add(QString("R%1").arg(i), i % 10 == 0 ? 0 : 1);
+    QCoreApplication::sendPostedEvents();
+    f.tree.viewport()->repaint();
+    EXPECT_EQ(f.tree.GetRowCount(), kLong);
+    const int firstShown = shownRows();
+    EXPECT_LT(firstShown, kLong);
+    // The shown rows fill the window, in order.
+    const QModelIndex bottom = f.tree.indexAt(QPoint(1, f.tree.viewport()->height() - 2));
+    ASSERT_TRUE(bottom.isValid());
+    EXPECT_EQ(f.tree.model()->index(0, 0).data().toString(), "R0");
+    EXPECT_EQ(bottom.data().toString(), QString("R%1").arg(bottom.row()));
+
+    f.tree.EnsureRowVisible(kMadeVisible);
+    EXPECT_LT(shownRows(), kLong);
+    const QString madeVisible = QString("R%1").arg(kMadeVisible);
+    const auto topText = [&f] { return f.tree.indexAt(QPoint(1, 1)).data().toString(); };
+    const auto bottomText = [&f] {
+        return f.tree.indexAt(QPoint(1, f.tree.viewport()->height() - 2)).data().toString();
+    };
+    const QModelIndex shown = f.tree.model()->index(kMadeVisible, 0);
+    EXPECT_EQ(shown.data().toString(), madeVisible);
+    EXPECT_TRUE(f.tree.viewport()->rect().intersects(f.tree.visualRect(shown))) << topText().toStdString();
+
+    showRest();
+    EXPECT_EQ(shownRows(), kLong);
+    EXPECT_EQ(f.tree.model()->index(kLong - 1, 0).data().toString(), QString("R%1").arg(kLong - 1));
+    EXPECT_TRUE(
+        f.tree.viewport()->rect().intersects(f.tree.visualRect(f.tree.model()->index(kMadeVisible, 0))))
+        << topText().toStdString() << " .. " << bottomText().toStdString();
 }

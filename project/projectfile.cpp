@@ -1,6 +1,7 @@
 #include "project/projectfile.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -10,16 +11,22 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/arenascope.h"
@@ -636,7 +643,7 @@ std::unordered_map<DWORD, DWORD> ReadFiles(Database& db, CFileTable& files, Stag
 
 // Where the resources of a stored list go in the store, found once for the list.
 struct ListPlace {
-    explicit ListPlace(const std::string& name) : name(name) {
+    explicit ListPlace(std::string listName) : name(std::move(listName)) {
         if (name == kConditionalList || name == kDuplicatesList) {
             conditional = name == kConditionalList;
             duplicates = name == kDuplicatesList;
@@ -649,25 +656,29 @@ struct ListPlace {
             if (type == TypeNone) unknown = true;
         }
     }
-    const std::string& name;
+    // Whether the list takes the resource.
+    bool Takes(const CResourceObject& resource) const {
+        return !unknown && (type == TypeNone || resource.GetTypeCode() == type);
+    }
+    void File(CResourceStore& store, std::unique_ptr<CResourceObject> resource) const {
+        if (type == TypeUserResource)
+            store.FileNewResource(resource.release(), false, false, userType);
+        else
+            store.FileNewResource(resource.release(), duplicates, conditional);
+    }
+
+    std::string name;
     bool conditional = false, duplicates = false, unknown = false;
     int type = TypeNone; // the kind the list takes; TypeNone: any (the conditional and duplicates lists)
     std::string userType;
 };
 
-// Files the resource in its list; false when the list does not take it.
-bool FileResource(CResourceStore& store, const ListPlace& list, std::unique_ptr<CResourceObject>& resource) {
-    if (list.unknown || (list.type != TypeNone && resource->GetTypeCode() != list.type)) return false;
-    if (list.type == TypeUserResource)
-        store.FileNewResource(resource.release(), false, false, list.userType);
-    else
-        store.FileNewResource(resource.release(), list.duplicates, list.conditional);
-    return true;
-}
+using Resources = std::vector<std::unique_ptr<CResourceObject>>;
 
-// Decodes one row of a list (`count` resources in `body`) and files its resources.
-void ReadChunk(const ListPlace& list, std::int64_t count, const BYTE* body, std::size_t size,
-               const std::unordered_map<DWORD, DWORD>& keys, int format, CResourceStore& store) {
+// Decodes one row of a list (`count` resources in `body`) into `resources`, each made in the arena in
+// force on this thread with its parts.
+void DecodeRow(const ListPlace& list, std::int64_t count, const BYTE* body, std::size_t size,
+               const std::unordered_map<DWORD, DWORD>& keys, int format, Resources& resources) {
     const std::string& name = list.name;
     CArchive ar(body, size);
     ar.SetCompactNumbers(format >= CProjectFile::kFirstCompactFormat);
@@ -675,11 +686,10 @@ void ReadChunk(const ListPlace& list, std::int64_t count, const BYTE* body, std:
     // Each resource takes more than a byte: a count beyond the bytes is damage, not an allocation.
     if (count < 0 || std::uint64_t(count) > ar.GetRemaining())
         Damaged("a row of the list " + name + " counts " + std::to_string(count) + " resources");
+    resources.reserve(std::size_t(count));
     // The class names are read where the row's bytes are; a kind is looked up when the name changes.
     std::string_view className;
     const CResourceKindInfo* kind = nullptr;
-    // The resources and their parts live in the store's arena, as a parse's do.
-    const CArenaScope parts(store.GetArena());
     for (std::int64_t i = 0; i < count; ++i) {
         const std::string_view stored = ar.ReadStringView();
         // Compact rows name the class of a resource only when it differs from the one before it.
@@ -688,13 +698,146 @@ void ReadChunk(const ListPlace& list, std::int64_t count, const BYTE* body, std:
             kind = FindResourceKindOfClass(className);
         }
         if (!kind) Damaged("the unknown resource class " + std::string(className) + " in the list " + name);
-        std::unique_ptr<CResourceObject> resource = kind->create();
-        resource->ReadBody(ar);
-        if (!FileResource(store, list, resource))
-            Damaged("a " + std::string(className) + " in the list " + name);
+        resources.push_back(kind->create());
+        resources.back()->ReadBody(ar);
+        if (!list.Takes(*resources.back())) Damaged("a " + std::string(className) + " in the list " + name);
     }
     if (ar.GetRemaining() != 0) Damaged("bytes after the last resource of a row of the list " + name);
 }
+
+// The processors this process may run on.
+int UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+// The rows of an open's resources, decoded on helper threads while this thread reads the next rows from
+// the file and files the decoded ones in the stored order. Each helper makes its resources and their
+// parts in an arena of its own, which the store keeps. A row's bytes are copied for its helper, and
+// only a few rows wait at a time, so that the open holds hardly more than the rows being decoded.
+// Without helpers a row is decoded when it is added, in the store's arena.
+class RowDecoders {
+public:
+    static constexpr int kMostHelpers = 4;
+    static constexpr std::int64_t kFewestRowsForHelpers = 16;
+
+    RowDecoders(int helpers, const std::unordered_map<DWORD, DWORD>& keys, int format, CResourceStore& store)
+        : m_keys(keys), m_format(format), m_store(store) {
+        for (int i = 0; i < helpers; ++i) {
+            auto arena = std::make_shared<CArena>();
+            store.KeepArena(arena);
+            try {
+                m_threads.emplace_back([this, arena] { Run(*arena); });
+            } catch (const std::system_error&) {
+                break; // no more threads to be had: the helpers there are decode every row
+            }
+        }
+    }
+    ~RowDecoders() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_work.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    RowDecoders(const RowDecoders&) = delete;
+    RowDecoders& operator=(const RowDecoders&) = delete;
+
+    // Hands a row of `list` over (the list stays while the rows are read); files the oldest rows first
+    // while too many wait. A row that could not be decoded throws its fault when its turn to be filed comes.
+    void Add(const ListPlace& list, std::int64_t count, const BYTE* body, std::size_t size) {
+        if (m_threads.empty()) {
+            Resources resources;
+            const CArenaScope parts(m_store.GetArena());
+            DecodeRow(list, count, body, size, m_keys, m_format, resources);
+            File(list, resources);
+            return;
+        }
+        while (Waiting() >= m_threads.size() * kRowsWaitingPerHelper)
+            FileOldest();
+        Row row;
+        row.list = &list;
+        row.count = count;
+        row.body.assign(body, body + size);
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_rows.push_back(std::move(row));
+        }
+        m_work.notify_one();
+    }
+    // Files the oldest row once it is decoded; false when no row waits.
+    bool FileOldest() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_rows.empty()) return false;
+        m_done.wait(lock, [this] { return m_rows.front().done; });
+        Row row = std::move(m_rows.front());
+        m_rows.pop_front();
+        --m_next;
+        lock.unlock();
+        if (row.fault) std::rethrow_exception(row.fault);
+        File(*row.list, row.resources);
+        return true;
+    }
+    // Files every row that waits.
+    void FileAll() {
+        while (FileOldest()) {
+        }
+    }
+
+private:
+    static constexpr std::size_t kRowsWaitingPerHelper = 2;
+
+    struct Row {
+        const ListPlace* list = nullptr;
+        std::int64_t count = 0;
+        Bytes body;
+        Resources resources;
+        std::exception_ptr fault;
+        bool done = false;
+    };
+
+    std::size_t Waiting() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_rows.size();
+    }
+    void File(const ListPlace& list, Resources& resources) {
+        for (std::unique_ptr<CResourceObject>& resource : resources)
+            list.File(m_store, std::move(resource));
+    }
+    // A helper: decodes the next row no other helper took, until the rows are read.
+    void Run(CArena& arena) {
+        const CArenaScope parts(arena);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_work.wait(lock, [this] { return m_stop || m_next < m_rows.size(); });
+            if (m_stop) return;
+            Row& row = m_rows[m_next++]; // stays where it is while other rows come and go
+            lock.unlock();
+            try {
+                DecodeRow(*row.list, row.count, row.body.data(), row.body.size(), m_keys, m_format,
+                          row.resources);
+            } catch (...) {
+                row.fault = std::current_exception();
+            }
+            lock.lock();
+            row.done = true;
+            m_done.notify_one();
+        }
+    }
+
+    const std::unordered_map<DWORD, DWORD>& m_keys;
+    const int m_format;
+    CResourceStore& m_store;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_work, m_done;
+    std::deque<Row> m_rows; // in the stored order, the oldest first
+    std::size_t m_next = 0; // the first row of m_rows no helper took yet
+    bool m_stop = false;
+};
 
 // Whether the user asked the progress dialog of the open to stop it. The dialog is only asked, never
 // given the events to handle: the read may run on a thread of its own.
@@ -704,32 +847,40 @@ bool OpenCancelled(const CRunContext& run) {
 }
 
 // The rows of every list in order, through one prepared query; each row's body is read where SQLite holds
-// it (in its page, for a row that fits in one).
+// it (in its page, for a row that fits in one) and decoded beside the reading of the next ones.
 void ReadResources(const CRunContext& run, Database& db, const std::unordered_map<DWORD, DWORD>& keys,
                    Staged& staged) {
-    Statement totals(db, "SELECT COALESCE(SUM(count), 0) FROM resources");
+    Statement totals(db, "SELECT COALESCE(SUM(count), 0), COUNT(*) FROM resources");
     const std::int64_t stored = totals.Next() ? totals.Int(0) : 0;
+    const std::int64_t rows = totals.Int(1);
     Statement list(db, "SELECT name, count FROM lists ORDER BY ord", "lists");
     Statement chunk(db, "SELECT count, body FROM resources WHERE list = ? ORDER BY sequence", "resources");
+    // A helper for each processor (this thread's reading takes little of one). A small project's few rows
+    // are decoded here, in the store's own arena, sooner than helpers would start.
+    const int processors = rows >= RowDecoders::kFewestRowsForHelpers ? UsableProcessors() : 1;
+    std::deque<ListPlace> places; // each stays while rows of it wait
+    RowDecoders decoders(processors > 1 ? std::min(processors, RowDecoders::kMostHelpers) : 0, keys,
+                         staged.format, *staged.store);
     std::int64_t listed = 0;
     while (list.Next()) {
-        const std::string name = list.Blob(0);
+        const ListPlace& place = places.emplace_back(list.Blob(0));
         const std::int64_t expected = list.Int(1, 0, INT32_MAX);
         listed += expected;
         std::int64_t read = 0;
-        const ListPlace place(name);
-        chunk.BindBlob(1, name);
+        chunk.BindBlob(1, place.name);
         while (chunk.Next()) {
             const std::int64_t count = chunk.Int(0);
             const auto [body, size] = chunk.BlobView(1);
-            ReadChunk(place, count, body, size, keys, staged.format, *staged.store);
+            decoders.Add(place, count, body, size);
             read += count;
             // A Cancel stops the read between two rows; the project is left as it was.
             if (OpenCancelled(run)) throw FileFault{IDS_PROJECT_OPEN_CANCELLED, {}};
         }
         chunk.Reset();
+        // The faults of the list's rows come before what is wrong with the list as a whole.
+        decoders.FileAll();
         if (read != expected)
-            Damaged("the list " + name + " holds " + std::to_string(read) + " resources instead of " +
+            Damaged("the list " + place.name + " holds " + std::to_string(read) + " resources instead of " +
                     std::to_string(expected));
     }
     if (stored != listed) Damaged("resources outside the listed lists");
@@ -903,6 +1054,10 @@ std::string ImmutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
+// An open reads every page once, in order: a small cache is enough (the default one raised the open's peak
+// memory above the parse's).
+constexpr const char* kReadCacheSize = "PRAGMA cache_size=-512";
+
 // The problems SQLite's own check found, after the line that names the database.
 void CheckStructure(Database& db) {
     constexpr int kShownProblems = 3;
@@ -919,21 +1074,49 @@ void CheckStructure(Database& db) {
             "); open a backup copy of the project");
 }
 
-Staged ReadDatabase(const CRunContext& run, const std::string& path) {
-    CheckHeader(path);
-    CheckUnfinishedChange(path);
-    Database db(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, IDS_PROJECT_FILE_DAMAGED);
-    // Every page is read once, in order: a small cache is enough (the default one raised the open's peak
-    // memory above the parse's).
-    db.Exec("PRAGMA cache_size=-512");
-    if (PragmaValue(db, "PRAGMA application_id") != CProjectFile::kApplicationId)
-        throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "another program's database"};
-    const std::int64_t version = PragmaValue(db, "PRAGMA user_version");
-    if (version > CProjectFile::kFormatVersion) throw FileFault{IDS_PROJECT_FILE_NEWER, {}, int(version)};
-    if (version < 1) Damaged("no format version");
-    CheckStructure(db);
+// SQLite's check of the file's structure, which reads every page once more, on a connection and a thread
+// of its own beside the read. What it finds stands before whatever the read met (the read of a broken
+// file may fail in another way first), as when the check ran before the read.
+class StructureCheck {
+public:
+    explicit StructureCheck(const std::string& path) {
+        try {
+            m_thread = std::thread([this, uri = ImmutableUri(path)] { Run(uri); });
+        } catch (const std::system_error&) {
+            Run(ImmutableUri(path)); // no thread to be had: the check runs first
+        }
+    }
+    ~StructureCheck() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    StructureCheck(const StructureCheck&) = delete;
+    StructureCheck& operator=(const StructureCheck&) = delete;
+
+    // Waits for the check; throws what it found.
+    void Finish() {
+        if (m_thread.joinable()) m_thread.join();
+        if (m_fault) std::rethrow_exception(std::exchange(m_fault, nullptr));
+    }
+
+private:
+    void Run(const std::string& uri) {
+        try {
+            Database db(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, IDS_PROJECT_FILE_DAMAGED);
+            db.Exec(kReadCacheSize);
+            CheckStructure(db);
+        } catch (...) {
+            m_fault = std::current_exception();
+        }
+    }
+
+    std::thread m_thread;
+    std::exception_ptr m_fault;
+};
+
+// Everything the file holds, from a database of the format `format`.
+Staged ReadContents(const CRunContext& run, Database& db, int format) {
     Staged staged;
-    staged.format = int(version);
+    staged.format = format;
     ReadProjectRow(db, staged);
     staged.store = std::make_unique<CResourceStore>(staged.sourceLcid, false);
     staged.store->SetTargetLanguage(staged.targetLcid);
@@ -946,6 +1129,28 @@ Staged ReadDatabase(const CRunContext& run, const std::string& path) {
     }
     ReadDataAndSources(db, run.Files(), staged);
     GiveSourceData(*staged.store, staged.data);
+    return staged;
+}
+
+Staged ReadDatabase(const CRunContext& run, const std::string& path) {
+    CheckHeader(path);
+    CheckUnfinishedChange(path);
+    Database db(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, IDS_PROJECT_FILE_DAMAGED);
+    db.Exec(kReadCacheSize);
+    if (PragmaValue(db, "PRAGMA application_id") != CProjectFile::kApplicationId)
+        throw FileFault{IDS_PROJECT_FILE_NOT_A_PROJECT, "another program's database"};
+    const std::int64_t version = PragmaValue(db, "PRAGMA user_version");
+    if (version > CProjectFile::kFormatVersion) throw FileFault{IDS_PROJECT_FILE_NEWER, {}, int(version)};
+    if (version < 1) Damaged("no format version");
+    StructureCheck check(path);
+    Staged staged;
+    try {
+        staged = ReadContents(run, db, int(version));
+    } catch (...) {
+        check.Finish();
+        throw;
+    }
+    check.Finish();
     return staged;
 }
 

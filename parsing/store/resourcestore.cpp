@@ -346,6 +346,12 @@ std::vector<std::string> CResourceStore::GetFilesBetween(const CFileTable& files
 // ---------------------------------------------------------------------------------------------------
 // Merging, sharing and removing
 
+void CResourceStore::KeepArena(std::shared_ptr<CArena> arena) {
+    if (arena && arena != m_arena &&
+        std::find(m_takenArenas.begin(), m_takenArenas.end(), arena) == m_takenArenas.end())
+        m_takenArenas.push_back(std::move(arena));
+}
+
 void CResourceStore::AddResourcesFrom(CResourceStore& other) {
     if (&other == this) return;
     std::unordered_map<DWORD, std::unordered_set<std::uint32_t>> local;
@@ -381,14 +387,9 @@ void CResourceStore::AddResourcesFrom(CResourceStore& other) {
     }
     take(other.m_conditional, &m_conditional);
     // Resources made in the other store's arenas now stand in this one's lists.
-    auto keep = [this](const std::shared_ptr<CArena>& arena) {
-        if (arena && arena != m_arena &&
-            std::find(m_takenArenas.begin(), m_takenArenas.end(), arena) == m_takenArenas.end())
-            m_takenArenas.push_back(arena);
-    };
-    keep(other.m_arena);
+    KeepArena(other.m_arena);
     for (const std::shared_ptr<CArena>& arena : other.m_takenArenas)
-        keep(arena);
+        KeepArena(arena);
     for (auto& [key, list] : other.m_includeRelations)
         m_includeRelations[key] = std::move(list);
     other.m_includeRelations.clear();

@@ -94,6 +94,9 @@ public:
     }
     // The arena of the resources the store makes, for their parts (a dialog's controls).
     CArena& GetArena() { return Arena(); }
+    // Keeps `arena` as long as the store: resources made there (with their parts) on another thread can then
+    // be filed in the store's lists, as a project file's open does with the rows it decodes side by side.
+    void KeepArena(std::shared_ptr<CArena> arena);
 
     // --- what the builder of a parse uses ---
     // Files a newly begun resource: in the duplicates when `duplicate`, else in the conditional list

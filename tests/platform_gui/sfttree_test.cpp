@@ -7,6 +7,7 @@
 
 #include "platform/treegrid/sfttree.h"
 #include "tests/platform_gui/spy.h"
+#include "tests/support/qt/screenshots.h"
 
 namespace {
 
@@ -412,6 +413,8 @@ TEST(SftTree, ALongFillShowsItsFirstScreenAtOnceAndTheRestAtTheNextTurn) {
     ASSERT_TRUE(bottom.isValid());
     EXPECT_EQ(f.tree.model()->index(0, 0).data().toString(), "R0");
     EXPECT_EQ(bottom.data().toString(), QString("R%1").arg(bottom.row()));
+    // What the window shows before the rest: the first screen of rows (its scroll bar yet short).
+    EXPECT_TRUE(f.tree.grab().save(testshots::Folder("platform") + "/sfttree_first_screen.png"));
 
     f.tree.EnsureRowVisible(kMadeVisible);
     EXPECT_LT(shownRows(), kLong);
@@ -426,6 +429,7 @@ TEST(SftTree, ALongFillShowsItsFirstScreenAtOnceAndTheRestAtTheNextTurn) {
 
     showRest();
     EXPECT_EQ(shownRows(), kLong);
+    EXPECT_TRUE(f.tree.grab().save(testshots::Folder("platform") + "/sfttree_after_the_rest.png"));
     EXPECT_EQ(f.tree.model()->index(kLong - 1, 0).data().toString(), QString("R%1").arg(kLong - 1));
     EXPECT_TRUE(
         f.tree.viewport()->rect().intersects(f.tree.visualRect(f.tree.model()->index(kMadeVisible, 0))))

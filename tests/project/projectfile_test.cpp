@@ -602,6 +602,50 @@ TEST_F(ProjectFileTest, BadFilesAreRefusedWithOneMessageAndTheProjectUntouched) 
     }
 }
 
+// A project of many rows is decoded beside its reading: it reopens whole and in order, and a damaged row
+// among them, or a Cancel while later rows are being decoded, leaves the project as it was.
+TEST_F(ProjectFileTest, AProjectOfManyRowsReopensInOrderAndADamagedOrCancelledOpenLeavesItAsItWas) {
+    std::string script = "STRINGTABLE\r\nBEGIN\r\n";
+    for (int i = 0; i < 40 * CProjectFile::kChunkSize; ++i)
+        script += "  " + std::to_string(1000 + i) + " \"Text number " + std::to_string(i) + "\"\r\n";
+    WriteFileBytes(dir.File("many.rc"), script + "END\r\n");
+    CProject many;
+    many.SetProperties("Many", "", "", 0x409, 0x407);
+    ASSERT_TRUE(many.AddFiles(CAppRun(), {dir.File("many.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    Translate(many);
+    const std::string file = dir.File("many.loc");
+    ASSERT_TRUE(many.GetDatabase().Create(CAppRun(), file));
+    const std::string saved = Dump(many);
+    CProject reopened;
+    ASSERT_TRUE(reopened.GetDatabase().Open(CAppRun(), file)) << reopened.GetDatabase().GetLastError();
+    EXPECT_EQ(Dump(reopened), saved);
+
+    const std::string damaged = dir.File("damaged.loc");
+    fs::copy_file(file, damaged);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(damaged.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE resources SET body = substr(body, 1, 100) WHERE sequence = 30",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    CProject other;
+    other.SetProperties("Other", "", "", 0x409, 0x40C);
+    WriteFileBytes(dir.File("o.rc"), kTwiceScript);
+    ASSERT_TRUE(other.AddFiles(CAppRun(), {dir.File("o.rc")}, 0x409, BinaryParseMode::AnyLanguage));
+    const std::string before = Dump(other);
+    EXPECT_FALSE(other.GetDatabase().Open(CAppRun(), damaged));
+    EXPECT_NE(other.GetDatabase().GetLastError().find("is damaged"), std::string::npos)
+        << other.GetDatabase().GetLastError();
+    EXPECT_EQ(Dump(other), before);
+
+    app.fakeProgress = CFakeProgress();
+    app.fakeProgress.cancelAfterChecks = 10;
+    EXPECT_FALSE(other.GetDatabase().Open(CAppRun(), file));
+    EXPECT_NE(other.GetDatabase().GetLastError().find("was cancelled"), std::string::npos)
+        << other.GetDatabase().GetLastError();
+    EXPECT_EQ(Dump(other), before);
+}
+
 TEST_F(ProjectFileTest, MutatedBodiesNeverCrashTheOpen) {
     ASSERT_TRUE(project->GetDatabase().Create(CAppRun(), path));
     std::mt19937 random(28);

@@ -42,15 +42,25 @@ std::string StripOneQuotePair(const std::string& s) {
     return s;
 }
 
-// CTEXT and RTEXT count as LTEXT when kinds are compared.
-std::string NormalizedKeyword(const std::string& keyword) {
-    std::string k = AsciiUpper(TrimRight(keyword));
-    if (k == "CTEXT" || k == "RTEXT") return "LTEXT";
+std::string_view TrimmedRight(std::string_view s) {
+    const std::size_t e = s.find_last_not_of(" \t\r\n");
+    return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
+}
+
+// The keyword as kinds compare it (the case of its letters apart): CTEXT and RTEXT count as LTEXT.
+// A view of the keyword itself: the kinds of two versions' controls are compared pair by pair.
+std::string_view KindKeyword(std::string_view keyword) {
+    const std::string_view k = TrimmedRight(keyword);
+    if (EqualsNoCaseAscii(k, "CTEXT") || EqualsNoCaseAscii(k, "RTEXT")) return "LTEXT";
     return k;
 }
 
-bool IsControlKeyword(const std::string& keyword) {
-    return AsciiUpper(TrimRight(keyword)) == "CONTROL";
+std::string NormalizedKeyword(std::string_view keyword) {
+    return AsciiUpper(KindKeyword(keyword));
+}
+
+bool IsControlKeyword(std::string_view keyword) {
+    return EqualsNoCaseAscii(TrimmedRight(keyword), "CONTROL");
 }
 
 // The rectangle a control uses: its translated set unless every translated value is 0.
@@ -335,7 +345,7 @@ bool CDialogItem::IsSameKind(const CDialogItem& other) const {
     const bool thisControl = IsControlKeyword(m_keyword.GetText());
     const bool otherControl = IsControlKeyword(other.m_keyword.GetText());
     if (!thisControl && !otherControl)
-        return NormalizedKeyword(m_keyword.GetText()) == NormalizedKeyword(other.m_keyword.GetText());
+        return EqualsNoCaseAscii(KindKeyword(m_keyword.GetText()), KindKeyword(other.m_keyword.GetText()));
     if (thisControl && otherControl) return EqualsNoCaseAscii(PartText(m_class), PartText(other.m_class));
     if (thisControl)
         return ClassMatchesKeyword(PartText(m_class), NormalizedKeyword(other.m_keyword.GetText()));

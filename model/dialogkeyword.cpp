@@ -33,6 +33,11 @@ struct CKeywordTable {
     std::vector<CCompactText> texts;
     // The number in `texts` of each keyword with each blank; kNotListed for one not listed.
     std::array<std::array<std::uint8_t, kBlanks.size()>, kKeywords.size()> numbers{};
+    // The keywords that begin with each capital letter, as a range of kKeywords (which is in order).
+    struct CRange {
+        std::uint8_t first = 0, end = 0;
+    };
+    std::array<CRange, 26> byLetter{};
 };
 
 const CKeywordTable& KeywordTable() {
@@ -48,6 +53,11 @@ const CKeywordTable& KeywordTable() {
                 made.numbers[k][b] = std::uint8_t(made.texts.size());
                 made.texts.emplace_back(text);
             }
+        for (std::size_t k = 0; k < kKeywords.size(); ++k) {
+            CKeywordTable::CRange& range = made.byLetter[std::size_t(kKeywords[k][0] - 'A')];
+            if (range.first == range.end) range.first = std::uint8_t(k);
+            range.end = std::uint8_t(k + 1);
+        }
         return made;
     }();
     return table;
@@ -60,12 +70,15 @@ const std::vector<CCompactText>& KeywordTexts() {
 // The number of `text` in the table, or kNotListed.
 std::uint8_t FindKeywordText(std::string_view text) {
     if (text.empty()) return 0;
-    for (std::size_t k = 0; k < kKeywords.size(); ++k) {
+    if (text[0] < 'A' || text[0] > 'Z') return kNotListed;
+    const CKeywordTable& table = KeywordTable();
+    const CKeywordTable::CRange range = table.byLetter[std::size_t(text[0] - 'A')];
+    for (std::size_t k = range.first; k < range.end; ++k) {
         const std::string_view keyword = kKeywords[k];
-        if (text[0] != keyword[0] || !text.starts_with(keyword)) continue;
+        if (!text.starts_with(keyword)) continue;
         const std::string_view rest = text.substr(keyword.size());
         for (std::size_t b = 0; b < kBlanks.size(); ++b)
-            if (rest == kBlanks[b]) return KeywordTable().numbers[k][b];
+            if (rest == kBlanks[b]) return table.numbers[k][b];
     }
     return kNotListed;
 }

@@ -9,7 +9,7 @@
 
 #include "model/resourcekinds.h"
 #include "platform/core/appcontext.h"
-#include "platform/core/asciicase.h"
+#include "platform/core/filetable.h"
 #include "platform/core/resstrings.h"
 
 CResourceObject::CResourceObject(int conditional, const CTextPiece& identifier)
@@ -54,10 +54,8 @@ int CResourceObject::GetMatchScore(const CResourceObject& other, const CFileTabl
     if (m_typeCode == other.m_typeCode) score += MatchSameKind;
     if (m_identifier.MatchesPieceNoCase(other.m_identifier)) score += MatchSameId;
     // One file key stands for one file name: only two keys need their names compared.
-    if (m_identifier.GetFileKey() == other.m_identifier.GetFileKey() ||
-        EqualsNoCaseAscii(resmodel::FileNamePart(m_identifier.GetFileName(files)),
-                          resmodel::FileNamePart(other.m_identifier.GetFileName(files))))
-        score += MatchSameFile;
+    const DWORD file = m_identifier.GetFileKey(), otherFile = other.m_identifier.GetFileKey();
+    if (file == otherFile || files.HaveSameFileNamePart(file, otherFile)) score += MatchSameFile;
     return score;
 }
 

@@ -2,6 +2,16 @@
 
 #include "platform/core/asciicase.h"
 
+namespace {
+
+// The name after the last folder separator of a path.
+std::string_view FileNamePartOf(std::string_view path) {
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+} // namespace
+
 CFileTable& ProgramFileTable() {
     static CFileTable table;
     return table;
@@ -35,4 +45,13 @@ std::string CFileTable::NameOf(DWORD key) const {
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_nameOfKey.find(key);
     return it == m_nameOfKey.end() ? std::string() : it->second;
+}
+
+bool CFileTable::HaveSameFileNamePart(DWORD a, DWORD b) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto nameOf = [this](DWORD key) {
+        auto it = m_nameOfKey.find(key);
+        return it == m_nameOfKey.end() ? std::string_view() : std::string_view(it->second);
+    };
+    return EqualsNoCaseAscii(FileNamePartOf(nameOf(a)), FileNamePartOf(nameOf(b)));
 }

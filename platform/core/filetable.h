@@ -25,6 +25,9 @@ public:
     std::string NameOf(DWORD key) const;
     // Whether a name that is not empty is registered under the key.
     bool HasName(DWORD key) const;
+    // Whether the names under the two keys end in the same file name, their folders and the case of
+    // ASCII letters ignored (two keys without a name count as the same file). Reads the names in place.
+    bool HaveSameFileNamePart(DWORD a, DWORD b) const;
 
 private:
     mutable std::mutex m_lock;

@@ -224,8 +224,14 @@ CommandRecord TimeCommand(const std::string& name, const std::function<void()>& 
     const auto start = Clock::now();
     command();
     Drain();
-    record.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto end = Clock::now();
+    record.seconds = std::chrono::duration<double>(end - start).count();
     record.longestStall = BenchApp()->StopWatch(record.progressWithCancel);
+    // A run by hand under a profiler finds each command's samples between these two clock readings.
+    if (std::getenv("TRAMVIK_BENCH_STALLS"))
+        std::fprintf(stderr, "%s from %.6f to %.6f (monotonic clock)\n", name.c_str(),
+                     std::chrono::duration<double>(start.time_since_epoch()).count(),
+                     std::chrono::duration<double>(end.time_since_epoch()).count());
     record.peakAfter = PeakBytes();
     return record;
 }

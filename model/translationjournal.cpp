@@ -1,5 +1,8 @@
 #include "model/translationjournal.h"
 
+#include <memory>
+#include <new>
+
 #include "model/arenascope.h"
 #include "model/dlginit.h"
 #include "model/resourceobject.h"
@@ -15,11 +18,24 @@ template <class Notes, class Put> void RestoreNewestFirst(Notes& notes, Put put)
 
 } // namespace
 
+CTranslationJournal::~CTranslationJournal() {
+    EndSavedTranslations();
+}
+
+void CTranslationJournal::EndSavedTranslations() {
+    for (CSaved* saved : m_heapHolders)
+        std::destroy_at(saved);
+    m_heapHolders.clear();
+}
+
 void CTranslationJournal::Note(CTransPiece& piece) {
-    // The copy is made in the journal's arena; putting it back copies it again (Restore), so no
-    // piece keeps memory of the journal.
+    // The copy is made in the journal's arena, with every part it makes for itself; putting it back
+    // copies it again (Restore), so no piece keeps memory of the journal. Of a saved translation's
+    // parts only an extra text is kept on the heap whatever arena is in force.
     const CArenaScope inJournal(m_arena);
-    m_pieces.emplace_back(&piece, piece.SaveTranslation());
+    CSaved* saved = ::new (m_arena.Allocate(sizeof(CSaved), alignof(CSaved))) CSaved(piece.SaveTranslation());
+    if (!piece.GetExtraText().empty()) m_heapHolders.push_back(saved);
+    m_pieces.push_back({&piece, saved});
 }
 
 void CTranslationJournal::Note(CTransCoord& coords) {
@@ -45,7 +61,8 @@ void CTranslationJournal::Note(bool& mark) {
 }
 
 void CTranslationJournal::Restore() {
-    RestoreNewestFirst(m_pieces, [](auto& note) { note.first->RestoreTranslation(note.second); });
+    RestoreNewestFirst(m_pieces, [](const PieceNote& note) { note.piece->RestoreTranslation(*note.saved); });
+    EndSavedTranslations();
     RestoreNewestFirst(m_coords, [](auto& note) { *note.first = note.second; });
     RestoreNewestFirst(m_entries, [](EntryText& note) { note.entry->TargetText = note.text; });
     RestoreNewestFirst(m_resources, [](const ResourceState& note) {

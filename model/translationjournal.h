@@ -19,6 +19,7 @@ class CResourceObject;
 class CTranslationJournal {
 public:
     CTranslationJournal() = default;
+    ~CTranslationJournal();
     CTranslationJournal(const CTranslationJournal&) = delete;
     CTranslationJournal& operator=(const CTranslationJournal&) = delete;
 
@@ -63,12 +64,22 @@ private:
         CDlgInitString* entry;
         std::string text;
     };
-    // The saved translations' parts and texts: a pass over a big project notes hundreds of thousands
-    // of pieces, which then cost a pointer bump each and go with the journal at once. Declared before
-    // the notes, which it outlives.
+    using CSaved = CTransPiece::CSavedTranslation;
+    struct PieceNote {
+        CTransPiece* piece;
+        CSaved* saved; // in m_arena
+    };
+    // Ends the saved translations that hold memory outside the arena; the others go with it unvisited.
+    void EndSavedTranslations();
+
+    // The saved translations, their parts and texts: a pass over a big project notes hundreds of
+    // thousands of pieces, which then cost a pointer bump each and go with the journal at once, without
+    // a walk over them (only the few that hold a text of their own on the heap are ended one by one).
+    // Declared before the notes, which it outlives.
     CArena m_arena;
-    // A deque: growing never moves the saved translations already noted.
-    std::deque<std::pair<CTransPiece*, CTransPiece::CSavedTranslation>> m_pieces;
+    std::deque<PieceNote> m_pieces;
+    std::vector<CSaved*> m_heapHolders; // the saved translations that must be ended
+
     std::vector<std::pair<CTransCoord*, CTransCoord>> m_coords;
     std::vector<EntryText> m_entries;
     std::vector<ResourceState> m_resources;

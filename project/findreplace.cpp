@@ -413,27 +413,53 @@ CTextStatus PlaceOf(const CResourceKey& key) {
     return {key.KeyType, key.KeyNumber, key.KeyItem, 0, 0};
 }
 
+// Gives each key the Status of its text while a walk meets the keys in turn, the texts compared where
+// they stand (a run's rows over a big project are hundreds of thousands: no text is copied for them).
+class CStatusInTurn : public CResourceTextVisitor {
+public:
+    CStatusInTurn(const std::vector<const CResourceKey*>& keys, std::vector<std::string>& status)
+        : m_keys(keys), m_status(status) {}
+    bool AllMet() const { return m_met == m_keys.size(); }
+    std::size_t Met() const { return m_met; }
+
+    void Text(CTransPiece& piece, const CResourceKey& key, const std::string&) override { Meet(piece, key); }
+    void MenuPart(CMenuPart& part, const std::string&) override { Meet(part.text, part.GetKey()); }
+    void UserString(CUserResourceString& text, const std::string&) override {
+        Meet(text.piece, text.GetKey());
+    }
+    void DlgInitEntry(CDlgInitString& entry) override {
+        if (!AllMet() && entry.GetKey() == *m_keys[m_met]) Meet(entry.GetTextPiece(), *m_keys[m_met]);
+    }
+
+private:
+    void Meet(const CTransPiece& piece, const CResourceKey& key) {
+        if (!AllMet() && key == *m_keys[m_met]) m_status[m_met++] = m_names.Get(StatusTextId(piece));
+    }
+
+    const std::vector<const CResourceKey*>& m_keys;
+    std::vector<std::string>& m_status;
+    CStatusTexts m_names;
+    std::size_t m_met = 0;
+};
+
 } // namespace
 
-std::vector<std::string> CFindReplaceEngine::CurrentStatus(const std::vector<CResourceKey>& keys) {
+std::vector<std::string> CFindReplaceEngine::CurrentStatus(const std::vector<const CResourceKey*>& keys) {
     std::set<int> types;
-    for (const CResourceKey& key : keys)
-        types.insert(key.KeyType);
-    CStatusTexts names;
+    for (const CResourceKey* key : keys)
+        if (types.empty() || *types.rbegin() != key->KeyType) types.insert(key->KeyType);
     std::vector<std::string> status(keys.size());
     // The keys of a run's rows come in the order of the walk that found them: a walk meets them in turn.
-    std::size_t met = 0;
-    std::vector<CFoundText> texts;
+    CStatusInTurn inTurn(keys, status);
     for (const CResourceStore::ResourceList* list : MainLists(m_store))
         for (CResourceObject* resource : *list) {
-            if (met == keys.size()) return status;
-            texts.clear();
-            Collect(*resource, types, texts);
-            for (const CFoundText& found : texts)
-                if (met < keys.size() && found.key == keys[met])
-                    status[met++] = names.Get(StatusTextId(*found.piece));
+            if (inTurn.AllMet()) return status;
+            if (types.count(resource->GetTypeCode())) resource->VisitTexts(inTurn);
         }
+    const std::size_t met = inTurn.Met();
     if (met == keys.size()) return status;
+    CStatusTexts names;
+    std::vector<CFoundText> texts;
     // The texts changed since (a key names no text any more, or another place): the other keys are
     // looked up among every text's place, in key order (texts of one key in the order found).
     std::vector<CTextStatus> statusIds;
@@ -452,12 +478,20 @@ std::vector<std::string> CFindReplaceEngine::CurrentStatus(const std::vector<CRe
         }
     std::stable_sort(statusIds.begin(), statusIds.end(), InKeyOrder);
     for (std::size_t k = met; k < keys.size(); ++k) {
-        const CTextStatus place = PlaceOf(keys[k]);
+        const CTextStatus place = PlaceOf(*keys[k]);
         for (auto it = std::lower_bound(statusIds.begin(), statusIds.end(), place, InKeyOrder);
              it != statusIds.end() && !InKeyOrder(place, *it) && status[k].empty(); ++it)
-            if (textKeys[it->key] == keys[k]) status[k] = names.Get(it->statusId);
+            if (textKeys[it->key] == *keys[k]) status[k] = names.Get(it->statusId);
     }
     return status;
+}
+
+std::vector<std::string> CFindReplaceEngine::CurrentStatus(const std::vector<CResourceKey>& keys) {
+    std::vector<const CResourceKey*> at;
+    at.reserve(keys.size());
+    for (const CResourceKey& key : keys)
+        at.push_back(&key);
+    return CurrentStatus(at);
 }
 
 void ReportFindRun(const CRunContext& run, COutputTable rows, const CFindSummary& summary,

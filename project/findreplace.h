@@ -87,6 +87,7 @@ public:
     const COutputTable& GetRows() const { return m_rows; }
     COutputTable TakeRows() { return std::move(m_rows); }
     // The Status cell each row's key would show now (empty for a key that names no text any more).
+    std::vector<std::string> CurrentStatus(const std::vector<const CResourceKey*>& keys);
     std::vector<std::string> CurrentStatus(const std::vector<CResourceKey>& keys);
 
     // One translatable text of a resource, and what it belongs to.

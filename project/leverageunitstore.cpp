@@ -119,9 +119,6 @@ void CLeverageUnitStore::TakeUnitsOf(CLeverageUnitStore& other) {
 }
 
 bool CLeverageUnitStore::Add(const CLeverageUnit& unit) {
-    // The copy's texts lie in the units' arena, as those of the units read do: a memory filled from a
-    // project's texts takes a pointer bump for each instead of a heap call, and gives them back at once.
-    const CArenaScope texts(*m_arena);
     return Add(CLeverageUnit(unit));
 }
 

@@ -132,7 +132,7 @@ public:
     // The key of a row of the last Find & Replace run; a row it did not give leaves the key as it is.
     virtual void GetFindResultKey(std::int64_t row, CResourceKey& key);
     // The Status cell of a result row's text as it is now, for each key (empty: no such text).
-    std::vector<std::string> GetFindResultStatus(const std::vector<CResourceKey>& keys);
+    std::vector<std::string> GetFindResultStatus(const std::vector<const CResourceKey*>& keys);
 
 private:
     using DataKey = CDataKey;

@@ -1,4 +1,6 @@
 // The Find & Replace hooks of the project's storage object.
+#include "model/runcontext.h"
+#include "parsing/script/passprogress.h"
 #include "project/findreplace.h"
 #include "project/project.h"
 #include "project/projectdatabase.h"
@@ -11,6 +13,8 @@ CFindSummary RunAndReport(const CRunContext& run, CProject& project, std::vector
     CFindReplaceEngine engine(project.GetStore(), &project.GetDatabase(), project.GetTargetLcid());
     const CFindSummary summary =
         replace ? engine.Replace(run, request, mode, prompt) : engine.Find(run, request);
+    // The events that waited while a long run ended are handled before the rows' keys are copied.
+    CPassProgress(run.App(), 0).Turn();
     keys.clear();
     keys.reserve(engine.GetRows().RowCount());
     for (const COutputKey& key : engine.GetRows().keys)
@@ -38,6 +42,6 @@ void CProjectDatabase::GetFindResultKey(std::int64_t row, CResourceKey& key) {
     if (row >= 0 && row < std::int64_t(m_findKeys.size())) key = m_findKeys[std::size_t(row)];
 }
 
-std::vector<std::string> CProjectDatabase::GetFindResultStatus(const std::vector<CResourceKey>& keys) {
+std::vector<std::string> CProjectDatabase::GetFindResultStatus(const std::vector<const CResourceKey*>& keys) {
     return CFindReplaceEngine(m_project.GetStore(), this, m_project.GetTargetLcid()).CurrentStatus(keys);
 }

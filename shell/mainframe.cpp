@@ -435,7 +435,7 @@ bool CMainFrame::OnCreate() {
     // Output rows with a key open their resource through the file view.
     m_outputBar->SetResourceOpener(
         [this](const CResourceKey& key) { m_workspace->GetFileView()->OpenResource(&key); });
-    m_outputBar->SetFindStatusSource([](const std::vector<CResourceKey>& keys) {
+    m_outputBar->SetFindStatusSource([](const std::vector<const CResourceKey*>& keys) {
         CProject* project = AppProject();
         return project ? project->GetDatabase().GetFindResultStatus(keys) : std::vector<std::string>{};
     });

@@ -298,9 +298,12 @@ void CFindReplacePane::AddTable(COutputTable&& table) {
         return;
     }
     ReserveRows(first + int(table.RowCount()));
-    // The rows' keys are kept beside their texts (a deque: the rows point at them).
-    for (const COutputKey& key : table.keys)
-        SetRowData(AddRow(), &m_keptKeys.emplace_back(key));
+    // The rows' keys are taken over and kept beside their texts (a deque: the rows point at them).
+    for (COutputKey& key : table.keys) {
+        CResourceKey& kept = m_keptKeys.emplace_back();
+        static_cast<COutputKey&>(kept) = std::move(key);
+        SetRowData(AddRow(), &kept);
+    }
     if (first == 0) SetCaretRow(0);
     if (m_keptCells.empty())
         m_keptCells = std::move(table.cells);
@@ -334,13 +337,13 @@ void CFindReplacePane::Clear() {
 
 void CFindReplacePane::RefreshStatus() {
     if (!m_statusSource || GetRowCount() == 0) return;
-    std::vector<CResourceKey> keys;
+    std::vector<const CResourceKey*> keys;
     std::vector<int> rows;
     keys.reserve(std::size_t(GetRowCount()));
     rows.reserve(std::size_t(GetRowCount()));
     for (int row = 0; row < GetRowCount(); ++row)
         if (const CResourceKey* key = GetRowKey(row)) {
-            keys.push_back(*key);
+            keys.push_back(key);
             rows.push_back(row);
         }
     const std::vector<std::string> status = m_statusSource(keys);

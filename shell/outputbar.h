@@ -105,7 +105,9 @@ public:
 class CFindReplacePane : public COutputPane {
     Q_OBJECT
 public:
-    using StatusSource = std::function<std::vector<std::string>(const std::vector<CResourceKey>&)>;
+    // The rows' keys are handed as they stand in the pane (a run over a big project leaves hundreds of
+    // thousands of rows: no key is copied for a read).
+    using StatusSource = std::function<std::vector<std::string>(const std::vector<const CResourceKey*>&)>;
     explicit CFindReplacePane(QWidget* parent = nullptr);
     ~CFindReplacePane() override;
     bool Save() override;

@@ -444,6 +444,30 @@ TEST(TransPiece, ASavedTranslationIsHandedOnWholeAndPutBack) {
     EXPECT_EQ(piece.GetTarget().GetText(), "\"Die gewaehlte Datei oeffnen\"");
 }
 
+// A journal leaves its saved translations to its arena when it goes, except those that hold a text of
+// their own on the heap (an extra text): those are ended whether the journal put them back or was
+// dropped, so that nothing of them is left behind.
+TEST(TransPiece, AJournalEndsEverySavedTranslationThatHoldsMemoryOfItsOwn) {
+    for (const bool restore : {false, true})
+        for (const bool extra : {false, true}) {
+            CTransPiece piece = TransPiece("\"Open the selected file\"");
+            piece.SetTarget(Text("\"Die gewaehlte Datei oeffnen\""), "a translator with a long name");
+            if (extra) piece.SetExtraText(std::string(64, 'x'));
+            {
+                CTranslationJournal journal;
+                journal.Note(piece);
+                journal.Note(piece); // a second note of the same piece: the first one wins
+                piece.SetTarget(Text("\"Eine ganz andere, lange Uebersetzung\""), "bob");
+                piece.SetExtraText("");
+                if (restore) journal.Restore();
+            }
+            EXPECT_EQ(piece.GetTarget().GetText(), restore ? "\"Die gewaehlte Datei oeffnen\""
+                                                           : "\"Eine ganz andere, lange Uebersetzung\"")
+                << restore << extra;
+            EXPECT_EQ(piece.GetExtraText(), restore && extra ? std::string(64, 'x') : "") << restore << extra;
+        }
+}
+
 // A piece's work for a command reads that command's context: its user stamps the target, and its
 // Leverage settings decide whether a translation is overwritten, whatever the installed application has.
 TEST(TransPiece, TargetsAndLeverageFollowTheCommandsContext) {

@@ -400,7 +400,7 @@ TEST_F(AppTest, TheFindPaneReadsTheStatusOnceAPassIsOver) {
     COutputControlBar* bar = app->GetOutputBar();
     ASSERT_NE(bar, nullptr);
     int reads = 0;
-    bar->SetFindStatusSource([&reads](const std::vector<CResourceKey>& keys) {
+    bar->SetFindStatusSource([&reads](const std::vector<const CResourceKey*>& keys) {
         ++reads;
         return std::vector<std::string>(keys.size(), "Locked");
     });

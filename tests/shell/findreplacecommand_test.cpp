@@ -99,7 +99,7 @@ protected:
     COutputPane& Pane() { return *bar.GetPane(OutputPane::FindReplace); }
     // Counts the pane's reads of its rows' Status from now on.
     int& CountStatusReads() {
-        bar.SetFindStatusSource([this](const std::vector<CResourceKey>& keys) {
+        bar.SetFindStatusSource([this](const std::vector<const CResourceKey*>& keys) {
             ++statusReads;
             return project.GetDatabase().GetFindResultStatus(keys);
         });
@@ -208,7 +208,7 @@ TEST_F(FindReplaceCommandTest, AnInteractiveRunChangesOnlyWhatWasReplaced) {
 TEST_F(FindReplaceCommandTest, TheStatusColumnFollowsTheModel) {
     Entry(3).GetText().Untranslate();
     Entry(3).UpdateFlags();
-    bar.SetFindStatusSource([this](const std::vector<CResourceKey>& keys) {
+    bar.SetFindStatusSource([this](const std::vector<const CResourceKey*>& keys) {
         return project.GetDatabase().GetFindResultStatus(keys);
     });
     CResourceDoc* table = opener.OpenTable(TypeStringTable, nullptr, 0, false, false);

@@ -144,8 +144,9 @@ void CTextPiece::WriteBody(CArchive& ar) const {
             ar << WORD(page);
             ar.RequireRevision(kTextPageRevision);
         }
-        ar << DWORD(m_startLine) << DWORD(m_startOffset) << LONG(m_endLine - m_startLine)
-           << LONG(m_endOffset - m_startOffset);
+        const CSpanValues span = Span();
+        ar << DWORD(span.startLine) << DWORD(span.startOffset) << LONG(span.endLine - span.startLine)
+           << LONG(span.endOffset - span.startOffset);
         ar.WriteReference(m_fileKey);
         return;
     }
@@ -154,7 +155,8 @@ void CTextPiece::WriteBody(CArchive& ar) const {
     WriteBool(ar, IsSymbol());
     WriteBool(ar, IsSymbol());
     if (IsSymbol()) ar.WriteString(GetSymbol());
-    ar << DWORD(m_startLine) << DWORD(m_startOffset) << DWORD(m_endLine) << DWORD(m_endOffset);
+    const CSpanValues span = Span();
+    ar << DWORD(span.startLine) << DWORD(span.startOffset) << DWORD(span.endLine) << DWORD(span.endOffset);
     ar.WriteReference(m_fileKey);
 }
 
@@ -187,10 +189,11 @@ void CTextPiece::ReadBodyAfterText(CArchive& ar) {
             ar >> page;
             SetTextPage(page);
         }
+        DWORD startLine, startOffset;
         LONG lines, offsets;
-        ar >> m_startLine >> m_startOffset >> lines >> offsets;
-        m_endLine = m_startLine + std::uint32_t(lines);
-        m_endOffset = m_startOffset + std::uint32_t(offsets);
+        ar >> startLine >> startOffset >> lines >> offsets;
+        SetSpan(startLine, startOffset, startLine + std::uint32_t(lines),
+                startOffset + std::uint32_t(offsets));
         m_fileKey = ar.ReadReference();
         return;
     }
@@ -200,7 +203,9 @@ void CTextPiece::ReadBodyAfterText(CArchive& ar) {
     if (ReadBool(ar) != isSymbol) ar.Fail(CArchiveException::badFormat, "a symbol flag without its symbol");
     m_rare.reset();
     if (isSymbol) SetSymbol(ar.ReadStringView());
-    ar >> m_startLine >> m_startOffset >> m_endLine >> m_endOffset;
+    CSpanValues span;
+    ar >> span.startLine >> span.startOffset >> span.endLine >> span.endOffset;
+    SetSpan(span);
     m_fileKey = ar.ReadReference();
 }
 

@@ -11,8 +11,9 @@
 #include "platform/core/resstrings.h"
 #include "resources/stringids.h"
 
-// Every text of the model is a piece: its symbol and page, which few pieces have, are held apart.
-static_assert(sizeof(void*) != 8 || sizeof(CTextPiece) <= 48, "a text piece outgrew its 48 bytes");
+// Every text of the model is a piece: its symbol, page and long spans, which few pieces have, are held
+// apart.
+static_assert(sizeof(void*) != 8 || sizeof(CTextPiece) <= 40, "a text piece outgrew its 40 bytes");
 
 namespace {
 
@@ -110,15 +111,13 @@ CTextPiece::CTextPiece(LCID language) {
 CTextPiece::CTextPiece(const CTextPiece& other)
     : m_text(other.m_text), m_fileKey(other.m_fileKey),
       m_rare(other.m_rare ? CRareParts::Make(other.m_rare.get()) : nullptr), m_startLine(other.m_startLine),
-      m_startOffset(other.m_startOffset), m_endLine(other.m_endLine), m_endOffset(other.m_endOffset) {}
+      m_spanBits(other.m_spanBits) {}
 
 CTextPiece& CTextPiece::operator=(const CTextPiece& other) {
     if (this == &other) return *this;
     m_text = other.m_text;
     m_startLine = other.m_startLine;
-    m_startOffset = other.m_startOffset;
-    m_endLine = other.m_endLine;
-    m_endOffset = other.m_endOffset;
+    m_spanBits = other.m_spanBits;
     if (!other.m_rare)
         m_rare.reset();
     else
@@ -148,22 +147,35 @@ std::unique_ptr<CTextPiece> CTextPiece::CreateObject() {
 void CTextPiece::Clear() {
     m_text.SetText(std::string());
     m_rare.reset();
-    m_startLine = m_startOffset = m_endLine = m_endOffset = 0;
+    m_startLine = m_spanBits = 0;
     m_fileKey = 0;
 }
 
 void CTextPiece::SetPosition(std::uint32_t startLine, std::uint32_t endLine, std::uint32_t startOffset,
                              std::uint32_t endOffset) {
+    SetSpan(startLine, startOffset, endLine, endOffset);
+}
+
+void CTextPiece::SetSpan(std::uint32_t startLine, std::uint32_t startOffset, std::uint32_t endLine,
+                         std::uint32_t endOffset) {
     m_startLine = startLine;
-    m_endLine = endLine;
-    m_startOffset = startOffset;
-    m_endOffset = endOffset;
+    const std::uint32_t lines = endLine - startLine;
+    if ((startOffset | endOffset) <= kSpanOffsetMask && lines <= kSpanMaxLines) {
+        m_spanBits = startOffset | endOffset << kSpanEndShift | lines << kSpanLinesShift;
+        if (m_rare && IsRareUnused()) [[unlikely]]
+            m_rare.reset();
+        return;
+    }
+    CRareParts& rare = EditRare();
+    rare.startOffset = startOffset;
+    rare.endLine = endLine;
+    rare.endOffset = endOffset;
+    m_spanBits = kSpanApart;
 }
 
 void CTextPiece::SetFromToken(const CTextToken& token) {
     m_text.SetText(token.text);
-    m_startLine = m_endLine = token.line;
-    m_startOffset = token.column;
+    SetSpan(token.line, token.column, token.line, token.column);
     SetSpanFromText(false);
 }
 
@@ -172,33 +184,36 @@ void CTextPiece::SetSpanFromText(bool singleLine) {
     const bool breaks =
         !singleLine && (bytes.find('\n') != std::string::npos || bytes.find('\r') != std::string::npos);
     static const std::string breakSet = "\n\r";
+    const std::uint32_t startLine = GetStartLine(), startOffset = GetStartOffset();
+    std::uint32_t endLine = startLine, endOffset;
     if (!breaks || m_text.FindOneOf(breakSet) < 0) {
-        m_endOffset = m_startOffset + static_cast<std::uint32_t>(bytes.size());
+        endOffset = startOffset + static_cast<std::uint32_t>(bytes.size());
     } else if (!IsDbcsLanguage(m_text.GetLanguage())) {
         // Every byte is a character: the breaks are counted where the text stands.
         const char* end = bytes.data() + bytes.size();
         const char* rest = bytes.data();
         for (const char* p = rest; p < end; ++p) {
             if (*p != '\n' && *p != '\r') continue;
-            ++m_endLine;
+            ++endLine;
             if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p; // a CR LF pair is one line break
             rest = p + 1;
         }
-        m_endOffset = static_cast<std::uint32_t>(end - rest) + 1;
+        endOffset = static_cast<std::uint32_t>(end - rest) + 1;
     } else {
         CCodePageString rest = m_text;
         rest.SetCharacterMode(IsDbcsLanguage(rest.GetLanguage()));
         int e;
         while ((e = rest.FindOneOf(breakSet)) >= 0) {
-            ++m_endLine;
+            ++endLine;
             if (rest.GetAt(e).GetText() == "\r" && e < rest.GetLength() - 1 &&
                 rest.GetAt(e + 1).GetText() == "\n")
                 rest = rest.Mid(e + 2); // a CR LF pair is one line break
             else
                 rest = rest.Mid(e + 1);
         }
-        m_endOffset = static_cast<std::uint32_t>(rest.GetByteLength()) + 1;
+        endOffset = static_cast<std::uint32_t>(rest.GetByteLength()) + 1;
     }
+    SetSpan(startLine, startOffset, endLine, endOffset);
     ClearSymbol();
 }
 
@@ -220,19 +235,17 @@ void CTextPiece::SetSymbol(std::string_view symbol) {
 
 void CTextPiece::ClearSymbol() {
     if (!m_rare) return;
-    if (m_rare->textPage == 0)
-        m_rare.reset();
-    else
-        m_rare->symbol.reset();
+    m_rare->symbol.reset();
+    if (IsRareUnused()) m_rare.reset();
 }
 
 void CTextPiece::SetTextPage(UINT page) {
-    if (page != 0)
+    if (page != 0) {
         EditRare().textPage = static_cast<std::uint16_t>(page);
-    else if (m_rare && !m_rare->symbol)
-        m_rare.reset();
-    else if (m_rare)
+    } else if (m_rare) {
         m_rare->textPage = 0;
+        if (IsRareUnused()) m_rare.reset();
+    }
 }
 
 void CTextPiece::AddQuotes() {
@@ -282,15 +295,16 @@ bool CTextPiece::MatchesTextIgnoringHotkeys(const CTextPiece& other) const {
 // --- positions ---
 
 bool CTextPiece::IsSamePosition(const CTextPiece& other) const {
-    return m_fileKey == other.m_fileKey && m_startLine == other.m_startLine &&
-           m_startOffset == other.m_startOffset && m_endLine == other.m_endLine &&
-           m_endOffset == other.m_endOffset;
+    const CSpanValues a = Span(), b = other.Span();
+    return m_fileKey == other.m_fileKey && a.startLine == b.startLine && a.startOffset == b.startOffset &&
+           a.endLine == b.endLine && a.endOffset == b.endOffset;
 }
 
 bool CTextPiece::HasOrderedPositions() const {
-    if (!m_startLine || !m_startOffset || !m_endLine || !m_endOffset) return false;
-    if (m_endLine < m_startLine) return false;
-    if (m_endLine == m_startLine && m_endOffset < m_startOffset) return false;
+    const CSpanValues s = Span();
+    if (!s.startLine || !s.startOffset || !s.endLine || !s.endOffset) return false;
+    if (s.endLine < s.startLine) return false;
+    if (s.endLine == s.startLine && s.endOffset < s.startOffset) return false;
     return true;
 }
 
@@ -301,26 +315,26 @@ bool CTextPiece::HasPosition(const CFileTable& files) const {
 bool CTextPiece::Overlaps(const CTextPiece& other) const {
     if (m_fileKey != other.m_fileKey) return false;
     if (IsEmpty() != other.IsEmpty()) return false;
+    const CSpanValues mine = Span(), theirs = other.Span();
     // Does `a`, starting first, reach into `b`? (ends are exclusive)
-    auto reaches = [](const CTextPiece& a, const CTextPiece& b) {
-        return a.m_endLine > b.m_startLine ||
-               (a.m_endLine == b.m_startLine && a.m_endOffset > b.m_startOffset);
+    auto reaches = [](const CSpanValues& a, const CSpanValues& b) {
+        return a.endLine > b.startLine || (a.endLine == b.startLine && a.endOffset > b.startOffset);
     };
-    if (m_startLine < other.m_startLine) return reaches(*this, other);
-    if (m_startLine > other.m_startLine) return reaches(other, *this);
-    if (m_startOffset == other.m_startOffset) return true;
-    const CTextPiece& first = m_startOffset < other.m_startOffset ? *this : other;
-    const CTextPiece& second = m_startOffset < other.m_startOffset ? other : *this;
-    return first.m_endLine > first.m_startLine || first.m_endOffset > second.m_startOffset;
+    if (mine.startLine < theirs.startLine) return reaches(mine, theirs);
+    if (mine.startLine > theirs.startLine) return reaches(theirs, mine);
+    if (mine.startOffset == theirs.startOffset) return true;
+    const CSpanValues& first = mine.startOffset < theirs.startOffset ? mine : theirs;
+    const CSpanValues& second = mine.startOffset < theirs.startOffset ? theirs : mine;
+    return first.endLine > first.startLine || first.endOffset > second.startOffset;
 }
 
 bool CTextPiece::IsBefore(const CTextPiece& other) const {
-    if (IsEmpty() && other.IsEmpty() && m_startLine == other.m_startLine &&
-        m_startOffset == other.m_startOffset)
+    const std::uint32_t startOffset = GetStartOffset(), otherStartOffset = other.GetStartOffset();
+    if (IsEmpty() && other.IsEmpty() && m_startLine == other.m_startLine && startOffset == otherStartOffset)
         return true;
     if (Overlaps(other)) return false;
     if (m_startLine != other.m_startLine) return m_startLine < other.m_startLine;
-    if (m_startOffset != other.m_startOffset) return m_startOffset < other.m_startOffset;
+    if (startOffset != otherStartOffset) return startOffset < otherStartOffset;
     return IsEmpty();
 }
 
@@ -328,18 +342,34 @@ bool CTextPiece::IsAfter(const CTextPiece& other) const {
     return !Overlaps(other) && !IsBefore(other);
 }
 
+namespace {
+
+// Whether `other`'s start lies before `span`'s, and its end after `span`'s.
+bool StartsBefore(const CTextPiece::CSpanValues& other, const CTextPiece::CSpanValues& span) {
+    return other.startLine < span.startLine ||
+           (other.startLine == span.startLine && other.startOffset < span.startOffset);
+}
+bool EndsAfter(const CTextPiece::CSpanValues& other, const CTextPiece::CSpanValues& span) {
+    return other.endLine > span.endLine ||
+           (other.endLine == span.endLine && other.endOffset > span.endOffset);
+}
+
+} // namespace
+
 void CTextPiece::Extend(const CTextPiece& other) {
-    if (other.m_startLine < m_startLine ||
-        (other.m_startLine == m_startLine && other.m_startOffset < m_startOffset)) {
-        m_startLine = other.m_startLine;
-        m_startOffset = other.m_startOffset;
+    CSpanValues span = Span();
+    const CSpanValues theirs = other.Span();
+    if (StartsBefore(theirs, span)) {
+        span.startLine = theirs.startLine;
+        span.startOffset = theirs.startOffset;
         m_text = other.m_text + m_text; // the joined text takes the language of the text in front
     }
-    if (other.m_endLine > m_endLine || (other.m_endLine == m_endLine && other.m_endOffset > m_endOffset)) {
-        m_endLine = other.m_endLine;
-        m_endOffset = other.m_endOffset;
+    if (EndsAfter(theirs, span)) {
+        span.endLine = theirs.endLine;
+        span.endOffset = theirs.endOffset;
         m_text = m_text + other.m_text;
     }
+    SetSpan(span);
     // The quotes around a kept text are the same bytes in every page: the joined text is in its page.
     if (GetTextPage() == 0) SetTextPage(other.GetTextPage());
 }
@@ -350,22 +380,21 @@ void CTextPiece::Widen(const CTextPiece& other, const CFileTable& files) {
         return;
     }
     if (!other.HasPosition(files)) return;
-    if (other.m_startLine < m_startLine ||
-        (other.m_startLine == m_startLine && other.m_startOffset < m_startOffset)) {
-        m_startLine = other.m_startLine;
-        m_startOffset = other.m_startOffset;
+    CSpanValues span = Span();
+    const CSpanValues theirs = other.Span();
+    if (StartsBefore(theirs, span)) {
+        span.startLine = theirs.startLine;
+        span.startOffset = theirs.startOffset;
     }
-    if (other.m_endLine > m_endLine || (other.m_endLine == m_endLine && other.m_endOffset > m_endOffset)) {
-        m_endLine = other.m_endLine;
-        m_endOffset = other.m_endOffset;
+    if (EndsAfter(theirs, span)) {
+        span.endLine = theirs.endLine;
+        span.endOffset = theirs.endOffset;
     }
+    SetSpan(span);
 }
 
 void CTextPiece::TakePosition(const CTextPiece& other) {
-    m_startLine = other.m_startLine;
-    m_startOffset = other.m_startOffset;
-    m_endLine = other.m_endLine;
-    m_endOffset = other.m_endOffset;
+    SetSpan(other.Span());
     m_fileKey = other.m_fileKey;
 }
 
@@ -377,7 +406,7 @@ std::string CTextPiece::GetLocationText(const CFileTable& files) const {
     if (!m_fileKey) return LoadResString(IDS_NOT_FROM_FILE);
     std::string file = GetFileName(files);
     if (HasOrderedPositions() && !file.empty()) {
-        unsigned column = m_startOffset;
+        unsigned column = GetStartOffset();
         return FormatLocation(LoadResString(IDS_LINE_COLUMN_IN_FILE), m_startLine, &column, file);
     }
     return Format(LoadResString(IDS_FROM_INVALID_FILE), file);

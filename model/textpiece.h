@@ -54,7 +54,7 @@ public:
     // As a new piece (language 0 too), but the text keeps its buffer for the next use.
     void Reset() {
         m_text.Reset();
-        m_startLine = m_startOffset = m_endLine = m_endOffset = 0;
+        m_startLine = m_spanBits = 0;
         if (m_rare) [[unlikely]]
             m_rare.reset();
         m_fileKey = 0;
@@ -126,11 +126,21 @@ public:
 
     // --- positions (lines and offsets count from 1; 0 means not set) ---
     std::uint32_t GetStartLine() const { return m_startLine; }
-    std::uint32_t GetStartOffset() const { return m_startOffset; }
-    std::uint32_t GetEndLine() const { return m_endLine; }
-    std::uint32_t GetEndOffset() const { return m_endOffset; }
+    std::uint32_t GetStartOffset() const {
+        return IsSpanApart() ? m_rare->startOffset : m_spanBits & kSpanOffsetMask;
+    }
+    std::uint32_t GetEndLine() const {
+        return IsSpanApart() ? m_rare->endLine : m_startLine + (m_spanBits >> kSpanLinesShift);
+    }
+    std::uint32_t GetEndOffset() const {
+        return IsSpanApart() ? m_rare->endOffset : (m_spanBits >> kSpanEndShift) & kSpanOffsetMask;
+    }
     DWORD GetFileKey() const { return m_fileKey; }
     void SetFileKey(DWORD key) { m_fileKey = key; }
+    // The four positions together.
+    struct CSpanValues {
+        std::uint32_t startLine, startOffset, endLine, endOffset;
+    };
 
     bool IsSamePosition(const CTextPiece& other) const;
     // All four positions set and ordered, and the file key names a registered file.
@@ -160,31 +170,51 @@ private:
     // The end position of the text starting at the start position, and no symbol.
     void SetSpanFromText(bool singleLine);
     void SetTokenSpan(std::uint32_t line, std::uint32_t column, bool singleLine) {
-        m_startLine = m_endLine = line;
-        m_startOffset = column;
         if (singleLine) [[likely]] {
-            m_endOffset = column + static_cast<std::uint32_t>(m_text.GetText().size());
-            if (m_rare) [[unlikely]]
-                ClearSymbol();
+            const std::uint32_t end = column + static_cast<std::uint32_t>(m_text.GetText().size());
+            if (!m_rare && (column | end) <= kSpanOffsetMask) [[likely]] {
+                m_startLine = line;
+                m_spanBits = column | end << kSpanEndShift;
+                return;
+            }
+            SetSpan(line, column, line, end);
+            ClearSymbol();
             return;
         }
+        SetSpan(line, column, line, column);
         SetSpanFromText(false);
     }
+    // The four positions as they are kept: in place when they fit (see m_spanBits), else held apart.
+    CSpanValues Span() const { return {GetStartLine(), GetStartOffset(), GetEndLine(), GetEndOffset()}; }
+    void SetSpan(std::uint32_t startLine, std::uint32_t startOffset, std::uint32_t endLine,
+                 std::uint32_t endOffset);
+    void SetSpan(const CSpanValues& span) {
+        SetSpan(span.startLine, span.startOffset, span.endLine, span.endOffset);
+    }
+    bool IsSpanApart() const { return m_spanBits & kSpanApart; }
+    // The rare parts hold nothing: no symbol, no page, no span.
+    bool IsRareUnused() const { return !m_rare->symbol && m_rare->textPage == 0 && !IsSpanApart(); }
     // Positions set and ordered, whatever the file key.
     bool HasOrderedPositions() const;
 
     static const CCompactText& NoSymbol();
 
-    // What few pieces have: the symbol, present exactly while the piece is a symbol piece, and the code
-    // page of a text kept in another page than its language's (pages are numbered below 65536). Held
-    // apart while either is there.
+    // What few pieces have: the symbol, present exactly while the piece is a symbol piece, the code
+    // page of a text kept in another page than its language's (pages are numbered below 65536), and
+    // positions that do not fit in place (the start line is always in place). Held apart while any of
+    // them is there.
     // Made in the arena in force (see CArenaScope), else on the heap.
     struct CRareParts {
         CRareParts() = default;
         // The contents only: where the parts are kept is their own.
-        CRareParts(const CRareParts& other) : symbol(other.symbol), textPage(other.textPage) {}
+        CRareParts(const CRareParts& other)
+            : symbol(other.symbol), startOffset(other.startOffset), endLine(other.endLine),
+              endOffset(other.endOffset), textPage(other.textPage) {}
         CRareParts& operator=(const CRareParts& other) {
             symbol = other.symbol;
+            startOffset = other.startOffset;
+            endLine = other.endLine;
+            endOffset = other.endOffset;
             textPage = other.textPage;
             return *this;
         }
@@ -197,6 +227,10 @@ private:
         static void operator delete(void* memory);
 
         std::optional<CCompactText> symbol;
+        // The positions while the piece's span is held apart.
+        std::uint32_t startOffset = 0;
+        std::uint32_t endLine = 0;
+        std::uint32_t endOffset = 0;
         std::uint16_t textPage = 0;
         bool inArena = false;
     };
@@ -207,14 +241,21 @@ private:
     // The symbol, or null for a piece that is none.
     const CCompactText* FindSymbol() const { return IsSymbol() ? &*m_rare->symbol : nullptr; }
 
-    // The file key sits in the last word of the text's storage: a piece holds 48 bytes, no padding.
+    // Most texts end on their start line within a few thousand columns: the start offset, the end
+    // offset and the count of lines the text spans are kept in one word beside the start line. A span
+    // that does not fit is held in the rare parts, and the word says so by kSpanApart alone.
+    static constexpr int kSpanEndShift = 13;
+    static constexpr int kSpanLinesShift = 26;
+    static constexpr std::uint32_t kSpanOffsetMask = (1u << kSpanEndShift) - 1;
+    static constexpr std::uint32_t kSpanMaxLines = (1u << (31 - kSpanLinesShift)) - 1;
+    static constexpr std::uint32_t kSpanApart = 1u << 31;
+
+    // The file key sits in the last word of the text's storage: a piece holds 40 bytes, no padding.
     [[no_unique_address]] CCodePageString m_text;
     DWORD m_fileKey = 0;
     std::unique_ptr<CRareParts> m_rare;
     std::uint32_t m_startLine = 0;
-    std::uint32_t m_startOffset = 0;
-    std::uint32_t m_endLine = 0;
-    std::uint32_t m_endOffset = 0;
+    std::uint32_t m_spanBits = 0;
 };
 
 // The key of the file in the file table of the application (see CFileTable); during a parse run also

@@ -325,3 +325,51 @@ TEST(TextPiece, TheSymbolAndTheTextPageAreKeptApart) {
         EXPECT_EQ(copy.GetTextPage(), c.page);
     }
 }
+
+// Positions are kept exact at every size: a span that ends on a far column, many lines below its start
+// or before it is kept beside the piece, and goes with its copies, through a symbol or page dropped and
+// a span taken from another piece.
+TEST(TextPiece, PositionsOfEverySizeStayExact) {
+    struct Case {
+        const char* name;
+        unsigned sl, so, el, eo;
+    } cases[] = {
+        {"the last columns kept in place", 7, 8191, 38, 8191},
+        {"a start column beyond", 7, 8192, 7, 8193},
+        {"an end column beyond", 7, 1, 7, 8192},
+        {"more lines than kept in place", 7, 1, 39, 2},
+        {"an end before the start", 9, 4, 8, 2},
+        {"extremes", 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto expectSpan = [&c](const CTextPiece& p) {
+            EXPECT_EQ(p.GetStartLine(), c.sl);
+            EXPECT_EQ(p.GetStartOffset(), c.so);
+            EXPECT_EQ(p.GetEndLine(), c.el);
+            EXPECT_EQ(p.GetEndOffset(), c.eo);
+        };
+        CTextPiece piece = Placed("\"Open\"", c.sl, c.so, c.el, c.eo);
+        piece.SetSymbol("IDS_OPEN");
+        piece.SetTextPage(65001);
+        expectSpan(piece);
+        piece.ClearSymbol();
+        piece.SetTextPage(0);
+        expectSpan(piece);
+        const CTextPiece copy(piece);
+        CTextPiece assigned = Placed("x", 1, 1, 1, 2);
+        assigned = piece;
+        CTextPiece taken;
+        taken.TakePosition(piece);
+        for (const CTextPiece* p :
+             {&copy, static_cast<const CTextPiece*>(&assigned), static_cast<const CTextPiece*>(&taken)})
+            expectSpan(*p);
+        EXPECT_TRUE(taken.IsSamePosition(piece));
+        // A span that fits again is kept in place, and the piece's symbol stays apart as it was.
+        piece.SetSymbol("IDS_OPEN");
+        piece.SetPosition(2, 2, 3, 9);
+        EXPECT_EQ(piece.GetSymbol(), "IDS_OPEN");
+        EXPECT_EQ(piece.GetEndOffset(), 9u);
+        expectSpan(copy);
+    }
+}

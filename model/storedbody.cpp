@@ -217,10 +217,10 @@ void CTransPiece::WriteBody(CArchive& ar) const {
     WriteBool(ar, m_translation.HasNotes());
     if (!m_translation.HasNotes()) return;
     const CNotes& notes = m_translation.Notes();
-    ar.WriteString(notes.extraText.Get());
+    ar.WriteString(notes.ExtraText());
     const auto time = std::uint64_t(std::int64_t(notes.time));
     ar << DWORD(time) << DWORD(time >> 32);
-    ar.WriteString(notes.translator.Get());
+    ar.WriteString(notes.Translator());
 }
 
 void CTransPiece::ReadBody(CArchive& ar) {
@@ -229,11 +229,11 @@ void CTransPiece::ReadBody(CArchive& ar) {
     if (ReadBool(ar)) m_translation.EditTarget().ReadBodyBeside(ar, *this);
     if (!ReadBool(ar)) return;
     CNotes& notes = m_translation.EditNotes();
-    notes.extraText = ar.ReadString();
+    notes.SetExtraText(ar.ReadString());
     const std::uint64_t low = ReadDword(ar);
     const std::uint64_t high = ReadDword(ar);
     notes.time = std::time_t(std::int64_t(low | (high << 32)));
-    notes.translator = ar.ReadString();
+    notes.SetTranslator(ar.ReadStringView());
 }
 
 void CCoordinates::WriteBody(CArchive& ar) const {

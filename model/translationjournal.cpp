@@ -31,10 +31,10 @@ void CTranslationJournal::EndSavedTranslations() {
 void CTranslationJournal::Note(CTransPiece& piece) {
     // The copy is made in the journal's arena, with every part it makes for itself; putting it back
     // copies it again (Restore), so no piece keeps memory of the journal. Of a saved translation's
-    // parts only an extra text is kept on the heap whatever arena is in force.
+    // parts only the notes' rare texts are kept on the heap whatever arena is in force.
     const CArenaScope inJournal(m_arena);
     CSaved* saved = ::new (m_arena.Allocate(sizeof(CSaved), alignof(CSaved))) CSaved(piece.SaveTranslation());
-    if (!piece.GetExtraText().empty()) m_heapHolders.push_back(saved);
+    if (piece.HoldsRareTexts()) m_heapHolders.push_back(saved);
     m_pieces.push_back({&piece, saved});
 }
 

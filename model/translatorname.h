@@ -1,12 +1,15 @@
 #pragma once
 // The name of the translator who set a target, held as a number in 4 bytes. A big project has a
-// translated piece for every text but only a few translators: each name is entered once in a table of
-// the process's and every piece that names it keeps its number. Entered names stay for the process's
-// lifetime, so a name read stays valid and reading needs no lock.
+// translated piece for every text but only a few translators: each name is entered once in the
+// process's atom table (see CAtomTable) and every piece that names it keeps its number, which stays
+// good wherever the piece moves (a later version's store, a memory, the clipboard). A name the table
+// refuses (an unlikely long one, or any new one once a hostile file has filled the table) reads as none
+// here: its holder keeps it itself (see CTransPiece's notes).
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "model/compacttext.h"
+#include "platform/core/atomtable.h"
 
 class CTranslatorName {
 public:
@@ -17,16 +20,14 @@ public:
         return *this;
     }
 
-    const CCompactText& Get() const { return NameOf(m_number); }
-    bool IsEmpty() const { return m_number == kNoName; }
+    const std::string& Get() const { return CAtomTable::Process().NameOf(m_number); }
+    bool IsEmpty() const { return m_number == CAtomTable::kNone; }
     friend bool operator==(CTranslatorName a, CTranslatorName b) { return a.m_number == b.m_number; }
 
 private:
-    static constexpr std::uint32_t kNoName = 0;
-    // The number of the name, entering it when it is new; kNoName for the empty name.
-    static std::uint32_t Enter(std::string_view name);
-    static const CCompactText& NameOf(std::uint32_t number);
+    // The number of the name in the process's table, entering it when it is new.
+    static CAtomTable::Atom Enter(std::string_view name);
 
-    std::uint32_t m_number = kNoName;
+    CAtomTable::Atom m_number = CAtomTable::kNone;
 };
 static_assert(sizeof(CTranslatorName) == 4);

@@ -73,7 +73,22 @@ void CTransPiece::SetTarget(const CTextPiece& piece, const std::string& translat
         m_flags.Clear(SourceEqualsTarget);
     CNotes& notes = m_translation.EditNotes();
     notes.time = std::time(nullptr);
-    notes.translator = translator;
+    notes.SetTranslator(translator);
+}
+
+void CTransPiece::CNotes::SetExtraText(std::string text) {
+    if (!text.empty() || texts.IsPresent()) texts.Edit().extraText = std::move(text);
+}
+
+const std::string& CTransPiece::CNotes::Translator() const {
+    return translator.IsEmpty() ? texts.Get().translator : translator.Get();
+}
+
+void CTransPiece::CNotes::SetTranslator(std::string_view name) {
+    translator = name;
+    // A name the table refused is kept here; a name it keeps leaves no copy here.
+    const bool keptHere = translator.IsEmpty() && !name.empty();
+    if (keptHere || texts.IsPresent()) texts.Edit().translator = keptHere ? name : std::string_view();
 }
 
 void CTransPiece::CheckTarget(CQA&) {}

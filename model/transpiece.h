@@ -98,18 +98,24 @@ public:
     // The object that holds the piece (not owned).
     void* GetOwner() const { return m_owner; }
     void SetOwner(void* owner) { m_owner = owner; }
-    const std::string& GetExtraText() const { return m_translation.Notes().extraText.Get(); }
+    const std::string& GetExtraText() const { return m_translation.Notes().ExtraText(); }
     void SetExtraText(std::string text) {
-        if (!text.empty() || m_translation.HasNotes()) m_translation.EditNotes().extraText = std::move(text);
+        if (!text.empty() || m_translation.HasNotes())
+            m_translation.EditNotes().SetExtraText(std::move(text));
     }
     // Time of the last SetTarget (0 until then) and the translator who was logged in.
     std::time_t GetTime() const { return m_translation.Notes().time; }
     void SetTime(std::time_t t) {
         if (t != 0 || m_translation.HasNotes()) m_translation.EditNotes().time = t;
     }
-    const CCompactText& GetTranslator() const { return m_translation.Notes().translator.Get(); }
+    // True when the notes hold texts of their own on the heap (an extra text, a translator's name the
+    // process's table refused), whatever arena was in force when they were made.
+    bool HoldsRareTexts() const {
+        return m_translation.HasNotes() && m_translation.Notes().texts.IsPresent();
+    }
+    const std::string& GetTranslator() const { return m_translation.Notes().Translator(); }
     void SetTranslator(std::string_view name) {
-        if (!name.empty() || m_translation.HasNotes()) m_translation.EditNotes().translator = name;
+        if (!name.empty() || m_translation.HasNotes()) m_translation.EditNotes().SetTranslator(name);
     }
 
 private:
@@ -124,9 +130,20 @@ private:
     // them. Few pieces have an extra text, and a few translators name every target: every translated
     // piece of a big project has notes, so they are kept to 20 bytes.
     struct CNotes {
-        CRareText extraText;
+        // The texts that few notes have: an extra text, and a translator's name that the process's table
+        // of names refused (`translator` is then none).
+        struct CRareTexts {
+            std::string extraText;
+            std::string translator;
+        };
+        CRarePart<CRareTexts> texts;
         std::time_t time = 0;
         CTranslatorName translator;
+
+        const std::string& ExtraText() const { return texts.Get().extraText; }
+        void SetExtraText(std::string text);
+        const std::string& Translator() const;
+        void SetTranslator(std::string_view name);
     };
 
     // The target and the notes behind one pointer: untranslated pieces never fill their target, and

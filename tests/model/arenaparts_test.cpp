@@ -12,6 +12,7 @@
 #include "model/dialogitem.h"
 #include "model/dialogresource.h"
 #include "model/menu.h"
+#include "model/translationjournal.h"
 #include "model/transpiece.h"
 #include "platform/core/archive.h"
 #include "tests/model/resfakes.h"
@@ -246,4 +247,36 @@ TEST(ArenaParts, ATranslatorsNameOutlivesTheArenaThatFirstNamedIt) {
             EXPECT_EQ(mine[i].GetTranslator(),
                       names[i % names.size()] + (round % 2 ? "" : std::to_string(round)));
         }
+}
+
+// A name longer than the process's table keeps is held by the piece itself, on the heap whatever arena
+// is in force: it reads back, is stored and read again, is copied with the piece and goes when a short
+// name replaces it; a journal that saved it ends it (else the sanitizer reports a leak).
+TEST(ArenaParts, ATranslatorsNameTooLongForTheTableStaysWithItsPiece) {
+    const std::string tooLong(CAtomTable::kProcessMaxLength + 1, 'n');
+    CArena arena;
+    const CArenaScope scope(&arena);
+    CTransPiece piece;
+    piece.SetTarget(CTextPiece(1031), tooLong);
+    EXPECT_EQ(piece.GetTranslator(), tooLong);
+    EXPECT_TRUE(piece.HoldsRareTexts());
+
+    CArchive out;
+    piece.WriteBody(out);
+    const std::vector<BYTE> bytes = out.GetBuffer();
+    CArchive in(bytes);
+    CTransPiece read;
+    read.ReadBody(in);
+    EXPECT_EQ(read.GetTranslator(), tooLong);
+    const CTransPiece copied = read;
+    EXPECT_EQ(copied.GetTranslator(), tooLong);
+    {
+        CTranslationJournal journal;
+        journal.Note(read);
+        read.SetTranslator("Dana");
+    }
+    EXPECT_EQ(read.GetTranslator(), "Dana");
+    read.SetTranslator("");
+    EXPECT_EQ(read.GetTranslator(), "");
+    EXPECT_EQ(copied.GetTranslator(), tooLong);
 }

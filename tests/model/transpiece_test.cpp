@@ -445,27 +445,32 @@ TEST(TransPiece, ASavedTranslationIsHandedOnWholeAndPutBack) {
 }
 
 // A journal leaves its saved translations to its arena when it goes, except those that hold a text of
-// their own on the heap (an extra text): those are ended whether the journal put them back or was
-// dropped, so that nothing of them is left behind.
+// their own on the heap (an extra text, a long translator's name): those are ended whether the journal
+// put them back or was dropped, so that nothing of them is left behind.
 TEST(TransPiece, AJournalEndsEverySavedTranslationThatHoldsMemoryOfItsOwn) {
-    for (const bool restore : {false, true})
-        for (const bool extra : {false, true}) {
-            CTransPiece piece = TransPiece("\"Open the selected file\"");
-            piece.SetTarget(Text("\"Die gewaehlte Datei oeffnen\""), "a translator with a long name");
-            if (extra) piece.SetExtraText(std::string(64, 'x'));
-            {
-                CTranslationJournal journal;
-                journal.Note(piece);
-                journal.Note(piece); // a second note of the same piece: the first one wins
-                piece.SetTarget(Text("\"Eine ganz andere, lange Uebersetzung\""), "bob");
-                piece.SetExtraText("");
-                if (restore) journal.Restore();
+    // The second translator's name is too long for the process's table of names: the piece holds it.
+    for (const std::string& translator :
+         {std::string("a translator with a long name"), std::string(300, 't')})
+        for (const bool restore : {false, true})
+            for (const bool extra : {false, true}) {
+                CTransPiece piece = TransPiece("\"Open the selected file\"");
+                piece.SetTarget(Text("\"Die gewaehlte Datei oeffnen\""), translator);
+                if (extra) piece.SetExtraText(std::string(64, 'x'));
+                {
+                    CTranslationJournal journal;
+                    journal.Note(piece);
+                    journal.Note(piece); // a second note of the same piece: the first one wins
+                    piece.SetTarget(Text("\"Eine ganz andere, lange Uebersetzung\""), "bob");
+                    piece.SetExtraText("");
+                    if (restore) journal.Restore();
+                }
+                EXPECT_EQ(piece.GetTarget().GetText(), restore ? "\"Die gewaehlte Datei oeffnen\""
+                                                               : "\"Eine ganz andere, lange Uebersetzung\"")
+                    << restore << extra;
+                EXPECT_EQ(piece.GetExtraText(), restore && extra ? std::string(64, 'x') : "")
+                    << restore << extra;
+                EXPECT_EQ(piece.GetTranslator(), restore ? translator : "bob") << restore << extra;
             }
-            EXPECT_EQ(piece.GetTarget().GetText(), restore ? "\"Die gewaehlte Datei oeffnen\""
-                                                           : "\"Eine ganz andere, lange Uebersetzung\"")
-                << restore << extra;
-            EXPECT_EQ(piece.GetExtraText(), restore && extra ? std::string(64, 'x') : "") << restore << extra;
-        }
 }
 
 // A piece's work for a command reads that command's context: its user stamps the target, and its

@@ -261,12 +261,11 @@ TEST(ArenaParts, ATranslatorsNameTooLongForTheTableStaysWithItsPiece) {
     EXPECT_EQ(piece.GetTranslator(), tooLong);
     EXPECT_TRUE(piece.HoldsRareTexts());
 
-    CArchive out;
-    piece.WriteBody(out);
-    const std::vector<BYTE> bytes = out.GetBuffer();
-    CArchive in(bytes);
+    CArchive stored;
+    piece.WriteBody(stored);
+    CArchive reading(stored.GetBuffer());
     CTransPiece read;
-    read.ReadBody(in);
+    read.ReadBody(reading);
     EXPECT_EQ(read.GetTranslator(), tooLong);
     const CTransPiece copied = read;
     EXPECT_EQ(copied.GetTranslator(), tooLong);

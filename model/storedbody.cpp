@@ -251,15 +251,31 @@ void CTransCoord::WriteBody(CArchive& ar) const {
     CCoordinates::WriteBody(ar);
     for (bool state : {m_finalized, m_translatedEqualsSource, m_translatedPresent, m_xyOnly})
         WriteBool(ar, state);
-    WriteBool(ar, m_translated.IsPresent());
-    if (m_translated.IsPresent()) m_translated.Get().WriteBody(ar);
+    WriteBool(ar, IsTranslatedMade());
+    if (IsTranslatedMade()) GetTranslated().CCoordinates::WriteBody(ar); // the source set may be ours
 }
 
+// A translated set that is the source's, value for value, reads back as the source itself; only one
+// that differs is made, in the arena in force.
 void CTransCoord::ReadBody(CArchive& ar) {
+    m_translatedIsSource = false; // both sets are read anew
     CCoordinates::ReadBody(ar);
     for (bool* state : {&m_finalized, &m_translatedEqualsSource, &m_translatedPresent, &m_xyOnly})
         *state = ReadBool(ar);
-    if (ReadBool(ar)) m_translated.Edit().ReadBody(ar);
+    if (!ReadBool(ar)) {
+        if (m_translated) m_translated->set = CCoordinates();
+        return;
+    }
+    CTextPiece pieces[ValueCount];
+    {
+        // Read aside, on the heap: most sets are the source's and keep nothing of their own.
+        const CArenaScope heap(nullptr);
+        for (CTextPiece& piece : pieces)
+            piece.ReadBody(ar);
+    }
+    const CTextPiece* values[] = {&pieces[ValueX], &pieces[ValueY], &pieces[ValueWidth],
+                                  &pieces[ValueHeight]};
+    TakeTranslated(values);
 }
 
 // ---- the resource and item bases ----
